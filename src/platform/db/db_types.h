@@ -1,0 +1,87 @@
+#pragma once
+// Table definitions and errors of the database layer.
+// The layer keeps the behaviour the system relied on from its former engine
+// (case-blind text keys, fixed text widths, Counter columns, Yes/No as -1/0)
+// on SQLite files; nothing here names SQLite so another backend can serve it.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <stdexcept>
+
+namespace vx::db {
+
+// The former engine's column types.
+enum class FieldType {
+    Boolean,   // Yes/No, stored -1 (true) / 0 (false)
+    Byte,      // 0..255
+    Integer,   // 16-bit
+    Long,      // 32-bit
+    Currency,  // fixed 4 decimals
+    Single,
+    Double,
+    Date,      // Date/Time
+    Text,      // Text(n), n = size (1..255)
+    Memo,      // long text
+    Counter,   // auto-numbered Long
+    Binary,    // long binary (OLE object)
+};
+
+QString fieldTypeName(FieldType t);  // "Text", "Long", ... for messages
+
+struct FieldDef {
+    QString name;              // exact letter case
+    FieldType type = FieldType::Text;
+    int size = 0;              // width of Text(n); 0 = the type's own size
+    bool required = false;
+    bool allowZeroLength = true;
+    QVariant defaultValue;     // invalid QVariant = no default
+    int ordinalPosition = -1;  // filled when read back
+};
+
+struct IndexDef {
+    QString name;
+    QStringList fields;        // in key order
+    bool primary = false;
+    bool unique = false;
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;    // in column order
+    QList<IndexDef> indexes;   // the primary key, if any, is one of these
+
+    const FieldDef* field(const QString& name) const;  // case-blind; nullptr when absent
+    const IndexDef* primaryKey() const;
+};
+
+// Every failure of the layer is a DbError with a kind a caller can test.
+class DbError : public std::runtime_error {
+public:
+    enum class Kind {
+        FileMissing,      // the file does not exist
+        NotADatabase,     // the file exists but is no database (or is damaged beyond opening)
+        Locked,           // another process holds the file
+        ReadOnly,         // the file or folder cannot be written
+        FieldTooSmall,    // a text longer than its Text(n) width
+        Required,         // a required field left Null or empty
+        DuplicateKey,     // a unique index refused the row
+        NoCurrentRecord,  // BOF/EOF or deleted row
+        NotInEditMode,    // Update without Edit/AddNew
+        NoSuchTable,
+        NoSuchField,
+        NoSuchIndex,
+        Corrupt,          // integrity check failed
+        Io,               // a file operation failed
+        Sql,              // any other statement failure
+    };
+    DbError(Kind kind, const QString& message);
+    Kind kind() const { return m_kind; }
+    QString message() const { return m_message; }
+private:
+    Kind m_kind;
+    QString m_message;
+};
+
+}  // namespace vx::db

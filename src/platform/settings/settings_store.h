@@ -1,0 +1,58 @@
+#pragma once
+// Per-user settings store in the manner of GetSetting/SaveSetting:
+// application -> section -> key -> text value.
+// Keys and sections compare without letter case and keep the case they were
+// first written with; a section lists its keys in first-written order.
+// Every write goes to disk atomically and a write by another program is seen
+// at the next read.
+
+#include <QString>
+#include <QStringList>
+#include <QList>
+#include <QPair>
+#include <memory>
+
+namespace vx::settings {
+
+class SettingsStore {
+public:
+    // file: the INI-like file that holds every application's settings.
+    explicit SettingsStore(const QString& file);
+
+    // The user's store: $VEXLAN_SETTINGS if set, else
+    // <user config folder>/Vexlan/settings.ini.
+    static QString defaultPath();
+
+    QString path() const;
+
+    // GetSetting: the stored text, or def when the key is absent.
+    QString getSetting(const QString& app, const QString& section, const QString& key,
+                       const QString& def = QString()) const;
+    // true when the key exists (a stored empty text exists).
+    bool contains(const QString& app, const QString& section, const QString& key) const;
+    void saveSetting(const QString& app, const QString& section, const QString& key,
+                     const QString& value);
+    // DeleteSetting: key empty = the whole section; section empty = the whole application.
+    void deleteSetting(const QString& app, const QString& section = QString(),
+                       const QString& key = QString());
+    // GetAllSettings: (key, value) pairs in first-written order.
+    QList<QPair<QString, QString>> getAllSettings(const QString& app, const QString& section) const;
+    QStringList sections(const QString& app) const;
+
+    // A number that grows on every change of the file, by any program;
+    // lets a cache tell cheaply whether it must read again.
+    qint64 changeStamp() const;
+
+    // Set when the file could not be read and was kept aside (its new name),
+    // so that the caller can report it once.
+    QString damagedFileKeptAs() const;
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> d;
+};
+
+// The application name all programs of the system use.
+inline constexpr const char* kAppName = "Vexlan2k";
+
+}  // namespace vx::settings

@@ -1,0 +1,40 @@
+#pragma once
+// Message boxes, input boxes and file choices through one interface, so that
+// window logic can be driven by tests with scripted answers.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QWidget;
+
+namespace vx::ui {
+
+// Button sets and results with the former run time's codes.
+enum MsgButtons { vbOKOnly = 0, vbOKCancel = 1, vbYesNoCancel = 3, vbYesNo = 4 };
+enum MsgIcon { vbNoIcon = 0, vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64 };
+enum MsgResult { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // buttons may carry an icon added to it (vbYesNo + vbQuestion).
+    virtual int msgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString()) = 0;
+    // Returns the typed text; an empty text when cancelled (ok is set to false).
+    virtual QString inputBox(const QString& prompt, const QString& title = QString(),
+                             const QString& defaultText = QString(), bool* ok = nullptr) = 0;
+    // filter in Qt form ("Workbooks (*.xlsx *.ods)"); an empty text when cancelled.
+    virtual QString openFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString browseFolder(const QString& title, const QString& startDir) = 0;
+};
+
+// Real dialogs on Qt Widgets, parented to parent (may be null).
+std::unique_ptr<Dialogs> makeQtDialogs(QWidget* parent = nullptr);
+
+// Twips <-> pixels at a fixed logical 96 dpi (15 twips a pixel).
+constexpr int kTwipsPerPixel = 15;
+constexpr int twipsToPixels(double twips) { return int(twips / kTwipsPerPixel + (twips >= 0 ? 0.5 : -0.5)); }
+constexpr double pixelsToTwips(int pixels) { return double(pixels) * kTwipsPerPixel; }
+
+}  // namespace vx::ui
