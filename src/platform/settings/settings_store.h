@@ -11,8 +11,20 @@
 #include <QList>
 #include <QPair>
 #include <memory>
+#include <stdexcept>
 
 namespace vx::settings {
+
+// A write that could not be done (folder not writable, file locked too long,
+// a damaged file that could not be set aside). Reads never throw.
+class SettingsError : public std::runtime_error {
+public:
+    explicit SettingsError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+private:
+    QString m_message;
+};
 
 class SettingsStore {
 public:

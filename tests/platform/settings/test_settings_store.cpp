@@ -1,0 +1,325 @@
+#include "platform/settings/settings_store.h"
+#include "support/temp_program_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include <ostream>
+
+// Readable failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+using vx::settings::SettingsError;
+using vx::settings::SettingsStore;
+
+namespace {
+
+const QString kApp = QStringLiteral("Vexlan2k");
+const QString kStatus = QStringLiteral("Status");
+const QString kConfig = QStringLiteral("Config");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    vx::test::TempProgramFolder folder;
+    QString file = folder.settingsPath();
+};
+
+TEST_F(SettingsStoreTest, AwkwardValuesAndNamesRoundTrip)
+{
+    const QString values[] = {
+        QString(),
+        QStringLiteral(" leading and trailing  "),
+        QStringLiteral("a=b==c"),
+        QStringLiteral("\"quoted\" and 'single'"),
+        QStringLiteral("C:\\Program Files\\Vexlan\\"),
+        QStringLiteral("\\n is not a newline"),
+        QStringLiteral("line 1\nline 2\r\nline 3\n"),
+        QStringLiteral("\ttab\t"),
+        QStringLiteral("Ünïcödé Кирилица 日本語 🎉"),
+        QStringLiteral("%41 %% %u0041"),
+        QStringLiteral("[Vexlan2k\\Status]"),
+        QStringLiteral("; not a comment"),
+        QStringLiteral("# nor this"),
+        QStringLiteral("-295"),
+        QString(QChar(1)) + QChar(0x7f) + QChar(0),
+        QString(QChar(0xD800)),  // a lone surrogate half
+    };
+    const QString names[] = {
+        QStringLiteral("Plain"),       QStringLiteral("with = sign"),
+        QStringLiteral(" spaced "),    QStringLiteral("[bracket]"),
+        QStringLiteral("100%"),        QStringLiteral("back\\slash"),
+        QStringLiteral(";semi"),       QStringLiteral("Ключ"),
+        QStringLiteral("multi\nline"),
+    };
+    {
+        SettingsStore store(file);
+        int i = 0;
+        for (const QString& v : values)
+            store.saveSetting(kApp, kStatus, QStringLiteral("v%1").arg(i++), v);
+        for (const QString& n : names) {
+            store.saveSetting(n, n, n, n);
+            store.saveSetting(kApp, n, QStringLiteral("k"), n);
+        }
+    }
+    SettingsStore fresh(file);  // reads the file anew
+    int i = 0;
+    for (const QString& v : values) {
+        const QString key = QStringLiteral("v%1").arg(i++);
+        EXPECT_TRUE(fresh.contains(kApp, kStatus, key)) << key.toStdString();
+        EXPECT_EQ(fresh.getSetting(kApp, kStatus, key, QStringLiteral("absent")), v) << key.toStdString();
+    }
+    for (const QString& n : names) {
+        EXPECT_EQ(fresh.getSetting(n, n, n), n) << n.toStdString();
+        EXPECT_EQ(fresh.sections(n), QStringList{n});
+        EXPECT_EQ(fresh.getSetting(kApp, n, QStringLiteral("k")), n);
+    }
+    EXPECT_TRUE(fresh.damagedFileKeptAs().isEmpty());
+}
+
+TEST_F(SettingsStoreTest, MissingKeyDiffersFromStoredTexts)
+{
+    SettingsStore store(file);
+    store.saveSetting(kApp, kConfig, QStringLiteral("Offset"), QStringLiteral("-295"));
+    store.saveSetting(kApp, kConfig, QStringLiteral("Empty"), QString());
+
+    EXPECT_FALSE(store.contains(kApp, kConfig, QStringLiteral("Missing")));
+    EXPECT_EQ(store.getSetting(kApp, kConfig, QStringLiteral("Missing"), QStringLiteral("-295")),
+              QStringLiteral("-295"));
+    EXPECT_TRUE(store.getSetting(kApp, kConfig, QStringLiteral("Missing")).isEmpty());
+    EXPECT_EQ(store.getSetting(kApp, kConfig, QStringLiteral("Offset"), QStringLiteral("7")),
+              QStringLiteral("-295"));
+    EXPECT_TRUE(store.contains(kApp, kConfig, QStringLiteral("Empty")));
+    EXPECT_EQ(store.getSetting(kApp, kConfig, QStringLiteral("Empty"), QStringLiteral("def")), QString());
+    // Missing section and application as well.
+    EXPECT_EQ(store.getSetting(kApp, QStringLiteral("Nope"), QStringLiteral("Offset"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_EQ(store.getSetting(QStringLiteral("Other"), kConfig, QStringLiteral("Offset"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_TRUE(store.getAllSettings(kApp, QStringLiteral("Nope")).isEmpty());
+}
+
+TEST_F(SettingsStoreTest, NamesCompareWithoutCaseAndKeepTheirFirstCase)
+{
+    SettingsStore store(file);
+    store.saveSetting(kApp, kStatus, QStringLiteral("LastModule"), QStringLiteral("1"));
+    store.saveSetting(QStringLiteral("VEXLAN2K"), QStringLiteral("status"), QStringLiteral("LASTMODULE"),
+                      QStringLiteral("2"));
+    store.saveSetting(kApp, kStatus, QStringLiteral("Ärger"), QStringLiteral("x"));
+    store.saveSetting(kApp, kStatus, QStringLiteral("äRGER"), QStringLiteral("y"));
+
+    SettingsStore fresh(file);
+    const QList<QPair<QString, QString>> expected{{QStringLiteral("LastModule"), QStringLiteral("2")},
+                                                  {QStringLiteral("Ärger"), QStringLiteral("y")}};
+    EXPECT_EQ(fresh.getAllSettings(QStringLiteral("vexlan2k"), QStringLiteral("STATUS")), expected);
+    EXPECT_EQ(fresh.getSetting(kApp, kStatus, QStringLiteral("lastmodule")), QStringLiteral("2"));
+    EXPECT_EQ(fresh.sections(QStringLiteral("vExLaN2k")), QStringList{kStatus});
+}
+
+TEST_F(SettingsStoreTest, KeysListInFirstWrittenOrder)
+{
+    SettingsStore store(file);
+    for (const char* k : {"Zeta", "alpha", "Mid", "beta"})
+        store.saveSetting(kApp, kConfig, QString::fromLatin1(k), QStringLiteral("1"));
+    store.saveSetting(kApp, kConfig, QStringLiteral("ALPHA"), QStringLiteral("2"));  // keeps its place
+    store.deleteSetting(kApp, kConfig, QStringLiteral("Mid"));
+    store.saveSetting(kApp, kConfig, QStringLiteral("mid"), QStringLiteral("3"));  // comes back last
+    store.saveSetting(kApp, kStatus, QStringLiteral("x"), QStringLiteral("1"));
+
+    SettingsStore fresh(file);
+    const QList<QPair<QString, QString>> expected{
+        {QStringLiteral("Zeta"), QStringLiteral("1")},
+        {QStringLiteral("alpha"), QStringLiteral("2")},
+        {QStringLiteral("beta"), QStringLiteral("1")},
+        {QStringLiteral("mid"), QStringLiteral("3")}};
+    EXPECT_EQ(fresh.getAllSettings(kApp, kConfig), expected);
+    EXPECT_EQ(fresh.sections(kApp), (QStringList{kConfig, kStatus}));
+}
+
+TEST_F(SettingsStoreTest, DeleteKeySectionAndApplication)
+{
+    SettingsStore store(file);
+    store.saveSetting(kApp, kStatus, QStringLiteral("a"), QStringLiteral("1"));
+    store.saveSetting(kApp, kStatus, QStringLiteral("b"), QStringLiteral("2"));
+    store.saveSetting(kApp, kConfig, QStringLiteral("c"), QStringLiteral("3"));
+    store.saveSetting(QStringLiteral("Other"), kConfig, QStringLiteral("d"), QStringLiteral("4"));
+
+    store.deleteSetting(kApp, kStatus, QStringLiteral("A"));
+    EXPECT_FALSE(store.contains(kApp, kStatus, QStringLiteral("a")));
+    EXPECT_TRUE(store.contains(kApp, kStatus, QStringLiteral("b")));
+
+    store.deleteSetting(kApp, QStringLiteral("CONFIG"));
+    EXPECT_EQ(store.sections(kApp), QStringList{kStatus});
+
+    store.deleteSetting(kApp);
+    EXPECT_TRUE(store.sections(kApp).isEmpty());
+    EXPECT_EQ(store.getSetting(QStringLiteral("Other"), kConfig, QStringLiteral("d")), QStringLiteral("4"));
+
+    // Deleting what is not there changes nothing and does not fail.
+    const qint64 before = store.changeStamp();
+    store.deleteSetting(kApp, kStatus, QStringLiteral("none"));
+    store.deleteSetting(QStringLiteral("Nobody"));
+    EXPECT_EQ(store.changeStamp(), before);
+
+    SettingsStore fresh(file);
+    EXPECT_TRUE(fresh.sections(kApp).isEmpty());
+    EXPECT_EQ(fresh.sections(QStringLiteral("Other")), QStringList{kConfig});
+}
+
+TEST_F(SettingsStoreTest, EmptyNamesAreRefused)
+{
+    SettingsStore store(file);
+    EXPECT_THROW(store.saveSetting(kApp, kStatus, QString(), QStringLiteral("x")), SettingsError);
+    EXPECT_THROW(store.saveSetting(kApp, QString(), QStringLiteral("k"), QStringLiteral("x")), SettingsError);
+    EXPECT_THROW(store.saveSetting(QString(), kStatus, QStringLiteral("k"), QStringLiteral("x")), SettingsError);
+    EXPECT_THROW(store.deleteSetting(QString()), SettingsError);
+}
+
+TEST_F(SettingsStoreTest, AnotherStoreSeesAWriteAtItsNextRead)
+{
+    SettingsStore writer(file);
+    SettingsStore reader(file);
+    EXPECT_EQ(reader.getSetting(kApp, kStatus, QStringLiteral("Lang"), QStringLiteral("0")), QStringLiteral("0"));
+    const qint64 s0 = reader.changeStamp();
+    EXPECT_EQ(reader.changeStamp(), s0);  // nothing changed, nothing grows
+
+    for (int i = 1; i <= 20; ++i) {  // quick successive writes of the same size
+        writer.saveSetting(kApp, kStatus, QStringLiteral("Lang"), QString::number(i % 10));
+        EXPECT_EQ(reader.getSetting(kApp, kStatus, QStringLiteral("Lang")), QString::number(i % 10));
+    }
+    EXPECT_GT(reader.changeStamp(), s0);
+    const qint64 s1 = reader.changeStamp();
+    writer.deleteSetting(kApp, kStatus, QStringLiteral("Lang"));
+    EXPECT_GT(reader.changeStamp(), s1);
+    EXPECT_FALSE(reader.contains(kApp, kStatus, QStringLiteral("Lang")));
+
+    // Writes through the reader keep the writer's other keys.
+    writer.saveSetting(kApp, kStatus, QStringLiteral("FromWriter"), QStringLiteral("w"));
+    reader.saveSetting(kApp, kStatus, QStringLiteral("FromReader"), QStringLiteral("r"));
+    EXPECT_EQ(writer.getSetting(kApp, kStatus, QStringLiteral("FromReader")), QStringLiteral("r"));
+    EXPECT_EQ(reader.getSetting(kApp, kStatus, QStringLiteral("FromWriter")), QStringLiteral("w"));
+}
+
+TEST_F(SettingsStoreTest, ConcurrentThreadsLoseNoKeys)
+{
+    constexpr int kThreads = 4;
+    constexpr int kKeys = 25;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t] {
+            SettingsStore own(file);
+            for (int i = 0; i < kKeys; ++i)
+                own.saveSetting(kApp, kStatus, QStringLiteral("t%1_%2").arg(t).arg(i), QString::number(i));
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    SettingsStore fresh(file);
+    EXPECT_EQ(fresh.getAllSettings(kApp, kStatus).size(), kThreads * kKeys);
+}
+
+TEST_F(SettingsStoreTest, ConcurrentProcessesLoseNoKeys)
+{
+    constexpr int kKeys = 40;
+    QList<QProcess*> children;
+    for (const char* prefix : {"p", "q", "r"}) {
+        auto* p = new QProcess;
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--write-keys"), file, QString::fromLatin1(prefix), QString::number(kKeys)});
+        children << p;
+    }
+    for (QProcess* p : children) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        delete p;
+    }
+    SettingsStore fresh(file);
+    const auto all = fresh.getAllSettings(kApp, kStatus);
+    EXPECT_EQ(all.size(), 3 * kKeys);
+    for (const char* prefix : {"p", "q", "r"})
+        for (int i = 0; i < kKeys; ++i)
+            EXPECT_EQ(fresh.getSetting(kApp, kStatus, QString::fromLatin1(prefix) + QString::number(i)),
+                      QString::number(i));
+}
+
+TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideThenReplaced)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"line outside any section", QByteArray("Lang=2\n")},
+        {"line without =", QByteArray("[Vexlan2k\\Status]\nLang 2\n")},
+        {"header without section", QByteArray("[Vexlan2k]\nLang=2\n")},
+        {"bad escape", QByteArray("[Vexlan2k\\Status]\nLang=\\q\n")},
+        {"not UTF-8", QByteArray("[Vexlan2k\\Status]\nLang=\xff\xfe\n")},
+        {"binary", QByteArray("\x00\x01\x02garbage", 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        folder.writeFile(QStringLiteral("settings.ini"), c.bytes);
+        SettingsStore store(file);
+        EXPECT_EQ(store.getSetting(kApp, kStatus, QStringLiteral("Lang"), QStringLiteral("0")), QStringLiteral("0"));
+        const QString kept = store.damagedFileKeptAs();
+        ASSERT_FALSE(kept.isEmpty());
+        EXPECT_NE(kept, file);
+        EXPECT_EQ(QFileInfo(kept).absolutePath(), QFileInfo(file).absolutePath());
+        EXPECT_EQ(readAll(kept), c.bytes);  // kept byte for byte
+
+        store.saveSetting(kApp, kStatus, QStringLiteral("Lang"), QStringLiteral("1"));
+        EXPECT_EQ(SettingsStore(file).getSetting(kApp, kStatus, QStringLiteral("Lang")), QStringLiteral("1"));
+        EXPECT_EQ(readAll(kept), c.bytes);
+        EXPECT_EQ(store.damagedFileKeptAs(), kept);  // still there for the caller to report
+        QFile::remove(kept);
+    }
+}
+
+TEST_F(SettingsStoreTest, ReadsItsFormatWithCommentsAndWindowsLineEnds)
+{
+    folder.writeFile(QStringLiteral("settings.ini"),
+                     "\xEF\xBB\xBF; comment\r\n\r\n[Vexlan2k\\Config]\r\n# another\r\n"
+                     "Path=C:\\\\Vexlan\\\\Mdb\r\nTwo lines=a\\nb\r\n%20Key=x=y\r\n");
+    SettingsStore store(file);
+    EXPECT_EQ(store.getSetting(kApp, kConfig, QStringLiteral("Path")), QStringLiteral("C:\\Vexlan\\Mdb"));
+    EXPECT_EQ(store.getSetting(kApp, kConfig, QStringLiteral("two lines")), QStringLiteral("a\nb"));
+    EXPECT_EQ(store.getSetting(kApp, kConfig, QStringLiteral(" Key")), QStringLiteral("x=y"));
+    EXPECT_TRUE(store.damagedFileKeptAs().isEmpty());
+}
+
+TEST_F(SettingsStoreTest, WritesAreAtomicAndCreateTheFolder)
+{
+    const QString nested = folder.filePath(QStringLiteral("deep/er/settings.ini"));
+    SettingsStore store(nested);
+    store.saveSetting(kApp, kStatus, QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_TRUE(QFile::exists(nested));
+    // Only the file itself is left behind (no temporary files, the lock released).
+    const QStringList left = QDir(QFileInfo(nested).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList{QStringLiteral("settings.ini")});
+}
+
+TEST_F(SettingsStoreTest, DefaultPathFollowsTheEnvironment)
+{
+    EXPECT_EQ(SettingsStore::defaultPath(), file);  // the fixture sets $VEXLAN_SETTINGS
+    const QByteArray old = qgetenv("VEXLAN_SETTINGS");
+    qunsetenv("VEXLAN_SETTINGS");
+    EXPECT_TRUE(SettingsStore::defaultPath().endsWith(QStringLiteral("/Vexlan/settings.ini")));
+    qputenv("VEXLAN_SETTINGS", old);
+}
+
+}  // namespace
