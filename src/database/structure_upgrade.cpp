@@ -1,0 +1,279 @@
+#include "database/structure_upgrade.h"
+#include "database/upgrade_internal.h"
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+#include <QFileInfo>
+
+namespace vx::database {
+
+using vx::db::Database;
+using vx::db::DbError;
+
+namespace detail {
+
+bool hasTableExact(Database& db, const QString& table)
+{
+    return db.tableNames().contains(table);
+}
+
+bool hasFieldExact(Database& db, const QString& table, const QString& field)
+{
+    if (!hasTableExact(db, table))
+        return false;
+    for (const auto& f : db.tableDef(table).fields)
+        if (f.name == field)
+            return true;
+    return false;
+}
+
+void addSourceField(Database& db, DbKind kind, const QString& table, const QString& field)
+{
+    const vx::db::TableDef* def = builtInStructure(kind).table(table);
+    if (def)
+        for (const vx::db::FieldDef& f : def->fields)
+            if (f.name == field) {
+                vx::db::FieldDef added = f;
+                added.required = false;  // older rows have no value
+                db.addField(table, added);
+                return;
+            }
+    throw StructureError(QStringLiteral("%1.%2 is not in the structure source").arg(table, field).toStdString());
+}
+
+bool ensureSourceTable(Database& db, DbKind kind, const QString& table)
+{
+    if (hasTableExact(db, table))
+        return false;
+    if (db.tableExists(table))  // the same name in other letter case
+        throw DbError(DbError::Kind::Sql, QStringLiteral("Table '%1' already exists.").arg(table));
+    const vx::db::TableDef* def = builtInStructure(kind).table(table);
+    if (!def || def->name != table)
+        throw StructureError(QStringLiteral("%1 is not in the structure source").arg(table).toStdString());
+    db.createTable(*def);
+    return true;
+}
+
+QString describe(const std::exception& e)
+{
+    if (const auto* dbe = dynamic_cast<const DbError*>(&e))
+        return dbe->message();
+    return QString::fromUtf8(e.what());
+}
+
+namespace {
+
+// One creator: the table if it is missing; its own fixed message on failure.
+void creator(Database& db, DbKind kind, const QString& table, const QString& failureText,
+             const UpgradeServices& services)
+{
+    try {
+        auto tx = db.transaction();
+        ensureSourceTable(db, kind, table);
+        tx.commit();
+    } catch (const std::exception& e) {
+        services.message(failureText + describe(e));
+        throw Reported();
+    }
+}
+
+const QString kPpd = QStringLiteral("Error   UpdateCreatePPD ");
+
+}  // namespace
+
+void kitsNameSynchronize(Database& db, const UpgradeServices& services)
+{
+    const DbKind cat = DbKind::Catalog;
+    try {
+        auto tx = db.transaction();
+        const QString kits = QStringLiteral("Kits"), acc = QStringLiteral("Accessories");
+        const QString colorType = QStringLiteral("ColorType"), subst = QStringLiteral("substitution_id");
+        const bool kitsName = hasFieldExact(db, kits, QStringLiteral("name"));
+        const bool accCut = hasFieldExact(db, acc, QStringLiteral("cuttingang"));
+        const bool accOps = hasFieldExact(db, acc, QStringLiteral("Operations"));
+        const bool accVars = hasFieldExact(db, acc, QStringLiteral("Variables"));
+        const bool avcolors = hasFieldExact(db, colorType, QStringLiteral("avcolors"));
+        const bool substExists = hasTableExact(db, subst);
+        const bool substName = hasFieldExact(db, subst, QStringLiteral("substitution_name"));
+        const QStringList profiles = {QStringLiteral("Beam"), QStringLiteral("Frame"), QStringLiteral("wing")};
+        QList<bool> gasket, vars;
+        for (const QString& t : profiles) {
+            gasket << hasFieldExact(db, t, QStringLiteral("gasket"));
+            vars << hasFieldExact(db, t, QStringLiteral("Variables"));
+        }
+
+        if (!kitsName) {
+            addSourceField(db, cat, kits, QStringLiteral("name"));
+            db.execute(QStringLiteral("UPDATE Kits SET name = COALESCE(Kit_Name, '')"));
+        }
+        if (!accCut) {
+            addSourceField(db, cat, acc, QStringLiteral("gasket"));
+            addSourceField(db, cat, acc, QStringLiteral("cuttingang"));
+            db.execute(QStringLiteral("UPDATE Accessories SET gasket = 0, cuttingang = 90"));
+        }
+        if (!accOps)
+            addSourceField(db, cat, acc, QStringLiteral("Operations"));
+        for (int i = 0; i < profiles.size(); ++i)
+            if (!gasket.at(i)) {
+                addSourceField(db, cat, profiles.at(i), QStringLiteral("gasket"));
+                db.execute(QStringLiteral("UPDATE ") + profiles.at(i) + QStringLiteral(" SET gasket = 0"));
+            }
+        if (!avcolors)
+            addSourceField(db, cat, colorType, QStringLiteral("avcolors"));
+        if (substExists && !substName)
+            addSourceField(db, cat, subst, QStringLiteral("substitution_name"));
+        if (!accVars)
+            addSourceField(db, cat, acc, QStringLiteral("Variables"));
+        for (int i = 0; i < profiles.size(); ++i)
+            if (!vars.at(i))
+                addSourceField(db, cat, profiles.at(i), QStringLiteral("Variables"));
+        tx.commit();
+    } catch (const std::exception& e) {
+        services.message(QStringLiteral("Kits_Name_Synchronize  - ") + describe(e));
+        throw Reported();
+    }
+    creator(db, cat, QStringLiteral("Sill"), kPpd, services);
+    creator(db, cat, QStringLiteral("substitution_id"), QStringLiteral("Error    checkUpdateNumberChangeDB "), services);
+    creator(db, cat, QStringLiteral("Colors"), QStringLiteral("Error   UpdateCreateColors "), services);
+    creator(db, cat, QStringLiteral("Blinds"), kPpd, services);
+    creator(db, cat, QStringLiteral("Mosquito"), kPpd, services);
+    creator(db, cat, QStringLiteral("OperationsUrban"), kPpd, services);
+    creator(db, cat, QStringLiteral("Group2"), kPpd, services);
+}
+
+void synchronizeOffers(Database& db, const UpgradeServices& services)
+{
+    const DbKind off = DbKind::Offers;
+    try {
+        auto tx = db.transaction();
+        const QString mp = QStringLiteral("Modul_propertis"), op = QStringLiteral("Offerta_propertis"),
+                      mn = QStringLiteral("Main");
+        struct Step { QString table, field; };
+        const QList<Step> steps = {
+            {mp, QStringLiteral("statinfo")},   {mp, QStringLiteral("crdate")},
+            {mp, QStringLiteral("moddate")},    {op, QStringLiteral("moddate")},
+            {mn, QStringLiteral("exNodes")},    {mn, QStringLiteral("operations")},
+            {mn, QStringLiteral("MachineOperations")}, {mp, QStringLiteral("operations")},
+            {op, QStringLiteral("operations")},
+        };
+        QList<bool> present;
+        for (const Step& s : steps)
+            present << hasFieldExact(db, s.table, s.field);
+        for (int i = 0; i < steps.size(); ++i)
+            if (!present.at(i)) {
+                if (!hasTableExact(db, steps.at(i).table))
+                    throw DbError(DbError::Kind::NoSuchTable,
+                                  QStringLiteral("Item not found in this collection: %1").arg(steps.at(i).table));
+                addSourceField(db, off, steps.at(i).table, steps.at(i).field);
+            }
+        tx.commit();
+    } catch (const std::exception& e) {
+        services.message(QStringLiteral("Synchronize_Offers  - ") + describe(e));
+        throw Reported();
+    }
+    creator(db, off, QStringLiteral("AddCostsList"), QStringLiteral("Error   UpdateCreateAddCostsList "), services);
+}
+
+}  // namespace detail
+
+namespace {
+
+// Runs fn on its own connection to path, in one transaction. The failure
+// text is shown when the database cannot be opened.
+template <typename Fn>
+bool onDatabase(const QString& path, const QString& failureText, const UpgradeServices& services, Fn fn)
+{
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::open(path);
+    } catch (const std::exception& e) {
+        services.message(failureText + detail::describe(e));
+        return false;
+    }
+    try {
+        auto tx = db->transaction();
+        fn(*db);
+        tx.commit();
+        return true;
+    } catch (const detail::Reported&) {
+        return false;
+    } catch (const std::exception& e) {
+        services.message(failureText + detail::describe(e));
+        return false;
+    }
+}
+
+bool createTableIn(const QString& path, DbKind kind, const QString& table, const QString& failureText,
+                   const UpgradeServices& services)
+{
+    return onDatabase(path, failureText, services,
+                      [&](Database& db) { detail::ensureSourceTable(db, kind, table); });
+}
+
+const QString kPpd = QStringLiteral("Error   UpdateCreatePPD ");
+
+}  // namespace
+
+bool UpdateCreateAddCosts(const QString& configDbPath, const UpgradeServices& services)
+{
+    return createTableIn(configDbPath, DbKind::Config, QStringLiteral("AddCosts1"),
+                         QStringLiteral("Error   UpdateCreateAddCosts "), services);
+}
+
+bool UpdateCreateAddCostsList(const QString& offersDbPath, const UpgradeServices& services)
+{
+    return createTableIn(offersDbPath, DbKind::Offers, QStringLiteral("AddCostsList"),
+                         QStringLiteral("Error   UpdateCreateAddCostsList "), services);
+}
+
+bool UpdateCreateSill(const QString& path, const UpgradeServices& services)
+{
+    return createTableIn(path, DbKind::Catalog, QStringLiteral("Sill"), kPpd, services);
+}
+
+bool checkUpdateNumberChangeDB(const QString& path, const UpgradeServices& services)
+{
+    return createTableIn(path, DbKind::Catalog, QStringLiteral("substitution_id"),
+                         QStringLiteral("Error    checkUpdateNumberChangeDB "), services);
+}
+
+bool UpdateCreateColors(const QString& path, const UpgradeServices& services)
+{
+    return createTableIn(path, DbKind::Catalog, QStringLiteral("Colors"),
+                         QStringLiteral("Error   UpdateCreateColors "), services);
+}
+
+bool UpdateCreateBlinds(const QString& path, const UpgradeServices& services)
+{
+    return createTableIn(path, DbKind::Catalog, QStringLiteral("Blinds"), kPpd, services);
+}
+
+bool UpdateCreateMosquito(const QString& path, const UpgradeServices& services)
+{
+    return createTableIn(path, DbKind::Catalog, QStringLiteral("Mosquito"), kPpd, services);
+}
+
+bool UpdateCreateOperationsUrban(const QString& path, const UpgradeServices& services)
+{
+    return createTableIn(path, DbKind::Catalog, QStringLiteral("OperationsUrban"), kPpd, services);
+}
+
+bool UpdateCreateGroup2(const QString& path, const UpgradeServices& services)
+{
+    return createTableIn(path, DbKind::Catalog, QStringLiteral("Group2"), kPpd, services);
+}
+
+bool Kits_Name_Synchronize(const QString& path, const UpgradeServices& services)
+{
+    return onDatabase(path, QStringLiteral("Kits_Name_Synchronize  - "), services,
+                      [&](Database& db) { detail::kitsNameSynchronize(db, services); });
+}
+
+bool Synchronize_Offers(const QString& path, const UpgradeServices& services)
+{
+    return onDatabase(path, QStringLiteral("Synchronize_Offers  - "), services,
+                      [&](Database& db) { detail::synchronizeOffers(db, services); });
+}
+
+}  // namespace vx::database

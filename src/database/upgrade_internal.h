@@ -1,0 +1,32 @@
+#pragma once
+// Pieces the structure upgrades share; not for other subsystems.
+
+#include "database/structure_source.h"
+#include "database/upgrade_services.h"
+
+#include <QString>
+#include <exception>
+
+namespace vx::db { class Database; }
+
+namespace vx::database::detail {
+
+bool hasTableExact(vx::db::Database& db, const QString& table);
+bool hasFieldExact(vx::db::Database& db, const QString& table, const QString& field);
+// Appends the column as the kind's structure source defines it.
+void addSourceField(vx::db::Database& db, DbKind kind, const QString& table, const QString& field);
+// Creates the table, with its key, from the kind's structure source unless a
+// table of exactly that name exists. Returns true when it created it.
+bool ensureSourceTable(vx::db::Database& db, DbKind kind, const QString& table);
+
+QString describe(const std::exception& e);
+
+// The upgrades on an open database, inside the caller's transaction; each
+// throws on failure after showing its own message.
+struct Reported : std::exception {
+    const char* what() const noexcept override { return "reported"; }
+};
+void kitsNameSynchronize(vx::db::Database& db, const UpgradeServices& services);
+void synchronizeOffers(vx::db::Database& db, const UpgradeServices& services);
+
+}  // namespace vx::database::detail

@@ -1,0 +1,96 @@
+#include "database/upgrade_services.h"
+
+#include "platform/ui/dialogs.h"
+
+#include <QMap>
+#include <QPair>
+#include <QStringList>
+
+namespace vx::database {
+
+QString baseText(const QString& form, int number)
+{
+    static const QMap<QPair<QString, int>, QString> texts = {
+        {{QStringLiteral("Convert_VarFunction"), 1},
+         QStringLiteral("The file is not a database of this system, or its kind and version cannot be read: ")},
+        {{QStringLiteral("Convert_VarFunction"), 13}, QStringLiteral("The database ")},
+        {{QStringLiteral("Convert_VarFunction"), 14},
+         QStringLiteral(" has an older structure. A backup copy will be made beside it and the database "
+                        "will be upgraded. Continue?")},
+        {{QStringLiteral("Common_function"), 12},
+         QStringLiteral("This database version cannot be used; convert it with the administration program")},
+        {{QStringLiteral("Common_function"), 13},
+         QStringLiteral("This database has an older version and must be upgraded before it can be used here")},
+        {{QStringLiteral("Common_function"), 15},
+         QStringLiteral("This database was made by a newer version of the program")},
+    };
+    return texts.value({form, number});
+}
+
+QString UpgradeServices::text(const QString& form, int number) const
+{
+    if (langText) {
+        const QString t = langText(form, number);
+        if (!t.isEmpty())
+            return t;
+    }
+    return baseText(form, number);
+}
+
+int UpgradeServices::message(const QString& prompt, int buttons) const
+{
+    if (!dialogs)
+        return buttons == vx::ui::vbYesNo ? vx::ui::vbNo : vx::ui::vbOK;
+    return dialogs->msgBox(prompt, buttons, title);
+}
+
+QDateTime UpgradeServices::currentTime() const
+{
+    return now ? now() : QDateTime::currentDateTime();
+}
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+QStringList splitLines(const QString& text)
+{
+    QString t = text;
+    t.replace(kCrLf, QStringLiteral("\n"));
+    return t.split(QLatin1Char('\n'));
+}
+}  // namespace
+
+QString plainVarGet(const QString& text, const QString& key)
+{
+    QString t = text;
+    t.replace(QStringLiteral(" ="), QStringLiteral("="));
+    for (const QString& line : splitLines(t)) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return QString();
+}
+
+QString plainVarSet(const QString& text, const QString& key, const QString& value)
+{
+    QStringList lines = splitLines(text);
+    bool found = false;
+    for (QString& line : lines) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+            line = key + QLatin1Char('=') + value;
+            found = true;
+            break;
+        }
+    }
+    QStringList kept;
+    for (const QString& line : lines)
+        if (!line.isEmpty())
+            kept << line;
+    if (!found)
+        kept << key + QLatin1Char('=') + value;
+    return kCrLf + kept.join(kCrLf) + kCrLf;
+}
+
+}  // namespace vx::database
