@@ -1,0 +1,227 @@
+#include "platform/office/workbook_io.h"
+
+#include "platform/office/office_error.h"
+#include "platform/office/zip_package.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <freexl.h>
+
+namespace vx::office {
+
+WorkbookFormat detectWorkbookFormat(const QString& path)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile())
+        throw OfficeError(QStringLiteral("The file \"%1\" does not exist").arg(path));
+    if (!f.open(QIODevice::ReadOnly))
+        throw OfficeError(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, f.errorString()));
+    const QByteArray head = f.read(8);
+    f.close();
+    if (head.startsWith("PK\x03\x04")) {
+        ZipReader zip(path);
+        if (zip.contains(QStringLiteral("xl/workbook.xml")))
+            return WorkbookFormat::Xlsx;
+        if (zip.contains(QStringLiteral("mimetype"))
+            && zip.read(QStringLiteral("mimetype")).trimmed() == "application/vnd.oasis.opendocument.spreadsheet")
+            return WorkbookFormat::Ods;
+    } else if (head == QByteArray::fromHex("D0CF11E0A1B11AE1")) {
+        return WorkbookFormat::Xls;
+    } else {
+        const QString ext = QFileInfo(path).suffix().toLower();
+        if (ext == QLatin1String("csv") || ext == QLatin1String("txt"))
+            return WorkbookFormat::Csv;
+    }
+    throw OfficeError(QStringLiteral("The file \"%1\" is not a workbook").arg(path));
+}
+
+WorkbookFormat workbookFormatForName(const QString& path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("xlsx"))
+        return WorkbookFormat::Xlsx;
+    if (ext == QLatin1String("ods"))
+        return WorkbookFormat::Ods;
+    throw OfficeError(QStringLiteral("A workbook is saved as .xlsx or .ods, not \"%1\"").arg(path));
+}
+
+void saveWorkbook(const Workbook& book, const QString& path)
+{
+    if (workbookFormatForName(path) == WorkbookFormat::Xlsx)
+        writeXlsx(book, path);
+    else
+        writeOds(book, path);
+}
+
+Workbook loadWorkbook(const QString& path)
+{
+    switch (detectWorkbookFormat(path)) {
+    case WorkbookFormat::Xlsx: return readXlsx(path);
+    case WorkbookFormat::Ods: return readOds(path);
+    case WorkbookFormat::Xls: return readXls(path);
+    case WorkbookFormat::Csv: break;
+    }
+    return readCsv(path);
+}
+
+// --- CSV ------------------------------------------------------------------
+
+static QString decodeText(const QByteArray& bytes, const QString& legacyCodePage)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder dec(QStringDecoder::Utf16, QStringDecoder::Flag::ConvertInitialBom);
+        return dec.decode(bytes);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder legacy(legacyCodePage.toUtf8().constData());
+    if (!legacy.isValid())
+        return QString::fromLatin1(bytes);
+    return legacy.decode(bytes);
+}
+
+Workbook readCsv(const QString& path, const QString& legacyCodePage)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw OfficeError(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, f.errorString()));
+    const QString text = decodeText(f.readAll(), legacyCodePage);
+
+    // The separator the first line uses most (outside quotes).
+    QChar sep = QLatin1Char(',');
+    {
+        int semi = 0, comma = 0, tab = 0;
+        bool quoted = false;
+        for (QChar ch : text) {
+            if (ch == QLatin1Char('"'))
+                quoted = !quoted;
+            else if (!quoted && (ch == QLatin1Char('\n') || ch == QLatin1Char('\r')))
+                break;
+            else if (!quoted)
+                semi += ch == QLatin1Char(';'), comma += ch == QLatin1Char(','), tab += ch == QLatin1Char('\t');
+        }
+        if (semi > comma && semi >= tab)
+            sep = QLatin1Char(';');
+        else if (tab > comma && tab > semi)
+            sep = QLatin1Char('\t');
+    }
+
+    Workbook book;
+    QString name = QFileInfo(path).completeBaseName().left(31);
+    try {
+        book.checkSheetName(name);
+    } catch (const OfficeError&) {
+        name = QStringLiteral("Sheet1");
+    }
+    Sheet& sheet = book.appendSheet(name);
+    int row = 0, col = 0;
+    QString field;
+    bool quoted = false, wasQuoted = false, any = false;
+    auto endField = [&] {
+        if (!field.isEmpty() || wasQuoted)
+            sheet.setValue(row, col, field);
+        field.clear();
+        wasQuoted = false;
+        ++col;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        any = true;
+        if (quoted) {
+            if (ch == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                    field += ch;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += ch;
+            }
+        } else if (ch == QLatin1Char('"') && field.isEmpty()) {
+            quoted = wasQuoted = true;
+        } else if (ch == sep) {
+            endField();
+        } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+            if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            endField();
+            ++row;
+            col = 0;
+            any = false;
+        } else {
+            field += ch;
+        }
+    }
+    if (any)
+        endField();
+    return book;
+}
+
+// --- legacy .xls ----------------------------------------------------------
+
+Workbook readXls(const QString& path)
+{
+    const void* handle = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    if (!QFileInfo(path).isFile())
+        throw OfficeError(QStringLiteral("The file \"%1\" does not exist").arg(path));
+    if (freexl_open(file.constData(), &handle) != FREEXL_OK) {
+        if (handle)
+            freexl_close(handle);
+        throw OfficeError(QStringLiteral("The file \"%1\" is not an .xls workbook").arg(path));
+    }
+    struct Closer { const void* h; ~Closer() { freexl_close(h); } } closer{handle};
+    auto fail = [&](const char* what) {
+        return OfficeError(QStringLiteral("The .xls workbook \"%1\" cannot be read (%2)").arg(path, QLatin1String(what)));
+    };
+    unsigned int count = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+        throw fail("sheets");
+    Workbook book;
+    for (unsigned short s = 0; s < count; ++s) {
+        const char* utf8 = nullptr;
+        if (freexl_get_worksheet_name(handle, s, &utf8) != FREEXL_OK)
+            throw fail("sheet name");
+        Sheet& sheet = book.appendSheet(QString::fromUtf8(utf8), false);
+        unsigned int rows = 0;
+        unsigned short cols = 0;
+        if (freexl_select_active_worksheet(handle, s) != FREEXL_OK
+            || freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
+            throw fail("sheet size");
+        for (unsigned int r = 0; r < rows; ++r) {
+            for (unsigned short c = 0; c < cols; ++c) {
+                FreeXL_CellValue v;
+                if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK)
+                    throw fail("cell");
+                switch (v.type) {
+                case FREEXL_CELL_INT: sheet.setValue(int(r), c, double(v.value.int_value)); break;
+                case FREEXL_CELL_DOUBLE: sheet.setValue(int(r), c, v.value.double_value); break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT: sheet.setValue(int(r), c, QString::fromUtf8(v.value.text_value)); break;
+                case FREEXL_CELL_DATE:
+                    sheet.setValue(int(r), c, QDateTime(QDate::fromString(QString::fromUtf8(v.value.text_value),
+                                                                          QStringLiteral("yyyy-MM-dd")),
+                                                        QTime(0, 0)));
+                    break;
+                case FREEXL_CELL_DATETIME:
+                    sheet.setValue(int(r), c, QDateTime::fromString(QString::fromUtf8(v.value.text_value),
+                                                                    QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                    break;
+                case FREEXL_CELL_TIME: sheet.setValue(int(r), c, QString::fromUtf8(v.value.text_value)); break;
+                default: break;
+                }
+            }
+        }
+    }
+    if (book.sheetCount() == 0)
+        throw OfficeError(QStringLiteral("The workbook \"%1\" has no worksheet").arg(path));
+    return book;
+}
+
+}  // namespace vx::office

@@ -1,0 +1,37 @@
+#pragma once
+// Reading and writing workbook files. Writers replace the target through a
+// temporary file and a rename; readers throw OfficeError on anything that is
+// not a readable workbook.
+
+#include "platform/office/workbook.h"
+
+#include <QString>
+
+namespace vx::office {
+
+enum class WorkbookFormat { Xlsx, Ods, Csv, Xls };
+
+// The format a file's contents show (zip package kind, compound file);
+// .csv/.txt by name. Throws OfficeError for anything else.
+WorkbookFormat detectWorkbookFormat(const QString& path);
+// The writable format a file name asks for (.xlsx or .ods); throws otherwise.
+WorkbookFormat workbookFormatForName(const QString& path);
+
+void writeXlsx(const Workbook& book, const QString& path);
+void writeOds(const Workbook& book, const QString& path);
+// By the name's extension.
+void saveWorkbook(const Workbook& book, const QString& path);
+
+Workbook readXlsx(const QString& path);
+Workbook readOds(const QString& path);
+// One sheet named after the file. The separator is the one of ";", "," and
+// tab that the first line uses most. Text is UTF-8 (with or without a byte
+// order mark) when it is valid UTF-8, else the legacy code page given.
+// Cells stay texts: callers read numbers with the number rules.
+Workbook readCsv(const QString& path, const QString& legacyCodePage = QStringLiteral("windows-1251"));
+// Legacy .xls through FreeXL: values only (FreeXL reads no comments or formats).
+Workbook readXls(const QString& path);
+// By the file's contents.
+Workbook loadWorkbook(const QString& path);
+
+}  // namespace vx::office

@@ -1,0 +1,60 @@
+#pragma once
+// Small helpers over pugixml for package parts whose writers may or may not
+// put a namespace prefix on element names: elements are matched by local name.
+
+#include <QByteArray>
+#include <QString>
+#include <pugixml.hpp>
+
+namespace vx::office::xml {
+
+inline const char* localName(const char* name)
+{
+    const char* colon = nullptr;
+    for (const char* p = name; *p; ++p)
+        if (*p == ':')
+            colon = p;
+    return colon ? colon + 1 : name;
+}
+
+inline bool is(const pugi::xml_node& n, const char* local)
+{
+    return n.type() == pugi::node_element && std::string_view(localName(n.name())) == local;
+}
+
+inline pugi::xml_node child(const pugi::xml_node& n, const char* local)
+{
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (is(c, local))
+            return c;
+    return {};
+}
+
+// The attribute with this local name (any prefix).
+inline pugi::xml_attribute attr(const pugi::xml_node& n, const char* local)
+{
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        if (std::string_view(localName(a.name())) == local)
+            return a;
+    return {};
+}
+
+inline QString text(const pugi::xml_attribute& a) { return QString::fromUtf8(a.value()); }
+inline QString text(const pugi::xml_node& n) { return QString::fromUtf8(n.child_value()); }
+
+// Calls f for each child element with this local name.
+template <typename F>
+void each(const pugi::xml_node& n, const char* local, F f)
+{
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (is(c, local))
+            f(c);
+}
+
+// Parses a part; throws OfficeError naming what for on malformed XML.
+void parse(pugi::xml_document& doc, const QByteArray& data, const QString& what);
+
+// A finished document as bytes (UTF-8, with declaration, not indented).
+QByteArray serialize(const pugi::xml_document& doc);
+
+}  // namespace vx::office::xml

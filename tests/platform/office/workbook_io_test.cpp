@@ -1,0 +1,295 @@
+#include "platform/office/independent_reader.h"
+#include "platform/office/office_error.h"
+#include "platform/office/workbook_io.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vx::office;
+
+namespace {
+
+QByteArray samplePng(int w = 40, int h = 20)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+// Two sheets with what the report writers put in: texts of several kinds,
+// numbers, a comment, formats, a merge, widths, a row height and a picture.
+Workbook sampleBook()
+{
+    Workbook book;
+    Sheet& s = book.appendSheet(QStringLiteral("Prices"));
+    s.setValue(0, 0, QStringLiteral("Profile"));
+    s.setValue(0, 1, QStringLiteral("Price"));
+    CellFormat head;
+    head.bold = true;
+    head.border = true;
+    head.hAlign = HAlign::Center;
+    s.setFormat(0, 0, head);
+    s.setFormat(0, 1, head);
+    s.setValue(1, 0, QStringLiteral("Рама 70 × 58"));
+    s.setValue(1, 1, 1234.5);
+    CellFormat money;
+    money.numberFormat = QStringLiteral("#,##0.00");
+    s.setFormat(1, 1, money);
+    s.setValue(2, 0, QStringLiteral("1/2"));
+    s.setValue(2, 1, -0.125);
+    s.setValue(3, 0, QStringLiteral(" "));
+    s.setValue(4, 0, QStringLiteral("first\nsecond"));
+    s.setValue(4, 5, QStringLiteral("  two leading blanks"));
+    s.setComment(5, 2, QStringLiteral("line 1\nline 2\nline 3"), 60);
+    s.merge({6, 0, 6, 2});
+    s.setValue(6, 0, QStringLiteral("merged title"));
+    s.setColumnWidth(0, 30);
+    s.setOptimalWidth(5);
+    s.setRowHeight(6, 24);
+    s.addPicture({8, 1, samplePng(), 20, 10});
+    Sheet& t = book.appendSheet(QStringLiteral("Second sheet"));
+    t.setValue(0, 0, 42.0);
+    t.setValue(99, 3, QStringLiteral("far away"));
+    return book;
+}
+
+struct FormatCase {
+    const char* name;
+    const char* ext;
+    const char* dump;
+};
+
+class WorkbookRoundTrip : public ::testing::TestWithParam<FormatCase> {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("book.") + QLatin1String(GetParam().ext)); }
+};
+
+TEST_P(WorkbookRoundTrip, OurReaderGetsBackWhatWasWritten)
+{
+    const Workbook book = sampleBook();
+    saveWorkbook(book, path());
+    const Workbook back = loadWorkbook(path());
+
+    ASSERT_EQ(back.sheetCount(), 2);
+    EXPECT_EQ(back.sheet(0).name(), QStringLiteral("Prices"));
+    EXPECT_EQ(back.sheet(1).name(), QStringLiteral("Second sheet"));
+    const Sheet& s = back.sheet(0);
+    EXPECT_EQ(s.value(0, 0).toString(), QStringLiteral("Profile"));
+    EXPECT_EQ(s.value(1, 0).toString(), QStringLiteral("Рама 70 × 58"));
+    EXPECT_EQ(s.value(1, 1).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(s.value(1, 1).toDouble(), 1234.5);
+    EXPECT_DOUBLE_EQ(s.value(2, 1).toDouble(), -0.125);
+    EXPECT_EQ(s.value(2, 0).typeId(), QMetaType::QString) << "a fraction stays text";
+    EXPECT_EQ(s.value(2, 0).toString(), QStringLiteral("1/2"));
+    EXPECT_EQ(s.value(3, 0).toString(), QStringLiteral(" ")) << "a single blank survives";
+    EXPECT_EQ(s.value(4, 0).toString(), QStringLiteral("first\nsecond"));
+    EXPECT_EQ(s.value(4, 5).toString(), QStringLiteral("  two leading blanks"));
+
+    const Cell* commented = s.findCell(5, 2);
+    ASSERT_NE(commented, nullptr);
+    EXPECT_TRUE(commented->hasComment);
+    EXPECT_EQ(commented->comment, QStringLiteral("line 1\nline 2\nline 3"));
+    EXPECT_NEAR(commented->commentHeight, 60, 1);
+    EXPECT_TRUE(commented->value.isNull()) << "a comment leaves the cell's value alone";
+
+    EXPECT_TRUE(s.findCell(0, 0)->format.bold);
+    EXPECT_TRUE(s.findCell(0, 0)->format.border);
+    EXPECT_EQ(s.findCell(0, 0)->format.hAlign, HAlign::Center);
+    EXPECT_FALSE(s.findCell(1, 0)->format.bold);
+
+    ASSERT_EQ(s.merges().size(), 1u);
+    EXPECT_EQ(s.merges()[0], (CellRange{6, 0, 6, 2}));
+    EXPECT_EQ(s.value(6, 0).toString(), QStringLiteral("merged title"));
+    EXPECT_NEAR(s.effectiveWidth(0), 30, 0.5);
+    EXPECT_NEAR(s.columns().at(5).width, QStringLiteral("  two leading blanks").size() + 1, 1.0)
+        << "an optimal column is written at the width of its longest text";
+    ASSERT_TRUE(s.rowHeights().count(6));
+    EXPECT_NEAR(s.rowHeights().at(6), 24, 0.1);
+
+    ASSERT_EQ(s.pictures().size(), 1u);
+    EXPECT_EQ(s.pictures()[0].row, 8);
+    EXPECT_EQ(s.pictures()[0].column, 1);
+    EXPECT_NEAR(s.pictures()[0].widthMm, 20, 0.5);
+    EXPECT_NEAR(s.pictures()[0].heightMm, 10, 0.5);
+    EXPECT_FALSE(QImage::fromData(s.pictures()[0].png).isNull());
+
+    EXPECT_DOUBLE_EQ(back.sheet(1).value(0, 0).toDouble(), 42);
+    EXPECT_EQ(back.sheet(1).value(99, 3).toString(), QStringLiteral("far away"));
+}
+
+TEST_P(WorkbookRoundTrip, AnIndependentReaderOpensTheFile)
+{
+    saveWorkbook(sampleBook(), path());
+    QString error;
+    const QJsonObject dump = vx::test::independentDump(GetParam().dump, path(), &error);
+    ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
+    const QJsonArray sheets = dump[QStringLiteral("sheets")].toArray();
+    ASSERT_EQ(sheets.size(), 2);
+    const QJsonObject s = sheets[0].toObject();
+    EXPECT_EQ(s[QStringLiteral("name")].toString(), QStringLiteral("Prices"));
+    const QJsonObject cells = s[QStringLiteral("cells")].toObject();
+    auto v = [&](const char* ref) { return cells[QLatin1String(ref)].toObject()[QStringLiteral("v")]; };
+    EXPECT_EQ(v("A2").toString(), QStringLiteral("Рама 70 × 58"));
+    EXPECT_DOUBLE_EQ(v("B2").toDouble(), 1234.5);
+    EXPECT_EQ(v("A3").toString(), QStringLiteral("1/2"));
+    EXPECT_EQ(v("A4").toString(), QStringLiteral(" "));
+    EXPECT_EQ(v("A5").toString(), QStringLiteral("first\nsecond"));
+    EXPECT_EQ(v("F5").toString(), QStringLiteral("  two leading blanks"));
+    EXPECT_EQ(cells[QStringLiteral("C6")].toObject()[QStringLiteral("comment")].toString(),
+              QStringLiteral("line 1\nline 2\nline 3"));
+    EXPECT_EQ(s[QStringLiteral("merges")].toArray(), QJsonArray({QStringLiteral("A7:C7")}));
+    EXPECT_EQ(s[QStringLiteral("images")].toInt(), 1);
+    const QJsonObject t = sheets[1].toObject();
+    EXPECT_EQ(t[QStringLiteral("cells")].toObject()[QStringLiteral("D100")].toObject()[QStringLiteral("v")].toString(),
+              QStringLiteral("far away"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WorkbookRoundTrip,
+                         ::testing::Values(FormatCase{"xlsx", "xlsx", vx::test::kXlsxDump},
+                                           FormatCase{"ods", "ods", vx::test::kOdsDump}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WorkbookIo, BadInputGivesAClearErrorAndNoFile)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("notes.xlsx"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("this is no workbook");
+    f.close();
+    const QString truncated = dir.filePath(QStringLiteral("cut.xlsx"));
+    saveWorkbook(sampleBook(), dir.filePath(QStringLiteral("whole.xlsx")));
+    QFile whole(dir.filePath(QStringLiteral("whole.xlsx")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile cut(truncated);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(whole.size() / 2));
+    cut.close();
+
+    for (const QString& bad : {text, truncated, dir.filePath(QStringLiteral("missing.ods")), dir.path()}) {
+        try {
+            loadWorkbook(bad);
+            ADD_FAILURE() << "no error for " << bad.toStdString();
+        } catch (const OfficeError& e) {
+            EXPECT_TRUE(e.text().contains(QFileInfo(bad).fileName())) << e.text().toStdString();
+        }
+    }
+    Workbook empty;
+    EXPECT_THROW(readXlsx(text), OfficeError);
+    EXPECT_THROW(readOds(text), OfficeError);
+    EXPECT_THROW(readXls(text), OfficeError);
+    EXPECT_THROW(saveWorkbook(empty, dir.filePath(QStringLiteral("empty.xlsx"))), OfficeError);
+    EXPECT_THROW(saveWorkbook(sampleBook(), dir.filePath(QStringLiteral("book.pdf"))), OfficeError);
+}
+
+TEST(WorkbookIo, AFailedWriteLeavesTheEarlierFileAndNoTemporary)
+{
+    QTemporaryDir dir;
+    for (const char* ext : {"xlsx", "ods"}) {
+        const QString path = dir.filePath(QStringLiteral("out.") + QLatin1String(ext));
+        Workbook first;
+        first.appendSheet(QStringLiteral("Old")).setValue(0, 0, QStringLiteral("earlier"));
+        saveWorkbook(first, path);
+
+        Workbook tooLong;
+        tooLong.appendSheet(QStringLiteral("New")).setValue(0, 0, QString(40000, QLatin1Char('x')));
+        tooLong.appendSheet(QStringLiteral("Bad")).addPicture({0, 0, QByteArray("not a picture"), 10, 10});
+        EXPECT_THROW(saveWorkbook(tooLong, path), OfficeError) << ext;
+        EXPECT_EQ(loadWorkbook(path).sheet(0).value(0, 0).toString(), QStringLiteral("earlier")) << ext;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                  ext[0] == 'x' ? 1 : 2)
+            << "no temporary file is left";
+    }
+    // A target that cannot be written: a folder under that name, a missing folder.
+    QDir(dir.path()).mkdir(QStringLiteral("taken.xlsx"));
+    EXPECT_THROW(saveWorkbook(sampleBook(), dir.filePath(QStringLiteral("taken.xlsx"))), OfficeError);
+    EXPECT_THROW(saveWorkbook(sampleBook(), dir.filePath(QStringLiteral("no/such/folder.ods"))), OfficeError);
+}
+
+TEST(WorkbookIo, LegacyXlsIsReadThroughFreeXl)
+{
+    const Workbook book = loadWorkbook(QStringLiteral(VX_TEST_OFFICE_FIXTURES "/legacy.xls"));
+    ASSERT_EQ(book.sheetCount(), 2);
+    const Sheet& s = book.sheet(0);
+    EXPECT_EQ(s.name(), QStringLiteral("Profiles"));
+    EXPECT_EQ(s.value(1, 0).toString(), QStringLiteral("P-100"));
+    EXPECT_EQ(s.value(1, 1).toString(), QStringLiteral("Рама 70"));
+    EXPECT_DOUBLE_EQ(s.value(1, 2).toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(s.value(2, 2).toDouble(), 7);
+    EXPECT_EQ(s.value(3, 1).toDateTime().date(), QDate(2024, 3, 5));
+    EXPECT_EQ(book.sheet(1).value(0, 0).toString(), QStringLiteral("x"));
+}
+
+TEST(WorkbookIo, CsvFieldsSeparatorsAndEncodings)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList firstRow;
+        QString secondRowFirst;
+    };
+    const Case cases[] = {
+        {"semicolons", "a;b;c\r\n1,5;x;\r\n", {"a", "b", "c"}, "1,5"},
+        {"commas with quotes", "\"x, y\",\"say \"\"hi\"\"\"\n2,3\n", {"x, y", "say \"hi\""}, "2"},
+        {"tabs", "a\tb\n3\t4\n", {"a", "b"}, "3"},
+        {"utf-8 with bom", "\xEF\xBB\xBFР;b\n5;6\n", {"Р", "b"}, "5"},
+        {"windows-1251", "\xD0\xE0\xEC\xE0;b\n7;8\n", {"Рама", "b"}, "7"},
+        {"line end inside quotes", "\"two\nlines\";z\nq;w", {"two\nlines", "z"}, "q"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("in.csv"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        const Workbook book = loadWorkbook(path);
+        const Sheet& s = book.sheet(0);
+        for (int i = 0; i < c.firstRow.size(); ++i)
+            EXPECT_EQ(s.value(0, i).toString(), c.firstRow[i]) << c.name << " column " << i;
+        EXPECT_EQ(s.value(1, 0).toString(), c.secondRowFirst) << c.name;
+        EXPECT_EQ(s.value(1, 0).typeId(), QMetaType::QString) << "csv cells stay text: " << c.name;
+    }
+}
+
+TEST(WorkbookModel, SheetNamesFollowTheSpreadsheetRules)
+{
+    Workbook book;
+    book.appendSheet(QStringLiteral("Report"));
+    for (const QString& bad : {QString(), QString(32, QLatin1Char('a')), QStringLiteral("a/b"), QStringLiteral("a[1]"),
+                               QStringLiteral("what?"), QStringLiteral("'quoted'"), QStringLiteral("REPORT")})
+        EXPECT_THROW(book.appendSheet(bad), OfficeError) << bad.toStdString();
+    EXPECT_NO_THROW(book.renameSheet(0, QStringLiteral("report")));
+    EXPECT_NO_THROW(book.appendSheet(QString(31, QLatin1Char('a'))));
+    EXPECT_THROW(book.sheet(5), OfficeError);
+    book.removeSheet(1);
+    EXPECT_THROW(book.removeSheet(0), OfficeError) << "the last sheet stays";
+}
+
+TEST(WorkbookModel, CellReferences)
+{
+    const struct { int row, col; const char* ref; } cases[] = {
+        {0, 0, "A1"}, {9, 25, "Z10"}, {0, 26, "AA1"}, {1048575, 16383, "XFD1048576"}, {4, 701, "ZZ5"}, {0, 702, "AAA1"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(cellReference(c.row, c.col), QLatin1String(c.ref));
+        int r = -1, col = -1;
+        EXPECT_TRUE(parseCellReference(QLatin1String(c.ref), &r, &col)) << c.ref;
+        EXPECT_EQ(r, c.row);
+        EXPECT_EQ(col, c.col);
+    }
+    int r, c;
+    for (const char* bad : {"", "A", "1", "A0", "XFE1", "A1048577", "A1B"})
+        EXPECT_FALSE(parseCellReference(QLatin1String(bad), &r, &c)) << bad;
+}
+
+}  // namespace
