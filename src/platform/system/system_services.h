@@ -31,7 +31,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// A new unique file name in folder (not created), e.g. "rad3F2A1.tmp".
+// A new unique file name in folder (not created), e.g. "rad3F2A1.tmp";
+// returned as the full path inside folder.
 QString tempFileName(const QString& folder, const QString& suffix = QStringLiteral(".tmp"));
 QString userTempFolder();
 

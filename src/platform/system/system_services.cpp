@@ -1,0 +1,230 @@
+#include "platform/system/system_services.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace vx::sys {
+
+namespace {
+
+// File names compare without letter case and with ".exe" optional, as the
+// former platform's process list did.
+QString programKey(const QString& fileName) {
+    QString n = fileName;
+    if (n.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+        n.chop(4);
+    return n.toCaseFolded();
+}
+
+struct ProgramPattern {
+    QString nameKey;   // folded file name without ".exe"
+    QString folder;    // canonical folder when a path was given, else empty
+};
+
+ProgramPattern patternOf(const QString& nameOrPath) {
+    ProgramPattern p;
+    const QString cleaned = QDir::cleanPath(QDir::fromNativeSeparators(nameOrPath.trimmed()));
+    const QFileInfo fi(cleaned);
+    p.nameKey = programKey(fi.fileName());
+    if (cleaned.contains(QLatin1Char('/'))) {
+        const QString folder = fi.absolutePath();
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        p.folder = canonical.isEmpty() ? folder : canonical;
+    }
+    return p;
+}
+
+bool matches(const ProgramPattern& p, const QString& exePath) {
+    if (exePath.isEmpty())
+        return false;
+    const QFileInfo fi(exePath);
+    if (programKey(fi.fileName()) != p.nameKey)
+        return false;
+    if (p.folder.isEmpty())
+        return true;
+    if (!fi.isAbsolute())
+        return false;  // only a bare name is known for this process
+    const QString folder = fi.absolutePath();
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return (canonical.isEmpty() ? folder : canonical) == p.folder;
+}
+
+// The executable of a running process: the kernel's link when we may read
+// it, else the first word of its command line (other users' processes).
+QString executableOf(const QString& procDir) {
+    QString exe = QFile::symLinkTarget(procDir + QStringLiteral("/exe"));
+    if (!exe.isEmpty()) {
+        const QString deleted = QStringLiteral(" (deleted)");
+        if (exe.endsWith(deleted))
+            exe.chop(deleted.size());
+        return exe;
+    }
+    QFile cmdline(procDir + QStringLiteral("/cmdline"));
+    if (!cmdline.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = cmdline.read(4096);
+    const qsizetype end = bytes.indexOf('\0');
+    return QFile::decodeName(end < 0 ? bytes : bytes.left(end));
+}
+
+int countMatching(const QString& nameOrPath) {
+    const ProgramPattern p = patternOf(nameOrPath);
+    if (p.nameKey.isEmpty())
+        return 0;
+    int count = 0;
+#ifdef Q_OS_LINUX
+    const QDir proc(QStringLiteral("/proc"));
+    const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& e : entries) {
+        bool isPid = false;
+        e.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        if (matches(p, executableOf(proc.filePath(e))))
+            ++count;
+    }
+#else
+    // Only this process is known without a process list.
+    if (matches(p, QCoreApplication::applicationFilePath()))
+        ++count;
+#endif
+    return count;
+}
+
+QString runtimeFolder() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) {
+        // No per-user runtime folder: a per-user folder under the temporary one.
+        QString user = qEnvironmentVariable("USER");
+        if (user.isEmpty())
+            user = qEnvironmentVariable("USERNAME");
+        dir = QDir::tempPath() + QStringLiteral("/vexlan-") + user;
+    }
+    return dir;
+}
+
+class QtDesktopOpener : public DesktopOpener {
+public:
+    bool open(const QString& fileOrUrl) override {
+        const QString text = fileOrUrl.trimmed();
+        if (text.isEmpty())
+            return false;
+        QUrl url;
+        const QFileInfo fi(text);
+        if (fi.isAbsolute() || fi.exists())
+            url = QUrl::fromLocalFile(fi.absoluteFilePath());
+        else
+            url = QUrl::fromUserInput(text, QDir::currentPath(), QUrl::AssumeLocalFile);
+        return url.isValid() && QDesktopServices::openUrl(url);
+    }
+};
+
+}  // namespace
+
+bool isProgramRunning(const QString& nameOrPath) {
+    return countMatching(nameOrPath) > 0;
+}
+
+int countRunningPrograms(const QString& nameOrPath) {
+    return countMatching(nameOrPath);
+}
+
+bool startProgram(const QString& program, const QStringList& args, QString* error) {
+    if (error)
+        error->clear();
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(args);
+    process.setStandardInputFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (process.startDetached(&pid))
+        return true;
+    if (error) {
+        *error = QStringLiteral("Cannot start %1: %2")
+                     .arg(QDir::toNativeSeparators(program), process.errorString());
+    }
+    return false;
+}
+
+QString siblingProgramPath(const QString& programName) {
+    QString folder;
+    if (QCoreApplication::instance())
+        folder = QCoreApplication::applicationDirPath();
+    else
+        folder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+#ifdef Q_OS_WIN
+    const QString name = programName.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)
+                             ? programName
+                             : programName + QStringLiteral(".exe");
+#else
+    const QString name = programName;
+#endif
+    return QDir(folder).filePath(name);
+}
+
+struct SingleInstanceGuard::Impl {
+    std::unique_ptr<QLockFile> lock;
+    bool first = true;
+};
+
+SingleInstanceGuard::SingleInstanceGuard(const QString& programName, const QString& programFolder)
+    : d(std::make_unique<Impl>()) {
+    QString folder = QFileInfo(programFolder).canonicalFilePath();
+    if (folder.isEmpty())
+        folder = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath());
+    const QByteArray key = (programKey(programName) + QLatin1Char('\n') + folder).toUtf8();
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+    const QString dir = runtimeFolder();
+    QDir().mkpath(dir);
+    d->lock = std::make_unique<QLockFile>(dir + QStringLiteral("/vexlan-") + hash +
+                                          QStringLiteral(".lock"));
+    // Never stale by age: only when the holder is gone (a crash).
+    d->lock->setStaleLockTime(0);
+    if (d->lock->tryLock(0))
+        return;
+    // Refuse only when another live instance holds it; a lock we cannot
+    // create at all must not stop the program from starting.
+    d->first = d->lock->error() != QLockFile::LockFailedError;
+}
+
+SingleInstanceGuard::~SingleInstanceGuard() = default;
+
+bool SingleInstanceGuard::isFirst() const {
+    return d->first;
+}
+
+QString tempFileName(const QString& folder, const QString& suffix) {
+    const QDir dir(folder);
+    auto* rng = QRandomGenerator::global();
+    for (int width = 5;; ++width) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            QString name = QStringLiteral("rad");
+            for (int i = 0; i < width; ++i)
+                name += QChar(u"0123456789ABCDEF"[rng->bounded(16)]);
+            name += suffix;
+            const QString path = dir.filePath(name);
+            if (!QFileInfo::exists(path))
+                return path;
+        }
+    }
+}
+
+QString userTempFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+}
+
+std::unique_ptr<DesktopOpener> makeDesktopOpener() {
+    return std::make_unique<QtDesktopOpener>();
+}
+
+}  // namespace vx::sys
