@@ -14,6 +14,9 @@ namespace vx::ui {
 enum MsgButtons { vbOKOnly = 0, vbOKCancel = 1, vbYesNoCancel = 3, vbYesNo = 4 };
 enum MsgIcon { vbNoIcon = 0, vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64 };
 enum MsgResult { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
+// vbYesNo + vbQuestion as a plain code (C++20 frowns on mixing enum types).
+constexpr int operator+(MsgButtons b, MsgIcon i) { return int(b) + int(i); }
+constexpr int operator+(MsgIcon i, MsgButtons b) { return int(b) + int(i); }
 
 class Dialogs {
 public:

@@ -1,0 +1,114 @@
+#include "platform/ui/dialogs.h"
+#include "platform/ui/message_box_codes.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPointer>
+#include <QPushButton>
+
+namespace vx::ui {
+
+namespace {
+
+constexpr int kButtonMask = 0x0F;
+constexpr int kIconMask = 0x70;
+
+QString titleOr(const QString& title) {
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent) : m_parent(parent) {}
+
+    int msgBox(const QString& prompt, int buttons, const QString& title) override {
+        QMessageBox box(messageBoxIcon(buttons), titleOr(title), prompt, messageBoxButtons(buttons),
+                        m_parent.data());
+        box.setDefaultButton(messageBoxDefaultButton(buttons));
+        box.exec();
+        return messageBoxResult(box.standardButton(box.clickedButton()), buttons);
+    }
+
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                     bool* ok) override {
+        QInputDialog dialog(m_parent.data());
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setWindowTitle(titleOr(title));
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        if (ok)
+            *ok = accepted;
+        return accepted ? dialog.textValue() : QString();
+    }
+
+    QString openFileName(const QString& title, const QString& dir, const QString& filter) override {
+        return QFileDialog::getOpenFileName(m_parent.data(), titleOr(title), dir, filter);
+    }
+
+    QString saveFileName(const QString& title, const QString& dir, const QString& filter) override {
+        return QFileDialog::getSaveFileName(m_parent.data(), titleOr(title), dir, filter);
+    }
+
+    QString browseFolder(const QString& title, const QString& startDir) override {
+        return QFileDialog::getExistingDirectory(m_parent.data(), titleOr(title), startDir,
+                                                 QFileDialog::ShowDirsOnly);
+    }
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+}  // namespace
+
+QMessageBox::StandardButtons messageBoxButtons(int buttons) {
+    switch (buttons & kButtonMask) {
+    case vbOKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case vbYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case vbYesNo: return QMessageBox::Yes | QMessageBox::No;
+    default: return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::StandardButton messageBoxDefaultButton(int buttons) {
+    switch (buttons & kButtonMask) {
+    case vbYesNoCancel:
+    case vbYesNo: return QMessageBox::Yes;
+    default: return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon messageBoxIcon(int buttons) {
+    switch (buttons & kIconMask) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+int messageBoxResult(QMessageBox::StandardButton pressed, int buttons) {
+    const QMessageBox::StandardButtons offered = messageBoxButtons(buttons);
+    if (offered.testFlag(pressed)) {
+        switch (pressed) {
+        case QMessageBox::Ok: return vbOK;
+        case QMessageBox::Cancel: return vbCancel;
+        case QMessageBox::Yes: return vbYes;
+        case QMessageBox::No: return vbNo;
+        default: break;
+        }
+    }
+    if (offered.testFlag(QMessageBox::Cancel))
+        return vbCancel;
+    if (offered.testFlag(QMessageBox::No))
+        return vbNo;
+    return vbOK;
+}
+
+std::unique_ptr<Dialogs> makeQtDialogs(QWidget* parent) {
+    return std::make_unique<QtDialogs>(parent);
+}
+
+}  // namespace vx::ui

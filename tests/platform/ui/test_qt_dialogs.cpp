@@ -1,0 +1,215 @@
+#include "platform/ui/dialogs.h"
+#include "platform/ui/message_box_codes.h"
+#include "support/temp_program_folder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+using namespace vx::ui;
+
+namespace {
+
+TEST(MessageBoxCodes, ButtonSetsIconsAndDefaults)
+{
+    using MB = QMessageBox;
+    const struct {
+        int code;
+        MB::StandardButtons buttons;
+        MB::StandardButton defaultButton;
+        MB::Icon icon;
+    } cases[] = {
+        {vbOKOnly, MB::Ok, MB::Ok, MB::NoIcon},
+        {vbOKCancel, MB::Ok | MB::Cancel, MB::Ok, MB::NoIcon},
+        {vbYesNoCancel, MB::Yes | MB::No | MB::Cancel, MB::Yes, MB::NoIcon},
+        {vbYesNo, MB::Yes | MB::No, MB::Yes, MB::NoIcon},
+        {vbOKOnly + vbCritical, MB::Ok, MB::Ok, MB::Critical},
+        {vbYesNo + vbQuestion, MB::Yes | MB::No, MB::Yes, MB::Question},
+        {vbOKCancel + vbExclamation, MB::Ok | MB::Cancel, MB::Ok, MB::Warning},
+        {vbYesNoCancel + vbInformation, MB::Yes | MB::No | MB::Cancel, MB::Yes, MB::Information},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(messageBoxButtons(c.code), c.buttons) << c.code;
+        EXPECT_EQ(messageBoxDefaultButton(c.code), c.defaultButton) << c.code;
+        EXPECT_EQ(messageBoxIcon(c.code), c.icon) << c.code;
+    }
+}
+
+TEST(MessageBoxCodes, PressedButtonToResult)
+{
+    using MB = QMessageBox;
+    const struct {
+        int code;
+        MB::StandardButton pressed;
+        int result;
+    } cases[] = {
+        {vbOKOnly, MB::Ok, vbOK},
+        {vbOKOnly, MB::NoButton, vbOK},
+        {vbOKCancel, MB::Ok, vbOK},
+        {vbOKCancel, MB::Cancel, vbCancel},
+        {vbOKCancel, MB::NoButton, vbCancel},
+        {vbYesNoCancel + vbQuestion, MB::Yes, vbYes},
+        {vbYesNoCancel, MB::No, vbNo},
+        {vbYesNoCancel, MB::Cancel, vbCancel},
+        {vbYesNoCancel, MB::NoButton, vbCancel},
+        {vbYesNo + vbQuestion, MB::Yes, vbYes},
+        {vbYesNo, MB::No, vbNo},
+        {vbYesNo, MB::NoButton, vbNo},
+        {vbYesNo, MB::Ok, vbNo},  // a button the box does not show
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(messageBoxResult(c.pressed, c.code), c.result) << c.code << " " << c.pressed;
+}
+
+// Runs act on the dialog once it is shown; closes it after a while so that
+// a test never hangs on a dialog it failed to reach.
+void whenDialogShows(std::function<void(QWidget*)> act)
+{
+    auto* poll = new QTimer;
+    auto* tries = new int(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            delete tries;
+            act(w);
+        } else if (++*tries > 500) {
+            poll->stop();
+            poll->deleteLater();
+            delete tries;
+            ADD_FAILURE() << "no dialog was shown";
+        }
+    });
+    poll->start(10);
+}
+
+void clickButton(QWidget* w, QMessageBox::StandardButton which)
+{
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    QAbstractButton* button = box->button(which);
+    ASSERT_NE(button, nullptr) << "the box does not show button " << which;
+    button->click();
+}
+
+TEST(QtDialogs, RealMessageBoxGivesTheRunTimesResults)
+{
+    using MB = QMessageBox;
+    const struct {
+        int code;
+        MB::StandardButton click;
+        int result;
+    } cases[] = {
+        {vbOKOnly + vbInformation, MB::Ok, vbOK},
+        {vbOKCancel, MB::Cancel, vbCancel},
+        {vbOKCancel + vbExclamation, MB::Ok, vbOK},
+        {vbYesNoCancel + vbQuestion, MB::No, vbNo},
+        {vbYesNoCancel, MB::Cancel, vbCancel},
+        {vbYesNo + vbQuestion, MB::Yes, vbYes},
+        {vbYesNo, MB::No, vbNo},
+    };
+    auto dialogs = makeQtDialogs();
+    for (const auto& c : cases) {
+        QString title;
+        MB::Icon icon = MB::NoIcon;
+        MB::StandardButton defaultButton = MB::NoButton;
+        whenDialogShows([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            title = box->windowTitle();
+            icon = box->icon();
+            defaultButton = box->standardButton(box->defaultButton());
+            clickButton(w, c.click);
+        });
+        EXPECT_EQ(dialogs->msgBox(QStringLiteral("Question?"), c.code, QStringLiteral("Title")), c.result)
+            << c.code;
+        EXPECT_EQ(title, QStringLiteral("Title"));
+        EXPECT_EQ(icon, messageBoxIcon(c.code));
+        EXPECT_EQ(defaultButton, messageBoxDefaultButton(c.code));
+    }
+}
+
+TEST(QtDialogs, EscapeAndDefaultTitle)
+{
+    auto dialogs = makeQtDialogs();
+    const struct {
+        int code;
+        int result;
+    } cases[] = {{vbOKCancel, vbCancel}, {vbYesNoCancel, vbCancel}, {vbOKOnly, vbOK}};
+    for (const auto& c : cases) {
+        QString title;
+        whenDialogShows([&](QWidget* w) {
+            title = w->windowTitle();
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(w, &esc);
+        });
+        EXPECT_EQ(dialogs->msgBox(QStringLiteral("Go?"), c.code), c.result) << c.code;
+        EXPECT_EQ(title, QStringLiteral("Vexlan2017"));  // the program's title when none is given
+    }
+}
+
+TEST(QtDialogs, InputBoxAcceptedAndCancelled)
+{
+    auto dialogs = makeQtDialogs();
+    QString shownDefault;
+    whenDialogShows([&](QWidget* w) {
+        auto* dlg = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        shownDefault = dlg->textValue();
+        dlg->setTextValue(QStringLiteral("typed = text"));
+        dlg->accept();
+    });
+    bool ok = false;
+    EXPECT_EQ(dialogs->inputBox(QStringLiteral("Name"), QStringLiteral("T"), QStringLiteral("def"), &ok),
+              QStringLiteral("typed = text"));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(shownDefault, QStringLiteral("def"));
+
+    whenDialogShows([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(dialogs->inputBox(QStringLiteral("Name"), QString(), QStringLiteral("def"), &ok), QString());
+    EXPECT_FALSE(ok);
+}
+
+TEST(QtDialogs, FileDialogs)
+{
+    vx::test::TempProgramFolder folder;
+    const QString file = folder.writeFile(QStringLiteral("Mdb/prices.xlsx"), "x");
+    auto dialogs = makeQtDialogs();
+
+    whenDialogShows([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(file);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    EXPECT_EQ(dialogs->openFileName(QStringLiteral("Open"), folder.filePath(QStringLiteral("Mdb")),
+                                    QStringLiteral("Workbooks (*.xlsx *.ods)")),
+              file);
+
+    whenDialogShows([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_TRUE(dialogs->saveFileName(QStringLiteral("Save"), folder.path(), QString()).isEmpty());
+
+    whenDialogShows([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        dlg->setDirectory(folder.filePath(QStringLiteral("Util")));
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    EXPECT_EQ(dialogs->browseFolder(QStringLiteral("Folder"), folder.path()), folder.filePath(QStringLiteral("Util")));
+}
+
+}  // namespace
