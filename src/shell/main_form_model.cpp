@@ -31,6 +31,18 @@ MainFormModel::MainFormModel(MainFormPeers peers, CommonServices services)
 {
 }
 
+void MainFormModel::setPeers(const MainFormPeers& peers)
+{
+    m_peers = peers;
+    m_top.setPeers(peers);
+}
+
+void MainFormModel::setServices(const CommonServices& services)
+{
+    m_services = services;
+    m_top.setServices(services);
+}
+
 void MainFormModel::SetMenuCaptions()
 {
     if (!m_services.langText)

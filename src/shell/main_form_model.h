@@ -24,6 +24,10 @@ public:
     StatusBar1Model& statusBar1() { return m_bottom; }
     const MainFormPeers& peers() const { return m_peers; }
     const CommonServices& services() const { return m_services; }
+    // The drawing window, palette and options panel are children of the main
+    // window, so they are handed in after it exists.
+    void setPeers(const MainFormPeers& peers);
+    void setServices(const CommonServices& services);
 
     // Every caption with a message number, and the tool tips of the top
     // status bar, from the language table; a failing one keeps its text.

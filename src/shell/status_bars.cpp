@@ -32,8 +32,16 @@ StatusBarTopModel::StatusBarTopModel(MainFormPeers peers, CommonServices service
         p.hasPicture = (i + 1) != PanelSpacer && (i + 1) != PanelInfo;
         m_panels.append(p);
     }
+    at(PanelDimensions).picture = dimensionStylePicture(1);
+    setPeers(peers);
+}
+
+void StatusBarTopModel::setPeers(const MainFormPeers& peers)
+{
+    m_peers = peers;
+    // The dimension panel shows the style the drawing window starts with.
     if (m_peers.state)
-        at(PanelDimensions).picture = dimensionStylePicture(m_peers.state->DrawDimensions());
+        setPicture(PanelDimensions, dimensionStylePicture(m_peers.state->DrawDimensions()));
 }
 
 const StatusBarTopModel::PanelState& StatusBarTopModel::panel(int index) const

@@ -46,6 +46,10 @@ public:
     };
 
     StatusBarTopModel(MainFormPeers peers, CommonServices services);
+    // The windows come after the main window: the program hands them in as
+    // they are created.
+    void setPeers(const MainFormPeers& peers);
+    void setServices(const CommonServices& services) { m_services = services; }
 
     // Panels are counted from 1.
     const PanelState& panel(int index) const;

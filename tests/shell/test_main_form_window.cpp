@@ -104,6 +104,18 @@ TEST_F(MainFormWindow, StatusBarPanelsAreButtons)
     EXPECT_FALSE(undo->isChecked());   // raised again after the bar's click
 }
 
+TEST(MainFormLateWindows, PeersHandedInAfterTheWindowExists)
+{
+    PlainShellState state;
+    state.curOfferId = state.curModulId = 1;
+    Main_form form(MainFormPeers{&state}, CommonServices());
+    Recorder rec;
+    form.model().setPeers(peersOf(state, rec));
+    form.statusBarTop()->findChild<QToolButton*>(QStringLiteral("StatusBarTopPanel10"))->click();
+    form.SetMainMenuEnable();
+    EXPECT_EQ(rec.commands(), QStringList({"Working_Undo", "setTollsIcons", "ToolsHideIcons(Std A)"}));
+}
+
 TEST_F(MainFormWindow, PlacementInPixels)
 {
     svc.status.values = {{"VexlanLeft", "1500"}, {"VexlanTop", "-30"}, {"VexlanHeight", "7500"},
