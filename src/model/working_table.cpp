@@ -8,7 +8,7 @@
 namespace vx::model {
 
 MissingElement::MissingElement(int32_t id)
-    : std::runtime_error("No current record (element " + std::to_string(id) + ")"), m_id(id)
+    : std::runtime_error("No current record"), m_id(id)
 {
 }
 

@@ -1,0 +1,82 @@
+#pragma once
+// What the geometry takes from the rest of the program, passed in
+// explicitly: the module's size and corners, the catalogue's profiles, the
+// language texts of its messages, the decimal separator, and the log. The
+// module-level records the procedures leave for their callers (ProfileRecs,
+// the extension list) live here too.
+
+#include "model/model_log.h"
+#include "model/modul_corners.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace vx::geometry {
+
+// One profile's catalogue data.
+struct ProfileRec {
+    double Dim_in = 0;
+    double Dim_out = 0;
+    QString comment;
+    QString Id;
+    QString Catalog;
+    double Relation = 0;
+    QString money;
+    QString val_kod_m;
+    QString Brak_group;
+    QString Maker_code;
+    QString Group;
+    int16_t Gasket = 0;
+    QString Group2;
+    int16_t Optim2pc = 0;
+    bool operator==(const ProfileRec&) const = default;
+};
+
+// The four slots in which the geometry keeps the profiles it looked up last.
+enum ProfileSlot { SlotEmpty = 0, SlotFrame = 1, SlotBeam = 2, SlotWing = 3 };
+using ProfileRecs = std::array<ProfileRec, 4>;
+
+// Find_Profile's source: the catalogue (or a test's table of profiles).
+// It may answer from the slots; it reports an unknown code itself and
+// gives the empty record.
+class ProfileLookup {
+public:
+    virtual ~ProfileLookup() = default;
+    virtual ProfileRec Find_Profile(const QString& code, const ProfileRecs& slots,
+                                    model::EngineLog& log) = 0;
+};
+
+// One sill of a frame as read from its exNodes text.
+struct ExtRec {
+    int32_t Frame_Id = 0;
+    QString Ix;
+    QString Sill_Id;
+    int32_t Direction = 0;
+    int32_t Show = 0;
+    int32_t Dist = 0;
+    int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    int32_t Length = 0;
+    bool operator==(const ExtRec&) const = default;
+};
+
+using LangTextFunction = std::function<QString(const QString& form, int id)>;
+
+struct GeometryContext {
+    model::ModuleShape module;            // ModulSize and ModulCorners
+    ProfileLookup* profiles = nullptr;    // none: every code reads as the empty record
+    LangTextFunction langText;            // none: language texts read empty
+    QChar decimalSeparator = u'.';        // the system's, for formula distances
+    model::EngineLog log;
+
+    ProfileRecs profileRecs;              // the last frame and beam profiles
+    QList<ExtRec> ExtRecs;                // the sills of the frame at hand
+
+    ProfileRec findProfile(const QString& code)
+    {
+        return profiles ? profiles->Find_Profile(code, profileRecs, log) : ProfileRec{};
+    }
+    QString text(const QString& form, int id) const { return langText ? langText(form, id) : QString(); }
+};
+
+}  // namespace vx::geometry
