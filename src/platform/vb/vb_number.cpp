@@ -122,6 +122,8 @@ double Round(double value, int decimals) {
         } else {
             // The rounding position lies beyond 15 significant digits: the
             // binary value is all we have.
+            if (!std::isfinite(scaled))
+                return value;
             if (decimals == 0)
                 return std::nearbyint(value);
             return std::nearbyint(scaled) / p;
