@@ -290,6 +290,22 @@ TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideThenReplaced)
     }
 }
 
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverOverwritten)
+{
+    // A folder in the file's place stands for any file we may not read.
+    ASSERT_TRUE(QDir().mkpath(file));
+    SettingsStore store(file);
+    EXPECT_EQ(store.getSetting(kApp, kStatus, QStringLiteral("Lang"), QStringLiteral("0")), QStringLiteral("0"));
+    try {
+        store.saveSetting(kApp, kStatus, QStringLiteral("Lang"), QStringLiteral("1"));
+        ADD_FAILURE() << "the write was not refused";
+    } catch (const SettingsError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot read"))) << e.what();
+    }
+    EXPECT_TRUE(QFileInfo(file).isDir());
+    EXPECT_TRUE(store.damagedFileKeptAs().isEmpty());  // not damaged, only unreadable
+}
+
 TEST_F(SettingsStoreTest, ReadsItsFormatWithCommentsAndWindowsLineEnds)
 {
     folder.writeFile(QStringLiteral("settings.ini"),
