@@ -1,0 +1,69 @@
+#include "common/About_frm.h"
+
+#include "common/language_texts.h"
+#include "common/program_state.h"
+#include "platform/ui/dialogs.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace vx::common {
+
+using vx::ui::twipsToPixels;
+
+QString aboutCaption(const ProgramState& state)
+{
+    return LangText(state, QStringLiteral("About_frm"), 1) + QStringLiteral(" Vexlan");
+}
+
+QString aboutVersionText(const ProgramState& state, const ProgramVersion& v)
+{
+    return LangText(state, QStringLiteral("About_frm"), 2) + u' ' + QString::number(v.major) + u'.' +
+           QString::number(v.minor) + u'.' + QString::number(v.revision);
+}
+
+namespace {
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+}  // namespace
+
+About_frm::About_frm(const ProgramState& state, const QString& webAddress,
+                     std::function<void(const QString&)> openBrowser, QWidget* parent)
+    : QWidget(parent), m_webAddress(webAddress), m_openBrowser(std::move(openBrowser))
+{
+    setObjectName(QStringLiteral("About_frm"));
+    setFixedSize(twipsToPixels(7500), twipsToPixels(5265));
+    setWindowTitle(aboutCaption(state));
+
+    m_label5 = new QLabel(this);
+    m_label5->setObjectName(QStringLiteral("Label5"));
+    m_label5->setGeometry(twipsRect(720, 4140, 2850, 330));
+    m_label5->setAutoFillBackground(true);
+    QPalette pal = m_label5->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    m_label5->setPalette(pal);
+    QFont bold = m_label5->font();
+    bold.setBold(true);
+    bold.setPointSizeF(9.75);
+    m_label5->setFont(bold);
+    m_label5->setText(aboutVersionText(state));
+
+    m_command2 = new QPushButton(webAddress, this);
+    m_command2->setObjectName(QStringLiteral("Command2"));
+    m_command2->setGeometry(twipsRect(45, 4860, 1770, 375));
+    connect(m_command2, &QPushButton::clicked, this, [this] {
+        if (m_openBrowser && !m_webAddress.isEmpty())
+            m_openBrowser(m_webAddress);
+    });
+
+    m_command1 = new QPushButton(QStringLiteral("OK"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setGeometry(twipsRect(5670, 4860, 1770, 375));
+    connect(m_command1, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+}  // namespace vx::common

@@ -1,0 +1,45 @@
+#pragma once
+// About_frm: the program's name, version and a button to the maker's site.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace vx::common {
+
+struct ProgramState;
+
+struct ProgramVersion {
+    int major = 17;
+    int minor = 0;
+    int revision = 60;
+};
+
+// The window's texts, built from the language texts.
+QString aboutCaption(const ProgramState& state);
+QString aboutVersionText(const ProgramState& state, const ProgramVersion& version = {});
+
+class About_frm : public QWidget {
+    Q_OBJECT
+public:
+    // webAddress: the maker's home page (a setting of the shell);
+    // openBrowser: the main window's browser opener.
+    About_frm(const ProgramState& state, const QString& webAddress,
+              std::function<void(const QString&)> openBrowser, QWidget* parent = nullptr);
+
+    QLabel* Label5() const { return m_label5; }
+    QPushButton* Command1() const { return m_command1; }
+    QPushButton* Command2() const { return m_command2; }
+
+private:
+    QLabel* m_label5 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QString m_webAddress;
+    std::function<void(const QString&)> m_openBrowser;
+};
+
+}  // namespace vx::common

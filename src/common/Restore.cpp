@@ -1,0 +1,204 @@
+#include "common/Restore.h"
+
+#include "common/language_texts.h"
+#include "common/message_log.h"
+#include "common/program_state.h"
+#include "common/settings_backup.h"
+#include "common/user_settings.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/vb_number.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <stdexcept>
+
+namespace vx::common {
+
+using vx::ui::twipsToPixels;
+
+namespace {
+const QString kWindow = QStringLiteral("Restore");
+
+struct ImportError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+}  // namespace
+
+RestoreLogic::RestoreLogic(const ProgramState& state, UserSettings& settings, MessageLog* log,
+                           vx::ui::Dialogs& dialogs)
+    : m_state(state), m_settings(settings), m_log(log), m_dialogs(dialogs)
+{
+}
+
+void RestoreLogic::logError(const QString& text) const
+{
+    if (m_log)
+        m_log->LogMessage(text, QString(), 0);
+}
+
+QList<BackupEntry> RestoreLogic::Load_From_DB() const
+{
+    QList<BackupEntry> out;
+    const QDir util(m_state.utilFolder());
+    const QFileInfoList files =
+        util.entryInfoList({QStringLiteral("duVx11_*.txt")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& fi : files) {
+        QString name = fi.fileName();
+        QString shown = name;
+        shown.remove(QStringLiteral(".txt"));
+        shown.remove(QStringLiteral("duVx11_"));
+        out.append({shown + QStringLiteral(" - ") + vx::vb::dateTimeText(fi.lastModified()),
+                    QStringLiteral("F1") + name, fi.absoluteFilePath()});
+    }
+    return out;
+}
+
+QString RestoreLogic::question(const BackupEntry& entry) const
+{
+    return LangText(m_state, kWindow, 3) + entry.text.mid(17) + QStringLiteral("\r\n") +
+           LangText(m_state, kWindow, 5);
+}
+
+bool RestoreLogic::confirmAndImport(const BackupEntry& entry)
+{
+    if (m_dialogs.msgBox(question(entry), vx::ui::vbYesNo) != vx::ui::vbYes)
+        return false;
+    CommandImport_Click(entry.path);
+    return true;
+}
+
+void RestoreLogic::CommandImport_Click(const QString& path)
+{
+    QString line;
+    try {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw ImportError("File not found");
+        const QString all = QString::fromUtf8(f.readAll());
+        f.close();
+        QStringList lines = all.split(QStringLiteral("\n"));
+        // Files written by this program escape line ends and backslashes.
+        bool escaped = false;
+        for (const QString& l : lines)
+            if (trimBlanks(QString(l).remove(u'\r')).compare(QLatin1String(kEscapedMarker), Qt::CaseInsensitive) == 0)
+                escaped = true;
+
+        bool inConfig = false;
+        for (const QString& raw : lines) {
+            line = trimBlanks(QString(raw).remove(u'\r'));
+            if (line.isEmpty())
+                continue;
+            if (line.startsWith(u'[')) {
+                if (line.size() < 2)
+                    throw ImportError("Invalid procedure call or argument");
+                if (line.mid(1, line.size() - 2).toUpper() == QLatin1String("CONFIG"))
+                    inConfig = true;
+                continue;
+            }
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq < 0)
+                continue;
+            const QString key = line.left(eq);
+            QString value = line.mid(eq + 1);
+            if (escaped)
+                value = unescapeBackupText(value);
+            if (!inConfig) {
+                m_settings.SaveStatusSetting(key, value);
+                continue;
+            }
+            // A configuration is taken only when its four databases exist;
+            // a shorter one is passed over like one with a missing file.
+            const QStringList paths = value.split(u';');
+            bool all4 = paths.size() >= 4;
+            for (int i = 0; all4 && i < 4; ++i)
+                all4 = !paths[i].isEmpty() && QFileInfo(paths[i]).isFile();
+            if (all4)
+                m_settings.SaveConfigSetting(key, value);
+        }
+        m_dialogs.msgBox(LangText(m_state, kWindow, 4), vx::ui::vbOKOnly);
+    } catch (const std::exception& e) {
+        logError(QStringLiteral("Error  ") + kWindow + QStringLiteral("  CommandImport_Click - ") +
+                 QString::fromLocal8Bit(e.what()) + QStringLiteral(" - ") + line);
+    }
+}
+
+Restore::Restore(const ProgramState& state, UserSettings& settings, MessageLog* log,
+                 vx::ui::Dialogs& dialogs, std::function<void()> endProgram, QWidget* parent)
+    : QWidget(parent), m_logic(state, settings, log, dialogs), m_endProgram(std::move(endProgram))
+{
+    setObjectName(kWindow);
+    setFixedSize(twipsToPixels(5910), twipsToPixels(2535));
+    QFont f = font();
+    f.setFamily(state.FontName);
+    setFont(f);
+
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    m_label->setWordWrap(true);
+    m_label->setGeometry(twipsToPixels(120), twipsToPixels(60), twipsToPixels(5640), twipsToPixels(450));
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setRootIsDecorated(false);
+    m_tree->setGeometry(twipsToPixels(120), twipsToPixels(540), twipsToPixels(5640), twipsToPixels(1260));
+    m_button = new QPushButton(this);
+    m_button->setObjectName(QStringLiteral("Gen_Comm"));
+    m_button->setGeometry(twipsToPixels(4440), twipsToPixels(1920), twipsToPixels(1320), twipsToPixels(375));
+
+    // Each text on its own: one that fails leaves the others.
+    setWindowTitle(LangText(state, kWindow, 1));
+    m_button->setText(LangText(state, kWindow, 2));
+    m_label->setText(LangText(state, kWindow, 6));
+    if (state.ShowTooltips)
+        m_tree->setToolTip(LangText(state, kWindow, 4));
+    else
+        for (QWidget* w : findChildren<QWidget*>())
+            w->setToolTip(QString());
+
+    try {
+        for (const BackupEntry& e : m_logic.Load_From_DB()) {
+            auto* item = new QTreeWidgetItem(m_tree, {e.text});
+            item->setData(0, Qt::UserRole, e.key);
+            item->setData(0, Qt::UserRole + 1, e.path);
+        }
+    } catch (const std::exception& e) {
+        if (log)
+            log->LogMessage(QStringLiteral("Error  ") + kWindow + QStringLiteral("  Load_From_DB - ") +
+                                QString::fromLocal8Bit(e.what()),
+                            QString(), 0);
+    }
+    connect(m_button, &QPushButton::pressed, this, &Restore::Gen_Comm_MouseDown);
+}
+
+bool Restore::IsRestoreFiles() const
+{
+    return m_tree->topLevelItemCount() > 0;
+}
+
+void Restore::Gen_Comm_MouseDown()
+{
+    // Nothing to restore until a backup is chosen.
+    QTreeWidgetItem* item = m_tree->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const BackupEntry entry{item->text(0), item->data(0, Qt::UserRole).toString(),
+                            item->data(0, Qt::UserRole + 1).toString()};
+    if (m_logic.confirmAndImport(entry) && m_endProgram)
+        m_endProgram();
+}
+
+}  // namespace vx::common

@@ -1,0 +1,78 @@
+#pragma once
+// Restore: at a user's first start, lists the settings backups of the Util
+// folder and imports the one the user chooses; the program then ends so that
+// the next start runs with the restored settings.
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+namespace vx::ui {
+class Dialogs;
+}
+
+namespace vx::common {
+
+struct ProgramState;
+class UserSettings;
+class MessageLog;
+
+struct BackupEntry {
+    QString text;  // stamp, " - ", the file's date and time
+    QString key;   // "F1" and the file name
+    QString path;  // the full path
+};
+
+class RestoreLogic {
+public:
+    RestoreLogic(const ProgramState& state, UserSettings& settings, MessageLog* log,
+                 vx::ui::Dialogs& dialogs);
+
+    // The backups ("duVx11_*.txt") of the Util folder, in directory order.
+    QList<BackupEntry> Load_From_DB() const;
+    // The question asked before importing entry.
+    QString question(const BackupEntry& entry) const;
+    // Asks; on Yes imports the file and returns true (the program must end).
+    bool confirmAndImport(const BackupEntry& entry);
+    // Imports one backup file into the settings.
+    void CommandImport_Click(const QString& path);
+
+private:
+    void logError(const QString& text) const;
+
+    const ProgramState& m_state;
+    UserSettings& m_settings;
+    MessageLog* m_log;
+    vx::ui::Dialogs& m_dialogs;
+};
+
+class Restore : public QWidget {
+    Q_OBJECT
+public:
+    // endProgram: the main window's shutdown, run after an import.
+    Restore(const ProgramState& state, UserSettings& settings, MessageLog* log,
+            vx::ui::Dialogs& dialogs, std::function<void()> endProgram, QWidget* parent = nullptr);
+
+    bool IsRestoreFiles() const;
+    QTreeWidget* TreeView1() const { return m_tree; }
+    QPushButton* Gen_Comm() const { return m_button; }
+    QLabel* Label1() const { return m_label; }
+    RestoreLogic& logic() { return m_logic; }
+
+    // The press on Gen_Comm (any mouse button).
+    void Gen_Comm_MouseDown();
+
+private:
+    RestoreLogic m_logic;
+    std::function<void()> m_endProgram;
+    QLabel* m_label = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    QPushButton* m_button = nullptr;
+};
+
+}  // namespace vx::common

@@ -1,0 +1,158 @@
+#include "common/key_value_text.h"
+
+#include "common/value_text.h"
+
+namespace vx::common {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Removes every run of blanks directly before an "=".
+void removeBlanksBeforeEquals(QString& text)
+{
+    if (!text.contains(QLatin1String(" =")))
+        return;
+    QString out;
+    out.reserve(text.size());
+    qsizetype pendingBlanks = 0;
+    for (QChar c : text) {
+        if (c == u' ') {
+            ++pendingBlanks;
+            continue;
+        }
+        if (c != u'=')
+            out.append(QString(pendingBlanks, u' '));
+        pendingBlanks = 0;
+        out.append(c);
+    }
+    out.append(QString(pendingBlanks, u' '));
+    text = std::move(out);
+}
+
+// Position of the first line that begins with key followed by "=", without
+// letter case; a line begins at the start of the text or after CR LF.
+qsizetype findKeyLine(const QString& text, const QString& key)
+{
+    if (key.isEmpty())
+        return -1;
+    const qsizetype k = key.size();
+    qsizetype lineStart = 0;
+    while (lineStart <= text.size()) {
+        if (lineStart + k < text.size() && text.at(lineStart + k) == u'=' &&
+            QStringView(text).mid(lineStart, k).compare(key, Qt::CaseInsensitive) == 0)
+            return lineStart;
+        const qsizetype next = text.indexOf(kCrLf, lineStart);
+        if (next < 0)
+            return -1;
+        lineStart = next + 2;
+    }
+    return -1;
+}
+
+QString trimBlanks(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.mid(b, e - b).toString();
+}
+
+// Each CR LF CR LF pair becomes one CR LF, in one left-to-right pass.
+QString collapseLineEndPairs(const QString& s)
+{
+    static const QString pair = QStringLiteral("\r\n\r\n");
+    if (!s.contains(pair))
+        return s;
+    QString out;
+    out.reserve(s.size());
+    qsizetype i = 0;
+    while (i < s.size()) {
+        if (QStringView(s).mid(i, 4) == pair) {
+            out += kCrLf;
+            i += 4;
+        } else {
+            out += s[i];
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString VarGet(const QString& key, QString& text)
+{
+    removeBlanksBeforeEquals(text);
+    const qsizetype pos = findKeyLine(text, key);
+    text += kCrLf;
+    if (pos < 0)
+        return QString();
+    const qsizetype valueStart = pos + key.size() + 1;
+    const qsizetype end = text.indexOf(kCrLf, valueStart);  // the appended one at worst
+    return trimBlanks(QStringView(text).mid(valueStart, end - valueStart));
+}
+
+QString VarGet(const QString& key, const QString& text)
+{
+    QString copy = text;
+    return VarGet(key, copy);
+}
+
+QString VarSet(const QString& key, const QVariant& value, QString& text)
+{
+    text.remove(u'\t');
+    removeBlanksBeforeEquals(text);
+    QString head, tail;
+    const qsizetype pos = findKeyLine(text, key);
+    if (pos >= 0) {
+        // A key on a first line without CR LF before it is replaced in place,
+        // so that VarGet returns the value set here.
+        head = text.left(pos >= 2 ? pos - 2 : 0);
+        const qsizetype lineEnd = text.indexOf(kCrLf, pos);
+        if (lineEnd >= 0)
+            tail = text.mid(lineEnd);
+    } else {
+        head = text;
+    }
+    const QString valueString = valueText(value).value_or(QString());
+    // A line end inside the value would start a line of its own.
+    QString clean = valueString;
+    clean.remove(u'\r');
+    clean.remove(u'\n');
+    QString result = head + kCrLf + key + u'=' + clean + kCrLf + tail;
+    result = collapseLineEndPairs(result);
+    if (!result.startsWith(kCrLf))
+        result.prepend(kCrLf);
+    if (!result.endsWith(kCrLf))
+        result.append(kCrLf);
+    return result;
+}
+
+QString VarSet(const QString& key, const QVariant& value, const QString& text)
+{
+    QString copy = text;
+    return VarSet(key, value, copy);
+}
+
+QString VarRemove(const QString& key, QString& text)
+{
+    const QString asPassed = text;
+    removeBlanksBeforeEquals(text);
+    const qsizetype pos = findKeyLine(text, key);
+    if (pos < 0)
+        return asPassed;
+    const qsizetype lineEnd = text.indexOf(kCrLf, pos);
+    const QString result = lineEnd < 0 ? text.left(pos) : text.left(pos) + text.mid(lineEnd + 2);
+    return trimBlanks(result);
+}
+
+QString VarRemove(const QString& key, const QString& text)
+{
+    QString copy = text;
+    return VarRemove(key, copy);
+}
+
+}  // namespace vx::common

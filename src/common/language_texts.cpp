@@ -1,0 +1,160 @@
+#include "common/language_texts.h"
+
+#include "common/program_state.h"
+#include "common/value_text.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+#include <QFile>
+#include <stdexcept>
+
+namespace vx::common {
+
+namespace {
+
+bool isBlank(const QString& s)
+{
+    for (QChar c : s)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+QString unescape(const QString& s)
+{
+    if (!s.contains(u'\\'))
+        return s;
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'\\' && i + 1 < s.size()) {
+            const QChar n = s[i + 1];
+            if (n == u'n') { out += QStringLiteral("\r\n"); ++i; continue; }
+            if (n == u't') { out += u'\t'; ++i; continue; }
+            if (n == u'\\') { out += u'\\'; ++i; continue; }
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+LanguageTexts::LanguageTexts(vx::db::Database& langDb)
+{
+    reload(langDb);
+}
+
+void LanguageTexts::reload(vx::db::Database& langDb)
+{
+    QHash<QString, QHash<int, Texts>> forms;
+    int rows = 0;
+    auto rs = langDb.openRecordset(QStringLiteral("Languages"), vx::db::RecordsetType::Snapshot);
+    const int formCol = rs->fieldIndex(QStringLiteral("form_id"));
+    const int msgCol = rs->fieldIndex(QStringLiteral("msg_id"));
+    const int n = rs->fieldCount();
+    if (!rs->eof() || !rs->bof())
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            ++rows;
+            const QVariant form = rs->value(formCol);
+            const QVariant msg = rs->value(msgCol);
+            if (isNull(form) || isNull(msg))
+                continue;
+            bool ok = false;
+            const int number = msg.toInt(&ok);
+            if (!ok)
+                continue;
+            QHash<int, Texts>& byNumber = forms[form.toString().toCaseFolded()];
+            if (byNumber.contains(number))
+                continue;  // the first row in table order wins
+            Texts texts;
+            for (int c = 3; c < n; ++c) {
+                const QVariant v = rs->value(c);
+                texts << (isNull(v) ? QString() : v.toString());
+            }
+            byNumber.insert(number, texts);
+        }
+    m_forms = std::move(forms);
+    m_rows = rows;
+}
+
+QString LanguageTexts::text(const QString& windowName, int messageNumber, int langIndex,
+                            const QString& suffix) const
+{
+    if (windowName.isEmpty() || messageNumber <= 0)
+        return QString();
+    QString text;
+    const auto form = m_forms.constFind(windowName.toCaseFolded());
+    if (form != m_forms.constEnd()) {
+        const auto row = form->constFind(messageNumber);
+        if (row != form->constEnd() && !row->isEmpty()) {
+            text = row->at(0);
+            if (langIndex > 0 && langIndex < row->size() && !isBlank(row->at(langIndex)))
+                text = row->at(langIndex) + u' ';
+        }
+    }
+    if (!suffix.isEmpty() && !text.contains(suffix, Qt::CaseInsensitive))
+        text = text + u' ' + suffix;
+    return text;
+}
+
+QString LangText(const ProgramState& state, const QString& windowName, int messageNumber,
+                 const QString& suffix)
+{
+    if (windowName.isEmpty() || messageNumber <= 0)
+        return QString();
+    if (!state.LangTexts)
+        return suffix.isEmpty() ? QString() : QStringLiteral(" ") + suffix;
+    return state.LangTexts->text(windowName, messageNumber, state.LangIndex, suffix);
+}
+
+int loadLanguageTexts(vx::db::Database& lang, const QString& sourcePath)
+{
+    QFile f(sourcePath);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QString(QStringLiteral("cannot read ") + sourcePath).toStdString());
+    const QString all = QString::fromUtf8(f.readAll());
+
+    const vx::db::TableDef def = lang.tableDef(QStringLiteral("Languages"));
+    const int nFields = int(def.fields.size());
+    if (nFields < 4)
+        throw std::runtime_error("Languages has fewer than four fields");
+
+    auto tx = lang.transaction();
+    int added = 0;
+    int lineNo = 0;
+    for (QString line : all.split(u'\n')) {
+        ++lineNo;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList cols = line.split(u'\t');
+        bool ok = false;
+        const int msg = cols.size() >= 4 ? cols[1].trimmed().toInt(&ok) : 0;
+        if (cols.size() < 4 || cols[0].isEmpty() || !ok || msg <= 0)
+            throw std::runtime_error(QStringLiteral("%1: line %2 is not window, number, note, text")
+                                         .arg(sourcePath).arg(lineNo).toStdString());
+        QStringList names;
+        QVariantList values;
+        for (int c = 0; c < nFields && c < cols.size(); ++c) {
+            names << QLatin1Char('"') + def.fields[c].name + QLatin1Char('"');
+            if (c == 1)
+                values << msg;
+            else
+                values << unescape(cols[c]);
+        }
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        lang.execute(QStringLiteral("INSERT INTO Languages (") + names.join(u',') +
+                         QStringLiteral(") VALUES (") + marks.join(u',') + u')',
+                     values);
+        ++added;
+    }
+    tx.commit();
+    return added;
+}
+
+}  // namespace vx::common

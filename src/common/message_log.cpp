@@ -1,0 +1,228 @@
+#include "common/message_log.h"
+
+#include "common/language_texts.h"
+#include "common/program_state.h"
+#include "common/user_settings.h"
+#include "common/val_num.h"
+#include "common/value_text.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/settings/settings_store.h"
+#include "platform/ui/dialogs.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+namespace vx::common {
+
+// ---------------------------------------------------------------- window model
+
+void DebugFormModel::prependLine(const QString& line)
+{
+    m_lines.prepend(line);
+    if (m_lines.size() > kMaxLines)
+        m_lines.resize(kMaxLines);
+    Q_EMIT lineAdded(line);
+    if (!m_open) {
+        m_open = true;
+        Q_EMIT openRequested();
+    }
+}
+
+QString DebugFormModel::text() const
+{
+    QString t;
+    for (const QString& l : m_lines)
+        t += l + QStringLiteral("\r\n");
+    return t;
+}
+
+void DebugFormModel::setOpen(bool open)
+{
+    if (m_open == open)
+        return;
+    m_open = open;
+    if (!open) {
+        m_lines.clear();
+        Q_EMIT cleared();
+    }
+}
+
+// ---------------------------------------------------------------- switches
+
+namespace {
+
+struct Switch {
+    int32_t code;
+    const char* setting;
+};
+
+// Codes 1022..1026 share the switches of 1014..1018.
+const Switch kSwitches[] = {
+    {901, "HardwareOpening"},
+    {902, "CheckProfWidth"},
+    {1003, "CANTFINDHardwareDiapazon"},
+    {1004, "CANTFINDELEMENT_BLIND"},
+    {1005, "CANTFINDELEMENT_Hardware"},
+    {1006, "CANTFINDELEMENT_Sill"},
+    {1007, "CANTFINDELEMENT_Mosquito"},
+    {1008, "CANTFINDELEMENT_Glazing"},
+    {1014, "CANTFINDACCESSORIES_BLIND"},
+    {1015, "CANTFINDACCESSORIES_Hardware"},
+    {1016, "CANTFINDACCESSORIES_Sill"},
+    {1017, "CANTFINDACCESSORIES_Mosquito"},
+    {1018, "CANTFINDACCESSORIES_Glazing"},
+    {1021, "CANTFINDACCESSORY"},
+    {1022, "CANTFINDACCESSORIES_BLIND"},
+    {1023, "CANTFINDACCESSORIES_Hardware"},
+    {1024, "CANTFINDACCESSORIES_Sill"},
+    {1025, "CANTFINDACCESSORIES_Mosquito"},
+    {1026, "CANTFINDACCESSORIES_Glazing"},
+    {1101, "CANTFINDPrice"},
+    {1102, "CANTFINDPriceFormula"},
+    {1103, "CANTFINDPriceCurrency"},
+    {1104, "CANTFINDPricePolicity"},
+    {3001, "CheckProfFrame"},
+    {3002, "CheckProfWing"},
+    {3003, "CheckSettWing"},
+    {3004, "CheckProfBeam"},
+    {3005, "CheckSettCell"},
+    {3006, "CheckGW"},
+};
+
+const QString kDisableWarnings = QStringLiteral("DisableWarnings");
+const QString kTests = QStringLiteral("Tests");
+
+}  // namespace
+
+QString MessageLog::switchSettingOf(int32_t code)
+{
+    for (const Switch& s : kSwitches)
+        if (s.code == code)
+            return QString::fromLatin1(s.setting);
+    return QString();
+}
+
+const QStringList& MessageLog::switchSettings()
+{
+    static const QStringList list = [] {
+        QStringList l;
+        for (const Switch& s : kSwitches) {
+            const QString name = QString::fromLatin1(s.setting);
+            if (!l.contains(name))
+                l << name;
+        }
+        return l;
+    }();
+    return list;
+}
+
+MessageLog::MessageLog(ProgramState& state, UserSettings& settings)
+    : m_state(state), m_settings(settings)
+{
+}
+
+void MessageLog::refreshSwitches()
+{
+    // Reading the store means a look at its file; that is done only when this
+    // program wrote a setting, or at most every kSwitchRecheckMs.
+    if (m_switchesRead && m_switchGeneration == m_settings.localGeneration() &&
+        m_sinceCheck.isValid() && m_sinceCheck.elapsed() < kSwitchRecheckMs)
+        return;
+    const qint64 stamp = m_settings.store().changeStamp();
+    m_sinceCheck.start();
+    if (m_switchesRead && m_switchGeneration == m_settings.localGeneration() && stamp == m_storeStamp)
+        return;
+    // Every read stores a missing switch with its default, so after the first
+    // message all switches exist in the store.
+    QHash<QString, double> values;
+    for (const QString& name : switchSettings())
+        values.insert(name, ValNum(m_settings.GetStatusSetting(name, 1)));
+    m_disableWarnings = ValNum(m_settings.GetStatusSetting(kDisableWarnings, 0));
+    m_switchValues = std::move(values);
+    m_switchesRead = true;
+    m_switchGeneration = m_settings.localGeneration();
+    m_storeStamp = m_settings.store().changeStamp();
+}
+
+void MessageLog::LogMessage(const QString& message, const QString& elementText, int32_t code,
+                            bool withContext)
+{
+    try {
+        const bool notice = code >= 5000;
+        QString prefix = LangText(m_state, kTests, notice ? 73 : 72) + QStringLiteral(": ");
+
+        refreshSwitches();
+        const QString switchName = switchSettingOf(code);
+        const bool switchedOff = !switchName.isEmpty() && m_switchValues.value(switchName, 1) == 0;
+        if (switchedOff)
+            prefix = LangText(m_state, kTests, 71) + QStringLiteral(": ");
+        else if (!notice)
+            m_state.ErrorCount = std::min(m_state.ErrorCount + 1, int(std::numeric_limits<int16_t>::max()));
+        if (switchedOff && m_disableWarnings == 1)
+            return;
+
+        QString line = prefix + message;
+        if (withContext)
+            line += QStringLiteral(" - ") + QString::number(m_state.CurOfferId) + u'/' +
+                    QString::number(m_state.CurModulId) + elementText;
+        m_window.prependLine(line);
+        LogEvent(prefix + line, QString());
+    } catch (...) {
+        // The logger never reports its own failures.
+    }
+}
+
+void MessageLog::LogEvent(const QString& message, const QString& objectText)
+{
+    vx::db::Recordset* rs = m_state.ErrorLogRs.get();
+    if (!rs)
+        return;
+    // Each step on its own: a field that cannot be set stays empty.
+    auto attempt = [](auto&& step) {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            return false;
+        }
+    };
+    if (!attempt([&] { rs->addNew(); }))
+        return;
+    attempt([&] { rs->setValue(QStringLiteral("evdate"), QDateTime::currentDateTime()); });
+    attempt([&] { rs->setValue(QStringLiteral("evaction"), m_state.CurAction); });
+    attempt([&] { rs->setValue(QStringLiteral("evoffer"), m_state.CurOfferId); });
+    attempt([&] { rs->setValue(QStringLiteral("evmodule"), m_state.CurModulId); });
+    attempt([&] { rs->setValue(QStringLiteral("evobjectid"), ValNum(QVariant(objectText))); });
+    attempt([&] { rs->setValue(QStringLiteral("Message"), message); });
+    if (!attempt([&] { rs->update(); }))
+        attempt([&] { rs->cancelUpdate(); });
+}
+
+int MessageLog::MsgBoxOrLog(const QString& message, int buttons, int /*defaultAnswer*/)
+{
+    vx::ui::Dialogs* dialogs = m_settings.dialogs();
+    if (!dialogs)
+        return buttons == vx::ui::vbYesNo || buttons == vx::ui::vbYesNoCancel ? vx::ui::vbYes : vx::ui::vbOK;
+    return dialogs->msgBox(message, buttons, QCoreApplication::applicationName());
+}
+
+void MessageLog::PurgeEventLog()
+{
+    vx::db::Recordset* rs = m_state.ErrorLogRs.get();
+    if (!rs)
+        return;
+    const QDateTime cutoff = QDateTime::currentDateTime().addDays(-7);
+    if (rs->bof() && rs->eof())
+        return;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        const QVariant d = rs->value(QStringLiteral("evdate"));
+        if (!isNull(d) && d.toDateTime() < cutoff)
+            rs->deleteRecord();
+    }
+}
+
+}  // namespace vx::common

@@ -1,0 +1,144 @@
+#pragma once
+// The program-wide state the start-up fills and every subsystem reads:
+// open databases and cursors, paths, the user's rights and options, the
+// open offer and module, and the message log's counter. One object, created
+// at start-up and handed to whoever needs it; a test builds its own.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace vx::db {
+class Database;
+class Recordset;
+}
+
+namespace vx::common {
+
+class LanguageTexts;
+class UserSettings;
+
+// Each right allows its action unless it reads 0.
+struct UserRights {
+    int16_t AddCurrency = 1;
+    int16_t ChangeCurrency = 1;
+    int16_t AddStandard = 1;
+    int16_t ChangeStandard = 1;
+    int16_t AddDBase = 1;
+    int16_t ChangeDBase = 1;
+    int16_t AddScrapGroup = 1;
+    int16_t ChangeScrapGroup = 1;
+    int16_t AddFormula = 1;
+    int16_t ChangeFormula = 1;
+    int16_t AddNomen = 1;
+    int16_t ChangeNomen = 1;
+    int16_t DeleteStoreDocuments = 1;
+    int16_t ChangeStoreDocuments = 1;
+};
+
+struct DimFlags {
+    int16_t DrawDimensions = 1;
+    int16_t OfferDimensions = 1;
+    int16_t SchemeDimensions = 1;
+};
+
+// Filled by the database opening at start-up.
+struct ArchiveSettings {
+    int16_t ArchiveStoreMode = 0;
+    int16_t MinCountStore = 0;
+    int16_t MaxCountStore = 0;
+    int16_t ArchiveOffersMode = 0;
+    int16_t MinCountOffers = 0;
+    int16_t MaxCountOffers = 0;
+    QString ArchivePath;
+};
+
+struct ProgramState {
+    ProgramState();
+    ~ProgramState();
+    ProgramState(const ProgramState&) = delete;
+    ProgramState& operator=(const ProgramState&) = delete;
+
+    // --- program folder and database paths ---
+    QString ProgramFolder;
+    QString WorkDbPath;
+    QString LangDbPath;
+    QString ConfigDbPath;
+    QString CatalogDbPath;
+    QString OffersDbPath;
+    QString GlazingDbPath;
+    QString StoreDbPath;
+    // Sets ProgramFolder and the three local database paths under it.
+    void setProgramFolder(const QString& folder);
+    QString utilFolder() const;
+
+    // --- databases (unset until opened; closed at shutdown) ---
+    std::unique_ptr<vx::db::Database> WorkDb;
+    std::unique_ptr<vx::db::Database> LangDb;
+    std::unique_ptr<vx::db::Database> ConfigDb;
+    std::unique_ptr<vx::db::Database> CatalogDb;
+    std::unique_ptr<vx::db::Database> OffersDb;
+    std::unique_ptr<vx::db::Database> GlazingDb;
+    std::unique_ptr<vx::db::Database> StoreDb;
+
+    // --- cursors ---
+    std::unique_ptr<vx::db::Recordset> OptionsRs;
+    std::unique_ptr<vx::db::Recordset> ErrorLogRs;
+    std::unique_ptr<vx::db::Recordset> WorkRs;
+    std::unique_ptr<vx::db::Recordset> WorkRs2;
+    std::unique_ptr<vx::db::Recordset> WorkRs3;
+    std::unique_ptr<vx::db::Recordset> WorkRs4;
+    std::unique_ptr<vx::db::Recordset> NomenRs;
+    std::unique_ptr<vx::db::Recordset> SubstitutionRs;
+    int16_t SubstitutionOn = 1;
+
+    // The texts of Languages, read once from LangDb (takes the place of LangRs).
+    std::shared_ptr<LanguageTexts> LangTexts;
+
+    // --- rights and options ---
+    UserRights Rights;
+    int16_t CurOfficeKind = 1;
+    int16_t PaintAssembly = 1;
+    DimFlags Dims;
+    int16_t ChangeIdChoice = 0;
+    bool ShowTooltips = true;
+    int16_t ShowStdMessage = 1;
+    QString StdAllComment;
+    int16_t LangIndex = 0;
+    QString FontName = QStringLiteral("Zelmar");
+    int16_t DrawPenWidth = 1;
+    QString CurrencyText = QStringLiteral("?");
+    QString UseRawMaterials = QStringLiteral("0");
+    ArchiveSettings Archive;
+    int16_t PaintGlazing = 1;
+    int16_t AutoChangeHardwareFlag = 0;
+    int16_t CarCells = 20;
+    int16_t AutomaticExportMode = 0;
+    int16_t OptimMetalByProfiles = 0;
+    int32_t ShowMakeDates = 0;
+    QString DateFirstStart;
+    int16_t ViewMode = 0;
+
+    // --- the open offer and module (0 = none) ---
+    int32_t CurOfferId = 0;
+    int32_t CurModulId = 0;
+
+    // --- shared scratch state ---
+    std::array<QString, 11> CaptionTexts;
+    QString CurAction;
+    // Errors and switched-on warnings since the last reset; stops at 32767
+    // rather than wrapping.
+    int ErrorCount = 0;
+    void resetLogState() { ErrorCount = 0; }
+
+    // Reads the rights and options from the settings, with their defaults
+    // written back for missing keys.
+    void readOptions(UserSettings& settings);
+};
+
+// CurAction for a command run: its name, " - " and a random number 0..999999
+// that tells one run's event rows from another's.
+QString makeCurAction(const QString& commandName);
+
+}  // namespace vx::common

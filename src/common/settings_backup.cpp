@@ -1,0 +1,160 @@
+#include "common/settings_backup.h"
+
+#include "common/user_settings.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace vx::common {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kRegRoot = QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Vexlan2k\\");
+
+QString regString(const QString& s)
+{
+    QString out = s;
+    out.replace(u'\\', QStringLiteral("\\\\"));
+    out.replace(u'"', QStringLiteral("\\\""));
+    return u'"' + out + u'"';
+}
+
+// A text with line ends cannot stand in quotes: written as REG_SZ in hex.
+QString regHexString(const QString& s)
+{
+    QStringList bytes;
+    for (QChar c : s) {
+        bytes << QStringLiteral("%1").arg(c.unicode() & 0xff, 2, 16, QLatin1Char('0'));
+        bytes << QStringLiteral("%1").arg(c.unicode() >> 8, 2, 16, QLatin1Char('0'));
+    }
+    bytes << QStringLiteral("00") << QStringLiteral("00");
+    return QStringLiteral("hex(1):") + bytes.join(u',');
+}
+
+QString regEntry(const QString& key, const QString& value)
+{
+    const bool multiLine = value.contains(u'\r') || value.contains(u'\n');
+    return regString(key) + u'=' + (multiLine ? regHexString(value) : regString(value)) + kCrLf;
+}
+
+bool writeFile(const QString& path, const QString& text)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    // One output statement: the text and one more line end.
+    f.write((text + kCrLf).toUtf8());
+    return f.commit();
+}
+
+}  // namespace
+
+SettingsBackupFiles settingsBackupFiles(const QString& utilFolder, const QString& dateFirstStart)
+{
+    const QDir util(utilFolder);
+    const QString base = QStringLiteral("duVx11_") + dateFirstStart;
+    return {util.filePath(base + QStringLiteral(".reg")), util.filePath(base + QStringLiteral(".txt"))};
+}
+
+const QStringList& Backup_Skip_Keys()
+{
+    static const QStringList keys = {
+        QStringLiteral("LastUsedMain"), QStringLiteral("Program started"), QStringLiteral("LastUsedVexlan"),
+        QStringLiteral("LastUsedAdmin"), QStringLiteral("VexlanLeft"), QStringLiteral("VexlanTop"),
+        QStringLiteral("VexlanHeight"), QStringLiteral("VexlanWidth"), QStringLiteral("VexlanWinState"),
+        QStringLiteral("DrawLeft"), QStringLiteral("DrawTop"), QStringLiteral("DrawHeight"),
+        QStringLiteral("DrawWidth"), QStringLiteral("Last standard"), QStringLiteral("EvalObLeft"),
+        QStringLiteral("EvalObTop"), QStringLiteral("EvalObdHeight"), QStringLiteral("EvalMeMode"),
+        QStringLiteral("Standard comment"), QStringLiteral("Last glazing"), QStringLiteral("Glazing comment"),
+        QStringLiteral("Last prototype"), QStringLiteral("Prototype comment"), QStringLiteral("Last Beam"),
+        QStringLiteral("Beam comment"), QStringLiteral("Last wing"), QStringLiteral("Last frame"),
+        QStringLiteral("Frame comment"), QStringLiteral("Standard All comment"), QStringLiteral("Wing comment"),
+    };
+    return keys;
+}
+
+QString escapeBackupText(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (QChar c : value) {
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescapeBackupText(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == u'\\' && i + 1 < value.size()) {
+            const QChar n = value[i + 1];
+            if (n == u'\\') { out += u'\\'; ++i; continue; }
+            if (n == u'r') { out += u'\r'; ++i; continue; }
+            if (n == u'n') { out += u'\n'; ++i; continue; }
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString Settings_Backup_Reg(const UserSettings& settings)
+{
+    QString reg = QStringLiteral("Windows Registry Editor Version 5.00") + kCrLf + kCrLf + u'[' + kRegRoot +
+                  QStringLiteral("Status]") + kCrLf;
+    try {
+        if (const auto status = settings.GetStatusSettings())
+            for (const auto& [key, value] : *status)
+                if (!Backup_Skip_Keys().contains(key, Qt::CaseSensitive))
+                    reg += regEntry(key, value);
+    } catch (...) {
+    }
+    reg += kCrLf + kCrLf + u'[' + kRegRoot + QStringLiteral("Config]") + kCrLf;
+    try {
+        if (const auto config = settings.GetConfigSettings())
+            for (const auto& [key, value] : *config)
+                reg += regEntry(key, value);
+    } catch (...) {
+    }
+    return reg;
+}
+
+QString Settings_Backup_Txt(const UserSettings& settings)
+{
+    QString txt;
+    try {
+        if (const auto status = settings.GetStatusSettings())
+            for (const auto& [key, value] : *status)
+                if (!Backup_Skip_Keys().contains(key, Qt::CaseSensitive))
+                    txt += key + u'=' + escapeBackupText(value) + kCrLf;
+    } catch (...) {
+    }
+    txt += kCrLf + kCrLf + QStringLiteral("[Config]") + kCrLf;
+    try {
+        if (const auto config = settings.GetConfigSettings())
+            for (const auto& [key, value] : *config)
+                txt += key + u'=' + escapeBackupText(value) + kCrLf;
+    } catch (...) {
+    }
+    txt += QString::fromLatin1(kEscapedMarker) + kCrLf;
+    return txt;
+}
+
+void BackupSettings(const UserSettings& settings, const QString& utilFolder, const QString& dateFirstStart)
+{
+    const SettingsBackupFiles files = settingsBackupFiles(utilFolder, dateFirstStart);
+    writeFile(files.reg, Settings_Backup_Reg(settings));
+    writeFile(files.txt, Settings_Backup_Txt(settings));
+}
+
+}  // namespace vx::common

@@ -1,0 +1,132 @@
+#include "common/user_settings.h"
+
+#include "common/value_text.h"
+#include "platform/settings/settings_store.h"
+#include "platform/ui/dialogs.h"
+
+#include <exception>
+
+namespace vx::common {
+
+namespace {
+
+const QString kStatus = QStringLiteral("Status");
+const QString kConfig = QStringLiteral("Config");
+const QString kMissing = QStringLiteral("-295");
+
+// The former run time's error numbers for the failures met here.
+constexpr int kInvalidArgument = 5;
+constexpr int kInvalidUseOfNull = 94;
+constexpr int kFileAccessError = 75;
+
+struct SettingError {
+    int number;
+    QString description;
+};
+
+}  // namespace
+
+UserSettings::UserSettings(vx::settings::SettingsStore& store, vx::ui::Dialogs* dialogs)
+    : m_store(store), m_dialogs(dialogs)
+{
+}
+
+void UserSettings::showError(int number, const QString& description) const
+{
+    if (m_dialogs)
+        m_dialogs->msgBox(QString::number(number) + QStringLiteral(" -  - ") + description,
+                          vx::ui::vbOKOnly);
+}
+
+void UserSettings::save(const QString& section, const QString& key, const QVariant& value)
+{
+    try {
+        if (key.isEmpty())
+            throw SettingError{kInvalidArgument, QStringLiteral("Invalid procedure call or argument")};
+        const auto text = valueText(value);
+        if (!text)
+            throw SettingError{kInvalidUseOfNull, QStringLiteral("Invalid use of Null")};
+        m_store.saveSetting(QString::fromLatin1(vx::settings::kAppName), section, key, *text);
+        ++m_generation;
+    } catch (const SettingError& e) {
+        showError(e.number, e.description);
+    } catch (const std::exception& e) {
+        showError(kFileAccessError, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void UserSettings::SaveConfigSetting(const QString& key, const QVariant& value)
+{
+    save(kConfig, key, value);
+}
+
+void UserSettings::SaveStatusSetting(const QString& key, const QVariant& value)
+{
+    save(kStatus, key, value);
+}
+
+QVariant UserSettings::GetStatusSetting(const QString& key, const QVariant& def)
+{
+    const QString app = QString::fromLatin1(vx::settings::kAppName);
+    QString read;
+    bool readDone = false;
+    try {
+        if (key.isEmpty())
+            throw SettingError{kInvalidArgument, QStringLiteral("Invalid procedure call or argument")};
+        // A stored "-295" is a value like any other: only a missing or empty
+        // key takes the default.
+        const bool present = m_store.contains(app, kStatus, key);
+        read = present ? m_store.getSetting(app, kStatus, key) : kMissing;
+        readDone = true;
+        if (present && !read.isEmpty())
+            return read;
+        const auto text = valueText(def);
+        if (!text)
+            throw SettingError{kInvalidUseOfNull, QStringLiteral("Invalid use of Null")};
+        m_store.saveSetting(app, kStatus, key, *text);
+        ++m_generation;
+        return def;
+    } catch (const SettingError& e) {
+        showError(e.number, e.description);
+    } catch (const std::exception& e) {
+        showError(kFileAccessError, QString::fromLocal8Bit(e.what()));
+    }
+    if (!readDone)
+        return QVariant();
+    return read.isNull() ? QVariant(QStringLiteral("")) : QVariant(read);
+}
+
+std::optional<SettingsTable> UserSettings::section(const QString& name) const
+{
+    const QString app = QString::fromLatin1(vx::settings::kAppName);
+    const QStringList sections = m_store.sections(app);
+    if (!sections.contains(name, Qt::CaseInsensitive))
+        return std::nullopt;
+    return m_store.getAllSettings(app, name);
+}
+
+std::optional<SettingsTable> UserSettings::GetConfigSettings() const
+{
+    return section(kConfig);
+}
+
+std::optional<SettingsTable> UserSettings::GetStatusSettings() const
+{
+    return section(kStatus);
+}
+
+void UserSettings::reportDamagedStore()
+{
+    if (m_damageReported)
+        return;
+    const QString keptAs = m_store.damagedFileKeptAs();
+    if (keptAs.isEmpty())
+        return;
+    m_damageReported = true;
+    if (m_dialogs)
+        m_dialogs->msgBox(QStringLiteral("The settings file could not be read. It was kept as \"") +
+                              keptAs + QStringLiteral("\" and the settings start from their defaults."),
+                          vx::ui::vbOKOnly + vx::ui::vbExclamation);
+}
+
+}  // namespace vx::common

@@ -1,0 +1,61 @@
+#pragma once
+// Per-user settings of both programs: sections Status and Config of the
+// application Vexlan2k in the settings store. Values are stored as text;
+// reading a missing key stores its default.
+//
+// Failures are shown in a message box, never through the message log: the
+// administration program links this code and has no log.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace vx::settings {
+class SettingsStore;
+}
+namespace vx::ui {
+class Dialogs;
+}
+
+namespace vx::common {
+
+using SettingsTable = QList<QPair<QString, QString>>;
+
+class UserSettings {
+public:
+    // dialogs may be null (nothing is shown then).
+    UserSettings(vx::settings::SettingsStore& store, vx::ui::Dialogs* dialogs);
+
+    void SaveConfigSetting(const QString& key, const QVariant& value);
+    void SaveStatusSetting(const QString& key, const QVariant& value);
+    // The stored text; for a key that is missing or stored empty, the default
+    // is written back and returned in its own type.
+    QVariant GetStatusSetting(const QString& key, const QVariant& def);
+    // The section's (key, value) rows in the store's order; nullopt when the
+    // section does not exist.
+    std::optional<SettingsTable> GetConfigSettings() const;
+    std::optional<SettingsTable> GetStatusSettings() const;
+
+    // Grows on every write made through this object and on every change of
+    // the store seen by the last check; caches compare it.
+    quint64 localGeneration() const { return m_generation; }
+    vx::settings::SettingsStore& store() const { return m_store; }
+    vx::ui::Dialogs* dialogs() const { return m_dialogs; }
+
+    // When the store found its file damaged and kept it aside, says so once.
+    void reportDamagedStore();
+
+private:
+    void save(const QString& section, const QString& key, const QVariant& value);
+    void showError(int number, const QString& description) const;
+    std::optional<SettingsTable> section(const QString& name) const;
+
+    vx::settings::SettingsStore& m_store;
+    vx::ui::Dialogs* m_dialogs;
+    quint64 m_generation = 0;
+    bool m_damageReported = false;
+};
+
+}  // namespace vx::common

@@ -1,0 +1,101 @@
+#include "common/cut_piece.h"
+#include "common_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx::common;
+
+namespace {
+
+const QString kPiece = QStringLiteral("2450mm/45/90(12/3/77/1/0/0/0/0/0/0/0)(12/3/78/5/0/0/0/0/0/0/0)");
+
+TEST(LoadPieces, FullPiece)
+{
+    for (const QString& text : QStringList{kPiece, QStringLiteral("  ") + kPiece}) {
+        const PieceRec r = LoadPieces(text, QStringLiteral("P100(RAL9016)"), nullptr);
+        EXPECT_EQ(r.Len_mm, 2450);
+        EXPECT_EQ(r.Angle1, 45);
+        EXPECT_EQ(r.Angle2, 90);
+        EXPECT_EQ(r.Offerta_Id, 12);
+        EXPECT_EQ(r.Modul_Id, 3);
+        EXPECT_EQ(r.Elem_Id, 77);
+        EXPECT_EQ(r.Position, 1);
+        EXPECT_EQ(r.Position_Name, QStringLiteral("Left"));
+        EXPECT_EQ(r.Piece_Label, QStringLiteral("12/3/77/Left"));
+        EXPECT_EQ(r.Info_Text, QStringLiteral("12/3/77/1/0/0/0/0/0/0/0"));
+        EXPECT_EQ(r.Pair_Text, QStringLiteral("(12/3/78/5/0/0/0/0/0/0/0)"));
+        EXPECT_EQ(r.Pair_Text2, r.Pair_Text);
+        EXPECT_EQ(r.Info_Rest, QString());
+        EXPECT_EQ(r.Prof_Id, QStringLiteral("P100"));
+        EXPECT_EQ(r.Prof_Color, QStringLiteral("RAL9016"));
+        EXPECT_EQ(r.Prof_Code, QStringLiteral("P100(RAL9016)"));
+    }
+}
+
+TEST(LoadPieces, FieldsInOrder)
+{
+    const PieceRec r = LoadPieces(QStringLiteral("10mm/1/2(1/2/3/4/5/6/7/8/9/10/11/rest)"), QString(), nullptr);
+    EXPECT_EQ(r.Info5, 5);
+    EXPECT_EQ(r.Info6, 6);
+    EXPECT_EQ(r.Info7, 7);
+    EXPECT_EQ(r.Info8, 8);
+    EXPECT_EQ(r.Info9, 9);
+    EXPECT_EQ(r.Info10, 10);
+    EXPECT_EQ(r.Info11, 11);
+    EXPECT_EQ(r.Info_Rest, QStringLiteral("rest"));
+    EXPECT_EQ(r.Prof_Id, QString());
+    EXPECT_EQ(r.Piece_Label, QStringLiteral("1/2/3/Bottom-Right"));
+
+    // fewer than eight fields: the last one is field 8
+    const PieceRec s = LoadPieces(QStringLiteral("10mm/1/2(5/6/7)"), QString(), nullptr);
+    EXPECT_EQ(s.Offerta_Id, 5);
+    EXPECT_EQ(s.Modul_Id, 6);
+    EXPECT_EQ(s.Elem_Id, 0);
+    EXPECT_EQ(s.Info8, 7);
+}
+
+TEST(LoadPieces, PositionsWithoutName)
+{
+    for (const char* pos : {"0", "9"}) {
+        const PieceRec r = LoadPieces(QStringLiteral("100mm/45/90(12/3/77/%1/0/0/0/0)").arg(QLatin1String(pos)),
+                                      QString(), nullptr);
+        EXPECT_EQ(r.Position_Name, QString());
+        EXPECT_EQ(r.Piece_Label, QStringLiteral("12/3/77"));
+    }
+}
+
+TEST(LoadPieces, EmptyAndShortTexts)
+{
+    const PieceRec empty = LoadPieces(QString(), QStringLiteral("P100(RAL9016)"), nullptr);
+    EXPECT_EQ(empty.Prof_Code, QString());
+    EXPECT_EQ(empty.Piece_Label, QString());
+    const PieceRec noMm = LoadPieces(QStringLiteral("2450/45/90"), QString(), nullptr);
+    EXPECT_EQ(noMm.Len_mm, 0);
+    EXPECT_EQ(noMm.Angle1, 0);
+    EXPECT_EQ(noMm.Angle2, 0);
+    EXPECT_EQ(noMm.Piece_Label, QStringLiteral("0/0/0"));
+}
+
+TEST(LoadPieces, BadFieldStopsAndIsLogged)
+{
+    vx::test::CommonFixture f;
+    const PieceRec r = LoadPieces(QStringLiteral("1200mm/90/90(12//77/1/0/0/0/0)"), QString(), f.log.get());
+    EXPECT_EQ(r.Len_mm, 1200);
+    EXPECT_EQ(r.Angle1, 90);
+    EXPECT_EQ(r.Angle2, 90);
+    EXPECT_EQ(r.Offerta_Id, 12);
+    EXPECT_EQ(r.Modul_Id, 0);
+    EXPECT_EQ(r.Elem_Id, 0);
+    EXPECT_EQ(r.Piece_Label, QString());
+    ASSERT_EQ(f.log->debugForm().lines().size(), 1);
+    EXPECT_TRUE(f.log->debugForm().lines().first().startsWith(QStringLiteral("T72: Error  LoadPieces:  - ")));
+    EXPECT_EQ(f.state.ErrorCount, 1);
+
+    // a number beyond its field's width is an error too
+    const PieceRec big = LoadPieces(QStringLiteral("10mm/1/2(1/2/3/40000/0/0/0/0)"), QString(), f.log.get());
+    EXPECT_EQ(big.Elem_Id, 3);
+    EXPECT_EQ(big.Position, 0);
+    EXPECT_EQ(f.state.ErrorCount, 2);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "common/key_value_text.h"
+#include "common_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx::common;
+
+namespace {
+
+// "¶" in the cases stands for CR LF.
+QString t(const char* s)
+{
+    return QString::fromUtf8(s).replace(QStringLiteral("¶"), QStringLiteral("\r\n"));
+}
+
+struct GetCase {
+    const char* key;
+    const char* text;
+    const char* value;
+    const char* textAfter;  // the caller's variable afterwards
+};
+
+TEST(VarGet, Cases)
+{
+    const GetCase cases[] = {
+        {"Color", "¶Color=red¶", "red", "¶Color=red¶¶"},
+        {"Color", "¶color =  red ¶", "red", "¶color=  red ¶¶"},
+        {"x", "¶a=1¶", "", "¶a=1¶¶"},
+        {"x", "", "", "¶"},
+        {"b", "¶a=1¶b= last line ", "last line", "¶a=1¶b= last line ¶"},
+        {"a", "¶a=x=y¶", "x=y", "¶a=x=y¶¶"},
+        {"a", "¶a=¶", "", "¶a=¶¶"},
+        // keys match at line starts only: never inside a longer key
+        {"Color", "¶FillColor=blue¶Color=red¶", "red", "¶FillColor=blue¶Color=red¶¶"},
+        {"Color", "¶FillColor=blue¶", "", "¶FillColor=blue¶¶"},
+        // a first line without CR LF before it
+        {"a", "a=1¶b=2¶", "1", "a=1¶b=2¶¶"},
+        // tabs are no blanks
+        {"a", "¶a=\t1 ¶", "\t1", "¶a=\t1 ¶¶"},
+    };
+    for (const GetCase& c : cases) {
+        QString text = t(c.text);
+        EXPECT_EQ(VarGet(QString::fromUtf8(c.key), text), t(c.value)) << c.key << " in " << c.text;
+        EXPECT_EQ(text, t(c.textAfter)) << c.key << " in " << c.text;
+    }
+}
+
+TEST(VarGet, ConstOverloadLeavesTheArgument)
+{
+    const QString text = t("¶a =1¶");
+    EXPECT_EQ(VarGet(QStringLiteral("A"), text), QStringLiteral("1"));
+    EXPECT_EQ(text, t("¶a =1¶"));
+}
+
+struct SetCase {
+    const char* key;
+    const char* value;
+    const char* text;
+    const char* result;
+};
+
+TEST(VarSet, Cases)
+{
+    const SetCase cases[] = {
+        {"a", "5", "", "¶a=5¶"},
+        {"a", "5", "¶a=1¶b=2¶", "¶a=5¶b=2¶"},
+        {"a", "5", "¶A=1¶b=2¶", "¶a=5¶b=2¶"},
+        {"c", "3", "¶a=1¶b=2¶", "¶a=1¶b=2¶c=3¶"},
+        {"c", "3", "¶a=1¶¶b=2¶", "¶a=1¶b=2¶c=3¶"},
+        {"a", "5", "¶a=1¶¶b=2¶", "¶a=5¶¶b=2¶"},
+        {"b", "9", "¶a=1¶b=2", "¶a=1¶b=9¶"},
+        {"a", "5", "¶a =1¶", "¶a=5¶"},
+        // a key inside a longer key is not the key
+        {"Color", "red", "¶FillColor=blue¶", "¶FillColor=blue¶Color=red¶"},
+        // a first line without CR LF before it is replaced, not duplicated
+        {"a", "5", "a=1¶b=2¶", "¶a=5¶b=2¶"},
+        {"a", "5", "a=1", "¶a=5¶"},
+    };
+    for (const SetCase& c : cases) {
+        QString text = t(c.text);
+        EXPECT_EQ(VarSet(QString::fromUtf8(c.key), QString::fromUtf8(c.value), text), t(c.result))
+            << c.key << " in " << c.text;
+    }
+}
+
+TEST(VarSet, TabsGoFromResultAndCallerText)
+{
+    QString text = t("¶a=1¶b=x\ty¶");
+    EXPECT_EQ(VarSet(QStringLiteral("a"), 5, text), t("¶a=5¶b=xy¶"));
+    EXPECT_EQ(text, t("¶a=1¶b=xy¶"));
+}
+
+TEST(VarSet, ValuesAsText)
+{
+    vx::test::DecimalSeparatorScope comma(u',');
+    EXPECT_EQ(VarSet(QStringLiteral("w"), 12.5, QString()), t("¶w=12,5¶"));
+    EXPECT_EQ(VarSet(QStringLiteral("w"), QVariant(), QString()), t("¶w=¶"));
+    EXPECT_EQ(VarSet(QStringLiteral("w"), 7, QString()), t("¶w=7¶"));
+}
+
+TEST(VarSet, WhatIsSetIsWhatIsRead)
+{
+    const char* texts[] = {"", "a=1", "a=1¶b=2", "¶FillColor=1¶", "x¶¶a = 3 ¶a=4¶", "¶b=2¶a=1"};
+    for (const char* s : texts) {
+        QString text = t(s);
+        const QString stored = VarSet(QStringLiteral("a"), QStringLiteral("new value"), text);
+        EXPECT_EQ(VarGet(QStringLiteral("a"), stored), QStringLiteral("new value")) << s;
+        EXPECT_EQ(VarGet(QStringLiteral("A"), stored), QStringLiteral("new value")) << s;
+    }
+}
+
+struct RemoveCase {
+    const char* key;
+    const char* text;
+    const char* result;
+};
+
+TEST(VarRemove, Cases)
+{
+    const RemoveCase cases[] = {
+        {"b", "¶a=1¶b=2¶c=3¶", "¶a=1¶c=3¶"},
+        {"c", "¶a=1¶b=2¶c=3¶", "¶a=1¶b=2¶"},
+        {"d", "¶a=1¶b=2¶", "¶a=1¶b=2¶"},
+        {"d", "¶a =1¶", "¶a =1¶"},  // absent: the text as passed
+        {"a", "a=1¶b=2¶", "b=2¶"},
+        {"b", "¶a=1¶b=2", "¶a=1¶"},
+        // the longer key's line is left alone
+        {"Color", "¶FillColor=blue¶Color=red¶", "¶FillColor=blue¶"},
+        {"Color", "¶FillColor=blue¶", "¶FillColor=blue¶"},
+    };
+    for (const RemoveCase& c : cases) {
+        QString text = t(c.text);
+        EXPECT_EQ(VarRemove(QString::fromUtf8(c.key), text), t(c.result)) << c.key << " in " << c.text;
+    }
+}
+
+}  // namespace

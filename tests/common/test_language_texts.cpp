@@ -1,0 +1,171 @@
+#include "common/language_texts.h"
+#include "common/val_num.h"
+#include "common_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx::common;
+
+namespace {
+
+TEST(ValNum, EitherSeparatorOnEitherSystem)
+{
+    for (QChar sep : {QChar(u'.'), QChar(u',')}) {
+        vx::test::DecimalSeparatorScope scope(sep);
+        struct C { QVariant in; double value; };
+        const C cases[] = {
+            {QStringLiteral("12,5"), 12.5},
+            {QStringLiteral("12.5"), 12.5},
+            {QStringLiteral(" -3.5e2 "), -350},
+            {QStringLiteral("+4"), 4},
+            {QStringLiteral("1,234"), 1.234},
+            {QStringLiteral("1.234,5"), 0},
+            {QStringLiteral("1,234.5"), 0},
+            {QStringLiteral(""), 0},
+            {QStringLiteral("abc"), 0},
+            {QStringLiteral("12abc"), 0},
+            {QStringLiteral("inf"), 0},
+            {QStringLiteral("0x1F"), 0},
+            {QStringLiteral("0,0"), 0},
+            {QVariant(), 0},
+            {1.5, 1.5},
+            {42, 42},
+        };
+        for (const C& c : cases)
+            EXPECT_EQ(ValNum(c.in), c.value) << c.in.toString().toStdString() << " with " << sep.toLatin1();
+    }
+}
+
+TEST(ValNum, StoresTheTextReadInTheCallersVariable)
+{
+    {
+        vx::test::DecimalSeparatorScope comma(u',');
+        QVariant v = QStringLiteral("12.5");
+        EXPECT_EQ(ValNum(v), 12.5);
+        EXPECT_EQ(v, QVariant(QStringLiteral("12,5")));
+        QVariant n = 1.5;
+        EXPECT_EQ(ValNum(n), 1.5);
+        EXPECT_EQ(n, QVariant(QStringLiteral("1,5")));
+    }
+    {
+        vx::test::DecimalSeparatorScope point(u'.');
+        QVariant v = QStringLiteral("12,5");
+        EXPECT_EQ(ValNum(v), 12.5);
+        EXPECT_EQ(v, QVariant(QStringLiteral("12.5")));
+        QVariant bad = QStringLiteral("abc");
+        EXPECT_EQ(ValNum(bad), 0);
+        EXPECT_EQ(bad, QVariant(QStringLiteral("abc")));
+    }
+    QVariant null;
+    EXPECT_EQ(ValNum(null), 0);
+    EXPECT_FALSE(null.isValid());
+}
+
+class LangTextTest : public ::testing::Test {
+protected:
+    LangTextTest()
+    {
+        db = vx::db::Database::create(folder.filePath(QStringLiteral("Lang2017.mdb")));
+        vx::test::createLanguages(*db, 2);
+        vx::test::addLanguageRow(*db, QStringLiteral("Main_form"), 1, {QStringLiteral("Door"), QString(), QStringLiteral("Tuer")});
+        vx::test::addLanguageRow(*db, QStringLiteral("Main_form"), 2, {QStringLiteral("Window"), QStringLiteral("   "), QStringLiteral("   ")});
+        vx::test::addLanguageRow(*db, QStringLiteral("Main_form"), 3, {QStringLiteral("Length (mm)"), QVariant(), QVariant()});
+        vx::test::addLanguageRow(*db, QStringLiteral("Main_form"), 4, {QStringLiteral("first"), QStringLiteral("1"), QStringLiteral("1")});
+        vx::test::addLanguageRow(*db, QStringLiteral("main_FORM"), 4, {QStringLiteral("second"), QStringLiteral("2"), QStringLiteral("2")});
+        vx::test::addLanguageRow(*db, QStringLiteral("Main_form"), 5, {QVariant(), QVariant(), QVariant()});
+        state.LangTexts = std::make_shared<LanguageTexts>(*db);
+    }
+    QString lang(const char* form, int msg, const char* suffix = "")
+    {
+        return LangText(state, QString::fromUtf8(form), msg, QString::fromUtf8(suffix));
+    }
+    vx::test::TempProgramFolder folder;
+    std::unique_ptr<vx::db::Database> db;
+    ProgramState state;
+};
+
+TEST_F(LangTextTest, BaseTextAndTranslations)
+{
+    state.LangIndex = 0;
+    EXPECT_EQ(lang("Main_form", 1), QStringLiteral("Door"));
+    EXPECT_EQ(lang("MAIN_FORM", 1), QStringLiteral("Door"));
+    state.LangIndex = 2;
+    EXPECT_EQ(lang("Main_form", 1), QStringLiteral("Tuer "));
+    EXPECT_EQ(lang("Main_form", 1, "x"), QStringLiteral("Tuer  x"));
+    EXPECT_EQ(lang("Main_form", 2), QStringLiteral("Window"));  // blanks only: the base text
+    EXPECT_EQ(lang("Main_form", 3), QStringLiteral("Length (mm)"));  // Null translation
+    state.LangIndex = 1;
+    EXPECT_EQ(lang("Main_form", 1), QStringLiteral("Door"));  // empty translation
+    state.LangIndex = 9;
+    EXPECT_EQ(lang("Main_form", 1), QStringLiteral("Door"));  // no such language column
+    EXPECT_EQ(lang("Main_form", 5), QString());  // Null base text
+}
+
+TEST_F(LangTextTest, MissingRowsAndSuffixes)
+{
+    EXPECT_EQ(lang("", 1, "mm"), QString());
+    EXPECT_EQ(lang("Main_form", 0, "mm"), QString());
+    EXPECT_EQ(lang("Main_form", -1), QString());
+    EXPECT_EQ(lang("Nowhere", 1), QString());
+    EXPECT_EQ(lang("Nowhere", 1, "mm"), QStringLiteral(" mm"));
+    EXPECT_EQ(lang("Main_form", 3, "MM"), QStringLiteral("Length (mm)"));
+    EXPECT_EQ(lang("Main_form", 1, "cm"), QStringLiteral("Door cm"));
+    // two rows with the same window and number: the first wins
+    EXPECT_EQ(lang("Main_form", 4), QStringLiteral("first"));
+}
+
+TEST_F(LangTextTest, WithoutLanguageTable)
+{
+    ProgramState bare;
+    EXPECT_EQ(LangText(bare, QStringLiteral("Main_form"), 1), QString());
+    EXPECT_EQ(LangText(bare, QStringLiteral("Main_form"), 1, QStringLiteral("mm")), QStringLiteral(" mm"));
+}
+
+TEST_F(LangTextTest, ReloadSeesNewRows)
+{
+    vx::test::addLanguageRow(*db, QStringLiteral("Later"), 1, {QStringLiteral("added")});
+    EXPECT_EQ(lang("Later", 1), QString());
+    state.LangTexts->reload(*db);
+    EXPECT_EQ(lang("Later", 1), QStringLiteral("added"));
+}
+
+TEST(LanguageSource, BuildsTheLanguageTable)
+{
+    vx::test::TempProgramFolder folder;
+    auto db = vx::db::Database::create(folder.filePath(QStringLiteral("Lang2017.mdb")));
+    vx::test::createLanguages(*db, 1);
+    const int rows = loadLanguageTexts(*db);  // the source built into the library
+    EXPECT_GT(rows, 10);
+    ProgramState state;
+    state.LangTexts = std::make_shared<LanguageTexts>(*db);
+    EXPECT_EQ(LangText(state, QStringLiteral("Debug_form"), 1), QStringLiteral("Message"));
+    EXPECT_FALSE(LangText(state, QStringLiteral("Tests"), 72).isEmpty());
+    // every window text this library shows is in the source
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_FALSE(LangText(state, QStringLiteral("Restore"), i).isEmpty()) << i;
+    EXPECT_FALSE(LangText(state, QStringLiteral("About_frm"), 1).isEmpty());
+    EXPECT_FALSE(LangText(state, QStringLiteral("About_frm"), 2).isEmpty());
+}
+
+TEST(LanguageSource, EscapesAndBadLines)
+{
+    vx::test::TempProgramFolder folder;
+    auto db = vx::db::Database::create(folder.filePath(QStringLiteral("Lang2017.mdb")));
+    vx::test::createLanguages(*db, 1);
+    const QString good = folder.writeFile(QStringLiteral("good.tsv"),
+        "# comment\n\nW\t1\tnote\tline one\\nline two\\\\x\tuebersetzt\textra column\n");
+    EXPECT_EQ(loadLanguageTexts(*db, good), 1);
+    ProgramState state;
+    state.LangTexts = std::make_shared<LanguageTexts>(*db);
+    EXPECT_EQ(LangText(state, QStringLiteral("W"), 1), QStringLiteral("line one\r\nline two\\x"));
+    state.LangIndex = 1;
+    EXPECT_EQ(LangText(state, QStringLiteral("W"), 1), QStringLiteral("uebersetzt "));
+
+    const QString bad = folder.writeFile(QStringLiteral("bad.tsv"), "W\t2\tnote\tok\nW\tx\tnote\ttext\n");
+    EXPECT_THROW(loadLanguageTexts(*db, bad), std::runtime_error);
+    // the transaction left nothing of the bad source
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Languages")).toInt(), 1);
+    EXPECT_THROW(loadLanguageTexts(*db, folder.filePath(QStringLiteral("none.tsv"))), std::runtime_error);
+}
+
+}  // namespace

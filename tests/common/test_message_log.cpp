@@ -1,0 +1,228 @@
+#include "common/Debug_form.h"
+#include "common/message_log.h"
+#include "common_fixture.h"
+
+#include <QPlainTextEdit>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace vx::common;
+
+namespace {
+
+class MessageLogTest : public ::testing::Test {
+protected:
+    vx::test::CommonFixture f;
+    MessageLog& log() { return *f.log; }
+    QStringList lines() { return f.log->debugForm().lines(); }
+    QString lastEventMessage()
+    {
+        return f.state.WorkDb->scalar(QStringLiteral("SELECT Message FROM ErrorLog ORDER BY Id DESC LIMIT 1")).toString();
+    }
+};
+
+TEST_F(MessageLogTest, ErrorWithContext)
+{
+    f.state.CurOfferId = 12;
+    f.state.CurModulId = 3;
+    f.state.CurAction = QStringLiteral("Modul_Save - 17");
+    log().LogMessage(QStringLiteral("Error X: failed"), QString(), 0, true);
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_EQ(lines().first(), QStringLiteral("T72: Error X: failed - 12/3"));
+    EXPECT_EQ(f.state.ErrorCount, 1);
+    auto rs = f.state.WorkDb->openRecordset(QStringLiteral("SELECT * FROM ErrorLog"), vx::db::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(QStringLiteral("Message")).toString(), QStringLiteral("T72: T72: Error X: failed - 12/3"));
+    EXPECT_EQ(rs->value(QStringLiteral("evoffer")).toInt(), 12);
+    EXPECT_EQ(rs->value(QStringLiteral("evmodule")).toInt(), 3);
+    EXPECT_EQ(rs->value(QStringLiteral("evobjectid")).toDouble(), 0);
+    EXPECT_EQ(rs->value(QStringLiteral("evaction")).toString(), QStringLiteral("Modul_Save - 17"));
+    EXPECT_LE(qAbs(rs->value(QStringLiteral("evdate")).toDateTime().secsTo(QDateTime::currentDateTime())), 5);
+}
+
+TEST_F(MessageLogTest, ElementTextFollowsTheModuleDirectly)
+{
+    f.state.CurOfferId = 12;
+    f.state.CurModulId = 3;
+    log().LogMessage(QStringLiteral("m"), QStringLiteral("45"), 0, true);
+    EXPECT_TRUE(lines().first().endsWith(QStringLiteral("m - 12/345")));
+}
+
+TEST_F(MessageLogTest, NoticeWithoutContext)
+{
+    f.state.CurOfferId = 12;
+    log().LogMessage(QStringLiteral("done"), QStringLiteral("45"), 6000, false);
+    EXPECT_EQ(lines().first(), QStringLiteral("T73: done"));
+    EXPECT_EQ(f.state.ErrorCount, 0);
+    EXPECT_EQ(f.eventRows(), 1);
+}
+
+TEST_F(MessageLogTest, SwitchedOffWarnings)
+{
+    struct C { int code; const char* sw; const char* value; const char* disable; bool shown; };
+    const C cases[] = {
+        {1021, "CANTFINDACCESSORY", "0", "0", true},
+        {1021, "CANTFINDACCESSORY", "0", "1", false},
+        {1021, "CANTFINDACCESSORY", "0", "2", true},
+        {1021, "CANTFINDACCESSORY", "0", "-1", true},
+        {1024, "CANTFINDACCESSORIES_Sill", "0", "1", false},  // shares 1016's switch
+        {1007, "CANTFINDELEMENT_Mosquito", "0,0", "1", false},
+        {1008, "CANTFINDELEMENT_Glazing", "0.0", "1", false},
+    };
+    for (const C& c : cases) {
+        f.setStatus(QString::fromLatin1(c.sw), QString::fromLatin1(c.value));
+        f.setStatus(QStringLiteral("DisableWarnings"), QString::fromLatin1(c.disable));
+        const int rowsBefore = f.eventRows();
+        const qsizetype linesBefore = lines().size();
+        f.state.ErrorCount = 5;
+        log().LogMessage(QStringLiteral("warn"), QString(), c.code, false);
+        EXPECT_EQ(f.state.ErrorCount, 5) << c.code;
+        if (c.shown) {
+            EXPECT_EQ(lines().first(), QStringLiteral("T71: warn")) << c.code << " " << c.disable;
+            EXPECT_EQ(lastEventMessage(), QStringLiteral("T71: T71: warn"));
+            EXPECT_EQ(f.eventRows(), rowsBefore + 1);
+        } else {
+            EXPECT_EQ(lines().size(), linesBefore) << c.code << " " << c.disable;
+            EXPECT_EQ(f.eventRows(), rowsBefore);
+        }
+        f.setStatus(QString::fromLatin1(c.sw), QStringLiteral("1"));
+    }
+}
+
+TEST_F(MessageLogTest, SwitchedOnWarningsAndUnswitchedCodesCount)
+{
+    f.setStatus(QStringLiteral("CANTFINDACCESSORY"), QStringLiteral("0"));
+    f.setStatus(QStringLiteral("CANTFINDPrice"), QStringLiteral("1"));
+    log().LogMessage(QStringLiteral("price"), QString(), 1101, false);
+    EXPECT_EQ(lines().first(), QStringLiteral("T72: price"));
+    for (int code : {1001, 2, 4999}) {
+        log().LogMessage(QStringLiteral("e"), QString(), code, false);
+        EXPECT_EQ(lines().first(), QStringLiteral("T72: e")) << code;
+    }
+    EXPECT_EQ(f.state.ErrorCount, 4);
+}
+
+TEST_F(MessageLogTest, FirstMessageStoresEverySwitch)
+{
+    EXPECT_FALSE(f.hasStatus(QStringLiteral("DisableWarnings")));
+    log().LogMessage(QStringLiteral("n"), QString(), 5001, false);
+    EXPECT_EQ(MessageLog::switchSettings().size(), 24);
+    for (const QString& sw : MessageLog::switchSettings())
+        EXPECT_EQ(f.status(sw), QStringLiteral("1")) << sw.toStdString();
+    EXPECT_EQ(f.status(QStringLiteral("DisableWarnings")), QStringLiteral("0"));
+}
+
+TEST_F(MessageLogTest, ChangesByAnotherProgramAreSeen)
+{
+    log().LogMessage(QStringLiteral("first"), QString(), 1021, false);
+    EXPECT_EQ(lines().first(), QStringLiteral("T72: first"));
+    // another program's store object writes the file
+    vx::settings::SettingsStore other(f.folder.settingsPath());
+    other.saveSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"),
+                      QStringLiteral("CANTFINDACCESSORY"), QStringLiteral("0"));
+    QThread::msleep(MessageLog::kSwitchRecheckMs + 50);
+    log().LogMessage(QStringLiteral("second"), QString(), 1021, false);
+    EXPECT_EQ(lines().first(), QStringLiteral("T71: second"));
+}
+
+TEST_F(MessageLogTest, CountStopsAtItsLimit)
+{
+    f.state.ErrorCount = 32767;
+    log().LogMessage(QStringLiteral("e"), QString(), 0, false);
+    EXPECT_EQ(f.state.ErrorCount, 32767);
+    // a switched-off warning at the limit leaves the count alone
+    f.setStatus(QStringLiteral("CheckGW"), QStringLiteral("0"));
+    log().LogMessage(QStringLiteral("w"), QString(), 3006, false);
+    EXPECT_EQ(f.state.ErrorCount, 32767);
+}
+
+TEST_F(MessageLogTest, NewestLineOnTopAndWindowReopens)
+{
+    DebugFormModel& model = f.log->debugForm();
+    int opens = 0;
+    QObject::connect(&model, &DebugFormModel::openRequested, [&] { ++opens; });
+    log().LogMessage(QStringLiteral("one"), QString(), 5001, false);
+    log().LogMessage(QStringLiteral("two"), QString(), 5001, false);
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("T73: two"), QStringLiteral("T73: one")}));
+    EXPECT_EQ(model.text(), QStringLiteral("T73: two\r\nT73: one\r\n"));
+    EXPECT_EQ(opens, 1);
+    model.setOpen(false);  // the user closed the window
+    log().LogMessage(QStringLiteral("three"), QString(), 5001, false);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("T73: three")});
+    EXPECT_EQ(opens, 2);
+}
+
+TEST_F(MessageLogTest, WithoutEventTableTheWindowStillGetsTheLine)
+{
+    f.state.ErrorLogRs.reset();
+    log().LogMessage(QStringLiteral("early"), QString(), 0, false);
+    EXPECT_EQ(lines().first(), QStringLiteral("T72: early"));
+    EXPECT_EQ(f.eventRows(), 0);
+}
+
+TEST_F(MessageLogTest, LogEventKeepsARowWhenAFieldFails)
+{
+    f.state.CurAction = QString(300, u'a');  // longer than evaction's 255
+    log().LogEvent(QStringLiteral("OK"));
+    EXPECT_EQ(f.eventRows(), 1);
+    EXPECT_EQ(lastEventMessage(), QStringLiteral("OK"));
+}
+
+TEST_F(MessageLogTest, PurgeKeepsTheLastWeek)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    auto add = [&](const QVariant& when, const QString& msg) {
+        f.state.ErrorLogRs->addNew();
+        f.state.ErrorLogRs->setValue(QStringLiteral("evdate"), when);
+        f.state.ErrorLogRs->setValue(QStringLiteral("Message"), msg);
+        f.state.ErrorLogRs->update();
+    };
+    add(now.addDays(-7).addSecs(-60), QStringLiteral("old"));
+    add(now.addDays(-30), QStringLiteral("older"));
+    add(now.addDays(-7).addSecs(60), QStringLiteral("recent"));
+    add(QVariant(), QStringLiteral("undated"));
+    log().PurgeEventLog();
+    auto rs = f.state.WorkDb->openRecordset(QStringLiteral("SELECT Message FROM ErrorLog ORDER BY Id"),
+                                            vx::db::RecordsetType::Snapshot);
+    QStringList left;
+    for (; !rs->eof(); rs->moveNext())
+        left << rs->value(0).toString();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("recent"), QStringLiteral("undated")}));
+}
+
+TEST_F(MessageLogTest, MsgBoxOrLogAsksWithTheProgramTitle)
+{
+    f.dialogs.queueMsgBox(vx::ui::vbNo);
+    EXPECT_EQ(log().MsgBoxOrLog(QStringLiteral("Sure?"), vx::ui::vbYesNo, 7), vx::ui::vbNo);
+    ASSERT_EQ(f.dialogs.calls.size(), 1);
+    EXPECT_EQ(f.dialogs.calls[0].prompt, QStringLiteral("Sure?"));
+    EXPECT_EQ(f.dialogs.calls[0].buttons, vx::ui::vbYesNo);
+    EXPECT_EQ(f.dialogs.calls[0].title, QStringLiteral("Vexlan2017"));
+}
+
+TEST_F(MessageLogTest, DebugFormShowsTheModel)
+{
+    f.state.FontName = QStringLiteral("DejaVu Sans");
+    log().LogMessage(QStringLiteral("before"), QString(), 5001, false);
+    Debug_form w(f.state, f.log->debugForm());
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Message"));
+    EXPECT_EQ(w.Message_Text()->toPlainText(), QStringLiteral("T73: before"));
+    log().LogMessage(QStringLiteral("after"), QString(), 5001, false);
+    EXPECT_EQ(w.Message_Text()->toPlainText(), QStringLiteral("T73: after\nT73: before"));
+
+    w.placeIn(QSize(1200, 900));
+    EXPECT_EQ(w.height(), vx::ui::twipsToPixels(2000));
+    EXPECT_EQ(w.width(), 1200 - vx::ui::twipsToPixels(450));
+    EXPECT_EQ(w.geometry().y(), 900 - vx::ui::twipsToPixels(2000 + 1120));
+    EXPECT_EQ(w.Message_Text()->width(), w.width() - vx::ui::twipsToPixels(100));
+    w.resize(3, 3);
+    EXPECT_EQ(w.Message_Text()->width(), 0);
+    EXPECT_EQ(w.Message_Text()->height(), 0);
+
+    w.close();
+    EXPECT_FALSE(f.log->debugForm().isOpen());
+    EXPECT_TRUE(w.Message_Text()->toPlainText().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "common/Restore.h"
+#include "common/settings_backup.h"
+#include "common_fixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace vx::common;
+
+namespace {
+
+QString readText(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(f.readAll());
+}
+
+class BackupTest : public ::testing::Test {
+protected:
+    vx::test::CommonFixture f;
+    QString util() const { return f.state.utilFolder(); }
+    SettingsBackupFiles files() const { return settingsBackupFiles(util(), QStringLiteral("20261216120000")); }
+};
+
+TEST_F(BackupTest, FileNames)
+{
+    EXPECT_TRUE(files().reg.endsWith(QStringLiteral("/Util/duVx11_20261216120000.reg")));
+    EXPECT_TRUE(files().txt.endsWith(QStringLiteral("/Util/duVx11_20261216120000.txt")));
+}
+
+TEST_F(BackupTest, BothFilesSkipTheWindowAndRunKeys)
+{
+    f.settings.SaveStatusSetting(QStringLiteral("Font"), QStringLiteral("Arial"));
+    f.settings.SaveStatusSetting(QStringLiteral("VexlanLeft"), 10);          // skipped
+    f.settings.SaveStatusSetting(QStringLiteral("vexlanleft2"), 1);          // not a skipped key
+    f.settings.SaveStatusSetting(QStringLiteral("Vexlan DBase"), QStringLiteral("C:\\Db\\cat.mdb"));
+    f.settings.SaveStatusSetting(QStringLiteral("Quote"), QStringLiteral("say \"hi\""));
+    f.settings.SaveConfigSetting(QStringLiteral("Office"), QStringLiteral("a;b;c;d"));
+    BackupSettings(f.settings, util(), QStringLiteral("20261216120000"));
+
+    const QString reg = readText(files().reg);
+    const QString hive = QStringLiteral("[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Vexlan2k\\");
+    EXPECT_TRUE(reg.startsWith(QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n") + hive +
+                               QStringLiteral("Status]\r\n\"Font\"=\"Arial\"\r\n")));
+    EXPECT_TRUE(reg.contains(QStringLiteral("\"Vexlan DBase\"=\"C:\\\\Db\\\\cat.mdb\"\r\n")));
+    EXPECT_TRUE(reg.contains(QStringLiteral("\"Quote\"=\"say \\\"hi\\\"\"\r\n")));
+    EXPECT_TRUE(reg.contains(QStringLiteral("\r\n\r\n\r\n") + hive + QStringLiteral("Config]\r\n\"Office\"=\"a;b;c;d\"\r\n\r\n")));
+    EXPECT_FALSE(reg.contains(QStringLiteral("\"VexlanLeft\"")));
+    EXPECT_TRUE(reg.contains(QStringLiteral("\"vexlanleft2\"")));
+
+    const QString txt = readText(files().txt);
+    EXPECT_TRUE(txt.startsWith(QStringLiteral("Font=Arial\r\n")));
+    EXPECT_TRUE(txt.contains(QStringLiteral("\r\nQuote=say \"hi\"\r\n")));
+    EXPECT_TRUE(txt.contains(QStringLiteral("\r\n\r\n\r\n[Config]\r\nOffice=a;b;c;d\r\n")));
+    EXPECT_FALSE(txt.contains(QStringLiteral("VexlanLeft=")));
+}
+
+TEST_F(BackupTest, OnlySkippedKeys)
+{
+    f.settings.SaveStatusSetting(QStringLiteral("Program started"), 1);
+    BackupSettings(f.settings, util(), QStringLiteral("20261216120000"));
+    EXPECT_TRUE(readText(files().txt).startsWith(QStringLiteral("\r\n\r\n[Config]\r\n")));
+}
+
+TEST_F(BackupTest, MissingUtilFolderIsSilent)
+{
+    BackupSettings(f.settings, f.folder.filePath(QStringLiteral("no/such/folder")), QStringLiteral("1"));
+    EXPECT_TRUE(f.dialogs.calls.isEmpty());
+}
+
+TEST_F(BackupTest, MultiLineValuesInTheRegFile)
+{
+    f.settings.SaveStatusSetting(QStringLiteral("Note"), QStringLiteral("a\r\nb"));
+    const QString reg = Settings_Backup_Reg(f.settings);
+    EXPECT_TRUE(reg.contains(QStringLiteral("\"Note\"=hex(1):61,00,0d,00,0a,00,62,00,00,00\r\n")));
+}
+
+TEST_F(BackupTest, RoundTripThroughRestore)
+{
+    // A second configuration whose four databases exist.
+    QStringList paths;
+    for (int i = 0; i < 4; ++i)
+        paths << f.folder.writeFile(QStringLiteral("Mdb/db%1.mdb").arg(i), "x");
+    const QString multi = QStringLiteral("line one\r\nline two\\n not a line end");
+    f.settings.SaveStatusSetting(QStringLiteral("Comment"), multi);
+    f.settings.SaveStatusSetting(QStringLiteral("Path"), QStringLiteral("C:\\new\\folder"));
+    f.settings.SaveStatusSetting(QStringLiteral("Formula"), QStringLiteral("a=b=c"));
+    f.settings.SaveConfigSetting(QStringLiteral("Good"), paths.join(u';'));
+    f.settings.SaveConfigSetting(QStringLiteral("Missing"), QString(paths.mid(0, 3).join(u';') + QStringLiteral(";/no/file.mdb")));
+    f.settings.SaveConfigSetting(QStringLiteral("Short"), QStringLiteral("a;b"));
+    BackupSettings(f.settings, util(), QStringLiteral("20261216120000"));
+
+    // a new user's store
+    f.store.deleteSetting(QString::fromLatin1(vx::settings::kAppName));
+    RestoreLogic logic(f.state, f.settings, f.log.get(), f.dialogs);
+    logic.CommandImport_Click(files().txt);
+    EXPECT_EQ(f.status(QStringLiteral("Comment")), multi);
+    EXPECT_EQ(f.status(QStringLiteral("Path")), QStringLiteral("C:\\new\\folder"));
+    EXPECT_EQ(f.status(QStringLiteral("Formula")), QStringLiteral("a=b=c"));
+    const auto config = f.settings.GetConfigSettings();
+    ASSERT_TRUE(config.has_value());
+    EXPECT_EQ(*config, (SettingsTable{{QStringLiteral("Good"), paths.join(u';')}}));
+    ASSERT_FALSE(f.dialogs.calls.isEmpty());
+    EXPECT_EQ(f.dialogs.calls.last().buttons, vx::ui::vbOKOnly);
+    EXPECT_TRUE(f.log->debugForm().lines().isEmpty());
+}
+
+TEST_F(BackupTest, ImportOfAHandWrittenFile)
+{
+    const QString path = f.folder.writeFile(QStringLiteral("Util/duVx11_1.txt"),
+        "  Lang = 2  \r\n"
+        "no equals sign\r\n"
+        "[Something]\r\n"
+        "Path=C:\\new\r\n"
+        "\r\n"
+        "[config]\r\n"
+        "Office=x;y;z;w\r\n"
+        "Later=1\r\n");
+    RestoreLogic logic(f.state, f.settings, f.log.get(), f.dialogs);
+    logic.CommandImport_Click(path);
+    EXPECT_EQ(f.status(QStringLiteral("Lang ")), QStringLiteral(" 2"));
+    // an old file is read as written: no escapes
+    EXPECT_EQ(f.status(QStringLiteral("Path")), QStringLiteral("C:\\new"));
+    EXPECT_FALSE(f.hasStatus(QStringLiteral("Later")));  // it stood in the Config part
+    EXPECT_FALSE(f.settings.GetConfigSettings().has_value());
+}
+
+TEST_F(BackupTest, ImportErrorIsLoggedAndStops)
+{
+    const QString path = f.folder.writeFile(QStringLiteral("Util/duVx11_2.txt"), "A=1\r\n[\r\nB=2\r\n");
+    RestoreLogic logic(f.state, f.settings, f.log.get(), f.dialogs);
+    logic.CommandImport_Click(path);
+    EXPECT_EQ(f.status(QStringLiteral("A")), QStringLiteral("1"));
+    EXPECT_FALSE(f.hasStatus(QStringLiteral("B")));
+    ASSERT_EQ(f.log->debugForm().lines().size(), 1);
+    EXPECT_TRUE(f.log->debugForm().lines().first().startsWith(QStringLiteral("T72: Error  Restore  CommandImport_Click - ")));
+    EXPECT_TRUE(f.log->debugForm().lines().first().endsWith(QStringLiteral(" - [ - 0/0")));
+    EXPECT_TRUE(f.dialogs.calls.isEmpty());  // no closing message
+
+    logic.CommandImport_Click(f.folder.filePath(QStringLiteral("Util/gone.txt")));
+    EXPECT_EQ(f.log->debugForm().lines().size(), 2);
+}
+
+TEST_F(BackupTest, RestoreWindowListsAsksAndEnds)
+{
+    f.settings.SaveStatusSetting(QStringLiteral("Lang"), 1);
+    BackupSettings(f.settings, util(), QStringLiteral("20261216120000"));
+    f.settings.SaveStatusSetting(QStringLiteral("Lang"), 0);
+
+    int ended = 0;
+    Restore w(f.state, f.settings, f.log.get(), f.dialogs, [&] { ++ended; });
+    w.show();
+    ASSERT_TRUE(w.IsRestoreFiles());
+    ASSERT_EQ(w.TreeView1()->topLevelItemCount(), 1);
+    QTreeWidgetItem* item = w.TreeView1()->topLevelItem(0);
+    EXPECT_TRUE(item->text(0).startsWith(QStringLiteral("20261216120000 - ")));
+    EXPECT_EQ(item->data(0, Qt::UserRole).toString(), QStringLiteral("F1duVx11_20261216120000.txt"));
+
+    // nothing chosen: nothing happens
+    w.Gen_Comm_MouseDown();
+    EXPECT_TRUE(f.dialogs.calls.isEmpty());
+
+    w.TreeView1()->setCurrentItem(item);
+    f.dialogs.queueMsgBox(vx::ui::vbNo);
+    w.Gen_Comm_MouseDown();
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(f.status(QStringLiteral("Lang")), QStringLiteral("0"));
+
+    f.dialogs.queueMsgBox(vx::ui::vbYes);
+    f.dialogs.queueMsgBox(vx::ui::vbOK);
+    w.Gen_Comm_MouseDown();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(f.status(QStringLiteral("Lang")), QStringLiteral("1"));
+    // the question shows the file's date from the 18th character on
+    EXPECT_TRUE(f.dialogs.calls[1].prompt.endsWith(item->text(0).mid(17) + QStringLiteral("\r\n")));
+}
+
+TEST_F(BackupTest, RestoreWindowWithoutBackups)
+{
+    f.state.ShowTooltips = false;
+    Restore w(f.state, f.settings, f.log.get(), f.dialogs, {});
+    EXPECT_FALSE(w.IsRestoreFiles());
+    EXPECT_TRUE(w.TreeView1()->toolTip().isEmpty());
+}
+
+}  // namespace
