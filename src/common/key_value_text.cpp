@@ -83,26 +83,23 @@ QString collapseLineEndPairs(const QString& s)
 
 }  // namespace
 
-QString VarGet(const QString& key, QString& text)
+QString VarGet(const QString& key, const QString& original)
 {
+    QString text = original;
     removeBlanksBeforeEquals(text);
     const qsizetype pos = findKeyLine(text, key);
-    text += kCrLf;
     if (pos < 0)
         return QString();
     const qsizetype valueStart = pos + key.size() + 1;
-    const qsizetype end = text.indexOf(kCrLf, valueStart);  // the appended one at worst
+    qsizetype end = text.indexOf(kCrLf, valueStart);
+    if (end < 0)
+        end = text.size();  // the last line without CR LF after it
     return trimBlanks(QStringView(text).mid(valueStart, end - valueStart));
 }
 
-QString VarGet(const QString& key, const QString& text)
+QString VarSet(const QString& key, const QVariant& value, const QString& original)
 {
-    QString copy = text;
-    return VarGet(key, copy);
-}
-
-QString VarSet(const QString& key, const QVariant& value, QString& text)
-{
+    QString text = original;
     text.remove(u'\t');
     removeBlanksBeforeEquals(text);
     QString head, tail;
@@ -131,15 +128,9 @@ QString VarSet(const QString& key, const QVariant& value, QString& text)
     return result;
 }
 
-QString VarSet(const QString& key, const QVariant& value, const QString& text)
+QString VarRemove(const QString& key, const QString& asPassed)
 {
-    QString copy = text;
-    return VarSet(key, value, copy);
-}
-
-QString VarRemove(const QString& key, QString& text)
-{
-    const QString asPassed = text;
+    QString text = asPassed;
     removeBlanksBeforeEquals(text);
     const qsizetype pos = findKeyLine(text, key);
     if (pos < 0)
@@ -147,12 +138,6 @@ QString VarRemove(const QString& key, QString& text)
     const qsizetype lineEnd = text.indexOf(kCrLf, pos);
     const QString result = lineEnd < 0 ? text.left(pos) : text.left(pos) + text.mid(lineEnd + 2);
     return trimBlanks(result);
-}
-
-QString VarRemove(const QString& key, const QString& text)
-{
-    QString copy = text;
-    return VarRemove(key, copy);
 }
 
 }  // namespace vx::common

@@ -17,39 +17,40 @@ struct GetCase {
     const char* key;
     const char* text;
     const char* value;
-    const char* textAfter;  // the caller's variable afterwards
 };
 
 TEST(VarGet, Cases)
 {
     const GetCase cases[] = {
-        {"Color", "¶Color=red¶", "red", "¶Color=red¶¶"},
-        {"Color", "¶color =  red ¶", "red", "¶color=  red ¶¶"},
-        {"x", "¶a=1¶", "", "¶a=1¶¶"},
-        {"x", "", "", "¶"},
-        {"b", "¶a=1¶b= last line ", "last line", "¶a=1¶b= last line ¶"},
-        {"a", "¶a=x=y¶", "x=y", "¶a=x=y¶¶"},
-        {"a", "¶a=¶", "", "¶a=¶¶"},
+        {"Color", "¶Color=red¶", "red"},
+        {"Color", "¶color =  red ¶", "red"},
+        {"x", "¶a=1¶", ""},
+        {"x", "", ""},
+        {"b", "¶a=1¶b= last line ", "last line"},
+        {"a", "¶a=x=y¶", "x=y"},
+        {"a", "¶a=¶", ""},
         // keys match at line starts only: never inside a longer key
-        {"Color", "¶FillColor=blue¶Color=red¶", "red", "¶FillColor=blue¶Color=red¶¶"},
-        {"Color", "¶FillColor=blue¶", "", "¶FillColor=blue¶¶"},
+        {"Color", "¶FillColor=blue¶Color=red¶", "red"},
+        {"Color", "¶FillColor=blue¶", ""},
         // a first line without CR LF before it
-        {"a", "a=1¶b=2¶", "1", "a=1¶b=2¶¶"},
+        {"a", "a=1¶b=2¶", "1"},
         // tabs are no blanks
-        {"a", "¶a=\t1 ¶", "\t1", "¶a=\t1 ¶¶"},
+        {"a", "¶a=\t1 ¶", "\t1"},
     };
     for (const GetCase& c : cases) {
-        QString text = t(c.text);
+        const QString text = t(c.text);
         EXPECT_EQ(VarGet(QString::fromUtf8(c.key), text), t(c.value)) << c.key << " in " << c.text;
-        EXPECT_EQ(text, t(c.textAfter)) << c.key << " in " << c.text;
     }
 }
 
-TEST(VarGet, ConstOverloadLeavesTheArgument)
+TEST(KeyValueText, TheCallersTextStaysAsItWas)
 {
-    const QString text = t("¶a =1¶");
-    EXPECT_EQ(VarGet(QStringLiteral("A"), text), QStringLiteral("1"));
-    EXPECT_EQ(text, t("¶a =1¶"));
+    QString text = t("¶a =1\t¶");
+    const QString before = text;
+    EXPECT_EQ(VarGet(QStringLiteral("A"), text), QStringLiteral("1\t"));
+    EXPECT_EQ(VarSet(QStringLiteral("b"), 2, text), t("¶a=1¶b=2¶"));
+    EXPECT_EQ(VarRemove(QStringLiteral("a"), text), t("¶"));
+    EXPECT_EQ(text, before);
 }
 
 struct SetCase {
@@ -77,17 +78,17 @@ TEST(VarSet, Cases)
         {"a", "5", "a=1", "¶a=5¶"},
     };
     for (const SetCase& c : cases) {
-        QString text = t(c.text);
+        const QString text = t(c.text);
         EXPECT_EQ(VarSet(QString::fromUtf8(c.key), QString::fromUtf8(c.value), text), t(c.result))
             << c.key << " in " << c.text;
     }
 }
 
-TEST(VarSet, TabsGoFromResultAndCallerText)
+TEST(VarSet, TabsAndLineEndsGo)
 {
-    QString text = t("¶a=1¶b=x\ty¶");
-    EXPECT_EQ(VarSet(QStringLiteral("a"), 5, text), t("¶a=5¶b=xy¶"));
-    EXPECT_EQ(text, t("¶a=1¶b=xy¶"));
+    EXPECT_EQ(VarSet(QStringLiteral("a"), 5, t("¶a=1¶b=x\ty¶")), t("¶a=5¶b=xy¶"));
+    // a line end in a value would start a line of its own
+    EXPECT_EQ(VarSet(QStringLiteral("a"), QStringLiteral("x\r\ny"), QString()), t("¶a=xy¶"));
 }
 
 TEST(VarSet, ValuesAsText)
@@ -102,7 +103,7 @@ TEST(VarSet, WhatIsSetIsWhatIsRead)
 {
     const char* texts[] = {"", "a=1", "a=1¶b=2", "¶FillColor=1¶", "x¶¶a = 3 ¶a=4¶", "¶b=2¶a=1"};
     for (const char* s : texts) {
-        QString text = t(s);
+        const QString text = t(s);
         const QString stored = VarSet(QStringLiteral("a"), QStringLiteral("new value"), text);
         EXPECT_EQ(VarGet(QStringLiteral("a"), stored), QStringLiteral("new value")) << s;
         EXPECT_EQ(VarGet(QStringLiteral("A"), stored), QStringLiteral("new value")) << s;
@@ -129,7 +130,7 @@ TEST(VarRemove, Cases)
         {"Color", "¶FillColor=blue¶", "¶FillColor=blue¶"},
     };
     for (const RemoveCase& c : cases) {
-        QString text = t(c.text);
+        const QString text = t(c.text);
         EXPECT_EQ(VarRemove(QString::fromUtf8(c.key), text), t(c.result)) << c.key << " in " << c.text;
     }
 }
