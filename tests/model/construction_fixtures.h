@@ -115,8 +115,8 @@ inline int32_t placeWingGroup(Construction& c, int32_t cellId, int n, int16_t fi
         b.Braders_index = groupIndex;
         b.Braders_n = int16_t(i);
         b.Braders_count = int16_t(n);
-        b.X_up = x0 + width * (i - 1) / n;
-        b.X_down = x0 + width * i / n;
+        b.X_up = b.Real_x_up = x0 + width * (i - 1) / n;
+        b.X_down = b.Real_x_down = x0 + width * i / n;
         b.left_friend = i == 1 ? cellId : id - 3;
         b.right_friend = i == n ? cellId : id + 3;
         c.put(b);

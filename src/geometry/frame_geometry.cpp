@@ -1,0 +1,237 @@
+#include "geometry/frame_geometry.h"
+
+#include "common/helpers.h"
+#include "common/key_value_text.h"
+#include "common/val_num.h"
+#include "geometry/element_geometry.h"
+#include "geometry/vb_math.h"
+#include "platform/vb/vb_number.h"
+#include "pricing/formula/formula.h"
+
+#include <cmath>
+
+namespace vx::geometry {
+
+using model::Construction;
+using model::Element;
+
+namespace {
+
+// The allowance sides, in the order of the sill directions' meaning.
+enum Side { Top, Left, Right, Bottom };
+
+QString index2(int i) { return common::PadLeft(2, QString::number(i), QStringLiteral("0")); }
+
+int32_t wholeNumber(const QString& variables, const QString& key)
+{
+    return vb::CLng(common::ValNum(QVariant(common::VarGet(key, variables))));
+}
+
+void Calc_Extentions(Construction& c, int32_t id, int16_t index, GeometryContext& ctx)
+{
+    Element e = c.at(id);
+    if (e.subtyp == model::SubFrame && !ctx.ExtRecs.isEmpty()) {
+        if (index < 0 || index >= ctx.ExtRecs.size())
+            throw VbRuntimeError(QStringLiteral("Subscript out of range"));
+        ExtRec& r = ctx.ExtRecs[index];
+        auto W = [](double v) { return vb::CLng(v); };
+        switch (r.Direction) {
+        case 1:
+            r.X1 = W(e.Down_X1);
+            r.X2 = W(e.Down_X2);
+            r.Y1 = r.Y2 = W(e.Real_y_down);
+            r.Length = std::abs(r.X1 - r.X2);
+            break;
+        case 2:
+            r.X1 = r.X2 = W(e.Real_x_down);
+            r.Y1 = W(e.Right_Y1);
+            r.Y2 = W(e.Right_Y2);
+            r.Length = std::abs(r.Y1 - r.Y2);
+            break;
+        case 3:
+            r.X1 = W(e.Up_X1);
+            r.X2 = W(e.Up_X2);
+            r.Y1 = r.Y2 = W(e.Real_y_up);
+            r.Length = std::abs(r.X1 - r.X2);
+            break;
+        case 4:
+            r.X1 = r.X2 = W(e.Real_x_up);
+            r.Y1 = W(e.Left_Y1);
+            r.Y2 = W(e.Left_Y2);
+            r.Length = std::abs(r.Y1 - r.Y2);
+            break;
+        default:
+            break;
+        }
+        const QString sill = QStringLiteral("Sill") + r.Ix;
+        QString text = e.exNodes;
+        text = common::VarSet(sill + QStringLiteral("_X1"), QVariant(r.X1), text);
+        text = common::VarSet(sill + QStringLiteral("_X2"), QVariant(r.X2), text);
+        text = common::VarSet(sill + QStringLiteral("_Y1"), QVariant(r.Y1), text);
+        text = common::VarSet(sill + QStringLiteral("_Y2"), QVariant(r.Y2), text);
+        text = common::VarSet(sill + QStringLiteral("_Lenght"), QVariant(r.Length), text);
+        e.exNodes = text;
+    }
+    c.at(id) = e;
+}
+
+}  // namespace
+
+double elementDistance(const QString& variables, const QString& key, GeometryContext& ctx)
+{
+    QString text = common::VarGet(key, variables);
+    if (text.trimmed().isEmpty())
+        return 0;
+    pricing::FormulaMessages messages;
+    const double value = pricing::Formula(text, pricing::Formula_Vars{}, ctx.decimalSeparator,
+                                          &messages);
+    for (const auto& m : messages) {
+        const pricing::FormulaLogLine line = pricing::formulaLogLine(
+            m, [&ctx](const QString& form, int id) { return ctx.text(form, id); });
+        ctx.log.message(line.text, line.code);
+    }
+    return common::ValNum(QVariant(value));
+}
+
+void Calc_Frame(Construction& c, int32_t id, int16_t index, GeometryContext& ctx)
+{
+    try {
+        Element inner = c.at(id + 1);
+        Element e = c.at(id);
+        const Element parent = c.at(e.Master_Id);
+        const bool frame = e.subtyp == model::SubFrame;
+
+        double allowance[4] = {0, 0, 0, 0};
+        if (frame && !ctx.ExtRecs.isEmpty()) {
+            if (index < 0 || index >= ctx.ExtRecs.size())
+                throw VbRuntimeError(QStringLiteral("Subscript out of range"));
+            for (int k = 0; k <= index; ++k) {
+                const ExtRec& r = ctx.ExtRecs[k];
+                switch (r.Direction) {
+                case 1: allowance[Bottom] += r.Dist; break;
+                case 2: allowance[Right] += r.Dist; break;
+                case 3: allowance[Top] += r.Dist; break;
+                case 4: allowance[Left] += r.Dist; break;
+                default: break;
+                }
+            }
+        }
+
+        e.X_up = inner.X_up = parent.X_up;
+        e.Y_up = inner.Y_up = parent.Y_up;
+        e.X_down = inner.X_down = parent.X_down;
+        e.Y_down = inner.Y_down = parent.Y_down;
+
+        auto profile = [&ctx](const QString& code) {
+            ctx.profileRecs[SlotFrame] = ctx.findProfile(code);
+            return ctx.profileRecs[SlotFrame];
+        };
+
+        ProfileRec p = profile(e.Up_prof);
+        const double distU = elementDistance(e.Variables, QStringLiteral("dist_u"), ctx);
+        e.Real_y_up = parent.Real_y_up - distU;
+        if (frame)
+            e.Real_y_up = e.Real_y_up - p.Dim_out + allowance[Top];
+        inner.Real_y_up = e.Real_y_up + (p.Dim_out + p.Dim_in);
+
+        p = profile(e.Left_prof);
+        const double distL = elementDistance(e.Variables, QStringLiteral("dist_l"), ctx);
+        e.Real_x_up = parent.Real_x_up - distL;
+        if (frame)
+            e.Real_x_up = e.Real_x_up - p.Dim_out + allowance[Left];
+        inner.Real_x_up = e.Real_x_up + (p.Dim_out + p.Dim_in);
+
+        p = profile(e.Right_prof);
+        const double distR = elementDistance(e.Variables, QStringLiteral("dist_r"), ctx);
+        e.Real_x_down = parent.Real_x_down + distR;
+        if (frame)
+            e.Real_x_down = e.Real_x_down + p.Dim_out - allowance[Right];
+        inner.Real_x_down = e.Real_x_down - (p.Dim_out + p.Dim_in);
+
+        p = profile(e.Down_prof);
+        const double distB = elementDistance(e.Variables, QStringLiteral("dist_b"), ctx);
+        e.Real_y_down = parent.Real_y_down + distB;
+        if (frame)
+            e.Real_y_down = e.Real_y_down + p.Dim_out - allowance[Bottom];
+        inner.Real_y_down = e.Real_y_down - (p.Dim_out + p.Dim_in);
+
+        struct {
+            int corner;
+            const QString& code;
+            double dist;
+            double sign;  // upper bevels move outwards by lowering their intercept
+        } corners[] = {
+            {model::UpLeft, e.corner[model::UpLeft].prof, distU, -1},
+            {model::UpRight, e.corner[model::UpRight].prof, distU, -1},
+            {model::DownLeft, e.corner[model::DownLeft].prof, distB, 1},
+            {model::DownRight, e.corner[model::DownRight].prof, distB, 1},
+        };
+        for (const auto& k : corners) {
+            p = profile(k.code);
+            const model::ModulCorner& mc = ctx.module.corners[k.corner];
+            const double o = k.dist + (frame ? p.Dim_out : 0);
+            const double w = p.Dim_out + p.Dim_in;
+            if (mc.corner_typ == model::CornerCut) {
+                const double cosine = std::cos(mc.alpha);
+                e.corner[k.corner].b = parent.corner[k.corner].b + k.sign * vbDivide(o, cosine);
+                inner.corner[k.corner].b = e.corner[k.corner].b - k.sign * vbDivide(w, cosine);
+            } else if (mc.corner_typ == model::CornerArc) {
+                e.corner[k.corner].r = parent.corner[k.corner].r + o;
+                inner.corner[k.corner].r = e.corner[k.corner].r - w;
+            }
+        }
+
+        c.at(id + 1) = inner;
+        c.at(id) = e;
+        Calc_Corners(c, id, ctx);
+        Calc_Corners(c, id + 1, ctx);
+        Calc_Extentions(c, id, index, ctx);
+    } catch (const std::exception& ex) {
+        ctx.log.error(QStringLiteral("Error Calc_Frame: ") + QStringLiteral(" - ") +
+                      QString::fromStdString(ex.what()));
+    }
+}
+
+int32_t GetExtentionList(const QString& text, int32_t frameId, QList<ExtRec>& list,
+                         model::EngineLog& log)
+{
+    int32_t result = 0;
+    try {
+        // Two-digit indexes: at most 00 to 99.
+        int n = 0;
+        while (n < 100 && !common::VarGet(QStringLiteral("Sill") + index2(n), text).isEmpty())
+            ++n;
+        list.clear();
+        if (n == 0)
+            return 0;
+        result = n - 1;
+        for (int j = 0; j < n; ++j) {
+            const QString nn = index2(j);
+            const QString sill = QStringLiteral("Sill") + nn;
+            ExtRec r;
+            r.Frame_Id = frameId;
+            r.Ix = nn;
+            r.Sill_Id = common::VarGet(sill, text);
+            r.Dist = wholeNumber(text, QStringLiteral("Sill_dist") + nn);
+            r.Direction = wholeNumber(text, QStringLiteral("Sill_Direction") + nn);
+            r.Show = wholeNumber(text, QStringLiteral("Sill_Show") + nn);
+            r.X1 = wholeNumber(text, sill + QStringLiteral("_X1"));
+            r.X2 = wholeNumber(text, sill + QStringLiteral("_X2"));
+            r.Y1 = wholeNumber(text, sill + QStringLiteral("_Y1"));
+            r.Y2 = wholeNumber(text, sill + QStringLiteral("_Y2"));
+            r.Length = wholeNumber(text, sill + QStringLiteral("_Lenght"));
+            list.append(r);
+        }
+    } catch (const std::exception& ex) {
+        log.error(QStringLiteral("GetExtentionCorrections: ") + QStringLiteral(" - ") +
+                  QString::fromStdString(ex.what()));
+    }
+    return result;
+}
+
+int32_t GetExtentionCorrections(const QString& text, int32_t frameId, GeometryContext& ctx)
+{
+    return GetExtentionList(text, frameId, ctx.ExtRecs, ctx.log);
+}
+
+}  // namespace vx::geometry

@@ -1,0 +1,63 @@
+#include "geometry/working_session.h"
+
+#include "geometry/recalculation.h"
+#include "model/working_table_db.h"
+
+namespace vx::geometry {
+
+void WorkingSession::store() { model::saveWorkingTable(m_db, m_construction); }
+
+void WorkingSession::load() { model::loadWorkingTable(m_db, m_construction); }
+
+bool WorkingSession::recalculate(bool quiet)
+{
+    const bool ok = Calc_From(m_construction, quiet, m_ctx);
+    store();
+    return ok;
+}
+
+void WorkingSession::Working_Snapshot()
+{
+    store();
+    m_snapshots.Working_Snapshot(m_db);
+}
+
+void WorkingSession::Working_Snapshot_Drop_Last() { m_snapshots.Working_Snapshot_Drop_Last(m_db); }
+
+void WorkingSession::Working_Snapshots_Clear() { m_snapshots.Working_Snapshots_Clear(m_db); }
+
+bool WorkingSession::Working_Undo()
+{
+    if (m_snapshots.UndoPos < 1)
+        return false;
+    if (m_snapshots.UnsavedChange)
+        store();  // the changed state goes into the snapshot undo takes first
+    if (!m_snapshots.undo(m_db, m_ctx.log))
+        return false;
+    return afterRestore();
+}
+
+bool WorkingSession::Working_Redo()
+{
+    if (!m_snapshots.redo(m_db, m_ctx.log))
+        return false;
+    return afterRestore();
+}
+
+bool WorkingSession::afterRestore()
+{
+    try {
+        load();
+        if (const model::Element* root = m_construction.find(1))
+            model::restoreModuleShape(*root, m_ctx.module, m_ctx.log);
+        recalculate(false);
+    } catch (const std::exception& e) {
+        m_ctx.log.error(QStringLiteral("Error Working_Undo: ") + QStringLiteral(" - ") +
+                        QString::fromStdString(e.what()));
+    }
+    if (m_redraw)
+        m_redraw();
+    return true;
+}
+
+}  // namespace vx::geometry

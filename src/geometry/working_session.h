@@ -1,0 +1,53 @@
+#pragma once
+// The construction being edited with everything its commands need: the work
+// database that keeps Working_table and the undo snapshots, the typed rows,
+// the geometry's context, and the redraw the caller wants after undo/redo.
+// Nothing here reads a widget.
+
+#include "geometry/geometry_context.h"
+#include "model/undo_snapshots.h"
+#include "model/working_table.h"
+
+#include <functional>
+
+namespace vx::db {
+class Database;
+}
+
+namespace vx::geometry {
+
+class WorkingSession {
+public:
+    WorkingSession(db::Database& workDb, GeometryContext& ctx) : m_db(workDb), m_ctx(ctx) {}
+
+    model::Construction& construction() { return m_construction; }
+    model::UndoSnapshots& snapshots() { return m_snapshots; }
+    GeometryContext& context() { return m_ctx; }
+    void setRedraw(std::function<void()> redraw) { m_redraw = std::move(redraw); }
+
+    // Working_table from the typed rows, and back. Throw DbError.
+    void store();
+    void load();
+
+    // Recalculates the whole construction and stores it.
+    bool recalculate(bool quiet = false);
+
+    void Working_Snapshot();
+    void Working_Snapshot_Drop_Last();
+    void Working_Snapshots_Clear();
+    // Restore a snapshot, take the module's size and corners from its root
+    // cell, recalculate, store and redraw. False when nothing was restored.
+    bool Working_Undo();
+    bool Working_Redo();
+
+private:
+    bool afterRestore();
+
+    db::Database& m_db;
+    GeometryContext& m_ctx;
+    model::Construction m_construction;
+    model::UndoSnapshots m_snapshots;
+    std::function<void()> m_redraw;
+};
+
+}  // namespace vx::geometry

@@ -1,0 +1,44 @@
+#pragma once
+// Undo and redo over whole copies of Working_table, kept as the tables
+// Working_Table1, Working_Table2, ... of the work database.
+
+#include "model/model_log.h"
+#include "model/modul_corners.h"
+
+namespace vx::db {
+class Database;
+}
+
+namespace vx::model {
+
+class UndoSnapshots {
+public:
+    int32_t UndoPos = 0;         // the snapshot the last snapshot, undo or redo stands at
+    int32_t UndoCount = 0;       // the highest snapshot kept
+    bool UnsavedChange = false;  // the table holds a state no snapshot has
+
+    // Before a change: the current table becomes the next snapshot; the
+    // redo steps above the position are dropped.
+    void Working_Snapshot(db::Database& workDb);
+    // Right after Working_Snapshot, when the change changed nothing.
+    void Working_Snapshot_Drop_Last(db::Database& workDb);
+    void Working_Snapshots_Clear(db::Database& workDb);
+
+    // Put the previous or next snapshot into Working_table. False when
+    // there is nothing to restore, or when the snapshot is missing or
+    // cannot be copied: then the table and the position stay as they were
+    // and the failure is logged (the construction is never left empty).
+    bool undo(db::Database& workDb, EngineLog& log);
+    bool redo(db::Database& workDb, EngineLog& log);
+
+    static QString tableName(int32_t n);
+
+private:
+    bool restore(db::Database& workDb, int32_t n, EngineLog& log);
+};
+
+// After a restore: ModulSize and ModulCorners from the restored root cell.
+// A corner whose outline command says square is kept square.
+void restoreModuleShape(const Element& root, ModuleShape& shape, EngineLog& log);
+
+}  // namespace vx::model
