@@ -38,8 +38,20 @@ void UserSettings::showError(int number, const QString& description) const
                           vx::ui::vbOKOnly);
 }
 
+void UserSettings::checkDamageOnce()
+{
+    if (m_damageChecked)
+        return;
+    m_damageChecked = true;
+    try {
+        reportDamagedStore();
+    } catch (...) {
+    }
+}
+
 void UserSettings::save(const QString& section, const QString& key, const QVariant& value)
 {
+    checkDamageOnce();
     try {
         if (key.isEmpty())
             throw SettingError{kInvalidArgument, QStringLiteral("Invalid procedure call or argument")};
@@ -68,6 +80,7 @@ void UserSettings::SaveStatusSetting(const QString& key, const QVariant& value)
 QVariant UserSettings::GetStatusSetting(const QString& key, const QVariant& def)
 {
     const QString app = QString::fromLatin1(vx::settings::kAppName);
+    checkDamageOnce();
     QString read;
     bool readDone = false;
     try {

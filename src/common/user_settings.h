@@ -45,6 +45,7 @@ public:
     vx::ui::Dialogs* dialogs() const { return m_dialogs; }
 
     // When the store found its file damaged and kept it aside, says so once.
+    // The first read or write through this object checks by itself.
     void reportDamagedStore();
 
 private:
@@ -55,7 +56,9 @@ private:
     vx::settings::SettingsStore& m_store;
     vx::ui::Dialogs* m_dialogs;
     quint64 m_generation = 0;
+    void checkDamageOnce();
     bool m_damageReported = false;
+    bool m_damageChecked = false;
 };
 
 }  // namespace vx::common

@@ -5,7 +5,7 @@
 
 namespace vx::common {
 
-double ValNum(QVariant& value)
+double ValNum(const QVariant& value)
 {
     if (isNull(value))
         return 0;
@@ -31,14 +31,7 @@ double ValNum(QVariant& value)
         text.replace(u'.', u',');
     else
         text.replace(u',', u'.');
-    value = text;
     return parseNumber(text, sep).value_or(0.0);
-}
-
-double ValNum(const QVariant& value)
-{
-    QVariant copy = value;
-    return ValNum(copy);
 }
 
 }  // namespace vx::common

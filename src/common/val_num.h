@@ -5,12 +5,12 @@
 
 namespace vx::common {
 
-// Reads value as a number whatever decimal separator it was written with.
-// The caller's variable receives the text that was read (a Null stays
-// unchanged), as the callers of the former routine expect.
-// Anything that is not a number gives 0.
-double ValNum(QVariant& value);
-// For expressions and field values: the caller's value is not changed.
+// Reads value as a number whatever decimal separator it was written with:
+// "12,5" and "12.5" are 12.5 on every system, "1,234" is 1.234, a text with
+// both separators, an empty text, Null or any other text that is not wholly
+// a number gives 0. Nothing depends on the process locale. The caller's
+// value is left as it is (the former routine wrote the text it read back
+// into a variable passed to it; no caller needs that).
 double ValNum(const QVariant& value);
 
 }  // namespace vx::common

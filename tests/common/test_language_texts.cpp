@@ -36,29 +36,15 @@ TEST(ValNum, EitherSeparatorOnEitherSystem)
     }
 }
 
-TEST(ValNum, StoresTheTextReadInTheCallersVariable)
+TEST(ValNum, LeavesTheCallersValue)
 {
-    {
-        vx::test::DecimalSeparatorScope comma(u',');
-        QVariant v = QStringLiteral("12.5");
-        EXPECT_EQ(ValNum(v), 12.5);
-        EXPECT_EQ(v, QVariant(QStringLiteral("12,5")));
-        QVariant n = 1.5;
-        EXPECT_EQ(ValNum(n), 1.5);
-        EXPECT_EQ(n, QVariant(QStringLiteral("1,5")));
-    }
-    {
-        vx::test::DecimalSeparatorScope point(u'.');
-        QVariant v = QStringLiteral("12,5");
-        EXPECT_EQ(ValNum(v), 12.5);
-        EXPECT_EQ(v, QVariant(QStringLiteral("12.5")));
-        QVariant bad = QStringLiteral("abc");
-        EXPECT_EQ(ValNum(bad), 0);
-        EXPECT_EQ(bad, QVariant(QStringLiteral("abc")));
-    }
-    QVariant null;
-    EXPECT_EQ(ValNum(null), 0);
-    EXPECT_FALSE(null.isValid());
+    vx::test::DecimalSeparatorScope comma(u',');
+    QVariant v = QStringLiteral("12.5");
+    EXPECT_EQ(ValNum(v), 12.5);
+    EXPECT_EQ(v, QVariant(QStringLiteral("12.5")));
+    QVariant n = 1.5;
+    EXPECT_EQ(ValNum(n), 1.5);
+    EXPECT_EQ(n.typeId(), QMetaType::Double);
 }
 
 class LangTextTest : public ::testing::Test {
