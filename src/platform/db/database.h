@@ -28,6 +28,8 @@ public:
 
     // Throws DbError: FileMissing, NotADatabase, Locked, ReadOnly.
     static std::unique_ptr<Database> open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
+    // As above, waiting at most busyTimeoutMs for another program's lock (default 5 s).
+    static std::unique_ptr<Database> open(const QString& path, OpenMode mode, int busyTimeoutMs);
     // Creates a new empty database; refuses (Io) when the file exists.
     static std::unique_ptr<Database> create(const QString& path);
 
@@ -38,6 +40,8 @@ public:
     QString path() const;
     bool isReadOnly() const;
     void close();  // idempotent; open recordsets become invalid
+    // How long a statement waits for another program's lock before failing with Locked.
+    void setBusyTimeout(int milliseconds);
 
     // Runs one statement; returns the number of rows changed.
     int execute(const QString& sql, const QVariantList& params = {});

@@ -1,0 +1,842 @@
+#include "platform/db/db_internal.h"
+
+#include "platform/db/database.h"
+#include "platform/db/text_match.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <cstring>
+
+namespace vx::db::detail {
+
+// ---------------------------------------------------------------- connection
+
+Conn::~Conn()
+{
+    close();
+}
+
+void Conn::close()
+{
+    if (!db)
+        return;
+    for (const Cached& s : std::as_const(cache))
+        sqlite3_finalize(s.stmt);
+    cache.clear();
+    sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+void Conn::ensureOpen() const
+{
+    if (!db)
+        throw DbError(DbError::Kind::Sql,
+                      QStringLiteral("The database '%1' is closed.").arg(fileName()));
+}
+
+QString Conn::fileName() const
+{
+    return QDir::toNativeSeparators(path);
+}
+
+namespace {
+
+QString utf16(const unsigned char* p, int n)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+}
+
+QString argText(sqlite3_value* v)
+{
+    return utf16(sqlite3_value_text(v), sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+int collateNoCase(void*, int na, const void* a, int nb, const void* b)
+{
+    return compareNoCaseUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+}
+
+void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, argText(argv[0]).toLower());
+}
+
+void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, argText(argv[0]).toUpper());
+}
+
+void likeCommon(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool jet)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    char32_t esc = 0;
+    if (argc == 3) {
+        const QString e = argText(argv[2]);
+        const QList<uint> u = e.toUcs4();
+        if (u.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        esc = u[0];
+    }
+    QString pattern = argText(argv[0]);
+    if (jet)
+        pattern = translateJetLike(pattern);
+    sqlite3_result_int(ctx, likeMatch(pattern, argText(argv[1]), esc) ? 1 : 0);
+}
+
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    likeCommon(ctx, argc, argv, false);
+}
+
+void fnJetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    likeCommon(ctx, argc, argv, true);
+}
+
+// Case-blind position of needle in haystack, counted in characters from 1.
+void fnInstr(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB && sqlite3_value_type(argv[1]) == SQLITE_BLOB) {
+        const QByteArray h(static_cast<const char*>(sqlite3_value_blob(argv[0])), sqlite3_value_bytes(argv[0]));
+        const QByteArray n(static_cast<const char*>(sqlite3_value_blob(argv[1])), sqlite3_value_bytes(argv[1]));
+        return sqlite3_result_int64(ctx, h.indexOf(n) + 1);
+    }
+    const QString h = argText(argv[0]);
+    const QString n = argText(argv[1]);
+    const qsizetype at = h.indexOf(n, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return sqlite3_result_int64(ctx, 0);
+    qint64 chars = 0;
+    for (qsizetype i = 0; i < at; ++i)
+        if (!h[i].isLowSurrogate())
+            ++chars;
+    sqlite3_result_int64(ctx, chars + 1);
+}
+
+// Called by the Counter triggers: notes the value for lastInsertId and returns it.
+void fnCounter(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* c = static_cast<Conn*>(sqlite3_user_data(ctx));
+    const qint64 v = sqlite3_value_int64(argv[0]);
+    c->counterNoted = true;
+    c->counterValue = v;
+    c->counterRowid = sqlite3_value_int64(argv[1]);
+    sqlite3_result_int64(ctx, v);
+}
+
+void updateHook(void* p, int, const char*, const char* table, sqlite3_int64)
+{
+    auto* c = static_cast<Conn*>(p);
+    const QByteArray key = QByteArray::fromRawData(table, qsizetype(std::strlen(table)));
+    auto it = c->tableVersions.find(key);
+    if (it == c->tableVersions.end())
+        c->tableVersions.insert(QByteArray(table), 1);
+    else
+        ++it.value();
+}
+
+void rollbackHook(void* p)
+{
+    ++static_cast<Conn*>(p)->epoch;
+}
+
+void registerFunctions(Conn& c)
+{
+    sqlite3* db = c.db;
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_collation_v2(db, kNoCase, SQLITE_UTF8, nullptr, collateNoCase, nullptr);
+    sqlite3_create_function_v2(db, "lower", 1, det, nullptr, fnLower, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "upper", 1, det, nullptr, fnUpper, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "like", 2, det, nullptr, fnLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "like", 3, det, nullptr, fnLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jetlike", 2, det, nullptr, fnJetLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "instr", 2, det, nullptr, fnInstr, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "vx_counter", 2, SQLITE_UTF8 | SQLITE_INNOCUOUS, &c, fnCounter,
+                               nullptr, nullptr, nullptr);
+    sqlite3_update_hook(db, updateHook, &c);
+    sqlite3_rollback_hook(db, rollbackHook, &c);
+}
+
+bool isBusy(int rc)
+{
+    const int p = rc & 0xff;
+    return p == SQLITE_BUSY || p == SQLITE_LOCKED;
+}
+
+}  // namespace
+
+std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt)
+{
+    auto c = std::make_shared<Conn>();
+    c->path = path;
+    c->readOnly = opt.readOnly;
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo fi(path);
+    if (opt.create) {
+        if (fi.exists())
+            throw DbError(DbError::Kind::Io, QStringLiteral("Cannot create the database '%1': the file already exists.").arg(shown));
+        if (!fi.dir().exists())
+            throw DbError(DbError::Kind::Io, QStringLiteral("Cannot create the database '%1': the folder does not exist.").arg(shown));
+    } else {
+        if (!fi.exists())
+            throw DbError(DbError::Kind::FileMissing, QStringLiteral("The database file '%1' was not found.").arg(shown));
+        if (!fi.isFile())
+            throw DbError(DbError::Kind::NotADatabase, QStringLiteral("'%1' is not a database file.").arg(shown));
+        // SQLite would take an empty file for an empty database; it is not one.
+        if (fi.size() == 0)
+            throw DbError(DbError::Kind::NotADatabase, QStringLiteral("The file '%1' is empty: it is not a database.").arg(shown));
+        if (!fi.isReadable())
+            throw DbError(DbError::Kind::Io, QStringLiteral("The database file '%1' cannot be read.").arg(shown));
+        if (!opt.readOnly && !fi.isWritable())
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("The database '%1' is read-only.").arg(shown));
+    }
+    int flags = (opt.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    if (opt.create)
+        flags |= SQLITE_OPEN_CREATE;
+    const QByteArray native = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(native.constData(), &c->db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = c->db ? QString::fromUtf8(sqlite3_errmsg(c->db)) : QString();
+        c->close();
+        throw DbError(DbError::Kind::Io, QStringLiteral("Cannot open the database '%1': %2").arg(shown, msg));
+    }
+    sqlite3_extended_result_codes(c->db, 1);
+    sqlite3_busy_timeout(c->db, opt.busyTimeoutMs);
+    registerFunctions(*c);
+    if (!opt.readOnly && sqlite3_db_readonly(c->db, "main") == 1) {
+        c->close();
+        throw DbError(DbError::Kind::ReadOnly, QStringLiteral("The database '%1' is read-only.").arg(shown));
+    }
+    // Reading the schema is what tells a database from any other file.
+    {
+        Stmt s(*c, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        s.step();
+    }
+    if (!opt.readOnly && opt.wal) {
+        // WAL lets the workstation and the administration program read while
+        // the other writes. It needs the folder to be writable; otherwise the
+        // file keeps its journal mode.
+        sqlite3_busy_timeout(c->db, 200);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(c->db, "PRAGMA journal_mode=WAL", -1, &st, nullptr) == SQLITE_OK) {
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                const char* mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                if (mode && qstricmp(mode, "wal") == 0)
+                    sqlite3_exec(c->db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_busy_timeout(c->db, opt.busyTimeoutMs);
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------- errors
+
+DbError makeError(const Conn& c, int rc, const QString& context)
+{
+    const QString file = c.fileName();
+    const int ext = c.db ? sqlite3_extended_errcode(c.db) : rc;
+    const QString msg = c.db ? QString::fromUtf8(sqlite3_errmsg(c.db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int primary = rc & 0xff;
+    using K = DbError::Kind;
+    if (isBusy(rc))
+        return DbError(K::Locked, QStringLiteral("The database '%1' is locked by another user or program.").arg(file));
+    switch (primary) {
+    case SQLITE_NOTADB:
+        return DbError(K::NotADatabase, QStringLiteral("The file '%1' is not a database.").arg(file));
+    case SQLITE_CORRUPT:
+        return DbError(K::Corrupt, QStringLiteral("The database '%1' is damaged (%2).").arg(file, msg));
+    case SQLITE_READONLY:
+        return DbError(K::ReadOnly, QStringLiteral("The database '%1' is read-only.").arg(file));
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+        return DbError(K::Io, QStringLiteral("Cannot read or write the database '%1' (%2).").arg(file, msg));
+    case SQLITE_CONSTRAINT: {
+        const int code = (ext & 0xff) == SQLITE_CONSTRAINT ? ext : rc;
+        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
+            const QString what = msg.section(QLatin1String(": "), 1);
+            return DbError(K::DuplicateKey,
+                           QStringLiteral("The changes you requested to the table were not successful because they "
+                                          "would create duplicate values in the index, primary key, or relationship "
+                                          "(%1 in '%2').").arg(what, file));
+        }
+        if (code == SQLITE_CONSTRAINT_NOTNULL) {
+            const QString what = msg.section(QLatin1String(": "), 1);
+            return DbError(K::Required,
+                           QStringLiteral("The field '%1' cannot contain a Null value because the Required property "
+                                          "for this field is set to True. Enter a value in this field.").arg(what));
+        }
+        if (code == SQLITE_CONSTRAINT_CHECK) {
+            const QString name = msg.section(QLatin1String(": "), 1);
+            if (name.startsWith(QLatin1String("vxwidth_")))
+                return DbError(K::FieldTooSmall,
+                               QStringLiteral("The field is too small to accept the amount of data you attempted to "
+                                              "add. Try inserting or pasting less data (field '%1').").arg(name.mid(8)));
+            if (name.startsWith(QLatin1String("vxzlen_")))
+                return DbError(K::Required,
+                               QStringLiteral("The field '%1' cannot be a zero-length string.").arg(name.mid(7)));
+            if (name == QLatin1String(kPkNullConstraint))
+                return DbError(K::Required, QStringLiteral("Index or primary key cannot contain a Null value."));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    QString text = msg;
+    if (!context.isEmpty())
+        text += QStringLiteral(" [%1]").arg(context.simplified());
+    return DbError(K::Sql, QStringLiteral("%1 (database '%2')").arg(text, file));
+}
+
+void throwError(const Conn& c, int rc, const QString& context)
+{
+    throw makeError(c, rc, context);
+}
+
+// ---------------------------------------------------------------- statements
+
+Stmt::Stmt(Conn& c, const QString& sql)
+    : m_c(&c), m_sql(sql)
+{
+    c.ensureOpen();
+    auto it = c.cache.find(sql);
+    if (it != c.cache.end() && !it->inUse) {
+        m_s = it->stmt;
+        it->inUse = true;
+        m_cached = true;
+        return;
+    }
+    const QByteArray u = sql.toUtf8();
+    const char* tail = nullptr;
+    const bool cacheIt = it == c.cache.end();
+    const int rc = sqlite3_prepare_v3(c.db, u.constData(), int(u.size()),
+                                      cacheIt ? SQLITE_PREPARE_PERSISTENT : 0, &m_s, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(m_s);
+        m_s = nullptr;
+        throwError(c, rc, sql);
+    }
+    if (!m_s)
+        throw DbError(DbError::Kind::Sql, QStringLiteral("The statement is empty (database '%1').").arg(c.fileName()));
+    if (tail) {
+        for (const char* p = tail; *p; ++p)
+            if (!std::isspace(static_cast<unsigned char>(*p)) && *p != ';') {
+                sqlite3_finalize(m_s);
+                m_s = nullptr;
+                throw DbError(DbError::Kind::Sql,
+                              QStringLiteral("Only one statement can run at a time [%1] (database '%2')")
+                                  .arg(sql.simplified(), c.fileName()));
+            }
+    }
+    if (cacheIt) {
+        if (c.cache.size() > 400) {  // keep memory bounded; preparing again is cheap
+            for (auto i = c.cache.begin(); i != c.cache.end();) {
+                if (!i->inUse) {
+                    sqlite3_finalize(i->stmt);
+                    i = c.cache.erase(i);
+                } else {
+                    ++i;
+                }
+            }
+        }
+        c.cache.insert(sql, Conn::Cached{m_s, true});
+        m_cached = true;
+    }
+}
+
+Stmt::~Stmt()
+{
+    if (!m_s)
+        return;
+    if (!m_cached) {
+        sqlite3_finalize(m_s);
+        return;
+    }
+    if (m_c->db) {
+        sqlite3_reset(m_s);
+        sqlite3_clear_bindings(m_s);
+        auto it = m_c->cache.find(m_sql);
+        if (it != m_c->cache.end() && it->stmt == m_s)
+            it->inUse = false;
+    }
+}
+
+void Stmt::bind(int index, const QVariant& v)
+{
+    bindValue(m_s, index, v);
+}
+
+void Stmt::bindAll(const QVariantList& values, int first)
+{
+    const int n = sqlite3_bind_parameter_count(m_s);
+    if (values.size() + first - 1 > n)
+        throw DbError(DbError::Kind::Sql, QStringLiteral("Too many parameters (%1) for [%2] (database '%3')")
+                                              .arg(values.size()).arg(m_sql.simplified(), m_c->fileName()));
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(m_s, first + i, values[i]);
+}
+
+bool Stmt::step()
+{
+    m_c->ensureOpen();
+    const int rc = sqlite3_step(m_s);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_s);
+    throwError(*m_c, rc, m_sql);
+}
+
+QVariant Stmt::raw(int i) const
+{
+    return rawValue(m_s, i);
+}
+
+QVariant Stmt::value(int i, std::optional<FieldType> t) const
+{
+    return columnValue(m_s, i, t);
+}
+
+// ---------------------------------------------------------------- values
+
+QString dateText(const QDateTime& dt)
+{
+    const QTime t = dt.time();
+    return dt.toString(t.msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime parseDateText(const QString& s)
+{
+    auto num = [&s](int from, int len, bool* ok) {
+        int v = 0;
+        for (int i = from; i < from + len; ++i) {
+            if (i >= s.size() || !s[i].isDigit()) {
+                *ok = false;
+                return 0;
+            }
+            v = v * 10 + (s[i].unicode() - '0');
+        }
+        return v;
+    };
+    bool ok = true;
+    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-')
+        return {};
+    const QDate d(num(0, 4, &ok), num(5, 2, &ok), num(8, 2, &ok));
+    QTime t(0, 0);
+    if (s.size() >= 19 && (s[10] == u' ' || s[10] == u'T')) {
+        int ms = 0;
+        if (s.size() >= 23 && s[19] == u'.')
+            ms = num(20, 3, &ok);
+        t = QTime(num(11, 2, &ok), num(14, 2, &ok), num(17, 2, &ok), ms);
+    }
+    if (!ok || !d.isValid() || !t.isValid())
+        return {};
+    return QDateTime(d, t);
+}
+
+void bindValue(sqlite3_stmt* s, int i, const QVariant& v)
+{
+    static const char empty[] = "";
+    if (v.isNull()) {
+        sqlite3_bind_null(s, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int64(s, i, v.toBool() ? -1 : 0);  // the former engine's True
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        sqlite3_bind_int64(s, i, v.toLongLong());
+        return;
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(s, i, qint64(v.toULongLong()));
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(s, i, v.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        if (b.isEmpty())
+            sqlite3_bind_zeroblob(s, i, 0);
+        else
+            sqlite3_bind_blob64(s, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDate: {
+        const QByteArray u = dateText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray u = dateText(v.toDateTime()).toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QTime: {
+        // A time alone is a time on the former engine's day zero.
+        const QByteArray u = dateText(QDateTime(QDate(1899, 12, 30), v.toTime())).toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(s, i, u.isEmpty() ? empty : u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+QVariant rawValue(sqlite3_stmt* s, int i)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_TEXT:
+        return QVariant(utf16(sqlite3_column_text(s, i), sqlite3_column_bytes(s, i)));
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(s, i);
+        return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(s, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QVariant typedNull(std::optional<FieldType> t)
+{
+    if (!t)
+        return QVariant();
+    switch (*t) {
+    case FieldType::Boolean:
+        return QVariant(QMetaType::fromType<bool>());
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Counter:
+        return QVariant(QMetaType::fromType<int>());
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double:
+        return QVariant(QMetaType::fromType<double>());
+    case FieldType::Date:
+        return QVariant(QMetaType::fromType<QDateTime>());
+    case FieldType::Text:
+    case FieldType::Memo:
+        return QVariant(QMetaType::fromType<QString>());
+    case FieldType::Binary:
+        return QVariant(QMetaType::fromType<QByteArray>());
+    }
+    return QVariant();
+}
+
+namespace {
+QVariant intVariant(qint64 v)
+{
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+        return QVariant(int(v));
+    return QVariant(qlonglong(v));
+}
+
+QDateTime fromOleDays(double days)
+{
+    const qint64 ms = qint64(std::llround(days * 86400000.0));
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(ms);
+}
+}  // namespace
+
+QVariant columnValue(sqlite3_stmt* s, int i, std::optional<FieldType> t)
+{
+    const int st = sqlite3_column_type(s, i);
+    if (st == SQLITE_NULL)
+        return typedNull(t);
+    if (!t)
+        return rawValue(s, i);
+    switch (*t) {
+    case FieldType::Boolean:
+        if (st == SQLITE_TEXT)
+            return QVariant(rawValue(s, i).toString().toLongLong() != 0);
+        return QVariant(sqlite3_column_double(s, i) != 0.0);
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Counter:
+        if (st == SQLITE_INTEGER)
+            return intVariant(sqlite3_column_int64(s, i));
+        if (st == SQLITE_FLOAT)
+            return intVariant(std::llround(sqlite3_column_double(s, i)));
+        return rawValue(s, i);
+    case FieldType::Currency:
+        if (st == SQLITE_INTEGER || st == SQLITE_FLOAT)
+            return QVariant(std::round(sqlite3_column_double(s, i) * 10000.0) / 10000.0);
+        return rawValue(s, i);
+    case FieldType::Single:
+    case FieldType::Double:
+        if (st == SQLITE_INTEGER || st == SQLITE_FLOAT)
+            return QVariant(sqlite3_column_double(s, i));
+        return rawValue(s, i);
+    case FieldType::Date:
+        if (st == SQLITE_TEXT) {
+            const QString text = rawValue(s, i).toString();
+            const QDateTime dt = parseDateText(text);
+            return dt.isValid() ? QVariant(dt) : QVariant(text);
+        }
+        if (st == SQLITE_INTEGER || st == SQLITE_FLOAT)
+            return QVariant(fromOleDays(sqlite3_column_double(s, i)));
+        return rawValue(s, i);
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (st == SQLITE_BLOB)
+            return rawValue(s, i);
+        return QVariant(utf16(sqlite3_column_text(s, i), sqlite3_column_bytes(s, i)));
+    case FieldType::Binary:
+        if (st == SQLITE_BLOB)
+            return rawValue(s, i);
+        return QVariant(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i)));
+    }
+    return rawValue(s, i);
+}
+
+QVariant storageValue(const QVariant& v, std::optional<FieldType> t)
+{
+    if (v.isNull())
+        return QVariant();
+    QVariant b;  // as bound
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        b = qlonglong(v.toBool() ? -1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        b = v.toLongLong();
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        b = v.toDouble();
+        break;
+    case QMetaType::QByteArray:
+        b = v.toByteArray();
+        break;
+    case QMetaType::QDate:
+        b = dateText(QDateTime(v.toDate(), QTime(0, 0)));
+        break;
+    case QMetaType::QDateTime:
+        b = dateText(v.toDateTime());
+        break;
+    case QMetaType::QTime:
+        b = dateText(QDateTime(QDate(1899, 12, 30), v.toTime()));
+        break;
+    default:
+        b = v.toString();
+        break;
+    }
+    if (!t)
+        return b;
+    // Column affinity, as SQLite applies it on store.
+    switch (*t) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (b.typeId() == QMetaType::LongLong || b.typeId() == QMetaType::Double) {
+            return b.typeId() == QMetaType::LongLong ? QVariant(QString::number(b.toLongLong()))
+                                                     : QVariant(QString::number(b.toDouble(), 'g', 15));
+        }
+        return b;
+    case FieldType::Binary:
+    case FieldType::Date:
+        return b;
+    default:
+        if (b.typeId() == QMetaType::QString) {
+            bool ok = false;
+            const QString s = b.toString().trimmed();
+            const qlonglong n = s.toLongLong(&ok);
+            if (ok)
+                return n;
+            const double d = s.toDouble(&ok);  // C locale, as SQLite reads it
+            if (ok)
+                return (d == std::floor(d) && std::fabs(d) < 9e15) ? QVariant(qlonglong(d)) : QVariant(d);
+            return b;
+        }
+        if (b.typeId() == QMetaType::Double) {
+            const double d = b.toDouble();
+            if (*t != FieldType::Double && d == std::floor(d) && std::fabs(d) < 9e15)
+                return qlonglong(d);
+        }
+        return b;
+    }
+}
+
+int compareStored(const QVariant& a, const QVariant& b, bool noCase)
+{
+    auto cls = [](const QVariant& v) {
+        if (v.isNull())
+            return 0;
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            return 1;
+        case QMetaType::QString:
+            return 2;
+        default:
+            return 3;
+        }
+    };
+    const int ca = cls(a), cb = cls(b);
+    if (ca != cb)
+        return ca < cb ? -1 : 1;
+    switch (ca) {
+    case 0:
+        return 0;
+    case 1:
+        if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
+            const qlonglong x = a.toLongLong(), y = b.toLongLong();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        } else {
+            const double x = a.toDouble(), y = b.toDouble();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+    case 2: {
+        const QString x = a.toString(), y = b.toString();
+        const int r = noCase ? compareNoCase(x, y) : QString::compare(x, y, Qt::CaseSensitive);
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    }
+    default: {
+        const QByteArray x = a.toByteArray(), y = b.toByteArray();
+        const int r = std::memcmp(x.constData(), y.constData(), size_t(qMin(x.size(), y.size())));
+        if (r)
+            return r < 0 ? -1 : 1;
+        return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+    }
+    }
+}
+
+// ---------------------------------------------------------------- schema
+
+QString quoteIdent(const QString& name)
+{
+    QString s = name;
+    s.replace(u'"', QLatin1String("\"\""));
+    return u'"' + s + u'"';
+}
+
+QString quoteText(const QString& text)
+{
+    QString s = text;
+    s.replace(u'\'', QLatin1String("''"));
+    return u'\'' + s + u'\'';
+}
+
+std::optional<FieldType> fieldTypeFromDecl(const QString& declIn, int* size)
+{
+    if (size)
+        *size = 0;
+    const QString decl = declIn.trimmed().toUpper();
+    QString base = decl;
+    int width = 0;
+    const qsizetype paren = decl.indexOf(u'(');
+    if (paren > 0) {
+        base = decl.left(paren).trimmed();
+        width = decl.mid(paren + 1).section(u')', 0, 0).section(u',', 0, 0).trimmed().toInt();
+    }
+    static const QHash<QString, FieldType> names = {
+        {QStringLiteral("YESNO"), FieldType::Boolean},     {QStringLiteral("BIT"), FieldType::Boolean},
+        {QStringLiteral("BOOLEAN"), FieldType::Boolean},   {QStringLiteral("BYTE"), FieldType::Byte},
+        {QStringLiteral("TINYINT"), FieldType::Byte},      {QStringLiteral("SHORT"), FieldType::Integer},
+        {QStringLiteral("SMALLINT"), FieldType::Integer},  {QStringLiteral("LONG"), FieldType::Long},
+        {QStringLiteral("INT"), FieldType::Long},          {QStringLiteral("INTEGER"), FieldType::Long},
+        {QStringLiteral("CURRENCY"), FieldType::Currency}, {QStringLiteral("MONEY"), FieldType::Currency},
+        {QStringLiteral("SINGLE"), FieldType::Single},     {QStringLiteral("DOUBLE"), FieldType::Double},
+        {QStringLiteral("REAL"), FieldType::Double},       {QStringLiteral("FLOAT"), FieldType::Double},
+        {QStringLiteral("DATETIME"), FieldType::Date},     {QStringLiteral("DATE"), FieldType::Date},
+        {QStringLiteral("TEXT"), FieldType::Text},         {QStringLiteral("VARCHAR"), FieldType::Text},
+        {QStringLiteral("CHAR"), FieldType::Text},         {QStringLiteral("LONGTEXT"), FieldType::Memo},
+        {QStringLiteral("MEMO"), FieldType::Memo},         {QStringLiteral("COUNTER"), FieldType::Counter},
+        {QStringLiteral("LONGBINARY"), FieldType::Binary}, {QStringLiteral("BLOB"), FieldType::Binary},
+    };
+    auto it = names.find(base);
+    if (it == names.end())
+        return std::nullopt;
+    FieldType t = it.value();
+    if (t == FieldType::Text) {
+        if (width <= 0)
+            t = FieldType::Memo;  // an unsized TEXT is a long text
+        else if (size)
+            *size = width;
+    }
+    return t;
+}
+
+QString indexSqlName(const QString& table, const QString& index)
+{
+    // Index names are per table in the former engine but per file in SQLite;
+    // '.' cannot occur in the former engine's names, so it separates the two.
+    return table + u'.' + index;
+}
+
+QString indexNameFromSql(const QString& table, const QString& sqlName)
+{
+    const QString prefix = table + u'.';
+    if (sqlName.startsWith(prefix, Qt::CaseInsensitive))
+        return sqlName.mid(prefix.size());
+    return sqlName;
+}
+
+QString widthConstraint(const QString& field)
+{
+    return QStringLiteral("vxwidth_") + field;
+}
+
+QString zeroLengthConstraint(const QString& field)
+{
+    return QStringLiteral("vxzlen_") + field;
+}
+
+QString counterTrigger(const QString& table, const QString& field)
+{
+    return QStringLiteral("vxcounter_") + table + u'_' + field;
+}
+
+}  // namespace vx::db::detail

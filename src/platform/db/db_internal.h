@@ -1,0 +1,110 @@
+#pragma once
+// Internal to the database layer: the shared connection, cached statements,
+// value conversion and error mapping over SQLite.
+
+#include "platform/db/db_types.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+#include <sqlite3.h>
+
+namespace vx::db::detail {
+
+inline constexpr int kDefaultBusyTimeoutMs = 5000;
+inline constexpr const char* kSequenceTable = "vx_sequence";
+inline constexpr const char* kNoCase = "VXNOCASE";
+
+// One SQLite connection, shared by the Database and its recordsets so that
+// a recordset outliving its Database fails cleanly instead of crashing.
+struct Conn {
+    sqlite3* db = nullptr;
+    QString path;
+    bool readOnly = false;
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
+    QHash<QString, Cached> cache;
+    // Row changes per table (update hook) and a counter for everything the
+    // hook cannot see (rollbacks, schema changes): cursors use them to notice
+    // that their ordered key list is stale.
+    QHash<QByteArray, quint64> tableVersions;
+    quint64 epoch = 0;
+    // The last Counter value given out by a Counter trigger.
+    bool counterNoted = false;
+    qint64 counterRowid = 0;
+    qint64 counterValue = 0;
+    int txDepth = 0;
+
+    ~Conn();
+    void close();
+    void ensureOpen() const;
+    quint64 tableVersion(const QByteArray& table) const { return tableVersions.value(table); }
+    QString fileName() const;
+};
+
+struct OpenOptions {
+    bool readOnly = false;
+    bool create = false;
+    bool wal = true;          // switch to WAL where the folder allows it
+    int busyTimeoutMs = kDefaultBusyTimeoutMs;
+};
+// Opens and checks that the file is a database (reads its schema).
+std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt);
+
+[[noreturn]] void throwError(const Conn& c, int rc, const QString& context = {});
+DbError makeError(const Conn& c, int rc, const QString& context = {});
+
+// A prepared statement from the connection's cache, reset when it goes out of scope.
+class Stmt {
+public:
+    Stmt(Conn& c, const QString& sql);
+    ~Stmt();
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    sqlite3_stmt* get() const { return m_s; }
+    void bind(int index, const QVariant& v);  // 1-based
+    void bindAll(const QVariantList& values, int first = 1);
+    bool step();  // true while a row is available; throws DbError
+    int columnCount() const { return sqlite3_column_count(m_s); }
+    QVariant raw(int i) const;
+    QVariant value(int i, std::optional<FieldType> t) const;
+    Conn& conn() const { return *m_c; }
+
+private:
+    Conn* m_c;
+    sqlite3_stmt* m_s = nullptr;
+    bool m_cached = false;
+    QString m_sql;
+};
+
+// --- values ---
+void bindValue(sqlite3_stmt* s, int index, const QVariant& v);
+QVariant rawValue(sqlite3_stmt* s, int i);
+QVariant columnValue(sqlite3_stmt* s, int i, std::optional<FieldType> t);
+QVariant typedNull(std::optional<FieldType> t);
+// The value as SQLite stores it in a column of type t (what comparisons see).
+QVariant storageValue(const QVariant& v, std::optional<FieldType> t);
+QString dateText(const QDateTime& dt);
+QDateTime parseDateText(const QString& s);
+// Orders stored values as SQLite does: Null, numbers, text, blobs.
+int compareStored(const QVariant& a, const QVariant& b, bool noCase);
+
+// --- schema ---
+QString quoteIdent(const QString& name);
+QString quoteText(const QString& text);
+// Reads a declared column type back into a field type and width.
+std::optional<FieldType> fieldTypeFromDecl(const QString& decl, int* size = nullptr);
+QString indexSqlName(const QString& table, const QString& index);
+QString indexNameFromSql(const QString& table, const QString& sqlName);
+QString widthConstraint(const QString& field);
+QString zeroLengthConstraint(const QString& field);
+QString counterTrigger(const QString& table, const QString& field);
+inline constexpr const char* kPkNullConstraint = "vxpk_notnull";
+
+}  // namespace vx::db::detail

@@ -1,0 +1,45 @@
+#include "platform/db/db_types.h"
+
+namespace vx::db {
+
+QString fieldTypeName(FieldType t)
+{
+    switch (t) {
+    case FieldType::Boolean: return QStringLiteral("Yes/No");
+    case FieldType::Byte: return QStringLiteral("Byte");
+    case FieldType::Integer: return QStringLiteral("Integer");
+    case FieldType::Long: return QStringLiteral("Long");
+    case FieldType::Currency: return QStringLiteral("Currency");
+    case FieldType::Single: return QStringLiteral("Single");
+    case FieldType::Double: return QStringLiteral("Double");
+    case FieldType::Date: return QStringLiteral("Date/Time");
+    case FieldType::Text: return QStringLiteral("Text");
+    case FieldType::Memo: return QStringLiteral("Memo");
+    case FieldType::Counter: return QStringLiteral("Counter");
+    case FieldType::Binary: return QStringLiteral("Binary");
+    }
+    return QStringLiteral("Unknown");
+}
+
+const FieldDef* TableDef::field(const QString& n) const
+{
+    for (const FieldDef& f : fields)
+        if (f.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+const IndexDef* TableDef::primaryKey() const
+{
+    for (const IndexDef& i : indexes)
+        if (i.primary)
+            return &i;
+    return nullptr;
+}
+
+DbError::DbError(Kind kind, const QString& message)
+    : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message)
+{
+}
+
+}  // namespace vx::db

@@ -1,0 +1,1030 @@
+#include "platform/db/recordset.h"
+
+#include "platform/db/database_impl.h"
+#include "platform/db/db_internal.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QtEndian>
+
+namespace vx::db {
+
+using namespace detail;
+
+namespace {
+
+struct FieldInfo {
+    QString name;    // as the set shows it
+    QString column;  // the base table's column, for updatable sets
+    std::optional<FieldType> type;
+    int size = 0;
+    bool noCase = false;
+    QVariant defaultValue;
+};
+
+// Rows: values copied at open (snapshots, and dynasets over queries that
+// cannot be updated). Keys: rowids fetched at open, values read on demand
+// (dynasets). Cursor: the whole table in index order, refreshed when the
+// table changes (table-type recordsets).
+enum class Mode { Rows, Keys, Cursor };
+
+struct Entry {
+    QVector<QVariant> key;
+    qint64 id = 0;
+};
+
+QByteArray encodeBookmark(qint64 v)
+{
+    QByteArray b(8, Qt::Uninitialized);
+    qToBigEndian(v, b.data());
+    return b;
+}
+
+DbError noCurrent()
+{
+    return DbError(DbError::Kind::NoCurrentRecord, QStringLiteral("No current record."));
+}
+
+DbError rowDeleted()
+{
+    return DbError(DbError::Kind::NoCurrentRecord, QStringLiteral("Record is deleted."));
+}
+
+}  // namespace
+
+struct Recordset::Impl {
+    std::shared_ptr<Conn> conn;
+    RecordsetType type = RecordsetType::Dynaset;
+    Mode mode = Mode::Rows;
+    QString source;
+    QVariantList params;
+    QString sql;  // Rows: the query; Keys: the query with the rowid as column 0
+    QString table;
+    QByteArray tableKey;
+    TableDef def;
+    QVector<FieldInfo> fields;
+    QHash<QString, int> byName;
+    QString rowSql;
+
+    QVector<QVector<QVariant>> rows;
+    QVector<qint64> ids;
+
+    QString indexName;
+    QVector<int> keyCols;
+    QVector<bool> keyNoCase;
+    QString keySql;
+    QVector<Entry> entries;
+    quint64 seenVersion = 0, seenEpoch = 0;
+    qint64 seenData = -1;
+
+    int pos = 0;
+    bool deleted = false;  // the current row was deleted; pos is the row after it
+    bool noMatch = false;
+
+    QVector<QVariant> cur;
+    bool curValid = false;
+    qint64 curId = 0;
+    quint64 curVersion = 0, curEpoch = 0;
+
+    enum class Edit { None, Edit, Add } edit = Edit::None;
+    QVector<QVariant> buf;
+    QVector<bool> dirty;
+    qint64 editId = 0;
+    QByteArray lastMod;
+    bool closed = false;
+
+    // ------------------------------------------------------------ basics
+    void checkOpen() const
+    {
+        if (closed)
+            throw DbError(DbError::Kind::Sql, QStringLiteral("The recordset is closed."));
+        conn->ensureOpen();
+    }
+    int count() const
+    {
+        switch (mode) {
+        case Mode::Rows: return int(rows.size());
+        case Mode::Keys: return int(ids.size());
+        case Mode::Cursor: return int(entries.size());
+        }
+        return 0;
+    }
+    qint64 idAt(int i) const { return mode == Mode::Keys ? ids[i] : entries[i].id; }
+    bool atBof() const { return !deleted && (count() == 0 || pos < 0); }
+    bool atEof() const { return !deleted && (count() == 0 || pos >= count()); }
+    void requireCurrent() const
+    {
+        if (deleted)
+            throw rowDeleted();
+        if (atBof() || atEof())
+            throw noCurrent();
+    }
+    void requireUpdatable() const
+    {
+        if (mode == Mode::Rows)
+            throw DbError(DbError::Kind::ReadOnly,
+                          type == RecordsetType::Snapshot ? QStringLiteral("A snapshot cannot be updated.")
+                                                          : QStringLiteral("This recordset is not updatable."));
+        if (conn->readOnly)
+            throw DbError(DbError::Kind::ReadOnly, QStringLiteral("The database '%1' is read-only.").arg(conn->fileName()));
+    }
+    void cancelEdit() { edit = Edit::None; }
+
+    void setFieldIndex()
+    {
+        byName.clear();
+        for (int i = int(fields.size()) - 1; i >= 0; --i)  // the first of equal names wins
+            byName.insert(fields[i].name.toCaseFolded(), i);
+    }
+
+    void fieldsFromTable()
+    {
+        fields.clear();
+        QStringList cols;
+        for (const FieldDef& f : def.fields) {
+            FieldInfo fi;
+            fi.name = fi.column = f.name;
+            fi.type = f.type;
+            fi.size = f.size;
+            fi.noCase = f.type == FieldType::Text || f.type == FieldType::Memo;
+            fi.defaultValue = f.defaultValue;
+            fields.append(fi);
+            cols << quoteIdent(f.name);
+        }
+        setFieldIndex();
+        rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoteIdent(table));
+    }
+
+    // ------------------------------------------------------------ current row
+    const QVector<QVariant>& current()
+    {
+        requireCurrent();
+        if (mode == Mode::Rows)
+            return rows[pos];
+        const qint64 id = idAt(pos);
+        const quint64 v = conn->tableVersion(tableKey);
+        if (curValid && curId == id && curVersion == v && curEpoch == conn->epoch)
+            return cur;
+        Stmt s(*conn, rowSql);
+        s.bind(1, id);
+        if (!s.step()) {
+            curValid = false;
+            throw rowDeleted();
+        }
+        cur.resize(fields.size());
+        for (int i = 0; i < fields.size(); ++i)
+            cur[i] = s.value(i, fields[i].type);
+        curValid = true;
+        curId = id;
+        curVersion = v;
+        curEpoch = conn->epoch;
+        return cur;
+    }
+
+    // ------------------------------------------------------------ table cursor
+    qint64 dataVersion()
+    {
+        Stmt s(*conn, QStringLiteral("PRAGMA data_version"));
+        s.step();
+        return s.raw(0).toLongLong();
+    }
+    void markSeen()
+    {
+        seenVersion = conn->tableVersion(tableKey);
+        seenEpoch = conn->epoch;
+        seenData = dataVersion();
+    }
+    int compareKeys(const QVector<QVariant>& a, const QVector<QVariant>& b, int n) const
+    {
+        for (int k = 0; k < n; ++k)
+            if (int r = compareStored(a[k], b[k], keyNoCase[k]))
+                return r;
+        return 0;
+    }
+    int compareEntry(const Entry& e, const QVector<QVariant>& key, qint64 id) const
+    {
+        if (int r = compareKeys(e.key, key, int(keyCols.size())))
+            return r;
+        return e.id < id ? -1 : (e.id > id ? 1 : 0);
+    }
+    int lowerBound(const QVector<QVariant>& key, qint64 id) const
+    {
+        int lo = 0, hi = int(entries.size());
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (compareEntry(entries[mid], key, id) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+    // First entry whose leading n key fields are >= key (upper: > key).
+    int prefixBound(const QVector<QVariant>& key, bool upper) const
+    {
+        const int n = int(key.size());
+        int lo = 0, hi = int(entries.size());
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            const int r = compareKeys(entries[mid].key, key, n);
+            if (r < 0 || (upper && r == 0))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+    void fetchEntries()
+    {
+        entries.clear();
+        Stmt s(*conn, keySql);
+        const int n = int(keyCols.size());
+        while (s.step()) {
+            Entry e;
+            e.id = sqlite3_column_int64(s.get(), 0);
+            e.key.reserve(n);
+            for (int k = 0; k < n; ++k)
+                e.key.append(s.raw(k + 1));
+            entries.append(std::move(e));
+        }
+        markSeen();
+    }
+    Entry readEntry(qint64 id)
+    {
+        QStringList cols;
+        for (int k : keyCols)
+            cols << quoteIdent(fields[k].column);
+        Entry e;
+        e.id = id;
+        if (cols.isEmpty())
+            return e;
+        Stmt s(*conn, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoteIdent(table)));
+        s.bind(1, id);
+        if (s.step())
+            for (int k = 0; k < keyCols.size(); ++k)
+                e.key.append(s.raw(k));
+        return e;
+    }
+    int findEntry(qint64 id) const
+    {
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries[i].id == id)
+                return i;
+        return -1;
+    }
+    // Picks up changes made by anyone since the list was read, keeping the
+    // position on the current row (or where it was, if it is gone).
+    void sync()
+    {
+        if (mode != Mode::Cursor)
+            return;
+        if (seenVersion == conn->tableVersion(tableKey) && seenEpoch == conn->epoch && seenData == dataVersion())
+            return;
+        const int n = count();
+        if (pos < 0 || pos >= n) {
+            const bool atEnd = pos >= n && n > 0;
+            fetchEntries();
+            if (atEnd || (deleted && pos >= n))
+                pos = count();
+            return;
+        }
+        const Entry here = entries[pos];
+        fetchEntries();
+        const int p = lowerBound(here.key, here.id);
+        if (deleted) {
+            pos = p;
+            return;
+        }
+        if (p < entries.size() && entries[p].id == here.id) {
+            pos = p;
+            return;
+        }
+        const int moved = findEntry(here.id);
+        if (moved >= 0) {
+            pos = moved;
+        } else {
+            pos = p;
+            deleted = true;
+        }
+    }
+    void setIndexFields(const IndexDef* idx)
+    {
+        keyCols.clear();
+        keyNoCase.clear();
+        QStringList order;
+        QStringList cols{QStringLiteral("rowid")};
+        if (idx) {
+            for (const QString& f : idx->fields) {
+                int i = byName.value(f.toCaseFolded(), -1);
+                if (i < 0)
+                    throw DbError(DbError::Kind::NoSuchField, QStringLiteral("The index field '%1' is not in the table '%2'.").arg(f, table));
+                keyCols.append(i);
+                keyNoCase.append(fields[i].noCase);
+                cols << quoteIdent(fields[i].column);
+                order << quoteIdent(fields[i].column);
+            }
+        }
+        order << QStringLiteral("rowid");
+        keySql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                     .arg(cols.join(QLatin1String(", ")), quoteIdent(table), order.join(QLatin1String(", ")));
+    }
+
+    // ------------------------------------------------------------ opening
+    void openCursor()
+    {
+        fetchEntries();
+        pos = 0;
+        deleted = false;
+    }
+
+    void materialize()
+    {
+        rows.clear();
+        Stmt s(*conn, sql);
+        s.bindAll(params);
+        const int n = s.columnCount();
+        fields.clear();
+        for (int i = 0; i < n; ++i) {
+            FieldInfo fi;
+            fi.name = QString::fromUtf8(sqlite3_column_name(s.get(), i));
+            if (const char* decl = sqlite3_column_decltype(s.get(), i))
+                fi.type = fieldTypeFromDecl(QString::fromUtf8(decl), &fi.size);
+            fi.noCase = fi.type && (*fi.type == FieldType::Text || *fi.type == FieldType::Memo);
+            fields.append(fi);
+        }
+        setFieldIndex();
+        while (s.step()) {
+            QVector<QVariant> row(n);
+            for (int i = 0; i < n; ++i)
+                row[i] = s.value(i, fields[i].type);
+            rows.append(std::move(row));
+        }
+    }
+
+    void fetchIds()
+    {
+        ids.clear();
+        Stmt s(*conn, sql);
+        s.bindAll(params);
+        while (s.step())
+            ids.append(sqlite3_column_int64(s.get(), 0));
+    }
+
+    // A dynaset can be updated when every column comes straight from one table.
+    bool prepareKeys(Database& db, const QString& query)
+    {
+        static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
+        QString bare = query;
+        bare.replace(literal, QStringLiteral("''"));
+        static const QRegularExpression words(QStringLiteral("\\b(GROUP|DISTINCT|UNION|INTERSECT|EXCEPT|JOIN|HAVING)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression head(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+        const auto m = head.match(query);
+        if (!m.hasMatch() || bare.contains(words))
+            return false;
+        QString base;
+        QVector<FieldInfo> fs;
+        {
+            Stmt probe(*conn, query);
+            const int n = probe.columnCount();
+            for (int i = 0; i < n; ++i) {
+                const char* t = sqlite3_column_table_name(probe.get(), i);
+                const char* dbn = sqlite3_column_database_name(probe.get(), i);
+                const char* origin = sqlite3_column_origin_name(probe.get(), i);
+                if (!t || !dbn || !origin || qstrcmp(dbn, "main") != 0)
+                    return false;
+                const QString tn = QString::fromUtf8(t);
+                if (!base.isEmpty() && base != tn)
+                    return false;
+                base = tn;
+                FieldInfo fi;
+                fi.name = QString::fromUtf8(sqlite3_column_name(probe.get(), i));
+                fi.column = QString::fromUtf8(origin);
+                fs.append(fi);
+            }
+        }
+        if (base.isEmpty() || resolveTable(*conn, base) != base)
+            return false;
+        const QString injected = query.left(m.capturedEnd()) + QStringLiteral(" rowid AS \"__vx_rowid\", ") + query.mid(m.capturedEnd());
+        try {
+            Stmt check(*conn, injected);
+        } catch (const DbError&) {
+            return false;
+        }
+        table = base;
+        tableKey = base.toUtf8();
+        def = db.tableDef(base);
+        QStringList cols;
+        for (FieldInfo& fi : fs) {
+            const FieldDef* f = def.field(fi.column);
+            if (!f)
+                return false;
+            fi.column = f->name;
+            fi.type = f->type;
+            fi.size = f->size;
+            fi.noCase = f->type == FieldType::Text || f->type == FieldType::Memo;
+            fi.defaultValue = f->defaultValue;
+            cols << quoteIdent(f->name);
+        }
+        fields = fs;
+        setFieldIndex();
+        rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoteIdent(table));
+        sql = injected;
+        mode = Mode::Keys;
+        return true;
+    }
+
+    void reload()
+    {
+        cancelEdit();
+        curValid = false;
+        deleted = false;
+        noMatch = false;
+        pos = 0;
+        switch (mode) {
+        case Mode::Rows: materialize(); break;
+        case Mode::Keys: fetchIds(); break;
+        case Mode::Cursor: fetchEntries(); break;
+        }
+    }
+
+    // ------------------------------------------------------------ finds
+    void find(const QString& condition, const QVariantList& cparams, int start, int step)
+    {
+        checkOpen();
+        if (mode == Mode::Cursor)
+            throw DbError(DbError::Kind::Sql, QStringLiteral("Find is not available on a table-type recordset; use Seek."));
+        cancelEdit();
+        const int n = count();
+        int found = -1;
+        if (mode == Mode::Keys) {
+            QSet<qint64> match;
+            Stmt s(*conn, QStringLiteral("SELECT \"__vx_rowid\" FROM (%1) WHERE (%2)").arg(sql, condition));
+            s.bindAll(params);
+            s.bindAll(cparams, int(params.size()) + 1);
+            while (s.step())
+                match.insert(sqlite3_column_int64(s.get(), 0));
+            for (int i = start; i >= 0 && i < n; i += step)
+                if (match.contains(ids[i])) {
+                    found = i;
+                    break;
+                }
+        } else {
+            QStringList cols;
+            for (int i = 0; i < fields.size(); ++i)
+                cols << QStringLiteral("?%1%2 AS %3")
+                            .arg(i + 1)
+                            .arg(fields[i].noCase ? QStringLiteral(" COLLATE VXNOCASE") : QString(), quoteIdent(fields[i].name));
+            const QString q = QStringLiteral("SELECT 1 FROM (SELECT %1) WHERE (%2)").arg(cols.join(QLatin1String(", ")), condition);
+            for (int i = start; i >= 0 && i < n; i += step) {
+                Stmt s(*conn, q);
+                for (int k = 0; k < fields.size(); ++k)
+                    s.bind(k + 1, rows[i][k]);
+                s.bindAll(cparams, int(fields.size()) + 1);
+                if (s.step()) {
+                    found = i;
+                    break;
+                }
+            }
+        }
+        // Unlike the former engine, which left the current record undefined,
+        // a find that fails keeps the position.
+        noMatch = found < 0;
+        if (found >= 0) {
+            pos = found;
+            deleted = false;
+        }
+    }
+};
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString& source, RecordsetType type, const QVariantList& params)
+{
+    Conn& c = *d->conn;
+    c.ensureOpen();
+    std::unique_ptr<Recordset> rs(new Recordset);
+    rs->d = std::make_unique<Recordset::Impl>();
+    Recordset::Impl& r = *rs->d;
+    r.conn = d->conn;
+    r.type = type;
+    r.source = source;
+    r.params = params;
+    const QString trimmed = source.trimmed();
+    static const QRegularExpression queryHead(QStringLiteral("^(SELECT|WITH|VALUES)\\b|^\\("),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const bool isQuery = queryHead.match(trimmed).hasMatch();
+    QString query = trimmed;
+    if (!isQuery) {
+        r.table = resolveTable(c, trimmed);
+        if (r.table.isEmpty()) {
+            QString view;
+            if (type != RecordsetType::Table) {
+                Stmt s(c, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'view' AND name = ? COLLATE VXNOCASE"));
+                s.bind(1, trimmed);
+                if (s.step())
+                    view = s.raw(0).toString();
+            }
+            if (view.isEmpty())
+                throw DbError(DbError::Kind::NoSuchTable,
+                              QStringLiteral("The table '%1' does not exist in the database '%2'.").arg(trimmed, c.fileName()));
+            query = QStringLiteral("SELECT * FROM %1").arg(quoteIdent(view));
+        } else {
+            query = QStringLiteral("SELECT * FROM %1").arg(quoteIdent(r.table));
+        }
+    }
+    switch (type) {
+    case RecordsetType::Table:
+        if (isQuery)
+            throw DbError(DbError::Kind::Sql, QStringLiteral("A table-type recordset opens a table, not a query."));
+        r.mode = Mode::Cursor;
+        r.tableKey = r.table.toUtf8();
+        r.def = tableDef(r.table);
+        r.fieldsFromTable();
+        r.setIndexFields(nullptr);
+        r.openCursor();
+        break;
+    case RecordsetType::Snapshot:
+        r.mode = Mode::Rows;
+        r.sql = query;
+        r.materialize();
+        break;
+    case RecordsetType::Dynaset:
+        if (r.prepareKeys(*this, query)) {
+            r.fetchIds();
+        } else {
+            r.mode = Mode::Rows;
+            r.sql = query;
+            r.materialize();
+        }
+        break;
+    }
+    r.pos = 0;
+    return rs;
+}
+
+RecordsetType Recordset::type() const
+{
+    return d->type;
+}
+
+// ---------------------------------------------------------------- position
+
+bool Recordset::bof() const
+{
+    d->checkOpen();
+    return d->atBof();
+}
+
+bool Recordset::eof() const
+{
+    d->checkOpen();
+    return d->atEof();
+}
+
+void Recordset::moveFirst()
+{
+    d->checkOpen();
+    d->cancelEdit();
+    d->sync();
+    if (d->count() == 0)
+        throw noCurrent();
+    d->pos = 0;
+    d->deleted = false;
+}
+
+void Recordset::moveLast()
+{
+    d->checkOpen();
+    d->cancelEdit();
+    d->sync();
+    if (d->count() == 0)
+        throw noCurrent();
+    d->pos = d->count() - 1;
+    d->deleted = false;
+}
+
+void Recordset::moveNext()
+{
+    d->checkOpen();
+    d->cancelEdit();
+    d->sync();
+    if (d->deleted) {  // pos already names the row after the deleted one
+        d->deleted = false;
+        if (d->pos > d->count())
+            d->pos = d->count();
+        return;
+    }
+    if (d->count() == 0 || d->pos >= d->count())
+        throw noCurrent();
+    ++d->pos;
+}
+
+void Recordset::movePrevious()
+{
+    d->checkOpen();
+    d->cancelEdit();
+    d->sync();
+    if (d->deleted) {
+        d->deleted = false;
+        d->pos = qMin(d->pos, d->count()) - 1;
+        return;
+    }
+    if (d->count() == 0 || d->pos < 0)
+        throw noCurrent();
+    d->pos = qMin(d->pos, d->count()) - 1;
+}
+
+int Recordset::recordCount() const
+{
+    d->checkOpen();
+    d->sync();
+    return d->count();
+}
+
+int Recordset::absolutePosition() const
+{
+    d->checkOpen();
+    if (d->deleted || d->atBof() || d->atEof())
+        return -1;
+    return d->pos;
+}
+
+QByteArray Recordset::bookmark() const
+{
+    d->checkOpen();
+    d->requireCurrent();
+    return encodeBookmark(d->mode == Mode::Rows ? d->pos : d->idAt(d->pos));
+}
+
+void Recordset::setBookmark(const QByteArray& bm)
+{
+    d->checkOpen();
+    if (bm.size() != 8)
+        throw DbError(DbError::Kind::NoCurrentRecord, QStringLiteral("Not a valid bookmark."));
+    d->cancelEdit();
+    d->sync();
+    const qint64 v = qFromBigEndian<qint64>(bm.constData());
+    int at = -1;
+    switch (d->mode) {
+    case Mode::Rows:
+        at = (v >= 0 && v < d->count()) ? int(v) : -1;
+        break;
+    case Mode::Keys:
+        at = int(d->ids.indexOf(v));
+        break;
+    case Mode::Cursor:
+        at = d->findEntry(v);
+        break;
+    }
+    if (at < 0)
+        throw rowDeleted();
+    d->pos = at;
+    d->deleted = false;
+}
+
+// ---------------------------------------------------------------- finds
+
+void Recordset::findFirst(const QString& condition, const QVariantList& params)
+{
+    d->find(condition, params, 0, 1);
+}
+
+void Recordset::findLast(const QString& condition, const QVariantList& params)
+{
+    d->find(condition, params, d->count() - 1, -1);
+}
+
+void Recordset::findNext(const QString& condition, const QVariantList& params)
+{
+    const int start = d->deleted ? d->pos : (d->pos < 0 ? 0 : d->pos + 1);
+    d->find(condition, params, start, 1);
+}
+
+void Recordset::findPrevious(const QString& condition, const QVariantList& params)
+{
+    const int start = qMin(d->pos, d->count()) - 1;
+    d->find(condition, params, start, -1);
+}
+
+bool Recordset::noMatch() const
+{
+    return d->noMatch;
+}
+
+// ---------------------------------------------------------------- table cursor
+
+void Recordset::setIndex(const QString& indexName)
+{
+    d->checkOpen();
+    if (d->mode != Mode::Cursor)
+        throw DbError(DbError::Kind::Sql, QStringLiteral("An index can be set only on a table-type recordset."));
+    d->cancelEdit();
+    const IndexDef* found = nullptr;
+    for (const IndexDef& i : d->def.indexes)
+        if (i.name.compare(indexName, Qt::CaseInsensitive) == 0)
+            found = &i;
+    if (!found && indexName.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0)
+        found = d->def.primaryKey();
+    if (!found && !indexName.isEmpty())
+        throw DbError(DbError::Kind::NoSuchIndex,
+                      QStringLiteral("'%1' is not an index in the table '%2'.").arg(indexName, d->table));
+    d->setIndexFields(found);
+    d->indexName = found ? found->name : QString();
+    d->openCursor();
+}
+
+QString Recordset::index() const
+{
+    return d->indexName;
+}
+
+void Recordset::seek(SeekOp op, const QVariantList& keys)
+{
+    d->checkOpen();
+    if (d->mode != Mode::Cursor)
+        throw DbError(DbError::Kind::Sql, QStringLiteral("Seek needs a table-type recordset."));
+    if (d->keyCols.isEmpty())
+        throw DbError(DbError::Kind::NoSuchIndex, QStringLiteral("Seek needs a current index (set one first)."));
+    if (keys.isEmpty() || keys.size() > d->keyCols.size())
+        throw DbError(DbError::Kind::Sql, QStringLiteral("Seek got %1 key values for an index of %2 fields.")
+                                              .arg(keys.size()).arg(d->keyCols.size()));
+    d->cancelEdit();
+    d->sync();
+    QVector<QVariant> key;
+    for (int k = 0; k < keys.size(); ++k)
+        key.append(storageValue(keys[k], d->fields[d->keyCols[k]].type));
+    const int n = d->count();
+    int at = -1;
+    switch (op) {
+    case SeekOp::Equal: {
+        const int p = d->prefixBound(key, false);
+        if (p < n && d->compareKeys(d->entries[p].key, key, int(key.size())) == 0)
+            at = p;
+        break;
+    }
+    case SeekOp::GreaterOrEqual: {
+        const int p = d->prefixBound(key, false);
+        at = p < n ? p : -1;
+        break;
+    }
+    case SeekOp::Greater: {
+        const int p = d->prefixBound(key, true);
+        at = p < n ? p : -1;
+        break;
+    }
+    case SeekOp::LessOrEqual:
+        at = d->prefixBound(key, true) - 1;
+        break;
+    case SeekOp::Less:
+        at = d->prefixBound(key, false) - 1;
+        break;
+    }
+    // A failed Seek keeps the position (the former engine left it undefined).
+    d->noMatch = at < 0;
+    if (at >= 0) {
+        d->pos = at;
+        d->deleted = false;
+    }
+}
+
+// ---------------------------------------------------------------- fields
+
+int Recordset::fieldCount() const
+{
+    return int(d->fields.size());
+}
+
+QString Recordset::fieldName(int i) const
+{
+    if (i < 0 || i >= d->fields.size())
+        throw DbError(DbError::Kind::NoSuchField, QStringLiteral("Field number %1 is out of range.").arg(i));
+    return d->fields[i].name;
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    return d->byName.value(name.toCaseFolded(), -1);
+}
+
+namespace {
+int requireField(const Recordset& rs, const QString& name)
+{
+    const int i = rs.fieldIndex(name);
+    if (i < 0)
+        throw DbError(DbError::Kind::NoSuchField, QStringLiteral("Item '%1' not found in this collection.").arg(name));
+    return i;
+}
+}  // namespace
+
+QVariant Recordset::value(const QString& name) const
+{
+    return value(requireField(*this, name));
+}
+
+QVariant Recordset::value(int i) const
+{
+    d->checkOpen();
+    if (i < 0 || i >= d->fields.size())
+        throw DbError(DbError::Kind::NoSuchField, QStringLiteral("Field number %1 is out of range.").arg(i));
+    if (d->edit != Impl::Edit::None)
+        return d->buf[i];
+    return d->current()[i];
+}
+
+bool Recordset::isNull(const QString& name) const
+{
+    return value(name).isNull();
+}
+
+void Recordset::setValue(const QString& name, const QVariant& v)
+{
+    setValue(requireField(*this, name), v);
+}
+
+void Recordset::setValue(int i, const QVariant& v)
+{
+    d->checkOpen();
+    if (i < 0 || i >= d->fields.size())
+        throw DbError(DbError::Kind::NoSuchField, QStringLiteral("Field number %1 is out of range.").arg(i));
+    if (d->edit == Impl::Edit::None)
+        throw DbError(DbError::Kind::NotInEditMode, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    const FieldInfo& f = d->fields[i];
+    if (f.type == FieldType::Text && f.size > 0 && !v.isNull() && v.typeId() != QMetaType::QByteArray
+        && v.toString().size() > f.size)
+        throw DbError(DbError::Kind::FieldTooSmall,
+                      QStringLiteral("The field is too small to accept the amount of data you attempted to add. "
+                                     "Try inserting or pasting less data (field '%1' of table '%2', %3 characters).")
+                          .arg(f.name, d->table).arg(f.size));
+    d->buf[i] = v;
+    d->dirty[i] = true;
+}
+
+// ---------------------------------------------------------------- editing
+
+void Recordset::edit()
+{
+    d->checkOpen();
+    d->requireUpdatable();
+    d->cancelEdit();
+    d->sync();
+    const QVector<QVariant> row = d->current();
+    d->buf = row;
+    d->dirty = QVector<bool>(d->fields.size(), false);
+    d->editId = d->idAt(d->pos);
+    d->edit = Impl::Edit::Edit;
+}
+
+void Recordset::addNew()
+{
+    d->checkOpen();
+    d->requireUpdatable();
+    d->buf.resize(d->fields.size());
+    for (int i = 0; i < d->fields.size(); ++i) {
+        const FieldInfo& f = d->fields[i];
+        QVariant v = f.defaultValue;
+        if (v.typeId() == QMetaType::QString && f.type && *f.type == FieldType::Date)
+            v = QVariant();  // Now() and Date() are filled in by the database
+        d->buf[i] = v.isValid() ? v : typedNull(f.type);
+    }
+    d->dirty = QVector<bool>(d->fields.size(), false);
+    d->edit = Impl::Edit::Add;
+}
+
+void Recordset::update()
+{
+    d->checkOpen();
+    if (d->edit == Impl::Edit::None)
+        throw DbError(DbError::Kind::NotInEditMode, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    Conn& c = *d->conn;
+    d->sync();
+    QStringList cols;
+    QVariantList vals;
+    for (int i = 0; i < d->fields.size(); ++i)
+        if (d->dirty[i]) {
+            cols << quoteIdent(d->fields[i].column);
+            vals << d->buf[i];
+        }
+    const QString T = quoteIdent(d->table);
+    if (d->edit == Impl::Edit::Add) {
+        QString q;
+        if (cols.isEmpty()) {
+            q = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(T);
+        } else {
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i)
+                marks << QStringLiteral("?");
+            q = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(T, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        }
+        {
+            Stmt s(c, q);
+            s.bindAll(vals);
+            c.counterNoted = false;
+            s.step();
+        }
+        const qint64 id = sqlite3_last_insert_rowid(c.db);
+        if (d->mode == Mode::Keys) {
+            d->ids.append(id);  // new rows show at the end of a dynaset
+        } else {
+            Entry e = d->readEntry(id);
+            const int at = d->lowerBound(e.key, id);
+            d->entries.insert(at, std::move(e));
+            if (d->pos >= 0 && (d->deleted ? at < d->pos : at <= d->pos))
+                ++d->pos;
+            d->markSeen();
+        }
+        d->lastMod = encodeBookmark(id);
+    } else {
+        const qint64 id = d->editId;
+        if (!cols.isEmpty()) {
+            QStringList sets;
+            for (const QString& col : cols)
+                sets << col + QStringLiteral(" = ?");
+            Stmt s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(T, sets.join(QLatin1String(", "))));
+            s.bindAll(vals);
+            s.bind(int(vals.size()) + 1, id);
+            s.step();
+            if (sqlite3_changes(c.db) == 0) {
+                d->cancelEdit();
+                throw rowDeleted();
+            }
+            if (d->mode == Mode::Cursor) {
+                const int old = d->findEntry(id);
+                if (old >= 0)
+                    d->entries.removeAt(old);
+                Entry e = d->readEntry(id);
+                const int at = d->lowerBound(e.key, id);
+                d->entries.insert(at, std::move(e));
+                d->pos = at;  // the edited row stays current, at its new place
+                d->deleted = false;
+                d->markSeen();
+            }
+        }
+        d->lastMod = encodeBookmark(id);
+    }
+    d->curValid = false;
+    d->edit = Impl::Edit::None;
+}
+
+void Recordset::cancelUpdate()
+{
+    d->checkOpen();
+    if (d->edit == Impl::Edit::None)
+        throw DbError(DbError::Kind::NotInEditMode, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    d->cancelEdit();
+}
+
+void Recordset::deleteRecord()
+{
+    d->checkOpen();
+    d->requireUpdatable();
+    d->cancelEdit();
+    d->sync();
+    d->requireCurrent();
+    Conn& c = *d->conn;
+    const qint64 id = d->idAt(d->pos);
+    {
+        Stmt s(c, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(d->table)));
+        s.bind(1, id);
+        s.step();
+    }
+    const bool gone = sqlite3_changes(c.db) > 0;
+    if (d->mode == Mode::Keys)
+        d->ids.removeAt(d->pos);
+    else {
+        d->entries.removeAt(d->pos);
+        d->markSeen();
+    }
+    d->deleted = true;
+    d->curValid = false;
+    if (!gone)
+        throw rowDeleted();
+}
+
+bool Recordset::isEditing() const
+{
+    return d->edit != Impl::Edit::None;
+}
+
+QByteArray Recordset::lastModified() const
+{
+    return d->lastMod;
+}
+
+void Recordset::requery()
+{
+    d->checkOpen();
+    d->reload();
+}
+
+void Recordset::close()
+{
+    d->closed = true;
+    d->rows.clear();
+    d->ids.clear();
+    d->entries.clear();
+    d->cur.clear();
+}
+
+}  // namespace vx::db

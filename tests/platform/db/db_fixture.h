@@ -1,0 +1,64 @@
+#pragma once
+// A fresh database in a temporary program folder, and the table most tests use.
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace vx::db::test {
+
+// Parts: ID Counter key, Name Text(10) required and unique, Price Double,
+// Active Yes/No, Note Memo, Made Date, Qty Long.
+inline TableDef partsDef(const QString& name = QStringLiteral("Parts"))
+{
+    TableDef t;
+    t.name = name;
+    auto f = [](const char* n, FieldType ty, int size = 0) {
+        FieldDef d;
+        d.name = QString::fromLatin1(n);
+        d.type = ty;
+        d.size = size;
+        return d;
+    };
+    t.fields = {f("ID", FieldType::Counter), f("Name", FieldType::Text, 10), f("Price", FieldType::Double),
+                f("Active", FieldType::Boolean), f("Note", FieldType::Memo), f("Made", FieldType::Date),
+                f("Qty", FieldType::Long)};
+    t.fields[1].required = true;
+    t.indexes = {IndexDef{QStringLiteral("PrimaryKey"), {QStringLiteral("ID")}, true, true},
+                 IndexDef{QStringLiteral("Name"), {QStringLiteral("Name")}, false, true}};
+    return t;
+}
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = tmp.filePath(QStringLiteral("Mdb/Test.mdb"));
+        db = Database::create(path);
+    }
+    void addPart(const QString& name, double price = 0, int qty = 0)
+    {
+        db->execute(QStringLiteral("INSERT INTO Parts (Name, Price, Qty) VALUES (?, ?, ?)"), {name, price, qty});
+    }
+    int count(const QString& table = QStringLiteral("Parts"))
+    {
+        return db->scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toInt();
+    }
+    vx::test::TempProgramFolder tmp;
+    QString path;
+    std::unique_ptr<Database> db;
+};
+
+#define EXPECT_DB_ERROR(stmt, k)                                                  \
+    do {                                                                          \
+        try {                                                                     \
+            stmt;                                                                 \
+            ADD_FAILURE() << "no DbError from " #stmt;                            \
+        } catch (const vx::db::DbError& e_) {                                     \
+            EXPECT_EQ(int(e_.kind()), int(k)) << e_.message().toStdString();      \
+        }                                                                         \
+    } while (0)
+
+}  // namespace vx::db::test

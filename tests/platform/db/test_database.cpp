@@ -1,0 +1,462 @@
+// Opening, statements, values, transactions and table definitions.
+
+#include "db_fixture.h"
+
+#include <QFile>
+#include <QCryptographicHash>
+#include <sqlite3.h>
+
+using namespace vx::db;
+using namespace vx::db::test;
+using K = DbError::Kind;
+
+namespace {
+
+QByteArray fileHash(const QString& p)
+{
+    QFile f(p);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+TEST(DbOpen, ReportsEachKindOfUnopenableFile)
+{
+    vx::test::TempProgramFolder tmp;
+    QByteArray garbage(8192, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919) & 0xff);
+    struct Case {
+        const char* what;
+        QString path;
+        K kind;
+    } cases[] = {
+        {"missing", tmp.filePath("Mdb/None.mdb"), K::FileMissing},
+        {"text file", tmp.writeFile("Mdb/Text.mdb", "This is a text file, not a database.\n"), K::NotADatabase},
+        {"empty file", tmp.writeFile("Mdb/Empty.mdb", QByteArray()), K::NotADatabase},
+        {"binary garbage", tmp.writeFile("Mdb/Garbage.mdb", garbage), K::NotADatabase},
+        {"folder", tmp.filePath("Mdb"), K::NotADatabase},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray before = fileHash(c.path);
+        EXPECT_DB_ERROR(Database::open(c.path), c.kind);
+        EXPECT_EQ(fileHash(c.path), before);  // nothing written to what is not ours
+    }
+}
+
+TEST(DbOpen, CreateRefusesAnExistingFile)
+{
+    vx::test::TempProgramFolder tmp;
+    const QString p = tmp.writeFile("Mdb/Old.mdb", "keep me");
+    EXPECT_DB_ERROR(Database::create(p), K::Io);
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("keep me"));
+}
+
+TEST_F(DbTest, ReadOnlyOpenRefusesWrites)
+{
+    db->createTable(partsDef());
+    db->close();
+    auto ro = Database::open(path, Database::OpenMode::ReadOnly);
+    EXPECT_TRUE(ro->isReadOnly());
+    EXPECT_EQ(ro->scalar("SELECT count(*) FROM Parts").toInt(), 0);
+    EXPECT_DB_ERROR(ro->execute("INSERT INTO Parts (Name) VALUES (?)", {"x"}), K::ReadOnly);
+    auto rs = ro->openRecordset("Parts");
+    EXPECT_DB_ERROR(rs->addNew(), K::ReadOnly);
+}
+
+TEST_F(DbTest, ClosedDatabaseFailsCleanly)
+{
+    db->createTable(partsDef());
+    addPart("A");
+    auto rs = db->openRecordset("Parts");
+    db->close();
+    db->close();  // idempotent
+    EXPECT_DB_ERROR(db->execute("DELETE FROM Parts"), K::Sql);
+    EXPECT_DB_ERROR(rs->value("Name"), K::Sql);
+    db.reset();  // the recordset outlives its database
+    EXPECT_DB_ERROR(rs->moveNext(), K::Sql);
+}
+
+TEST_F(DbTest, ValuesKeepTheirTypeAndNullDiffersFromEmptyText)
+{
+    db->createTable(partsDef());
+    const QDateTime made(QDate(2024, 2, 29), QTime(13, 45, 7));
+    db->execute("INSERT INTO Parts (Name, Price, Active, Note, Made, Qty) VALUES (?, ?, ?, ?, ?, ?)",
+                {"Frame", 12.5, true, QString(""), made, 42});
+    db->execute("INSERT INTO Parts (Name, Active, Note) VALUES (?, ?, ?)", {"Sash", false, QVariant()});
+
+    // Yes/No is stored as the former engine's -1 and 0.
+    EXPECT_EQ(db->scalar("SELECT Active + 0 FROM Parts WHERE Name = ?", {"Frame"}).toInt(), -1);
+    EXPECT_EQ(db->scalar("SELECT Active + 0 FROM Parts WHERE Name = ?", {"Sash"}).toInt(), 0);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Parts WHERE Active = ?", {true}).toInt(), 1);
+
+    auto rs = db->openRecordset("SELECT * FROM Parts ORDER BY ID");
+    EXPECT_EQ(rs->value("Active").typeId(), QMetaType::Bool);
+    EXPECT_TRUE(rs->value("Active").toBool());
+    EXPECT_EQ(rs->value("Price").typeId(), QMetaType::Double);
+    EXPECT_EQ(rs->value("Price").toDouble(), 12.5);
+    EXPECT_EQ(rs->value("Qty").typeId(), QMetaType::Int);
+    EXPECT_EQ(rs->value("Qty").toInt(), 42);
+    EXPECT_EQ(rs->value("Made").typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(rs->value("Made").toDateTime(), made);
+    EXPECT_FALSE(rs->isNull("Note"));
+    EXPECT_EQ(rs->value("Note").toString(), QString());
+    rs->moveNext();
+    EXPECT_FALSE(rs->value("Active").toBool());
+    EXPECT_TRUE(rs->isNull("Note"));
+    EXPECT_TRUE(rs->isNull("Made"));
+    EXPECT_EQ(rs->value("Note").typeId(), QMetaType::QString);  // a Null of the field's type
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Parts WHERE Note IS NULL").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Parts WHERE Note = ?", {QString("")}).toInt(), 1);
+
+    // Dates compare with bound dates; a QDate is midnight of that day.
+    EXPECT_EQ(db->scalar("SELECT Name FROM Parts WHERE Made = ?", {made}).toString(), "Frame");
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Parts WHERE Made >= ?", {QDate(2024, 2, 29)}).toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT Made FROM Parts WHERE Name = ?", {"Frame"}).toDateTime(), made);
+}
+
+TEST_F(DbTest, ExecuteRunsOneBoundStatement)
+{
+    db->createTable(partsDef());
+    EXPECT_EQ(db->execute("INSERT INTO Parts (Name) VALUES (?)", {"A"}), 1);
+    EXPECT_EQ(db->execute("UPDATE Parts SET Qty = ?", {3}), 1);
+    EXPECT_FALSE(db->scalar("SELECT Name FROM Parts WHERE Name = ?", {"none"}).isValid());
+    // A quote in a value is just text.
+    addPart("O'B;DROP--");
+    EXPECT_EQ(count(), 2);
+    EXPECT_DB_ERROR(db->execute("DELETE FROM Parts; DELETE FROM Parts"), K::Sql);
+    EXPECT_EQ(count(), 2);
+    EXPECT_DB_ERROR(db->execute("SELECT * FROM Nowhere"), K::Sql);
+    EXPECT_DB_ERROR(db->execute("INSERT INTO Parts (Name) VALUES (?)", {"a", "b"}), K::Sql);
+}
+
+TEST_F(DbTest, ConstraintErrorsHaveTheirKinds)
+{
+    db->createTable(partsDef());
+    addPart("Frame");
+    EXPECT_DB_ERROR(addPart("FRAME"), K::DuplicateKey);  // unique index ignores case
+    EXPECT_DB_ERROR(db->execute("INSERT INTO Parts (Qty) VALUES (1)"), K::Required);
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(DbTest, TextOneCharacterTooLongIsRefusedAndNothingWritten)
+{
+    db->createTable(partsDef());
+    const QString fits = QString(10, QChar(0x0416));  // Cyrillic: characters, not bytes, count
+    const QString tooLong = fits + u'x';
+    addPart(fits);
+    EXPECT_DB_ERROR(addPart(tooLong), K::FieldTooSmall);
+    EXPECT_DB_ERROR(db->execute("UPDATE Parts SET Name = ?", {tooLong}), K::FieldTooSmall);
+    try {
+        addPart(tooLong);
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("The field is too small to accept the amount of data you attempted to add."));
+        EXPECT_TRUE(e.message().contains("Name"));
+    }
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(db->scalar("SELECT Name FROM Parts").toString(), fits);
+
+    auto rs = db->openRecordset("Parts");
+    rs->addNew();
+    EXPECT_DB_ERROR(rs->setValue("Name", tooLong), K::FieldTooSmall);
+    rs->cancelUpdate();
+    rs->edit();
+    EXPECT_DB_ERROR(rs->setValue("Name", tooLong), K::FieldTooSmall);
+    rs->cancelUpdate();
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(db->scalar("SELECT Name FROM Parts").toString(), fits);
+}
+
+TEST_F(DbTest, CounterGivesUniqueIncreasingNumbers)
+{
+    // As the key (AUTOINCREMENT) and as a plain column (trigger).
+    TableDef t;
+    t.name = "Log";
+    t.fields.resize(2);
+    t.fields[0].name = "Code";
+    t.fields[0].size = 5;
+    t.fields[1].name = "Seq";
+    t.fields[1].type = FieldType::Counter;
+    t.indexes = {IndexDef{"PrimaryKey", {"Code"}, true, true}};
+    db->createTable(t);
+    db->createTable(partsDef());
+    for (const char* table : {"Parts", "Log"}) {
+        SCOPED_TRACE(table);
+        const QString counterCol = QString(table) == "Parts" ? "ID" : "Seq";
+        const QString keyCol = QString(table) == "Parts" ? "Name" : "Code";
+        const QString ins = QString("INSERT INTO %1 (%2) VALUES (?)").arg(table, keyCol);
+        db->execute(ins, {"a"});
+        const qint64 first = db->lastInsertId();
+        db->execute(ins, {"b"});
+        const qint64 second = db->lastInsertId();
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 2);
+        EXPECT_EQ(db->scalar(QString("SELECT %1 FROM %2 WHERE %3 = ?").arg(counterCol, table, keyCol), {"b"}).toLongLong(), second);
+        // A number once given is not given again after its row is deleted.
+        db->execute(QString("DELETE FROM %1 WHERE %2 = ?").arg(table, keyCol), {"b"});
+        db->execute(ins, {"c"});
+        EXPECT_EQ(db->lastInsertId(), 3);
+        EXPECT_EQ(db->scalar(QString("SELECT %1 FROM %2 WHERE %3 = ?").arg(counterCol, table, keyCol), {"c"}).toInt(), 3);
+        // A value given explicitly moves the sequence past it.
+        db->execute(QString("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, keyCol, counterCol), {"d", 10});
+        db->execute(ins, {"e"});
+        EXPECT_EQ(db->scalar(QString("SELECT %1 FROM %2 WHERE %3 = ?").arg(counterCol, table, keyCol), {"e"}).toInt(), 11);
+    }
+}
+
+TEST_F(DbTest, TransactionCommitsAndRollsBackOnException)
+{
+    db->createTable(partsDef());
+    {
+        Transaction t = db->transaction();
+        addPart("A");
+        t.commit();
+    }
+    EXPECT_EQ(count(), 1);
+    try {
+        Transaction t = db->transaction();
+        addPart("B");
+        addPart("C");
+        throw std::runtime_error("step failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(count(), 1);
+    {
+        Transaction t = db->transaction();
+        addPart("D");
+        t.rollback();
+        EXPECT_DB_ERROR(t.commit(), K::Sql);
+    }
+    EXPECT_EQ(count(), 1);
+    // A failing statement inside rolls the whole scope back through the exception.
+    try {
+        Transaction t = db->transaction();
+        addPart("E");
+        addPart("a");  // duplicate of "A"
+        t.commit();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), K::DuplicateKey);
+    }
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(DbTest, NestedTransactionsAreSavepoints)
+{
+    db->createTable(partsDef());
+    {
+        Transaction outer = db->transaction();
+        addPart("A");
+        {
+            Transaction inner = db->transaction();
+            addPart("B");
+            inner.commit();
+        }
+        try {
+            Transaction inner = db->transaction();
+            addPart("C");
+            {
+                Transaction innermost = db->transaction();
+                addPart("D");
+                throw std::runtime_error("x");
+            }
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(count(), 2);
+        {
+            Transaction inner = db->transaction();
+            addPart("E");
+            EXPECT_DB_ERROR(outer.commit(), K::Sql);  // the inner one is still open
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(count(), 3);
+    {
+        Transaction outer = db->transaction();
+        {
+            Transaction inner = db->transaction();
+            addPart("F");
+            inner.commit();
+        }
+        // leaving without commit rolls back the committed savepoint too
+    }
+    EXPECT_EQ(count(), 3);
+}
+
+// ------------------------------------------------------------ table definitions
+
+TEST_F(DbTest, TableDefReadsBackWhatCreateTableWrote)
+{
+    struct FieldCase {
+        FieldDef f;
+    };
+    auto fd = [](const char* n, FieldType t, int size, bool req, bool azl, QVariant dflt) {
+        FieldDef f;
+        f.name = QString::fromUtf8(n);
+        f.type = t;
+        f.size = size;
+        f.required = req;
+        f.allowZeroLength = azl;
+        f.defaultValue = dflt;
+        return f;
+    };
+    const QList<FieldDef> fields = {
+        fd("Id", FieldType::Counter, 0, false, true, {}),
+        fd("Flag", FieldType::Boolean, 0, true, true, QVariant(false)),
+        fd("Small", FieldType::Byte, 0, false, true, QVariant(7)),
+        fd("Short", FieldType::Integer, 0, false, true, QVariant(-3)),
+        fd("Whole", FieldType::Long, 0, true, true, QVariant(100000)),
+        fd("Money", FieldType::Currency, 0, false, true, QVariant(1.25)),
+        fd("Ratio", FieldType::Single, 0, false, true, {}),
+        fd("Exact", FieldType::Double, 0, false, true, QVariant(0.1)),
+        fd("When", FieldType::Date, 0, false, true, QVariant(QString("Now()"))),
+        fd("Since", FieldType::Date, 0, false, true, QVariant(QDateTime(QDate(2000, 1, 2), QTime(3, 4, 5)))),
+        fd("Имя", FieldType::Text, 40, true, false, QVariant(QString("it's"))),
+        fd("Wide", FieldType::Text, 255, false, true, {}),
+        fd("Notes", FieldType::Memo, 0, false, false, {}),
+        fd("Picture", FieldType::Binary, 0, false, true, {}),
+        fd("Other Seq", FieldType::Counter, 0, false, true, {}),
+    };
+    TableDef t;
+    t.name = "All Types";
+    t.fields = fields;
+    t.indexes = {IndexDef{"PrimaryKey", {"Id"}, true, true},
+                 IndexDef{"ByName", {"Имя", "Whole"}, false, true},
+                 IndexDef{"When", {"When"}, false, false}};
+    db->createTable(t);
+    // Another table with an index of the same name: index names are per table.
+    TableDef u = partsDef("Other");
+    u.indexes.append(IndexDef{"When", {"Made"}, false, false});
+    db->createTable(u);
+
+    const TableDef back = db->tableDef("all types");
+    EXPECT_EQ(back.name, "All Types");
+    ASSERT_EQ(back.fields.size(), fields.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldDef& w = fields[i];
+        const FieldDef& r = back.fields[i];
+        SCOPED_TRACE(w.name.toStdString());
+        EXPECT_EQ(r.name, w.name);
+        EXPECT_EQ(r.type, w.type);
+        EXPECT_EQ(r.size, w.size);
+        EXPECT_EQ(r.required, w.required);
+        EXPECT_EQ(r.allowZeroLength, w.allowZeroLength);
+        EXPECT_EQ(r.defaultValue, w.defaultValue);
+        EXPECT_EQ(r.ordinalPosition, i);
+    }
+    ASSERT_EQ(back.indexes.size(), t.indexes.size());
+    for (int i = 0; i < t.indexes.size(); ++i) {
+        SCOPED_TRACE(t.indexes[i].name.toStdString());
+        EXPECT_EQ(back.indexes[i].name, t.indexes[i].name);
+        EXPECT_EQ(back.indexes[i].fields, t.indexes[i].fields);
+        EXPECT_EQ(back.indexes[i].primary, t.indexes[i].primary);
+        EXPECT_EQ(back.indexes[i].unique, t.indexes[i].unique);
+    }
+    EXPECT_EQ(db->tableDef("Other").indexes.size(), 3);
+    EXPECT_EQ(db->tableNames(), QStringList({"All Types", "Other"}));
+    EXPECT_TRUE(db->tableExists("OTHER"));
+    EXPECT_DB_ERROR(db->tableDef("Nowhere"), K::NoSuchTable);
+
+    // Defaults and rules act on insert.
+    db->execute("INSERT INTO \"All Types\" (\"Имя\") VALUES (?)", {"x"});
+    auto rs = db->openRecordset("All Types");
+    EXPECT_EQ(rs->value("Flag").toBool(), false);
+    EXPECT_EQ(rs->value("Small").toInt(), 7);
+    EXPECT_EQ(rs->value("Whole").toInt(), 100000);
+    EXPECT_NEAR(rs->value("When").toDateTime().secsTo(QDateTime::currentDateTime()), 0, 60);
+    EXPECT_EQ(rs->value("Other Seq").toInt(), 1);
+    EXPECT_DB_ERROR(db->execute("INSERT INTO \"All Types\" (\"Имя\") VALUES (?)", {QString("")}), K::Required);
+    EXPECT_DB_ERROR(db->execute("INSERT INTO \"All Types\" (\"Имя\", Notes) VALUES (?, ?)", {"y", QString("")}), K::Required);
+}
+
+TEST_F(DbTest, CreateTableIsAllOrNothing)
+{
+    TableDef t = partsDef();
+    t.indexes.append(IndexDef{"Bad", {"NoSuchField"}, false, false});
+    EXPECT_DB_ERROR(db->createTable(t), K::Sql);
+    EXPECT_FALSE(db->tableExists("Parts"));
+    db->createTable(partsDef());
+    EXPECT_DB_ERROR(db->createTable(partsDef("PARTS")), K::Sql);
+}
+
+TEST_F(DbTest, AddFieldAppendsAtTheEnd)
+{
+    db->createTable(partsDef());
+    addPart("A");
+    addPart("B");
+    FieldDef extra;
+    extra.name = "Colour";
+    extra.type = FieldType::Text;
+    extra.size = 20;
+    extra.defaultValue = QString("white");
+    db->addField("parts", extra);
+    FieldDef seq;
+    seq.name = "Seq";
+    seq.type = FieldType::Counter;
+    db->addField("Parts", seq);
+    // Required with no default: SQLite cannot add it in place, the table is rebuilt.
+    FieldDef must;
+    must.name = "Must";
+    must.type = FieldType::Long;
+    must.required = true;
+    EXPECT_DB_ERROR(db->addField("Parts", must), K::Required);  // rows exist without a value
+    db->execute("DELETE FROM Parts WHERE Name = ?", {"B"});
+    db->execute("DELETE FROM Parts WHERE Name = ?", {"A"});
+    db->addField("Parts", must);
+    const TableDef back = db->tableDef("Parts");
+    ASSERT_EQ(back.fields.size(), 10);
+    EXPECT_EQ(back.fields[7].name, "Colour");
+    EXPECT_EQ(back.fields[7].size, 20);
+    EXPECT_EQ(back.fields[8].type, FieldType::Counter);
+    EXPECT_EQ(back.fields[9].name, "Must");
+    EXPECT_TRUE(back.fields[9].required);
+    EXPECT_EQ(back.indexes.size(), 2);  // kept through the rebuild
+    EXPECT_DB_ERROR(db->addField("Parts", extra), K::Sql);
+    db->execute("INSERT INTO Parts (Name, Must) VALUES (?, ?)", {"C", 1});
+    EXPECT_EQ(db->scalar("SELECT Colour FROM Parts").toString(), "white");
+    EXPECT_EQ(db->scalar("SELECT Seq FROM Parts").toInt(), 3);  // after the two numbers the old rows got
+    EXPECT_DB_ERROR(db->execute("INSERT INTO Parts (Name, Must) VALUES (?, ?)", {"c", 2}), K::DuplicateKey);
+}
+
+TEST_F(DbTest, IndexesAndTablesChangeByName)
+{
+    db->createTable(partsDef());
+    addPart("A", 1, 5);
+    addPart("B", 2, 5);
+    EXPECT_DB_ERROR(db->createIndex("Parts", IndexDef{"QtyU", {"Qty"}, false, true}), K::DuplicateKey);
+    db->createIndex("Parts", IndexDef{"Qty", {"Qty"}, false, false});
+    EXPECT_DB_ERROR(db->createIndex("Parts", IndexDef{"qty", {"Price"}, false, false}), K::Sql);
+    db->renameTable("Parts", "Items");
+    EXPECT_FALSE(db->tableExists("Parts"));
+    TableDef d = db->tableDef("Items");
+    EXPECT_EQ(d.indexes.size(), 3);
+    db->dropIndex("Items", "QTY");
+    EXPECT_DB_ERROR(db->dropIndex("Items", "Qty"), K::NoSuchIndex);
+    db->renameTable("Items", "ITEMS");
+    EXPECT_EQ(db->tableNames(), QStringList{"ITEMS"});
+    db->execute("INSERT INTO ITEMS (Name) VALUES (?)", {"C"});
+    EXPECT_EQ(db->scalar("SELECT ID FROM ITEMS WHERE Name = ?", {"c"}).toInt(), 3);
+    db->dropTable("items");
+    EXPECT_TRUE(db->tableNames().isEmpty());
+    EXPECT_DB_ERROR(db->dropTable("items"), K::NoSuchTable);
+}
+
+TEST_F(DbTest, FilesStayReadableBySqliteItself)
+{
+    db->createTable(partsDef());
+    addPart("A");
+    db->close();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT Name, Qty FROM Parts", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "A");
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+}

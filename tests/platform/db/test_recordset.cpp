@@ -1,0 +1,238 @@
+// Dynasets and snapshots: moves, finds, bookmarks, edits.
+
+#include "db_fixture.h"
+
+using namespace vx::db;
+using namespace vx::db::test;
+using K = DbError::Kind;
+
+namespace {
+
+class RecordsetTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db->createTable(partsDef());
+        const char* names[] = {"Frame", "Sash", "Mullion", "Glass", "Bead"};
+        for (int i = 0; i < 5; ++i)
+            addPart(names[i], 10.0 * (i + 1), i % 2);
+    }
+    static QStringList names(Recordset& rs)
+    {
+        QStringList out;
+        if (rs.recordCount() == 0)
+            return out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.value("Name").toString();
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(RecordsetTest, MovesFollowTheFormerEngine)
+{
+    for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot, RecordsetType::Table}) {
+        SCOPED_TRACE(int(type));
+        auto rs = db->openRecordset("Parts", type);
+        EXPECT_EQ(rs->type(), type);
+        EXPECT_EQ(rs->recordCount(), 5);
+        EXPECT_FALSE(rs->bof());
+        EXPECT_FALSE(rs->eof());
+        EXPECT_EQ(rs->value("name").toString(), "Frame");  // field names ignore case
+        EXPECT_EQ(rs->absolutePosition(), 0);
+        rs->movePrevious();
+        EXPECT_TRUE(rs->bof());
+        EXPECT_FALSE(rs->eof());
+        EXPECT_EQ(rs->absolutePosition(), -1);
+        EXPECT_DB_ERROR(rs->value("Name"), K::NoCurrentRecord);
+        EXPECT_DB_ERROR(rs->movePrevious(), K::NoCurrentRecord);
+        rs->moveNext();
+        EXPECT_EQ(rs->value(1).toString(), "Frame");
+        rs->moveLast();
+        EXPECT_EQ(rs->value("Name").toString(), "Bead");
+        rs->moveNext();
+        EXPECT_TRUE(rs->eof());
+        EXPECT_FALSE(rs->bof());
+        EXPECT_DB_ERROR(rs->moveNext(), K::NoCurrentRecord);
+        rs->movePrevious();
+        EXPECT_EQ(rs->value("Name").toString(), "Bead");
+        EXPECT_EQ(rs->fieldCount(), 7);
+        EXPECT_EQ(rs->fieldName(2), "Price");
+        EXPECT_EQ(rs->fieldIndex("PRICE"), 2);
+        EXPECT_EQ(rs->fieldIndex("Nope"), -1);
+        EXPECT_DB_ERROR(rs->value("Nope"), K::NoSuchField);
+    }
+}
+
+TEST_F(RecordsetTest, EmptySetHasBofAndEof)
+{
+    for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot}) {
+        auto rs = db->openRecordset("SELECT * FROM Parts WHERE Qty > ?", type, {100});
+        EXPECT_TRUE(rs->bof());
+        EXPECT_TRUE(rs->eof());
+        EXPECT_EQ(rs->recordCount(), 0);
+        EXPECT_DB_ERROR(rs->moveFirst(), K::NoCurrentRecord);
+        EXPECT_DB_ERROR(rs->moveNext(), K::NoCurrentRecord);
+        EXPECT_DB_ERROR(rs->value("Name"), K::NoCurrentRecord);
+        EXPECT_DB_ERROR(rs->bookmark(), K::NoCurrentRecord);
+    }
+}
+
+TEST_F(RecordsetTest, SnapshotDoesNotSeeLaterChanges)
+{
+    auto snap = db->openRecordset("SELECT Name, Price FROM Parts ORDER BY Name", RecordsetType::Snapshot);
+    auto dyn = db->openRecordset("SELECT Name, Price FROM Parts ORDER BY Name", RecordsetType::Dynaset);
+    db->execute("UPDATE Parts SET Price = ? WHERE Name = ?", {99.0, "Bead"});
+    db->execute("DELETE FROM Parts WHERE Name = ?", {"Frame"});
+    addPart("Anchor");
+    EXPECT_EQ(names(*snap), QStringList({"Bead", "Frame", "Glass", "Mullion", "Sash"}));
+    snap->moveFirst();
+    EXPECT_EQ(snap->value("Price").toDouble(), 50.0);
+    EXPECT_DB_ERROR(snap->edit(), K::ReadOnly);
+    // A dynaset sees changed values, reports deleted rows, and shows new rows after requery.
+    dyn->moveFirst();
+    EXPECT_EQ(dyn->value("Price").toDouble(), 99.0);
+    dyn->moveNext();
+    EXPECT_DB_ERROR(dyn->value("Name"), K::NoCurrentRecord);
+    EXPECT_EQ(dyn->recordCount(), 5);
+    dyn->requery();
+    EXPECT_EQ(names(*dyn), QStringList({"Anchor", "Bead", "Glass", "Mullion", "Sash"}));
+}
+
+TEST_F(RecordsetTest, FindsWithConditionsAndNoMatch)
+{
+    for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot}) {
+        SCOPED_TRACE(int(type));
+        auto rs = db->openRecordset("SELECT Name AS PartName, Qty, Price FROM Parts ORDER BY ID", type);
+        rs->findFirst("Qty = ?", {1});
+        EXPECT_FALSE(rs->noMatch());
+        EXPECT_EQ(rs->value("PartName").toString(), "Sash");
+        rs->findNext("Qty = ?", {1});
+        EXPECT_EQ(rs->value("PartName").toString(), "Glass");
+        rs->findNext("Qty = ?", {1});
+        EXPECT_TRUE(rs->noMatch());
+        EXPECT_EQ(rs->value("PartName").toString(), "Glass");  // position kept on no match
+        rs->findPrevious("Qty = ? AND Price < ?", {1, 30.0});
+        EXPECT_EQ(rs->value("PartName").toString(), "Sash");
+        rs->findLast("PartName LIKE ?", {"%a%"});
+        EXPECT_EQ(rs->value("PartName").toString(), "Bead");
+        rs->findFirst("PartName = ?", {"MULLION"});  // text compares without case
+        EXPECT_FALSE(rs->noMatch());
+        EXPECT_EQ(rs->value("Price").toDouble(), 30.0);
+        rs->findFirst("PartName = ?", {"Nothing"});
+        EXPECT_TRUE(rs->noMatch());
+        EXPECT_EQ(rs->value("PartName").toString(), "Mullion");
+        EXPECT_DB_ERROR(rs->findFirst("NoSuchColumn = 1"), K::Sql);
+    }
+}
+
+TEST_F(RecordsetTest, BookmarksReturnToTheRow)
+{
+    for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot, RecordsetType::Table}) {
+        SCOPED_TRACE(int(type));
+        auto rs = db->openRecordset("Parts", type);
+        rs->moveNext();
+        rs->moveNext();
+        const QByteArray bm = rs->bookmark();
+        const QString here = rs->value("Name").toString();
+        rs->moveLast();
+        rs->setBookmark(bm);
+        EXPECT_EQ(rs->value("Name").toString(), here);
+        EXPECT_DB_ERROR(rs->setBookmark("junk"), K::NoCurrentRecord);
+        if (type == RecordsetType::Snapshot)
+            continue;
+        rs->deleteRecord();
+        EXPECT_DB_ERROR(rs->setBookmark(bm), K::NoCurrentRecord);
+        addPart(here);
+    }
+}
+
+TEST_F(RecordsetTest, AddNewEditDeleteThroughADynaset)
+{
+    auto rs = db->openRecordset("SELECT * FROM Parts WHERE Qty = 0 ORDER BY Name");
+    EXPECT_EQ(names(*rs), QStringList({"Bead", "Frame", "Mullion"}));
+    rs->moveFirst();
+    EXPECT_DB_ERROR(rs->setValue("Qty", 3), K::NotInEditMode);
+    EXPECT_DB_ERROR(rs->update(), K::NotInEditMode);
+
+    rs->addNew();
+    EXPECT_TRUE(rs->isEditing());
+    rs->setValue("Name", "Transom");
+    rs->setValue("Price", 7.5);
+    rs->update();
+    EXPECT_FALSE(rs->isEditing());
+    EXPECT_EQ(rs->value("Name").toString(), "Bead");  // the current row stays where it was
+    rs->setBookmark(rs->lastModified());
+    EXPECT_EQ(rs->value("Name").toString(), "Transom");
+    EXPECT_EQ(rs->value("ID").toInt(), 6);
+    EXPECT_EQ(rs->value("Qty").toInt(), 0);
+    EXPECT_EQ(rs->recordCount(), 4);  // new rows show at the end
+
+    rs->moveFirst();
+    rs->edit();
+    rs->setValue("Price", 1.25);
+    rs->setValue("Note", QVariant());
+    EXPECT_EQ(rs->value("Price").toDouble(), 1.25);  // the edit buffer
+    rs->cancelUpdate();
+    EXPECT_EQ(rs->value("Price").toDouble(), 50.0);
+    rs->edit();
+    rs->setValue("Price", 1.25);
+    rs->update();
+    EXPECT_EQ(db->scalar("SELECT Price FROM Parts WHERE Name = ?", {"Bead"}).toDouble(), 1.25);
+
+    // A failed update keeps the edit so the caller can correct it.
+    rs->edit();
+    rs->setValue("Name", "FRAME");
+    EXPECT_DB_ERROR(rs->update(), K::DuplicateKey);
+    EXPECT_TRUE(rs->isEditing());
+    rs->setValue("Name", QVariant());
+    EXPECT_DB_ERROR(rs->update(), K::Required);
+    rs->setValue("Name", "Bead2");
+    rs->update();
+    EXPECT_EQ(rs->value("Name").toString(), "Bead2");
+
+    // Delete: the position stays on the deleted row until the next move.
+    rs->moveFirst();
+    rs->moveNext();
+    rs->deleteRecord();
+    EXPECT_DB_ERROR(rs->value("Name"), K::NoCurrentRecord);
+    EXPECT_FALSE(rs->eof());
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Name").toString(), "Mullion");
+    EXPECT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(count(), 5);
+
+    // Deleting every row in a loop.
+    auto all = db->openRecordset("Parts");
+    while (!all->eof()) {
+        all->deleteRecord();
+        all->moveNext();
+    }
+    EXPECT_TRUE(all->eof());
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(RecordsetTest, NonUpdatableQueriesAreReadOnlyDynasets)
+{
+    auto rs = db->openRecordset("SELECT Qty, count(*) AS N FROM Parts GROUP BY Qty ORDER BY Qty");
+    EXPECT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(rs->value("N").toInt(), 3);
+    EXPECT_DB_ERROR(rs->edit(), K::ReadOnly);
+    rs->findFirst("N = ?", {2});
+    EXPECT_EQ(rs->value("Qty").toInt(), 1);
+    EXPECT_DB_ERROR(db->openRecordset("SELECT * FROM Parts", RecordsetType::Table), K::Sql);
+    EXPECT_DB_ERROR(db->openRecordset("Nowhere"), K::NoSuchTable);
+}
+
+TEST_F(RecordsetTest, BoundParametersOfTheQuery)
+{
+    auto rs = db->openRecordset("SELECT * FROM Parts WHERE Price > ? AND Qty = ? ORDER BY Price DESC",
+                                RecordsetType::Dynaset, {15.0, 0});
+    EXPECT_EQ(names(*rs), QStringList({"Bead", "Mullion"}));
+    rs->findFirst("Name = ?", {"mullion"});
+    EXPECT_FALSE(rs->noMatch());
+    rs->requery();
+    EXPECT_EQ(rs->recordCount(), 2);
+}
