@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -274,7 +275,7 @@ private:
         case QMetaType::LongLong:
         case QMetaType::Short:
             e.append_attribute("office:value-type") = "float";
-            e.append_attribute("office:value") = QString::number(v.toDouble(), 'g', 17).toUtf8().constData();
+            e.append_attribute("office:value") = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).toUtf8().constData();
             shown = QString::number(v.toDouble(), 'g', 15);
             break;
         case QMetaType::Bool:

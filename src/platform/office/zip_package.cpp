@@ -87,7 +87,8 @@ void ZipWriter::save(const QString& path) const
             zip_discard(za);
             throw OfficeError(QStringLiteral("The file \"%1\" cannot be written").arg(path));
         }
-        zip_set_file_compression(za, zip_uint64_t(idx), e.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        zip_set_file_compression(za, zip_uint64_t(idx), e.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                 e.compress ? 1 : 0);  // fast deflate: these parts are large and simple
     }
     if (zip_close(za) != 0) {
         QString why = QString::fromUtf8(zip_strerror(za));
