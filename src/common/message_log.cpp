@@ -140,8 +140,8 @@ void MessageLog::refreshSwitches()
     // message all switches exist in the store.
     QHash<QString, double> values;
     for (const QString& name : switchSettings())
-        values.insert(name, ValNum(m_settings.GetStatusSetting(name, 1)));
-    m_disableWarnings = ValNum(m_settings.GetStatusSetting(kDisableWarnings, 0));
+        values.insert(name, ValNum(m_settings.GetStatusSettingQuietly(name, 1)));
+    m_disableWarnings = ValNum(m_settings.GetStatusSettingQuietly(kDisableWarnings, 0));
     m_switchValues = std::move(values);
     m_switchesRead = true;
     m_switchGeneration = m_settings.localGeneration();

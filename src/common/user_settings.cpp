@@ -79,8 +79,19 @@ void UserSettings::SaveStatusSetting(const QString& key, const QVariant& value)
 
 QVariant UserSettings::GetStatusSetting(const QString& key, const QVariant& def)
 {
+    return getStatus(key, def, false);
+}
+
+QVariant UserSettings::GetStatusSettingQuietly(const QString& key, const QVariant& def)
+{
+    return getStatus(key, def, true);
+}
+
+QVariant UserSettings::getStatus(const QString& key, const QVariant& def, bool quiet)
+{
     const QString app = QString::fromLatin1(vx::settings::kAppName);
-    checkDamageOnce();
+    if (!quiet)
+        checkDamageOnce();
     QString read;
     bool readDone = false;
     try {
@@ -100,8 +111,12 @@ QVariant UserSettings::GetStatusSetting(const QString& key, const QVariant& def)
         ++m_generation;
         return def;
     } catch (const SettingError& e) {
+        if (quiet)
+            return def;
         showError(e.number, e.description);
     } catch (const std::exception& e) {
+        if (quiet)
+            return def;
         showError(kFileAccessError, QString::fromLocal8Bit(e.what()));
     }
     if (!readDone)

@@ -33,6 +33,9 @@ public:
     // The stored text; for a key that is missing or stored empty, the default
     // is written back and returned in its own type.
     QVariant GetStatusSetting(const QString& key, const QVariant& def);
+    // The same for callers that must never show a box (the message log):
+    // a failure gives the default and is not reported.
+    QVariant GetStatusSettingQuietly(const QString& key, const QVariant& def);
     // The section's (key, value) rows in the store's order; nullopt when the
     // section does not exist.
     std::optional<SettingsTable> GetConfigSettings() const;
@@ -57,6 +60,7 @@ private:
     vx::ui::Dialogs* m_dialogs;
     quint64 m_generation = 0;
     void checkDamageOnce();
+    QVariant getStatus(const QString& key, const QVariant& def, bool quiet);
     bool m_damageReported = false;
     bool m_damageChecked = false;
 };

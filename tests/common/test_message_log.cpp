@@ -226,3 +226,26 @@ TEST_F(MessageLogTest, DebugFormShowsTheModel)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageLogQuiet, AnUnwritableStoreShowsNoBox)
+{
+    vx::test::TempProgramFolder folder;
+    // the settings file's folder is a file: every write fails
+    const QString blocker = folder.writeFile(QStringLiteral("blocker"), "x");
+    vx::settings::SettingsStore store(blocker + QStringLiteral("/settings.ini"));
+    vx::ui::ScriptedDialogs dialogs;
+    UserSettings settings(store, &dialogs);
+    ProgramState state;
+    MessageLog log(state, settings);
+    log.LogMessage(QStringLiteral("still reported"), QString(), 1021, false);
+    EXPECT_EQ(log.debugForm().lines().first(), QStringLiteral(": still reported"));
+    EXPECT_EQ(state.ErrorCount, 1);
+    EXPECT_TRUE(dialogs.calls.isEmpty());
+    // the ordinary reader reports the failed write of the default
+    settings.GetStatusSetting(QStringLiteral("Lang"), 0);
+    EXPECT_EQ(dialogs.calls.size(), 1);
+}
+
+}  // namespace
