@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
 #include <sys/stat.h>
 #endif
 
@@ -52,7 +52,7 @@ bool lockWithin(QLockFile& lock, int timeoutMs) {
 
 FileStamp stampOf(const QString& path) {
     FileStamp s;
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
     struct stat st;
     const QByteArray native = QFile::encodeName(path);
     if (::stat(native.constData(), &st) != 0)
