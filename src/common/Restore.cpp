@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QTreeWidget>
 #include <stdexcept>
 
@@ -88,8 +89,13 @@ void RestoreLogic::CommandImport_Click(const QString& path)
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             throw ImportError("File not found");
-        const QString all = QString::fromUtf8(f.readAll());
+        const QByteArray bytes = f.readAll();
         f.close();
+        // Backups are written in UTF-8; an older one in the legacy code page.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString all = utf8.decode(bytes);
+        if (utf8.hasError())
+            all = QStringDecoder("windows-1251").decode(bytes);
         QStringList lines = all.split(QStringLiteral("\n"));
         // Files written by this program escape line ends and backslashes.
         bool escaped = false;
