@@ -421,10 +421,11 @@ int Database::execute(const QString& sql, const QVariantList& params)
     }
     if (sqlite3_stmt_readonly(s.get()))
         return 0;
-    const QByteArray head = sql.trimmed().left(12).toUpper().toLatin1();
-    if (!(head.startsWith("INSERT") || head.startsWith("UPDATE") || head.startsWith("DELETE")
-          || head.startsWith("REPLACE") || head.startsWith("WITH")))
-        ++c.epoch;  // schema or other change the row hook does not see
+    // The row hook misses schema changes and a DELETE without WHERE (SQLite
+    // empties the table in one step); cursors must still notice them.
+    const QByteArray head = sql.trimmed().left(8).toUpper().toLatin1();
+    if (!(head.startsWith("INSERT") || head.startsWith("UPDATE")))
+        ++c.epoch;
     return sqlite3_changes(c.db);
 }
 

@@ -1,0 +1,207 @@
+// Table-type recordsets: index order, Seek, and stepping while rows change.
+
+#include "db_fixture.h"
+
+using namespace vx::db;
+using namespace vx::db::test;
+using K = DbError::Kind;
+
+namespace {
+
+// Keys: Grp Text(10) + Pos Long, not unique, with a Null group among them.
+class CursorTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        TableDef t;
+        t.name = "Rows";
+        t.fields.resize(3);
+        t.fields[0].name = "Grp";
+        t.fields[0].size = 10;
+        t.fields[1].name = "Pos";
+        t.fields[1].type = FieldType::Long;
+        t.fields[2].name = "Tag";
+        t.fields[2].size = 20;
+        t.indexes = {IndexDef{"GrpPos", {"Grp", "Pos"}, false, false}};
+        db->createTable(t);
+        add("b", 2, "b2");
+        add("A", 1, "a1");
+        add("b", 1, "b1");
+        add(QVariant(), 5, "null5");
+        add("a", 3, "a3");
+        add("C", 1, "c1");
+        add("b", 2, "b2'");  // a duplicate key after its twin
+    }
+    void add(const QVariant& g, int p, const QString& tag)
+    {
+        db->execute("INSERT INTO Rows (Grp, Pos, Tag) VALUES (?, ?, ?)", {g, p, tag});
+    }
+    static QStringList tags(Recordset& rs)
+    {
+        QStringList out;
+        if (rs.recordCount() == 0)
+            return out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.value("Tag").toString();
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(CursorTest, IndexOrderIgnoresCaseAndPutsNullFirst)
+{
+    auto rs = db->openRecordset("Rows", RecordsetType::Table);
+    EXPECT_EQ(rs->index(), QString());
+    EXPECT_EQ(tags(*rs), QStringList({"b2", "a1", "b1", "null5", "a3", "c1", "b2'"}));  // as added
+    rs->setIndex("grppos");
+    EXPECT_EQ(rs->index(), "GrpPos");
+    EXPECT_EQ(tags(*rs), QStringList({"null5", "a1", "a3", "b1", "b2", "b2'", "c1"}));
+    EXPECT_DB_ERROR(rs->setIndex("Nope"), K::NoSuchIndex);
+    auto dyn = db->openRecordset("Rows");
+    EXPECT_DB_ERROR(dyn->seek(SeekOp::Equal, {"a"}), K::Sql);
+    EXPECT_DB_ERROR(rs->findFirst("Pos = 1"), K::Sql);
+}
+
+TEST_F(CursorTest, SeekOnEveryOperator)
+{
+    auto rs = db->openRecordset("Rows", RecordsetType::Table);
+    EXPECT_DB_ERROR(rs->seek(SeekOp::Equal, {"a"}), K::NoSuchIndex);
+    rs->setIndex("GrpPos");
+    struct Case {
+        SeekOp op;
+        QVariantList keys;
+        const char* tag;  // nullptr: no match
+    } cases[] = {
+        {SeekOp::Equal, {"B"}, "b1"},              // first of equal keys in index order
+        {SeekOp::Equal, {"b", 2}, "b2"},
+        {SeekOp::Equal, {"b", 4}, nullptr},
+        {SeekOp::Equal, {QVariant()}, "null5"},
+        {SeekOp::GreaterOrEqual, {"b"}, "b1"},
+        {SeekOp::GreaterOrEqual, {"b", 3}, "c1"},
+        {SeekOp::GreaterOrEqual, {"d"}, nullptr},
+        {SeekOp::Greater, {"a"}, "b1"},
+        {SeekOp::Greater, {"b", 1}, "b2"},
+        {SeekOp::Greater, {"c", 1}, nullptr},
+        {SeekOp::LessOrEqual, {"B"}, "b2'"},       // last key at or below
+        {SeekOp::LessOrEqual, {"a", 2}, "a1"},
+        {SeekOp::LessOrEqual, {"0"}, "null5"},
+        {SeekOp::Less, {"b"}, "a3"},
+        {SeekOp::Less, {"b", 2}, "b1"},
+        {SeekOp::Less, {QVariant()}, nullptr},
+        {SeekOp::Equal, {"c", "1"}, "c1"},         // a number given as text compares as the column's type
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(int(c.op)).arg(c.keys.value(0).toString()).toStdString());
+        rs->moveFirst();
+        rs->moveNext();  // on "a1"
+        rs->seek(c.op, c.keys);
+        EXPECT_EQ(rs->noMatch(), c.tag == nullptr);
+        EXPECT_EQ(rs->value("Tag").toString(), c.tag ? QString(c.tag) : QString("a1"));  // no match keeps the row
+    }
+    EXPECT_DB_ERROR(rs->seek(SeekOp::Equal, {"a", 1, 2}), K::Sql);
+    // Seek then step on in index order.
+    rs->seek(SeekOp::GreaterOrEqual, {"b"});
+    QStringList after;
+    for (; !rs->eof(); rs->moveNext())
+        after << rs->value("Tag").toString();
+    EXPECT_EQ(after, QStringList({"b1", "b2", "b2'", "c1"}));
+}
+
+TEST_F(CursorTest, StepsCorrectlyWhileRowsAreAddedAndDeleted)
+{
+    auto rs = db->openRecordset("Rows", RecordsetType::Table);
+    rs->setIndex("GrpPos");
+    rs->seek(SeekOp::Equal, {"a", 3});
+    ASSERT_FALSE(rs->noMatch());
+    // Changes by others: a row before, a row right after, the next row deleted.
+    add("a", 0, "a0");
+    add("a", 4, "a4");
+    db->execute("DELETE FROM Rows WHERE Tag = ?", {"b1"});
+    EXPECT_EQ(rs->value("Tag").toString(), "a3");
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Tag").toString(), "a4");
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Tag").toString(), "b2");
+    // Changes through the cursor itself.
+    rs->addNew();
+    rs->setValue("Grp", "b");
+    rs->setValue("Pos", 1);
+    rs->setValue("Tag", "new b1");
+    rs->update();
+    EXPECT_EQ(rs->value("Tag").toString(), "b2");  // still on the same row
+    rs->movePrevious();
+    EXPECT_EQ(rs->value("Tag").toString(), "new b1");
+    rs->edit();
+    rs->setValue("Pos", 9);  // moves the row to the end of group b
+    rs->update();
+    EXPECT_EQ(rs->value("Tag").toString(), "new b1");
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Tag").toString(), "c1");
+    rs->movePrevious();
+    rs->movePrevious();
+    EXPECT_EQ(rs->value("Tag").toString(), "b2'");
+    rs->deleteRecord();
+    EXPECT_DB_ERROR(rs->value("Tag"), K::NoCurrentRecord);
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Tag").toString(), "new b1");
+    // The current row deleted by someone else: the next move goes on after it.
+    db->execute("DELETE FROM Rows WHERE Tag = ?", {"new b1"});
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Tag").toString(), "c1");
+    // A transaction rolled back elsewhere is seen too.
+    {
+        Transaction t = db->transaction();
+        add("c", 0, "c0");
+        EXPECT_EQ(rs->recordCount(), 8);
+        t.rollback();
+    }
+    EXPECT_EQ(rs->recordCount(), 7);
+    EXPECT_EQ(tags(*rs), QStringList({"null5", "a0", "a1", "a3", "a4", "b2", "c1"}));
+    db->execute("DELETE FROM Rows");
+    EXPECT_EQ(rs->recordCount(), 0);
+    EXPECT_TRUE(rs->eof());
+}
+
+TEST_F(CursorTest, SeesWritesOfAnotherConnection)
+{
+    auto rs = db->openRecordset("Rows", RecordsetType::Table);
+    rs->setIndex("GrpPos");
+    rs->seek(SeekOp::Equal, {"A", 3});
+    auto other = Database::open(path);
+    other->execute("INSERT INTO Rows (Grp, Pos, Tag) VALUES (?, ?, ?)", {"a", 5, "a5"});
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Tag").toString(), "a5");
+}
+
+TEST_F(CursorTest, LongScanWithUpdatesKeepsOrder)
+{
+    db->execute("DELETE FROM Rows");
+    {
+        Transaction t = db->transaction();
+        for (int i = 0; i < 2000; ++i)
+            add(QString("g%1").arg(i % 7), i, QString::number(i));
+        t.commit();
+    }
+    auto rs = db->openRecordset("Rows", RecordsetType::Table);
+    rs->setIndex("GrpPos");
+    int n = 0;
+    QString lastGrp;
+    int lastPos = -1;
+    Transaction t = db->transaction();
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        const QString g = rs->value("Grp").toString();
+        const int p = rs->value("Pos").toInt();
+        EXPECT_TRUE(g > lastGrp || (g == lastGrp && p > lastPos)) << g.toStdString() << p;
+        lastGrp = g;
+        lastPos = p;
+        rs->edit();
+        rs->setValue("Tag", "seen");
+        rs->update();
+        ++n;
+    }
+    t.commit();
+    EXPECT_EQ(n, 2000);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Rows WHERE Tag = ?", {"SEEN"}).toInt(), 2000);
+}
