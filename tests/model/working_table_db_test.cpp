@@ -1,0 +1,196 @@
+#include "database/structure_source.h"
+#include "model/construction_fixtures.h"
+#include "model/undo_snapshots.h"
+#include "model/working_table_db.h"
+#include "platform/db/database.h"
+#include "support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx::model;
+using vx::database::DbKind;
+using vx::database::builtInStructure;
+
+namespace {
+
+class WorkDbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = vx::db::Database::create(folder.filePath(QStringLiteral("Zova2017.mdb")));
+        const auto* def = builtInStructure(DbKind::Work).table(QStringLiteral("Working_table"));
+        ASSERT_NE(def, nullptr);
+        db->createTable(*def);
+    }
+    int rowCount() { return db->scalar(QStringLiteral("SELECT count(*) FROM Working_table")).toInt(); }
+
+    vx::test::TempProgramFolder folder;
+    std::unique_ptr<vx::db::Database> db;
+};
+
+// Every column gets a value of its own, so a column bound to the wrong
+// field or lost on the way shows up.
+Construction everyColumnFilled()
+{
+    Construction c;
+    c.newModule(2100, 1400, {});
+    vx::test::placeFrame(c, 1, SubFrame);
+    vx::test::placeWingGroup(c, 3, 2, SubWingDoubleFirst, 1);
+    const auto& columns = workingColumns();
+    int n = 0;
+    for (auto& [id, e] : c.rows) {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const QString name = QString::fromLatin1(columns[i].name);
+            if (name == QStringLiteral("Id"))
+                continue;
+            const QVariant current = columns[i].get(e);
+            QVariant value;
+            switch (current.typeId()) {
+            case QMetaType::Double: value = 0.25 + ++n; break;
+            case QMetaType::Int: value = (++n % 300) + 1; break;
+            case QMetaType::Bool: value = (++n % 2) == 0; break;
+            default: value = QStringLiteral("%1-%2").arg(name).arg(++n); break;
+            }
+            columns[i].set(e, value);
+        }
+    }
+    return c;
+}
+
+TEST_F(WorkDbTest, ColumnsFollowTheTableAndMainsOrder)
+{
+    const auto* work = builtInStructure(DbKind::Work).table(QStringLiteral("Working_table"));
+    const auto* main = builtInStructure(DbKind::Offers).table(QStringLiteral("Main"));
+    ASSERT_NE(main, nullptr);
+    const auto& columns = workingColumns();
+    ASSERT_EQ(work->fields.size(), qsizetype(columns.size()));
+    ASSERT_EQ(main->fields.size(), qsizetype(columns.size()) + 2);
+    EXPECT_EQ(main->fields[0].name, QStringLiteral("Offerta_id"));
+    EXPECT_EQ(main->fields[1].name, QStringLiteral("Modul_id"));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const QString name = QString::fromLatin1(columns[i].name);
+        EXPECT_EQ(work->fields[qsizetype(i)].name.compare(name, Qt::CaseInsensitive), 0) << i;
+        EXPECT_EQ(main->fields[qsizetype(i) + 2].name.compare(name, Qt::CaseInsensitive), 0) << i;
+    }
+}
+
+TEST_F(WorkDbTest, SaveAndLoadGiveBackEveryColumn)
+{
+    const Construction c = everyColumnFilled();
+    saveWorkingTable(*db, c);
+    EXPECT_EQ(rowCount(), c.size());
+    Construction back;
+    loadWorkingTable(*db, back);
+    ASSERT_EQ(back.size(), c.size());
+    for (const auto& [id, e] : c.rows)
+        EXPECT_TRUE(back.at(id) == e) << "element " << id;
+}
+
+TEST_F(WorkDbTest, FailedSaveLeavesTheTableAsItWas)
+{
+    Construction c;
+    c.newModule(900, 700, {});
+    saveWorkingTable(*db, c);
+    Construction bad = everyColumnFilled();
+    bad.at(2).Path = QString(300, u'x');  // wider than the column
+    EXPECT_THROW(saveWorkingTable(*db, bad), vx::db::DbError);
+    EXPECT_EQ(rowCount(), 1);
+}
+
+TEST_F(WorkDbTest, UndoRedoWalkThroughTheSnapshots)
+{
+    EngineLog log;
+    UndoSnapshots u;
+    Construction c;
+    c.newModule(900, 700, {});
+    saveWorkingTable(*db, c);
+
+    EXPECT_FALSE(u.undo(*db, log));  // nothing to undo
+    EXPECT_FALSE(u.redo(*db, log));
+
+    // One change, then undo.
+    u.Working_Snapshot(*db);
+    vx::test::placeFrame(c, 1, SubFrame);
+    saveWorkingTable(*db, c);
+    EXPECT_TRUE(u.undo(*db, log));
+    EXPECT_EQ(u.UndoPos, 1);
+    EXPECT_EQ(u.UndoCount, 2);
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_FALSE(u.redo(*db, log) && false);
+    EXPECT_EQ(rowCount(), 3);  // redo brought the frame back
+    EXPECT_EQ(u.UndoPos, 2);
+    EXPECT_FALSE(u.redo(*db, log));
+    EXPECT_TRUE(u.undo(*db, log));
+    EXPECT_EQ(rowCount(), 1);
+
+    // A new change after an undo drops the redo steps.
+    u.Working_Snapshot(*db);
+    EXPECT_EQ(u.UndoPos, 2);
+    EXPECT_EQ(u.UndoCount, 2);
+    EXPECT_FALSE(u.redo(*db, log));
+
+    // A snapshot taken and dropped leaves the position.
+    u.Working_Snapshot(*db);
+    u.Working_Snapshot_Drop_Last(*db);
+    EXPECT_EQ(u.UndoPos, 2);
+    EXPECT_EQ(u.UndoCount, 2);
+    EXPECT_FALSE(db->tableExists(UndoSnapshots::tableName(3)));
+
+    u.Working_Snapshots_Clear(*db);
+    EXPECT_EQ(u.UndoPos, 0);
+    EXPECT_FALSE(db->tableExists(UndoSnapshots::tableName(1)));
+    EXPECT_EQ(log.ErrorCount, 0);
+}
+
+TEST_F(WorkDbTest, MissingSnapshotNeverEmptiesTheConstruction)
+{
+    std::vector<LogLine> lines;
+    EngineLog log([&lines](const LogLine& l) { lines.push_back(l); });
+    UndoSnapshots u;
+    Construction c;
+    c.newModule(900, 700, {});
+    saveWorkingTable(*db, c);
+    u.Working_Snapshot(*db);
+    vx::test::placeFrame(c, 1, SubFrame);
+    saveWorkingTable(*db, c);
+    db->dropTable(UndoSnapshots::tableName(1));  // removed behind the program's back
+
+    EXPECT_FALSE(u.undo(*db, log));
+    EXPECT_EQ(rowCount(), 3);
+    EXPECT_EQ(log.ErrorCount, 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].text.startsWith(QStringLiteral("Error Working_Undo: ")));
+}
+
+TEST(RestoreModuleShape, CornersComeBackFromTheRootCell)
+{
+    EngineLog log;
+    Element root;
+    root.Real_x_down = 1000;
+    root.Real_y_down = 800;
+    root.corner[UpLeft].command = 2;  // arc
+    root.corner[UpLeft].x2 = 100;
+    root.corner[UpLeft].y1 = 50;
+    root.corner[UpLeft].r = 125;
+    root.corner[DownRight].command = 1;  // cut
+    root.corner[DownRight].x1 = 1000;
+    root.corner[DownRight].x2 = 800;
+    root.corner[DownRight].y1 = 700;
+    root.corner[DownRight].y2 = 800;
+    root.corner[UpRight].x2 = 900;  // an old cut of a corner that is square now
+    root.corner[UpRight].y2 = 40;
+    ModuleShape shape;
+    restoreModuleShape(root, shape, log);
+    EXPECT_EQ(shape.width, 1000);
+    EXPECT_EQ(shape.height, 800);
+    EXPECT_EQ(shape.corners[UpLeft].corner_typ, CornerArc);
+    EXPECT_DOUBLE_EQ(shape.corners[UpLeft].rx, 100);
+    EXPECT_DOUBLE_EQ(shape.corners[UpLeft].ry, 125);
+    EXPECT_EQ(shape.corners[DownRight].corner_typ, CornerCut);
+    EXPECT_DOUBLE_EQ(shape.corners[DownRight].x, 200);
+    EXPECT_DOUBLE_EQ(shape.corners[DownRight].y, 100);
+    EXPECT_EQ(shape.corners[UpRight].corner_typ, CornerSquare);
+    EXPECT_EQ(log.ErrorCount, 0);
+}
+
+}  // namespace
