@@ -212,10 +212,14 @@ int MessageLog::MsgBoxOrLog(const QString& message, int buttons, int /*defaultAn
 
 void MessageLog::PurgeEventLog()
 {
+    purgeEventsBefore(QDateTime::currentDateTime().addDays(-7));
+}
+
+void MessageLog::purgeEventsBefore(const QDateTime& cutoff)
+{
     vx::db::Recordset* rs = m_state.ErrorLogRs.get();
     if (!rs)
         return;
-    const QDateTime cutoff = QDateTime::currentDateTime().addDays(-7);
     if (rs->bof() && rs->eof())
         return;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {

@@ -3,6 +3,7 @@
 // and notices: a line at the top of the message window and a row of the
 // event table ErrorLog, with per-user switches for the warnings.
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -58,6 +59,8 @@ public:
     int MsgBoxOrLog(const QString& message, int buttons, int defaultAnswer = 0);
     // Deletes event rows older than one week. Throws DbError.
     void PurgeEventLog();
+    // Deletes the event rows dated before cutoff; rows without a date stay.
+    void purgeEventsBefore(const QDateTime& cutoff);
 
     DebugFormModel& debugForm() { return m_window; }
     ProgramState& state() { return m_state; }

@@ -190,6 +190,24 @@ TEST_F(MessageLogTest, PurgeKeepsTheLastWeek)
     EXPECT_EQ(left, (QStringList{QStringLiteral("recent"), QStringLiteral("undated")}));
 }
 
+TEST_F(MessageLogTest, PurgeBoundaryIsExact)
+{
+    const QDateTime cutoff(QDate(2026, 12, 9), QTime(10, 0, 0));
+    for (const QDateTime& when : {cutoff.addSecs(-1), cutoff}) {
+        f.state.ErrorLogRs->addNew();
+        f.state.ErrorLogRs->setValue(QStringLiteral("evdate"), when);
+        f.state.ErrorLogRs->update();
+    }
+    log().purgeEventsBefore(cutoff);
+    EXPECT_EQ(f.eventRows(), 1);
+    EXPECT_EQ(f.state.WorkDb->scalar(QStringLiteral("SELECT evdate FROM ErrorLog")).toDateTime(), cutoff);
+    // an empty table is left as it is
+    f.state.WorkDb->execute(QStringLiteral("DELETE FROM ErrorLog"));
+    f.state.ErrorLogRs->requery();
+    log().PurgeEventLog();
+    EXPECT_EQ(f.eventRows(), 0);
+}
+
 TEST_F(MessageLogTest, MsgBoxOrLogAsksWithTheProgramTitle)
 {
     f.dialogs.queueMsgBox(vx::ui::vbNo);
