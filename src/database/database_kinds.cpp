@@ -1,6 +1,9 @@
 #include "database/structure_upgrade.h"
 #include "database/upgrade_internal.h"
 
+#include "common/key_value_text.h"
+#include "common/val_num.h"
+
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/recordset.h"
@@ -62,7 +65,7 @@ Propertis readPropertis(Database& db)
         } else if (id == 2 && !p.hasVersion) {
             p.hasVersion = true;
             // Either decimal separator; empty or not a number reads as 0.
-            p.version = vx::vb::Val(QString(value).trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
+            p.version = vx::common::ValNum(QVariant(value));
         }
     }
     return p;
@@ -82,18 +85,17 @@ void writeVersion(Database& db, const QString& kindWord, double v, bool migrateA
         db.execute(QStringLiteral("UPDATE Propertis SET Value = ? WHERE id = 2"),
                    {QString::number(kCurrentVersion)});
     if (kindWord == QLatin1String("offers") && (v == 8 || migrateAllOffers)) {
-        auto varGet = services.varGet ? services.varGet : plainVarGet;
-        auto varSet = services.varSet ? services.varSet : plainVarSet;
         auto rs = db.openRecordset(QStringLiteral("Offerta_propertis"), vx::db::RecordsetType::Dynaset);
         for (; !rs->eof(); rs->moveNext()) {
             QString vars = rs->isNull(QStringLiteral("Variables")) ? QString()
                                                                    : rs->value(QStringLiteral("Variables")).toString();
             const QString formula = rs->isNull(QStringLiteral("Formula")) ? QString()
                                                                           : rs->value(QStringLiteral("Formula")).toString();
-            if (!varGet(vars, QStringLiteral("ConstMat")).trimmed().isEmpty() || formula.trimmed().isEmpty())
+            if (!vx::common::VarGet(QStringLiteral("ConstMat"), vars).trimmed().isEmpty()
+                || formula.trimmed().isEmpty())
                 continue;
-            vars = varSet(vars, QStringLiteral("AFormula_Name"), QStringLiteral("Formula from v9"));
-            vars = varSet(vars, QStringLiteral("ConstMat"), formula);
+            vars = vx::common::VarSet(QStringLiteral("AFormula_Name"), QStringLiteral("Formula from v9"), vars);
+            vars = vx::common::VarSet(QStringLiteral("ConstMat"), formula, vars);
             rs->edit();
             rs->setValue(QStringLiteral("Variables"), vars);
             rs->update();

@@ -236,8 +236,15 @@ QList<DatabaseStructure> parseStructureSources(const QMap<QString, QString>& sou
                 table = nullptr;
                 inSet = false;
                 if (words.at(0) == QLatin1String("database")) {
-                    if (haveDb || words.size() != 3)
-                        fail(line, QStringLiteral("\"database <kind> <file>\" once, at the top"));
+                    const bool withVersion = words.size() == 5 && words.at(3) == QLatin1String("version");
+                    if (haveDb || (words.size() != 3 && !withVersion))
+                        fail(line, QStringLiteral("\"database <kind> <file> [version <n>]\" once, at the top"));
+                    if (withVersion) {
+                        bool ok = false;
+                        db.version = words.at(4).toInt(&ok);
+                        if (!ok || db.version < 1 || db.version > kCurrentVersion)
+                            fail(line, QStringLiteral("bad version \"%1\"").arg(words.at(4)));
+                    }
                     bool known = false;
                     for (DbKind k : {DbKind::Work, DbKind::Language, DbKind::Config, DbKind::Catalog,
                                      DbKind::Offers, DbKind::Glazing, DbKind::Store})
@@ -291,8 +298,13 @@ QList<DatabaseStructure> parseStructureSources(const QMap<QString, QString>& sou
                     fail(line, QStringLiteral("two primary keys in %1").arg(table->name));
             }
         }
-        if (haveDb)
+        if (haveDb) {
+            for (const DatabaseStructure& other : out)
+                if (other.kind == db.kind && other.version == db.version)
+                    throw StructureError(QStringLiteral("%1: a second source for %2 version %3")
+                                             .arg(it.key(), kindName(db.kind)).arg(db.version).toStdString());
             out << db;
+        }
     }
     return out;
 }
@@ -316,7 +328,7 @@ QStringList builtInDataFiles(const QString& relFolder)
     return QDir(QStringLiteral(VX_DATA_DIR "/") + relFolder).entryList(QDir::Files, QDir::Name);
 }
 
-const DatabaseStructure& builtInStructure(DbKind kind)
+const DatabaseStructure& builtInStructure(DbKind kind, int version)
 {
     static const QList<DatabaseStructure> all = [] {
         QMap<QString, QString> sources;
@@ -326,7 +338,7 @@ const DatabaseStructure& builtInStructure(DbKind kind)
         return parseStructureSources(sources);
     }();
     for (const DatabaseStructure& s : all)
-        if (s.kind == kind)
+        if (s.kind == kind && s.version == version)
             return s;
     throw StructureError(QString(QStringLiteral("no structure source for ") + kindName(kind)).toStdString());
 }

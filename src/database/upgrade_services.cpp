@@ -49,48 +49,4 @@ QDateTime UpgradeServices::currentTime() const
     return now ? now() : QDateTime::currentDateTime();
 }
 
-namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
-QStringList splitLines(const QString& text)
-{
-    QString t = text;
-    t.replace(kCrLf, QStringLiteral("\n"));
-    return t.split(QLatin1Char('\n'));
-}
-}  // namespace
-
-QString plainVarGet(const QString& text, const QString& key)
-{
-    QString t = text;
-    t.replace(QStringLiteral(" ="), QStringLiteral("="));
-    for (const QString& line : splitLines(t)) {
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed();
-    }
-    return QString();
-}
-
-QString plainVarSet(const QString& text, const QString& key, const QString& value)
-{
-    QStringList lines = splitLines(text);
-    bool found = false;
-    for (QString& line : lines) {
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
-            line = key + QLatin1Char('=') + value;
-            found = true;
-            break;
-        }
-    }
-    QStringList kept;
-    for (const QString& line : lines)
-        if (!line.isEmpty())
-            kept << line;
-    if (!found)
-        kept << key + QLatin1Char('=') + value;
-    return kCrLf + kept.join(kCrLf) + kCrLf;
-}
-
 }  // namespace vx::database

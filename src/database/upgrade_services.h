@@ -16,9 +16,6 @@ struct UpgradeServices {
     vx::ui::Dialogs* dialogs = nullptr;  // required
     // LangText(form, number, ""); unset: the English base texts of baseText().
     std::function<QString(const QString& form, int number)> langText;
-    // VarGet / VarSet of the key=value texts; unset: the built-in ones below.
-    std::function<QString(const QString& text, const QString& key)> varGet;
-    std::function<QString(const QString& text, const QString& key, const QString& value)> varSet;
     // The clock of the backup names; unset: the current local time.
     std::function<QDateTime()> now;
     QString title = QStringLiteral("Vexlan");
@@ -31,9 +28,5 @@ struct UpgradeServices {
 // The base texts of the messages of this code, by window name and number.
 // They belong in the language database; until they are there, they are here.
 QString baseText(const QString& form, int number);
-
-// Key=value texts: lines key=value joined by CR LF, keys without letter case.
-QString plainVarGet(const QString& text, const QString& key);
-QString plainVarSet(const QString& text, const QString& key, const QString& value);
 
 }  // namespace vx::database
