@@ -322,7 +322,7 @@ RepairResult repairDatabase(const QString& path)
         removeWithCompanions(tmp);
         throw;
     }
-    result.message = QStringLiteral("The database '%1' was damaged: %2 rows of %3 tables were recovered%4; "
+    result.message = QStringLiteral("The database '%1' was damaged: %2 rows in %3 tables were recovered%4; "
                                     "the damaged file was kept as '%5'.")
                          .arg(shown(path))
                          .arg(salvage.rows)

@@ -1,0 +1,211 @@
+// Locks between programs, compaction, repair, integrity and backup copies.
+
+#include "db_fixture.h"
+#include "platform/db/maintenance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <chrono>
+#include <thread>
+
+using namespace vx::db;
+using namespace vx::db::test;
+using K = DbError::Kind;
+
+namespace {
+
+QByteArray fileHash(const QString& p)
+{
+    QFile f(p);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Another program's connection, without this layer.
+struct RawConn {
+    explicit RawConn(const QString& path)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~RawConn() { sqlite3_close(db); }
+    int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+    sqlite3* db = nullptr;
+};
+
+class MaintenanceTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db->createTable(partsDef());
+        Transaction t = db->transaction();
+        for (int i = 0; i < 3000; ++i)
+            db->execute("INSERT INTO Parts (Name, Qty, Note) VALUES (?, ?, ?)",
+                        {QString("P%1").arg(i), i, QString(200, QChar('a' + i % 26))});
+        t.commit();
+    }
+    QStringList folderFiles() const
+    {
+        return QDir(QFileInfo(path).path()).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+}  // namespace
+
+TEST_F(MaintenanceTest, ExclusiveLockOfAnotherProgramIsLockedAtOpen)
+{
+    db->close();
+    RawConn other(path);
+    ASSERT_EQ(other.exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                         "UPDATE Parts SET Qty = -1 WHERE ID = 2"), SQLITE_OK);
+    const QByteArray before = fileHash(path);
+    EXPECT_DB_ERROR(Database::open(path, Database::OpenMode::ReadWrite, 100), K::Locked);
+    EXPECT_EQ(fileHash(path), before);
+    ASSERT_EQ(other.exec("ROLLBACK"), SQLITE_OK);
+}
+
+TEST_F(MaintenanceTest, WriterHoldingTheFileMakesWritesLockedNotLost)
+{
+    RawConn other(path);
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE; UPDATE Parts SET Qty = -1 WHERE ID = 2"), SQLITE_OK);
+    db->setBusyTimeout(100);
+    // Reading goes on (WAL); writing reports Locked and changes nothing.
+    EXPECT_EQ(db->scalar("SELECT Qty FROM Parts WHERE Name = ?", {"P1"}).toInt(), 1);
+    EXPECT_DB_ERROR(db->execute("UPDATE Parts SET Qty = 5 WHERE Name = ?", {"P2"}), K::Locked);
+    EXPECT_DB_ERROR(db->transaction(), K::Locked);
+    auto rs = db->openRecordset("Parts");
+    rs->edit();
+    rs->setValue("Qty", 77);
+    EXPECT_DB_ERROR(rs->update(), K::Locked);
+    ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+    rs->update();  // the edit was kept; it goes through once the lock is gone
+    EXPECT_EQ(db->scalar("SELECT Qty FROM Parts WHERE Name = ?", {"P1"}).toInt(), -1);
+    EXPECT_EQ(db->scalar("SELECT Qty FROM Parts WHERE Name = ?", {"P0"}).toInt(), 77);
+    EXPECT_EQ(db->scalar("SELECT Qty FROM Parts WHERE Name = ?", {"P2"}).toInt(), 2);
+}
+
+TEST_F(MaintenanceTest, ShortWritesOfAnotherProgramAreWaitedFor)
+{
+    auto second = Database::open(path);
+    Transaction t = second->transaction();
+    second->execute("UPDATE Parts SET Qty = ? WHERE Name = ?", {-5, "P5"});
+    std::thread finisher([&t] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        t.commit();
+    });
+    db->execute("UPDATE Parts SET Qty = ? WHERE Name = ?", {-6, "P6"});  // waits, then succeeds
+    finisher.join();
+    EXPECT_EQ(db->scalar("SELECT Qty FROM Parts WHERE Name = ?", {"P5"}).toInt(), -5);
+    EXPECT_EQ(db->scalar("SELECT Qty FROM Parts WHERE Name = ?", {"P6"}).toInt(), -6);
+}
+
+TEST_F(MaintenanceTest, CompactionKeepsAllRows)
+{
+    db->execute("DELETE FROM Parts WHERE Qty % 2 = 0");
+    db->close();
+    const qint64 before = QFileInfo(path).size();
+    const QString copy = tmp.filePath("Mdb/Copy.mdb");
+    compactDatabase(path, copy);
+    EXPECT_DB_ERROR(compactDatabase(path, copy), K::Io);  // never over an existing file
+    compactInPlace(path);
+    EXPECT_LT(QFileInfo(path).size(), before);
+    for (const QString& p : {path, copy}) {
+        auto d = Database::open(p);
+        EXPECT_EQ(d->scalar("SELECT count(*) FROM Parts").toInt(), 1500);
+        EXPECT_EQ(d->scalar("SELECT sum(Qty) FROM Parts").toLongLong(), 1500LL * 1500);
+        EXPECT_EQ(d->tableDef("Parts").indexes.size(), 2);
+        // Counter numbers continue after the highest one given out.
+        d->execute("INSERT INTO Parts (Name) VALUES (?)", {"new"});
+        EXPECT_EQ(d->lastInsertId(), 3001);
+    }
+    EXPECT_EQ(folderFiles(), QStringList({"Copy.mdb", "Test.mdb"}));  // no temporary files left
+}
+
+TEST_F(MaintenanceTest, CompactInPlaceRefusesAFileInUse)
+{
+    const QByteArray before = fileHash(path);
+    EXPECT_DB_ERROR(compactInPlace(path), K::Locked);  // db is still open
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Parts").toInt(), 3000);
+    db->close();
+    EXPECT_DB_ERROR(compactInPlace(tmp.filePath("Mdb/None.mdb")), K::FileMissing);
+    (void)before;
+}
+
+TEST_F(MaintenanceTest, RepairSetsADamagedFileAsideAndRecoversRows)
+{
+    db->close();
+    QString msg;
+    EXPECT_TRUE(checkIntegrity(path, &msg)) << msg.toStdString();
+    RepairResult sound = repairDatabase(path);
+    EXPECT_FALSE(sound.wasDamaged);
+    EXPECT_TRUE(sound.setAsidePath.isEmpty());
+
+    // Garbage over a few pages in the middle of the table's data.
+    const QByteArray original = [this] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 at = f.size() / 2;
+        f.seek(at);
+        QByteArray junk(3 * 4096, '\0');
+        for (int i = 0; i < junk.size(); ++i)
+            junk[i] = char((i * 131 + 7) & 0xff);
+        f.write(junk);
+    }
+    const QByteArray damaged = fileHash(path);
+    EXPECT_FALSE(checkIntegrity(path, &msg));
+    EXPECT_FALSE(msg.isEmpty());
+
+    const RepairResult r = repairDatabase(path);
+    EXPECT_TRUE(r.wasDamaged);
+    EXPECT_TRUE(r.message.contains(r.setAsidePath)) << r.message.toStdString();
+    ASSERT_FALSE(r.setAsidePath.isEmpty());
+    EXPECT_TRUE(QFileInfo(r.setAsidePath).fileName().contains(QRegularExpression("^Test_\\d{8}_\\d{6}\\.mdb$")))
+        << r.setAsidePath.toStdString();
+    EXPECT_EQ(fileHash(r.setAsidePath), damaged);  // kept exactly as it was
+    EXPECT_TRUE(checkIntegrity(path, &msg)) << msg.toStdString();
+    auto d = Database::open(path);
+    const int rows = d->scalar("SELECT count(*) FROM Parts").toInt();
+    EXPECT_GT(rows, 1500);
+    EXPECT_LT(rows, 3000);
+    EXPECT_EQ(d->tableDef("Parts").indexes.size(), 2);
+    EXPECT_DB_ERROR(d->execute("INSERT INTO Parts (Name) VALUES (?)", {"p10"}),
+                    d->scalar("SELECT count(*) FROM Parts WHERE Name = ?", {"P10"}).toInt() ? K::DuplicateKey : K::Sql);
+    (void)original;
+}
+
+TEST_F(MaintenanceTest, RepairAndIntegrityOfFilesThatAreNoDatabase)
+{
+    const QString text = tmp.writeFile("Mdb/Text.mdb", "not a database at all, just some words");
+    EXPECT_DB_ERROR(repairDatabase(text), K::NotADatabase);
+    EXPECT_DB_ERROR(repairDatabase(tmp.filePath("Mdb/None.mdb")), K::FileMissing);
+    QString msg;
+    EXPECT_FALSE(checkIntegrity(text, &msg));
+    EXPECT_TRUE(msg.contains("not a database")) << msg.toStdString();
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("not a database at all, just some words"));
+}
+
+TEST_F(MaintenanceTest, BackupIsAConsistentCopyOfAnOpenDatabase)
+{
+    const QString dst = tmp.filePath("Mdb/Backup.mdb");
+    tmp.writeFile("Mdb/Backup.mdb", "an older backup");
+    backupDatabase(path, dst);  // replaces the older one
+    db->execute("DELETE FROM Parts");
+    EXPECT_FALSE(QFileInfo::exists(dst + "-wal"));
+    EXPECT_EQ(folderFiles(), QStringList({"Backup.mdb", "Test.mdb", "Test.mdb-shm", "Test.mdb-wal"}));
+    auto b = Database::open(dst);
+    EXPECT_EQ(b->scalar("SELECT count(*) FROM Parts").toInt(), 3000);
+    b->close();
+    EXPECT_DB_ERROR(backupDatabase(tmp.filePath("Mdb/None.mdb"), dst), K::FileMissing);
+    EXPECT_TRUE(checkIntegrity(dst));
+}
