@@ -20,6 +20,15 @@ using namespace vx::common;
 
 namespace {
 
+vx::db::FieldDef fieldDef(const QString& name, vx::db::FieldType type, int size = 0)
+{
+    vx::db::FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    return f;
+}
+
 // A program folder with a language table of realistic size and an event table.
 struct Env {
     QTemporaryDir dir;
@@ -38,9 +47,9 @@ struct Env {
         state.LangDb = vx::db::Database::create(state.LangDbPath);
         vx::db::TableDef lang;
         lang.name = QStringLiteral("Languages");
-        lang.fields = {{QStringLiteral("form_id"), FieldType::Text, 50}, {QStringLiteral("msg_id"), FieldType::Long},
-                       {QStringLiteral("Note"), FieldType::Text, 255}, {QStringLiteral("En"), FieldType::Text, 255},
-                       {QStringLiteral("L1"), FieldType::Text, 255}};
+        lang.fields = {fieldDef(QStringLiteral("form_id"), FieldType::Text, 50), fieldDef(QStringLiteral("msg_id"), FieldType::Long),
+                       fieldDef(QStringLiteral("Note"), FieldType::Text, 255), fieldDef(QStringLiteral("En"), FieldType::Text, 255),
+                       fieldDef(QStringLiteral("L1"), FieldType::Text, 255)};
         state.LangDb->createTable(lang);
         {
             auto tx = state.LangDb->transaction();
@@ -59,10 +68,10 @@ struct Env {
         state.WorkDb = vx::db::Database::create(state.WorkDbPath);
         vx::db::TableDef log;
         log.name = QStringLiteral("ErrorLog");
-        log.fields = {{QStringLiteral("Id"), FieldType::Counter}, {QStringLiteral("evdate"), FieldType::Date},
-                      {QStringLiteral("evaction"), FieldType::Text, 255}, {QStringLiteral("evoffer"), FieldType::Long},
-                      {QStringLiteral("evmodule"), FieldType::Long}, {QStringLiteral("evobjectid"), FieldType::Double},
-                      {QStringLiteral("Message"), FieldType::Memo}};
+        log.fields = {fieldDef(QStringLiteral("Id"), FieldType::Counter), fieldDef(QStringLiteral("evdate"), FieldType::Date),
+                      fieldDef(QStringLiteral("evaction"), FieldType::Text, 255), fieldDef(QStringLiteral("evoffer"), FieldType::Long),
+                      fieldDef(QStringLiteral("evmodule"), FieldType::Long), fieldDef(QStringLiteral("evobjectid"), FieldType::Double),
+                      fieldDef(QStringLiteral("Message"), FieldType::Memo)};
         log.indexes = {{QStringLiteral("PrimaryKey"), {QStringLiteral("Id")}, true, true}};
         state.WorkDb->createTable(log);
         state.ErrorLogRs = state.WorkDb->openRecordset(QStringLiteral("ErrorLog"), vx::db::RecordsetType::Dynaset);

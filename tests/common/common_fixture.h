@@ -25,19 +25,28 @@ public:
     ~DecimalSeparatorScope() { vx::vb::setDecimalSeparatorOverride(QChar()); }
 };
 
+inline vx::db::FieldDef fieldDef(const QString& name, vx::db::FieldType type, int size = 0)
+{
+    vx::db::FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    return f;
+}
+
 inline void createErrorLog(vx::db::Database& db)
 {
     using vx::db::FieldType;
     vx::db::TableDef t;
     t.name = QStringLiteral("ErrorLog");
     t.fields = {
-        {QStringLiteral("Id"), FieldType::Counter},
-        {QStringLiteral("evdate"), FieldType::Date},
-        {QStringLiteral("evaction"), FieldType::Text, 255},
-        {QStringLiteral("evoffer"), FieldType::Long},
-        {QStringLiteral("evmodule"), FieldType::Long},
-        {QStringLiteral("evobjectid"), FieldType::Double},
-        {QStringLiteral("Message"), FieldType::Memo},
+        fieldDef(QStringLiteral("Id"), FieldType::Counter),
+        fieldDef(QStringLiteral("evdate"), FieldType::Date),
+        fieldDef(QStringLiteral("evaction"), FieldType::Text, 255),
+        fieldDef(QStringLiteral("evoffer"), FieldType::Long),
+        fieldDef(QStringLiteral("evmodule"), FieldType::Long),
+        fieldDef(QStringLiteral("evobjectid"), FieldType::Double),
+        fieldDef(QStringLiteral("Message"), FieldType::Memo),
     };
     t.indexes = {{QStringLiteral("PrimaryKey"), {QStringLiteral("Id")}, true, true}};
     db.createTable(t);
@@ -51,13 +60,13 @@ inline void createLanguages(vx::db::Database& db, int languageCount = 2)
     vx::db::TableDef t;
     t.name = QStringLiteral("Languages");
     t.fields = {
-        {QStringLiteral("form_id"), FieldType::Text, 50},
-        {QStringLiteral("msg_id"), FieldType::Long},
-        {QStringLiteral("Note"), FieldType::Text, 255},
-        {QStringLiteral("En"), FieldType::Text, 255},
+        fieldDef(QStringLiteral("form_id"), FieldType::Text, 50),
+        fieldDef(QStringLiteral("msg_id"), FieldType::Long),
+        fieldDef(QStringLiteral("Note"), FieldType::Text, 255),
+        fieldDef(QStringLiteral("En"), FieldType::Text, 255),
     };
     for (int i = 1; i <= languageCount; ++i)
-        t.fields.append({QStringLiteral("L%1").arg(i), FieldType::Text, 255});
+        t.fields.append(fieldDef(QStringLiteral("L%1").arg(i), FieldType::Text, 255));
     db.createTable(t);
 }
 

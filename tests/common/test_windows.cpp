@@ -92,7 +92,7 @@ protected:
         catalog = vx::db::Database::create(folder.filePath(QStringLiteral("catalog.mdb")));
         vx::db::TableDef t;
         t.name = QStringLiteral("Kits");
-        t.fields = {{QStringLiteral("Kit_Name"), FieldType::Text, 50}, {QStringLiteral("Variables"), FieldType::Memo}};
+        t.fields = {vx::test::fieldDef(QStringLiteral("Kit_Name"), FieldType::Text, 50), vx::test::fieldDef(QStringLiteral("Variables"), FieldType::Memo)};
         t.indexes = {{QStringLiteral("PrimaryKey"), {QStringLiteral("Kit_Name")}, true, true}};
         catalog->createTable(t);
         add(QStringLiteral("KitA"), QStringLiteral("\r\nOpeningString=3\r\n"));
