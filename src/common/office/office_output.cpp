@@ -24,6 +24,7 @@ struct NumberedError {
 constexpr int kErrSubscript = 9;          // a sheet number outside the workbook
 constexpr int kMaxCellText = 32767;
 constexpr int kMaxColumns = 16384;
+constexpr int kMaxRows = 1048576;
 
 vx::office::Workbook& workbookOf(SheetBook& book)
 {
@@ -169,14 +170,14 @@ int16_t InsertSheetInDoc(OfficeContext& ctx, SheetBook& book, QString& name, con
     return result;
 }
 
-void SheetSetCell(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int16_t column, int16_t row,
+void SheetSetCell(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int32_t column, int32_t row,
                   QVariant& value, bool fit, bool comment)
 {
     Q_UNUSED(ctx);
     if (!value.isValid() || (isText(value) && value.toString().isEmpty()))
         value = QStringLiteral(" ");
     vx::office::Sheet* ws = findSheet(book, sheetNumber);
-    if (!ws || column < 0 || row < 0 || column >= kMaxColumns)
+    if (!ws || column < 0 || row < 0 || column >= kMaxColumns || row >= kMaxRows)
         return;   // each failing step is skipped, and every step needs the cell
     if (isText(value)) {
         QString text = value.toString();
@@ -210,7 +211,7 @@ void SheetSetCell(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int1
         ws->setOptimalWidth(column);
 }
 
-void SheetAutoFit(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int16_t lastColumn)
+void SheetAutoFit(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int32_t lastColumn)
 {
     Q_UNUSED(ctx);
     Q_UNUSED(lastColumn);
@@ -224,7 +225,7 @@ void SheetAutoFit(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int1
         ws.setOptimalWidth(c);
 }
 
-QVariant SheetGetCell(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int16_t column, int16_t row,
+QVariant SheetGetCell(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int32_t column, int32_t row,
                       bool comment)
 {
     Q_UNUSED(ctx);
@@ -270,7 +271,7 @@ void DocInsertText(OfficeDocument& doc, const QString& text, int16_t paragraphsB
     doc.document->insertText(text, paragraphsBack);
 }
 
-void DocTableCellText(vx::office::DocTable& table, int16_t column, int16_t row, const QString& text)
+void DocTableCellText(vx::office::DocTable& table, int32_t column, int32_t row, const QString& text)
 {
     table.appendToCell(row, column, text);
 }

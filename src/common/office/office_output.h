@@ -86,20 +86,23 @@ QString CleanSheetName(const QString& name);
 // number already computed, or 0.
 int16_t InsertSheetInDoc(OfficeContext& ctx, SheetBook& book, QString& name, const QString& templateSheetName);
 
+// Columns and rows are 0-based and 32-bit: a report is not cut off at row
+// 32,767. Sheet numbers are 1-based.
+//
 // Writes one cell. An empty text (or empty value) becomes " ", also in value.
 // A text has CR LF made LF (also in value); with comment set it becomes the
 // cell's comment, (lines + 3) x 10 points high, and the cell's value is left
 // alone. Steps that fail are skipped silently.
-void SheetSetCell(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int16_t column, int16_t row,
+void SheetSetCell(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int32_t column, int32_t row,
                   QVariant& value, bool fit, bool comment);
 
 // Fits every used column of the sheet; lastColumn is not needed for that.
 // Throws vx::office::OfficeError for a missing sheet.
-void SheetAutoFit(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int16_t lastColumn);
+void SheetAutoFit(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int32_t lastColumn);
 
 // The cell's value (empty when none); with comment set, the comment's text
 // with LF made CR LF (empty text when none). Failing steps are skipped.
-QVariant SheetGetCell(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int16_t column, int16_t row,
+QVariant SheetGetCell(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int32_t column, int32_t row,
                       bool comment);
 
 // Deletes, from the last sheet to the first, every sheet whose number does
@@ -124,7 +127,7 @@ void DocInsertText(OfficeDocument& doc, const QString& text, int16_t paragraphsB
 
 // Adds text after what the cell (0-based) holds, in the style "Table Contents".
 // Throws vx::office::OfficeError for a cell outside the table.
-void DocTableCellText(vx::office::DocTable& table, int16_t column, int16_t row, const QString& text);
+void DocTableCellText(vx::office::DocTable& table, int32_t column, int32_t row, const QString& text);
 
 // Closes without saving anything.
 void DocClose(SheetBook& book);
