@@ -30,6 +30,11 @@ public:
     About_frm(const ProgramState& state, const QString& webAddress,
               std::function<void(const QString&)> openBrowser, QWidget* parent = nullptr);
 
+    // A fixed tool window without minimise and maximise buttons.
+    static constexpr Qt::WindowFlags kWindowFlags = Qt::Tool | Qt::CustomizeWindowHint |
+                                                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                                    Qt::MSWindowsFixedSizeDialogHint;
+
     QLabel* Label5() const { return m_label5; }
     QPushButton* Command1() const { return m_command1; }
     QPushButton* Command2() const { return m_command2; }

@@ -16,6 +16,11 @@ class Debug_form : public QWidget {
 public:
     Debug_form(ProgramState& state, DebugFormModel& model, QWidget* parent = nullptr);
 
+    // A sizable tool window without minimise and maximise buttons; the host
+    // passes these to QMdiArea::addSubWindow.
+    static constexpr Qt::WindowFlags kWindowFlags =
+        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
     QPlainTextEdit* Message_Text() const { return m_text; }
 
     // Places the window along the bottom of a main window of this size

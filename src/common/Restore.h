@@ -58,6 +58,11 @@ public:
     Restore(const ProgramState& state, UserSettings& settings, MessageLog* log,
             vx::ui::Dialogs& dialogs, std::function<void()> endProgram, QWidget* parent = nullptr);
 
+    // A fixed dialog frame without minimise and maximise buttons.
+    static constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                                    Qt::MSWindowsFixedSizeDialogHint;
+
     bool IsRestoreFiles() const;
     QTreeWidget* TreeView1() const { return m_tree; }
     QPushButton* Gen_Comm() const { return m_button; }

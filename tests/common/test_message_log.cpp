@@ -2,6 +2,8 @@
 #include "common/message_log.h"
 #include "common_fixture.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -264,6 +266,37 @@ TEST(MessageLogQuiet, AnUnwritableStoreShowsNoBox)
     // the ordinary reader reports the failed write of the default
     settings.GetStatusSetting(QStringLiteral("Lang"), 0);
     EXPECT_EQ(dialogs.calls.size(), 1);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(DebugFormHost, LivesInAnMdiAreaAndClosingDiscardsItsText)
+{
+    vx::test::CommonFixture f;
+    QMdiArea area;
+    area.resize(1000, 800);
+    area.show();
+    DebugFormModel& model = f.log->debugForm();
+    Debug_form* w = nullptr;
+    QObject::connect(&model, &DebugFormModel::openRequested, [&] {
+        w = new Debug_form(f.state, model);
+        QMdiSubWindow* sub = area.addSubWindow(w, Debug_form::kWindowFlags);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+    });
+    f.log->LogMessage(QStringLiteral("first"), QString(), 5001, false);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Message_Text()->toPlainText(), QStringLiteral("T73: first"));
+    area.closeAllSubWindows();
+    EXPECT_FALSE(model.isOpen());
+    w = nullptr;
+    f.log->LogMessage(QStringLiteral("second"), QString(), 5001, false);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Message_Text()->toPlainText(), QStringLiteral("T73: second"));
 }
 
 }  // namespace
