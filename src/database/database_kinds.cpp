@@ -145,6 +145,12 @@ QString TestDatabases(const QString& path, bool AllowUpgrade, bool SilentUpgrade
                     tx.commit();
                 } catch (const detail::Reported&) {
                     // Reported; nothing was changed, and the next start tries again.
+                } catch (const std::exception& e) {
+                    // Busy or locked by another workstation: the database itself is usable.
+                    if (kindWord == QLatin1String("catalog"))
+                        services.message(QStringLiteral("Kits_Name_Synchronize  - ") + detail::describe(e));
+                    else if (kindWord == QLatin1String("offers"))
+                        services.message(QStringLiteral("Synchronize_Offers  - ") + detail::describe(e));
                 }
                 return kindWord;
             }

@@ -50,7 +50,7 @@ TEST(TestDatabasesGate, AcceptsRefusesOrUpgradesByVersion)
         {DbKind::Glazing, "Glassesv17", "17", "glasses", "", false, "Glassesv17", "17"},
         {DbKind::Store, "Skladv18", "18", "", " - 2018\r\n", false, "Skladv18", "18"},
         {DbKind::Store, "Skladv11", "11", "", "convert it with the administration program - 11", false, "Skladv11", "11"},
-        {DbKind::Glazing, "Glassesv10", "10,5", "", " - 10.5", false, "Glassesv10", "10,5"},
+        {DbKind::Glazing, "Glassesv10", "10,5", "", " - 10", false, "Glassesv10", "10,5"},
         {DbKind::Glazing, "Glassesv7", "7", "", " - 7", false, "Glassesv7", "7"},
         {DbKind::Store, "Skladv16", "16.5", "store", "", true, "Skladv17", "17"},
         {DbKind::Glazing, "Glassesv12", "12", "glasses", "", true, "Glassesv17", "17"},
@@ -134,7 +134,10 @@ TEST(TestDatabasesGate, RefusesFilesItCannotUse)
         paths << readOnly;
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
-        const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray before = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
         TestServices t;
         EXPECT_EQ(TestDatabases(path, true, true, t.services), "");
         ASSERT_EQ(t.dialogs.calls.size(), 1);

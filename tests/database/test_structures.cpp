@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "support/temp_program_folder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace vx::database;
@@ -56,6 +57,13 @@ TEST(StructureSources, HoldEveryTableOfEveryDatabase)
     };
     for (const auto& o : older)
         EXPECT_TRUE(builtInStructure(o.kind, 6).table(o.table)) << o.table;
+}
+
+// The programs carry their structures and demo rows; the source tree is not needed.
+TEST(StructureSources, AreBuiltIntoTheProgram)
+{
+    for (const char* f : {":/vx/structures/work.txt", ":/vx/structures/shared.txt", ":/vx/demo/catalog/Frame.tsv"})
+        EXPECT_TRUE(QFile::exists(f)) << f;
 }
 
 TEST(StructureSources, KeepTheSharedColumnOrders)
