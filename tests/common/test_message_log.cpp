@@ -2,6 +2,7 @@
 #include "common/message_log.h"
 #include "common_fixture.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -212,6 +213,7 @@ TEST_F(MessageLogTest, PurgeBoundaryIsExact)
 
 TEST_F(MessageLogTest, MsgBoxOrLogAsksWithTheProgramTitle)
 {
+    QCoreApplication::setApplicationName(QStringLiteral("Vexlan2017"));
     f.dialogs.queueMsgBox(vx::ui::vbNo);
     EXPECT_EQ(log().MsgBoxOrLog(QStringLiteral("Sure?"), vx::ui::vbYesNo, 7), vx::ui::vbNo);
     ASSERT_EQ(f.dialogs.calls.size(), 1);
