@@ -81,7 +81,7 @@ private:
     void writeRunText(pugi::xml_node run, const QString& text)
     {
         // Tabs are elements of their own in a run.
-        const QStringList pieces = text.split(QLatin1Char('\t'));
+        const QStringList pieces = xml::xmlSafe(text).split(QLatin1Char('\t'));
         for (int i = 0; i < pieces.size(); ++i) {
             if (i > 0)
                 run.append_child("w:tab");

@@ -26,8 +26,9 @@ void declareNamespaces(pugi::xml_node root)
     root.append_attribute("office:version") = "1.2";
 }
 
-void appendText(pugi::xml_node parent, const QString& text)
+void appendText(pugi::xml_node parent, const QString& rawText)
 {
+    const QString text = xml::xmlSafe(rawText);
     QString pending;
     auto flush = [&] {
         if (!pending.isEmpty())

@@ -330,7 +330,7 @@ private:
     void writeSheet(pugi::xml_node parent, const Sheet& sheet)
     {
         pugi::xml_node table = parent.append_child("table:table");
-        table.append_attribute("table:name") = sheet.name().toUtf8().constData();
+        table.append_attribute("table:name") = xml::xmlSafe(sheet.name()).toUtf8().constData();
 
         // What each row holds: cells, covered parts of merges, picture anchors.
         std::map<int, std::set<int>> used;

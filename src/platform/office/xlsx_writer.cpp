@@ -1,6 +1,7 @@
 #include "platform/office/workbook_io.h"
 
 #include "platform/office/office_error.h"
+#include "platform/office/xml_util.h"
 #include "platform/office/zip_package.h"
 
 #include <QDateTime>
@@ -168,7 +169,8 @@ private:
                 lxw_comment_options opt{};
                 if (c.commentHeight > 0)
                     opt.height = uint16_t(std::min(65535.0, c.commentHeight * kPixelsPerPoint + 0.5));
-                const QByteArray text = c.comment.toUtf8();
+                // The library escapes control characters in cells but not in comments.
+                const QByteArray text = xml::xmlSafe(c.comment).toUtf8();
                 check(worksheet_write_comment_opt(ws, lxw_row_t(key.first), lxw_col_t(key.second), text.constData(),
                                                   &opt),
                       sheet, QStringLiteral("comment of %1").arg(cellReference(key.first, key.second)));

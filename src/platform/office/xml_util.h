@@ -51,6 +51,11 @@ void each(const pugi::xml_node& n, const char* local, F f)
             f(c);
 }
 
+// The text without the characters XML 1.0 cannot hold (control characters
+// other than tab, LF and CR; U+FFFE, U+FFFF; unpaired surrogates). Writers
+// drop them: a file with them is refused by every other reader.
+QString xmlSafe(const QString& text);
+
 // Parses a part; throws OfficeError naming what for on malformed XML.
 void parse(pugi::xml_document& doc, const QByteArray& data, const QString& what);
 

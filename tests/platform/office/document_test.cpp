@@ -97,7 +97,7 @@ Document sampleDocument()
     title.align = ParagraphAlign::Center;
     title.addText(QStringLiteral("Offer No. 12"), true, 14);
     d.appendParagraph(title);
-    d.insertText(QStringLiteral("Client:  Иванов\tтел. 123\r\n"));
+    d.insertText(QStringLiteral("Client:  Иванов\tтел. 123\x03\r\n"));
     auto t = d.appendTable(2, 3);
     t->columnWidthsMm = {30, 50, 80};
     const char* cells[2][3] = {{"Pos", "Width", "Height"}, {"1", "1 200", "1 400"}};

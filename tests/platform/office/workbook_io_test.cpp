@@ -56,6 +56,9 @@ Workbook sampleBook()
     s.setOptimalWidth(5);
     s.setRowHeight(6, 24);
     s.addPicture({8, 1, samplePng(), 20, 10});
+    // Control characters XML cannot hold (a message copied from a device).
+    s.setValue(9, 0, QStringLiteral("ctl\x01x"));
+    s.setComment(9, 1, QStringLiteral("c\x02" "d"));
     Sheet& t = book.appendSheet(QStringLiteral("Second sheet"));
     t.setValue(0, 0, 42.0);
     t.setValue(99, 3, QStringLiteral("far away"));
@@ -123,6 +126,9 @@ TEST_P(WorkbookRoundTrip, OurReaderGetsBackWhatWasWritten)
     EXPECT_NEAR(s.pictures()[0].heightMm, 10, 0.5);
     EXPECT_FALSE(QImage::fromData(s.pictures()[0].png).isNull());
 
+    EXPECT_EQ(s.value(9, 0).toString().remove(QChar(1)), QStringLiteral("ctlx"));
+    EXPECT_EQ(s.findCell(9, 1)->comment, QStringLiteral("cd"));
+
     EXPECT_DOUBLE_EQ(back.sheet(1).value(0, 0).toDouble(), 42);
     EXPECT_EQ(back.sheet(1).value(99, 3).toString(), QStringLiteral("far away"));
 }
@@ -147,6 +153,7 @@ TEST_P(WorkbookRoundTrip, AnIndependentReaderOpensTheFile)
     EXPECT_EQ(v("F5").toString(), QStringLiteral("  two leading blanks"));
     EXPECT_EQ(cells[QStringLiteral("C6")].toObject()[QStringLiteral("comment")].toString(),
               QStringLiteral("line 1\nline 2\nline 3"));
+    EXPECT_EQ(cells[QStringLiteral("B10")].toObject()[QStringLiteral("comment")].toString(), QStringLiteral("cd"));
     EXPECT_EQ(s[QStringLiteral("merges")].toArray(), QJsonArray({QStringLiteral("A7:C7")}));
     EXPECT_EQ(s[QStringLiteral("images")].toInt(), 1);
     const QJsonObject t = sheets[1].toObject();
