@@ -1,5 +1,30 @@
 #pragma once
 // Database: one open file. Statements always take bound parameters.
+//
+// Values (QVariant <-> file):
+//   invalid or null QVariant <-> NULL; reading a Null gives a null QVariant of
+//   the field's type, so Null and the empty text stay distinct.
+//   bool -> -1 / 0; a Yes/No field reads back as bool.
+//   QDateTime -> text "yyyy-MM-dd HH:mm:ss" (".zzz" when there are
+//   milliseconds), local time; QDate -> that day at 00:00:00; QTime -> that
+//   time on 1899-12-30. A Date field reads back as QDateTime.
+//   Byte/Integer/Long/Counter read back as int (qlonglong beyond its range),
+//   Currency (rounded to 4 decimals), Single and Double as double, Text and
+//   Memo as QString, Binary as QByteArray. Expressions keep SQLite's own
+//   types (qlonglong, double, QString, QByteArray).
+//
+// Text: every Text and Memo column compares without letter case in all
+// scripts (collation VXNOCASE): =, IN, ORDER BY, GROUP BY, indexes and unique
+// keys. lower(), upper() and instr() are Unicode- and case-aware, and LIKE
+// ignores case for every script. LIKE takes % and _, the classes [abc],
+// [a-z], [^abc] (also [!abc]) and ESCAPE; a literal [ is written [[]. Use
+// translateJetLike() for the former engine's patterns (* ? # [..]), or the
+// SQL function jetlike(pattern, text), which takes them as they are.
+//
+// Sharing: files use WAL where the folder allows it, so readers and one
+// writer work at once; a write waits up to the busy timeout (5 s) for
+// another program's lock and then fails with DbError::Locked.
+// A Database (with its recordsets) is used from one thread at a time.
 
 #include "platform/db/db_types.h"
 
@@ -43,19 +68,24 @@ public:
     // How long a statement waits for another program's lock before failing with Locked.
     void setBusyTimeout(int milliseconds);
 
-    // Runs one statement; returns the number of rows changed.
+    // Runs one statement; returns the number of rows changed. Every ? must get
+    // a value (Sql error otherwise). Use transaction(), not BEGIN/COMMIT text.
     int execute(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    // Value of the last Counter given out on this connection.
+    // Value of the last Counter given out on this connection (else the rowid of the last insert).
     qint64 lastInsertId() const;
 
     // source: a table name (Table, Dynaset, Snapshot) or a SELECT (Dynaset, Snapshot).
+    // A dynaset over a SELECT can be updated when all its columns come from
+    // one table and it has no GROUP BY, DISTINCT, HAVING, JOIN or compound
+    // part; otherwise it holds a copy of the rows and edits fail (ReadOnly).
     std::unique_ptr<Recordset> openRecordset(const QString& source,
                                              RecordsetType type = RecordsetType::Dynaset,
                                              const QVariantList& params = {});
 
-    // Scoped transaction; a nested one is a savepoint.
+    // Scoped transaction; a nested one is a savepoint. The outermost one takes
+    // the write lock at once (Locked when another program keeps it).
     Transaction transaction();
 
     // --- table definitions ---
@@ -80,6 +110,7 @@ private:
 };
 
 // Rolls back unless commit() was called; leaving by an exception rolls back.
+// Only the innermost open scope can be committed; it must end before its Database.
 class Transaction {
 public:
     Transaction(Transaction&& other) noexcept;
@@ -95,7 +126,8 @@ private:
     bool m_done = false;
 };
 
-// Converts the former engine's LIKE pattern (* ? # [..]) to the layer's own.
+// Converts the former engine's LIKE pattern (* ? # [..] [!..]) to the layer's
+// own LIKE pattern (see above): WHERE Name LIKE ? with translateJetLike(p).
 QString translateJetLike(const QString& pattern);
 
 }  // namespace vx::db

@@ -386,6 +386,7 @@ Stmt::~Stmt()
 void Stmt::bind(int index, const QVariant& v)
 {
     bindValue(m_s, index, v);
+    m_bound = qMax(m_bound, index);
 }
 
 void Stmt::bindAll(const QVariantList& values, int first)
@@ -395,12 +396,20 @@ void Stmt::bindAll(const QVariantList& values, int first)
         throw DbError(DbError::Kind::Sql, QStringLiteral("Too many parameters (%1) for [%2] (database '%3')")
                                               .arg(values.size()).arg(m_sql.simplified(), m_c->fileName()));
     for (int i = 0; i < values.size(); ++i)
-        bindValue(m_s, first + i, values[i]);
+        bind(first + i, values[i]);
 }
 
 bool Stmt::step()
 {
     m_c->ensureOpen();
+    if (!m_checked) {
+        // A parameter left out would silently be Null; the former engine refused.
+        const int n = sqlite3_bind_parameter_count(m_s);
+        if (m_bound < n)
+            throw DbError(DbError::Kind::Sql, QStringLiteral("Too few parameters. Expected %1 [%2] (database '%3')")
+                                                  .arg(n).arg(m_sql.simplified(), m_c->fileName()));
+        m_checked = true;
+    }
     const int rc = sqlite3_step(m_s);
     if (rc == SQLITE_ROW)
         return true;

@@ -80,6 +80,8 @@ private:
     Conn* m_c;
     sqlite3_stmt* m_s = nullptr;
     bool m_cached = false;
+    int m_bound = 0;  // highest parameter bound so far
+    bool m_checked = false;
     QString m_sql;
 };
 

@@ -3,6 +3,17 @@
 // The layer keeps the behaviour the system relied on from its former engine
 // (case-blind text keys, fixed text widths, Counter columns, Yes/No as -1/0)
 // on SQLite files; nothing here names SQLite so another backend can serve it.
+//
+// How a definition is kept in the file (plain SQLite, readable by its shell):
+// declared types YESNO, BYTE, SHORT, LONG, CURRENCY, SINGLE, DOUBLE, DATETIME,
+// TEXT(n), LONGTEXT (Memo), LONGBINARY, COUNTER; a Counter that is the whole
+// primary key is "INTEGER PRIMARY KEY AUTOINCREMENT", any other Counter is
+// numbered by a trigger from the table vx_sequence (numbers are never given
+// twice). Text and Memo columns use the collation VXNOCASE; Text(n) carries a
+// CHECK on its width, allowZeroLength = false a CHECK against ''. Index names
+// are stored as "Table.Index" because SQLite's index names are per file.
+// Writing to such tables needs this layer's collation and functions, so the
+// sqlite3 shell can read these files but not write keyed text columns.
 
 #include <QList>
 #include <QString>
@@ -30,6 +41,12 @@ enum class FieldType {
 
 QString fieldTypeName(FieldType t);  // "Text", "Long", ... for messages
 
+// Read back by Database::tableDef as written, with these normalisations:
+// a Text of size 0 is created as Text(255) and reads back 255; other types
+// read back size 0; a Counter is never required (it is filled after the
+// insert); allowZeroLength matters for Text and Memo only. Defaults read back
+// in the field's type (bool for Yes/No, int, double, QString, QDateTime); a
+// Date default may be the texts "Now()" or "Date()", filled in at insert.
 struct FieldDef {
     QString name;              // exact letter case
     FieldType type = FieldType::Text;
@@ -37,9 +54,11 @@ struct FieldDef {
     bool required = false;
     bool allowZeroLength = true;
     QVariant defaultValue;     // invalid QVariant = no default
-    int ordinalPosition = -1;  // filled when read back
+    int ordinalPosition = -1;  // filled when read back (0-based)
 };
 
+// A primary key reads back first and always unique; other indexes follow in
+// the order they were created. Index names are per table.
 struct IndexDef {
     QString name;
     QStringList fields;        // in key order

@@ -40,6 +40,26 @@ QByteArray encodeBookmark(qint64 v)
     return b;
 }
 
+// Characters as SQLite's length() counts them (a pair of surrogates is one).
+qsizetype characters(const QString& s)
+{
+    qsizetype n = s.size();
+    for (QChar c : s)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
+}
+
+bool sameParams(const QVariantList& a, const QVariantList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].typeId() != b[i].typeId() || a[i].isNull() != b[i].isNull() || a[i] != b[i])
+            return false;
+    return true;
+}
+
 DbError noCurrent()
 {
     return DbError(DbError::Kind::NoCurrentRecord, QStringLiteral("No current record."));
@@ -80,6 +100,14 @@ struct Recordset::Impl {
     int pos = 0;
     bool deleted = false;  // the current row was deleted; pos is the row after it
     bool noMatch = false;
+
+    // The rows a condition matched, kept while nothing changes so that a
+    // FindNext loop does not run the query again for every row.
+    QString findKey;
+    QVariantList findParams;
+    quint64 findVersion = 0, findEpoch = 0;
+    qint64 findData = -1;
+    QSet<qint64> findSet;
 
     QVector<QVariant> cur;
     bool curValid = false;
@@ -458,12 +486,24 @@ struct Recordset::Impl {
         const int n = count();
         int found = -1;
         if (mode == Mode::Keys) {
-            QSet<qint64> match;
-            Stmt s(*conn, QStringLiteral("SELECT \"__vx_rowid\" FROM (%1) WHERE (%2)").arg(sql, condition));
-            s.bindAll(params);
-            s.bindAll(cparams, int(params.size()) + 1);
-            while (s.step())
-                match.insert(sqlite3_column_int64(s.get(), 0));
+            const QString q = QStringLiteral("SELECT \"__vx_rowid\" FROM (%1) WHERE (%2)").arg(sql, condition);
+            const quint64 v = conn->tableVersion(tableKey);
+            const qint64 dv = dataVersion();
+            if (q != findKey || !sameParams(cparams, findParams) || v != findVersion || conn->epoch != findEpoch || dv != findData) {
+                findKey.clear();
+                findSet.clear();
+                Stmt s(*conn, q);
+                s.bindAll(params);
+                s.bindAll(cparams, int(params.size()) + 1);
+                while (s.step())
+                    findSet.insert(sqlite3_column_int64(s.get(), 0));
+                findKey = q;
+                findParams = cparams;
+                findVersion = v;
+                findEpoch = conn->epoch;
+                findData = dv;
+            }
+            const QSet<qint64>& match = findSet;
             for (int i = start; i >= 0 && i < n; i += step)
                 if (match.contains(ids[i])) {
                     found = i;
@@ -852,12 +892,13 @@ void Recordset::setValue(int i, const QVariant& v)
         throw DbError(DbError::Kind::NotInEditMode, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     const FieldInfo& f = d->fields[i];
     if (f.type == FieldType::Text && f.size > 0 && !v.isNull() && v.typeId() != QMetaType::QByteArray
-        && v.toString().size() > f.size)
+        && characters(v.toString()) > f.size)
         throw DbError(DbError::Kind::FieldTooSmall,
                       QStringLiteral("The field is too small to accept the amount of data you attempted to add. "
                                      "Try inserting or pasting less data (field '%1' of table '%2', %3 characters).")
                           .arg(f.name, d->table).arg(f.size));
-    d->buf[i] = v;
+    // Yes/No holds only True (-1) and False (0), whatever number is given.
+    d->buf[i] = (f.type == FieldType::Boolean && !v.isNull()) ? QVariant(v.toBool()) : v;
     d->dirty[i] = true;
 }
 

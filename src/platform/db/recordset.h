@@ -1,6 +1,22 @@
 #pragma once
 // Recordset: a cursor over a table or query with the former engine's moves,
 // finds, edits and bookmarks. Field names compare without letter case.
+//
+// What each type sees of changes:
+//   Snapshot: the rows as they were at open (or requery); read-only.
+//   Dynaset: its rows are fixed at open and their values read when visited,
+//     so changed values show; a row deleted elsewhere gives NoCurrentRecord
+//     ("Record is deleted."); rows added through it show at the end, rows
+//     added elsewhere after requery().
+//   Table: the whole table in the order of the current index (or of entry
+//     when none is set); rows added, changed or deleted by anyone take their
+//     place at the next move or Seek.
+// Positions: after moveNext past the last row eof() is true; moveNext at eof,
+// movePrevious at bof and moveFirst/moveLast on an empty set throw
+// NoCurrentRecord; an empty set has bof() and eof() both true. A failed find
+// or Seek sets noMatch() and keeps the current row (the former engine left it
+// undefined). A move, find or Seek cancels a pending edit. Bookmarks belong to
+// the recordset that gave them.
 
 #include "platform/db/database.h"
 
@@ -47,13 +63,17 @@ public:
     QVariant value(const QString& name) const;  // NoSuchField; Null is QVariant() of the field's type
     QVariant value(int i) const;
     bool isNull(const QString& name) const;
-    void setValue(const QString& name, const QVariant& v);  // NotInEditMode
+    // NotInEditMode; FieldTooSmall for a text wider than its Text(n) (nothing
+    // is changed). Yes/No keeps only True or False.
+    void setValue(const QString& name, const QVariant& v);
     void setValue(int i, const QVariant& v);
 
     // --- editing (Table, Dynaset) ---
     void edit();
     void addNew();
-    void update();        // writes the edit; FieldTooSmall, Required, DuplicateKey
+    // Writes the edit; FieldTooSmall, Required, DuplicateKey, Locked. After a
+    // failure the edit stays open so it can be corrected or cancelled.
+    void update();
     void cancelUpdate();
     void deleteRecord();  // current row; position stays until the next move
     bool isEditing() const;

@@ -128,6 +128,31 @@ TEST_F(RecordsetTest, FindsWithConditionsAndNoMatch)
     }
 }
 
+TEST_F(RecordsetTest, FindNextSeesRowsChangedMeanwhile)
+{
+    auto rs = db->openRecordset("SELECT * FROM Parts ORDER BY ID");
+    rs->findFirst("Qty = ?", {1});
+    EXPECT_EQ(rs->value("Name").toString(), "Sash");
+    db->execute("UPDATE Parts SET Qty = 1 WHERE Name = ?", {"Mullion"});
+    rs->findNext("Qty = ?", {1});
+    EXPECT_EQ(rs->value("Name").toString(), "Mullion");
+    rs->edit();
+    rs->setValue("Qty", 2);
+    rs->update();
+    rs->findPrevious("Qty = ?", {2});
+    EXPECT_TRUE(rs->noMatch());
+    rs->findFirst("Qty = ?", {2});
+    EXPECT_EQ(rs->value("Name").toString(), "Mullion");
+    // Yes/No takes any number as True or False.
+    rs->edit();
+    rs->setValue("Active", 5);
+    rs->update();
+    EXPECT_EQ(db->scalar("SELECT Active + 0 FROM Parts WHERE Name = ?", {"Mullion"}).toInt(), -1);
+    EXPECT_DB_ERROR(rs->findFirst("Qty = ? AND Name = ?", {2}), K::Sql);  // too few parameters
+    EXPECT_DB_ERROR(db->execute("UPDATE Parts SET Qty = ? WHERE Name = ?", {3}), K::Sql);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Parts WHERE Qty = 3").toInt(), 0);
+}
+
 TEST_F(RecordsetTest, BookmarksReturnToTheRow)
 {
     for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot, RecordsetType::Table}) {
