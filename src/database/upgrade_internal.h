@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the structure upgrades share; not for other subsystems.
+// What the structure upgrades share; not for other subsystems.
 
 #include "database/structure_source.h"
 #include "database/upgrade_services.h"
