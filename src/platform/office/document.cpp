@@ -238,15 +238,33 @@ void Document::appendPageBreak()
     m_blocks.emplace_back(Paragraph());
 }
 
-std::vector<DocBlock> Document::copyBlocks(const Document& other) const
+Document::Document(const Document& other) : margins(other.margins), m_blocks(deepCopy(other.m_blocks)) {}
+
+Document& Document::operator=(const Document& other)
+{
+    if (this != &other) {
+        margins = other.margins;
+        m_blocks = deepCopy(other.m_blocks);
+    }
+    return *this;
+}
+
+std::vector<DocBlock> Document::deepCopy(const std::vector<DocBlock>& blocks)
 {
     std::vector<DocBlock> out;
-    for (const DocBlock& b : other.m_blocks) {
+    out.reserve(blocks.size());
+    for (const DocBlock& b : blocks) {
         if (const auto* t = std::get_if<std::shared_ptr<DocTable>>(&b))
-            out.emplace_back(std::make_shared<DocTable>(**t));   // tables are not shared between documents
+            out.emplace_back(std::make_shared<DocTable>(**t));
         else
             out.push_back(b);
     }
+    return out;
+}
+
+std::vector<DocBlock> Document::copyBlocks(const Document& other) const
+{
+    std::vector<DocBlock> out = deepCopy(other.m_blocks);
     if (!out.empty() && std::holds_alternative<Paragraph>(out.back()) && std::get<Paragraph>(out.back()).isEmpty())
         out.pop_back();
     return out;

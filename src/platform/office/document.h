@@ -71,6 +71,12 @@ struct PageMargins {
 class Document {
 public:
     Document();   // one empty paragraph
+    // Copies own their tables: a table handle of one document never writes
+    // into another.
+    Document(const Document& other);
+    Document& operator=(const Document& other);
+    Document(Document&&) noexcept = default;
+    Document& operator=(Document&&) noexcept = default;
     // A document of these blocks as a reader found them (a paragraph is
     // added at the end when the last block is a table).
     static Document fromBlocks(std::vector<DocBlock> blocks, const PageMargins& margins);
@@ -107,6 +113,7 @@ public:
 
 private:
     std::vector<size_t> paragraphBlocks() const;
+    static std::vector<DocBlock> deepCopy(const std::vector<DocBlock>& blocks);
     std::vector<DocBlock> copyBlocks(const Document& other) const;
     void ensureEndsWithParagraph();
     std::vector<DocBlock> m_blocks;

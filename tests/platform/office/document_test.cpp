@@ -87,6 +87,17 @@ TEST(DocumentModel, TemplatesGoAtTheStartAndBeforeTheLastParagraph)
     EXPECT_EQ(paragraphTexts(d), (QStringList{"Head 1", "Head 2", "Body", "End", "Last"}));
     // The template stays as it was.
     EXPECT_EQ(paragraphTexts(head), (QStringList{"Head 1", "Head 2", ""}));
+
+    // Tables are copied, not shared, with a template or a copied document.
+    Document withTable;
+    auto t = withTable.appendTable(1, 1);
+    d.insertDocumentBeforeLastParagraph(withTable);
+    Document copy = withTable;
+    t->appendToCell(0, 0, QStringLiteral("only here"));
+    for (const Document* other : {&d, &copy})
+        for (const DocBlock& b : other->blocks())
+            if (const auto* ot = std::get_if<std::shared_ptr<DocTable>>(&b))
+                EXPECT_EQ((*ot)->cellText(0, 0), QString());
 }
 
 Document sampleDocument()
