@@ -340,6 +340,8 @@ TEST(DemoCatalogue, IsConsistent)
     EXPECT_GE(kits.size(), 3);
     EXPECT_GE(ids(*glazing, "SELECT Id FROM gl_packed").size(), 2);
     EXPECT_GE(ids(*db, "SELECT id FROM Sill").size(), 1);
+    EXPECT_GE(ids(*db, "SELECT id FROM Blinds").size(), 1);
+    EXPECT_GE(ids(*db, "SELECT id FROM Mosquito").size(), 1);
     EXPECT_GE(ids(*db, "SELECT Id FROM ColorType").size(), 2);
     EXPECT_GE(ids(*db, "SELECT id FROM Colors").size(), 2);
     EXPECT_GE(ids(*config, "SELECT formula_name FROM formuli").size(), 1);
