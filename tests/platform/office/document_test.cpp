@@ -96,8 +96,9 @@ TEST(DocumentModel, TemplatesGoAtTheStartAndBeforeTheLastParagraph)
     t->appendToCell(0, 0, QStringLiteral("only here"));
     for (const Document* other : {&d, &copy})
         for (const DocBlock& b : other->blocks())
-            if (const auto* ot = std::get_if<std::shared_ptr<DocTable>>(&b))
+            if (const auto* ot = std::get_if<std::shared_ptr<DocTable>>(&b)) {
                 EXPECT_EQ((*ot)->cellText(0, 0), QString());
+            }
 }
 
 Document sampleDocument()
