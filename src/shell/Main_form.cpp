@@ -346,10 +346,16 @@ void Main_form::SetMenuCaptions()
 
 void Main_form::LoadMainPlacement()
 {
+    // A hand-edited setting may hold any number: keep the pixels within
+    // what a window can have, so the conversion cannot overflow.
+    auto pixels = [](double twips) {
+        const double limit = ui::pixelsToTwips(QWIDGETSIZE_MAX);
+        return ui::twipsToPixels(qBound(-limit, twips, limit));
+    };
     const MainPlacement p = m_model.LoadMainPlacement();
     setWindowState(Qt::WindowNoState);
-    move(ui::twipsToPixels(p.left), ui::twipsToPixels(p.top));
-    resize(qMax(1, ui::twipsToPixels(p.width)), qMax(1, ui::twipsToPixels(p.height)));
+    move(pixels(p.left), pixels(p.top));
+    resize(qMax(1, pixels(p.width)), qMax(1, pixels(p.height)));
 }
 
 void Main_form::SaveMainPlacement()

@@ -125,6 +125,15 @@ TEST_F(MainFormWindow, PlacementInPixels)
     EXPECT_EQ(form.size(), QSize(800, 500));
     EXPECT_FALSE(form.isMaximized());
 
+    // Numbers no window can have are held within bounds.
+    svc.status.values = {{"VexlanLeft", "1e300"}, {"VexlanWidth", "1e300"}, {"VexlanHeight", "0"}};
+    form.LoadMainPlacement();
+    EXPECT_GT(form.x(), 0);
+    EXPECT_GT(form.width(), 0);
+    EXPECT_GT(form.height(), 0);
+
+    svc.status.values = {{"VexlanLeft", "1500"}, {"VexlanTop", "0"}, {"VexlanHeight", "7500"}, {"VexlanWidth", "12000"}};
+    form.LoadMainPlacement();
     svc.status.values.clear();
     form.SaveMainPlacement();
     EXPECT_EQ(svc.status.values.value("VexlanLeft"), "1500");
