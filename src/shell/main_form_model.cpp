@@ -109,8 +109,17 @@ void MainFormModel::runMenuCommand(const QString& name)
     if (!it || !it->enabled)
         return;
     auto h = m_commands.constFind(name);
-    if (h != m_commands.constEnd())
-        (*h)();
+    if (h == m_commands.constEnd())
+        return;
+    // Handlers report their own failures; one that lets an error escape is
+    // reported here, so a menu command never ends the program.
+    const std::function<void()> handler = *h;
+    try {
+        handler();
+    } catch (...) {
+        if (m_services.logMessage)
+            m_services.logMessage(QStringLiteral("Error ") + name + QStringLiteral("_Click"), QString(), 0, true);
+    }
 }
 
 bool MainFormModel::canChoose(const QString& name) const

@@ -243,6 +243,14 @@ TEST(MainMenu, CommandsWithoutAHandlerCannotBeChosen)
     model.runMenuCommand(save);
     EXPECT_EQ(runs, 1);
 
+    // An error that escapes a handler is logged under the handler's name.
+    Services svc;
+    model.setServices(svc.make());
+    model.setMenuCommand(QStringLiteral("mnu_Frame"), [] { throw std::runtime_error("no window"); });
+    model.runMenuCommand(QStringLiteral("mnu_Frame"));
+    ASSERT_EQ(svc.log.size(), 1);
+    EXPECT_EQ(svc.log[0].message, QStringLiteral("Error mnu_Frame_Click"));
+
     // A disabled item neither shows as choosable nor runs.
     model.menu().setEnabled(save, false);
     EXPECT_FALSE(model.canChoose(save));
