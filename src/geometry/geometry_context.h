@@ -5,6 +5,7 @@
 // module-level records the procedures leave for their callers (ProfileRecs,
 // the extension list) live here too.
 
+#include "geometry/modul_totals_record.h"
 #include "model/model_log.h"
 #include "model/modul_corners.h"
 
@@ -60,14 +61,40 @@ struct ExtRec {
     bool operator==(const ExtRec&) const = default;
 };
 
+// Own-price information of a blind, mosquito net or glass pack.
+struct OwnPriceInfo {
+    double OwnFormula = 0;
+    double SmalGlFlag = 0;
+    double TextSmalGlass = 0.5;
+    bool operator==(const OwnPriceInfo&) const = default;
+};
+
+// The catalogue and glazing look-ups of the module totals. Each reports its
+// own failures and answers the defaults for an unknown item.
+class CatalogueLookup {
+public:
+    virtual ~CatalogueLookup() = default;
+    virtual OwnPriceInfo IsBlindOwnPrice(const QString& code, model::EngineLog& log) = 0;
+    virtual OwnPriceInfo IsMosquitoOwnPrice(const QString& code, model::EngineLog& log) = 0;
+    virtual OwnPriceInfo IsGlassOwnPrice(const QString& id, model::EngineLog& log) = 0;
+    virtual bool IsSillOwnPrice(const QString& code, model::EngineLog& log) = 0;
+    // Standard_BeamPero: Dim_out of the beam profile a standard names.
+    virtual double Standard_BeamPero(const QString& standard, model::EngineLog& log) = 0;
+};
+
 using LangTextFunction = std::function<QString(const QString& form, int id)>;
 
 struct GeometryContext {
     model::ModuleShape module;            // ModulSize and ModulCorners
     ProfileLookup* profiles = nullptr;    // none: every code reads as the empty record
+    CatalogueLookup* catalogue = nullptr; // none: every item is catalogue-priced, no inset
+    int16_t KoefHotPriemAllMSG = 0;       // the user's switch for missing heat coefficients
     LangTextFunction langText;            // none: language texts read empty
     QChar decimalSeparator = u'.';        // the system's, for formula distances
     model::EngineLog log;
+
+    ThermalHandValues thermalHand;        // the module's hand heat coefficients
+    ModulTotals totals;                   // the last totals; valid only after a full pass
 
     ProfileRecs profileRecs;              // the last frame and beam profiles
     QList<ExtRec> ExtRecs;                // the sills of the frame at hand

@@ -2,6 +2,7 @@
 
 #include "geometry/element_geometry.h"
 #include "geometry/frame_geometry.h"
+#include "geometry/module_totals.h"
 
 namespace vx::geometry {
 
@@ -10,13 +11,16 @@ using model::Element;
 
 bool Calc_From(Construction& c, bool quiet, GeometryContext& ctx)
 {
-    if (c.rows.empty())
+    if (c.rows.empty()) {
+        Calc_m2(c, ctx);
         return true;
+    }
     // The first row with an id from 1 to IdCounter + 1.
     auto it = c.rows.lower_bound(1);
     if (it == c.rows.end() || int64_t(it->first) > int64_t(c.IdCounter) + 1) {
         ctx.log.error(QStringLiteral("Error Calc_From: ") + QStringLiteral(" - ") +
                       QStringLiteral("No current record"));
+        ctx.totals.valid = false;  // the totals no longer describe the construction
         return false;
     }
     while (it != c.rows.end()) {
@@ -51,6 +55,7 @@ bool Calc_From(Construction& c, bool quiet, GeometryContext& ctx)
         }
         it = c.rows.upper_bound(i);
     }
+    Calc_m2(c, ctx);
     return true;
 }
 

@@ -8,8 +8,9 @@ namespace vx::geometry {
 
 // Walks every row in ascending Id order: frames and wings (once per sill
 // for a frame with sills, their inner cell with them), beams, cells. quiet
-// silences the message about cells without area. Returns false when the
-// walk could not run to its end (logged as "Error Calc_From:  - ...").
+// silences the message about cells without area. Ends with the module
+// totals in ctx.totals. Returns false when the walk could not run to its
+// end (logged as "Error Calc_From:  - ..."); the totals are then invalid.
 bool Calc_From(model::Construction& c, bool quiet, GeometryContext& ctx);
 
 }  // namespace vx::geometry

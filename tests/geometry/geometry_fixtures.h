@@ -40,7 +40,32 @@ private:
     QHash<QString, geometry::ProfileRec> m_rows;
 };
 
+class TableCatalogue : public geometry::CatalogueLookup {
+public:
+    QHash<QString, geometry::OwnPriceInfo> glass, blinds, nets;
+    QHash<QString, bool> sills;
+    QHash<QString, double> beamPero;
+    geometry::OwnPriceInfo IsBlindOwnPrice(const QString& code, model::EngineLog&) override
+    {
+        return blinds.value(code.section(u'(', 0, 0), {});
+    }
+    geometry::OwnPriceInfo IsMosquitoOwnPrice(const QString& code, model::EngineLog&) override
+    {
+        return nets.value(code.section(u'(', 0, 0), {});
+    }
+    geometry::OwnPriceInfo IsGlassOwnPrice(const QString& id, model::EngineLog&) override
+    {
+        return glass.value(id, {});
+    }
+    bool IsSillOwnPrice(const QString& code, model::EngineLog&) override { return sills.value(code); }
+    double Standard_BeamPero(const QString& standard, model::EngineLog&) override
+    {
+        return beamPero.value(standard);
+    }
+};
+
 struct GeometryFixture {
+    TableCatalogue catalogue;
     TableProfiles profiles;
     std::vector<model::LogLine> lines;
     geometry::GeometryContext ctx;
@@ -50,6 +75,7 @@ struct GeometryFixture {
         ctx.module.width = width;
         ctx.module.height = height;
         ctx.profiles = &profiles;
+        ctx.catalogue = &catalogue;
         ctx.langText = [](const QString& form, int id) {
             return QStringLiteral("[%1 %2]").arg(form).arg(id);
         };

@@ -1,0 +1,199 @@
+#include "geometry/module_totals.h"
+#include "geometry/recalculation.h"
+#include "geometry_fixtures.h"
+#include "model/construction_fixtures.h"
+
+#include "common/key_value_text.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx::geometry;
+using namespace vx::model;
+using vx::test::GeometryFixture;
+using vx::test::placeFrame;
+using vx::test::placeWingGroup;
+using vx::test::splitCell;
+
+namespace {
+
+void setProfiles(Element& e, const QString& code)
+{
+    e.Up_prof = e.Down_prof = e.Left_prof = e.Right_prof = code;
+    for (auto& k : e.corner)
+        k.prof = code;
+}
+
+TEST(ModuleTotals, EmptyConstructionIsAllFixedArea)
+{
+    GeometryFixture f(1000, 800);
+    Construction c;
+    EXPECT_TRUE(Calc_From(c, false, f.ctx));
+    EXPECT_TRUE(f.ctx.totals.valid);
+    EXPECT_DOUBLE_EQ(f.ctx.totals.m2_fix, 0.8);
+    EXPECT_EQ(f.ctx.totals.m2_open, 0);
+    EXPECT_EQ(f.ctx.totals.Frames, 0);
+}
+
+TEST(ModuleTotals, OneFixedFrame)
+{
+    GeometryFixture f(1000, 1000);
+    f.profiles.add(QStringLiteral("F60"), 60, 0);
+    Construction c;
+    c.newModule(1000, 1000, {});
+    const int32_t frame = placeFrame(c, 1, SubFrame);
+    setProfiles(c.at(frame), QStringLiteral("F60"));
+    c.at(frame + 1).Fill = QStringLiteral("4-16-4");
+    ASSERT_TRUE(Calc_From(c, false, f.ctx));
+    const ModulTotals& t = f.ctx.totals;
+    ASSERT_TRUE(t.valid);
+    EXPECT_EQ(t.Frames, 1);
+    EXPECT_EQ(t.Modul_frames_C, 1);
+    EXPECT_EQ(t.Nuts, 4);
+    EXPECT_DOUBLE_EQ(t.m2_fix, 1);
+    EXPECT_EQ(t.m2_open, 0);
+    EXPECT_DOUBLE_EQ(t.Modul_Mont_Len, 4);
+    EXPECT_DOUBLE_EQ(t.l, 4);
+    EXPECT_DOUBLE_EQ(t.Modul_L_Frame, 4);
+    EXPECT_DOUBLE_EQ(t.Modul_L_Frame_SLM, 4);
+    EXPECT_DOUBLE_EQ(t.Modul_L_SLM, 4);
+    EXPECT_EQ(t.Modul_N_GL, 1);
+    EXPECT_DOUBLE_EQ(t.Modul_M2_GL, 0.88 * 0.88);
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("InWing"), c.at(frame + 1).Variables), QStringLiteral("0"));
+}
+
+TEST(ModuleTotals, HeatTransmissionValue)
+{
+    GeometryFixture f(1000, 1000);
+    f.profiles.add(QStringLiteral("F50"), 50, 0);
+    f.catalogue.beamPero.insert(QStringLiteral("STD"), 50);
+    Construction c;
+    c.newModule(1000, 1000, {});
+    const int32_t frame = placeFrame(c, 1, SubFrame);
+    setProfiles(c.at(frame), QStringLiteral("F50"));
+    c.at(frame).Variables = QStringLiteral("KoefHotPriem=1.2");
+    Element& glass = c.at(frame + 1);
+    glass.Fill = QStringLiteral("G");
+    glass.Variables = QStringLiteral(
+        "dist_h_gl=80\r\ndist_l_gl=80\r\nKoefGlass=1.1\r\nKoefGlasHolder=0,05\r\nStandardID=STD");
+    ASSERT_TRUE(Calc_From(c, false, f.ctx));
+    const ModulTotals& t = f.ctx.totals;
+    EXPECT_NEAR(t.Modul_koefHotPrem_M2_GL_Vizi, 0.64, 1e-12);
+    EXPECT_NEAR(t.Modul_koefHotPrem_M2_Dograma, 0.36, 1e-12);
+    EXPECT_NEAR(t.Modul_koefHotPrem_L_GL_Dista, 3.28, 1e-12);
+    EXPECT_NEAR(t.Modul_KoefHotPriemAll, 1.3, 1e-12);
+    EXPECT_EQ(t.Modul_koefHotPremGlass, 1.1);
+    EXPECT_EQ(t.Modul_koefHotPremDog, 1.2);
+
+    // Hand values replace the elements' values.
+    f.ctx.thermalHand.Modul_koefHotPremDog_HandFlag = 1;
+    f.ctx.thermalHand.Modul_koefHotPremDog_Hand = 1.0;
+    Calc_m2(c, f.ctx);
+    EXPECT_NEAR(f.ctx.totals.Modul_KoefHotPriemAll, 0.36 + 0.704 + 0.164, 1e-12);
+
+    // A missing frame coefficient zeroes the value; with the switch on it is reported once.
+    f.ctx.thermalHand = {};
+    c.at(frame).Variables.clear();
+    f.ctx.KoefHotPriemAllMSG = 1;
+    Calc_m2(c, f.ctx);
+    EXPECT_TRUE(f.ctx.totals.valid);
+    EXPECT_EQ(f.ctx.totals.Modul_KoefHotPriemAll, 0);
+    EXPECT_NEAR(f.ctx.totals.Modul_koefHotPrem_M2_GL_Vizi, 0.64, 1e-12);
+    EXPECT_EQ(f.texts(), QStringList{QStringLiteral("[Calc 8]")});
+}
+
+TEST(ModuleTotals, TwoWingWindowWithMullion)
+{
+    GeometryFixture f(2100, 1400);
+    f.profiles.add(QStringLiteral("F60"), 60, 0);
+    f.profiles.add(QStringLiteral("M80"), 80, 0);
+    f.profiles.add(QStringLiteral("W70"), 70, 0);
+    Construction c;
+    c.newModule(2100, 1400, {});
+    const int32_t frame = placeFrame(c, 1, SubFrame);
+    setProfiles(c.at(frame), QStringLiteral("F60"));
+    const int32_t mullion = splitCell(c, 3, true, 700, QStringLiteral("M80"));
+    c.at(mullion).up_friend = c.at(mullion).Down_friend = 3;
+    placeWingGroup(c, 6, 2, SubWingDoubleFirst, 1);
+    c.at(7).X_down = c.at(7).Real_x_down = 1390;
+    c.at(10).X_up = 1390;
+    for (int32_t wing : {8, 11}) {
+        setProfiles(c.at(wing), QStringLiteral("W70"));
+        c.at(wing + 1).Fill = QStringLiteral("G");
+    }
+    c.at(8).Variables = QStringLiteral("obkov=K1");
+    c.at(5).Fill = QStringLiteral("G");
+    ASSERT_TRUE(Calc_From(c, false, f.ctx));
+    const ModulTotals& t = f.ctx.totals;
+    ASSERT_TRUE(t.valid);
+    EXPECT_EQ(t.Frames, 3);
+    EXPECT_EQ(t.Modul_frames_W, 2);
+    EXPECT_EQ(t.Modul_Beams, 1);
+    EXPECT_EQ(t.Nuts, 14);
+    EXPECT_EQ(t.Modul_Wings_Hardware, 1);
+    // Areas and heights come from the design boxes: the wings share the
+    // 1400 mm between the mullion's line (700) and the module's edge.
+    EXPECT_NEAR(t.m2_open, 1.4 * 1.4, 1e-12);
+    EXPECT_NEAR(t.m2_fix, 2.1 * 1.4 - 1.4 * 1.4, 1e-12);
+    EXPECT_NEAR(t.Modul_L_FlyBeam_SLM, 1.4, 1e-12);  // the first wing of the pair
+    EXPECT_NEAR(t.Modul_L_Beam, 1.28, 1e-12);
+    EXPECT_NEAR(t.Modul_L_Frame, 2 * 2.1 + 2 * 1.4, 1e-12);
+    EXPECT_NEAR(t.Modul_L_Wing, 4 * 0.65 + 4 * 1.28, 1e-12);
+    EXPECT_EQ(t.Modul_N_GL, 3);
+    auto inWing = [&c](int32_t id) { return vx::common::VarGet(QStringLiteral("InWing"), c.at(id).Variables); };
+    EXPECT_EQ(inWing(5), QStringLiteral("0"));
+    EXPECT_EQ(inWing(9), QStringLiteral("1"));
+    EXPECT_EQ(inWing(12), QStringLiteral("1"));
+    EXPECT_EQ(inWing(mullion), QStringLiteral("0"));
+    EXPECT_TRUE(inWing(8).isEmpty());  // wings themselves are not marked
+}
+
+TEST(ModuleTotals, MinimumAreasNetsAndBlinds)
+{
+    GeometryFixture f(2000, 1000);
+    f.catalogue.glass.insert(QStringLiteral("SMALL"), OwnPriceInfo{0, 1, 0.5});
+    f.catalogue.nets.insert(QStringLiteral("NET"), OwnPriceInfo{1, 0, 0});
+    Construction c;
+    c.newModule(2000, 1000, {});
+    const int32_t beam = splitCell(c, 1, true, 400);  // a null-profile mullion: pieces 3 and 4
+    c.at(beam).subtyp = SubBeamNullV;
+    c.at(beam).up_friend = c.at(beam).Down_friend = 1;
+    c.at(3).Fill = QStringLiteral("SMALL");  // 0.4 m2, raised to 0.5
+    c.at(4).Fill = QStringLiteral("SMALL");  // 1.6 m2 stays
+    c.at(3).exNodes = QStringLiteral("BlindS00=BL\r\nBlindS00SelStr=(3)(4)\r\nBlindS00CrC=10;20;30;40");
+    c.at(4).exNodes = QStringLiteral("BlindS00=BL\r\nBlindS00SelStr=(3)(4)");
+    ASSERT_TRUE(Calc_From(c, false, f.ctx));
+    const ModulTotals& t = f.ctx.totals;
+    EXPECT_EQ(t.Modul_N_GL, 2);
+    EXPECT_NEAR(t.Modul_M2_GL, 0.5 + 1.6, 1e-12);
+    EXPECT_EQ(t.Modul_N_Blinds, 1);  // counted on the first cell of its selection
+    EXPECT_NEAR(t.Modul_M2_Blinds, (1000 + 30) * (2000 + 70) / 1e6, 1e-12);
+
+    // A wing with a mosquito net of its own price.
+    const int32_t wing = placeFrame(c, 4, SubWingSingle);
+    c.at(wing).exNodes = QStringLiteral("Mosquito00=NET\r\nMosquito00CrC=0;0;5;5");
+    ASSERT_TRUE(Calc_From(c, false, f.ctx));
+    EXPECT_EQ(f.ctx.totals.Modul_N_OPMosquito, 1);
+    EXPECT_NEAR(f.ctx.totals.Modul_M2_OPMosquito, 1.61 * 1.0, 1e-12);
+
+    // A malformed extension text ends the pass: no partial totals.
+    c.at(wing).exNodes = QStringLiteral("Mosquito00=NET\r\nMosquito00CrC=1;2");
+    EXPECT_TRUE(Calc_From(c, false, f.ctx));
+    EXPECT_FALSE(f.ctx.totals.valid);
+    EXPECT_EQ(f.ctx.totals.Modul_N_GL, 0);
+    EXPECT_EQ(f.texts().last(), QStringLiteral("Error Calc_m2:  - Subscript out of range"));
+}
+
+TEST(ModuleTotals, IsExtendedOpenLooksAboveTheElement)
+{
+    Construction c;
+    c.newModule(1000, 1000, {});
+    const int32_t frame = placeFrame(c, 1, SubFrame);          // 2, 3
+    const int32_t wing = placeFrame(c, frame + 1, SubWingSingle);  // 4, 5
+    EXPECT_FALSE(IsExtendedOpen(c, wing, c.at(wing).Path));   // itself is not looked at
+    EXPECT_TRUE(IsExtendedOpen(c, wing + 1, c.at(wing + 1).Path));
+    EXPECT_TRUE(IsExtendedOpen(c, 9, QStringLiteral("-1- -2- -4- -9-")));
+    EXPECT_FALSE(IsExtendedOpen(c, 3, c.at(3).Path));
+    EXPECT_FALSE(IsExtendedOpen(c, 1, QStringLiteral("-1-")));
+}
+
+}  // namespace
