@@ -22,9 +22,10 @@ public:
     XlsxWriter(const Workbook& book, const QString& path) : m_book(book), m_path(path) {}
     ~XlsxWriter()
     {
-        // Only reached without close() after an error: drop the half-built file.
+        // Only reached without close() after an error: drop the half-built
+        // workbook without writing it.
         if (m_wb)
-            workbook_close(m_wb);
+            lxw_workbook_free(m_wb);
     }
 
     void write()

@@ -115,6 +115,9 @@ void writeAtomically(const QString& path, const std::function<void(const QString
     }
     try {
         write(tmp);
+        // The temporary file was made private; the result is an ordinary file.
+        QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                       | QFileDevice::ReadOther);
         std::error_code ec;
         std::filesystem::rename(std::filesystem::path(QFile::encodeName(tmp).toStdString()),
                                 std::filesystem::path(QFile::encodeName(path).toStdString()), ec);
