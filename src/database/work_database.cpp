@@ -119,6 +119,13 @@ WorkDbCheck CheckMainDatabase(const QString& programFolder, const UpgradeService
             services.message(QStringLiteral("Zova2017 cannot be set aside as ") + aside);
             return WorkDbCheck::Failed;
         }
+        // Its log files go with it: left behind, they would be played into
+        // the fresh file that takes its name.
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            const QString companion = path + QLatin1String(suffix);
+            if (QFileInfo::exists(companion) && !QFile::rename(companion, aside + QLatin1String(suffix)))
+                QFile::remove(companion);
+        }
         if (setAsidePath)
             *setAsidePath = aside;
     }
