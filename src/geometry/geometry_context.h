@@ -44,7 +44,7 @@ using ProfileRecs = std::array<ProfileRec, 4>;
 class ProfileLookup {
 public:
     virtual ~ProfileLookup() = default;
-    virtual ProfileRec Find_Profile(const QString& code, const ProfileRecs& slots,
+    virtual ProfileRec Find_Profile(const QString& code, const ProfileRecs& lastProfiles,
                                     model::EngineLog& log) = 0;
 };
 

@@ -1,0 +1,148 @@
+// Recalculation and cut dimensions of realistic modules: a frame divided by
+// mullions and transoms into a grid, a wing with glass in every field.
+// About 50 and about 300 elements.
+
+#include "geometry/beam_cut.h"
+#include "geometry/cut_dimensions.h"
+#include "database/structure_source.h"
+#include "geometry/recalculation.h"
+#include "geometry/working_session.h"
+#include "platform/db/database.h"
+#include "model/construction_fixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QHash>
+#include <QTemporaryDir>
+
+using namespace vx::geometry;
+using namespace vx::model;
+
+namespace {
+
+class Profiles : public ProfileLookup {
+public:
+    ProfileRec Find_Profile(const QString& code, const ProfileRecs& lastProfiles, EngineLog&) override
+    {
+        const QString id = code.section(u'(', 0, 0).trimmed();
+        for (const ProfileRec& s : lastProfiles)
+            if (!id.isEmpty() && s.Id == id)
+                return s;
+        return table.value(id);
+    }
+    QHash<QString, ProfileRec> table;
+};
+
+void setProfiles(Element& e, const QString& code)
+{
+    e.Up_prof = e.Down_prof = e.Left_prof = e.Right_prof = code;
+    for (auto& k : e.corner)
+        k.prof = code;
+}
+
+// A grid of columns x rows fields, each with a wing.
+Construction gridModule(int columns, int rows, double width, double height)
+{
+    Construction c;
+    c.newModule(width, height, {});
+    const int32_t frame = vx::test::placeFrame(c, 1, SubFrame);
+    setProfiles(c.at(frame), QStringLiteral("F60"));
+    c.at(frame).Variables = QStringLiteral("Pl=3");
+    QList<int32_t> columnCells;
+    int32_t rest = frame + 1;
+    for (int i = 1; i < columns; ++i) {
+        const int32_t beam = vx::test::splitCell(c, rest, true, width * i / columns, QStringLiteral("M80"));
+        columnCells.append(beam + 1);
+        rest = beam + 2;
+    }
+    columnCells.append(rest);
+    for (int32_t column : columnCells) {
+        int32_t cell = column;
+        for (int j = 1; j < rows; ++j) {
+            const int32_t beam = vx::test::splitCell(c, cell, false, height * j / rows, QStringLiteral("M80"));
+            const int32_t wing = vx::test::placeFrame(c, beam + 1, SubWingSingle);
+            setProfiles(c.at(wing), QStringLiteral("W70"));
+            c.at(wing).Variables = QStringLiteral("Pl=3\r\ndist_u=-5\r\ndist_b=-5");
+            c.at(wing + 1).Fill = QStringLiteral("4-16-4");
+            c.at(wing + 1).Variables = QStringLiteral("dist_h_gl=10\r\ndist_l_gl=10");
+            cell = beam + 2;
+        }
+        const int32_t wing = vx::test::placeFrame(c, cell, SubWingSingle);
+        setProfiles(c.at(wing), QStringLiteral("W70"));
+        c.at(wing + 1).Fill = QStringLiteral("4-16-4");
+    }
+    return c;
+}
+
+struct Engine {
+    Profiles profiles;
+    GeometryContext ctx;
+    Construction c;
+    Engine(int columns, int rows)
+    {
+        profiles.table.insert(QStringLiteral("F60"), ProfileRec{60, 0, {}, QStringLiteral("F60")});
+        profiles.table.insert(QStringLiteral("M80"), ProfileRec{80, 0, {}, QStringLiteral("M80")});
+        profiles.table.insert(QStringLiteral("W70"), ProfileRec{70, 0, {}, QStringLiteral("W70")});
+        ctx.profiles = &profiles;
+        ctx.module.width = 3000;
+        ctx.module.height = 2400;
+        Cut_Corner_Add(ctx.module, 300, 300, 9, ctx.log);
+        c = gridModule(columns, rows, 3000, 2400);
+    }
+};
+
+void recalculation(benchmark::State& state)
+{
+    Engine e(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        bool ok = Calc_From(e.c, false, e.ctx);
+        benchmark::DoNotOptimize(ok);
+    }
+    if (e.ctx.log.ErrorCount != 0 || !e.ctx.totals.valid)
+        state.SkipWithError("the module did not compute cleanly");
+    state.counters["elements"] = e.c.size();
+}
+BENCHMARK(recalculation)->Args({3, 3})->Args({8, 8})->Unit(benchmark::kMillisecond);
+
+void cutDimensions(benchmark::State& state)
+{
+    Engine e(int(state.range(0)), int(state.range(1)));
+    Calc_From(e.c, false, e.ctx);
+    for (auto _ : state) {
+        double total = 0;
+        for (const auto& [id, row] : e.c.rows) {
+            if (row.Typ == TypFrame) {
+                const FrameDims d = Fill_Frame_Dim(e.c, id, e.ctx);
+                for (const FrameDim& p : d.piece)
+                    total += p.Cut_Length;
+            } else if (row.Typ == TypBeam) {
+                total += Fill_Beam_Dim(e.c, id, e.ctx).Cut_Length;
+            }
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["elements"] = e.c.size();
+}
+BENCHMARK(cutDimensions)->Args({3, 3})->Args({8, 8})->Unit(benchmark::kMillisecond);
+
+// The same with the work database: recalculate and write Working_table back.
+void recalculationStored(benchmark::State& state)
+{
+    Engine e(int(state.range(0)), int(state.range(1)));
+    QTemporaryDir dir;
+    auto db = vx::db::Database::create(dir.filePath(QStringLiteral("Zova2017.mdb")));
+    db->createTable(*vx::database::builtInStructure(vx::database::DbKind::Work)
+                         .table(QStringLiteral("Working_table")));
+    WorkingSession session(*db, e.ctx);
+    session.construction() = e.c;
+    for (auto _ : state) {
+        bool ok = session.recalculate();
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["elements"] = session.construction().size();
+}
+BENCHMARK(recalculationStored)->Args({3, 3})->Args({8, 8})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
