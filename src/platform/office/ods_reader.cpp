@@ -27,9 +27,57 @@ struct Styles {
     QHash<QString, CellFormat> cells;
 };
 
+// A spreadsheet number code for an ODF number, percentage or date style;
+// empty for anything richer.
+QString numberCode(const pugi::xml_node& style)
+{
+    if (is(style, "number-style") || is(style, "percentage-style")) {
+        pugi::xml_node n = child(style, "number");
+        if (!n)
+            return QString();
+        const int decimals = attr(n, "decimal-places").as_int();
+        const int integers = std::max(1, attr(n, "min-integer-digits").as_int(1));
+        QString code = attr(n, "grouping").as_bool() ? QStringLiteral("#,##") : QString();
+        code += QString(integers, QLatin1Char('0'));
+        if (decimals > 0)
+            code += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+        if (is(style, "percentage-style"))
+            code += QLatin1Char('%');
+        return code;
+    }
+    if (is(style, "date-style")) {
+        QString code;
+        for (pugi::xml_node e = style.first_child(); e; e = e.next_sibling()) {
+            const bool isLong = text(attr(e, "style")) == QLatin1String("long");
+            if (is(e, "day"))
+                code += isLong ? QStringLiteral("dd") : QStringLiteral("d");
+            else if (is(e, "month"))
+                code += isLong ? QStringLiteral("mm") : QStringLiteral("m");
+            else if (is(e, "year"))
+                code += isLong ? QStringLiteral("yyyy") : QStringLiteral("yy");
+            else if (is(e, "hours"))
+                code += isLong ? QStringLiteral("hh") : QStringLiteral("h");
+            else if (is(e, "minutes"))
+                code += isLong ? QStringLiteral("mm") : QStringLiteral("m");
+            else if (is(e, "seconds"))
+                code += isLong ? QStringLiteral("ss") : QStringLiteral("s");
+            else if (is(e, "text"))
+                code += text(e);
+        }
+        return code;
+    }
+    return QString();
+}
+
 Styles readStyles(const pugi::xml_node& automatic)
 {
     Styles st;
+    QHash<QString, QString> dataStyles;
+    for (pugi::xml_node s = automatic.first_child(); s; s = s.next_sibling()) {
+        const QString code = numberCode(s);
+        if (!code.isEmpty())
+            dataStyles.insert(text(attr(s, "name")), code);
+    }
     each(automatic, "style", [&](const pugi::xml_node& s) {
         const QString name = text(attr(s, "name"));
         const QString family = text(attr(s, "family"));
@@ -60,6 +108,7 @@ Styles readStyles(const pugi::xml_node& automatic)
                        : ha == QLatin1String("end") || ha == QLatin1String("right") ? HAlign::Right
                                                                                       : HAlign::General;
             f.bold = text(attr(child(s, "text-properties"), "font-weight")) == QLatin1String("bold");
+            f.numberFormat = dataStyles.value(text(attr(s, "data-style-name")));
             st.cells.insert(name, f);
         }
     });

@@ -3,6 +3,7 @@
 #include "platform/office/workbook_io.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -46,6 +47,10 @@ Workbook sampleBook()
     s.setFormat(1, 1, money);
     s.setValue(2, 0, QStringLiteral("1/2"));
     s.setValue(2, 1, -0.125);
+    s.setValue(2, 2, QDateTime(QDate(2026, 12, 16), QTime(0, 0)));
+    CellFormat date;
+    date.numberFormat = QStringLiteral("dd.mm.yyyy");
+    s.setFormat(2, 2, date);
     s.setValue(3, 0, QStringLiteral(" "));
     s.setValue(4, 0, QStringLiteral("first\nsecond"));
     s.setValue(4, 5, QStringLiteral("  two leading blanks"));
@@ -109,6 +114,10 @@ TEST_P(WorkbookRoundTrip, OurReaderGetsBackWhatWasWritten)
     EXPECT_TRUE(s.findCell(0, 0)->format.border);
     EXPECT_EQ(s.findCell(0, 0)->format.hAlign, HAlign::Center);
     EXPECT_FALSE(s.findCell(1, 0)->format.bold);
+    EXPECT_EQ(s.findCell(1, 1)->format.numberFormat, QStringLiteral("#,##0.00"));
+    EXPECT_EQ(s.findCell(2, 2)->format.numberFormat, QStringLiteral("dd.mm.yyyy"));
+    EXPECT_EQ(s.value(2, 2).toDateTime(), QDateTime(QDate(2026, 12, 16), QTime(0, 0)))
+        << "a date comes back as a date";
 
     ASSERT_EQ(s.merges().size(), 1u);
     EXPECT_EQ(s.merges()[0], (CellRange{6, 0, 6, 2}));
