@@ -200,6 +200,12 @@ void validateDef(const Conn& c, const TableDef& def)
         if (f.type == FieldType::Text && (f.size < 0 || f.size > 255))
             fail(QStringLiteral("the text field '%1' must be 1 to 255 characters wide.").arg(f.name));
     }
+    int counters = 0;
+    for (const FieldDef& f : def.fields)
+        if (f.type == FieldType::Counter)
+            ++counters;
+    if (counters > 1)  // as in the former engine; lastInsertId relies on it too
+        fail(QStringLiteral("a table can have only one Counter field."));
     int primaries = 0;
     QSet<QString> names;
     for (const IndexDef& i : def.indexes) {
@@ -660,8 +666,21 @@ void rebuildTable(Database& db, Conn& c, const TableDef& oldDef, TableDef newDef
         const QString list = cols.join(QLatin1String(", "));
         exec(c, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid").arg(quoteIdent(tmp), list, quoteIdent(table)));
     }
+    // Counter numbers given out before must not come again after the rebuild.
+    QVariant seq;
+    {
+        Stmt s(c, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'sqlite_sequence'"));
+        if (s.step()) {
+            Stmt q(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
+            q.bind(1, table);
+            if (q.step())
+                seq = q.raw(0);
+        }
+    }
     exec(c, QStringLiteral("DROP TABLE %1").arg(quoteIdent(table)));
     exec(c, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(tmp), quoteIdent(table)));
+    if (seq.isValid())
+        exec(c, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"), {seq, table});
     newDef.name = table;
     for (const IndexDef& i : newDef.indexes)
         if (!i.primary)

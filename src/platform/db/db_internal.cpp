@@ -227,9 +227,14 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
         throw DbError(DbError::Kind::ReadOnly, QStringLiteral("The database '%1' is read-only.").arg(shown));
     }
     // Reading the schema is what tells a database from any other file.
-    {
+    try {
         Stmt s(*c, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
         s.step();
+    } catch (const DbError& e) {
+        if (e.kind() != DbError::Kind::Corrupt)
+            throw;
+        throw DbError(DbError::Kind::NotADatabase,
+                      QStringLiteral("The database '%1' is damaged and cannot be opened.").arg(shown));
     }
     if (!opt.readOnly && opt.wal) {
         // WAL lets the workstation and the administration program read while

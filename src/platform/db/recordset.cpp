@@ -966,7 +966,10 @@ void Recordset::update()
         }
         const qint64 id = sqlite3_last_insert_rowid(c.db);
         if (d->mode == Mode::Keys) {
+            const bool atEnd = !d->deleted && d->pos >= d->count();
             d->ids.append(id);  // new rows show at the end of a dynaset
+            if (atEnd)
+                d->pos = d->count();  // EOF stays EOF
         } else {
             Entry e = d->readEntry(id);
             const int at = d->lowerBound(e.key, id);

@@ -28,11 +28,24 @@ TEST(DbOpen, ReportsEachKindOfUnopenableFile)
     QByteArray garbage(8192, '\0');
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = char((i * 7919) & 0xff);
+    // A real database whose schema page is overwritten after its header.
+    const QString damaged = tmp.filePath("Mdb/Damaged.mdb");
+    {
+        auto d = Database::create(damaged);
+        d->createTable(partsDef());
+    }
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(100);
+        f.write(garbage.left(3000));
+    }
     struct Case {
         const char* what;
         QString path;
         K kind;
     } cases[] = {
+        {"damaged schema", damaged, K::NotADatabase},
         {"missing", tmp.filePath("Mdb/None.mdb"), K::FileMissing},
         {"text file", tmp.writeFile("Mdb/Text.mdb", "This is a text file, not a database.\n"), K::NotADatabase},
         {"empty file", tmp.writeFile("Mdb/Empty.mdb", QByteArray()), K::NotADatabase},
@@ -320,7 +333,7 @@ TEST_F(DbTest, TableDefReadsBackWhatCreateTableWrote)
         fd("Wide", FieldType::Text, 255, false, true, {}),
         fd("Notes", FieldType::Memo, 0, false, false, {}),
         fd("Picture", FieldType::Binary, 0, false, true, {}),
-        fd("Other Seq", FieldType::Counter, 0, false, true, {}),
+        fd("Other Seq", FieldType::Long, 0, false, true, {}),
     };
     TableDef t;
     t.name = "All Types";
@@ -369,7 +382,7 @@ TEST_F(DbTest, TableDefReadsBackWhatCreateTableWrote)
     EXPECT_EQ(rs->value("Small").toInt(), 7);
     EXPECT_EQ(rs->value("Whole").toInt(), 100000);
     EXPECT_NEAR(rs->value("When").toDateTime().secsTo(QDateTime::currentDateTime()), 0, 60);
-    EXPECT_EQ(rs->value("Other Seq").toInt(), 1);
+    EXPECT_EQ(rs->value("Id").toInt(), 1);
     EXPECT_DB_ERROR(db->execute("INSERT INTO \"All Types\" (\"Имя\") VALUES (?)", {QString("")}), K::Required);
     EXPECT_DB_ERROR(db->execute("INSERT INTO \"All Types\" (\"Имя\", Notes) VALUES (?, ?)", {"y", QString("")}), K::Required);
 }
@@ -398,6 +411,8 @@ TEST_F(DbTest, AddFieldAppendsAtTheEnd)
     FieldDef seq;
     seq.name = "Seq";
     seq.type = FieldType::Counter;
+    EXPECT_DB_ERROR(db->addField("Parts", seq), K::Sql);  // one Counter per table
+    seq.type = FieldType::Long;
     db->addField("Parts", seq);
     // Required with no default: SQLite cannot add it in place, the table is rebuilt.
     FieldDef must;
@@ -412,15 +427,35 @@ TEST_F(DbTest, AddFieldAppendsAtTheEnd)
     ASSERT_EQ(back.fields.size(), 10);
     EXPECT_EQ(back.fields[7].name, "Colour");
     EXPECT_EQ(back.fields[7].size, 20);
-    EXPECT_EQ(back.fields[8].type, FieldType::Counter);
+    EXPECT_EQ(back.fields[8].type, FieldType::Long);
     EXPECT_EQ(back.fields[9].name, "Must");
     EXPECT_TRUE(back.fields[9].required);
     EXPECT_EQ(back.indexes.size(), 2);  // kept through the rebuild
     EXPECT_DB_ERROR(db->addField("Parts", extra), K::Sql);
     db->execute("INSERT INTO Parts (Name, Must) VALUES (?, ?)", {"C", 1});
+    EXPECT_EQ(db->lastInsertId(), 3);  // the key numbers of the deleted rows are not given again
     EXPECT_EQ(db->scalar("SELECT Colour FROM Parts").toString(), "white");
-    EXPECT_EQ(db->scalar("SELECT Seq FROM Parts").toInt(), 3);  // after the two numbers the old rows got
     EXPECT_DB_ERROR(db->execute("INSERT INTO Parts (Name, Must) VALUES (?, ?)", {"c", 2}), K::DuplicateKey);
+}
+
+TEST_F(DbTest, AddedCounterNumbersExistingRows)
+{
+    TableDef t;
+    t.name = "Plain";
+    t.fields.resize(1);
+    t.fields[0].name = "Code";
+    t.fields[0].size = 5;
+    db->createTable(t);
+    db->execute("INSERT INTO Plain (Code) VALUES (?)", {"a"});
+    db->execute("INSERT INTO Plain (Code) VALUES (?)", {"b"});
+    FieldDef seq;
+    seq.name = "Seq";
+    seq.type = FieldType::Counter;
+    db->addField("Plain", seq);
+    EXPECT_EQ(db->scalar("SELECT Seq FROM Plain WHERE Code = ?", {"b"}).toInt(), 2);
+    db->execute("INSERT INTO Plain (Code) VALUES (?)", {"c"});
+    EXPECT_EQ(db->lastInsertId(), 3);
+    EXPECT_EQ(db->tableDef("Plain").fields.last().type, FieldType::Counter);
 }
 
 TEST_F(DbTest, IndexesAndTablesChangeByName)

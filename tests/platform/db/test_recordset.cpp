@@ -229,6 +229,17 @@ TEST_F(RecordsetTest, AddNewEditDeleteThroughADynaset)
     EXPECT_EQ(rs->recordCount(), 3);
     EXPECT_EQ(count(), 5);
 
+
+    // Adding at EOF leaves the set at EOF.
+    while (!rs->eof())
+        rs->moveNext();
+    rs->addNew();
+    rs->setValue("Name", "Last");
+    rs->update();
+    EXPECT_TRUE(rs->eof());
+    rs->movePrevious();
+    EXPECT_EQ(rs->value("Name").toString(), "Last");
+
     // Deleting every row in a loop.
     auto all = db->openRecordset("Parts");
     while (!all->eof()) {
