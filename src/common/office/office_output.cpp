@@ -146,6 +146,9 @@ int16_t InsertSheetInDoc(OfficeContext& ctx, SheetBook& book, QString& name, con
             index = found;
             ctx.SheetsCount = int16_t(count);
             result = int16_t(found + 1);
+        } else if (ctx.SheetsCount < 0) {
+            throw NumberedError{kErrSubscript, QStringLiteral("Subscript out of range: the workbook has no sheet %1")
+                                                   .arg(ctx.SheetsCount + 1)};
         } else if (ctx.SheetsCount < count) {
             index = ctx.SheetsCount;
             ctx.SheetsCount = int16_t(ctx.SheetsCount + 1);

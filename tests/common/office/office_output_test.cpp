@@ -169,6 +169,15 @@ TEST_F(OfficeOutput, InsertSheetInDocLogsFailuresAndKeepsTheNumber)
     EXPECT_EQ(InsertSheetInDoc(ctx, none, n, QString()), 0);
     ASSERT_EQ(logged.size(), 2);
     EXPECT_TRUE(logged[1].first.startsWith(QStringLiteral("91Error InsertSheetInDoc - ")));
+
+    // A sheet pointer that no sheet answers: nothing is taken or added.
+    for (int16_t pointer : {int16_t(-3), int16_t(5)}) {
+        ctx.SheetsCount = pointer;
+        QString m = QStringLiteral("y");
+        EXPECT_EQ(InsertSheetInDoc(ctx, book, m, QString()), 0) << pointer;
+        EXPECT_TRUE(logged.last().first.startsWith(QStringLiteral("9Error InsertSheetInDoc - "))) << pointer;
+        EXPECT_EQ(book.workbook->sheetCount(), 2);
+    }
 }
 
 TEST_F(OfficeOutput, SheetSetCellRules)
