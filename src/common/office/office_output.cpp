@@ -106,8 +106,7 @@ void SheetOpenTemplate(OfficeContext& ctx, SheetBook& book, int16_t useTemplate)
 
 void SheetOpen(OfficeContext& ctx, SheetBook& book, const QString& path, SheetBook& document)
 {
-    Q_UNUSED(ctx);
-    auto wb = std::make_shared<vx::office::Workbook>(vx::office::loadWorkbook(path));
+    auto wb = std::make_shared<vx::office::Workbook>(vx::office::loadWorkbook(path, ctx.legacyCodePage));
     if (wb->sheetCount() < 1)
         throw OfficeError(QStringLiteral("The workbook \"%1\" has no worksheet").arg(path));
     book.workbook = wb;

@@ -46,6 +46,8 @@ struct OfficeContext {
     vx::sys::DesktopOpener* opener = nullptr;
     // Errors the operations log themselves, as (message, code): wire to LogMessage(message, "", code).
     std::function<void(const QString& message, int32_t code)> logError;
+    // The code page of imported .csv files that are not UTF-8.
+    QString legacyCodePage = QStringLiteral("windows-1251");
     // SheetOpenTemplate's message box (OK only).
     std::function<void(const QString& message)> showMessage;
 

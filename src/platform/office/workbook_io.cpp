@@ -54,7 +54,7 @@ void saveWorkbook(const Workbook& book, const QString& path)
         writeOds(book, path);
 }
 
-Workbook loadWorkbook(const QString& path)
+Workbook loadWorkbook(const QString& path, const QString& legacyCodePage)
 {
     switch (detectWorkbookFormat(path)) {
     case WorkbookFormat::Xlsx: return readXlsx(path);
@@ -62,7 +62,7 @@ Workbook loadWorkbook(const QString& path)
     case WorkbookFormat::Xls: return readXls(path);
     case WorkbookFormat::Csv: break;
     }
-    return readCsv(path);
+    return readCsv(path, legacyCodePage);
 }
 
 // --- CSV ------------------------------------------------------------------

@@ -31,7 +31,7 @@ Workbook readOds(const QString& path);
 Workbook readCsv(const QString& path, const QString& legacyCodePage = QStringLiteral("windows-1251"));
 // Legacy .xls through FreeXL: values only (FreeXL reads no comments or formats).
 Workbook readXls(const QString& path);
-// By the file's contents.
-Workbook loadWorkbook(const QString& path);
+// By the file's contents; a .csv that is not UTF-8 is read in legacyCodePage.
+Workbook loadWorkbook(const QString& path, const QString& legacyCodePage = QStringLiteral("windows-1251"));
 
 }  // namespace vx::office

@@ -341,6 +341,16 @@ TEST_F(OfficeOutput, AnImportReadsCellsAndCommentsThenCloses)
         DocClose(document);
         EXPECT_FALSE(document.isOpen());
     }
+    // A legacy .csv in the code page the setting names.
+    folder.writeFile(QStringLiteral("kits.csv"), "\xCA\xE8\xF2;1\r\n");
+    ctx.legacyCodePage = QStringLiteral("windows-1251");
+    SheetBook csv, csvDoc;
+    SheetOpen(ctx, csv, folder.filePath(QStringLiteral("kits.csv")), csvDoc);
+    EXPECT_EQ(SheetGetCell(ctx, csv, 1, 0, 0, false).toString(), QStringLiteral("Кит"));
+    ctx.legacyCodePage = QStringLiteral("ISO-8859-1");
+    SheetOpen(ctx, csv, folder.filePath(QStringLiteral("kits.csv")), csvDoc);
+    EXPECT_EQ(SheetGetCell(ctx, csv, 1, 0, 0, false).toString(), QStringLiteral("Êèò"));
+
     SheetBook book, document;
     folder.writeFile(QStringLiteral("bad.xlsx"), "not a workbook");
     EXPECT_THROW(SheetOpen(ctx, book, folder.filePath(QStringLiteral("bad.xlsx")), document), OfficeError);
