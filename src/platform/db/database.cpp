@@ -175,7 +175,7 @@ QString columnSql(const FieldDef& f, const QString& table, bool counterKey, cons
         s += QStringLiteral(" DEFAULT ") + dflt;
     if (f.type == FieldType::Text)
         s += QStringLiteral(" CONSTRAINT %1 CHECK (length(%2) <= %3)")
-                 .arg(quoteIdent(widthConstraint(f.name)), name).arg(f.size > 0 ? f.size : 255);
+                 .arg(quoteIdent(widthConstraint(f.name)), name, QString::number(f.size > 0 ? f.size : 255));
     if (isTextType(f.type) && !f.allowZeroLength)
         s += QStringLiteral(" CONSTRAINT %1 CHECK (%2 <> '')").arg(quoteIdent(zeroLengthConstraint(f.name)), name);
     return s;

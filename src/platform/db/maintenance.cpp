@@ -26,8 +26,7 @@ QString tempBeside(const QString& target)
     const QFileInfo fi(target);
     for (;;) {
         const QString name = QStringLiteral("~%1.%2.tmp")
-                                 .arg(fi.fileName())
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+                                 .arg(fi.fileName(), QString::number(QRandomGenerator::global()->generate(), 16));
         const QString p = QDir(fi.absolutePath()).filePath(name);
         if (!QFileInfo::exists(p))
             return p;
@@ -135,7 +134,7 @@ QString datedName(const QString& path)
     const QDir dir = fi.absoluteDir();
     QString p = dir.filePath(fi.completeBaseName() + u'_' + stamp + ext);
     for (int n = 2; QFileInfo::exists(p); ++n)
-        p = dir.filePath(QStringLiteral("%1_%2_%3%4").arg(fi.completeBaseName(), stamp).arg(n).arg(ext));
+        p = dir.filePath(QStringLiteral("%1_%2_%3%4").arg(fi.completeBaseName(), stamp, QString::number(n), ext));
     return p;
 }
 
@@ -324,11 +323,9 @@ RepairResult repairDatabase(const QString& path)
     }
     result.message = QStringLiteral("The database '%1' was damaged: %2 rows in %3 tables were recovered%4; "
                                     "the damaged file was kept as '%5'.")
-                         .arg(shown(path))
-                         .arg(salvage.rows)
-                         .arg(salvage.tables)
-                         .arg(salvage.lostRanges ? QStringLiteral(", some unreadable rows were lost") : QString())
-                         .arg(shown(result.setAsidePath));
+                         .arg(shown(path), QString::number(salvage.rows), QString::number(salvage.tables),
+                              salvage.lostRanges ? QStringLiteral(", some unreadable rows were lost") : QString(),
+                              shown(result.setAsidePath));
     if (!salvage.skipped.isEmpty())
         result.message += QStringLiteral(" Not rebuilt: %1.").arg(salvage.skipped.join(QLatin1String(", ")));
     return result;
@@ -350,6 +347,8 @@ bool checkIntegrity(const QString& path, QString* message)
 
 void backupDatabase(const QString& src, const QString& dst)
 {
+    if (QFileInfo::exists(dst))
+        throw DbError(DbError::Kind::Io, QStringLiteral("Cannot back up into '%1': the file already exists.").arg(shown(dst)));
     OpenOptions o;
     o.readOnly = true;
     auto c = openConnection(src, o);

@@ -28,7 +28,8 @@ RepairResult repairDatabase(const QString& path);
 bool checkIntegrity(const QString& path, QString* message = nullptr);
 
 // Copies a database (consistent even while it is open elsewhere) to dst;
-// dst is written through a temporary file and renamed.
+// dst is written through a temporary file and renamed. Refuses (Io) when dst
+// exists: no file is overwritten.
 void backupDatabase(const QString& src, const QString& dst);
 
 }  // namespace vx::db

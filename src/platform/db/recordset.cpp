@@ -896,7 +896,7 @@ void Recordset::setValue(int i, const QVariant& v)
         throw DbError(DbError::Kind::FieldTooSmall,
                       QStringLiteral("The field is too small to accept the amount of data you attempted to add. "
                                      "Try inserting or pasting less data (field '%1' of table '%2', %3 characters).")
-                          .arg(f.name, d->table).arg(f.size));
+                          .arg(f.name, d->table, QString::number(f.size)));
     // Yes/No holds only True (-1) and False (0), whatever number is given.
     d->buf[i] = (f.type == FieldType::Boolean && !v.isNull()) ? QVariant(v.toBool()) : v;
     d->dirty[i] = true;

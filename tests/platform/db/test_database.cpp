@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QCryptographicHash>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace vx::db;
 using namespace vx::db::test;
@@ -68,6 +69,17 @@ TEST(DbOpen, CreateRefusesAnExistingFile)
     QFile f(p);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("keep me"));
+}
+
+TEST_F(DbTest, WriteProtectedFileIsReadOnly)
+{
+    db->close();
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the super-user";
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    EXPECT_DB_ERROR(Database::open(path), K::ReadOnly);
+    auto ro = Database::open(path, Database::OpenMode::ReadOnly);
+    EXPECT_TRUE(ro->tableNames().isEmpty());
 }
 
 TEST_F(DbTest, ReadOnlyOpenRefusesWrites)

@@ -73,6 +73,7 @@ TEST_F(MaintenanceTest, WriterHoldingTheFileMakesWritesLockedNotLost)
     RawConn other(path);
     ASSERT_EQ(other.exec("BEGIN EXCLUSIVE; UPDATE Parts SET Qty = -1 WHERE ID = 2"), SQLITE_OK);
     db->setBusyTimeout(100);
+    const QByteArray before = fileHash(path);
     // Reading goes on (WAL); writing reports Locked and changes nothing.
     EXPECT_EQ(db->scalar("SELECT Qty FROM Parts WHERE Name = ?", {"P1"}).toInt(), 1);
     EXPECT_DB_ERROR(db->execute("UPDATE Parts SET Qty = 5 WHERE Name = ?", {"P2"}), K::Locked);
@@ -81,6 +82,7 @@ TEST_F(MaintenanceTest, WriterHoldingTheFileMakesWritesLockedNotLost)
     rs->edit();
     rs->setValue("Qty", 77);
     EXPECT_DB_ERROR(rs->update(), K::Locked);
+    EXPECT_EQ(fileHash(path), before);
     ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
     rs->update();  // the edit was kept; it goes through once the lock is gone
     EXPECT_EQ(db->scalar("SELECT Qty FROM Parts WHERE Name = ?", {"P1"}).toInt(), -1);
@@ -198,14 +200,16 @@ TEST_F(MaintenanceTest, RepairAndIntegrityOfFilesThatAreNoDatabase)
 TEST_F(MaintenanceTest, BackupIsAConsistentCopyOfAnOpenDatabase)
 {
     const QString dst = tmp.filePath("Mdb/Backup.mdb");
-    tmp.writeFile("Mdb/Backup.mdb", "an older backup");
-    backupDatabase(path, dst);  // replaces the older one
+    const QString older = tmp.writeFile("Mdb/Older.mdb", "an older backup");
+    EXPECT_DB_ERROR(backupDatabase(path, older), K::Io);  // never over an existing file
+    QFile::remove(older);
+    backupDatabase(path, dst);
     db->execute("DELETE FROM Parts");
     EXPECT_FALSE(QFileInfo::exists(dst + "-wal"));
     EXPECT_EQ(folderFiles(), QStringList({"Backup.mdb", "Test.mdb", "Test.mdb-shm", "Test.mdb-wal"}));
     auto b = Database::open(dst);
     EXPECT_EQ(b->scalar("SELECT count(*) FROM Parts").toInt(), 3000);
     b->close();
-    EXPECT_DB_ERROR(backupDatabase(tmp.filePath("Mdb/None.mdb"), dst), K::FileMissing);
+    EXPECT_DB_ERROR(backupDatabase(tmp.filePath("Mdb/None.mdb"), tmp.filePath("Mdb/B2.mdb")), K::FileMissing);
     EXPECT_TRUE(checkIntegrity(dst));
 }
