@@ -24,6 +24,11 @@ public:
     model::UndoSnapshots& snapshots() { return m_snapshots; }
     GeometryContext& context() { return m_ctx; }
     void setRedraw(std::function<void()> redraw) { m_redraw = std::move(redraw); }
+    void redraw()
+    {
+        if (m_redraw)
+            m_redraw();
+    }
 
     // Working_table from the typed rows, and back. Throw DbError.
     void store();
