@@ -170,7 +170,10 @@ void compactInPlace(const QString& path)
         const QHash<QString, qint64> counts = rowCounts(*c);
         exec(*c, QStringLiteral("VACUUM INTO ?"), {tmp});
         verifyCopy(tmp, counts);
-        // Replaced while the lock is still held, so nobody writes in between.
+#ifdef Q_OS_WIN
+        c->close();  // Windows cannot replace a file that is open
+#endif
+        // Elsewhere the file is replaced while the lock is still held, so nobody writes in between.
         replaceFile(tmp, path);
     } catch (...) {
         removeWithCompanions(tmp);

@@ -486,7 +486,7 @@ struct Recordset::Impl {
         const int n = count();
         int found = -1;
         if (mode == Mode::Keys) {
-            const QString q = QStringLiteral("SELECT \"__vx_rowid\" FROM (%1) WHERE (%2)").arg(sql, condition);
+            const QString q = QStringLiteral("SELECT \"__vx_rowid\" FROM (%1\n) WHERE (%2\n)").arg(sql, condition);
             const quint64 v = conn->tableVersion(tableKey);
             const qint64 dv = dataVersion();
             if (q != findKey || !sameParams(cparams, findParams) || v != findVersion || conn->epoch != findEpoch || dv != findData) {
@@ -515,7 +515,7 @@ struct Recordset::Impl {
                 cols << QStringLiteral("?%1%2 AS %3")
                             .arg(i + 1)
                             .arg(fields[i].noCase ? QStringLiteral(" COLLATE VXNOCASE") : QString(), quoteIdent(fields[i].name));
-            const QString q = QStringLiteral("SELECT 1 FROM (SELECT %1) WHERE (%2)").arg(cols.join(QLatin1String(", ")), condition);
+            const QString q = QStringLiteral("SELECT 1 FROM (SELECT %1) WHERE (%2\n)").arg(cols.join(QLatin1String(", ")), condition);
             for (int i = start; i >= 0 && i < n; i += step) {
                 Stmt s(*conn, q);
                 for (int k = 0; k < fields.size(); ++k)
@@ -551,7 +551,9 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Record
     r.type = type;
     r.source = source;
     r.params = params;
-    const QString trimmed = source.trimmed();
+    QString trimmed = source.trimmed();
+    while (trimmed.endsWith(u';'))  // the query becomes a subquery for finds
+        trimmed = trimmed.chopped(1).trimmed();
     static const QRegularExpression queryHead(QStringLiteral("^(SELECT|WITH|VALUES)\\b|^\\("),
                                               QRegularExpression::CaseInsensitiveOption);
     const bool isQuery = queryHead.match(trimmed).hasMatch();
