@@ -98,7 +98,10 @@ struct Recordset::Impl {
     qint64 seenData = -1;
 
     int pos = 0;
-    bool deleted = false;  // the current row was deleted; pos is the row after it
+    // No current row, pos names the row after where it was: the current row
+    // was deleted, or a Seek found nothing (then sought tells which).
+    bool deleted = false;
+    bool sought = false;
     bool noMatch = false;
 
     // The rows a condition matched, kept while nothing changes so that a
@@ -143,7 +146,7 @@ struct Recordset::Impl {
     void requireCurrent() const
     {
         if (deleted)
-            throw rowDeleted();
+            throw sought ? noCurrent() : rowDeleted();
         if (atBof() || atEof())
             throw noCurrent();
     }
@@ -363,6 +366,7 @@ struct Recordset::Impl {
         fetchEntries();
         pos = 0;
         deleted = false;
+        sought = false;
     }
 
     void materialize()
@@ -467,6 +471,7 @@ struct Recordset::Impl {
         cancelEdit();
         curValid = false;
         deleted = false;
+        sought = false;
         noMatch = false;
         pos = 0;
         switch (mode) {
@@ -533,6 +538,7 @@ struct Recordset::Impl {
         if (found >= 0) {
             pos = found;
             deleted = false;
+            sought = false;
         }
     }
 };
@@ -634,6 +640,7 @@ void Recordset::moveFirst()
         throw noCurrent();
     d->pos = 0;
     d->deleted = false;
+    d->sought = false;
 }
 
 void Recordset::moveLast()
@@ -645,6 +652,7 @@ void Recordset::moveLast()
         throw noCurrent();
     d->pos = d->count() - 1;
     d->deleted = false;
+    d->sought = false;
 }
 
 void Recordset::moveNext()
@@ -654,6 +662,7 @@ void Recordset::moveNext()
     d->sync();
     if (d->deleted) {  // pos already names the row after the deleted one
         d->deleted = false;
+        d->sought = false;
         if (d->pos > d->count())
             d->pos = d->count();
         return;
@@ -670,6 +679,7 @@ void Recordset::movePrevious()
     d->sync();
     if (d->deleted) {
         d->deleted = false;
+        d->sought = false;
         d->pos = qMin(d->pos, d->count()) - 1;
         return;
     }
@@ -724,6 +734,7 @@ void Recordset::setBookmark(const QByteArray& bm)
         throw rowDeleted();
     d->pos = at;
     d->deleted = false;
+    d->sought = false;
 }
 
 // ---------------------------------------------------------------- finds
@@ -823,11 +834,18 @@ void Recordset::seek(SeekOp op, const QVariantList& keys)
         at = d->prefixBound(key, false) - 1;
         break;
     }
-    // A failed Seek keeps the position (the former engine left it undefined).
+    // After a failed Seek there is no current row, as in the former engine,
+    // so no caller reads the values of a row it did not ask for; the next
+    // move goes on from where the key would be.
     d->noMatch = at < 0;
     if (at >= 0) {
         d->pos = at;
         d->deleted = false;
+        d->sought = false;
+    } else {
+        d->pos = d->prefixBound(key, op == SeekOp::Greater || op == SeekOp::LessOrEqual);
+        d->deleted = true;
+        d->sought = true;
     }
 }
 
@@ -1004,6 +1022,7 @@ void Recordset::update()
                 d->entries.insert(at, std::move(e));
                 d->pos = at;  // the edited row stays current, at its new place
                 d->deleted = false;
+                d->sought = false;
                 d->markSeen();
             }
         }
@@ -1043,6 +1062,7 @@ void Recordset::deleteRecord()
         d->markSeen();
     }
     d->deleted = true;
+    d->sought = false;
     d->curValid = false;
     if (!gone)
         throw rowDeleted();

@@ -14,9 +14,11 @@
 // Positions: after moveNext past the last row eof() is true; moveNext at eof,
 // movePrevious at bof and moveFirst/moveLast on an empty set throw
 // NoCurrentRecord; an empty set has bof() and eof() both true. A failed find
-// or Seek sets noMatch() and keeps the current row (the former engine left it
-// undefined). A move, find or Seek cancels a pending edit. Bookmarks belong to
-// the recordset that gave them.
+// sets noMatch() and keeps the current row (the former engine left it
+// undefined). A failed Seek sets noMatch() and leaves no current row: reading
+// a field throws NoCurrentRecord, moveNext goes to the first key after the
+// sought one, movePrevious to the last before it. A move, find or Seek cancels
+// a pending edit. Bookmarks belong to the recordset that gave them.
 
 #include "platform/db/database.h"
 

@@ -98,8 +98,23 @@ TEST_F(CursorTest, SeekOnEveryOperator)
         rs->moveNext();  // on "a1"
         rs->seek(c.op, c.keys);
         EXPECT_EQ(rs->noMatch(), c.tag == nullptr);
-        EXPECT_EQ(rs->value("Tag").toString(), c.tag ? QString(c.tag) : QString("a1"));  // no match keeps the row
+        if (c.tag)
+            EXPECT_EQ(rs->value("Tag").toString(), c.tag);
+        else  // no current row: nothing is read from the row it was on before
+            EXPECT_DB_ERROR(rs->value("Tag"), K::NoCurrentRecord);
     }
+    // After a miss the next move goes on from where the key would be.
+    rs->seek(SeekOp::Equal, {"b", 0});
+    EXPECT_TRUE(rs->noMatch());
+    EXPECT_FALSE(rs->eof());
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Tag").toString(), "b1");
+    rs->seek(SeekOp::Equal, {"b", 0});
+    rs->movePrevious();
+    EXPECT_EQ(rs->value("Tag").toString(), "a3");
+    rs->seek(SeekOp::Equal, {"z"});
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
     EXPECT_DB_ERROR(rs->seek(SeekOp::Equal, {"a", 1, 2}), K::Sql);
     // Seek then step on in index order.
     rs->seek(SeekOp::GreaterOrEqual, {"b"});
