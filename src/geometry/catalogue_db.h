@@ -1,0 +1,40 @@
+#pragma once
+// The geometry's catalogue look-ups over the catalogue and glazing
+// databases: profiles (Find_Profile, GetGroupPar), the beam of a standard,
+// and the own-price information of blinds, sills, mosquito nets and glass
+// packs. Every look-up reads the database afresh; only Find_Profile
+// answers a repeated request from the profile slots.
+
+#include "geometry/geometry_context.h"
+
+namespace vx::db {
+class Database;
+}
+
+namespace vx::geometry {
+
+class CatalogueDb : public ProfileLookup, public CatalogueLookup {
+public:
+    // glazingDb may be null: every glass pack then reads as unknown.
+    CatalogueDb(db::Database& catalogDb, db::Database* glazingDb, LangTextFunction langText);
+
+    ProfileRec Find_Profile(const QString& code, const ProfileRecs& lastProfiles,
+                            model::EngineLog& log) override;
+    int16_t GetGroupPar(const QString& group, model::EngineLog& log);
+
+    OwnPriceInfo IsBlindOwnPrice(const QString& code, model::EngineLog& log) override;
+    OwnPriceInfo IsMosquitoOwnPrice(const QString& code, model::EngineLog& log) override;
+    OwnPriceInfo IsGlassOwnPrice(const QString& id, model::EngineLog& log) override;
+    bool IsSillOwnPrice(const QString& code, model::EngineLog& log) override;
+    double Standard_BeamPero(const QString& standard, model::EngineLog& log) override;
+
+private:
+    OwnPriceInfo ownPrice(db::Database& database, const QString& table, const QString& id,
+                          const char* name, model::EngineLog& log);
+
+    db::Database& m_catalog;
+    db::Database* m_glazing;
+    LangTextFunction m_langText;
+};
+
+}  // namespace vx::geometry

@@ -1,0 +1,104 @@
+#include "database/structure_source.h"
+#include "geometry/catalogue_db.h"
+#include "platform/db/database.h"
+#include "support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx::geometry;
+using vx::database::DbKind;
+
+namespace {
+
+class CatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString catalogPath = folder.filePath(QStringLiteral("catalog.mdb"));
+        const QString glazingPath = folder.filePath(QStringLiteral("Glasses.mdb"));
+        vx::database::createEmptyDatabase(DbKind::Catalog, catalogPath);
+        vx::database::createEmptyDatabase(DbKind::Glazing, glazingPath);
+        catalog = vx::db::Database::open(catalogPath);
+        glazing = vx::db::Database::open(glazingPath);
+        catalog->execute(QStringLiteral("INSERT INTO Frame (Id, Dim_in, Dim_out, Relation, gasket, Catalog, Variables) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                         {QStringLiteral("P100"), 50.0, 10.0, 1.0, 1, QStringLiteral("CAT"),
+                          QStringLiteral("Group2=G1")});
+        catalog->execute(QStringLiteral("INSERT INTO wing (Id, Dim_in, Dim_out, Relation, gasket) VALUES (?, ?, ?, ?, ?)"),
+                         {QStringLiteral("W70"), 70.0, 0.0, 1.0, 0});
+        catalog->execute(QStringLiteral("INSERT INTO Beam (Id, Dim_in, Dim_out, Relation, gasket) VALUES (?, ?, ?, ?, ?)"),
+                         {QStringLiteral("B60"), 60.0, 22.0, 1.0, 0});
+        catalog->execute(QStringLiteral("INSERT INTO Group2 (id, variables) VALUES (?, ?)"),
+                         {QStringLiteral("G1"), QStringLiteral("Optim2pc=2.5")});
+        catalog->execute(QStringLiteral("INSERT INTO Standart (Name, Corrections) VALUES (?, ?)"),
+                         {QStringLiteral("S1"), QStringLiteral("<B20><D0B20></D0B20></B20>"
+                                                               "<F21B20><D0F21B20>B60</D0F21B20></F21B20>")});
+        catalog->execute(QStringLiteral("INSERT INTO Blinds (id, variables) VALUES (?, ?)"),
+                         {QStringLiteral("BL1"), QStringLiteral("OwnFormula=0.6\r\nSmalGlFlag=1\r\nTextSmalGlass=0,3")});
+        catalog->execute(QStringLiteral("INSERT INTO Blinds (id, variables) VALUES (?, ?)"),
+                         {QStringLiteral("BL2"), QString()});
+        catalog->execute(QStringLiteral("INSERT INTO Sill (id, variables) VALUES (?, ?)"),
+                         {QStringLiteral("S10"), QStringLiteral("OwnFormula=1")});
+        glazing->execute(QStringLiteral("INSERT INTO gl_packed (Id, Variables) VALUES (?, ?)"),
+                         {QStringLiteral("4-16-4(x)"), QStringLiteral("OwnFormula=1.5")});
+        lookup = std::make_unique<CatalogueDb>(*catalog, glazing.get(), [](const QString& form, int id) {
+            return QStringLiteral("[%1 %2]").arg(form).arg(id);
+        });
+        log = vx::model::EngineLog([this](const vx::model::LogLine& l) { lines.append(l.text); });
+    }
+
+    vx::test::TempProgramFolder folder;
+    std::unique_ptr<vx::db::Database> catalog, glazing;
+    std::unique_ptr<CatalogueDb> lookup;
+    QStringList lines;
+    vx::model::EngineLog log;
+    ProfileRecs slots_{};
+};
+
+TEST_F(CatalogueTest, FindProfileFromTheTablesAndTheSlots)
+{
+    ProfileRec r = lookup->Find_Profile(QStringLiteral(" P100(white) "), slots_, log);
+    EXPECT_EQ(r.Id, QStringLiteral("P100(white)"));
+    EXPECT_EQ(r.Dim_in, 50);
+    EXPECT_EQ(r.Dim_out, 10);
+    EXPECT_EQ(r.Catalog, QStringLiteral("CAT"));
+    EXPECT_EQ(r.Gasket, 1);
+    EXPECT_EQ(r.Group2, QStringLiteral("G1"));
+    EXPECT_EQ(r.Optim2pc, 2);  // 2.5 goes to the even neighbour
+    EXPECT_EQ(lookup->Find_Profile(QStringLiteral("P100()"), slots_, log).Id, QStringLiteral("P100"));
+    EXPECT_EQ(lookup->Find_Profile(QStringLiteral("w70"), slots_, log).Dim_in, 70);  // case-blind like the tables
+
+    // A slot holding the bare id answers whatever colour is asked for.
+    slots_[SlotBeam].Id = QStringLiteral("P100");
+    slots_[SlotBeam].Dim_in = 999;
+    EXPECT_EQ(lookup->Find_Profile(QStringLiteral("P100(white)"), slots_, log).Dim_in, 999);
+
+    EXPECT_EQ(lookup->Find_Profile(QStringLiteral(" (red)"), slots_, log), ProfileRec{});
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(lookup->Find_Profile(QStringLiteral("NOPE"), slots_, log), ProfileRec{});
+    EXPECT_EQ(lines, QStringList{QStringLiteral("[Calc 2]NOPE[Calc 3]")});
+    EXPECT_EQ(log.ErrorCount, 1);
+}
+
+TEST_F(CatalogueTest, GroupsStandardsAndOwnPrices)
+{
+    EXPECT_EQ(lookup->GetGroupPar(QStringLiteral("G1"), log), 2);
+    EXPECT_EQ(lookup->GetGroupPar(QString(), log), 0);
+    EXPECT_EQ(lookup->GetGroupPar(QStringLiteral("G9"), log), 0);
+
+    EXPECT_EQ(lookup->Standard_BeamPero(QStringLiteral("S1"), log), 22);  // from F21B20
+    EXPECT_EQ(lookup->Standard_BeamPero(QStringLiteral("S9"), log), 0);
+
+    EXPECT_EQ(lookup->IsBlindOwnPrice(QStringLiteral("BL1(white)"), log), (OwnPriceInfo{1, 1, 0.3}));
+    EXPECT_EQ(lookup->IsBlindOwnPrice(QStringLiteral("BL2"), log), (OwnPriceInfo{0, 0, 0}));
+    EXPECT_EQ(lookup->IsBlindOwnPrice(QStringLiteral("BL9"), log), (OwnPriceInfo{0, 0, 0.5}));
+    EXPECT_EQ(lookup->IsMosquitoOwnPrice(QStringLiteral("M1"), log), (OwnPriceInfo{0, 0, 0.5}));
+    EXPECT_TRUE(lookup->IsSillOwnPrice(QStringLiteral("S10(white)"), log));
+    EXPECT_FALSE(lookup->IsSillOwnPrice(QStringLiteral("S11"), log));
+    // A glass pack id is searched as given, colour and all.
+    EXPECT_EQ(lookup->IsGlassOwnPrice(QStringLiteral("4-16-4(x)"), log).OwnFormula, 1);
+    EXPECT_EQ(lookup->IsGlassOwnPrice(QStringLiteral("4-16-4"), log), (OwnPriceInfo{0, 0, 0.5}));
+    EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
+}
+
+}  // namespace
