@@ -1,3 +1,4 @@
+#include "geometry/beam_cut.h"
 #include "geometry/cut_dimensions.h"
 #include "geometry/element_geometry.h"
 #include "geometry/frame_geometry.h"
@@ -258,6 +259,40 @@ TEST(FrameCut, NoValueOfAnEarlierFrameSurvives)
 // Hand-worked cut lists of the three realistic modules.
 TEST(FrameCut, RealisticModules)
 {
+    {
+        // Two-wing window 2100 x 1400: frame F60, mullion M80 at 700, a fixed
+        // light on the left and two wings W70 sharing 740 to 2040 at 1390.
+        GeometryFixture f(2100, 1400);
+        f.profiles.add(QStringLiteral("F60"), 60, 0);
+        f.profiles.add(QStringLiteral("M80"), 80, 0);
+        f.profiles.add(QStringLiteral("W70"), 70, 0);
+        Construction c;
+        c.newModule(2100, 1400, {});
+        const int32_t frame = placeFrame(c, 1, SubFrame);
+        setProfiles(c.at(frame), QStringLiteral("F60"));
+        c.at(frame).Variables = QStringLiteral("Pl=3");
+        const int32_t mullion = splitCell(c, 3, true, 700, QStringLiteral("M80"));
+        c.at(mullion).up_friend = c.at(mullion).Down_friend = 3;
+        placeWingGroup(c, 6, 2, SubWingDoubleFirst, 1);
+        c.at(7).X_down = c.at(7).Real_x_down = 1390;
+        for (int32_t wing : {8, 11})
+            setProfiles(c.at(wing), QStringLiteral("W70"));
+        c.at(8).Variables = QStringLiteral("Pl=3");
+        ASSERT_TRUE(Calc_From(c, false, f.ctx));
+        expectPieces(Fill_Frame_Dim(c, frame, f.ctx),
+                     {{PieceLeft, true, 1403, 45, 45}, {PieceDown, true, 2103, 45, 45},
+                      {PieceRight, true, 1403, 45, 45}, {PieceUp, true, 2103, 45, 45}});
+        // The first wing is 650 x 1280; the second takes Pl from the first.
+        expectPieces(Fill_Frame_Dim(c, 8, f.ctx),
+                     {{PieceLeft, true, 1283, 45, 45}, {PieceDown, true, 653, 45, 45},
+                      {PieceRight, true, 1283, 45, 45}, {PieceUp, true, 653, 45, 45}});
+        expectPieces(Fill_Frame_Dim(c, 11, f.ctx),
+                     {{PieceLeft, true, 1283, 45, 45}, {PieceDown, true, 653, 45, 45}});
+        const BeamDim m = Fill_Beam_Dim(c, mullion, f.ctx);
+        EXPECT_EQ(m.Cut_Length, 1280);
+        EXPECT_EQ(m.Angle1, 90);
+        EXPECT_TRUE(f.lines.empty()) << f.texts().join('\n').toStdString();
+    }
     {
         // Door with a side light: frame 1500 x 2200 (F60), mullion M80 at 1000,
         // a door wing W70 in the right piece; door wings butt at the bottom.
