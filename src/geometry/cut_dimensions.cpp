@@ -143,13 +143,16 @@ void computeCornerPiece(const Element& e, const Element& in, int corner, double 
     d.Cut_Length = L;
 }
 
-// The Variables of the first wing of a group of brother wings.
+// The Variables of the first wing of a group of brother wings: the members
+// of a group take three ids each, so it stands 3 x (Braders_n - 1) rows back.
 QString firstWingVariables(const Construction& c, const Element& wing)
 {
-    for (const auto& [id, e] : c.rows)
-        if (e.Typ == model::TypFrame && e.Braders_index == wing.Braders_index && e.Braders_n == 1)
-            return e.Variables;
-    throw CutFailure{QStringLiteral("no first wing of group %1").arg(wing.Braders_index)};
+    if (!wing.isWing())
+        return {};
+    const Element* first = c.find(wing.Id - 3 * (wing.Braders_n - 1));
+    if (!first)
+        throw CutFailure{QStringLiteral("no first wing of group %1").arg(wing.Braders_index)};
+    return first->Variables;
 }
 
 }  // namespace
