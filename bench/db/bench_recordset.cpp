@@ -93,8 +93,38 @@ void BM_SeekEach(benchmark::State& state)
     }
 }
 
+// Two cursors on a table of 1,000 rows, as construction code uses them: one
+// seeks, the other changes a neighbour row, so the first must see the change.
+void BM_SeekWhileAnotherCursorEdits(benchmark::State& state)
+{
+    static Fixture& f = fixture();
+    static bool made = false;
+    if (!made) {
+        f.db->execute(QStringLiteral("CREATE TABLE Work (Id LONG PRIMARY KEY, Val LONG)"));
+        Transaction tx = f.db->transaction();
+        for (int i = 0; i < 1000; ++i)
+            f.db->execute(QStringLiteral("INSERT INTO Work (Id, Val) VALUES (?, ?)"), {i, 0});
+        tx.commit();
+        made = true;
+    }
+    auto a = f.db->openRecordset(QStringLiteral("Work"), RecordsetType::Table);
+    auto b = f.db->openRecordset(QStringLiteral("Work"), RecordsetType::Table);
+    a->setIndex(QStringLiteral("PrimaryKey"));
+    b->setIndex(QStringLiteral("PrimaryKey"));
+    int i = 0;
+    for (auto _ : state) {
+        a->seek(SeekOp::Equal, {i % 1000});
+        b->seek(SeekOp::Equal, {(i + 1) % 1000});
+        b->edit();
+        b->setValue(1, a->value(1).toInt() + 1);
+        b->update();
+        ++i;
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_SeekWhileAnotherCursorEdits);
 BENCHMARK(BM_DynasetScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SnapshotScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableCursorScan)->Unit(benchmark::kMillisecond);

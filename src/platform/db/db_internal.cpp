@@ -143,15 +143,20 @@ void fnCounter(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, v);
 }
 
-void updateHook(void* p, int, const char*, const char* table, sqlite3_int64)
+void updateHook(void* p, int, const char*, const char* table, sqlite3_int64 rowid)
 {
     auto* c = static_cast<Conn*>(p);
     const QByteArray key = QByteArray::fromRawData(table, qsizetype(std::strlen(table)));
-    auto it = c->tableVersions.find(key);
-    if (it == c->tableVersions.end())
-        c->tableVersions.insert(QByteArray(table), 1);
-    else
-        ++it.value();
+    auto it = c->tableLogs.find(key);
+    if (it == c->tableLogs.end())
+        it = c->tableLogs.insert(QByteArray(table), Conn::TableLog());
+    Conn::TableLog& log = it.value();
+    ++log.version;
+    log.rowids.append(rowid);
+    if (log.rowids.size() > 1024) {
+        log.rowids.remove(0, 512);
+        log.base += 512;
+    }
 }
 
 void rollbackHook(void* p)

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QVector>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -33,7 +34,14 @@ struct Conn {
     // Row changes per table (update hook) and a counter for everything the
     // hook cannot see (rollbacks, schema changes): cursors use them to notice
     // that their ordered key list is stale.
-    QHash<QByteArray, quint64> tableVersions;
+    // The rows changed most recently, so that a cursor can catch up with a
+    // few changes without reading its whole table again.
+    struct TableLog {
+        quint64 version = 0;
+        quint64 base = 0;         // rowids[i] changed at version base + i + 1
+        QVector<qint64> rowids;
+    };
+    QHash<QByteArray, TableLog> tableLogs;
     quint64 epoch = 0;
     // The last Counter value given out by a Counter trigger.
     bool counterNoted = false;
@@ -44,7 +52,11 @@ struct Conn {
     ~Conn();
     void close();
     void ensureOpen() const;
-    quint64 tableVersion(const QByteArray& table) const { return tableVersions.value(table); }
+    quint64 tableVersion(const QByteArray& table) const
+    {
+        auto it = tableLogs.constFind(table);
+        return it == tableLogs.constEnd() ? 0 : it->version;
+    }
     QString fileName() const;
 };
 

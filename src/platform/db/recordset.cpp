@@ -280,20 +280,22 @@ struct Recordset::Impl {
         }
         markSeen();
     }
-    Entry readEntry(qint64 id)
+    // The key of one row; nullopt when the row is gone.
+    std::optional<Entry> readEntry(qint64 id)
     {
         QStringList cols;
         for (int k : keyCols)
             cols << quoteIdent(fields[k].column);
-        Entry e;
-        e.id = id;
         if (cols.isEmpty())
-            return e;
+            cols << QStringLiteral("1");
         Stmt s(*conn, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoteIdent(table)));
         s.bind(1, id);
-        if (s.step())
-            for (int k = 0; k < keyCols.size(); ++k)
-                e.key.append(s.raw(k));
+        if (!s.step())
+            return std::nullopt;
+        Entry e;
+        e.id = id;
+        for (int k = 0; k < keyCols.size(); ++k)
+            e.key.append(s.raw(k));
         return e;
     }
     int findEntry(qint64 id) const
@@ -303,24 +305,65 @@ struct Recordset::Impl {
                 return i;
         return -1;
     }
+    // Takes the present state of one row into the ordered list.
+    void refreshEntry(qint64 id)
+    {
+        const int old = findEntry(id);
+        if (old >= 0)
+            entries.removeAt(old);
+        if (std::optional<Entry> e = readEntry(id)) {
+            const int at = lowerBound(e->key, id);
+            entries.insert(at, std::move(*e));
+        }
+    }
+    // Applies the rows changed since the list was read, when the connection
+    // still remembers them and they are few; false when a full read is needed.
+    bool catchUp(quint64 version)
+    {
+        auto it = conn->tableLogs.constFind(tableKey);
+        if (it == conn->tableLogs.constEnd() || seenVersion < it->base)
+            return false;
+        const qsizetype from = qsizetype(seenVersion - it->base);
+        const qsizetype to = qsizetype(version - it->base);
+        if (to - from > qMax<qsizetype>(16, entries.size() / 8))
+            return false;
+        QSet<qint64> done;
+        for (qsizetype i = from; i < to; ++i) {
+            const qint64 id = it->rowids[i];
+            if (!done.contains(id)) {
+                done.insert(id);
+                refreshEntry(id);
+            }
+        }
+        return true;
+    }
     // Picks up changes made by anyone since the list was read, keeping the
     // position on the current row (or where it was, if it is gone).
     void sync()
     {
         if (mode != Mode::Cursor)
             return;
-        if (seenVersion == conn->tableVersion(tableKey) && seenEpoch == conn->epoch && seenData == dataVersion())
+        const quint64 version = conn->tableVersion(tableKey);
+        const qint64 data = dataVersion();
+        if (seenVersion == version && seenEpoch == conn->epoch && seenData == data)
             return;
         const int n = count();
-        if (pos < 0 || pos >= n) {
-            const bool atEnd = pos >= n && n > 0;
+        const bool atBofNow = pos < 0;
+        const bool atEofNow = pos >= n;
+        Entry here;
+        if (!atBofNow && !atEofNow)
+            here = entries[pos];
+        if (!(seenEpoch == conn->epoch && seenData == data && catchUp(version)))
             fetchEntries();
-            if (atEnd || (deleted && pos >= n))
-                pos = count();
+        markSeen();
+        if (atBofNow) {
+            pos = -1;
             return;
         }
-        const Entry here = entries[pos];
-        fetchEntries();
+        if (atEofNow) {
+            pos = count();
+            return;
+        }
         const int p = lowerBound(here.key, here.id);
         if (deleted) {
             pos = p;
@@ -336,6 +379,7 @@ struct Recordset::Impl {
         } else {
             pos = p;
             deleted = true;
+            sought = false;
         }
     }
     void setIndexFields(const IndexDef* idx)
@@ -991,11 +1035,12 @@ void Recordset::update()
             if (atEnd)
                 d->pos = d->count();  // EOF stays EOF
         } else {
-            Entry e = d->readEntry(id);
-            const int at = d->lowerBound(e.key, id);
-            d->entries.insert(at, std::move(e));
-            if (d->pos >= 0 && (d->deleted ? at < d->pos : at <= d->pos))
-                ++d->pos;
+            if (std::optional<Entry> e = d->readEntry(id)) {
+                const int at = d->lowerBound(e->key, id);
+                d->entries.insert(at, std::move(*e));
+                if (d->pos >= 0 && (d->deleted ? at < d->pos : at <= d->pos))
+                    ++d->pos;
+            }
             d->markSeen();
         }
         d->lastMod = encodeBookmark(id);
@@ -1014,15 +1059,13 @@ void Recordset::update()
                 throw rowDeleted();
             }
             if (d->mode == Mode::Cursor) {
-                const int old = d->findEntry(id);
-                if (old >= 0)
-                    d->entries.removeAt(old);
-                Entry e = d->readEntry(id);
-                const int at = d->lowerBound(e.key, id);
-                d->entries.insert(at, std::move(e));
-                d->pos = at;  // the edited row stays current, at its new place
-                d->deleted = false;
-                d->sought = false;
+                d->refreshEntry(id);
+                const int at = d->findEntry(id);
+                if (at >= 0) {
+                    d->pos = at;  // the edited row stays current, at its new place
+                    d->deleted = false;
+                    d->sought = false;
+                }
                 d->markSeen();
             }
         }

@@ -179,6 +179,36 @@ TEST_F(CursorTest, StepsCorrectlyWhileRowsAreAddedAndDeleted)
     EXPECT_TRUE(rs->eof());
 }
 
+TEST_F(CursorTest, TwoCursorsOnOneTableSeeEachOthersChanges)
+{
+    auto a = db->openRecordset("Rows", RecordsetType::Table);
+    auto b = db->openRecordset("Rows", RecordsetType::Table);
+    a->setIndex("GrpPos");
+    b->setIndex("GrpPos");
+    a->seek(SeekOp::Equal, {"a", 3});
+    b->seek(SeekOp::Equal, {"b", 1});
+    b->edit();
+    b->setValue("Grp", "a");  // moves b1 right after a3 in a's order
+    b->setValue("Pos", 4);
+    b->update();
+    b->seek(SeekOp::Equal, {"c"});
+    b->deleteRecord();
+    b->moveFirst();
+    b->addNew();
+    b->setValue("Grp", "a");
+    b->setValue("Pos", 2);
+    b->setValue("Tag", "a2");
+    b->update();
+    EXPECT_EQ(a->value("Tag").toString(), "a3");
+    a->movePrevious();
+    EXPECT_EQ(a->value("Tag").toString(), "a2");
+    a->moveNext();
+    a->moveNext();
+    EXPECT_EQ(a->value("Tag").toString(), "b1");
+    EXPECT_EQ(a->value("Pos").toInt(), 4);
+    EXPECT_EQ(tags(*a), QStringList({"null5", "a1", "a2", "a3", "b1", "b2", "b2'"}));
+}
+
 TEST_F(CursorTest, SeesWritesOfAnotherConnection)
 {
     auto rs = db->openRecordset("Rows", RecordsetType::Table);
