@@ -502,6 +502,8 @@ void Transaction::commit()
         throw DbError(DbError::Kind::Sql, QStringLiteral("The transaction has already ended."));
     Conn& c = *m_db->d->conn;
     c.ensureOpen();
+    if (c.txDepth <= m_depth)
+        throw DbError(DbError::Kind::Sql, QStringLiteral("The transaction was already rolled back with an outer one in '%1'.").arg(c.fileName()));
     if (c.txDepth != m_depth + 1)
         throw DbError(DbError::Kind::Sql, QStringLiteral("An inner transaction is still open in '%1'.").arg(c.fileName()));
     if (m_depth == 0)
@@ -518,8 +520,8 @@ void Transaction::rollback()
         throw DbError(DbError::Kind::Sql, QStringLiteral("The transaction has already ended."));
     Conn& c = *m_db->d->conn;
     m_done = true;
-    if (!c.db)
-        return;
+    if (!c.db || c.txDepth <= m_depth)
+        return;  // already undone with an outer scope
     // Inner scopes left open are rolled back with this one.
     c.txDepth = m_depth;
     ++c.epoch;

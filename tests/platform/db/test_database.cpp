@@ -311,6 +311,20 @@ TEST_F(DbTest, NestedTransactionsAreSavepoints)
         // leaving without commit rolls back the committed savepoint too
     }
     EXPECT_EQ(count(), 3);
+    {
+        Transaction outer = db->transaction();
+        Transaction inner = db->transaction();
+        addPart("G");
+        outer.rollback();  // takes the inner scope with it
+        EXPECT_DB_ERROR(inner.commit(), K::Sql);
+    }
+    {
+        Transaction t = db->transaction();  // a real transaction again, not a savepoint
+        addPart("H");
+        t.commit();
+    }
+    EXPECT_EQ(count(), 4);
+    EXPECT_DB_ERROR(db->execute("ROLLBACK"), K::Sql);  // nothing left open
 }
 
 // ------------------------------------------------------------ table definitions
