@@ -10,6 +10,7 @@
 #include "geometry/vb_math.h"
 #include "platform/vb/vb_number.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -56,15 +57,24 @@ void minimumArea(const OwnPriceInfo& info, double& area)
         area = info.TextSmalGlass;
 }
 
-// Four extensions "upper;lower;left;right"; fewer parts end the pass.
-std::array<double, 4> extensions(QString text)
+// Four extensions "upper;lower;left;right"; fewer parts end the pass, and
+// so does a part that is no number when strict (the nets' extensions).
+std::array<double, 4> extensions(QString text, bool strict)
 {
     if (text.trimmed().isEmpty())
         text = QStringLiteral("0;0;0;0");
     const QStringList parts = text.split(u';');
     if (parts.size() < 4)
         throw TotalsFailure{QStringLiteral("Subscript out of range")};
-    return {number(parts[0]), number(parts[1]), number(parts[2]), number(parts[3])};
+    static const QRegularExpression numeric(
+        QStringLiteral("^\\s*[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][-+]?\\d+)?\\s*$"));
+    std::array<double, 4> out{};
+    for (int i = 0; i < 4; ++i) {
+        if (strict && !numeric.match(parts[i]).hasMatch())
+            throw TotalsFailure{QStringLiteral("Type mismatch")};
+        out[i] = number(parts[i]);
+    }
+    return out;
 }
 
 bool counts(const FrameDim& p) { return p.Present && !p.Profile.trimmed().isEmpty(); }
@@ -128,7 +138,7 @@ ModulTotals Calc_m2(Construction& c, const ThermalHandValues& hand, GeometryCont
                     (IsExtendedOpen(c, id, e.Path) ? nestedWingArea : outerWingArea) += designArea(e);
                     const QString net = key(e.exNodes, "Mosquito00");
                     if (!net.trimmed().isEmpty()) {
-                        const auto ext = extensions(key(e.exNodes, "Mosquito00CrC"));
+                        const auto ext = extensions(key(e.exNodes, "Mosquito00CrC"), true);
                         const OwnPriceInfo info = ctx.catalogue
                             ? ctx.catalogue->IsMosquitoOwnPrice(net, ctx.log) : OwnPriceInfo{};
                         double width = vb::Round(e.Real_x_down - e.Real_x_up, 0) + ext[2] + ext[3];
@@ -272,7 +282,7 @@ ModulTotals Calc_m2(Construction& c, const ThermalHandValues& hand, GeometryCont
                     }
                     if (!any)
                         left = top = right = bottom = 0;
-                    const auto ext = extensions(key(e.exNodes, "BlindS00CrC"));
+                    const auto ext = extensions(key(e.exNodes, "BlindS00CrC"), false);
                     const int32_t l = vb::CLng(vb::CLng(left) - ext[2]);
                     const int32_t tp = vb::CLng(vb::CLng(top) - ext[0]);
                     const int32_t r = vb::CLng(vb::CLng(right) + ext[3]);

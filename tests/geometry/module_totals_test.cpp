@@ -175,7 +175,16 @@ TEST(ModuleTotals, MinimumAreasNetsAndBlinds)
     EXPECT_EQ(f.ctx.totals.Modul_N_OPMosquito, 1);
     EXPECT_NEAR(f.ctx.totals.Modul_M2_OPMosquito, 1.61 * 1.0, 1e-12);
 
+    // Extensions may use either decimal separator.
+    c.at(wing).exNodes = QStringLiteral("Mosquito00=NET\r\nMosquito00CrC=0;0;2,5;2.5");
+    ASSERT_TRUE(Calc_From(c, false, f.ctx));
+    EXPECT_NEAR(f.ctx.totals.Modul_M2_OPMosquito, 1.605 * 1.0, 1e-12);
+
     // A malformed extension text ends the pass: no partial totals.
+    c.at(wing).exNodes = QStringLiteral("Mosquito00=NET\r\nMosquito00CrC=0;0;x;5");
+    EXPECT_TRUE(Calc_From(c, false, f.ctx));
+    EXPECT_FALSE(f.ctx.totals.valid);
+    EXPECT_EQ(f.texts().last(), QStringLiteral("Error Calc_m2:  - Type mismatch"));
     c.at(wing).exNodes = QStringLiteral("Mosquito00=NET\r\nMosquito00CrC=1;2");
     EXPECT_TRUE(Calc_From(c, false, f.ctx));
     EXPECT_FALSE(f.ctx.totals.valid);

@@ -199,3 +199,47 @@ TEST(ModulCorners, CutArcAndRemove)
 }
 
 }  // namespace
+
+namespace {
+
+// Bevels of 200 x 200 at each corner of a 1000 x 800 module, against
+// rectangles that meet them in each case; worked out by hand.
+TEST(OutlinePolygon, BevelCasesOfEveryCorner)
+{
+    struct Case {
+        const char* what;
+        int corner;
+        double x1, y1, x2, y2;
+        CornerItem item;
+        bool up, left, right, down;  // sides still present
+    };
+    const Case cases[] = {
+        {"up-right A", UpRight, 0, 0, 1000, 800, {1, 800, 0, 1000, 200, 0, 0}, true, true, true, true},
+        {"up-right B", UpRight, 0, 0, 1000, 100, {1, 800, 0, 900, 100, 0, 0}, true, true, false, true},
+        {"up-right C", UpRight, 850, 0, 1000, 800, {1, 850, 50, 1000, 200, 0, 0}, false, true, true, true},
+        {"up-right gone", UpRight, 900, 0, 1000, 50, {}, false, false, false, false},
+        {"down-right A", DownRight, 0, 0, 1000, 800, {1, 1000, 600, 800, 800, 0, 0}, true, true, true, true},
+        {"down-right B", DownRight, 0, 700, 1000, 800, {1, 900, 700, 800, 800, 0, 0}, true, true, false, true},
+        {"down-right C", DownRight, 900, 0, 1000, 800, {1, 1000, 600, 900, 700, 0, 0}, true, true, true, false},
+        {"down-right gone", DownRight, 950, 750, 1000, 800, {}, false, false, false, false},
+        {"down-left A", DownLeft, 0, 0, 1000, 800, {1, 200, 800, 0, 600, 0, 0}, true, true, true, true},
+    };
+    for (const Case& k : cases) {
+        ModuleShape m{1000, 800, {}};
+        EngineLog log;
+        Cut_Corner_Add(m, 200, 200, int16_t(kCornerNumberUpLeft + k.corner), log);
+        OutlineInput in = box(k.x1, k.y1, k.x2, k.y2);
+        in.b[k.corner] = m.corners[k.corner].b;
+        const OutlinePoly p = Calc_poligon(in, m, log);
+        const CornerItem& item = k.corner == UpRight ? p.Up_right
+                               : k.corner == DownRight ? p.Down_right : p.Down_left;
+        EXPECT_EQ(item, k.item) << k.what;
+        EXPECT_EQ(p.Up_present, k.up) << k.what;
+        EXPECT_EQ(p.Left_present, k.left) << k.what;
+        EXPECT_EQ(p.Right_present, k.right) << k.what;
+        EXPECT_EQ(p.Down_present, k.down) << k.what;
+        EXPECT_EQ(log.ErrorCount, 0) << k.what;
+    }
+}
+
+}  // namespace
