@@ -396,7 +396,10 @@ struct Recordset::Impl {
                 keyCols.append(i);
                 keyNoCase.append(fields[i].noCase);
                 cols << quoteIdent(fields[i].column);
-                order << quoteIdent(fields[i].column);
+                // Spelled out so the order always matches compareStored, also
+                // for columns this layer did not declare.
+                order << quoteIdent(fields[i].column)
+                             + (fields[i].noCase ? QStringLiteral(" COLLATE VXNOCASE") : QStringLiteral(" COLLATE BINARY"));
             }
         }
         order << QStringLiteral("rowid");

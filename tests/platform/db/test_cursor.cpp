@@ -209,6 +209,21 @@ TEST_F(CursorTest, TwoCursorsOnOneTableSeeEachOthersChanges)
     EXPECT_EQ(tags(*a), QStringList({"null5", "a1", "a2", "a3", "b1", "b2", "b2'"}));
 }
 
+TEST_F(CursorTest, SeekOnATableDeclaredWithoutThisLayersTypes)
+{
+    db->execute("CREATE TABLE Raw (Name TEXT, N INTEGER)");
+    db->execute("CREATE INDEX \"Raw.ByName\" ON Raw (Name)");
+    for (const char* n : {"b", "A", "C", "a"})
+        db->execute("INSERT INTO Raw (Name, N) VALUES (?, 1)", {n});
+    auto rs = db->openRecordset("Raw", RecordsetType::Table);
+    rs->setIndex("ByName");
+    rs->seek(SeekOp::GreaterOrEqual, {"B"});
+    ASSERT_FALSE(rs->noMatch());
+    EXPECT_EQ(rs->value("Name").toString(), "b");
+    rs->moveNext();
+    EXPECT_EQ(rs->value("Name").toString(), "C");
+}
+
 TEST_F(CursorTest, SeesWritesOfAnotherConnection)
 {
     auto rs = db->openRecordset("Rows", RecordsetType::Table);
