@@ -80,9 +80,12 @@ struct Engine {
     Construction c;
     Engine(int columns, int rows)
     {
-        profiles.table.insert(QStringLiteral("F60"), ProfileRec{60, 0, {}, QStringLiteral("F60")});
-        profiles.table.insert(QStringLiteral("M80"), ProfileRec{80, 0, {}, QStringLiteral("M80")});
-        profiles.table.insert(QStringLiteral("W70"), ProfileRec{70, 0, {}, QStringLiteral("W70")});
+        for (auto [id, dimIn] : {std::pair{"F60", 60.0}, std::pair{"M80", 80.0}, std::pair{"W70", 70.0}}) {
+            ProfileRec r;
+            r.Id = QString::fromLatin1(id);
+            r.Dim_in = dimIn;
+            profiles.table.insert(r.Id, r);
+        }
         ctx.profiles = &profiles;
         ctx.module.width = 3000;
         ctx.module.height = 2400;
