@@ -465,9 +465,10 @@ Transaction Database::transaction()
 {
     Conn& c = *d->conn;
     const int depth = c.txDepth;
-    if (depth == 0)
+    if (depth == 0) {
         exec(c, QStringLiteral("BEGIN IMMEDIATE"));
-    else
+        c.txDataVersion = dataVersion(c);
+    } else
         exec(c, QStringLiteral("SAVEPOINT vx_sp_%1").arg(depth));
     ++c.txDepth;
     return Transaction(this, depth);

@@ -260,6 +260,13 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
     return c;
 }
 
+qint64 dataVersion(Conn& c)
+{
+    Stmt s(c, QStringLiteral("PRAGMA data_version"));
+    s.step();
+    return s.raw(0).toLongLong();
+}
+
 // ---------------------------------------------------------------- errors
 
 DbError makeError(const Conn& c, int rc, const QString& context)

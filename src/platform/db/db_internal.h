@@ -48,6 +48,7 @@ struct Conn {
     qint64 counterRowid = 0;
     qint64 counterValue = 0;
     int txDepth = 0;
+    qint64 txDataVersion = -1;  // other connections' commits seen when the transaction began
 
     ~Conn();
     void close();
@@ -68,6 +69,9 @@ struct OpenOptions {
 };
 // Opens and checks that the file is a database (reads its schema).
 std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt);
+
+// Changes whenever another connection commits to the file.
+qint64 dataVersion(Conn& c);
 
 [[noreturn]] void throwError(const Conn& c, int rc, const QString& context = {});
 DbError makeError(const Conn& c, int rc, const QString& context = {});

@@ -213,12 +213,8 @@ struct Recordset::Impl {
     }
 
     // ------------------------------------------------------------ table cursor
-    qint64 dataVersion()
-    {
-        Stmt s(*conn, QStringLiteral("PRAGMA data_version"));
-        s.step();
-        return s.raw(0).toLongLong();
-    }
+    // Inside this connection's write transaction nobody else can commit.
+    qint64 dataVersion() { return conn->txDepth > 0 ? conn->txDataVersion : detail::dataVersion(*conn); }
     void markSeen()
     {
         seenVersion = conn->tableVersion(tableKey);
