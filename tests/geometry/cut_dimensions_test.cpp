@@ -350,3 +350,34 @@ TEST(FrameCut, RealisticModules)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameCut, ClosingRoundingSendsHalvesToEven)
+{
+    GeometryFixture f(2000, 2000);
+    Construction c;
+    Element e;
+    e.Id = 2;
+    e.Typ = TypFrame;
+    e.Up_command = 1;
+    e.Up_X2 = 1002.5;
+    e.Down_command = 1;
+    e.Down_X1 = 1003.5;
+    e.Left_command = 1;
+    e.Left_Y1 = 2.5;
+    Element in = e;  // no profile width: the ends get no angle and no allowance
+    in.Id = 3;
+    in.Typ = TypCell;
+    c.put(e);
+    c.put(in);
+    const FrameDims d = Fill_Frame_Dim(c, 2, f.ctx);
+    ASSERT_TRUE(d.valid);
+    EXPECT_EQ(d.piece[PieceUp].Cut_Length, 1002);
+    EXPECT_EQ(d.piece[PieceDown].Cut_Length, 1004);
+    EXPECT_EQ(d.piece[PieceLeft].Cut_Length, 2);
+    EXPECT_EQ(d.piece[PieceUp].Base_Length, 1002.5);  // the base keeps its fraction
+    EXPECT_EQ(d.piece[PieceUp].Angle1, 0);
+}
+
+}  // namespace
