@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -337,6 +338,17 @@ bool Main_form::eventFilter(QObject* watched, QEvent* event)
         && (watched == m_bottomBar || m_bottomPanels.contains(qobject_cast<QLabel*>(watched))))
         m_model.statusBar1().Click();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Main_form::closeEvent(QCloseEvent* event)
+{
+    // The shutdown never cancels a close.
+    if (m_closeHandler) {
+        const std::function<void()> handler = std::move(m_closeHandler);
+        m_closeHandler = nullptr;
+        handler();
+    }
+    event->accept();
 }
 
 void Main_form::SetMenuCaptions()

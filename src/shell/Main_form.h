@@ -43,8 +43,13 @@ public:
     // The menu action of an item (a submenu's own action for a submenu).
     QAction* menuAction(const QString& name) const { return m_actions.value(name); }
 
+    // Runs when the window is closed through the window system (the
+    // program's shutdown); the window closes afterwards in any case.
+    void setCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
@@ -64,6 +69,7 @@ private:
     QList<QAction*> m_separators;
     QList<StatusPanelButton*> m_topPanels;   // index 0 = panel 1; the spacer is null
     QList<QLabel*> m_bottomPanels;
+    std::function<void()> m_closeHandler;
 };
 
 }  // namespace vx::shell

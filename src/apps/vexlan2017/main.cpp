@@ -1,13 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "shell/vexlan_program.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vexlan2017"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Vexlan2017"));
-    w.resize(1024, 768);
-    w.show();
-    return app.exec();
+    return vx::shell::runVexlan(argc, argv);
 }

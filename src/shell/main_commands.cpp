@@ -1,0 +1,220 @@
+#include "shell/main_commands.h"
+
+#include "common/message_log.h"
+#include "common/program_state.h"
+#include "common/user_settings.h"
+#include "database/program_folder.h"
+#include "database/structure_upgrade.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/settings/settings_store.h"
+#include "platform/system/system_services.h"
+#include "platform/ui/dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vx::shell {
+
+using vx::db::Database;
+
+namespace {
+
+struct DbCode {
+    std::unique_ptr<Database> vx::common::ProgramState::*db;
+    QString vx::common::ProgramState::*path;
+    const char* kindWord;
+    const char* key;
+    const char* title;
+    const char* testKind;
+};
+
+const DbCode* dbCode(int code)
+{
+    using S = vx::common::ProgramState;
+    static const DbCode codes[] = {
+        {&S::CatalogDb, &S::CatalogDbPath, "Vexlan", vx::database::kCatalogDbKey, " Select Vexlan Database ", "catalog"},
+        {&S::OffersDb, &S::OffersDbPath, "Offerts", vx::database::kOffersDbKey, " Select Offerts Database ", "offers"},
+        {&S::GlazingDb, &S::GlazingDbPath, "Glasses", vx::database::kGlazingDbKey, " Select Glazing Database ", "glasses"},
+        {&S::StoreDb, &S::StoreDbPath, "Sklad", vx::database::kStoreDbKey, " Select Store Database ", "store"},
+    };
+    return code >= 1 && code <= 4 ? &codes[code - 1] : nullptr;
+}
+
+}  // namespace
+
+MainCommands::MainCommands(ShellContext ctx, vx::sys::DesktopOpener& opener) : m_ctx(ctx), m_opener(opener) {}
+
+bool MainCommands::Openpdf(const QString& path)
+{
+    try {
+        return m_opener.open(path);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool MainCommands::OpenBrowser(const QString& address)
+{
+    QString a = address;
+    if (!a.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
+        a = QStringLiteral("http://") + a;
+    try {
+        return m_opener.open(a);
+    } catch (...) {
+        return false;
+    }
+}
+
+QString MainCommands::webPage(const QString& path) const
+{
+    // Read without writing a default back: there is no host to write.
+    QString host = m_ctx.settings.store()
+                       .getSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"),
+                                   QString::fromLatin1(kWebHostKey))
+                       .trimmed();
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    if (host.isEmpty())
+        return QString();
+    if (!host.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
+        host = QStringLiteral("https://") + host;
+    return host + path;
+}
+
+void MainCommands::mnu_help_manual_Click()
+{
+    try {
+        const QString name = m_ctx.state.LangIndex == 1 ? QStringLiteral("Vexlan_bg.chm") : QStringLiteral("Vexlan_en.chm");
+        const QString path = QDir(m_ctx.state.ProgramFolder).filePath(name);
+        if (QFileInfo::exists(path)) {
+            Openpdf(path);
+            return;
+        }
+        const QString docs = webPage(QStringLiteral("/download/documentation"));
+        if (docs.isEmpty())
+            return;
+        if (m_ctx.dialogs.msgBox(mainText(m_ctx, 130), vx::ui::vbYesNo, QStringLiteral("Vexlan")) == vx::ui::vbYes)
+            OpenBrowser(docs);
+    } catch (...) {
+    }
+}
+
+void MainCommands::mnu_help_website_Click()
+{
+    try {
+        const QString page = webPage(QString());
+        if (!page.isEmpty())
+            OpenBrowser(page);
+    } catch (...) {
+        m_ctx.log.LogMessage(QStringLiteral("Error mnu_help_website_Click"), QString(), 0, true);
+    }
+}
+
+void MainCommands::mnuAdmin_ZelmarSupport_Click()
+{
+    try {
+        const QString page = webPage(QStringLiteral("/forum"));
+        if (!page.isEmpty())
+            OpenBrowser(page);
+    } catch (...) {
+    }
+}
+
+bool MainCommands::mnu_Options_Click()
+{
+    try {
+        const vx::common::ProgramState& st = m_ctx.state;
+        if (st.CurOfferId > 0 && st.CurModulId > 0 && openModule && !openModule->locked()) {
+            const int answer = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNo, vx::ui::vbNo);
+            if (answer == vx::ui::vbYes && saveModule)
+                saveModule();
+        }
+        QString error;
+        if (!m_ctx.system.startProgram(m_ctx.system.adminProgramPath(), {QStringLiteral("0"), QStringLiteral("1")}, &error))
+            throw std::runtime_error(error.toStdString());
+    } catch (...) {
+        m_ctx.log.LogMessage(QStringLiteral("Error mnu_Options_Click"), QString(), 0, true);
+        return false;
+    }
+    if (endProcess)
+        endProcess();
+    return true;
+}
+
+void MainCommands::mnu_DR_Click()
+{
+    struct Pair {
+        const char* first;
+        const char* second;
+        const char* from;
+        int message;
+    };
+    static const Pair pairs[] = {
+        {"Frame", "Beam", "Frame", 67},      {"Frame", "wing", "Frame", 68},
+        {"wing", "Beam", "wing", 69},        {"Frame", "Accessories", "Frame", 70},
+        {"wing", "Accessories", "wing", 71}, {"Accessories", "Beam", "Beam", 72},
+    };
+    vx::common::MessageLog& log = m_ctx.log;
+    try {
+        log.LogMessage(mainText(m_ctx, 66), QString(), 0, true);
+        Database* db = m_ctx.state.CatalogDb.get();
+        if (!db)
+            throw std::runtime_error("the catalogue is not open");
+        for (const Pair& p : pairs) {
+            // Fixed table names only; no value enters the statement.
+            const QString sql = QStringLiteral("SELECT %3.id FROM %1 INNER JOIN %2 ON %1.id = %2.id")
+                                    .arg(QLatin1String(p.first), QLatin1String(p.second), QLatin1String(p.from));
+            auto rs = db->openRecordset(sql, vx::db::RecordsetType::Snapshot);
+            const QString what = mainText(m_ctx, p.message);
+            for (; !rs->eof(); rs->moveNext())
+                log.LogMessage(QLatin1Char('\t') + rs->value(0).toString() + QLatin1Char('\t') + what, QString(), 0, true);
+        }
+    } catch (const vx::db::DbError& e) {
+        log.LogMessage(QStringLiteral("Error mnu_DR_Click ") + e.message(), QString(), 0, true);
+    } catch (const std::exception& e) {
+        log.LogMessage(QStringLiteral("Error mnu_DR_Click ") + QString::fromLocal8Bit(e.what()), QString(), 0, true);
+    }
+}
+
+bool MainCommands::Check_Right_DB(int code)
+{
+    const DbCode* c = dbCode(code);
+    if (!c)
+        return false;
+    try {
+        Database* db = (m_ctx.state.*(c->db)).get();
+        if (!db)
+            throw std::runtime_error("not open");
+        auto rs = db->openRecordset(QStringLiteral("SELECT Value FROM Propertis WHERE id = ?"),
+                                    vx::db::RecordsetType::Snapshot, {1});
+        if (rs->eof())
+            return false;
+        return rs->value(0).toString().trimmed() == QLatin1String(c->kindWord);
+    } catch (...) {
+        m_ctx.log.LogMessage(QStringLiteral(" Error in Check_Right_DB - main "), QString(), 0, true);
+        return false;
+    }
+}
+
+void MainCommands::Check_DbS1111111111(int code)
+{
+    const DbCode* c = dbCode(code);
+    if (!c)
+        return;
+    QString& path = m_ctx.state.*(c->path);
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        return;
+    const QString chosen = m_ctx.dialogs.openFileName(QString::fromLatin1(c->title), QFileInfo(path).absolutePath(),
+                                                      QStringLiteral("Databases (*.mdb)"));
+    if (chosen.isEmpty())
+        return;  // cancelled: nothing changes
+    vx::database::UpgradeServices services;
+    services.dialogs = &m_ctx.dialogs;
+    if (vx::database::TestDatabases(chosen, true, false, services) != QLatin1String(c->testKind))
+        return;
+    path = chosen;
+    m_ctx.settings.SaveStatusSetting(QString::fromLatin1(c->key), QDir::toNativeSeparators(chosen));
+}
+
+}  // namespace vx::shell

@@ -1,0 +1,56 @@
+#pragma once
+// The main window's own commands: help files and the maker's web pages, the
+// hand-over to the administration program, the duplicate-id check of the
+// catalogue, and the check and choice of the four database files.
+
+#include "shell/shell_context.h"
+
+#include <functional>
+
+namespace vx::shell {
+
+// The setting that names the maker's web host (section Status); there is no
+// built-in host, and without one the web commands are not offered.
+inline constexpr const char* kWebHostKey = "Web host";
+
+class MainCommands {
+public:
+    // opener: the desktop's default application (a recording one in tests).
+    MainCommands(ShellContext ctx, vx::sys::DesktopOpener& opener);
+
+    // Hooks of module storage: the open module (null: none changed) and its save.
+    const OpenModule* openModule = nullptr;
+    std::function<void()> saveModule;
+    // Ends the program at once, without the shutdown sequence.
+    std::function<void()> endProcess;
+
+    bool Openpdf(const QString& path);
+    // "http://" is put in front of an address that does not begin with "http".
+    bool OpenBrowser(const QString& address);
+
+    // The maker's pages: "https://" host and the path; empty without a host.
+    QString webPage(const QString& path) const;
+    bool hasWebHost() const { return !webPage(QString()).isEmpty(); }
+
+    void mnu_help_manual_Click();
+    void mnu_help_website_Click();
+    void mnuAdmin_ZelmarSupport_Click();
+    // Admin > Options: offers to save the open module, starts the
+    // administration program with "0 1" and ends. Returns false (and logs)
+    // when the administration program could not be started: the program runs on.
+    bool mnu_Options_Click();
+    // Catalog > Duplicate Records.
+    void mnu_DR_Click();
+
+    // Database codes: 1 catalogue, 2 offers, 3 glazing, 4 store.
+    bool Check_Right_DB(int code);
+    // Asks for the file of a database whose configured file is unusable and
+    // stores the choice when the database test accepts it.
+    void Check_DbS1111111111(int code);
+
+private:
+    ShellContext m_ctx;
+    vx::sys::DesktopOpener& m_opener;
+};
+
+}  // namespace vx::shell

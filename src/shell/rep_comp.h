@@ -1,0 +1,15 @@
+#pragma once
+// Repair and compaction of one closed database file in place. The file is
+// only ever replaced by a complete, checked copy: a failure keeps it as it was.
+
+#include "shell/shell_context.h"
+
+namespace vx::shell {
+
+// Repairs (a damaged file is set aside under a dated name and rebuilt from
+// what can be read) and compacts path. Every handle on the file must be
+// closed first. Returns false after a failure, which is logged with the
+// main window's texts 76 and 77.
+bool Rep_Comp(const ShellContext& ctx, const QString& path);
+
+}  // namespace vx::shell

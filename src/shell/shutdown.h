@@ -1,0 +1,52 @@
+#pragma once
+// The main program's shutdown (MDIForm_Unload): the work tables emptied, the
+// undo snapshots dropped, the settings backed up, week-old events purged,
+// the databases closed and the work database repaired and compacted.
+
+#include "shell/shell_context.h"
+
+#include <functional>
+
+namespace vx::model {
+class UndoSnapshots;
+}
+
+namespace vx::shell {
+
+struct ShutdownHooks {
+    // The undo counters of the construction being edited; null: none kept.
+    vx::model::UndoSnapshots* undo = nullptr;
+    // The open module; null: no module is changed.
+    const OpenModule* openModule = nullptr;
+    // Saves the open module (the Module > Save command).
+    std::function<void()> saveModule;
+    std::function<void()> savePlacement;
+    // Unloads the windows that stay behind (standards tree pop-up, drawing viewer).
+    std::function<void()> unloadWindows;
+};
+
+class MainShutdown {
+public:
+    MainShutdown(ShellContext ctx, ShutdownHooks hooks);
+
+    // Before the window closes through the window system: remembers whether
+    // the module information window was open.
+    void QueryUnload(bool infoFormLoaded);
+
+    // Closing (window system or menu Exit) with an open, changed, unlocked
+    // module asks whether to save it; Yes saves. Returns the answer, or 0
+    // when nothing was asked.
+    int askToSaveModule();
+
+    // The shutdown sequence; every step runs whatever the earlier ones did.
+    // The caller ends the program afterwards.
+    void MDIForm_Unload();
+
+    static bool isSnapshotTable(const QString& name);
+
+private:
+    ShellContext m_ctx;
+    ShutdownHooks m_hooks;
+};
+
+}  // namespace vx::shell

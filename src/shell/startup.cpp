@@ -1,0 +1,415 @@
+#include "shell/startup.h"
+
+#include "common/language_texts.h"
+#include "common/message_log.h"
+#include "common/program_state.h"
+#include "common/user_settings.h"
+#include "common/val_num.h"
+#include "database/program_folder.h"
+#include "database/structure_upgrade.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/settings/settings_store.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/vb_number.h"
+#include "shell/main_form_model.h"
+#include "shell/rep_comp.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+namespace vx::shell {
+
+using vx::db::Database;
+using vx::db::DbError;
+using vx::db::RecordsetType;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Vexlan");
+const QString kStatus = QStringLiteral("Status");
+
+QString storedStatus(vx::common::UserSettings& settings, const QString& key)
+{
+    return settings.store().getSetting(QString::fromLatin1(vx::settings::kAppName), kStatus, key);
+}
+
+void run(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+
+// Steps after the shared cursors: a failing one is skipped in silence.
+template <typename Fn>
+void quietly(Fn&& fn)
+{
+    try {
+        fn();
+    } catch (...) {
+    }
+}
+
+bool isFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+}  // namespace
+
+QString mainText(const ShellContext& ctx, int number)
+{
+    return vx::common::LangText(ctx.state, QStringLiteral("Main_form"), number);
+}
+
+MainStartup::MainStartup(ShellContext ctx, MainFormModel& form, StartupHooks hooks, QString programName)
+    : m_ctx(ctx), m_form(form), m_hooks(std::move(hooks)), m_programName(std::move(programName))
+{
+}
+
+bool MainStartup::startedByAdmin(const QString& commandLine)
+{
+    const QString padded = QLatin1Char(' ') + commandLine + QLatin1Char(' ');
+    return padded.contains(QLatin1String(" 1 "));
+}
+
+bool MainStartup::isNewProgramFolder(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const char* name : {"Zova2017.mdb", "Lang2017.mdb", "Config.mdb"})
+        if (QFileInfo::exists(dir.filePath(QString::fromLatin1(name))))
+            return false;
+    return true;
+}
+
+void MainStartup::fail(const QString& name, const std::exception* e, const QString& path)
+{
+    QString message;
+    const auto* db = dynamic_cast<const DbError*>(e);
+    if (db && db->kind() == DbError::Kind::FileMissing && !path.isEmpty()) {
+        // An invalid path: the path, then the text that says so.
+        message = QLatin1Char('\'') + QDir::toNativeSeparators(path) + QStringLiteral("' ") + mainText(m_ctx, 92);
+    } else {
+        const QString description = db ? db->message() : e ? QString::fromLocal8Bit(e->what()) : QStringLiteral("unknown error");
+        message = QStringLiteral("Error Loading No: 0 - ") + description + QStringLiteral(" - ") + name;
+    }
+    m_failures << message;
+    m_ctx.log.LogMessage(message, QString(), 0, true);
+}
+
+template <typename Fn>
+bool MainStartup::step(const QString& name, Fn&& fn, const QString& path)
+{
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        fail(name, &e, path);
+    } catch (...) {
+        fail(name, nullptr, path);
+    }
+    return false;
+}
+
+vx::database::UpgradeServices MainStartup::upgradeServices() const
+{
+    vx::database::UpgradeServices s;
+    s.dialogs = &m_ctx.dialogs;
+    vx::common::ProgramState* state = &m_ctx.state;
+    s.langText = [state](const QString& form, int number) { return vx::common::LangText(*state, form, number); };
+    s.title = kTitle;
+    return s;
+}
+
+QVariant MainStartup::status(const QString& key, const QVariant& def)
+{
+    return m_ctx.settings.GetStatusSetting(key, def);
+}
+
+void MainStartup::askForConfiguration()
+{
+    step(QStringLiteral("ostrel2017"), [&] {
+        QString error;
+        if (!m_ctx.system.startProgram(m_ctx.system.adminProgramPath(), {QStringLiteral("10"), QStringLiteral("1")},
+                                       &error))
+            throw std::runtime_error(error.toStdString());
+    });
+}
+
+StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
+{
+    vx::common::ProgramState& st = m_ctx.state;
+    vx::common::UserSettings& settings = m_ctx.settings;
+
+    // A second instance leaves the running one's settings alone: it is
+    // refused before anything is written.
+    bool second = true;
+    step(QStringLiteral("PrevInstance"), [&] { second = m_ctx.system.isPreviousInstance(); });
+    if (second) {
+        QString text;
+        quietly([&] { text = storedStatus(settings, QStringLiteral("MsgWorkProg")); });
+        m_ctx.dialogs.msgBox(text.isEmpty() ? QStringLiteral("Program working!") : text, vx::ui::vbOKOnly, kTitle);
+        return StartOutcome::SecondInstance;
+    }
+
+    run([&] { if (m_hooks.setBusy) m_hooks.setBusy(true); });
+    step(QStringLiteral("Program started"), [&] { settings.SaveStatusSetting(QStringLiteral("Program started"), 0); });
+    step(QStringLiteral("LastUsedVexlan"), [&] { settings.SaveStatusSetting(QStringLiteral("LastUsedVexlan"), m_programName); });
+
+    bool checkAdmin = true;
+    step(QStringLiteral("Command"), [&] { checkAdmin = !startedByAdmin(commandLine); });
+    if (checkAdmin) {
+        QString admin;
+        step(QStringLiteral("LastUsedAdmin"), [&] { admin = status(QStringLiteral("LastUsedAdmin"), QString()).toString(); });
+        if (!admin.isEmpty()) {
+            bool running = true;
+            step(QStringLiteral("IsProgramRunning"), [&] { running = m_ctx.system.isProgramRunning(st.ProgramFolder, admin); });
+            if (running) {
+                QString text;
+                quietly([&] { text = status(QStringLiteral("MSGLastUsedAdmin"), QString()).toString(); });
+                run([&] { if (m_hooks.setBusy) m_hooks.setBusy(false); });
+                m_ctx.dialogs.msgBox(text.isEmpty() ? QStringLiteral("Close Admin!") : text, vx::ui::vbOKOnly, kTitle);
+                return StartOutcome::AdminRunning;
+            }
+        }
+    }
+
+    // A new program folder starts on the demo data.
+    if (isNewProgramFolder(st.ProgramFolder)) {
+        try {
+            vx::database::createProgramFolder(st.ProgramFolder, settings.store());
+        } catch (const std::exception& e) {
+            m_ctx.dialogs.msgBox(QStringLiteral("The program folder cannot be prepared: ") + QString::fromLocal8Bit(e.what())
+                                     + QStringLiteral("\r\n") + QDir::toNativeSeparators(st.ProgramFolder),
+                                 vx::ui::vbOKOnly, kTitle);
+        }
+    }
+
+    // Rights and options (with the drawing pen width held within 1..3).
+    step(QStringLiteral("Options"), [&] { st.readOptions(settings); });
+    step(QStringLiteral("Placement"), [&] {
+        const MainPlacement p = m_form.LoadMainPlacement();
+        if (m_hooks.applyPlacement)
+            m_hooks.applyPlacement(p);
+    });
+    step(QStringLiteral("Clipboard"), [&] { run(m_hooks.clearClipboard); });
+
+    // Both program-folder keys name this folder afterwards.
+    step(QStringLiteral("App path2017"), [&] {
+        const QString folder = QDir::toNativeSeparators(st.ProgramFolder);
+        if (storedStatus(settings, QStringLiteral("App path2017")) != folder) {
+            settings.SaveStatusSetting(QStringLiteral("App path2017"), folder);
+            settings.SaveStatusSetting(QStringLiteral("MdbPath2017"), folder);
+        }
+        if (storedStatus(settings, QStringLiteral("MdbPath2017")) != folder)
+            settings.SaveStatusSetting(QStringLiteral("MdbPath2017"), folder);
+    });
+    st.CurOfferId = 0;
+    st.CurModulId = 0;
+    st.setProgramFolder(st.ProgramFolder);
+
+    const vx::database::UpgradeServices upgrade = upgradeServices();
+    step(QStringLiteral("CheckMainDatabase"), [&] {
+        const vx::database::WorkDbCheck r = vx::database::CheckMainDatabase(st.ProgramFolder, upgrade);
+        // A work database the user kept, or one that cannot be replaced, is
+        // left exactly as it is: no repair rewrites it behind the user's back.
+        m_repairWork = r == vx::database::WorkDbCheck::Ok || r == vx::database::WorkDbCheck::Replaced;
+    });
+    step(QStringLiteral("UpdateCreateAddCosts"), [&] { vx::database::UpdateCreateAddCosts(st.ConfigDbPath, upgrade); });
+    if (m_repairWork)
+        step(QStringLiteral("Rep_Comp"), [&] { Rep_Comp(m_ctx, st.WorkDbPath); });
+
+    step(QStringLiteral("LangDb"), [&] { st.LangDb = Database::open(st.LangDbPath); }, st.LangDbPath);
+    step(QStringLiteral("ConfigDb"), [&] { st.ConfigDb = Database::open(st.ConfigDbPath); }, st.ConfigDbPath);
+    step(QStringLiteral("WorkDb"), [&] { st.WorkDb = Database::open(st.WorkDbPath); }, st.WorkDbPath);
+    step(QStringLiteral("OptionsRs"), [&] {
+        if (!st.WorkDb)
+            throw DbError(DbError::Kind::Io, QStringLiteral("the work database is not open"));
+        st.OptionsRs = st.WorkDb->openRecordset(QStringLiteral("options"), RecordsetType::Table);
+        st.OptionsRs->setIndex(QStringLiteral("PrimaryKey"));
+    });
+    step(QStringLiteral("LastUsedMain"), [&] {
+        vx::database::ImportSettingsFromLastUsedMain(settings.store(), st.WorkDbPath, upgrade);
+    });
+    step(QStringLiteral("LangRs"), [&] {
+        if (!st.LangDb)
+            throw DbError(DbError::Kind::Io, QStringLiteral("the language database is not open"));
+        st.LangTexts = std::make_shared<vx::common::LanguageTexts>(*st.LangDb);
+    });
+    step(QStringLiteral("ErrorLogRs"), [&] {
+        if (!st.WorkDb)
+            throw DbError(DbError::Kind::Io, QStringLiteral("the work database is not open"));
+        st.ErrorLogRs = st.WorkDb->openRecordset(QStringLiteral("ErrorLog"), RecordsetType::Dynaset);
+    });
+    st.CurAction = vx::common::makeCurAction(QStringLiteral("Vexlan Load"));
+
+    step(QStringLiteral("Modul_Propertis_New"), [&] { run(m_hooks.Modul_Propertis_New); });
+    step(QStringLiteral("SetMenuCaptions"), [&] { m_form.SetMenuCaptions(); });
+    m_form.menu().setVisible(QStringLiteral("mnu_Admin_MachineOperations"), true);
+    step(QStringLiteral("Caption"), [&] {
+        if (m_hooks.setCaption)
+            m_hooks.setCaption(QStringLiteral("Vexlan® ") + QString::number(2017));
+    });
+    // The next start shows these before any database is open.
+    step(QStringLiteral("MsgWorkProg"), [&] {
+        settings.SaveStatusSetting(QStringLiteral("MsgWorkProg"), mainText(m_ctx, 98));
+        settings.SaveStatusSetting(QStringLiteral("MSGLastUsedAdmin"), mainText(m_ctx, 111));
+    });
+
+    const StartOutcome opened = openDatabases();
+    if (opened != StartOutcome::Loaded) {
+        st.CurAction.clear();
+        return opened;
+    }
+
+    step(QStringLiteral("Eval_obj_Form"), [&] { run(m_hooks.restoreOptionsPanel); });
+    step(QStringLiteral("Add_Obj_Form"), [&] { run(m_hooks.placeToolsPalette); });
+    step(QStringLiteral("WorkRs"), [&] {
+        if (!st.WorkDb)
+            throw DbError(DbError::Kind::Io, QStringLiteral("the work database is not open"));
+        for (auto* rs : {&st.WorkRs, &st.WorkRs2, &st.WorkRs3, &st.WorkRs4}) {
+            *rs = st.WorkDb->openRecordset(QStringLiteral("Working_table"), RecordsetType::Table);
+            (*rs)->setIndex(QStringLiteral("PrimaryKey"));
+        }
+    });
+    step(QStringLiteral("NomenRs"), [&] {
+        if (!st.StoreDb)
+            throw DbError(DbError::Kind::Io, QStringLiteral("the store database is not open"));
+        st.NomenRs = st.StoreDb->openRecordset(QStringLiteral("nomen"), RecordsetType::Table);
+        st.NomenRs->setIndex(QStringLiteral("PrimaryKey"));
+    });
+
+    // From here on a failing step is skipped in silence.
+    quietly([&] { if (m_hooks.applyFont) m_hooks.applyFont(st.FontName); });
+    quietly([&] {
+        m_form.statusBar1().setText(1, mainText(m_ctx, 90) + u' ' + QString::number(st.CurOfferId) + u' ');
+        m_form.statusBar1().setText(2, mainText(m_ctx, 91) + u' ' + QString::number(st.CurModulId) + u' ');
+    });
+    quietly([&] {
+        st.ViewMode = 0;
+        m_form.statusBarTop().showViewLayer(0);
+    });
+    quietly([&] { run(m_hooks.Modul_propertis_Recovery_load); });
+    quietly([&] { settings.SaveStatusSetting(QStringLiteral("Program started"), 1); });
+    quietly([&] { m_form.SetMainMenuEnable(); });
+    quietly([&] { if (m_hooks.setBusy) m_hooks.setBusy(false); });
+    quietly([&] {
+        st.SubstitutionOn = 1;
+        if (st.CatalogDb)
+            st.SubstitutionRs = st.CatalogDb->openRecordset(QStringLiteral("substitution_id"), RecordsetType::Dynaset);
+    });
+    st.CurAction.clear();
+
+    quietly([&] {
+        const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+        st.DateFirstStart = status(QStringLiteral("DateFirstStart"), now).toString();
+        if (st.DateFirstStart == now && m_hooks.showRestore) {
+            if (!m_hooks.showRestore())
+                run(m_hooks.hideRestore);
+        }
+    });
+    quietly([&] {
+        const bool show = status(QStringLiteral("InfoForm_Show"), 1).toString() == QLatin1String("1");
+        if (show && m_hooks.showInfoForm) {
+            m_hooks.showInfoForm();
+            m_form.menu().setChecked(QStringLiteral("mnuWindowInfo"), true);
+        } else {
+            if (!show)
+                settings.SaveStatusSetting(QStringLiteral("InfoForm_Show"), 0);
+            m_form.menu().setChecked(QStringLiteral("mnuWindowInfo"), false);
+        }
+    });
+    quietly([&] {
+        const bool line = vx::common::ValNum(status(QStringLiteral("AssemblyLine"), QStringLiteral("0"))) == 2;
+        m_form.menu().setEnabled(QStringLiteral("MnuModulDrawOperations"), line);
+        m_form.menu().setEnabled(QStringLiteral("mnuModuleLoadOperations"), line);
+    });
+    quietly([&] { run(m_hooks.Uniform_if_color_in_hardware); });
+    return StartOutcome::Loaded;
+}
+
+StartOutcome MainStartup::openDatabases()
+{
+    vx::common::ProgramState& st = m_ctx.state;
+    const vx::database::UpgradeServices upgrade = upgradeServices();
+
+    struct Shared {
+        const char* key;
+        QString* path;
+        std::unique_ptr<Database>* db;
+        int message;  // 0: none
+        const char* kind;
+    };
+    const Shared shared[] = {
+        {vx::database::kCatalogDbKey, &st.CatalogDbPath, &st.CatalogDb, 0, "catalog"},
+        {vx::database::kOffersDbKey, &st.OffersDbPath, &st.OffersDb, 79, "offers"},
+        {vx::database::kGlazingDbKey, &st.GlazingDbPath, &st.GlazingDb, 80, "glasses"},
+        {vx::database::kStoreDbKey, &st.StoreDbPath, &st.StoreDb, 81, "store"},
+    };
+    for (const Shared& s : shared) {
+        const QString key = QString::fromLatin1(s.key);
+        step(key, [&] { *s.path = status(key, QString()).toString(); });
+        const QString path = *s.path;
+
+        bool missing = true;
+        step(key, [&] { missing = !isFile(path); });
+        if (missing) {
+            if (s.message)
+                m_ctx.log.MsgBoxOrLog(mainText(m_ctx, s.message), vx::ui::vbOKOnly, 7);
+            askForConfiguration();
+            return StartOutcome::NotConfigured;
+        }
+
+        // The test shows its own message. A database of another kind than
+        // its place is refused too: opened as this one it would be misread.
+        QString kind;
+        step(QStringLiteral("TestDatabases"), [&] { kind = vx::database::TestDatabases(path, true, false, upgrade); });
+        if (kind.isEmpty()) {
+            askForConfiguration();
+            return StartOutcome::Refused;
+        }
+        if (kind != QLatin1String(s.kind)) {
+            m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 160) + QDir::toNativeSeparators(path), vx::ui::vbOKOnly, 7);
+            askForConfiguration();
+            return StartOutcome::Refused;
+        }
+        step(QStringLiteral("UpdateDatabaseStructure"),
+             [&] { vx::database::UpdateDatabaseStructure(path, false, false, upgrade); });
+
+        if (s.db == &st.CatalogDb) {
+            step(QStringLiteral("Kits_Name_Synchronize"), [&] { vx::database::Kits_Name_Synchronize(path, upgrade); });
+            step(key, [&] { *s.db = Database::open(path); }, path);
+        } else if (s.db == &st.OffersDb) {
+            step(QStringLiteral("Synchronize_Offers"), [&] { vx::database::Synchronize_Offers(path, upgrade); });
+            step(QStringLiteral("Archive Path"), [&] {
+                auto& a = st.Archive;
+                a.ArchivePath = status(QStringLiteral("Archive Path"),
+                                       QDir::toNativeSeparators(QDir(st.ProgramFolder).filePath(QStringLiteral("Archive"))))
+                                    .toString();
+                a.ArchiveOffersMode = vx::vb::CInt((vx::common::ValNum(status(QStringLiteral("Arhive Offers"), 2))));
+                a.MinCountOffers = vx::vb::CInt(vx::common::ValNum(status(QStringLiteral("Minimum count Offers"), 1)));
+                a.MaxCountOffers = vx::vb::CInt(vx::common::ValNum(status(QStringLiteral("Maximum count Offers"), 50)));
+            });
+            step(key, [&] { *s.db = Database::open(path); }, path);
+            if (st.Archive.ArchiveOffersMode == 0 || st.Archive.ArchiveOffersMode == 1)
+                step(QStringLiteral("Check_for_Offer_Archive"), [&] { run(m_hooks.Check_for_Offer_Archive); });
+        } else if (s.db == &st.StoreDb) {
+            step(key, [&] { *s.db = Database::open(path); }, path);
+            step(QStringLiteral("Arhive Store Documents"), [&] {
+                auto& a = st.Archive;
+                a.ArchiveStoreMode = vx::vb::CInt((vx::common::ValNum(status(QStringLiteral("Arhive Store Documents"), 2))));
+                a.MinCountStore = vx::vb::CInt(vx::common::ValNum(status(QStringLiteral("Minimum count Store Documents"), 1)));
+                a.MaxCountStore = vx::vb::CInt(vx::common::ValNum(status(QStringLiteral("Maximum count Store Documents"), 50)));
+            });
+            if (st.Archive.ArchiveStoreMode == 0 || st.Archive.ArchiveStoreMode == 1)
+                step(QStringLiteral("Check_for_Store_Archive"), [&] { run(m_hooks.Check_for_Store_Archive); });
+        } else {
+            step(key, [&] { *s.db = Database::open(path); }, path);
+        }
+    }
+    return StartOutcome::Loaded;
+}
+
+}  // namespace vx::shell

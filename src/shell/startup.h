@@ -1,0 +1,89 @@
+#pragma once
+// The main program's start-up (the main window's MDIForm_Load): refusals,
+// rights and options, the work database check with repair and compaction,
+// the local and the four shared databases, the shared cursors, and the
+// first-start settings restore.
+
+#include "shell/main_placement.h"
+#include "shell/shell_context.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace vx::database {
+struct UpgradeServices;
+}
+
+namespace vx::shell {
+
+class MainFormModel;
+
+enum class StartOutcome {
+    Loaded,          // the main window may be shown
+    SecondInstance,  // refused: the program already runs
+    AdminRunning,    // refused: the administration program runs
+    NotConfigured,   // a database is not configured or missing: the administration program was started
+    Refused,         // a database was refused by its test: the administration program was started
+};
+
+// The steps that belong to the main window's widgets and to subsystems that
+// come later. A hook left empty is skipped.
+struct StartupHooks {
+    std::function<void(const MainPlacement&)> applyPlacement;
+    std::function<void(const QString&)> setCaption;
+    std::function<void(bool busy)> setBusy;
+    std::function<void()> clearClipboard;
+    std::function<void(const QString& fontName)> applyFont;
+    // Module storage: the new module's record; the module left in the work database.
+    std::function<void()> Modul_Propertis_New;
+    std::function<void()> Modul_propertis_Recovery_load;
+    // The options panel's last choices, its mode and data controls; the tools palette's place.
+    std::function<void()> restoreOptionsPanel;
+    std::function<void()> placeToolsPalette;
+    // The archive checks of the offers and store databases.
+    std::function<void()> Check_for_Offer_Archive;
+    std::function<void()> Check_for_Store_Archive;
+    // Shows the settings-restore window with the focus; returns its IsRestoreFiles.
+    std::function<bool()> showRestore;
+    std::function<void()> hideRestore;
+    std::function<void()> showInfoForm;
+    std::function<void()> Uniform_if_color_in_hardware;
+};
+
+class MainStartup {
+public:
+    // programName: the executable's file name without its extension.
+    MainStartup(ShellContext ctx, MainFormModel& form, StartupHooks hooks, QString programName);
+
+    StartOutcome MDIForm_Load(const QString& commandLine);
+
+    // " 1 " in the padded command line: the administration program started us.
+    static bool startedByAdmin(const QString& commandLine);
+    // A folder that holds none of the three local databases is a first start.
+    static bool isNewProgramFolder(const QString& folder);
+
+    // The four shared databases, in the order catalogue, offers, glazing, store.
+    StartOutcome openDatabases();
+
+    // The steps' failures logged, in order (also written to the message log).
+    const QStringList& failures() const { return m_failures; }
+
+private:
+    template <typename Fn>
+    bool step(const QString& name, Fn&& fn, const QString& path = QString());
+    void fail(const QString& name, const std::exception* e, const QString& path);
+    vx::database::UpgradeServices upgradeServices() const;
+    QVariant status(const QString& key, const QVariant& def);
+    // Starts the administration program with "10 1"; failures are logged.
+    void askForConfiguration();
+
+    ShellContext m_ctx;
+    MainFormModel& m_form;
+    StartupHooks m_hooks;
+    QString m_programName;
+    QStringList m_failures;
+    bool m_repairWork = true;
+};
+
+}  // namespace vx::shell

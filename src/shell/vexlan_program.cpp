@@ -1,0 +1,366 @@
+#include "shell/vexlan_program.h"
+
+#include "common/About_frm.h"
+#include "common/Debug_form.h"
+#include "common/Restore.h"
+#include "common/message_log.h"
+#include "common/office/event_log/ErrorLogForm.h"
+#include "common/office/office_output.h"
+#include "common/program_state.h"
+#include "common/running_program.h"
+#include "common/user_settings.h"
+#include "model/undo_snapshots.h"
+#include "platform/settings/settings_store.h"
+#include "platform/system/system_services.h"
+#include "platform/ui/dialogs.h"
+#include "shell/Main_form.h"
+#include "shell/common_wiring.h"
+#include "shell/main_commands.h"
+#include "shell/shutdown.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStandardPaths>
+
+namespace vx::shell {
+
+QString vexlanProgramFolder()
+{
+    const QString home = qEnvironmentVariable("VEXLAN_HOME");
+    if (!home.isEmpty())
+        return QDir(home).absolutePath();
+    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        data = QDir::home().filePath(QStringLiteral(".local/share"));
+    return QDir(data).filePath(QStringLiteral("Vexlan2017"));
+}
+
+// ---- DesktopSystemServices ----
+
+struct DesktopSystemServices::Impl {
+    QString programName;
+    QString programFolder;
+    std::unique_ptr<vx::sys::SingleInstanceGuard> guard;
+};
+
+DesktopSystemServices::DesktopSystemServices(const QString& programName, const QString& programFolder)
+    : d(std::make_unique<Impl>())
+{
+    d->programName = programName;
+    d->programFolder = programFolder;
+}
+
+DesktopSystemServices::~DesktopSystemServices() = default;
+
+bool DesktopSystemServices::isPreviousInstance()
+{
+    // The lock is held for the life of the program.
+    if (!d->guard)
+        d->guard = std::make_unique<vx::sys::SingleInstanceGuard>(d->programName, d->programFolder);
+    return !d->guard->isFirst();
+}
+
+bool DesktopSystemServices::isProgramRunning(const QString& folder, const QString& programName)
+{
+    return vx::common::IsProgramRunning(folder, programName);
+}
+
+bool DesktopSystemServices::startProgram(const QString& program, const QStringList& args, QString* error)
+{
+    return vx::sys::startProgram(program, args, error);
+}
+
+QString DesktopSystemServices::adminProgramPath() const
+{
+    return vx::sys::siblingProgramPath(QStringLiteral("ostrel2017"));
+}
+
+// ---- VexlanProgram ----
+
+struct VexlanProgram::Impl {
+    Setup setup;
+    std::unique_ptr<vx::settings::SettingsStore> store;
+    std::unique_ptr<vx::ui::Dialogs> ownDialogs;
+    std::unique_ptr<vx::sys::DesktopOpener> ownOpener;
+    vx::ui::Dialogs* dialogs = nullptr;
+    vx::sys::DesktopOpener* opener = nullptr;
+    std::unique_ptr<vx::common::UserSettings> settings;
+    vx::common::ProgramState state;
+    std::unique_ptr<vx::common::MessageLog> log;
+    double drawScale = 1.0;
+    QString selectedIds;
+    std::unique_ptr<ProgramShellState> shellState;
+    std::unique_ptr<NotAvailableCommands> notAvailable;
+    vx::model::UndoSnapshots undo;
+    vx::common::OfficeContext office;
+    std::unique_ptr<Main_form> window;
+    std::unique_ptr<MainCommands> commands;
+    std::unique_ptr<MainShutdown> shutdown;
+    const OpenModule* openModule = nullptr;
+    QHash<QString, QPointer<QMdiSubWindow>> children;
+    bool busy = false;
+};
+
+VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
+{
+    d->setup = std::move(setup);
+    Q_ASSERT(d->setup.system);
+    if (!d->setup.quit)
+        d->setup.quit = [] { QCoreApplication::quit(); };
+    d->store = std::make_unique<vx::settings::SettingsStore>(vx::settings::SettingsStore::defaultPath());
+    if (d->setup.dialogs) {
+        d->dialogs = d->setup.dialogs;
+    } else {
+        d->ownDialogs = vx::ui::makeQtDialogs(nullptr);
+        d->dialogs = d->ownDialogs.get();
+    }
+    if (d->setup.opener) {
+        d->opener = d->setup.opener;
+    } else {
+        d->ownOpener = vx::sys::makeDesktopOpener();
+        d->opener = d->ownOpener.get();
+    }
+    d->settings = std::make_unique<vx::common::UserSettings>(*d->store, d->dialogs);
+    d->state.setProgramFolder(d->setup.programFolder);
+    d->log = std::make_unique<vx::common::MessageLog>(d->state, *d->settings);
+
+    d->shellState = std::make_unique<ProgramShellState>(d->state);
+    d->shellState->drawScale = &d->drawScale;
+    d->shellState->selectedIds = &d->selectedIds;
+    vx::common::MessageLog* log = d->log.get();
+    // The status-bar commands of subsystems still to come say so in the message window.
+    d->notAvailable = std::make_unique<NotAvailableCommands>(
+        [log](const QString& what) { log->LogMessage(what, QString(), 5000, false); });
+    MainFormPeers peers;
+    peers.state = d->shellState.get();
+    peers.commands = d->notAvailable.get();
+    d->window = std::make_unique<Main_form>(peers, commonServices(d->state, *d->settings, d->log.get()));
+
+    d->office.programFolder = d->state.ProgramFolder;
+    d->office.reportsFolder = QDir(d->state.ProgramFolder).filePath(QStringLiteral("Export"));
+    d->office.opener = d->opener;
+    d->office.logError = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code, true); };
+    vx::ui::Dialogs* dialogs = d->dialogs;
+    d->office.showMessage = [dialogs](const QString& message) { dialogs->msgBox(message, vx::ui::vbOKOnly, QStringLiteral("Vexlan")); };
+
+    d->commands = std::make_unique<MainCommands>(context(), *d->opener);
+    d->commands->endProcess = [this] { endProcess(); };
+    ShutdownHooks hooks;
+    hooks.undo = &d->undo;
+    hooks.savePlacement = [this] { d->window->SaveMainPlacement(); };
+    d->shutdown = std::make_unique<MainShutdown>(context(), hooks);
+
+    // The message window opens with the first line logged while it is closed.
+    QObject::connect(&d->log->debugForm(), &vx::common::DebugFormModel::openRequested, d->window.get(), [this] {
+        if (!m_ended)
+            d->window->model().runMenuCommand(QStringLiteral("mnu_Message"));
+    });
+    d->window->setCloseHandler([this] { exitProgram(true); });
+    wireCommands();
+}
+
+VexlanProgram::~VexlanProgram()
+{
+    if (QApplication::overrideCursor() && d->busy)
+        QApplication::restoreOverrideCursor();
+    // Child windows hold references into the state: they go first.
+    for (const QPointer<QMdiSubWindow>& sub : std::as_const(d->children))
+        delete sub.data();
+    d->window.reset();
+}
+
+ShellContext VexlanProgram::context()
+{
+    return ShellContext{d->state, *d->settings, *d->log, *d->dialogs, *d->setup.system};
+}
+
+Main_form& VexlanProgram::window() { return *d->window; }
+vx::common::ProgramState& VexlanProgram::state() { return d->state; }
+vx::common::UserSettings& VexlanProgram::settings() { return *d->settings; }
+vx::common::MessageLog& VexlanProgram::log() { return *d->log; }
+MainCommands& VexlanProgram::commands() { return *d->commands; }
+MainShutdown& VexlanProgram::shutdown() { return *d->shutdown; }
+
+void VexlanProgram::setOpenModule(const OpenModule* module, std::function<void()> saveModule)
+{
+    d->openModule = module;
+    d->commands->openModule = module;
+    ShutdownHooks hooks;
+    hooks.undo = &d->undo;
+    hooks.openModule = module;
+    hooks.saveModule = std::move(saveModule);
+    hooks.savePlacement = [this] { d->window->SaveMainPlacement(); };
+    d->shutdown = std::make_unique<MainShutdown>(context(), hooks);
+    d->commands->saveModule = hooks.saveModule;
+}
+
+StartOutcome VexlanProgram::start()
+{
+    Main_form* w = d->window.get();
+    StartupHooks hooks;
+    hooks.applyPlacement = [w](const MainPlacement&) { w->LoadMainPlacement(); };
+    hooks.setCaption = [w](const QString& caption) { w->setWindowTitle(caption); };
+    hooks.setBusy = [this](bool busy) {
+        if (busy == d->busy)
+            return;
+        d->busy = busy;
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    hooks.clearClipboard = [] {
+        if (QClipboard* c = QGuiApplication::clipboard())
+            c->clear();
+    };
+    hooks.applyFont = [w](const QString& family) {
+        // A font the system does not have keeps the desktop's.
+        if (QFontDatabase::families().contains(family, Qt::CaseInsensitive)) {
+            QFont f = w->font();
+            f.setFamily(family);
+            w->setFont(f);
+        }
+    };
+    hooks.showRestore = [this]() -> bool {
+        d->window->model().runMenuCommand(QStringLiteral("mnuAdminRestore"));
+        auto* r = qobject_cast<vx::common::Restore*>(childWindow(QStringLiteral("Restore")));
+        return r && r->IsRestoreFiles();
+    };
+    hooks.hideRestore = [this] {
+        if (QMdiSubWindow* sub = d->children.value(QStringLiteral("Restore")))
+            sub->close();
+    };
+    MainStartup startup(context(), w->model(), hooks, d->setup.programName);
+    const StartOutcome outcome = startup.MDIForm_Load(d->setup.commandLine);
+    hooks.setBusy(false);
+    if (outcome != StartOutcome::Loaded)
+        m_ended = true;
+    // The About window's link and the web commands follow the web host setting.
+    wireCommands();
+    return outcome;
+}
+
+QWidget* VexlanProgram::childWindow(const QString& objectName) const
+{
+    QMdiSubWindow* sub = d->children.value(objectName);
+    return sub ? sub->widget() : nullptr;
+}
+
+void VexlanProgram::showChild(const QString& name, const std::function<QWidget*()>& make, Qt::WindowFlags flags,
+                              bool focus)
+{
+    QPointer<QMdiSubWindow>& sub = d->children[name];
+    if (!sub) {
+        QWidget* widget = make();
+        sub = d->window->mdiArea()->addSubWindow(widget, flags);
+        // Closing unloads the window; the next command loads it afresh.
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setObjectName(name + QStringLiteral("_Sub"));
+    }
+    sub->show();
+    if (focus) {
+        d->window->mdiArea()->setActiveSubWindow(sub);
+        sub->widget()->setFocus();
+    }
+}
+
+void VexlanProgram::wireCommands()
+{
+    Main_form& w = *d->window;
+    vx::common::ProgramState& st = d->state;
+
+    w.setMenuCommand(QStringLiteral("mnu_exit"), [this] { exitProgram(false); });
+    w.setMenuCommand(QStringLiteral("mnu_about"), [this, &st] {
+        MainCommands* commands = d->commands.get();
+        showChild(QStringLiteral("About_frm"), [&st, commands] {
+            return new vx::common::About_frm(st, commands->webPage(QString()),
+                                             [commands](const QString& page) { commands->OpenBrowser(page); });
+        }, vx::common::About_frm::kWindowFlags);
+    });
+    w.setMenuCommand(QStringLiteral("mnu_Message"), [this, &st] {
+        vx::common::DebugFormModel& model = d->log->debugForm();
+        const bool loaded = d->children.value(QStringLiteral("Debug_form"));
+        showChild(QStringLiteral("Debug_form"), [&st, &model] { return new vx::common::Debug_form(st, model); },
+                  vx::common::Debug_form::kWindowFlags);
+        if (!loaded)
+            if (auto* f = qobject_cast<vx::common::Debug_form*>(childWindow(QStringLiteral("Debug_form"))))
+                f->parentWidget()->setGeometry(0, qMax(0, d->window->mdiArea()->height() - f->parentWidget()->height()),
+                                               d->window->mdiArea()->width(), f->parentWidget()->height());
+    });
+    w.setMenuCommand(QStringLiteral("mnuAdminRestore"), [this, &st] {
+        auto endProgram = [this] {
+            d->shutdown->MDIForm_Unload();
+            endProcess();
+        };
+        showChild(QStringLiteral("Restore"), [this, &st, endProgram] {
+            return new vx::common::Restore(st, *d->settings, d->log.get(), *d->dialogs, endProgram);
+        }, vx::common::Restore::kWindowFlags);
+    });
+    w.setMenuCommand(QStringLiteral("mnu_Admin_ErrorLog"), [this, &st] {
+        d->office.CurOfficeKind = st.CurOfficeKind;
+        showChild(QStringLiteral("ErrorLogForm"),
+                  [this, &st] { return new vx::common::ErrorLogForm(st, *d->log, d->office); }, Qt::SubWindow);
+    });
+
+    MainCommands* c = d->commands.get();
+    w.setMenuCommand(QStringLiteral("mnu_help_manual"), [c] { c->mnu_help_manual_Click(); });
+    // Without a web host the maker's pages cannot be named.
+    const bool web = c->hasWebHost();
+    w.setMenuCommand(QStringLiteral("mnu_help_website"), web ? std::function<void()>([c] { c->mnu_help_website_Click(); }) : nullptr);
+    w.setMenuCommand(QStringLiteral("mnuAdmin_ZelmarSupport"),
+                     web ? std::function<void()>([c] { c->mnuAdmin_ZelmarSupport_Click(); }) : nullptr);
+    w.setMenuCommand(QStringLiteral("mnu_Options"), [c] { c->mnu_Options_Click(); });
+    w.setMenuCommand(QStringLiteral("mnu_DR"), [c] { c->mnu_DR_Click(); });
+}
+
+void VexlanProgram::exitProgram(bool throughWindowSystem)
+{
+    if (m_ended)
+        return;
+    if (throughWindowSystem)
+        d->shutdown->QueryUnload(false);
+    d->shutdown->askToSaveModule();
+    d->shutdown->MDIForm_Unload();
+    endProcess();
+}
+
+void VexlanProgram::endProcess()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    // No later window event may reach the closed databases.
+    for (const QPointer<QMdiSubWindow>& sub : std::as_const(d->children))
+        if (sub)
+            sub->hide();
+    d->setup.quit();
+}
+
+int runVexlan(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vexlan2017"));
+    const QString folder = vexlanProgramFolder();
+    QDir().mkpath(folder);
+    const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    DesktopSystemServices system(programName, folder);
+
+    VexlanProgram::Setup setup;
+    setup.programFolder = folder;
+    setup.commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    setup.programName = programName;
+    setup.system = &system;
+    VexlanProgram program(std::move(setup));
+    if (program.start() != StartOutcome::Loaded)
+        return 0;
+    program.window().show();
+    return app.exec();
+}
+
+}  // namespace vx::shell

@@ -1,0 +1,98 @@
+#pragma once
+// The workstation put together: settings, program state, message log, the
+// main window with its commands, the start-up and the shutdown.
+
+#include "shell/shell_context.h"
+#include "shell/startup.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QMdiSubWindow;
+class QWidget;
+
+namespace vx::settings {
+class SettingsStore;
+}
+
+namespace vx::shell {
+
+class Main_form;
+class MainCommands;
+class MainShutdown;
+
+// The program folder: $VEXLAN_HOME, else the user's data folder for the program.
+QString vexlanProgramFolder();
+
+// The real process services: a per-user lock for the one instance, the
+// process list, and the administration program beside this executable.
+class DesktopSystemServices : public SystemServices {
+public:
+    DesktopSystemServices(const QString& programName, const QString& programFolder);
+    ~DesktopSystemServices() override;
+    bool isPreviousInstance() override;
+    bool isProgramRunning(const QString& folder, const QString& programName) override;
+    bool startProgram(const QString& program, const QStringList& args, QString* error) override;
+    QString adminProgramPath() const override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+class VexlanProgram {
+public:
+    struct Setup {
+        QString programFolder;
+        QString commandLine;
+        QString programName = QStringLiteral("vexlan2017");
+        SystemServices* system = nullptr;          // required
+        vx::ui::Dialogs* dialogs = nullptr;        // null: the real message boxes and file dialogs
+        vx::sys::DesktopOpener* opener = nullptr;  // null: the desktop's default applications
+        // Ends the event loop; unset: the application's quit.
+        std::function<void()> quit;
+    };
+
+    explicit VexlanProgram(Setup setup);
+    ~VexlanProgram();
+
+    StartOutcome start();
+
+    Main_form& window();
+    ShellContext context();
+    vx::common::ProgramState& state();
+    vx::common::UserSettings& settings();
+    vx::common::MessageLog& log();
+    MainCommands& commands();
+    MainShutdown& shutdown();
+
+    // Module storage hands in the open module (null: none changed) and its save.
+    void setOpenModule(const OpenModule* module, std::function<void()> saveModule);
+
+    // Menu Exit and a close through the window system: asks about a changed
+    // module, runs the shutdown and ends the program.
+    void exitProgram(bool throughWindowSystem);
+    // True once the program has ended (shutdown or hand-over).
+    bool ended() const { return m_ended; }
+
+    // The child windows the commands show (null while not loaded).
+    QWidget* childWindow(const QString& objectName) const;
+
+private:
+    void wireCommands();
+    void showChild(const QString& name, const std::function<QWidget*()>& make, Qt::WindowFlags flags,
+                   bool focus = true);
+    void endProcess();
+
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    bool m_ended = false;
+};
+
+// main() of the workstation.
+int runVexlan(int argc, char** argv);
+
+}  // namespace vx::shell

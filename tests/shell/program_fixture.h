@@ -1,0 +1,132 @@
+#pragma once
+// The whole workstation over a temporary program folder, with a fake process
+// layer, scripted dialogs and a recording desktop opener.
+
+#include "common/message_log.h"
+#include "common/program_state.h"
+#include "common/user_settings.h"
+#include "database/program_folder.h"
+#include "platform/settings/settings_store.h"
+#include "platform/system/system_services.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "shell/Main_form.h"
+#include "shell/shell_context.h"
+#include "shell/vexlan_program.h"
+#include "support/temp_program_folder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vx::shell::test {
+
+struct FakeSystem : SystemServices {
+    bool previousInstance = false;
+    bool adminRunning = false;
+    bool startFails = false;
+    QStringList runningAsked;  // "folder|name"
+    QStringList started;       // "program arg arg"
+
+    bool isPreviousInstance() override { return previousInstance; }
+    bool isProgramRunning(const QString& folder, const QString& name) override
+    {
+        runningAsked << folder + u'|' + name;
+        return adminRunning;
+    }
+    bool startProgram(const QString& program, const QStringList& args, QString* error) override
+    {
+        if (startFails) {
+            if (error)
+                *error = QStringLiteral("cannot start");
+            return false;
+        }
+        started << (program + u' ' + args.join(u' '));
+        return true;
+    }
+    QString adminProgramPath() const override { return QStringLiteral("/opt/vexlan/ostrel2017"); }
+};
+
+inline QString adminStart(const char* args)
+{
+    return QStringLiteral("/opt/vexlan/ostrel2017 ") + QLatin1String(args);
+}
+
+// "name sha256" of every file under a folder (or of the one file), sorted.
+inline QStringList fileHashes(const QString& path)
+{
+    QStringList out;
+    auto add = [&](const QString& p, const QString& name) {
+        QFile f(p);
+        if (f.open(QIODevice::ReadOnly))
+            out << name + u' ' + QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex().left(16));
+    };
+    if (QFileInfo(path).isFile()) {
+        add(path, QFileInfo(path).fileName());
+        return out;
+    }
+    QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        add(p, QDir(path).relativeFilePath(p));
+    }
+    out.sort();
+    return out;
+}
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    vx::test::TempProgramFolder folder;
+    FakeSystem system;
+    vx::ui::ScriptedDialogs dialogs;
+    vx::sys::RecordingOpener opener;
+    int quits = 0;
+    std::unique_ptr<VexlanProgram> program;
+
+    VexlanProgram& make(const QString& commandLine = QString())
+    {
+        VexlanProgram::Setup s;
+        s.programFolder = folder.path();
+        s.commandLine = commandLine;
+        s.system = &system;
+        s.dialogs = &dialogs;
+        s.opener = &opener;
+        s.quit = [this] { ++quits; };
+        program = std::make_unique<VexlanProgram>(std::move(s));
+        return *program;
+    }
+    StartOutcome start(const QString& commandLine = QString()) { return make(commandLine).start(); }
+
+    vx::settings::SettingsStore store() const { return vx::settings::SettingsStore(folder.settingsPath()); }
+    QString setting(const QString& key) const
+    {
+        return store().getSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"), key);
+    }
+    void setSetting(const QString& key, const QString& value) const
+    {
+        store().saveSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"), key, value);
+    }
+    // The program folder of an earlier first start, without running the program.
+    void prepareFolder() const
+    {
+        auto s = store();
+        vx::database::createProgramFolder(folder.path(), s);
+    }
+    QString mdb(const char* name) const { return folder.filePath(QStringLiteral("Mdb/") + QLatin1String(name)); }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto& c : dialogs.calls)
+            if (c.kind == QLatin1String("msgBox"))
+                out << c.prompt;
+        return out;
+    }
+    QStringList logged() const { return program->log().debugForm().lines(); }
+};
+
+}  // namespace vx::shell::test

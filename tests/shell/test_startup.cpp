@@ -1,0 +1,270 @@
+// The start-up against a temporary program folder: first start on the demo
+// data, the refusals, database paths that name nothing or the wrong thing,
+// and a damaged work database.
+
+#include "program_fixture.h"
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "shell/startup.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+
+using namespace vx::shell;
+using namespace vx::shell::test;
+
+namespace {
+
+class Startup : public ProgramFixture {
+protected:
+    void resetDatabasePaths() const
+    {
+        setSetting(QString::fromLatin1(vx::database::kCatalogDbKey), mdb("Vexlan.mdb"));
+        setSetting(QString::fromLatin1(vx::database::kOffersDbKey), mdb("Offers.mdb"));
+        setSetting(QString::fromLatin1(vx::database::kGlazingDbKey), mdb("Glasses.mdb"));
+        setSetting(QString::fromLatin1(vx::database::kStoreDbKey), mdb("Stock.mdb"));
+    }
+};
+
+TEST_F(Startup, FirstStartCreatesTheFolderAndOpensOnTheDemoData)
+{
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    auto& st = program->state();
+    for (const char* f : {"Zova2017.mdb", "Lang2017.mdb", "Config.mdb", "Mdb/Vexlan.mdb", "Mdb/Offers.mdb",
+                          "Mdb/Glasses.mdb", "Mdb/Stock.mdb"})
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(QLatin1String(f)))) << f;
+    EXPECT_TRUE(st.WorkDb && st.LangDb && st.ConfigDb && st.CatalogDb && st.OffersDb && st.GlazingDb && st.StoreDb);
+    EXPECT_TRUE(st.OptionsRs && st.ErrorLogRs && st.WorkRs && st.WorkRs4 && st.NomenRs && st.SubstitutionRs);
+    EXPECT_TRUE(logged().isEmpty()) << logged().join(u'\n').toStdString();
+    EXPECT_TRUE(system.started.isEmpty());
+
+    EXPECT_EQ(setting(QStringLiteral("Program started")), QLatin1String("1"));
+    EXPECT_EQ(setting(QStringLiteral("LastUsedVexlan")), QLatin1String("vexlan2017"));
+    EXPECT_EQ(setting(QStringLiteral("App path2017")), QDir::toNativeSeparators(folder.path()));
+    EXPECT_EQ(setting(QStringLiteral("MdbPath2017")), QDir::toNativeSeparators(folder.path()));
+    EXPECT_EQ(setting(QStringLiteral("MsgWorkProg")), QLatin1String("The program is already running."));
+    EXPECT_EQ(setting(QStringLiteral("DateFirstStart")).size(), 14);
+    EXPECT_EQ(st.DateFirstStart, setting(QStringLiteral("DateFirstStart")));
+    // No module comes back from a fresh work database.
+    EXPECT_EQ(st.CurOfferId, 0);
+    EXPECT_EQ(st.CurModulId, 0);
+
+    Main_form& w = program->window();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Vexlan® 2017"));
+    EXPECT_EQ(w.model().menu().item(QStringLiteral("mnu_modul"))->caption, QLatin1String("Module"));
+    EXPECT_EQ(w.model().menu().item(QStringLiteral("mnu_Modul_print1"))->caption, QLatin1String("Scheme"));
+    EXPECT_TRUE(w.model().menu().item(QStringLiteral("mnu_Admin_MachineOperations"))->visible);
+    EXPECT_EQ(w.model().statusBar1().panel(1).text, QLatin1String("Offer 0 "));
+    EXPECT_EQ(w.model().statusBar1().panel(2).text, QLatin1String("Module 0 "));
+    EXPECT_EQ(w.model().statusBarTop().panel(4).toolTip, QLatin1String("Zoom in"));
+
+    // The first start offered the settings restore; with no backup it went away again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget* restore = program->childWindow(QStringLiteral("Restore"));
+    EXPECT_TRUE(!restore || !restore->isVisible());
+}
+
+TEST_F(Startup, SecondStartFindsTheStampAndShowsNoRestoreWindow)
+{
+    prepareFolder();
+    setSetting(QStringLiteral("DateFirstStart"), QStringLiteral("20250101120000"));
+    // A backup exists, yet a later start does not offer it.
+    folder.writeFile(QStringLiteral("Util/duVx11_20250101120000.txt"), "[Vexlan2k\\Status]\r\nLang=0\r\n");
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    EXPECT_EQ(program->childWindow(QStringLiteral("Restore")), nullptr);
+    EXPECT_EQ(program->state().DateFirstStart, QLatin1String("20250101120000"));
+}
+
+TEST_F(Startup, FirstStartWithABackupKeepsTheRestoreWindowOpen)
+{
+    prepareFolder();
+    folder.writeFile(QStringLiteral("Util/duVx11_20240101120000.txt"), "[Vexlan2k\\Status]\r\nLang=0\r\n");
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    QWidget* restore = program->childWindow(QStringLiteral("Restore"));
+    ASSERT_NE(restore, nullptr);
+    EXPECT_TRUE(restore->parentWidget()->isVisibleTo(program->window().mdiArea()));
+}
+
+TEST_F(Startup, ASecondInstanceIsRefusedWithoutWritingAnySetting)
+{
+    prepareFolder();
+    setSetting(QStringLiteral("Program started"), QStringLiteral("1"));
+    const QStringList before = fileHashes(folder.path());
+    system.previousInstance = true;
+
+    EXPECT_EQ(start(), StartOutcome::SecondInstance);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Program working!")});
+    EXPECT_EQ(fileHashes(folder.path()), before);  // settings file and databases alike
+    EXPECT_FALSE(program->state().WorkDb);
+
+    // The text stored by the running instance is the one shown.
+    setSetting(QStringLiteral("MsgWorkProg"), QStringLiteral("Already open"));
+    dialogs.calls.clear();
+    EXPECT_EQ(start(), StartOutcome::SecondInstance);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Already open")});
+}
+
+TEST(StartupCommandLine, OnlyASeparateOneMeansStartedByTheAdministrationProgram)
+{
+    const struct {
+        const char* line;
+        bool byAdmin;
+    } cases[] = {
+        {"1", true}, {"0 1", true}, {"10 1", true}, {"x 1 y", true}, {"", false}, {"11", false}, {"1x", false}, {"10", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainStartup::startedByAdmin(QLatin1String(c.line)), c.byAdmin) << c.line;
+}
+
+TEST_F(Startup, TheRunningAdministrationProgramRefusesTheStartUnlessItStartedUs)
+{
+    prepareFolder();
+    setSetting(QStringLiteral("LastUsedAdmin"), QStringLiteral("ostrel2017"));
+    system.adminRunning = true;
+
+    EXPECT_EQ(start(), StartOutcome::AdminRunning);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Close Admin!")});
+    EXPECT_EQ(system.runningAsked, QStringList{folder.path() + QStringLiteral("|ostrel2017")});
+    EXPECT_FALSE(program->state().WorkDb);
+
+    dialogs.calls.clear();
+    EXPECT_EQ(start(QStringLiteral("1")), StartOutcome::Loaded);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(Startup, WithoutAStoredAdministrationProgramNothingIsAsked)
+{
+    prepareFolder();
+    system.adminRunning = true;
+    EXPECT_EQ(start(), StartOutcome::Loaded);
+    EXPECT_TRUE(system.runningAsked.isEmpty());
+}
+
+TEST_F(Startup, ADatabaseThatIsNotThereHandsOverToTheAdministrationProgram)
+{
+    const struct {
+        const char* key;
+        const char* value;  // relative to the program folder; "" = empty setting
+        int message;        // 0: none
+    } cases[] = {
+        {vx::database::kCatalogDbKey, "", 0},
+        {vx::database::kCatalogDbKey, "Mdb/Nothing.mdb", 0},
+        {vx::database::kOffersDbKey, "Mdb/Nothing.mdb", 79},
+        {vx::database::kGlazingDbKey, "Mdb", 80},  // a folder is no database file
+        {vx::database::kStoreDbKey, "", 81},
+    };
+    prepareFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        resetDatabasePaths();
+        const QString value = *c.value ? folder.filePath(QLatin1String(c.value)) : QString();
+        setSetting(QLatin1String(c.key), value);
+        system.started.clear();
+        dialogs.calls.clear();
+
+        EXPECT_EQ(start(), StartOutcome::NotConfigured);
+        EXPECT_EQ(system.started, QStringList{adminStart("10 1")});
+        if (c.message)
+            EXPECT_EQ(messages(), QStringList{mainText(program->context(), c.message)});
+        else
+            EXPECT_TRUE(messages().isEmpty());
+        EXPECT_FALSE(mainText(program->context(), 79).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Mdb/Nothing.mdb"))));
+        EXPECT_NE(setting(QStringLiteral("Program started")), QLatin1String("1"));
+    }
+}
+
+TEST_F(Startup, ADatabaseOfAnotherKindOrADamagedOneIsRefusedAndChangesNothing)
+{
+    prepareFolder();
+    folder.writeFile(QStringLiteral("Mdb/Notes.mdb"), "These are notes, not a database.\r\n");
+    QByteArray damaged("SQLite format 3");
+    damaged.append('\0');
+    damaged.append(QByteArray(4000, '\x5a'));
+    folder.writeFile(QStringLiteral("Mdb/Damaged.mdb"), damaged);
+
+    const struct {
+        const char* key;
+        const char* file;
+    } cases[] = {
+        {vx::database::kCatalogDbKey, "Mdb/Offers.mdb"},  // a real database of another kind
+        {vx::database::kCatalogDbKey, "Mdb/Notes.mdb"},
+        {vx::database::kGlazingDbKey, "Mdb/Damaged.mdb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        resetDatabasePaths();
+        setSetting(QLatin1String(c.key), folder.filePath(QLatin1String(c.file)));
+        const QString bad = folder.filePath(QLatin1String(c.file));
+        const QStringList before = fileHashes(bad);
+        const QStringList files = QDir(folder.filePath(QStringLiteral("Mdb"))).entryList(QDir::Files);
+        system.started.clear();
+        dialogs.calls.clear();
+
+        EXPECT_EQ(start(), StartOutcome::Refused);
+        EXPECT_EQ(messages().size(), 1);  // the reason, in a message box
+        EXPECT_TRUE(messages().value(0).contains(QFileInfo(c.file).fileName())) << messages().value(0).toStdString();
+        EXPECT_EQ(system.started, QStringList{adminStart("10 1")});
+        EXPECT_EQ(fileHashes(bad), before);
+        // No backup copy, journal or other file was made beside it.
+        const QStringList now = QDir(folder.filePath(QStringLiteral("Mdb"))).entryList(QDir::Files);
+        for (const QString& f : now)
+            EXPECT_TRUE(files.contains(f) || !f.startsWith(QFileInfo(c.file).completeBaseName())) << f.toStdString();
+    }
+}
+
+TEST_F(Startup, ADamagedWorkDatabaseIsSetAsideAndReplacedAfterYes)
+{
+    prepareFolder();
+    const QByteArray junk(5000, '\x33');
+    folder.writeFile(QStringLiteral("Zova2017.mdb"), junk);
+    dialogs.queueMsgBox(vx::ui::vbYes);
+
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    const QStringList aside = QDir(folder.path()).entryList({QStringLiteral("Zova2017_*.mdb")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(folder.filePath(aside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), junk);
+    ASSERT_TRUE(program->state().WorkDb);
+    EXPECT_TRUE(program->state().WorkDb->tableExists(QStringLiteral("Working_table")));
+    EXPECT_TRUE(program->state().ErrorLogRs);
+}
+
+TEST_F(Startup, ADamagedWorkDatabaseTheUserKeepsIsLeftExactlyAsItIs)
+{
+    prepareFolder();
+    const QByteArray junk(5000, '\x33');
+    folder.writeFile(QStringLiteral("Zova2017.mdb"), junk);
+    dialogs.queueMsgBox(vx::ui::vbNo);
+
+    EXPECT_EQ(start(), StartOutcome::Loaded);
+    QFile f(folder.filePath(QStringLiteral("Zova2017.mdb")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), junk);  // no repair or compaction behind the user's back
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("Zova2017_*")}, QDir::Files).isEmpty());
+    EXPECT_FALSE(program->state().WorkDb);
+    // The failed opening is reported, and the start goes on.
+    EXPECT_FALSE(logged().isEmpty());
+}
+
+TEST_F(Startup, SettingsOfTheStartAreReadAsTheirRulesSay)
+{
+    prepareFolder();
+    setSetting(QStringLiteral("AssemblyLine"), QStringLiteral("2"));
+    setSetting(QStringLiteral("InfoForm_Show"), QStringLiteral("2"));
+    setSetting(QStringLiteral("Arhive Offers"), QStringLiteral("1,0"));
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    const MainMenuModel& menu = program->window().model().menu();
+    EXPECT_TRUE(menu.item(QStringLiteral("MnuModulDrawOperations"))->enabled);
+    EXPECT_TRUE(menu.item(QStringLiteral("mnuModuleLoadOperations"))->enabled);
+    EXPECT_EQ(setting(QStringLiteral("InfoForm_Show")), QLatin1String("0"));
+    EXPECT_FALSE(menu.item(QStringLiteral("mnuWindowInfo"))->checked);
+    EXPECT_EQ(program->state().Archive.ArchiveOffersMode, 1);
+    EXPECT_EQ(setting(QStringLiteral("Archive Path")), QDir::toNativeSeparators(folder.filePath(QStringLiteral("Archive"))));
+}
+
+}  // namespace
