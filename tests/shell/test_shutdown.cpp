@@ -1,0 +1,179 @@
+// The shutdown over a started workstation: work tables emptied, snapshots
+// dropped, settings backed up, old events purged, the work database
+// compacted without losing what it keeps; and the question about a changed
+// module on the way out.
+
+#include "program_fixture.h"
+
+#include "common/settings_backup.h"
+#include "platform/db/database.h"
+#include "platform/db/maintenance.h"
+#include "platform/db/recordset.h"
+#include "shell/rep_comp.h"
+#include "shell/shutdown.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+using namespace vx::shell;
+using namespace vx::shell::test;
+using vx::db::Database;
+
+namespace {
+
+class Shutdown : public ProgramFixture {
+protected:
+    Database& work() { return *program->state().WorkDb; }
+    int count(Database& db, const QString& table)
+    {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+};
+
+struct FakeModule : OpenModule {
+    bool isChanged = true;
+    bool isLocked = false;
+    bool changed() const override { return isChanged; }
+    bool locked() const override { return isLocked; }
+};
+
+TEST_F(Shutdown, EmptiesTheWorkTablesAndCompactsTheWorkDatabaseWithoutLosingWhatItKeeps)
+{
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    Database& db = work();
+    {
+        auto tx = db.transaction();
+        const QString filler(200, QLatin1Char('x'));
+        for (int i = 0; i < 3000; ++i)
+            db.execute(QStringLiteral("INSERT INTO ReportTotal (s0, s1) VALUES (?, ?)"), {QString::number(i), filler});
+        db.execute(QStringLiteral("INSERT INTO options (ID, Value) VALUES (?, ?)"), {4, QStringLiteral("kept")});
+        db.execute(QStringLiteral("INSERT INTO Working_table (Id) VALUES (?)"), {1});
+        db.execute(QStringLiteral("CREATE TABLE Working_Table1 AS SELECT * FROM Working_table"));
+        db.execute(QStringLiteral("CREATE TABLE Working_Table12 AS SELECT * FROM Working_table"));
+        db.execute(QStringLiteral("INSERT INTO ErrorLog (evdate, Message) VALUES (?, ?)"),
+                   {QDateTime::currentDateTime().addDays(-30), QStringLiteral("old")});
+        db.execute(QStringLiteral("INSERT INTO ErrorLog (evdate, Message) VALUES (?, ?)"),
+                   {QDateTime::currentDateTime().addDays(-1), QStringLiteral("recent")});
+        tx.commit();
+    }
+    const int options = count(db, QStringLiteral("options"));
+    ASSERT_GT(options, 0);
+    program->state().OptionsRs.reset();
+    program->state().ErrorLogRs.reset();
+    program->state().ErrorLogRs = db.openRecordset(QStringLiteral("ErrorLog"));
+    const qint64 sizeBefore = QFileInfo(program->state().WorkDbPath).size()
+                              + QFileInfo(program->state().WorkDbPath + QStringLiteral("-wal")).size();
+
+    program->exitProgram(false);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(program->ended());
+    EXPECT_FALSE(program->state().WorkDb);
+    EXPECT_EQ(setting(QStringLiteral("Program started")), QLatin1String("0"));
+    EXPECT_FALSE(setting(QStringLiteral("VexlanWidth")).isEmpty());
+    const vx::common::SettingsBackupFiles backup =
+        vx::common::settingsBackupFiles(program->state().utilFolder(), program->state().DateFirstStart);
+    EXPECT_TRUE(QFileInfo::exists(backup.txt));
+    EXPECT_TRUE(QFileInfo::exists(backup.reg));
+
+    const QString path = program->state().WorkDbPath;
+    EXPECT_TRUE(vx::db::checkIntegrity(path));
+    EXPECT_LT(QFileInfo(path).size(), sizeBefore);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")) && QFileInfo(path + QStringLiteral("-wal")).size() > 0);
+    auto again = Database::open(path);
+    EXPECT_EQ(count(*again, QStringLiteral("ReportTotal")), 0);
+    EXPECT_EQ(count(*again, QStringLiteral("Working_table")), 0);
+    EXPECT_EQ(count(*again, QStringLiteral("Modul_propertis")), 0);
+    EXPECT_EQ(count(*again, QStringLiteral("options")), options);
+    EXPECT_EQ(again->scalar(QStringLiteral("SELECT Value FROM options WHERE ID = ?"), {4}).toString(), QLatin1String("kept"));
+    EXPECT_EQ(again->scalar(QStringLiteral("SELECT COUNT(*) FROM ErrorLog WHERE Message = 'recent'")).toInt(), 1);
+    EXPECT_EQ(again->scalar(QStringLiteral("SELECT COUNT(*) FROM ErrorLog WHERE Message = 'old'")).toInt(), 0);
+    for (const QString& t : again->tableNames())
+        EXPECT_FALSE(MainShutdown::isSnapshotTable(t)) << t.toStdString();
+    EXPECT_TRUE(again->tableExists(QStringLiteral("Working_table")));
+
+    // Ending twice (the window closing after Exit) runs nothing more.
+    program->exitProgram(true);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST(ShutdownNames, OnlyNumberedCopiesAreSnapshots)
+{
+    EXPECT_TRUE(MainShutdown::isSnapshotTable(QStringLiteral("Working_Table1")));
+    EXPECT_TRUE(MainShutdown::isSnapshotTable(QStringLiteral("working_table27")));
+    EXPECT_FALSE(MainShutdown::isSnapshotTable(QStringLiteral("Working_table")));
+    EXPECT_FALSE(MainShutdown::isSnapshotTable(QStringLiteral("Working_Table1x")));
+}
+
+TEST_F(Shutdown, ACompactionThatFailsKeepsTheFileAndSaysSo)
+{
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    const QString path = program->state().WorkDbPath;
+    folder.writeFile(QStringLiteral("compac.tmp"), "left over");
+    const QStringList before = fileHashes(path);
+    // The open work database holds the file: the compaction cannot have it.
+    EXPECT_FALSE(Rep_Comp(program->context(), path));
+    EXPECT_EQ(fileHashes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("compac.tmp"))));
+    ASSERT_FALSE(logged().isEmpty());
+    EXPECT_TRUE(logged().first().contains(mainText(program->context(), 76))) << logged().first().toStdString();
+}
+
+TEST_F(Shutdown, LeavingWithAChangedModuleAsksFirst)
+{
+    const struct {
+        const char* name;
+        bool open, changed, locked;
+        int answer;  // 0: no question expected
+        bool saved;
+    } cases[] = {
+        {"changed, answered Yes", true, true, false, vx::ui::vbYes, true},
+        {"changed, answered No", true, true, false, vx::ui::vbNo, false},
+        {"unchanged", true, false, false, 0, false},
+        {"locked", true, true, true, 0, false},
+        {"no module open", false, true, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(start(), StartOutcome::Loaded);
+        FakeModule module;
+        module.isChanged = c.changed;
+        module.isLocked = c.locked;
+        int saves = 0;
+        program->setOpenModule(&module, [&] { ++saves; });
+        program->state().CurOfferId = c.open ? 3 : 0;
+        program->state().CurModulId = c.open ? 4 : 0;
+        dialogs.calls.clear();
+        if (c.answer)
+            dialogs.queueMsgBox(c.answer);
+
+        program->window().model().runMenuCommand(QStringLiteral("mnu_exit"));
+        EXPECT_EQ(messages(), c.answer ? QStringList{mainText(program->context(), 75)} : QStringList{});
+        EXPECT_EQ(saves, c.saved ? 1 : 0);
+        EXPECT_TRUE(program->ended());  // the shutdown ran whatever the answer
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    }
+}
+
+TEST_F(Shutdown, ClosingTheWindowRunsTheShutdownOnce)
+{
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    setSetting(QStringLiteral("InfoForm_Show"), QStringLiteral("1"));
+    program->window().show();
+    program->window().close();
+    EXPECT_TRUE(program->ended());
+    EXPECT_EQ(quits, 1);
+    // The information window does not exist yet, so it was not open.
+    EXPECT_EQ(setting(QStringLiteral("InfoForm_Show")), QLatin1String("0"));
+    EXPECT_EQ(setting(QStringLiteral("Program started")), QLatin1String("0"));
+}
+
+TEST_F(Shutdown, AfterANormalShutdownTheNextStartBringsNoModuleBack)
+{
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    work().execute(QStringLiteral("INSERT INTO Working_table (Id) VALUES (?)"), {1});
+    program->exitProgram(false);
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    EXPECT_EQ(count(work(), QStringLiteral("Working_table")), 0);
+}
+
+}  // namespace
