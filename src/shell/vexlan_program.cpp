@@ -234,7 +234,7 @@ StartOutcome VexlanProgram::start()
     };
     hooks.hideRestore = [this] {
         if (QMdiSubWindow* sub = d->children.value(QStringLiteral("Restore")))
-            sub->close();
+            sub->hide();
     };
     MainStartup startup(context(), w->model(), hooks, d->setup.programName);
     const StartOutcome outcome = startup.MDIForm_Load(d->setup.commandLine);
@@ -256,6 +256,9 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
                               bool focus)
 {
     QPointer<QMdiSubWindow>& sub = d->children[name];
+    // A window closed a moment ago may still wait for its deletion.
+    if (sub && !d->window->mdiArea()->subWindowList().contains(sub.data()))
+        sub = nullptr;
     if (!sub) {
         QWidget* widget = make();
         sub = d->window->mdiArea()->addSubWindow(widget, flags);
@@ -288,10 +291,13 @@ void VexlanProgram::wireCommands()
         const bool loaded = d->children.value(QStringLiteral("Debug_form"));
         showChild(QStringLiteral("Debug_form"), [&st, &model] { return new vx::common::Debug_form(st, model); },
                   vx::common::Debug_form::kWindowFlags);
+        // At its first showing it lies along the bottom of the work area.
         if (!loaded)
-            if (auto* f = qobject_cast<vx::common::Debug_form*>(childWindow(QStringLiteral("Debug_form"))))
-                f->parentWidget()->setGeometry(0, qMax(0, d->window->mdiArea()->height() - f->parentWidget()->height()),
-                                               d->window->mdiArea()->width(), f->parentWidget()->height());
+            if (QMdiSubWindow* sub = d->children.value(QStringLiteral("Debug_form"))) {
+                const QWidget* area = d->window->mdiArea()->viewport();
+                const int h = qMin(area->height(), vx::ui::twipsToPixels(2400));
+                sub->setGeometry(0, area->height() - h, area->width(), h);
+            }
     });
     w.setMenuCommand(QStringLiteral("mnuAdminRestore"), [this, &st] {
         auto endProgram = [this] {

@@ -1,0 +1,231 @@
+// The main window's own commands on a started workstation, which menu items
+// can be chosen, and a look at the real window.
+
+#include "program_fixture.h"
+
+#include "platform/db/database.h"
+#include "shell/main_commands.h"
+#include "shell/main_menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace vx::shell;
+using namespace vx::shell::test;
+
+namespace {
+
+class Commands : public ProgramFixture {
+protected:
+    void SetUp() override { ASSERT_EQ(start(), StartOutcome::Loaded); }
+    MainCommands& c() { return program->commands(); }
+    bool canChoose(const char* name) { return program->window().model().canChoose(QLatin1String(name)); }
+};
+
+TEST_F(Commands, OnlyCommandsWhoseTargetExistsCanBeChosen)
+{
+    for (const char* name : {"mnu_exit", "mnu_about", "mnu_Message", "mnuAdminRestore", "mnu_Admin_ErrorLog",
+                             "mnu_help_manual", "mnu_Options", "mnu_DR"})
+        EXPECT_TRUE(canChoose(name)) << name;
+    // Their subsystems come later: in the menu, greyed.
+    for (const char* name : {"mnu_New_Modul", "mnu_Modul_Open", "mnu_Modul_Prototype", "mnu_Frame", "mnuStandarts",
+                             "mnuOptima", "Nomenclatura", "mnu_Gl_packed", "mnu_Money", "mnu_Draw", "mnuAdd_obj",
+                             "mnu_catalog_TestDatabases", "mnu_catalog_updatePrice", "mnuWindowInfo"}) {
+        EXPECT_FALSE(canChoose(name)) << name;
+        ASSERT_NE(program->window().menuAction(QLatin1String(name)), nullptr) << name;
+        EXPECT_FALSE(program->window().menuAction(QLatin1String(name))->isEnabled()) << name;
+    }
+    // No module is open: the module commands are off whatever their target.
+    for (const QString& name : moduleMenuItems())
+        EXPECT_FALSE(canChoose(name.toLatin1().constData())) << name.toStdString();
+    // Without a web host the maker's pages cannot be named.
+    EXPECT_FALSE(canChoose("mnu_help_website"));
+    EXPECT_FALSE(canChoose("mnuAdmin_ZelmarSupport"));
+}
+
+TEST_F(Commands, TheWebPagesFollowTheHostSetting)
+{
+    setSetting(QString::fromLatin1(kWebHostKey), QStringLiteral("vexlan.example"));
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    ASSERT_TRUE(canChoose("mnu_help_website"));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_help_website"));
+    program->window().model().runMenuCommand(QStringLiteral("mnuAdmin_ZelmarSupport"));
+    EXPECT_EQ(opener.opened,
+              (QStringList{QStringLiteral("https://vexlan.example"), QStringLiteral("https://vexlan.example/forum")}));
+}
+
+TEST_F(Commands, OpenBrowserPutsTheSchemeInFrontOnlyWhenMissing)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"vexlan.example/forum", "http://vexlan.example/forum"},
+        {"https://vexlan.example", "https://vexlan.example"},
+        {"HTTP://VEXLAN.EXAMPLE", "HTTP://VEXLAN.EXAMPLE"},
+    };
+    for (const auto& k : cases) {
+        opener.opened.clear();
+        EXPECT_TRUE(c().OpenBrowser(QLatin1String(k.in)));
+        EXPECT_EQ(opener.opened, QStringList{QLatin1String(k.out)});
+    }
+}
+
+TEST_F(Commands, TheHelpFileOfTheLanguageOpensOrTheDocumentationPageIsOffered)
+{
+    folder.writeFile(QStringLiteral("Vexlan_en.chm"), "help");
+    c().mnu_help_manual_Click();
+    EXPECT_EQ(opener.opened, QStringList{folder.filePath(QStringLiteral("Vexlan_en.chm"))});
+
+    // Language 1 has its own file; the other one is not opened instead.
+    opener.opened.clear();
+    program->state().LangIndex = 1;
+    setSetting(QString::fromLatin1(kWebHostKey), QStringLiteral("vexlan.example"));
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    c().mnu_help_manual_Click();
+    EXPECT_EQ(messages(), QStringList{mainText(program->context(), 130)});
+    EXPECT_EQ(opener.opened, QStringList{QStringLiteral("https://vexlan.example/download/documentation")});
+
+    opener.opened.clear();
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    c().mnu_help_manual_Click();
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST_F(Commands, OptionsHandsOverToTheAdministrationProgram)
+{
+    struct Changed : OpenModule {
+        bool changed() const override { return true; }
+        bool locked() const override { return false; }
+    } module;
+    int saves = 0;
+    program->setOpenModule(&module, [&] { ++saves; });
+    program->state().CurOfferId = 5;
+    program->state().CurModulId = 1;
+    dialogs.queueMsgBox(vx::ui::vbYes);
+
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Options"));
+    EXPECT_EQ(messages(), QStringList{mainText(program->context(), 75)});
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(system.started, QStringList{adminStart("0 1")});
+    EXPECT_EQ(quits, 1);
+    // No shutdown: the module stays for the next start, and the flag tells
+    // the administration program to start us again.
+    EXPECT_EQ(setting(QStringLiteral("Program started")), QLatin1String("1"));
+}
+
+TEST_F(Commands, OptionsKeepsTheProgramRunningWhenTheAdministrationProgramCannotStart)
+{
+    system.startFails = true;
+    EXPECT_FALSE(c().mnu_Options_Click());
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(program->ended());
+    ASSERT_FALSE(logged().isEmpty());
+    EXPECT_TRUE(logged().first().contains(QLatin1String("Error mnu_Options_Click")));
+}
+
+TEST_F(Commands, DuplicateRecordsListsIdsSharedByTwoCatalogueTables)
+{
+    auto& cat = *program->state().CatalogDb;
+    c().mnu_DR_Click();
+    ASSERT_EQ(logged().size(), 1);  // the demo catalogue shares no id: the heading alone
+    EXPECT_TRUE(logged().first().contains(mainText(program->context(), 66)));
+
+    const QString id = cat.scalar(QStringLiteral("SELECT Id FROM Accessories")).toString();
+    ASSERT_FALSE(id.isEmpty());
+    cat.execute(QStringLiteral("INSERT INTO Frame (Id) VALUES (?)"), {id});
+    program->log().debugForm().setOpen(false);
+    c().mnu_DR_Click();
+    const QStringList lines = logged();
+    ASSERT_EQ(lines.size(), 2);  // newest first
+    EXPECT_TRUE(lines.first().contains(QLatin1Char('\t') + id + QLatin1Char('\t') + mainText(program->context(), 70)))
+        << lines.first().toStdString();
+}
+
+TEST_F(Commands, DatabaseKindAndFileChoice)
+{
+    // Only the bare kind word counts; the current marker carries a version.
+    EXPECT_FALSE(c().Check_Right_DB(1));
+    program->state().StoreDb->execute(QStringLiteral("UPDATE propertis SET Value = ? WHERE id = 1"), {QStringLiteral(" Sklad ")});
+    EXPECT_TRUE(c().Check_Right_DB(4));
+    EXPECT_FALSE(c().Check_Right_DB(5));
+
+    // A configured file that exists: nothing asked.
+    c().Check_DbS1111111111(2);
+    EXPECT_TRUE(dialogs.calls.isEmpty());
+
+    // A missing one: the choice is stored when the test accepts it.
+    program->state().OffersDbPath = folder.filePath(QStringLiteral("gone.mdb"));
+    dialogs.queueText(mdb("Glasses.mdb"));  // a database of another kind
+    c().Check_DbS1111111111(2);
+    EXPECT_EQ(program->state().OffersDbPath, folder.filePath(QStringLiteral("gone.mdb")));
+    dialogs.queueText(mdb("Offers.mdb"));
+    c().Check_DbS1111111111(2);
+    EXPECT_EQ(program->state().OffersDbPath, mdb("Offers.mdb"));
+    EXPECT_EQ(setting(QString::fromLatin1(vx::database::kOffersDbKey)), mdb("Offers.mdb"));
+    ASSERT_EQ(dialogs.calls.size(), 2);
+    EXPECT_EQ(dialogs.calls.first().prompt, QLatin1String(" Select Offerts Database "));
+
+    // Cancel changes nothing.
+    program->state().GlazingDbPath.clear();
+    dialogs.queueCancel();
+    c().Check_DbS1111111111(3);
+    EXPECT_TRUE(program->state().GlazingDbPath.isEmpty());
+}
+
+TEST_F(Commands, WindowCommandsShowTheirWindowsInTheMdiArea)
+{
+    Main_form& w = program->window();
+    for (const char* cmd : {"mnu_about", "mnu_Message", "mnu_Admin_ErrorLog", "mnuAdminRestore"})
+        w.model().runMenuCommand(QLatin1String(cmd));
+    for (const char* name : {"About_frm", "Debug_form", "ErrorLogForm", "Restore"}) {
+        QWidget* child = program->childWindow(QLatin1String(name));
+        ASSERT_NE(child, nullptr) << name;
+        EXPECT_TRUE(w.mdiArea()->subWindowList().contains(qobject_cast<QMdiSubWindow*>(child->parentWidget()))) << name;
+    }
+    // A single instance: the command again brings the same window.
+    QWidget* about = program->childWindow(QStringLiteral("About_frm"));
+    w.model().runMenuCommand(QStringLiteral("mnu_about"));
+    EXPECT_EQ(program->childWindow(QStringLiteral("About_frm")), about);
+}
+
+// The real main window on the demo data, as a picture to look at.
+TEST_F(Commands, MainWindowScreenshot)
+{
+    Main_form& w = program->window();
+    w.resize(1100, 720);
+    w.show();
+    QApplication::processEvents();
+    // A logged line opens the message window, as it does in use.
+    program->log().LogMessage(QStringLiteral("Screenshot of the main window"), QString(), 5000, false);
+    QApplication::processEvents();
+    const QImage shot = w.grab().toImage();
+    EXPECT_EQ(shot.size(), w.size());
+
+    QTemporaryDir tmp;
+    QString dir = qEnvironmentVariable("VX_KEEP_SHOTS");
+    if (dir.isEmpty())
+        dir = tmp.path();
+    QDir().mkpath(dir);
+    const QString file = QDir(dir).filePath(QStringLiteral("main_window.png"));
+    ASSERT_TRUE(shot.save(file));
+    EXPECT_GT(QFileInfo(file).size(), 0);
+
+    // The menu bar carries the translated top-level menus, in order.
+    QStringList titles;
+    for (QAction* a : w.menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Module"), QStringLiteral("Offert"), QStringLiteral("Reports"),
+                                   QStringLiteral("Store"), QStringLiteral("Catalog"), QStringLiteral("Glass-pack"),
+                                   QStringLiteral("Admin"), QStringLiteral("Window"), QStringLiteral("Help"),
+                                   QStringLiteral("Exit")}));
+}
+
+}  // namespace
