@@ -3,10 +3,6 @@
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QUuid>
-
 namespace vx::database {
 
 using vx::db::FieldType;
@@ -114,23 +110,7 @@ void loadDemoData(vx::db::Database& db, DbKind kind)
 
 void createDemoDatabase(DbKind kind, const QString& path)
 {
-    if (QFileInfo::exists(path))
-        throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("%1 already exists").arg(path));
-    const QString tmp = path + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(8)
-                        + QStringLiteral(".tmp");
-    try {
-        auto db = vx::db::Database::create(tmp);
-        createTables(*db, builtInStructure(kind));
-        loadDemoData(*db, kind);
-        db->close();
-    } catch (...) {
-        QFile::remove(tmp);
-        throw;
-    }
-    if (!QFile::rename(tmp, path)) {
-        QFile::remove(tmp);
-        throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("cannot write %1").arg(path));
-    }
+    createDatabaseFile(kind, path, [kind](vx::db::Database& db) { loadDemoData(db, kind); });
 }
 
 }  // namespace vx::database

@@ -7,7 +7,6 @@
 #include "platform/settings/settings_store.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace vx::database {
@@ -43,22 +42,9 @@ QStringList createProgramFolder(const QString& folder, vx::settings::SettingsSto
     make(DbKind::Work, QStringLiteral("Zova2017.mdb"), false);
     const QString lang = dir.filePath(QStringLiteral("Lang2017.mdb"));
     if (!QFileInfo::exists(lang)) {
-        // Built under a temporary name, so a failed fill leaves no half database.
-        const QString tmp = lang + QStringLiteral(".new");
-        QFile::remove(tmp);
-        try {
-            createEmptyDatabase(DbKind::Language, tmp);
-            auto db = vx::db::Database::open(tmp);
-            vx::common::loadLanguageTexts(*db);
-            db->close();
-        } catch (...) {
-            QFile::remove(tmp);
-            throw;
-        }
-        if (!QFile::rename(tmp, lang)) {
-            QFile::remove(tmp);
-            throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("cannot write %1").arg(lang));
-        }
+        // Filled before it takes its name, so a failed fill leaves no half database.
+        createDatabaseFile(DbKind::Language, lang,
+                           [](vx::db::Database& db) { vx::common::loadLanguageTexts(db); });
         created << lang;
     }
     make(DbKind::Config, QStringLiteral("Config.mdb"), true);

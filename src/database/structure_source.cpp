@@ -357,7 +357,8 @@ void createTables(vx::db::Database& db, const DatabaseStructure& structure)
     tx.commit();
 }
 
-void createEmptyDatabase(DbKind kind, const QString& path)
+void createDatabaseFile(DbKind kind, const QString& path,
+                        const std::function<void(vx::db::Database&)>& fill)
 {
     if (QFileInfo::exists(path))
         throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("%1 already exists").arg(path));
@@ -366,6 +367,8 @@ void createEmptyDatabase(DbKind kind, const QString& path)
     try {
         auto db = vx::db::Database::create(tmp);
         createTables(*db, structure);
+        if (fill)
+            fill(*db);
         db->close();
     } catch (...) {
         QFile::remove(tmp);
@@ -375,6 +378,11 @@ void createEmptyDatabase(DbKind kind, const QString& path)
         QFile::remove(tmp);
         throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("cannot write %1").arg(path));
     }
+}
+
+void createEmptyDatabase(DbKind kind, const QString& path)
+{
+    createDatabaseFile(kind, path, {});
 }
 
 }  // namespace vx::database

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 namespace vx::db { class Database; }
@@ -61,6 +62,10 @@ QStringList builtInDataFiles(const QString& relFolder);  // file names, sorted
 // version). The file is written under a temporary name and renamed, so a
 // failure leaves nothing behind. Refuses (DbError Io) when path exists.
 void createEmptyDatabase(DbKind kind, const QString& path);
+// The same, with fill adding rows to the open database before it is closed
+// and renamed; whatever fill throws leaves nothing behind and is passed on.
+void createDatabaseFile(DbKind kind, const QString& path,
+                        const std::function<void(vx::db::Database&)>& fill);
 // Creates the tables of a structure in an open database (in one transaction).
 void createTables(vx::db::Database& db, const DatabaseStructure& structure);
 
