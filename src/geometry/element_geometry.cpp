@@ -29,71 +29,10 @@ void Calc_Corners(Construction& c, int32_t id, GeometryContext& ctx)
 {
     try {
         Element& row = c.at(id);
-        OutlineInput in;
-        in.X_up = row.Real_x_up;
-        in.Y_up = row.Real_y_up;
-        in.X_down = row.Real_x_down;
-        in.Y_down = row.Real_y_down;
-        for (int k = 0; k < 4; ++k) {
-            in.b[k] = row.corner[k].b;
-            in.r[k] = row.corner[k].r;
-        }
-        const OutlinePoly p = Calc_poligon(in, ctx.module, ctx.log);
-
+        const OutlinePoly p = Calc_poligon(outlineInputOf(row), ctx.module, ctx.log);
         Element e = row;
-        e.Out_open_flag = false;
-        for (auto& k : e.corner)
-            k.command = 0;
-        struct {
-            int corner;
-            bool cut;
-            const CornerItem& item;
-        } corners[] = {
-            {model::UpLeft, p.Up_left_cut, p.Up_left},
-            {model::UpRight, p.Up_right_cut, p.Up_right},
-            {model::DownRight, p.Down_right_cut, p.Down_right},
-            {model::DownLeft, p.Down_left_cut, p.Down_left},
-        };
-        for (const auto& k : corners) {
-            if (!k.cut ||
-                !(vb::Round(Calc_Distance(k.item.X1, k.item.Y1, k.item.X2, k.item.Y2), 2) > 0))
-                continue;
-            e.Out_open_flag = true;
-            model::ElementCorner& ec = e.corner[k.corner];
-            ec.command = k.item.Command;
-            ec.x1 = k.item.X1;
-            ec.x2 = k.item.X2;
-            ec.y1 = k.item.Y1;
-            ec.y2 = k.item.Y2;
-            ec.alpha1 = k.item.Alpha1;
-            ec.alpha2 = k.item.Alpha2;
-        }
-        // Each side: present with a positive length (1), absent or of zero
-        // length (0), or with its ends crossed by overlapping cuts (3).
-        auto side = [&e](bool present, double from, double to, int16_t& command, double& end1,
-                         double& end2, double v1, double v2) {
-            if (!present) {
-                command = 0;
-                return;
-            }
-            e.Out_open_flag = true;
-            const double length = vb::Round(to - from, 2);
-            if (length > 0) {
-                command = 1;
-                end1 = v1;
-                end2 = v2;
-            } else {
-                command = length < 0 ? 3 : 0;
-            }
-        };
-        side(p.Up_present, p.Up_x_left, p.Up_x_right, e.Up_command, e.Up_X1, e.Up_X2,
-             p.Up_x_left, p.Up_x_right);
-        side(p.Left_present, p.Left_y_up, p.Left_y_down, e.Left_command, e.Left_Y1, e.Left_Y2,
-             p.Left_y_down, p.Left_y_up);
-        side(p.Right_present, p.Right_y_up, p.Right_y_down, e.Right_command, e.Right_Y1,
-             e.Right_Y2, p.Right_y_up, p.Right_y_down);
-        side(p.Down_present, p.Down_x_left, p.Down_x_right, e.Down_command, e.Down_X1,
-             e.Down_X2, p.Down_x_right, p.Down_x_left);
+        const OutlineTaken taken = storeOutline(p, e);
+        e.Out_open_flag = taken.corner || taken.side;
         row = e;
     } catch (const std::exception& ex) {
         ctx.log.error(QStringLiteral("Error fill poligon ") + idText(id) + QStringLiteral(" - ") +

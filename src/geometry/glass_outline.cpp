@@ -36,65 +36,11 @@ GlassPoly Calc_Glass_Poligon(const model::Construction& c, int32_t cellId, Geome
                 g.corner[k].r = cell.corner[k].r - M;
             }
         }
-        OutlineInput in;
-        in.X_up = g.Real_x_up;
-        in.Y_up = g.Real_y_up;
-        in.X_down = g.Real_x_down;
-        in.Y_down = g.Real_y_down;
-        for (int k = 0; k < 4; ++k) {
-            in.b[k] = g.corner[k].b;
-            in.r[k] = g.corner[k].r;
-        }
-        const OutlinePoly p = Calc_poligon(in, ctx.module, ctx.log);
-
-        struct {
-            int corner;
-            bool cut;
-            const CornerItem& item;
-        } parts[] = {
-            {model::UpLeft, p.Up_left_cut, p.Up_left},
-            {model::UpRight, p.Up_right_cut, p.Up_right},
-            {model::DownRight, p.Down_right_cut, p.Down_right},
-            {model::DownLeft, p.Down_left_cut, p.Down_left},
-        };
-        for (const auto& part : parts) {
-            if (!part.cut ||
-                !(vb::Round(Calc_Distance(part.item.X1, part.item.Y1, part.item.X2, part.item.Y2), 2) > 0))
-                continue;
-            g.Outline_flag = g.Shaped_flag = true;
-            OutlineCorner& oc = g.corner[part.corner];
-            oc.command = part.item.Command;
-            oc.x1 = part.item.X1;
-            oc.x2 = part.item.X2;
-            oc.y1 = part.item.Y1;
-            oc.y2 = part.item.Y2;
-            oc.alpha1 = part.item.Alpha1;
-            oc.alpha2 = part.item.Alpha2;
-        }
-        auto side = [&g](bool present, double first, double second, int16_t& command, double& end1,
-                         double& end2, double v1, double v2) {
-            if (!present) {
-                command = 0;
-                return;
-            }
-            g.Outline_flag = true;
-            const double e = vb::Round(second - first, 2);
-            if (e > 0) {
-                command = 1;
-                end1 = v1;
-                end2 = v2;
-            } else {
-                command = e < 0 ? 3 : 0;
-            }
-        };
-        side(p.Up_present, p.Up_x_left, p.Up_x_right, g.Up_command, g.Up_X1, g.Up_X2,
-             p.Up_x_left, p.Up_x_right);
-        side(p.Left_present, p.Left_y_up, p.Left_y_down, g.Left_command, g.Left_Y1, g.Left_Y2,
-             p.Left_y_down, p.Left_y_up);
-        side(p.Right_present, p.Right_y_up, p.Right_y_down, g.Right_command, g.Right_Y1,
-             g.Right_Y2, p.Right_y_up, p.Right_y_down);
-        side(p.Down_present, p.Down_x_left, p.Down_x_right, g.Down_command, g.Down_X1, g.Down_X2,
-             p.Down_x_right, p.Down_x_left);
+        const OutlinePoly p = Calc_poligon(outlineInputOf(g), ctx.module, ctx.log);
+        const OutlineTaken taken = storeOutline(p, g);
+        if (taken.corner)
+            g.Shaped_flag = true;
+        g.Outline_flag = taken.corner || taken.side;
         g.valid = true;
     } catch (const std::exception& ex) {
         ctx.log.error(QStringLiteral("Error Calc_Frame: ") + QStringLiteral(" - ") +

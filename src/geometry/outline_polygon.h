@@ -5,6 +5,7 @@
 
 #include "model/model_log.h"
 #include "model/modul_corners.h"
+#include "platform/vb/vb_number.h"
 
 #include <QVariant>
 #include <array>
@@ -58,6 +59,92 @@ struct ArcAngles {
 };
 ArcAngles Calc_Ang(double ax, double ay, double cx, double cy, double bx, double by,
                    int16_t quadrant);
+
+// The outline input of a row's real box (Real_x_up ... Real_y_down) and of
+// its corners' bevel intercepts and arc radii (corner[k].b, corner[k].r).
+template <class Row>
+OutlineInput outlineInputOf(const Row& row)
+{
+    OutlineInput in;
+    in.X_up = row.Real_x_up;
+    in.Y_up = row.Real_y_up;
+    in.X_down = row.Real_x_down;
+    in.Y_down = row.Real_y_down;
+    for (int k = 0; k < 4; ++k) {
+        in.b[k] = row.corner[k].b;
+        in.r[k] = row.corner[k].r;
+    }
+    return in;
+}
+
+// What storeOutline took: a corner part, a side.
+struct OutlineTaken {
+    bool corner = false;
+    bool side = false;
+};
+
+// Writes a computed outline into a row laid out like the working table's
+// (corner[k].command, x1, y1, x2, y2, alpha1, alpha2; Up_command, Up_X1 ...).
+// Every corner command is cleared, then each corner part that is cut and of
+// positive length is taken. Each side: present with a positive length (1,
+// its ends written), absent or of zero length (0), or with its ends crossed
+// by overlapping cuts (3); ends not written keep what the row held.
+template <class Row>
+OutlineTaken storeOutline(const OutlinePoly& p, Row& row)
+{
+    OutlineTaken taken;
+    for (auto& k : row.corner)
+        k.command = 0;
+    struct {
+        int corner;
+        bool cut;
+        const CornerItem& item;
+    } parts[] = {
+        {model::UpLeft, p.Up_left_cut, p.Up_left},
+        {model::UpRight, p.Up_right_cut, p.Up_right},
+        {model::DownRight, p.Down_right_cut, p.Down_right},
+        {model::DownLeft, p.Down_left_cut, p.Down_left},
+    };
+    for (const auto& part : parts) {
+        const CornerItem& it = part.item;
+        if (!part.cut || !(vb::Round(Calc_Distance(it.X1, it.Y1, it.X2, it.Y2), 2) > 0))
+            continue;
+        taken.corner = true;
+        auto& k = row.corner[part.corner];
+        k.command = it.Command;
+        k.x1 = it.X1;
+        k.x2 = it.X2;
+        k.y1 = it.Y1;
+        k.y2 = it.Y2;
+        k.alpha1 = it.Alpha1;
+        k.alpha2 = it.Alpha2;
+    }
+    auto side = [&taken](bool present, double from, double to, int16_t& command, double& end1,
+                         double& end2, double v1, double v2) {
+        if (!present) {
+            command = 0;
+            return;
+        }
+        taken.side = true;
+        const double length = vb::Round(to - from, 2);
+        if (length > 0) {
+            command = 1;
+            end1 = v1;
+            end2 = v2;
+        } else {
+            command = length < 0 ? 3 : 0;
+        }
+    };
+    side(p.Up_present, p.Up_x_left, p.Up_x_right, row.Up_command, row.Up_X1, row.Up_X2,
+         p.Up_x_left, p.Up_x_right);
+    side(p.Left_present, p.Left_y_up, p.Left_y_down, row.Left_command, row.Left_Y1, row.Left_Y2,
+         p.Left_y_down, p.Left_y_up);
+    side(p.Right_present, p.Right_y_up, p.Right_y_down, row.Right_command, row.Right_Y1,
+         row.Right_Y2, p.Right_y_up, p.Right_y_down);
+    side(p.Down_present, p.Down_x_left, p.Down_x_right, row.Down_command, row.Down_X1,
+         row.Down_X2, p.Down_x_right, p.Down_x_left);
+    return taken;
+}
 
 // pi as the system has always computed with it.
 inline constexpr double kPi = 3.14159265;
