@@ -10,6 +10,7 @@
 using namespace vx::geometry;
 using namespace vx::model;
 using vx::test::GeometryFixture;
+using vx::test::plainCell;
 
 namespace {
 
@@ -113,25 +114,11 @@ TEST(BeamCut, MullionOfARealModule)
     EXPECT_EQ(d.Angle2, 90);
 }
 
-Element cell(double x1, double y1, double x2, double y2, const QString& variables = {})
-{
-    Element e;
-    e.Id = 5;
-    e.Typ = TypCell;
-    e.subtyp = SubCellPlain;
-    e.Real_x_up = x1;
-    e.Real_y_up = y1;
-    e.Real_x_down = x2;
-    e.Real_y_down = y2;
-    e.Variables = variables;
-    return e;
-}
-
 TEST(GlassOutline, ClearancesShrinkTheGlass)
 {
     GeometryFixture f(2000, 2000);
     Construction c;
-    c.put(cell(0, 0, 1000, 500, QStringLiteral("dist_h_gl=20\r\ndist_l_gl=10")));
+    c.put(plainCell(5, 0, 0, 1000, 500, QStringLiteral("dist_h_gl=20\r\ndist_l_gl=10")));
     GlassPoly g = Calc_Glass_Poligon(c, 5, f.ctx);
     ASSERT_TRUE(g.valid);
     EXPECT_EQ(g.Real_x_up, 5);
@@ -148,7 +135,7 @@ TEST(GlassOutline, ClearancesShrinkTheGlass)
     EXPECT_EQ(g.Left_Y1, 490);
     EXPECT_NEAR((g.Real_x_down - g.Real_x_up) * (g.Real_y_down - g.Real_y_up) / 1e6, 0.4752, 1e-12);
 
-    c.put(cell(0, 0, 1000, 500));
+    c.put(plainCell(5, 0, 0, 1000, 500));
     g = Calc_Glass_Poligon(c, 5, f.ctx);
     EXPECT_EQ(g.Real_x_down, 1000);
 
@@ -164,7 +151,7 @@ TEST(GlassOutline, ShapedCornersMoveInwards)
     Cut_Corner_Add(f.ctx.module, 300, 300, 11, f.ctx.log);
     Arc_Corner_Add(f.ctx.module, 300, 300, 10, f.ctx.log);
     Construction c;
-    Element e = cell(0, 0, 1000, 1000, QStringLiteral("dist_h_gl=20\r\ndist_l_gl=20"));
+    Element e = plainCell(5, 0, 0, 1000, 1000, QStringLiteral("dist_h_gl=20\r\ndist_l_gl=20"));
     e.corner[UpLeft].b = 300;
     e.corner[DownLeft].b = 700;
     e.corner[UpRight].r = 300;

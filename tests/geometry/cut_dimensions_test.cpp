@@ -11,18 +11,12 @@
 using namespace vx::geometry;
 using namespace vx::model;
 using vx::test::GeometryFixture;
+using vx::test::setProfiles;
 using vx::test::placeFrame;
 using vx::test::placeWingGroup;
 using vx::test::splitCell;
 
 namespace {
-
-void setProfiles(Element& e, const QString& code)
-{
-    e.Up_prof = e.Down_prof = e.Left_prof = e.Right_prof = code;
-    for (auto& k : e.corner)
-        k.prof = code;
-}
 
 // A frame in a module of its own, computed; returns its id.
 int32_t computedFrame(GeometryFixture& f, Construction& c, double w, double h,
@@ -263,20 +257,10 @@ TEST(FrameCut, RealisticModules)
         // Two-wing window 2100 x 1400: frame F60, mullion M80 at 700, a fixed
         // light on the left and two wings W70 sharing 740 to 2040 at 1390.
         GeometryFixture f(2100, 1400);
-        f.profiles.add(QStringLiteral("F60"), 60, 0);
-        f.profiles.add(QStringLiteral("M80"), 80, 0);
-        f.profiles.add(QStringLiteral("W70"), 70, 0);
-        Construction c;
-        c.newModule(2100, 1400, {});
-        const int32_t frame = placeFrame(c, 1, SubFrame);
-        setProfiles(c.at(frame), QStringLiteral("F60"));
+        vx::test::addWindowProfiles(f.profiles);
+        Construction c = vx::test::twoWingWindowWithMullion();
+        const int32_t frame = 2, mullion = 4;
         c.at(frame).Variables = QStringLiteral("Pl=3");
-        const int32_t mullion = splitCell(c, 3, true, 700, QStringLiteral("M80"));
-        c.at(mullion).up_friend = c.at(mullion).Down_friend = 3;
-        placeWingGroup(c, 6, 2, SubWingDoubleFirst, 1);
-        c.at(7).X_down = c.at(7).Real_x_down = 1390;
-        for (int32_t wing : {8, 11})
-            setProfiles(c.at(wing), QStringLiteral("W70"));
         c.at(8).Variables = QStringLiteral("Pl=3");
         ASSERT_TRUE(Calc_From(c, false, f.ctx));
         expectPieces(Fill_Frame_Dim(c, frame, f.ctx),

@@ -7,27 +7,15 @@
 using namespace vx::geometry;
 using namespace vx::model;
 using vx::test::GeometryFixture;
+using vx::test::plainCell;
 
 namespace {
-
-Element boxRow(int32_t id, double x1, double y1, double x2, double y2)
-{
-    Element e;
-    e.Id = id;
-    e.Typ = TypCell;
-    e.subtyp = SubCellPlain;
-    e.Real_x_up = x1;
-    e.Real_y_up = y1;
-    e.Real_x_down = x2;
-    e.Real_y_down = y2;
-    return e;
-}
 
 TEST(CalcCorners, SquareModuleWritesFourSidesClockwise)
 {
     GeometryFixture f(1000, 800);
     Construction c;
-    c.put(boxRow(5, 100, 50, 900, 650));
+    c.put(plainCell(5, 100, 50, 900, 650));
     Calc_Corners(c, 5, f.ctx);
     const Element& e = c.at(5);
     EXPECT_EQ(e.Up_command, 1);
@@ -52,7 +40,7 @@ TEST(CalcCorners, ZeroWidthKeepsOnlyTheVerticalSides)
 {
     GeometryFixture f(1000, 800);
     Construction c;
-    c.put(boxRow(5, 300, 50, 300, 650));
+    c.put(plainCell(5, 300, 50, 300, 650));
     Calc_Corners(c, 5, f.ctx);
     EXPECT_EQ(c.at(5).Up_command, 0);
     EXPECT_EQ(c.at(5).Down_command, 0);
@@ -68,7 +56,7 @@ TEST(CalcCorners, CutCornersShapeTheOutline)
     Construction c;
 
     // Wholly in the cut-off corner: nothing is left, old end columns stay.
-    Element gone = boxRow(5, 0, 0, 100, 100);
+    Element gone = plainCell(5, 0, 0, 100, 100);
     gone.corner[UpLeft].b = 300;
     gone.Up_X1 = 11;
     gone.Up_command = 1;
@@ -79,7 +67,7 @@ TEST(CalcCorners, CutCornersShapeTheOutline)
     EXPECT_EQ(c.at(5).Up_X1, 11);
 
     // The bevel passes exactly through the element's corner: no segment.
-    Element touching = boxRow(6, 100, 200, 900, 700);
+    Element touching = plainCell(6, 100, 200, 900, 700);
     touching.corner[UpLeft].b = 300;
     c.put(touching);
     Calc_Corners(c, 6, f.ctx);
@@ -91,7 +79,7 @@ TEST(CalcCorners, CutCornersShapeTheOutline)
     // Overlapping cuts along the up side: the side's ends have crossed.
     f.ctx.module.corners[UpRight].corner_typ = CornerCut;
     f.ctx.module.corners[UpRight].a = 1;
-    Element crossed = boxRow(7, 0, 0, 1000, 800);
+    Element crossed = plainCell(7, 0, 0, 1000, 800);
     crossed.corner[UpLeft].b = 600;
     crossed.corner[UpRight].b = -400;
     crossed.Up_X1 = 1;

@@ -9,6 +9,7 @@
 using namespace vx::geometry;
 using namespace vx::model;
 using vx::test::GeometryFixture;
+using vx::test::setProfiles;
 using vx::test::placeFrame;
 using vx::test::placeWingGroup;
 using vx::test::splitCell;
@@ -23,13 +24,6 @@ Box realBox(const Element& e) { return {e.Real_x_up, e.Real_y_up, e.Real_x_down,
 std::ostream& operator<<(std::ostream& os, const Box& b)
 {
     return os << "(" << b.x1 << ", " << b.y1 << ")-(" << b.x2 << ", " << b.y2 << ")";
-}
-
-void setProfiles(Element& e, const QString& code)
-{
-    e.Up_prof = e.Down_prof = e.Left_prof = e.Right_prof = code;
-    for (auto& k : e.corner)
-        k.prof = code;
 }
 
 TEST(CalcFrame, WingFillsItsParentAndFrameReachesPastIt)
@@ -156,33 +150,13 @@ TEST(CalcFrame, CutAndArcCornersMoveWithTheProfiles)
     EXPECT_EQ(c.at(frame + 1).corner[DownRight].r, 0);  // a square corner is not touched
 }
 
-// Module 2100 x 1400: frame, a mullion at 700, a fixed light on the left
-// and a two-wing group on the right. Frame profile 60 wide, mullion 80,
-// wing profile 70, all inside their parent (Dim_out 0).
-Construction twoWingWindowWithMullion()
-{
-    Construction c;
-    c.newModule(2100, 1400, {});
-    const int32_t frame = placeFrame(c, 1, SubFrame);  // 2, 3
-    setProfiles(c.at(frame), QStringLiteral("F60"));
-    const int32_t mullion = splitCell(c, 3, true, 700, QStringLiteral("M80"));  // 4 | 5, 6
-    c.at(mullion).up_friend = c.at(mullion).Down_friend = 3;
-    c.at(mullion).left_friend = 5;
-    c.at(mullion).right_friend = 6;
-    placeWingGroup(c, 6, 2, SubWingDoubleFirst, 1);  // 7, 8, 9 and 10, 11, 12
-    c.at(7).X_down = c.at(7).Real_x_down = 1390;      // the group's division point
-    for (int32_t wing : {8, 11})
-        setProfiles(c.at(wing), QStringLiteral("W70"));
-    return c;
-}
-
 TEST(CalcFrom, TwoWingWindowWithMullion)
 {
     GeometryFixture f(2100, 1400);
-    f.profiles.add(QStringLiteral("F60"), 60, 0);
-    f.profiles.add(QStringLiteral("M80"), 80, 0);
-    f.profiles.add(QStringLiteral("W70"), 70, 0);
-    Construction c = twoWingWindowWithMullion();
+    vx::test::addWindowProfiles(f.profiles);
+    Construction c = vx::test::twoWingWindowWithMullion();
+    c.at(4).left_friend = 5;  // the mullion between the fixed light and the group
+    c.at(4).right_friend = 6;
     ASSERT_TRUE(checkWorkingTable(c).isEmpty()) << checkWorkingTable(c).join('\n').toStdString();
     EXPECT_TRUE(Calc_From(c, false, f.ctx));
     EXPECT_TRUE(f.lines.empty()) << f.texts().join('\n').toStdString();

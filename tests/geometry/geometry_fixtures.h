@@ -1,8 +1,10 @@
 #pragma once
 // Test doubles for the geometry: a profile table standing in for the
-// catalogue, and a context that collects the log lines.
+// catalogue, a context that collects the log lines, and the elements and
+// modules the geometry tests start from.
 
 #include "geometry/geometry_context.h"
+#include "model/construction_fixtures.h"
 
 #include <QHash>
 #include <vector>
@@ -89,5 +91,55 @@ struct GeometryFixture {
         return out;
     }
 };
+
+// One profile on every side and corner of a frame or wing.
+inline void setProfiles(model::Element& e, const QString& code)
+{
+    e.Up_prof = e.Down_prof = e.Left_prof = e.Right_prof = code;
+    for (auto& k : e.corner)
+        k.prof = code;
+}
+
+// A plain cell with its real box, standing on its own.
+inline model::Element plainCell(int32_t id, double x1, double y1, double x2, double y2,
+                                const QString& variables = {})
+{
+    model::Element e;
+    e.Id = id;
+    e.Typ = model::TypCell;
+    e.subtyp = model::SubCellPlain;
+    e.Real_x_up = x1;
+    e.Real_y_up = y1;
+    e.Real_x_down = x2;
+    e.Real_y_down = y2;
+    e.Variables = variables;
+    return e;
+}
+
+// The profiles of the two-wing window: frame 60 wide, mullion 80, wing 70,
+// all inside their parent (Dim_out 0).
+inline void addWindowProfiles(TableProfiles& profiles)
+{
+    profiles.add(QStringLiteral("F60"), 60, 0);
+    profiles.add(QStringLiteral("M80"), 80, 0);
+    profiles.add(QStringLiteral("W70"), 70, 0);
+}
+
+// The two-wing window with a mullion, module 2100 x 1400: frame 2 (F60) with
+// its cell 3, mullion 4 (M80) at 700 between the fixed light 5 and the divided
+// cell 6, brothers 7 and 10 with wings 8 and 11 (W70) divided at 1390.
+inline model::Construction twoWingWindowWithMullion()
+{
+    model::Construction c;
+    c.newModule(2100, 1400, {});
+    setProfiles(c.at(placeFrame(c, 1, model::SubFrame)), QStringLiteral("F60"));
+    const int32_t mullion = splitCell(c, 3, true, 700, QStringLiteral("M80"));
+    c.at(mullion).up_friend = c.at(mullion).Down_friend = 3;
+    placeWingGroup(c, 6, 2, model::SubWingDoubleFirst, 1);
+    c.at(7).X_down = c.at(7).Real_x_down = 1390;  // the group's division point
+    for (int32_t wing : {8, 11})
+        setProfiles(c.at(wing), QStringLiteral("W70"));
+    return c;
+}
 
 }  // namespace vx::test

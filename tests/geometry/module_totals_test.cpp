@@ -10,18 +10,12 @@
 using namespace vx::geometry;
 using namespace vx::model;
 using vx::test::GeometryFixture;
+using vx::test::setProfiles;
 using vx::test::placeFrame;
 using vx::test::placeWingGroup;
 using vx::test::splitCell;
 
 namespace {
-
-void setProfiles(Element& e, const QString& code)
-{
-    e.Up_prof = e.Down_prof = e.Left_prof = e.Right_prof = code;
-    for (auto& k : e.corner)
-        k.prof = code;
-}
 
 TEST(ModuleTotals, EmptyConstructionIsAllFixedArea)
 {
@@ -104,22 +98,12 @@ TEST(ModuleTotals, HeatTransmissionValue)
 TEST(ModuleTotals, TwoWingWindowWithMullion)
 {
     GeometryFixture f(2100, 1400);
-    f.profiles.add(QStringLiteral("F60"), 60, 0);
-    f.profiles.add(QStringLiteral("M80"), 80, 0);
-    f.profiles.add(QStringLiteral("W70"), 70, 0);
-    Construction c;
-    c.newModule(2100, 1400, {});
-    const int32_t frame = placeFrame(c, 1, SubFrame);
-    setProfiles(c.at(frame), QStringLiteral("F60"));
-    const int32_t mullion = splitCell(c, 3, true, 700, QStringLiteral("M80"));
-    c.at(mullion).up_friend = c.at(mullion).Down_friend = 3;
-    placeWingGroup(c, 6, 2, SubWingDoubleFirst, 1);
-    c.at(7).X_down = c.at(7).Real_x_down = 1390;
+    vx::test::addWindowProfiles(f.profiles);
+    Construction c = vx::test::twoWingWindowWithMullion();
+    const int32_t mullion = 4;
     c.at(10).X_up = 1390;
-    for (int32_t wing : {8, 11}) {
-        setProfiles(c.at(wing), QStringLiteral("W70"));
+    for (int32_t wing : {8, 11})
         c.at(wing + 1).Fill = QStringLiteral("G");
-    }
     c.at(8).Variables = QStringLiteral("obkov=K1");
     c.at(5).Fill = QStringLiteral("G");
     ASSERT_TRUE(Calc_From(c, false, f.ctx));

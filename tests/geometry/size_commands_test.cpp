@@ -12,37 +12,21 @@
 using namespace vx::geometry;
 using namespace vx::model;
 using vx::test::GeometryFixture;
+using vx::test::setProfiles;
 using vx::test::placeFrame;
 using vx::test::placeWingGroup;
 using vx::test::splitCell;
 
 namespace {
 
-void setProfiles(Element& e, const QString& code)
-{
-    e.Up_prof = e.Down_prof = e.Left_prof = e.Right_prof = code;
-    for (auto& k : e.corner)
-        k.prof = code;
-}
-
-// The two-wing window with a mullion (frame 2/3, mullion 4, fixed light 5,
-// divided cell 6, brothers 7 and 10 with wings 8 and 11).
+// The two-wing window with a mullion, computed (frame 2/3, mullion 4, fixed
+// light 5, divided cell 6, brothers 7 and 10 with wings 8 and 11).
 struct Window : GeometryFixture {
-    Construction c;
+    Construction c = vx::test::twoWingWindowWithMullion();
     Window() : GeometryFixture(2100, 1400)
     {
-        profiles.add(QStringLiteral("F60"), 60, 0);
-        profiles.add(QStringLiteral("M80"), 80, 0);
-        profiles.add(QStringLiteral("W70"), 70, 0);
-        c.newModule(2100, 1400, {});
-        setProfiles(c.at(placeFrame(c, 1, SubFrame)), QStringLiteral("F60"));
-        const int32_t mullion = splitCell(c, 3, true, 700, QStringLiteral("M80"));
-        c.at(mullion).up_friend = c.at(mullion).Down_friend = 3;
-        placeWingGroup(c, 6, 2, SubWingDoubleFirst, 1);
-        c.at(7).X_down = c.at(7).Real_x_down = 1390;
+        vx::test::addWindowProfiles(profiles);
         c.at(10).X_up = 1390;
-        for (int32_t wing : {8, 11})
-            setProfiles(c.at(wing), QStringLiteral("W70"));
         EXPECT_TRUE(Calc_From(c, false, ctx));
     }
     double width(int32_t id) const { return c.at(id).Real_x_down - c.at(id).Real_x_up; }
