@@ -246,7 +246,10 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
     st.CurAction = vx::common::makeCurAction(QStringLiteral("Vexlan Load"));
 
     step(QStringLiteral("Modul_Propertis_New"), [&] { run(m_hooks.Modul_Propertis_New); });
-    step(QStringLiteral("SetMenuCaptions"), [&] { m_form.SetMenuCaptions(); });
+    // Without the language table every caption would be empty: the design
+    // captions stay.
+    if (st.LangTexts)
+        step(QStringLiteral("SetMenuCaptions"), [&] { m_form.SetMenuCaptions(); });
     m_form.menu().setVisible(QStringLiteral("mnu_Admin_MachineOperations"), true);
     step(QStringLiteral("Caption"), [&] {
         if (m_hooks.setCaption)

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
@@ -217,6 +218,14 @@ TEST_F(Commands, MainWindowScreenshot)
     const QString file = QDir(dir).filePath(QStringLiteral("main_window.png"));
     ASSERT_TRUE(shot.save(file));
     EXPECT_GT(QFileInfo(file).size(), 0);
+
+    // An open menu: the commands that work, and the greyed ones that wait for their subsystems.
+    QMenu* admin = w.findChild<QMenu*>(QStringLiteral("mnuStandart"));
+    ASSERT_NE(admin, nullptr);
+    admin->popup(w.mapToGlobal(QPoint(380, 20)));
+    QApplication::processEvents();
+    EXPECT_TRUE(admin->grab().save(QDir(dir).filePath(QStringLiteral("admin_menu.png"))));
+    admin->hide();
 
     // The menu bar carries the translated top-level menus, in order.
     QStringList titles;

@@ -251,6 +251,20 @@ TEST_F(Startup, ADamagedWorkDatabaseTheUserKeepsIsLeftExactlyAsItIs)
     EXPECT_FALSE(logged().isEmpty());
 }
 
+TEST_F(Startup, AFailingStepIsLoggedAndTheStartGoesOn)
+{
+    prepareFolder();
+    QFile::remove(folder.filePath(QStringLiteral("Lang2017.mdb")));
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    EXPECT_FALSE(program->state().LangDb);
+    EXPECT_TRUE(program->state().WorkDb && program->state().CatalogDb && program->state().StoreDb);
+    ASSERT_FALSE(logged().isEmpty());
+    EXPECT_TRUE(logged().last().contains(QLatin1Char('\'') + folder.filePath(QStringLiteral("Lang2017.mdb")) + QLatin1Char('\'')))
+        << logged().last().toStdString();
+    // The menus keep their design captions rather than going blank.
+    EXPECT_EQ(program->window().model().menu().item(QStringLiteral("mnu_Modul_print1"))->caption, QLatin1String("Export Scheme"));
+}
+
 TEST_F(Startup, SettingsOfTheStartAreReadAsTheirRulesSay)
 {
     prepareFolder();
