@@ -5,6 +5,9 @@
 #include "platform/db/recordset.h"
 #include "support/temp_program_folder.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace vx::db::test {
@@ -29,6 +32,27 @@ inline TableDef partsDef(const QString& name = QStringLiteral("Parts"))
     t.indexes = {IndexDef{QStringLiteral("PrimaryKey"), {QStringLiteral("ID")}, true, true},
                  IndexDef{QStringLiteral("Name"), {QStringLiteral("Name")}, false, true}};
     return t;
+}
+
+// The file's contents as a hash (empty when it cannot be read), to show a
+// file was left untouched.
+inline QByteArray fileHash(const QString& p)
+{
+    QFile f(p);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// One column's values over the recordset's rows, first to last.
+inline QStringList columnValues(Recordset& rs, const QString& field)
+{
+    QStringList out;
+    if (rs.recordCount() == 0)
+        return out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out << rs.value(field).toString();
+    return out;
 }
 
 class DbTest : public ::testing::Test {

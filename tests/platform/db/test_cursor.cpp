@@ -37,15 +37,7 @@ protected:
     {
         db->execute("INSERT INTO Rows (Grp, Pos, Tag) VALUES (?, ?, ?)", {g, p, tag});
     }
-    static QStringList tags(Recordset& rs)
-    {
-        QStringList out;
-        if (rs.recordCount() == 0)
-            return out;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out << rs.value("Tag").toString();
-        return out;
-    }
+    static QStringList tags(Recordset& rs) { return columnValues(rs, "Tag"); }
 };
 
 }  // namespace

@@ -2,26 +2,12 @@
 
 #include "db_fixture.h"
 
-#include <QFile>
-#include <QCryptographicHash>
 #include <sqlite3.h>
 #include <unistd.h>
 
 using namespace vx::db;
 using namespace vx::db::test;
 using K = DbError::Kind;
-
-namespace {
-
-QByteArray fileHash(const QString& p)
-{
-    QFile f(p);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-}  // namespace
 
 TEST(DbOpen, ReportsEachKindOfUnopenableFile)
 {

@@ -3,7 +3,6 @@
 #include "db_fixture.h"
 #include "platform/db/maintenance.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,14 +15,6 @@ using namespace vx::db::test;
 using K = DbError::Kind;
 
 namespace {
-
-QByteArray fileHash(const QString& p)
-{
-    QFile f(p);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 // Another program's connection, without this layer.
 struct RawConn {

@@ -18,15 +18,7 @@ protected:
         for (int i = 0; i < 5; ++i)
             addPart(names[i], 10.0 * (i + 1), i % 2);
     }
-    static QStringList names(Recordset& rs)
-    {
-        QStringList out;
-        if (rs.recordCount() == 0)
-            return out;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out << rs.value("Name").toString();
-        return out;
-    }
+    static QStringList names(Recordset& rs) { return columnValues(rs, "Name"); }
 };
 
 }  // namespace
