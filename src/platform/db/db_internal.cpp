@@ -487,59 +487,27 @@ QDateTime parseDateText(const QString& s)
 void bindValue(sqlite3_stmt* s, int i, const QVariant& v)
 {
     static const char empty[] = "";
-    if (v.isNull()) {
+    const QVariant b = storageValue(v, std::nullopt);
+    switch (b.typeId()) {
+    case QMetaType::UnknownType:
         sqlite3_bind_null(s, i);
         return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        sqlite3_bind_int64(s, i, v.toBool() ? -1 : 0);  // the former engine's True
-        return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        sqlite3_bind_int64(s, i, v.toLongLong());
-        return;
-    case QMetaType::ULongLong:
-        sqlite3_bind_int64(s, i, qint64(v.toULongLong()));
+        sqlite3_bind_int64(s, i, b.toLongLong());
         return;
     case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(s, i, v.toDouble());
+        sqlite3_bind_double(s, i, b.toDouble());
         return;
     case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        if (b.isEmpty())
+        const QByteArray bytes = b.toByteArray();
+        if (bytes.isEmpty())
             sqlite3_bind_zeroblob(s, i, 0);
         else
-            sqlite3_bind_blob64(s, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    case QMetaType::QDate: {
-        const QByteArray u = dateText(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
-        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    case QMetaType::QDateTime: {
-        const QByteArray u = dateText(v.toDateTime()).toUtf8();
-        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    case QMetaType::QTime: {
-        // A time alone is a time on the former engine's day zero.
-        const QByteArray u = dateText(QDateTime(QDate(1899, 12, 30), v.toTime())).toUtf8();
-        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob64(s, i, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
         return;
     }
     default: {
-        const QByteArray u = v.toString().toUtf8();
+        const QByteArray u = b.toString().toUtf8();
         sqlite3_bind_text(s, i, u.isEmpty() ? empty : u.constData(), int(u.size()), SQLITE_TRANSIENT);
         return;
     }
@@ -662,10 +630,10 @@ QVariant storageValue(const QVariant& v, std::optional<FieldType> t)
 {
     if (v.isNull())
         return QVariant();
-    QVariant b;  // as bound
+    QVariant b;  // as bound: Null, a whole number, a double, bytes or text
     switch (v.typeId()) {
     case QMetaType::Bool:
-        b = qlonglong(v.toBool() ? -1 : 0);
+        b = qlonglong(v.toBool() ? -1 : 0);  // the former engine's True
         break;
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -694,6 +662,7 @@ QVariant storageValue(const QVariant& v, std::optional<FieldType> t)
         b = dateText(v.toDateTime());
         break;
     case QMetaType::QTime:
+        // A time alone is a time on the former engine's day zero.
         b = dateText(QDateTime(QDate(1899, 12, 30), v.toTime()));
         break;
     default:
