@@ -211,8 +211,14 @@ void MainCommands::Check_DbS1111111111(int code)
         return;  // cancelled: nothing changes
     vx::database::UpgradeServices services;
     services.dialogs = &m_ctx.dialogs;
-    if (vx::database::TestDatabases(chosen, true, false, services) != QLatin1String(c->testKind))
+    const QString kind = vx::database::TestDatabases(chosen, true, false, services);
+    if (kind.isEmpty())
+        return;  // the test has said why
+    if (kind != QLatin1String(c->testKind)) {
+        m_ctx.dialogs.msgBox(mainText(m_ctx, 160) + QDir::toNativeSeparators(chosen), vx::ui::vbOKOnly,
+                             QStringLiteral("Vexlan"));
         return;
+    }
     path = chosen;
     m_ctx.settings.SaveStatusSetting(QString::fromLatin1(c->key), QDir::toNativeSeparators(chosen));
 }

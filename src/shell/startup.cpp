@@ -59,11 +59,6 @@ bool isFile(const QString& path)
 
 }  // namespace
 
-QString mainText(const ShellContext& ctx, int number)
-{
-    return vx::common::LangText(ctx.state, QStringLiteral("Main_form"), number);
-}
-
 MainStartup::MainStartup(ShellContext ctx, MainFormModel& form, StartupHooks hooks, QString programName)
     : m_ctx(ctx), m_form(form), m_hooks(std::move(hooks)), m_programName(std::move(programName))
 {

@@ -167,11 +167,12 @@ TEST_F(Commands, DatabaseKindAndFileChoice)
     dialogs.queueText(mdb("Glasses.mdb"));  // a database of another kind
     c().Check_DbS1111111111(2);
     EXPECT_EQ(program->state().OffersDbPath, folder.filePath(QStringLiteral("gone.mdb")));
+    EXPECT_EQ(messages(), QStringList{mainText(program->context(), 160) + mdb("Glasses.mdb")});
     dialogs.queueText(mdb("Offers.mdb"));
     c().Check_DbS1111111111(2);
     EXPECT_EQ(program->state().OffersDbPath, mdb("Offers.mdb"));
     EXPECT_EQ(setting(QString::fromLatin1(vx::database::kOffersDbKey)), mdb("Offers.mdb"));
-    ASSERT_EQ(dialogs.calls.size(), 2);
+    ASSERT_EQ(dialogs.calls.size(), 3);
     EXPECT_EQ(dialogs.calls.first().prompt, QLatin1String(" Select Offerts Database "));
 
     // Cancel changes nothing.
