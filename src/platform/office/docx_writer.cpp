@@ -32,25 +32,14 @@ QString styleId(const QString& name)
     return id;
 }
 
-pugi::xml_document newPart(pugi::xml_node* root, const char* name)
-{
-    pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    decl.append_attribute("standalone") = "yes";
-    *root = doc.append_child(name);
-    return doc;
-}
-
 class DocxWriter {
 public:
     explicit DocxWriter(const Document& doc) : m_doc(doc) {}
 
     void write(const QString& path)
     {
-        pugi::xml_node root;
-        pugi::xml_document doc = newPart(&root, "w:document");
+        pugi::xml_document doc;
+        pugi::xml_node root = xml::beginPart(doc, "w:document", true);
         root.append_attribute("xmlns:w") = kW;
         root.append_attribute("xmlns:r") = kR;
         root.append_attribute("xmlns:wp") = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
@@ -229,8 +218,8 @@ private:
 
     QByteArray contentTypes() const
     {
-        pugi::xml_node root;
-        pugi::xml_document doc = newPart(&root, "Types");
+        pugi::xml_document doc;
+        pugi::xml_node root = xml::beginPart(doc, "Types", true);
         root.append_attribute("xmlns") = "http://schemas.openxmlformats.org/package/2006/content-types";
         auto def = [&](const char* ext, const char* type) {
             pugi::xml_node d = root.append_child("Default");
@@ -261,8 +250,8 @@ private:
 
     QByteArray packageRels() const
     {
-        pugi::xml_node root;
-        pugi::xml_document doc = newPart(&root, "Relationships");
+        pugi::xml_document doc;
+        pugi::xml_node root = xml::beginPart(doc, "Relationships", true);
         root.append_attribute("xmlns") = "http://schemas.openxmlformats.org/package/2006/relationships";
         relation(root, QStringLiteral("rId1"),
                  "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument",
@@ -275,8 +264,8 @@ private:
 
     QByteArray documentRels() const
     {
-        pugi::xml_node root;
-        pugi::xml_document doc = newPart(&root, "Relationships");
+        pugi::xml_document doc;
+        pugi::xml_node root = xml::beginPart(doc, "Relationships", true);
         root.append_attribute("xmlns") = "http://schemas.openxmlformats.org/package/2006/relationships";
         relation(root, QStringLiteral("rIdStyles"),
                  "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
@@ -290,8 +279,8 @@ private:
 
     QByteArray styles() const
     {
-        pugi::xml_node root;
-        pugi::xml_document doc = newPart(&root, "w:styles");
+        pugi::xml_document doc;
+        pugi::xml_node root = xml::beginPart(doc, "w:styles", true);
         root.append_attribute("xmlns:w") = kW;
         pugi::xml_node defaults = root.append_child("w:docDefaults");
         pugi::xml_node rpr = defaults.append_child("w:rPrDefault").append_child("w:rPr");
@@ -323,8 +312,8 @@ private:
 
     static QByteArray coreProps()
     {
-        pugi::xml_node root;
-        pugi::xml_document doc = newPart(&root, "cp:coreProperties");
+        pugi::xml_document doc;
+        pugi::xml_node root = xml::beginPart(doc, "cp:coreProperties", true);
         root.append_attribute("xmlns:cp") = "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
         root.append_attribute("xmlns:dc") = "http://purl.org/dc/elements/1.1/";
         root.append_attribute("xmlns:dcterms") = "http://purl.org/dc/terms/";

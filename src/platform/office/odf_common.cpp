@@ -111,13 +111,17 @@ QString readParagraphs(const pugi::xml_node& parent)
     return lines.join(QLatin1Char('\n'));
 }
 
+pugi::xml_node beginPart(pugi::xml_document& doc, const char* rootName)
+{
+    pugi::xml_node root = xml::beginPart(doc, rootName);
+    declareNamespaces(root);
+    return root;
+}
+
 QByteArray manifest(const QString& packageMediaType, const QList<QPair<QString, QString>>& entries)
 {
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node root = doc.append_child("manifest:manifest");
+    pugi::xml_node root = xml::beginPart(doc, "manifest:manifest");
     root.append_attribute("xmlns:manifest") = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
     root.append_attribute("manifest:version") = "1.2";
     auto add = [&](const QString& path, const QString& type) {

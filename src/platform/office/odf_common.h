@@ -13,6 +13,10 @@ namespace vx::office::odf {
 // Declares every namespace the writers use on a root element.
 void declareNamespaces(pugi::xml_node root);
 
+// Starts an ODF part in an empty document: declaration and root element
+// with every namespace declared; returns the root.
+pugi::xml_node beginPart(pugi::xml_document& doc, const char* rootName);
+
 // Appends text to a text:p or text:span: runs of blanks become text:s,
 // tabs text:tab, LF text:line-break (ODF collapses plain white space).
 void appendText(pugi::xml_node parent, const QString& text);

@@ -36,11 +36,7 @@ public:
                 if (QImage::fromData(p.png).isNull())
                     throw OfficeError(QStringLiteral("Sheet \"%1\": a picture is no image").arg(m_book.sheet(i).name()));
         pugi::xml_document doc;
-        pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-        decl.append_attribute("version") = "1.0";
-        decl.append_attribute("encoding") = "UTF-8";
-        pugi::xml_node root = doc.append_child("office:document-content");
-        odf::declareNamespaces(root);
+        pugi::xml_node root = odf::beginPart(doc, "office:document-content");
         m_styles = root.append_child("office:automatic-styles");
         pugi::xml_node sheetsNode = root.append_child("office:body").append_child("office:spreadsheet");
         for (int i = 0; i < m_book.sheetCount(); ++i)
@@ -66,11 +62,7 @@ private:
     static QByteArray stylesXml()
     {
         pugi::xml_document doc;
-        pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-        decl.append_attribute("version") = "1.0";
-        decl.append_attribute("encoding") = "UTF-8";
-        pugi::xml_node root = doc.append_child("office:document-styles");
-        odf::declareNamespaces(root);
+        pugi::xml_node root = odf::beginPart(doc, "office:document-styles");
         pugi::xml_node styles = root.append_child("office:styles");
         pugi::xml_node def = styles.append_child("style:default-style");
         def.append_attribute("style:family") = "table-cell";
@@ -83,11 +75,7 @@ private:
     static QByteArray metaXml()
     {
         pugi::xml_document doc;
-        pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-        decl.append_attribute("version") = "1.0";
-        decl.append_attribute("encoding") = "UTF-8";
-        pugi::xml_node root = doc.append_child("office:document-meta");
-        odf::declareNamespaces(root);
+        pugi::xml_node root = odf::beginPart(doc, "office:document-meta");
         pugi::xml_node meta = root.append_child("office:meta");
         meta.append_child("meta:generator").text() = "Vexlan";
         meta.append_child("meta:creation-date").text() =

@@ -29,25 +29,14 @@ QString encodedStyleName(const QString& display)
     return out;
 }
 
-pugi::xml_document newPart(pugi::xml_node* root, const char* name)
-{
-    pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    *root = doc.append_child(name);
-    odf::declareNamespaces(*root);
-    return doc;
-}
-
 class OdtWriter {
 public:
     explicit OdtWriter(const Document& doc) : m_doc(doc) {}
 
     void write(const QString& path)
     {
-        pugi::xml_node root;
-        pugi::xml_document doc = newPart(&root, "office:document-content");
+        pugi::xml_document doc;
+        pugi::xml_node root = odf::beginPart(doc, "office:document-content");
         m_auto = root.append_child("office:automatic-styles");
         pugi::xml_node body = root.append_child("office:body").append_child("office:text");
         for (const DocBlock& b : m_doc.blocks()) {
@@ -245,8 +234,8 @@ private:
 
     QByteArray styles() const
     {
-        pugi::xml_node root;
-        pugi::xml_document doc = newPart(&root, "office:document-styles");
+        pugi::xml_document doc;
+        pugi::xml_node root = odf::beginPart(doc, "office:document-styles");
         pugi::xml_node styles = root.append_child("office:styles");
         pugi::xml_node def = styles.append_child("style:default-style");
         def.append_attribute("style:family") = "paragraph";

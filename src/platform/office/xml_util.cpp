@@ -47,6 +47,16 @@ struct ByteWriter : pugi::xml_writer {
 };
 }  // namespace
 
+pugi::xml_node beginPart(pugi::xml_document& doc, const char* rootName, bool standalone)
+{
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    if (standalone)
+        decl.append_attribute("standalone") = "yes";
+    return doc.append_child(rootName);
+}
+
 QByteArray serialize(const pugi::xml_document& doc)
 {
     ByteWriter w;

@@ -59,6 +59,10 @@ QString xmlSafe(const QString& text);
 // Parses a part; throws OfficeError naming what for on malformed XML.
 void parse(pugi::xml_document& doc, const QByteArray& data, const QString& what);
 
+// Starts a part in an empty document: the XML declaration (version 1.0,
+// UTF-8, standalone="yes" when asked) and the root element, returned.
+pugi::xml_node beginPart(pugi::xml_document& doc, const char* rootName, bool standalone = false);
+
 // A finished document as bytes (UTF-8, with declaration, not indented).
 QByteArray serialize(const pugi::xml_document& doc);
 
