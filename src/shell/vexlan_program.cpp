@@ -105,6 +105,7 @@ struct VexlanProgram::Impl {
     const OpenModule* openModule = nullptr;
     QHash<QString, QPointer<QMdiSubWindow>> children;
     bool busy = false;
+    StartupHooks subsystemHooks;
 };
 
 VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
@@ -200,10 +201,12 @@ void VexlanProgram::setOpenModule(const OpenModule* module, std::function<void()
     d->commands->saveModule = hooks.saveModule;
 }
 
+StartupHooks& VexlanProgram::startupHooks() { return d->subsystemHooks; }
+
 StartOutcome VexlanProgram::start()
 {
     Main_form* w = d->window.get();
-    StartupHooks hooks;
+    StartupHooks hooks = d->subsystemHooks;
     hooks.applyPlacement = [w](const MainPlacement&) { w->LoadMainPlacement(); };
     hooks.setCaption = [w](const QString& caption) { w->setWindowTitle(caption); };
     hooks.setBusy = [this](bool busy) {

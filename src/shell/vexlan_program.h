@@ -59,6 +59,10 @@ public:
     explicit VexlanProgram(Setup setup);
     ~VexlanProgram();
 
+    // The start-up steps of later subsystems (module record, recovery, options
+    // panel, tools palette, archive checks, information window, hardware
+    // colours): set before start(); the window's own steps are filled in there.
+    StartupHooks& startupHooks();
     StartOutcome start();
 
     Main_form& window();

@@ -265,6 +265,41 @@ TEST_F(Startup, AFailingStepIsLoggedAndTheStartGoesOn)
     EXPECT_EQ(program->window().model().menu().item(QStringLiteral("mnu_Modul_print1"))->caption, QLatin1String("Export Scheme"));
 }
 
+TEST_F(Startup, LaterSubsystemsStepsRunInTheirPlace)
+{
+    prepareFolder();
+    setSetting(QStringLiteral("Arhive Store Documents"), QStringLiteral("0"));
+    QStringList order;
+    auto& h = make().startupHooks();
+    auto rec = [&order](const char* name) { return [&order, name] { order << QLatin1String(name); }; };
+    h.Modul_Propertis_New = [&] {
+        // The language texts are open by now; the shared databases are not.
+        EXPECT_TRUE(program->state().LangTexts);
+        EXPECT_FALSE(program->state().CatalogDb);
+        order << QStringLiteral("Modul_Propertis_New");
+    };
+    h.restoreOptionsPanel = [&] {
+        EXPECT_TRUE(program->state().StoreDb);
+        order << QStringLiteral("restoreOptionsPanel");
+    };
+    h.placeToolsPalette = rec("placeToolsPalette");
+    h.Modul_propertis_Recovery_load = [&] {
+        EXPECT_TRUE(program->state().WorkRs);
+        order << QStringLiteral("Modul_propertis_Recovery_load");
+    };
+    h.Check_for_Offer_Archive = rec("Check_for_Offer_Archive");
+    h.Check_for_Store_Archive = rec("Check_for_Store_Archive");
+    h.showInfoForm = rec("showInfoForm");
+    h.Uniform_if_color_in_hardware = rec("Uniform_if_color_in_hardware");
+
+    ASSERT_EQ(program->start(), StartOutcome::Loaded);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Modul_Propertis_New"), QStringLiteral("Check_for_Store_Archive"),
+                                  QStringLiteral("restoreOptionsPanel"), QStringLiteral("placeToolsPalette"),
+                                  QStringLiteral("Modul_propertis_Recovery_load"), QStringLiteral("showInfoForm"),
+                                  QStringLiteral("Uniform_if_color_in_hardware")}));
+    EXPECT_TRUE(program->window().model().menu().item(QStringLiteral("mnuWindowInfo"))->checked);
+}
+
 TEST_F(Startup, SettingsOfTheStartAreReadAsTheirRulesSay)
 {
     prepareFolder();
