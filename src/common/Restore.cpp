@@ -1,5 +1,6 @@
 #include "common/Restore.h"
 
+#include "common/helpers.h"
 #include "common/language_texts.h"
 #include "common/message_log.h"
 #include "common/program_state.h"
@@ -27,16 +28,6 @@ const QString kWindow = QStringLiteral("Restore");
 struct ImportError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 }  // namespace
 
 RestoreLogic::RestoreLogic(const ProgramState& state, UserSettings& settings, MessageLog* log,

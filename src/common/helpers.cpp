@@ -8,17 +8,17 @@
 
 namespace vx::common {
 
-namespace {
-
-QString trimBlanks(const QString& s)
+QString trimBlanks(QStringView s)
 {
     qsizetype b = 0, e = s.size();
     while (b < e && s[b] == u' ')
         ++b;
     while (e > b && s[e - 1] == u' ')
         --e;
-    return s.mid(b, e - b);
+    return s.mid(b, e - b).toString();
 }
+
+namespace {
 
 bool isBlank(const QString& s)
 {

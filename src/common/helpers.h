@@ -4,6 +4,7 @@
 // lists, minima and maxima, upward rounding and identifier checks.
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <cstdint>
 #include <stdexcept>
@@ -14,6 +15,10 @@ namespace vx::common {
 struct ConversionError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The text without leading and trailing spaces, as the former run time's
+// Trim: tabs and line ends stay.
+QString trimBlanks(QStringView s);
 
 QString PadLeft(int length, const QString& text, const QString& fill);
 QString PadRight(int length, const QString& text, const QString& fill);

@@ -1,5 +1,6 @@
 #include "common/key_value_text.h"
 
+#include "common/helpers.h"
 #include "common/value_text.h"
 
 namespace vx::common {
@@ -48,16 +49,6 @@ qsizetype findKeyLine(const QString& text, const QString& key)
         lineStart = next + 2;
     }
     return -1;
-}
-
-QString trimBlanks(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b).toString();
 }
 
 // Each CR LF CR LF pair becomes one CR LF, in one left-to-right pass.
