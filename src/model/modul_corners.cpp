@@ -31,15 +31,27 @@ void Corner_Remove(ModuleShape& m, int16_t cornerNumber)
     c.x = c.y = c.rx = c.ry = 0;
 }
 
-void Cut_Corner_Add(ModuleShape& m, double x, double y, int16_t cornerNumber, EngineLog& log)
+namespace {
+
+// The index of the corner a corner of x by y goes to; -1 when the number
+// names no corner, or when a zero size removes the corner instead.
+int cornerToAdd(ModuleShape& m, double x, double y, int16_t cornerNumber)
 {
     const int i = cornerIndex(cornerNumber);
+    if (i >= 0 && (x == 0 || y == 0)) {
+        Corner_Remove(m, cornerNumber);
+        return -1;
+    }
+    return i;
+}
+
+}  // namespace
+
+void Cut_Corner_Add(ModuleShape& m, double x, double y, int16_t cornerNumber, EngineLog& log)
+{
+    const int i = cornerToAdd(m, x, y, cornerNumber);
     if (i < 0)
         return;
-    if (x == 0 || y == 0) {
-        Corner_Remove(m, cornerNumber);
-        return;
-    }
     const double W = m.width, H = m.height;
     double a = 0, b = 0;
     switch (i) {
@@ -76,13 +88,9 @@ void Cut_Corner_Add(ModuleShape& m, double x, double y, int16_t cornerNumber, En
 
 void Arc_Corner_Add(ModuleShape& m, double x, double y, int16_t cornerNumber, EngineLog& log)
 {
-    const int i = cornerIndex(cornerNumber);
+    const int i = cornerToAdd(m, x, y, cornerNumber);
     if (i < 0)
         return;
-    if (x == 0 || y == 0) {
-        Corner_Remove(m, cornerNumber);
-        return;
-    }
     static constexpr int horizontalNeighbour[4] = {UpRight, UpLeft, DownRight, DownLeft};
     static constexpr int verticalNeighbour[4] = {DownLeft, DownRight, UpLeft, UpRight};
     const ModulCorner& h = m.corners[horizontalNeighbour[i]];
