@@ -9,8 +9,7 @@
 
 using namespace vx::geometry;
 using namespace vx::model;
-using vx::test::GeometryFixture;
-using vx::test::plainCell;
+using namespace vx::test;
 
 namespace {
 
@@ -100,8 +99,8 @@ TEST(BeamCut, MullionOfARealModule)
     f.profiles.add(QStringLiteral("M80"), 80, 0);
     Construction c;
     c.newModule(1500, 2200, {});
-    const int32_t frame = vx::test::placeFrame(c, 1, SubFrame, QStringLiteral("F60"));
-    const int32_t mullion = vx::test::splitCell(c, frame + 1, true, 1000, QStringLiteral("M80"));
+    const int32_t frame = placeFrame(c, 1, SubFrame, QStringLiteral("F60"));
+    const int32_t mullion = splitCell(c, frame + 1, true, 1000, QStringLiteral("M80"));
     c.at(mullion).up_friend = c.at(mullion).Down_friend = frame + 1;
     c.at(mullion).Variables = QStringLiteral("Pl=2");
     ASSERT_TRUE(Calc_From(c, false, f.ctx));

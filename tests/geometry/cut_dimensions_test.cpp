@@ -10,11 +10,7 @@
 
 using namespace vx::geometry;
 using namespace vx::model;
-using vx::test::GeometryFixture;
-using vx::test::setProfiles;
-using vx::test::placeFrame;
-using vx::test::placeWingGroup;
-using vx::test::splitCell;
+using namespace vx::test;
 
 namespace {
 
@@ -257,8 +253,8 @@ TEST(FrameCut, RealisticModules)
         // Two-wing window 2100 x 1400: frame F60, mullion M80 at 700, a fixed
         // light on the left and two wings W70 sharing 740 to 2040 at 1390.
         GeometryFixture f(2100, 1400);
-        vx::test::addWindowProfiles(f.profiles);
-        Construction c = vx::test::twoWingWindowWithMullion();
+        addWindowProfiles(f.profiles);
+        Construction c = twoWingWindowWithMullion();
         const int32_t frame = 2, mullion = 4;
         c.at(frame).Variables = QStringLiteral("Pl=3");
         c.at(8).Variables = QStringLiteral("Pl=3");

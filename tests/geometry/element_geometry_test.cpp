@@ -6,8 +6,7 @@
 
 using namespace vx::geometry;
 using namespace vx::model;
-using vx::test::GeometryFixture;
-using vx::test::plainCell;
+using namespace vx::test;
 
 namespace {
 
@@ -132,7 +131,7 @@ TEST(CalcCell, EdgesComeFromBeamsAndTheDividedCell)
     GeometryFixture f(1000, 1200);
     Construction c;
     c.newModule(1000, 1200, {});
-    const int32_t beam = vx::test::splitCell(c, 1, false, 600);  // 2, pieces 3 (top) and 4
+    const int32_t beam = splitCell(c, 1, false, 600);  // 2, pieces 3 (top) and 4
     Element& b = c.at(beam);
     b.Real_y_up = 560;
     b.Real_y_down = 640;
@@ -152,7 +151,7 @@ TEST(CalcCell, BrotherGroupTakesTheMastersOuterEdges)
     GeometryFixture f(1800, 1200);
     Construction c;
     c.newModule(1800, 1200, {});
-    vx::test::placeWingGroup(c, 1, 3, SubWingMulti, 1);  // brothers 2, 5, 8
+    placeWingGroup(c, 1, 3, SubWingMulti, 1);  // brothers 2, 5, 8
     c.at(1).Real_x_up = 10;
     c.at(1).Real_x_down = 1790;
     c.at(2).Real_x_down = 600;
@@ -173,7 +172,7 @@ TEST(CalcCell, InnerCellOfAFrameKeepsItsBox)
     GeometryFixture f(1000, 1000);
     Construction c;
     c.newModule(1000, 1000, {});
-    vx::test::placeFrame(c, 1, SubFrame);
+    placeFrame(c, 1, SubFrame);
     Element inner = c.at(3);
     inner.Real_x_up = 70;
     inner.Real_x_down = 930;
@@ -189,7 +188,7 @@ TEST(CalcCell, DegenerateBoxAndDanglingLinks)
     GeometryFixture f(1000, 1200);
     Construction c;
     c.newModule(1000, 1200, {});
-    vx::test::splitCell(c, 1, false, 600);
+    splitCell(c, 1, false, 600);
     c.at(2).Real_y_down = 2000;  // the beam's bottom below the module
     Calc_Cell(c, 4, false, f.ctx);
     EXPECT_EQ(f.texts(), QStringList{QStringLiteral("[Calc 1]4")});

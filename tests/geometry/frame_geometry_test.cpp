@@ -8,11 +8,7 @@
 
 using namespace vx::geometry;
 using namespace vx::model;
-using vx::test::GeometryFixture;
-using vx::test::setProfiles;
-using vx::test::placeFrame;
-using vx::test::placeWingGroup;
-using vx::test::splitCell;
+using namespace vx::test;
 
 namespace {
 
@@ -153,8 +149,8 @@ TEST(CalcFrame, CutAndArcCornersMoveWithTheProfiles)
 TEST(CalcFrom, TwoWingWindowWithMullion)
 {
     GeometryFixture f(2100, 1400);
-    vx::test::addWindowProfiles(f.profiles);
-    Construction c = vx::test::twoWingWindowWithMullion();
+    addWindowProfiles(f.profiles);
+    Construction c = twoWingWindowWithMullion();
     c.at(4).left_friend = 5;  // the mullion between the fixed light and the group
     c.at(4).right_friend = 6;
     ASSERT_TRUE(checkWorkingTable(c).isEmpty()) << checkWorkingTable(c).join('\n').toStdString();

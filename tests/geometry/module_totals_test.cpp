@@ -9,11 +9,7 @@
 
 using namespace vx::geometry;
 using namespace vx::model;
-using vx::test::GeometryFixture;
-using vx::test::setProfiles;
-using vx::test::placeFrame;
-using vx::test::placeWingGroup;
-using vx::test::splitCell;
+using namespace vx::test;
 
 namespace {
 
@@ -98,8 +94,8 @@ TEST(ModuleTotals, HeatTransmissionValue)
 TEST(ModuleTotals, TwoWingWindowWithMullion)
 {
     GeometryFixture f(2100, 1400);
-    vx::test::addWindowProfiles(f.profiles);
-    Construction c = vx::test::twoWingWindowWithMullion();
+    addWindowProfiles(f.profiles);
+    Construction c = twoWingWindowWithMullion();
     const int32_t mullion = 4;
     c.at(10).X_up = 1390;
     for (int32_t wing : {8, 11})

@@ -11,21 +11,17 @@
 
 using namespace vx::geometry;
 using namespace vx::model;
-using vx::test::GeometryFixture;
-using vx::test::setProfiles;
-using vx::test::placeFrame;
-using vx::test::placeWingGroup;
-using vx::test::splitCell;
+using namespace vx::test;
 
 namespace {
 
 // The two-wing window with a mullion, computed (frame 2/3, mullion 4, fixed
 // light 5, divided cell 6, brothers 7 and 10 with wings 8 and 11).
 struct Window : GeometryFixture {
-    Construction c = vx::test::twoWingWindowWithMullion();
+    Construction c = twoWingWindowWithMullion();
     Window() : GeometryFixture(2100, 1400)
     {
-        vx::test::addWindowProfiles(profiles);
+        addWindowProfiles(profiles);
         c.at(10).X_up = 1390;
         EXPECT_TRUE(Calc_From(c, false, ctx));
     }
@@ -141,7 +137,7 @@ protected:
         session = std::make_unique<WorkingSession>(*db, f.ctx);
         session->setRedraw([this] { ++redraws; });
     }
-    vx::test::TempProgramFolder folder;
+    TempProgramFolder folder;
     std::unique_ptr<vx::db::Database> db;
     GeometryFixture f{1500, 1000};
     std::unique_ptr<WorkingSession> session;
