@@ -35,33 +35,25 @@ void Calc_Extentions(Construction& c, int32_t id, int16_t index, GeometryContext
             throw VbRuntimeError(QStringLiteral("Subscript out of range"));
         ExtRec& r = ctx.ExtRecs[index];
         auto W = [](double v) { return vb::CLng(v); };
+        // The sill's line along a horizontal side (at y) or a vertical one (at x).
+        auto horizontal = [&](double x1, double x2, double y) {
+            r.X1 = W(x1);
+            r.X2 = W(x2);
+            r.Y1 = r.Y2 = W(y);
+            r.Length = std::abs(r.X1 - r.X2);
+        };
+        auto vertical = [&](double x, double y1, double y2) {
+            r.X1 = r.X2 = W(x);
+            r.Y1 = W(y1);
+            r.Y2 = W(y2);
+            r.Length = std::abs(r.Y1 - r.Y2);
+        };
         switch (r.Direction) {
-        case 1:
-            r.X1 = W(e.Down_X1);
-            r.X2 = W(e.Down_X2);
-            r.Y1 = r.Y2 = W(e.Real_y_down);
-            r.Length = std::abs(r.X1 - r.X2);
-            break;
-        case 2:
-            r.X1 = r.X2 = W(e.Real_x_down);
-            r.Y1 = W(e.Right_Y1);
-            r.Y2 = W(e.Right_Y2);
-            r.Length = std::abs(r.Y1 - r.Y2);
-            break;
-        case 3:
-            r.X1 = W(e.Up_X1);
-            r.X2 = W(e.Up_X2);
-            r.Y1 = r.Y2 = W(e.Real_y_up);
-            r.Length = std::abs(r.X1 - r.X2);
-            break;
-        case 4:
-            r.X1 = r.X2 = W(e.Real_x_up);
-            r.Y1 = W(e.Left_Y1);
-            r.Y2 = W(e.Left_Y2);
-            r.Length = std::abs(r.Y1 - r.Y2);
-            break;
-        default:
-            break;
+        case 1: horizontal(e.Down_X1, e.Down_X2, e.Real_y_down); break;
+        case 2: vertical(e.Real_x_down, e.Right_Y1, e.Right_Y2); break;
+        case 3: horizontal(e.Up_X1, e.Up_X2, e.Real_y_up); break;
+        case 4: vertical(e.Real_x_up, e.Left_Y1, e.Left_Y2); break;
+        default: break;
         }
         const QString sill = QStringLiteral("Sill") + r.Ix;
         QString text = e.exNodes;
