@@ -109,7 +109,9 @@ QString LangText(const ProgramState& state, const QString& windowName, int messa
     return state.LangTexts->text(windowName, messageNumber, state.LangIndex, suffix);
 }
 
-int loadLanguageTexts(vx::db::Database& lang, const QString& sourcePath)
+namespace {
+
+int insertLanguageTexts(vx::db::Database& lang, const QString& sourcePath, bool onlyMissing)
 {
     QFile f(sourcePath);
     if (!f.open(QIODevice::ReadOnly))
@@ -145,6 +147,12 @@ int loadLanguageTexts(vx::db::Database& lang, const QString& sourcePath)
             else
                 values << unescape(cols[c]);
         }
+        if (onlyMissing
+            && lang.scalar(QStringLiteral("SELECT 1 FROM Languages WHERE \"") + def.fields[0].name
+                               + QStringLiteral("\" = ? AND \"") + def.fields[1].name + QStringLiteral("\" = ?"),
+                           {values[0], values[1]})
+                   .isValid())
+            continue;
         QStringList marks;
         for (int i = 0; i < names.size(); ++i)
             marks << QStringLiteral("?");
@@ -155,6 +163,18 @@ int loadLanguageTexts(vx::db::Database& lang, const QString& sourcePath)
     }
     tx.commit();
     return added;
+}
+
+}  // namespace
+
+int loadLanguageTexts(vx::db::Database& lang, const QString& sourcePath)
+{
+    return insertLanguageTexts(lang, sourcePath, false);
+}
+
+int addMissingLanguageTexts(vx::db::Database& lang, const QString& sourcePath)
+{
+    return insertLanguageTexts(lang, sourcePath, true);
 }
 
 }  // namespace vx::common

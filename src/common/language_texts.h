@@ -60,4 +60,9 @@ inline constexpr const char* kLanguageSource = ":/lang/languages.tsv";
 // source cannot be read or a line is malformed.
 int loadLanguageTexts(vx::db::Database& lang, const QString& sourcePath = QString::fromLatin1(kLanguageSource));
 
+// Adds the rows of the source whose (window, number) the table lacks, so a
+// newer program brings its new windows' texts into an existing language
+// database; rows already there, edited or translated, are kept as they are.
+int addMissingLanguageTexts(vx::db::Database& lang, const QString& sourcePath = QString::fromLatin1(kLanguageSource));
+
 }  // namespace vx::common

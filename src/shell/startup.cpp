@@ -231,6 +231,8 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
     step(QStringLiteral("LangRs"), [&] {
         if (!st.LangDb)
             throw DbError(DbError::Kind::Io, QStringLiteral("the language database is not open"));
+        // A newer program brings the texts of its new windows along.
+        vx::common::addMissingLanguageTexts(*st.LangDb);
         st.LangTexts = std::make_shared<vx::common::LanguageTexts>(*st.LangDb);
     });
     step(QStringLiteral("ErrorLogRs"), [&] {

@@ -155,3 +155,28 @@ TEST(LanguageSource, EscapesAndBadLines)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LanguageSource, ANewerSourceAddsOnlyTheRowsTheTableLacks)
+{
+    vx::test::TempProgramFolder folder;
+    auto db = vx::db::Database::create(folder.filePath(QStringLiteral("Lang2017.mdb")));
+    vx::test::createLanguages(*db, 1);
+    const QString v1 = folder.writeFile(QStringLiteral("v1.tsv"), "W\t1\t\tOld caption\tAlt\n");
+    ASSERT_EQ(loadLanguageTexts(*db, v1), 1);
+    // the office edited its text since
+    db->execute(QStringLiteral("UPDATE Languages SET En = ? WHERE form_id = ? AND msg_id = ?"),
+                {QStringLiteral("Edited"), QStringLiteral("W"), 1});
+
+    const QString v2 = folder.writeFile(QStringLiteral("v2.tsv"),
+                                        "W\t1\t\tNew caption\tNeu\nW\t2\t\tNew window text\t\n");
+    EXPECT_EQ(addMissingLanguageTexts(*db, v2), 1);
+    EXPECT_EQ(addMissingLanguageTexts(*db, v2), 0);
+    ProgramState state;
+    state.LangTexts = std::make_shared<LanguageTexts>(*db);
+    EXPECT_EQ(LangText(state, QStringLiteral("W"), 1), QStringLiteral("Edited"));
+    EXPECT_EQ(LangText(state, QStringLiteral("W"), 2), QStringLiteral("New window text"));
+}
+
+}  // namespace
