@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "common/language_texts.h"
+#include "common/office/office_templates.h"
 #include "common/message_log.h"
 #include "common/program_state.h"
 #include "common/user_settings.h"
@@ -234,6 +235,12 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
         // A newer program brings the texts of its new windows along.
         vx::common::addMissingLanguageTexts(*st.LangDb);
         st.LangTexts = std::make_shared<vx::common::LanguageTexts>(*st.LangDb);
+    });
+    // Templates missing from Config (a first start, or a newer program's) are
+    // built from the sources shipped inside the program; edited ones stay.
+    step(QStringLiteral("OfficeTemplates"), [&] {
+        vx::common::InstallOfficeTemplates(QString::fromLatin1(vx::common::kTemplateSources),
+                                           QDir(st.ProgramFolder).filePath(QStringLiteral("Config")));
     });
     step(QStringLiteral("ErrorLogRs"), [&] {
         if (!st.WorkDb)

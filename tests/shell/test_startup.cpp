@@ -34,7 +34,8 @@ TEST_F(Startup, FirstStartCreatesTheFolderAndOpensOnTheDemoData)
     ASSERT_EQ(start(), StartOutcome::Loaded);
     auto& st = program->state();
     for (const char* f : {"Zova2017.mdb", "Lang2017.mdb", "Config.mdb", "Mdb/Vexlan.mdb", "Mdb/Offers.mdb",
-                          "Mdb/Glasses.mdb", "Mdb/Stock.mdb"})
+                          "Mdb/Glasses.mdb", "Mdb/Stock.mdb", "Config/Reports.xlsx", "Config/Reports.ods",
+                          "Config/Offers.docx", "Config/SchemeEnd.odt"})
         EXPECT_TRUE(QFileInfo::exists(folder.filePath(QLatin1String(f)))) << f;
     EXPECT_TRUE(st.WorkDb && st.LangDb && st.ConfigDb && st.CatalogDb && st.OffersDb && st.GlazingDb && st.StoreDb);
     EXPECT_TRUE(st.OptionsRs && st.ErrorLogRs && st.WorkRs && st.WorkRs4 && st.NomenRs && st.SubstitutionRs);

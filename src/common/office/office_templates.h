@@ -32,4 +32,7 @@ const QStringList& documentTemplateNames();   // Offers, OffersEnd, OffersComp, 
 // files written. Throws vx::office::OfficeError.
 QStringList InstallOfficeTemplates(const QString& sourcesFolder, const QString& configFolder, bool replace = false);
 
+// The sources built into the program.
+inline constexpr const char* kTemplateSources = ":/templates";
+
 }  // namespace vx::common
