@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace vx::vb {
 
@@ -132,23 +133,26 @@ double Round(double value, int decimals) {
     return roundDecimal(value, decimals);
 }
 
-int16_t CInt(double value) {
+namespace {
+
+// The value rounded half to even into the integer type; out of its range
+// (or not a number) is an overflow, named after the conversion.
+template <typename T>
+T roundedInto(double value, const char* name)
+{
     if (std::isnan(value))
-        throw OverflowError("CInt: not a number");
+        throw OverflowError(std::string(name) + ": not a number");
     const double r = Round(value, 0);
-    if (r < -32768.0 || r > 32767.0)
-        throw OverflowError("CInt: value out of range");
-    return int16_t(r);
+    if (r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
+        throw OverflowError(std::string(name) + ": value out of range");
+    return T(r);
 }
 
-int32_t CLng(double value) {
-    if (std::isnan(value))
-        throw OverflowError("CLng: not a number");
-    const double r = Round(value, 0);
-    if (r < -2147483648.0 || r > 2147483647.0)
-        throw OverflowError("CLng: value out of range");
-    return int32_t(r);
-}
+}  // namespace
+
+int16_t CInt(double value) { return roundedInto<int16_t>(value, "CInt"); }
+
+int32_t CLng(double value) { return roundedInto<int32_t>(value, "CLng"); }
 
 double Val(const QString& text) {
     // The run time skips blanks, tabs and line feeds anywhere in the number.
