@@ -76,11 +76,21 @@ const QStringList& Backup_Skip_Keys()
 
 QString escapeBackupText(const QString& value)
 {
+    // A backslash is doubled only where the reader would otherwise take it
+    // for an escape (before r, n, a backslash or a line end), so that paths
+    // keep their single backslashes in the file.
+    auto needsDoubling = [&](qsizetype i) {
+        if (i + 1 >= value.size())
+            return false;
+        const QChar n = value[i + 1];
+        return n == u'r' || n == u'n' || n == u'\\' || n == u'\r' || n == u'\n';
+    };
     QString out;
     out.reserve(value.size());
-    for (QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
         if (c == u'\\')
-            out += QStringLiteral("\\\\");
+            out += needsDoubling(i) ? QStringLiteral("\\\\") : QStringLiteral("\\");
         else if (c == u'\r')
             out += QStringLiteral("\\r");
         else if (c == u'\n')

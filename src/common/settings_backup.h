@@ -24,7 +24,8 @@ const QStringList& Backup_Skip_Keys();
 
 // The contents of both files. Values are escaped so that they come back
 // whole: in the .reg file quotes and backslashes (a value with line ends
-// becomes a hex(1) value), in the .txt file backslashes and line ends, which
+// becomes a hex(1) value), in the .txt file line ends as \r and \n (a
+// backslash is doubled only where it would read as such an escape), which
 // its last line "[Escaped]" announces to the reader.
 QString Settings_Backup_Reg(const UserSettings& settings);
 QString Settings_Backup_Txt(const UserSettings& settings);

@@ -55,6 +55,8 @@ TEST_F(BackupTest, BothFilesSkipTheWindowAndRunKeys)
     const QString txt = readText(files().txt);
     EXPECT_TRUE(txt.startsWith(QStringLiteral("Font=Arial\r\n")));
     EXPECT_TRUE(txt.contains(QStringLiteral("\r\nQuote=say \"hi\"\r\n")));
+    // a path keeps its single backslashes in the .txt file
+    EXPECT_TRUE(txt.contains(QStringLiteral("\r\nVexlan DBase=C:\\Db\\cat.mdb\r\n")));
     EXPECT_TRUE(txt.contains(QStringLiteral("\r\n\r\n\r\n[Config]\r\nOffice=a;b;c;d\r\n")));
     EXPECT_FALSE(txt.contains(QStringLiteral("VexlanLeft=")));
 }
@@ -70,6 +72,28 @@ TEST_F(BackupTest, MissingUtilFolderIsSilent)
 {
     BackupSettings(f.settings, f.folder.filePath(QStringLiteral("no/such/folder")), QStringLiteral("1"));
     EXPECT_TRUE(f.dialogs.calls.isEmpty());
+}
+
+TEST(BackupText, EscapesOnlyWhatWouldReadAsAnEscape)
+{
+    struct C { const char* value; const char* written; };
+    const C cases[] = {
+        {"C:\\Db\\cat.mdb", "C:\\Db\\cat.mdb"},
+        {"C:\\new\\rep", "C:\\\\new\\\\rep"},
+        {"a\r\nb", "a\\r\\nb"},
+        {"ends\\", "ends\\"},
+        {"two\\\\x", "two\\\\\\x"},
+        {"\\\r", "\\\\\\r"},
+        {"lit\\n", "lit\\\\n"},
+        {"", ""},
+    };
+    for (const C& c : cases) {
+        const QString value = QString::fromUtf8(c.value);
+        EXPECT_EQ(escapeBackupText(value), QString::fromUtf8(c.written)) << c.value;
+        EXPECT_EQ(unescapeBackupText(escapeBackupText(value)), value) << c.value;
+    }
+    // files of the earlier form, every backslash doubled, read the same
+    EXPECT_EQ(unescapeBackupText(QStringLiteral("C:\\\\Db\\\\x")), QStringLiteral("C:\\Db\\x"));
 }
 
 TEST_F(BackupTest, MultiLineValuesInTheRegFile)
