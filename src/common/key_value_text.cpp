@@ -31,24 +31,33 @@ void removeBlanksBeforeEquals(QString& text)
     text = std::move(out);
 }
 
-// Position of the first line that begins with key followed by "=", without
-// letter case; a line begins at the start of the text or after CR LF.
-qsizetype findKeyLine(const QString& text, const QString& key)
+// The first line that begins with key followed by "=", without letter case;
+// a line begins at the start of the text or after CR LF, and blanks or tabs
+// in front of the key are passed over (texts typed by hand).
+struct KeyLine {
+    qsizetype lineStart = -1;  // -1: not found
+    qsizetype keyPos = -1;
+};
+
+KeyLine findKeyLine(const QString& text, const QString& key)
 {
     if (key.isEmpty())
-        return -1;
+        return {};
     const qsizetype k = key.size();
     qsizetype lineStart = 0;
     while (lineStart <= text.size()) {
-        if (lineStart + k < text.size() && text.at(lineStart + k) == u'=' &&
-            QStringView(text).mid(lineStart, k).compare(key, Qt::CaseInsensitive) == 0)
-            return lineStart;
+        qsizetype p = lineStart;
+        while (p < text.size() && (text.at(p) == u' ' || text.at(p) == u'\t'))
+            ++p;
+        if (p + k < text.size() && text.at(p + k) == u'=' &&
+            QStringView(text).mid(p, k).compare(key, Qt::CaseInsensitive) == 0)
+            return {lineStart, p};
         const qsizetype next = text.indexOf(kCrLf, lineStart);
         if (next < 0)
-            return -1;
+            return {};
         lineStart = next + 2;
     }
-    return -1;
+    return {};
 }
 
 // Each CR LF CR LF pair becomes one CR LF, in one left-to-right pass.
@@ -78,7 +87,7 @@ QString VarGet(const QString& key, const QString& original)
 {
     QString text = original;
     removeBlanksBeforeEquals(text);
-    const qsizetype pos = findKeyLine(text, key);
+    const qsizetype pos = findKeyLine(text, key).keyPos;
     if (pos < 0)
         return QString();
     const qsizetype valueStart = pos + key.size() + 1;
@@ -94,12 +103,12 @@ QString VarSet(const QString& key, const QVariant& value, const QString& origina
     text.remove(u'\t');
     removeBlanksBeforeEquals(text);
     QString head, tail;
-    const qsizetype pos = findKeyLine(text, key);
-    if (pos >= 0) {
+    const KeyLine found = findKeyLine(text, key);
+    if (found.lineStart >= 0) {
         // A key on a first line without CR LF before it is replaced in place,
         // so that VarGet returns the value set here.
-        head = text.left(pos >= 2 ? pos - 2 : 0);
-        const qsizetype lineEnd = text.indexOf(kCrLf, pos);
+        head = text.left(found.lineStart >= 2 ? found.lineStart - 2 : 0);
+        const qsizetype lineEnd = text.indexOf(kCrLf, found.keyPos);
         if (lineEnd >= 0)
             tail = text.mid(lineEnd);
     } else {
@@ -123,10 +132,11 @@ QString VarRemove(const QString& key, const QString& asPassed)
 {
     QString text = asPassed;
     removeBlanksBeforeEquals(text);
-    const qsizetype pos = findKeyLine(text, key);
-    if (pos < 0)
+    const KeyLine found = findKeyLine(text, key);
+    if (found.lineStart < 0)
         return asPassed;
-    const qsizetype lineEnd = text.indexOf(kCrLf, pos);
+    const qsizetype pos = found.lineStart;
+    const qsizetype lineEnd = text.indexOf(kCrLf, found.keyPos);
     const QString result = lineEnd < 0 ? text.left(pos) : text.left(pos) + text.mid(lineEnd + 2);
     return trimBlanks(result);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Key=value texts: the Variables and exNodes columns of many records hold
 // lines "key=value" separated by CR LF. Keys compare without letter case and
-// match only at the start of a line, so Color never matches inside FillColor.
+// match only at the start of a line (blanks before them passed over), so
+// Color never matches inside FillColor.
 // Blanks before an "=" are ignored. The caller's text is never changed: the
 // former routines tidied it in place (and VarGet appended a CR LF on every
 // call), which let a stored text grow; VarSet and VarRemove return the tidy

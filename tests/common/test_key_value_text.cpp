@@ -36,6 +36,10 @@ TEST(VarGet, Cases)
         {"a", "a=1¶b=2¶", "1"},
         // tabs are no blanks
         {"a", "¶a=\t1 ¶", "\t1"},
+        // a key indented by hand is still the line's key
+        {"Color", "¶  Color=red¶", "red"},
+        {"Color", "\tColor=red¶", "red"},
+        {"Color", "¶x Color=red¶", ""},
     };
     for (const GetCase& c : cases) {
         const QString text = t(c.text);
@@ -76,6 +80,9 @@ TEST(VarSet, Cases)
         // a first line without CR LF before it is replaced, not duplicated
         {"a", "5", "a=1¶b=2¶", "¶a=5¶b=2¶"},
         {"a", "5", "a=1", "¶a=5¶"},
+        // an indented line is replaced, not followed by a second one
+        {"a", "5", "¶  a=1¶b=2¶", "¶a=5¶b=2¶"},
+        {"a", "5", "\ta=1¶b=2¶", "¶a=5¶b=2¶"},
     };
     for (const SetCase& c : cases) {
         const QString text = t(c.text);
@@ -101,7 +108,7 @@ TEST(VarSet, ValuesAsText)
 
 TEST(VarSet, WhatIsSetIsWhatIsRead)
 {
-    const char* texts[] = {"", "a=1", "a=1¶b=2", "¶FillColor=1¶", "x¶¶a = 3 ¶a=4¶", "¶b=2¶a=1"};
+    const char* texts[] = {"", "a=1", "a=1¶b=2", "¶FillColor=1¶", "x¶¶a = 3 ¶a=4¶", "¶b=2¶a=1", " a=1¶", "¶\t A=1¶"};
     for (const char* s : texts) {
         const QString text = t(s);
         const QString stored = VarSet(QStringLiteral("a"), QStringLiteral("new value"), text);
@@ -128,6 +135,7 @@ TEST(VarRemove, Cases)
         // the longer key's line is left alone
         {"Color", "¶FillColor=blue¶Color=red¶", "¶FillColor=blue¶"},
         {"Color", "¶FillColor=blue¶", "¶FillColor=blue¶"},
+        {"b", "¶a=1¶  b=2¶c=3¶", "¶a=1¶c=3¶"},
     };
     for (const RemoveCase& c : cases) {
         const QString text = t(c.text);
