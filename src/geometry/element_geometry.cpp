@@ -35,6 +35,7 @@ void Calc_Corners(Construction& c, int32_t id, GeometryContext& ctx)
         e.Out_open_flag = taken.corner || taken.side;
         row = e;
     } catch (const std::exception& ex) {
+        ++ctx.FailedSteps;
         ctx.log.error(QStringLiteral("Error fill poligon ") + idText(id) + QStringLiteral(" - ") +
                       describe(ex));
     }
@@ -119,6 +120,7 @@ void Calc_Cell(Construction& c, int32_t id, bool quiet, GeometryContext& ctx)
             ctx.log.error(ctx.text(QStringLiteral("Calc"), 1) + idText(id));
         Calc_Corners(c, id, ctx);
     } catch (const std::exception& ex) {
+        ++ctx.FailedSteps;
         ctx.log.error(QStringLiteral("Error Calc_Cell ") + idText(id) + QStringLiteral(" - ") +
                       describe(ex));
     }
@@ -190,6 +192,7 @@ void Calc_beam(Construction& c, int32_t id, GeometryContext& ctx)
         c.at(id) = e;
         Calc_Corners(c, id, ctx);
     } catch (const std::exception& ex) {
+        ++ctx.FailedSteps;
         ctx.log.error(QStringLiteral("Error Calc_beam ") + idText(id) + QStringLiteral(" - ") +
                       describe(ex));
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The computed box and outline of cells and beams, and the outline columns
-// of any element. Each procedure catches its own failures, logs them and
-// leaves the row as it was, so a recalculation goes on with the next row.
+// of any element. Each procedure catches its own failures, logs them,
+// counts them in ctx.FailedSteps and leaves the row as it was, so a
+// recalculation goes on with the next row.
 
 #include "geometry/geometry_context.h"
 #include "model/working_table.h"

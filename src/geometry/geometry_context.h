@@ -95,6 +95,9 @@ struct GeometryContext {
 
     ThermalHandValues thermalHand;        // the module's hand heat coefficients
     ModulTotals totals;                   // the last totals; valid only after a full pass
+    // Element steps that failed and left their rows as they were; a
+    // recalculation during which it grows leaves no valid totals.
+    int FailedSteps = 0;
 
     ProfileRecs profileRecs;              // the last frame and beam profiles
     QList<ExtRec> ExtRecs;                // the sills of the frame at hand

@@ -10,7 +10,9 @@ namespace vx::geometry {
 // for a frame with sills, their inner cell with them), beams, cells. quiet
 // silences the message about cells without area. Ends with the module
 // totals in ctx.totals. Returns false when the walk could not run to its
-// end (logged as "Error Calc_From:  - ..."); the totals are then invalid.
+// end (logged as "Error Calc_From:  - ...") or when an element's step failed
+// and left its row as it was (ctx.FailedSteps grew); the totals are then
+// invalid.
 bool Calc_From(model::Construction& c, bool quiet, GeometryContext& ctx);
 
 }  // namespace vx::geometry

@@ -1,3 +1,4 @@
+#include "common/key_value_text.h"
 #include "geometry/element_geometry.h"
 #include "geometry/frame_geometry.h"
 #include "geometry/recalculation.h"
@@ -234,9 +235,18 @@ TEST(CalcFrom, WalksEveryRowOnceAndSillFramesOncePerSill)
     late.Real_x_up = 1;
     c.put(late);
     f.lines.clear();
-    EXPECT_TRUE(Calc_From(c, false, f.ctx));
+    f.ctx.FailedSteps = 0;
+    // The totals are still summed, but row 50 kept its old box: they are not valid.
+    EXPECT_FALSE(Calc_From(c, false, f.ctx));
     EXPECT_EQ(f.texts(), QStringList{QStringLiteral("Error Calc_Cell 50 - No current record")});
     EXPECT_EQ(c.at(60).Up_X1, 1);
+    EXPECT_EQ(f.ctx.FailedSteps, 1);
+    EXPECT_FALSE(f.ctx.totals.valid);
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("InWing"), c.at(60).Variables), QStringLiteral("0"));
+    // Once the link is mended, the next recalculation gives valid totals again.
+    c.at(50).up_friend = 1;
+    EXPECT_TRUE(Calc_From(c, false, f.ctx));
+    EXPECT_TRUE(f.ctx.totals.valid);
 
     // Rows that exist but none from 1 to IdCounter + 1: the walk cannot start.
     Construction odd;
