@@ -25,6 +25,16 @@ double numberField(const db::Recordset& rs, const char* field)
     return v.toDouble();
 }
 
+// The own-price tests read a found row's Variables; a Null there (not an
+// empty text) is an error of the test, reported like any other.
+QString ownPriceVariables(const db::Recordset& rs, const char* field)
+{
+    const QVariant v = rs.value(QString::fromLatin1(field));
+    if (v.isNull())
+        throw std::runtime_error("Invalid use of Null");
+    return v.toString();
+}
+
 double keyNumber(const QString& variables, const char* key)
 {
     return common::ValNum(QVariant(common::VarGet(QString::fromLatin1(key), variables)));
@@ -122,7 +132,8 @@ OwnPriceInfo CatalogueDb::ownPrice(db::Database& database, const QString& table,
                                                                                : QStringLiteral("id"), id);
         if (!rs)
             return info;
-        const QString variables = text(*rs, table == QStringLiteral("gl_packed") ? "Variables" : "variables");
+        const QString variables =
+            ownPriceVariables(*rs, table == QStringLiteral("gl_packed") ? "Variables" : "variables");
         info.OwnFormula = vb::CInt(keyNumber(variables, "OwnFormula")) > 0 ? 1 : 0;
         info.SmalGlFlag = keyNumber(variables, "SmalGlFlag");
         info.TextSmalGlass = keyNumber(variables, "TextSmalGlass");
@@ -154,7 +165,7 @@ bool CatalogueDb::IsSillOwnPrice(const QString& code, model::EngineLog& log)
 {
     try {
         if (auto rs = findRow(m_catalog, QStringLiteral("Sill"), QStringLiteral("id"), common::Extract_ID(code)))
-            return vb::CInt(keyNumber(text(*rs, "variables"), "OwnFormula")) > 0;
+            return vb::CInt(keyNumber(ownPriceVariables(*rs, "variables"), "OwnFormula")) > 0;
     } catch (const std::exception& e) {
         log.error(QStringLiteral("Error IsSillOwnPrice: ") + QStringLiteral(" - ") +
                   QString::fromStdString(e.what()));

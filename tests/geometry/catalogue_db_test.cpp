@@ -36,7 +36,11 @@ protected:
         catalog->execute(QStringLiteral("INSERT INTO Blinds (id, variables) VALUES (?, ?)"),
                          {QStringLiteral("BL1"), QStringLiteral("OwnFormula=0.6\r\nSmalGlFlag=1\r\nTextSmalGlass=0,3")});
         catalog->execute(QStringLiteral("INSERT INTO Blinds (id, variables) VALUES (?, ?)"),
-                         {QStringLiteral("BL2"), QString()});
+                         {QStringLiteral("BL2"), QStringLiteral("")});
+        catalog->execute(QStringLiteral("INSERT INTO Blinds (id, variables) VALUES (?, ?)"),
+                         {QStringLiteral("BL3"), QVariant()});
+        catalog->execute(QStringLiteral("INSERT INTO Sill (id, variables) VALUES (?, ?)"),
+                         {QStringLiteral("S12"), QVariant()});
         catalog->execute(QStringLiteral("INSERT INTO Sill (id, variables) VALUES (?, ?)"),
                          {QStringLiteral("S10"), QStringLiteral("OwnFormula=1")});
         glazing->execute(QStringLiteral("INSERT INTO gl_packed (Id, Variables) VALUES (?, ?)"),
@@ -99,6 +103,12 @@ TEST_F(CatalogueTest, GroupsStandardsAndOwnPrices)
     EXPECT_EQ(lookup->IsGlassOwnPrice(QStringLiteral("4-16-4(x)"), log).OwnFormula, 1);
     EXPECT_EQ(lookup->IsGlassOwnPrice(QStringLiteral("4-16-4"), log), (OwnPriceInfo{0, 0, 0.5}));
     EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
+
+    // A found row whose Variables is Null (not merely empty) is an error of the test.
+    EXPECT_EQ(lookup->IsBlindOwnPrice(QStringLiteral("BL3"), log), (OwnPriceInfo{0, 0, 0.5}));
+    EXPECT_FALSE(lookup->IsSillOwnPrice(QStringLiteral("S12"), log));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Error IsBlindOwnPrice:  - Invalid use of Null"),
+                                  QStringLiteral("Error IsSillOwnPrice:  - Invalid use of Null")}));
 }
 
 }  // namespace
