@@ -272,7 +272,9 @@ ModulTotals Calc_m2(Construction& c, const ThermalHandValues& hand, GeometryCont
                         const double n = number(part.section(u')', 0, 0));
                         if (n != std::floor(n) || std::fabs(n) > 2147483647.0)
                             continue;
-                        if (const Element* s = c.find(int32_t(n))) {
+                        // Only the glazing cells of the selection span the blind.
+                        const Element* s = c.find(int32_t(n));
+                        if (s && s->Typ == model::TypCell && s->subtyp == model::SubCellPlain) {
                             any = true;
                             left = std::min(left, s->Real_x_up);
                             top = std::min(top, s->Real_y_up);

@@ -147,6 +147,11 @@ TEST(ModuleTotals, MinimumAreasNetsAndBlinds)
     EXPECT_NEAR(t.Modul_M2_GL, 0.5 + 1.6, 1e-12);
     EXPECT_EQ(t.Modul_N_Blinds, 1);  // counted on the first cell of its selection
     EXPECT_NEAR(t.Modul_M2_Blinds, (1000 + 30) * (2000 + 70) / 1e6, 1e-12);
+    // Only glazing cells of the selection span the blind: the divided root
+    // cell named in it does not widen the box.
+    c.at(3).exNodes = QStringLiteral("BlindS00=BL\r\nBlindS00SelStr=(3)(1)\r\nBlindS00CrC=10;20;30;40");
+    ASSERT_TRUE(Calc_From(c, false, f.ctx));
+    EXPECT_NEAR(f.ctx.totals.Modul_M2_Blinds, (1000 + 30) * (400 + 70) / 1e6, 1e-12);
 
     // A wing with a mosquito net of its own price.
     const int32_t wing = placeFrame(c, 4, SubWingSingle);
@@ -170,6 +175,39 @@ TEST(ModuleTotals, MinimumAreasNetsAndBlinds)
     EXPECT_FALSE(f.ctx.totals.valid);
     EXPECT_EQ(f.ctx.totals.Modul_N_GL, 0);
     EXPECT_EQ(f.texts().last(), QStringLiteral("Error Calc_m2:  - Subscript out of range"));
+}
+
+TEST(ModuleTotals, SillsAreCountedUpToTheFirstBlankIndex)
+{
+    // The sill list stops at the first index whose value is blank (a blank
+    // value reads like an absent key), so a sill after such a gap is not
+    // read by the list, nor counted here.
+    GeometryFixture f(1000, 1000);
+    f.profiles.add(QStringLiteral("F60"), 60, 0);
+    f.catalogue.sills.insert(QStringLiteral("S2"), true);
+    Construction c;
+    c.newModule(1000, 1000, {});
+    const int32_t frame = placeFrame(c, 1, SubFrame);
+    setProfiles(c.at(frame), QStringLiteral("F60"));
+    ASSERT_TRUE(Calc_From(c, false, f.ctx));
+    struct {
+        const char* exNodes;
+        double plain, plainLength, own, ownLength;
+    } cases[] = {
+        {"Sill00=S1\r\nSill00_Lenght=1000\r\nSill01=S2(white)\r\nSill01_Lenght=500", 1, 1.0, 1, 0.5},
+        {"Sill00=S1\r\nSill00_Lenght=1000\r\nSill01= \r\nSill02=S1\r\nSill02_Lenght=800", 1, 1.0, 0, 0},
+        {"Sill01=S1\r\nSill01_Lenght=1000", 0, 0, 0, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.exNodes);
+        c.at(frame).exNodes = QString::fromLatin1(k.exNodes);
+        const ModulTotals t = Calc_m2(c, f.ctx.thermalHand, f.ctx);
+        ASSERT_TRUE(t.valid);
+        EXPECT_EQ(t.Modul_N_Sill, k.plain);
+        EXPECT_DOUBLE_EQ(t.Modul_Lt_Sill, k.plainLength);
+        EXPECT_EQ(t.Modul_N_OPSill, k.own);
+        EXPECT_DOUBLE_EQ(t.Modul_Lt_OPSill, k.ownLength);
+    }
 }
 
 TEST(ModuleTotals, IsExtendedOpenLooksAboveTheElement)
