@@ -116,7 +116,7 @@ TEST_F(WorkDbTest, UndoRedoWalkThroughTheSnapshots)
     EXPECT_EQ(u.UndoPos, 1);
     EXPECT_EQ(u.UndoCount, 2);
     EXPECT_EQ(rowCount(), 1);
-    EXPECT_FALSE(u.redo(*db, log) && false);
+    EXPECT_TRUE(u.redo(*db, log));
     EXPECT_EQ(rowCount(), 3);  // redo brought the frame back
     EXPECT_EQ(u.UndoPos, 2);
     EXPECT_FALSE(u.redo(*db, log));
@@ -139,6 +139,34 @@ TEST_F(WorkDbTest, UndoRedoWalkThroughTheSnapshots)
     u.Working_Snapshots_Clear(*db);
     EXPECT_EQ(u.UndoPos, 0);
     EXPECT_FALSE(db->tableExists(UndoSnapshots::tableName(1)));
+    EXPECT_EQ(log.ErrorCount, 0);
+}
+
+TEST_F(WorkDbTest, SnapshotsOutliveAnEndWithoutShutdown)
+{
+    EngineLog log;
+    Construction c;
+    c.newModule(900, 700, {});
+    saveWorkingTable(*db, c);
+    {
+        UndoSnapshots u;
+        u.Working_Snapshot(*db);  // 1: the root cell only
+        vx::test::placeFrame(c, 1, SubFrame);
+        saveWorkingTable(*db, c);
+        u.Working_Snapshot(*db);  // 2: with the frame
+        vx::test::placeFrame(c, 3, SubWingSingle);
+        saveWorkingTable(*db, c);
+        ASSERT_EQ(u.UndoPos, 2);
+        ASSERT_EQ(u.UndoCount, 2);
+    }  // the program ends here; module storage kept the two counters
+    UndoSnapshots restarted;
+    restarted.UndoPos = 2;
+    restarted.UndoCount = 2;
+    EXPECT_TRUE(restarted.undo(*db, log));
+    EXPECT_EQ(restarted.UndoPos, 1);
+    EXPECT_EQ(rowCount(), 1);  // the snapshot below the saved position
+    EXPECT_TRUE(restarted.redo(*db, log));
+    EXPECT_EQ(rowCount(), 3);
     EXPECT_EQ(log.ErrorCount, 0);
 }
 
