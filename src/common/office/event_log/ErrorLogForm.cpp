@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -85,6 +86,14 @@ void ErrorLogForm::changeEvent(QEvent* e)
 void ErrorLogForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // In the main window's work area the frame is what gets activated; the
+    // widget inside hears nothing of it.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame != m_frame) {
+        if (m_frame)
+            disconnect(m_frame, nullptr, this, nullptr);
+        m_frame = frame;
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, &ErrorLogForm::refresh);
+    }
     refresh();
 }
 
@@ -97,7 +106,12 @@ void ErrorLogForm::onOk()
         // keep the window from closing, and the user learns of it.
         m_log.LogMessage(QStringLiteral("Error OK_Command_Click - ") + QString::fromLocal8Bit(e.what()), QString(), 0);
     }
-    close();
+    // In the main window's work area the frame is the window: closing only
+    // this widget would leave an empty frame behind.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
 }
 
 }  // namespace vx::common

@@ -9,6 +9,7 @@
 class QTableWidget;
 class QToolButton;
 class QPushButton;
+class QMdiSubWindow;
 
 namespace vx::common {
 
@@ -38,6 +39,7 @@ private:
     QTableWidget* m_grid = nullptr;
     QToolButton* m_export = nullptr;
     QPushButton* m_ok = nullptr;
+    QMdiSubWindow* m_frame = nullptr;
 };
 
 }  // namespace vx::common

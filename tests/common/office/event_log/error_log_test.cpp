@@ -4,7 +4,11 @@
 #include "platform/office/workbook_io.h"
 #include "platform/system/system_services.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QTableWidget>
@@ -155,6 +159,34 @@ TEST_F(EventLogViewer, TheWindowShowsRowsRereadsThemAndPurgesOnOk)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(eventRows(), 2) << "the week-old row is gone";
     EXPECT_EQ(state.WorkDb->scalar(QStringLiteral("SELECT COUNT(*) FROM ErrorLog WHERE Message = 'old'")).toInt(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// As the main window shows it: a sub-window of the work area beside another.
+TEST_F(EventLogViewer, InTheWorkAreaItRereadsOnActivationAndOkClosesItsFrame)
+{
+    addEvent(QDateTime::currentDateTime(), QStringLiteral("first"));
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    QMdiSubWindow* sub = area.addSubWindow(new ErrorLogForm(state, *log, office), Qt::SubWindow);
+    sub->show();
+    QMdiSubWindow* other = area.addSubWindow(new QWidget, Qt::SubWindow);
+    other->show();
+    auto* form = static_cast<ErrorLogForm*>(sub->widget());
+    area.setActiveSubWindow(other);
+    addEvent(QDateTime::currentDateTime(), QStringLiteral("logged while open"));
+    EXPECT_EQ(form->DBGrid1()->rowCount(), 1);
+    area.setActiveSubWindow(sub);
+    EXPECT_EQ(form->DBGrid1()->rowCount(), 2) << "activation reads the table again";
+
+    QPointer<QMdiSubWindow> frame = sub;
+    form->OK_Command()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!frame || !frame->isVisible()) << "OK unloads the window, frame and all";
 }
 
 }  // namespace
