@@ -77,7 +77,8 @@ int16_t numberOf(const QVariant& v, int16_t def)
 
 void ProgramState::readOptions(UserSettings& s)
 {
-    auto right = [&](const char* key) { return wholeNumber(s.GetStatusSetting(QString::fromLatin1(key), 1), 1); };
+    // A right that is stored but cannot be read refuses its action.
+    auto right = [&](const char* key) { return wholeNumber(s.GetStatusSetting(QString::fromLatin1(key), 1), 0); };
     Rights.AddCurrency = right("Add currency");
     Rights.ChangeCurrency = right("Change currency");
     Rights.AddStandard = right("Add standard");

@@ -127,6 +127,8 @@ TEST(ProgramStateOptions, ReadFromSettings)
     settings.SaveStatusSetting(QStringLiteral("Show tooltips"), 5);
     settings.SaveStatusSetting(QStringLiteral("Add currency"), 0);
     settings.SaveStatusSetting(QStringLiteral("Change currency"), 3);
+    settings.SaveStatusSetting(QStringLiteral("Add formula"), QStringLiteral("yes"));
+    settings.SaveStatusSetting(QStringLiteral("Add Nomen"), 99999);
     settings.SaveStatusSetting(QStringLiteral("CarCells"), QStringLiteral("abc"));
     settings.SaveStatusSetting(QStringLiteral("Lang"), 2);
     ProgramState state;
@@ -138,6 +140,8 @@ TEST(ProgramStateOptions, ReadFromSettings)
     EXPECT_EQ(state.Rights.AddCurrency, 0);
     EXPECT_EQ(state.Rights.ChangeCurrency, 3);
     EXPECT_EQ(state.Rights.AddStandard, 1);  // missing: created as 1
+    EXPECT_EQ(state.Rights.AddFormula, 0);  // unreadable or out of range: refused
+    EXPECT_EQ(state.Rights.AddNomen, 0);
     EXPECT_EQ(store.getSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"),
                                QStringLiteral("Add standard")),
               QStringLiteral("1"));
