@@ -25,7 +25,10 @@ ErrorLogModel::ErrorLogModel(ProgramState& state, MessageLog& log, OfficeContext
 
 QString ErrorLogModel::windowCaption() const
 {
-    return LangText(m_state, kWindow, 1);
+    // Without its language text the window keeps its design caption, and the
+    // export's sheet still gets a name a workbook takes.
+    const QString text = LangText(m_state, kWindow, 1);
+    return text.isEmpty() ? QStringLiteral("Error Log") : text;
 }
 
 QStringList ErrorLogModel::columnCaptions() const

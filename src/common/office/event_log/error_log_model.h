@@ -21,7 +21,8 @@ public:
 
     ErrorLogModel(ProgramState& state, MessageLog& log, OfficeContext& office);
 
-    // Captions from the language texts (window ErrorLogForm).
+    // Captions from the language texts (window ErrorLogForm); the design
+    // caption "Error Log" when the text is missing.
     QString windowCaption() const;
     QStringList columnCaptions() const;
 

@@ -118,6 +118,19 @@ TEST_F(EventLogViewer, ExportGoesPastRow32767)
     EXPECT_EQ(back.sheet(0).lastRow(), 32770);
 }
 
+TEST_F(EventLogViewer, WithoutLanguageTextsTheExportSheetTakesTheDesignCaption)
+{
+    state.LangDb->execute(QStringLiteral("DELETE FROM Languages"));
+    state.LangTexts = std::make_shared<LanguageTexts>(*state.LangDb);
+    addEvent(QDateTime::currentDateTime(), QStringLiteral("x"));
+    ErrorLogModel model(state, *log, office);
+    model.reload();
+    const QString path = model.exportToWorkbook();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(errorsLogged().isEmpty()) << errorsLogged().join(u'\n').toStdString();
+    EXPECT_EQ(vx::office::loadWorkbook(path).sheet(0).name(), QStringLiteral("Error_Log"));
+}
+
 TEST_F(EventLogViewer, AFailedExportIsLogged)
 {
     addEvent(QDateTime::currentDateTime(), QStringLiteral("x"));
