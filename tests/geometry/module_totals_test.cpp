@@ -91,6 +91,74 @@ TEST(ModuleTotals, HeatTransmissionValue)
     EXPECT_EQ(f.texts(), QStringList{QStringLiteral("[Calc 8]")});
 }
 
+TEST(ModuleTotals, MissingAndHandHeatCoefficients)
+{
+    // A frame (1.2) whose cell is split into two panes, 5 and 6; the
+    // message switch is on.
+    struct {
+        const char* what;
+        const char* fill5;
+        const char* vars5;
+        const char* fill6;
+        const char* vars6;
+        double glassHandFlag;
+        QStringList messages;
+        bool valueZero;
+        double storedGlass, storedHolder;
+    } cases[] = {
+        {"both panes complete", "G", "KoefGlass=1.1\r\nKoefGlasHolder=0.05", "G",
+         "KoefGlass=1.3\r\nKoefGlasHolder=0.04", 0, {}, false, 1.3, 0.04},
+        {"the last pane lacks its glass value", "G", "KoefGlass=1.1\r\nKoefGlasHolder=0.05", "GB",
+         "KoefGlasHolder=0.04", 0, {QStringLiteral("[Calc 5]: GB")}, true, 0, 0.04},
+        {"a pane lacks both", "GB", "", "G", "KoefGlass=1.1\r\nKoefGlasHolder=0.05", 0,
+         {QStringLiteral("[Calc 5]: GB"), QStringLiteral("[Calc 6]: GB")}, true, 1.1, 0.05},
+        {"hand glazing values for every pane", "GB", "", "G", "KoefGlass=1.1\r\nKoefGlasHolder=0.05", 1,
+         {}, false, 0.9, 0.03},
+        {"no glazing", "", "", "", "", 0, {}, false, 0, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        GeometryFixture f(1000, 1000);
+        f.profiles.add(QStringLiteral("F50"), 50, 0);
+        f.ctx.KoefHotPriemAllMSG = 1;
+        f.ctx.thermalHand.Modul_koefHotPremGlass_HandFlag = k.glassHandFlag;
+        f.ctx.thermalHand.Modul_koefHotPremGlass_Hand = 0.9;
+        f.ctx.thermalHand.Modul_koefHotPremGlassHold_Hand = 0.03;
+        Construction c;
+        c.newModule(1000, 1000, {});
+        const int32_t frame = placeFrame(c, 1, SubFrame);
+        setProfiles(c.at(frame), QStringLiteral("F50"));
+        c.at(frame).Variables = QStringLiteral("KoefHotPriem=1.2");
+        const int32_t beam = splitCell(c, frame + 1, true, 500);
+        c.at(beam).subtyp = SubBeamNullV;
+        c.at(beam).up_friend = c.at(beam).Down_friend = frame + 1;
+        c.at(beam + 1).Fill = QString::fromLatin1(k.fill5);
+        c.at(beam + 1).Variables = QString::fromLatin1(k.vars5);
+        c.at(beam + 2).Fill = QString::fromLatin1(k.fill6);
+        c.at(beam + 2).Variables = QString::fromLatin1(k.vars6);
+        ASSERT_TRUE(Calc_From(c, false, f.ctx)) << f.texts().join('\n').toStdString();
+        const ModulTotals& t = f.ctx.totals;
+        EXPECT_TRUE(t.valid);
+        EXPECT_EQ(f.texts(), k.messages);
+        EXPECT_EQ(t.Modul_koefHotPremGlass, k.storedGlass);
+        EXPECT_EQ(t.Modul_koefHotPremGlassHold, k.storedHolder);
+        EXPECT_EQ(t.Modul_koefHotPremDog, 1.2);
+        if (k.valueZero)
+            EXPECT_EQ(t.Modul_KoefHotPriemAll, 0);
+        else
+            EXPECT_GT(t.Modul_KoefHotPriemAll, 0);
+        // The areas are stored whatever is missing.
+        const bool glazed = *k.fill5 != 0;
+        EXPECT_EQ(t.Modul_koefHotPrem_M2_GL_Vizi > 0, glazed);
+        EXPECT_EQ(t.Modul_koefHotPrem_L_GL_Dista > 0, glazed);
+        if (!glazed) {
+            // Without glazing the value is the frame coefficient.
+            EXPECT_DOUBLE_EQ(t.Modul_koefHotPrem_M2_Dograma, 1);
+            EXPECT_DOUBLE_EQ(t.Modul_KoefHotPriemAll, 1.2);
+        }
+    }
+}
+
 TEST(ModuleTotals, TwoWingWindowWithMullion)
 {
     GeometryFixture f(2100, 1400);
