@@ -127,6 +127,9 @@ TEST(Helpers, RoundTo)
     const C cases[] = {
         {1.23, 1, 1.3}, {1.20, 1, 1.2}, {1.201, 1, 1.2}, {-1.23, 1, -1.3}, {2.5, 0, 3},
         {0.01, 1, 0.1}, {5, 2, 5}, {1.23, 5, 1.23}, {7.77, -1, 8}, {3e9, 1, 3e9},
+        // never below the quantity: a next digit 9 rounded to ten, and
+        // binary fractions just under the decimal one
+        {1.296, 1, 1.3}, {0.29, 2, 0.29}, {1.15, 2, 1.15}, {2.96, 1, 3}, {-1.201, 1, -1.3},
     };
     for (const C& c : cases)
         EXPECT_DOUBLE_EQ(RoundTo(c.x, c.n), c.r) << c.x << " at " << c.n;
