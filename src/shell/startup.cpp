@@ -58,6 +58,23 @@ bool isFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+// A sound database whose marker names the kind of its place: when the test
+// turns it away, it did so for its version (newer than this program, too
+// old, or an upgrade the user declined), and another file is not the answer.
+bool isDatabaseOfKind(const QString& path, const QString& kind)
+{
+    try {
+        auto db = Database::open(path, Database::OpenMode::ReadOnly);
+        if (!db->tableExists(QStringLiteral("Propertis")))
+            return false;
+        auto rs = db->openRecordset(QStringLiteral("SELECT Value FROM Propertis WHERE id = ?"), RecordsetType::Snapshot,
+                                    {1});
+        return !rs->eof() && vx::database::kindOfMarker(rs->value(0).toString()) == kind;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 MainStartup::MainStartup(ShellContext ctx, MainFormModel& form, StartupHooks hooks, QString programName)
@@ -374,7 +391,14 @@ StartOutcome MainStartup::openDatabases()
         QString kind;
         step(QStringLiteral("TestDatabases"), [&] { kind = vx::database::TestDatabases(path, true, false, upgrade); });
         if (kind.isEmpty()) {
-            askForConfiguration();
+            // A file that cannot be used here (unreadable, damaged, of another
+            // kind) needs another one: the administration program is started.
+            // A database of its place refused for its version ends the
+            // program only.
+            bool ownKind = false;
+            step(QStringLiteral("TestDatabases"), [&] { ownKind = isDatabaseOfKind(path, QLatin1String(s.kind)); });
+            if (!ownKind)
+                askForConfiguration();
             return StartOutcome::Refused;
         }
         if (kind != QLatin1String(s.kind)) {

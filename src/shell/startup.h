@@ -24,7 +24,8 @@ enum class StartOutcome {
     SecondInstance,  // refused: the program already runs
     AdminRunning,    // refused: the administration program runs
     NotConfigured,   // a database is not configured or missing: the administration program was started
-    Refused,         // a database was refused by its test: the administration program was started
+    Refused,         // a database was refused by its test; the administration program was started
+                     // unless the database is one of its place refused for its version
 };
 
 // The steps that belong to the main window's widgets and to subsystems that

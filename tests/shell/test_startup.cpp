@@ -4,6 +4,7 @@
 
 #include "program_fixture.h"
 
+#include "database/structure_source.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "shell/startup.h"
@@ -214,6 +215,48 @@ TEST_F(Startup, ADatabaseOfAnotherKindOrADamagedOneIsRefusedAndChangesNothing)
         const QStringList now = QDir(folder.filePath(QStringLiteral("Mdb"))).entryList(QDir::Files);
         for (const QString& f : now)
             EXPECT_TRUE(files.contains(f) || !f.startsWith(QFileInfo(c.file).completeBaseName())) << f.toStdString();
+    }
+}
+
+TEST_F(Startup, ADatabaseOfItsPlaceRefusedForItsVersionEndsWithoutTheAdministrationProgram)
+{
+    prepareFolder();
+    const struct {
+        const char* file;
+        const char* version;
+        int answer;  // to the upgrade question; 0: none asked
+    } cases[] = {
+        {"Vexlan.mdb", "18", 0},           // newer than this program
+        {"Stock.mdb", "16", vx::ui::vbNo},  // older, and the user declines the upgrade
+    };
+    auto setVersion = [this](const char* file, const QString& version) {
+        auto db = vx::db::Database::open(mdb(file));
+        db->execute(QStringLiteral("UPDATE Propertis SET Value = ? WHERE id = 2"), {version});
+    };
+    // The database files themselves, and no new one (such as a backup copy) beside them.
+    auto databases = [this] {
+        QStringList out;
+        for (const QString& f : QDir(folder.filePath(QStringLiteral("Mdb"))).entryList({QStringLiteral("*.mdb")}, QDir::Files))
+            out << fileHashes(folder.filePath(QStringLiteral("Mdb/") + f));
+        return out;
+    };
+    resetDatabasePaths();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        setVersion(c.file, QLatin1String(c.version));
+        const QStringList before = databases();
+        system.started.clear();
+        dialogs.calls.clear();
+        if (c.answer)
+            dialogs.queueMsgBox(c.answer);
+
+        EXPECT_EQ(start(), StartOutcome::Refused);
+        EXPECT_EQ(messages().size(), 1);  // the test's own message or question
+        EXPECT_TRUE(system.started.isEmpty()) << system.started.join(u'\n').toStdString();
+        program.reset();  // its databases closed, the folder is compared as it stays
+        EXPECT_EQ(databases(), before);  // no upgrade, no backup copy
+        EXPECT_NE(setting(QStringLiteral("Program started")), QLatin1String("1"));
+        setVersion(c.file, QString::number(vx::database::kCurrentVersion));
     }
 }
 
