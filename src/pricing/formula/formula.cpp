@@ -408,6 +408,14 @@ double Evaluator::evaluate(QStringView text, int depth)
             default:
                 break;
             }
+            // A bad token adds nothing but stands where it stands: a sign after
+            // it is an operator again, not the sign of the next operand
+            // (2*X+3 is 2, not 6; -X+3 is 3).
+            if (t.kind != TokenOperand && t.kind != TokenMultiplicative &&
+                t.kind != TokenAdditive) {
+                operandDue = false;
+                sign = 1;
+            }
         }
     } catch (const RuntimeFailure& failure) {
         report(FormulaMessage::FormulaFailure, failure.description);

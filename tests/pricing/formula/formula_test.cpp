@@ -103,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"5+x", 5, {{M::UnknownWord, "X"}}},
         Case{"2*X", 2, {{M::UnknownWord, "X"}}},
         Case{"2*X*3", 6, {{M::UnknownWord, "X"}}},
+        // A sign after a bad word is an operator: the pending "*" then works
+        // on a term of 0, and the word's place takes no sign.
+        Case{"L*K+100", 1000, {{M::UnknownWord, "K"}}},
+        Case{"2*X+3", 2, {{M::UnknownWord, "X"}}},
+        Case{"-X+3", 3, {{M::UnknownWord, "X"}}},
+        Case{"X-3", -3, {{M::UnknownWord, "X"}}},
         Case{"12AB", 0, {{M::UnknownWord, "12AB"}}},
         Case{"(2+3", 0, {{M::UnbalancedParen, "("}}},
         Case{"2+3)", 2, {{M::UnknownWord, "3)"}}},
