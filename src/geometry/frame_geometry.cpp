@@ -181,6 +181,7 @@ void Calc_Frame(Construction& c, int32_t id, int16_t index, GeometryContext& ctx
     } catch (const std::exception& ex) {
         ctx.log.error(QStringLiteral("Error Calc_Frame: ") + QStringLiteral(" - ") +
                       QString::fromStdString(ex.what()));
+        ++ctx.FailedSteps;  // the frame and its inner cell kept their old boxes
     }
 }
 
@@ -223,7 +224,11 @@ int32_t GetExtentionList(const QString& text, int32_t frameId, QList<ExtRec>& li
 
 int32_t GetExtentionCorrections(const QString& text, int32_t frameId, GeometryContext& ctx)
 {
-    return GetExtentionList(text, frameId, ctx.ExtRecs, ctx.log);
+    const int errors = ctx.log.ErrorCount;
+    const int32_t last = GetExtentionList(text, frameId, ctx.ExtRecs, ctx.log);
+    if (ctx.log.ErrorCount != errors)
+        ++ctx.FailedSteps;  // a sill list read only in part places the frame wrongly
+    return last;
 }
 
 }  // namespace vx::geometry

@@ -100,6 +100,35 @@ TEST(CalcFrame, SillsMoveTheFrameEdgeAndGetTheirLine)
     EXPECT_EQ(c.at(frame), before);
     EXPECT_EQ(f.texts(), (QStringList{QStringLiteral("Error Calc_Frame:  - Subscript out of range"),
                                       QStringLiteral("Error Calc_Frame:  - No current record")}));
+    // Both rows kept old boxes: a recalculation around them gives no valid totals.
+    EXPECT_EQ(f.ctx.FailedSteps, 2);
+}
+
+TEST(CalcFrom, AFrameThatCannotBePlacedLeavesNoValidTotals)
+{
+    struct {
+        const char* what;
+        const char* exNodes;
+        bool dropInnerCell;
+    } cases[] = {
+        {"a sill distance out of range", "Sill00=S\r\nSill_dist00=1E20\r\nSill_Direction00=1\r\n", false},
+        {"no inner cell", "", true},
+    };
+    for (const auto& k : cases) {
+        GeometryFixture f(1000, 1000);
+        f.profiles.add(QStringLiteral("F"), 60, 0);
+        Construction c;
+        c.newModule(1000, 1000, {});
+        const int32_t frame = placeFrame(c, 1, SubFrame, QStringLiteral("F"));
+        ASSERT_TRUE(Calc_From(c, false, f.ctx)) << k.what;
+        ASSERT_TRUE(f.ctx.totals.valid) << k.what;
+        c.at(frame).exNodes = QString::fromUtf8(k.exNodes);
+        if (k.dropInnerCell)
+            c.rows.erase(frame + 1);
+        EXPECT_FALSE(Calc_From(c, false, f.ctx)) << k.what;
+        EXPECT_FALSE(f.ctx.totals.valid) << k.what;
+        EXPECT_FALSE(f.lines.empty()) << k.what;
+    }
 }
 
 TEST(ExtensionList, ReadsConsecutiveSillsRoundingHalfToEven)
