@@ -346,7 +346,29 @@ std::optional<double> alignEdge(const Element& e, bool lower, GeometryContext& c
     }
 }
 
+// The run time's number in front of a command's error line: 3021 for a row
+// that is not there, 0 for anything else.
+int errorNumber(const std::exception& ex)
+{
+    return dynamic_cast<const model::MissingElement*>(&ex) ? kNoCurrentRecord : 0;
+}
+
+void adjustSteps(WorkingSession& session, const QString& selectedIds, bool lower);
+
 void adjust(WorkingSession& session, const QString& selectedIds, bool lower)
+{
+    // A failing step (the work database refusing the snapshot or the rows)
+    // ends the command with its line in the log; nothing escapes to the window.
+    try {
+        adjustSteps(session, selectedIds, lower);
+    } catch (const std::exception& ex) {
+        session.context().log.error(QString::number(errorNumber(ex)) +
+                                    QStringLiteral(" Error L_Adjust - ") +
+                                    QString::fromStdString(ex.what()));
+    }
+}
+
+void adjustSteps(WorkingSession& session, const QString& selectedIds, bool lower)
 {
     GeometryContext& ctx = session.context();
     if (selectedIdList(selectedIds).isEmpty())
@@ -386,7 +408,24 @@ void adjust(WorkingSession& session, const QString& selectedIds, bool lower)
 
 }  // namespace
 
+namespace {
+void alignmentSteps(WorkingSession& session, const QString& selectedIds);
+}
+
 void L_Alignment(WorkingSession& session, const QString& selectedIds)
+{
+    // As the alignments: a failing step is logged and ends the command.
+    try {
+        alignmentSteps(session, selectedIds);
+    } catch (const std::exception& ex) {
+        session.context().log.error(QString::number(errorNumber(ex)) +
+                                    QStringLiteral(" Error L_Alignment - ") +
+                                    QString::fromStdString(ex.what()));
+    }
+}
+
+namespace {
+void alignmentSteps(WorkingSession& session, const QString& selectedIds)
 {
     GeometryContext& ctx = session.context();
     Construction& c = session.construction();
@@ -456,6 +495,7 @@ void L_Alignment(WorkingSession& session, const QString& selectedIds)
     session.store();
     session.redraw();
 }
+}  // namespace
 
 void Down_Adjust(WorkingSession& session, const QString& selectedIds) { adjust(session, selectedIds, true); }
 void Up_Adjust(WorkingSession& session, const QString& selectedIds) { adjust(session, selectedIds, false); }

@@ -174,6 +174,35 @@ TEST_F(SessionTest, EqualWidthsOfARunWithFixedEnds)
     EXPECT_EQ(redraws, 1);
 }
 
+TEST_F(SessionTest, AWorkDatabaseThatRefusesEndsTheCommandWithItsLine)
+{
+    Construction& c = session->construction();
+    c.newModule(1000, 1000, {});
+    const int32_t beam = splitCell(c, 1, true, 400);  // 2; pieces 3, 4
+    c.at(beam).subtyp = SubBeamNullV;
+    c.at(beam).up_friend = c.at(beam).Down_friend = 1;
+    ASSERT_TRUE(session->recalculate());
+    db->dropTable(QStringLiteral("Working_table"));  // the snapshot cannot be taken
+
+    struct {
+        void (*command)(WorkingSession&, const QString&);
+        const char* line;
+    } cases[] = {
+        {L_Alignment, "0 Error L_Alignment - "},
+        {Down_Adjust, "0 Error L_Adjust - "},
+        {Up_Adjust, "0 Error L_Adjust - "},
+    };
+    for (const auto& k : cases) {
+        f.lines.clear();
+        EXPECT_NO_THROW(k.command(*session, QStringLiteral("(3)(4)")));
+        ASSERT_EQ(f.lines.size(), 1u) << k.line;
+        EXPECT_TRUE(f.lines[0].text.startsWith(QString::fromUtf8(k.line))) << f.lines[0].text.toStdString();
+        EXPECT_EQ(f.lines[0].code, 0);
+    }
+    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(c.at(3).Real_x_down, 400);
+}
+
 TEST_F(SessionTest, BottomAlignmentOfCellsAndBeams)
 {
     f.profiles.add(QStringLiteral("H"), 0, 0);
