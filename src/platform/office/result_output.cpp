@@ -6,7 +6,10 @@
 #include "platform/system/system_services.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
 
 namespace vx::office {
 
@@ -46,8 +49,47 @@ static QString publish(const ResultPlace& place, const QString& baseName, const 
         throw OfficeError(QStringLiteral("No reports folder is set"));
     if (!QDir().mkpath(place.reportsFolder))
         throw OfficeError(QStringLiteral("The reports folder \"%1\" cannot be created").arg(place.reportsFolder));
-    const QString path = freeFilePath(place.reportsFolder, safeFileBaseName(baseName), extension);
-    save(path);
+    const QString base = safeFileBaseName(baseName);
+    const QString ext = extension.startsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension;
+    // Written under a temporary name first, then given the first free name
+    // by a link that fails when the name is taken: a result that another run
+    // saved meanwhile under the same name is never replaced.
+    QString tmp;
+    {
+        QTemporaryFile t(QDir(place.reportsFolder).filePath(QStringLiteral(".~XXXXXX") + ext));
+        t.setAutoRemove(false);
+        if (!t.open())
+            throw OfficeError(QStringLiteral("The reports folder \"%1\" cannot be written: %2")
+                                  .arg(place.reportsFolder, t.errorString()));
+        tmp = t.fileName();
+    }
+    QString path;
+    try {
+        save(tmp);
+        const std::filesystem::path from(QFile::encodeName(tmp).toStdString());
+        for (int attempt = 0; path.isEmpty(); ++attempt) {
+            const QString candidate = freeFilePath(place.reportsFolder, base, ext);
+            const std::filesystem::path to(QFile::encodeName(candidate).toStdString());
+            std::error_code ec;
+            std::filesystem::create_hard_link(from, to, ec);
+            if (ec && ec != std::errc::file_exists && !QFileInfo::exists(candidate)) {
+                // A file system without links: the name was free a moment ago.
+                ec.clear();
+                std::filesystem::rename(from, to, ec);
+            }
+            if (!ec)
+                path = candidate;
+            else if (ec != std::errc::file_exists && !QFileInfo::exists(candidate))
+                throw OfficeError(QStringLiteral("The file \"%1\" cannot be saved: %2")
+                                      .arg(candidate, QString::fromLocal8Bit(ec.message().c_str())));
+            else if (attempt >= 100)
+                throw OfficeError(QStringLiteral("No free name for \"%1\" in \"%2\"").arg(base + ext, place.reportsFolder));
+        }
+    } catch (...) {
+        QFile::remove(tmp);
+        throw;
+    }
+    QFile::remove(tmp);
     if (place.openWithDesktop && place.opener && !place.opener->open(path))
         throw OfficeError(QStringLiteral("\"%1\" was saved but could not be opened").arg(path));
     return path;
