@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTreeWidget>
@@ -178,7 +179,20 @@ Restore::Restore(const ProgramState& state, UserSettings& settings, MessageLog* 
                                 QString::fromLocal8Bit(e.what()),
                             QString(), 0);
     }
+    // The left button and the keyboard press the button; the other mouse
+    // buttons start the restore too.
     connect(m_button, &QPushButton::pressed, this, &Restore::Gen_Comm_MouseDown);
+    m_button->installEventFilter(this);
+}
+
+bool Restore::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_button && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+        Gen_Comm_MouseDown();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Restore::IsRestoreFiles() const

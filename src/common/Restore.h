@@ -72,6 +72,9 @@ public:
     // The press on Gen_Comm (any mouse button).
     void Gen_Comm_MouseDown();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     RestoreLogic m_logic;
     std::function<void()> m_endProgram;

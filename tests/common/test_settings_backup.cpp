@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using namespace vx::common;
@@ -201,6 +203,16 @@ TEST_F(BackupTest, RestoreWindowListsAsksAndEnds)
     EXPECT_EQ(f.status(QStringLiteral("Lang")), QStringLiteral("1"));
     // the question shows the file's date from the 18th character on
     EXPECT_TRUE(f.dialogs.calls[1].prompt.endsWith(item->text(0).mid(17) + QStringLiteral("\r\n")));
+
+    // any mouse button on the OK button asks
+    const qsizetype asked = f.dialogs.calls.size();
+    f.dialogs.queueMsgBox(vx::ui::vbNo);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), w.Gen_Comm()->mapToGlobal(QPointF(5, 5)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.Gen_Comm(), &press);
+    EXPECT_EQ(f.dialogs.calls.size(), asked + 1);
+    EXPECT_EQ(f.dialogs.calls.last().buttons, vx::ui::vbYesNo);
+    EXPECT_EQ(ended, 1);
 }
 
 TEST_F(BackupTest, RestoreWindowWithoutBackups)
