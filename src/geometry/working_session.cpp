@@ -16,9 +16,21 @@ bool WorkingSession::recalculate(bool quiet)
     return ok;
 }
 
+namespace {
+
+QString describe(const std::exception& e) { return QString::fromStdString(e.what()); }
+
+}  // namespace
+
 void WorkingSession::Working_Snapshot()
 {
-    store();
+    // No failure reaches the caller: when the rows cannot be stored, the
+    // snapshot holds the table as it was last stored.
+    try {
+        store();
+    } catch (const std::exception& e) {
+        m_ctx.log.error(QStringLiteral("Error Working_Snapshot: ") + QStringLiteral(" - ") + describe(e));
+    }
     m_snapshots.Working_Snapshot(m_db);
 }
 
@@ -30,8 +42,16 @@ bool WorkingSession::Working_Undo()
 {
     if (m_snapshots.UndoPos < 1)
         return false;
-    if (m_snapshots.UnsavedChange)
-        store();  // the changed state goes into the snapshot undo takes first
+    if (m_snapshots.UnsavedChange) {
+        // The changed state goes into the snapshot undo takes first; when it
+        // cannot be stored, undo would lose it: nothing is undone.
+        try {
+            store();
+        } catch (const std::exception& e) {
+            m_ctx.log.error(QStringLiteral("Error Working_Undo: ") + QStringLiteral(" - ") + describe(e));
+            return false;
+        }
+    }
     if (!m_snapshots.undo(m_db, m_ctx.log))
         return false;
     return afterRestore();
@@ -52,8 +72,7 @@ bool WorkingSession::afterRestore()
             model::restoreModuleShape(*root, m_ctx.module, m_ctx.log);
         recalculate(false);
     } catch (const std::exception& e) {
-        m_ctx.log.error(QStringLiteral("Error Working_Undo: ") + QStringLiteral(" - ") +
-                        QString::fromStdString(e.what()));
+        m_ctx.log.error(QStringLiteral("Error Working_Undo: ") + QStringLiteral(" - ") + describe(e));
     }
     if (m_redraw)
         m_redraw();

@@ -55,4 +55,33 @@ TEST(WorkingSession, UndoBringsBackTheArcedCornerAndRedraws)
     EXPECT_EQ(f.ctx.log.ErrorCount, 0) << f.texts().join('\n').toStdString();
 }
 
+TEST(WorkingSession, RowsThatCannotBeStoredNeitherEscapeNorGetLostByUndo)
+{
+    vx::test::TempProgramFolder folder;
+    auto db = vx::db::Database::create(folder.filePath(QStringLiteral("Zova2017.mdb")));
+    db->createTable(*vx::database::builtInStructure(vx::database::DbKind::Work)
+                         .table(QStringLiteral("Working_table")));
+    vx::test::GeometryFixture f(1000, 800);
+    WorkingSession session(*db, f.ctx);
+    int redraws = 0;
+    session.setRedraw([&redraws] { ++redraws; });
+    session.construction().newModule(1000, 800, {});
+    ASSERT_TRUE(session.recalculate());
+    vx::test::placeFrame(session.construction(), 1, SubFrame);
+    session.construction().at(2).Path = QString(300, u'x');  // wider than the column: the store fails
+
+    EXPECT_NO_THROW(session.Working_Snapshot());
+    EXPECT_EQ(session.snapshots().UndoPos, 1);  // the snapshot holds the table as last stored
+    EXPECT_EQ(f.ctx.log.ErrorCount, 1);
+    EXPECT_TRUE(f.texts().last().startsWith(QStringLiteral("Error Working_Snapshot:  - ")));
+
+    // Undo would have to store the changed rows first: it refuses instead of losing them.
+    EXPECT_FALSE(session.Working_Undo());
+    EXPECT_EQ(f.ctx.log.ErrorCount, 2);
+    EXPECT_TRUE(f.texts().last().startsWith(QStringLiteral("Error Working_Undo:  - ")));
+    EXPECT_EQ(session.construction().size(), 3);
+    EXPECT_EQ(session.snapshots().UndoPos, 1);
+    EXPECT_EQ(redraws, 0);
+}
+
 }  // namespace
