@@ -103,6 +103,8 @@ void writeVersion(Database& db, const QString& kindWord, double v, bool migrateA
     }
 }
 
+// A table creator that fails has shown its message; the database stays
+// usable and the next run tries that table again.
 void synchronize(Database& db, const QString& kindWord, const UpgradeServices& services)
 {
     if (kindWord == QLatin1String("catalog"))

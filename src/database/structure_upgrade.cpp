@@ -64,17 +64,21 @@ QString describe(const std::exception& e)
 
 namespace {
 
-// One creator: the table if it is missing; its own fixed message on failure.
-void creator(Database& db, DbKind kind, const QString& table, const QString& failureText,
+// One creator: the table if it is missing, in a savepoint of its own. A
+// failure shows its own fixed message and leaves nothing behind, but does not
+// undo the steps before it nor stop the creators after it: each table is a
+// step of its own.
+bool creator(Database& db, DbKind kind, const QString& table, const QString& failureText,
              const UpgradeServices& services)
 {
     try {
         auto tx = db.transaction();
         ensureSourceTable(db, kind, table);
         tx.commit();
+        return true;
     } catch (const std::exception& e) {
         services.message(failureText + describe(e));
-        throw Reported();
+        return false;
     }
 }
 
@@ -82,7 +86,7 @@ const QString kPpd = QStringLiteral("Error   UpdateCreatePPD ");
 
 }  // namespace
 
-void kitsNameSynchronize(Database& db, const UpgradeServices& services)
+bool kitsNameSynchronize(Database& db, const UpgradeServices& services)
 {
     const DbKind cat = DbKind::Catalog;
     try {
@@ -133,16 +137,22 @@ void kitsNameSynchronize(Database& db, const UpgradeServices& services)
         services.message(QStringLiteral("Kits_Name_Synchronize  - ") + describe(e));
         throw Reported();
     }
-    creator(db, cat, QStringLiteral("Sill"), kPpd, services);
-    creator(db, cat, QStringLiteral("substitution_id"), QStringLiteral("Error    checkUpdateNumberChangeDB "), services);
-    creator(db, cat, QStringLiteral("Colors"), QStringLiteral("Error   UpdateCreateColors "), services);
-    creator(db, cat, QStringLiteral("Blinds"), kPpd, services);
-    creator(db, cat, QStringLiteral("Mosquito"), kPpd, services);
-    creator(db, cat, QStringLiteral("OperationsUrban"), kPpd, services);
-    creator(db, cat, QStringLiteral("Group2"), kPpd, services);
+    const struct { const char* table; QString failureText; } creators[] = {
+        {"Sill", kPpd},
+        {"substitution_id", QStringLiteral("Error    checkUpdateNumberChangeDB ")},
+        {"Colors", QStringLiteral("Error   UpdateCreateColors ")},
+        {"Blinds", kPpd},
+        {"Mosquito", kPpd},
+        {"OperationsUrban", kPpd},
+        {"Group2", kPpd},
+    };
+    bool ok = true;
+    for (const auto& c : creators)
+        ok = creator(db, cat, QString::fromLatin1(c.table), c.failureText, services) && ok;
+    return ok;
 }
 
-void synchronizeOffers(Database& db, const UpgradeServices& services)
+bool synchronizeOffers(Database& db, const UpgradeServices& services)
 {
     const DbKind off = DbKind::Offers;
     try {
@@ -172,15 +182,17 @@ void synchronizeOffers(Database& db, const UpgradeServices& services)
         services.message(QStringLiteral("Synchronize_Offers  - ") + describe(e));
         throw Reported();
     }
-    creator(db, off, QStringLiteral("AddCostsList"), QStringLiteral("Error   UpdateCreateAddCostsList "), services);
+    return creator(db, off, QStringLiteral("AddCostsList"), QStringLiteral("Error   UpdateCreateAddCostsList "),
+                   services);
 }
 
 }  // namespace detail
 
 namespace {
 
-// Runs fn on its own connection to path, in one transaction. The failure
-// text is shown when the database cannot be opened.
+// Runs fn on its own connection to path, in one transaction, and returns its
+// result; what fn did is kept when it returns (false: a step it reported did
+// not happen). The failure text is shown when the database cannot be opened.
 template <typename Fn>
 bool onDatabase(const QString& path, const QString& failureText, const UpgradeServices& services, Fn fn)
 {
@@ -193,9 +205,9 @@ bool onDatabase(const QString& path, const QString& failureText, const UpgradeSe
     }
     try {
         auto tx = db->transaction();
-        fn(*db);
+        const bool ok = fn(*db);
         tx.commit();
-        return true;
+        return ok;
     } catch (const detail::Reported&) {
         return false;
     } catch (const std::exception& e) {
@@ -208,7 +220,10 @@ bool createTableIn(const QString& path, DbKind kind, const QString& table, const
                    const UpgradeServices& services)
 {
     return onDatabase(path, failureText, services,
-                      [&](Database& db) { detail::ensureSourceTable(db, kind, table); });
+                      [&](Database& db) {
+                          detail::ensureSourceTable(db, kind, table);
+                          return true;
+                      });
 }
 
 const QString kPpd = QStringLiteral("Error   UpdateCreatePPD ");
@@ -267,13 +282,13 @@ bool UpdateCreateGroup2(const QString& path, const UpgradeServices& services)
 bool Kits_Name_Synchronize(const QString& path, const UpgradeServices& services)
 {
     return onDatabase(path, QStringLiteral("Kits_Name_Synchronize  - "), services,
-                      [&](Database& db) { detail::kitsNameSynchronize(db, services); });
+                      [&](Database& db) { return detail::kitsNameSynchronize(db, services); });
 }
 
 bool Synchronize_Offers(const QString& path, const UpgradeServices& services)
 {
     return onDatabase(path, QStringLiteral("Synchronize_Offers  - "), services,
-                      [&](Database& db) { detail::synchronizeOffers(db, services); });
+                      [&](Database& db) { return detail::synchronizeOffers(db, services); });
 }
 
 }  // namespace vx::database

@@ -5,8 +5,9 @@
 //
 // Every upgrade only adds, finds tables and columns by their exact names
 // (letter case included), runs in one transaction (it completes or changes
-// nothing), reports its failure in a message box and returns it to the
-// caller. None ends the process: a caller that must stop does so itself.
+// nothing; each table creator is a step of its own), reports its failure in a
+// message box and returns it to the caller. None ends the process: a caller
+// that must stop does so itself.
 
 #include "database/structure_source.h"
 #include "database/upgrade_services.h"
@@ -70,6 +71,9 @@ bool UpdateCreateAddCostsList(const QString& offersDbPath, const UpgradeServices
 
 // ---- catalogue ----
 
+// The columns older catalogues lack, then the seven table creators. A failure
+// of the columns changes nothing and the creators do not run; a creator that
+// fails leaves its table out, the others still run; either way false.
 bool Kits_Name_Synchronize(const QString& path, const UpgradeServices& services);
 bool UpdateCreateSill(const QString& path, const UpgradeServices& services);
 bool checkUpdateNumberChangeDB(const QString& path, const UpgradeServices& services);
@@ -81,6 +85,7 @@ bool UpdateCreateGroup2(const QString& path, const UpgradeServices& services);
 
 // ---- offers ----
 
+// The columns older offers databases lack, then AddCostsList (as above).
 bool Synchronize_Offers(const QString& path, const UpgradeServices& services);
 
 }  // namespace vx::database

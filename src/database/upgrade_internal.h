@@ -21,12 +21,15 @@ bool ensureSourceTable(vx::db::Database& db, DbKind kind, const QString& table);
 
 QString describe(const std::exception& e);
 
-// The upgrades on an open database, inside the caller's transaction; each
-// throws on failure after showing its own message.
+// The upgrades on an open database, inside the caller's transaction. When
+// the column steps fail they show their message and throw Reported (the
+// caller rolls back). The table creators that follow are steps of their own:
+// one that fails shows its message and changes nothing, the others still
+// run, and the result is false.
 struct Reported : std::exception {
     const char* what() const noexcept override { return "reported"; }
 };
-void kitsNameSynchronize(vx::db::Database& db, const UpgradeServices& services);
-void synchronizeOffers(vx::db::Database& db, const UpgradeServices& services);
+bool kitsNameSynchronize(vx::db::Database& db, const UpgradeServices& services);
+bool synchronizeOffers(vx::db::Database& db, const UpgradeServices& services);
 
 }  // namespace vx::database::detail

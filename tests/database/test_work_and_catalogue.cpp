@@ -188,6 +188,8 @@ TEST(AdditionalCosts, CreatesTheTablesOnceWithTheirKey)
     EXPECT_EQ(rs->value(4).toString(), "");
     rs->moveNext();
     EXPECT_EQ(rs->value(0).toInt(), 2);
+    db->execute("INSERT INTO AddCostsList (name) VALUES ('n')");  // id has no default
+    EXPECT_TRUE(db->scalar("SELECT id FROM AddCostsList WHERE name = 'n'").isNull());
     auto cfg = vx::db::Database::open(config);
     EXPECT_EQ(cfg->tableDef("AddCosts1").primaryKey()->name, "gid");
     EXPECT_THROW(cfg->execute("INSERT INTO AddCosts1 (id) VALUES ('')"), vx::db::DbError);
@@ -226,6 +228,40 @@ TEST(CatalogueCreators, ReportAVariantInLetterCaseAndChangeNothing)
     EXPECT_FALSE(UpdateCreateColors(folder.filePath("none.mdb"), missing.services));
     ASSERT_EQ(missing.dialogs.calls.size(), 1);
     EXPECT_TRUE(missing.dialogs.calls.at(0).prompt.startsWith("Error   UpdateCreateColors "));
+    EXPECT_FALSE(QFile::exists(folder.filePath("none.mdb")));
+}
+
+// One creator that fails does not keep the others from running, nor an older
+// catalogue from its upgrade: the failing table is reported at every run.
+TEST(CatalogueCreators, EachRunsWhateverTheOneBeforeDid)
+{
+    for (const char* version : {"17", "14"}) {
+        SCOPED_TRACE(version);
+        vx::test::TempProgramFolder folder;
+        const QString path = folder.filePath("Vexlan.mdb");
+        createOlderDatabase(DbKind::Catalog, path, vx::test::upgradeAdditions(DbKind::Catalog),
+                            QString("Vexlanv") + version, version);
+        {
+            auto db = vx::db::Database::open(path);
+            db->execute("CREATE TABLE blinds (id TEXT)");
+            db->execute("INSERT INTO Kits (Kit_Name) VALUES ('K1')");
+        }
+        TestServices t;
+        if (QString(version) == "17") {
+            EXPECT_FALSE(Kits_Name_Synchronize(path, t.services));
+        } else {
+            EXPECT_EQ(TestDatabases(path, true, true, t.services), "catalog");
+        }
+        ASSERT_EQ(t.prompts().size(), 1) << t.prompts().join("|").toStdString();
+        EXPECT_TRUE(t.prompts().at(0).startsWith("Error   UpdateCreatePPD "));
+        auto db = vx::db::Database::open(path);
+        EXPECT_EQ(db->scalar("SELECT Value FROM propertis WHERE id = 1").toString(), "Vexlanv17");
+        EXPECT_EQ(db->scalar("SELECT Value FROM propertis WHERE id = 2").toString(), "17");
+        EXPECT_EQ(db->scalar("SELECT name FROM Kits").toString(), "K1");
+        for (const char* table : {"Sill", "substitution_id", "Colors", "Mosquito", "OperationsUrban", "Group2"})
+            EXPECT_TRUE(db->tableNames().contains(table)) << table;
+        EXPECT_EQ(columns(path, "blinds"), QStringList({"id"}));
+    }
 }
 
 TEST(KitsNameSynchronize, FillsNewColumnsOfExistingRows)
@@ -389,8 +425,9 @@ TEST(DemoCatalogue, IsConsistent)
                                       vx::db::RecordsetType::Snapshot, {name});
         for (; !cell->eof(); cell->moveNext())
             for (const QString& line : cell->value(0).toString().split("\r\n"))
-                if (line.contains('=') && !line.startsWith("IF "))
+                if (line.contains('=') && !line.startsWith("IF ")) {
                     EXPECT_TRUE(accessories.contains(line.section('=', 0, 0))) << line.toStdString();
+                }
     }
 }
 
