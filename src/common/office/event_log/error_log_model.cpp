@@ -58,7 +58,8 @@ void ErrorLogModel::reload()
             m_rows.push_back(std::move(row));
         }
     } catch (const std::exception& e) {
-        m_log.LogMessage(QStringLiteral("Error Form_Load: - ") + QString::fromLocal8Bit(e.what()), QString(), 0);
+        m_log.LogMessage(QStringLiteral("Error Form_Load: ") + QStringLiteral(" - ") + QString::fromLocal8Bit(e.what()),
+                         QString(), 0);
     }
 }
 

@@ -27,7 +27,7 @@ public:
     QStringList columnCaptions() const;
 
     // Reads the event table again (the window does it at every activation).
-    // A failure is logged as "Error Form_Load: - <description>".
+    // A failure is logged as "Error Form_Load:  - <description>".
     void reload();
     int rowCount() const { return int(m_rows.size()); }
     // Id, evdate, evaction, evoffer, evmodule, evobjectid, Message.

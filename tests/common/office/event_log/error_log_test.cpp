@@ -131,6 +131,17 @@ TEST_F(EventLogViewer, WithoutLanguageTextsTheExportSheetTakesTheDesignCaption)
     EXPECT_EQ(vx::office::loadWorkbook(path).sheet(0).name(), QStringLiteral("Error_Log"));
 }
 
+TEST_F(EventLogViewer, ATableThatCannotBeReadIsLogged)
+{
+    state.WorkDb->execute(QStringLiteral("DROP TABLE ErrorLog"));
+    ErrorLogModel model(state, *log, office);
+    model.reload();
+    EXPECT_EQ(model.rowCount(), 0);
+    const QStringList lines = errorsLogged();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("Error Form_Load:  - "))) << lines.first().toStdString();
+}
+
 TEST_F(EventLogViewer, AFailedExportIsLogged)
 {
     addEvent(QDateTime::currentDateTime(), QStringLiteral("x"));
