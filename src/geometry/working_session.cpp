@@ -24,13 +24,7 @@ QString describe(const std::exception& e) { return QString::fromStdString(e.what
 
 void WorkingSession::Working_Snapshot()
 {
-    // No failure reaches the caller: when the rows cannot be stored, the
-    // snapshot holds the table as it was last stored.
-    try {
-        store();
-    } catch (const std::exception& e) {
-        m_ctx.log.error(QStringLiteral("Error Working_Snapshot: ") + QStringLiteral(" - ") + describe(e));
-    }
+    store();
     m_snapshots.Working_Snapshot(m_db);
 }
 

@@ -37,11 +37,14 @@ public:
     // Recalculates the whole construction and stores it.
     bool recalculate(bool quiet = false);
 
+    // Stores the rows, then takes the snapshot. Throws DbError when the rows
+    // cannot be stored: the command that wanted the snapshot ends there.
     void Working_Snapshot();
     void Working_Snapshot_Drop_Last();
     void Working_Snapshots_Clear();
     // Restore a snapshot, take the module's size and corners from its root
-    // cell, recalculate, store and redraw. False when nothing was restored.
+    // cell, recalculate, store and redraw. False when nothing was restored
+    // (also when the unsaved change could not be stored first: logged).
     bool Working_Undo();
     bool Working_Redo();
 

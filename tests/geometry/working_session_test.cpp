@@ -55,7 +55,7 @@ TEST(WorkingSession, UndoBringsBackTheArcedCornerAndRedraws)
     EXPECT_EQ(f.ctx.log.ErrorCount, 0) << f.texts().join('\n').toStdString();
 }
 
-TEST(WorkingSession, RowsThatCannotBeStoredNeitherEscapeNorGetLostByUndo)
+TEST(WorkingSession, RowsThatCannotBeStoredAreNotLostByUndo)
 {
     vx::test::TempProgramFolder folder;
     auto db = vx::db::Database::create(folder.filePath(QStringLiteral("Zova2017.mdb")));
@@ -70,14 +70,16 @@ TEST(WorkingSession, RowsThatCannotBeStoredNeitherEscapeNorGetLostByUndo)
     vx::test::placeFrame(session.construction(), 1, SubFrame);
     session.construction().at(2).Path = QString(300, u'x');  // wider than the column: the store fails
 
-    EXPECT_NO_THROW(session.Working_Snapshot());
-    EXPECT_EQ(session.snapshots().UndoPos, 1);  // the snapshot holds the table as last stored
-    EXPECT_EQ(f.ctx.log.ErrorCount, 1);
-    EXPECT_TRUE(f.texts().last().startsWith(QStringLiteral("Error Working_Snapshot:  - ")));
+    // A command's snapshot: the failure ends the command at its boundary.
+    EXPECT_THROW(session.Working_Snapshot(), vx::db::DbError);
+    EXPECT_EQ(session.snapshots().UndoPos, 0);
+    session.construction().at(2).Path = QStringLiteral("-1-- 2-");
+    session.Working_Snapshot();
+    session.construction().at(2).Path = QString(300, u'x');
 
     // Undo would have to store the changed rows first: it refuses instead of losing them.
     EXPECT_FALSE(session.Working_Undo());
-    EXPECT_EQ(f.ctx.log.ErrorCount, 2);
+    EXPECT_EQ(f.ctx.log.ErrorCount, 1);
     EXPECT_TRUE(f.texts().last().startsWith(QStringLiteral("Error Working_Undo:  - ")));
     EXPECT_EQ(session.construction().size(), 3);
     EXPECT_EQ(session.snapshots().UndoPos, 1);
