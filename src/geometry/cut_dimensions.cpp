@@ -80,6 +80,10 @@ void computeSide(const SideSpec& s, const Element& e, double k, double bottomAdd
 {
     if (s.command == 0)
         return;
+    // A side whose ends crossed (3) keeps the end coordinates of an earlier
+    // outline: its length would be that outline's, so the frame cannot be cut.
+    if (s.command == 3)
+        throw CutFailure{QStringLiteral("the ends of side %1 of element %2 cross").arg(s.position).arg(e.Id)};
     d.Present = true;
     d.Profile = s.profile;
     d.Command = QStringLiteral("line");

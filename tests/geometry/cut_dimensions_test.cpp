@@ -244,6 +244,17 @@ TEST(FrameCut, NoValueOfAnEarlierFrameSurvives)
     none = Fill_Frame_Dim(c, frame, f.ctx);
     EXPECT_FALSE(none.valid);
     EXPECT_EQ(f.ctx.log.ErrorCount, errors + 2);
+
+    // And a side whose ends crossed: its end columns are an earlier outline's.
+    c.at(frame).corner[DownRight].corner_typ = 0;
+    ASSERT_TRUE(Fill_Frame_Dim(c, frame, f.ctx).valid);
+    c.at(frame).Left_command = 3;
+    none = Fill_Frame_Dim(c, frame, f.ctx);
+    EXPECT_FALSE(none.valid);
+    EXPECT_EQ(none.piece[PieceDown].Cut_Length, 0);
+    EXPECT_EQ(f.ctx.log.ErrorCount, errors + 3);
+    EXPECT_EQ(f.texts().last(),
+              QStringLiteral("Error  Fill_Frame_Dim:  - the ends of side 1 of element 2 cross"));
 }
 
 // Hand-worked cut lists of the three realistic modules.

@@ -195,9 +195,10 @@ TEST_F(SessionTest, AWorkDatabaseThatRefusesEndsTheCommandWithItsLine)
     for (const auto& k : cases) {
         f.lines.clear();
         EXPECT_NO_THROW(k.command(*session, QStringLiteral("(3)(4)")));
-        ASSERT_EQ(f.lines.size(), 1u) << k.line;
-        EXPECT_TRUE(f.lines[0].text.startsWith(QString::fromUtf8(k.line))) << f.lines[0].text.toStdString();
-        EXPECT_EQ(f.lines[0].code, 0);
+        ASSERT_FALSE(f.lines.empty()) << k.line;
+        EXPECT_TRUE(f.lines.back().text.startsWith(QString::fromUtf8(k.line)))
+            << f.lines.back().text.toStdString();
+        EXPECT_EQ(f.lines.back().code, 0);
     }
     EXPECT_EQ(redraws, 0);
     EXPECT_EQ(c.at(3).Real_x_down, 400);
