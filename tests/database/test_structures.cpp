@@ -110,6 +110,116 @@ TEST(StructureSources, KeepTheSharedColumnOrders)
               QStringList({"form_id", "msg_id"}));
 }
 
+// "name Type(size), ..." of a table as a database made from the source holds it.
+QString layout(const vx::db::TableDef& t)
+{
+    QStringList out;
+    for (const auto& f : t.fields)
+        out << f.name + " " + vx::db::fieldTypeName(f.type)
+                   + (f.type == FieldType::Text ? QString("(%1)").arg(f.size) : QString());
+    return out.join(", ");
+}
+
+// The layouts that other code copies by position or reads by name, with the
+// exact names the upgrades and readers use.
+TEST(StructureSources, FollowTheFixedLayouts)
+{
+    vx::test::TempProgramFolder folder;
+    QMap<DbKind, std::shared_ptr<vx::db::Database>> dbs;
+    for (DbKind kind : {DbKind::Work, DbKind::Config, DbKind::Catalog, DbKind::Offers, DbKind::Glazing, DbKind::Store}) {
+        const QString path = folder.filePath(kindName(kind) + ".mdb");
+        createEmptyDatabase(kind, path);
+        dbs[kind] = vx::db::Database::open(path);
+    }
+    const QString blinds = "id Text(50), name Text(50), comment Text(255), Price Text(255), money Text(5), "
+                           "Accessories Memo, del_flag Integer, variables Memo, bType Double";
+    QString urban = "id Integer, profile Text(255), operation Double, MACRO Text(255), Type Text(255)";
+    for (const char* d : {"InsertX", "InsertY", "InsertZ", "AngleA", "AngleC", "FeatureRotation", "Depth", "Steps",
+                          "Tool", "Tooldia", "Fd", "Fm", "RotationS"})
+        urban += QString(", %1 Double").arg(d);
+    urban += ", M3 Text(255), CqCCw Text(255), Empty Double, Lenght_Dia_Big Double, Width_DiaSmall Double, "
+             "Radius_Length Double, P4 Double, P5 Double, P6 Double, P7 Double, t1 Text(255), t2 Text(255), "
+             "t3 Text(255), t4 Text(255)";
+    const QString profile = "Id Text(50), Catalog Text(50), Relation Double, Price Double, money Text(5), "
+                            "comment Text(255), del_flag Integer, Dim_in Double, Dim_out Double, pero Double, "
+                            "val_kod_m Text(5), Brak_group Text(50), Maker_code Text(50), help_id Text(50), "
+                            "PDF_Help_File Text(255), Color Text(255), Group Text(50), gasket Integer, "
+                            "Variables Text(255)";
+    const QString offer = "Offerta_id Long, Client_name Text(50), Offerta_cr_year Integer, Offerta_cr_month Integer, "
+                          "Offerta_cr_day Integer, Add_money Double, Comment_add_money Text(100), comment Text(255), "
+                          "del_flag Integer, lock_flag Integer, Formula Text(255), Variables Memo, moddate Text(50), "
+                          "operations Memo";
+    const struct { DbKind kind; const char* table; QString layout; } cases[] = {
+        {DbKind::Catalog, "Blinds", blinds},
+        {DbKind::Catalog, "Mosquito", blinds},
+        {DbKind::Catalog, "Group2", "id Text(50), comment Text(255), MachineID Integer, del_flag Integer, variables Memo"},
+        {DbKind::Catalog, "Colors", "id Text(50), name Text(50), colors Double, variables Memo, del_flag Integer"},
+        {DbKind::Catalog, "Sill", "id Text(50), name Text(50), comment Text(255), Accessories Memo, variables Memo, "
+                                  "sidetype Integer, Sillwidth Double, del_flag Integer"},
+        {DbKind::Catalog, "substitution_id", "id Text(50), substitution_id Text(50), substitution_name Text(50)"},
+        {DbKind::Catalog, "OperationsUrban", urban},
+        {DbKind::Catalog, "Frame", profile},
+        {DbKind::Catalog, "wing", profile},
+        {DbKind::Catalog, "Beam", profile},
+        {DbKind::Catalog, "Accessories",
+         "Id Text(50), Catalog Text(50), Name Text(50), val_kod_m Text(5), Relation Double, Price Double, "
+         "money Text(5), calc_kod_m Text(5), comment Text(255), del_flag Integer, Cut_Flag Integer, "
+         "Brak_group Text(50), help_id Integer, PDF_Help_File Text(255), color_flag Integer, Color Text(255), "
+         "Group Text(50), gasket Integer, cuttingang Integer, Operations Memo, Variables Memo"},
+        {DbKind::Catalog, "ColorType", "Id Text(50), comment Text(255), del_flag Integer, avcolors Text(255)"},
+        {DbKind::Catalog, "groups", "Id Text(50), comment Text(255), discount Double, discount1 Double, "
+                                    "correction Text(255), del_flag Integer, color_flag Integer"},
+        {DbKind::Catalog, "Brak_group", "Id Text(50), Brak Double, del_flag Yes/No"},
+        {DbKind::Glazing, "Brak_group", "Id Text(50), Brak Double, del_flag Yes/No"},
+        {DbKind::Catalog, "Kit_types", "Kit_name Text(50), Lmin Long, Lmax Long, Hmin Long, Hmax Long, Price Double, "
+                                       "money Text(5), Coment Text(255), color_flag Integer, Color Memo, "
+                                       "accessories Memo"},
+        {DbKind::Config, "AddCosts1", "idx Counter, id Text(255), name Text(255), comment Text(255), Price Text(255), "
+                                      "money Text(5), del_flag Integer, variables Memo, bType Integer"},
+        {DbKind::Offers, "AddCostsList", "idx Counter, offerid Long, modulid Long, id Text(255), name Text(255), "
+                                         "comment Text(255), Price Double, money Text(5), del_flag Integer, "
+                                         "variables Memo, bType Integer"},
+        {DbKind::Offers, "Offerta_propertis", offer},
+        {DbKind::Work, "Offerta_propertis", offer},
+        {DbKind::Store, "nomen", "nom_N Text(50), Name Text(50), f_razb Integer, col_all Double, cod_m Text(5), "
+                                 "del_flag Integer, Catalog Text(50), Krit_Col Double, comment Text(50), "
+                                 "max_size Long, min_size Long, Group Text(30), t1 Text(50), t2 Text(50), i1 Long, "
+                                 "i2 Long"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(layout(dbs[c.kind]->tableDef(c.table)), c.layout) << kindName(c.kind).toStdString() << "." << c.table;
+
+    // The columns the work database check and the catalogue upgrade add, as
+    // those upgrades name them.
+    const struct { DbKind kind; const char* table; const char* tail; } added[] = {
+        {DbKind::Work, "Kits", "name Text(50)"},
+        {DbKind::Catalog, "Kits", "name Text(50)"},
+        {DbKind::Work, "Modul_propertis", "statinfo Memo, crdate Text(50), moddate Text(50), operations Memo"},
+        {DbKind::Offers, "Modul_propertis", "statinfo Memo, crdate Text(50), moddate Text(50), operations Memo"},
+        {DbKind::Work, "Working_table", "exNodes Memo, operations Memo, MachineOperations Memo"},
+        {DbKind::Offers, "Main", "exNodes Memo, operations Memo, MachineOperations Memo"},
+    };
+    for (const auto& a : added)
+        EXPECT_TRUE(layout(dbs[a.kind]->tableDef(a.table)).endsWith(a.tail)) << a.table;
+
+    // Working_table, in the order the offers table Main repeats it.
+    QStringList order = {"Id", "Typ", "subtyp", "Master_Id", "nivel", "Path", "Relation", "X_up", "Y_up", "X_down",
+                         "Y_down", "Real_x_up", "Real_y_up", "Real_x_down", "Real_y_down", "Up_command", "Up_X1",
+                         "Up_X2", "Left_command", "Left_Y1", "Left_Y2", "Down_command", "Down_X1", "Down_X2",
+                         "Right_command", "Right_Y1", "Right_Y2", "Up_prof", "Down_prof", "Left_prof", "Right_prof",
+                         "up_left_prof", "up_right_prof", "down_left_prof", "down_right_prof", "Up_left_corner_typ",
+                         "Up_right_corner_typ", "Down_left_corner_typ", "Down_right_corner_typ"};
+    for (const char* corner : {"Up_left", "Up_right", "Down_left", "Down_right"})
+        for (const char* c : {"_command", "_corner_typ1", "_corner_typ2", "_r", "_b", "_x1", "_y1", "_x2", "_y2",
+                              "_alpha1", "_alpha2"})
+            order << QString(corner) + c;
+    order << QStringList{"up_friend", "Down_friend", "left_friend", "right_friend", "Dist2bottom", "Open_dir_up",
+                         "Open_dir_down", "Open_dir_left", "Open_dir_right", "Braders_count", "Braders_n",
+                         "Braders_index", "Out_open_flag", "Fill", "accessories", "del_flag", "Variables", "exNodes",
+                         "operations", "MachineOperations"};
+    EXPECT_EQ(fieldNames(dbs[DbKind::Work]->tableDef("Working_table")), order);
+}
+
 TEST(StructureSources, GiveTypesWidthsDefaultsAndKeys)
 {
     const auto& cat = builtInStructure(DbKind::Catalog);
