@@ -58,20 +58,20 @@ bool isFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-// A sound database whose marker names the kind of its place: when the test
-// turns it away, it did so for its version (newer than this program, too
-// old, or an upgrade the user declined), and another file is not the answer.
-bool isDatabaseOfKind(const QString& path, const QString& kind)
+// The kind its marker names, read without changing the file; empty for a
+// file that is no readable database or carries no marker. (Opened as the
+// test opens it: a read-only connection would leave its journal files behind.)
+QString markerKind(const QString& path)
 {
     try {
-        auto db = Database::open(path, Database::OpenMode::ReadOnly);
+        auto db = Database::open(path);
         if (!db->tableExists(QStringLiteral("Propertis")))
-            return false;
+            return QString();
         auto rs = db->openRecordset(QStringLiteral("SELECT Value FROM Propertis WHERE id = ?"), RecordsetType::Snapshot,
                                     {1});
-        return !rs->eof() && vx::database::kindOfMarker(rs->value(0).toString()) == kind;
+        return rs->eof() ? QString() : vx::database::kindOfMarker(rs->value(0).toString());
     } catch (...) {
-        return false;
+        return QString();
     }
 }
 
@@ -386,24 +386,25 @@ StartOutcome MainStartup::openDatabases()
             return StartOutcome::NotConfigured;
         }
 
-        // The test shows its own message. A database of another kind than
-        // its place is refused too: opened as this one it would be misread.
+        // A database of another kind than its place is refused before the
+        // test, which would upgrade and synchronise it as what it is: opened
+        // as this one it would be misread, and it is left exactly as it is.
+        QString marked;
+        step(QStringLiteral("TestDatabases"), [&] { marked = markerKind(path); });
+        if (!marked.isEmpty() && marked != QLatin1String(s.kind)) {
+            m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 160) + QDir::toNativeSeparators(path), vx::ui::vbOKOnly, 7);
+            askForConfiguration();
+            return StartOutcome::Refused;
+        }
+        // The test shows its own message. A file that cannot be used here
+        // (unreadable, damaged, without a marker) needs another one: the
+        // administration program is started. A database of its place
+        // refused for its version ends the program only.
         QString kind;
         step(QStringLiteral("TestDatabases"), [&] { kind = vx::database::TestDatabases(path, true, false, upgrade); });
         if (kind.isEmpty()) {
-            // A file that cannot be used here (unreadable, damaged, of another
-            // kind) needs another one: the administration program is started.
-            // A database of its place refused for its version ends the
-            // program only.
-            bool ownKind = false;
-            step(QStringLiteral("TestDatabases"), [&] { ownKind = isDatabaseOfKind(path, QLatin1String(s.kind)); });
-            if (!ownKind)
+            if (marked.isEmpty())
                 askForConfiguration();
-            return StartOutcome::Refused;
-        }
-        if (kind != QLatin1String(s.kind)) {
-            m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 160) + QDir::toNativeSeparators(path), vx::ui::vbOKOnly, 7);
-            askForConfiguration();
             return StartOutcome::Refused;
         }
         step(QStringLiteral("UpdateDatabaseStructure"),

@@ -187,12 +187,16 @@ TEST_F(Startup, ADatabaseOfAnotherKindOrADamagedOneIsRefusedAndChangesNothing)
     damaged.append('\0');
     damaged.append(QByteArray(4000, '\x5a'));
     folder.writeFile(QStringLiteral("Mdb/Damaged.mdb"), damaged);
+    // An offers database that its own synchronisation would still change.
+    ASSERT_TRUE(QFile::copy(mdb("Offers.mdb"), mdb("OlderOffers.mdb")));
+    vx::db::Database::open(mdb("OlderOffers.mdb"))->execute(QStringLiteral("DROP TABLE AddCostsList"));
 
     const struct {
         const char* key;
         const char* file;
     } cases[] = {
         {vx::database::kCatalogDbKey, "Mdb/Offers.mdb"},  // a real database of another kind
+        {vx::database::kStoreDbKey, "Mdb/OlderOffers.mdb"},
         {vx::database::kCatalogDbKey, "Mdb/Notes.mdb"},
         {vx::database::kGlazingDbKey, "Mdb/Damaged.mdb"},
     };
