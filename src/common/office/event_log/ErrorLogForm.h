@@ -18,6 +18,11 @@ class ErrorLogForm : public QWidget {
 public:
     ErrorLogForm(ProgramState& state, MessageLog& log, OfficeContext& office, QWidget* parent = nullptr);
 
+    // A fixed dialog frame without minimise and maximise buttons; the host
+    // passes these to QMdiArea::addSubWindow.
+    static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
     ErrorLogModel& model() { return m_model; }
     QTableWidget* DBGrid1() const { return m_grid; }
     QToolButton* Gen_Comm() const { return m_export; }

@@ -196,7 +196,8 @@ TEST_F(EventLogViewer, InTheWorkAreaItRereadsOnActivationAndOkClosesItsFrame)
     QMdiArea area;
     area.resize(1000, 700);
     area.show();
-    QMdiSubWindow* sub = area.addSubWindow(new ErrorLogForm(state, *log, office), Qt::SubWindow);
+    QMdiSubWindow* sub = area.addSubWindow(new ErrorLogForm(state, *log, office), ErrorLogForm::kWindowFlags);
+    EXPECT_FALSE(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     sub->show();
     QMdiSubWindow* other = area.addSubWindow(new QWidget, Qt::SubWindow);
     other->show();
