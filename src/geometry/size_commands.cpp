@@ -93,8 +93,9 @@ bool degenerate(const Element& e)
 }
 
 // Tries a move on a copy; adopts it only when no element lost its room.
-bool tryMove(Construction& c, const std::function<void(Construction&)>& move, int32_t id,
-             const QString& operation, GeometryContext& ctx)
+// refusal begins the log line of a refused move ("... leaves element n no room").
+bool tryMove(Construction& c, const std::function<void(Construction&)>& move,
+             const QString& refusal, GeometryContext& ctx)
 {
     Construction trial = c;
     move(trial);
@@ -104,15 +105,18 @@ bool tryMove(Construction& c, const std::function<void(Construction&)>& move, in
     for (const auto& [rowId, after] : trial.rows) {
         const Element* before = c.find(rowId);
         if (degenerate(after) && !(before && degenerate(*before))) {
-            ctx.log.error(QStringLiteral("0Error ") + operation +
-                          QStringLiteral(" - the new size of element %1 leaves element %2 no room")
-                              .arg(id).arg(rowId));
+            ctx.log.error(refusal + QStringLiteral(" leaves element %1 no room").arg(rowId));
             return false;
         }
     }
     c = std::move(trial);
     Calc_From(c, true, ctx);
     return true;
+}
+
+QString newSizeRefusal(const QString& operation, int32_t id)
+{
+    return QStringLiteral("0Error ") + operation + QStringLiteral(" - the new size of element %1").arg(id);
 }
 
 QString sizeRefusal(const QString& operation, double size)
@@ -194,7 +198,7 @@ bool L_Change(Construction& c, int32_t id, double newWidth, int16_t side, Geomet
         }
     };
     try {
-        return tryMove(c, move, id, op, ctx);
+        return tryMove(c, move, newSizeRefusal(op, id), ctx);
     } catch (const std::exception& ex) {
         ctx.log.error(QString::number(kNoCurrentRecord) + QStringLiteral("Error L_Change - ") +
                       QString::fromStdString(ex.what()));
@@ -240,7 +244,7 @@ bool H_Change(Construction& c, int32_t id, double newHeight, int16_t side, Geome
         }
     };
     try {
-        return tryMove(c, move, id, op, ctx);
+        return tryMove(c, move, newSizeRefusal(op, id), ctx);
     } catch (const std::exception& ex) {
         ctx.log.error(QString::number(kNoCurrentRecord) + QStringLiteral("Error H_Change - ") +
                       QString::fromStdString(ex.what()));
@@ -397,10 +401,16 @@ void adjustSteps(WorkingSession& session, const QString& selectedIds, bool lower
         H_Change(c, ids[0], newHeight, lower ? 0 : 1, ctx);
     } else {
         const double shift = *target - *alignEdge(*first, lower, ctx);
-        Element& beam = c.at(ids[0]);
-        beam.Y_up += shift;
-        beam.Y_down += shift;
-        Calc_From(c, true, ctx);
+        const int32_t beamId = ids[0];
+        // As a height change: a shift that leaves a neighbour no room is refused.
+        tryMove(
+            c,
+            [beamId, shift](Construction& t) {
+                Element& beam = t.at(beamId);
+                beam.Y_up += shift;
+                beam.Y_down += shift;
+            },
+            QStringLiteral("0 Error L_Adjust - moving element %1").arg(beamId), ctx);
     }
     session.store();
     session.redraw();

@@ -220,8 +220,13 @@ TEST_F(SessionTest, BottomAlignmentOfCellsAndBeams)
     }
     c.at(6).right_friend = c.at(7).right_friend = mullion;
     c.at(9).left_friend = c.at(10).left_friend = mullion;
+    const int32_t lowest = splitCell(c, 10, false, 800, QStringLiteral("H"));  // 11; 12, 13
+    c.at(lowest).left_friend = mullion;
+    c.at(lowest).right_friend = 1;
+    c.at(12).left_friend = c.at(13).left_friend = mullion;
     ASSERT_TRUE(session->recalculate());
     ASSERT_EQ(c.at(6).Real_y_down, 400);
+    ASSERT_EQ(c.at(12).Real_y_down, 800);
 
     Down_Adjust(*session, QStringLiteral("(6)(9)"));  // the cell's bottom onto the other's
     EXPECT_EQ(c.at(6).Real_y_down, 600);
@@ -230,15 +235,25 @@ TEST_F(SessionTest, BottomAlignmentOfCellsAndBeams)
 
     Up_Adjust(*session, QStringLiteral("(8)(7)"));  // a beam's top onto a cell's top: no shift
     EXPECT_EQ(c.at(right).Y_up, 600);
-    Down_Adjust(*session, QStringLiteral("(8)(3)"));  // the beam onto the divided cell's bottom
-    EXPECT_EQ(c.at(right).Y_up, 1000);
+    // The beam onto the divided cell's bottom would squeeze the cells below
+    // it to nothing: refused, as a height change would be.
+    const Construction before = c;
+    Down_Adjust(*session, QStringLiteral("(8)(3)"));
+    EXPECT_EQ(c.rows, before.rows);
+    EXPECT_EQ(f.texts().last(), QStringLiteral("0 Error L_Adjust - moving element 8 leaves element 10 no room"));
     EXPECT_EQ(redraws, 3);
+    // The other beam onto a cell's bottom in the right column moves as a whole.
+    Down_Adjust(*session, QStringLiteral("(5)(12)"));
+    EXPECT_EQ(c.at(left).Y_up, 800);
+    EXPECT_EQ(c.at(left).Y_down, 800);
+    EXPECT_EQ(c.at(6).Real_y_down, 800);
+    EXPECT_EQ(redraws, 4);
 
     Down_Adjust(*session, QStringLiteral("(2)(6)"));  // a vertical beam has no bottom to line up
-    EXPECT_EQ(redraws, 3);
-    EXPECT_EQ(session->snapshots().UndoPos, 4);
+    EXPECT_EQ(redraws, 4);
+    EXPECT_EQ(session->snapshots().UndoPos, 5);
     Down_Adjust(*session, QStringLiteral("(6)(9)(10)"));
-    EXPECT_EQ(redraws, 3);
+    EXPECT_EQ(redraws, 4);
 }
 
 }  // namespace
