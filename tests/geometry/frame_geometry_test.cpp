@@ -277,6 +277,13 @@ TEST(CalcFrom, WalksEveryRowOnceAndSillFramesOncePerSill)
     EXPECT_TRUE(Calc_From(c, false, f.ctx));
     EXPECT_TRUE(f.ctx.totals.valid);
 
+    // A wing's add-ons (a net, even sill keys) are not read: one call for it.
+    const int32_t wing = placeFrame(c, frame + 1, SubWingSingle, QStringLiteral("F"));
+    c.at(wing).exNodes = QStringLiteral("Mosquito00=N\r\nSill00=S\r\nSill01=S\r\n");
+    f.profiles.lookups = 0;
+    EXPECT_TRUE(Calc_From(c, false, f.ctx));
+    EXPECT_EQ(f.profiles.lookups, 3 * 8 + 8);
+
     // Rows that exist but none from 1 to IdCounter + 1: the walk cannot start.
     Construction odd;
     odd.IdCounter = 2;
