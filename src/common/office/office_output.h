@@ -41,7 +41,8 @@ struct OfficeContext {
     QString programFolder;
     // Finished files go here, each under a name of its own.
     QString reportsFolder;
-    // False when the setting that turns it off is set; tests leave opener unset.
+    // False: finished files are saved but not opened (no settings key sets
+    // it yet; the host decides). Tests leave opener unset.
     bool openResults = true;
     vx::sys::DesktopOpener* opener = nullptr;
     // Errors the operations log themselves, as (message, code): wire to LogMessage(message, "", code).
