@@ -174,6 +174,40 @@ TEST_F(SessionTest, EqualWidthsOfARunWithFixedEnds)
     EXPECT_EQ(redraws, 1);
 }
 
+// Four cells between three null mullions at 400, 1000 and 1500; the first,
+// third and fourth selected. The first alone (fixed left, free right) and the
+// last two (free left, fixed right) are two runs with a free end: all three
+// get the mean of the three widths, 466.7 at one decimal, and only the
+// unselected second cell takes up the rest.
+TEST_F(SessionTest, EqualWidthsOfRunsWithAFreeEnd)
+{
+    f.ctx.module.width = 2000;
+    Construction& c = session->construction();
+    c.newModule(2000, 1000, {});
+    const int32_t b1 = splitCell(c, 1, true, 400);   // 2; pieces 3, 4
+    const int32_t b2 = splitCell(c, 4, true, 1000);  // 5; pieces 6, 7
+    const int32_t b3 = splitCell(c, 7, true, 1500);  // 8; pieces 9, 10
+    for (int32_t beam : {b1, b2, b3}) {
+        c.at(beam).subtyp = SubBeamNullV;
+        c.at(beam).up_friend = c.at(beam).Down_friend = 1;
+    }
+    c.at(6).left_friend = b1;
+    c.at(9).left_friend = b2;
+    ASSERT_TRUE(session->recalculate());
+
+    L_Alignment(*session, QStringLiteral("(10)(3)(9)"));
+    EXPECT_EQ(redraws, 1);
+    const double widths[][2] = {{3, 466.7}, {6, 599.9}, {9, 466.7}, {10, 466.7}};
+    for (const auto& w : widths) {
+        const Element& e = c.at(int32_t(w[0]));
+        EXPECT_NEAR(e.Real_x_down - e.Real_x_up, w[1], 1e-9) << "cell " << w[0];
+    }
+    EXPECT_NEAR(c.at(b1).X_up, 466.7, 1e-9);
+    EXPECT_NEAR(c.at(b2).X_up, 1066.6, 1e-9);
+    EXPECT_NEAR(c.at(b3).X_up, 1533.3, 1e-9);
+    EXPECT_TRUE(f.lines.empty()) << f.texts().join('\n').toStdString();
+}
+
 TEST_F(SessionTest, AWorkDatabaseThatRefusesEndsTheCommandWithItsLine)
 {
     Construction& c = session->construction();
