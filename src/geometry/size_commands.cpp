@@ -17,6 +17,13 @@ namespace {
 // Error numbers of the former run time that the messages start with.
 constexpr int kNoCurrentRecord = 3021;
 
+// The run time's number in front of a command's error line: 3021 for a row
+// that is not there, 0 for anything else.
+int errorNumber(const std::exception& ex)
+{
+    return dynamic_cast<const model::MissingElement*>(&ex) ? kNoCurrentRecord : 0;
+}
+
 enum class Direction { Right, Left, Up, Down };
 
 Movable_Element findMovable(const Construction& c, int32_t id, Direction dir, const char* name,
@@ -200,7 +207,7 @@ bool L_Change(Construction& c, int32_t id, double newWidth, int16_t side, Geomet
     try {
         return tryMove(c, move, newSizeRefusal(op, id), ctx);
     } catch (const std::exception& ex) {
-        ctx.log.error(QString::number(kNoCurrentRecord) + QStringLiteral("Error L_Change - ") +
+        ctx.log.error(QString::number(errorNumber(ex)) + QStringLiteral("Error L_Change - ") +
                       QString::fromStdString(ex.what()));
         return false;
     }
@@ -246,7 +253,7 @@ bool H_Change(Construction& c, int32_t id, double newHeight, int16_t side, Geome
     try {
         return tryMove(c, move, newSizeRefusal(op, id), ctx);
     } catch (const std::exception& ex) {
-        ctx.log.error(QString::number(kNoCurrentRecord) + QStringLiteral("Error H_Change - ") +
+        ctx.log.error(QString::number(errorNumber(ex)) + QStringLiteral("Error H_Change - ") +
                       QString::fromStdString(ex.what()));
         return false;
     }
@@ -348,13 +355,6 @@ std::optional<double> alignEdge(const Element& e, bool lower, GeometryContext& c
     default:
         return std::nullopt;
     }
-}
-
-// The run time's number in front of a command's error line: 3021 for a row
-// that is not there, 0 for anything else.
-int errorNumber(const std::exception& ex)
-{
-    return dynamic_cast<const model::MissingElement*>(&ex) ? kNoCurrentRecord : 0;
 }
 
 void adjustSteps(WorkingSession& session, const QString& selectedIds, bool lower);
