@@ -3,6 +3,7 @@
 #include "common/message_log.h"
 #include "common/program_state.h"
 #include "common/user_settings.h"
+#include "common/val_num.h"
 #include "database/program_folder.h"
 #include "database/structure_upgrade.h"
 #include "platform/db/database.h"
@@ -140,6 +141,50 @@ bool MainCommands::mnu_Options_Click()
     if (endProcess)
         endProcess();
     return true;
+}
+
+void MainCommands::mnu_Modul_Save_Click()
+{
+    vx::common::ProgramState& st = m_ctx.state;
+    auto busy = [this](bool b) {
+        if (setBusy)
+            setBusy(b);
+    };
+    auto run = [](const std::function<void()>& step) {
+        if (step)
+            step();
+    };
+    busy(true);
+    try {
+        if (st.CurModulId > 0 && st.CurOfferId > 0) {
+            st.CurAction = vx::common::makeCurAction(QStringLiteral("Modul_Save"));
+            if (openModule && openModule->locked()) {
+                m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 74), vx::ui::vbOKOnly, vx::ui::vbNo);
+            } else {
+                m_ctx.settings.SaveStatusSetting(QStringLiteral("Last offer"), st.CurOfferId);
+                m_ctx.settings.SaveStatusSetting(QStringLiteral("Last module"), st.CurModulId);
+                // What the test, the pricing and the storage report from here on
+                // decides "OK" or "Error" and the module's mark.
+                st.resetLogState();
+                if (vx::common::ValNum(m_ctx.settings.GetStatusSetting(QStringLiteral("ConstructionTest"), 1)) == 1)
+                    run(saveSteps.TestConstruction);
+                run(saveSteps.Calc_Modul_price);
+                ModulBusy = -1;
+                run(saveSteps.Modul_save);
+                ModulBusy = 0;
+                run(saveSteps.RefreshForm);
+                m_ctx.log.LogEvent(st.ErrorCount != 0 ? QStringLiteral("Error") : QStringLiteral("OK"), QString());
+                if (saveSteps.Set_IsErrors)
+                    saveSteps.Set_IsErrors(st.CurOfferId, st.CurModulId, st.ErrorCount);
+            }
+        }
+    } catch (...) {
+        // No save stays under way after a failed one.
+        ModulBusy = 0;
+        m_ctx.log.LogMessage(QStringLiteral("Error mnu_Modul_Save_Click"), QString(), 0, true);
+    }
+    busy(false);
+    st.CurAction.clear();
 }
 
 void MainCommands::mnu_DR_Click()

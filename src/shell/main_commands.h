@@ -13,6 +13,18 @@ namespace vx::shell {
 // built-in host, and without one the web commands are not offered.
 inline constexpr const char* kWebHostKey = "Web host";
 
+// The steps of the module save that other subsystems own: the construction
+// test, the module price, the storage of the module, the reload of the open
+// offer and module price windows, and the mark of a module saved with
+// problems. An unset step is skipped.
+struct ModuleSaveSteps {
+    std::function<void()> TestConstruction;
+    std::function<void()> Calc_Modul_price;
+    std::function<void()> Modul_save;
+    std::function<void()> RefreshForm;
+    std::function<void(qint32 offerId, qint32 modulId, int errorCount)> Set_IsErrors;
+};
+
 class MainCommands {
 public:
     // opener: the desktop's default application (a recording one in tests).
@@ -23,6 +35,15 @@ public:
     std::function<void()> saveModule;
     // Ends the program at once, without the shutdown sequence.
     std::function<void()> endProcess;
+    // The main window's hourglass pointer.
+    std::function<void(bool busy)> setBusy;
+    ModuleSaveSteps saveSteps;
+    // -1 while the save's storage step runs, else 0.
+    int ModulBusy = 0;
+
+    // Module > Save: tests, prices and stores the open module and records
+    // whether problems were reported meanwhile. A locked module is refused.
+    void mnu_Modul_Save_Click();
 
     bool Openpdf(const QString& path);
     // "http://" is put in front of an address that does not begin with "http".

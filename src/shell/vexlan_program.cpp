@@ -152,6 +152,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
 
     d->commands = std::make_unique<MainCommands>(context(), *d->opener);
     d->commands->endProcess = [this] { endProcess(); };
+    d->commands->setBusy = [this](bool busy) { setBusy(busy); };
     ShutdownHooks hooks;
     hooks.undo = &d->undo;
     hooks.savePlacement = [this] { d->window->SaveMainPlacement(); };
@@ -190,6 +191,10 @@ MainShutdown& VexlanProgram::shutdown() { return *d->shutdown; }
 
 void VexlanProgram::setOpenModule(const OpenModule* module, std::function<void()> saveModule)
 {
+    if (!saveModule) {
+        MainCommands* c = d->commands.get();
+        saveModule = [c] { c->mnu_Modul_Save_Click(); };
+    }
     d->openModule = module;
     d->commands->openModule = module;
     ShutdownHooks hooks;
@@ -201,7 +206,27 @@ void VexlanProgram::setOpenModule(const OpenModule* module, std::function<void()
     d->commands->saveModule = hooks.saveModule;
 }
 
+void VexlanProgram::setModuleSaveSteps(ModuleSaveSteps steps)
+{
+    MainCommands* c = d->commands.get();
+    const bool stores = bool(steps.Modul_save);
+    c->saveSteps = std::move(steps);
+    d->window->setMenuCommand(QStringLiteral("mnu_Modul_Save"),
+                              stores ? std::function<void()>([c] { c->mnu_Modul_Save_Click(); }) : nullptr);
+}
+
 StartupHooks& VexlanProgram::startupHooks() { return d->subsystemHooks; }
+
+void VexlanProgram::setBusy(bool busy)
+{
+    if (busy == d->busy)
+        return;
+    d->busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
 
 StartOutcome VexlanProgram::start()
 {
@@ -209,15 +234,7 @@ StartOutcome VexlanProgram::start()
     StartupHooks hooks = d->subsystemHooks;
     hooks.applyPlacement = [w](const MainPlacement&) { w->LoadMainPlacement(); };
     hooks.setCaption = [w](const QString& caption) { w->setWindowTitle(caption); };
-    hooks.setBusy = [this](bool busy) {
-        if (busy == d->busy)
-            return;
-        d->busy = busy;
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
+    hooks.setBusy = [this](bool busy) { setBusy(busy); };
     hooks.clearClipboard = [] {
         if (QClipboard* c = QGuiApplication::clipboard())
             c->clear();

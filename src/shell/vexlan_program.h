@@ -2,6 +2,7 @@
 // The workstation put together: settings, program state, message log, the
 // main window with its commands, the start-up and the shutdown.
 
+#include "shell/main_commands.h"
 #include "shell/shell_context.h"
 #include "shell/startup.h"
 
@@ -73,8 +74,12 @@ public:
     MainCommands& commands();
     MainShutdown& shutdown();
 
-    // Module storage hands in the open module (null: none changed) and its save.
-    void setOpenModule(const OpenModule* module, std::function<void()> saveModule);
+    // Module storage hands in the open module (null: none changed) and its
+    // save (unset: the Module > Save command).
+    void setOpenModule(const OpenModule* module, std::function<void()> saveModule = nullptr);
+    // The steps of the Module > Save command that other subsystems own; with
+    // the storage step the command can be chosen.
+    void setModuleSaveSteps(ModuleSaveSteps steps);
 
     // Menu Exit and a close through the window system: asks about a changed
     // module, runs the shutdown and ends the program.
@@ -90,6 +95,7 @@ private:
     void showChild(const QString& name, const std::function<QWidget*()>& make, Qt::WindowFlags flags,
                    bool focus = true);
     void endProcess();
+    void setBusy(bool busy);
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -4,6 +4,7 @@
 #include "program_fixture.h"
 
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "shell/main_commands.h"
 #include "shell/main_menu.h"
 
@@ -130,6 +131,106 @@ TEST_F(Commands, OptionsKeepsTheProgramRunningWhenTheAdministrationProgramCannot
     EXPECT_FALSE(program->ended());
     ASSERT_FALSE(logged().isEmpty());
     EXPECT_TRUE(logged().first().contains(QLatin1String("Error mnu_Options_Click")));
+}
+
+TEST_F(Commands, ModuleSaveRunsItsStepsAndRecordsWhetherProblemsWereReported)
+{
+    const struct {
+        const char* name;
+        bool open, locked;
+        const char* constructionTest;  // the setting; nullptr: never stored
+        bool testFinds, priceFinds;    // problems reported (code 0) by the test, by the pricing
+        bool storageFails;
+        const char* steps;             // the subsystems' steps that ran
+        const char* event;             // "": no event row
+    } cases[] = {
+        {"no module open", false, false, nullptr, false, false, false, "", ""},
+        {"locked", true, true, nullptr, false, false, false, "", ""},
+        {"clean", true, false, nullptr, false, false, false, "test price store refresh mark0", "OK"},
+        {"the test finds a problem", true, false, "1", true, false, false, "test price store refresh mark1", "Error"},
+        {"test switched off, pricing alone decides", true, false, "0", true, true, false, "price store refresh mark1", "Error"},
+        {"the storage fails", true, false, "1", false, false, true, "test price store", ""},
+    };
+    auto& st = program->state();
+    auto& log = program->log();
+    // The menu item waits for the storage step, then follows the open module.
+    st.CurOfferId = 3;
+    st.CurModulId = 4;
+    program->window().SetMainMenuEnable();
+    EXPECT_FALSE(canChoose("mnu_Modul_Save"));
+    program->setModuleSaveSteps({.Modul_save = [] {}});
+    EXPECT_TRUE(canChoose("mnu_Modul_Save"));
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Module : OpenModule {
+            bool isLocked = false;
+            bool changed() const override { return true; }
+            bool locked() const override { return isLocked; }
+        } module;
+        module.isLocked = c.locked;
+        program->setOpenModule(&module);
+        QStringList steps;
+        int busyDuringStorage = 0;
+        ModuleSaveSteps s;
+        s.TestConstruction = [&] {
+            steps << QStringLiteral("test");
+            if (c.testFinds)
+                log.LogMessage(QStringLiteral("A profile is missing"), QString(), 0, true);
+        };
+        s.Calc_Modul_price = [&] {
+            steps << QStringLiteral("price");
+            if (c.priceFinds)
+                log.LogMessage(QStringLiteral("No price"), QString(), 0, true);
+        };
+        s.Modul_save = [&] {
+            steps << QStringLiteral("store");
+            busyDuringStorage = program->commands().ModulBusy;
+            if (c.storageFails)
+                throw std::runtime_error("disk full");
+        };
+        s.RefreshForm = [&] { steps << QStringLiteral("refresh"); };
+        s.Set_IsErrors = [&](qint32 offer, qint32 module, int count) {
+            EXPECT_EQ(offer, 3);
+            EXPECT_EQ(module, 4);
+            steps << QStringLiteral("mark%1").arg(count);
+        };
+        program->setModuleSaveSteps(s);
+        setSetting(QStringLiteral("Last offer"), QString());
+        if (c.constructionTest)
+            setSetting(QStringLiteral("ConstructionTest"), QLatin1String(c.constructionTest));
+        st.CurOfferId = c.open ? 3 : 0;
+        st.CurModulId = c.open ? 4 : 0;
+        st.ErrorCount = 5;  // left from earlier work
+        const qint64 lastEvent = st.WorkDb->scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM ErrorLog")).toLongLong();
+        dialogs.calls.clear();
+
+        // As the other windows save the module: directly, whatever the menu shows.
+        program->commands().mnu_Modul_Save_Click();
+
+        EXPECT_EQ(steps.join(u' '), QLatin1String(c.steps));
+        EXPECT_EQ(messages(), c.locked ? QStringList{mainText(program->context(), 74)} : QStringList{});
+        const bool stored = c.open && !c.locked;
+        EXPECT_EQ(setting(QStringLiteral("Last offer")), stored ? QStringLiteral("3") : QString());
+        if (!stored)
+            EXPECT_EQ(st.ErrorCount, 5);  // nothing counted afresh
+        if (stored)
+            EXPECT_EQ(busyDuringStorage, -1);
+        EXPECT_EQ(program->commands().ModulBusy, 0);
+        EXPECT_TRUE(st.CurAction.isEmpty());
+        auto rs = st.WorkDb->openRecordset(
+            QStringLiteral("SELECT Message, evaction FROM ErrorLog WHERE rowid > ? AND Message IN ('OK', 'Error')"),
+            vx::db::RecordsetType::Snapshot, {lastEvent});
+        if (*c.event) {
+            ASSERT_FALSE(rs->eof());
+            EXPECT_EQ(rs->value(0).toString(), QLatin1String(c.event));
+            EXPECT_TRUE(rs->value(1).toString().startsWith(QLatin1String("Modul_Save - ")));
+            rs->moveNext();
+        }
+        EXPECT_TRUE(rs->eof());
+        if (c.storageFails)
+            EXPECT_TRUE(logged().first().contains(QLatin1String("Error mnu_Modul_Save_Click")));
+    }
 }
 
 TEST_F(Commands, DuplicateRecordsListsIdsSharedByTwoCatalogueTables)
