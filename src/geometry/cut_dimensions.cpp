@@ -74,6 +74,7 @@ struct SideSpec {
     int16_t shorteningType;  // the corner type at which this side butts
     SideEnd end1, end2;      // end 1 at column ...2, end 2 at column ...1
     bool bottomCorrection;
+    int16_t innerCommand;    // the inner cell's command of the same side
 };
 
 void computeSide(const SideSpec& s, const Element& e, double k, double bottomAddCorr, FrameDim& d)
@@ -84,6 +85,10 @@ void computeSide(const SideSpec& s, const Element& e, double k, double bottomAdd
     // outline: its length would be that outline's, so the frame cannot be cut.
     if (s.command == 3)
         throw CutFailure{QStringLiteral("the ends of side %1 of element %2 cross").arg(s.position).arg(e.Id)};
+    // The same on the inner cell: its ends give the mitres' inner points.
+    if (s.innerCommand == 3)
+        throw CutFailure{QStringLiteral("the ends of side %1 of the inner cell of element %2 cross")
+                             .arg(s.position).arg(e.Id)};
     d.Present = true;
     d.Profile = s.profile;
     d.Command = QStringLiteral("line");
@@ -192,25 +197,25 @@ FrameDims Fill_Frame_Dim(const Construction& c, int32_t id, GeometryContext& ctx
              {e.Real_x_up, e.Left_Y1}, topWidth},
             {DownLeft, {e.Real_x_up, e.Left_Y1}, {in.Real_x_up, in.Left_Y1}, {e.Real_x_up, e.Left_Y2},
              {e.Real_x_up, e.Left_Y2}, bottomWidth},
-            false};
+            false, in.Left_command};
         const SideSpec down{PieceDown, e.Down_command, e.Down_prof, e.Down_X1, e.Down_X2, 2,
             {DownLeft, {e.Down_X2, e.Real_y_down}, {in.Down_X2, in.Real_y_down},
              {e.Down_X1, e.Real_y_down}, {e.Down_X1, e.Real_y_down}, leftWidth},
             {DownRight, {e.Down_X1, e.Real_y_down}, {in.Down_X1, in.Real_y_down},
              {e.Down_X2, e.Real_y_down}, {e.Down_X2, e.Real_y_down}, rightWidth},
-            true};
+            true, in.Down_command};
         const SideSpec right{PieceRight, e.Right_command, e.Right_prof, e.Right_Y1, e.Right_Y2, 1,
             {DownRight, {e.Real_x_down, e.Right_Y2}, {in.Real_x_down, in.Right_Y2},
              {e.Real_x_down, e.Right_Y1}, {e.Real_x_down, e.Real_y_up}, bottomWidth},
             {UpRight, {e.Real_x_down, e.Right_Y1}, {in.Real_x_down, in.Right_Y1},
              {e.Real_x_down, e.Right_Y2}, {e.Real_x_down, e.Real_y_down}, topWidth},
-            false};
+            false, in.Right_command};
         const SideSpec up{PieceUp, e.Up_command, e.Up_prof, e.Up_X1, e.Up_X2, 2,
             {UpRight, {e.Up_X2, e.Real_y_up}, {in.Up_X2, in.Real_y_up}, {e.Up_X1, e.Real_y_up},
              {e.Real_x_up, e.Real_y_up}, rightWidth},
             {UpLeft, {e.Up_X1, e.Real_y_up}, {in.Up_X1, in.Real_y_up}, {e.Up_X2, e.Real_y_up},
              {e.Up_X2, e.Real_y_up}, leftWidth},
-            false};
+            false, in.Up_command};
 
         computeCornerPiece(e, in, UpLeft, k, out.piece[PieceUpLeft]);
         computeSide(left, e, k, bottomAddCorr, out.piece[PieceLeft]);

@@ -255,6 +255,10 @@ TEST(FrameCut, NoValueOfAnEarlierFrameSurvives)
     EXPECT_EQ(f.ctx.log.ErrorCount, errors + 3);
     EXPECT_EQ(f.texts().last(),
               QStringLiteral("Error  Fill_Frame_Dim:  - the ends of side 1 of element 2 cross"));
+    c.at(frame).Left_command = 1;
+    c.at(frame + 1).Down_command = 3;  // the inner cell's ends give the mitres' inner points
+    EXPECT_FALSE(Fill_Frame_Dim(c, frame, f.ctx).valid);
+    EXPECT_EQ(f.ctx.log.ErrorCount, errors + 4);
 }
 
 // Hand-worked cut lists of the three realistic modules.
