@@ -379,7 +379,8 @@ void adjustSteps(WorkingSession& session, const QString& selectedIds, bool lower
         return;
     session.Working_Snapshot();
     const QList<int32_t> ids = selectedIdList(selectedIds);
-    if (ids.size() != 2)
+    // Exactly two pieces and nothing after the second.
+    if (ids.size() != 2 || !selectedIds.trimmed().endsWith(u')'))
         return;
     Construction& c = session.construction();
     const Element* second = c.find(ids[1]);

@@ -286,6 +286,7 @@ TEST_F(SessionTest, BottomAlignmentOfCellsAndBeams)
     Down_Adjust(*session, QStringLiteral("(2)(6)"));  // a vertical beam has no bottom to line up
     EXPECT_EQ(redraws, 4);
     EXPECT_EQ(session->snapshots().UndoPos, 5);
+    Down_Adjust(*session, QStringLiteral("(6)(9)x"));
     Down_Adjust(*session, QStringLiteral("(6)(9)(10)"));
     EXPECT_EQ(redraws, 4);
 }
