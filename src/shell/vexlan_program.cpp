@@ -83,6 +83,25 @@ QString DesktopSystemServices::adminProgramPath() const
 
 // ---- VexlanProgram ----
 
+namespace {
+
+// The status bar's commands: its Save panel is the Module > Save command once
+// the save's storage step is there; the rest wait for their subsystems.
+class PanelCommands : public NotAvailableCommands {
+public:
+    using NotAvailableCommands::NotAvailableCommands;
+    MainCommands* commands = nullptr;
+    void mnu_Modul_Save_Click() override
+    {
+        if (commands && commands->saveSteps.Modul_save)
+            commands->mnu_Modul_Save_Click();
+        else
+            NotAvailableCommands::mnu_Modul_Save_Click();
+    }
+};
+
+}  // namespace
+
 struct VexlanProgram::Impl {
     Setup setup;
     std::unique_ptr<vx::settings::SettingsStore> store;
@@ -96,7 +115,7 @@ struct VexlanProgram::Impl {
     double drawScale = 1.0;
     QString selectedIds;
     std::unique_ptr<ProgramShellState> shellState;
-    std::unique_ptr<NotAvailableCommands> notAvailable;
+    std::unique_ptr<PanelCommands> notAvailable;
     vx::model::UndoSnapshots undo;
     vx::common::OfficeContext office;
     std::unique_ptr<Main_form> window;
@@ -136,7 +155,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->shellState->selectedIds = &d->selectedIds;
     vx::common::MessageLog* log = d->log.get();
     // The status-bar commands of subsystems still to come say so in the message window.
-    d->notAvailable = std::make_unique<NotAvailableCommands>(
+    d->notAvailable = std::make_unique<PanelCommands>(
         [log](const QString& what) { log->LogMessage(what, QString(), 5000, false); });
     MainFormPeers peers;
     peers.state = d->shellState.get();
@@ -153,6 +172,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->commands = std::make_unique<MainCommands>(context(), *d->opener);
     d->commands->endProcess = [this] { endProcess(); };
     d->commands->setBusy = [this](bool busy) { setBusy(busy); };
+    d->notAvailable->commands = d->commands.get();
     ShutdownHooks hooks;
     hooks.undo = &d->undo;
     hooks.savePlacement = [this] { d->window->SaveMainPlacement(); };

@@ -158,8 +158,12 @@ TEST_F(Commands, ModuleSaveRunsItsStepsAndRecordsWhetherProblemsWereReported)
     st.CurModulId = 4;
     program->window().SetMainMenuEnable();
     EXPECT_FALSE(canChoose("mnu_Modul_Save"));
-    program->setModuleSaveSteps({.Modul_save = [] {}});
+    int stored = 0;
+    program->setModuleSaveSteps({.Modul_save = [&] { ++stored; }});
     EXPECT_TRUE(canChoose("mnu_Modul_Save"));
+    // The status bar's Save panel is the same command.
+    program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelSave);
+    EXPECT_EQ(stored, 1);
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
