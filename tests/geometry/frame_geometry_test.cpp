@@ -131,6 +131,34 @@ TEST(CalcFrom, AFrameThatCannotBePlacedLeavesNoValidTotals)
     }
 }
 
+// A sill's line is taken in whole millimetres, halves to the even one: a
+// bottom edge at 1012.5 from 999.5 to 0 gives 1012 and 1000 to 0.
+TEST(CalcFrame, SillLineRoundsHalfToEven)
+{
+    GeometryFixture f(1000, 1000);
+    f.profiles.add(QStringLiteral("F"), 60, 0);
+    Construction c;
+    c.newModule(1000, 1000, {});
+    c.at(1).Real_x_down = 999.5;
+    c.at(1).Real_y_down = 1012.5;
+    const int32_t frame = placeFrame(c, 1, SubFrame, QStringLiteral("F"));
+    c.at(frame).exNodes = QStringLiteral("Sill00=S1\r\nSill_Direction00=1\r\nSill00_X1=7\r\n");
+    ASSERT_EQ(GetExtentionCorrections(c.at(frame).exNodes, frame, f.ctx), 0);
+    Calc_Frame(c, frame, 0, f.ctx);
+    ASSERT_EQ(c.at(frame).Down_X1, 999.5);
+    const ExtRec& r = f.ctx.ExtRecs[0];
+    EXPECT_EQ(r.X1, 1000);
+    EXPECT_EQ(r.X2, 0);
+    EXPECT_EQ(r.Y1, 1012);
+    EXPECT_EQ(r.Y2, 1012);
+    EXPECT_EQ(r.Length, 1000);
+    const QString& ex = c.at(frame).exNodes;
+    for (const char* key : {"Sill00_X1=1000", "Sill00_X2=0", "Sill00_Y1=1012", "Sill00_Lenght=1000"})
+        EXPECT_TRUE(ex.contains(QString::fromUtf8(key))) << key << " in " << ex.toStdString();
+    EXPECT_EQ(ex.count(QStringLiteral("Sill00_X1=")), 1);  // replaced in place
+    EXPECT_TRUE(f.lines.empty()) << f.texts().join('\n').toStdString();
+}
+
 TEST(ExtensionList, ReadsConsecutiveSillsRoundingHalfToEven)
 {
     GeometryFixture f(1000, 1000);
