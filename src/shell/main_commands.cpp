@@ -11,6 +11,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/dialogs.h"
+#include "shell/startup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -254,16 +255,19 @@ void MainCommands::Check_DbS1111111111(int code)
                                                       QStringLiteral("Databases (*.mdb)"));
     if (chosen.isEmpty())
         return;  // cancelled: nothing changes
-    vx::database::UpgradeServices services;
-    services.dialogs = &m_ctx.dialogs;
-    const QString kind = vx::database::TestDatabases(chosen, true, false, services);
-    if (kind.isEmpty())
-        return;  // the test has said why
-    if (kind != QLatin1String(c->testKind)) {
+    // A database of another kind is refused before its test would upgrade or
+    // synchronise it as what it is.
+    const QString marked = databaseMarkerKind(chosen);
+    if (!marked.isEmpty() && marked != QLatin1String(c->testKind)) {
         m_ctx.dialogs.msgBox(mainText(m_ctx, 160) + QDir::toNativeSeparators(chosen), vx::ui::vbOKOnly,
                              QStringLiteral("Vexlan"));
         return;
     }
+    vx::database::UpgradeServices services;
+    services.dialogs = &m_ctx.dialogs;
+    const QString kind = vx::database::TestDatabases(chosen, true, false, services);
+    if (kind != QLatin1String(c->testKind))
+        return;  // the test has said why
     path = chosen;
     m_ctx.settings.SaveStatusSetting(QString::fromLatin1(c->key), QDir::toNativeSeparators(chosen));
 }

@@ -58,11 +58,12 @@ bool isFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-// The kind its marker names, read without changing the file; empty for a
-// file that is no readable database or carries no marker. (Opened as the
-// test opens it: a read-only connection would leave its journal files behind.)
-QString markerKind(const QString& path)
+}  // namespace
+
+QString databaseMarkerKind(const QString& path)
 {
+    // Opened as its test opens it: a read-only connection would leave its
+    // journal files behind.
     try {
         auto db = Database::open(path);
         if (!db->tableExists(QStringLiteral("Propertis")))
@@ -74,8 +75,6 @@ QString markerKind(const QString& path)
         return QString();
     }
 }
-
-}  // namespace
 
 MainStartup::MainStartup(ShellContext ctx, MainFormModel& form, StartupHooks hooks, QString programName)
     : m_ctx(ctx), m_form(form), m_hooks(std::move(hooks)), m_programName(std::move(programName))
@@ -390,7 +389,7 @@ StartOutcome MainStartup::openDatabases()
         // test, which would upgrade and synchronise it as what it is: opened
         // as this one it would be misread, and it is left exactly as it is.
         QString marked;
-        step(QStringLiteral("TestDatabases"), [&] { marked = markerKind(path); });
+        step(QStringLiteral("TestDatabases"), [&] { marked = databaseMarkerKind(path); });
         if (!marked.isEmpty() && marked != QLatin1String(s.kind)) {
             m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 160) + QDir::toNativeSeparators(path), vx::ui::vbOKOnly, 7);
             askForConfiguration();

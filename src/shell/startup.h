@@ -52,6 +52,11 @@ struct StartupHooks {
     std::function<void()> Uniform_if_color_in_hardware;
 };
 
+// The kind word ("catalog", "offers", "glasses", "store") that a database's
+// marker names, read without changing the file; empty for a file that is no
+// readable database or carries no marker.
+QString databaseMarkerKind(const QString& path);
+
 class MainStartup {
 public:
     // programName: the executable's file name without its extension.

@@ -280,6 +280,20 @@ TEST_F(Commands, DatabaseKindAndFileChoice)
     ASSERT_EQ(dialogs.calls.size(), 3);
     EXPECT_EQ(dialogs.calls.first().prompt, QLatin1String(" Select Offerts Database "));
 
+    // An offers database chosen for the catalogue is refused as it is: its
+    // own synchronisation (a missing table) does not run on it.
+    const QString older = mdb("OlderOffers.mdb");
+    program->state().OffersDb->execute(QStringLiteral("VACUUM INTO ?"), {older});
+    vx::db::Database::open(older)->execute(QStringLiteral("DROP TABLE AddCostsList"));
+    const QStringList before = fileHashes(older);
+    program->state().CatalogDbPath = folder.filePath(QStringLiteral("gone.mdb"));
+    dialogs.calls.clear();
+    dialogs.queueText(older);
+    c().Check_DbS1111111111(1);
+    EXPECT_EQ(messages(), QStringList{mainText(program->context(), 160) + older});
+    EXPECT_EQ(fileHashes(older), before);
+    EXPECT_EQ(program->state().CatalogDbPath, folder.filePath(QStringLiteral("gone.mdb")));
+
     // Cancel changes nothing.
     program->state().GlazingDbPath.clear();
     dialogs.queueCancel();
