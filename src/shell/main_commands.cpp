@@ -159,7 +159,10 @@ void MainCommands::mnu_Modul_Save_Click()
     try {
         if (st.CurModulId > 0 && st.CurOfferId > 0) {
             st.CurAction = vx::common::makeCurAction(QStringLiteral("Modul_Save"));
-            if (openModule && openModule->locked()) {
+            if (!saveSteps.Modul_save) {
+                // Without the storage nothing would be saved: no "OK" for it.
+                m_ctx.log.LogMessage(QStringLiteral("mnu_Modul_Save_Click: not available yet"), QString(), 5000, false);
+            } else if (openModule && openModule->locked()) {
                 m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 74), vx::ui::vbOKOnly, vx::ui::vbNo);
             } else {
                 m_ctx.settings.SaveStatusSetting(QStringLiteral("Last offer"), st.CurOfferId);

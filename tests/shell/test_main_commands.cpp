@@ -158,6 +158,11 @@ TEST_F(Commands, ModuleSaveRunsItsStepsAndRecordsWhetherProblemsWereReported)
     st.CurModulId = 4;
     program->window().SetMainMenuEnable();
     EXPECT_FALSE(canChoose("mnu_Modul_Save"));
+    // Without the storage step a save stores nothing and says so; nothing is recorded as saved.
+    setSetting(QStringLiteral("Last offer"), QString());
+    c().mnu_Modul_Save_Click();
+    EXPECT_TRUE(setting(QStringLiteral("Last offer")).isEmpty());
+    EXPECT_EQ(st.WorkDb->scalar(QStringLiteral("SELECT COUNT(*) FROM ErrorLog WHERE Message IN ('OK', 'Error')")).toInt(), 0);
     int stored = 0;
     program->setModuleSaveSteps({.Modul_save = [&] { ++stored; }});
     EXPECT_TRUE(canChoose("mnu_Modul_Save"));
