@@ -86,9 +86,9 @@ struct OutlineTaken {
 // Writes a computed outline into a row laid out like the working table's
 // (corner[k].command, x1, y1, x2, y2, alpha1, alpha2; Up_command, Up_X1 ...).
 // Every corner command is cleared, then each corner part that is cut and of
-// positive length is taken. Each side: present with a positive length (1,
-// its ends written), absent or of zero length (0), or with its ends crossed
-// by overlapping cuts (3); ends not written keep what the row held.
+// positive length is taken. Each side: present with a positive length (1),
+// absent or of zero length (0), or with its ends crossed by overlapping cuts
+// (3); a present side's ends are written unless they crossed.
 template <class Row>
 OutlineTaken storeOutline(const OutlinePoly& p, Row& row)
 {
@@ -127,12 +127,13 @@ OutlineTaken storeOutline(const OutlinePoly& p, Row& row)
         }
         taken.side = true;
         const double length = vb::Round(to - from, 2);
-        if (length > 0) {
-            command = 1;
+        command = length > 0 ? 1 : length < 0 ? 3 : 0;
+        // A side of zero length gets its ends too, so no end of an earlier
+        // outline reaches a neighbour's cut angle; crossed ends (3) are kept
+        // as they were and the cut dimensions refuse them.
+        if (length >= 0) {
             end1 = v1;
             end2 = v2;
-        } else {
-            command = length < 0 ? 3 : 0;
         }
     };
     side(p.Up_present, p.Up_x_left, p.Up_x_right, row.Up_command, row.Up_X1, row.Up_X2,

@@ -94,6 +94,20 @@ TEST(CalcCorners, CutCornersShapeTheOutline)
     EXPECT_EQ(e.corner[UpLeft].y2, 100);
     EXPECT_EQ(e.corner[UpRight].x1, 500);
     EXPECT_TRUE(f.lines.empty());
+
+    // Cuts that meet exactly: the up side is present with no length, and its
+    // ends are those of this outline, not of an earlier one.
+    Element meeting = plainCell(8, 0, 0, 1000, 800);
+    meeting.corner[UpLeft].b = 500;
+    meeting.corner[UpRight].b = -500;
+    meeting.Up_X1 = 1;
+    meeting.Up_X2 = 2;
+    c.put(meeting);
+    Calc_Corners(c, 8, f.ctx);
+    const Element& m = c.at(8);
+    EXPECT_EQ(m.Up_command, 0);
+    EXPECT_EQ(m.Up_X1, m.Up_X2);
+    EXPECT_NE(m.Up_X1, 1);
 }
 
 TEST(CalcCorners, MissingRowIsLogged)
