@@ -414,27 +414,31 @@ StartOutcome MainStartup::openDatabases()
             step(key, [&] { *s.db = Database::open(path); }, path);
         } else if (s.db == &st.OffersDb) {
             step(QStringLiteral("Synchronize_Offers"), [&] { vx::database::Synchronize_Offers(path, upgrade); });
-            step(QStringLiteral("Archive Path"), [&] {
-                auto& a = st.Archive;
+            // The archive deletes offers down to the minimum count: it runs
+            // only on settings that were all read, never on counts left at 0.
+            const bool archiveRead = step(QStringLiteral("Archive Path"), [&] {
+                auto a = st.Archive;
                 a.ArchivePath = status(QStringLiteral("Archive Path"),
                                        QDir::toNativeSeparators(QDir(st.ProgramFolder).filePath(QStringLiteral("Archive"))))
                                     .toString();
                 a.ArchiveOffersMode = vx::vb::CInt((vx::common::ValNum(status(QStringLiteral("Arhive Offers"), 2))));
                 a.MinCountOffers = vx::vb::CInt(vx::common::ValNum(status(QStringLiteral("Minimum count Offers"), 1)));
                 a.MaxCountOffers = vx::vb::CInt(vx::common::ValNum(status(QStringLiteral("Maximum count Offers"), 50)));
+                st.Archive = a;
             });
             step(key, [&] { *s.db = Database::open(path); }, path);
-            if (st.Archive.ArchiveOffersMode == 0 || st.Archive.ArchiveOffersMode == 1)
+            if (archiveRead && (st.Archive.ArchiveOffersMode == 0 || st.Archive.ArchiveOffersMode == 1))
                 step(QStringLiteral("Check_for_Offer_Archive"), [&] { run(m_hooks.Check_for_Offer_Archive); });
         } else if (s.db == &st.StoreDb) {
             step(key, [&] { *s.db = Database::open(path); }, path);
-            step(QStringLiteral("Arhive Store Documents"), [&] {
-                auto& a = st.Archive;
+            const bool archiveRead = step(QStringLiteral("Arhive Store Documents"), [&] {
+                auto a = st.Archive;
                 a.ArchiveStoreMode = vx::vb::CInt((vx::common::ValNum(status(QStringLiteral("Arhive Store Documents"), 2))));
                 a.MinCountStore = vx::vb::CInt(vx::common::ValNum(status(QStringLiteral("Minimum count Store Documents"), 1)));
                 a.MaxCountStore = vx::vb::CInt(vx::common::ValNum(status(QStringLiteral("Maximum count Store Documents"), 50)));
+                st.Archive = a;
             });
-            if (st.Archive.ArchiveStoreMode == 0 || st.Archive.ArchiveStoreMode == 1)
+            if (archiveRead && (st.Archive.ArchiveStoreMode == 0 || st.Archive.ArchiveStoreMode == 1))
                 step(QStringLiteral("Check_for_Store_Archive"), [&] { run(m_hooks.Check_for_Store_Archive); });
         } else {
             step(key, [&] { *s.db = Database::open(path); }, path);

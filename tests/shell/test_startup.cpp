@@ -348,6 +348,45 @@ TEST_F(Startup, LaterSubsystemsStepsRunInTheirPlace)
     EXPECT_TRUE(program->window().model().menu().item(QStringLiteral("mnuWindowInfo"))->checked);
 }
 
+TEST_F(Startup, AnArchiveCountThatCannotBeReadRunsNoArchive)
+{
+    const struct {
+        const char* modeKey;
+        const char* badKey;  // too large for its whole number
+        bool offers;
+    } cases[] = {
+        {"Arhive Offers", "Maximum count Offers", true},
+        {"Arhive Store Documents", "Minimum count Store Documents", false},
+    };
+    prepareFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.badKey);
+        for (const char* key : {"Arhive Offers", "Arhive Store Documents"})
+            setSetting(QLatin1String(key), QStringLiteral("2"));
+        setSetting(QLatin1String(c.modeKey), QStringLiteral("0"));  // archive automatically
+        setSetting(QLatin1String(c.badKey), QStringLiteral("99999"));
+        int offerChecks = 0, storeChecks = 0;
+        auto& h = make().startupHooks();
+        h.Check_for_Offer_Archive = [&] { ++offerChecks; };
+        h.Check_for_Store_Archive = [&] { ++storeChecks; };
+
+        ASSERT_EQ(program->start(), StartOutcome::Loaded);
+        // Counts left at 0 would archive every offer or document away.
+        EXPECT_EQ(offerChecks + storeChecks, 0);
+        ASSERT_FALSE(logged().isEmpty());
+        EXPECT_TRUE(logged().join(u'\n').contains(QLatin1String("Error Loading No: "))) << logged().join(u'\n').toStdString();
+
+        // Read as they should be, the same settings run the check.
+        setSetting(QLatin1String(c.badKey), QStringLiteral("20"));
+        auto& again = make().startupHooks();
+        again.Check_for_Offer_Archive = [&] { ++offerChecks; };
+        again.Check_for_Store_Archive = [&] { ++storeChecks; };
+        ASSERT_EQ(program->start(), StartOutcome::Loaded);
+        EXPECT_EQ(c.offers ? offerChecks : storeChecks, 1);
+        setSetting(QLatin1String(c.badKey), QStringLiteral("1"));
+    }
+}
+
 TEST_F(Startup, SettingsOfTheStartAreReadAsTheirRulesSay)
 {
     prepareFolder();
