@@ -43,12 +43,13 @@ struct DimFlags {
     int16_t SchemeDimensions = 1;
 };
 
-// Filled by the database opening at start-up.
+// Filled by the database opening at start-up. Until then the archives are
+// off (mode 2): mode 0 would archive and delete documents automatically.
 struct ArchiveSettings {
-    int16_t ArchiveStoreMode = 0;
+    int16_t ArchiveStoreMode = 2;
     int16_t MinCountStore = 0;
     int16_t MaxCountStore = 0;
-    int16_t ArchiveOffersMode = 0;
+    int16_t ArchiveOffersMode = 2;
     int16_t MinCountOffers = 0;
     int16_t MaxCountOffers = 0;
     QString ArchivePath;

@@ -5,6 +5,7 @@
 #include "common/Restore.h"
 #include "common/message_log.h"
 #include "common/office/event_log/ErrorLogForm.h"
+#include "common/val_num.h"
 #include "common/office/office_output.h"
 #include "common/program_state.h"
 #include "common/running_program.h"
@@ -163,7 +164,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->window = std::make_unique<Main_form>(peers, commonServices(d->state, *d->settings, d->log.get()));
 
     d->office.programFolder = d->state.ProgramFolder;
-    d->office.reportsFolder = QDir(d->state.ProgramFolder).filePath(QStringLiteral("Export"));
+    d->office.reportsFolder = QDir(d->state.ProgramFolder).filePath(QStringLiteral("Reports"));
     d->office.opener = d->opener;
     d->office.logError = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code, true); };
     vx::ui::Dialogs* dialogs = d->dialogs;
@@ -313,6 +314,14 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
     }
 }
 
+void VexlanProgram::syncOfficeContext()
+{
+    d->office.CurOfficeKind = d->state.CurOfficeKind;
+    // Our own switch for offices that only want the files in the reports
+    // folder: "0" saves finished documents without opening them.
+    d->office.openResults = vx::common::ValNum(d->settings->GetStatusSetting(QStringLiteral("Open office results"), 1)) != 0;
+}
+
 void VexlanProgram::wireCommands()
 {
     Main_form& w = *d->window;
@@ -349,9 +358,10 @@ void VexlanProgram::wireCommands()
         }, vx::common::Restore::kWindowFlags);
     });
     w.setMenuCommand(QStringLiteral("mnu_Admin_ErrorLog"), [this, &st] {
-        d->office.CurOfficeKind = st.CurOfficeKind;
+        syncOfficeContext();
         showChild(QStringLiteral("ErrorLogForm"),
-                  [this, &st] { return new vx::common::ErrorLogForm(st, *d->log, d->office); }, Qt::SubWindow);
+                  [this, &st] { return new vx::common::ErrorLogForm(st, *d->log, d->office); },
+                  vx::common::ErrorLogForm::kWindowFlags);
     });
 
     MainCommands* c = d->commands.get();

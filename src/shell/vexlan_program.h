@@ -92,6 +92,9 @@ public:
 
 private:
     void wireCommands();
+    // Brings the office operations' context in line with the program state
+    // and the settings before a document or workbook is written.
+    void syncOfficeContext();
     void showChild(const QString& name, const std::function<QWidget*()>& make, Qt::WindowFlags flags,
                    bool focus = true);
     void endProcess();

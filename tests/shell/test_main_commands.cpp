@@ -5,6 +5,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "common/office/event_log/ErrorLogForm.h"
 #include "shell/main_commands.h"
 #include "shell/main_menu.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
+#include <QToolButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
@@ -360,6 +362,29 @@ TEST_F(Commands, MainWindowScreenshot)
                                    QStringLiteral("Store"), QStringLiteral("Catalog"), QStringLiteral("Glass-pack"),
                                    QStringLiteral("Admin"), QStringLiteral("Window"), QStringLiteral("Help"),
                                    QStringLiteral("Exit")}));
+}
+
+// The event log's export lands in the reports folder; the user's switch
+// decides whether it is also opened.
+TEST_F(Commands, ExportedWorkbooksAreOpenedUnlessTheSwitchIsOff)
+{
+    Main_form& w = program->window();
+    program->log().LogEvent(QStringLiteral("A row to export"));
+    struct Case {
+        const char* setting;
+        int opened;
+    } cases[] = {{"1", 1}, {"0", 0}};
+    int before = 0;
+    for (const Case& k : cases) {
+        setSetting(QStringLiteral("Open office results"), QLatin1String(k.setting));
+        before = int(opener.opened.size());
+        w.model().runMenuCommand(QStringLiteral("mnu_Admin_ErrorLog"));
+        auto* form = qobject_cast<vx::common::ErrorLogForm*>(program->childWindow(QStringLiteral("ErrorLogForm")));
+        ASSERT_NE(form, nullptr);
+        form->Gen_Comm()->click();
+        EXPECT_EQ(int(opener.opened.size()) - before, k.opened) << k.setting << logged().join(u'\n').toStdString();
+    }
+    EXPECT_GE(QDir(folder.filePath(QStringLiteral("Reports"))).entryList(QDir::Files).size(), 2);
 }
 
 }  // namespace
