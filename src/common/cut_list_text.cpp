@@ -1,4 +1,4 @@
-#include "common/cut_piece.h"
+#include "common/cut_list_text.h"
 
 #include "common/helpers.h"
 #include "common/message_log.h"
