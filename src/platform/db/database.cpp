@@ -512,6 +512,8 @@ void Transaction::commit()
     else
         exec(c, QStringLiteral("RELEASE vx_sp_%1").arg(m_depth));
     --c.txDepth;
+    if (c.txDepth == 0)
+        c.txCounters.clear();
     m_done = true;
 }
 
@@ -526,14 +528,15 @@ void Transaction::rollback()
     // Inner scopes left open are rolled back with this one.
     c.txDepth = m_depth;
     ++c.epoch;
-    if (sqlite3_get_autocommit(c.db))
-        return;  // SQLite already rolled the whole transaction back after an error
-    if (m_depth == 0) {
+    if (sqlite3_get_autocommit(c.db)) {
+        c.txDepth = 0;  // SQLite already rolled the whole transaction back after an error
+    } else if (m_depth == 0) {
         exec(c, QStringLiteral("ROLLBACK"));
     } else {
         exec(c, QStringLiteral("ROLLBACK TO vx_sp_%1").arg(m_depth));
         exec(c, QStringLiteral("RELEASE vx_sp_%1").arg(m_depth));
     }
+    keepCountersGiven(c);
 }
 
 // ---------------------------------------------------------------- table definitions

@@ -8,8 +8,9 @@
 //   QDateTime -> text "yyyy-MM-dd HH:mm:ss" (".zzz" when there are
 //   milliseconds), local time; QDate -> that day at 00:00:00; QTime -> that
 //   time on 1899-12-30. A Date field reads back as QDateTime.
-//   Byte/Integer/Long/Counter read back as int (qlonglong beyond its range),
-//   Currency (rounded to 4 decimals), Single and Double as double, Text and
+//   Byte/Integer/Long/Counter read back as int (qlonglong beyond its range;
+//   a fraction stored by SQL text reads half to even), Currency (half to even
+//   at 4 decimals), Single and Double as double, Text and
 //   Memo as QString, Binary as QByteArray. Expressions keep SQLite's own
 //   types (qlonglong, double, QString, QByteArray).
 //
@@ -73,7 +74,9 @@ public:
     int execute(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    // Value of the last Counter given out on this connection (else the rowid of the last insert).
+    // Value of the last Counter given out on this connection (else the rowid
+    // of the last insert). A Counter given inside a transaction that was
+    // rolled back is not given again.
     qint64 lastInsertId() const;
 
     // source: a table name (Table, Dynaset, Snapshot) or a SELECT (Dynaset, Snapshot).

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/text_match.h"
+#include "platform/vb/vb_number.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -140,13 +141,24 @@ void fnCounter(sqlite3_context* ctx, int, sqlite3_value** argv)
     c->counterNoted = true;
     c->counterValue = v;
     c->counterRowid = sqlite3_value_int64(argv[1]);
+    c->counterPending = c->txDepth > 0;
     sqlite3_result_int64(ctx, v);
 }
 
-void updateHook(void* p, int, const char*, const char* table, sqlite3_int64 rowid)
+void updateHook(void* p, int op, const char*, const char* table, sqlite3_int64 rowid)
 {
     auto* c = static_cast<Conn*>(p);
     const QByteArray key = QByteArray::fromRawData(table, qsizetype(std::strlen(table)));
+    if (c->txDepth > 0) {
+        if (op == SQLITE_INSERT) {
+            Conn::GivenCounters& g = c->txCounters[QByteArray(table)];
+            g.rowid = qMax(g.rowid, qint64(rowid));
+        } else if (op == SQLITE_UPDATE && c->counterPending && rowid == c->counterRowid) {
+            Conn::GivenCounters& g = c->txCounters[QByteArray(table)];
+            g.counter = qMax(g.counter, c->counterValue);
+        }
+        c->counterPending = false;
+    }
     auto it = c->tableLogs.find(key);
     if (it == c->tableLogs.end())
         it = c->tableLogs.insert(QByteArray(table), Conn::TableLog());
@@ -258,6 +270,48 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
         sqlite3_busy_timeout(c->db, opt.busyTimeoutMs);
     }
     return c;
+}
+
+void keepCountersGiven(Conn& c)
+{
+    if (c.txCounters.isEmpty() || !c.db)
+        return;
+    const auto given = c.txCounters;
+    if (c.txDepth == 0)
+        c.txCounters.clear();
+    try {
+        auto exists = [&c](const char* table) {
+            Stmt s(c, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?"));
+            s.bind(1, QString::fromLatin1(table));
+            return s.step();
+        };
+        const bool seq = exists("sqlite_sequence"), vxSeq = exists(kSequenceTable);
+        for (auto it = given.constBegin(); it != given.constEnd(); ++it) {
+            const QString table = QString::fromUtf8(it.key());
+            if (seq && it->rowid > 0) {
+                Stmt key(c, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? "
+                                           "AND instr(sql, 'AUTOINCREMENT') > 0"));
+                key.bind(1, table);
+                if (key.step()) {
+                    Stmt up(c, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, 0 "
+                                              "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"));
+                    up.bind(1, table);
+                    up.step();
+                    Stmt set(c, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"));
+                    set.bindAll({it->rowid, table});
+                    set.step();
+                }
+            }
+            if (vxSeq && it->counter > 0) {
+                Stmt set(c, QStringLiteral("UPDATE %1 SET seq = max(seq, ?) WHERE tbl = ?").arg(QLatin1String(kSequenceTable)));
+                set.bindAll({it->counter, table});
+                set.step();
+            }
+        }
+    } catch (const DbError&) {
+        // Another program holds the file: the numbers may come again, as
+        // they would have without this step.
+    }
 }
 
 qint64 dataVersion(Conn& c)
@@ -592,12 +646,14 @@ QVariant columnValue(sqlite3_stmt* s, int i, std::optional<FieldType> t)
     case FieldType::Counter:
         if (st == SQLITE_INTEGER)
             return intVariant(sqlite3_column_int64(s, i));
-        if (st == SQLITE_FLOAT)
-            return intVariant(std::llround(sqlite3_column_double(s, i)));
+        if (st == SQLITE_FLOAT) {  // a fraction written by SQL text: the former engine's half to even
+            const double r = vx::vb::Round(sqlite3_column_double(s, i));
+            return std::fabs(r) < 9e18 ? intVariant(qint64(r)) : QVariant(r);
+        }
         return rawValue(s, i);
     case FieldType::Currency:
         if (st == SQLITE_INTEGER || st == SQLITE_FLOAT)
-            return QVariant(std::round(sqlite3_column_double(s, i) * 10000.0) / 10000.0);
+            return QVariant(vx::vb::Round(sqlite3_column_double(s, i), 4));
         return rawValue(s, i);
     case FieldType::Single:
     case FieldType::Double:

@@ -47,6 +47,15 @@ struct Conn {
     bool counterNoted = false;
     qint64 counterRowid = 0;
     qint64 counterValue = 0;
+    // Counter numbers given out inside the open transaction, per table: a
+    // rollback must not let them be given again, since callers may already
+    // hold them (the former engine never gave a number twice).
+    struct GivenCounters {
+        qint64 rowid = 0;    // a Counter key is the rowid
+        qint64 counter = 0;  // a Counter numbered from vx_sequence
+    };
+    QHash<QByteArray, GivenCounters> txCounters;
+    bool counterPending = false;  // a trigger numbered a row; its UPDATE comes next
     int txDepth = 0;
     qint64 txDataVersion = -1;  // other connections' commits seen when the transaction began
 
@@ -69,6 +78,10 @@ struct OpenOptions {
 };
 // Opens and checks that the file is a database (reads its schema).
 std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt);
+
+// After a rollback: moves the Counter sequences past the numbers given out
+// inside the undone transaction. Best effort; never throws.
+void keepCountersGiven(Conn& c);
 
 // Changes whenever another connection commits to the file.
 qint64 dataVersion(Conn& c);

@@ -2,10 +2,12 @@
 
 #include "platform/db/database_impl.h"
 #include "platform/db/db_internal.h"
+#include "platform/vb/vb_number.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QtEndian>
+#include <cmath>
 
 namespace vx::db {
 
@@ -60,6 +62,33 @@ bool sameParams(const QVariantList& a, const QVariantList& b)
     return true;
 }
 
+// A value as the field takes it, as the former engine converted on assignment:
+// Yes/No holds only True (-1) or False (0); whole-number fields and Currency
+// round a fraction half to even (to 4 decimals for Currency).
+QVariant fieldValue(const FieldInfo& f, const QVariant& v)
+{
+    if (!f.type || v.isNull())
+        return v;
+    const bool fraction = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    switch (*f.type) {
+    case FieldType::Boolean:
+        return QVariant(v.toBool());
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Counter:
+        if (fraction && std::isfinite(v.toDouble()) && std::fabs(v.toDouble()) < 9e18) {
+            const qlonglong n = qlonglong(vx::vb::Round(v.toDouble()));
+            return n == int(n) ? QVariant(int(n)) : QVariant(n);
+        }
+        return v;
+    case FieldType::Currency:
+        return fraction ? QVariant(vx::vb::Round(v.toDouble(), 4)) : v;
+    default:
+        return v;
+    }
+}
+
 DbError noCurrent()
 {
     return DbError(DbError::Kind::NoCurrentRecord, QStringLiteral("No current record."));
@@ -87,6 +116,9 @@ struct Recordset::Impl {
     QString rowSql;
 
     QVector<QVector<QVariant>> rows;
+    // Counts the reads of rows: a bookmark names a row by its place, which
+    // means another row once the set was read again.
+    qint64 rowsRead = 0;
     QVector<qint64> ids;
 
     QString indexName;
@@ -415,6 +447,7 @@ struct Recordset::Impl {
     void materialize()
     {
         rows.clear();
+        ++rowsRead;
         Stmt s(*conn, sql);
         s.bindAll(params);
         const int n = s.columnCount();
@@ -750,7 +783,7 @@ QByteArray Recordset::bookmark() const
 {
     d->checkOpen();
     d->requireCurrent();
-    return encodeBookmark(d->mode == Mode::Rows ? d->pos : d->idAt(d->pos));
+    return encodeBookmark(d->mode == Mode::Rows ? (d->rowsRead << 32) | d->pos : d->idAt(d->pos));
 }
 
 void Recordset::setBookmark(const QByteArray& bm)
@@ -763,9 +796,13 @@ void Recordset::setBookmark(const QByteArray& bm)
     const qint64 v = qFromBigEndian<qint64>(bm.constData());
     int at = -1;
     switch (d->mode) {
-    case Mode::Rows:
-        at = (v >= 0 && v < d->count()) ? int(v) : -1;
+    case Mode::Rows: {
+        if ((v >> 32) != d->rowsRead)
+            throw DbError(DbError::Kind::NoCurrentRecord, QStringLiteral("Not a valid bookmark."));
+        const qint64 p = v & 0xffffffff;
+        at = p < d->count() ? int(p) : -1;
         break;
+    }
     case Mode::Keys:
         at = int(d->ids.indexOf(v));
         break;
@@ -960,8 +997,7 @@ void Recordset::setValue(int i, const QVariant& v)
                       QStringLiteral("The field is too small to accept the amount of data you attempted to add. "
                                      "Try inserting or pasting less data (field '%1' of table '%2', %3 characters).")
                           .arg(f.name, d->table, QString::number(f.size)));
-    // Yes/No holds only True (-1) and False (0), whatever number is given.
-    d->buf[i] = (f.type == FieldType::Boolean && !v.isNull()) ? QVariant(v.toBool()) : v;
+    d->buf[i] = fieldValue(f, v);
     d->dirty[i] = true;
 }
 

@@ -11,6 +11,7 @@
 //   Table: the whole table in the order of the current index (or of entry
 //     when none is set); rows added, changed or deleted by anyone take their
 //     place at the next move or Seek.
+// Bookmarks of a snapshot end with requery (they name places, not rows).
 // Positions: after moveNext past the last row eof() is true; moveNext at eof,
 // movePrevious at bof and moveFirst/moveLast on an empty set throw
 // NoCurrentRecord; an empty set has bof() and eof() both true. A failed find
@@ -66,7 +67,8 @@ public:
     QVariant value(int i) const;
     bool isNull(const QString& name) const;
     // NotInEditMode; FieldTooSmall for a text wider than its Text(n) (nothing
-    // is changed). Yes/No keeps only True or False.
+    // is changed). Yes/No keeps only True or False; Byte, Integer, Long and
+    // Currency round a fraction half to even (Currency at 4 decimals).
     void setValue(const QString& name, const QVariant& v);
     void setValue(int i, const QVariant& v);
 

@@ -131,6 +131,55 @@ TEST_F(DbTest, ValuesKeepTheirTypeAndNullDiffersFromEmptyText)
     EXPECT_EQ(db->scalar("SELECT Made FROM Parts WHERE Name = ?", {"Frame"}).toDateTime(), made);
 }
 
+TEST_F(DbTest, WholeNumberAndCurrencyFieldsTakeFractionsHalfToEven)
+{
+    TableDef t;
+    t.name = "Num";
+    t.fields.resize(4);
+    t.fields[0].name = "L";
+    t.fields[0].type = FieldType::Long;
+    t.fields[1].name = "I";
+    t.fields[1].type = FieldType::Integer;
+    t.fields[2].name = "C";
+    t.fields[2].type = FieldType::Currency;
+    t.fields[3].name = "Single";
+    t.fields[3].type = FieldType::Single;
+    db->createTable(t);
+    struct Case {
+        double given;
+        int whole;       // in Long and Integer
+        double currency;
+    } cases[] = {
+        {2.5, 2, 2.5},      {3.5, 4, 3.5},           {-2.5, -2, -2.5},   {0.49999, 0, 0.5},
+        {1.00005, 1, 1.0},  {2.00015, 2, 2.0002},    {-1.23455, -1, -1.2346},
+    };
+    auto rs = db->openRecordset("Num");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        // Through a recordset the field converts on assignment, as the former engine did ...
+        rs->addNew();
+        for (const char* f : {"L", "I", "C", "Single"})
+            rs->setValue(f, c.given);
+        EXPECT_EQ(rs->value("L").toInt(), c.whole);
+        rs->update();
+        rs->setBookmark(rs->lastModified());
+        EXPECT_EQ(rs->value("L").toInt(), c.whole);
+        EXPECT_EQ(rs->value("I").toInt(), c.whole);
+        EXPECT_EQ(rs->value("C").toDouble(), c.currency);
+        EXPECT_EQ(rs->value("Single").toDouble(), c.given);
+        EXPECT_EQ(db->scalar("SELECT L + 0 FROM Num").toDouble(), c.whole);  // stored as converted
+        // ... and a fraction written by SQL reads back by the same rule.
+        db->execute("DELETE FROM Num");
+        db->execute("INSERT INTO Num (L, I, C) VALUES (?, ?, ?)", {c.given, c.given, c.given});
+        EXPECT_EQ(db->scalar("SELECT L FROM Num").toInt(), c.whole);
+        EXPECT_EQ(db->scalar("SELECT C FROM Num").toDouble(), c.currency);
+        rs->requery();
+        EXPECT_EQ(rs->value("I").toInt(), c.whole);
+        EXPECT_EQ(rs->value("C").toDouble(), c.currency);
+        db->execute("DELETE FROM Num");
+    }
+}
+
 TEST_F(DbTest, ExecuteRunsOneBoundStatement)
 {
     db->createTable(partsDef());
@@ -217,7 +266,40 @@ TEST_F(DbTest, CounterGivesUniqueIncreasingNumbers)
         db->execute(QString("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, keyCol, counterCol), {"d", 10});
         db->execute(ins, {"e"});
         EXPECT_EQ(db->scalar(QString("SELECT %1 FROM %2 WHERE %3 = ?").arg(counterCol, table, keyCol), {"e"}).toInt(), 11);
+        // A number given inside a transaction that was rolled back, or a
+        // savepoint, is not given again: the caller may still hold it.
+        {
+            Transaction tx = db->transaction();
+            db->execute(ins, {"f"});
+            EXPECT_EQ(db->lastInsertId(), 12);
+        }
+        {
+            Transaction outer = db->transaction();
+            {
+                Transaction inner = db->transaction();
+                db->execute(ins, {"g"});
+                EXPECT_EQ(db->lastInsertId(), 13);
+            }
+            db->execute(ins, {"h"});
+            EXPECT_EQ(db->lastInsertId(), 14);
+            outer.commit();
+        }
+        db->execute(ins, {"i"});
+        EXPECT_EQ(db->lastInsertId(), 15);
+        EXPECT_EQ(db->scalar(QString("SELECT group_concat(%1) FROM %2 WHERE %3 > ?").arg(counterCol, table, keyCol), {"e"}).toString(),
+                  "14,15");
     }
+    // Also when the rolled-back row was the table's first.
+    TableDef fresh = partsDef("Fresh");
+    fresh.indexes.removeLast();
+    db->createTable(fresh);
+    {
+        Transaction tx = db->transaction();
+        db->execute("INSERT INTO Fresh (Name) VALUES (?)", {"x"});
+        EXPECT_EQ(db->lastInsertId(), 1);
+    }
+    db->execute("INSERT INTO Fresh (Name) VALUES (?)", {"y"});
+    EXPECT_EQ(db->lastInsertId(), 2);
 }
 
 TEST_F(DbTest, TransactionCommitsAndRollsBackOnException)

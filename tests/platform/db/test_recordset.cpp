@@ -166,6 +166,32 @@ TEST_F(RecordsetTest, BookmarksReturnToTheRow)
     }
 }
 
+TEST_F(RecordsetTest, SnapshotBookmarksEndWithRequery)
+{
+    // A snapshot names its rows by place, which is another row once it has
+    // been read again; an old bookmark must not land on it.
+    auto rs = db->openRecordset("SELECT * FROM Parts ORDER BY Name", RecordsetType::Snapshot);
+    rs->moveNext();
+    const QByteArray bm = rs->bookmark();
+    addPart("Anchor");
+    rs->requery();
+    EXPECT_DB_ERROR(rs->setBookmark(bm), K::NoCurrentRecord);
+    rs->moveNext();
+    const QByteArray again = rs->bookmark();
+    rs->moveLast();
+    rs->setBookmark(again);
+    EXPECT_EQ(rs->value("Name").toString(), "Bead");
+    // Dynasets and table cursors name rows by themselves: their bookmarks outlive a requery.
+    for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Table}) {
+        auto keyed = db->openRecordset("Parts", type);
+        keyed->moveNext();
+        const QByteArray kb = keyed->bookmark();
+        keyed->requery();
+        keyed->setBookmark(kb);
+        EXPECT_EQ(keyed->value("Name").toString(), "Sash");
+    }
+}
+
 TEST_F(RecordsetTest, AddNewEditDeleteThroughADynaset)
 {
     auto rs = db->openRecordset("SELECT * FROM Parts WHERE Qty = 0 ORDER BY Name");
