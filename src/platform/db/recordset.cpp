@@ -247,11 +247,14 @@ struct Recordset::Impl {
     // ------------------------------------------------------------ table cursor
     // Inside this connection's write transaction nobody else can commit.
     qint64 dataVersion() { return conn->txDepth > 0 ? conn->txDataVersion : detail::dataVersion(*conn); }
-    void markSeen()
+    // data: the other programs' commits as read BEFORE the rows were, so a
+    // commit that lands in between is read again rather than taken as seen.
+    // This connection's own writes leave it unchanged.
+    void markSeen(qint64 data)
     {
         seenVersion = conn->tableVersion(tableKey);
         seenEpoch = conn->epoch;
-        seenData = dataVersion();
+        seenData = data;
     }
     int compareKeys(const QVector<QVariant>& a, const QVector<QVariant>& b, int n) const
     {
@@ -295,6 +298,7 @@ struct Recordset::Impl {
     }
     void fetchEntries()
     {
+        const qint64 data = dataVersion();
         entries.clear();
         Stmt s(*conn, keySql);
         const int n = int(keyCols.size());
@@ -306,7 +310,7 @@ struct Recordset::Impl {
                 e.key.append(s.raw(k + 1));
             entries.append(std::move(e));
         }
-        markSeen();
+        markSeen(data);
     }
     // The key of one row; nullopt when the row is gone.
     std::optional<Entry> readEntry(qint64 id)
@@ -383,7 +387,7 @@ struct Recordset::Impl {
             here = entries[pos];
         if (!(seenEpoch == conn->epoch && seenData == data && catchUp(version)))
             fetchEntries();
-        markSeen();
+        markSeen(data);
         if (atBofNow) {
             pos = -1;
             return;
@@ -1076,7 +1080,7 @@ void Recordset::update()
                 if (d->pos >= 0 && (d->deleted ? at < d->pos : at <= d->pos))
                     ++d->pos;
             }
-            d->markSeen();
+            d->markSeen(d->seenData);
         }
         d->lastMod = encodeBookmark(id);
     } else {
@@ -1101,7 +1105,7 @@ void Recordset::update()
                     d->deleted = false;
                     d->sought = false;
                 }
-                d->markSeen();
+                d->markSeen(d->seenData);
             }
         }
         d->lastMod = encodeBookmark(id);
@@ -1137,7 +1141,7 @@ void Recordset::deleteRecord()
         d->ids.removeAt(d->pos);
     else {
         d->entries.removeAt(d->pos);
-        d->markSeen();
+        d->markSeen(d->seenData);
     }
     d->deleted = true;
     d->sought = false;

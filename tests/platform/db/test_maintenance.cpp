@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <sqlite3.h>
 #include <chrono>
 #include <thread>
@@ -94,6 +96,44 @@ TEST_F(MaintenanceTest, ShortWritesOfAnotherProgramAreWaitedFor)
     finisher.join();
     EXPECT_EQ(db->scalar("SELECT Qty FROM Parts WHERE Name = ?", {"P5"}).toInt(), -5);
     EXPECT_EQ(db->scalar("SELECT Qty FROM Parts WHERE Name = ?", {"P6"}).toInt(), -6);
+}
+
+// The workstation and the administration program write the same file in
+// short transactions: neither may fail on the other's writes. The other
+// program runs as a process of its own and stops once it has seen this one's
+// rows appear while it wrote; this one does the same, so the writes interleave.
+TEST_F(MaintenanceTest, TwoProgramsWritingAtOnceNeitherFails)
+{
+    QProcess other;
+    other.start(VX_DB_OTHER_PROGRAM, {path});
+    ASSERT_TRUE(other.waitForStarted());
+    ASSERT_TRUE(other.waitForReadyRead(30000));
+    ASSERT_EQ(other.readLine().trimmed(), "ready");
+    auto rs = db->openRecordset("Parts", RecordsetType::Table);
+    rs->setIndex("Name");
+    QElapsedTimer timer;
+    timer.start();
+    int mine = 0;
+    for (;; ++mine) {
+        Transaction t = db->transaction();
+        db->execute("INSERT INTO Parts (Name, Qty) VALUES (?, ?)", {QString("m%1").arg(mine), mine});
+        db->execute("UPDATE Parts SET Qty = Qty + 1 WHERE Name = ?", {"P1"});
+        t.commit();
+        rs->seek(SeekOp::Equal, {"P1"});  // a cursor reads between the other's writes
+        ASSERT_FALSE(rs->noMatch());
+        if (mine >= 99 && db->scalar("SELECT count(*) FROM Parts WHERE Name LIKE ?", {"o%"}).toInt() > 0)
+            break;
+        ASSERT_LT(timer.elapsed(), 30000) << "the other program never wrote";
+    }
+    ++mine;
+    ASSERT_TRUE(other.waitForFinished(60000));
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    const int theirs = db->scalar("SELECT count(*) FROM Parts WHERE Name LIKE ?", {"o%"}).toInt();
+    EXPECT_GE(theirs, 100);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM Parts WHERE Name LIKE ?", {"m%"}).toInt(), mine);
+    EXPECT_EQ(db->scalar("SELECT Qty FROM Parts WHERE Name = ?", {"P1"}).toInt(), 1 + mine + theirs);
+    EXPECT_EQ(db->scalar("SELECT count(DISTINCT ID) FROM Parts").toInt(), 3000 + mine + theirs);
+    EXPECT_EQ(rs->recordCount(), 3000 + mine + theirs);
 }
 
 TEST_F(MaintenanceTest, CompactionKeepsAllRows)

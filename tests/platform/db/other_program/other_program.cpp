@@ -1,0 +1,40 @@
+// Writes short transactions into a database while another program does the
+// same: vx_db_other_program <file>. Says "ready" once the file is open, then
+// writes rows named o0, o1, ... (each with one change to row P1) until it has
+// written 100 and has seen rows of the other program appear meanwhile.
+// Exit code 0 when done, 1 on a database error, 2 when the other program
+// never wrote while this one did.
+
+#include "platform/db/database.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 3;
+    using namespace vx::db;
+    try {
+        auto db = Database::open(QString::fromLocal8Bit(argv[1]));
+        const auto others = [&db] { return db->scalar("SELECT count(*) FROM Parts WHERE Name LIKE ?", {"m%"}).toInt(); };
+        const int atStart = others();
+        std::puts("ready");
+        std::fflush(stdout);
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0;; ++i) {
+            Transaction t = db->transaction();
+            db->execute("INSERT INTO Parts (Name, Qty) VALUES (?, ?)", {QStringLiteral("o%1").arg(i), i});
+            db->execute("UPDATE Parts SET Qty = Qty + 1 WHERE Name = ?", {"P1"});
+            t.commit();
+            if (i >= 99 && others() > atStart)
+                return 0;
+            if (timer.elapsed() > 30000)
+                return 2;
+        }
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+}
