@@ -50,7 +50,9 @@ QString fieldTypeName(FieldType t);  // "Text", "Long", ... for messages
 struct FieldDef {
     QString name;              // exact letter case
     FieldType type = FieldType::Text;
-    int size = 0;              // width of Text(n); 0 = the type's own size
+    // Width of Text(n) in characters (code points: one beyond the 16-bit range
+    // counts once, in SQL and through recordsets alike); 0 = the type's own size.
+    int size = 0;
     bool required = false;
     bool allowZeroLength = true;
     QVariant defaultValue;     // invalid QVariant = no default

@@ -207,29 +207,41 @@ TEST_F(DbTest, ConstraintErrorsHaveTheirKinds)
 TEST_F(DbTest, TextOneCharacterTooLongIsRefusedAndNothingWritten)
 {
     db->createTable(partsDef());
-    const QString fits = QString(10, QChar(0x0416));  // Cyrillic: characters, not bytes, count
-    const QString tooLong = fits + u'x';
-    addPart(fits);
-    EXPECT_DB_ERROR(addPart(tooLong), K::FieldTooSmall);
-    EXPECT_DB_ERROR(db->execute("UPDATE Parts SET Name = ?", {tooLong}), K::FieldTooSmall);
-    try {
-        addPart(tooLong);
-    } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains("The field is too small to accept the amount of data you attempted to add."));
-        EXPECT_TRUE(e.message().contains("Name"));
-    }
-    EXPECT_EQ(count(), 1);
-    EXPECT_EQ(db->scalar("SELECT Name FROM Parts").toString(), fits);
+    // Characters, not bytes, count: Cyrillic, and characters beyond the
+    // 16-bit range (one character each, as SQLite's length() counts them,
+    // in SQL and through a recordset alike).
+    QString astral;
+    for (int i = 0; i < 10; ++i)
+        astral += QString::fromUcs4(U"\U0001F600");
+    for (const QString& fits : {QString(10, QChar(0x0416)), astral}) {
+        SCOPED_TRACE(fits.toStdString());
+        db->execute("DELETE FROM Parts");
+        const QString tooLong = fits + u'x';
+        addPart(fits);
+        EXPECT_DB_ERROR(addPart(tooLong), K::FieldTooSmall);
+        EXPECT_DB_ERROR(db->execute("UPDATE Parts SET Name = ?", {tooLong}), K::FieldTooSmall);
+        try {
+            addPart(tooLong);
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains("The field is too small to accept the amount of data you attempted to add."));
+            EXPECT_TRUE(e.message().contains("Name"));
+        }
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(db->scalar("SELECT Name FROM Parts").toString(), fits);
 
-    auto rs = db->openRecordset("Parts");
-    rs->addNew();
-    EXPECT_DB_ERROR(rs->setValue("Name", tooLong), K::FieldTooSmall);
-    rs->cancelUpdate();
-    rs->edit();
-    EXPECT_DB_ERROR(rs->setValue("Name", tooLong), K::FieldTooSmall);
-    rs->cancelUpdate();
-    EXPECT_EQ(count(), 1);
-    EXPECT_EQ(db->scalar("SELECT Name FROM Parts").toString(), fits);
+        auto rs = db->openRecordset("Parts");
+        rs->addNew();
+        EXPECT_DB_ERROR(rs->setValue("Name", tooLong), K::FieldTooSmall);
+        rs->cancelUpdate();
+        rs->edit();
+        EXPECT_DB_ERROR(rs->setValue("Name", tooLong), K::FieldTooSmall);
+        QString ten = fits;
+        ten.chop(fits.back().isLowSurrogate() ? 2 : 1);
+        rs->setValue("Name", QString(ten + u'y'));  // still ten characters
+        rs->update();
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(db->scalar("SELECT length(Name) FROM Parts").toInt(), 10);
+    }
 }
 
 TEST_F(DbTest, CounterGivesUniqueIncreasingNumbers)
