@@ -278,6 +278,27 @@ TEST_F(RecordsetTest, NonUpdatableQueriesAreReadOnlyDynasets)
     EXPECT_EQ(rs->value("Qty").toInt(), 1);
     EXPECT_DB_ERROR(db->openRecordset("SELECT * FROM Parts", RecordsetType::Table), K::Sql);
     EXPECT_DB_ERROR(db->openRecordset("Nowhere"), K::NoSuchTable);
+
+    // Over two tables, with JOIN or a comma, even when every column comes
+    // from one of them: every joined row shows once, read-only.
+    TableDef use;
+    use.name = "Uses";
+    use.fields.resize(1);
+    use.fields[0].name = "Part";
+    use.fields[0].size = 10;
+    db->createTable(use);
+    for (const char* p : {"Sash", "sash", "Glass"})
+        db->execute("INSERT INTO Uses (Part) VALUES (?)", {p});
+    for (const char* q : {"SELECT Parts.Name, Uses.Part FROM Parts INNER JOIN Uses ON Uses.Part = Parts.Name ORDER BY Parts.ID",
+                          "SELECT Parts.* FROM Parts, Uses WHERE Uses.Part = Parts.Name ORDER BY Parts.ID"}) {
+        SCOPED_TRACE(q);
+        auto joined = db->openRecordset(q);
+        EXPECT_EQ(names(*joined), QStringList({"Sash", "Sash", "Glass"}));
+        joined->findFirst("Name = ?", {"GLASS"});
+        EXPECT_FALSE(joined->noMatch());
+        EXPECT_DB_ERROR(joined->edit(), K::ReadOnly);
+        EXPECT_DB_ERROR(joined->addNew(), K::ReadOnly);
+    }
 }
 
 TEST_F(RecordsetTest, BoundParametersOfTheQuery)
