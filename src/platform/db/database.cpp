@@ -427,10 +427,11 @@ int Database::execute(const QString& sql, const QVariantList& params)
     }
     if (sqlite3_stmt_readonly(s.get()))
         return 0;
-    // The row hook misses schema changes and a DELETE without WHERE (SQLite
-    // empties the table in one step); cursors must still notice them.
+    // The row hook misses schema changes, a DELETE without WHERE (SQLite
+    // empties the table in one step) and rows a REPLACE removes; cursors
+    // must still notice them.
     const QByteArray head = sql.trimmed().left(8).toUpper().toLatin1();
-    if (!(head.startsWith("INSERT") || head.startsWith("UPDATE")))
+    if (!(head.startsWith("INSERT") || head.startsWith("UPDATE")) || sql.contains(QLatin1String("REPLACE"), Qt::CaseInsensitive))
         ++c.epoch;
     return sqlite3_changes(c.db);
 }

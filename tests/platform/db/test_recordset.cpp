@@ -311,3 +311,15 @@ TEST_F(RecordsetTest, BoundParametersOfTheQuery)
     rs->requery();
     EXPECT_EQ(rs->recordCount(), 2);
 }
+
+TEST_F(RecordsetTest, TableCursorDropsRowsAnInsertOrReplaceRemoved)
+{
+    // SQLite reports no row change for a row that REPLACE removes.
+    auto rs = db->openRecordset("Parts", RecordsetType::Table);
+    rs->setIndex("Name");
+    EXPECT_EQ(names(*rs), QStringList({"Bead", "Frame", "Glass", "Mullion", "Sash"}));
+    db->execute("INSERT OR REPLACE INTO Parts (Name, Qty) VALUES (?, ?)", {"SASH", 7});
+    db->execute("REPLACE INTO Parts (Name, Qty) VALUES (?, ?)", {"bead", 8});
+    EXPECT_EQ(rs->recordCount(), 5);
+    EXPECT_EQ(names(*rs), QStringList({"bead", "Frame", "Glass", "Mullion", "SASH"}));
+}
