@@ -150,12 +150,15 @@ void updateHook(void* p, int op, const char*, const char* table, sqlite3_int64 r
     auto* c = static_cast<Conn*>(p);
     const QByteArray key = QByteArray::fromRawData(table, qsizetype(std::strlen(table)));
     if (c->txDepth > 0) {
-        if (op == SQLITE_INSERT) {
-            Conn::GivenCounters& g = c->txCounters[QByteArray(table)];
-            g.rowid = qMax(g.rowid, qint64(rowid));
-        } else if (op == SQLITE_UPDATE && c->counterPending && rowid == c->counterRowid) {
-            Conn::GivenCounters& g = c->txCounters[QByteArray(table)];
-            g.counter = qMax(g.counter, c->counterValue);
+        const bool counter = op == SQLITE_UPDATE && c->counterPending && rowid == c->counterRowid;
+        if (op == SQLITE_INSERT || counter) {
+            auto g = c->txCounters.find(key);
+            if (g == c->txCounters.end())
+                g = c->txCounters.insert(QByteArray(table), Conn::GivenCounters());
+            if (counter)
+                g->counter = qMax(g->counter, c->counterValue);
+            else
+                g->rowid = qMax(g->rowid, qint64(rowid));
         }
         c->counterPending = false;
     }
