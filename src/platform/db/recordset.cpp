@@ -595,11 +595,18 @@ struct Recordset::Impl {
                     break;
                 }
         } else {
+            // Each value with its column's affinity, so that a condition
+            // compares as it does over the table ("Qty = ?" with "3" matches).
+            // Dates keep none: as numbers their texts would be just the year.
             QStringList cols;
-            for (int i = 0; i < fields.size(); ++i)
-                cols << QStringLiteral("?%1%2 AS %3")
-                            .arg(i + 1)
-                            .arg(fields[i].noCase ? QStringLiteral(" COLLATE VXNOCASE") : QString(), quoteIdent(fields[i].name));
+            for (int i = 0; i < fields.size(); ++i) {
+                QString expr = QStringLiteral("?%1").arg(i + 1);
+                if (fields[i].noCase)
+                    expr = QStringLiteral("CAST(%1 AS TEXT) COLLATE VXNOCASE").arg(expr);
+                else if (fields[i].type && *fields[i].type != FieldType::Date && *fields[i].type != FieldType::Binary)
+                    expr = QStringLiteral("CAST(%1 AS NUMERIC)").arg(expr);
+                cols << expr + QStringLiteral(" AS ") + quoteIdent(fields[i].name);
+            }
             const QString q = QStringLiteral("SELECT 1 FROM (SELECT %1) WHERE (%2\n)").arg(cols.join(QLatin1String(", ")), condition);
             for (int i = start; i >= 0 && i < n; i += step) {
                 Stmt s(*conn, q);

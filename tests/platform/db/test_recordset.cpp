@@ -120,6 +120,42 @@ TEST_F(RecordsetTest, FindsWithConditionsAndNoMatch)
     }
 }
 
+TEST_F(RecordsetTest, FindsCompareValuesAsTheTableDoesInEveryKindOfSet)
+{
+    // Values bound in another type than the column's (a typed number as
+    // text, a number for a text) compare by the column's type, in a copied
+    // set as in a dynaset over the table.
+    const QDateTime made(QDate(2024, 3, 7), QTime(9, 30));
+    db->execute("INSERT INTO Parts (Name, Price, Qty, Active, Made) VALUES (?, ?, ?, ?, ?)", {"10", 2.5, 3, true, made});
+    struct Case {
+        const char* condition;
+        QVariantList params;
+        const char* first;  // nullptr: no match
+    } cases[] = {
+        {"Name = ?", {10}, "10"},
+        {"Qty = ?", {"3"}, "10"},
+        {"Price < ?", {"5.5"}, "10"},
+        {"Price = ?", {"20"}, "Sash"},
+        {"Active = ?", {true}, "10"},
+        {"Active IS NULL AND Qty = ?", {"1"}, "Sash"},
+        {"Made = ?", {made}, "10"},
+        {"Made >= ?", {QDate(2024, 3, 8)}, nullptr},
+        {"Note IS NULL AND Name = ?", {"glass"}, "Glass"},
+    };
+    for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot}) {
+        auto rs = db->openRecordset("SELECT * FROM Parts ORDER BY ID", type);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString("%1 %2").arg(int(type)).arg(c.condition).toStdString());
+            rs->moveLast();
+            rs->movePrevious();
+            rs->findFirst(c.condition, c.params);
+            EXPECT_EQ(rs->noMatch(), c.first == nullptr);
+            if (c.first)
+                EXPECT_EQ(rs->value("Name").toString(), c.first);
+        }
+    }
+}
+
 TEST_F(RecordsetTest, FindNextSeesRowsChangedMeanwhile)
 {
     auto rs = db->openRecordset("SELECT * FROM Parts ORDER BY ID");
