@@ -30,6 +30,18 @@ TEST_F(DbTest, CyrillicIgnoresLetterCase)
         SCOPED_TRACE(c.sql);
         EXPECT_EQ(db->scalar(c.sql, c.params).toInt(), c.expected);
     }
+    // Seek on a text key and finds in a copied set ignore case the same way.
+    auto cursor = db->openRecordset("Parts", RecordsetType::Table);
+    cursor->setIndex("Name");
+    cursor->seek(SeekOp::Equal, {QString::fromUtf8("ШТАПИК")});
+    ASSERT_FALSE(cursor->noMatch());
+    EXPECT_EQ(cursor->value("Name").toString(), QString::fromUtf8("Штапик"));
+    cursor->seek(SeekOp::Greater, {QString::fromUtf8("ПРОФИЛЬ")});
+    EXPECT_EQ(cursor->value("Name").toString(), QString::fromUtf8("Штапик"));
+    auto copy = db->openRecordset("SELECT * FROM Parts ORDER BY ID", RecordsetType::Snapshot);
+    copy->findFirst("Name = ?", {QString::fromUtf8("ЁЛКА")});
+    ASSERT_FALSE(copy->noMatch());
+    EXPECT_EQ(copy->value("Name").toString(), QString::fromUtf8("ёлка"));
     // Unique keys refuse a name that differs only in case.
     EXPECT_DB_ERROR(addPart(QString::fromUtf8("ПРОФИЛЬ")), K::DuplicateKey);
     EXPECT_DB_ERROR(addPart(QString::fromUtf8("ÄRGER")), K::DuplicateKey);
