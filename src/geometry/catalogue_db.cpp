@@ -22,6 +22,9 @@ double numberField(const db::Recordset& rs, const char* field)
     const QVariant v = rs.value(QString::fromLatin1(field));
     if (v.isNull())
         throw std::runtime_error("Invalid use of Null");
+    // A number kept in a text column may carry either decimal separator.
+    if (v.typeId() == QMetaType::QString)
+        return common::ValNum(v);
     return v.toDouble();
 }
 

@@ -71,6 +71,9 @@ TEST_F(CatalogueTest, FindProfileFromTheTablesAndTheSlots)
     EXPECT_EQ(r.Optim2pc, 2);  // 2.5 goes to the even neighbour
     EXPECT_EQ(lookup->Find_Profile(QStringLiteral("P100()"), slots_, log).Id, QStringLiteral("P100"));
     EXPECT_EQ(lookup->Find_Profile(QStringLiteral("w70"), slots_, log).Dim_in, 70);  // case-blind like the tables
+    // A size written as text with a decimal comma reads as its number.
+    catalog->execute(QStringLiteral("UPDATE Frame SET Dim_out = '12,5' WHERE Id = 'P100'"));
+    EXPECT_EQ(lookup->Find_Profile(QStringLiteral("P100(white)"), slots_, log).Dim_out, 12.5);
 
     // A slot holding the bare id answers whatever colour is asked for.
     slots_[SlotBeam].Id = QStringLiteral("P100");
