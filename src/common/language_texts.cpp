@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 
 #include <QFile>
+#include <QSet>
 #include <stdexcept>
 
 namespace vx::common {
@@ -123,6 +124,20 @@ int insertLanguageTexts(vx::db::Database& lang, const QString& sourcePath, bool 
     if (nFields < 4)
         throw std::runtime_error("Languages has fewer than four fields");
 
+    // The (window, number) pairs already there, read once: window names
+    // compare without letter case, as the table's key does.
+    auto key = [](const QVariant& window, int number) -> QString {
+        return window.toString().toCaseFolded() + u'\t' + QString::number(number);
+    };
+    QSet<QString> present;
+    if (onlyMissing) {
+        auto rs = lang.openRecordset(QStringLiteral("SELECT \"") + def.fields[0].name + QStringLiteral("\", \"")
+                                         + def.fields[1].name + QStringLiteral("\" FROM Languages"),
+                                     vx::db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext())
+            present.insert(key(rs->value(0), rs->value(1).toInt()));
+    }
+
     auto tx = lang.transaction();
     int added = 0;
     int lineNo = 0;
@@ -147,11 +162,7 @@ int insertLanguageTexts(vx::db::Database& lang, const QString& sourcePath, bool 
             else
                 values << unescape(cols[c]);
         }
-        if (onlyMissing
-            && lang.scalar(QStringLiteral("SELECT 1 FROM Languages WHERE \"") + def.fields[0].name
-                               + QStringLiteral("\" = ? AND \"") + def.fields[1].name + QStringLiteral("\" = ?"),
-                           {values[0], values[1]})
-                   .isValid())
+        if (onlyMissing && present.contains(key(values[0], msg)))
             continue;
         QStringList marks;
         for (int i = 0; i < names.size(); ++i)
