@@ -153,7 +153,10 @@ TEST_P(WorkbookRoundTrip, AnIndependentReaderOpensTheFile)
     const QJsonObject s = sheets[0].toObject();
     EXPECT_EQ(s[QStringLiteral("name")].toString(), QStringLiteral("Prices"));
     const QJsonObject cells = s[QStringLiteral("cells")].toObject();
-    auto v = [&](const char* ref) { return cells[QLatin1String(ref)].toObject()[QStringLiteral("v")]; };
+    // A copy, not a reference into the temporary object that toObject() returns.
+    auto v = [&](const char* ref) -> QJsonValue {
+        return cells.value(QLatin1String(ref)).toObject().value(QStringLiteral("v"));
+    };
     EXPECT_EQ(v("A2").toString(), QStringLiteral("Рама 70 × 58"));
     EXPECT_DOUBLE_EQ(v("B2").toDouble(), 1234.5);
     EXPECT_EQ(v("A3").toString(), QStringLiteral("1/2"));
