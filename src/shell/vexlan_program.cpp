@@ -1,5 +1,7 @@
 #include "shell/vexlan_program.h"
 
+#include <algorithm>
+
 #include "common/About_frm.h"
 #include "common/Debug_form.h"
 #include "common/Restore.h"
@@ -26,6 +28,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QMdiArea>
+#include <algorithm>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
 
@@ -380,10 +383,22 @@ void VexlanProgram::exitProgram(bool throughWindowSystem)
     if (m_ended)
         return;
     if (throughWindowSystem)
-        d->shutdown->QueryUnload(false);
+        d->shutdown->QueryUnload(infoFormLoaded());
     d->shutdown->askToSaveModule();
     d->shutdown->MDIForm_Unload();
     endProcess();
+}
+
+bool VexlanProgram::infoFormLoaded() const
+{
+    // The module information window belongs to another subsystem: it is
+    // known by its name among the loaded child windows.
+    const QString name = QStringLiteral("InfoForm");
+    if (d->children.value(name))
+        return true;
+    const QList<QMdiSubWindow*> subs = d->window->mdiArea()->subWindowList();
+    return std::any_of(subs.cbegin(), subs.cend(),
+                       [&name](const QMdiSubWindow* sub) { return sub->widget() && sub->widget()->objectName() == name; });
 }
 
 void VexlanProgram::endProcess()
