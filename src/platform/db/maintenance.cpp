@@ -318,6 +318,8 @@ RepairResult repairDatabase(const QString& path, const QDateTime& now)
             n.create = true;
             n.wal = false;
             auto to = openConnection(tmp, n);
+            // Its content goes into the damaged file page by page later: same page size.
+            exec(*to, QStringLiteral("PRAGMA page_size = %1").arg(pragmaText(*c, QStringLiteral("PRAGMA page_size")).toInt()));
             exec(*to, QStringLiteral("BEGIN"));
             for (const auto& t : tables) {
                 exec(*to, t.second);

@@ -280,6 +280,35 @@ TEST_F(MaintenanceTest, EveryFileLeftByMaintenanceIsInWalMode)
     EXPECT_TRUE(checkIntegrity(path));
 }
 
+// The rebuilt content goes back into the damaged file page by page, so it
+// is built with that file's page size.
+TEST_F(MaintenanceTest, RepairKeepsAPageSizeOfItsOwn)
+{
+    const QString big = tmp.filePath("Mdb/Big.mdb");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(big.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA page_size=8192; PRAGMA journal_mode=WAL; CREATE TABLE T (a, b); "
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                                "INSERT INTO T SELECT i, hex(randomblob(100)) FROM n;",
+                           nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 2);
+        f.write(QByteArray(2 * 8192, '\x5a'));
+    }
+    const RepairResult r = repairDatabase(big);
+    EXPECT_TRUE(r.wasDamaged);
+    QString msg;
+    EXPECT_TRUE(checkIntegrity(big, &msg)) << msg.toStdString();
+    auto d = Database::open(big);
+    EXPECT_EQ(d->scalar("PRAGMA page_size").toInt(), 8192);
+    const int rows = d->scalar("SELECT count(*) FROM T").toInt();
+    EXPECT_GT(rows, 2000);
+    EXPECT_LT(rows, 4000);
+}
+
 TEST_F(MaintenanceTest, RepairSetsADamagedFileAsideAndRecoversRows)
 {
     db->close();
