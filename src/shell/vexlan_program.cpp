@@ -172,6 +172,8 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->office.logError = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code, true); };
     vx::ui::Dialogs* dialogs = d->dialogs;
     d->office.showMessage = [dialogs](const QString& message) { dialogs->msgBox(message, vx::ui::vbOKOnly, QStringLiteral("Vexlan")); };
+    vx::common::ProgramState* state = &d->state;
+    d->office.now = [state] { return state->now(); };
 
     d->commands = std::make_unique<MainCommands>(context(), *d->opener);
     d->commands->endProcess = [this] { endProcess(); };
