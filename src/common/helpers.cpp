@@ -186,10 +186,11 @@ double RoundTo(double x, int n)
     const int32_t d = m % 10;
     if (d > 0)
         r = double(m / 10) + 1;
-    else if (y >= 0)
-        // The next digit rounded to a whole ten (1.296 -> 13.0 tenths, or
-        // 0.29 stored as 28.999... hundredths): the whole part is m / 10, not
-        // the floor of y, which would give less than the quantity.
+    else if (d == 0)
+        // The next digit rounded to a whole ten (1.296 -> 13.0 tenths, 0.29
+        // stored as 28.999... hundredths, -0.28 as -28.000...04): the whole
+        // part is m / 10, not the floor of y, which would step one past the
+        // quantity whenever the binary fraction misses the decimal one.
         r = double(m / 10);
     return r / f;
 }

@@ -127,13 +127,10 @@ MessageLog::MessageLog(ProgramState& state, UserSettings& settings)
 
 void MessageLog::refreshSwitches()
 {
-    // Reading the store means a look at its file; that is done only when this
-    // program wrote a setting, or at most every kSwitchRecheckMs.
-    if (m_switchesRead && m_switchGeneration == m_settings.localGeneration() &&
-        m_sinceCheck.isValid() && m_sinceCheck.elapsed() < kSwitchRecheckMs)
-        return;
+    // Another program (the administration program) may have changed a switch
+    // a moment ago: every call looks at the file (one stat of its size, time
+    // and identity) and reads it again only when it changed.
     const qint64 stamp = m_settings.store().changeStamp();
-    m_sinceCheck.start();
     if (m_switchesRead && m_switchGeneration == m_settings.localGeneration() && stamp == m_storeStamp)
         return;
     // Every read stores a missing switch with its default, so after the first
@@ -192,7 +189,7 @@ void MessageLog::LogEvent(const QString& message, const QString& objectText)
     };
     if (!attempt([&] { rs->addNew(); }))
         return;
-    attempt([&] { rs->setValue(QStringLiteral("evdate"), QDateTime::currentDateTime()); });
+    attempt([&] { rs->setValue(QStringLiteral("evdate"), m_state.now()); });
     attempt([&] { rs->setValue(QStringLiteral("evaction"), m_state.CurAction); });
     attempt([&] { rs->setValue(QStringLiteral("evoffer"), m_state.CurOfferId); });
     attempt([&] { rs->setValue(QStringLiteral("evmodule"), m_state.CurModulId); });
@@ -212,7 +209,7 @@ int MessageLog::MsgBoxOrLog(const QString& message, int buttons, int /*defaultAn
 
 void MessageLog::PurgeEventLog()
 {
-    purgeEventsBefore(QDateTime::currentDateTime().addDays(-7));
+    purgeEventsBefore(m_state.now().addDays(-7));
 }
 
 void MessageLog::purgeEventsBefore(const QDateTime& cutoff)

@@ -4,7 +4,6 @@
 // event table ErrorLog, with per-user switches for the warnings.
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -70,11 +69,6 @@ public:
     // The 24 switch settings in a fixed order.
     static const QStringList& switchSettings();
 
-    // How long a read of the switches is trusted before the store is asked
-    // whether another program changed it (changes made through this
-    // program's settings object are seen at once).
-    static constexpr int kSwitchRecheckMs = 500;
-
 private:
     void refreshSwitches();
 
@@ -88,7 +82,6 @@ private:
     bool m_switchesRead = false;
     quint64 m_switchGeneration = 0;
     qint64 m_storeStamp = -1;
-    QElapsedTimer m_sinceCheck;
 };
 
 }  // namespace vx::common

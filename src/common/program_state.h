@@ -4,9 +4,11 @@
 // open offer and module, and the message log's counter. One object, created
 // at start-up and handed to whoever needs it; a test builds its own.
 
+#include <QDateTime>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace vx::db {
@@ -120,6 +122,13 @@ struct ProgramState {
     int32_t ShowMakeDates = 0;
     QString DateFirstStart;
     int16_t ViewMode = 0;
+
+    // --- the one clock ---
+    // Every date the program writes or compares (event rows and their purge,
+    // the first-start stamp, the names of files kept aside) comes from here,
+    // so that a test can pin "now". Unset: the system's local time.
+    std::function<QDateTime()> clock;
+    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
 
     // --- the open offer and module (0 = none) ---
     int32_t CurOfferId = 0;

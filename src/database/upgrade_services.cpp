@@ -23,6 +23,12 @@ QString baseText(const QString& form, int number)
          QStringLiteral("This database has an older version and must be upgraded before it can be used here")},
         {{QStringLiteral("Common_function"), 15},
          QStringLiteral("This database was made by a newer version of the program")},
+        {{QStringLiteral("CheckMainDatabase"), 1}, QStringLiteral("Zova2017 is corrupted. Do You want to repair it?")},
+        {{QStringLiteral("CheckMainDatabase"), 2}, QStringLiteral("Zova2017 was not found. Do You want to create an empty work database?")},
+        {{QStringLiteral("CheckMainDatabase"), 3}, QStringLiteral("Zova2017 is in use by another user or program. Close it and start again.")},
+        {{QStringLiteral("CheckMainDatabase"), 4}, QStringLiteral("Zova2017 cannot be used: ")},
+        {{QStringLiteral("CheckMainDatabase"), 5}, QStringLiteral("Zova2017 cannot be set aside as ")},
+        {{QStringLiteral("CheckMainDatabase"), 6}, QStringLiteral("Zova2017 cannot be replaced by ")},
     };
     return texts.value({form, number});
 }

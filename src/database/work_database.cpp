@@ -79,7 +79,7 @@ WorkDbCheck CheckMainDatabase(const QString& programFolder, const UpgradeService
     const QDir folder(programFolder);
     const QString path = folder.filePath(QStringLiteral("Zova2017.mdb"));
     const QString templatePath = folder.filePath(QStringLiteral("Util/Zova2017.mdb"));
-    const QString question = QStringLiteral("Zova2017 is corrupted. Do You want to repair it?");
+    const QString form = QStringLiteral("CheckMainDatabase");
     bool exists = QFileInfo::exists(path);
     if (exists) {
         QString problem;
@@ -96,10 +96,13 @@ WorkDbCheck CheckMainDatabase(const QString& programFolder, const UpgradeService
                 throw DbError(DbError::Kind::Corrupt, problem);
             return WorkDbCheck::Ok;
         } catch (const DbError& e) {
-            if (e.kind() == DbError::Kind::Locked || e.kind() == DbError::Kind::ReadOnly
-                || e.kind() == DbError::Kind::Io) {
-                // Someone else holds it, or it cannot be written: never throw it away.
-                services.message(QStringLiteral("Zova2017 cannot be used: ") + e.message() + QStringLiteral("\r\n") + path);
+            // Someone else holds it, or it cannot be written: never throw it away.
+            if (e.kind() == DbError::Kind::Locked) {
+                services.message(services.text(form, 3) + QStringLiteral("\r\n") + path);
+                return WorkDbCheck::Failed;
+            }
+            if (e.kind() == DbError::Kind::ReadOnly || e.kind() == DbError::Kind::Io) {
+                services.message(services.text(form, 4) + e.message() + QStringLiteral("\r\n") + path);
                 return WorkDbCheck::Failed;
             }
             problem = e.message();
@@ -108,7 +111,8 @@ WorkDbCheck CheckMainDatabase(const QString& programFolder, const UpgradeService
         }
         exists = QFileInfo::exists(path);
     }
-    if (services.message(question, vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes)
+    // A missing file is not a damaged one: each gets its own question.
+    if (services.message(services.text(form, exists ? 1 : 2), vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes)
         return WorkDbCheck::Declined;
     if (exists) {
         // Keep the damaged file under a dated name; nothing is deleted.
@@ -116,7 +120,7 @@ WorkDbCheck CheckMainDatabase(const QString& programFolder, const UpgradeService
             QStringLiteral("Zova2017_") + services.currentTime().toString(QStringLiteral("yyyyMMdd_HHmmss"))
             + QStringLiteral(".mdb"));
         if (QFileInfo::exists(aside) || !QFile::rename(path, aside)) {
-            services.message(QStringLiteral("Zova2017 cannot be set aside as ") + aside);
+            services.message(services.text(form, 5) + aside);
             return WorkDbCheck::Failed;
         }
         // Its log files go with it: left behind, they would be played into
@@ -130,7 +134,7 @@ WorkDbCheck CheckMainDatabase(const QString& programFolder, const UpgradeService
             *setAsidePath = aside;
     }
     if (!putTemplate(templatePath, path)) {
-        services.message(QStringLiteral("Zova2017 cannot be replaced by ") + templatePath);
+        services.message(services.text(form, 6) + templatePath);
         return WorkDbCheck::Failed;
     }
     return WorkDbCheck::Replaced;
@@ -142,7 +146,9 @@ bool LoadSettingsFromMain(const QString& workDbPath, const QString& path, const 
         auto other = Database::open(path, Database::OpenMode::ReadOnly);
         auto work = Database::open(workDbPath);
         auto tx = work->transaction();
-        for (int id : {4, 7, 8, 68}) {
+        // Row 7, the administration password, never comes from another file:
+        // the file named by "LastUsedMain" is the user's to choose.
+        for (int id : {4, 8, 68}) {
             auto src = other->openRecordset(QStringLiteral("SELECT Value FROM Options WHERE ID = ?"),
                                             vx::db::RecordsetType::Snapshot, {id});
             if (src->eof())

@@ -166,12 +166,21 @@ QString firstWingVariables(const Construction& c, const Element& wing)
 
 }  // namespace
 
+QString nullNumbersText(const Element& e)
+{
+    return QStringLiteral("element %1 has no value in %2").arg(e.Id).arg(e.nullNumbers.join(QLatin1String(", ")));
+}
+
 FrameDims Fill_Frame_Dim(const Construction& c, int32_t id, GeometryContext& ctx)
 {
     FrameDims out;
     try {
         const Element& e = c.at(id);
         const Element& in = c.at(id + 1);
+        // Read as 0, a Null would give a piece of the wrong length.
+        for (const Element* x : {&e, &in})
+            if (!x->nullNumbers.isEmpty())
+                throw CutFailure{nullNumbersText(*x)};
         double Pl = numberOf(e.Variables, QStringLiteral("Pl"));
         const double bottomAddCorr = numberOf(e.Variables, QStringLiteral("Bottom_Add_corr"));
         int16_t nodesOverlap = vb::CInt(numberOf(e.Variables, QStringLiteral("NodesOverlap")));
@@ -258,6 +267,10 @@ FrameDims Fill_Frame_Dim(const Construction& c, int32_t id, GeometryContext& ctx
             for (FrameDim& p : out.piece)
                 if (p.Present && p.Command == QStringLiteral("line"))
                     p.Cut_Length = Pl + p.Base_Length;
+        // A piece of no length is no piece to cut: the outline is broken.
+        for (int k = 0; k < int(out.piece.size()); ++k)
+            if (out.piece[k].Present && std::fabs(out.piece[k].Base_Length) < 0.5)
+                throw CutFailure{QStringLiteral("piece %1 of element %2 has no length").arg(k).arg(e.Id)};
         for (FrameDim& p : out.piece) {
             p.Cut_Length = vb::Round(p.Cut_Length, 0);
             p.Angle1 = vb::Round(p.Angle1, 0);

@@ -43,7 +43,12 @@ struct FrameDims {
 };
 
 // Fill_Frame_Dim for the frame or wing row id (its inner cell at id + 1).
+// Invalid when either row has a Null coordinate or size, or when a present
+// piece has no length.
 FrameDims Fill_Frame_Dim(const model::Construction& c, int32_t id, GeometryContext& ctx);
+
+// "element N has no value in COLUMN, ..." for a record with Null coordinates.
+QString nullNumbersText(const model::Element& e);
 
 // Ang: the angle in radians at (x2, y2) between the rays to (x1, y1) and
 // (x3, y3); 0 when either ray has no length.

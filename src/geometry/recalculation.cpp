@@ -1,5 +1,6 @@
 #include "geometry/recalculation.h"
 
+#include "geometry/cut_dimensions.h"
 #include "geometry/element_geometry.h"
 #include "geometry/frame_geometry.h"
 #include "geometry/module_totals.h"
@@ -13,7 +14,7 @@ bool Calc_From(Construction& c, bool quiet, GeometryContext& ctx)
 {
     if (c.rows.empty()) {
         Calc_m2(c, ctx);
-        return true;
+        return ctx.totals.valid;
     }
     auto fail = [&ctx](const QString& description) {
         ctx.log.error(QStringLiteral("Error Calc_From: ") + QStringLiteral(" - ") + description);
@@ -31,6 +32,21 @@ bool Calc_From(Construction& c, bool quiet, GeometryContext& ctx)
         while (it != c.rows.end()) {
             const int32_t i = it->first;
             const Element& e = it->second;
+            // A record with a Null coordinate or size is not computed from 0:
+            // it stays invalid, and so do the totals. A frame's step takes
+            // its inner cell with it.
+            const Element* inner = e.Typ == model::TypFrame ? c.find(i + 1) : nullptr;
+            for (const Element* x : {&e, inner}) {
+                if (x && !x->nullNumbers.isEmpty()) {
+                    ctx.log.error(QStringLiteral("Error Calc_From: ") + QStringLiteral(" - ") +
+                                  nullNumbersText(*x));
+                    ++ctx.FailedSteps;
+                }
+            }
+            if (!e.nullNumbers.isEmpty() || (inner && !inner->nullNumbers.isEmpty())) {
+                it = c.rows.upper_bound(inner ? i + 1 : i);
+                continue;
+            }
             switch (e.Typ) {
             case model::TypFrame: {
                 ctx.ExtRecs.clear();
@@ -70,7 +86,9 @@ bool Calc_From(Construction& c, bool quiet, GeometryContext& ctx)
         ctx.totals.valid = false;
         return false;
     }
-    return true;
+    // Totals that could not be summed (logged by Calc_m2) leave nothing valid
+    // for a price or a document.
+    return ctx.totals.valid;
 }
 
 }  // namespace vx::geometry

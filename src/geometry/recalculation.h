@@ -12,7 +12,7 @@ namespace vx::geometry {
 // totals in ctx.totals. Returns false when the walk could not run to its
 // end (logged as "Error Calc_From:  - ...") or when an element's step failed
 // and left its row as it was (ctx.FailedSteps grew); the totals are then
-// invalid.
+// invalid. Also false when the totals themselves could not be summed.
 bool Calc_From(model::Construction& c, bool quiet, GeometryContext& ctx);
 
 }  // namespace vx::geometry

@@ -89,6 +89,10 @@ struct Element {
     QString exNodes;
     QString Operations;
     QString MachineOperations;
+    // The coordinate and size columns that held Null when the row was read
+    // (their members read 0). Such a record is invalid: the geometry refuses
+    // it with a logged error, and saving keeps those columns Null.
+    QStringList nullNumbers;
 
     bool operator==(const Element&) const = default;
 

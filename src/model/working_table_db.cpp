@@ -10,7 +10,7 @@ namespace {
 // Binders for one member, by kind.
 #define VX_COL_D(name, member)                                                     \
     WorkingColumn { name, [](const Element& e) { return QVariant(e.member); },     \
-                    [](Element& e, const QVariant& v) { e.member = v.toDouble(); } }
+                    [](Element& e, const QVariant& v) { e.member = v.toDouble(); }, true }
 #define VX_COL_I(name, member)                                                              \
     WorkingColumn { name, [](const Element& e) { return QVariant(int(e.member)); },         \
                     [](Element& e, const QVariant& v) { e.member = int16_t(v.toInt()); } }
@@ -116,9 +116,14 @@ void loadWorkingTable(db::Database& workDb, Construction& c)
     Construction::Rows rows;
     for (; !rs->eof(); rs->moveNext()) {
         Element e;
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (index[i] >= 0)
-                columns[i].set(e, rs->value(index[i]));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (index[i] < 0)
+                continue;
+            const QVariant v = rs->value(index[i]);
+            columns[i].set(e, v);
+            if (columns[i].coordinate && (!v.isValid() || v.isNull()))
+                e.nullNumbers.append(QString::fromLatin1(columns[i].name));
+        }
         rows[e.Id] = std::move(e);
     }
     c.rows = std::move(rows);
@@ -142,7 +147,8 @@ void saveWorkingTable(db::Database& workDb, const Construction& c)
     for (const auto& [id, e] : c.rows) {
         params.clear();
         for (const auto& col : columns)
-            params.append(col.get(e));
+            params.append(col.coordinate && e.nullNumbers.contains(QLatin1String(col.name)) ? QVariant()
+                                                                                           : col.get(e));
         workDb.execute(insert, params);
     }
     t.commit();

@@ -268,6 +268,8 @@ void MainCommands::Check_DbS1111111111(int code)
     }
     vx::database::UpgradeServices services;
     services.dialogs = &m_ctx.dialogs;
+    vx::common::ProgramState* state = &m_ctx.state;
+    services.now = [state] { return state->now(); };
     const QString kind = vx::database::TestDatabases(chosen, true, false, services);
     if (kind != QLatin1String(c->testKind))
         return;  // the test has said why

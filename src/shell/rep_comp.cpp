@@ -15,7 +15,7 @@ bool Rep_Comp(const ShellContext& ctx, const QString& path)
     // A scratch file left by an earlier failure goes first.
     QFile::remove(QDir(ctx.state.ProgramFolder).filePath(QStringLiteral("compac.tmp")));
     try {
-        vx::db::repairDatabase(path);
+        vx::db::repairDatabase(path, ctx.state.now());
         vx::db::compactInPlace(path);
         return true;
     } catch (const vx::db::DbError& e) {

@@ -131,6 +131,7 @@ vx::database::UpgradeServices MainStartup::upgradeServices() const
     s.dialogs = &m_ctx.dialogs;
     vx::common::ProgramState* state = &m_ctx.state;
     s.langText = [state](const QString& form, int number) { return vx::common::LangText(*state, form, number); };
+    s.now = [state] { return state->now(); };
     s.title = kTitle;
     return s;
 }
@@ -326,9 +327,15 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
     st.CurAction.clear();
 
     quietly([&] {
-        const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-        st.DateFirstStart = status(QStringLiteral("DateFirstStart"), now).toString();
-        if (st.DateFirstStart == now && m_hooks.showRestore) {
+        // The first start is the one that finds no stamp; comparing with the
+        // current second would take a restart within that second for another.
+        const QString key = QStringLiteral("DateFirstStart");
+        const bool first = settings.store()
+                               .getSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"), key)
+                               .isEmpty();
+        const QString now = st.now().toString(QStringLiteral("yyyyMMddHHmmss"));
+        st.DateFirstStart = status(key, now).toString();
+        if (first && m_hooks.showRestore) {
             if (!m_hooks.showRestore())
                 run(m_hooks.hideRestore);
         }

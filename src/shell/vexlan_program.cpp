@@ -1,5 +1,7 @@
 #include "shell/vexlan_program.h"
 
+#include <algorithm>
+
 #include "common/About_frm.h"
 #include "common/Debug_form.h"
 #include "common/Restore.h"
@@ -26,6 +28,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QMdiArea>
+#include <algorithm>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
 
@@ -169,6 +172,8 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->office.logError = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code, true); };
     vx::ui::Dialogs* dialogs = d->dialogs;
     d->office.showMessage = [dialogs](const QString& message) { dialogs->msgBox(message, vx::ui::vbOKOnly, QStringLiteral("Vexlan")); };
+    vx::common::ProgramState* state = &d->state;
+    d->office.now = [state] { return state->now(); };
 
     d->commands = std::make_unique<MainCommands>(context(), *d->opener);
     d->commands->endProcess = [this] { endProcess(); };
@@ -380,10 +385,22 @@ void VexlanProgram::exitProgram(bool throughWindowSystem)
     if (m_ended)
         return;
     if (throughWindowSystem)
-        d->shutdown->QueryUnload(false);
+        d->shutdown->QueryUnload(infoFormLoaded());
     d->shutdown->askToSaveModule();
     d->shutdown->MDIForm_Unload();
     endProcess();
+}
+
+bool VexlanProgram::infoFormLoaded() const
+{
+    // The module information window belongs to another subsystem: it is
+    // known by its name among the loaded child windows.
+    const QString name = QStringLiteral("InfoForm");
+    if (d->children.value(name))
+        return true;
+    const QList<QMdiSubWindow*> subs = d->window->mdiArea()->subWindowList();
+    return std::any_of(subs.cbegin(), subs.cend(),
+                       [&name](const QMdiSubWindow* sub) { return sub->widget() && sub->widget()->objectName() == name; });
 }
 
 void VexlanProgram::endProcess()

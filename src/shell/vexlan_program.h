@@ -99,6 +99,7 @@ private:
                    bool focus = true);
     void endProcess();
     void setBusy(bool busy);
+    bool infoFormLoaded() const;
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -129,10 +129,28 @@ TEST(Helpers, RoundTo)
         {0.01, 1, 0.1}, {5, 2, 5}, {1.23, 5, 1.23}, {7.77, -1, 8}, {3e9, 1, 3e9},
         // never below the quantity: a next digit 9 rounded to ten, and
         // binary fractions just under the decimal one
-        {1.296, 1, 1.3}, {0.29, 2, 0.29}, {1.15, 2, 1.15}, {2.96, 1, 3}, {-1.201, 1, -1.3},
+        {1.296, 1, 1.3}, {0.29, 2, 0.29}, {1.15, 2, 1.15}, {2.96, 1, 3},
     };
     for (const C& c : cases)
         EXPECT_DOUBLE_EQ(RoundTo(c.x, c.n), c.r) << c.x << " at " << c.n;
+}
+
+TEST(Helpers, RoundToTreatsBothSignsAlike)
+{
+    // A value already on the step stays, whichever way its binary fraction
+    // misses the decimal one (-0.28 is -28.000...04 hundredths, 0.29 is
+    // 28.999... ); a next digit other than 0 moves away from zero.
+    struct C { double magnitude; int n; double up; };
+    const C cases[] = {
+        {0.28, 2, 0.28}, {0.29, 2, 0.29}, {0.07, 2, 0.07}, {1.15, 2, 1.15}, {4.35, 2, 4.35},
+        {1.201, 1, 1.2}, {1.20, 1, 1.2}, {1.23, 1, 1.3}, {1.296, 1, 1.3}, {2.96, 1, 3},
+        {0.001, 2, 0.01}, {2.5, 0, 3}, {7, 0, 7}, {7.77, -1, 8}, {12.34, 3, 12.34},
+    };
+    for (const C& c : cases) {
+        EXPECT_DOUBLE_EQ(RoundTo(c.magnitude, c.n), c.up) << c.magnitude << " at " << c.n;
+        EXPECT_DOUBLE_EQ(RoundTo(-c.magnitude, c.n), -c.up) << -c.magnitude << " at " << c.n;
+    }
+    EXPECT_DOUBLE_EQ(RoundTo(0.0, 2), 0.0);
 }
 
 TEST(Helpers, IdentifierChecks)

@@ -115,17 +115,22 @@ TEST_F(MessageLogTest, FirstMessageStoresEverySwitch)
     EXPECT_EQ(f.status(QStringLiteral("DisableWarnings")), QStringLiteral("0"));
 }
 
-TEST_F(MessageLogTest, ChangesByAnotherProgramAreSeen)
+TEST_F(MessageLogTest, ChangesByAnotherProgramAreSeenAtTheNextCall)
 {
     log().LogMessage(QStringLiteral("first"), QString(), 1021, false);
     EXPECT_EQ(lines().first(), QStringLiteral("T72: first"));
-    // another program's store object writes the file
+    // Another program's store object writes the file between two calls,
+    // however close together they come.
     vx::settings::SettingsStore other(f.folder.settingsPath());
-    other.saveSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"),
-                      QStringLiteral("CANTFINDACCESSORY"), QStringLiteral("0"));
-    QThread::msleep(MessageLog::kSwitchRecheckMs + 50);
-    log().LogMessage(QStringLiteral("second"), QString(), 1021, false);
-    EXPECT_EQ(lines().first(), QStringLiteral("T71: second"));
+    const char* values[] = {"0", "1", "0", "1"};
+    for (const char* value : values) {
+        other.saveSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"),
+                          QStringLiteral("CANTFINDACCESSORY"), QString::fromLatin1(value));
+        log().LogMessage(QStringLiteral("next"), QString(), 1021, false);
+        EXPECT_EQ(lines().first(), QString::fromLatin1(value) == QLatin1String("0") ? QStringLiteral("T71: next")
+                                                                                    : QStringLiteral("T72: next"))
+            << value;
+    }
 }
 
 TEST_F(MessageLogTest, CountStopsAtItsLimit)
@@ -191,6 +196,23 @@ TEST_F(MessageLogTest, PurgeKeepsTheLastWeek)
     for (; !rs->eof(); rs->moveNext())
         left << rs->value(0).toString();
     EXPECT_EQ(left, (QStringList{QStringLiteral("recent"), QStringLiteral("undated")}));
+}
+
+// The event rows and their purge read "now" from the program's one clock.
+TEST_F(MessageLogTest, EventDatesAndThePurgeFollowTheProgramClock)
+{
+    const QDateTime pinned(QDate(2021, 6, 15), QTime(8, 30, 0));
+    f.state.clock = [&pinned] { return pinned; };
+    log().LogMessage(QStringLiteral("then"), QString(), 0, false);
+    EXPECT_EQ(f.state.WorkDb->scalar(QStringLiteral("SELECT evdate FROM ErrorLog")).toDateTime(), pinned);
+
+    // Eight days later by the clock, the row goes; a day later it stays.
+    f.state.clock = [&pinned] { return pinned.addDays(1); };
+    log().PurgeEventLog();
+    EXPECT_EQ(f.eventRows(), 1);
+    f.state.clock = [&pinned] { return pinned.addDays(8); };
+    log().PurgeEventLog();
+    EXPECT_EQ(f.eventRows(), 0);
 }
 
 TEST_F(MessageLogTest, PurgeBoundaryIsExact)

@@ -72,6 +72,7 @@ TEST(CheckMainDatabaseTest, RepairsOnlyWhenTheUserSaysYesAndKeepsTheDamagedFile)
         {"garbage", vx::ui::vbYes, WorkDbCheck::Replaced},
         {"garbage", vx::ui::vbNo, WorkDbCheck::Declined},
         {"missing", vx::ui::vbYes, WorkDbCheck::Replaced},
+        {"missing", vx::ui::vbNo, WorkDbCheck::Declined},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (c.answer == vx::ui::vbYes ? " yes" : " no"));
@@ -91,7 +92,10 @@ TEST(CheckMainDatabaseTest, RepairsOnlyWhenTheUserSaysYesAndKeepsTheDamagedFile)
         QString aside;
         EXPECT_EQ(CheckMainDatabase(folder.path(), t.services, &aside), c.result);
         ASSERT_EQ(t.dialogs.calls.size(), 1);
-        EXPECT_EQ(t.dialogs.calls.at(0).prompt, "Zova2017 is corrupted. Do You want to repair it?");
+        // A missing file is not called damaged.
+        EXPECT_EQ(t.dialogs.calls.at(0).prompt, QString(c.what) == "missing"
+                                                    ? "Zova2017 was not found. Do You want to create an empty work database?"
+                                                    : "Zova2017 is corrupted. Do You want to repair it?");
         EXPECT_EQ(t.dialogs.calls.at(0).buttons & 7, int(vx::ui::vbYesNo));
         if (c.result == WorkDbCheck::Replaced) {
             EXPECT_EQ(vx::test::dumpDatabase(path), vx::test::dumpDatabase(folder.filePath("Util/Zova2017.mdb")));
@@ -101,6 +105,8 @@ TEST(CheckMainDatabaseTest, RepairsOnlyWhenTheUserSaysYesAndKeepsTheDamagedFile)
                 ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
                 EXPECT_EQ(kept.readAll(), before);
             }
+        } else if (QString(c.what) == "missing") {
+            EXPECT_FALSE(QFile::exists(path));
         } else {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -122,11 +128,13 @@ TEST(CheckMainDatabaseTest, ReportsALockedWorkDatabaseAndLeavesItAlone)
     EXPECT_EQ(CheckMainDatabase(folder.path(), t.services), WorkDbCheck::Failed);
     ASSERT_EQ(t.dialogs.calls.size(), 1);
     EXPECT_FALSE(t.dialogs.calls.at(0).buttons & 7);
+    EXPECT_EQ(t.dialogs.calls.at(0).prompt,
+              "Zova2017 is in use by another user or program. Close it and start again.\r\n" + path);
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(QDir(folder.path()).entryList({"Zova2017_*"}).size(), 0);
 }
 
-TEST(LoadSettingsFromMainTest, CopiesTheFourRowsThatExistOnBothSides)
+TEST(LoadSettingsFromMainTest, CopiesTheRowsThatExistOnBothSidesButNeverThePassword)
 {
     vx::test::TempProgramFolder folder;
     const QString work = folder.filePath("Zova2017.mdb"), old = folder.filePath("Old.mdb");
@@ -137,8 +145,9 @@ TEST(LoadSettingsFromMainTest, CopiesTheFourRowsThatExistOnBothSides)
         for (int id : {4, 7, 68, 9})
             w->execute("INSERT INTO options (ID, Value) VALUES (?, ?)", {id, QString("new%1").arg(id)});
         auto o = vx::db::Database::open(old);
-        o->execute("INSERT INTO options (ID, Value) VALUES (4, 'old4')");
-        o->execute("INSERT INTO options (ID, Value) VALUES (7, NULL)");
+        o->execute("INSERT INTO options (ID, Value) VALUES (4, NULL)");
+        o->execute("INSERT INTO options (ID, Value) VALUES (7, 'oldpassword')");
+        o->execute("INSERT INTO options (ID, Value) VALUES (68, 'old68')");
         o->execute("INSERT INTO options (ID, Value) VALUES (8, 'old8')");
         o->execute("INSERT INTO options (ID, Value) VALUES (9, 'old9')");
     }
@@ -149,11 +158,11 @@ TEST(LoadSettingsFromMainTest, CopiesTheFourRowsThatExistOnBothSides)
     EXPECT_TRUE(t.dialogs.calls.isEmpty());
     EXPECT_EQ(store.getSetting(vx::settings::kAppName, "Status", "LastUsedMain", "x"), "");
     auto w = vx::db::Database::open(work);
-    EXPECT_EQ(w->scalar("SELECT Value FROM options WHERE ID = 4").toString(), "old4");
-    EXPECT_EQ(w->scalar("SELECT Value FROM options WHERE ID = 7").toString(), "");
-    EXPECT_FALSE(w->scalar("SELECT Value FROM options WHERE ID = 7").isNull());
+    EXPECT_EQ(w->scalar("SELECT Value FROM options WHERE ID = 4").toString(), "");
+    EXPECT_FALSE(w->scalar("SELECT Value FROM options WHERE ID = 4").isNull());
+    EXPECT_EQ(w->scalar("SELECT Value FROM options WHERE ID = 7").toString(), "new7");  // the password stays
     EXPECT_FALSE(w->scalar("SELECT Value FROM options WHERE ID = 8").isValid());  // no row made
-    EXPECT_EQ(w->scalar("SELECT Value FROM options WHERE ID = 68").toString(), "new68");
+    EXPECT_EQ(w->scalar("SELECT Value FROM options WHERE ID = 68").toString(), "old68");
     EXPECT_EQ(w->scalar("SELECT Value FROM options WHERE ID = 9").toString(), "new9");
 
     TestServices bad;

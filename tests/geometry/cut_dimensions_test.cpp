@@ -54,6 +54,32 @@ TEST(Ang, RaysAndGuards)
     EXPECT_NEAR(toDegrees(Ang(60, 60, 0, 0, 1000, 0)), 44.99998, 1e-5);
 }
 
+// A present side whose two ends meet would be a piece of 0 mm: the frame's
+// cut dimensions are refused, never a valid empty piece.
+TEST(FrameCut, APresentSideOfNoLengthIsRefused)
+{
+    const struct { const char* side; void (*collapse)(Element&); } cases[] = {
+        {"left", [](Element& e) { e.Left_Y2 = e.Left_Y1; }},
+        {"down", [](Element& e) { e.Down_X1 = e.Down_X2; }},
+        {"up", [](Element& e) { e.Up_X2 = e.Up_X1; }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.side);
+        GeometryFixture f(1000, 800);
+        f.profiles.add(QStringLiteral("F60"), 60, 0);
+        Construction c;
+        const int32_t frame = computedFrame(f, c, 1000, 800, {});
+        ASSERT_TRUE(Fill_Frame_Dim(c, frame, f.ctx).valid);
+        k.collapse(c.at(frame));
+        const int errors = f.ctx.log.ErrorCount;
+        const FrameDims d = Fill_Frame_Dim(c, frame, f.ctx);
+        EXPECT_FALSE(d.valid);
+        EXPECT_FALSE(d.piece[PieceLeft].Present);  // nothing of it is kept
+        EXPECT_EQ(f.ctx.log.ErrorCount, errors + 1);
+        EXPECT_TRUE(f.texts().last().contains(QStringLiteral("has no length"))) << f.texts().last().toStdString();
+    }
+}
+
 TEST(FrameCut, MitredRectangleGetsHalfPlAtEachEnd)
 {
     GeometryFixture f(1000, 800);

@@ -24,6 +24,24 @@ TEST(ModuleTotals, EmptyConstructionIsAllFixedArea)
     EXPECT_EQ(f.ctx.totals.Frames, 0);
 }
 
+TEST(ModuleTotals, FailedTotalsFailTheRecalculation)
+{
+    // The module area overflows the 32-bit product the totals start from,
+    // with and without elements whose own steps succeed.
+    for (const bool withFrame : {false, true}) {
+        GeometryFixture f(50000, 50000);
+        f.profiles.add(QStringLiteral("F60"), 60, 0);
+        Construction c;
+        if (withFrame) {
+            c.newModule(1000, 1000, {});
+            setProfiles(c.at(placeFrame(c, 1, SubFrame)), QStringLiteral("F60"));
+        }
+        EXPECT_FALSE(Calc_From(c, false, f.ctx)) << withFrame;
+        EXPECT_FALSE(f.ctx.totals.valid);
+        EXPECT_EQ(f.texts(), QStringList{QStringLiteral("Error Calc_m2:  - Overflow")}) << withFrame;
+    }
+}
+
 TEST(ModuleTotals, OneFixedFrame)
 {
     GeometryFixture f(1000, 1000);
@@ -233,13 +251,14 @@ TEST(ModuleTotals, MinimumAreasNetsAndBlinds)
     ASSERT_TRUE(Calc_From(c, false, f.ctx));
     EXPECT_NEAR(f.ctx.totals.Modul_M2_OPMosquito, 1.605 * 1.0, 1e-12);
 
-    // A malformed extension text ends the pass: no partial totals.
+    // A malformed extension text ends the pass: no partial totals, and the
+    // recalculation says it failed.
     c.at(wing).exNodes = QStringLiteral("Mosquito00=NET\r\nMosquito00CrC=0;0;x;5");
-    EXPECT_TRUE(Calc_From(c, false, f.ctx));
+    EXPECT_FALSE(Calc_From(c, false, f.ctx));
     EXPECT_FALSE(f.ctx.totals.valid);
     EXPECT_EQ(f.texts().last(), QStringLiteral("Error Calc_m2:  - Type mismatch"));
     c.at(wing).exNodes = QStringLiteral("Mosquito00=NET\r\nMosquito00CrC=1;2");
-    EXPECT_TRUE(Calc_From(c, false, f.ctx));
+    EXPECT_FALSE(Calc_From(c, false, f.ctx));
     EXPECT_FALSE(f.ctx.totals.valid);
     EXPECT_EQ(f.ctx.totals.Modul_N_GL, 0);
     EXPECT_EQ(f.texts().last(), QStringLiteral("Error Calc_m2:  - Subscript out of range"));

@@ -1,4 +1,5 @@
 #include "database/structure_source.h"
+#include "geometry/cut_dimensions.h"
 #include "geometry/working_session.h"
 #include "geometry_fixtures.h"
 #include "model/construction_fixtures.h"
@@ -53,6 +54,50 @@ TEST(WorkingSession, UndoBringsBackTheArcedCornerAndRedraws)
     EXPECT_FALSE(session.Working_Redo());
     EXPECT_EQ(redraws, 2);
     EXPECT_EQ(f.ctx.log.ErrorCount, 0) << f.texts().join('\n').toStdString();
+}
+
+// A Null coordinate in the stored rows is not read as a 0 mm piece: the
+// element is refused with a logged error and the totals are not valid.
+TEST(WorkingSession, ANullCoordinateInTheTableMakesTheElementInvalid)
+{
+    const struct { const char* column; int32_t element; } cases[] = {
+        {"Real_x_up", 2},    // the frame's own box
+        {"Left_Y2", 2},      // one end of its left side
+        {"Real_y_down", 3},  // the inner cell the frame is cut against
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.column);
+        vx::test::TempProgramFolder folder;
+        auto db = vx::db::Database::create(folder.filePath(QStringLiteral("Zova2017.mdb")));
+        db->createTable(*vx::database::builtInStructure(vx::database::DbKind::Work)
+                             .table(QStringLiteral("Working_table")));
+        vx::test::GeometryFixture f(1000, 800);
+        f.profiles.add(QStringLiteral("F60"), 60, 0);
+        WorkingSession session(*db, f.ctx);
+        session.construction().newModule(1000, 800, {});
+        vx::test::setProfiles(session.construction().at(vx::test::placeFrame(session.construction(), 1, SubFrame)),
+                              QStringLiteral("F60"));
+        ASSERT_TRUE(session.recalculate());
+        ASSERT_TRUE(f.ctx.totals.valid);
+        db->execute(QStringLiteral("UPDATE Working_table SET \"%1\" = NULL WHERE Id = ?").arg(k.column), {k.element});
+
+        session.load();
+        EXPECT_EQ(session.construction().at(k.element).nullNumbers, QStringList{k.column});
+        const int errors = f.ctx.log.ErrorCount;
+        const FrameDims dims = Fill_Frame_Dim(session.construction(), 2, f.ctx);
+        EXPECT_FALSE(dims.valid);
+        EXPECT_FALSE(session.recalculate());
+        EXPECT_FALSE(f.ctx.totals.valid);
+        EXPECT_GT(f.ctx.log.ErrorCount, errors);
+        const QString expected = QStringLiteral("element %1 has no value in %2").arg(k.element).arg(k.column);
+        EXPECT_TRUE(f.texts().contains(QStringLiteral("Error  Fill_Frame_Dim:  - ") + expected))
+            << f.texts().join('\n').toStdString();
+        EXPECT_TRUE(f.texts().contains(QStringLiteral("Error Calc_From:  - ") + expected))
+            << f.texts().join('\n').toStdString();
+        // Stored again, the column stays Null: the fault is not turned into a 0.
+        EXPECT_TRUE(db->scalar(QStringLiteral("SELECT \"%1\" FROM Working_table WHERE Id = ?").arg(k.column),
+                               {k.element}).isNull());
+    }
 }
 
 TEST(WorkingSession, RowsThatCannotBeStoredAreNotLostByUndo)

@@ -86,6 +86,32 @@ TEST_F(WorkDbTest, SaveAndLoadGiveBackEveryColumn)
         EXPECT_TRUE(back.at(id) == e) << "element " << id;
 }
 
+TEST_F(WorkDbTest, NullCoordinatesAreNotedAndStayNull)
+{
+    const Construction c = everyColumnFilled();
+    saveWorkingTable(*db, c);
+    db->execute(QStringLiteral("UPDATE Working_table SET X_up = NULL, Up_left_r = NULL, Dist2bottom = NULL, "
+                               "Fill = NULL, Typ = NULL WHERE Id = 2"));
+    Construction back;
+    loadWorkingTable(*db, back);
+    const Element& e = back.at(2);
+    // Coordinates and sizes are noted, in the table's order; texts and codes are not.
+    EXPECT_EQ(e.nullNumbers, QStringList({"X_up", "Up_left_r", "Dist2bottom"}));
+    EXPECT_EQ(e.X_up, 0);
+    EXPECT_EQ(e.Fill, QString());
+    for (const auto& [id, other] : back.rows)
+        if (id != 2)
+            EXPECT_TRUE(other.nullNumbers.isEmpty()) << id;
+
+    saveWorkingTable(*db, back);
+    const QVariantList row = {db->scalar(QStringLiteral("SELECT X_up FROM Working_table WHERE Id = 2")),
+                              db->scalar(QStringLiteral("SELECT Up_left_r FROM Working_table WHERE Id = 2")),
+                              db->scalar(QStringLiteral("SELECT Dist2bottom FROM Working_table WHERE Id = 2"))};
+    for (const QVariant& v : row)
+        EXPECT_TRUE(v.isNull());
+    EXPECT_FALSE(db->scalar(QStringLiteral("SELECT Y_up FROM Working_table WHERE Id = 2")).isNull());
+}
+
 TEST_F(WorkDbTest, FailedSaveLeavesTheTableAsItWas)
 {
     Construction c;

@@ -14,6 +14,8 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -165,6 +167,34 @@ TEST_F(Shutdown, ClosingTheWindowRunsTheShutdownOnce)
     // The information window does not exist yet, so it was not open.
     EXPECT_EQ(setting(QStringLiteral("InfoForm_Show")), QLatin1String("0"));
     EXPECT_EQ(setting(QStringLiteral("Program started")), QLatin1String("0"));
+}
+
+TEST_F(Shutdown, ClosingTheWindowRecordsWhetherTheInformationWindowWasOpen)
+{
+    const struct {
+        const char* name;
+        bool throughWindow, infoOpen;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"close box, window open", true, true, "0", "1"},
+        {"close box, window closed", true, false, "1", "0"},
+        {"menu Exit, window open", false, true, "0", "0"},  // the setting stays as it was
+        {"menu Exit, window closed", false, false, "1", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(start(), StartOutcome::Loaded);
+        if (c.infoOpen) {
+            auto* info = new QWidget;
+            info->setObjectName(QStringLiteral("InfoForm"));
+            program->window().mdiArea()->addSubWindow(info)->show();
+        }
+        setSetting(QStringLiteral("InfoForm_Show"), QString::fromLatin1(c.before));
+        program->exitProgram(c.throughWindow);
+        EXPECT_TRUE(program->ended());
+        EXPECT_EQ(setting(QStringLiteral("InfoForm_Show")), QLatin1String(c.after));
+    }
 }
 
 TEST_F(Shutdown, AfterANormalShutdownTheNextStartBringsNoModuleBack)

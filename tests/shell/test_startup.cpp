@@ -80,6 +80,26 @@ TEST_F(Startup, SecondStartFindsTheStampAndShowsNoRestoreWindow)
     EXPECT_EQ(program->state().DateFirstStart, QLatin1String("20250101120000"));
 }
 
+// The first start is the one that finds no stamp: a restart within the same
+// second (by the program's clock) does not offer the restore again.
+TEST_F(Startup, ARestartWithinTheSameSecondIsNoFirstStart)
+{
+    prepareFolder();
+    folder.writeFile(QStringLiteral("Util/duVx11_20240101120000.txt"), "[Vexlan2k\\Status]\r\nLang=0\r\n");
+    const QDateTime pinned(QDate(2026, 1, 2), QTime(3, 4, 5));
+    make().state().clock = [pinned] { return pinned; };
+    ASSERT_EQ(program->start(), StartOutcome::Loaded);
+    EXPECT_EQ(program->state().DateFirstStart, QLatin1String("20260102030405"));
+    EXPECT_EQ(setting(QStringLiteral("DateFirstStart")), QLatin1String("20260102030405"));
+    ASSERT_NE(program->childWindow(QStringLiteral("Restore")), nullptr);
+    program->exitProgram(false);
+
+    make().state().clock = [pinned] { return pinned; };
+    ASSERT_EQ(program->start(), StartOutcome::Loaded);
+    EXPECT_EQ(program->childWindow(QStringLiteral("Restore")), nullptr);
+    EXPECT_EQ(program->state().DateFirstStart, QLatin1String("20260102030405"));
+}
+
 TEST_F(Startup, FirstStartWithABackupKeepsTheRestoreWindowOpen)
 {
     prepareFolder();

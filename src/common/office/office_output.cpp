@@ -258,6 +258,8 @@ QString LeaveWorkbookOpen(OfficeContext& ctx, const SheetBook& book, const QStri
 {
     if (!book.isOpen())
         throw OfficeError(QStringLiteral("No workbook is open"));
+    if (ctx.now)
+        book.workbook->created = ctx.now();
     return vx::office::leaveWorkbookForUser(*book.workbook, resultPlace(ctx), baseName, workbookExtension(ctx));
 }
 
@@ -301,6 +303,8 @@ QString LeaveDocumentOpen(OfficeContext& ctx, const OfficeDocument& doc, const Q
 {
     if (!doc.isOpen())
         throw OfficeError(QStringLiteral("No document is open"));
+    if (ctx.now)
+        doc.document->created = ctx.now();
     return vx::office::leaveDocumentForUser(*doc.document, resultPlace(ctx), baseName, documentExtension(ctx));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/office/document.h"
 #include "platform/office/workbook.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -51,6 +52,9 @@ struct OfficeContext {
     QString legacyCodePage = QStringLiteral("windows-1251");
     // SheetOpenTemplate's message box (OK only).
     std::function<void(const QString& message)> showMessage;
+    // The program's clock, for the creation time in a finished file's
+    // properties; unset: the time of writing.
+    std::function<QDateTime()> now;
 
     // The sheet pointer of the current report run and its workbook.
     int16_t SheetsCount = 0;

@@ -712,17 +712,22 @@ void Database::addField(const QString& tableName, const FieldDef& field)
     validateDef(c, probe);
     const QString dflt = defaultLiteral(field, def.name);
     const bool inPlace = !(field.required && field.type != FieldType::Counter && dflt.isEmpty()) && !dflt.startsWith(u'(');
+    Transaction t = transaction();
     if (!inPlace) {
         rebuildTable(*this, c, def, probe);
-        return;
+    } else {
+        exec(c, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdent(def.name), columnSql(field, def.name, false, {})));
+        if (field.type == FieldType::Counter) {
+            // Rows already there get numbers too, in the order they were added.
+            exec(c, QStringLiteral("UPDATE %1 SET %2 = rowid").arg(quoteIdent(def.name), quoteIdent(field.name)));
+            createCounterTriggers(c, def.name, field.name);
+        }
     }
-    Transaction t = transaction();
-    exec(c, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdent(def.name), columnSql(field, def.name, false, {})));
-    if (field.type == FieldType::Counter) {
-        // Rows already there get numbers too, in the order they were added.
-        exec(c, QStringLiteral("UPDATE %1 SET %2 = rowid").arg(quoteIdent(def.name), quoteIdent(field.name)));
-        createCounterTriggers(c, def.name, field.name);
-    }
+    // The default is for rows added from now on: rows already there hold
+    // Null in a new field, as they did under the former engine. A required
+    // field cannot, and keeps its default.
+    if (!dflt.isEmpty() && !field.required && field.type != FieldType::Counter)
+        exec(c, QStringLiteral("UPDATE %1 SET %2 = NULL").arg(quoteIdent(def.name), quoteIdent(field.name)));
     t.commit();
     ++c.epoch;
 }

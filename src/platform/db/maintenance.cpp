@@ -102,12 +102,11 @@ QHash<QString, qint64> rowCounts(Conn& c)
     return out;
 }
 
-// Opens the finished copy and checks it holds what the original held.
+// Opens the finished copy, puts it in WAL mode like every database file of
+// the system, and checks it holds what the original held.
 void verifyCopy(const QString& copy, const QHash<QString, qint64>& expected)
 {
-    OpenOptions o;
-    o.wal = false;
-    auto c = openConnection(copy, o);
+    auto c = openConnection(copy, OpenOptions{});
     QString msg;
     if (!integrityOk(*c, &msg))
         throw DbError(DbError::Kind::Corrupt, msg);
@@ -115,21 +114,55 @@ void verifyCopy(const QString& copy, const QHash<QString, qint64>& expected)
         throw DbError(DbError::Kind::Io, QStringLiteral("The copy '%1' does not hold every row of the original.").arg(shown(copy)));
 }
 
-// Takes the file for this connection alone, as compaction and repair need.
+// How long compaction and repair wait for a reader that is just passing.
+constexpr int kTakeOverWaitMs = 500;
+
+// Takes the file for this connection alone, as compaction and repair need,
+// and keeps it until the connection closes. In WAL mode every connection
+// that has the file open holds a shared lock on it, idle or not; with the
+// locking mode exclusive the first write asks for the exclusive lock, which
+// is refused while any other connection, of this process or another, has
+// the file open. That is why every database file is kept in WAL mode.
 void takeExclusive(Conn& c)
 {
-    const QString mode = pragmaText(c, QStringLiteral("PRAGMA journal_mode=DELETE"));
-    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-        throw DbError(DbError::Kind::Locked, QStringLiteral("The database '%1' is in use by another user or program.").arg(c.fileName()));
+    sqlite3_busy_timeout(c.db, kTakeOverWaitMs);
     pragmaText(c, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-    exec(c, QStringLiteral("BEGIN EXCLUSIVE"));
-    exec(c, QStringLiteral("COMMIT"));
+    try {
+        exec(c, QStringLiteral("BEGIN EXCLUSIVE"));
+        exec(c, QStringLiteral("COMMIT"));
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::Locked)
+            throw DbError(DbError::Kind::Locked,
+                          QStringLiteral("The database '%1' is in use by another user or program.").arg(c.fileName()));
+        throw;
+    }
+    sqlite3_busy_timeout(c.db, kDefaultBusyTimeoutMs);
 }
 
-QString datedName(const QString& path)
+// Puts the content of the finished copy `from` into the file held by `into`
+// in one transaction: the file keeps its identity, its journal mode and its
+// name, so nothing can go on working on a replaced file, and a failure
+// leaves the file as it was.
+void replaceContent(Conn& into, const QString& from)
+{
+    OpenOptions o;
+    o.readOnly = true;
+    auto src = openConnection(from, o);
+    sqlite3_backup* b = sqlite3_backup_init(into.db, "main", src->db, "main");
+    if (!b)
+        throwError(into, sqlite3_errcode(into.db), QStringLiteral("backup"));
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE)
+        throwError(into, rc, QStringLiteral("backup"));
+    // The log goes into the file, which takes its new, smaller size.
+    pragmaText(into, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+QString datedName(const QString& path, const QDateTime& now)
 {
     const QFileInfo fi(path);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString stamp = (now.isValid() ? now : QDateTime::currentDateTime()).toString(QStringLiteral("yyyyMMdd_HHmmss"));
     const QString ext = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
     const QDir dir = fi.absoluteDir();
     QString p = dir.filePath(fi.completeBaseName() + u'_' + stamp + ext);
@@ -161,25 +194,21 @@ void compactDatabase(const QString& src, const QString& dst)
 
 void compactInPlace(const QString& path)
 {
-    OpenOptions o;
-    o.wal = false;
-    auto c = openConnection(path, o);
+    auto c = openConnection(path, OpenOptions{});
     takeExclusive(*c);
     const QString tmp = tempBeside(path);
     try {
         const QHash<QString, qint64> counts = rowCounts(*c);
         exec(*c, QStringLiteral("VACUUM INTO ?"), {tmp});
         verifyCopy(tmp, counts);
-#ifdef Q_OS_WIN
-        c->close();  // Windows cannot replace a file that is open
-#endif
-        // Elsewhere the file is replaced while the lock is still held, so nobody writes in between.
-        replaceFile(tmp, path);
+        // The lock is held throughout, so nobody writes in between.
+        replaceContent(*c, tmp);
     } catch (...) {
         removeWithCompanions(tmp);
         throw;
     }
     c->close();
+    removeWithCompanions(tmp);
 }
 
 namespace {
@@ -244,17 +273,17 @@ void copyRows(Conn& from, Conn& to, const QString& table, Salvage& result)
 
 }  // namespace
 
-RepairResult repairDatabase(const QString& path)
+RepairResult repairDatabase(const QString& path, const QDateTime& now)
 {
     RepairResult result;
     OpenOptions o;
-    o.wal = false;
+    o.wal = false;  // nothing is written into a file that may be damaged before it is kept aside
     auto c = openConnection(path, o);
-    // Refuse while another program writes; the checks below only read.
-    exec(*c, QStringLiteral("BEGIN IMMEDIATE"));
-    exec(*c, QStringLiteral("ROLLBACK"));
+    takeExclusive(*c);
     QString message;
     if (integrityOk(*c, &message)) {
+        // A sound file of an older kind takes the journal mode of all the others.
+        pragmaText(*c, QStringLiteral("PRAGMA journal_mode=WAL"));
         result.message = message;
         return result;
     }
@@ -289,6 +318,8 @@ RepairResult repairDatabase(const QString& path)
             n.create = true;
             n.wal = false;
             auto to = openConnection(tmp, n);
+            // Its content goes into the damaged file page by page later: same page size.
+            exec(*to, QStringLiteral("PRAGMA page_size = %1").arg(pragmaText(*c, QStringLiteral("PRAGMA page_size")).toInt()));
             exec(*to, QStringLiteral("BEGIN"));
             for (const auto& t : tables) {
                 exec(*to, t.second);
@@ -311,19 +342,22 @@ RepairResult repairDatabase(const QString& path)
             if (!integrityOk(*to, &m))
                 throw DbError(DbError::Kind::Corrupt, m);
         }
-        c->close();
-        result.setAsidePath = datedName(path);
+        // Still held alone: the file and its log are copied aside as one.
+        result.setAsidePath = datedName(path, now);
         if (!QFile::copy(path, result.setAsidePath))
             throw DbError(DbError::Kind::Io, QStringLiteral("Cannot keep the damaged database as '%1'.").arg(shown(result.setAsidePath)));
-        if (QFileInfo::exists(path + QLatin1String("-wal")))
-            QFile::copy(path + QLatin1String("-wal"), result.setAsidePath + QLatin1String("-wal"));
-        replaceFile(tmp, path);
-        QFile::remove(path + QLatin1String("-wal"));
-        QFile::remove(path + QLatin1String("-shm"));
+        const QString log = path + QLatin1String("-wal");
+        if (QFileInfo::exists(log) && !QFile::copy(log, result.setAsidePath + QLatin1String("-wal")))
+            throw DbError(DbError::Kind::Io, QStringLiteral("Cannot keep the damaged database as '%1'.").arg(shown(result.setAsidePath)));
+        replaceContent(*c, tmp);
+        // Sound again, the file takes the journal mode of all the others.
+        pragmaText(*c, QStringLiteral("PRAGMA journal_mode=WAL"));
     } catch (...) {
         removeWithCompanions(tmp);
         throw;
     }
+    c->close();
+    removeWithCompanions(tmp);
     result.message = QStringLiteral("The database '%1' was damaged: %2 rows in %3 tables were recovered%4; "
                                     "the damaged file was kept as '%5'.")
                          .arg(shown(path), QString::number(salvage.rows), QString::number(salvage.tables),
@@ -370,8 +404,6 @@ void backupDatabase(const QString& src, const QString& dst)
             sqlite3_backup_finish(b);
             if (rc != SQLITE_DONE)
                 throwError(*c, rc, QStringLiteral("backup"));
-            // The copy is one file of its own, whatever journal the original uses.
-            pragmaText(*to, QStringLiteral("PRAGMA journal_mode=DELETE"));
             counts = rowCounts(*to);
         }
         verifyCopy(tmp, counts);

@@ -3,14 +3,17 @@
 // None of these ever loses the original: work happens on a copy that
 // replaces the file only when it is complete.
 
+#include <QDateTime>
 #include <QString>
 
 namespace vx::db {
 
 // Compacts src into dst (dst must not exist). Throws DbError.
 void compactDatabase(const QString& src, const QString& dst);
-// Compacts a file in place: into a temporary file, then an atomic replace.
-// Needs the file to itself: Locked while another connection has it open.
+// Compacts a file in place: into a temporary file, checked, whose content
+// then replaces the file's in one transaction (the file stays the same file,
+// in WAL mode). Needs the file to itself: Locked while any other connection
+// has it open, even an idle one.
 void compactInPlace(const QString& path);
 
 struct RepairResult {
@@ -19,11 +22,11 @@ struct RepairResult {
     QString message;
 };
 // Checks integrity; a damaged file is set aside under a dated name
-// (name_YYYYMMDD_HHMMSS.ext) and what can be read is copied into a new file
-// under the original name. Throws DbError (Locked, FileMissing, NotADatabase).
-// The original name is never missing: the damaged file is copied aside and
-// the rebuilt one renamed over it. Run it while no one else uses the file.
-RepairResult repairDatabase(const QString& path);
+// (name_YYYYMMDD_HHMMSS.ext, the time now; invalid: the current time) and
+// what can be read is rebuilt in a new file whose content then replaces the
+// damaged one's. Throws DbError (Locked, FileMissing, NotADatabase). Locked
+// while any other connection has the file open, even an idle one.
+RepairResult repairDatabase(const QString& path, const QDateTime& now = QDateTime());
 // true when the file opens and passes the integrity check.
 bool checkIntegrity(const QString& path, QString* message = nullptr);
 

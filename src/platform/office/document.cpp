@@ -238,12 +238,16 @@ void Document::appendPageBreak()
     m_blocks.emplace_back(Paragraph());
 }
 
-Document::Document(const Document& other) : margins(other.margins), m_blocks(deepCopy(other.m_blocks)) {}
+Document::Document(const Document& other)
+    : margins(other.margins), created(other.created), m_blocks(deepCopy(other.m_blocks))
+{
+}
 
 Document& Document::operator=(const Document& other)
 {
     if (this != &other) {
         margins = other.margins;
+        created = other.created;
         m_blocks = deepCopy(other.m_blocks);
     }
     return *this;

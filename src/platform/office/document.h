@@ -5,6 +5,7 @@
 // ends with a paragraph whose mark cannot be removed.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <variant>
@@ -83,6 +84,9 @@ public:
 
     const std::vector<DocBlock>& blocks() const { return m_blocks; }
     PageMargins margins;
+    // The creation time written into the file's properties; invalid: the
+    // time of writing.
+    QDateTime created;
 
     // Paragraphs outside tables, counted from 1.
     int paragraphCount() const;

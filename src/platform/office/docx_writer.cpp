@@ -310,7 +310,7 @@ private:
         return xml::serialize(doc);
     }
 
-    static QByteArray coreProps()
+    QByteArray coreProps() const
     {
         pugi::xml_document doc;
         pugi::xml_node root = xml::beginPart(doc, "cp:coreProperties", true);
@@ -321,7 +321,8 @@ private:
         root.append_child("dc:creator").text() = "Vexlan";
         pugi::xml_node created = root.append_child("dcterms:created");
         created.append_attribute("xsi:type") = "dcterms:W3CDTF";
-        created.text() = utf8(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)).constData();
+        const QDateTime when = m_doc.created.isValid() ? m_doc.created : QDateTime::currentDateTime();
+        created.text() = utf8(when.toUTC().toString(Qt::ISODate)).constData();
         return xml::serialize(doc);
     }
 

@@ -46,7 +46,7 @@ public:
         zip.add(QStringLiteral("mimetype"), kOdsType, false);
         zip.add(QStringLiteral("content.xml"), xml::serialize(doc));
         zip.add(QStringLiteral("styles.xml"), stylesXml());
-        zip.add(QStringLiteral("meta.xml"), metaXml());
+        zip.add(QStringLiteral("meta.xml"), metaXml(m_book.created.isValid() ? m_book.created : QDateTime::currentDateTime()));
         QList<QPair<QString, QString>> entries{{QStringLiteral("content.xml"), QStringLiteral("text/xml")},
                                                {QStringLiteral("styles.xml"), QStringLiteral("text/xml")},
                                                {QStringLiteral("meta.xml"), QStringLiteral("text/xml")}};
@@ -72,14 +72,13 @@ private:
         return xml::serialize(doc);
     }
 
-    static QByteArray metaXml()
+    static QByteArray metaXml(const QDateTime& created)
     {
         pugi::xml_document doc;
         pugi::xml_node root = odf::beginPart(doc, "office:document-meta");
         pugi::xml_node meta = root.append_child("office:meta");
         meta.append_child("meta:generator").text() = "Vexlan";
-        meta.append_child("meta:creation-date").text() =
-            QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8().constData();
+        meta.append_child("meta:creation-date").text() = created.toString(Qt::ISODate).toUtf8().constData();
         return xml::serialize(doc);
     }
 

@@ -4,6 +4,7 @@
 // few formats the reports use. The writers turn it into .xlsx or .ods.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <map>
@@ -125,6 +126,10 @@ public:
     void checkSheetName(const QString& name, int ignore = -1) const;
     // A name no sheet has yet: "Sheet1", "Sheet2", ...
     QString freeSheetName() const;
+
+    // The creation time written into the file's properties; invalid: the
+    // time of writing.
+    QDateTime created;
 
 private:
     std::vector<Sheet> m_sheets;

@@ -38,6 +38,11 @@ public:
         m_wb = workbook_new_opt(file.constData(), &opts);
         if (!m_wb)
             throw OfficeError(QStringLiteral("The file \"%1\" cannot be created").arg(m_path));
+        if (m_book.created.isValid()) {
+            lxw_doc_properties properties{};
+            properties.created = time_t(m_book.created.toSecsSinceEpoch());
+            workbook_set_properties(m_wb, &properties);
+        }
         for (int i = 0; i < m_book.sheetCount(); ++i)
             writeSheet(m_book.sheet(i));
         lxw_workbook* wb = m_wb;

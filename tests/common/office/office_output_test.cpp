@@ -3,6 +3,7 @@
 #include "platform/office/independent_reader.h"
 #include "platform/office/office_error.h"
 #include "platform/office/workbook_io.h"
+#include "platform/office/zip_package.h"
 #include "platform/system/system_services.h"
 #include "support/temp_program_folder.h"
 
@@ -388,6 +389,28 @@ TEST_F(OfficeOutput, DocumentOperations)
     }
     DocClose(doc);
     EXPECT_FALSE(doc.isOpen());
+}
+
+// The creation time in a finished file's properties comes from the program's
+// clock.
+TEST_F(OfficeOutput, FinishedFilesTakeTheirCreationTimeFromTheProgramClock)
+{
+    ctx.openResults = false;
+    ctx.now = [] { return QDateTime(QDate(2021, 6, 15), QTime(8, 30, 0), Qt::UTC); };
+    SheetBook book = bookOf(1);
+    OfficeDocument doc = NewOfficeDocument();
+    DocInsertText(doc, QStringLiteral("x"), 0);
+    // (.odt files are written without a metadata part.)
+    const struct { int16_t kind; bool workbook; const char* part; } cases[] = {
+        {1, true, "docProps/core.xml"}, {0, true, "meta.xml"}, {1, false, "docProps/core.xml"},
+    };
+    for (const auto& c : cases) {
+        ctx.CurOfficeKind = c.kind;
+        const QString path = c.workbook ? LeaveWorkbookOpen(ctx, book, QStringLiteral("Dated"))
+                                        : LeaveDocumentOpen(ctx, doc, QStringLiteral("Dated"));
+        const QByteArray properties = vx::office::ZipReader(path).read(QString::fromLatin1(c.part));
+        EXPECT_TRUE(properties.contains("2021-06-15T08:30:00Z")) << path.toStdString() << "\n" << properties.constData();
+    }
 }
 
 TEST_F(OfficeOutput, TemplatesAreBuiltFromTheirSourcesIntoBothFormats)

@@ -544,6 +544,50 @@ TEST_F(DbTest, AddFieldAppendsAtTheEnd)
     EXPECT_DB_ERROR(db->execute("INSERT INTO Parts (Name, Must) VALUES (?, ?)", {"c", 2}), K::DuplicateKey);
 }
 
+TEST_F(DbTest, AddedFieldIsNullInOlderRowsAndDefaultInNewOnes)
+{
+    struct C { const char* name; FieldType type; QVariant dflt; bool required; QVariant older; QVariant newer; };
+    const C cases[] = {
+        {"Colour", FieldType::Text, QString("white"), false, QVariant(), QString("white")},
+        {"Blank", FieldType::Text, QString(""), false, QVariant(), QString("")},
+        {"Count", FieldType::Long, 5, false, QVariant(), 5},
+        {"Flag", FieldType::Boolean, true, false, QVariant(), true},
+        {"Rate", FieldType::Double, 1.5, false, QVariant(), 1.5},
+        // a required field cannot hold Null: older rows take the default
+        {"Kind", FieldType::Long, 7, true, 7, 7},
+    };
+    db->createTable(partsDef());
+    addPart("A");
+    for (const C& k : cases) {
+        FieldDef f;
+        f.name = k.name;
+        f.type = k.type;
+        f.size = k.type == FieldType::Text ? 20 : 0;
+        f.allowZeroLength = true;
+        f.defaultValue = k.dflt;
+        f.required = k.required;
+        db->addField("Parts", f);
+    }
+    // An expression default makes the table be rebuilt; the rule holds there too.
+    FieldDef when;
+    when.name = "Added";
+    when.type = FieldType::Date;
+    when.defaultValue = QString("=Now()");
+    db->addField("Parts", when);
+    addPart("B");
+    for (const C& k : cases) {
+        const QString sql = QStringLiteral("SELECT \"%1\" FROM Parts WHERE Name = ?").arg(k.name);
+        const QVariant older = db->scalar(sql, {"A"}), newer = db->scalar(sql, {"B"});
+        EXPECT_EQ(older.isNull(), k.older.isNull()) << k.name;
+        if (!k.older.isNull())
+            EXPECT_EQ(older.toString(), k.older.toString()) << k.name;
+        ASSERT_FALSE(newer.isNull()) << k.name;
+        EXPECT_EQ(newer.toString(), k.newer.toString()) << k.name;
+    }
+    EXPECT_TRUE(db->scalar("SELECT Added FROM Parts WHERE Name = ?", {"A"}).isNull());
+    EXPECT_FALSE(db->scalar("SELECT Added FROM Parts WHERE Name = ?", {"B"}).isNull());
+}
+
 TEST_F(DbTest, AddedCounterNumbersExistingRows)
 {
     TableDef t;

@@ -29,6 +29,44 @@ struct RawConn {
     sqlite3* db = nullptr;
 };
 
+// The journal mode written in a closed file's header: 2 for WAL, 1 for a rollback journal.
+int headerJournal(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray head = f.read(20);
+    if (head.size() < 20 || head[18] != head[19])
+        return -1;
+    return head[18];
+}
+
+// Another program that keeps the file open and does nothing.
+struct IdleHolder {
+    explicit IdleHolder(const QString& path, const char* mode = "--hold")
+    {
+        process.start(VX_DB_OTHER_PROGRAM, {mode, path});
+        ready = process.waitForStarted() && process.waitForReadyRead(30000) && process.readLine().trimmed() == "ready";
+    }
+    // Lets it read once more and end; returns the rows it saw then.
+    QByteArray finish()
+    {
+        process.write("go\n");
+        process.closeWriteChannel();
+        process.waitForFinished(30000);
+        return process.readAll().trimmed();
+    }
+    ~IdleHolder()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    QProcess process;
+    bool ready = false;
+};
+
 class MaintenanceTest : public DbTest {
 protected:
     void SetUp() override
@@ -166,6 +204,109 @@ TEST_F(MaintenanceTest, CompactInPlaceRefusesAFileInUse)
     db->close();
     EXPECT_DB_ERROR(compactInPlace(tmp.filePath("Mdb/None.mdb")), K::FileMissing);
     (void)before;
+}
+
+// An idle connection of another program holds no transaction, yet a file
+// swapped in under it would leave it reading the old file and failing to
+// write: compaction and repair leave such a file alone.
+TEST_F(MaintenanceTest, AFileOpenIdleInAnotherProgramIsLeftAlone)
+{
+    db->execute("DELETE FROM Parts WHERE Qty % 2 = 0");
+    db->close();
+    const qint64 before = QFileInfo(path).size();
+    // An earlier compaction must leave the file in a mode in which an idle
+    // reader can be seen.
+    compactInPlace(path);
+    EXPECT_LT(QFileInfo(path).size(), before);
+    EXPECT_EQ(headerJournal(path), 2);
+    for (const char* mode : {"--hold", "--hold-read"}) {
+        SCOPED_TRACE(mode);
+        IdleHolder other(path, mode);
+        ASSERT_TRUE(other.ready) << other.process.readAllStandardError().toStdString();
+        const QByteArray hash = fileHash(path);
+        EXPECT_DB_ERROR(compactInPlace(path), K::Locked);
+        EXPECT_DB_ERROR(repairDatabase(path), K::Locked);
+        EXPECT_EQ(fileHash(path), hash);
+        EXPECT_EQ(other.finish(), "rows 1500");
+        EXPECT_EQ(other.process.exitCode(), 0);
+    }
+
+    compactInPlace(path);
+    EXPECT_EQ(headerJournal(path), 2);
+    // A program that opens the file afterwards finds the compacted rows.
+    IdleHolder later(path);
+    ASSERT_TRUE(later.ready);
+    EXPECT_EQ(later.finish(), "rows 1500");
+}
+
+// Compaction, repair and copies leave every file in WAL mode, the mode in
+// which an idle connection of another program can be seen.
+TEST_F(MaintenanceTest, EveryFileLeftByMaintenanceIsInWalMode)
+{
+    db->close();
+    {
+        // A file of an older kind, in rollback-journal mode.
+        RawConn raw(path);
+        ASSERT_EQ(raw.exec("PRAGMA journal_mode=DELETE"), SQLITE_OK);
+    }
+    ASSERT_EQ(headerJournal(path), 1);
+    repairDatabase(path);  // sound: only the journal mode changes
+    EXPECT_EQ(headerJournal(path), 2);
+    {
+        RawConn raw(path);
+        ASSERT_EQ(raw.exec("PRAGMA journal_mode=DELETE"), SQLITE_OK);
+    }
+    compactInPlace(path);
+    EXPECT_EQ(headerJournal(path), 2);
+    const QString copy = tmp.filePath("Mdb/Copy.mdb"), backup = tmp.filePath("Mdb/Backup.mdb");
+    compactDatabase(path, copy);
+    backupDatabase(path, backup);
+    EXPECT_EQ(headerJournal(copy), 2);
+    EXPECT_EQ(headerJournal(backup), 2);
+    for (const QString& name : folderFiles())  // the copies are one file each, and no scratch file is left
+        EXPECT_TRUE(name.startsWith("Test.mdb") || name == "Copy.mdb" || name == "Backup.mdb") << name.toStdString();
+
+    // A damaged file is rebuilt in WAL mode as well.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 2);
+        f.write(QByteArray(3 * 4096, '\x5a'));
+    }
+    const RepairResult r = repairDatabase(path, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    ASSERT_TRUE(r.wasDamaged);
+    EXPECT_EQ(QFileInfo(r.setAsidePath).fileName(), "Test_20260304_050607.mdb");
+    EXPECT_EQ(headerJournal(path), 2);
+    EXPECT_TRUE(checkIntegrity(path));
+}
+
+// The rebuilt content goes back into the damaged file page by page, so it
+// is built with that file's page size.
+TEST_F(MaintenanceTest, RepairKeepsAPageSizeOfItsOwn)
+{
+    const QString big = tmp.filePath("Mdb/Big.mdb");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(big.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA page_size=8192; PRAGMA journal_mode=WAL; CREATE TABLE T (a, b); "
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                                "INSERT INTO T SELECT i, hex(randomblob(100)) FROM n;",
+                           nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 2);
+        f.write(QByteArray(2 * 8192, '\x5a'));
+    }
+    const RepairResult r = repairDatabase(big);
+    EXPECT_TRUE(r.wasDamaged);
+    QString msg;
+    EXPECT_TRUE(checkIntegrity(big, &msg)) << msg.toStdString();
+    auto d = Database::open(big);
+    EXPECT_EQ(d->scalar("PRAGMA page_size").toInt(), 8192);
+    const int rows = d->scalar("SELECT count(*) FROM T").toInt();
+    EXPECT_GT(rows, 2000);
+    EXPECT_LT(rows, 4000);
 }
 
 TEST_F(MaintenanceTest, RepairSetsADamagedFileAsideAndRecoversRows)

@@ -4,6 +4,11 @@
 // written 100 and has seen rows of the other program appear meanwhile.
 // Exit code 0 when done, 1 on a database error, 2 when the other program
 // never wrote while this one did.
+//
+// vx_db_other_program --hold <file> keeps the file open, idle, after one
+// read: says "ready", then waits for a line (or the end) on its input and
+// says how many Parts rows it sees then ("rows N"). --hold-read does the
+// same on a read-only connection.
 
 #include "platform/db/database.h"
 
@@ -12,9 +17,27 @@
 
 int main(int argc, char** argv)
 {
+    using namespace vx::db;
+    const bool hold = argc == 3 && qstrcmp(argv[1], "--hold") == 0;
+    const bool holdRead = argc == 3 && qstrcmp(argv[1], "--hold-read") == 0;
+    if (hold || holdRead) {
+        try {
+            auto db = Database::open(QString::fromLocal8Bit(argv[2]),
+                                     holdRead ? Database::OpenMode::ReadOnly : Database::OpenMode::ReadWrite);
+            db->scalar("SELECT count(*) FROM Parts");
+            std::puts("ready");
+            std::fflush(stdout);
+            char line[16];
+            (void)std::fgets(line, sizeof line, stdin);
+            std::printf("rows %d\n", db->scalar("SELECT count(*) FROM Parts").toInt());
+            return 0;
+        } catch (const DbError& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+            return 1;
+        }
+    }
     if (argc != 2)
         return 3;
-    using namespace vx::db;
     try {
         auto db = Database::open(QString::fromLocal8Bit(argv[1]));
         const auto others = [&db] { return db->scalar("SELECT count(*) FROM Parts WHERE Name LIKE ?", {"m%"}).toInt(); };
