@@ -43,9 +43,11 @@ bool CommandRunner::run(const QString& name, const std::function<void(Constructi
         if (changed) {
             m_geo.Calc_From(work);
             storeWithSnapshot(work.c);
+            m_undo.forgetAbove(m_undo.UndoPos);
             ++m_undo.UndoPos;
             m_undo.UndoCount = m_undo.UndoPos;
             m_undo.UnsavedChange = true;
+            m_undo.remember(m_undo.UndoPos, m_c.rows);
             m_c = std::move(work.c);
             m_shape = work.shape;
             m_braders = work.Braders_index;

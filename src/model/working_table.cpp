@@ -114,6 +114,10 @@ QStringList checkWorkingTable(const Construction& c)
         say(1, QStringLiteral("root cell is not Typ 10, Master_Id 0, nivel 0, Path -1-, Relation 1"));
     }
     QHash<int, QList<const Element*>> groups;
+    QHash<int32_t, const Element*> frameIn;  // holding cell -> its frame or wing
+    for (const auto& [id, e] : c.rows)
+        if (e.isFrameOrWing())
+            frameIn.insert(e.Master_Id, &e);
     for (const auto& [id, e] : c.rows) {
         if (id >= c.IdCounter)
             say(id, QStringLiteral("id not below IdCounter %1").arg(c.IdCounter));
@@ -140,9 +144,14 @@ QStringList checkWorkingTable(const Construction& c)
                            !holder->Fill.isEmpty()))
                 say(id, QStringLiteral("holding cell is not subtyp 16 (or a brother cell) with empty Fill"));
         }
-        // Brother cells: subtyp 13, and 16 once they hold their wing.
+        const Element* held = frameIn.value(id);
+        const bool holdsSomething = held != nullptr;
+        if (e.isCell() && e.subtyp == SubCellHolding && !holdsSomething)
+            say(id, QStringLiteral("holding cell without a frame or wing"));
+        // Brother cells: subtyp 13, and 16 while they hold their wing (a
+        // door's cell whose wing was removed alone has left its group).
         if (e.isCell() && e.Braders_index > 0 &&
-            (e.subtyp == SubCellBrother || e.subtyp == SubCellHolding))
+            (e.subtyp == SubCellBrother || (e.subtyp == SubCellHolding && holdsSomething && held->isWing())))
             groups[e.Braders_index].append(&e);
         const int32_t links[4] = {e.up_friend, e.Down_friend, e.left_friend, e.right_friend};
         for (int32_t link : links)

@@ -394,11 +394,17 @@ TEST(CommandRunner, RandomEditingKeepsTheTableWholeAndUndoExact)
             if (choice == 0 && undo.UndoPos >= 1) {
                 if (undo.UnsavedChange)
                     snapshot[undo.UndoPos + 1] = s.c().rows;
+                // Now and then the rows are read back from the table, as
+                // after a restart that left the snapshots in the database.
+                if (random.pick(2) == 0)
+                    undo.forgetAbove(0);
                 ASSERT_TRUE(s.session->Working_Undo());
                 what = "undo";
                 ASSERT_TRUE(sameRows(s.c().rows, snapshot.at(undo.UndoPos)))
                     << seed << " step " << i << " undo\n" << difference(snapshot.at(undo.UndoPos), s.c().rows);
             } else if (choice == 1 && undo.UndoPos > 0 && undo.UndoPos < undo.UndoCount) {
+                if (random.pick(2) == 0)
+                    undo.forgetAbove(0);
                 ASSERT_TRUE(s.session->Working_Redo());
                 what = "redo";
                 ASSERT_TRUE(sameRows(s.c().rows, snapshot.at(undo.UndoPos)))
