@@ -26,7 +26,7 @@ void WorkingSession::Working_Snapshot()
 {
     store();
     m_snapshots.Working_Snapshot(m_db);
-    m_snapshots.remember(m_snapshots.UndoPos, m_construction.rows);
+    m_snapshots.remember(m_snapshots.UndoPos, m_construction.rows, m_ctx.module);
 }
 
 void WorkingSession::Working_Snapshot_Drop_Last() { m_snapshots.Working_Snapshot_Drop_Last(m_db); }
@@ -53,7 +53,7 @@ bool WorkingSession::Working_Undo()
         return false;
     // Undo kept the changed rows, stored just above, as the next snapshot.
     if (snapshotFirst)
-        m_snapshots.remember(next, m_construction.rows);
+        m_snapshots.remember(next, m_construction.rows, m_ctx.module);
     return afterRestore();
 }
 
@@ -67,14 +67,17 @@ bool WorkingSession::Working_Redo()
 bool WorkingSession::afterRestore()
 {
     try {
-        if (const model::Construction::Rows* rows = m_snapshots.remembered(m_snapshots.UndoPos))
-            m_construction.rows = *rows;
+        const model::UndoSnapshots::Kept* kept = m_snapshots.remembered(m_snapshots.UndoPos);
+        if (kept)
+            m_construction.rows = kept->rows;
         else
             load();
         // The table holds the restored rows: it is written again only when
         // the recalculation changed them.
         const model::Construction::Rows restored = m_construction.rows;
-        if (const model::Element* root = m_construction.find(1))
+        if (kept)
+            m_ctx.module = kept->shape;
+        else if (const model::Element* root = m_construction.find(1))
             model::restoreModuleShape(*root, m_ctx.module, m_ctx.log);
         Calc_From(m_construction, false, m_ctx);
         if (m_construction.rows != restored)

@@ -47,7 +47,7 @@ bool CommandRunner::run(const QString& name, const std::function<void(Constructi
             ++m_undo.UndoPos;
             m_undo.UndoCount = m_undo.UndoPos;
             m_undo.UnsavedChange = true;
-            m_undo.remember(m_undo.UndoPos, m_c.rows);
+            m_undo.remember(m_undo.UndoPos, m_c.rows, shapeBefore);
             m_c = std::move(work.c);
             m_shape = work.shape;
             m_braders = work.Braders_index;

@@ -30,20 +30,20 @@ namespace {
 constexpr std::size_t kRememberedSnapshots = 16;
 }
 
-void UndoSnapshots::remember(int32_t n, const Construction::Rows& rows)
+void UndoSnapshots::remember(int32_t n, const Construction::Rows& rows, const ModuleShape& shape)
 {
-    m_rows[n] = rows;
-    while (m_rows.size() > kRememberedSnapshots)
-        m_rows.erase(m_rows.begin());
+    m_kept[n] = Kept{rows, shape};
+    while (m_kept.size() > kRememberedSnapshots)
+        m_kept.erase(m_kept.begin());
 }
 
-const Construction::Rows* UndoSnapshots::remembered(int32_t n) const
+const UndoSnapshots::Kept* UndoSnapshots::remembered(int32_t n) const
 {
-    auto it = m_rows.find(n);
-    return it == m_rows.end() ? nullptr : &it->second;
+    auto it = m_kept.find(n);
+    return it == m_kept.end() ? nullptr : &it->second;
 }
 
-void UndoSnapshots::forgetAbove(int32_t n) { m_rows.erase(m_rows.upper_bound(n), m_rows.end()); }
+void UndoSnapshots::forgetAbove(int32_t n) { m_kept.erase(m_kept.upper_bound(n), m_kept.end()); }
 
 void UndoSnapshots::Working_Snapshot(db::Database& workDb)
 {
@@ -74,7 +74,7 @@ void UndoSnapshots::Working_Snapshots_Clear(db::Database& workDb)
 {
     for (int32_t n = 1; n <= UndoCount; ++n)
         dropSnapshot(workDb, n);
-    m_rows.clear();
+    m_kept.clear();
     UndoPos = 0;
     UndoCount = 0;
 }

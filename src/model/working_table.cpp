@@ -148,10 +148,12 @@ QStringList checkWorkingTable(const Construction& c)
         const bool holdsSomething = held != nullptr;
         if (e.isCell() && e.subtyp == SubCellHolding && !holdsSomething)
             say(id, QStringLiteral("holding cell without a frame or wing"));
-        // Brother cells: subtyp 13, and 16 while they hold their wing (a
-        // door's cell whose wing was removed alone has left its group).
+        // Brother cells: subtyp 13, and 16 while they hold a wing of a group
+        // (a door's cell whose wing was removed alone keeps its numbers but
+        // has left the group, whatever it holds next).
         if (e.isCell() && e.Braders_index > 0 &&
-            (e.subtyp == SubCellBrother || (e.subtyp == SubCellHolding && holdsSomething && held->isWing())))
+            (e.subtyp == SubCellBrother ||
+             (e.subtyp == SubCellHolding && holdsSomething && held->subtyp >= SubWingDoubleFirst)))
             groups[e.Braders_index].append(&e);
         const int32_t links[4] = {e.up_friend, e.Down_friend, e.left_friend, e.right_friend};
         for (int32_t link : links)

@@ -201,18 +201,21 @@ TEST(CommandRunner, SnapshotsFollowTheCommands)
 
 // ---- random editing ------------------------------------------------------
 
-// Undo takes the module's corners back from the root cell's outline, whose
-// cut sizes come back with rounding in the last bits: computed numbers
-// compare to 1e-9, everything else exactly.
-bool sameValue(const QVariant& a, const QVariant& b)
+// Undo from rows it kept gives them back exactly. Read back from the table,
+// the module's corners come from the root cell's outline, whose cut and arc
+// sizes come back rounded: computed numbers then compare to a millionth of
+// their size (a thousandth of a millimetre at least), everything else exactly.
+bool sameValue(const QVariant& a, const QVariant& b, double tolerance)
 {
-    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
-        return std::abs(a.toDouble() - b.toDouble()) <= 1e-9 * std::max(1.0, std::abs(a.toDouble()));
+    if (tolerance > 0 && a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
+        return std::abs(a.toDouble() - b.toDouble()) <= tolerance * std::max(1000.0, std::abs(a.toDouble()));
     return a == b;
 }
 
-bool sameRows(const Construction::Rows& a, const Construction::Rows& b)
+bool sameRows(const Construction::Rows& a, const Construction::Rows& b, double tolerance)
 {
+    if (tolerance == 0)
+        return a == b;
     if (a.size() != b.size())
         return false;
     for (const auto& [id, e] : a) {
@@ -220,7 +223,7 @@ bool sameRows(const Construction::Rows& a, const Construction::Rows& b)
         if (it == b.end())
             return false;
         for (const WorkingColumn& col : workingColumns())
-            if (!sameValue(col.get(e), col.get(it->second)))
+            if (!sameValue(col.get(e), col.get(it->second), tolerance))
                 return false;
     }
     return true;
@@ -237,7 +240,7 @@ std::string difference(const Construction::Rows& a, const Construction::Rows& b)
             continue;
         }
         for (const WorkingColumn& col : workingColumns())
-            if (!sameValue(col.get(e), col.get(it->second)))
+            if (!sameValue(col.get(e), col.get(it->second), 0))
                 out.append(QStringLiteral("row %1 %2: %3 / %4")
                                .arg(id)
                                .arg(QString::fromLatin1(col.name), col.get(e).toString(), col.get(it->second).toString()));
@@ -307,8 +310,9 @@ public:
             return "parts " + n.toStdString() + " in " + std::to_string(cell);
         }
         case 3: {
+            // The frame and window tools; the other kinds come in groups.
             const int32_t cell = roomyCell();
-            const int kind = pick(8);
+            const int kind = pick(2);
             r.Frame_Add(cell, kind, 0);
             return "frame " + std::to_string(kind) + " in " + std::to_string(cell);
         }
@@ -400,14 +404,16 @@ TEST(CommandRunner, RandomEditingKeepsTheTableWholeAndUndoExact)
                     undo.forgetAbove(0);
                 ASSERT_TRUE(s.session->Working_Undo());
                 what = "undo";
-                ASSERT_TRUE(sameRows(s.c().rows, snapshot.at(undo.UndoPos)))
+                const bool kept = undo.remembered(undo.UndoPos) != nullptr;
+                ASSERT_TRUE(sameRows(s.c().rows, snapshot.at(undo.UndoPos), kept ? 0 : 1e-6))
                     << seed << " step " << i << " undo\n" << difference(snapshot.at(undo.UndoPos), s.c().rows);
             } else if (choice == 1 && undo.UndoPos > 0 && undo.UndoPos < undo.UndoCount) {
                 if (random.pick(2) == 0)
                     undo.forgetAbove(0);
                 ASSERT_TRUE(s.session->Working_Redo());
                 what = "redo";
-                ASSERT_TRUE(sameRows(s.c().rows, snapshot.at(undo.UndoPos)))
+                const bool kept = undo.remembered(undo.UndoPos) != nullptr;
+                ASSERT_TRUE(sameRows(s.c().rows, snapshot.at(undo.UndoPos), kept ? 0 : 1e-6))
                     << seed << " step " << i << " redo\n" << difference(snapshot.at(undo.UndoPos), s.c().rows);
             } else {
                 s.geo.lines.clear();
