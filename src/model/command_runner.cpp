@@ -1,7 +1,11 @@
 #include "model/command_runner.h"
 
 #include "model/working_table_db.h"
+#include "common/val_num.h"
 #include "platform/db/database.h"
+#include "platform/vb/vb_number.h"
+
+#include <limits>
 
 namespace vx::model {
 
@@ -99,9 +103,16 @@ bool CommandRunner::Frame_N_Add(int32_t cellId, int kind, int count)
     return run(QStringLiteral("Frame_N_Add"), [&](ConstructionEditor& e) { e.Frame_N_Add(cellId, kind, count); });
 }
 
-bool CommandRunner::Multi_Wings_Add(int32_t cellId, int count)
+bool CommandRunner::Multi_Wings_Add(int32_t cellId)
 {
+    const double number = common::ValNum(QVariant(m_ctx.S_Wing_Text));
+    if (!(number > 0))
+        return true;
     return run(QStringLiteral("Frame_N_Add"), [&](ConstructionEditor& e) {
+        const double rounded = vb::Round(number);
+        if (rounded > std::numeric_limits<int16_t>::max())
+            throw std::overflow_error("Overflow");
+        const int count = int(rounded);
         const int32_t first = e.construction().IdCounter;
         e.Frame_N_Add(cellId, SubWingMulti, count);
         e.Uniform_Multi_Wings(cellId == 0 ? 0 : first, count);

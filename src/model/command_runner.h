@@ -43,8 +43,9 @@ public:
     bool Beam_M_H_Add(int32_t cellId, int kind);
     bool Frame_Add(int32_t cellId, int kind, int relation);
     bool Frame_N_Add(int32_t cellId, int kind, int count);
-    // The multi-wing window: a group of count wings, then equal widths.
-    bool Multi_Wings_Add(int32_t cellId, int count);
+    // The multi-wing window: the palette's number of wings (S_Wing_Text,
+    // nothing when not above 0), a group of them, then equal widths.
+    bool Multi_Wings_Add(int32_t cellId);
     int16_t Beam_Remove(int32_t beamId);  // 1 also when the command failed
     bool Frame_Remove(int32_t id);
     bool Delete_Selection();

@@ -254,12 +254,12 @@ void ConstructionEditor::beamMultiAdd(int32_t cellId, int kind, bool vertical)
 {
     const QString prefix = vertical ? QStringLiteral(" Error Beam_M_V_Add: ") : QStringLiteral(" Error Beam_M_H_Add: ");
     guarded(prefix, QStringLiteral(" - "), [&] {
+        if (cellId == 0)
+            return;
         const int center = vertical ? SubBeamV : SubBeamH;
         const int nullKind = vertical ? SubBeamNullV : SubBeamNullH;
         if (kind != center && kind != nullKind)
             badArgument();
-        if (cellId == 0)
-            return;
         const QString& countText = vertical ? (kind == center ? m_ctx.Multi_V_Beam_Text : m_ctx.Null_Multi_V_Beam_Text)
                                             : (kind == center ? m_ctx.Multi_h_Beam_Text : m_ctx.Null_Multi_h_Beam_Text);
         QString& positionText = vertical ? (kind == center ? m_ctx.V_Beam_Text : m_ctx.Null_V_Beam_Text)

@@ -74,7 +74,9 @@ const std::vector<Command>& commands()
 {
     static const std::vector<Command> list = {
         {"double window", {}, [](CommandRunner& r) { return r.Frame_N_Add(1, SubWingDoubleFirst, 2); }},
-        {"multi-wing window", {}, [](CommandRunner& r) { return r.Multi_Wings_Add(1, 3); }},
+        {"multi-wing window",
+         [](EditingSession& s) { s.ctx.S_Wing_Text = QStringLiteral("3"); },
+         [](CommandRunner& r) { return r.Multi_Wings_Add(1); }},
         {"three parts",
          [](EditingSession& s) { s.ctx.Multi_V_Beam_Text = QStringLiteral("3"); },
          [](CommandRunner& r) { return r.Beam_M_V_Add(1, SubBeamV); }},
@@ -321,8 +323,9 @@ public:
             static constexpr int kinds[] = {SubWingDoubleFirst, SubDoorSingle, SubDoorDoubleFirst, SubWingMulti};
             const int kind = kinds[pick(4)];
             const int n = kind == SubDoorSingle ? 1 : 2 + pick(2);
+            ctx.S_Wing_Text = QString::number(n);
             if (kind == SubWingMulti)
-                r.Multi_Wings_Add(cell, n);
+                r.Multi_Wings_Add(cell);
             else
                 r.Frame_N_Add(cell, kind, n);
             return "group " + std::to_string(kind) + " x" + std::to_string(n) + " in " + std::to_string(cell);

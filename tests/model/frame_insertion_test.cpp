@@ -369,14 +369,23 @@ TEST(BrotherGroups, UniformWidthsRefuseRowsThatAreNoGroup)
     EXPECT_TRUE(single.c().rows == before.rows);
 }
 
-TEST(BrotherGroups, MultiWingToolMakesEqualWings)
+TEST(BrotherGroups, MultiWingToolReadsItsCount)
 {
-    EditingSession s(1000, 1400);
-    s.c().at(1).Real_x_down = 1000;
-    ASSERT_TRUE(s.runner->Multi_Wings_Add(1, 3));
-    for (int32_t wing : {3, 6, 9})
-        EXPECT_NEAR(s.c().at(wing).realWidth(), 1000.0 / 3, 1e-9);
-    EXPECT_EQ(s.session->snapshots().UndoPos, 1);
+    struct Case {
+        QString text;
+        int wings;
+        QString line;
+    } cases[] = {{"3", 3, ""}, {"2,5", 2, ""}, {"3.5", 4, ""}, {"0", 0, ""}, {"", 0, ""}, {"-2", 0, ""},
+                 {"40000", 0, " Error Frame_N_Add:  - Overflow"}};
+    for (const Case& k : cases) {
+        EditingSession s(1200, 1400);
+        s.ctx.S_Wing_Text = k.text;
+        EXPECT_EQ(s.runner->Multi_Wings_Add(1), k.line.isEmpty()) << k.text.toStdString();
+        EXPECT_EQ(s.c().size(), 1 + 3 * k.wings) << k.text.toStdString();
+        for (int i = 0; i < k.wings; ++i)
+            EXPECT_NEAR(s.c().at(3 + 3 * i).realWidth(), 1200.0 / k.wings, 1e-9);
+        EXPECT_EQ(s.log(), k.line);
+    }
 }
 
 // ---- openings and handles --------------------------------------------------
