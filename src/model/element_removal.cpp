@@ -225,9 +225,10 @@ void ConstructionEditor::deleteSelection()
                     const int16_t index = w.Braders_index;
                     runFill(QStringLiteral("ClearMosquBrother"),
                             [&] { m_fill.ClearMosquBrother(c, QString::number(id), index); });
-                    continue;
+                } else {
+                    tryAlone([&] { frameRemove(id); });
                 }
-                tryAlone([&] { frameRemove(id); });
+                // The walk starts again: what was called may have changed the rows.
                 again = true;
                 break;
             }
