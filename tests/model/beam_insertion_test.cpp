@@ -195,7 +195,7 @@ TEST(BeamInsertion, AFailingFillIsLoggedAndTheInsertionGoesOn)
     EXPECT_EQ(t.geo.texts(), QStringList({" Error Eval_Cell:  - fill failed", " Error Eval_Cell:  - fill failed"}));
 }
 
-// Bad input through the runner: the Part's line, nothing changed, no snapshot.
+// Bad input through the runner: the operation's line, nothing changed, no snapshot.
 TEST(BeamInsertion, BadInputChangesNothing)
 {
     struct Case {
