@@ -26,6 +26,7 @@ void WorkingSession::Working_Snapshot()
 {
     store();
     m_snapshots.Working_Snapshot(m_db);
+    m_snapshots.remember(m_snapshots.UndoPos, m_construction.rows, m_ctx.module);
 }
 
 void WorkingSession::Working_Snapshot_Drop_Last() { m_snapshots.Working_Snapshot_Drop_Last(m_db); }
@@ -46,8 +47,13 @@ bool WorkingSession::Working_Undo()
             return false;
         }
     }
+    const bool snapshotFirst = m_snapshots.UnsavedChange;
+    const int32_t next = m_snapshots.UndoPos + 1;
     if (!m_snapshots.undo(m_db, m_ctx.log))
         return false;
+    // Undo kept the changed rows, stored just above, as the next snapshot.
+    if (snapshotFirst)
+        m_snapshots.remember(next, m_construction.rows, m_ctx.module);
     return afterRestore();
 }
 
@@ -61,10 +67,21 @@ bool WorkingSession::Working_Redo()
 bool WorkingSession::afterRestore()
 {
     try {
-        load();
-        if (const model::Element* root = m_construction.find(1))
+        const model::UndoSnapshots::Kept* kept = m_snapshots.remembered(m_snapshots.UndoPos);
+        if (kept)
+            m_construction.rows = kept->rows;
+        else
+            load();
+        // The table holds the restored rows: it is written again only when
+        // the recalculation changed them.
+        const model::Construction::Rows restored = m_construction.rows;
+        if (kept)
+            m_ctx.module = kept->shape;
+        else if (const model::Element* root = m_construction.find(1))
             model::restoreModuleShape(*root, m_ctx.module, m_ctx.log);
-        recalculate(false);
+        Calc_From(m_construction, false, m_ctx);
+        if (m_construction.rows != restored)
+            store();
     } catch (const std::exception& e) {
         m_ctx.log.error(QStringLiteral("Error Working_Undo: ") + QStringLiteral(" - ") + describe(e));
     }

@@ -26,8 +26,28 @@ void dropSnapshot(db::Database& workDb, int32_t n)
 
 }  // namespace
 
+namespace {
+constexpr std::size_t kRememberedSnapshots = 16;
+}
+
+void UndoSnapshots::remember(int32_t n, const Construction::Rows& rows, const ModuleShape& shape)
+{
+    m_kept[n] = Kept{rows, shape};
+    while (m_kept.size() > kRememberedSnapshots)
+        m_kept.erase(m_kept.begin());
+}
+
+const UndoSnapshots::Kept* UndoSnapshots::remembered(int32_t n) const
+{
+    auto it = m_kept.find(n);
+    return it == m_kept.end() ? nullptr : &it->second;
+}
+
+void UndoSnapshots::forgetAbove(int32_t n) { m_kept.erase(m_kept.upper_bound(n), m_kept.end()); }
+
 void UndoSnapshots::Working_Snapshot(db::Database& workDb)
 {
+    forgetAbove(UndoPos);
     while (UndoCount > UndoPos) {
         dropSnapshot(workDb, UndoCount);
         --UndoCount;
@@ -44,6 +64,7 @@ void UndoSnapshots::Working_Snapshot_Drop_Last(db::Database& workDb)
 {
     if (UndoCount <= 0)
         return;
+    forgetAbove(UndoCount - 1);
     dropSnapshot(workDb, UndoCount);
     --UndoCount;
     --UndoPos;
@@ -53,6 +74,7 @@ void UndoSnapshots::Working_Snapshots_Clear(db::Database& workDb)
 {
     for (int32_t n = 1; n <= UndoCount; ++n)
         dropSnapshot(workDb, n);
+    m_kept.clear();
     UndoPos = 0;
     UndoCount = 0;
 }

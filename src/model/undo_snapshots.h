@@ -33,8 +33,22 @@ public:
 
     static QString tableName(int32_t n);
 
+    // The rows a snapshot table holds and the module's shape with them,
+    // kept by whoever made it from what it knew, so a restore need not read
+    // them back (nor rebuild the corners from the root cell's outline, which
+    // gives their sizes back rounded). Taking, dropping or clearing a
+    // snapshot forgets what it held; only the latest few are kept.
+    struct Kept {
+        Construction::Rows rows;
+        ModuleShape shape;
+    };
+    void remember(int32_t n, const Construction::Rows& rows, const ModuleShape& shape);
+    const Kept* remembered(int32_t n) const;
+    void forgetAbove(int32_t n);
+
 private:
     bool restore(db::Database& workDb, int32_t n, EngineLog& log);
+    std::map<int32_t, Kept> m_kept;
 };
 
 // After a restore: ModulSize and ModulCorners from the restored root cell.

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 
 namespace vx::model {
 
@@ -113,6 +114,10 @@ QStringList checkWorkingTable(const Construction& c)
         say(1, QStringLiteral("root cell is not Typ 10, Master_Id 0, nivel 0, Path -1-, Relation 1"));
     }
     QHash<int, QList<const Element*>> groups;
+    QHash<int32_t, const Element*> frameIn;  // holding cell -> its frame or wing
+    for (const auto& [id, e] : c.rows)
+        if (e.isFrameOrWing())
+            frameIn.insert(e.Master_Id, &e);
     for (const auto& [id, e] : c.rows) {
         if (id >= c.IdCounter)
             say(id, QStringLiteral("id not below IdCounter %1").arg(c.IdCounter));
@@ -139,8 +144,21 @@ QStringList checkWorkingTable(const Construction& c)
                            !holder->Fill.isEmpty()))
                 say(id, QStringLiteral("holding cell is not subtyp 16 (or a brother cell) with empty Fill"));
         }
-        if (e.isCell() && e.subtyp == SubCellBrother)
+        const Element* held = frameIn.value(id);
+        const bool holdsSomething = held != nullptr;
+        if (e.isCell() && e.subtyp == SubCellHolding && !holdsSomething)
+            say(id, QStringLiteral("holding cell without a frame or wing"));
+        // Brother cells: subtyp 13, and 16 while they hold a wing of a group
+        // (a door's cell whose wing was removed alone keeps its numbers but
+        // has left the group, whatever it holds next).
+        if (e.isCell() && e.Braders_index > 0 &&
+            (e.subtyp == SubCellBrother ||
+             (e.subtyp == SubCellHolding && holdsSomething && held->subtyp >= SubWingDoubleFirst)))
             groups[e.Braders_index].append(&e);
+        const int32_t links[4] = {e.up_friend, e.Down_friend, e.left_friend, e.right_friend};
+        for (int32_t link : links)
+            if (id != 1 && !c.find(link))
+                say(id, QStringLiteral("link %1 names no row").arg(link));
     }
     for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
         QList<const Element*> members = it.value();
@@ -153,11 +171,44 @@ QStringList checkWorkingTable(const Construction& c)
                                .arg(it.key()).arg(members.size()));
             if (i > 0 && m->Id != members[i - 1]->Id + 3)
                 say(m->Id, QStringLiteral("brother cells are not three ids apart"));
+            if (m->Master_Id != members[0]->Master_Id)
+                say(m->Id, QStringLiteral("brother cells of group %1 have more than one master").arg(it.key()));
             const Element* wing = c.find(m->Id + 1);
             if (!wing || !wing->isWing() || wing->Master_Id != m->Id ||
                 wing->Braders_index != m->Braders_index || wing->Braders_n != m->Braders_n)
                 say(m->Id, QStringLiteral("brother cell without its wing at id + 1"));
         }
+    }
+    // The cells under a divided cell tile it: each lies inside it, none
+    // overlaps another, and together they cover it.
+    QHash<int32_t, QList<const Element*>> parts;
+    for (const auto& [id, e] : c.rows)
+        if (e.isCell() && id != 1)
+            if (const Element* m = c.find(e.Master_Id); m && m->isCell() && m->subtyp == SubCellDivided)
+                parts[e.Master_Id].append(&e);
+    constexpr double eps = 1e-6;
+    for (const auto& [id, d] : c.rows) {
+        if (!d.isCell() || d.subtyp != SubCellDivided)
+            continue;
+        const QList<const Element*> cells = parts.value(id);
+        double area = 0;
+        for (int i = 0; i < cells.size(); ++i) {
+            const Element* p = cells[i];
+            if (p->X_up < d.X_up - eps || p->X_down > d.X_down + eps || p->Y_up < d.Y_up - eps ||
+                p->Y_down > d.Y_down + eps || p->X_down < p->X_up || p->Y_down < p->Y_up)
+                say(p->Id, QStringLiteral("cell does not lie inside divided cell %1").arg(id));
+            area += (p->X_down - p->X_up) * (p->Y_down - p->Y_up);
+            for (int j = i + 1; j < cells.size(); ++j) {
+                const Element* q = cells[j];
+                const double w = std::min(p->X_down, q->X_down) - std::max(p->X_up, q->X_up);
+                const double h = std::min(p->Y_down, q->Y_down) - std::max(p->Y_up, q->Y_up);
+                if (w > eps && h > eps)
+                    say(p->Id, QStringLiteral("cell overlaps cell %1").arg(q->Id));
+            }
+        }
+        const double whole = (d.X_down - d.X_up) * (d.Y_down - d.Y_up);
+        if (std::abs(area - whole) > eps * std::max(1.0, whole))
+            say(id, QStringLiteral("the cells under the divided cell do not cover it"));
     }
     return out;
 }

@@ -137,6 +137,7 @@ inline model::Construction twoWingWindowWithMullion()
     c.at(mullion).up_friend = c.at(mullion).Down_friend = 3;
     placeWingGroup(c, 6, 2, model::SubWingDoubleFirst, 1);
     c.at(7).X_down = c.at(7).Real_x_down = 1390;  // the group's division point
+    c.at(10).X_up = c.at(10).Real_x_up = 1390;
     for (int32_t wing : {8, 11})
         setProfiles(c.at(wing), QStringLiteral("W70"));
     return c;

@@ -148,6 +148,12 @@ TEST(WorkingTable, InvariantCheckFindsBrokenLayouts)
         {"group numbering", [](Construction& c) { c.at(7).Braders_n = 3; }},
         {"holding cell keeps its glass", [](Construction& c) { c.at(1).Fill = QStringLiteral("G"); }},
         {"root changed", [](Construction& c) { c.at(1).Relation = 0; }},
+        {"a link to no row", [](Construction& c) { c.at(8).left_friend = 44; }},
+        {"brother cells under two masters", [](Construction& c) { c.at(7).Master_Id = 2; }},
+        {"a holding cell that holds nothing", [](Construction& c) { c.at(9).subtyp = SubCellHolding; }},
+        {"a gap between brother cells", [](Construction& c) { c.at(7).X_up += 10; }},
+        {"brother cells overlapping", [](Construction& c) { c.at(4).X_down += 10; }},
+        {"a brother cell outside its divided cell", [](Construction& c) { c.at(7).Y_down += 10; }},
     };
     ASSERT_TRUE(checkWorkingTable(base()).isEmpty());
     for (const auto& k : cases) {

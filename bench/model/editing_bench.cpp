@@ -1,0 +1,144 @@
+// One editing command through the runner (snapshot, edit, recalculation,
+// store) and one undo, on the grid modules of the geometry benchmarks: a
+// frame divided into fields, a wing with glass in each; about 50 and about
+// 300 elements.
+
+#include "database/structure_source.h"
+#include "geometry/edit_geometry.h"
+#include "geometry/working_session.h"
+#include "model/command_runner.h"
+#include "model/construction_fixtures.h"
+#include "platform/db/database.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QHash>
+#include <QTemporaryDir>
+
+using namespace vx::geometry;
+using namespace vx::model;
+
+namespace {
+
+class Profiles : public ProfileLookup {
+public:
+    ProfileRec Find_Profile(const QString& code, const ProfileRecs&, EngineLog&) override
+    {
+        return table.value(code.section(u'(', 0, 0).trimmed());
+    }
+    QHash<QString, ProfileRec> table;
+};
+
+void setProfiles(Element& e, const QString& code)
+{
+    e.Up_prof = e.Down_prof = e.Left_prof = e.Right_prof = code;
+    for (auto& k : e.corner)
+        k.prof = code;
+}
+
+Construction gridModule(int columns, int rows, double width, double height)
+{
+    Construction c;
+    c.newModule(width, height, {});
+    const int32_t frame = vx::test::placeFrame(c, 1, SubFrame);
+    setProfiles(c.at(frame), QStringLiteral("F60"));
+    QList<int32_t> columnCells;
+    int32_t rest = frame + 1;
+    for (int i = 1; i < columns; ++i) {
+        const int32_t beam = vx::test::splitCell(c, rest, true, width * i / columns, QStringLiteral("M80"));
+        columnCells.append(beam + 1);
+        rest = beam + 2;
+    }
+    columnCells.append(rest);
+    for (int32_t column : columnCells) {
+        int32_t cell = column;
+        for (int j = 1; j < rows; ++j) {
+            const int32_t beam = vx::test::splitCell(c, cell, false, height * j / rows, QStringLiteral("M80"));
+            const int32_t wing = vx::test::placeFrame(c, beam + 1, SubWingSingle);
+            setProfiles(c.at(wing), QStringLiteral("W70"));
+            c.at(wing + 1).Fill = QStringLiteral("4-16-4");
+            cell = beam + 2;
+        }
+        const int32_t wing = vx::test::placeFrame(c, cell, SubWingSingle);
+        setProfiles(c.at(wing), QStringLiteral("W70"));
+        c.at(wing + 1).Fill = QStringLiteral("4-16-4");
+    }
+    return c;
+}
+
+struct Engine {
+    QTemporaryDir dir;
+    std::unique_ptr<vx::db::Database> db;
+    Profiles profiles;
+    GeometryContext ctx;
+    EditContext edit;
+    StandardsFill fill;
+    int16_t braders = 0;
+    std::unique_ptr<ContextEditGeometry> geometry;
+    std::unique_ptr<WorkingSession> session;
+    std::unique_ptr<CommandRunner> runner;
+    int32_t wing = 0;
+
+    Engine(int columns, int rows)
+    {
+        for (auto [id, dimIn] : {std::pair{"F60", 60.0}, std::pair{"M80", 80.0}, std::pair{"W70", 70.0}}) {
+            ProfileRec r;
+            r.Id = QString::fromLatin1(id);
+            r.Dim_in = dimIn;
+            profiles.table.insert(r.Id, r);
+        }
+        ctx.profiles = &profiles;
+        ctx.module.width = 3000;
+        ctx.module.height = 2400;
+        db = vx::db::Database::create(dir.filePath(QStringLiteral("Zova2017.mdb")));
+        db->createTable(*vx::database::builtInStructure(vx::database::DbKind::Work)
+                             .table(QStringLiteral("Working_table")));
+        geometry = std::make_unique<ContextEditGeometry>(ctx);
+        session = std::make_unique<WorkingSession>(*db, ctx);
+        runner = std::make_unique<CommandRunner>(*db, session->construction(), ctx.module, braders,
+                                                 session->snapshots(), edit, fill, *geometry, ctx.log);
+        session->construction() = gridModule(columns, rows, 3000, 2400);
+        session->recalculate();
+        for (const auto& [id, e] : session->construction().rows)
+            if (e.isWing())
+                wing = id;
+    }
+};
+
+void command(benchmark::State& state)
+{
+    Engine e(int(state.range(0)), int(state.range(1)));
+    int n = 0;
+    for (auto _ : state) {
+        // The handle toggles, so every command changes the module.
+        bool ok = e.runner->Opening_Add(e.wing, 1);
+        benchmark::DoNotOptimize(ok);
+        if (++n % 50 == 0) {
+            state.PauseTiming();
+            e.session->Working_Snapshots_Clear();
+            state.ResumeTiming();
+        }
+    }
+    if (e.ctx.log.ErrorCount != 0)
+        state.SkipWithError("the command did not run cleanly");
+    state.counters["elements"] = e.session->construction().size();
+}
+BENCHMARK(command)->Args({3, 3})->Args({8, 8})->Unit(benchmark::kMillisecond);
+
+void undo(benchmark::State& state)
+{
+    Engine e(int(state.range(0)), int(state.range(1)));
+    e.runner->Opening_Add(e.wing, 1);
+    for (auto _ : state) {
+        bool ok = e.session->Working_Undo();
+        benchmark::DoNotOptimize(ok);
+    }
+    if (e.ctx.log.ErrorCount != 0)
+        state.SkipWithError("undo did not run cleanly");
+    state.counters["elements"] = e.session->construction().size();
+}
+BENCHMARK(undo)->Args({3, 3})->Args({8, 8})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
