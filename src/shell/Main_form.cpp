@@ -365,6 +365,7 @@ void Main_form::buildStatusBars()
     m_topToolBar->addWidget(m_topBar);
     for (int i = 1; i <= StatusBarTopModel::kPanelCount; ++i)
         showTopPanel(i);
+    m_fullRowWidth = m_topRow->sizeHint().width();
 
     // StatusBar1: the offer's and module's texts; hidden in the design.
     m_bottomBar = new QStatusBar(this);
@@ -401,9 +402,13 @@ void Main_form::showTopPanel(int index)
     if (index == StatusBarTopModel::PanelUndo || index == StatusBarTopModel::PanelRedo)
         if (QAction* a = m_keyActions.value(index == StatusBarTopModel::PanelUndo ? QStringLiteral("Undo") : QStringLiteral("Redo")))
             a->setEnabled(available);
-    b->setToolButtonStyle(p.text.trimmed().isEmpty() ? Qt::ToolButtonIconOnly
-                          : p.hasPicture             ? Qt::ToolButtonTextBesideIcon
-                                                     : Qt::ToolButtonTextOnly);
+    const bool pictureOnly = p.text.trimmed().isEmpty() || (m_compactPanels && p.hasPicture);
+    b->setToolButtonStyle(pictureOnly ? Qt::ToolButtonIconOnly
+                          : p.hasPicture ? Qt::ToolButtonTextBesideIcon
+                                         : Qt::ToolButtonTextOnly);
+    // A panel shown by its picture alone names itself in its tip.
+    if (pictureOnly && available && p.toolTip.isEmpty())
+        b->setToolTip(p.text.trimmed());
     if (p.hasPicture)
         b->setIcon(panelPicture(index, p.picture));
     b->setChecked(p.bevel == BevelInset);
@@ -423,8 +428,15 @@ void Main_form::showBottomPanel(int index)
 
 bool Main_form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_topBar && event->type() == QEvent::Resize)
+    if (watched == m_topBar && event->type() == QEvent::Resize) {
+        const bool compact = m_topBar->width() < m_fullRowWidth;
+        if (compact != m_compactPanels) {
+            m_compactPanels = compact;
+            refreshPanels();
+            m_topRow->adjustSize();
+        }
         m_topRow->setGeometry(0, 0, qMax(m_topBar->width(), m_topRow->sizeHint().width()), m_topBar->height());
+    }
     if (event->type() == QEvent::MouseButtonRelease
         && (watched == m_bottomBar || m_bottomPanels.contains(qobject_cast<QLabel*>(watched))))
         m_model.statusBar1().Click();

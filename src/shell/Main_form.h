@@ -80,6 +80,10 @@ private:
     QList<QAction*> m_separators;
     QList<StatusPanelButton*> m_topPanels;   // index 0 = panel 1; the spacer is null
     QList<QLabel*> m_bottomPanels;
+    // The top row's width with every panel's text; a narrower bar shows the
+    // panels that have a picture by the picture alone.
+    int m_fullRowWidth = 0;
+    bool m_compactPanels = false;
     std::function<void()> m_closeHandler;
 };
 

@@ -213,8 +213,16 @@ QStringList withMnemonics(const QStringList& captions)
         if (done.at(i) || captions.at(i).isEmpty())
             continue;
         // Ampersands that mark nothing are shown as they are.
-        QString text = captions.at(i);
-        text.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QString text;
+        const QString& caption = captions.at(i);
+        for (qsizetype at = 0; at < caption.size(); ++at) {
+            text += caption.at(at);
+            if (caption.at(at) != QLatin1Char('&'))
+                continue;
+            if (at + 1 < caption.size() && caption.at(at + 1) == QLatin1Char('&'))
+                ++at;  // already a plain ampersand
+            text += QLatin1Char('&');
+        }
         auto free = [&](qsizetype at) {
             const QChar c = text.at(at);
             return c.isLetterOrNumber() && !used.contains(c.toLower());
@@ -225,6 +233,11 @@ QStringList withMnemonics(const QStringList& captions)
                 pick = at;
         for (qsizetype at = 0; at < text.size() && pick < 0; ++at)
             if (free(at))
+                pick = at;
+        // A long menu may have taken every letter: the first one is shared,
+        // and the key moves between the items that share it.
+        for (qsizetype at = 0; at < text.size() && pick < 0; ++at)
+            if (text.at(at).isLetterOrNumber())
                 pick = at;
         if (pick >= 0) {
             used << text.at(pick).toLower();

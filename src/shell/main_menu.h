@@ -36,8 +36,9 @@ const QStringList& moduleMenuItems();
 
 // The captions of one menu's items as the menu shows them, each with a
 // mnemonic: a caption's own "&" stays; the others take the first free letter
-// that begins a word, else any free letter or digit. A lone "&" that marks
-// nothing is shown as it is. Separators are empty texts and stay empty.
+// that begins a word, else any free letter or digit, else (a long menu) its
+// first letter, shared. A lone "&" that marks nothing is shown as it is.
+// Separators are empty texts and stay empty.
 QStringList withMnemonics(const QStringList& captions);
 
 // The letter a shown caption's mnemonic marks (lower case), or a null QChar.
