@@ -60,6 +60,8 @@ About_frm::About_frm(const ProgramState& state, const QString& webAddress,
         if (m_openBrowser && !m_webAddress.isEmpty())
             m_openBrowser(m_webAddress);
     });
+    // Without the maker's address the button would lead nowhere.
+    m_command2->setVisible(!webAddress.isEmpty());
 
     m_command1 = new QPushButton(QStringLiteral("OK"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));

@@ -224,7 +224,11 @@ TEST_F(FirstUse, EveryChildWindowFitsTheFirstStartWorkArea)
         EXPECT_TRUE(area.contains(frame->geometry()))
             << c.child << " " << frame->width() << "x" << frame->height() << " in " << area.width() << "x" << area.height();
     }
-    // The event log's first column is in sight.
+    // The event log keeps its design size where the area has room for it.
+    QMdiSubWindow* log = frameOf("ErrorLogForm");
+    EXPECT_GE(log->width(), std::min(area.width(), 795));
+    EXPECT_GE(log->height(), std::min(area.height(), 414));
+    // Its first column is in sight.
     auto* grid = program->childWindow(QStringLiteral("ErrorLogForm"))->findChild<QTableWidget*>(QStringLiteral("DBGrid1"));
     ASSERT_NE(grid, nullptr);
     EXPECT_GE(grid->columnViewportPosition(0), 0);
@@ -297,6 +301,8 @@ TEST_F(FirstUse, AboutClosesWithOkAndShowsItsContentWhenOpenedAgain)
         EXPECT_TRUE(frame->isVisible());
         EXPECT_TRUE(about->isVisible());
         EXPECT_TRUE(about->Label5()->isVisible());
+        // No web host: no button that leads nowhere.
+        EXPECT_FALSE(about->Command2()->isVisible());
         about->Command1()->click();
         settle();
         EXPECT_TRUE(frame.isNull() || !frame->isVisible());

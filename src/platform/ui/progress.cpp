@@ -54,6 +54,9 @@ ProgressDialog::ProgressDialog(ProgressModel& model, QWidget* parent)
     setAutoReset(false);
     setMinimumDuration(0);
     setMinimumWidth(360);
+    // The dialog's own timer would show it as soon as it is made: only the
+    // model shows it.
+    reset();
     hide();
     connect(&m_model, &ProgressModel::changed, this, &ProgressDialog::follow);
     follow();
@@ -68,6 +71,7 @@ ProgressDialog::~ProgressDialog()
 void ProgressDialog::follow()
 {
     if (!m_model.active()) {
+        reset();
         hide();
         if (m_busyCursor) {
             m_busyCursor = false;

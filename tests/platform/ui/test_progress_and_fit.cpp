@@ -2,6 +2,7 @@
 #include "platform/ui/window_fit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -71,10 +72,20 @@ TEST(WindowFit, SubWindowsShrinkIntoTheWorkAreaAndCloseAsAWhole)
     EXPECT_FALSE(sub->isVisible());
 }
 
+// Lets the dialog's own timers run out.
+void waitAWhile()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 60)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 TEST(Progress, TheWindowFollowsTheModelWithABusyPointer)
 {
     ProgressModel model;
     ProgressDialog dialog(model);
+    waitAWhile();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
@@ -95,6 +106,7 @@ TEST(Progress, TheWindowFollowsTheModelWithABusyPointer)
     EXPECT_EQ(dialog.maximum(), 3);
 
     model.finish();
+    waitAWhile();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 

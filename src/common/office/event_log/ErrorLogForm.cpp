@@ -77,6 +77,11 @@ ErrorLogForm::ErrorLogForm(ProgramState& state, MessageLog& log, OfficeContext& 
     refresh();
 }
 
+QSize ErrorLogForm::sizeHint() const
+{
+    return QSize(px(11925), px(6210));
+}
+
 void ErrorLogForm::refresh()
 {
     m_model.reload();
