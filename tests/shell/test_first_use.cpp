@@ -171,6 +171,8 @@ TEST_F(FirstUse, AnUnusableLocalDatabaseIsReportedInOneBoxThatNamesItAndTheRemed
             EXPECT_FALSE(m.startsWith(QLatin1String("Error"))) << m.toStdString();
         }
         EXPECT_FALSE(logged().isEmpty());
+        // Without the language texts the stored texts of the next start stay.
+        EXPECT_FALSE(setting(QStringLiteral("MsgWorkProg")).isEmpty());
         QFile::remove(path);
         prepareFolder();
     }
