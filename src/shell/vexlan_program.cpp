@@ -111,21 +111,24 @@ public:
 // window's first placement waits until the area has a size of its own.
 class AreaWatcher : public QObject {
 public:
-    AreaWatcher(QMdiArea* area, std::function<void()> onResize) : QObject(area), m_area(area), m_onResize(std::move(onResize))
+    AreaWatcher(QMdiArea* area, std::function<void()> onResize)
+        : QObject(area), m_viewport(area->viewport()), m_onResize(std::move(onResize))
     {
-        area->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_area->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        // Only the pointer is compared: the area may be half destroyed when
+        // its last events arrive.
+        if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
             m_onResize();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QMdiArea* m_area;
+    QObject* m_viewport;
     std::function<void()> m_onResize;
 };
 

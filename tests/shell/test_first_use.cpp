@@ -328,8 +328,9 @@ TEST_F(FirstUse, EveryMenuCommandHasAMnemonicAndTheStandardOnesTheirKeys)
             const QChar letter = mnemonicOf(a->text());
             EXPECT_FALSE(letter.isNull()) << a->objectName().toStdString() << " \"" << a->text().toStdString() << '"';
             // A letter is shared only when the menu took every letter of the caption.
+            const QString plain = QString(a->text()).remove(QLatin1Char('&'));
             if (letters.contains(letter))
-                for (QChar c : QString(a->text()).remove(QLatin1Char('&')))
+                for (QChar c : plain)
                     if (c.isLetterOrNumber())
                         EXPECT_TRUE(letters.contains(c.toLower())) << a->objectName().toStdString() << " could have " << c.toLatin1();
             letters << letter;
