@@ -104,7 +104,7 @@ void MainCommands::mnu_help_manual_Click()
                                  vx::ui::vbOKOnly + vx::ui::vbInformation, QStringLiteral("Vexlan"));
             return;
         }
-        if (m_ctx.dialogs.msgBox(mainText(m_ctx, 130), vx::ui::vbYesNo, QStringLiteral("Vexlan")) == vx::ui::vbYes)
+        if (m_ctx.dialogs.msgBox(mainText(m_ctx, 130), vx::ui::vbYesNo + vx::ui::vbQuestion, QStringLiteral("Vexlan")) == vx::ui::vbYes)
             OpenBrowser(docs);
     } catch (...) {
     }
@@ -147,7 +147,7 @@ bool MainCommands::mnu_Options_Click()
     try {
         const vx::common::ProgramState& st = m_ctx.state;
         if (st.CurOfferId > 0 && st.CurModulId > 0 && openModule && !openModule->locked()) {
-            const int answer = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNo, vx::ui::vbNo);
+            const int answer = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNo + vx::ui::vbQuestion, vx::ui::vbNo);
             if (answer == vx::ui::vbYes && saveModule)
                 saveModule();
         }
@@ -182,7 +182,7 @@ void MainCommands::mnu_Modul_Save_Click()
                 // Without the storage nothing would be saved: no "OK" for it.
                 m_ctx.log.LogMessage(notAvailableText(), QString(), 5000, false);
             } else if (openModule && openModule->locked()) {
-                m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 74), vx::ui::vbOKOnly, vx::ui::vbNo);
+                m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 74), vx::ui::vbOKOnly + vx::ui::vbExclamation, vx::ui::vbNo);
             } else {
                 m_ctx.settings.SaveStatusSetting(QStringLiteral("Last offer"), st.CurOfferId);
                 m_ctx.settings.SaveStatusSetting(QStringLiteral("Last module"), st.CurModulId);
@@ -289,7 +289,7 @@ void MainCommands::Check_DbS1111111111(int code)
     // synchronise it as what it is.
     const QString marked = databaseMarkerKind(chosen);
     if (!marked.isEmpty() && marked != QLatin1String(c->testKind)) {
-        m_ctx.dialogs.msgBox(mainText(m_ctx, 160) + QDir::toNativeSeparators(chosen), vx::ui::vbOKOnly,
+        m_ctx.dialogs.msgBox(mainText(m_ctx, 160) + QDir::toNativeSeparators(chosen), vx::ui::vbOKOnly + vx::ui::vbExclamation,
                              QStringLiteral("Vexlan"));
         return;
     }

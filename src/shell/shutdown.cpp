@@ -47,7 +47,7 @@ int MainShutdown::askToSaveModule()
     const OpenModule* module = m_hooks.openModule;
     if (!(st.CurOfferId > 0 && st.CurModulId > 0) || !module || !module->changed() || module->locked())
         return 0;
-    const int answer = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNo, vx::ui::vbYes);
+    const int answer = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNo + vx::ui::vbQuestion, vx::ui::vbYes);
     if (answer == vx::ui::vbYes && m_hooks.saveModule)
         m_hooks.saveModule();
     return answer;

@@ -296,7 +296,8 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
     if (second) {
         QString text;
         quietly([&] { text = storedStatus(settings, QStringLiteral("MsgWorkProg")); });
-        m_ctx.dialogs.msgBox(text.isEmpty() ? QStringLiteral("Program working!") : text, vx::ui::vbOKOnly, kTitle);
+        m_ctx.dialogs.msgBox(text.isEmpty() ? QStringLiteral("Program working!") : text,
+                             vx::ui::vbOKOnly + vx::ui::vbExclamation, kTitle);
         return StartOutcome::SecondInstance;
     }
 
@@ -316,7 +317,8 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
                 QString text;
                 quietly([&] { text = status(QStringLiteral("MSGLastUsedAdmin"), QString()).toString(); });
                 run([&] { if (m_hooks.setBusy) m_hooks.setBusy(false); });
-                m_ctx.dialogs.msgBox(text.isEmpty() ? QStringLiteral("Close Admin!") : text, vx::ui::vbOKOnly, kTitle);
+                m_ctx.dialogs.msgBox(text.isEmpty() ? QStringLiteral("Close Admin!") : text,
+                                     vx::ui::vbOKOnly + vx::ui::vbExclamation, kTitle);
                 return StartOutcome::AdminRunning;
             }
         }
@@ -534,7 +536,7 @@ StartOutcome MainStartup::openDatabases()
         step(key, [&] { missing = !isFile(path); });
         if (missing) {
             if (s.message)
-                m_ctx.log.MsgBoxOrLog(mainText(m_ctx, s.message), vx::ui::vbOKOnly, 7);
+                m_ctx.log.MsgBoxOrLog(mainText(m_ctx, s.message), vx::ui::vbOKOnly + vx::ui::vbExclamation, 7);
             askForConfiguration();
             return StartOutcome::NotConfigured;
         }
@@ -545,7 +547,8 @@ StartOutcome MainStartup::openDatabases()
         QString marked;
         step(QStringLiteral("TestDatabases"), [&] { marked = databaseMarkerKind(path); });
         if (!marked.isEmpty() && marked != QLatin1String(s.kind)) {
-            m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 160) + QDir::toNativeSeparators(path), vx::ui::vbOKOnly, 7);
+            m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 160) + QDir::toNativeSeparators(path),
+                                  vx::ui::vbOKOnly + vx::ui::vbExclamation, 7);
             askForConfiguration();
             return StartOutcome::Refused;
         }

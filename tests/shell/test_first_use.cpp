@@ -103,6 +103,11 @@ TEST_F(FirstUse, LostSettingsWithAnExistingProgramFolderStartNormally)
     ASSERT_NE(restore, nullptr);
     EXPECT_TRUE(restore->parentWidget()->isVisibleTo(program->window().mdiArea()));
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+    // Opened before the main window showed, it lies in the work area once it does.
+    program->window().show();
+    settle();
+    const QRect area(QPoint(0, 0), program->window().mdiArea()->viewport()->size());
+    EXPECT_TRUE(area.contains(restore->parentWidget()->geometry()));
 }
 
 TEST_F(FirstUse, AProgramFolderThatCannotBeMadeStopsAtOneMessage)
