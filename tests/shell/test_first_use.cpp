@@ -147,10 +147,11 @@ TEST_F(FirstUse, AnUnusableLocalDatabaseIsReportedInOneBoxThatNamesItAndTheRemed
         const char* file;
         QByteArray bytes;  // empty: the file is missing
         const char* remedy;
+        const char* logLine;  // what the log keeps of the failure
     } cases[] = {
-        {"Config.mdb", QByteArray(6000, '\x5a'), "damaged"},
-        {"Lang2017.mdb", QByteArray(6000, '\x5a'), "damaged"},
-        {"Lang2017.mdb", QByteArray(), "missing"},
+        {"Config.mdb", QByteArray(6000, '\x5a'), "damaged", "Error   UpdateCreateAddCosts"},
+        {"Lang2017.mdb", QByteArray(6000, '\x5a'), "damaged", "Error Loading"},
+        {"Lang2017.mdb", QByteArray(), "missing", "Lang2017.mdb"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -175,7 +176,7 @@ TEST_F(FirstUse, AnUnusableLocalDatabaseIsReportedInOneBoxThatNamesItAndTheRemed
             EXPECT_FALSE(m.contains(QLatin1String("UpdateCreate"))) << m.toStdString();
             EXPECT_FALSE(m.startsWith(QLatin1String("Error"))) << m.toStdString();
         }
-        EXPECT_FALSE(logged().isEmpty());
+        EXPECT_FALSE(linesWith(c.logLine).isEmpty()) << logged().join(u'\n').toStdString();
         // Without the language texts the stored texts of the next start stay.
         EXPECT_FALSE(setting(QStringLiteral("MsgWorkProg")).isEmpty());
         QFile::remove(path);
