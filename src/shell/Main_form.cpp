@@ -397,8 +397,10 @@ void Main_form::showTopPanel(int index)
     const bool available = m_model.statusBarTop().isAvailable(index);
     b->setText(p.text);
     b->setEnabled(available);
-    b->setToolTip(available ? p.toolTip
-                            : (p.toolTip.isEmpty() ? QString() : p.toolTip + QStringLiteral(": ")) + notAvailableText());
+    QString tip = p.toolTip;
+    if (!available)
+        tip = tip.isEmpty() ? notAvailableText() : tip + QStringLiteral(": ") + notAvailableText();
+    b->setToolTip(tip);
     if (index == StatusBarTopModel::PanelUndo || index == StatusBarTopModel::PanelRedo)
         if (QAction* a = m_keyActions.value(index == StatusBarTopModel::PanelUndo ? QStringLiteral("Undo") : QStringLiteral("Redo")))
             a->setEnabled(available);

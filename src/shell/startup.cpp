@@ -535,8 +535,13 @@ StartOutcome MainStartup::openDatabases()
         bool missing = true;
         step(key, [&] { missing = !isFile(path); });
         if (missing) {
-            if (s.message)
-                m_ctx.log.MsgBoxOrLog(mainText(m_ctx, s.message), vx::ui::vbOKOnly + vx::ui::vbExclamation, 7);
+            // A configured file that is gone is named, so the user can look for it.
+            if (s.message) {
+                QString text = mainText(m_ctx, s.message);
+                if (!path.isEmpty())
+                    text += QStringLiteral("\r\n") + native(path);
+                m_ctx.log.MsgBoxOrLog(text, vx::ui::vbOKOnly + vx::ui::vbExclamation, 7);
+            }
             askForConfiguration();
             return StartOutcome::NotConfigured;
         }

@@ -405,7 +405,12 @@ TEST_F(FirstUse, NoEnabledCommandEndsInNotAvailableAndTheDisabledOnesSaySo)
         if (!b)
             continue;
         if (!b->isEnabled()) {
-            EXPECT_TRUE(b->toolTip().endsWith(notAvailableText())) << p << " " << b->toolTip().toStdString();
+            // The panel's own tip, then why it is greyed.
+            QString expected = w.model().statusBarTop().panel(p).toolTip;
+            if (!expected.isEmpty())
+                expected += QStringLiteral(": ");
+            expected += notAvailableText();
+            EXPECT_EQ(b->toolTip(), expected) << p;
             continue;
         }
         b->click();

@@ -176,8 +176,13 @@ TEST_F(Startup, ADatabaseThatIsNotThereHandsOverToTheAdministrationProgram)
         if (!gone.isEmpty())
             ASSERT_TRUE(QFile::rename(gone + QStringLiteral(".away"), gone));
         EXPECT_EQ(system.started, QStringList{adminStart("10 1")});
-        if (c.message)
-            EXPECT_EQ(messages(), QStringList{mainText(program->context(), c.message)});
+        // A configured file that is gone is named after the text.
+        if (c.message) {
+            QString expected = mainText(program->context(), c.message);
+            if (!value.isEmpty())
+                expected += QStringLiteral("\r\n") + value;
+            EXPECT_EQ(messages(), QStringList{expected});
+        }
         else
             EXPECT_TRUE(messages().isEmpty());
         EXPECT_FALSE(mainText(program->context(), 79).isEmpty());
