@@ -380,6 +380,9 @@ void VexlanProgram::placeMessageWindow()
 
 void VexlanProgram::fitChildren()
 {
+    // The window's last events may come while it is being destroyed.
+    if (!d->window || m_ended)
+        return;
     if (d->placeMessageWindow)
         placeMessageWindow();
     for (const QPointer<QMdiSubWindow>& sub : std::as_const(d->children))
