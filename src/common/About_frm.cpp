@@ -3,6 +3,7 @@
 #include "common/language_texts.h"
 #include "common/program_state.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_fit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -59,11 +60,16 @@ About_frm::About_frm(const ProgramState& state, const QString& webAddress,
         if (m_openBrowser && !m_webAddress.isEmpty())
             m_openBrowser(m_webAddress);
     });
+    // Without the maker's address the button would lead nowhere.
+    m_command2->setVisible(!webAddress.isEmpty());
 
     m_command1 = new QPushButton(QStringLiteral("OK"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->setGeometry(twipsRect(5670, 4860, 1770, 375));
-    connect(m_command1, &QPushButton::clicked, this, &QWidget::hide);
+    // OK closes the frame it is shown in: hiding only this widget left an
+    // empty frame, and the next About showed it empty.
+    connect(m_command1, &QPushButton::clicked, this, [this] { vx::ui::closeHostWindow(this); });
+    m_command1->setDefault(true);
 }
 
 }  // namespace vx::common

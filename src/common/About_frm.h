@@ -30,10 +30,12 @@ public:
     About_frm(const ProgramState& state, const QString& webAddress,
               std::function<void(const QString&)> openBrowser, QWidget* parent = nullptr);
 
-    // A fixed tool window without minimise and maximise buttons.
-    static constexpr Qt::WindowFlags kWindowFlags = Qt::Tool | Qt::CustomizeWindowHint |
-                                                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                                    Qt::MSWindowsFixedSizeDialogHint;
+    // A fixed window without minimise and maximise buttons. In the main
+    // window's work area only a frame with the system menu hint draws its
+    // Close button.
+    static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint |
+                                                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
     QLabel* Label5() const { return m_label5; }
     QPushButton* Command1() const { return m_command1; }

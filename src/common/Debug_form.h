@@ -16,10 +16,11 @@ class Debug_form : public QWidget {
 public:
     Debug_form(ProgramState& state, DebugFormModel& model, QWidget* parent = nullptr);
 
-    // A sizable tool window without minimise and maximise buttons; the host
-    // passes these to QMdiArea::addSubWindow.
-    static constexpr Qt::WindowFlags kWindowFlags =
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    // A sizable window without minimise and maximise buttons; the host
+    // passes these to QMdiArea::addSubWindow. In the work area only a frame
+    // with the system menu hint draws its Close button.
+    static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
     QPlainTextEdit* Message_Text() const { return m_text; }
 

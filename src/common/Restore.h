@@ -59,9 +59,9 @@ public:
             vx::ui::Dialogs& dialogs, std::function<void()> endProgram, QWidget* parent = nullptr);
 
     // A fixed dialog frame without minimise and maximise buttons.
-    static constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
-                                                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                                    Qt::MSWindowsFixedSizeDialogHint;
+    static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint |
+                                                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
     bool IsRestoreFiles() const;
     QTreeWidget* TreeView1() const { return m_tree; }

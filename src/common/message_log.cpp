@@ -202,8 +202,10 @@ void MessageLog::LogEvent(const QString& message, const QString& objectText)
 int MessageLog::MsgBoxOrLog(const QString& message, int buttons, int /*defaultAnswer*/)
 {
     vx::ui::Dialogs* dialogs = m_settings.dialogs();
+    // The button set is in the low bits; an icon may be added to it.
+    const int set = buttons & 0x0F;
     if (!dialogs)
-        return buttons == vx::ui::vbYesNo || buttons == vx::ui::vbYesNoCancel ? vx::ui::vbYes : vx::ui::vbOK;
+        return set == vx::ui::vbYesNo || set == vx::ui::vbYesNoCancel ? vx::ui::vbYes : vx::ui::vbOK;
     return dialogs->msgBox(message, buttons, QCoreApplication::applicationName());
 }
 

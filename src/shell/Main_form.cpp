@@ -1,6 +1,7 @@
 #include "shell/Main_form.h"
 
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_fit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -43,6 +45,30 @@ protected:
 namespace {
 
 constexpr int kIcon = 16;
+
+// The desktop's usual keys for the menu commands that have one.
+struct StandardKey {
+    const char* name;
+    QKeySequence::StandardKey key;
+    const char* fallback;  // where the platform's theme defines none
+};
+constexpr StandardKey kStandardKeys[] = {
+    {"mnu_New_Modul", QKeySequence::New, "Ctrl+N"},
+    {"mnu_Modul_Open", QKeySequence::Open, "Ctrl+O"},
+    {"mnu_Modul_Save", QKeySequence::Save, "Ctrl+S"},
+    {"mnu_exit", QKeySequence::Quit, "Ctrl+Q"},
+    {"mnu_help_manual", QKeySequence::HelpContents, "F1"},
+};
+
+QList<QKeySequence> keysOf(QKeySequence::StandardKey key, const char* fallback)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    const QKeySequence usual(QString::fromLatin1(fallback));
+    // The usual key first: it is the one the menu shows.
+    keys.removeAll(usual);
+    keys.prepend(usual);
+    return keys;
+}
 
 QPixmap blankIcon()
 {
@@ -141,6 +167,7 @@ Main_form::Main_form(MainFormPeers peers, CommonServices services, QWidget* pare
 
     buildMenus();
     buildStatusBars();
+    addKeyCommands();
 
     // Design place and size, until the stored placement is loaded.
     move(ui::twipsToPixels(165), ui::twipsToPixels(750));
@@ -170,6 +197,7 @@ void Main_form::buildMenus()
         if (menu.isSubmenu(name)) {
             QMenu* sub = bar->addMenu(it->caption);
             sub->setObjectName(name);
+            sub->setToolTipsVisible(true);
             sub->menuAction()->setObjectName(name);
             m_actions.insert(name, sub->menuAction());
             buildMenu(sub, name);
@@ -199,6 +227,7 @@ void Main_form::buildMenu(QMenu* menu, const QString& parent)
         if (model.isSubmenu(name)) {
             QMenu* sub = menu->addMenu(it.caption);
             sub->setObjectName(name);
+            sub->setToolTipsVisible(true);
             sub->menuAction()->setObjectName(name);
             m_actions.insert(name, sub->menuAction());
             buildMenu(sub, name);
@@ -224,11 +253,67 @@ void Main_form::showItem(const QString& name)
     const MainMenuModel::Item* it = m_model.menu().item(name);
     if (!a || !it)
         return;
-    a->setText(it->caption);
     a->setVisible(it->visible);
-    a->setEnabled(m_model.canChoose(name));
+    const bool unbuilt = m_model.isUnbuilt(name);
+    a->setEnabled(!unbuilt && m_model.canChoose(name));
+    a->setToolTip(unbuilt ? notAvailableText() : QString());
     if (a->isCheckable())
         a->setChecked(it->checked);
+    // A caption or a visibility changes the letters of the whole menu.
+    const MainMenuModel& menu = m_model.menu();
+    for (const QString& sibling : menu.children(it->parent))
+        showCaption(sibling);
+}
+
+void Main_form::showCaption(const QString& name)
+{
+    if (QAction* a = m_actions.value(name))
+        a->setText(m_model.menu().shownCaption(name));
+}
+
+void Main_form::addKeyCommands()
+{
+    for (const StandardKey& k : kStandardKeys)
+        if (QAction* a = m_actions.value(QString::fromLatin1(k.name))) {
+            a->setShortcuts(keysOf(k.key, k.fallback));
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+    // Undo and Redo live on the top bar: the keys run its panels.
+    const struct {
+        const char* name;
+        int panel;
+        QKeySequence::StandardKey key;
+        const char* fallback;
+    } panels[] = {
+        {"Undo", StatusBarTopModel::PanelUndo, QKeySequence::Undo, "Ctrl+Z"},
+        {"Redo", StatusBarTopModel::PanelRedo, QKeySequence::Redo, "Ctrl+Y"},
+    };
+    for (const auto& p : panels) {
+        auto* a = new QAction(QString::fromLatin1(p.name), this);
+        a->setObjectName(QString::fromLatin1(p.name));
+        a->setShortcuts(keysOf(p.key, p.fallback));
+        a->setShortcutContext(Qt::WindowShortcut);
+        const int panel = p.panel;
+        connect(a, &QAction::triggered, this, [this, panel] {
+            m_model.statusBarTop().PanelClick(panel);
+            m_model.statusBarTop().Click();
+            showTopPanel(panel);
+        });
+        addAction(a);
+        m_keyActions.insert(a->objectName(), a);
+    }
+    refreshPanels();
+}
+
+QAbstractButton* Main_form::topPanel(int index) const
+{
+    return index >= 1 && index <= m_topPanels.size() ? m_topPanels.at(index - 1) : nullptr;
+}
+
+void Main_form::refreshPanels()
+{
+    for (int i = 1; i <= StatusBarTopModel::kPanelCount; ++i)
+        showTopPanel(i);
 }
 
 void Main_form::buildStatusBars()
@@ -280,6 +365,7 @@ void Main_form::buildStatusBars()
     m_topToolBar->addWidget(m_topBar);
     for (int i = 1; i <= StatusBarTopModel::kPanelCount; ++i)
         showTopPanel(i);
+    m_fullRowWidth = m_topRow->sizeHint().width();
 
     // StatusBar1: the offer's and module's texts; hidden in the design.
     m_bottomBar = new QStatusBar(this);
@@ -308,11 +394,23 @@ void Main_form::showTopPanel(int index)
     if (!b)
         return;
     const StatusBarTopModel::PanelState& p = m_model.statusBarTop().panel(index);
+    const bool available = m_model.statusBarTop().isAvailable(index);
     b->setText(p.text);
-    b->setToolTip(p.toolTip);
-    b->setToolButtonStyle(p.text.trimmed().isEmpty() ? Qt::ToolButtonIconOnly
-                          : p.hasPicture             ? Qt::ToolButtonTextBesideIcon
-                                                     : Qt::ToolButtonTextOnly);
+    b->setEnabled(available);
+    QString tip = p.toolTip;
+    if (!available)
+        tip = tip.isEmpty() ? notAvailableText() : tip + QStringLiteral(": ") + notAvailableText();
+    b->setToolTip(tip);
+    if (index == StatusBarTopModel::PanelUndo || index == StatusBarTopModel::PanelRedo)
+        if (QAction* a = m_keyActions.value(index == StatusBarTopModel::PanelUndo ? QStringLiteral("Undo") : QStringLiteral("Redo")))
+            a->setEnabled(available);
+    const bool pictureOnly = p.text.trimmed().isEmpty() || (m_compactPanels && p.hasPicture);
+    b->setToolButtonStyle(pictureOnly ? Qt::ToolButtonIconOnly
+                          : p.hasPicture ? Qt::ToolButtonTextBesideIcon
+                                         : Qt::ToolButtonTextOnly);
+    // A panel shown by its picture alone names itself in its tip.
+    if (pictureOnly && available && p.toolTip.isEmpty())
+        b->setToolTip(p.text.trimmed());
     if (p.hasPicture)
         b->setIcon(panelPicture(index, p.picture));
     b->setChecked(p.bevel == BevelInset);
@@ -332,8 +430,15 @@ void Main_form::showBottomPanel(int index)
 
 bool Main_form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_topBar && event->type() == QEvent::Resize)
+    if (watched == m_topBar && event->type() == QEvent::Resize) {
+        const bool compact = m_topBar->width() < m_fullRowWidth;
+        if (compact != m_compactPanels) {
+            m_compactPanels = compact;
+            refreshPanels();
+            m_topRow->adjustSize();
+        }
         m_topRow->setGeometry(0, 0, qMax(m_topBar->width(), m_topRow->sizeHint().width()), m_topBar->height());
+    }
     if (event->type() == QEvent::MouseButtonRelease
         && (watched == m_bottomBar || m_bottomPanels.contains(qobject_cast<QLabel*>(watched))))
         m_model.statusBar1().Click();
@@ -366,8 +471,23 @@ void Main_form::LoadMainPlacement()
     };
     const MainPlacement p = m_model.LoadMainPlacement();
     setWindowState(Qt::WindowNoState);
-    move(pixels(p.left), pixels(p.top));
-    resize(qMax(1, pixels(p.width)), qMax(1, pixels(p.height)));
+    QRect wanted(pixels(p.left), pixels(p.top), qMax(1, pixels(p.width)), qMax(1, pixels(p.height)));
+    // The screen the window will appear on; its work area leaves out panels and docks.
+    const QScreen* screen = QGuiApplication::screenAt(wanted.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    // The design size is a first start (or a window never sized by hand): a
+    // small window at the top left cuts off the toolbar. It takes a good
+    // share of the screen instead.
+    const MainPlacement design;
+    if (p.width == design.width && p.height == design.height && p.left == design.left && p.top == design.top)
+        wanted = ui::firstWindowRect(available);
+    // A stored place off the screen, or larger than it (another monitor,
+    // another scale), comes back onto it.
+    const QRect fitted = ui::fitToScreen(wanted, available);
+    move(fitted.topLeft());
+    resize(fitted.size());
 }
 
 void Main_form::SaveMainPlacement()

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMainWindow>
 
+class QAbstractButton;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -42,6 +43,13 @@ public:
 
     // The menu action of an item (a submenu's own action for a submenu).
     QAction* menuAction(const QString& name) const { return m_actions.value(name); }
+    // The window's keyboard commands that no menu item holds (Undo, Redo).
+    QAction* keyAction(const QString& name) const { return m_keyActions.value(name); }
+    // The top bar's panel button (counted from 1; null for the spacer).
+    QAbstractButton* topPanel(int index) const;
+
+    // Shows the panels' enabled state again after a subsystem came or went.
+    void refreshPanels();
 
     // Runs when the window is closed through the window system (the
     // program's shutdown); the window closes afterwards in any case.
@@ -56,6 +64,8 @@ private:
     void buildMenu(QMenu* menu, const QString& parent);
     void buildStatusBars();
     void showItem(const QString& name);
+    void showCaption(const QString& name);
+    void addKeyCommands();
     void showTopPanel(int index);
     void showBottomPanel(int index);
 
@@ -66,9 +76,14 @@ private:
     QWidget* m_topRow = nullptr;
     QStatusBar* m_bottomBar = nullptr;
     QHash<QString, QAction*> m_actions;
+    QHash<QString, QAction*> m_keyActions;
     QList<QAction*> m_separators;
     QList<StatusPanelButton*> m_topPanels;   // index 0 = panel 1; the spacer is null
     QList<QLabel*> m_bottomPanels;
+    // The top row's width with every panel's text; a narrower bar shows the
+    // panels that have a picture by the picture alone.
+    int m_fullRowWidth = 0;
+    bool m_compactPanels = false;
     std::function<void()> m_closeHandler;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/dialogs.h"
+#include "shell/main_form_peers.h"
 #include "shell/startup.h"
 
 #include <QDir>
@@ -90,23 +91,39 @@ void MainCommands::mnu_help_manual_Click()
         const QString name = m_ctx.state.LangIndex == 1 ? QStringLiteral("Vexlan_bg.chm") : QStringLiteral("Vexlan_en.chm");
         const QString path = QDir(m_ctx.state.ProgramFolder).filePath(name);
         if (QFileInfo::exists(path)) {
-            Openpdf(path);
+            if (!Openpdf(path))
+                m_ctx.dialogs.msgBox(QStringLiteral("No application on this computer opens the manual %1.")
+                                         .arg(QDir::toNativeSeparators(path)),
+                                     vx::ui::vbOKOnly + vx::ui::vbExclamation, QStringLiteral("Vexlan"));
             return;
         }
         const QString docs = webPage(QStringLiteral("/download/documentation"));
-        if (docs.isEmpty())
+        if (docs.isEmpty()) {
+            m_ctx.dialogs.msgBox(QStringLiteral("The manual is not installed: %1 is missing.")
+                                     .arg(QDir::toNativeSeparators(path)),
+                                 vx::ui::vbOKOnly + vx::ui::vbInformation, QStringLiteral("Vexlan"));
             return;
-        if (m_ctx.dialogs.msgBox(mainText(m_ctx, 130), vx::ui::vbYesNo, QStringLiteral("Vexlan")) == vx::ui::vbYes)
+        }
+        if (m_ctx.dialogs.msgBox(mainText(m_ctx, 130), vx::ui::vbYesNo + vx::ui::vbQuestion, QStringLiteral("Vexlan")) == vx::ui::vbYes)
             OpenBrowser(docs);
     } catch (...) {
     }
+}
+
+void MainCommands::tellNoWebHost()
+{
+    m_ctx.dialogs.msgBox(QStringLiteral("No web address of the maker is set for this installation (the setting \"%1\").")
+                             .arg(QLatin1String(kWebHostKey)),
+                         vx::ui::vbOKOnly + vx::ui::vbInformation, QStringLiteral("Vexlan"));
 }
 
 void MainCommands::mnu_help_website_Click()
 {
     try {
         const QString page = webPage(QString());
-        if (!page.isEmpty())
+        if (page.isEmpty())
+            tellNoWebHost();
+        else
             OpenBrowser(page);
     } catch (...) {
         m_ctx.log.LogMessage(QStringLiteral("Error mnu_help_website_Click"), QString(), 0, true);
@@ -117,7 +134,9 @@ void MainCommands::mnuAdmin_ZelmarSupport_Click()
 {
     try {
         const QString page = webPage(QStringLiteral("/forum"));
-        if (!page.isEmpty())
+        if (page.isEmpty())
+            tellNoWebHost();
+        else
             OpenBrowser(page);
     } catch (...) {
     }
@@ -128,7 +147,7 @@ bool MainCommands::mnu_Options_Click()
     try {
         const vx::common::ProgramState& st = m_ctx.state;
         if (st.CurOfferId > 0 && st.CurModulId > 0 && openModule && !openModule->locked()) {
-            const int answer = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNo, vx::ui::vbNo);
+            const int answer = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNo + vx::ui::vbQuestion, vx::ui::vbNo);
             if (answer == vx::ui::vbYes && saveModule)
                 saveModule();
         }
@@ -161,9 +180,9 @@ void MainCommands::mnu_Modul_Save_Click()
             st.CurAction = vx::common::makeCurAction(QStringLiteral("Modul_Save"));
             if (!saveSteps.Modul_save) {
                 // Without the storage nothing would be saved: no "OK" for it.
-                m_ctx.log.LogMessage(QStringLiteral("mnu_Modul_Save_Click: not available yet"), QString(), 5000, false);
+                m_ctx.log.LogMessage(notAvailableText(), QString(), 5000, false);
             } else if (openModule && openModule->locked()) {
-                m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 74), vx::ui::vbOKOnly, vx::ui::vbNo);
+                m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 74), vx::ui::vbOKOnly + vx::ui::vbExclamation, vx::ui::vbNo);
             } else {
                 m_ctx.settings.SaveStatusSetting(QStringLiteral("Last offer"), st.CurOfferId);
                 m_ctx.settings.SaveStatusSetting(QStringLiteral("Last module"), st.CurModulId);
@@ -206,10 +225,11 @@ void MainCommands::mnu_DR_Click()
     };
     vx::common::MessageLog& log = m_ctx.log;
     try {
-        log.LogMessage(mainText(m_ctx, 66), QString(), 0, true);
         Database* db = m_ctx.state.CatalogDb.get();
         if (!db)
             throw std::runtime_error("the catalogue is not open");
+        // The heading is no error; each shared id is one.
+        QStringList found;
         for (const Pair& p : pairs) {
             // Fixed table names only; no value enters the statement.
             const QString sql = QStringLiteral("SELECT %3.id FROM %1 INNER JOIN %2 ON %1.id = %2.id")
@@ -217,8 +237,15 @@ void MainCommands::mnu_DR_Click()
             auto rs = db->openRecordset(sql, vx::db::RecordsetType::Snapshot);
             const QString what = mainText(m_ctx, p.message);
             for (; !rs->eof(); rs->moveNext())
-                log.LogMessage(QLatin1Char('\t') + rs->value(0).toString() + QLatin1Char('\t') + what, QString(), 0, true);
+                found << QLatin1Char('\t') + rs->value(0).toString() + QLatin1Char('\t') + what;
         }
+        if (found.isEmpty()) {
+            log.LogMessage(mainText(m_ctx, 66) + QStringLiteral(" none."), QString(), 5000, false);
+            return;
+        }
+        log.LogMessage(mainText(m_ctx, 66), QString(), 5000, false);
+        for (const QString& line : std::as_const(found))
+            log.LogMessage(line, QString(), 0, true);
     } catch (const vx::db::DbError& e) {
         log.LogMessage(QStringLiteral("Error mnu_DR_Click ") + e.message(), QString(), 0, true);
     } catch (const std::exception& e) {
@@ -262,7 +289,7 @@ void MainCommands::Check_DbS1111111111(int code)
     // synchronise it as what it is.
     const QString marked = databaseMarkerKind(chosen);
     if (!marked.isEmpty() && marked != QLatin1String(c->testKind)) {
-        m_ctx.dialogs.msgBox(mainText(m_ctx, 160) + QDir::toNativeSeparators(chosen), vx::ui::vbOKOnly,
+        m_ctx.dialogs.msgBox(mainText(m_ctx, 160) + QDir::toNativeSeparators(chosen), vx::ui::vbOKOnly + vx::ui::vbExclamation,
                              QStringLiteral("Vexlan"));
         return;
     }

@@ -53,6 +53,8 @@ public:
     QString webPage(const QString& path) const;
     bool hasWebHost() const { return !webPage(QString()).isEmpty(); }
 
+    // Help > Help-pdf: the manual of the language; without it the
+    // documentation page when there is a web host, else the user is told.
     void mnu_help_manual_Click();
     void mnu_help_website_Click();
     void mnuAdmin_ZelmarSupport_Click();
@@ -70,6 +72,8 @@ public:
     void Check_DbS1111111111(int code);
 
 private:
+    void tellNoWebHost();
+
     ShellContext m_ctx;
     vx::sys::DesktopOpener& m_opener;
 };

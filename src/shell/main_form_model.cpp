@@ -122,6 +122,12 @@ void MainFormModel::runMenuCommand(const QString& name)
     }
 }
 
+bool MainFormModel::isUnbuilt(const QString& name) const
+{
+    const MainMenuModel::Item* it = m_menu.item(name);
+    return it && !it->separator && !it->noCommand && !m_menu.isSubmenu(name) && !m_commands.contains(name);
+}
+
 bool MainFormModel::canChoose(const QString& name) const
 {
     const MainMenuModel::Item* it = m_menu.item(name);

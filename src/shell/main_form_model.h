@@ -46,6 +46,9 @@ public:
     void runMenuCommand(const QString& name);
     // What the window shows: the item's own state and, for a command, its handler.
     bool canChoose(const QString& name) const;
+    // A command item whose subsystem is not there: greyed whatever its state,
+    // with a tip that says so.
+    bool isUnbuilt(const QString& name) const;
 
     // Called with the item's name when its handler is set.
     void setCommandListener(std::function<void(const QString&)> listener) { m_commandListener = std::move(listener); }

@@ -101,10 +101,19 @@ public:
     virtual void Visu_modul(int penWidth, int colour, int mode, int width, int flag) = 0;
     virtual void Visu_Selected(int penWidth) = 0;
     virtual void showInfoForm() = 0;   // InfoForm shown modeless with the focus
+    // Whether the subsystem behind a command (named as its method) is there;
+    // a control whose command is not stays disabled.
+    virtual bool isAvailable(const QString& command) const { return true; }
 };
 
-// Stands in for the subsystems that are not built yet: each command only
-// tells, through report, that it is not available.
+// What a command of a subsystem still to come tells the user.
+inline QString notAvailableText()
+{
+    return QStringLiteral("This function is not available in this version.");
+}
+
+// Stands in for the subsystems that are not built yet: none is available, and
+// a command reached anyway only tells, through report, that it is not.
 class NotAvailableCommands : public ShellCommands {
 public:
     explicit NotAvailableCommands(std::function<void(const QString&)> report = {})
@@ -122,12 +131,13 @@ public:
     void Visu_modul(int, int, int, int, int) override { notAvailable(QStringLiteral("Visu_modul")); }
     void Visu_Selected(int) override { notAvailable(QStringLiteral("Visu_Selected")); }
     void showInfoForm() override { notAvailable(QStringLiteral("InfoForm")); }
+    bool isAvailable(const QString&) const override { return false; }
 
 private:
-    void notAvailable(const QString& what)
+    void notAvailable(const QString&)
     {
         if (m_report)
-            m_report(what + QStringLiteral(": not available yet"));
+            m_report(notAvailableText());
     }
     std::function<void(const QString&)> m_report;
 };

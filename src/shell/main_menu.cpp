@@ -181,6 +181,93 @@ const QStringList& moduleMenuItems()
     return names;
 }
 
+QChar mnemonicOf(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&'))
+            continue;
+        const QChar next = caption.at(i + 1);
+        if (next == QLatin1Char('&')) {
+            ++i;  // "&&" is a plain ampersand
+            continue;
+        }
+        if (next.isLetterOrNumber())
+            return next.toLower();
+    }
+    return QChar();
+}
+
+QStringList withMnemonics(const QStringList& captions)
+{
+    QStringList shown = captions;
+    QList<QChar> used;
+    QList<bool> done(captions.size(), false);
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        const QChar own = mnemonicOf(captions.at(i));
+        if (!own.isNull()) {
+            used << own;
+            done[i] = true;
+        }
+    }
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        if (done.at(i) || captions.at(i).isEmpty())
+            continue;
+        // Ampersands that mark nothing are shown as they are.
+        QString text;
+        const QString& caption = captions.at(i);
+        for (qsizetype at = 0; at < caption.size(); ++at) {
+            text += caption.at(at);
+            if (caption.at(at) != QLatin1Char('&'))
+                continue;
+            if (at + 1 < caption.size() && caption.at(at + 1) == QLatin1Char('&'))
+                ++at;  // already a plain ampersand
+            text += QLatin1Char('&');
+        }
+        auto free = [&](qsizetype at) {
+            const QChar c = text.at(at);
+            return c.isLetterOrNumber() && !used.contains(c.toLower());
+        };
+        qsizetype pick = -1;
+        for (qsizetype at = 0; at < text.size() && pick < 0; ++at)
+            if ((at == 0 || !text.at(at - 1).isLetterOrNumber()) && free(at))
+                pick = at;
+        for (qsizetype at = 0; at < text.size() && pick < 0; ++at)
+            if (free(at))
+                pick = at;
+        // A long menu may have taken every letter: the first one is shared,
+        // and the key moves between the items that share it.
+        for (qsizetype at = 0; at < text.size() && pick < 0; ++at)
+            if (text.at(at).isLetterOrNumber())
+                pick = at;
+        if (pick >= 0) {
+            used << text.at(pick).toLower();
+            text.insert(pick, QLatin1Char('&'));
+        }
+        shown[i] = text;
+    }
+    return shown;
+}
+
+QString MainMenuModel::shownCaption(const QString& name) const
+{
+    const Item* it = item(name);
+    if (!it)
+        return QString();
+    // Only the items the menu shows compete for the letters.
+    QStringList captions;
+    qsizetype self = -1;
+    for (const Item& sibling : m_items) {
+        if (sibling.parent != it->parent || sibling.separator || !sibling.visible) {
+            if (&sibling != it)
+                continue;
+        }
+        if (&sibling == it)
+            self = captions.size();
+        captions << sibling.caption;
+    }
+    return withMnemonics(captions).value(self);
+}
+
 MainMenuModel::MainMenuModel()
 {
     for (const MenuItemDef& d : mainMenuDefinition()) {

@@ -34,6 +34,16 @@ const QList<MenuItemDef>& mainMenuDefinition();
 // SetMainMenuEnable sets them.
 const QStringList& moduleMenuItems();
 
+// The captions of one menu's items as the menu shows them, each with a
+// mnemonic: a caption's own "&" stays; the others take the first free letter
+// that begins a word, else any free letter or digit, else (a long menu) its
+// first letter, shared. A lone "&" that marks nothing is shown as it is.
+// Separators are empty texts and stay empty.
+QStringList withMnemonics(const QStringList& captions);
+
+// The letter a shown caption's mnemonic marks (lower case), or a null QChar.
+QChar mnemonicOf(const QString& shownCaption);
+
 class MainMenuModel {
 public:
     struct Item {
@@ -56,6 +66,8 @@ public:
     const Item* item(const QString& name) const;
     // The names of the direct children of a menu, separators as empty names.
     QStringList children(const QString& parent) const;
+    // The item's caption with the mnemonic it has among its menu's items.
+    QString shownCaption(const QString& name) const;
     bool isSubmenu(const QString& name) const;
 
     // Each setter reports whether the item exists; a change calls the listener.

@@ -4,12 +4,17 @@
 
 #include "shell/shell_context.h"
 
+namespace vx::ui {
+class ProgressModel;
+}
+
 namespace vx::shell {
 
 // Repairs (a damaged file is set aside under a dated name and rebuilt from
 // what can be read) and compacts path. Every handle on the file must be
 // closed first. Returns false after a failure, which is logged with the
-// main window's texts 76 and 77.
-bool Rep_Comp(const ShellContext& ctx, const QString& path);
+// main window's texts 76 and 77. With a progress model each of the two
+// steps is named there and runs while the windows keep answering.
+bool Rep_Comp(const ShellContext& ctx, const QString& path, vx::ui::ProgressModel* progress = nullptr);
 
 }  // namespace vx::shell

@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/progress.h"
 #include "shell/rep_comp.h"
 
 #include <QRegularExpression>
@@ -46,7 +47,7 @@ int MainShutdown::askToSaveModule()
     const OpenModule* module = m_hooks.openModule;
     if (!(st.CurOfferId > 0 && st.CurModulId > 0) || !module || !module->changed() || module->locked())
         return 0;
-    const int answer = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNo, vx::ui::vbYes);
+    const int answer = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNo + vx::ui::vbQuestion, vx::ui::vbYes);
     if (answer == vx::ui::vbYes && m_hooks.saveModule)
         m_hooks.saveModule();
     return answer;
@@ -101,8 +102,14 @@ void MainShutdown::MDIForm_Unload()
     });
     quietly([&] {
         const QString started = m_ctx.settings.GetStatusSetting(QStringLiteral("Program started"), 0).toString();
-        if (started == QLatin1String("0") && !st.WorkDbPath.isEmpty())
-            Rep_Comp(m_ctx, st.WorkDbPath);
+        if (started == QLatin1String("0") && !st.WorkDbPath.isEmpty()) {
+            // A large work database takes seconds: the user sees what runs.
+            if (m_hooks.progress)
+                m_hooks.progress->begin(QStringLiteral("Vexlan"), 2);
+            Rep_Comp(m_ctx, st.WorkDbPath, m_hooks.progress);
+            if (m_hooks.progress)
+                m_hooks.progress->finish();
+        }
     });
     quietly([&] {
         if (m_hooks.unloadWindows)

@@ -10,6 +10,9 @@
 namespace vx::model {
 class UndoSnapshots;
 }
+namespace vx::ui {
+class ProgressModel;
+}
 
 namespace vx::shell {
 
@@ -23,6 +26,8 @@ struct ShutdownHooks {
     std::function<void()> savePlacement;
     // Unloads the windows that stay behind (standards tree pop-up, drawing viewer).
     std::function<void()> unloadWindows;
+    // Where the closing compaction names its steps; null: it runs unseen.
+    vx::ui::ProgressModel* progress = nullptr;
 };
 
 class MainShutdown {

@@ -58,7 +58,78 @@ bool isFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The program's dialogs for a step that works on one file. The database code
+// reports a failure in a line that names its procedure ("Error ..."): that
+// line goes to the log as it is, and the user gets a box that says what to do.
+class FileStepDialogs : public vx::ui::Dialogs {
+public:
+    FileStepDialogs(vx::ui::Dialogs& inner, std::function<void(const QString&)> failure)
+        : m_inner(inner), m_failure(std::move(failure))
+    {
+    }
+    int msgBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        if ((buttons & 0x0F) == vx::ui::vbOKOnly && prompt.startsWith(QLatin1String("Error"))) {
+            m_failure(prompt);
+            return vx::ui::vbOK;
+        }
+        return m_inner.msgBox(prompt, buttons, title);
+    }
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override
+    {
+        return m_inner.inputBox(prompt, title, defaultText, ok);
+    }
+    QString openFileName(const QString& title, const QString& dir, const QString& filter) override
+    {
+        return m_inner.openFileName(title, dir, filter);
+    }
+    QString saveFileName(const QString& title, const QString& dir, const QString& filter) override
+    {
+        return m_inner.saveFileName(title, dir, filter);
+    }
+    QString browseFolder(const QString& title, const QString& startDir) override
+    {
+        return m_inner.browseFolder(title, startDir);
+    }
+
+private:
+    vx::ui::Dialogs& m_inner;
+    std::function<void(const QString&)> m_failure;
+};
+
+// The shared databases a program folder holds, with the settings that name them.
+struct FolderDatabase {
+    const char* key;
+    const char* file;
+};
+constexpr FolderDatabase kFolderDatabases[] = {
+    {vx::database::kCatalogDbKey, "Mdb/Vexlan.mdb"},
+    {vx::database::kOffersDbKey, "Mdb/Offers.mdb"},
+    {vx::database::kGlazingDbKey, "Mdb/Glasses.mdb"},
+    {vx::database::kStoreDbKey, "Mdb/Stock.mdb"},
+};
+
 }  // namespace
+
+QStringList MainStartup::adoptFolderDatabases(const QString& folder, vx::settings::SettingsStore& store)
+{
+    QStringList adopted;
+    const QString app = QString::fromLatin1(vx::settings::kAppName);
+    for (const FolderDatabase& d : kFolderDatabases) {
+        const QString key = QString::fromLatin1(d.key);
+        const QString path = QDir(folder).filePath(QString::fromLatin1(d.file));
+        if (store.getSetting(app, kStatus, key).trimmed().isEmpty() && isFile(path)) {
+            store.saveSetting(app, kStatus, key, native(path));
+            adopted << native(path);
+        }
+    }
+    return adopted;
+}
 
 QString databaseMarkerKind(const QString& path)
 {
@@ -136,6 +207,69 @@ vx::database::UpgradeServices MainStartup::upgradeServices() const
     return s;
 }
 
+vx::database::UpgradeServices MainStartup::upgradeServicesFor(const QString& file)
+{
+    vx::database::UpgradeServices s = upgradeServices();
+    m_stepDialogs.push_back(std::make_unique<FileStepDialogs>(m_ctx.dialogs, [this, file](const QString& line) {
+        m_failures << line;
+        m_ctx.log.LogMessage(line, QString(), 0, false);
+        reportUnusableFile(file, line);
+    }));
+    s.dialogs = m_stepDialogs.back().get();
+    return s;
+}
+
+bool MainStartup::reportUnusableFile(const QString& file, const QString& detail)
+{
+    if (m_reportedFiles.contains(file))
+        return false;
+    m_reportedFiles << file;
+    const QFileInfo fi(file);
+    const bool missing = !fi.exists();
+    const bool readOnly = !missing
+                          && (!fi.isWritable() || !QFileInfo(fi.absolutePath()).isWritable()
+                              || detail.contains(QLatin1String("read-only"), Qt::CaseInsensitive));
+    QString text = QStringLiteral("The file %1 ").arg(native(file));
+    if (missing)
+        text += QStringLiteral("is missing.\r\n\r\nRestore it from your backup, or start with a new program folder, "
+                               "then start the program again.");
+    else if (readOnly)
+        text += QStringLiteral("is read-only.\r\n\r\nMake the file and its folder writable, or choose another "
+                               "program folder, then start the program again.");
+    else
+        text += QStringLiteral("is damaged or cannot be read.\r\n\r\nRestore it from your backup, or choose "
+                               "another program folder, then start the program again.");
+    m_ctx.dialogs.msgBox(text, vx::ui::vbOKOnly + vx::ui::vbCritical, kTitle);
+    return true;
+}
+
+bool MainStartup::prepareProgramFolder()
+{
+    const QString folder = m_ctx.state.ProgramFolder;
+    QString problem;
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        problem = QStringLiteral("it cannot be created");
+    } else if (isNewProgramFolder(folder)) {
+        // A new program folder starts on the demo data.
+        try {
+            vx::database::createProgramFolder(folder, m_ctx.settings.store());
+        } catch (const vx::db::DbError& e) {
+            problem = e.message();
+        } catch (const std::exception& e) {
+            problem = QString::fromLocal8Bit(e.what());
+        }
+    }
+    if (problem.isEmpty())
+        return true;
+    m_failures << QStringLiteral("Error - Program folder - ") + problem;
+    m_ctx.dialogs.msgBox(QStringLiteral("The program folder %1 cannot be prepared: %2.\r\n\r\n"
+                                        "Make its parent folder writable, or choose another program folder "
+                                        "(the VEXLAN_HOME environment variable), then start the program again.")
+                             .arg(native(folder), problem),
+                         vx::ui::vbOKOnly + vx::ui::vbCritical, kTitle);
+    return false;
+}
+
 QVariant MainStartup::status(const QString& key, const QVariant& def)
 {
     return m_ctx.settings.GetStatusSetting(key, def);
@@ -163,7 +297,8 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
     if (second) {
         QString text;
         quietly([&] { text = storedStatus(settings, QStringLiteral("MsgWorkProg")); });
-        m_ctx.dialogs.msgBox(text.isEmpty() ? QStringLiteral("Program working!") : text, vx::ui::vbOKOnly, kTitle);
+        m_ctx.dialogs.msgBox(text.isEmpty() ? QStringLiteral("Program working!") : text,
+                             vx::ui::vbOKOnly + vx::ui::vbExclamation, kTitle);
         return StartOutcome::SecondInstance;
     }
 
@@ -183,22 +318,23 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
                 QString text;
                 quietly([&] { text = status(QStringLiteral("MSGLastUsedAdmin"), QString()).toString(); });
                 run([&] { if (m_hooks.setBusy) m_hooks.setBusy(false); });
-                m_ctx.dialogs.msgBox(text.isEmpty() ? QStringLiteral("Close Admin!") : text, vx::ui::vbOKOnly, kTitle);
+                m_ctx.dialogs.msgBox(text.isEmpty() ? QStringLiteral("Close Admin!") : text,
+                                     vx::ui::vbOKOnly + vx::ui::vbExclamation, kTitle);
                 return StartOutcome::AdminRunning;
             }
         }
     }
 
-    // A new program folder starts on the demo data.
-    if (isNewProgramFolder(st.ProgramFolder)) {
-        try {
-            vx::database::createProgramFolder(st.ProgramFolder, settings.store());
-        } catch (const std::exception& e) {
-            m_ctx.dialogs.msgBox(QStringLiteral("The program folder cannot be prepared: ") + QString::fromLocal8Bit(e.what())
-                                     + QStringLiteral("\r\n") + QDir::toNativeSeparators(st.ProgramFolder),
-                                 vx::ui::vbOKOnly, kTitle);
-        }
+    // Nothing after this could work without the folder: one message, and the
+    // start ends before any database is tested.
+    const bool newFolder = isNewProgramFolder(st.ProgramFolder);
+    if (!prepareProgramFolder()) {
+        run([&] { if (m_hooks.setBusy) m_hooks.setBusy(false); });
+        return StartOutcome::FolderUnusable;
     }
+    QStringList adopted;
+    if (!newFolder)
+        step(QStringLiteral("Adopt databases"), [&] { adopted = adoptFolderDatabases(st.ProgramFolder, settings.store()); });
 
     // Rights and options (with the drawing pen width held within 1..3).
     step(QStringLiteral("Options"), [&] { st.readOptions(settings); });
@@ -224,18 +360,31 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
     st.setProgramFolder(st.ProgramFolder);
 
     const vx::database::UpgradeServices upgrade = upgradeServices();
+    QString keptAs;
     step(QStringLiteral("CheckMainDatabase"), [&] {
-        const vx::database::WorkDbCheck r = vx::database::CheckMainDatabase(st.ProgramFolder, upgrade);
+        const vx::database::WorkDbCheck r = vx::database::CheckMainDatabase(st.ProgramFolder, upgrade, &keptAs);
         // A work database the user kept, or one that cannot be replaced, is
         // left exactly as it is: no repair rewrites it behind the user's back.
         m_repairWork = r == vx::database::WorkDbCheck::Ok || r == vx::database::WorkDbCheck::Replaced;
+        if (r != vx::database::WorkDbCheck::Replaced)
+            keptAs.clear();
     });
-    step(QStringLiteral("UpdateCreateAddCosts"), [&] { vx::database::UpdateCreateAddCosts(st.ConfigDbPath, upgrade); });
+    if (!keptAs.isEmpty())
+        m_ctx.dialogs.msgBox(QStringLiteral("The damaged work database was kept as %1.\r\n"
+                                            "A new, empty work database took its place.")
+                                 .arg(native(keptAs)),
+                             vx::ui::vbOKOnly + vx::ui::vbInformation, kTitle);
+    step(QStringLiteral("UpdateCreateAddCosts"),
+         [&] { vx::database::UpdateCreateAddCosts(st.ConfigDbPath, upgradeServicesFor(st.ConfigDbPath)); });
     if (m_repairWork)
         step(QStringLiteral("Rep_Comp"), [&] { Rep_Comp(m_ctx, st.WorkDbPath); });
 
-    step(QStringLiteral("LangDb"), [&] { st.LangDb = Database::open(st.LangDbPath); }, st.LangDbPath);
-    step(QStringLiteral("ConfigDb"), [&] { st.ConfigDb = Database::open(st.ConfigDbPath); }, st.ConfigDbPath);
+    // Without the language or the configuration database the program runs
+    // on, but the user must hear of it, not only the message window.
+    if (!step(QStringLiteral("LangDb"), [&] { st.LangDb = Database::open(st.LangDbPath); }, st.LangDbPath))
+        reportUnusableFile(st.LangDbPath, m_failures.value(m_failures.size() - 1));
+    if (!step(QStringLiteral("ConfigDb"), [&] { st.ConfigDb = Database::open(st.ConfigDbPath); }, st.ConfigDbPath))
+        reportUnusableFile(st.ConfigDbPath, m_failures.value(m_failures.size() - 1));
     step(QStringLiteral("WorkDb"), [&] { st.WorkDb = Database::open(st.WorkDbPath); }, st.WorkDbPath);
     step(QStringLiteral("OptionsRs"), [&] {
         if (!st.WorkDb)
@@ -264,6 +413,10 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
             throw DbError(DbError::Kind::Io, QStringLiteral("the work database is not open"));
         st.ErrorLogRs = st.WorkDb->openRecordset(QStringLiteral("ErrorLog"), RecordsetType::Dynaset);
     });
+    if (!adopted.isEmpty())
+        m_ctx.log.LogMessage(QStringLiteral("The settings named no databases; those of the program folder are used: ")
+                                 + adopted.join(QStringLiteral(", ")),
+                             QString(), 5000, false);
     st.CurAction = vx::common::makeCurAction(QStringLiteral("Vexlan Load"));
 
     step(QStringLiteral("Modul_Propertis_New"), [&] { run(m_hooks.Modul_Propertis_New); });
@@ -277,9 +430,13 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
             m_hooks.setCaption(QStringLiteral("Vexlan® ") + QString::number(2017));
     });
     // The next start shows these before any database is open.
+    // Without the language texts they would be empty: the stored ones stay.
     step(QStringLiteral("MsgWorkProg"), [&] {
-        settings.SaveStatusSetting(QStringLiteral("MsgWorkProg"), mainText(m_ctx, 98));
-        settings.SaveStatusSetting(QStringLiteral("MSGLastUsedAdmin"), mainText(m_ctx, 111));
+        const QString working = mainText(m_ctx, 98), admin = mainText(m_ctx, 111);
+        if (!working.isEmpty())
+            settings.SaveStatusSetting(QStringLiteral("MsgWorkProg"), working);
+        if (!admin.isEmpty())
+            settings.SaveStatusSetting(QStringLiteral("MSGLastUsedAdmin"), admin);
     });
 
     const StartOutcome opened = openDatabases();
@@ -363,7 +520,6 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
 StartOutcome MainStartup::openDatabases()
 {
     vx::common::ProgramState& st = m_ctx.state;
-    const vx::database::UpgradeServices upgrade = upgradeServices();
 
     struct Shared {
         const char* key;
@@ -386,8 +542,13 @@ StartOutcome MainStartup::openDatabases()
         bool missing = true;
         step(key, [&] { missing = !isFile(path); });
         if (missing) {
-            if (s.message)
-                m_ctx.log.MsgBoxOrLog(mainText(m_ctx, s.message), vx::ui::vbOKOnly, 7);
+            // A configured file that is gone is named, so the user can look for it.
+            if (s.message) {
+                QString text = mainText(m_ctx, s.message);
+                if (!path.isEmpty())
+                    text += QStringLiteral("\r\n") + native(path);
+                m_ctx.log.MsgBoxOrLog(text, vx::ui::vbOKOnly + vx::ui::vbExclamation, 7);
+            }
             askForConfiguration();
             return StartOutcome::NotConfigured;
         }
@@ -398,7 +559,8 @@ StartOutcome MainStartup::openDatabases()
         QString marked;
         step(QStringLiteral("TestDatabases"), [&] { marked = databaseMarkerKind(path); });
         if (!marked.isEmpty() && marked != QLatin1String(s.kind)) {
-            m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 160) + QDir::toNativeSeparators(path), vx::ui::vbOKOnly, 7);
+            m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 160) + QDir::toNativeSeparators(path),
+                                  vx::ui::vbOKOnly + vx::ui::vbExclamation, 7);
             askForConfiguration();
             return StartOutcome::Refused;
         }
@@ -407,20 +569,22 @@ StartOutcome MainStartup::openDatabases()
         // administration program is started. A database of its place
         // refused for its version ends the program only.
         QString kind;
-        step(QStringLiteral("TestDatabases"), [&] { kind = vx::database::TestDatabases(path, true, false, upgrade); });
+        step(QStringLiteral("TestDatabases"),
+             [&] { kind = vx::database::TestDatabases(path, true, false, upgradeServicesFor(path)); });
         if (kind.isEmpty()) {
             if (marked.isEmpty())
                 askForConfiguration();
             return StartOutcome::Refused;
         }
+        const vx::database::UpgradeServices fileUpgrade = upgradeServicesFor(path);
         step(QStringLiteral("UpdateDatabaseStructure"),
-             [&] { vx::database::UpdateDatabaseStructure(path, false, false, upgrade); });
+             [&] { vx::database::UpdateDatabaseStructure(path, false, false, fileUpgrade); });
 
         if (s.db == &st.CatalogDb) {
-            step(QStringLiteral("Kits_Name_Synchronize"), [&] { vx::database::Kits_Name_Synchronize(path, upgrade); });
+            step(QStringLiteral("Kits_Name_Synchronize"), [&] { vx::database::Kits_Name_Synchronize(path, fileUpgrade); });
             step(key, [&] { *s.db = Database::open(path); }, path);
         } else if (s.db == &st.OffersDb) {
-            step(QStringLiteral("Synchronize_Offers"), [&] { vx::database::Synchronize_Offers(path, upgrade); });
+            step(QStringLiteral("Synchronize_Offers"), [&] { vx::database::Synchronize_Offers(path, fileUpgrade); });
             // The archive deletes offers down to the minimum count: it runs
             // only on settings that were all read, never on counts left at 0.
             const bool archiveRead = step(QStringLiteral("Archive Path"), [&] {

@@ -10,9 +10,17 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace vx::database {
 struct UpgradeServices;
+}
+namespace vx::settings {
+class SettingsStore;
+}
+namespace vx::ui {
+class Dialogs;
 }
 
 namespace vx::shell {
@@ -26,6 +34,7 @@ enum class StartOutcome {
     NotConfigured,   // a database is not configured or missing: the administration program was started
     Refused,         // a database was refused by its test; the administration program was started
                      // unless the database is one of its place refused for its version
+    FolderUnusable,  // the program folder cannot be created or prepared: one message, nothing else
 };
 
 // The steps that belong to the main window's widgets and to subsystems that
@@ -72,6 +81,11 @@ public:
     // The four shared databases, in the order catalogue, offers, glazing, store.
     StartOutcome openDatabases();
 
+    // A program folder whose settings were lost (deleted, a new user account,
+    // a damaged file set aside) while its databases are still there: the
+    // empty database paths are pointed at them. Returns the paths it set.
+    static QStringList adoptFolderDatabases(const QString& folder, vx::settings::SettingsStore& store);
+
     // The steps' failures logged, in order (also written to the message log).
     const QStringList& failures() const { return m_failures; }
 
@@ -80,6 +94,14 @@ private:
     bool step(const QString& name, Fn&& fn, const QString& path = QString());
     void fail(const QString& name, const std::exception* e, const QString& path);
     vx::database::UpgradeServices upgradeServices() const;
+    // The services of a step that works on one file: a failure line of the
+    // database code goes to the log as it is, and the user gets one message
+    // box for the file that names it and says what to do.
+    vx::database::UpgradeServices upgradeServicesFor(const QString& file);
+    // The one message box of a file that cannot be used at start-up; false
+    // when the file was reported already.
+    bool reportUnusableFile(const QString& file, const QString& detail);
+    bool prepareProgramFolder();
     QVariant status(const QString& key, const QVariant& def);
     // Starts the administration program with "10 1"; failures are logged.
     void askForConfiguration();
@@ -89,6 +111,8 @@ private:
     StartupHooks m_hooks;
     QString m_programName;
     QStringList m_failures;
+    QStringList m_reportedFiles;
+    std::vector<std::unique_ptr<vx::ui::Dialogs>> m_stepDialogs;
     bool m_repairWork = true;
 };
 

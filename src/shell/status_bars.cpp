@@ -42,6 +42,10 @@ void StatusBarTopModel::setPeers(const MainFormPeers& peers)
     // The dimension panel shows the style the drawing window starts with.
     if (m_peers.state)
         setPicture(PanelDimensions, dimensionStylePicture(m_peers.state->DrawDimensions()));
+    // Other commands may make other panels available.
+    if (m_listener)
+        for (int i = 1; i <= kPanelCount; ++i)
+            m_listener(i);
 }
 
 const StatusBarTopModel::PanelState& StatusBarTopModel::panel(int index) const
@@ -88,6 +92,31 @@ void StatusBarTopModel::log(const char* handler)
         m_services.logMessage(QStringLiteral("Error ") + QString::fromLatin1(handler), QString(), 0, true);
 }
 
+bool StatusBarTopModel::isAvailable(int index) const
+{
+    const ShellCommands* cmd = m_peers.commands;
+    auto has = [cmd](const char* command) { return cmd && cmd->isAvailable(QLatin1String(command)); };
+    switch (index) {
+    case PanelNew: return has("mnu_new_Modul_Click");
+    case PanelOpen: return has("mnu_Modul_Open_Click");
+    case PanelSave: return has("mnu_Modul_Save_Click");
+    case PanelZoomIn:
+    case PanelZoomOut: return has("Visu_modul");
+    case PanelEqualWidths: return has("Working_Snapshot") && has("L_Alignment");
+    case PanelAlignBottoms: return has("Working_Snapshot") && has("Down_Adjust");
+    case PanelAlignTops: return has("Working_Snapshot") && has("Up_Adjust");
+    case PanelUndo: return has("Working_Undo");
+    case PanelRedo: return has("Working_Redo");
+    case PanelInfo: return has("InfoForm");
+    case PanelDimensions:
+    case PanelConstruction:
+    case PanelBlinds:
+    case PanelMosquitoNets:
+    case PanelSpacer: return true;
+    default: return false;
+    }
+}
+
 void StatusBarTopModel::PanelClick(int index)
 {
     try {
@@ -123,7 +152,7 @@ void StatusBarTopModel::showViewLayer(int layer)
 
 void StatusBarTopModel::panelClick(int index)
 {
-    if (index < 1 || index > kPanelCount)
+    if (index < 1 || index > kPanelCount || !isAvailable(index))
         return;
     m_remembered = index;
     if (m_peers.drawWindow)
@@ -212,7 +241,8 @@ void StatusBarTopModel::panelClick(int index)
 void StatusBarTopModel::redraw()
 {
     ShellCommands* cmd = m_peers.commands;
-    if (!cmd || !m_peers.state)
+    // Without the drawing there is nothing to draw again.
+    if (!cmd || !m_peers.state || !cmd->isAvailable(QStringLiteral("Visu_modul")))
         return;
     const int pen = m_peers.state->DrawPenWidth();
     cmd->Visu_modul(pen, 0, 1, 0, 0);
@@ -236,7 +266,7 @@ void StatusBarTopModel::viewLayer(int layer)
     }
     if (st && st->moduleOpen()) {
         st->setSelectedIds(QString());
-        if (m_peers.commands)
+        if (m_peers.commands && m_peers.commands->isAvailable(QStringLiteral("Visu_modul")))
             m_peers.commands->Visu_modul(st->DrawPenWidth(), 0, 1, 0, 0);
     }
     if (m_peers.optionsPanel)

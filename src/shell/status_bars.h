@@ -57,6 +57,10 @@ public:
     // The panel of the last panel click (0 before the first).
     int rememberedPanel() const { return m_remembered; }
 
+    // A panel whose command belongs to a subsystem that is not there is
+    // disabled: a click does nothing.
+    bool isAvailable(int index) const;
+
     // The event handlers of the bar.
     void PanelClick(int index);
     void Click();

@@ -16,6 +16,8 @@
 #include "platform/settings/settings_store.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/progress.h"
+#include "platform/ui/window_fit.h"
 #include "shell/Main_form.h"
 #include "shell/common_wiring.h"
 #include "shell/main_commands.h"
@@ -102,7 +104,39 @@ public:
         else
             NotAvailableCommands::mnu_Modul_Save_Click();
     }
+    bool isAvailable(const QString& command) const override
+    {
+        return command == QLatin1String("mnu_Modul_Save_Click") && commands && commands->saveSteps.Modul_save;
+    }
 };
+
+// The work area's windows fit it again whenever it changes size; the message
+// window's first placement waits until the area has a size of its own.
+class AreaWatcher : public QObject {
+public:
+    AreaWatcher(QMdiArea* area, std::function<void()> onResize)
+        : QObject(area), m_viewport(area->viewport()), m_onResize(std::move(onResize))
+    {
+        m_viewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Only the pointer is compared: the area may be half destroyed when
+        // its last events arrive.
+        if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            m_onResize();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QObject* m_viewport;
+    std::function<void()> m_onResize;
+};
+
+// The program's boxes all carry its one title.
+const QString kProgramTitle = QStringLiteral("Vexlan");
 
 }  // namespace
 
@@ -129,6 +163,9 @@ struct VexlanProgram::Impl {
     QHash<QString, QPointer<QMdiSubWindow>> children;
     bool busy = false;
     StartupHooks subsystemHooks;
+    vx::ui::ProgressModel progress;
+    std::unique_ptr<vx::ui::ProgressDialog> progressDialog;
+    bool placeMessageWindow = false;
 };
 
 VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
@@ -141,7 +178,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     if (d->setup.dialogs) {
         d->dialogs = d->setup.dialogs;
     } else {
-        d->ownDialogs = vx::ui::makeQtDialogs(nullptr);
+        d->ownDialogs = vx::ui::makeQtDialogs(nullptr, kProgramTitle);
         d->dialogs = d->ownDialogs.get();
     }
     if (d->setup.opener) {
@@ -171,7 +208,9 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->office.opener = d->opener;
     d->office.logError = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code, true); };
     vx::ui::Dialogs* dialogs = d->dialogs;
-    d->office.showMessage = [dialogs](const QString& message) { dialogs->msgBox(message, vx::ui::vbOKOnly, QStringLiteral("Vexlan")); };
+    d->office.showMessage = [dialogs](const QString& message) {
+        dialogs->msgBox(message, vx::ui::vbOKOnly + vx::ui::vbInformation, kProgramTitle);
+    };
     vx::common::ProgramState* state = &d->state;
     d->office.now = [state] { return state->now(); };
 
@@ -179,10 +218,13 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->commands->endProcess = [this] { endProcess(); };
     d->commands->setBusy = [this](bool busy) { setBusy(busy); };
     d->notAvailable->commands = d->commands.get();
+    d->progressDialog = std::make_unique<vx::ui::ProgressDialog>(d->progress, d->window.get());
     ShutdownHooks hooks;
     hooks.undo = &d->undo;
     hooks.savePlacement = [this] { d->window->SaveMainPlacement(); };
+    hooks.progress = &d->progress;
     d->shutdown = std::make_unique<MainShutdown>(context(), hooks);
+    new AreaWatcher(d->window->mdiArea(), [this] { fitChildren(); });
 
     // The message window opens with the first line logged while it is closed.
     QObject::connect(&d->log->debugForm(), &vx::common::DebugFormModel::openRequested, d->window.get(), [this] {
@@ -195,6 +237,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
 
 VexlanProgram::~VexlanProgram()
 {
+    d->progressDialog.reset();
     if (QApplication::overrideCursor() && d->busy)
         QApplication::restoreOverrideCursor();
     // Child windows hold references into the state: they go first.
@@ -214,6 +257,7 @@ vx::common::UserSettings& VexlanProgram::settings() { return *d->settings; }
 vx::common::MessageLog& VexlanProgram::log() { return *d->log; }
 MainCommands& VexlanProgram::commands() { return *d->commands; }
 MainShutdown& VexlanProgram::shutdown() { return *d->shutdown; }
+vx::ui::ProgressModel& VexlanProgram::progress() { return d->progress; }
 
 void VexlanProgram::setOpenModule(const OpenModule* module, std::function<void()> saveModule)
 {
@@ -228,6 +272,7 @@ void VexlanProgram::setOpenModule(const OpenModule* module, std::function<void()
     hooks.openModule = module;
     hooks.saveModule = std::move(saveModule);
     hooks.savePlacement = [this] { d->window->SaveMainPlacement(); };
+    hooks.progress = &d->progress;
     d->shutdown = std::make_unique<MainShutdown>(context(), hooks);
     d->commands->saveModule = hooks.saveModule;
 }
@@ -239,6 +284,7 @@ void VexlanProgram::setModuleSaveSteps(ModuleSaveSteps steps)
     c->saveSteps = std::move(steps);
     d->window->setMenuCommand(QStringLiteral("mnu_Modul_Save"),
                               stores ? std::function<void()>([c] { c->mnu_Modul_Save_Click(); }) : nullptr);
+    d->window->refreshPanels();
 }
 
 StartupHooks& VexlanProgram::startupHooks() { return d->subsystemHooks; }
@@ -313,10 +359,40 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
         sub->setObjectName(name + QStringLiteral("_Sub"));
     }
     sub->show();
+    vx::ui::fitIntoArea(sub, d->window->mdiArea());
     if (focus) {
         d->window->mdiArea()->setActiveSubWindow(sub);
         sub->widget()->setFocus();
     }
+}
+
+void VexlanProgram::placeMessageWindow()
+{
+    QMdiSubWindow* sub = d->children.value(QStringLiteral("Debug_form"));
+    QMdiArea* area = d->window->mdiArea();
+    if (!sub || !area->isVisible()) {
+        // Shown during the start-up, before the work area has its size:
+        // placed once it has.
+        d->placeMessageWindow = sub != nullptr;
+        return;
+    }
+    d->placeMessageWindow = false;
+    // Along the bottom of the work area.
+    const QWidget* viewport = area->viewport();
+    const int h = qMin(viewport->height(), vx::ui::twipsToPixels(2400));
+    sub->setGeometry(0, viewport->height() - h, viewport->width(), h);
+}
+
+void VexlanProgram::fitChildren()
+{
+    // The window's last events may come while it is being destroyed.
+    if (!d->window || m_ended)
+        return;
+    if (d->placeMessageWindow)
+        placeMessageWindow();
+    for (const QPointer<QMdiSubWindow>& sub : std::as_const(d->children))
+        if (sub && sub->isVisible())
+            vx::ui::fitIntoArea(sub, d->window->mdiArea());
 }
 
 void VexlanProgram::syncOfficeContext()
@@ -347,11 +423,7 @@ void VexlanProgram::wireCommands()
                   vx::common::Debug_form::kWindowFlags);
         // At its first showing it lies along the bottom of the work area.
         if (!loaded)
-            if (QMdiSubWindow* sub = d->children.value(QStringLiteral("Debug_form"))) {
-                const QWidget* area = d->window->mdiArea()->viewport();
-                const int h = qMin(area->height(), vx::ui::twipsToPixels(2400));
-                sub->setGeometry(0, area->height() - h, area->width(), h);
-            }
+            placeMessageWindow();
     });
     w.setMenuCommand(QStringLiteral("mnuAdminRestore"), [this, &st] {
         auto endProgram = [this] {
@@ -371,12 +443,13 @@ void VexlanProgram::wireCommands()
 
     MainCommands* c = d->commands.get();
     w.setMenuCommand(QStringLiteral("mnu_help_manual"), [c] { c->mnu_help_manual_Click(); });
-    // Without a web host the maker's pages cannot be named.
-    const bool web = c->hasWebHost();
-    w.setMenuCommand(QStringLiteral("mnu_help_website"), web ? std::function<void()>([c] { c->mnu_help_website_Click(); }) : nullptr);
-    w.setMenuCommand(QStringLiteral("mnuAdmin_ZelmarSupport"),
-                     web ? std::function<void()>([c] { c->mnuAdmin_ZelmarSupport_Click(); }) : nullptr);
-    w.setMenuCommand(QStringLiteral("mnu_Options"), [c] { c->mnu_Options_Click(); });
+    // Without a web host the commands say so.
+    w.setMenuCommand(QStringLiteral("mnu_help_website"), [c] { c->mnu_help_website_Click(); });
+    w.setMenuCommand(QStringLiteral("mnuAdmin_ZelmarSupport"), [c] { c->mnuAdmin_ZelmarSupport_Click(); });
+    // Options hands the user over to the administration program and ends
+    // this one: not while that program cannot edit the options.
+    w.setMenuCommand(QStringLiteral("mnu_Options"),
+                     kAdminEditsOptions ? std::function<void()>([c] { c->mnu_Options_Click(); }) : nullptr);
     w.setMenuCommand(QStringLiteral("mnu_DR"), [c] { c->mnu_DR_Click(); });
 }
 
@@ -419,8 +492,8 @@ int runVexlan(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vexlan2017"));
+    // The start-up creates the folder, and stops with a message when it cannot.
     const QString folder = vexlanProgramFolder();
-    QDir().mkpath(folder);
     const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     DesktopSystemServices system(programName, folder);
 

@@ -18,6 +18,9 @@ class QWidget;
 namespace vx::settings {
 class SettingsStore;
 }
+namespace vx::ui {
+class ProgressModel;
+}
 
 namespace vx::shell {
 
@@ -27,6 +30,10 @@ class MainShutdown;
 
 // The program folder: $VEXLAN_HOME, else the user's data folder for the program.
 QString vexlanProgramFolder();
+
+// Whether the administration program can edit the options it is started for
+// from Admin > Options; until it can, the command stays disabled.
+inline constexpr bool kAdminEditsOptions = false;
 
 // The real process services: a per-user lock for the one instance, the
 // process list, and the administration program beside this executable.
@@ -73,6 +80,8 @@ public:
     vx::common::MessageLog& log();
     MainCommands& commands();
     MainShutdown& shutdown();
+    // The progress of long runs (the closing compaction among them).
+    vx::ui::ProgressModel& progress();
 
     // Module storage hands in the open module (null: none changed) and its
     // save (unset: the Module > Save command).
@@ -100,6 +109,8 @@ private:
     void endProcess();
     void setBusy(bool busy);
     bool infoFormLoaded() const;
+    void placeMessageWindow();
+    void fitChildren();
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -244,6 +244,23 @@ TEST_F(MessageLogTest, MsgBoxOrLogAsksWithTheProgramTitle)
     EXPECT_EQ(f.dialogs.calls[0].title, QStringLiteral("Vexlan2017"));
 }
 
+TEST_F(MessageLogTest, WithoutDialogsMsgBoxOrLogAnswersTheFirstButtonWhateverTheIcon)
+{
+    vx::common::UserSettings quiet(f.store, nullptr);
+    MessageLog silent(f.state, quiet);
+    const struct {
+        int buttons;
+        int answer;
+    } cases[] = {
+        {vx::ui::vbYesNo, vx::ui::vbYes},
+        {vx::ui::vbYesNo + vx::ui::vbQuestion, vx::ui::vbYes},
+        {vx::ui::vbYesNoCancel + vx::ui::vbExclamation, vx::ui::vbYes},
+        {vx::ui::vbOKOnly + vx::ui::vbCritical, vx::ui::vbOK},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(silent.MsgBoxOrLog(QStringLiteral("Sure?"), c.buttons, 7), c.answer) << c.buttons;
+}
+
 TEST_F(MessageLogTest, DebugFormShowsTheModel)
 {
     f.state.FontName = QStringLiteral("DejaVu Sans");

@@ -46,10 +46,11 @@ TEST(ShellOverCommonServices, CaptionsPlacementAndState)
     Main_form form(w.peers(), commonServices(w.state, w.settings, w.log.get()));
 
     form.SetMenuCaptions();
-    EXPECT_EQ(form.menuAction(QStringLiteral("mnu_modul"))->text(), QStringLiteral("Modul "));   // translation + blank
-    EXPECT_EQ(form.menuAction(QStringLiteral("mnu_New_Modul"))->text(), QStringLiteral("New"));   // blank: base text
+    // Shown with their mnemonics.
+    EXPECT_EQ(form.menuAction(QStringLiteral("mnu_modul"))->text(), QStringLiteral("&Modul "));   // translation + blank
+    EXPECT_EQ(form.menuAction(QStringLiteral("mnu_New_Modul"))->text(), QStringLiteral("&New"));   // blank: base text
     EXPECT_EQ(form.menuAction(QStringLiteral("mnu_Modul_Open"))->text(), QString());              // no row
-    EXPECT_EQ(form.menuAction(QStringLiteral("mnu_exit"))->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(form.menuAction(QStringLiteral("mnu_exit"))->text(), QStringLiteral("&Exit"));
     EXPECT_EQ(form.model().statusBarTop().panel(9).toolTip, QStringLiteral("Dimensions"));
 
     // First start: the keys are created in the store with their defaults.
@@ -83,8 +84,10 @@ TEST(ShellOverCommonServices, CaptionsPlacementAndState)
     panel(15)->click();
     EXPECT_EQ(w.state.ViewMode, 2);
     EXPECT_EQ(w.selectedIds, QString());
+    // Zooming needs the drawing, which is not there: the panel is disabled.
+    EXPECT_FALSE(panel(4)->isEnabled());
     panel(4)->click();
-    EXPECT_DOUBLE_EQ(w.drawScale, 1.2);
+    EXPECT_DOUBLE_EQ(w.drawScale, 1.0);
 
     form.SetMainMenuEnable();
     EXPECT_TRUE(form.model().menu().item(QStringLiteral("mnu_Modul_Save"))->enabled);
@@ -95,6 +98,7 @@ TEST(ShellOverCommonServices, PanelErrorsGoToTheMessageLog)
     Wired w;
     struct Failing : NotAvailableCommands {
         void mnu_Modul_Open_Click() override { throw std::runtime_error("no window"); }
+        bool isAvailable(const QString& command) const override { return command == QLatin1String("mnu_Modul_Open_Click"); }
     } failing;
     MainFormPeers p = w.peers();
     p.commands = &failing;

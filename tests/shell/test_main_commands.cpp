@@ -36,12 +36,14 @@ protected:
 TEST_F(Commands, OnlyCommandsWhoseTargetExistsCanBeChosen)
 {
     for (const char* name : {"mnu_exit", "mnu_about", "mnu_Message", "mnuAdminRestore", "mnu_Admin_ErrorLog",
-                             "mnu_help_manual", "mnu_Options", "mnu_DR"})
+                             "mnu_help_manual", "mnu_DR", "mnu_help_website", "mnuAdmin_ZelmarSupport"})
         EXPECT_TRUE(canChoose(name)) << name;
     // Their subsystems come later: in the menu, greyed.
     for (const char* name : {"mnu_New_Modul", "mnu_Modul_Open", "mnu_Modul_Prototype", "mnu_Frame", "mnuStandarts",
                              "mnuOptima", "Nomenclatura", "mnu_Gl_packed", "mnu_Money", "mnu_Draw", "mnuAdd_obj",
-                             "mnu_catalog_TestDatabases", "mnu_catalog_updatePrice", "mnuWindowInfo"}) {
+                             "mnu_catalog_TestDatabases", "mnu_catalog_updatePrice", "mnuWindowInfo",
+                             // the administration program cannot edit the options yet: no hand-over
+                             "mnu_Options"}) {
         EXPECT_FALSE(canChoose(name)) << name;
         ASSERT_NE(program->window().menuAction(QLatin1String(name)), nullptr) << name;
         EXPECT_FALSE(program->window().menuAction(QLatin1String(name))->isEnabled()) << name;
@@ -49,9 +51,26 @@ TEST_F(Commands, OnlyCommandsWhoseTargetExistsCanBeChosen)
     // No module is open: the module commands are off whatever their target.
     for (const QString& name : moduleMenuItems())
         EXPECT_FALSE(canChoose(name.toLatin1().constData())) << name.toStdString();
-    // Without a web host the maker's pages cannot be named.
-    EXPECT_FALSE(canChoose("mnu_help_website"));
-    EXPECT_FALSE(canChoose("mnuAdmin_ZelmarSupport"));
+}
+
+TEST_F(Commands, WithoutAWebHostOrAManualTheUserIsToldSo)
+{
+    const struct {
+        const char* command;
+        const char* says;
+    } cases[] = {
+        {"mnu_help_website", "No web address"},
+        {"mnuAdmin_ZelmarSupport", "No web address"},
+        {"mnu_help_manual", "Vexlan_en.chm is missing"},
+    };
+    for (const auto& k : cases) {
+        dialogs.calls.clear();
+        program->window().model().runMenuCommand(QLatin1String(k.command));
+        ASSERT_EQ(messages().size(), 1) << k.command;
+        EXPECT_TRUE(messages().first().contains(QLatin1String(k.says))) << messages().first().toStdString();
+        EXPECT_EQ(dialogs.calls.first().buttons, vx::ui::vbOKOnly + vx::ui::vbInformation);
+    }
+    EXPECT_TRUE(opener.opened.isEmpty());
 }
 
 TEST_F(Commands, TheWebPagesFollowTheHostSetting)
@@ -115,7 +134,7 @@ TEST_F(Commands, OptionsHandsOverToTheAdministrationProgram)
     program->state().CurModulId = 1;
     dialogs.queueMsgBox(vx::ui::vbYes);
 
-    program->window().model().runMenuCommand(QStringLiteral("mnu_Options"));
+    EXPECT_TRUE(c().mnu_Options_Click());
     EXPECT_EQ(messages(), QStringList{mainText(program->context(), 75)});
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(system.started, QStringList{adminStart("0 1")});
@@ -248,8 +267,11 @@ TEST_F(Commands, DuplicateRecordsListsIdsSharedByTwoCatalogueTables)
 {
     auto& cat = *program->state().CatalogDb;
     c().mnu_DR_Click();
-    ASSERT_EQ(logged().size(), 1);  // the demo catalogue shares no id: the heading alone
-    EXPECT_TRUE(logged().first().contains(mainText(program->context(), 66)));
+    // The demo catalogue shares no id: one notice that says so, no error.
+    ASSERT_EQ(logged().size(), 1);
+    EXPECT_TRUE(logged().first().startsWith(QLatin1String("Notice: ") + mainText(program->context(), 66) + QLatin1String(" none")))
+        << logged().first().toStdString();
+    EXPECT_EQ(program->state().ErrorCount, 0);
 
     const QString id = cat.scalar(QStringLiteral("SELECT Id FROM Accessories")).toString();
     ASSERT_FALSE(id.isEmpty());
@@ -260,6 +282,8 @@ TEST_F(Commands, DuplicateRecordsListsIdsSharedByTwoCatalogueTables)
     ASSERT_EQ(lines.size(), 2);  // newest first
     EXPECT_TRUE(lines.first().contains(QLatin1Char('\t') + id + QLatin1Char('\t') + mainText(program->context(), 70)))
         << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QLatin1String("Error: ")));
+    EXPECT_TRUE(lines.last().startsWith(QLatin1String("Notice: ") + mainText(program->context(), 66)));
 }
 
 TEST_F(Commands, DatabaseKindAndFileChoice)
@@ -357,7 +381,7 @@ TEST_F(Commands, MainWindowScreenshot)
     // The menu bar carries the translated top-level menus, in order.
     QStringList titles;
     for (QAction* a : w.menuBar()->actions())
-        titles << a->text();
+        titles << QString(a->text()).remove(QLatin1Char('&'));
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Module"), QStringLiteral("Offert"), QStringLiteral("Reports"),
                                    QStringLiteral("Store"), QStringLiteral("Catalog"), QStringLiteral("Glass-pack"),
                                    QStringLiteral("Admin"), QStringLiteral("Window"), QStringLiteral("Help"),

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QDir>
 #include <QImage>
 #include <QMdiArea>
@@ -43,7 +44,8 @@ TEST_F(MainFormWindow, MenuWidgetsFollowTheModel)
         QAction* a = form.findChild<QAction*>(it.name);
         ASSERT_NE(a, nullptr) << it.name.toStdString();
         EXPECT_EQ(a, form.menuAction(it.name));
-        EXPECT_EQ(a->text(), it.caption) << it.name.toStdString();
+        EXPECT_EQ(a->text(), m.shownCaption(it.name)) << it.name.toStdString();
+        EXPECT_EQ(QString(a->text()).remove(QLatin1Char('&')), it.caption) << it.name.toStdString();
         EXPECT_EQ(a->isVisible(), it.visible) << it.name.toStdString();
         if (m.isSubmenu(it.name)) {
             EXPECT_NE(a->menu(), nullptr) << it.name.toStdString();
@@ -60,7 +62,7 @@ TEST_F(MainFormWindow, MenuWidgetsFollowTheModel)
     // Captions, enabling and commands reach the widgets.
     svc.lang.texts.insert(1, QStringLiteral("Modul"));
     form.SetMenuCaptions();
-    EXPECT_EQ(form.menuAction(QStringLiteral("mnu_modul"))->text(), QStringLiteral("Modul"));
+    EXPECT_EQ(form.menuAction(QStringLiteral("mnu_modul"))->text(), QStringLiteral("&Modul"));
     EXPECT_EQ(form.menuAction(QStringLiteral("mnu_New_Modul"))->text(), QString());   // no row
 
     QAction* save = form.menuAction(QStringLiteral("mnu_Modul_Save"));
@@ -119,25 +121,25 @@ TEST(MainFormLateWindows, PeersHandedInAfterTheWindowExists)
 TEST_F(MainFormWindow, PlacementInPixels)
 {
     svc.status.values = {{"VexlanLeft", "1500"}, {"VexlanTop", "-30"}, {"VexlanHeight", "7500"},
-                         {"VexlanWidth", "12000"}, {"VexlanWinState", "2"}};
+                         {"VexlanWidth", "9000"}, {"VexlanWinState", "2"}};
     form.LoadMainPlacement();
     EXPECT_EQ(form.pos(), QPoint(100, 0));   // top below 0 becomes 1 twip
-    EXPECT_EQ(form.size(), QSize(800, 500));
+    EXPECT_EQ(form.size(), QSize(600, 500));
     EXPECT_FALSE(form.isMaximized());
 
-    // Numbers no window can have are held within bounds.
+    // Numbers no window can have are held within bounds, and on the screen.
     svc.status.values = {{"VexlanLeft", "1e300"}, {"VexlanWidth", "1e300"}, {"VexlanHeight", "0"}};
     form.LoadMainPlacement();
-    EXPECT_GT(form.x(), 0);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(form.geometry()));
     EXPECT_GT(form.width(), 0);
     EXPECT_GT(form.height(), 0);
 
-    svc.status.values = {{"VexlanLeft", "1500"}, {"VexlanTop", "0"}, {"VexlanHeight", "7500"}, {"VexlanWidth", "12000"}};
+    svc.status.values = {{"VexlanLeft", "1500"}, {"VexlanTop", "0"}, {"VexlanHeight", "7500"}, {"VexlanWidth", "9000"}};
     form.LoadMainPlacement();
     svc.status.values.clear();
     form.SaveMainPlacement();
     EXPECT_EQ(svc.status.values.value("VexlanLeft"), "1500");
-    EXPECT_EQ(svc.status.values.value("VexlanWidth"), "12000");
+    EXPECT_EQ(svc.status.values.value("VexlanWidth"), "9000");
     EXPECT_EQ(svc.status.values.value("VexlanHeight"), "7500");
     EXPECT_EQ(svc.status.values.value("VexlanWinState"), "0");
 }

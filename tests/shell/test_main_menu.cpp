@@ -158,6 +158,34 @@ void writeTree(const MainMenuModel& m, const QString& parent, int depth, QString
     }
 }
 
+TEST(MenuMnemonics, EachCaptionGetsALetterOfItsMenu)
+{
+    const struct {
+        QStringList captions;
+        QStringList shown;
+    } cases[] = {
+        // First letters, then the first free letter that begins a word, then any free one.
+        {{"New", "Open", "Save", "Save as"}, {"&New", "&Open", "&Save", "Save &as"}},
+        {{"Offer", "Offer details", "Offer details +"}, {"&Offer", "Offer &details", "O&ffer details +"}},
+        // A caption's own mnemonic stays and its letter is taken first.
+        {{"Price", "&Print"}, {"P&rice", "&Print"}},
+        // "&&" is a plain ampersand; a lone "&" marks nothing and is shown as it is.
+        {{"Import & Export", "A&&B"}, {"&Import && Export", "&A&&B"}},
+        // Every letter taken: the first one is shared.
+        {{"ab", "ba", "ab"}, {"&ab", "&ba", "&ab"}},
+        // Separators stay empty; letters of any script.
+        {{"Модул", "", "Оферта"}, {"&Модул", "", "&Оферта"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(withMnemonics(c.captions), c.shown) << c.captions.join(u'|').toStdString();
+        for (const QString& s : c.shown)
+            if (!s.isEmpty())
+                EXPECT_FALSE(mnemonicOf(s).isNull()) << s.toStdString();
+    }
+    EXPECT_TRUE(mnemonicOf(QStringLiteral("A&&B")).isNull());
+    EXPECT_EQ(mnemonicOf(QStringLiteral("Save &As")), QLatin1Char('a'));
+}
+
 }  // namespace
 
 TEST(MainMenu, TreeMatchesTheDesign)

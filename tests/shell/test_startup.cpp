@@ -171,12 +171,13 @@ TEST_F(Startup, ADatabaseThatIsNotThereHandsOverToTheAdministrationProgram)
         const char* key;
         const char* value;  // relative to the program folder; "" = empty setting
         int message;        // 0: none
+        const char* gone;   // the program folder's own file of the database, moved away
     } cases[] = {
-        {vx::database::kCatalogDbKey, "", 0},
-        {vx::database::kCatalogDbKey, "Mdb/Nothing.mdb", 0},
-        {vx::database::kOffersDbKey, "Mdb/Nothing.mdb", 79},
-        {vx::database::kGlazingDbKey, "Mdb", 80},  // a folder is no database file
-        {vx::database::kStoreDbKey, "", 81},
+        {vx::database::kCatalogDbKey, "", 0, "Mdb/Vexlan.mdb"},
+        {vx::database::kCatalogDbKey, "Mdb/Nothing.mdb", 0, ""},
+        {vx::database::kOffersDbKey, "Mdb/Nothing.mdb", 79, ""},
+        {vx::database::kGlazingDbKey, "Mdb", 80, ""},  // a folder is no database file
+        {vx::database::kStoreDbKey, "", 81, "Mdb/Stock.mdb"},
     };
     prepareFolder();
     for (const auto& c : cases) {
@@ -184,13 +185,24 @@ TEST_F(Startup, ADatabaseThatIsNotThereHandsOverToTheAdministrationProgram)
         resetDatabasePaths();
         const QString value = *c.value ? folder.filePath(QLatin1String(c.value)) : QString();
         setSetting(QLatin1String(c.key), value);
+        // An empty setting takes the folder's own file when there is one.
+        const QString gone = *c.gone ? folder.filePath(QLatin1String(c.gone)) : QString();
+        if (!gone.isEmpty())
+            ASSERT_TRUE(QFile::rename(gone, gone + QStringLiteral(".away")));
         system.started.clear();
         dialogs.calls.clear();
 
         EXPECT_EQ(start(), StartOutcome::NotConfigured);
+        if (!gone.isEmpty())
+            ASSERT_TRUE(QFile::rename(gone + QStringLiteral(".away"), gone));
         EXPECT_EQ(system.started, QStringList{adminStart("10 1")});
-        if (c.message)
-            EXPECT_EQ(messages(), QStringList{mainText(program->context(), c.message)});
+        // A configured file that is gone is named after the text.
+        if (c.message) {
+            QString expected = mainText(program->context(), c.message);
+            if (!value.isEmpty())
+                expected += QStringLiteral("\r\n") + value;
+            EXPECT_EQ(messages(), QStringList{expected});
+        }
         else
             EXPECT_TRUE(messages().isEmpty());
         EXPECT_FALSE(mainText(program->context(), 79).isEmpty());

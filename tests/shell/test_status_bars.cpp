@@ -217,7 +217,7 @@ TEST_F(StatusBarTop, AFailingCommandIsLoggedAndEndsTheHandler)
     EXPECT_TRUE(svc.log[0].context);
 }
 
-TEST(StatusBarTopWithoutWindows, CommandsThatAreNotBuiltSayNotAvailable)
+TEST(StatusBarTopWithoutWindows, PanelsOfCommandsThatAreNotBuiltAreDisabled)
 {
     PlainShellState state;
     state.curOfferId = state.curModulId = 1;
@@ -225,21 +225,19 @@ TEST(StatusBarTopWithoutWindows, CommandsThatAreNotBuiltSayNotAvailable)
     NotAvailableCommands na([&](const QString& r) { reports.append(r); });
     MainFormPeers peers{&state, &na};
     StatusBarTopModel bar(peers, CommonServices());
+    QList<int> enabled;
     for (int p = 1; p <= 16; ++p) {
+        if (bar.isAvailable(p))
+            enabled << p;
         bar.PanelClick(p);
         bar.Click();
     }
-    EXPECT_EQ(reports, QStringList({"mnu_new_Modul_Click: not available yet", "mnu_Modul_Open_Click: not available yet",
-                                    "mnu_Modul_Save_Click: not available yet", "Visu_modul: not available yet",
-                                    "Visu_Selected: not available yet", "Visu_modul: not available yet",
-                                    "Visu_Selected: not available yet", "Working_Snapshot: not available yet",
-                                    "L_Alignment: not available yet", "Working_Snapshot: not available yet",
-                                    "Down_Adjust: not available yet", "Working_Snapshot: not available yet",
-                                    "Up_Adjust: not available yet", "Visu_modul: not available yet",
-                                    "Visu_Selected: not available yet", "Working_Undo: not available yet",
-                                    "Working_Redo: not available yet", "Visu_modul: not available yet",
-                                    "Visu_modul: not available yet", "Visu_modul: not available yet",
-                                    "InfoForm: not available yet"}));
+    // Only the dimension style, the spacer and the three layers work without
+    // the drawing and module subsystems; nothing reached a missing command.
+    EXPECT_EQ(enabled, QList<int>({9, 12, 13, 14, 15}));
+    EXPECT_TRUE(reports.isEmpty()) << reports.join(u'\n').toStdString();
+    for (int p : {1, 2, 3, 10, 11, 16})
+        EXPECT_EQ(bar.panel(p).bevel, int(BevelRaised)) << p;
     // The layer and the style still change without the windows.
     EXPECT_EQ(state.viewMode, 2);
     EXPECT_EQ(state.drawDimensions, 2);

@@ -4,6 +4,7 @@
 #include "platform/office/office_error.h"
 #include "platform/office/result_output.h"
 #include "platform/office/workbook_io.h"
+#include "platform/system/system_services.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,7 +62,27 @@ QString configFile(const OfficeContext& ctx, const QString& name, const QString&
 
 vx::office::ResultPlace resultPlace(const OfficeContext& ctx)
 {
-    return {ctx.reportsFolder, ctx.openResults, ctx.opener};
+    // Saved here; opened by openForUser, so that a file no application
+    // takes is still the user's result.
+    return {ctx.reportsFolder, false, nullptr};
+}
+
+// Opens a saved result with the desktop's application; when none opens it
+// the user is told where the file is.
+QString openForUser(const OfficeContext& ctx, const QString& path)
+{
+    if (!ctx.openResults || !ctx.opener)
+        return path;
+    bool opened = false;
+    try {
+        opened = ctx.opener->open(path);
+    } catch (...) {
+    }
+    if (!opened && ctx.showMessage)
+        ctx.showMessage(QStringLiteral("The file was saved as\r\n%1\r\n\r\nNo application on this computer "
+                                       "opened it: open it from that folder with a program that reads %2 files.")
+                            .arg(QDir::toNativeSeparators(path), QFileInfo(path).suffix()));
+    return path;
 }
 
 }  // namespace
@@ -260,7 +281,8 @@ QString LeaveWorkbookOpen(OfficeContext& ctx, const SheetBook& book, const QStri
         throw OfficeError(QStringLiteral("No workbook is open"));
     if (ctx.now)
         book.workbook->created = ctx.now();
-    return vx::office::leaveWorkbookForUser(*book.workbook, resultPlace(ctx), baseName, workbookExtension(ctx));
+    return openForUser(ctx, vx::office::leaveWorkbookForUser(*book.workbook, resultPlace(ctx), baseName,
+                                                             workbookExtension(ctx)));
 }
 
 OfficeDocument NewOfficeDocument()
@@ -305,7 +327,8 @@ QString LeaveDocumentOpen(OfficeContext& ctx, const OfficeDocument& doc, const Q
         throw OfficeError(QStringLiteral("No document is open"));
     if (ctx.now)
         doc.document->created = ctx.now();
-    return vx::office::leaveDocumentForUser(*doc.document, resultPlace(ctx), baseName, documentExtension(ctx));
+    return openForUser(ctx, vx::office::leaveDocumentForUser(*doc.document, resultPlace(ctx), baseName,
+                                                             documentExtension(ctx)));
 }
 
 }  // namespace vx::common

@@ -21,7 +21,9 @@ constexpr int operator+(MsgIcon i, MsgButtons b) { return int(b) + int(i); }
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    // buttons may carry an icon added to it (vbYesNo + vbQuestion).
+    // buttons may carry an icon added to it (vbYesNo + vbQuestion); without
+    // one the box shows the icon of its kind (a question for Yes/No, else
+    // information).
     virtual int msgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString()) = 0;
     // Returns the typed text; an empty text when cancelled (ok is set to false).
     virtual QString inputBox(const QString& prompt, const QString& title = QString(),
@@ -32,8 +34,10 @@ public:
     virtual QString browseFolder(const QString& title, const QString& startDir) = 0;
 };
 
-// Real dialogs on Qt Widgets, parented to parent (may be null).
-std::unique_ptr<Dialogs> makeQtDialogs(QWidget* parent = nullptr);
+// Real dialogs on Qt Widgets, parented to parent (may be null). Every message
+// box carries the program's one title (empty: the application's name),
+// whatever title its caller gives; the other dialogs show their own.
+std::unique_ptr<Dialogs> makeQtDialogs(QWidget* parent = nullptr, const QString& programTitle = QString());
 
 // Twips <-> pixels at a fixed logical 96 dpi (15 twips a pixel).
 constexpr int kTwipsPerPixel = 15;

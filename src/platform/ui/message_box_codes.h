@@ -10,6 +10,8 @@ namespace vx::ui {
 QMessageBox::StandardButtons messageBoxButtons(int buttons);
 // The first button of the set, which the run time made the default.
 QMessageBox::StandardButton messageBoxDefaultButton(int buttons);
+// The icon of a code; a code without one gets the icon of its kind: a
+// question for Yes/No sets, information otherwise.
 QMessageBox::Icon messageBoxIcon(int buttons);
 // The result code of the pressed button; a box closed without a button
 // (Escape, window closed) answers Cancel, or No, or OK when those are all it has.

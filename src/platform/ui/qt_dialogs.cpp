@@ -20,10 +20,10 @@ QString titleOr(const QString& title) {
 
 class QtDialogs : public Dialogs {
 public:
-    explicit QtDialogs(QWidget* parent) : m_parent(parent) {}
+    QtDialogs(QWidget* parent, const QString& programTitle) : m_parent(parent), m_programTitle(programTitle) {}
 
-    int msgBox(const QString& prompt, int buttons, const QString& title) override {
-        QMessageBox box(messageBoxIcon(buttons), titleOr(title), prompt, messageBoxButtons(buttons),
+    int msgBox(const QString& prompt, int buttons, const QString& /*title*/) override {
+        QMessageBox box(messageBoxIcon(buttons), titleOr(m_programTitle), prompt, messageBoxButtons(buttons),
                         m_parent.data());
         box.setDefaultButton(messageBoxDefaultButton(buttons));
         box.exec();
@@ -58,6 +58,7 @@ public:
 
 private:
     QPointer<QWidget> m_parent;
+    QString m_programTitle;
 };
 
 }  // namespace
@@ -85,7 +86,13 @@ QMessageBox::Icon messageBoxIcon(int buttons) {
     case vbQuestion: return QMessageBox::Question;
     case vbExclamation: return QMessageBox::Warning;
     case vbInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    default: break;
+    }
+    // A box without an icon of its own shows the one of its kind.
+    switch (buttons & kButtonMask) {
+    case vbYesNo:
+    case vbYesNoCancel: return QMessageBox::Question;
+    default: return QMessageBox::Information;
     }
 }
 
@@ -107,8 +114,8 @@ int messageBoxResult(QMessageBox::StandardButton pressed, int buttons) {
     return vbOK;
 }
 
-std::unique_ptr<Dialogs> makeQtDialogs(QWidget* parent) {
-    return std::make_unique<QtDialogs>(parent);
+std::unique_ptr<Dialogs> makeQtDialogs(QWidget* parent, const QString& programTitle) {
+    return std::make_unique<QtDialogs>(parent, programTitle);
 }
 
 }  // namespace vx::ui

@@ -484,3 +484,35 @@ TEST(OfficeTemplateSources, ReadTheirFormatsAndNameBadLines)
 }
 
 }  // namespace
+
+namespace {
+
+// A desktop with no application for the file's kind.
+struct NoApplication : vx::sys::DesktopOpener {
+    QStringList asked;
+    bool open(const QString& path) override
+    {
+        asked << path;
+        return false;
+    }
+};
+
+TEST_F(OfficeOutput, AResultNoApplicationOpensIsKeptAndTheUserToldWhere)
+{
+    NoApplication none;
+    ctx.opener = &none;
+    SheetBook book = bookOf(1);
+    OfficeDocument doc = NewOfficeDocument();
+    DocInsertText(doc, QStringLiteral("Text"), 0);
+    const QString paths[] = {LeaveWorkbookOpen(ctx, book, QStringLiteral("Prices")),
+                             LeaveDocumentOpen(ctx, doc, QStringLiteral("Offer"))};
+    ASSERT_EQ(shown.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(QFileInfo(paths[i]).isFile()) << paths[i].toStdString();
+        EXPECT_TRUE(shown[i].contains(QDir::toNativeSeparators(paths[i]))) << shown[i].toStdString();
+    }
+    EXPECT_EQ(none.asked, QStringList(std::begin(paths), std::end(paths)));
+    EXPECT_TRUE(logged.isEmpty());
+}
+
+}  // namespace

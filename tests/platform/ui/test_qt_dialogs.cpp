@@ -33,10 +33,11 @@ TEST(MessageBoxCodes, ButtonSetsIconsAndDefaults)
         MB::StandardButton defaultButton;
         MB::Icon icon;
     } cases[] = {
-        {vbOKOnly, MB::Ok, MB::Ok, MB::NoIcon},
-        {vbOKCancel, MB::Ok | MB::Cancel, MB::Ok, MB::NoIcon},
-        {vbYesNoCancel, MB::Yes | MB::No | MB::Cancel, MB::Yes, MB::NoIcon},
-        {vbYesNo, MB::Yes | MB::No, MB::Yes, MB::NoIcon},
+        // Without an icon of its own a box shows the one of its kind.
+        {vbOKOnly, MB::Ok, MB::Ok, MB::Information},
+        {vbOKCancel, MB::Ok | MB::Cancel, MB::Ok, MB::Information},
+        {vbYesNoCancel, MB::Yes | MB::No | MB::Cancel, MB::Yes, MB::Question},
+        {vbYesNo, MB::Yes | MB::No, MB::Yes, MB::Question},
         {vbOKOnly + vbCritical, MB::Ok, MB::Ok, MB::Critical},
         {vbYesNo + vbQuestion, MB::Yes | MB::No, MB::Yes, MB::Question},
         {vbOKCancel + vbExclamation, MB::Ok | MB::Cancel, MB::Ok, MB::Warning},
@@ -123,7 +124,7 @@ TEST(QtDialogs, RealMessageBoxGivesTheRunTimesResults)
         {vbYesNo + vbQuestion, MB::Yes, vbYes},
         {vbYesNo, MB::No, vbNo},
     };
-    auto dialogs = makeQtDialogs();
+    auto dialogs = makeQtDialogs(nullptr, QStringLiteral("Vexlan"));
     for (const auto& c : cases) {
         QString title;
         MB::Icon icon = MB::NoIcon;
@@ -137,7 +138,8 @@ TEST(QtDialogs, RealMessageBoxGivesTheRunTimesResults)
         });
         EXPECT_EQ(dialogs->msgBox(QStringLiteral("Question?"), c.code, QStringLiteral("Title")), c.result)
             << c.code;
-        EXPECT_EQ(title, QStringLiteral("Title"));
+        // One program title in every box, whatever the caller passed.
+        EXPECT_EQ(title, QStringLiteral("Vexlan"));
         EXPECT_EQ(icon, messageBoxIcon(c.code));
         EXPECT_EQ(defaultButton, messageBoxDefaultButton(c.code));
     }

@@ -4,6 +4,7 @@
 #include "common/program_state.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -25,11 +26,12 @@ ErrorLogForm::ErrorLogForm(ProgramState& state, MessageLog& log, OfficeContext& 
 {
     setObjectName(QStringLiteral("ErrorLogForm"));
     setWindowTitle(QStringLiteral("Error Log"));
-    setFixedSize(px(11925), px(6210));
+    // The design size, but the grid follows the window: a work area narrower
+    // than the design still shows the first columns and the buttons.
+    resize(px(11925), px(6210));
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setGeometry(px(45), px(45), px(11880), px(5700));
     m_grid->setColumnCount(ErrorLogModel::kColumns);
     m_grid->setHorizontalHeaderLabels({"N", "Date", "Action", "Offer", "Module", "Object", "Message"});
     // A read-only view serves every use the program makes of it.
@@ -40,16 +42,25 @@ ErrorLogForm::ErrorLogForm(ProgramState& state, MessageLog& log, OfficeContext& 
 
     m_export = new QToolButton(this);
     m_export->setObjectName(QStringLiteral("Gen_Comm"));
-    m_export->setGeometry(px(10485), px(5805), px(390), px(360));
+    m_export->setFixedSize(px(390), px(360));
     m_export->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_export->setToolTip(QStringLiteral("Export to a workbook"));
     connect(m_export, &QToolButton::clicked, this, [this] { m_model.exportToWorkbook(); });
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("OK_Command"));
-    m_ok->setGeometry(px(11070), px(5805), px(795), px(360));
+    m_ok->setFixedSize(px(795), px(360));
     m_ok->setToolTip(QStringLiteral("Remove events older than a week and close"));
     connect(m_ok, &QPushButton::clicked, this, &ErrorLogForm::onOk);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(px(45), px(45), px(60), px(45));
+    layout->setHorizontalSpacing(px(195));
+    layout->addWidget(m_grid, 0, 0, 1, 3);
+    layout->setColumnStretch(0, 1);
+    layout->addWidget(m_export, 1, 1);
+    layout->addWidget(m_ok, 1, 2);
+    m_grid->setMinimumSize(px(3000), px(1500));
 
     // Load: font, captions, tooltips, binding; each step on its own.
     QFont f = font();
@@ -64,6 +75,11 @@ ErrorLogForm::ErrorLogForm(ProgramState& state, MessageLog& log, OfficeContext& 
         for (QWidget* w : findChildren<QWidget*>())
             w->setToolTip(QString());
     refresh();
+}
+
+QSize ErrorLogForm::sizeHint() const
+{
+    return QSize(px(11925), px(6210));
 }
 
 void ErrorLogForm::refresh()

@@ -30,6 +30,8 @@ public:
 
     // Reads the table again and fills the grid (what activation does).
     void refresh();
+    // The design size; the host fits it into its work area.
+    QSize sizeHint() const override;
 
 protected:
     void changeEvent(QEvent* e) override;

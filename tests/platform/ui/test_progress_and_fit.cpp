@@ -1,0 +1,147 @@
+#include "platform/ui/progress.h"
+#include "platform/ui/window_fit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+using namespace vx::ui;
+
+namespace {
+
+TEST(WindowFit, RectanglesComeOntoTheArea)
+{
+    const QRect area(0, 0, 1600, 1000);
+    const struct {
+        QRect wanted;
+        QRect fitted;
+    } cases[] = {
+        {{100, 50, 767, 633}, {100, 50, 767, 633}},          // on it already: unchanged
+        {{3000, 2000, 800, 600}, {800, 400, 800, 600}},      // off to the right and below
+        {{-900, -50, 800, 600}, {0, 0, 800, 600}},           // off to the left and above
+        {{200, 100, 3200, 2000}, {0, 0, 1600, 1000}},        // larger than the area (another scale)
+        {{1500, 900, 200, 200}, {1400, 800, 200, 200}},      // partly off
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fitRect(c.wanted, area), c.fitted) << c.wanted.x() << "," << c.wanted.y();
+    // An area at an offset (a second screen, a panel on the left).
+    EXPECT_EQ(fitRect({0, 0, 500, 400}, {1600, 40, 1200, 800}), QRect(1600, 40, 500, 400));
+
+    const QRect first = firstWindowRect(area);
+    EXPECT_EQ(first.size(), QSize(1440, 900));
+    EXPECT_EQ(first.center(), area.center());
+    // Room for the window manager's frame is left on the screen.
+    const QRect onScreen = fitToScreen({0, 0, 1600, 1000}, area);
+    EXPECT_LE(onScreen.width(), 1600 - kFrameAllowanceWidth);
+    EXPECT_LE(onScreen.height(), 1000 - kFrameAllowanceHeight);
+}
+
+TEST(WindowFit, SubWindowsShrinkIntoTheWorkAreaAndCloseAsAWhole)
+{
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(500, 400);
+    main.show();
+    QApplication::processEvents();
+    auto* content = new QLabel(QStringLiteral("wide"));
+    content->resize(900, 700);
+    QMdiSubWindow* sub = area->addSubWindow(content);
+    sub->setGeometry(300, 200, 900, 700);
+    sub->show();
+    fitIntoArea(sub, area);
+    EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(sub->geometry()));
+
+    // A content that cannot shrink goes to the top left, its title bar in reach.
+    content->setMinimumSize(800, 600);
+    sub->setGeometry(300, 200, 900, 700);
+    fitIntoArea(sub, area);
+    EXPECT_EQ(sub->pos(), QPoint(0, 0));
+
+    closeHostWindow(content);
+    QApplication::processEvents();
+    EXPECT_FALSE(sub->isVisible());
+}
+
+// Lets the dialog's own timers run out.
+void waitAWhile()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 60)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(Progress, TheWindowFollowsTheModelWithABusyPointer)
+{
+    ProgressModel model;
+    ProgressDialog dialog(model);
+    waitAWhile();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    model.begin(QStringLiteral("Closing"), 2);
+    model.step(QStringLiteral("Checking Zova2017.mdb"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Closing"));
+    EXPECT_EQ(dialog.labelText(), QStringLiteral("Checking Zova2017.mdb"));
+    EXPECT_EQ(dialog.maximum(), 2);
+    EXPECT_EQ(dialog.value(), 0);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    model.step(QStringLiteral("Compacting Zova2017.mdb"));
+    EXPECT_EQ(dialog.value(), 1);
+    // A run that names more steps than it announced only grows the count.
+    model.step(QStringLiteral("One more"));
+    EXPECT_EQ(dialog.maximum(), 3);
+
+    model.finish();
+    waitAWhile();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Without a known count the bar is a busy indicator.
+    model.begin(QString());
+    model.step(QStringLiteral("Reading"));
+    EXPECT_EQ(dialog.maximum(), 0);
+    model.finish();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(Progress, AStepRunsBesideTheEventLoopAndPassesItsErrorOn)
+{
+    ProgressModel model;
+    model.begin(QStringLiteral("Run"), 2);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    std::thread::id worker;
+    runStep(model, QStringLiteral("Slow"), [&] {
+        worker = std::this_thread::get_id();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    });
+    // The window kept answering while the step ran elsewhere.
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_GT(ticks, 3);
+    EXPECT_EQ(model.stepName(), QStringLiteral("Slow"));
+
+    EXPECT_THROW(runStep(model, QStringLiteral("Failing"), [] { throw std::runtime_error("disk full"); }),
+                 std::runtime_error);
+    // A quick step that ends before the loop could start still returns.
+    runStep(model, QStringLiteral("Quick"), [] {});
+    model.finish();
+    EXPECT_FALSE(model.active());
+}
+
+}  // namespace
