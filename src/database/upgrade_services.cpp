@@ -46,7 +46,11 @@ QString UpgradeServices::text(const QString& form, int number) const
 int UpgradeServices::message(const QString& prompt, int buttons) const
 {
     if (!dialogs)
-        return buttons == vx::ui::vbYesNo ? vx::ui::vbNo : vx::ui::vbOK;
+    {
+        // Only the button set counts: a question carries its icon in the same value.
+        const int set = buttons & 0x0F;
+        return set == vx::ui::vbYesNo || set == vx::ui::vbYesNoCancel ? vx::ui::vbNo : vx::ui::vbOK;
+    }
     return dialogs->msgBox(prompt, buttons, title);
 }
 

@@ -441,3 +441,17 @@ TEST(DemoCatalogue, IsConsistent)
 }
 
 }  // namespace
+
+TEST(UpgradeServicesTest, WithoutDialogsEveryQuestionIsAnsweredNo)
+{
+    const UpgradeServices services;  // no dialogs: nobody to ask
+    const struct { int buttons, answer; } cases[] = {
+        {vx::ui::vbOKOnly, vx::ui::vbOK},
+        {vx::ui::vbYesNo, vx::ui::vbNo},
+        {vx::ui::vbYesNo + vx::ui::vbQuestion, vx::ui::vbNo},
+        {vx::ui::vbYesNoCancel + vx::ui::vbExclamation, vx::ui::vbNo},
+        {vx::ui::vbOKOnly + vx::ui::vbCritical, vx::ui::vbOK},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(services.message(QStringLiteral("Go on?"), c.buttons), c.answer) << c.buttons;
+}
