@@ -1,0 +1,297 @@
+#include "drawing/draw_target.h"
+
+#include "platform/vb/vb_number.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <numbers>
+
+namespace vx::drawing {
+
+QColor windowsColor(int64_t rgb)
+{
+    const auto v = uint32_t(rgb & 0xFFFFFF);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+int32_t PixelMapping::marginMm() const
+{
+    if (DrawScale == 0)
+        throw vb::OverflowError("Division by zero");
+    return vb::CLng(200.0 / DrawScale);
+}
+
+QPoint PixelMapping::dcPoint(int32_t x, int32_t y) const
+{
+    const int64_t off = marginMm();
+    const int64_t sx = int64_t(x) + off;
+    const int64_t sy = int64_t(y) + off;
+    if (sx > INT32_MAX || sx < INT32_MIN || sy > INT32_MAX || sy < INT32_MIN)
+        throw vb::OverflowError("Overflow");
+    return QPoint(vb::CLng(double(sx) * DrawScale / twipsPerPixelX),
+                  vb::CLng(double(sy) * DrawScale / twipsPerPixelY));
+}
+
+int32_t PixelMapping::dcRadius(int32_t r) const
+{
+    return vb::CLng(double(r) * DrawScale / twipsPerPixelX);
+}
+
+QPointF PixelMapping::surfacePixels(double xTwips, double yTwips) const
+{
+    return QPointF((xTwips + 200) / twipsPerPixelX, (yTwips + 200) / twipsPerPixelY);
+}
+
+float arcDegrees(float radians)
+{
+    return float(vb::Round(double(radians) * 180 / 3.14159265, 5));
+}
+
+void Figure::moveTo(int32_t x, int32_t y)
+{
+    Step s;
+    s.kind = Step::Move;
+    s.mm = QPoint(x, y);
+    s.px = m_map.dcPoint(x, y);
+    m_steps.push_back(s);
+}
+
+void Figure::lineTo(int32_t x, int32_t y)
+{
+    Step s;
+    s.kind = Step::Line;
+    s.mm = QPoint(x, y);
+    s.px = m_map.dcPoint(x, y);
+    m_steps.push_back(s);
+}
+
+void Figure::arcAngle(int32_t cx, int32_t cy, int32_t r, float start, float sweep)
+{
+    Step s;
+    s.kind = Step::Arc;
+    s.mm = QPoint(cx, cy);
+    s.px = m_map.dcPoint(cx, cy);
+    s.r = r;
+    s.rPx = m_map.dcRadius(r);
+    s.startDeg = arcDegrees(start);
+    s.sweepDeg = arcDegrees(sweep);
+    m_steps.push_back(s);
+}
+
+// ---- recording ----
+
+void RecordingTarget::clear()
+{
+    items.clear();
+    Primitive p;
+    p.kind = Primitive::Clear;
+    items.push_back(p);
+}
+
+void RecordingTarget::line(double x1, double y1, double x2, double y2, Rgb colour)
+{
+    Primitive p;
+    p.kind = Primitive::Line;
+    p.x1 = x1, p.y1 = y1, p.x2 = x2, p.y2 = y2;
+    p.colour = colour;
+    p.width = m_width;
+    items.push_back(p);
+}
+
+void RecordingTarget::arc(double cx, double cy, double r, double start, double end, Rgb colour)
+{
+    Primitive p;
+    p.kind = Primitive::Arc;
+    p.x1 = cx, p.y1 = cy, p.x2 = r;
+    p.start = start, p.end = end;
+    p.colour = colour;
+    p.width = m_width;
+    items.push_back(p);
+}
+
+void RecordingTarget::text(double x, double y, const QString& text, Rgb colour)
+{
+    Primitive p;
+    p.kind = Primitive::Text;
+    p.x1 = x, p.y1 = y;
+    p.text = text;
+    p.colour = colour;
+    items.push_back(p);
+}
+
+QSizeF RecordingTarget::textSize(const QString& text) const
+{
+    return QSizeF(100.0 * text.size(), 200.0);
+}
+
+void RecordingTarget::fill(const Figure& figure, Rgb colour, int hatch)
+{
+    Primitive p;
+    p.kind = Primitive::Fill;
+    p.colour = colour;
+    p.hatch = hatch;
+    p.figure = figure.steps();
+    items.push_back(p);
+}
+
+std::vector<RecordingTarget::Primitive> RecordingTarget::of(Primitive::Kind kind) const
+{
+    std::vector<Primitive> out;
+    for (const Primitive& p : items)
+        if (p.kind == kind)
+            out.push_back(p);
+    return out;
+}
+
+// ---- image ----
+
+ImageTarget::ImageTarget(double widthTwips, double heightTwips, const QFont& font, double twipsPerPixel)
+    : m_tpp(twipsPerPixel), m_sizeTwips(widthTwips, heightTwips), m_font(font)
+{
+    resizeImage();
+}
+
+ImageTarget::~ImageTarget() = default;
+
+void ImageTarget::resizeImage()
+{
+    m_painter.reset();
+    const int w = std::max(1, vb::CLng(m_sizeTwips.width() / m_tpp));
+    const int h = std::max(1, vb::CLng(m_sizeTwips.height() / m_tpp));
+    if (!m_image.isNull() && m_image.width() == w && m_image.height() == h)
+        return;
+    QImage img(w, h, QImage::Format_RGB32);
+    // The pixel grid fixes the logical dpi, so fonts measure the same everywhere.
+    const int dpm = vb::CLng(1440.0 / m_tpp / 0.0254);
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    if (!m_image.isNull()) {
+        QPainter p(&img);
+        p.drawImage(0, 0, m_image);
+    }
+    m_image = std::move(img);
+}
+
+void ImageTarget::setSize(double widthTwips, double heightTwips)
+{
+    m_sizeTwips = QSizeF(std::max(0.0, widthTwips), std::max(0.0, heightTwips));
+    resizeImage();
+}
+
+QPainter& ImageTarget::painter()
+{
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>(&m_image);
+        m_painter->setFont(m_font);
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+    }
+    return *m_painter;
+}
+
+void ImageTarget::flush()
+{
+    m_painter.reset();
+}
+
+const QImage& ImageTarget::image()
+{
+    flush();
+    return m_image;
+}
+
+void ImageTarget::clear()
+{
+    flush();
+    m_image.fill(Qt::white);
+}
+
+double ImageTarget::fontSize() const
+{
+    return m_font.pointSizeF();
+}
+
+void ImageTarget::setFontSize(double pt)
+{
+    if (pt <= 0)
+        return;
+    m_font.setPointSizeF(pt);
+    if (m_painter)
+        m_painter->setFont(m_font);
+}
+
+namespace {
+QPen penOf(Rgb colour, int width)
+{
+    QPen pen(windowsColor(colour));
+    pen.setWidth(std::max(1, width));
+    pen.setCapStyle(Qt::RoundCap);
+    return pen;
+}
+}  // namespace
+
+void ImageTarget::line(double x1, double y1, double x2, double y2, Rgb colour)
+{
+    QPainter& p = painter();
+    p.setPen(penOf(colour, m_width));
+    p.drawLine(QPointF((x1 + 200) / m_tpp, (y1 + 200) / m_tpp), QPointF((x2 + 200) / m_tpp, (y2 + 200) / m_tpp));
+}
+
+void ImageTarget::arc(double cx, double cy, double r, double start, double end, Rgb colour)
+{
+    double span = end - start;
+    while (span <= 0)
+        span += 2 * std::numbers::pi;
+    const double rp = r / m_tpp;
+    const QRectF box((cx + 200) / m_tpp - rp, (cy + 200) / m_tpp - rp, 2 * rp, 2 * rp);
+    QPainter& p = painter();
+    p.setPen(penOf(colour, m_width));
+    p.drawArc(box, int(std::lround(start * 180 / std::numbers::pi * 16)),
+              int(std::lround(span * 180 / std::numbers::pi * 16)));
+}
+
+void ImageTarget::text(double x, double y, const QString& text, Rgb colour)
+{
+    QPainter& p = painter();
+    p.setPen(windowsColor(colour));
+    const QFontMetricsF fm(m_font, &m_image);
+    p.drawText(QPointF((x + 200) / m_tpp, (y + 200) / m_tpp + fm.ascent()), text);
+}
+
+QSizeF ImageTarget::textSize(const QString& text) const
+{
+    const QFontMetricsF fm(m_font, &m_image);
+    return QSizeF(fm.horizontalAdvance(text) * m_tpp, fm.height() * m_tpp);
+}
+
+void ImageTarget::fill(const Figure& figure, Rgb colour, int hatch)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const Figure::Step& s : figure.steps()) {
+        switch (s.kind) {
+        case Figure::Step::Move:
+            path.moveTo(s.px);
+            break;
+        case Figure::Step::Line:
+            path.lineTo(s.px);
+            break;
+        case Figure::Step::Arc: {
+            const QRectF box(s.px.x() - s.rPx, s.px.y() - s.rPx, 2.0 * s.rPx, 2.0 * s.rPx);
+            path.arcTo(box, s.startDeg, s.sweepDeg);
+            break;
+        }
+        }
+    }
+    path.closeSubpath();
+    static constexpr Qt::BrushStyle kHatch[6] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    const QBrush brush(windowsColor(colour),
+                       hatch >= 0 && hatch <= 5 ? kHatch[hatch] : Qt::SolidPattern);
+    QPainter& p = painter();
+    p.fillPath(path, brush);
+}
+
+}  // namespace vx::drawing
