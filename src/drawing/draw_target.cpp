@@ -157,7 +157,8 @@ ImageTarget::~ImageTarget() = default;
 
 void ImageTarget::resizeImage()
 {
-    m_painter.reset();
+    flush();
+    m_metrics.reset();
     const int w = std::max(1, vb::CLng(m_sizeTwips.width() / m_tpp));
     const int h = std::max(1, vb::CLng(m_sizeTwips.height() / m_tpp));
     if (!m_image.isNull() && m_image.width() == w && m_image.height() == h)
@@ -194,6 +195,7 @@ QPainter& ImageTarget::painter()
 void ImageTarget::flush()
 {
     m_painter.reset();
+    m_penSet = false;
 }
 
 const QImage& ImageTarget::image()
@@ -218,25 +220,49 @@ void ImageTarget::setFontSize(double pt)
     if (pt <= 0)
         return;
     m_font.setPointSizeF(pt);
+    m_metrics.reset();
     if (m_painter)
         m_painter->setFont(m_font);
 }
 
-namespace {
-QPen penOf(Rgb colour, int width)
+void ImageTarget::usePen(Rgb colour)
 {
+    QPainter& p = painter();
+    if (m_penSet && m_penColour == colour && m_penWidth == m_width)
+        return;
     QPen pen(windowsColor(colour));
-    pen.setWidth(std::max(1, width));
-    pen.setCapStyle(Qt::RoundCap);
-    return pen;
+    pen.setWidth(std::max(1, m_width));
+    // Wide pens end round as the window's own lines did; thin ones keep
+    // the rasterizer's fast path.
+    pen.setCapStyle(m_width > 1 ? Qt::RoundCap : Qt::FlatCap);
+    p.setPen(pen);
+    m_penSet = true;
+    m_penColour = colour;
+    m_penWidth = m_width;
 }
-}  // namespace
 
 void ImageTarget::line(double x1, double y1, double x2, double y2, Rgb colour)
 {
     QPainter& p = painter();
-    p.setPen(penOf(colour, m_width));
-    p.drawLine(QPointF((x1 + 200) / m_tpp, (y1 + 200) / m_tpp), QPointF((x2 + 200) / m_tpp, (y2 + 200) / m_tpp));
+    const QPointF a((x1 + 200) / m_tpp, (y1 + 200) / m_tpp);
+    const QPointF b((x2 + 200) / m_tpp, (y2 + 200) / m_tpp);
+    // Most lines of a construction run along an axis: as a rectangle of the
+    // pen's width they are filled row by row, many times faster than the
+    // stroker plots them (the same pixels).
+    const int w = std::max(1, m_width);
+    if (x1 == x2 || y1 == y2) {
+        const bool vertical = x1 == x2;
+        const int across = int(std::floor(vertical ? a.x() : a.y())) - (w - 1) / 2;
+        const double from = std::min(vertical ? a.y() : a.x(), vertical ? b.y() : b.x());
+        const double to = std::max(vertical ? a.y() : a.x(), vertical ? b.y() : b.x());
+        const int first = int(std::floor(from)) - (w > 1 ? w / 2 : 0);
+        const int last = int(std::floor(to)) + (w > 1 ? w / 2 : 0);
+        const QRect r = vertical ? QRect(across, first, w, last - first + 1) : QRect(first, across, last - first + 1, w);
+        p.fillRect(r, windowsColor(colour));
+        return;
+    }
+    usePen(colour);
+    p.drawLine(a, b);
 }
 
 void ImageTarget::arc(double cx, double cy, double r, double start, double end, Rgb colour)
@@ -247,7 +273,7 @@ void ImageTarget::arc(double cx, double cy, double r, double start, double end, 
     const double rp = r / m_tpp;
     const QRectF box((cx + 200) / m_tpp - rp, (cy + 200) / m_tpp - rp, 2 * rp, 2 * rp);
     QPainter& p = painter();
-    p.setPen(penOf(colour, m_width));
+    usePen(colour);
     p.drawArc(box, int(std::lround(start * 180 / std::numbers::pi * 16)),
               int(std::lround(span * 180 / std::numbers::pi * 16)));
 }
@@ -255,14 +281,21 @@ void ImageTarget::arc(double cx, double cy, double r, double start, double end, 
 void ImageTarget::text(double x, double y, const QString& text, Rgb colour)
 {
     QPainter& p = painter();
+    m_penSet = false;
     p.setPen(windowsColor(colour));
-    const QFontMetricsF fm(m_font, &m_image);
-    p.drawText(QPointF((x + 200) / m_tpp, (y + 200) / m_tpp + fm.ascent()), text);
+    p.drawText(QPointF((x + 200) / m_tpp, (y + 200) / m_tpp + metrics().ascent()), text);
+}
+
+const QFontMetricsF& ImageTarget::metrics() const
+{
+    if (!m_metrics)
+        m_metrics.emplace(m_font, &m_image);
+    return *m_metrics;
 }
 
 QSizeF ImageTarget::textSize(const QString& text) const
 {
-    const QFontMetricsF fm(m_font, &m_image);
+    const QFontMetricsF& fm = metrics();
     return QSizeF(fm.horizontalAdvance(text) * m_tpp, fm.height() * m_tpp);
 }
 

@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPoint>
 #include <QSizeF>
@@ -200,6 +201,8 @@ public:
 private:
     QPainter& painter();
     void resizeImage();
+    void usePen(Rgb colour);
+    const QFontMetricsF& metrics() const;
 
     double m_tpp;
     QSizeF m_sizeTwips;
@@ -208,6 +211,11 @@ private:
     QFont m_font;
     int m_width = 1;
     bool m_visible = true;
+    // The pen last handed to the painter.
+    bool m_penSet = false;
+    Rgb m_penColour = 0;
+    int m_penWidth = 0;
+    mutable std::optional<QFontMetricsF> m_metrics;
 };
 
 }  // namespace vx::drawing
