@@ -145,77 +145,49 @@ std::vector<RecordingTarget::Primitive> RecordingTarget::of(Primitive::Kind kind
     return out;
 }
 
-// ---- image ----
+// ---- raster ----
 
-ImageTarget::ImageTarget(double widthTwips, double heightTwips, const QFont& font, double twipsPerPixel)
-    : m_tpp(twipsPerPixel), m_sizeTwips(widthTwips, heightTwips), m_font(font)
+RasterTarget::RasterTarget(const QFont& font, double twipsPerPixel) : m_tpp(twipsPerPixel), m_font(font)
 {
-    resizeImage();
 }
 
-ImageTarget::~ImageTarget() = default;
+RasterTarget::~RasterTarget() = default;
 
-void ImageTarget::resizeImage()
-{
-    flush();
-    m_metrics.reset();
-    const int w = std::max(1, vb::CLng(m_sizeTwips.width() / m_tpp));
-    const int h = std::max(1, vb::CLng(m_sizeTwips.height() / m_tpp));
-    if (!m_image.isNull() && m_image.width() == w && m_image.height() == h)
-        return;
-    QImage img(w, h, QImage::Format_RGB32);
-    // The pixel grid fixes the logical dpi, so fonts measure the same everywhere.
-    const int dpm = vb::CLng(1440.0 / m_tpp / 0.0254);
-    img.setDotsPerMeterX(dpm);
-    img.setDotsPerMeterY(dpm);
-    img.fill(Qt::white);
-    if (!m_image.isNull()) {
-        QPainter p(&img);
-        p.drawImage(0, 0, m_image);
-    }
-    m_image = std::move(img);
-}
-
-void ImageTarget::setSize(double widthTwips, double heightTwips)
-{
-    m_sizeTwips = QSizeF(std::max(0.0, widthTwips), std::max(0.0, heightTwips));
-    resizeImage();
-}
-
-QPainter& ImageTarget::painter()
+QPainter& RasterTarget::painter()
 {
     if (!m_painter) {
-        m_painter = std::make_unique<QPainter>(&m_image);
+        m_painter = openPainter();
         m_painter->setFont(m_font);
         m_painter->setRenderHint(QPainter::Antialiasing, false);
     }
     return *m_painter;
 }
 
-void ImageTarget::flush()
+void RasterTarget::flush()
 {
     m_painter.reset();
     m_penSet = false;
 }
 
-const QImage& ImageTarget::image()
+void RasterTarget::clear()
 {
     flush();
-    return m_image;
+    clearRaster();
 }
 
-void ImageTarget::clear()
+void RasterTarget::setSize(double widthTwips, double heightTwips)
 {
     flush();
-    m_image.fill(Qt::white);
+    m_metrics.reset();
+    resizeRaster(std::max(0.0, widthTwips), std::max(0.0, heightTwips));
 }
 
-double ImageTarget::fontSize() const
+double RasterTarget::fontSize() const
 {
     return m_font.pointSizeF();
 }
 
-void ImageTarget::setFontSize(double pt)
+void RasterTarget::setFontSize(double pt)
 {
     if (pt <= 0)
         return;
@@ -225,7 +197,58 @@ void ImageTarget::setFontSize(double pt)
         m_painter->setFont(m_font);
 }
 
-void ImageTarget::usePen(Rgb colour)
+// ---- image ----
+
+ImageTarget::ImageTarget(double widthTwips, double heightTwips, const QFont& font, double twipsPerPixel)
+    : RasterTarget(font, twipsPerPixel)
+{
+    resizeRaster(widthTwips, heightTwips);
+}
+
+ImageTarget::~ImageTarget()
+{
+    // The painter ends before the image it paints on goes.
+    flush();
+}
+
+void ImageTarget::resizeRaster(double widthTwips, double heightTwips)
+{
+    m_sizeTwips = QSizeF(widthTwips, heightTwips);
+    const int w = std::max(1, vb::CLng(widthTwips / twipsPerPixel()));
+    const int h = std::max(1, vb::CLng(heightTwips / twipsPerPixel()));
+    if (!m_image.isNull() && m_image.width() == w && m_image.height() == h)
+        return;
+    QImage img(w, h, QImage::Format_RGB32);
+    // The pixel grid fixes the logical dpi, so fonts measure the same everywhere.
+    const int dpm = vb::CLng(1440.0 / twipsPerPixel() / 0.0254);
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    // What was drawn stays where it still fits.
+    if (!m_image.isNull()) {
+        QPainter p(&img);
+        p.drawImage(0, 0, m_image);
+    }
+    m_image = std::move(img);
+}
+
+std::unique_ptr<QPainter> ImageTarget::openPainter()
+{
+    return std::make_unique<QPainter>(&m_image);
+}
+
+const QImage& ImageTarget::image()
+{
+    flush();
+    return m_image;
+}
+
+void ImageTarget::clearRaster()
+{
+    m_image.fill(Qt::white);
+}
+
+void RasterTarget::usePen(Rgb colour)
 {
     QPainter& p = painter();
     if (m_penSet && m_penColour == colour && m_penWidth == m_width)
@@ -241,7 +264,7 @@ void ImageTarget::usePen(Rgb colour)
     m_penWidth = m_width;
 }
 
-void ImageTarget::line(double x1, double y1, double x2, double y2, Rgb colour)
+void RasterTarget::line(double x1, double y1, double x2, double y2, Rgb colour)
 {
     QPainter& p = painter();
     const QPointF a((x1 + 200) / m_tpp, (y1 + 200) / m_tpp);
@@ -265,7 +288,7 @@ void ImageTarget::line(double x1, double y1, double x2, double y2, Rgb colour)
     p.drawLine(a, b);
 }
 
-void ImageTarget::arc(double cx, double cy, double r, double start, double end, Rgb colour)
+void RasterTarget::arc(double cx, double cy, double r, double start, double end, Rgb colour)
 {
     double span = end - start;
     while (span <= 0)
@@ -278,7 +301,7 @@ void ImageTarget::arc(double cx, double cy, double r, double start, double end, 
               int(std::lround(span * 180 / std::numbers::pi * 16)));
 }
 
-void ImageTarget::text(double x, double y, const QString& text, Rgb colour)
+void RasterTarget::text(double x, double y, const QString& text, Rgb colour)
 {
     QPainter& p = painter();
     m_penSet = false;
@@ -286,20 +309,20 @@ void ImageTarget::text(double x, double y, const QString& text, Rgb colour)
     p.drawText(QPointF((x + 200) / m_tpp, (y + 200) / m_tpp + metrics().ascent()), text);
 }
 
-const QFontMetricsF& ImageTarget::metrics() const
+const QFontMetricsF& RasterTarget::metrics() const
 {
     if (!m_metrics)
-        m_metrics.emplace(m_font, &m_image);
+        m_metrics.emplace(m_font, device());
     return *m_metrics;
 }
 
-QSizeF ImageTarget::textSize(const QString& text) const
+QSizeF RasterTarget::textSize(const QString& text) const
 {
     const QFontMetricsF& fm = metrics();
     return QSizeF(fm.horizontalAdvance(text) * m_tpp, fm.height() * m_tpp);
 }
 
-void ImageTarget::fill(const Figure& figure, Rgb colour, int hatch)
+void RasterTarget::fill(const Figure& figure, Rgb colour, int hatch)
 {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);

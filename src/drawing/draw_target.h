@@ -170,13 +170,12 @@ private:
     double m_fontSize = 12;
 };
 
-// A persistent image: what is drawn stays until clear(). The drawing
-// window shows it; the picture form keeps its size, visibility and font.
-class ImageTarget : public DrawTarget {
+// Drawing on a raster of pixels: what is drawn stays until clear().
+// Subclasses say where the pixels live.
+class RasterTarget : public DrawTarget {
 public:
-    // Size in twips; twipsPerPixel fixes the pixel grid (15 = 96 dpi).
-    ImageTarget(double widthTwips, double heightTwips, const QFont& font, double twipsPerPixel = 15);
-    ~ImageTarget() override;
+    RasterTarget(const QFont& font, double twipsPerPixel);
+    ~RasterTarget() override;
 
     void clear() override;
     void setLineWidth(int pixels) override { m_width = pixels; }
@@ -190,25 +189,26 @@ public:
     void setVisible(bool v) override { m_visible = v; }
     bool visible() const override { return m_visible; }
     void setSize(double widthTwips, double heightTwips) override;
-    QSizeF size() const override { return m_sizeTwips; }
     double fontSize() const override;
     void setFontSize(double pt) override;
     void flush() override;
-
     double twipsPerPixel() const override { return m_tpp; }
-    const QImage& image();
+
+protected:
+    // A painter in pixels on the raster, without transformation.
+    virtual std::unique_ptr<QPainter> openPainter() = 0;
+    virtual const QPaintDevice* device() const = 0;
+    virtual void resizeRaster(double widthTwips, double heightTwips) = 0;
+    virtual void clearRaster() = 0;
 
 private:
     QPainter& painter();
-    void resizeImage();
     void usePen(Rgb colour);
     const QFontMetricsF& metrics() const;
 
     double m_tpp;
-    QSizeF m_sizeTwips;
-    QImage m_image;
-    std::unique_ptr<QPainter> m_painter;
     QFont m_font;
+    std::unique_ptr<QPainter> m_painter;
     int m_width = 1;
     bool m_visible = true;
     // The pen last handed to the painter.
@@ -216,6 +216,28 @@ private:
     Rgb m_penColour = 0;
     int m_penWidth = 0;
     mutable std::optional<QFontMetricsF> m_metrics;
+};
+
+// An image of its own: the drawing window shows it.
+class ImageTarget : public RasterTarget {
+public:
+    // Size in twips; twipsPerPixel fixes the pixel grid (15 = 96 dpi).
+    ImageTarget(double widthTwips, double heightTwips, const QFont& font, double twipsPerPixel = 15);
+    ~ImageTarget() override;
+
+    QSizeF size() const override { return m_sizeTwips; }
+    // The whole image, pending painting done.
+    const QImage& image();
+
+protected:
+    std::unique_ptr<QPainter> openPainter() override;
+    const QPaintDevice* device() const override { return &m_image; }
+    void resizeRaster(double widthTwips, double heightTwips) override;
+    void clearRaster() override;
+
+private:
+    QSizeF m_sizeTwips;
+    QImage m_image;
 };
 
 }  // namespace vx::drawing

@@ -3,6 +3,11 @@
 
 #include "drawing_fixtures.h"
 
+#include "common/FotoF.h"
+#include "drawing/picture_form.h"
+
+#include "platform/ui/dialogs.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -125,6 +130,36 @@ TEST(Picture, ArcCornerColourFillsTheRingAndNotItsInside)
     // On the ring at 45 degrees, and inside the inner radius.
     EXPECT_EQ(m.at(300 - 270 * 0.7071, 300 - 270 * 0.7071), QColor(160, 96, 32));
     EXPECT_EQ(m.at(300 - 150 * 0.7071, 300 - 150 * 0.7071), QColor(Qt::white));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PictureForm, SchemePictureSizesTheFormAndDrawsOnItsImage)
+{
+    PictureModule m;
+    vx::common::FotoF form;
+    PictureFormTarget picture(form);
+    m.r.picture = &picture;
+    m.state.DrawScale = 3;  // 1000 x 800 mm: 3000 x 2400 twips
+    m.state.dimFlags.Scheme_Dimensions = 1;
+    const double designSize = picture.fontSize();
+    int w = 1;
+    m.r.Visu_modul(1, kBlack, ModeScheme, w, 0);
+    ASSERT_TRUE(m.errors().isEmpty()) << m.errors().join(u'\n').toStdString();
+    EXPECT_TRUE(picture.visible());
+    EXPECT_EQ(picture.fontSize(), designSize);
+    // The chains' size: wider and higher than the module and its margin.
+    EXPECT_GT(form.Width(), 3000 + 40);
+    EXPECT_GT(form.Height(), 2400 + 40);
+    picture.flush();
+    const QImage& img = form.Image();
+    EXPECT_EQ(img.size(), QSize(vx::ui::twipsToPixels(form.Width()), vx::ui::twipsToPixels(form.Height())));
+    // The frame band at 30 mm from the left edge, halfway down: 90 twips in.
+    const QPoint band = form.toPixels(QPointF(90, 1200)).toPoint();
+    EXPECT_EQ(img.pixelColor(band), QColor(160, 96, 32));
+    EXPECT_EQ(img.pixelColor(img.width() - 2, 1), QColor(Qt::white));
 }
 
 }  // namespace
