@@ -309,6 +309,18 @@ TEST(DxfExport, FailuresLeaveNoFileAndAnOldFileUntouched)
     }
 }
 
+TEST(DxfExport, WithPaintGlazingABeamsLinesReachTheFileTwice)
+{
+    OfferFixture f;
+    auto lines = [&](int paint) {
+        f.state.PaintGlazing = paint;
+        DxfExportCommand cmd(f.services(), f.state);
+        return cmd.offerDxf(OfferFixture::kOffer, {1}).count("\r\nLINE\r\n");
+    };
+    // The first module has one mullion and no glazing; fills never reach the file.
+    EXPECT_EQ(lines(1), lines(0) + 2);
+}
+
 TEST(DxfExport, TheChosenNameGetsTheDxfExtension)
 {
     struct Case {
