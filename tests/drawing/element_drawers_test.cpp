@@ -109,8 +109,9 @@ TEST(FrameOutline, CutAndArcCornersByTheCommandsOfBothContours)
             EXPECT_DOUBLE_EQ(arcs[0].start, kPi);
             EXPECT_DOUBLE_EQ(arcs[0].end, kPi / 2);
         }
-        if (arcs.size() == 2)
+        if (arcs.size() == 2) {
             EXPECT_EQ(arcs[1].x2, 240);
+        }
     }
 }
 
