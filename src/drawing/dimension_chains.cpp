@@ -198,7 +198,7 @@ void Renderer::Visu_AddElements(Rgb colour, int mode, int32_t frameId)
                     const int last = count == 4 ? 3 : 6;
                     for (int i = 1; i <= last; ++i)
                         f.lineTo(vb::CLng(p[i].x()), vb::CLng(p[i].y()));
-                    t.fill(f, vb::CLng(GetColors(common::Extract_Color(r.Sill_Id), catalogue)), SolidFill);
+                    t.fill(f, vb::CLng(GetColors(common::Extract_Color(r.Sill_Id), catalogue, &m_ctx.log)), SolidFill);
                 }
                 auto seg = [&](int a, int b) {
                     My_Line(p[a].x(), p[a].y(), p[b].x(), p[b].y(), colour, mode);

@@ -8,7 +8,7 @@
 
 namespace vx::drawing {
 
-double GetColors(const QString& text, DrawingCatalogue* catalogue)
+double GetColors(const QString& text, DrawingCatalogue* catalogue, model::EngineLog* log)
 {
     if (text.trimmed().isEmpty())
         return 16777215;
@@ -18,7 +18,13 @@ double GetColors(const QString& text, DrawingCatalogue* catalogue)
     const QString id = parts.at(1).trimmed();
     if (id.isEmpty() || !catalogue)
         return 15790320;
-    return catalogue->colour(id).value_or(15790320);
+    try {
+        return catalogue->colour(id).value_or(15790320);
+    } catch (const std::exception& e) {
+        if (log)
+            log->error(QStringLiteral("Error GetColors: ") + QStringLiteral(" - ") + QString::fromUtf8(e.what()));
+        return 15790320;
+    }
 }
 
 FillSettings fillSettings(const QString& variables)

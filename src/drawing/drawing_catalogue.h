@@ -4,6 +4,8 @@
 // blinds. Looked up by bound values; kept for one drawing at most, so every
 // drawing sees the tables as they are.
 
+#include "model/model_log.h"
+
 #include <QHash>
 #include <QString>
 #include <optional>
@@ -27,8 +29,9 @@ public:
 };
 
 // GetColors: white for a blank text, else the colour of the id after the
-// first "/" in Colors, light grey when there is none.
-double GetColors(const QString& text, DrawingCatalogue* catalogue);
+// first "/" in Colors, light grey when there is none. A failing look-up is
+// logged ("Error GetColors: ") and gives light grey.
+double GetColors(const QString& text, DrawingCatalogue* catalogue, model::EngineLog* log = nullptr);
 
 // Fill colour and type of a glass pack or blind's Variables: Fill_color
 // (16777181 when blank) and Fill_type (0 when blank).

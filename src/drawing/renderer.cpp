@@ -78,7 +78,7 @@ void Renderer::My_Arc(double cx, double cy, double r, double start, double end, 
 
 int32_t Renderer::profileColour(const QString& profileCode)
 {
-    return vb::CLng(GetColors(common::Extract_Color(profileCode), catalogue));
+    return vb::CLng(GetColors(common::Extract_Color(profileCode), catalogue, &m_ctx.log));
 }
 
 void Renderer::setDimStyle(int mode)

@@ -66,4 +66,19 @@ TEST(DrawingCatalogueDb, EveryDrawingSeesTheTablesAsTheyAre)
     EXPECT_EQ(cat.glassPackVariables(QStringLiteral("4-16-4")), QStringLiteral("Fill_type=2"));
 }
 
+TEST(DrawingCatalogueDb, AFailingColourLookUpIsLoggedAndGivesLightGrey)
+{
+    Databases d;
+    d.catalog->execute(QStringLiteral("DROP TABLE Colors"));
+    DrawingCatalogueDb cat(d.catalog.get(), d.glazing.get());
+    cat.beginDrawing();
+    QStringList lines;
+    vx::model::EngineLog log([&](const vx::model::LogLine& l) { lines << l.text; });
+    EXPECT_EQ(GetColors(QStringLiteral("PVC/RAL9016"), &cat, &log), 15790320);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Error GetColors:  - ")));
+    EXPECT_EQ(GetColors(QString(), &cat, &log), 16777215);
+    EXPECT_EQ(lines.size(), 1);
+}
+
 }  // namespace
