@@ -47,13 +47,8 @@ QByteArray DxfExportCommand::offerDxf(int32_t offerId, const QList<int32_t>& mod
         if (m_s.prepareGeometry)
             m_s.prepareGeometry(ctx);
         ctx.module = m.shape;
-        int errors = 0;
-        ctx.log = model::EngineLog([this, &errors](const model::LogLine& l) {
-            if (l.code == 0)
-                ++errors;
-            if (m_s.log)
-                m_s.log(l);
-        });
+        ctx.log = model::EngineLog(m_s.log);
+        // A module that does not compute would be drawn from stale outlines.
         if (!geometry::Calc_From(m.construction, true, ctx))
             throw std::runtime_error(
                 QStringLiteral("Module %1 could not be recalculated").arg(modulId).toStdString());
@@ -74,9 +69,8 @@ QByteArray DxfExportCommand::offerDxf(int32_t offerId, const QList<int32_t>& mod
         r.dxf = &dxf;
         dxf.setModuleHeight(m.shape.height);
         int highlight = 0;
+        // An element a drawer cannot draw is logged and left out, as on the screen.
         r.Visu_modul(2, kBlack, ModePicture, highlight, 0);
-        if (errors != 0)
-            throw std::runtime_error(QStringLiteral("Module %1 was not drawn whole").arg(modulId).toStdString());
         dxf.setYOffset(dxf.yOffset() + m.shape.height + kModuleGap);
     }
     return dxf.bytes();

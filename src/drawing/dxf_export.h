@@ -60,7 +60,8 @@ public:
     QString run(int32_t curOfferId, int32_t curModulId);
 
     // The DXF text of the offer's modules, in this order. Throws on a
-    // module that cannot be read or recalculated.
+    // module that cannot be read or recalculated; an element that cannot be
+    // drawn is logged by its drawer and left out.
     QByteArray offerDxf(int32_t offerId, const QList<int32_t>& modules);
 
 private:

@@ -270,15 +270,27 @@ TEST(DxfExport, FailuresLeaveNoFileAndAnOldFileUntouched)
         const char* name;
         int failOnPrepare;
         bool unwritable;
+        bool brokenModule;  // a last module whose frame lost its inner cell
     };
     const Case cases[] = {
-        {"the second module fails", 2, false},
-        {"the folder does not exist", 0, true},
+        {"the second module fails", 2, false, false},
+        {"the folder does not exist", 0, true, false},
+        {"a module that does not compute", 0, false, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         OfferFixture f;
         f.failOnPrepare = k.failOnPrepare;
+        if (k.brokenModule) {
+            Construction c;
+            c.newModule(500, 500, {});
+            const int32_t frame = placeFrame(c, 1, vx::model::SubFrame);
+            setProfiles(c.at(frame), QStringLiteral("F60"));
+            c.rows.erase(frame + 1);
+            vx::model::ModuleShape shape;
+            shape.width = shape.height = 500;
+            storeModule(*f.offers, OfferFixture::kOffer, 9, c, shape);
+        }
         const QString target = k.unwritable ? f.dir.filePath(QStringLiteral("missing/sub/offer.dxf"))
                                             : f.dir.filePath(QStringLiteral("offer.dxf"));
         if (!k.unwritable) {
@@ -290,9 +302,11 @@ TEST(DxfExport, FailuresLeaveNoFileAndAnOldFileUntouched)
         f.dialogs.queueText(target);
         DxfExportCommand cmd(f.services(), f.state);
         EXPECT_EQ(cmd.run(OfferFixture::kOffer, 1), QString());
-        ASSERT_EQ(f.log.size(), 1);
-        EXPECT_TRUE(f.log.first().startsWith(QStringLiteral("Error mnuDXF_Export_Click - "))) << f.log.first().toStdString();
-        EXPECT_GT(f.log.first().size(), 30);  // with its description
+        // The geometry's own lines first, then the export's with its description.
+        ASSERT_FALSE(f.log.isEmpty());
+        EXPECT_TRUE(f.log.last().startsWith(QStringLiteral("Error mnuDXF_Export_Click - "))) << f.log.last().toStdString();
+        EXPECT_GT(f.log.last().size(), 30);
+        EXPECT_EQ(f.log.size() > 1, k.brokenModule);
         QFile back(target);
         if (k.unwritable) {
             EXPECT_FALSE(back.exists());
