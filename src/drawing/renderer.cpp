@@ -76,6 +76,36 @@ void Renderer::My_Arc(double cx, double cy, double r, double start, double end, 
     }
 }
 
+void Renderer::My_Circle(double cx, double cy, double r, Rgb colour, int mode)
+{
+    try {
+        const double s = m_state.DrawScale;
+        target(mode).arc(cx * s, cy * s, r * s, 0, 2 * 3.14159265358979, colour);
+    } catch (const std::exception& e) {
+        fail("Error My_Circle: ", e);
+    }
+}
+
+void Renderer::My_Line_Scaled(double x1, double y1, double x2, double y2, Rgb colour, int mode)
+{
+    try {
+        const double s = m_state.DrawScale;
+        target(mode).line(x1 * s, y1 * s, x2 * s, y2 * s, colour);
+    } catch (const std::exception& e) {
+        fail("Error My_Line_Scaled: ", e);
+    }
+}
+
+void Renderer::My_Print(double x, double y, const QString& text, int mode)
+{
+    try {
+        const double s = m_state.DrawScale;
+        target(mode).text(x * s, y * s, text, kBlack);
+    } catch (const std::exception& e) {
+        fail("Error My_Print: ", e);
+    }
+}
+
 int32_t Renderer::profileColour(const QString& profileCode)
 {
     return vb::CLng(GetColors(common::Extract_Color(profileCode), catalogue, &m_ctx.log));

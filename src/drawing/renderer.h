@@ -86,6 +86,11 @@ public:
     // or to the DXF file while one is set.
     void My_Line(double x1, double y1, double x2, double y2, Rgb colour, int mode);
     void My_Arc(double cx, double cy, double r, double start, double end, Rgb colour, int mode);
+    // Window drawing only, never into a DXF file (the machining drawings use them).
+    void My_Circle(double cx, double cy, double r, Rgb colour, int mode);
+    void My_Line_Scaled(double x1, double y1, double x2, double y2, Rgb colour, int mode);
+    // The text at the point in the surface's current font, in black.
+    void My_Print(double x, double y, const QString& text, int mode);
 
 private:
     DrawTarget& target(int mode);

@@ -510,6 +510,38 @@ TEST(Renderer, SelectionInTheNetLayerAddsTheBrotherWingsOnce)
     EXPECT_EQ(f.state.SelectedIds, QStringLiteral("(5)(2)(8)"));
 }
 
+TEST(Renderer, RootCellIsNeitherNumberedNorFilledAsAnElement)
+{
+    GlazedModule f(QStringLiteral("G1"));
+    f.catalogue.glassPacks.insert(QStringLiteral("G1"), QString());
+    f.c.at(1).Out_open_flag = true;
+    f.state.PaintGlazing = 1;
+    f.state.dimFlags.Draw_Dimensions = 0;
+    int width = 1;
+    f.r.Visu_modul(1, kBlack, ModeScreen, width, 0);
+    EXPECT_EQ(f.screen.of(Prim::Fill).size(), 1u);  // its glazing alone
+    EXPECT_TRUE(f.screen.of(Prim::Text).empty());
+}
+
+TEST(Renderer, WindowOnlyPrimitivesNeverReachTheDxfFile)
+{
+    DrawFixture f;
+    f.state.DrawScale = 2;
+    DxfWriter dxf;
+    f.r.dxf = &dxf;
+    f.r.My_Circle(10, 20, 5, kRed, ModeScreen);
+    f.r.My_Line_Scaled(0, 0, 100, 50, kRed, ModeScreen);
+    f.r.My_Print(7, 8, QStringLiteral("T1"), ModeScreen);
+    f.r.My_Line(0, 0, 1, 1, kRed, ModeScreen);
+    EXPECT_EQ(dxf.entityCount(), 1);
+    ASSERT_EQ(f.screen.items.size(), 3u);
+    EXPECT_EQ(f.screen.items[0].kind, Prim::Arc);
+    EXPECT_EQ(f.screen.items[0].x2, 10);  // radius scaled
+    EXPECT_EQ(lines(f.screen), (std::vector<Seg>{{0, 0, 200, 100}}));
+    EXPECT_EQ(f.screen.items[2].x1, 14);
+    EXPECT_EQ(f.screen.items[2].text, QStringLiteral("T1"));
+}
+
 TEST(Renderer, RefusesToStartWhileAnotherDrawingRuns)
 {
     SmallModule f;
