@@ -264,8 +264,64 @@ void RasterTarget::usePen(Rgb colour)
     m_penWidth = m_width;
 }
 
+namespace {
+
+// A thin line straight into 32-bit pixels, clipped to the image first, so a
+// far-off point of a zoomed drawing costs no more than the visible part.
+void plotLine(QImage& img, QPointF a, QPointF b, QRgb px)
+{
+    // Pixel (i, j) covers [i, i + 1) x [j, j + 1).
+    const double xmax = img.width() - 1e-9, ymax = img.height() - 1e-9;
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    auto clip = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1)
+                return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0)
+                return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    if (!clip(-dx, a.x()) || !clip(dx, xmax - a.x()) || !clip(-dy, a.y()) || !clip(dy, ymax - a.y()))
+        return;
+    int x0 = int(std::floor(a.x() + t0 * dx)), y0 = int(std::floor(a.y() + t0 * dy));
+    const int xe = int(std::floor(a.x() + t1 * dx)), ye = int(std::floor(a.y() + t1 * dy));
+    const int sx = x0 < xe ? 1 : -1, sy = y0 < ye ? 1 : -1;
+    const int ddx = std::abs(xe - x0), ddy = -std::abs(ye - y0);
+    int err = ddx + ddy;
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    const int w = img.width(), h = img.height();
+    for (;;) {
+        if (x0 >= 0 && x0 < w && y0 >= 0 && y0 < h)
+            reinterpret_cast<QRgb*>(bits + y0 * stride)[x0] = px;
+        if (x0 == xe && y0 == ye)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= ddy) {
+            err += ddy;
+            x0 += sx;
+        }
+        if (e2 <= ddx) {
+            err += ddx;
+            y0 += sy;
+        }
+    }
+}
+
+}  // namespace
+
 void RasterTarget::line(double x1, double y1, double x2, double y2, Rgb colour)
 {
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return;
     QPainter& p = painter();
     const QPointF a((x1 + 200) / m_tpp, (y1 + 200) / m_tpp);
     const QPointF b((x2 + 200) / m_tpp, (y2 + 200) / m_tpp);
@@ -274,14 +330,35 @@ void RasterTarget::line(double x1, double y1, double x2, double y2, Rgb colour)
     // stroker plots them (the same pixels).
     const int w = std::max(1, m_width);
     if (x1 == x2 || y1 == y2) {
+        // Far outside any image either way; keeps the pixel numbers in range.
+        auto near = [](double v) { return std::clamp(v, -1e7, 1e7); };
         const bool vertical = x1 == x2;
-        const int across = int(std::floor(vertical ? a.x() : a.y())) - (w - 1) / 2;
-        const double from = std::min(vertical ? a.y() : a.x(), vertical ? b.y() : b.x());
-        const double to = std::max(vertical ? a.y() : a.x(), vertical ? b.y() : b.x());
+        const int across = int(std::floor(near(vertical ? a.x() : a.y()))) - (w - 1) / 2;
+        const double from = near(std::min(vertical ? a.y() : a.x(), vertical ? b.y() : b.x()));
+        const double to = near(std::max(vertical ? a.y() : a.x(), vertical ? b.y() : b.x()));
         const int first = int(std::floor(from)) - (w > 1 ? w / 2 : 0);
         const int last = int(std::floor(to)) + (w > 1 ? w / 2 : 0);
         const QRect r = vertical ? QRect(across, first, w, last - first + 1) : QRect(first, across, last - first + 1, w);
+        if (QImage* img = directImage()) {
+            // Straight into the pixels: a painter fills a one-pixel column
+            // one call per row.
+            const QRect c = r.intersected(img->rect());
+            if (c.isEmpty())
+                return;
+            const QRgb px = windowsColor(colour).rgb();
+            uchar* bits = img->bits();
+            const qsizetype stride = img->bytesPerLine();
+            for (int y = c.top(); y <= c.bottom(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+                std::fill(row + c.left(), row + c.right() + 1, px);
+            }
+            return;
+        }
         p.fillRect(r, windowsColor(colour));
+        return;
+    }
+    if (QImage* img = directImage(); img && w == 1) {
+        plotLine(*img, a, b, windowsColor(colour).rgb());
         return;
     }
     usePen(colour);

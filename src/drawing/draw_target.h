@@ -200,6 +200,8 @@ protected:
     virtual const QPaintDevice* device() const = 0;
     virtual void resizeRaster(double widthTwips, double heightTwips) = 0;
     virtual void clearRaster() = 0;
+    // The raster's 32-bit pixels when they may be written directly, else null.
+    virtual QImage* directImage() { return nullptr; }
 
 private:
     QPainter& painter();
@@ -234,6 +236,7 @@ protected:
     const QPaintDevice* device() const override { return &m_image; }
     void resizeRaster(double widthTwips, double heightTwips) override;
     void clearRaster() override;
+    QImage* directImage() override { return &m_image; }
 
 private:
     QSizeF m_sizeTwips;

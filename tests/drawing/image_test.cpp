@@ -163,3 +163,40 @@ TEST(PictureForm, SchemePictureSizesTheFormAndDrawsOnItsImage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Picture, ThinLinesReachTheirEndsAndFarPointsAreClipped)
+{
+    struct Case {
+        double x1, y1, x2, y2;  // twips
+        QPoint first, last;     // pixels expected dark
+    };
+    // 15 twips a pixel, the origin 200 twips inside: twips t lie on pixel (t + 200) / 15.
+    const Case cases[] = {
+        {100, 100, 1600, 100, {20, 20}, {120, 20}},      // along x
+        {100, 100, 100, 1600, {20, 20}, {20, 120}},      // along y
+        {100, 100, 1600, 1600, {20, 20}, {120, 120}},    // diagonal
+        {1600, 100, 100, 1600, {120, 20}, {20, 120}},    // the other diagonal
+        {-1e9, -1e9, 1e9, 1e9, {0, 0}, {199, 199}},      // clipped at both ends
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.x1 << "," << k.y1);
+        ImageTarget t(3000, 3000, QFont());
+        t.line(k.x1, k.y1, k.x2, k.y2, kBlack);
+        const QImage& img = t.image();
+        EXPECT_EQ(img.pixelColor(k.first), QColor(Qt::black));
+        EXPECT_EQ(img.pixelColor(k.last), QColor(Qt::black));
+        int dark = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                dark += img.pixelColor(x, y) == QColor(Qt::black);
+        EXPECT_LE(dark, 201);
+    }
+    // A point that is not a number draws nothing.
+    ImageTarget t(3000, 3000, QFont());
+    t.line(std::nan(""), 0, 100, 100, kBlack);
+    EXPECT_EQ(t.image().pixelColor(20, 20), QColor(Qt::white));
+}
+
+}  // namespace
