@@ -367,8 +367,12 @@ void RasterTarget::line(double x1, double y1, double x2, double y2, Rgb colour)
 
 void RasterTarget::arc(double cx, double cy, double r, double start, double end, Rgb colour)
 {
-    double span = end - start;
-    while (span <= 0)
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r) || !std::isfinite(start) ||
+        !std::isfinite(end))
+        return;
+    // Counter-clockwise from start to end: a span in (0, 2 pi].
+    double span = std::fmod(end - start, 2 * std::numbers::pi);
+    if (span <= 0)
         span += 2 * std::numbers::pi;
     const double rp = r / m_tpp;
     const QRectF box((cx + 200) / m_tpp - rp, (cy + 200) / m_tpp - rp, 2 * rp, 2 * rp);

@@ -2,6 +2,10 @@
 
 #include "platform/vb/vb_number.h"
 
+#include <cmath>
+#include <initializer_list>
+#include <stdexcept>
+
 namespace vx::drawing {
 
 namespace {
@@ -32,8 +36,19 @@ double DxfWriter::upY(double y) const
     return (double(m_height) + double(m_yOffset) - y) / 1000;
 }
 
+namespace {
+// A value that is no number has no text a DXF reader takes.
+void requireFinite(std::initializer_list<double> values)
+{
+    for (double v : values)
+        if (!std::isfinite(v))
+            throw std::runtime_error("A coordinate is not a number");
+}
+}  // namespace
+
 void DxfWriter::line(double x1, double y1, double x2, double y2)
 {
+    requireFinite({x1, y1, x2, y2});
     // Built whole before it joins the file.
     QByteArray rec;
     put(rec, " 0");
@@ -54,6 +69,7 @@ void DxfWriter::line(double x1, double y1, double x2, double y2)
 
 void DxfWriter::arc(double cx, double cy, double r, double start, double end)
 {
+    requireFinite({cx, cy, r, start, end});
     QByteArray rec;
     put(rec, " 0");
     put(rec, "ARC");

@@ -18,7 +18,8 @@ public:
     void setYOffset(int32_t offset) { m_yOffset = offset; }
     int32_t yOffset() const { return m_yOffset; }
 
-    // Module millimetres (y downwards); angles in radians.
+    // Module millimetres (y downwards); angles in radians. A value that is
+    // no number throws and writes nothing.
     void line(double x1, double y1, double x2, double y2);
     void arc(double cx, double cy, double r, double start, double end);
 

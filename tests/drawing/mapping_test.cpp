@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 using namespace vx::drawing;
@@ -166,6 +167,16 @@ TEST(DxfRecords, HalvesGoToTheEvenDigitAndTheOffsetLiftsY)
     const QList<QByteArray> l = values(w.bytes());
     EXPECT_EQ(l[11], "1.5");
     EXPECT_EQ(l[15], "2.3");
+}
+
+TEST(DxfRecords, AValueThatIsNoNumberWritesNoRecord)
+{
+    DxfWriter w;
+    w.setModuleHeight(1000);
+    EXPECT_THROW(w.line(0, std::nan(""), 1, 1), std::runtime_error);
+    EXPECT_THROW(w.arc(0, 0, HUGE_VAL, 0, 1), std::runtime_error);
+    EXPECT_EQ(w.entityCount(), 0);
+    EXPECT_FALSE(w.bytes().contains("LINE"));
 }
 
 TEST(DxfRecords, ExactBytesOfASmallFile)
