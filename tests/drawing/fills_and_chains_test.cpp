@@ -542,6 +542,33 @@ TEST(Renderer, WindowOnlyPrimitivesNeverReachTheDxfFile)
     EXPECT_EQ(f.screen.items[2].text, QStringLiteral("T1"));
 }
 
+TEST(Renderer, NetLayerHatchesEveryWingABrothersNetCoversAndNumbersNoCell)
+{
+    DrawFixture f(1500, 800);
+    f.root().subtyp = vx::model::SubCellHolding;
+    for (int32_t id : {2, 5, 8, 11}) {
+        f.frame(id, vx::model::SubWingMulti);
+        f.c.at(id).Braders_index = id == 11 ? 2 : 1;
+        f.c.at(id + 1).Out_open_flag = true;
+    }
+    // The first wing's net spans the group's first two wings; wing 8 has none; 11 its own.
+    f.c.at(2).exNodes = QStringLiteral("Mosquito00=N1\r\nMosquito00Max=5");
+    f.c.at(11).exNodes = QStringLiteral("Mosquito00=N2\r\nMosquito00Max=11");
+    f.state.ViewMode = LayerNets;
+    f.state.dimFlags.Draw_Dimensions = 0;
+    int width = 1;
+    f.r.Visu_modul(1, kBlack, ModeScreen, width, 0);
+    int hatched = 0;
+    for (const Prim& p : f.screen.of(Prim::Fill))
+        hatched += p.hatch == HatchDiagCross;
+    EXPECT_EQ(hatched, 3);  // wings 2, 5 and 11
+    EXPECT_TRUE(f.screen.of(Prim::Text).empty());
+    EXPECT_EQ(mosquitoBrothers(f.c, QStringLiteral("5"), 1, f.ctx.log), QStringLiteral("2|5"));
+    EXPECT_EQ(mosquitoNetOf(f.c, QStringLiteral("5"), 1, f.ctx.log), QStringLiteral("N1"));
+    EXPECT_EQ(mosquitoNetOf(f.c, QStringLiteral("8"), 1, f.ctx.log), QString());
+    EXPECT_EQ(mosquitoBrothers(f.c, QStringLiteral("8"), 1, f.ctx.log), QString());
+}
+
 TEST(Renderer, RefusesToStartWhileAnotherDrawingRuns)
 {
     SmallModule f;
