@@ -5,6 +5,7 @@
 #include "common/About_frm.h"
 #include "common/Debug_form.h"
 #include "common/Restore.h"
+#include "common/language_texts.h"
 #include "common/message_log.h"
 #include "common/office/event_log/ErrorLogForm.h"
 #include "common/val_num.h"
@@ -12,6 +13,10 @@
 #include "common/program_state.h"
 #include "common/running_program.h"
 #include "common/user_settings.h"
+#include "drawing/drawing_catalogue.h"
+#include "drawing/dxf_export.h"
+#include "geometry/catalogue_db.h"
+#include "geometry/message_log_sink.h"
 #include "model/undo_snapshots.h"
 #include "platform/settings/settings_store.h"
 #include "platform/system/system_services.h"
@@ -166,6 +171,8 @@ struct VexlanProgram::Impl {
     vx::ui::ProgressModel progress;
     std::unique_ptr<vx::ui::ProgressDialog> progressDialog;
     bool placeMessageWindow = false;
+    // The drawing's shared state; busy while a drawing or an export runs.
+    vx::drawing::DrawingState drawing;
 };
 
 VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
@@ -451,6 +458,46 @@ void VexlanProgram::wireCommands()
     w.setMenuCommand(QStringLiteral("mnu_Options"),
                      kAdminEditsOptions ? std::function<void()>([c] { c->mnu_Options_Click(); }) : nullptr);
     w.setMenuCommand(QStringLiteral("mnu_DR"), [c] { c->mnu_DR_Click(); });
+    w.setMenuCommand(QStringLiteral("mnuDXF_Export"), [this] { mnuDXF_Export_Click(); });
+}
+
+void VexlanProgram::mnuDXF_Export_Click()
+{
+    vx::common::ProgramState& st = d->state;
+    vx::drawing::DrawingCatalogueDb catalogue(st.CatalogDb.get(), st.GlazingDb.get());
+    std::unique_ptr<vx::geometry::CatalogueDb> profiles;
+    if (st.CatalogDb)
+        profiles = std::make_unique<vx::geometry::CatalogueDb>(
+            *st.CatalogDb, st.GlazingDb.get(),
+            [&st](const QString& form, int id) { return vx::common::LangText(st, form, id); });
+
+    vx::drawing::DxfExportServices s;
+    s.offersDb = st.OffersDb.get();
+    s.dialogs = d->dialogs;
+    s.catalogue = &catalogue;
+    s.text = [this](int n) { return mainText(context(), n); };
+    MainCommands* c = d->commands.get();
+    s.saveModule = [c] {
+        if (c->saveModule)
+            c->saveModule();
+        else
+            c->mnu_Modul_Save_Click();
+    };
+    s.setBusy = [this](bool busy) { setBusy(busy); };
+    vx::common::UserSettings* settings = d->settings.get();
+    s.lastFolder = [settings] { return settings->GetStatusSettingQuietly(QStringLiteral("DXF folder"), QString()).toString(); };
+    s.setLastFolder = [settings](const QString& f) { settings->SaveStatusSetting(QStringLiteral("DXF folder"), f); };
+    vx::geometry::CatalogueDb* lookups = profiles.get();
+    s.prepareGeometry = [lookups, &st](vx::geometry::GeometryContext& ctx) {
+        ctx.profiles = lookups;
+        ctx.catalogue = lookups;
+        ctx.langText = [&st](const QString& form, int id) { return vx::common::LangText(st, form, id); };
+    };
+    s.log = vx::geometry::messageLogSink(*d->log);
+
+    d->drawing.ViewMode = st.ViewMode;
+    d->drawing.PaintGlazing = st.PaintGlazing;
+    vx::drawing::DxfExportCommand(std::move(s), d->drawing).run(st.CurOfferId, st.CurModulId);
 }
 
 void VexlanProgram::exitProgram(bool throughWindowSystem)

@@ -101,6 +101,8 @@ public:
 
 private:
     void wireCommands();
+    // Offer > Export to AutoCad.
+    void mnuDXF_Export_Click();
     // Brings the office operations' context in line with the program state
     // and the settings before a document or workbook is written.
     void syncOfficeContext();

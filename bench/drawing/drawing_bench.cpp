@@ -1,0 +1,179 @@
+// Drawing a module on the drawing window's image with "Paint Glazing" on,
+// and the DXF export of an offer of stored modules. The modules are the
+// grids of the geometry benchmark: a frame divided by mullions and
+// transoms, a glazed wing in every field; about 50 and about 300 elements.
+
+#include "drawing/draw_target.h"
+#include "drawing/drawing_catalogue.h"
+#include "drawing/dxf_export.h"
+#include "drawing/renderer.h"
+#include "geometry/recalculation.h"
+#include "model/construction_fixtures.h"
+#include "model/stored_module_fixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+using namespace vx::drawing;
+using namespace vx::geometry;
+using namespace vx::model;
+
+namespace {
+
+class Profiles : public ProfileLookup {
+public:
+    Profiles()
+    {
+        for (auto [id, dimIn] : {std::pair{"F60", 60.0}, std::pair{"M80", 80.0}, std::pair{"W70", 70.0}}) {
+            ProfileRec r;
+            r.Id = QString::fromLatin1(id);
+            r.Dim_in = dimIn;
+            table.insert(r.Id, r);
+        }
+    }
+    ProfileRec Find_Profile(const QString& code, const ProfileRecs& lastProfiles, EngineLog&) override
+    {
+        const QString id = code.section(u'(', 0, 0).trimmed();
+        for (const ProfileRec& s : lastProfiles)
+            if (!id.isEmpty() && s.Id == id)
+                return s;
+        return table.value(id);
+    }
+    QHash<QString, ProfileRec> table;
+};
+
+void setProfiles(Element& e, const QString& code)
+{
+    e.Up_prof = e.Down_prof = e.Left_prof = e.Right_prof = code;
+    for (auto& k : e.corner)
+        k.prof = code;
+}
+
+// A grid of columns x rows fields, each with a glazed wing.
+Construction gridModule(int columns, int rows, double width, double height)
+{
+    Construction c;
+    c.newModule(width, height, {});
+    const int32_t frame = vx::test::placeFrame(c, 1, SubFrame);
+    setProfiles(c.at(frame), QStringLiteral("F60(PVC/WHITE)"));
+    QList<int32_t> columnCells;
+    int32_t rest = frame + 1;
+    for (int i = 1; i < columns; ++i) {
+        const int32_t beam = vx::test::splitCell(c, rest, true, width * i / columns, QStringLiteral("M80(PVC/WHITE)"));
+        columnCells.append(beam + 1);
+        rest = beam + 2;
+    }
+    columnCells.append(rest);
+    for (int32_t column : columnCells) {
+        int32_t cell = column;
+        for (int j = 0; j < rows; ++j) {
+            int32_t field = cell;
+            if (j < rows - 1) {
+                const int32_t beam =
+                    vx::test::splitCell(c, cell, false, height * (j + 1) / rows, QStringLiteral("M80(PVC/WHITE)"));
+                field = beam + 1;
+                cell = beam + 2;
+            }
+            const int32_t wing = vx::test::placeFrame(c, field, SubWingSingle);
+            setProfiles(c.at(wing), QStringLiteral("W70(PVC/OAK)"));
+            c.at(wing + 1).Fill = QStringLiteral("4-16-4");
+            c.at(wing + 1).Out_open_flag = true;
+        }
+    }
+    return c;
+}
+
+struct Scene {
+    Profiles profiles;
+    GeometryContext ctx;
+    Construction c;
+    MemoryCatalogue catalogue;
+    DrawingState state;
+    ImageTarget image{1600 * 15, 1200 * 15, QFont(QStringLiteral("DejaVu Sans"), 8)};
+
+    Scene(int columns, int rows)
+    {
+        ctx.profiles = &profiles;
+        ctx.module.width = 3000;
+        ctx.module.height = 2400;
+        Cut_Corner_Add(ctx.module, 300, 300, kCornerNumberUpLeft, ctx.log);
+        c = gridModule(columns, rows, 3000, 2400);
+        Calc_From(c, true, ctx);
+        catalogue.colours.insert(QStringLiteral("WHITE"), 16777215);
+        catalogue.colours.insert(QStringLiteral("OAK"), 0x2060A0);
+        catalogue.glassPacks.insert(QStringLiteral("4-16-4"), QString());  // pale cyan, no hatch
+        state.DrawScale = 7;  // 3000 mm in about 1400 pixels
+        state.PaintGlazing = 1;
+        state.dimFlags.Draw_Dimensions = 2;
+    }
+};
+
+void renderToImage(benchmark::State& st)
+{
+    Scene s(int(st.range(0)), int(st.range(1)));
+    Renderer r(s.c, s.ctx, s.state);
+    r.screen = &s.image;
+    r.catalogue = &s.catalogue;
+    for (auto _ : st) {
+        int w = 1;
+        r.Visu_modul(1, kBlack, ModeScreen, w, 0);
+        benchmark::DoNotOptimize(s.image.image().constBits());
+    }
+    if (s.ctx.log.ErrorCount != 0)
+        st.SkipWithError("the module did not draw cleanly");
+    st.counters["elements"] = s.c.size();
+}
+BENCHMARK(renderToImage)->Args({3, 3})->Args({8, 8})->Unit(benchmark::kMillisecond);
+
+// An offer of 20 stored modules of about 50 elements, exported to a file.
+void exportOffer(benchmark::State& st)
+{
+    QTemporaryDir dir;
+    auto offers = vx::test::emptyOffersDb(dir.filePath(QStringLiteral("Offers.mdb")));
+    Profiles profiles;
+    ModuleShape shape;
+    shape.width = 3000;
+    shape.height = 2400;
+    QList<int32_t> ids;
+    for (int32_t m = 1; m <= 20; ++m) {
+        vx::test::storeModule(*offers, 1, m, gridModule(3, 3, 3000, 2400), shape);
+        ids.append(m);
+    }
+    MemoryCatalogue catalogue;
+    DrawingState state;
+    state.PaintGlazing = 1;
+    DxfExportServices services;
+    services.offersDb = offers.get();
+    services.catalogue = &catalogue;
+    services.prepareGeometry = [&profiles](GeometryContext& ctx) { ctx.profiles = &profiles; };
+    DxfExportCommand cmd(services, state);
+    const QString file = dir.filePath(QStringLiteral("Offer1.dxf"));
+    qsizetype size = 0;
+    for (auto _ : st) {
+        const QByteArray bytes = cmd.offerDxf(1, ids);
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+            st.SkipWithError("the file could not be written");
+        size = bytes.size();
+    }
+    st.counters["bytes"] = double(size);
+}
+BENCHMARK(exportOffer)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Fonts need the application's platform (offscreen here).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
