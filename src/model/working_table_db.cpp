@@ -3,6 +3,10 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
+#include <map>
+#include <mutex>
+#include <optional>
+
 namespace vx::model {
 
 namespace {
@@ -124,28 +128,149 @@ void loadWorkingTable(db::Database& workDb, Construction& c)
     c.rows = std::move(rows);
 }
 
-void saveWorkingTable(db::Database& workDb, const Construction& c)
+namespace {
+
+// What this process last wrote to each work database's Working_table, with
+// the table's change stamp at that moment. While the stamp holds, the table
+// still has exactly those rows, and a store writes only what differs.
+struct Stored {
+    db::TableStamp stamp;
+    Construction::Rows rows;
+};
+
+constexpr std::size_t kRememberedDatabases = 8;
+
+std::mutex& storedMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::map<const db::Database*, Stored>& storedTables()
+{
+    static std::map<const db::Database*, Stored> tables;
+    return tables;
+}
+
+const QString& workingTableName()
+{
+    static const QString name = QStringLiteral("Working_table");
+    return name;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
+        return a.toDouble() == b.toDouble();
+    return a == b;
+}
+
+const QString& insertSql()
+{
+    static const QString sql = []() -> QString {
+        QStringList names;
+        QStringList marks;
+        for (const auto& col : workingColumns()) {
+            names.append(QString::fromLatin1(col.name));
+            marks.append(QStringLiteral("?"));
+        }
+        return QStringLiteral("INSERT INTO Working_table (") + names.join(u',') + QStringLiteral(") VALUES (") +
+               marks.join(u',') + QStringLiteral(")");
+    }();
+    return sql;
+}
+
+void insertRow(db::Database& workDb, const Element& e)
 {
     const auto& columns = workingColumns();
-    QStringList names;
-    QStringList marks;
-    for (const auto& col : columns) {
-        names.append(QString::fromLatin1(col.name));
-        marks.append(QStringLiteral("?"));
-    }
-    const QString insert = QStringLiteral("INSERT INTO Working_table (") + names.join(u',') +
-                           QStringLiteral(") VALUES (") + marks.join(u',') + QStringLiteral(")");
-    auto t = workDb.transaction();
-    workDb.execute(QStringLiteral("DELETE FROM Working_table"));
     QVariantList params;
     params.reserve(qsizetype(columns.size()));
-    for (const auto& [id, e] : c.rows) {
+    for (const auto& col : columns)
+        params.append(col.get(e));
+    workDb.execute(insertSql(), params);
+}
+
+void writeAll(db::Database& workDb, const Construction::Rows& rows)
+{
+    workDb.execute(QStringLiteral("DELETE FROM Working_table"));
+    for (const auto& [id, e] : rows)
+        insertRow(workDb, e);
+}
+
+// Writes the difference between the rows the table holds (before) and the
+// construction's; false when the table turned out not to hold them.
+bool writeChanges(db::Database& workDb, const Construction::Rows& before, const Construction::Rows& rows)
+{
+    const auto& columns = workingColumns();
+    for (const auto& [id, old] : before)
+        if (!rows.count(id)
+            && workDb.execute(QStringLiteral("DELETE FROM Working_table WHERE Id = ?"), {old.Id}) != 1)
+            return false;
+    QVariantList params;
+    for (const auto& [id, e] : rows) {
+        const auto it = before.find(id);
+        if (it == before.end()) {
+            insertRow(workDb, e);
+            continue;
+        }
+        if (it->second == e)
+            continue;
+        // The statement names the changed columns; each distinct set is
+        // prepared once and kept with the connection.
+        QString sql = QStringLiteral("UPDATE Working_table SET ");
         params.clear();
-        for (const auto& col : columns)
-            params.append(col.get(e));
-        workDb.execute(insert, params);
+        for (const auto& col : columns) {
+            QVariant v = col.get(e);
+            if (sameValue(v, col.get(it->second)))
+                continue;
+            if (!params.isEmpty())
+                sql += u',';
+            sql += QLatin1String(col.name) + QStringLiteral(" = ?");
+            params.append(std::move(v));
+        }
+        if (params.isEmpty())
+            continue;
+        sql += QStringLiteral(" WHERE Id = ?");
+        params.append(it->second.Id);
+        if (workDb.execute(sql, params) != 1)
+            return false;
     }
+    return true;
+}
+
+}  // namespace
+
+void saveWorkingTable(db::Database& workDb, const Construction& c)
+{
+    const db::Database* key = &workDb;
+    std::optional<Stored> known;
+    {
+        std::lock_guard lock(storedMutex());
+        auto& tables = storedTables();
+        if (auto it = tables.find(key); it != tables.end()) {
+            known = std::move(it->second);
+            tables.erase(it);
+        }
+    }
+    // Nothing changed on either side: nothing to write.
+    if (known && known->rows == c.rows && known->stamp == workDb.changeStamp(workingTableName())) {
+        std::lock_guard lock(storedMutex());
+        storedTables()[key] = std::move(*known);
+        return;
+    }
+    auto t = workDb.transaction();
+    // Inside the transaction nobody else can write: the stamp tells for sure
+    // whether the table still holds what was stored last.
+    const bool diff = known && known->stamp == workDb.changeStamp(workingTableName());
+    if (!diff || !writeChanges(workDb, known->rows, c.rows))
+        writeAll(workDb, c.rows);
+    Stored now{workDb.changeStamp(workingTableName()), c.rows};
     t.commit();
+    std::lock_guard lock(storedMutex());
+    auto& tables = storedTables();
+    if (tables.size() >= kRememberedDatabases)
+        tables.erase(tables.begin());
+    tables[key] = std::move(now);
 }
 
 }  // namespace vx::model

@@ -460,6 +460,20 @@ qint64 Database::lastInsertId() const
     return rowid;
 }
 
+TableStamp Database::changeStamp(const QString& table)
+{
+    Conn& c = *d->conn;
+    c.ensureOpen();
+    TableStamp s;
+    s.connection = c.serial;
+    const QByteArray key = table.toUtf8();
+    // The row hook names tables as the file spells them.
+    s.version = c.tableLogs.contains(key) ? c.tableVersion(key) : c.tableVersion(resolveTable(c, table).toUtf8());
+    s.epoch = c.epoch;
+    s.data = c.txDepth > 0 ? c.txDataVersion : cheapDataVersion(c);
+    return s;
+}
+
 // ---------------------------------------------------------------- transactions
 
 Transaction Database::transaction()

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -28,6 +29,8 @@ void Conn::close()
     for (const Cached& s : std::as_const(cache))
         sqlite3_finalize(s.stmt);
     cache.clear();
+    walIndex = false;
+    walRegion = nullptr;
     sqlite3_close_v2(db);
     db = nullptr;
 }
@@ -206,7 +209,9 @@ bool isBusy(int rc)
 
 std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt)
 {
+    static std::atomic<quint64> connections{0};
     auto c = std::make_shared<Conn>();
+    c->serial = ++connections;
     c->path = path;
     c->readOnly = opt.readOnly;
     const QString shown = QDir::toNativeSeparators(path);
@@ -272,6 +277,14 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
         sqlite3_finalize(st);
         sqlite3_busy_timeout(c->db, opt.busyTimeoutMs);
     }
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(c->db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            const char* mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            c->walIndex = mode && qstricmp(mode, "wal") == 0;
+        }
+        sqlite3_finalize(st);
+    }
     return c;
 }
 
@@ -322,6 +335,65 @@ qint64 dataVersion(Conn& c)
     Stmt s(c, QStringLiteral("PRAGMA data_version"));
     s.step();
     return s.raw(0).toLongLong();
+}
+
+namespace {
+
+// The header of the WAL index as it stands now; false while a writer is
+// rewriting it (its two copies differ) or when the index is not mapped.
+bool readWalHeader(Conn& c, quint64* out)
+{
+    if (!c.walRegion) {
+        sqlite3_file* f = nullptr;
+        if (sqlite3_file_control(c.db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods
+            || f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
+            return false;
+        void volatile* region = nullptr;
+        // Region 0 is mapped while the connection has the WAL open and stays
+        // so until the WAL closes (journal mode change or close); asking
+        // without extending never creates anything.
+        if (f->pMethods->xShmMap(f, 0, 32768, 0, &region) != SQLITE_OK || !region)
+            return false;
+        c.walRegion = static_cast<const volatile quint64*>(region);
+    }
+    // A writer puts the second copy in place before the first: reading the
+    // first, then the second, and finding them equal means a whole header.
+    quint64 second[6];
+    for (int i = 0; i < 6; ++i)
+        out[i] = c.walRegion[i];
+    std::atomic_thread_fence(std::memory_order_acquire);
+    for (int i = 0; i < 6; ++i)
+        second[i] = c.walRegion[6 + i];
+    return std::memcmp(out, second, sizeof second) == 0;
+}
+
+}  // namespace
+
+qint64 cheapDataVersion(Conn& c)
+{
+    if (!c.walIndex)
+        return dataVersion(c);
+    quint64 header[6];
+    if (!readWalHeader(c, header)) {
+        c.walHeaderKnown = false;
+        return dataVersion(c);
+    }
+    if (c.walHeaderKnown && std::memcmp(header, c.walHeader, sizeof header) == 0)
+        return c.walDataVersion;
+    // The header was read first: a commit landing now shows as a changed
+    // header next time, never as a version that seems current.
+    const qint64 v = dataVersion(c);
+    std::memcpy(c.walHeader, header, sizeof header);
+    c.walHeaderKnown = true;
+    c.walDataVersion = v;
+    return v;
+}
+
+void journalModeMayChange(Conn& c)
+{
+    c.walIndex = false;
+    c.walRegion = nullptr;
+    c.walHeaderKnown = false;
 }
 
 // ---------------------------------------------------------------- errors
@@ -391,10 +463,25 @@ void throwError(const Conn& c, int rc, const QString& context)
 
 // ---------------------------------------------------------------- statements
 
+namespace {
+bool mayChangeJournal(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    if (i >= sql.size() || (sql[i] != u'P' && sql[i] != u'p'))
+        return false;
+    return sql.contains(QLatin1String("journal_mode"), Qt::CaseInsensitive)
+        || sql.contains(QLatin1String("locking_mode"), Qt::CaseInsensitive);
+}
+}  // namespace
+
 Stmt::Stmt(Conn& c, const QString& sql)
     : m_c(&c), m_sql(sql)
 {
     c.ensureOpen();
+    if (c.walIndex && mayChangeJournal(sql))
+        journalModeMayChange(c);
     auto it = c.cache.find(sql);
     if (it != c.cache.end() && !it->inUse) {
         m_s = it->stmt;

@@ -24,6 +24,7 @@ inline constexpr const char* kNoCase = "VXNOCASE";
 // a recordset outliving its Database fails cleanly instead of crashing.
 struct Conn {
     sqlite3* db = nullptr;
+    quint64 serial = 0;  // unique among the connections of this process
     QString path;
     bool readOnly = false;
     struct Cached {
@@ -58,6 +59,15 @@ struct Conn {
     bool counterPending = false;  // a trigger numbered a row; its UPDATE comes next
     int txDepth = 0;
     qint64 txDataVersion = -1;  // other connections' commits seen when the transaction began
+    // In WAL mode every commit, by any connection, rewrites the header of
+    // the shared WAL index. While it reads as it did at the last PRAGMA
+    // data_version, nobody has committed since, and cursors can skip the
+    // statement (and the file locks it takes) at every move.
+    bool walIndex = false;  // the file is in WAL mode
+    const volatile quint64* walRegion = nullptr;  // the mapped index, while walIndex holds
+    bool walHeaderKnown = false;
+    quint64 walHeader[6] = {};  // the 48 bytes of the index header
+    qint64 walDataVersion = -1;
 
     ~Conn();
     void close();
@@ -85,6 +95,12 @@ void keepCountersGiven(Conn& c);
 
 // Changes whenever another connection commits to the file.
 qint64 dataVersion(Conn& c);
+// The same, without a statement while the WAL index shows no commit since
+// the last call: cheap enough for every move of a cursor.
+qint64 cheapDataVersion(Conn& c);
+// Called when a statement may change the journal mode: the WAL index is
+// looked at again only after the mode is known to be WAL.
+void journalModeMayChange(Conn& c);
 
 [[noreturn]] void throwError(const Conn& c, int rc, const QString& context = {});
 DbError makeError(const Conn& c, int rc, const QString& context = {});
@@ -99,6 +115,16 @@ public:
     sqlite3_stmt* get() const { return m_s; }
     void bind(int index, const QVariant& v);  // 1-based
     void bindAll(const QVariantList& values, int first = 1);
+    void bindInt64(int index, qint64 v)
+    {
+        sqlite3_bind_int64(m_s, index, v);
+        m_bound = index > m_bound ? index : m_bound;
+    }
+    void bindNull(int index)
+    {
+        sqlite3_bind_null(m_s, index);
+        m_bound = index > m_bound ? index : m_bound;
+    }
     bool step();  // true while a row is available; throws DbError
     int columnCount() const { return sqlite3_column_count(m_s); }
     QVariant raw(int i) const;

@@ -30,6 +30,11 @@ struct FieldInfo {
 // table changes (table-type recordsets).
 enum class Mode { Rows, Keys, Cursor };
 
+// Rows read by one statement while a set is read in order, and the most
+// row values a set keeps.
+constexpr int kBatch = 64;
+constexpr int kKeptRows = 512;
+
 struct Entry {
     QVector<QVariant> key;
     qint64 id = 0;
@@ -112,8 +117,10 @@ struct Recordset::Impl {
     QByteArray tableKey;
     TableDef def;
     QVector<FieldInfo> fields;
-    QHash<QString, int> byName;
+    QHash<QString, int> byName;   // case-folded names
+    QHash<QString, int> byExact;  // names as the set spells them: no folding for the usual call
     QString rowSql;
+    QString batchSql;  // the same for up to kBatch rows at once
 
     QVector<QVector<QVariant>> rows;
     // Counts the reads of rows: a bookmark names a row by its place, which
@@ -144,10 +151,21 @@ struct Recordset::Impl {
     qint64 findData = -1;
     QSet<qint64> findSet;
 
-    QVector<QVariant> cur;
-    bool curValid = false;
-    qint64 curId = 0;
-    quint64 curVersion = 0, curEpoch = 0;
+    // Values of rows read lately (Keys, Cursor), by rowid. They hold while
+    // the table shows no change: rows this connection changed are dropped
+    // one by one, anything else (rollbacks, other programs' commits) drops
+    // them all. A scan reads them a batch at a time, a Seek one row.
+    QHash<qint64, QVector<QVariant>> values;
+    bool valuesStamped = false;
+    quint64 valuesVersion = 0, valuesEpoch = 0;
+    qint64 valuesData = -1;
+    int lastRead = -2;
+    int batch = 1;
+
+    QString entrySql;  // the index key of one row
+    // The statements of the last update and insert, by the fields they write.
+    QVector<bool> updateMask, insertMask;
+    QString updateSql, insertSql;
 
     enum class Edit { None, Edit, Add } edit = Edit::None;
     QVector<QVariant> buf;
@@ -196,8 +214,23 @@ struct Recordset::Impl {
     void setFieldIndex()
     {
         byName.clear();
+        byExact.clear();
         for (int i = int(fields.size()) - 1; i >= 0; --i)  // the first of equal names wins
             byName.insert(fields[i].name.toCaseFolded(), i);
+        for (const FieldInfo& f : std::as_const(fields))
+            if (!byExact.contains(f.name))
+                byExact.insert(f.name, byName.value(f.name.toCaseFolded()));
+    }
+
+    void setRowSql(const QStringList& cols)
+    {
+        const QString list = cols.join(QLatin1String(", "));
+        rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(list, quoteIdent(table));
+        QStringList marks;
+        for (int i = 1; i <= kBatch; ++i)
+            marks << QStringLiteral("?%1").arg(i);
+        batchSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                       .arg(list, quoteIdent(table), marks.join(QLatin1String(", ")));
     }
 
     void fieldsFromTable()
@@ -215,7 +248,7 @@ struct Recordset::Impl {
             cols << quoteIdent(f.name);
         }
         setFieldIndex();
-        rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoteIdent(table));
+        setRowSql(cols);
     }
 
     // ------------------------------------------------------------ current row
@@ -225,28 +258,90 @@ struct Recordset::Impl {
         if (mode == Mode::Rows)
             return rows[pos];
         const qint64 id = idAt(pos);
-        const quint64 v = conn->tableVersion(tableKey);
-        if (curValid && curId == id && curVersion == v && curEpoch == conn->epoch)
-            return cur;
-        Stmt s(*conn, rowSql);
-        s.bind(1, id);
-        if (!s.step()) {
-            curValid = false;
-            throw rowDeleted();
+        checkValues();
+        auto it = values.constFind(id);
+        if (it == values.constEnd()) {
+            readValues(id);
+            it = values.constFind(id);
+            if (it == values.constEnd())
+                throw rowDeleted();
         }
-        cur.resize(fields.size());
+        lastRead = pos;
+        return *it;
+    }
+
+    void dropValues()
+    {
+        values.clear();
+        valuesStamped = false;
+    }
+
+    // Drops the values the table's changes made stale.
+    void checkValues()
+    {
+        const quint64 v = conn->tableVersion(tableKey);
+        const qint64 data = dataVersion();
+        if (!valuesStamped || valuesEpoch != conn->epoch || valuesData != data) {
+            values.clear();
+            valuesStamped = true;
+            valuesVersion = v;
+            valuesEpoch = conn->epoch;
+            valuesData = data;
+            return;
+        }
+        if (valuesVersion == v)
+            return;
+        auto log = conn->tableLogs.constFind(tableKey);
+        if (log == conn->tableLogs.constEnd() || valuesVersion < log->base || v - valuesVersion > quint64(kBatch)) {
+            values.clear();
+        } else {
+            for (quint64 i = valuesVersion - log->base; i < v - log->base; ++i)
+                values.remove(log->rowids[qsizetype(i)]);
+        }
+        valuesVersion = v;
+    }
+
+    // Reads the values of the current row (id) and, while the set is read
+    // row after row, of the rows that come next in that direction.
+    void readValues(qint64 id)
+    {
+        const bool forward = pos == lastRead + 1;
+        const bool backward = pos == lastRead - 1;
+        batch = (forward || backward) ? qMin(batch * 4, kBatch) : 1;
+        if (values.size() + batch > kKeptRows)
+            values.clear();
+        if (batch == 1) {
+            Stmt s(*conn, rowSql);
+            s.bind(1, id);
+            if (s.step())
+                values.insert(id, rowValues(s, 0));
+            return;
+        }
+        Stmt s(*conn, batchSql);
+        const int n = count();
+        int bound = 0;
+        for (int p = pos; bound < batch && p >= 0 && p < n; p += backward ? -1 : 1) {
+            const qint64 rid = idAt(p);
+            if (p == pos || !values.contains(rid))
+                s.bindInt64(++bound, rid);
+        }
+        for (int k = bound + 1; k <= kBatch; ++k)
+            s.bindNull(k);
+        while (s.step())
+            values.insert(sqlite3_column_int64(s.get(), 0), rowValues(s, 1));
+    }
+
+    QVector<QVariant> rowValues(const Stmt& s, int first) const
+    {
+        QVector<QVariant> row(fields.size());
         for (int i = 0; i < fields.size(); ++i)
-            cur[i] = s.value(i, fields[i].type);
-        curValid = true;
-        curId = id;
-        curVersion = v;
-        curEpoch = conn->epoch;
-        return cur;
+            row[i] = s.value(first + i, fields[i].type);
+        return row;
     }
 
     // ------------------------------------------------------------ table cursor
     // Inside this connection's write transaction nobody else can commit.
-    qint64 dataVersion() { return conn->txDepth > 0 ? conn->txDataVersion : detail::dataVersion(*conn); }
+    qint64 dataVersion() { return conn->txDepth > 0 ? conn->txDataVersion : detail::cheapDataVersion(*conn); }
     // data: the other programs' commits as read BEFORE the rows were, so a
     // commit that lands in between is read again rather than taken as seen.
     // This connection's own writes leave it unchanged.
@@ -315,12 +410,7 @@ struct Recordset::Impl {
     // The key of one row; nullopt when the row is gone.
     std::optional<Entry> readEntry(qint64 id)
     {
-        QStringList cols;
-        for (int k : keyCols)
-            cols << quoteIdent(fields[k].column);
-        if (cols.isEmpty())
-            cols << QStringLiteral("1");
-        Stmt s(*conn, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoteIdent(table)));
+        Stmt s(*conn, entrySql);
         s.bind(1, id);
         if (!s.step())
             return std::nullopt;
@@ -337,16 +427,19 @@ struct Recordset::Impl {
                 return i;
         return -1;
     }
-    // Takes the present state of one row into the ordered list.
-    void refreshEntry(qint64 id)
+    // Takes the present state of one row into the ordered list; returns its
+    // place (-1 when it is gone). hint: where the row probably is.
+    int refreshEntry(qint64 id, int hint = -1)
     {
-        const int old = findEntry(id);
+        const int old = hint >= 0 && hint < entries.size() && entries[hint].id == id ? hint : findEntry(id);
         if (old >= 0)
             entries.removeAt(old);
         if (std::optional<Entry> e = readEntry(id)) {
             const int at = lowerBound(e->key, id);
             entries.insert(at, std::move(*e));
+            return at;
         }
+        return -1;
     }
     // Applies the rows changed since the list was read, when the connection
     // still remembers them and they are few; false when a full read is needed.
@@ -437,6 +530,10 @@ struct Recordset::Impl {
         order << QStringLiteral("rowid");
         keySql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                      .arg(cols.join(QLatin1String(", ")), quoteIdent(table), order.join(QLatin1String(", ")));
+        cols.removeFirst();
+        if (cols.isEmpty())
+            cols << QStringLiteral("1");
+        entrySql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoteIdent(table));
     }
 
     // ------------------------------------------------------------ opening
@@ -540,7 +637,7 @@ struct Recordset::Impl {
         }
         fields = fs;
         setFieldIndex();
-        rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoteIdent(table));
+        setRowSql(cols);
         sql = injected;
         mode = Mode::Keys;
         return true;
@@ -549,7 +646,7 @@ struct Recordset::Impl {
     void reload()
     {
         cancelEdit();
-        curValid = false;
+        dropValues();
         deleted = false;
         sought = false;
         noMatch = false;
@@ -956,6 +1053,9 @@ QString Recordset::fieldName(int i) const
 
 int Recordset::fieldIndex(const QString& name) const
 {
+    const auto it = d->byExact.constFind(name);
+    if (it != d->byExact.constEnd())
+        return *it;
     return d->byName.value(name.toCaseFolded(), -1);
 }
 
@@ -1050,24 +1150,35 @@ void Recordset::update()
         throw DbError(DbError::Kind::NotInEditMode, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     Conn& c = *d->conn;
     d->sync();
-    QStringList cols;
     QVariantList vals;
     for (int i = 0; i < d->fields.size(); ++i)
-        if (d->dirty[i]) {
-            cols << quoteIdent(d->fields[i].column);
+        if (d->dirty[i])
             vals << d->buf[i];
-        }
+    // The statement text depends only on which fields are written; loops
+    // write the same ones row after row.
+    auto columnList = [&]() -> QStringList {
+        QStringList cols;
+        for (int i = 0; i < d->fields.size(); ++i)
+            if (d->dirty[i])
+                cols << quoteIdent(d->fields[i].column);
+        return cols;
+    };
     const QString T = quoteIdent(d->table);
     if (d->edit == Impl::Edit::Add) {
-        QString q;
-        if (cols.isEmpty()) {
-            q = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(T);
-        } else {
-            QStringList marks;
-            for (int i = 0; i < cols.size(); ++i)
-                marks << QStringLiteral("?");
-            q = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(T, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        if (d->insertSql.isEmpty() || d->insertMask != d->dirty) {
+            const QStringList cols = columnList();
+            if (cols.isEmpty()) {
+                d->insertSql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(T);
+            } else {
+                QStringList marks;
+                for (int i = 0; i < cols.size(); ++i)
+                    marks << QStringLiteral("?");
+                d->insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(T, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+            }
+            d->insertMask = d->dirty;
         }
+        const QString q = d->insertSql;
         {
             Stmt s(c, q);
             s.bindAll(vals);
@@ -1092,11 +1203,15 @@ void Recordset::update()
         d->lastMod = encodeBookmark(id);
     } else {
         const qint64 id = d->editId;
-        if (!cols.isEmpty()) {
-            QStringList sets;
-            for (const QString& col : cols)
-                sets << col + QStringLiteral(" = ?");
-            Stmt s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(T, sets.join(QLatin1String(", "))));
+        if (!vals.isEmpty()) {
+            if (d->updateSql.isEmpty() || d->updateMask != d->dirty) {
+                QStringList sets;
+                for (const QString& col : columnList())
+                    sets << col + QStringLiteral(" = ?");
+                d->updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(T, sets.join(QLatin1String(", ")));
+                d->updateMask = d->dirty;
+            }
+            Stmt s(c, d->updateSql);
             s.bindAll(vals);
             s.bind(int(vals.size()) + 1, id);
             s.step();
@@ -1105,8 +1220,7 @@ void Recordset::update()
                 throw rowDeleted();
             }
             if (d->mode == Mode::Cursor) {
-                d->refreshEntry(id);
-                const int at = d->findEntry(id);
+                const int at = d->refreshEntry(id, d->deleted ? -1 : d->pos);
                 if (at >= 0) {
                     d->pos = at;  // the edited row stays current, at its new place
                     d->deleted = false;
@@ -1117,7 +1231,6 @@ void Recordset::update()
         }
         d->lastMod = encodeBookmark(id);
     }
-    d->curValid = false;
     d->edit = Impl::Edit::None;
 }
 
@@ -1152,7 +1265,6 @@ void Recordset::deleteRecord()
     }
     d->deleted = true;
     d->sought = false;
-    d->curValid = false;
     if (!gone)
         throw rowDeleted();
 }
@@ -1179,7 +1291,7 @@ void Recordset::close()
     d->rows.clear();
     d->ids.clear();
     d->entries.clear();
-    d->cur.clear();
+    d->values.clear();
 }
 
 }  // namespace vx::db
