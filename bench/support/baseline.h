@@ -23,17 +23,23 @@ inline double threadSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-// CPU seconds of one call of work: the best of three rounds, each round
-// repeating work until it took at least minRound seconds. Measured once per
+// CPU seconds of one call of work: the best of three rounds (of one when a
+// call takes over 0.1 s), each round repeating work until it took at least
+// minRound seconds. Measured once per
 // name and program run.
 inline double baselineSeconds(const std::string& name, const std::function<void()>& work, double minRound = 0.005)
 {
     static std::map<std::string, double> known;
     if (auto it = known.find(name); it != known.end())
         return it->second;
-    work();  // warm caches and prepared statements
-    double best = 1e300;
-    for (int round = 0; round < 3; ++round) {
+    // The first call warms caches and prepared statements; work that takes
+    // long runs fewer rounds, so a quick run of the program stays quick.
+    const double warmStart = threadSeconds();
+    work();
+    const double warm = threadSeconds() - warmStart;
+    const int rounds = warm > 0.1 ? 1 : 3;
+    double best = warm > 0.1 ? warm : 1e300;
+    for (int round = 0; round < rounds; ++round) {
         const double start = threadSeconds();
         long n = 0;
         double spent = 0;
