@@ -430,8 +430,16 @@ int Database::execute(const QString& sql, const QVariantList& params)
     // The row hook misses schema changes, a DELETE without WHERE (SQLite
     // empties the table in one step) and rows a REPLACE removes; cursors
     // must still notice them.
-    const QByteArray head = sql.trimmed().left(8).toUpper().toLatin1();
-    if (!(head.startsWith("INSERT") || head.startsWith("UPDATE")) || sql.contains(QLatin1String("REPLACE"), Qt::CaseInsensitive))
+    // The text is looked at once per cached statement, not at every run.
+    auto unhooked = [&sql]() -> bool {
+        const QByteArray head = sql.trimmed().left(8).toUpper().toLatin1();
+        return !(head.startsWith("INSERT") || head.startsWith("UPDATE"))
+            || sql.contains(QLatin1String("REPLACE"), Qt::CaseInsensitive);
+    };
+    Conn::Cached* entry = s.cacheEntry();
+    if (entry && entry->unhooked < 0)
+        entry->unhooked = unhooked() ? 1 : 0;
+    if (entry ? entry->unhooked == 1 : unhooked())
         ++c.epoch;
     return sqlite3_changes(c.db);
 }

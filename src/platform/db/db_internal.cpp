@@ -26,7 +26,7 @@ void Conn::close()
 {
     if (!db)
         return;
-    for (const Cached& s : std::as_const(cache))
+    for (const auto& [sql, s] : cache)
         sqlite3_finalize(s.stmt);
     cache.clear();
     walIndex = false;
@@ -165,10 +165,12 @@ void updateHook(void* p, int op, const char*, const char* table, sqlite3_int64 r
         }
         c->counterPending = false;
     }
-    auto it = c->tableLogs.find(key);
-    if (it == c->tableLogs.end())
-        it = c->tableLogs.insert(QByteArray(table), Conn::TableLog());
-    Conn::TableLog& log = it.value();
+    // Loops change one table row after row: the last one found is kept.
+    if (!c->hookLog || c->hookTable != key) {
+        c->hookTable = QByteArray(table);
+        c->hookLog = &c->tableLog(c->hookTable);
+    }
+    Conn::TableLog& log = *c->hookLog;
     ++log.version;
     log.rowids.append(rowid);
     if (log.rowids.size() > 1024) {
@@ -180,6 +182,124 @@ void updateHook(void* p, int op, const char*, const char* table, sqlite3_int64 r
 void rollbackHook(void* p)
 {
     ++static_cast<Conn*>(p)->epoch;
+}
+
+// vx_rowids(list): the rowids of a RowidList, in its order.
+struct RowidTab : sqlite3_vtab {};
+struct RowidCursor : sqlite3_vtab_cursor {
+    const RowidList* list = nullptr;
+    int at = 0;
+};
+
+int rowidConnect(sqlite3* db, void*, int, const char* const*, sqlite3_vtab** out, char**)
+{
+    const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(value INTEGER, list HIDDEN)");
+    if (rc != SQLITE_OK)
+        return rc;
+    auto* t = new (std::nothrow) RowidTab();
+    if (!t)
+        return SQLITE_NOMEM;
+    *out = t;
+    return SQLITE_OK;
+}
+
+int rowidDisconnect(sqlite3_vtab* t)
+{
+    delete static_cast<RowidTab*>(t);
+    return SQLITE_OK;
+}
+
+int rowidBestIndex(sqlite3_vtab*, sqlite3_index_info* info)
+{
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& con = info->aConstraint[i];
+        if (con.iColumn == 1 && con.op == SQLITE_INDEX_CONSTRAINT_EQ && con.usable) {
+            info->aConstraintUsage[i].argvIndex = 1;
+            info->aConstraintUsage[i].omit = 1;
+            info->idxNum = 1;
+            info->estimatedCost = 1;
+            info->estimatedRows = 64;
+            return SQLITE_OK;
+        }
+    }
+    // Without its list it has no rows; the planner must give it one.
+    info->idxNum = 0;
+    info->estimatedCost = 1e99;
+    return SQLITE_OK;
+}
+
+int rowidOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out)
+{
+    auto* cur = new (std::nothrow) RowidCursor();
+    if (!cur)
+        return SQLITE_NOMEM;
+    *out = cur;
+    return SQLITE_OK;
+}
+
+int rowidClose(sqlite3_vtab_cursor* cur)
+{
+    delete static_cast<RowidCursor*>(cur);
+    return SQLITE_OK;
+}
+
+int rowidFilter(sqlite3_vtab_cursor* base, int idxNum, const char*, int argc, sqlite3_value** argv)
+{
+    auto* cur = static_cast<RowidCursor*>(base);
+    cur->at = 0;
+    cur->list = idxNum == 1 && argc == 1 ? static_cast<const RowidList*>(sqlite3_value_pointer(argv[0], kRowidList))
+                                         : nullptr;
+    return SQLITE_OK;
+}
+
+int rowidNext(sqlite3_vtab_cursor* base)
+{
+    ++static_cast<RowidCursor*>(base)->at;
+    return SQLITE_OK;
+}
+
+int rowidEof(sqlite3_vtab_cursor* base)
+{
+    const auto* cur = static_cast<RowidCursor*>(base);
+    return !cur->list || cur->at >= cur->list->count;
+}
+
+int rowidColumn(sqlite3_vtab_cursor* base, sqlite3_context* ctx, int col)
+{
+    const auto* cur = static_cast<RowidCursor*>(base);
+    if (col == 0)
+        sqlite3_result_int64(ctx, cur->list->ids[cur->at]);
+    else
+        sqlite3_result_null(ctx);
+    return SQLITE_OK;
+}
+
+int rowidRowid(sqlite3_vtab_cursor* base, sqlite3_int64* out)
+{
+    *out = static_cast<RowidCursor*>(base)->at;
+    return SQLITE_OK;
+}
+
+const sqlite3_module& rowidModule()
+{
+    static const sqlite3_module m = [] {
+        sqlite3_module x{};
+        x.iVersion = 0;
+        x.xCreate = nullptr;  // table-valued function only, never a table in the file
+        x.xConnect = rowidConnect;
+        x.xBestIndex = rowidBestIndex;
+        x.xDisconnect = rowidDisconnect;
+        x.xDestroy = rowidDisconnect;
+        x.xOpen = rowidOpen;
+        x.xClose = rowidClose;
+        x.xFilter = rowidFilter;
+        x.xNext = rowidNext;
+        x.xEof = rowidEof;
+        x.xColumn = rowidColumn;
+        x.xRowid = rowidRowid;
+        return x;
+    }();
+    return m;
 }
 
 void registerFunctions(Conn& c)
@@ -195,6 +315,7 @@ void registerFunctions(Conn& c)
     sqlite3_create_function_v2(db, "instr", 2, det, nullptr, fnInstr, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "vx_counter", 2, SQLITE_UTF8 | SQLITE_INNOCUOUS, &c, fnCounter,
                                nullptr, nullptr, nullptr);
+    sqlite3_create_module_v2(db, kRowidList, &rowidModule(), nullptr, nullptr);
     sqlite3_update_hook(db, updateHook, &c);
     sqlite3_rollback_hook(db, rollbackHook, &c);
 }
@@ -476,6 +597,67 @@ bool mayChangeJournal(const QString& sql)
 }
 }  // namespace
 
+namespace {
+// Prepares one statement; refuses text holding more than one.
+sqlite3_stmt* prepareOne(Conn& c, const QString& sql, unsigned flags)
+{
+    const QByteArray u = sql.toUtf8();
+    const char* tail = nullptr;
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v3(c.db, u.constData(), int(u.size()), flags, &st, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throwError(c, rc, sql);
+    }
+    if (!st)
+        throw DbError(DbError::Kind::Sql, QStringLiteral("The statement is empty (database '%1').").arg(c.fileName()));
+    if (tail) {
+        for (const char* p = tail; *p; ++p)
+            if (!std::isspace(static_cast<unsigned char>(*p)) && *p != ';') {
+                sqlite3_finalize(st);
+                throw DbError(DbError::Kind::Sql,
+                              QStringLiteral("Only one statement can run at a time [%1] (database '%2')")
+                                  .arg(sql.simplified(), c.fileName()));
+            }
+    }
+    return st;
+}
+}  // namespace
+
+void Prepared::prepare(Conn& c, const QString& sql)
+{
+    c.ensureOpen();
+    sqlite3_stmt* st = prepareOne(c, sql, SQLITE_PREPARE_PERSISTENT);
+    clear();
+    m_s = st;
+    m_sql = sql;
+}
+
+void Prepared::clear()
+{
+    // A connection already closed is a zombie until its last statement goes.
+    sqlite3_finalize(m_s);
+    m_s = nullptr;
+    m_sql.clear();
+    m_running = false;
+}
+
+Stmt::Stmt(Conn& c, Prepared& p)
+    : m_c(&c)
+{
+    c.ensureOpen();
+    if (!p.m_s || p.m_running) {
+        // Not prepared, or already running further up: a statement of its own.
+        m_sql = p.m_sql;
+        m_s = prepareOne(c, m_sql, 0);
+        return;
+    }
+    m_s = p.m_s;
+    m_sql = p.m_sql;
+    m_held = &p;
+    p.m_running = true;
+}
+
 Stmt::Stmt(Conn& c, const QString& sql)
     : m_c(&c), m_sql(sql)
 {
@@ -483,46 +665,27 @@ Stmt::Stmt(Conn& c, const QString& sql)
     if (c.walIndex && mayChangeJournal(sql))
         journalModeMayChange(c);
     auto it = c.cache.find(sql);
-    if (it != c.cache.end() && !it->inUse) {
-        m_s = it->stmt;
-        it->inUse = true;
+    if (it != c.cache.end() && !it->second.inUse) {
+        m_s = it->second.stmt;
+        it->second.inUse = true;
+        m_entry = &it->second;
         m_cached = true;
         return;
     }
-    const QByteArray u = sql.toUtf8();
-    const char* tail = nullptr;
     const bool cacheIt = it == c.cache.end();
-    const int rc = sqlite3_prepare_v3(c.db, u.constData(), int(u.size()),
-                                      cacheIt ? SQLITE_PREPARE_PERSISTENT : 0, &m_s, &tail);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(m_s);
-        m_s = nullptr;
-        throwError(c, rc, sql);
-    }
-    if (!m_s)
-        throw DbError(DbError::Kind::Sql, QStringLiteral("The statement is empty (database '%1').").arg(c.fileName()));
-    if (tail) {
-        for (const char* p = tail; *p; ++p)
-            if (!std::isspace(static_cast<unsigned char>(*p)) && *p != ';') {
-                sqlite3_finalize(m_s);
-                m_s = nullptr;
-                throw DbError(DbError::Kind::Sql,
-                              QStringLiteral("Only one statement can run at a time [%1] (database '%2')")
-                                  .arg(sql.simplified(), c.fileName()));
-            }
-    }
+    m_s = prepareOne(c, sql, cacheIt ? SQLITE_PREPARE_PERSISTENT : 0);
     if (cacheIt) {
         if (c.cache.size() > 400) {  // keep memory bounded; preparing again is cheap
             for (auto i = c.cache.begin(); i != c.cache.end();) {
-                if (!i->inUse) {
-                    sqlite3_finalize(i->stmt);
+                if (!i->second.inUse) {
+                    sqlite3_finalize(i->second.stmt);
                     i = c.cache.erase(i);
                 } else {
                     ++i;
                 }
             }
         }
-        c.cache.insert(sql, Conn::Cached{m_s, true});
+        m_entry = &c.cache.emplace(sql, Conn::Cached{m_s, true}).first->second;
         m_cached = true;
     }
 }
@@ -531,6 +694,12 @@ Stmt::~Stmt()
 {
     if (!m_s)
         return;
+    if (m_held) {
+        if (m_c->db)
+            sqlite3_reset(m_s);
+        m_held->m_running = false;
+        return;
+    }
     if (!m_cached) {
         sqlite3_finalize(m_s);
         return;
@@ -538,9 +707,7 @@ Stmt::~Stmt()
     if (m_c->db) {
         sqlite3_reset(m_s);
         sqlite3_clear_bindings(m_s);
-        auto it = m_c->cache.find(m_sql);
-        if (it != m_c->cache.end() && it->stmt == m_s)
-            it->inUse = false;
+        m_entry->inUse = false;
     }
 }
 
@@ -631,6 +798,42 @@ QDateTime parseDateText(const QString& s)
 void bindValue(sqlite3_stmt* s, int i, const QVariant& v)
 {
     static const char empty[] = "";
+    // The usual kinds straight from the variant, as storageValue would give them.
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        sqlite3_bind_null(s, i);
+        return;
+    case QMetaType::Int:
+        if (v.isNull())
+            break;
+        sqlite3_bind_int64(s, i, *static_cast<const int*>(v.constData()));
+        return;
+    case QMetaType::LongLong:
+        if (v.isNull())
+            break;
+        sqlite3_bind_int64(s, i, *static_cast<const qlonglong*>(v.constData()));
+        return;
+    case QMetaType::Double:
+        if (v.isNull())
+            break;
+        sqlite3_bind_double(s, i, *static_cast<const double*>(v.constData()));
+        return;
+    case QMetaType::Bool:
+        if (v.isNull())
+            break;
+        sqlite3_bind_int64(s, i, *static_cast<const bool*>(v.constData()) ? -1 : 0);
+        return;
+    case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        if (text.isNull())
+            break;
+        const QByteArray u = text.toUtf8();
+        sqlite3_bind_text(s, i, u.isEmpty() ? empty : u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default:
+        break;
+    }
     const QVariant b = storageValue(v, std::nullopt);
     switch (b.typeId()) {
     case QMetaType::UnknownType:

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace vx::db::detail {
 
@@ -30,8 +31,13 @@ struct Conn {
     struct Cached {
         sqlite3_stmt* stmt = nullptr;
         bool inUse = false;
+        // Whether running it changes rows the update hook does not report
+        // (see Database::execute); worked out once per statement text.
+        signed char unhooked = -1;
     };
-    QHash<QString, Cached> cache;
+    // Entries stay where they are while others come and go, so a Stmt keeps
+    // a pointer to its own instead of looking it up again.
+    std::unordered_map<QString, Cached> cache;
     // Row changes per table (update hook) and a counter for everything the
     // hook cannot see (rollbacks, schema changes): cursors use them to notice
     // that their ordered key list is stale.
@@ -42,7 +48,10 @@ struct Conn {
         quint64 base = 0;         // rowids[i] changed at version base + i + 1
         QVector<qint64> rowids;
     };
-    QHash<QByteArray, TableLog> tableLogs;
+    // Entries stay where they are, so a cursor keeps a pointer to its table's.
+    std::unordered_map<QByteArray, TableLog> tableLogs;
+    TableLog* hookLog = nullptr;  // the table the update hook saw last
+    QByteArray hookTable;
     quint64 epoch = 0;
     // The last Counter value given out by a Counter trigger.
     bool counterNoted = false;
@@ -74,9 +83,12 @@ struct Conn {
     void ensureOpen() const;
     quint64 tableVersion(const QByteArray& table) const
     {
-        auto it = tableLogs.constFind(table);
-        return it == tableLogs.constEnd() ? 0 : it->version;
+        auto it = tableLogs.find(table);
+        return it == tableLogs.end() ? 0 : it->second.version;
     }
+    // The log of a table, made when none exists yet (version 0, as for a
+    // table nobody changed).
+    TableLog& tableLog(const QByteArray& table) { return tableLogs[table]; }
     QString fileName() const;
 };
 
@@ -105,10 +117,33 @@ void journalModeMayChange(Conn& c);
 [[noreturn]] void throwError(const Conn& c, int rc, const QString& context = {});
 DbError makeError(const Conn& c, int rc, const QString& context = {});
 
-// A prepared statement from the connection's cache, reset when it goes out of scope.
+// A statement its owner keeps prepared for its own life (a recordset's reads
+// and writes), so that a loop neither looks it up by its text nor prepares it
+// again. Run it through Stmt.
+class Prepared {
+public:
+    Prepared() = default;
+    ~Prepared() { clear(); }
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    // Prepares sql (throws DbError), replacing any statement held before.
+    void prepare(Conn& c, const QString& sql);
+    void clear();
+    bool isPrepared() const { return m_s != nullptr; }
+
+private:
+    friend class Stmt;
+    sqlite3_stmt* m_s = nullptr;
+    QString m_sql;
+    bool m_running = false;
+};
+
+// A prepared statement from the connection's cache (or one a Prepared
+// holds), reset when it goes out of scope.
 class Stmt {
 public:
     Stmt(Conn& c, const QString& sql);
+    Stmt(Conn& c, Prepared& p);
     ~Stmt();
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
@@ -125,20 +160,40 @@ public:
         sqlite3_bind_null(m_s, index);
         m_bound = index > m_bound ? index : m_bound;
     }
+    void bindPointer(int index, void* p, const char* type)
+    {
+        sqlite3_bind_pointer(m_s, index, p, type, nullptr);
+        m_bound = index > m_bound ? index : m_bound;
+    }
     bool step();  // true while a row is available; throws DbError
     int columnCount() const { return sqlite3_column_count(m_s); }
     QVariant raw(int i) const;
     QVariant value(int i, std::optional<FieldType> t) const;
     Conn& conn() const { return *m_c; }
+    // The cache entry of this statement, if it came from the cache.
+    Conn::Cached* cacheEntry() const { return m_entry; }
+    const QString& sql() const { return m_sql; }
 
 private:
     Conn* m_c;
     sqlite3_stmt* m_s = nullptr;
+    Conn::Cached* m_entry = nullptr;
+    Prepared* m_held = nullptr;
     bool m_cached = false;
     int m_bound = 0;  // highest parameter bound so far
     bool m_checked = false;
     QString m_sql;
 };
+
+// The rows of a list of rowids, in the list's order, through the table-valued
+// function vx_rowids(?): SELECT t.* FROM vx_rowids(?1) AS k CROSS JOIN T AS t
+// ON t.rowid = k.value, with the list bound by Stmt::bindPointer(1, &list,
+// kRowidList). Unlike rowid IN (...), no temporary index is built.
+struct RowidList {
+    const qint64* ids = nullptr;
+    int count = 0;
+};
+inline constexpr const char* kRowidList = "vx_rowids";
 
 // --- values ---
 void bindValue(sqlite3_stmt* s, int index, const QVariant& v);

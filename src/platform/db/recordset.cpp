@@ -120,7 +120,8 @@ struct Recordset::Impl {
     QHash<QString, int> byName;   // case-folded names
     QHash<QString, int> byExact;  // names as the set spells them: no folding for the usual call
     QString rowSql;
-    QString batchSql;  // the same for up to kBatch rows at once
+    QString batchSql;  // the same for a list of rows (vx_rowids)
+    Conn::TableLog* log = nullptr;  // the table's changes on this connection (Keys, Cursor)
 
     QVector<QVector<QVariant>> rows;
     // Counts the reads of rows: a bookmark names a row by its place, which
@@ -151,11 +152,18 @@ struct Recordset::Impl {
     qint64 findData = -1;
     QSet<qint64> findSet;
 
-    // Values of rows read lately (Keys, Cursor), by rowid. They hold while
-    // the table shows no change: rows this connection changed are dropped
-    // one by one, anything else (rollbacks, other programs' commits) drops
-    // them all. A scan reads them a batch at a time, a Seek one row.
+    // Values of rows read lately (Keys, Cursor). They hold while the table
+    // shows no change: rows this connection changed are dropped one by one,
+    // anything else (rollbacks, other programs' commits) drops them all. A
+    // scan reads them a batch at a time into the window, kept by position
+    // in the order read; a Seek or a jump reads one row into values, by rowid.
     QHash<qint64, QVector<QVariant>> values;
+    int winStart = 0;  // the position of the window's first row
+    int winStep = 1;   // +1 read forwards, -1 backwards
+    QVector<qint64> winIds;
+    QVector<bool> winLive;     // false once the row changed
+    QVector<QVariant> winValues;  // fields.size() per row
+    QVector<qint64> listIds;  // the rowids bound for a batch read
     bool valuesStamped = false;
     quint64 valuesVersion = 0, valuesEpoch = 0;
     qint64 valuesData = -1;
@@ -163,15 +171,22 @@ struct Recordset::Impl {
     int batch = 1;
 
     QString entrySql;  // the index key of one row
-    // The statements of the last update and insert, by the fields they write.
+    // The rows from a key on in the cursor's order (forwards, backwards):
+    // a scan reads the index range instead of looking rows up one by one.
+    QString rangeSql[2];
+    Prepared rangeStmt[2];
+    // Statements kept for the set's life; those of the last update and
+    // insert go with the fields they write.
+    Prepared rowStmt, batchStmt, entryStmt, keyStmt, deleteStmt;
     QVector<bool> updateMask, insertMask;
-    QString updateSql, insertSql;
+    Prepared updateStmt, insertStmt;
 
     enum class Edit { None, Edit, Add } edit = Edit::None;
     QVector<QVariant> buf;
     QVector<bool> dirty;
     qint64 editId = 0;
-    QByteArray lastMod;
+    qint64 lastModId = 0;
+    bool lastModSet = false;
     bool closed = false;
 
     // ------------------------------------------------------------ basics
@@ -226,11 +241,13 @@ struct Recordset::Impl {
     {
         const QString list = cols.join(QLatin1String(", "));
         rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(list, quoteIdent(table));
-        QStringList marks;
-        for (int i = 1; i <= kBatch; ++i)
-            marks << QStringLiteral("?%1").arg(i);
-        batchSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                       .arg(list, quoteIdent(table), marks.join(QLatin1String(", ")));
+        QStringList qualified;
+        for (const QString& c : cols)
+            qualified << QStringLiteral("t.") + c;
+        batchSql = QStringLiteral("SELECT t.rowid, %1 FROM %2(?1) AS k CROSS JOIN %3 AS t ON t.rowid = k.value")
+                       .arg(qualified.join(QLatin1String(", ")), QLatin1String(kRowidList), quoteIdent(table));
+        rowStmt.clear();
+        batchStmt.clear();
     }
 
     void fieldsFromTable()
@@ -252,37 +269,63 @@ struct Recordset::Impl {
     }
 
     // ------------------------------------------------------------ current row
-    const QVector<QVariant>& current()
+    quint64 tableVersion() const { return log ? log->version : 0; }
+
+    // The values of the current row, fields.size() of them; valid until the
+    // next call that moves or reads.
+    const QVariant* current()
     {
         requireCurrent();
         if (mode == Mode::Rows)
-            return rows[pos];
+            return rows[pos].constData();
         const qint64 id = idAt(pos);
         checkValues();
-        auto it = values.constFind(id);
-        if (it == values.constEnd()) {
+        const QVariant* v = cached(id);
+        if (!v) {
             readValues(id);
-            it = values.constFind(id);
-            if (it == values.constEnd())
+            v = cached(id);
+            if (!v)
                 throw rowDeleted();
         }
         lastRead = pos;
-        return *it;
+        return v;
+    }
+
+    const QVariant* cached(qint64 id) const
+    {
+        const int n = int(winIds.size());
+        int k = (pos - winStart) * winStep;
+        if (k < 0 || k >= n || winIds[k] != id)
+            k = int(winIds.indexOf(id));  // the set changed under the window
+        if (k >= 0 && winLive[k])
+            return winValues.constData() + qsizetype(k) * fields.size();
+        const auto it = values.constFind(id);
+        return it == values.constEnd() ? nullptr : it->constData();
     }
 
     void dropValues()
     {
         values.clear();
+        winIds.clear();
+        winLive.clear();
         valuesStamped = false;
+    }
+
+    void dropRow(qint64 id)
+    {
+        values.remove(id);
+        for (int k = 0; k < winIds.size(); ++k)
+            if (winIds[k] == id)
+                winLive[k] = false;
     }
 
     // Drops the values the table's changes made stale.
     void checkValues()
     {
-        const quint64 v = conn->tableVersion(tableKey);
+        const quint64 v = tableVersion();
         const qint64 data = dataVersion();
         if (!valuesStamped || valuesEpoch != conn->epoch || valuesData != data) {
-            values.clear();
+            dropValues();
             valuesStamped = true;
             valuesVersion = v;
             valuesEpoch = conn->epoch;
@@ -291,12 +334,14 @@ struct Recordset::Impl {
         }
         if (valuesVersion == v)
             return;
-        auto log = conn->tableLogs.constFind(tableKey);
-        if (log == conn->tableLogs.constEnd() || valuesVersion < log->base || v - valuesVersion > quint64(kBatch)) {
-            values.clear();
+        if (!log || valuesVersion < log->base || v - valuesVersion > quint64(kBatch)) {
+            dropValues();
+            valuesStamped = true;
+            valuesEpoch = conn->epoch;
+            valuesData = data;
         } else {
             for (quint64 i = valuesVersion - log->base; i < v - log->base; ++i)
-                values.remove(log->rowids[qsizetype(i)]);
+                dropRow(log->rowids[qsizetype(i)]);
         }
         valuesVersion = v;
     }
@@ -308,35 +353,78 @@ struct Recordset::Impl {
         const bool forward = pos == lastRead + 1;
         const bool backward = pos == lastRead - 1;
         batch = (forward || backward) ? qMin(batch * 4, kBatch) : 1;
-        if (values.size() + batch > kKeptRows)
-            values.clear();
         if (batch == 1) {
-            Stmt s(*conn, rowSql);
-            s.bind(1, id);
-            if (s.step())
-                values.insert(id, rowValues(s, 0));
+            readOne(id);
             return;
         }
-        Stmt s(*conn, batchSql);
-        const int n = count();
-        int bound = 0;
-        for (int p = pos; bound < batch && p >= 0 && p < n; p += backward ? -1 : 1) {
-            const qint64 rid = idAt(p);
-            if (p == pos || !values.contains(rid))
-                s.bindInt64(++bound, rid);
+        const int step = backward ? -1 : 1;
+        const int nf = int(fields.size());
+        winStart = pos;
+        winStep = step;
+        winIds.clear();
+        winLive.clear();
+        winValues.clear();
+        auto take = [&](const Stmt& s) {
+            winIds.append(sqlite3_column_int64(s.get(), 0));
+            winLive.append(true);
+            winValues.resize(winValues.size() + nf);
+            rowValues(s, 1, winValues.data() + winValues.size() - nf);
+        };
+        const Entry* from = mode == Mode::Cursor ? &entries[pos] : nullptr;
+        bool nullKey = false;
+        if (from)
+            for (const QVariant& k : from->key)
+                nullKey = nullKey || k.isNull();  // a Null compares as unknown: no range
+        if (from && !nullKey) {
+            Prepared& p = rangeStmt[backward ? 1 : 0];
+            if (!p.isPrepared())
+                p.prepare(*conn, rangeSql[backward ? 1 : 0]);
+            Stmt s(*conn, p);
+            int k = 0;
+            for (const QVariant& v : from->key)
+                s.bind(++k, v);
+            s.bindInt64(++k, from->id);
+            s.bindInt64(++k, batch);
+            while (s.step())
+                take(s);
+        } else {
+            const int n = count();
+            listIds.clear();
+            for (int p = pos; listIds.size() < batch && p >= 0 && p < n; p += step)
+                listIds.append(idAt(p));
+            if (!batchStmt.isPrepared())
+                batchStmt.prepare(*conn, batchSql);
+            RowidList list{listIds.constData(), int(listIds.size())};
+            Stmt s(*conn, batchStmt);
+            s.bindPointer(1, &list, kRowidList);
+            while (s.step())
+                take(s);
         }
-        for (int k = bound + 1; k <= kBatch; ++k)
-            s.bindNull(k);
-        while (s.step())
-            values.insert(sqlite3_column_int64(s.get(), 0), rowValues(s, 1));
+        // The row asked for missing from what came: the set and the table
+        // part ways there (a row changed or gone); read it alone.
+        if (!cached(id))
+            readOne(id);
     }
 
-    QVector<QVariant> rowValues(const Stmt& s, int first) const
+    void readOne(qint64 id)
     {
-        QVector<QVariant> row(fields.size());
+        if (values.size() >= kKeptRows)
+            values.clear();
+        if (!rowStmt.isPrepared())
+            rowStmt.prepare(*conn, rowSql);
+        Stmt s(*conn, rowStmt);
+        s.bindInt64(1, id);
+        if (s.step()) {
+            QVector<QVariant> row(fields.size());
+            rowValues(s, 0, row.data());
+            values.insert(id, std::move(row));
+        }
+    }
+
+    void rowValues(const Stmt& s, int first, QVariant* out) const
+    {
         for (int i = 0; i < fields.size(); ++i)
-            row[i] = s.value(first + i, fields[i].type);
-        return row;
+            out[i] = s.value(first + i, fields[i].type);
     }
 
     // ------------------------------------------------------------ table cursor
@@ -347,7 +435,7 @@ struct Recordset::Impl {
     // This connection's own writes leave it unchanged.
     void markSeen(qint64 data)
     {
-        seenVersion = conn->tableVersion(tableKey);
+        seenVersion = tableVersion();
         seenEpoch = conn->epoch;
         seenData = data;
     }
@@ -395,7 +483,9 @@ struct Recordset::Impl {
     {
         const qint64 data = dataVersion();
         entries.clear();
-        Stmt s(*conn, keySql);
+        if (!keyStmt.isPrepared())
+            keyStmt.prepare(*conn, keySql);
+        Stmt s(*conn, keyStmt);
         const int n = int(keyCols.size());
         while (s.step()) {
             Entry e;
@@ -410,7 +500,9 @@ struct Recordset::Impl {
     // The key of one row; nullopt when the row is gone.
     std::optional<Entry> readEntry(qint64 id)
     {
-        Stmt s(*conn, entrySql);
+        if (!entryStmt.isPrepared())
+            entryStmt.prepare(*conn, entrySql);
+        Stmt s(*conn, entryStmt);
         s.bind(1, id);
         if (!s.step())
             return std::nullopt;
@@ -445,8 +537,8 @@ struct Recordset::Impl {
     // still remembers them and they are few; false when a full read is needed.
     bool catchUp(quint64 version)
     {
-        auto it = conn->tableLogs.constFind(tableKey);
-        if (it == conn->tableLogs.constEnd() || seenVersion < it->base)
+        const Conn::TableLog* it = log;
+        if (!it || seenVersion < it->base)
             return false;
         const qsizetype from = qsizetype(seenVersion - it->base);
         const qsizetype to = qsizetype(version - it->base);
@@ -468,7 +560,7 @@ struct Recordset::Impl {
     {
         if (mode != Mode::Cursor)
             return;
-        const quint64 version = conn->tableVersion(tableKey);
+        const quint64 version = tableVersion();
         const qint64 data = dataVersion();
         if (seenVersion == version && seenEpoch == conn->epoch && seenData == data)
             return;
@@ -534,6 +626,35 @@ struct Recordset::Impl {
         if (cols.isEmpty())
             cols << QStringLiteral("1");
         entrySql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoteIdent(table));
+        keyStmt.clear();
+        entryStmt.clear();
+        // The columns' own collations, so that SQLite walks the index; the
+        // rows come in the cursor's order whenever the table declares them
+        // as this layer does (otherwise the window just misses).
+        QStringList keyList, marks, asc, desc;
+        for (int k = 0; k < keyCols.size(); ++k) {
+            const QString c = quoteIdent(fields[keyCols[k]].column);
+            keyList << c;
+            asc << c;
+            desc << c + QStringLiteral(" DESC");
+        }
+        keyList << QStringLiteral("rowid");
+        asc << QStringLiteral("rowid");
+        desc << QStringLiteral("rowid DESC");
+        for (int k = 1; k <= keyList.size(); ++k)
+            marks << QStringLiteral("?%1").arg(k);
+        QStringList valueCols;
+        for (const FieldInfo& f : std::as_const(fields))
+            valueCols << quoteIdent(f.column);
+        const QString head = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE (%3) %4 (%5) ORDER BY %6 LIMIT ?%7");
+        for (int dir = 0; dir < 2; ++dir) {
+            rangeSql[dir] = head.arg(valueCols.join(QLatin1String(", ")), quoteIdent(table),
+                                     keyList.join(QLatin1String(", ")), dir == 0 ? QStringLiteral(">=") : QStringLiteral("<="),
+                                     marks.join(QLatin1String(", ")),
+                                     (dir == 0 ? asc : desc).join(QLatin1String(", ")))
+                                 .arg(keyList.size() + 1);
+            rangeStmt[dir].clear();
+        }
     }
 
     // ------------------------------------------------------------ opening
@@ -622,6 +743,7 @@ struct Recordset::Impl {
         }
         table = base;
         tableKey = base.toUtf8();
+        log = &conn->tableLog(tableKey);
         def = db.tableDef(base);
         QStringList cols;
         for (FieldInfo& fi : fs) {
@@ -669,7 +791,7 @@ struct Recordset::Impl {
         int found = -1;
         if (mode == Mode::Keys) {
             const QString q = QStringLiteral("SELECT \"__vx_rowid\" FROM (%1\n) WHERE (%2\n)").arg(sql, condition);
-            const quint64 v = conn->tableVersion(tableKey);
+            const quint64 v = tableVersion();
             const qint64 dv = dataVersion();
             if (q != findKey || !sameParams(cparams, findParams) || v != findVersion || conn->epoch != findEpoch || dv != findData) {
                 findKey.clear();
@@ -772,6 +894,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Record
             throw DbError(DbError::Kind::Sql, QStringLiteral("A table-type recordset opens a table, not a query."));
         r.mode = Mode::Cursor;
         r.tableKey = r.table.toUtf8();
+        r.log = &c.tableLog(r.tableKey);
         r.def = tableDef(r.table);
         r.fieldsFromTable();
         r.setIndexFields(nullptr);
@@ -1120,9 +1243,11 @@ void Recordset::edit()
     d->requireUpdatable();
     d->cancelEdit();
     d->sync();
-    const QVector<QVariant> row = d->current();
-    d->buf = row;
-    d->dirty = QVector<bool>(d->fields.size(), false);
+    const QVariant* row = d->current();
+    const qsizetype n = d->fields.size();
+    d->buf.resize(n);
+    std::copy(row, row + n, d->buf.begin());
+    d->dirty.fill(false, n);
     d->editId = d->idAt(d->pos);
     d->edit = Impl::Edit::Edit;
 }
@@ -1150,12 +1275,11 @@ void Recordset::update()
         throw DbError(DbError::Kind::NotInEditMode, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     Conn& c = *d->conn;
     d->sync();
-    QVariantList vals;
+    int written = 0;
     for (int i = 0; i < d->fields.size(); ++i)
-        if (d->dirty[i])
-            vals << d->buf[i];
-    // The statement text depends only on which fields are written; loops
-    // write the same ones row after row.
+        written += d->dirty[i] ? 1 : 0;
+    // The statement depends only on which fields are written; loops write
+    // the same ones row after row, so it is kept prepared for them.
     auto columnList = [&]() -> QStringList {
         QStringList cols;
         for (int i = 0; i < d->fields.size(); ++i)
@@ -1163,25 +1287,32 @@ void Recordset::update()
                 cols << quoteIdent(d->fields[i].column);
         return cols;
     };
+    auto bindWritten = [&](Stmt& s) {
+        int k = 0;
+        for (int i = 0; i < d->fields.size(); ++i)
+            if (d->dirty[i])
+                s.bind(++k, d->buf[i]);
+    };
     const QString T = quoteIdent(d->table);
     if (d->edit == Impl::Edit::Add) {
-        if (d->insertSql.isEmpty() || d->insertMask != d->dirty) {
+        if (!d->insertStmt.isPrepared() || d->insertMask != d->dirty) {
             const QStringList cols = columnList();
+            QString sql;
             if (cols.isEmpty()) {
-                d->insertSql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(T);
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(T);
             } else {
                 QStringList marks;
                 for (int i = 0; i < cols.size(); ++i)
                     marks << QStringLiteral("?");
-                d->insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(T, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(T, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
             }
+            d->insertStmt.prepare(c, sql);
             d->insertMask = d->dirty;
         }
-        const QString q = d->insertSql;
         {
-            Stmt s(c, q);
-            s.bindAll(vals);
+            Stmt s(c, d->insertStmt);
+            bindWritten(s);
             c.counterNoted = false;
             s.step();
         }
@@ -1200,20 +1331,21 @@ void Recordset::update()
             }
             d->markSeen(d->seenData);
         }
-        d->lastMod = encodeBookmark(id);
+        d->lastModId = id;
+        d->lastModSet = true;
     } else {
         const qint64 id = d->editId;
-        if (!vals.isEmpty()) {
-            if (d->updateSql.isEmpty() || d->updateMask != d->dirty) {
+        if (written > 0) {
+            if (!d->updateStmt.isPrepared() || d->updateMask != d->dirty) {
                 QStringList sets;
                 for (const QString& col : columnList())
                     sets << col + QStringLiteral(" = ?");
-                d->updateSql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(T, sets.join(QLatin1String(", ")));
+                d->updateStmt.prepare(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(T, sets.join(QLatin1String(", "))));
                 d->updateMask = d->dirty;
             }
-            Stmt s(c, d->updateSql);
-            s.bindAll(vals);
-            s.bind(int(vals.size()) + 1, id);
+            Stmt s(c, d->updateStmt);
+            bindWritten(s);
+            s.bindInt64(written + 1, id);
             s.step();
             if (sqlite3_changes(c.db) == 0) {
                 d->cancelEdit();
@@ -1229,7 +1361,8 @@ void Recordset::update()
                 d->markSeen(d->seenData);
             }
         }
-        d->lastMod = encodeBookmark(id);
+        d->lastModId = id;
+        d->lastModSet = true;
     }
     d->edit = Impl::Edit::None;
 }
@@ -1252,8 +1385,10 @@ void Recordset::deleteRecord()
     Conn& c = *d->conn;
     const qint64 id = d->idAt(d->pos);
     {
-        Stmt s(c, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(d->table)));
-        s.bind(1, id);
+        if (!d->deleteStmt.isPrepared())
+            d->deleteStmt.prepare(c, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(d->table)));
+        Stmt s(c, d->deleteStmt);
+        s.bindInt64(1, id);
         s.step();
     }
     const bool gone = sqlite3_changes(c.db) > 0;
@@ -1276,7 +1411,7 @@ bool Recordset::isEditing() const
 
 QByteArray Recordset::lastModified() const
 {
-    return d->lastMod;
+    return d->lastModSet ? encodeBookmark(d->lastModId) : QByteArray();
 }
 
 void Recordset::requery()
@@ -1291,7 +1426,7 @@ void Recordset::close()
     d->rows.clear();
     d->ids.clear();
     d->entries.clear();
-    d->values.clear();
+    d->dropValues();
 }
 
 }  // namespace vx::db
