@@ -494,6 +494,15 @@ qint64 cheapDataVersion(Conn& c)
 {
     if (!c.walIndex)
         return dataVersion(c);
+    // A writer puts the first copy of the header in place last: while it
+    // still reads as known, no commit has finished since.
+    if (c.walHeaderKnown && c.walRegion) {
+        bool same = true;
+        for (int i = 0; i < 6 && same; ++i)
+            same = c.walRegion[i] == c.walHeader[i];
+        if (same)
+            return c.walDataVersion;
+    }
     quint64 header[6];
     if (!readWalHeader(c, header)) {
         c.walHeaderKnown = false;

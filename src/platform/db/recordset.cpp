@@ -30,10 +30,14 @@ struct FieldInfo {
 // table changes (table-type recordsets).
 enum class Mode { Rows, Keys, Cursor };
 
-// Rows read by one statement while a set is read in order, and the most
-// row values a set keeps.
-constexpr int kBatch = 64;
+// Values read by one statement while a set is read in order (each read
+// opens and closes a read transaction, so fewer is faster), at least 64
+// rows; the most rows read alone a set keeps; changes of this connection
+// applied one by one to the values kept.
+constexpr int kBatchValues = 4096;
+constexpr int kMinBatch = 64;
 constexpr int kKeptRows = 512;
+constexpr int kChangesApplied = 64;
 
 struct Entry {
     QVector<QVariant> key;
@@ -106,6 +110,12 @@ DbError rowDeleted()
 
 }  // namespace
 
+}  // namespace vx::db
+
+Q_DECLARE_TYPEINFO(vx::db::Entry, Q_RELOCATABLE_TYPE);
+
+namespace vx::db {
+
 struct Recordset::Impl {
     std::shared_ptr<Conn> conn;
     RecordsetType type = RecordsetType::Dynaset;
@@ -119,6 +129,8 @@ struct Recordset::Impl {
     QVector<FieldInfo> fields;
     QHash<QString, int> byName;   // case-folded names
     QHash<QString, int> byExact;  // names as the set spells them: no folding for the usual call
+    static constexpr int kNameHints = 16;
+    int nameHints[kNameHints] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     QString rowSql;
     QString batchSql;  // the same for a list of rows (vx_rowids)
     Conn::TableLog* log = nullptr;  // the table's changes on this connection (Keys, Cursor)
@@ -228,6 +240,7 @@ struct Recordset::Impl {
 
     void setFieldIndex()
     {
+        std::fill(std::begin(nameHints), std::end(nameHints), -1);
         byName.clear();
         byExact.clear();
         for (int i = int(fields.size()) - 1; i >= 0; --i)  // the first of equal names wins
@@ -314,9 +327,12 @@ struct Recordset::Impl {
     void dropRow(qint64 id)
     {
         values.remove(id);
-        for (int k = 0; k < winIds.size(); ++k)
-            if (winIds[k] == id)
-                winLive[k] = false;
+        // Mostly the row just read (an edit loop); a row is in the window once.
+        int k = (lastRead - winStart) * winStep;
+        if (k < 0 || k >= winIds.size() || winIds[k] != id)
+            k = int(winIds.indexOf(id));
+        if (k >= 0)
+            winLive[k] = false;
     }
 
     // Drops the values the table's changes made stale.
@@ -334,7 +350,7 @@ struct Recordset::Impl {
         }
         if (valuesVersion == v)
             return;
-        if (!log || valuesVersion < log->base || v - valuesVersion > quint64(kBatch)) {
+        if (!log || valuesVersion < log->base || v - valuesVersion > quint64(kChangesApplied)) {
             dropValues();
             valuesStamped = true;
             valuesEpoch = conn->epoch;
@@ -350,9 +366,16 @@ struct Recordset::Impl {
     // row after row, of the rows that come next in that direction.
     void readValues(qint64 id)
     {
+        // A row of the window that changed since is read again alone, so
+        // that seeking to rows just changed does not read ahead.
+        if (winIds.contains(id)) {
+            readOne(id);
+            return;
+        }
         const bool forward = pos == lastRead + 1;
         const bool backward = pos == lastRead - 1;
-        batch = (forward || backward) ? qMin(batch * 4, kBatch) : 1;
+        const int most = qMax(kMinBatch, kBatchValues / qMax(1, int(fields.size())));
+        batch = (forward || backward) ? qMin(batch * 4, most) : 1;
         if (batch == 1) {
             readOne(id);
             return;
@@ -1176,10 +1199,17 @@ QString Recordset::fieldName(int i) const
 
 int Recordset::fieldIndex(const QString& name) const
 {
+    // Loops ask for the same few names, mostly from the same literals: the
+    // answer for a text's address is kept, and holds while the field has
+    // that very name (the first of the equal names is the one kept).
+    int& hint = d->nameHints[(quintptr(name.constData()) >> 3) % Impl::kNameHints];
+    if (hint >= 0 && hint < d->fields.size() && d->fields[hint].name == name)
+        return hint;
     const auto it = d->byExact.constFind(name);
-    if (it != d->byExact.constEnd())
-        return *it;
-    return d->byName.value(name.toCaseFolded(), -1);
+    const int i = it != d->byExact.constEnd() ? *it : d->byName.value(name.toCaseFolded(), -1);
+    if (i >= 0 && d->fields[i].name == name)
+        hint = i;
+    return i;
 }
 
 namespace {
