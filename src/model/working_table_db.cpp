@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
+#include <QHash>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -12,21 +13,22 @@ namespace vx::model {
 namespace {
 
 // Binders for one member, by kind.
+#define VX_SAME(member) [](const Element& a, const Element& b) { return a.member == b.member; }
 #define VX_COL_D(name, member)                                                     \
     WorkingColumn { name, [](const Element& e) { return QVariant(e.member); },     \
-                    [](Element& e, const QVariant& v) { e.member = v.toDouble(); } }
+                    [](Element& e, const QVariant& v) { e.member = v.toDouble(); }, VX_SAME(member) }
 #define VX_COL_I(name, member)                                                              \
     WorkingColumn { name, [](const Element& e) { return QVariant(int(e.member)); },         \
-                    [](Element& e, const QVariant& v) { e.member = int16_t(v.toInt()); } }
+                    [](Element& e, const QVariant& v) { e.member = int16_t(v.toInt()); }, VX_SAME(member) }
 #define VX_COL_L(name, member)                                                     \
     WorkingColumn { name, [](const Element& e) { return QVariant(e.member); },     \
-                    [](Element& e, const QVariant& v) { e.member = v.toInt(); } }
+                    [](Element& e, const QVariant& v) { e.member = v.toInt(); }, VX_SAME(member) }
 #define VX_COL_T(name, member)                                                     \
     WorkingColumn { name, [](const Element& e) { return QVariant(e.member); },     \
-                    [](Element& e, const QVariant& v) { e.member = v.toString(); } }
+                    [](Element& e, const QVariant& v) { e.member = v.toString(); }, VX_SAME(member) }
 #define VX_COL_B(name, member)                                                     \
     WorkingColumn { name, [](const Element& e) { return QVariant(e.member); },     \
-                    [](Element& e, const QVariant& v) { e.member = v.toBool(); } }
+                    [](Element& e, const QVariant& v) { e.member = v.toBool(); }, VX_SAME(member) }
 #define VX_CORNER(prefix, k)                                                        \
     VX_COL_I(prefix "_command", corner[k].command),                                 \
     VX_COL_I(prefix "_corner_typ1", corner[k].corner_typ1),                         \
@@ -158,11 +160,29 @@ const QString& workingTableName()
     return name;
 }
 
-bool sameValue(const QVariant& a, const QVariant& b)
+// The UPDATE for one set of changed columns (a '1' per column written),
+// built once per set: a recalculation changes the same columns row after row.
+const QString& updateSql(const QByteArray& changed)
 {
-    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
-        return a.toDouble() == b.toDouble();
-    return a == b;
+    thread_local QHash<QByteArray, QString> known;
+    auto it = known.constFind(changed);
+    if (it != known.constEnd())
+        return *it;
+    if (known.size() > 256)
+        known.clear();
+    const auto& columns = workingColumns();
+    QString sql = QStringLiteral("UPDATE Working_table SET ");
+    bool first = true;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (changed[qsizetype(i)] != '1')
+            continue;
+        if (!first)
+            sql += u',';
+        first = false;
+        sql += QLatin1String(columns[i].name) + QStringLiteral(" = ?");
+    }
+    sql += QStringLiteral(" WHERE Id = ?");
+    return *known.insert(changed, sql);
 }
 
 const QString& insertSql()
@@ -207,6 +227,7 @@ bool writeChanges(db::Database& workDb, const Construction::Rows& before, const 
             && workDb.execute(QStringLiteral("DELETE FROM Working_table WHERE Id = ?"), {old.Id}) != 1)
             return false;
     QVariantList params;
+    QByteArray changed(qsizetype(columns.size()), '0');
     for (const auto& [id, e] : rows) {
         const auto it = before.find(id);
         if (it == before.end()) {
@@ -217,22 +238,17 @@ bool writeChanges(db::Database& workDb, const Construction::Rows& before, const 
             continue;
         // The statement names the changed columns; each distinct set is
         // prepared once and kept with the connection.
-        QString sql = QStringLiteral("UPDATE Working_table SET ");
         params.clear();
-        for (const auto& col : columns) {
-            QVariant v = col.get(e);
-            if (sameValue(v, col.get(it->second)))
-                continue;
-            if (!params.isEmpty())
-                sql += u',';
-            sql += QLatin1String(col.name) + QStringLiteral(" = ?");
-            params.append(std::move(v));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const bool differs = !columns[i].same(e, it->second);
+            changed[qsizetype(i)] = differs ? '1' : '0';
+            if (differs)
+                params.append(columns[i].get(e));
         }
         if (params.isEmpty())
             continue;
-        sql += QStringLiteral(" WHERE Id = ?");
         params.append(it->second.Id);
-        if (workDb.execute(sql, params) != 1)
+        if (workDb.execute(updateSql(changed), params) != 1)
             return false;
     }
     return true;

@@ -17,6 +17,7 @@ struct WorkingColumn {
     const char* name;
     QVariant (*get)(const Element&);
     void (*set)(Element&, const QVariant&);
+    bool (*same)(const Element&, const Element&);  // the member holds the same value in both
 };
 
 // The columns of Working_table, in the table's order.

@@ -154,6 +154,35 @@ TEST_F(WorkDbTest, StoreOfAnEditedConstructionWritesItsChangesOnly)
         EXPECT_TRUE(back.at(id) == e) << "element " << id;
 }
 
+// A store after a change of one column alone writes that column, whatever
+// its kind: each column is compared on its own to find what to write.
+TEST_F(WorkDbTest, StoreOfOneChangedColumnWritesItForEveryColumn)
+{
+    Construction c = everyColumnFilled();
+    saveWorkingTable(*db, c);
+    const auto& columns = workingColumns();
+    const int32_t id = c.rows.begin()->first;
+    for (const auto& col : columns) {
+        const QString name = QString::fromLatin1(col.name);
+        if (name == QStringLiteral("Id"))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        Element& e = c.at(id);
+        const QVariant current = col.get(e);
+        switch (current.typeId()) {
+        case QMetaType::Double: col.set(e, current.toDouble() + 0.5); break;
+        case QMetaType::Int: col.set(e, current.toInt() % 200 + 7); break;
+        case QMetaType::Bool: col.set(e, !current.toBool()); break;
+        default: col.set(e, QString(current.toString() + QStringLiteral("+"))); break;
+        }
+        ASSERT_NE(col.get(e), current);
+        saveWorkingTable(*db, c);
+        Construction back;
+        loadWorkingTable(*db, back);
+        EXPECT_EQ(col.get(back.at(id)), col.get(e));
+    }
+}
+
 TEST_F(WorkDbTest, FailedSaveLeavesTheTableAsItWas)
 {
     Construction c;
