@@ -930,58 +930,138 @@ QDateTime fromOleDays(double days)
 }
 }  // namespace
 
-QVariant columnValue(sqlite3_stmt* s, int i, std::optional<FieldType> t)
+RawCell rawCell(sqlite3_stmt* s, int i)
 {
-    const int st = sqlite3_column_type(s, i);
+    // One call into the statement; the value's own accessors are cheaper
+    // than a column call each (a connection is used by one thread at a time).
+    sqlite3_value* v = sqlite3_column_value(s, i);
+    RawCell c;
+    c.type = sqlite3_value_type(v);
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        c.i = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT:
+        c.d = sqlite3_value_double(v);
+        break;
+    case SQLITE_TEXT:
+        c.p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        c.n = sqlite3_value_bytes(v);
+        break;
+    case SQLITE_BLOB:
+        c.p = static_cast<const char*>(sqlite3_value_blob(v));
+        c.n = sqlite3_value_bytes(v);
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+bool cellNeedsStatement(int storageType, std::optional<FieldType> t)
+{
+    if (!t)
+        return false;
+    const bool number = storageType == SQLITE_INTEGER || storageType == SQLITE_FLOAT;
+    switch (*t) {
+    case FieldType::Boolean:
+        return storageType == SQLITE_BLOB;
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Binary:
+        return number;  // SQLite's own text for a number
+    default:
+        return false;
+    }
+}
+
+namespace {
+QVariant rawCellValue(const RawCell& c)
+{
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(c.i));
+    case SQLITE_FLOAT:
+        return QVariant(c.d);
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(c.p, c.n));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(c.p, c.n));
+    default:
+        return QVariant();
+    }
+}
+}  // namespace
+
+QVariant cellValue(const RawCell& c, std::optional<FieldType> t)
+{
+    const int st = c.type;
     if (st == SQLITE_NULL)
         return typedNull(t);
     if (!t)
-        return rawValue(s, i);
+        return rawCellValue(c);
+    const bool number = st == SQLITE_INTEGER || st == SQLITE_FLOAT;
+    const double d = st == SQLITE_INTEGER ? double(c.i) : c.d;
     switch (*t) {
     case FieldType::Boolean:
         if (st == SQLITE_TEXT)
-            return QVariant(rawValue(s, i).toString().toLongLong() != 0);
-        return QVariant(sqlite3_column_double(s, i) != 0.0);
+            return QVariant(QString::fromUtf8(c.p, c.n).toLongLong() != 0);
+        return QVariant(d != 0.0);
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long:
     case FieldType::Counter:
         if (st == SQLITE_INTEGER)
-            return intVariant(sqlite3_column_int64(s, i));
+            return intVariant(c.i);
         if (st == SQLITE_FLOAT) {  // a fraction written by SQL text: the former engine's half to even
-            const double r = vx::vb::Round(sqlite3_column_double(s, i));
+            const double r = vx::vb::Round(c.d);
             return std::fabs(r) < 9e18 ? intVariant(qint64(r)) : QVariant(r);
         }
-        return rawValue(s, i);
+        return rawCellValue(c);
     case FieldType::Currency:
-        if (st == SQLITE_INTEGER || st == SQLITE_FLOAT)
-            return QVariant(vx::vb::Round(sqlite3_column_double(s, i), 4));
-        return rawValue(s, i);
+        if (number)
+            return QVariant(vx::vb::Round(d, 4));
+        return rawCellValue(c);
     case FieldType::Single:
     case FieldType::Double:
-        if (st == SQLITE_INTEGER || st == SQLITE_FLOAT)
-            return QVariant(sqlite3_column_double(s, i));
-        return rawValue(s, i);
+        if (number)
+            return QVariant(d);
+        return rawCellValue(c);
     case FieldType::Date:
         if (st == SQLITE_TEXT) {
-            const QString text = rawValue(s, i).toString();
+            const QString text = QString::fromUtf8(c.p, c.n);
             const QDateTime dt = parseDateText(text);
             return dt.isValid() ? QVariant(dt) : QVariant(text);
         }
-        if (st == SQLITE_INTEGER || st == SQLITE_FLOAT)
-            return QVariant(fromOleDays(sqlite3_column_double(s, i)));
-        return rawValue(s, i);
+        if (number)
+            return QVariant(fromOleDays(d));
+        return rawCellValue(c);
     case FieldType::Text:
     case FieldType::Memo:
         if (st == SQLITE_BLOB)
-            return rawValue(s, i);
-        return QVariant(utf16(sqlite3_column_text(s, i), sqlite3_column_bytes(s, i)));
+            return rawCellValue(c);
+        return QVariant(QString::fromUtf8(c.p, c.n));
     case FieldType::Binary:
         if (st == SQLITE_BLOB)
-            return rawValue(s, i);
-        return QVariant(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i)));
+            return rawCellValue(c);
+        return QVariant(QByteArray(c.p, c.n));
     }
-    return rawValue(s, i);
+    return rawCellValue(c);
+}
+
+QVariant columnValue(sqlite3_stmt* s, int i, std::optional<FieldType> t)
+{
+    const int st = sqlite3_column_type(s, i);
+    if (cellNeedsStatement(st, t)) {
+        if (*t == FieldType::Boolean)
+            return QVariant(sqlite3_column_double(s, i) != 0.0);
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        const int n = sqlite3_column_bytes(s, i);
+        if (*t == FieldType::Binary)
+            return QVariant(QByteArray(p, n));
+        return QVariant(utf16(reinterpret_cast<const unsigned char*>(p), n));
+    }
+    return cellValue(rawCell(s, i), t);
 }
 
 QVariant storageValue(const QVariant& v, std::optional<FieldType> t)

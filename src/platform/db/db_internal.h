@@ -199,6 +199,21 @@ inline constexpr const char* kRowidList = "vx_rowids";
 void bindValue(sqlite3_stmt* s, int index, const QVariant& v);
 QVariant rawValue(sqlite3_stmt* s, int i);
 QVariant columnValue(sqlite3_stmt* s, int i, std::optional<FieldType> t);
+// One column of the current row as SQLite holds it; p points into the
+// statement and is valid until its next step.
+struct RawCell {
+    int type = SQLITE_NULL;
+    int n = 0;
+    qint64 i = 0;
+    double d = 0;
+    const char* p = nullptr;
+};
+RawCell rawCell(sqlite3_stmt* s, int i);
+// Whether the value needs SQLite's own conversion (a number read as text),
+// so it cannot be taken from a RawCell later.
+bool cellNeedsStatement(int storageType, std::optional<FieldType> t);
+// The value as columnValue gives it (p may point anywhere the bytes live).
+QVariant cellValue(const RawCell& c, std::optional<FieldType> t);
 QVariant typedNull(std::optional<FieldType> t);
 // The value as SQLite stores it in a column of type t (what comparisons see).
 QVariant storageValue(const QVariant& v, std::optional<FieldType> t);

@@ -172,9 +172,20 @@ struct Recordset::Impl {
     QHash<qint64, QVector<QVariant>> values;
     int winStart = 0;  // the position of the window's first row
     int winStep = 1;   // +1 read forwards, -1 backwards
+    // The window keeps values as SQLite gave them and makes a variant of a
+    // value only when it is read: a scan reads a few fields of many.
+    struct Held {
+        int type = SQLITE_NULL;  // 0: winValues holds it already
+        int n = 0;               // bytes of a text or blob, at offset i of winBytes
+        qint64 i = 0;
+        double d = 0;
+    };
     QVector<qint64> winIds;
     QVector<bool> winLive;     // false once the row changed
-    QVector<QVariant> winValues;  // fields.size() per row
+    QVector<Held> winRaw;      // fields.size() per row
+    QVector<bool> winMade;     // the variant in winValues is made
+    QVector<QVariant> winValues;
+    QByteArray winBytes;
     QVector<qint64> listIds;  // the rowids bound for a batch read
     bool valuesStamped = false;
     quint64 valuesVersion = 0, valuesEpoch = 0;
@@ -284,36 +295,60 @@ struct Recordset::Impl {
     // ------------------------------------------------------------ current row
     quint64 tableVersion() const { return log ? log->version : 0; }
 
-    // The values of the current row, fields.size() of them; valid until the
-    // next call that moves or reads.
-    const QVariant* current()
+    // The current row: its values made (row), or its place in the window.
+    struct Current {
+        const QVariant* row = nullptr;
+        int slot = -1;
+    };
+    // Valid until the next call that moves or reads.
+    Current current()
     {
         requireCurrent();
         if (mode == Mode::Rows)
-            return rows[pos].constData();
+            return {rows[pos].constData(), -1};
         const qint64 id = idAt(pos);
         checkValues();
-        const QVariant* v = cached(id);
-        if (!v) {
+        Current c = cached(id);
+        if (!c.row && c.slot < 0) {
             readValues(id);
-            v = cached(id);
-            if (!v)
+            c = cached(id);
+            if (!c.row && c.slot < 0)
                 throw rowDeleted();
         }
         lastRead = pos;
-        return v;
+        return c;
     }
 
-    const QVariant* cached(qint64 id) const
+    Current cached(qint64 id) const
     {
         const int n = int(winIds.size());
         int k = (pos - winStart) * winStep;
         if (k < 0 || k >= n || winIds[k] != id)
             k = int(winIds.indexOf(id));  // the set changed under the window
         if (k >= 0 && winLive[k])
-            return winValues.constData() + qsizetype(k) * fields.size();
+            return {nullptr, k};
         const auto it = values.constFind(id);
-        return it == values.constEnd() ? nullptr : it->constData();
+        return {it == values.constEnd() ? nullptr : it->constData(), -1};
+    }
+
+    const QVariant& fieldOf(const Current& c, int i)
+    {
+        if (c.row)
+            return c.row[i];
+        const qsizetype at = qsizetype(c.slot) * fields.size() + i;
+        if (!winMade[at]) {
+            const Held& h = winRaw[at];
+            RawCell cell;
+            cell.type = h.type;
+            cell.n = h.n;
+            cell.i = h.i;
+            cell.d = h.d;
+            if (h.type == SQLITE_TEXT || h.type == SQLITE_BLOB)
+                cell.p = winBytes.constData() + h.i;
+            winValues[at] = cellValue(cell, fields[i].type);
+            winMade[at] = true;
+        }
+        return winValues[at];
     }
 
     void dropValues()
@@ -386,12 +421,36 @@ struct Recordset::Impl {
         winStep = step;
         winIds.clear();
         winLive.clear();
-        winValues.clear();
+        winBytes.resize(0);  // keeps its room for the next batch
+        if (winRaw.size() < qsizetype(batch) * nf) {
+            winRaw.resize(qsizetype(batch) * nf);
+            winMade.resize(qsizetype(batch) * nf);
+            winValues.resize(qsizetype(batch) * nf);
+        }
         auto take = [&](const Stmt& s) {
+            const qsizetype base = winIds.size() * nf;
             winIds.append(sqlite3_column_int64(s.get(), 0));
             winLive.append(true);
-            winValues.resize(winValues.size() + nf);
-            rowValues(s, 1, winValues.data() + winValues.size() - nf);
+            for (int i = 0; i < nf; ++i) {
+                Held& h = winRaw[base + i];
+                const int col = i + 1;
+                const RawCell c = rawCell(s.get(), col);
+                if (cellNeedsStatement(c.type, fields[i].type)) {
+                    winValues[base + i] = s.value(col, fields[i].type);
+                    winMade[base + i] = true;
+                    h.type = 0;
+                    continue;
+                }
+                h.type = c.type;
+                h.n = c.n;
+                h.i = c.i;
+                h.d = c.d;
+                if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
+                    h.i = winBytes.size();
+                    winBytes.append(c.p, c.n);
+                }
+                winMade[base + i] = false;
+            }
         };
         const Entry* from = mode == Mode::Cursor ? &entries[pos] : nullptr;
         bool nullKey = false;
@@ -425,7 +484,8 @@ struct Recordset::Impl {
         }
         // The row asked for missing from what came: the set and the table
         // part ways there (a row changed or gone); read it alone.
-        if (!cached(id))
+        const Current got = cached(id);
+        if (!got.row && got.slot < 0)
             readOne(id);
     }
 
@@ -1234,7 +1294,7 @@ QVariant Recordset::value(int i) const
         throw DbError(DbError::Kind::NoSuchField, QStringLiteral("Field number %1 is out of range.").arg(i));
     if (d->edit != Impl::Edit::None)
         return d->buf[i];
-    return d->current()[i];
+    return d->fieldOf(d->current(), i);
 }
 
 bool Recordset::isNull(const QString& name) const
@@ -1273,10 +1333,11 @@ void Recordset::edit()
     d->requireUpdatable();
     d->cancelEdit();
     d->sync();
-    const QVariant* row = d->current();
-    const qsizetype n = d->fields.size();
+    const Impl::Current row = d->current();
+    const int n = int(d->fields.size());
     d->buf.resize(n);
-    std::copy(row, row + n, d->buf.begin());
+    for (int i = 0; i < n; ++i)
+        d->buf[i] = d->fieldOf(row, i);
     d->dirty.fill(false, n);
     d->editId = d->idAt(d->pos);
     d->edit = Impl::Edit::Edit;
