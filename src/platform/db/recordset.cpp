@@ -123,6 +123,11 @@ struct Recordset::Impl {
     QString source;
     QVariantList params;
     QString sql;  // Rows: the query; Keys: the query with the rowid as column 0
+    // Keys, for a query with its own ORDER BY: only the rowids in that order.
+    // SQLite folds the query in and leaves the other columns unread, so an
+    // ordered query can be answered from its index alone. (A query without
+    // one keeps the order its whole plan gives: the order of entry.)
+    QString idsSql;
     QString table;
     QByteArray tableKey;
     TableDef def;
@@ -777,7 +782,7 @@ struct Recordset::Impl {
     void fetchIds()
     {
         ids.clear();
-        Stmt s(*conn, sql);
+        Stmt s(*conn, idsSql.isEmpty() ? sql : idsSql);
         s.bindAll(params);
         while (s.step())
             ids.append(sqlite3_column_int64(s.get(), 0));
@@ -844,6 +849,14 @@ struct Recordset::Impl {
         setFieldIndex();
         setRowSql(cols);
         sql = injected;
+        static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
+        bool ordered = false;  // an ORDER BY of the query itself, not of a subquery
+        for (auto it = orderBy.globalMatch(bare); it.hasNext();) {
+            const qsizetype at = it.next().capturedStart();
+            const QStringView before = QStringView(bare).left(at);
+            ordered = ordered || before.count(u'(') == before.count(u')');
+        }
+        idsSql = ordered ? QStringLiteral("SELECT \"__vx_rowid\" FROM (%1\n)").arg(sql) : QString();
         mode = Mode::Keys;
         return true;
     }

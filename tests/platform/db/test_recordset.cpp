@@ -428,3 +428,24 @@ TEST_F(RecordsetTest, FieldNamesFoundInAnyCaseAndTheFirstOfEqualNamesWins)
     EXPECT_EQ(rs->fieldIndex("Qty"), -1);
     EXPECT_EQ(rs->value("PRICE").toDouble(), 50.0);  // Bead
 }
+
+// A dynaset reads its rowids in the query's own order (with an ORDER BY of
+// its own, from the index alone); the rows must come as the same query run
+// whole gives them, also without an ORDER BY or with one in a subquery only.
+TEST_F(RecordsetTest, DynasetRowsComeInTheOrderOfTheirQuery)
+{
+    db->execute("CREATE INDEX \"Parts.QtyPrice\" ON Parts (Qty, Price)");
+    const char* queries[] = {
+        "SELECT * FROM Parts",
+        "SELECT * FROM Parts ORDER BY Name DESC",
+        "SELECT Name, Qty FROM Parts WHERE Qty >= 0 ORDER BY Qty, Name",
+        "SELECT * FROM Parts WHERE ID IN (SELECT ID FROM Parts ORDER BY Name LIMIT 4)",
+        "select * from Parts where Name <> 'order by x' order by Price desc",
+    };
+    for (const char* q : queries) {
+        SCOPED_TRACE(q);
+        auto whole = db->openRecordset(q, RecordsetType::Snapshot);
+        auto dyn = db->openRecordset(q, RecordsetType::Dynaset);
+        EXPECT_EQ(names(*dyn), names(*whole));
+    }
+}
