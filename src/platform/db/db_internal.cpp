@@ -29,6 +29,12 @@ void Conn::close()
     for (const auto& [sql, s] : cache)
         sqlite3_finalize(s.stmt);
     cache.clear();
+    for (Prepared* p : held) {
+        sqlite3_finalize(p->m_s);
+        p->m_s = nullptr;
+        p->m_conn = nullptr;
+    }
+    held.clear();
     walIndex = false;
     walRegion = nullptr;
     sqlite3_close_v2(db);
@@ -640,11 +646,15 @@ void Prepared::prepare(Conn& c, const QString& sql)
     clear();
     m_s = st;
     m_sql = sql;
+    m_conn = &c;
+    c.held.insert(this);
 }
 
 void Prepared::clear()
 {
-    // A connection already closed is a zombie until its last statement goes.
+    if (m_conn)
+        m_conn->held.erase(this);
+    m_conn = nullptr;
     sqlite3_finalize(m_s);
     m_s = nullptr;
     m_sql.clear();

@@ -14,12 +14,15 @@
 #include <optional>
 #include <sqlite3.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vx::db::detail {
 
 inline constexpr int kDefaultBusyTimeoutMs = 5000;
 inline constexpr const char* kSequenceTable = "vx_sequence";
 inline constexpr const char* kNoCase = "VXNOCASE";
+
+class Prepared;
 
 // One SQLite connection, shared by the Database and its recordsets so that
 // a recordset outliving its Database fails cleanly instead of crashing.
@@ -38,6 +41,9 @@ struct Conn {
     // Entries stay where they are while others come and go, so a Stmt keeps
     // a pointer to its own instead of looking it up again.
     std::unordered_map<QString, Cached> cache;
+    // Statements the layer's objects keep prepared; closing finalizes them
+    // too, so that the file is closed at once, not when the last one goes.
+    std::unordered_set<Prepared*> held;
     // Row changes per table (update hook) and a counter for everything the
     // hook cannot see (rollbacks, schema changes): cursors use them to notice
     // that their ordered key list is stale.
@@ -133,6 +139,8 @@ public:
 
 private:
     friend class Stmt;
+    friend struct Conn;
+    Conn* m_conn = nullptr;
     sqlite3_stmt* m_s = nullptr;
     QString m_sql;
     bool m_running = false;
