@@ -1397,19 +1397,19 @@ void Recordset::update()
             if (d->dirty[i])
                 s.bind(++k, d->buf[i]);
     };
-    const QString T = quoteIdent(d->table);
+    auto quotedTable = [&]() -> QString { return quoteIdent(d->table); };  // only when a statement is made
     if (d->edit == Impl::Edit::Add) {
         if (!d->insertStmt.isPrepared() || d->insertMask != d->dirty) {
             const QStringList cols = columnList();
             QString sql;
             if (cols.isEmpty()) {
-                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(T);
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable());
             } else {
                 QStringList marks;
                 for (int i = 0; i < cols.size(); ++i)
                     marks << QStringLiteral("?");
                 sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(T, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+                          .arg(quotedTable(), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
             }
             d->insertStmt.prepare(c, sql);
             d->insertMask = d->dirty;
@@ -1444,7 +1444,7 @@ void Recordset::update()
                 QStringList sets;
                 for (const QString& col : columnList())
                     sets << col + QStringLiteral(" = ?");
-                d->updateStmt.prepare(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(T, sets.join(QLatin1String(", "))));
+                d->updateStmt.prepare(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quotedTable(), sets.join(QLatin1String(", "))));
                 d->updateMask = d->dirty;
             }
             Stmt s(c, d->updateStmt);
