@@ -16,6 +16,7 @@
 
 using namespace vx::db;
 using vx::bench::baselineSeconds;
+using vx::bench::BestTimer;
 using vx::bench::LoopTimer;
 using vx::bench::reportRatio;
 
@@ -176,19 +177,19 @@ void BM_RawTableScan(benchmark::State& state)
 void scan(benchmark::State& state, RecordsetType type, const QString& source, double baseline)
 {
     Database& db = *fixture().db;
-    LoopTimer timer;
-    timer.start();
+    BestTimer timer;
     for (auto _ : state) {
+        timer.start();
         auto rs = db.openRecordset(source, type);
         double sum = 0;
         for (; !rs->eof(); rs->moveNext())
             sum += rs->value(QStringLiteral("Price")).toDouble() + rs->value(QStringLiteral("Qty")).toInt()
                  + rs->value(QStringLiteral("Name")).toString().size();
         benchmark::DoNotOptimize(sum);
+        timer.stop();
     }
-    const double own = timer.perIteration(state);
     state.SetItemsProcessed(state.iterations() * kRows);
-    reportRatio(state, own, baseline);
+    reportRatio(state, timer.best(), baseline);
 }
 
 void BM_DynasetScan(benchmark::State& s)
@@ -209,9 +210,9 @@ void BM_TableCursorScanByIndex(benchmark::State& state)
 {
     Database& db = *fixture().db;
     const double baseline = rawTableScanSeconds();
-    LoopTimer timer;
-    timer.start();
+    BestTimer timer;
     for (auto _ : state) {
+        timer.start();
         auto rs = db.openRecordset(QStringLiteral("Parts"), RecordsetType::Table);
         const int price = rs->fieldIndex(QStringLiteral("Price"));
         const int qty = rs->fieldIndex(QStringLiteral("Qty"));
@@ -220,19 +221,19 @@ void BM_TableCursorScanByIndex(benchmark::State& state)
         for (; !rs->eof(); rs->moveNext())
             sum += rs->value(price).toDouble() + rs->value(qty).toInt() + rs->value(name).toString().size();
         benchmark::DoNotOptimize(sum);
+        timer.stop();
     }
-    const double own = timer.perIteration(state);
     state.SetItemsProcessed(state.iterations() * kRows);
-    reportRatio(state, own, baseline);
+    reportRatio(state, timer.best(), baseline);
 }
 
 void BM_DynasetEditLoop(benchmark::State& state)
 {
     Database& db = *fixture().db;
     const double baseline = rawEditLoopSeconds();
-    LoopTimer timer;
-    timer.start();
+    BestTimer timer;
     for (auto _ : state) {
+        timer.start();
         Transaction tx = db.transaction();
         auto rs = db.openRecordset(QStringLiteral("Parts"));
         for (; !rs->eof(); rs->moveNext()) {
@@ -241,10 +242,10 @@ void BM_DynasetEditLoop(benchmark::State& state)
             rs->update();
         }
         tx.commit();
+        timer.stop();
     }
-    const double own = timer.perIteration(state);
     state.SetItemsProcessed(state.iterations() * kRows);
-    reportRatio(state, own, baseline);
+    reportRatio(state, timer.best(), baseline);
 }
 
 void BM_SeekEach(benchmark::State& state)

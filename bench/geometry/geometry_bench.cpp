@@ -163,17 +163,18 @@ void recalculationStored(benchmark::State& state)
     session.recalculate();
     ProfileRec& frame = e.profiles.table[QStringLiteral("F60")];
     bool wide = false;
-    vx::bench::LoopTimer timer;
-    timer.start();
+    vx::bench::BestTimer timer;
     for (auto _ : state) {
         if (changing) {
             wide = !wide;
             frame.Dim_in = wide ? 62 : 60;
         }
+        timer.start();
         bool ok = session.recalculate();
         benchmark::DoNotOptimize(ok);
+        timer.stop();
     }
-    vx::bench::reportRatio(state, timer.perIteration(state), baseline);
+    vx::bench::reportRatio(state, timer.best(), baseline);
     state.counters["elements"] = session.construction().size();
 }
 BENCHMARK(recalculationStored)

@@ -23,23 +23,30 @@ inline double threadSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-// CPU seconds of one call of work: the best of three rounds (of one when a
-// call takes over 0.1 s), each round repeating work until it took at least
-// minRound seconds. Measured once per
-// name and program run.
+// CPU seconds of one call of work: the best of rounds, each round repeating
+// work until it took at least minRound seconds. Measured again (three rounds)
+// at every call, keeping the best over the program run, so that a benchmark
+// that asks at each of its runs gets its baseline at the machine's quietest;
+// work that takes over 0.1 s is timed once, in one round, so that a quick run
+// of the program stays quick.
 inline double baselineSeconds(const std::string& name, const std::function<void()>& work, double minRound = 0.005)
 {
     static std::map<std::string, double> known;
-    if (auto it = known.find(name); it != known.end())
+    auto it = known.find(name);
+    if (it != known.end() && it->second > 0.1)
         return it->second;
-    // The first call warms caches and prepared statements; work that takes
-    // long runs fewer rounds, so a quick run of the program stays quick.
-    const double warmStart = threadSeconds();
-    work();
-    const double warm = threadSeconds() - warmStart;
-    const int rounds = warm > 0.1 ? 1 : 3;
-    double best = warm > 0.1 ? warm : 1e300;
-    for (int round = 0; round < rounds; ++round) {
+    double best = it != known.end() ? it->second : 1e300;
+    if (it == known.end()) {
+        // The first call warms caches and prepared statements.
+        const double warmStart = threadSeconds();
+        work();
+        const double warm = threadSeconds() - warmStart;
+        if (warm > 0.1) {
+            known.emplace(name, warm);
+            return warm;
+        }
+    }
+    for (int round = 0; round < 3; ++round) {
         const double start = threadSeconds();
         long n = 0;
         double spent = 0;
@@ -50,7 +57,7 @@ inline double baselineSeconds(const std::string& name, const std::function<void(
         } while (spent < minRound);
         best = std::min(best, spent / double(n));
     }
-    known.emplace(name, best);
+    known[name] = best;
     return best;
 }
 
@@ -65,6 +72,21 @@ public:
 
 private:
     double m_start = 0;
+};
+
+// The best CPU time of one iteration, for iterations of a millisecond or
+// more (timing each costs nothing then). Set against a baseline's best of
+// rounds it gives a ratio of bests, which the other programs of a loaded
+// machine move least; the benchmark's own time column stays the mean.
+class BestTimer {
+public:
+    void start() { m_start = threadSeconds(); }
+    void stop() { m_best = std::min(m_best, threadSeconds() - m_start); }
+    double best() const { return m_best < 1e300 ? m_best : 0; }
+
+private:
+    double m_start = 0;
+    double m_best = 1e300;
 };
 
 // Reports "x_baseline": this benchmark's time per iteration over the
