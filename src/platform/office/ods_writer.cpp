@@ -200,6 +200,10 @@ public:
         m_styles = root.append_child("office:automatic-styles");
         pugi::xml_node sheetsNode = root.append_child("office:body").append_child("office:spreadsheet");
         sheetsNode.append_child(pugi::node_pcdata).set_value(kBodyMark);
+        qsizetype cells = 0;
+        for (int i = 0; i < m_book.sheetCount(); ++i)
+            cells += qsizetype(m_book.sheet(i).cells().size());
+        m_body.out.reserve(cells * 80 + 4096);  // about what a cell takes: one allocation
         for (int i = 0; i < m_book.sheetCount(); ++i)
             writeSheet(m_book.sheet(i));
         // The styles the cells asked for come first in the part, the sheets
@@ -518,17 +522,24 @@ private:
         x.attr("table:name", xml::xmlSafe(sheet.name()));
         x.endStart();
 
-        // What each row holds: cells, covered parts of merges, picture anchors.
-        std::map<int, std::set<int>> used;
+        // What each row holds, in order: cells, covered parts of merges,
+        // picture anchors, and rows that only have a height (column -1).
+        struct Spot {
+            int row, col;
+            const Cell* cell;
+        };
+        std::vector<Spot> spots;
+        spots.reserve(sheet.cells().size());
         for (const auto& [key, c] : sheet.cells())
-            used[key.first].insert(key.second);
+            spots.push_back({key.first, key.second, &c});
+        const std::size_t ofCells = spots.size();
         std::map<std::pair<int, int>, const CellRange*> mergeStarts;
         std::set<std::pair<int, int>> covered;
         for (const CellRange& m : sheet.merges()) {
             mergeStarts[{m.firstRow, m.firstColumn}] = &m;
             for (int r = m.firstRow; r <= m.lastRow; ++r)
                 for (int c = m.firstColumn; c <= m.lastColumn; ++c) {
-                    used[r].insert(c);
+                    spots.push_back({r, c, nullptr});
                     if (r != m.firstRow || c != m.firstColumn)
                         covered.insert({r, c});
                 }
@@ -536,15 +547,31 @@ private:
         std::map<std::pair<int, int>, std::vector<const SheetPicture*>> anchors;
         for (const SheetPicture& p : sheet.pictures()) {
             anchors[{p.row, p.column}].push_back(&p);
-            used[p.row].insert(p.column);
+            spots.push_back({p.row, p.column, nullptr});
         }
         for (const auto& [row, h] : sheet.rowHeights())
-            used[row];
+            spots.push_back({row, -1, nullptr});
+        if (spots.size() > ofCells) {  // the cells come sorted; the rest joins them
+            std::stable_sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) {
+                return a.row != b.row ? a.row < b.row : a.col < b.col;
+            });
+            // One spot per place, the cell's own where there is one.
+            std::vector<Spot> merged;
+            merged.reserve(spots.size());
+            for (const Spot& sp : spots) {
+                if (!merged.empty() && merged.back().row == sp.row && merged.back().col == sp.col) {
+                    if (!merged.back().cell)
+                        merged.back().cell = sp.cell;
+                    continue;
+                }
+                merged.push_back(sp);
+            }
+            spots.swap(merged);
+        }
 
         int lastCol = -1;
-        for (const auto& [row, cols] : used)
-            if (!cols.empty())
-                lastCol = std::max(lastCol, *cols.rbegin());
+        for (const Spot& sp : spots)
+            lastCol = std::max(lastCol, sp.col);
         if (!sheet.columns().empty())
             lastCol = std::max(lastCol, sheet.columns().rbegin()->first);
         // Columns: one element per column up to the last one used, so each
@@ -562,7 +589,8 @@ private:
 
         const std::vector<const SheetPicture*> noPictures;
         int nextRow = 0;
-        for (const auto& [r, cols] : used) {
+        for (std::size_t i = 0; i < spots.size();) {
+            const int r = spots[i].row;
             if (r > nextRow) {
                 x.open("table:table-row");
                 if (r - nextRow > 1)
@@ -576,7 +604,12 @@ private:
                 x.attr("table:style-name", rowStyle(h->second));
             x.endStart();
             int nextCol = 0;
-            for (int c : cols) {
+            bool any = false;
+            for (; i < spots.size() && spots[i].row == r; ++i) {
+                const int c = spots[i].col;
+                if (c < 0)
+                    continue;
+                any = true;
                 if (c > nextCol) {
                     x.open("table:table-cell");
                     if (c - nextCol > 1)
@@ -588,17 +621,17 @@ private:
                 } else {
                     auto a = anchors.empty() ? anchors.end() : anchors.find({r, c});
                     auto m = mergeStarts.empty() ? mergeStarts.end() : mergeStarts.find({r, c});
-                    writeCell(sheet.findCell(r, c), a == anchors.end() ? noPictures : a->second,
+                    writeCell(spots[i].cell, a == anchors.end() ? noPictures : a->second,
                               m == mergeStarts.end() ? nullptr : m->second);
                 }
                 nextCol = c + 1;
             }
-            if (cols.empty())
+            if (!any)
                 x.empty("table:table-cell");
             x.close("table:table-row");
             nextRow = r + 1;
         }
-        if (used.empty()) {
+        if (spots.empty()) {
             x.open("table:table-row");
             x.endStart();
             x.empty("table:table-cell");
