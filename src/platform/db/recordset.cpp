@@ -187,9 +187,10 @@ struct Recordset::Impl {
     };
     QVector<qint64> winIds;
     QVector<bool> winLive;     // false once the row changed
-    QVector<Held> winRaw;      // fields.size() per row
-    QVector<bool> winMade;     // the variant in winValues is made
-    QVector<QVariant> winValues;
+    // Plain vectors: the hot loops index them without detach checks.
+    std::vector<Held> winRaw;  // fields.size() per row
+    std::vector<char> winMade;  // the variant in winValues is made
+    std::vector<QVariant> winValues;
     QByteArray winBytes;
     QVector<qint64> listIds;  // the rowids bound for a batch read
     bool valuesStamped = false;
@@ -340,7 +341,7 @@ struct Recordset::Impl {
     {
         if (c.row)
             return c.row[i];
-        const qsizetype at = qsizetype(c.slot) * fields.size() + i;
+        const size_t at = size_t(c.slot) * size_t(fields.size()) + size_t(i);
         if (!winMade[at]) {
             const Held& h = winRaw[at];
             RawCell cell;
@@ -350,7 +351,7 @@ struct Recordset::Impl {
             cell.d = h.d;
             if (h.type == SQLITE_TEXT || h.type == SQLITE_BLOB)
                 cell.p = winBytes.constData() + h.i;
-            winValues[at] = cellValue(cell, fields[i].type);
+            winValues[at] = cellValue(cell, std::as_const(fields)[i].type);
             winMade[at] = true;
         }
         return winValues[at];
@@ -427,22 +428,25 @@ struct Recordset::Impl {
         winIds.clear();
         winLive.clear();
         winBytes.resize(0);  // keeps its room for the next batch
-        if (winRaw.size() < qsizetype(batch) * nf) {
-            winRaw.resize(qsizetype(batch) * nf);
-            winMade.resize(qsizetype(batch) * nf);
-            winValues.resize(qsizetype(batch) * nf);
+        if (winRaw.size() < size_t(batch) * size_t(nf)) {
+            winRaw.resize(size_t(batch) * size_t(nf));
+            winMade.resize(size_t(batch) * size_t(nf));
+            winValues.resize(size_t(batch) * size_t(nf));
         }
+        const FieldInfo* info = std::as_const(fields).constData();
         auto take = [&](const Stmt& s) {
-            const qsizetype base = winIds.size() * nf;
+            const size_t base = size_t(winIds.size()) * size_t(nf);
             winIds.append(sqlite3_column_int64(s.get(), 0));
             winLive.append(true);
+            Held* held = winRaw.data() + base;
+            char* made = winMade.data() + base;
             for (int i = 0; i < nf; ++i) {
-                Held& h = winRaw[base + i];
+                Held& h = held[i];
                 const int col = i + 1;
                 const RawCell c = rawCell(s.get(), col);
-                if (cellNeedsStatement(c.type, fields[i].type)) {
-                    winValues[base + i] = s.value(col, fields[i].type);
-                    winMade[base + i] = true;
+                if (cellNeedsStatement(c.type, info[i].type)) {
+                    winValues[base + size_t(i)] = s.value(col, info[i].type);
+                    made[i] = true;
                     h.type = 0;
                     continue;
                 }
@@ -454,7 +458,7 @@ struct Recordset::Impl {
                     h.i = winBytes.size();
                     winBytes.append(c.p, c.n);
                 }
-                winMade[base + i] = false;
+                made[i] = false;
             }
         };
         const Entry* from = mode == Mode::Cursor ? &entries[pos] : nullptr;
