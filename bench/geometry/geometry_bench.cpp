@@ -9,10 +9,14 @@
 #include "geometry/working_session.h"
 #include "platform/db/database.h"
 #include "model/construction_fixtures.h"
+#include "support/baseline.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QHash>
+#include <map>
+#include <memory>
+#include <string>
 #include <QTemporaryDir>
 
 using namespace vx::geometry;
@@ -128,23 +132,58 @@ void cutDimensions(benchmark::State& state)
 }
 BENCHMARK(cutDimensions)->Args({3, 3})->Args({8, 8})->Unit(benchmark::kMillisecond);
 
+// CPU seconds of one recalculation in memory of a grid of this size.
+double inMemorySeconds(int columns, int rows)
+{
+    static std::map<std::pair<int, int>, std::unique_ptr<Engine>> engines;
+    auto& e = engines[{columns, rows}];
+    if (!e)
+        e = std::make_unique<Engine>(columns, rows);
+    Engine* engine = e.get();
+    return vx::bench::baselineSeconds("in memory " + std::to_string(columns) + "x" + std::to_string(rows),
+                                      [engine] { benchmark::DoNotOptimize(Calc_From(engine->c, false, engine->ctx)); });
+}
+
 // The same with the work database: recalculate and write Working_table back.
+// x_baseline: the time over the recalculation in memory alone.
+// changing: every other recalculation runs with a wider frame profile, so
+// most rows change and are written; otherwise they come out as stored.
 void recalculationStored(benchmark::State& state)
 {
-    Engine e(int(state.range(0)), int(state.range(1)));
+    const int columns = int(state.range(0)), rows = int(state.range(1));
+    const bool changing = state.range(2) != 0;
+    const double baseline = inMemorySeconds(columns, rows);
+    Engine e(columns, rows);
     QTemporaryDir dir;
     auto db = vx::db::Database::create(dir.filePath(QStringLiteral("Zova2017.mdb")));
     db->createTable(*vx::database::builtInStructure(vx::database::DbKind::Work)
                          .table(QStringLiteral("Working_table")));
     WorkingSession session(*db, e.ctx);
     session.construction() = e.c;
+    session.recalculate();
+    ProfileRec& frame = e.profiles.table[QStringLiteral("F60")];
+    bool wide = false;
+    vx::bench::BestTimer timer;
     for (auto _ : state) {
+        if (changing) {
+            wide = !wide;
+            frame.Dim_in = wide ? 62 : 60;
+        }
+        timer.start();
         bool ok = session.recalculate();
         benchmark::DoNotOptimize(ok);
+        timer.stop();
     }
+    vx::bench::reportRatio(state, timer.best(), baseline);
     state.counters["elements"] = session.construction().size();
 }
-BENCHMARK(recalculationStored)->Args({3, 3})->Args({8, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(recalculationStored)
+    ->ArgNames({"columns", "rows", "changing"})
+    ->Args({3, 3, 0})
+    ->Args({8, 8, 0})
+    ->Args({3, 3, 1})
+    ->Args({8, 8, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

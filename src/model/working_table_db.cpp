@@ -3,26 +3,32 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
+#include <QHash>
+#include <map>
+#include <mutex>
+#include <optional>
+
 namespace vx::model {
 
 namespace {
 
 // Binders for one member, by kind.
+#define VX_SAME(member) [](const Element& a, const Element& b) { return a.member == b.member; }
 #define VX_COL_D(name, member)                                                     \
     WorkingColumn { name, [](const Element& e) { return QVariant(e.member); },     \
-                    [](Element& e, const QVariant& v) { e.member = v.toDouble(); }, true }
+                    [](Element& e, const QVariant& v) { e.member = v.toDouble(); }, VX_SAME(member), true }
 #define VX_COL_I(name, member)                                                              \
     WorkingColumn { name, [](const Element& e) { return QVariant(int(e.member)); },         \
-                    [](Element& e, const QVariant& v) { e.member = int16_t(v.toInt()); } }
+                    [](Element& e, const QVariant& v) { e.member = int16_t(v.toInt()); }, VX_SAME(member) }
 #define VX_COL_L(name, member)                                                     \
     WorkingColumn { name, [](const Element& e) { return QVariant(e.member); },     \
-                    [](Element& e, const QVariant& v) { e.member = v.toInt(); } }
+                    [](Element& e, const QVariant& v) { e.member = v.toInt(); }, VX_SAME(member) }
 #define VX_COL_T(name, member)                                                     \
     WorkingColumn { name, [](const Element& e) { return QVariant(e.member); },     \
-                    [](Element& e, const QVariant& v) { e.member = v.toString(); } }
+                    [](Element& e, const QVariant& v) { e.member = v.toString(); }, VX_SAME(member) }
 #define VX_COL_B(name, member)                                                     \
     WorkingColumn { name, [](const Element& e) { return QVariant(e.member); },     \
-                    [](Element& e, const QVariant& v) { e.member = v.toBool(); } }
+                    [](Element& e, const QVariant& v) { e.member = v.toBool(); }, VX_SAME(member) }
 #define VX_CORNER(prefix, k)                                                        \
     VX_COL_I(prefix "_command", corner[k].command),                                 \
     VX_COL_I(prefix "_corner_typ1", corner[k].corner_typ1),                         \
@@ -129,29 +135,175 @@ void loadWorkingTable(db::Database& workDb, Construction& c)
     c.rows = std::move(rows);
 }
 
-void saveWorkingTable(db::Database& workDb, const Construction& c)
+namespace {
+
+// What this process last wrote to each work database's Working_table, with
+// the table's change stamp at that moment. While the stamp holds, the table
+// still has exactly those rows, and a store writes only what differs.
+struct Stored {
+    db::TableStamp stamp;
+    Construction::Rows rows;
+};
+
+constexpr std::size_t kRememberedDatabases = 8;
+
+std::mutex& storedMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::map<const db::Database*, Stored>& storedTables()
+{
+    static std::map<const db::Database*, Stored> tables;
+    return tables;
+}
+
+const QString& workingTableName()
+{
+    static const QString name = QStringLiteral("Working_table");
+    return name;
+}
+
+// The UPDATE for one set of changed columns (a '1' per column written),
+// built once per set: a recalculation changes the same columns row after row.
+const QString& updateSql(const QByteArray& changed)
+{
+    thread_local QHash<QByteArray, QString> known;
+    auto it = known.constFind(changed);
+    if (it != known.constEnd())
+        return *it;
+    if (known.size() > 256)
+        known.clear();
+    const auto& columns = workingColumns();
+    QString sql = QStringLiteral("UPDATE Working_table SET ");
+    bool first = true;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (changed[qsizetype(i)] != '1')
+            continue;
+        if (!first)
+            sql += u',';
+        first = false;
+        sql += QLatin1String(columns[i].name) + QStringLiteral(" = ?");
+    }
+    sql += QStringLiteral(" WHERE Id = ?");
+    return *known.insert(changed, sql);
+}
+
+const QString& insertSql()
+{
+    static const QString sql = []() -> QString {
+        QStringList names;
+        QStringList marks;
+        for (const auto& col : workingColumns()) {
+            names.append(QString::fromLatin1(col.name));
+            marks.append(QStringLiteral("?"));
+        }
+        return QStringLiteral("INSERT INTO Working_table (") + names.join(u',') + QStringLiteral(") VALUES (") +
+               marks.join(u',') + QStringLiteral(")");
+    }();
+    return sql;
+}
+
+// A coordinate or size read as Null goes back as Null, never as the 0 it holds.
+bool storedNull(const WorkingColumn& col, const Element& e)
+{
+    return col.coordinate && e.nullNumbers.contains(QLatin1String(col.name));
+}
+
+QVariant storedValue(const WorkingColumn& col, const Element& e)
+{
+    return storedNull(col, e) ? QVariant() : col.get(e);
+}
+
+void insertRow(db::Database& workDb, const Element& e)
 {
     const auto& columns = workingColumns();
-    QStringList names;
-    QStringList marks;
-    for (const auto& col : columns) {
-        names.append(QString::fromLatin1(col.name));
-        marks.append(QStringLiteral("?"));
-    }
-    const QString insert = QStringLiteral("INSERT INTO Working_table (") + names.join(u',') +
-                           QStringLiteral(") VALUES (") + marks.join(u',') + QStringLiteral(")");
-    auto t = workDb.transaction();
-    workDb.execute(QStringLiteral("DELETE FROM Working_table"));
     QVariantList params;
     params.reserve(qsizetype(columns.size()));
-    for (const auto& [id, e] : c.rows) {
+    for (const auto& col : columns)
+        params.append(storedValue(col, e));
+    workDb.execute(insertSql(), params);
+}
+
+void writeAll(db::Database& workDb, const Construction::Rows& rows)
+{
+    workDb.execute(QStringLiteral("DELETE FROM Working_table"));
+    for (const auto& [id, e] : rows)
+        insertRow(workDb, e);
+}
+
+// Writes the difference between the rows the table holds (before) and the
+// construction's; false when the table turned out not to hold them.
+bool writeChanges(db::Database& workDb, const Construction::Rows& before, const Construction::Rows& rows)
+{
+    const auto& columns = workingColumns();
+    for (const auto& [id, old] : before)
+        if (!rows.count(id)
+            && workDb.execute(QStringLiteral("DELETE FROM Working_table WHERE Id = ?"), {old.Id}) != 1)
+            return false;
+    QVariantList params;
+    QByteArray changed(qsizetype(columns.size()), '0');
+    for (const auto& [id, e] : rows) {
+        const auto it = before.find(id);
+        if (it == before.end()) {
+            insertRow(workDb, e);
+            continue;
+        }
+        if (it->second == e)
+            continue;
+        // The statement names the changed columns; each distinct set is
+        // prepared once and kept with the connection.
         params.clear();
-        for (const auto& col : columns)
-            params.append(col.coordinate && e.nullNumbers.contains(QLatin1String(col.name)) ? QVariant()
-                                                                                           : col.get(e));
-        workDb.execute(insert, params);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const bool differs = !columns[i].same(e, it->second)
+                                 || storedNull(columns[i], e) != storedNull(columns[i], it->second);
+            changed[qsizetype(i)] = differs ? '1' : '0';
+            if (differs)
+                params.append(storedValue(columns[i], e));
+        }
+        if (params.isEmpty())
+            continue;
+        params.append(it->second.Id);
+        if (workDb.execute(updateSql(changed), params) != 1)
+            return false;
     }
+    return true;
+}
+
+}  // namespace
+
+void saveWorkingTable(db::Database& workDb, const Construction& c)
+{
+    const db::Database* key = &workDb;
+    std::optional<Stored> known;
+    {
+        std::lock_guard lock(storedMutex());
+        auto& tables = storedTables();
+        if (auto it = tables.find(key); it != tables.end()) {
+            known = std::move(it->second);
+            tables.erase(it);
+        }
+    }
+    // Nothing changed on either side: nothing to write.
+    if (known && known->rows == c.rows && known->stamp == workDb.changeStamp(workingTableName())) {
+        std::lock_guard lock(storedMutex());
+        storedTables()[key] = std::move(*known);
+        return;
+    }
+    auto t = workDb.transaction();
+    // Inside the transaction nobody else can write: the stamp tells for sure
+    // whether the table still holds what was stored last.
+    const bool diff = known && known->stamp == workDb.changeStamp(workingTableName());
+    if (!diff || !writeChanges(workDb, known->rows, c.rows))
+        writeAll(workDb, c.rows);
+    Stored now{workDb.changeStamp(workingTableName()), c.rows};
     t.commit();
+    std::lock_guard lock(storedMutex());
+    auto& tables = storedTables();
+    if (tables.size() >= kRememberedDatabases)
+        tables.erase(tables.begin());
+    tables[key] = std::move(now);
 }
 
 }  // namespace vx::model

@@ -17,6 +17,7 @@ struct WorkingColumn {
     const char* name;
     QVariant (*get)(const Element&);
     void (*set)(Element&, const QVariant&);
+    bool (*same)(const Element&, const Element&);  // the member holds the same value in both
     bool coordinate = false;  // a coordinate or size: Null makes the record invalid
 };
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vx::model;
 using vx::database::DbKind;
 using vx::database::builtInStructure;
@@ -110,6 +112,108 @@ TEST_F(WorkDbTest, NullCoordinatesAreNotedAndStayNull)
     for (const QVariant& v : row)
         EXPECT_TRUE(v.isNull());
     EXPECT_FALSE(db->scalar(QStringLiteral("SELECT Y_up FROM Working_table WHERE Id = 2")).isNull());
+
+    // A later store that only writes what changed still tells Null from 0:
+    // a value given to a Null coordinate is written, the other stay Null.
+    back.at(2).nullNumbers.removeAll(QStringLiteral("X_up"));
+    saveWorkingTable(*db, back);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT X_up FROM Working_table WHERE Id = 2")), QVariant(0.0));
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT Up_left_r FROM Working_table WHERE Id = 2")).isNull());
+}
+
+// A store writes only what changed since the last one; whatever changed
+// the table in between must still be put right.
+TEST_F(WorkDbTest, StoreAfterAChangeBehindItsBackGivesTheConstructionBack)
+{
+    const Construction c = everyColumnFilled();
+    const QString path = db->path();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a column changed by a statement", [&] { db->execute(QStringLiteral("UPDATE Working_table SET Fill = 'x' WHERE Id = 2")); }},
+        {"a row deleted", [&] { db->execute(QStringLiteral("DELETE FROM Working_table WHERE Id = 3")); }},
+        {"the table emptied", [&] { db->execute(QStringLiteral("DELETE FROM Working_table")); }},
+        {"a row added", [&] { db->execute(QStringLiteral("INSERT INTO Working_table (Id) VALUES (99)")); }},
+        {"another program's change", [&] {
+             auto other = vx::db::Database::open(path);
+             other->execute(QStringLiteral("UPDATE Working_table SET X_up = -1 WHERE Id = 1"));
+         }},
+        {"a store rolled back with its transaction", [&] {
+             Construction moved = c;
+             moved.at(2).X_up += 5;
+             auto t = db->transaction();
+             saveWorkingTable(*db, moved);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        saveWorkingTable(*db, c);
+        k.change();
+        saveWorkingTable(*db, c);
+        Construction back;
+        loadWorkingTable(*db, back);
+        ASSERT_EQ(back.size(), c.size());
+        for (const auto& [id, e] : c.rows)
+            EXPECT_TRUE(back.at(id) == e) << "element " << id;
+    }
+}
+
+TEST_F(WorkDbTest, StoreOfAnEditedConstructionWritesItsChangesOnly)
+{
+    Construction c = everyColumnFilled();
+    saveWorkingTable(*db, c);
+    const auto stamp = db->changeStamp(QStringLiteral("Working_table"));
+    saveWorkingTable(*db, c);  // nothing changed: nothing written
+    EXPECT_TRUE(db->changeStamp(QStringLiteral("Working_table")) == stamp);
+
+    // One element changed in a few columns, one removed, one added.
+    c.at(2).X_down += 1.5;
+    c.at(2).Fill = QStringLiteral("4-12-4");
+    c.at(2).del_flag = !c.at(2).del_flag;
+    const int32_t last = c.rows.rbegin()->first;
+    c.rows.erase(last);
+    Element added = c.at(1);
+    added.Id = last + 10;
+    added.Path = QStringLiteral("added");
+    c.rows[added.Id] = added;
+    saveWorkingTable(*db, c);
+
+    Construction back;
+    loadWorkingTable(*db, back);
+    ASSERT_EQ(back.size(), c.size());
+    for (const auto& [id, e] : c.rows)
+        EXPECT_TRUE(back.at(id) == e) << "element " << id;
+}
+
+// A store after a change of one column alone writes that column, whatever
+// its kind: each column is compared on its own to find what to write.
+TEST_F(WorkDbTest, StoreOfOneChangedColumnWritesItForEveryColumn)
+{
+    Construction c = everyColumnFilled();
+    saveWorkingTable(*db, c);
+    const auto& columns = workingColumns();
+    const int32_t id = c.rows.begin()->first;
+    for (const auto& col : columns) {
+        const QString name = QString::fromLatin1(col.name);
+        if (name == QStringLiteral("Id"))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        Element& e = c.at(id);
+        const QVariant current = col.get(e);
+        switch (current.typeId()) {
+        case QMetaType::Double: col.set(e, current.toDouble() + 0.5); break;
+        case QMetaType::Int: col.set(e, current.toInt() % 200 + 7); break;
+        case QMetaType::Bool: col.set(e, !current.toBool()); break;
+        default: col.set(e, QString(current.toString() + QStringLiteral("+"))); break;
+        }
+        ASSERT_NE(col.get(e), current);
+        saveWorkingTable(*db, c);
+        Construction back;
+        loadWorkingTable(*db, back);
+        EXPECT_EQ(col.get(back.at(id)), col.get(e));
+    }
 }
 
 TEST_F(WorkDbTest, FailedSaveLeavesTheTableAsItWas)

@@ -430,8 +430,16 @@ int Database::execute(const QString& sql, const QVariantList& params)
     // The row hook misses schema changes, a DELETE without WHERE (SQLite
     // empties the table in one step) and rows a REPLACE removes; cursors
     // must still notice them.
-    const QByteArray head = sql.trimmed().left(8).toUpper().toLatin1();
-    if (!(head.startsWith("INSERT") || head.startsWith("UPDATE")) || sql.contains(QLatin1String("REPLACE"), Qt::CaseInsensitive))
+    // The text is looked at once per cached statement, not at every run.
+    auto unhooked = [&sql]() -> bool {
+        const QByteArray head = sql.trimmed().left(8).toUpper().toLatin1();
+        return !(head.startsWith("INSERT") || head.startsWith("UPDATE"))
+            || sql.contains(QLatin1String("REPLACE"), Qt::CaseInsensitive);
+    };
+    Conn::Cached* entry = s.cacheEntry();
+    if (entry && entry->unhooked < 0)
+        entry->unhooked = unhooked() ? 1 : 0;
+    if (entry ? entry->unhooked == 1 : unhooked())
         ++c.epoch;
     return sqlite3_changes(c.db);
 }
@@ -458,6 +466,20 @@ qint64 Database::lastInsertId() const
     if (c.counterNoted && c.counterRowid == rowid)
         return c.counterValue;
     return rowid;
+}
+
+TableStamp Database::changeStamp(const QString& table)
+{
+    Conn& c = *d->conn;
+    c.ensureOpen();
+    TableStamp s;
+    s.connection = c.serial;
+    const QByteArray key = table.toUtf8();
+    // The row hook names tables as the file spells them.
+    s.version = c.tableLogs.contains(key) ? c.tableVersion(key) : c.tableVersion(resolveTable(c, table).toUtf8());
+    s.epoch = c.epoch;
+    s.data = c.txDepth > 0 ? c.txDataVersion : cheapDataVersion(c);
+    return s;
 }
 
 // ---------------------------------------------------------------- transactions

@@ -78,6 +78,11 @@ public:
     // of the last insert). A Counter given inside a transaction that was
     // rolled back is not given again.
     qint64 lastInsertId() const;
+    // Changes whenever the table may have changed: this connection's writes
+    // to it, rollbacks and structure changes, other programs' commits. Two
+    // equal stamps from one Database mean the table holds the same rows, so
+    // a caller that remembers what it wrote can write only the difference.
+    TableStamp changeStamp(const QString& table);
 
     // source: a table name (Table, Dynaset, Snapshot) or a SELECT (Dynaset, Snapshot).
     // A dynaset over a SELECT can be updated when all its columns come from

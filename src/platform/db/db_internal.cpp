@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -25,9 +26,17 @@ void Conn::close()
 {
     if (!db)
         return;
-    for (const Cached& s : std::as_const(cache))
+    for (const auto& [sql, s] : cache)
         sqlite3_finalize(s.stmt);
     cache.clear();
+    for (Prepared* p : held) {
+        sqlite3_finalize(p->m_s);
+        p->m_s = nullptr;
+        p->m_conn = nullptr;
+    }
+    held.clear();
+    walIndex = false;
+    walRegion = nullptr;
     sqlite3_close_v2(db);
     db = nullptr;
 }
@@ -162,10 +171,12 @@ void updateHook(void* p, int op, const char*, const char* table, sqlite3_int64 r
         }
         c->counterPending = false;
     }
-    auto it = c->tableLogs.find(key);
-    if (it == c->tableLogs.end())
-        it = c->tableLogs.insert(QByteArray(table), Conn::TableLog());
-    Conn::TableLog& log = it.value();
+    // Loops change one table row after row: the last one found is kept.
+    if (!c->hookLog || c->hookTable != key) {
+        c->hookTable = QByteArray(table);
+        c->hookLog = &c->tableLog(c->hookTable);
+    }
+    Conn::TableLog& log = *c->hookLog;
     ++log.version;
     log.rowids.append(rowid);
     if (log.rowids.size() > 1024) {
@@ -177,6 +188,124 @@ void updateHook(void* p, int op, const char*, const char* table, sqlite3_int64 r
 void rollbackHook(void* p)
 {
     ++static_cast<Conn*>(p)->epoch;
+}
+
+// vx_rowids(list): the rowids of a RowidList, in its order.
+struct RowidTab : sqlite3_vtab {};
+struct RowidCursor : sqlite3_vtab_cursor {
+    const RowidList* list = nullptr;
+    int at = 0;
+};
+
+int rowidConnect(sqlite3* db, void*, int, const char* const*, sqlite3_vtab** out, char**)
+{
+    const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(value INTEGER, list HIDDEN)");
+    if (rc != SQLITE_OK)
+        return rc;
+    auto* t = new (std::nothrow) RowidTab();
+    if (!t)
+        return SQLITE_NOMEM;
+    *out = t;
+    return SQLITE_OK;
+}
+
+int rowidDisconnect(sqlite3_vtab* t)
+{
+    delete static_cast<RowidTab*>(t);
+    return SQLITE_OK;
+}
+
+int rowidBestIndex(sqlite3_vtab*, sqlite3_index_info* info)
+{
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& con = info->aConstraint[i];
+        if (con.iColumn == 1 && con.op == SQLITE_INDEX_CONSTRAINT_EQ && con.usable) {
+            info->aConstraintUsage[i].argvIndex = 1;
+            info->aConstraintUsage[i].omit = 1;
+            info->idxNum = 1;
+            info->estimatedCost = 1;
+            info->estimatedRows = 64;
+            return SQLITE_OK;
+        }
+    }
+    // Without its list it has no rows; the planner must give it one.
+    info->idxNum = 0;
+    info->estimatedCost = 1e99;
+    return SQLITE_OK;
+}
+
+int rowidOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out)
+{
+    auto* cur = new (std::nothrow) RowidCursor();
+    if (!cur)
+        return SQLITE_NOMEM;
+    *out = cur;
+    return SQLITE_OK;
+}
+
+int rowidClose(sqlite3_vtab_cursor* cur)
+{
+    delete static_cast<RowidCursor*>(cur);
+    return SQLITE_OK;
+}
+
+int rowidFilter(sqlite3_vtab_cursor* base, int idxNum, const char*, int argc, sqlite3_value** argv)
+{
+    auto* cur = static_cast<RowidCursor*>(base);
+    cur->at = 0;
+    cur->list = idxNum == 1 && argc == 1 ? static_cast<const RowidList*>(sqlite3_value_pointer(argv[0], kRowidList))
+                                         : nullptr;
+    return SQLITE_OK;
+}
+
+int rowidNext(sqlite3_vtab_cursor* base)
+{
+    ++static_cast<RowidCursor*>(base)->at;
+    return SQLITE_OK;
+}
+
+int rowidEof(sqlite3_vtab_cursor* base)
+{
+    const auto* cur = static_cast<RowidCursor*>(base);
+    return !cur->list || cur->at >= cur->list->count;
+}
+
+int rowidColumn(sqlite3_vtab_cursor* base, sqlite3_context* ctx, int col)
+{
+    const auto* cur = static_cast<RowidCursor*>(base);
+    if (col == 0)
+        sqlite3_result_int64(ctx, cur->list->ids[cur->at]);
+    else
+        sqlite3_result_null(ctx);
+    return SQLITE_OK;
+}
+
+int rowidRowid(sqlite3_vtab_cursor* base, sqlite3_int64* out)
+{
+    *out = static_cast<RowidCursor*>(base)->at;
+    return SQLITE_OK;
+}
+
+const sqlite3_module& rowidModule()
+{
+    static const sqlite3_module m = [] {
+        sqlite3_module x{};
+        x.iVersion = 0;
+        x.xCreate = nullptr;  // table-valued function only, never a table in the file
+        x.xConnect = rowidConnect;
+        x.xBestIndex = rowidBestIndex;
+        x.xDisconnect = rowidDisconnect;
+        x.xDestroy = rowidDisconnect;
+        x.xOpen = rowidOpen;
+        x.xClose = rowidClose;
+        x.xFilter = rowidFilter;
+        x.xNext = rowidNext;
+        x.xEof = rowidEof;
+        x.xColumn = rowidColumn;
+        x.xRowid = rowidRowid;
+        return x;
+    }();
+    return m;
 }
 
 void registerFunctions(Conn& c)
@@ -192,6 +321,7 @@ void registerFunctions(Conn& c)
     sqlite3_create_function_v2(db, "instr", 2, det, nullptr, fnInstr, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "vx_counter", 2, SQLITE_UTF8 | SQLITE_INNOCUOUS, &c, fnCounter,
                                nullptr, nullptr, nullptr);
+    sqlite3_create_module_v2(db, kRowidList, &rowidModule(), nullptr, nullptr);
     sqlite3_update_hook(db, updateHook, &c);
     sqlite3_rollback_hook(db, rollbackHook, &c);
 }
@@ -206,7 +336,9 @@ bool isBusy(int rc)
 
 std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt)
 {
+    static std::atomic<quint64> connections{0};
     auto c = std::make_shared<Conn>();
+    c->serial = ++connections;
     c->path = path;
     c->readOnly = opt.readOnly;
     const QString shown = QDir::toNativeSeparators(path);
@@ -272,6 +404,14 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
         sqlite3_finalize(st);
         sqlite3_busy_timeout(c->db, opt.busyTimeoutMs);
     }
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(c->db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            const char* mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            c->walIndex = mode && qstricmp(mode, "wal") == 0;
+        }
+        sqlite3_finalize(st);
+    }
     return c;
 }
 
@@ -322,6 +462,74 @@ qint64 dataVersion(Conn& c)
     Stmt s(c, QStringLiteral("PRAGMA data_version"));
     s.step();
     return s.raw(0).toLongLong();
+}
+
+namespace {
+
+// The header of the WAL index as it stands now; false while a writer is
+// rewriting it (its two copies differ) or when the index is not mapped.
+bool readWalHeader(Conn& c, quint64* out)
+{
+    if (!c.walRegion) {
+        sqlite3_file* f = nullptr;
+        if (sqlite3_file_control(c.db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods
+            || f->pMethods->iVersion < 2 || !f->pMethods->xShmMap)
+            return false;
+        void volatile* region = nullptr;
+        // Region 0 is mapped while the connection has the WAL open and stays
+        // so until the WAL closes (journal mode change or close); asking
+        // without extending never creates anything.
+        if (f->pMethods->xShmMap(f, 0, 32768, 0, &region) != SQLITE_OK || !region)
+            return false;
+        c.walRegion = static_cast<const volatile quint64*>(region);
+    }
+    // A writer puts the second copy in place before the first: reading the
+    // first, then the second, and finding them equal means a whole header.
+    quint64 second[6];
+    for (int i = 0; i < 6; ++i)
+        out[i] = c.walRegion[i];
+    std::atomic_thread_fence(std::memory_order_acquire);
+    for (int i = 0; i < 6; ++i)
+        second[i] = c.walRegion[6 + i];
+    return std::memcmp(out, second, sizeof second) == 0;
+}
+
+}  // namespace
+
+qint64 cheapDataVersion(Conn& c)
+{
+    if (!c.walIndex)
+        return dataVersion(c);
+    // A writer puts the first copy of the header in place last: while it
+    // still reads as known, no commit has finished since.
+    if (c.walHeaderKnown && c.walRegion) {
+        bool same = true;
+        for (int i = 0; i < 6 && same; ++i)
+            same = c.walRegion[i] == c.walHeader[i];
+        if (same)
+            return c.walDataVersion;
+    }
+    quint64 header[6];
+    if (!readWalHeader(c, header)) {
+        c.walHeaderKnown = false;
+        return dataVersion(c);
+    }
+    if (c.walHeaderKnown && std::memcmp(header, c.walHeader, sizeof header) == 0)
+        return c.walDataVersion;
+    // The header was read first: a commit landing now shows as a changed
+    // header next time, never as a version that seems current.
+    const qint64 v = dataVersion(c);
+    std::memcpy(c.walHeader, header, sizeof header);
+    c.walHeaderKnown = true;
+    c.walDataVersion = v;
+    return v;
+}
+
+void journalModeMayChange(Conn& c)
+{
+    c.walIndex = false;
+    c.walRegion = nullptr;
+    c.walHeaderKnown = false;
 }
 
 // ---------------------------------------------------------------- errors
@@ -391,51 +599,112 @@ void throwError(const Conn& c, int rc, const QString& context)
 
 // ---------------------------------------------------------------- statements
 
-Stmt::Stmt(Conn& c, const QString& sql)
-    : m_c(&c), m_sql(sql)
+namespace {
+bool mayChangeJournal(const QString& sql)
 {
-    c.ensureOpen();
-    auto it = c.cache.find(sql);
-    if (it != c.cache.end() && !it->inUse) {
-        m_s = it->stmt;
-        it->inUse = true;
-        m_cached = true;
-        return;
-    }
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    if (i >= sql.size() || (sql[i] != u'P' && sql[i] != u'p'))
+        return false;
+    return sql.contains(QLatin1String("journal_mode"), Qt::CaseInsensitive)
+        || sql.contains(QLatin1String("locking_mode"), Qt::CaseInsensitive);
+}
+}  // namespace
+
+namespace {
+// Prepares one statement; refuses text holding more than one.
+sqlite3_stmt* prepareOne(Conn& c, const QString& sql, unsigned flags)
+{
     const QByteArray u = sql.toUtf8();
     const char* tail = nullptr;
-    const bool cacheIt = it == c.cache.end();
-    const int rc = sqlite3_prepare_v3(c.db, u.constData(), int(u.size()),
-                                      cacheIt ? SQLITE_PREPARE_PERSISTENT : 0, &m_s, &tail);
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v3(c.db, u.constData(), int(u.size()), flags, &st, &tail);
     if (rc != SQLITE_OK) {
-        sqlite3_finalize(m_s);
-        m_s = nullptr;
+        sqlite3_finalize(st);
         throwError(c, rc, sql);
     }
-    if (!m_s)
+    if (!st)
         throw DbError(DbError::Kind::Sql, QStringLiteral("The statement is empty (database '%1').").arg(c.fileName()));
     if (tail) {
         for (const char* p = tail; *p; ++p)
             if (!std::isspace(static_cast<unsigned char>(*p)) && *p != ';') {
-                sqlite3_finalize(m_s);
-                m_s = nullptr;
+                sqlite3_finalize(st);
                 throw DbError(DbError::Kind::Sql,
                               QStringLiteral("Only one statement can run at a time [%1] (database '%2')")
                                   .arg(sql.simplified(), c.fileName()));
             }
     }
+    return st;
+}
+}  // namespace
+
+void Prepared::prepare(Conn& c, const QString& sql)
+{
+    c.ensureOpen();
+    sqlite3_stmt* st = prepareOne(c, sql, SQLITE_PREPARE_PERSISTENT);
+    clear();
+    m_s = st;
+    m_sql = sql;
+    m_conn = &c;
+    c.held.insert(this);
+}
+
+void Prepared::clear()
+{
+    if (m_conn)
+        m_conn->held.erase(this);
+    m_conn = nullptr;
+    sqlite3_finalize(m_s);
+    m_s = nullptr;
+    m_sql.clear();
+    m_running = false;
+}
+
+Stmt::Stmt(Conn& c, Prepared& p)
+    : m_c(&c)
+{
+    c.ensureOpen();
+    if (!p.m_s || p.m_running) {
+        // Not prepared, or already running further up: a statement of its own.
+        m_sql = p.m_sql;
+        m_s = prepareOne(c, m_sql, 0);
+        return;
+    }
+    m_s = p.m_s;
+    m_sql = p.m_sql;
+    m_held = &p;
+    p.m_running = true;
+}
+
+Stmt::Stmt(Conn& c, const QString& sql)
+    : m_c(&c), m_sql(sql)
+{
+    c.ensureOpen();
+    if (c.walIndex && mayChangeJournal(sql))
+        journalModeMayChange(c);
+    auto it = c.cache.find(sql);
+    if (it != c.cache.end() && !it->second.inUse) {
+        m_s = it->second.stmt;
+        it->second.inUse = true;
+        m_entry = &it->second;
+        m_cached = true;
+        return;
+    }
+    const bool cacheIt = it == c.cache.end();
+    m_s = prepareOne(c, sql, cacheIt ? SQLITE_PREPARE_PERSISTENT : 0);
     if (cacheIt) {
         if (c.cache.size() > 400) {  // keep memory bounded; preparing again is cheap
             for (auto i = c.cache.begin(); i != c.cache.end();) {
-                if (!i->inUse) {
-                    sqlite3_finalize(i->stmt);
+                if (!i->second.inUse) {
+                    sqlite3_finalize(i->second.stmt);
                     i = c.cache.erase(i);
                 } else {
                     ++i;
                 }
             }
         }
-        c.cache.insert(sql, Conn::Cached{m_s, true});
+        m_entry = &c.cache.emplace(sql, Conn::Cached{m_s, true}).first->second;
         m_cached = true;
     }
 }
@@ -444,6 +713,12 @@ Stmt::~Stmt()
 {
     if (!m_s)
         return;
+    if (m_held) {
+        if (m_c->db)
+            sqlite3_reset(m_s);
+        m_held->m_running = false;
+        return;
+    }
     if (!m_cached) {
         sqlite3_finalize(m_s);
         return;
@@ -451,9 +726,7 @@ Stmt::~Stmt()
     if (m_c->db) {
         sqlite3_reset(m_s);
         sqlite3_clear_bindings(m_s);
-        auto it = m_c->cache.find(m_sql);
-        if (it != m_c->cache.end() && it->stmt == m_s)
-            it->inUse = false;
+        m_entry->inUse = false;
     }
 }
 
@@ -544,6 +817,42 @@ QDateTime parseDateText(const QString& s)
 void bindValue(sqlite3_stmt* s, int i, const QVariant& v)
 {
     static const char empty[] = "";
+    // The usual kinds straight from the variant, as storageValue would give them.
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        sqlite3_bind_null(s, i);
+        return;
+    case QMetaType::Int:
+        if (v.isNull())
+            break;
+        sqlite3_bind_int64(s, i, *static_cast<const int*>(v.constData()));
+        return;
+    case QMetaType::LongLong:
+        if (v.isNull())
+            break;
+        sqlite3_bind_int64(s, i, *static_cast<const qlonglong*>(v.constData()));
+        return;
+    case QMetaType::Double:
+        if (v.isNull())
+            break;
+        sqlite3_bind_double(s, i, *static_cast<const double*>(v.constData()));
+        return;
+    case QMetaType::Bool:
+        if (v.isNull())
+            break;
+        sqlite3_bind_int64(s, i, *static_cast<const bool*>(v.constData()) ? -1 : 0);
+        return;
+    case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        if (text.isNull())
+            break;
+        const QByteArray u = text.toUtf8();
+        sqlite3_bind_text(s, i, u.isEmpty() ? empty : u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default:
+        break;
+    }
     const QVariant b = storageValue(v, std::nullopt);
     switch (b.typeId()) {
     case QMetaType::UnknownType:
@@ -631,58 +940,138 @@ QDateTime fromOleDays(double days)
 }
 }  // namespace
 
-QVariant columnValue(sqlite3_stmt* s, int i, std::optional<FieldType> t)
+RawCell rawCell(sqlite3_stmt* s, int i)
 {
-    const int st = sqlite3_column_type(s, i);
+    // One call into the statement; the value's own accessors are cheaper
+    // than a column call each (a connection is used by one thread at a time).
+    sqlite3_value* v = sqlite3_column_value(s, i);
+    RawCell c;
+    c.type = sqlite3_value_type(v);
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        c.i = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT:
+        c.d = sqlite3_value_double(v);
+        break;
+    case SQLITE_TEXT:
+        c.p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        c.n = sqlite3_value_bytes(v);
+        break;
+    case SQLITE_BLOB:
+        c.p = static_cast<const char*>(sqlite3_value_blob(v));
+        c.n = sqlite3_value_bytes(v);
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+bool cellNeedsStatement(int storageType, std::optional<FieldType> t)
+{
+    if (!t)
+        return false;
+    const bool number = storageType == SQLITE_INTEGER || storageType == SQLITE_FLOAT;
+    switch (*t) {
+    case FieldType::Boolean:
+        return storageType == SQLITE_BLOB;
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Binary:
+        return number;  // SQLite's own text for a number
+    default:
+        return false;
+    }
+}
+
+namespace {
+QVariant rawCellValue(const RawCell& c)
+{
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(c.i));
+    case SQLITE_FLOAT:
+        return QVariant(c.d);
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(c.p, c.n));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(c.p, c.n));
+    default:
+        return QVariant();
+    }
+}
+}  // namespace
+
+QVariant cellValue(const RawCell& c, std::optional<FieldType> t)
+{
+    const int st = c.type;
     if (st == SQLITE_NULL)
         return typedNull(t);
     if (!t)
-        return rawValue(s, i);
+        return rawCellValue(c);
+    const bool number = st == SQLITE_INTEGER || st == SQLITE_FLOAT;
+    const double d = st == SQLITE_INTEGER ? double(c.i) : c.d;
     switch (*t) {
     case FieldType::Boolean:
         if (st == SQLITE_TEXT)
-            return QVariant(rawValue(s, i).toString().toLongLong() != 0);
-        return QVariant(sqlite3_column_double(s, i) != 0.0);
+            return QVariant(QString::fromUtf8(c.p, c.n).toLongLong() != 0);
+        return QVariant(d != 0.0);
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long:
     case FieldType::Counter:
         if (st == SQLITE_INTEGER)
-            return intVariant(sqlite3_column_int64(s, i));
+            return intVariant(c.i);
         if (st == SQLITE_FLOAT) {  // a fraction written by SQL text: the former engine's half to even
-            const double r = vx::vb::Round(sqlite3_column_double(s, i));
+            const double r = vx::vb::Round(c.d);
             return std::fabs(r) < 9e18 ? intVariant(qint64(r)) : QVariant(r);
         }
-        return rawValue(s, i);
+        return rawCellValue(c);
     case FieldType::Currency:
-        if (st == SQLITE_INTEGER || st == SQLITE_FLOAT)
-            return QVariant(vx::vb::Round(sqlite3_column_double(s, i), 4));
-        return rawValue(s, i);
+        if (number)
+            return QVariant(vx::vb::Round(d, 4));
+        return rawCellValue(c);
     case FieldType::Single:
     case FieldType::Double:
-        if (st == SQLITE_INTEGER || st == SQLITE_FLOAT)
-            return QVariant(sqlite3_column_double(s, i));
-        return rawValue(s, i);
+        if (number)
+            return QVariant(d);
+        return rawCellValue(c);
     case FieldType::Date:
         if (st == SQLITE_TEXT) {
-            const QString text = rawValue(s, i).toString();
+            const QString text = QString::fromUtf8(c.p, c.n);
             const QDateTime dt = parseDateText(text);
             return dt.isValid() ? QVariant(dt) : QVariant(text);
         }
-        if (st == SQLITE_INTEGER || st == SQLITE_FLOAT)
-            return QVariant(fromOleDays(sqlite3_column_double(s, i)));
-        return rawValue(s, i);
+        if (number)
+            return QVariant(fromOleDays(d));
+        return rawCellValue(c);
     case FieldType::Text:
     case FieldType::Memo:
         if (st == SQLITE_BLOB)
-            return rawValue(s, i);
-        return QVariant(utf16(sqlite3_column_text(s, i), sqlite3_column_bytes(s, i)));
+            return rawCellValue(c);
+        return QVariant(QString::fromUtf8(c.p, c.n));
     case FieldType::Binary:
         if (st == SQLITE_BLOB)
-            return rawValue(s, i);
-        return QVariant(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i)));
+            return rawCellValue(c);
+        return QVariant(QByteArray(c.p, c.n));
     }
-    return rawValue(s, i);
+    return rawCellValue(c);
+}
+
+QVariant columnValue(sqlite3_stmt* s, int i, std::optional<FieldType> t)
+{
+    const int st = sqlite3_column_type(s, i);
+    if (cellNeedsStatement(st, t)) {
+        if (*t == FieldType::Boolean)
+            return QVariant(sqlite3_column_double(s, i) != 0.0);
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        const int n = sqlite3_column_bytes(s, i);
+        if (*t == FieldType::Binary)
+            return QVariant(QByteArray(p, n));
+        return QVariant(utf16(reinterpret_cast<const unsigned char*>(p), n));
+    }
+    return cellValue(rawCell(s, i), t);
 }
 
 QVariant storageValue(const QVariant& v, std::optional<FieldType> t)

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vx::db::detail {
 
@@ -20,17 +22,28 @@ inline constexpr int kDefaultBusyTimeoutMs = 5000;
 inline constexpr const char* kSequenceTable = "vx_sequence";
 inline constexpr const char* kNoCase = "VXNOCASE";
 
+class Prepared;
+
 // One SQLite connection, shared by the Database and its recordsets so that
 // a recordset outliving its Database fails cleanly instead of crashing.
 struct Conn {
     sqlite3* db = nullptr;
+    quint64 serial = 0;  // unique among the connections of this process
     QString path;
     bool readOnly = false;
     struct Cached {
         sqlite3_stmt* stmt = nullptr;
         bool inUse = false;
+        // Whether running it changes rows the update hook does not report
+        // (see Database::execute); worked out once per statement text.
+        signed char unhooked = -1;
     };
-    QHash<QString, Cached> cache;
+    // Entries stay where they are while others come and go, so a Stmt keeps
+    // a pointer to its own instead of looking it up again.
+    std::unordered_map<QString, Cached> cache;
+    // Statements the layer's objects keep prepared; closing finalizes them
+    // too, so that the file is closed at once, not when the last one goes.
+    std::unordered_set<Prepared*> held;
     // Row changes per table (update hook) and a counter for everything the
     // hook cannot see (rollbacks, schema changes): cursors use them to notice
     // that their ordered key list is stale.
@@ -41,7 +54,10 @@ struct Conn {
         quint64 base = 0;         // rowids[i] changed at version base + i + 1
         QVector<qint64> rowids;
     };
-    QHash<QByteArray, TableLog> tableLogs;
+    // Entries stay where they are, so a cursor keeps a pointer to its table's.
+    std::unordered_map<QByteArray, TableLog> tableLogs;
+    TableLog* hookLog = nullptr;  // the table the update hook saw last
+    QByteArray hookTable;
     quint64 epoch = 0;
     // The last Counter value given out by a Counter trigger.
     bool counterNoted = false;
@@ -58,15 +74,27 @@ struct Conn {
     bool counterPending = false;  // a trigger numbered a row; its UPDATE comes next
     int txDepth = 0;
     qint64 txDataVersion = -1;  // other connections' commits seen when the transaction began
+    // In WAL mode every commit, by any connection, rewrites the header of
+    // the shared WAL index. While it reads as it did at the last PRAGMA
+    // data_version, nobody has committed since, and cursors can skip the
+    // statement (and the file locks it takes) at every move.
+    bool walIndex = false;  // the file is in WAL mode
+    const volatile quint64* walRegion = nullptr;  // the mapped index, while walIndex holds
+    bool walHeaderKnown = false;
+    quint64 walHeader[6] = {};  // the 48 bytes of the index header
+    qint64 walDataVersion = -1;
 
     ~Conn();
     void close();
     void ensureOpen() const;
     quint64 tableVersion(const QByteArray& table) const
     {
-        auto it = tableLogs.constFind(table);
-        return it == tableLogs.constEnd() ? 0 : it->version;
+        auto it = tableLogs.find(table);
+        return it == tableLogs.end() ? 0 : it->second.version;
     }
+    // The log of a table, made when none exists yet (version 0, as for a
+    // table nobody changed).
+    TableLog& tableLog(const QByteArray& table) { return tableLogs[table]; }
     QString fileName() const;
 };
 
@@ -85,39 +113,115 @@ void keepCountersGiven(Conn& c);
 
 // Changes whenever another connection commits to the file.
 qint64 dataVersion(Conn& c);
+// The same, without a statement while the WAL index shows no commit since
+// the last call: cheap enough for every move of a cursor.
+qint64 cheapDataVersion(Conn& c);
+// Called when a statement may change the journal mode: the WAL index is
+// looked at again only after the mode is known to be WAL.
+void journalModeMayChange(Conn& c);
 
 [[noreturn]] void throwError(const Conn& c, int rc, const QString& context = {});
 DbError makeError(const Conn& c, int rc, const QString& context = {});
 
-// A prepared statement from the connection's cache, reset when it goes out of scope.
+// A statement its owner keeps prepared for its own life (a recordset's reads
+// and writes), so that a loop neither looks it up by its text nor prepares it
+// again. Run it through Stmt.
+class Prepared {
+public:
+    Prepared() = default;
+    ~Prepared() { clear(); }
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    // Prepares sql (throws DbError), replacing any statement held before.
+    void prepare(Conn& c, const QString& sql);
+    void clear();
+    bool isPrepared() const { return m_s != nullptr; }
+
+private:
+    friend class Stmt;
+    friend struct Conn;
+    Conn* m_conn = nullptr;
+    sqlite3_stmt* m_s = nullptr;
+    QString m_sql;
+    bool m_running = false;
+};
+
+// A prepared statement from the connection's cache (or one a Prepared
+// holds), reset when it goes out of scope.
 class Stmt {
 public:
     Stmt(Conn& c, const QString& sql);
+    Stmt(Conn& c, Prepared& p);
     ~Stmt();
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
     sqlite3_stmt* get() const { return m_s; }
     void bind(int index, const QVariant& v);  // 1-based
     void bindAll(const QVariantList& values, int first = 1);
+    void bindInt64(int index, qint64 v)
+    {
+        sqlite3_bind_int64(m_s, index, v);
+        m_bound = index > m_bound ? index : m_bound;
+    }
+    void bindNull(int index)
+    {
+        sqlite3_bind_null(m_s, index);
+        m_bound = index > m_bound ? index : m_bound;
+    }
+    void bindPointer(int index, void* p, const char* type)
+    {
+        sqlite3_bind_pointer(m_s, index, p, type, nullptr);
+        m_bound = index > m_bound ? index : m_bound;
+    }
     bool step();  // true while a row is available; throws DbError
     int columnCount() const { return sqlite3_column_count(m_s); }
     QVariant raw(int i) const;
     QVariant value(int i, std::optional<FieldType> t) const;
     Conn& conn() const { return *m_c; }
+    // The cache entry of this statement, if it came from the cache.
+    Conn::Cached* cacheEntry() const { return m_entry; }
+    const QString& sql() const { return m_sql; }
 
 private:
     Conn* m_c;
     sqlite3_stmt* m_s = nullptr;
+    Conn::Cached* m_entry = nullptr;
+    Prepared* m_held = nullptr;
     bool m_cached = false;
     int m_bound = 0;  // highest parameter bound so far
     bool m_checked = false;
     QString m_sql;
 };
 
+// The rows of a list of rowids, in the list's order, through the table-valued
+// function vx_rowids(?): SELECT t.* FROM vx_rowids(?1) AS k CROSS JOIN T AS t
+// ON t.rowid = k.value, with the list bound by Stmt::bindPointer(1, &list,
+// kRowidList). Unlike rowid IN (...), no temporary index is built.
+struct RowidList {
+    const qint64* ids = nullptr;
+    int count = 0;
+};
+inline constexpr const char* kRowidList = "vx_rowids";
+
 // --- values ---
 void bindValue(sqlite3_stmt* s, int index, const QVariant& v);
 QVariant rawValue(sqlite3_stmt* s, int i);
 QVariant columnValue(sqlite3_stmt* s, int i, std::optional<FieldType> t);
+// One column of the current row as SQLite holds it; p points into the
+// statement and is valid until its next step.
+struct RawCell {
+    int type = SQLITE_NULL;
+    int n = 0;
+    qint64 i = 0;
+    double d = 0;
+    const char* p = nullptr;
+};
+RawCell rawCell(sqlite3_stmt* s, int i);
+// Whether the value needs SQLite's own conversion (a number read as text),
+// so it cannot be taken from a RawCell later.
+bool cellNeedsStatement(int storageType, std::optional<FieldType> t);
+// The value as columnValue gives it (p may point anywhere the bytes live).
+QVariant cellValue(const RawCell& c, std::optional<FieldType> t);
 QVariant typedNull(std::optional<FieldType> t);
 // The value as SQLite stores it in a column of type t (what comparisons see).
 QVariant storageValue(const QVariant& v, std::optional<FieldType> t);

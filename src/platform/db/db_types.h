@@ -78,6 +78,15 @@ struct TableDef {
 };
 
 // Every failure of the layer is a DbError with a kind a caller can test.
+// What a connection knows of one table's changes (Database::changeStamp).
+struct TableStamp {
+    quint64 connection = 0;
+    quint64 version = 0;
+    quint64 epoch = 0;
+    qint64 data = -1;
+    bool operator==(const TableStamp&) const = default;
+};
+
 class DbError : public std::runtime_error {
 public:
     enum class Kind {

@@ -30,6 +30,15 @@ struct FieldInfo {
 // table changes (table-type recordsets).
 enum class Mode { Rows, Keys, Cursor };
 
+// Values read by one statement while a set is read in order (each read
+// opens and closes a read transaction, so fewer is faster), at least 64
+// rows; the most rows read alone a set keeps; changes of this connection
+// applied one by one to the values kept.
+constexpr int kBatchValues = 4096;
+constexpr int kMinBatch = 64;
+constexpr int kKeptRows = 512;
+constexpr int kChangesApplied = 64;
+
 struct Entry {
     QVector<QVariant> key;
     qint64 id = 0;
@@ -101,6 +110,12 @@ DbError rowDeleted()
 
 }  // namespace
 
+}  // namespace vx::db
+
+Q_DECLARE_TYPEINFO(vx::db::Entry, Q_RELOCATABLE_TYPE);
+
+namespace vx::db {
+
 struct Recordset::Impl {
     std::shared_ptr<Conn> conn;
     RecordsetType type = RecordsetType::Dynaset;
@@ -108,12 +123,22 @@ struct Recordset::Impl {
     QString source;
     QVariantList params;
     QString sql;  // Rows: the query; Keys: the query with the rowid as column 0
+    // Keys, for a query with its own ORDER BY: only the rowids in that order.
+    // SQLite folds the query in and leaves the other columns unread, so an
+    // ordered query can be answered from its index alone. (A query without
+    // one keeps the order its whole plan gives: the order of entry.)
+    QString idsSql;
     QString table;
     QByteArray tableKey;
     TableDef def;
     QVector<FieldInfo> fields;
-    QHash<QString, int> byName;
+    QHash<QString, int> byName;   // case-folded names
+    QHash<QString, int> byExact;  // names as the set spells them: no folding for the usual call
+    static constexpr int kNameHints = 16;
+    int nameHints[kNameHints] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     QString rowSql;
+    QString batchSql;  // the same for a list of rows (vx_rowids)
+    Conn::TableLog* log = nullptr;  // the table's changes on this connection (Keys, Cursor)
 
     QVector<QVector<QVariant>> rows;
     // Counts the reads of rows: a bookmark names a row by its place, which
@@ -144,16 +169,53 @@ struct Recordset::Impl {
     qint64 findData = -1;
     QSet<qint64> findSet;
 
-    QVector<QVariant> cur;
-    bool curValid = false;
-    qint64 curId = 0;
-    quint64 curVersion = 0, curEpoch = 0;
+    // Values of rows read lately (Keys, Cursor). They hold while the table
+    // shows no change: rows this connection changed are dropped one by one,
+    // anything else (rollbacks, other programs' commits) drops them all. A
+    // scan reads them a batch at a time into the window, kept by position
+    // in the order read; a Seek or a jump reads one row into values, by rowid.
+    QHash<qint64, QVector<QVariant>> values;
+    int winStart = 0;  // the position of the window's first row
+    int winStep = 1;   // +1 read forwards, -1 backwards
+    // The window keeps values as SQLite gave them and makes a variant of a
+    // value only when it is read: a scan reads a few fields of many.
+    struct Held {
+        int type = SQLITE_NULL;  // 0: winValues holds it already
+        int n = 0;               // bytes of a text or blob, at offset i of winBytes
+        qint64 i = 0;
+        double d = 0;
+    };
+    QVector<qint64> winIds;
+    QVector<bool> winLive;     // false once the row changed
+    // Plain vectors: the hot loops index them without detach checks.
+    std::vector<Held> winRaw;  // fields.size() per row
+    std::vector<char> winMade;  // the variant in winValues is made
+    std::vector<QVariant> winValues;
+    QByteArray winBytes;
+    QVector<qint64> listIds;  // the rowids bound for a batch read
+    bool valuesStamped = false;
+    quint64 valuesVersion = 0, valuesEpoch = 0;
+    qint64 valuesData = -1;
+    int lastRead = -2;
+    int batch = 1;
+
+    QString entrySql;  // the index key of one row
+    // The rows from a key on in the cursor's order (forwards, backwards):
+    // a scan reads the index range instead of looking rows up one by one.
+    QString rangeSql[2];
+    Prepared rangeStmt[2];
+    // Statements kept for the set's life; those of the last update and
+    // insert go with the fields they write.
+    Prepared rowStmt, batchStmt, entryStmt, keyStmt, deleteStmt;
+    QVector<bool> updateMask, insertMask;
+    Prepared updateStmt, insertStmt;
 
     enum class Edit { None, Edit, Add } edit = Edit::None;
     QVector<QVariant> buf;
     QVector<bool> dirty;
     qint64 editId = 0;
-    QByteArray lastMod;
+    qint64 lastModId = 0;
+    bool lastModSet = false;
     bool closed = false;
 
     // ------------------------------------------------------------ basics
@@ -195,9 +257,27 @@ struct Recordset::Impl {
 
     void setFieldIndex()
     {
+        std::fill(std::begin(nameHints), std::end(nameHints), -1);
         byName.clear();
+        byExact.clear();
         for (int i = int(fields.size()) - 1; i >= 0; --i)  // the first of equal names wins
             byName.insert(fields[i].name.toCaseFolded(), i);
+        for (const FieldInfo& f : std::as_const(fields))
+            if (!byExact.contains(f.name))
+                byExact.insert(f.name, byName.value(f.name.toCaseFolded()));
+    }
+
+    void setRowSql(const QStringList& cols)
+    {
+        const QString list = cols.join(QLatin1String(", "));
+        rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(list, quoteIdent(table));
+        QStringList qualified;
+        for (const QString& c : cols)
+            qualified << QStringLiteral("t.") + c;
+        batchSql = QStringLiteral("SELECT t.rowid, %1 FROM %2(?1) AS k CROSS JOIN %3 AS t ON t.rowid = k.value")
+                       .arg(qualified.join(QLatin1String(", ")), QLatin1String(kRowidList), quoteIdent(table));
+        rowStmt.clear();
+        batchStmt.clear();
     }
 
     void fieldsFromTable()
@@ -215,44 +295,239 @@ struct Recordset::Impl {
             cols << quoteIdent(f.name);
         }
         setFieldIndex();
-        rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoteIdent(table));
+        setRowSql(cols);
     }
 
     // ------------------------------------------------------------ current row
-    const QVector<QVariant>& current()
+    quint64 tableVersion() const { return log ? log->version : 0; }
+
+    // The current row: its values made (row), or its place in the window.
+    struct Current {
+        const QVariant* row = nullptr;
+        int slot = -1;
+    };
+    // Valid until the next call that moves or reads.
+    Current current()
     {
         requireCurrent();
         if (mode == Mode::Rows)
-            return rows[pos];
+            return {rows[pos].constData(), -1};
         const qint64 id = idAt(pos);
-        const quint64 v = conn->tableVersion(tableKey);
-        if (curValid && curId == id && curVersion == v && curEpoch == conn->epoch)
-            return cur;
-        Stmt s(*conn, rowSql);
-        s.bind(1, id);
-        if (!s.step()) {
-            curValid = false;
-            throw rowDeleted();
+        checkValues();
+        Current c = cached(id);
+        if (!c.row && c.slot < 0) {
+            readValues(id);
+            c = cached(id);
+            if (!c.row && c.slot < 0)
+                throw rowDeleted();
         }
-        cur.resize(fields.size());
+        lastRead = pos;
+        return c;
+    }
+
+    Current cached(qint64 id) const
+    {
+        const int n = int(winIds.size());
+        int k = (pos - winStart) * winStep;
+        if (k < 0 || k >= n || winIds[k] != id)
+            k = int(winIds.indexOf(id));  // the set changed under the window
+        if (k >= 0 && winLive[k])
+            return {nullptr, k};
+        const auto it = values.constFind(id);
+        return {it == values.constEnd() ? nullptr : it->constData(), -1};
+    }
+
+    const QVariant& fieldOf(const Current& c, int i)
+    {
+        if (c.row)
+            return c.row[i];
+        const size_t at = size_t(c.slot) * size_t(fields.size()) + size_t(i);
+        if (!winMade[at]) {
+            const Held& h = winRaw[at];
+            RawCell cell;
+            cell.type = h.type;
+            cell.n = h.n;
+            cell.i = h.i;
+            cell.d = h.d;
+            if (h.type == SQLITE_TEXT || h.type == SQLITE_BLOB)
+                cell.p = winBytes.constData() + h.i;
+            winValues[at] = cellValue(cell, std::as_const(fields)[i].type);
+            winMade[at] = true;
+        }
+        return winValues[at];
+    }
+
+    void dropValues()
+    {
+        values.clear();
+        winIds.clear();
+        winLive.clear();
+        valuesStamped = false;
+    }
+
+    void dropRow(qint64 id)
+    {
+        values.remove(id);
+        // Mostly the row just read (an edit loop); a row is in the window once.
+        int k = (lastRead - winStart) * winStep;
+        if (k < 0 || k >= winIds.size() || winIds[k] != id)
+            k = int(winIds.indexOf(id));
+        if (k >= 0)
+            winLive[k] = false;
+    }
+
+    // Drops the values the table's changes made stale.
+    void checkValues()
+    {
+        const quint64 v = tableVersion();
+        const qint64 data = dataVersion();
+        if (!valuesStamped || valuesEpoch != conn->epoch || valuesData != data) {
+            dropValues();
+            valuesStamped = true;
+            valuesVersion = v;
+            valuesEpoch = conn->epoch;
+            valuesData = data;
+            return;
+        }
+        if (valuesVersion == v)
+            return;
+        if (!log || valuesVersion < log->base || v - valuesVersion > quint64(kChangesApplied)) {
+            dropValues();
+            valuesStamped = true;
+            valuesEpoch = conn->epoch;
+            valuesData = data;
+        } else {
+            for (quint64 i = valuesVersion - log->base; i < v - log->base; ++i)
+                dropRow(log->rowids[qsizetype(i)]);
+        }
+        valuesVersion = v;
+    }
+
+    // Reads the values of the current row (id) and, while the set is read
+    // row after row, of the rows that come next in that direction.
+    void readValues(qint64 id)
+    {
+        // A row of the window that changed since is read again alone, so
+        // that seeking to rows just changed does not read ahead.
+        if (winIds.contains(id)) {
+            readOne(id);
+            return;
+        }
+        const bool forward = pos == lastRead + 1;
+        const bool backward = pos == lastRead - 1;
+        const int most = qMax(kMinBatch, kBatchValues / qMax(1, int(fields.size())));
+        batch = (forward || backward) ? qMin(batch * 4, most) : 1;
+        if (batch == 1) {
+            readOne(id);
+            return;
+        }
+        const int step = backward ? -1 : 1;
+        const int nf = int(fields.size());
+        winStart = pos;
+        winStep = step;
+        winIds.clear();
+        winLive.clear();
+        winBytes.resize(0);  // keeps its room for the next batch
+        if (winRaw.size() < size_t(batch) * size_t(nf)) {
+            winRaw.resize(size_t(batch) * size_t(nf));
+            winMade.resize(size_t(batch) * size_t(nf));
+            winValues.resize(size_t(batch) * size_t(nf));
+        }
+        const FieldInfo* info = std::as_const(fields).constData();
+        auto take = [&](const Stmt& s) {
+            const size_t base = size_t(winIds.size()) * size_t(nf);
+            winIds.append(sqlite3_column_int64(s.get(), 0));
+            winLive.append(true);
+            Held* held = winRaw.data() + base;
+            char* made = winMade.data() + base;
+            for (int i = 0; i < nf; ++i) {
+                Held& h = held[i];
+                const int col = i + 1;
+                const RawCell c = rawCell(s.get(), col);
+                if (cellNeedsStatement(c.type, info[i].type)) {
+                    winValues[base + size_t(i)] = s.value(col, info[i].type);
+                    made[i] = true;
+                    h.type = 0;
+                    continue;
+                }
+                h.type = c.type;
+                h.n = c.n;
+                h.i = c.i;
+                h.d = c.d;
+                if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
+                    h.i = winBytes.size();
+                    winBytes.append(c.p, c.n);
+                }
+                made[i] = false;
+            }
+        };
+        const Entry* from = mode == Mode::Cursor ? &entries[pos] : nullptr;
+        bool nullKey = false;
+        if (from)
+            for (const QVariant& k : from->key)
+                nullKey = nullKey || k.isNull();  // a Null compares as unknown: no range
+        if (from && !nullKey) {
+            Prepared& p = rangeStmt[backward ? 1 : 0];
+            if (!p.isPrepared())
+                p.prepare(*conn, rangeSql[backward ? 1 : 0]);
+            Stmt s(*conn, p);
+            int k = 0;
+            for (const QVariant& v : from->key)
+                s.bind(++k, v);
+            s.bindInt64(++k, from->id);
+            s.bindInt64(++k, batch);
+            while (s.step())
+                take(s);
+        } else {
+            const int n = count();
+            listIds.clear();
+            for (int p = pos; listIds.size() < batch && p >= 0 && p < n; p += step)
+                listIds.append(idAt(p));
+            if (!batchStmt.isPrepared())
+                batchStmt.prepare(*conn, batchSql);
+            RowidList list{listIds.constData(), int(listIds.size())};
+            Stmt s(*conn, batchStmt);
+            s.bindPointer(1, &list, kRowidList);
+            while (s.step())
+                take(s);
+        }
+        // The row asked for missing from what came: the set and the table
+        // part ways there (a row changed or gone); read it alone.
+        const Current got = cached(id);
+        if (!got.row && got.slot < 0)
+            readOne(id);
+    }
+
+    void readOne(qint64 id)
+    {
+        if (values.size() >= kKeptRows)
+            values.clear();
+        if (!rowStmt.isPrepared())
+            rowStmt.prepare(*conn, rowSql);
+        Stmt s(*conn, rowStmt);
+        s.bindInt64(1, id);
+        if (s.step()) {
+            QVector<QVariant> row(fields.size());
+            rowValues(s, 0, row.data());
+            values.insert(id, std::move(row));
+        }
+    }
+
+    void rowValues(const Stmt& s, int first, QVariant* out) const
+    {
         for (int i = 0; i < fields.size(); ++i)
-            cur[i] = s.value(i, fields[i].type);
-        curValid = true;
-        curId = id;
-        curVersion = v;
-        curEpoch = conn->epoch;
-        return cur;
+            out[i] = s.value(first + i, fields[i].type);
     }
 
     // ------------------------------------------------------------ table cursor
     // Inside this connection's write transaction nobody else can commit.
-    qint64 dataVersion() { return conn->txDepth > 0 ? conn->txDataVersion : detail::dataVersion(*conn); }
+    qint64 dataVersion() { return conn->txDepth > 0 ? conn->txDataVersion : detail::cheapDataVersion(*conn); }
     // data: the other programs' commits as read BEFORE the rows were, so a
     // commit that lands in between is read again rather than taken as seen.
     // This connection's own writes leave it unchanged.
     void markSeen(qint64 data)
     {
-        seenVersion = conn->tableVersion(tableKey);
+        seenVersion = tableVersion();
         seenEpoch = conn->epoch;
         seenData = data;
     }
@@ -300,7 +575,9 @@ struct Recordset::Impl {
     {
         const qint64 data = dataVersion();
         entries.clear();
-        Stmt s(*conn, keySql);
+        if (!keyStmt.isPrepared())
+            keyStmt.prepare(*conn, keySql);
+        Stmt s(*conn, keyStmt);
         const int n = int(keyCols.size());
         while (s.step()) {
             Entry e;
@@ -315,12 +592,9 @@ struct Recordset::Impl {
     // The key of one row; nullopt when the row is gone.
     std::optional<Entry> readEntry(qint64 id)
     {
-        QStringList cols;
-        for (int k : keyCols)
-            cols << quoteIdent(fields[k].column);
-        if (cols.isEmpty())
-            cols << QStringLiteral("1");
-        Stmt s(*conn, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoteIdent(table)));
+        if (!entryStmt.isPrepared())
+            entryStmt.prepare(*conn, entrySql);
+        Stmt s(*conn, entryStmt);
         s.bind(1, id);
         if (!s.step())
             return std::nullopt;
@@ -337,23 +611,26 @@ struct Recordset::Impl {
                 return i;
         return -1;
     }
-    // Takes the present state of one row into the ordered list.
-    void refreshEntry(qint64 id)
+    // Takes the present state of one row into the ordered list; returns its
+    // place (-1 when it is gone). hint: where the row probably is.
+    int refreshEntry(qint64 id, int hint = -1)
     {
-        const int old = findEntry(id);
+        const int old = hint >= 0 && hint < entries.size() && entries[hint].id == id ? hint : findEntry(id);
         if (old >= 0)
             entries.removeAt(old);
         if (std::optional<Entry> e = readEntry(id)) {
             const int at = lowerBound(e->key, id);
             entries.insert(at, std::move(*e));
+            return at;
         }
+        return -1;
     }
     // Applies the rows changed since the list was read, when the connection
     // still remembers them and they are few; false when a full read is needed.
     bool catchUp(quint64 version)
     {
-        auto it = conn->tableLogs.constFind(tableKey);
-        if (it == conn->tableLogs.constEnd() || seenVersion < it->base)
+        const Conn::TableLog* it = log;
+        if (!it || seenVersion < it->base)
             return false;
         const qsizetype from = qsizetype(seenVersion - it->base);
         const qsizetype to = qsizetype(version - it->base);
@@ -375,7 +652,7 @@ struct Recordset::Impl {
     {
         if (mode != Mode::Cursor)
             return;
-        const quint64 version = conn->tableVersion(tableKey);
+        const quint64 version = tableVersion();
         const qint64 data = dataVersion();
         if (seenVersion == version && seenEpoch == conn->epoch && seenData == data)
             return;
@@ -437,6 +714,39 @@ struct Recordset::Impl {
         order << QStringLiteral("rowid");
         keySql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                      .arg(cols.join(QLatin1String(", ")), quoteIdent(table), order.join(QLatin1String(", ")));
+        cols.removeFirst();
+        if (cols.isEmpty())
+            cols << QStringLiteral("1");
+        entrySql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoteIdent(table));
+        keyStmt.clear();
+        entryStmt.clear();
+        // The columns' own collations, so that SQLite walks the index; the
+        // rows come in the cursor's order whenever the table declares them
+        // as this layer does (otherwise the window just misses).
+        QStringList keyList, marks, asc, desc;
+        for (int k = 0; k < keyCols.size(); ++k) {
+            const QString c = quoteIdent(fields[keyCols[k]].column);
+            keyList << c;
+            asc << c;
+            desc << c + QStringLiteral(" DESC");
+        }
+        keyList << QStringLiteral("rowid");
+        asc << QStringLiteral("rowid");
+        desc << QStringLiteral("rowid DESC");
+        for (int k = 1; k <= keyList.size(); ++k)
+            marks << QStringLiteral("?%1").arg(k);
+        QStringList valueCols;
+        for (const FieldInfo& f : std::as_const(fields))
+            valueCols << quoteIdent(f.column);
+        const QString head = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE (%3) %4 (%5) ORDER BY %6 LIMIT ?%7");
+        for (int dir = 0; dir < 2; ++dir) {
+            rangeSql[dir] = head.arg(valueCols.join(QLatin1String(", ")), quoteIdent(table),
+                                     keyList.join(QLatin1String(", ")), dir == 0 ? QStringLiteral(">=") : QStringLiteral("<="),
+                                     marks.join(QLatin1String(", ")),
+                                     (dir == 0 ? asc : desc).join(QLatin1String(", ")))
+                                 .arg(keyList.size() + 1);
+            rangeStmt[dir].clear();
+        }
     }
 
     // ------------------------------------------------------------ opening
@@ -476,7 +786,7 @@ struct Recordset::Impl {
     void fetchIds()
     {
         ids.clear();
-        Stmt s(*conn, sql);
+        Stmt s(*conn, idsSql.isEmpty() ? sql : idsSql);
         s.bindAll(params);
         while (s.step())
             ids.append(sqlite3_column_int64(s.get(), 0));
@@ -525,6 +835,7 @@ struct Recordset::Impl {
         }
         table = base;
         tableKey = base.toUtf8();
+        log = &conn->tableLog(tableKey);
         def = db.tableDef(base);
         QStringList cols;
         for (FieldInfo& fi : fs) {
@@ -540,8 +851,16 @@ struct Recordset::Impl {
         }
         fields = fs;
         setFieldIndex();
-        rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoteIdent(table));
+        setRowSql(cols);
         sql = injected;
+        static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
+        bool ordered = false;  // an ORDER BY of the query itself, not of a subquery
+        for (auto it = orderBy.globalMatch(bare); it.hasNext();) {
+            const qsizetype at = it.next().capturedStart();
+            const QStringView before = QStringView(bare).left(at);
+            ordered = ordered || before.count(u'(') == before.count(u')');
+        }
+        idsSql = ordered ? QStringLiteral("SELECT \"__vx_rowid\" FROM (%1\n)").arg(sql) : QString();
         mode = Mode::Keys;
         return true;
     }
@@ -549,7 +868,7 @@ struct Recordset::Impl {
     void reload()
     {
         cancelEdit();
-        curValid = false;
+        dropValues();
         deleted = false;
         sought = false;
         noMatch = false;
@@ -572,7 +891,7 @@ struct Recordset::Impl {
         int found = -1;
         if (mode == Mode::Keys) {
             const QString q = QStringLiteral("SELECT \"__vx_rowid\" FROM (%1\n) WHERE (%2\n)").arg(sql, condition);
-            const quint64 v = conn->tableVersion(tableKey);
+            const quint64 v = tableVersion();
             const qint64 dv = dataVersion();
             if (q != findKey || !sameParams(cparams, findParams) || v != findVersion || conn->epoch != findEpoch || dv != findData) {
                 findKey.clear();
@@ -675,6 +994,7 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, Record
             throw DbError(DbError::Kind::Sql, QStringLiteral("A table-type recordset opens a table, not a query."));
         r.mode = Mode::Cursor;
         r.tableKey = r.table.toUtf8();
+        r.log = &c.tableLog(r.tableKey);
         r.def = tableDef(r.table);
         r.fieldsFromTable();
         r.setIndexFields(nullptr);
@@ -956,7 +1276,17 @@ QString Recordset::fieldName(int i) const
 
 int Recordset::fieldIndex(const QString& name) const
 {
-    return d->byName.value(name.toCaseFolded(), -1);
+    // Loops ask for the same few names, mostly from the same literals: the
+    // answer for a text's address is kept, and holds while the field has
+    // that very name (the first of the equal names is the one kept).
+    int& hint = d->nameHints[(quintptr(name.constData()) >> 3) % Impl::kNameHints];
+    if (hint >= 0 && hint < d->fields.size() && d->fields[hint].name == name)
+        return hint;
+    const auto it = d->byExact.constFind(name);
+    const int i = it != d->byExact.constEnd() ? *it : d->byName.value(name.toCaseFolded(), -1);
+    if (i >= 0 && d->fields[i].name == name)
+        hint = i;
+    return i;
 }
 
 namespace {
@@ -981,7 +1311,7 @@ QVariant Recordset::value(int i) const
         throw DbError(DbError::Kind::NoSuchField, QStringLiteral("Field number %1 is out of range.").arg(i));
     if (d->edit != Impl::Edit::None)
         return d->buf[i];
-    return d->current()[i];
+    return d->fieldOf(d->current(), i);
 }
 
 bool Recordset::isNull(const QString& name) const
@@ -1020,9 +1350,12 @@ void Recordset::edit()
     d->requireUpdatable();
     d->cancelEdit();
     d->sync();
-    const QVector<QVariant> row = d->current();
-    d->buf = row;
-    d->dirty = QVector<bool>(d->fields.size(), false);
+    const Impl::Current row = d->current();
+    const int n = int(d->fields.size());
+    d->buf.resize(n);
+    for (int i = 0; i < n; ++i)
+        d->buf[i] = d->fieldOf(row, i);
+    d->dirty.fill(false, n);
     d->editId = d->idAt(d->pos);
     d->edit = Impl::Edit::Edit;
 }
@@ -1050,27 +1383,44 @@ void Recordset::update()
         throw DbError(DbError::Kind::NotInEditMode, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     Conn& c = *d->conn;
     d->sync();
-    QStringList cols;
-    QVariantList vals;
+    int written = 0;
     for (int i = 0; i < d->fields.size(); ++i)
-        if (d->dirty[i]) {
-            cols << quoteIdent(d->fields[i].column);
-            vals << d->buf[i];
-        }
-    const QString T = quoteIdent(d->table);
+        written += d->dirty[i] ? 1 : 0;
+    // The statement depends only on which fields are written; loops write
+    // the same ones row after row, so it is kept prepared for them.
+    auto columnList = [&]() -> QStringList {
+        QStringList cols;
+        for (int i = 0; i < d->fields.size(); ++i)
+            if (d->dirty[i])
+                cols << quoteIdent(d->fields[i].column);
+        return cols;
+    };
+    auto bindWritten = [&](Stmt& s) {
+        int k = 0;
+        for (int i = 0; i < d->fields.size(); ++i)
+            if (d->dirty[i])
+                s.bind(++k, d->buf[i]);
+    };
+    auto quotedTable = [&]() -> QString { return quoteIdent(d->table); };  // only when a statement is made
     if (d->edit == Impl::Edit::Add) {
-        QString q;
-        if (cols.isEmpty()) {
-            q = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(T);
-        } else {
-            QStringList marks;
-            for (int i = 0; i < cols.size(); ++i)
-                marks << QStringLiteral("?");
-            q = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(T, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        if (!d->insertStmt.isPrepared() || d->insertMask != d->dirty) {
+            const QStringList cols = columnList();
+            QString sql;
+            if (cols.isEmpty()) {
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable());
+            } else {
+                QStringList marks;
+                for (int i = 0; i < cols.size(); ++i)
+                    marks << QStringLiteral("?");
+                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(quotedTable(), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+            }
+            d->insertStmt.prepare(c, sql);
+            d->insertMask = d->dirty;
         }
         {
-            Stmt s(c, q);
-            s.bindAll(vals);
+            Stmt s(c, d->insertStmt);
+            bindWritten(s);
             c.counterNoted = false;
             s.step();
         }
@@ -1089,24 +1439,28 @@ void Recordset::update()
             }
             d->markSeen(d->seenData);
         }
-        d->lastMod = encodeBookmark(id);
+        d->lastModId = id;
+        d->lastModSet = true;
     } else {
         const qint64 id = d->editId;
-        if (!cols.isEmpty()) {
-            QStringList sets;
-            for (const QString& col : cols)
-                sets << col + QStringLiteral(" = ?");
-            Stmt s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(T, sets.join(QLatin1String(", "))));
-            s.bindAll(vals);
-            s.bind(int(vals.size()) + 1, id);
+        if (written > 0) {
+            if (!d->updateStmt.isPrepared() || d->updateMask != d->dirty) {
+                QStringList sets;
+                for (const QString& col : columnList())
+                    sets << col + QStringLiteral(" = ?");
+                d->updateStmt.prepare(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quotedTable(), sets.join(QLatin1String(", "))));
+                d->updateMask = d->dirty;
+            }
+            Stmt s(c, d->updateStmt);
+            bindWritten(s);
+            s.bindInt64(written + 1, id);
             s.step();
             if (sqlite3_changes(c.db) == 0) {
                 d->cancelEdit();
                 throw rowDeleted();
             }
             if (d->mode == Mode::Cursor) {
-                d->refreshEntry(id);
-                const int at = d->findEntry(id);
+                const int at = d->refreshEntry(id, d->deleted ? -1 : d->pos);
                 if (at >= 0) {
                     d->pos = at;  // the edited row stays current, at its new place
                     d->deleted = false;
@@ -1115,9 +1469,9 @@ void Recordset::update()
                 d->markSeen(d->seenData);
             }
         }
-        d->lastMod = encodeBookmark(id);
+        d->lastModId = id;
+        d->lastModSet = true;
     }
-    d->curValid = false;
     d->edit = Impl::Edit::None;
 }
 
@@ -1139,8 +1493,10 @@ void Recordset::deleteRecord()
     Conn& c = *d->conn;
     const qint64 id = d->idAt(d->pos);
     {
-        Stmt s(c, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(d->table)));
-        s.bind(1, id);
+        if (!d->deleteStmt.isPrepared())
+            d->deleteStmt.prepare(c, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdent(d->table)));
+        Stmt s(c, d->deleteStmt);
+        s.bindInt64(1, id);
         s.step();
     }
     const bool gone = sqlite3_changes(c.db) > 0;
@@ -1152,7 +1508,6 @@ void Recordset::deleteRecord()
     }
     d->deleted = true;
     d->sought = false;
-    d->curValid = false;
     if (!gone)
         throw rowDeleted();
 }
@@ -1164,7 +1519,7 @@ bool Recordset::isEditing() const
 
 QByteArray Recordset::lastModified() const
 {
-    return d->lastMod;
+    return d->lastModSet ? encodeBookmark(d->lastModId) : QByteArray();
 }
 
 void Recordset::requery()
@@ -1179,7 +1534,7 @@ void Recordset::close()
     d->rows.clear();
     d->ids.clear();
     d->entries.clear();
-    d->cur.clear();
+    d->dropValues();
 }
 
 }  // namespace vx::db

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -22,6 +23,165 @@ namespace {
 double charsToMm(double chars) { return (chars * 7.0 + 5.0) * 25.4 / 96.0; }
 
 constexpr const char* kOdsType = "application/vnd.oasis.opendocument.spreadsheet";
+
+// Where the streamed sheets go in the serialized content part.
+constexpr const char* kBodyMark = "\x7f" "vx-sheets" "\x7f";
+
+// The sheets are written straight as XML text: a document tree of every
+// cell first cost more than the rest of the file.
+class XmlStream {
+public:
+    QByteArray out;
+
+    void open(const char* name)
+    {
+        out += '<';
+        out += name;
+    }
+    void attr(const char* name, const char* value)
+    {
+        out += ' ';
+        out += name;
+        out += "=\"";
+        escape(value, qsizetype(std::strlen(value)), true);
+        out += '"';
+    }
+    void attr(const char* name, const QByteArray& value)
+    {
+        out += ' ';
+        out += name;
+        out += "=\"";
+        escape(value.constData(), value.size(), true);
+        out += '"';
+    }
+    void attr(const char* name, const QString& value) { attr(name, value.toUtf8()); }
+    void attr(const char* name, int value)
+    {
+        out += ' ';
+        out += name;
+        out += "=\"";
+        out += QByteArray::number(value);
+        out += '"';
+    }
+    void endStart() { out += '>'; }
+    void endEmpty() { out += "/>"; }
+    void close(const char* name)
+    {
+        out += "</";
+        out += name;
+        out += '>';
+    }
+    void empty(const char* name)
+    {
+        open(name);
+        endEmpty();
+    }
+    void text(const QString& t)
+    {
+        const QByteArray u = t.toUtf8();
+        escape(u.constData(), u.size(), false);
+    }
+
+    // A paragraph's text as the ODF text model holds it: runs of blanks,
+    // tabs and line ends as elements (as odf::appendText writes them).
+    void paragraphText(const QString& rawText)
+    {
+        const QString t = xml::xmlSafe(rawText);
+        qsizetype pendingFrom = 0, pendingTo = 0;  // a run of plain characters
+        auto flush = [&] {
+            if (pendingTo > pendingFrom)
+                text(t.mid(pendingFrom, pendingTo - pendingFrom));
+        };
+        auto restart = [&](qsizetype at) { pendingFrom = pendingTo = at; };
+        bool afterBlankOrStart = true;  // a blank here would be collapsed
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QChar ch = t[i];
+            if (ch == QLatin1Char(' ')) {
+                const bool last = i + 1 == t.size() || t[i + 1] == QLatin1Char('\n');
+                if (!afterBlankOrStart && !last) {
+                    pendingTo = i + 1;
+                    afterBlankOrStart = true;
+                    continue;
+                }
+                qsizetype run = 0;
+                while (i + run < t.size() && t[i + run] == QLatin1Char(' '))
+                    ++run;
+                flush();
+                open("text:s");
+                if (run > 1)
+                    attr("text:c", int(run));
+                endEmpty();
+                i += run - 1;
+                restart(i + 1);
+                afterBlankOrStart = true;
+            } else if (ch == QLatin1Char('\t')) {
+                flush();
+                empty("text:tab");
+                restart(i + 1);
+                afterBlankOrStart = true;
+            } else if (ch == QLatin1Char('\n')) {
+                flush();
+                empty("text:line-break");
+                restart(i + 1);
+                afterBlankOrStart = true;
+            } else if (ch == QLatin1Char('\r')) {
+                // CR has no place in ODF text; a CR LF pair is one line end.
+                flush();
+                if (!(i + 1 < t.size() && t[i + 1] == QLatin1Char('\n')))
+                    empty("text:line-break");
+                restart(i + 1);
+                afterBlankOrStart = true;
+            } else {
+                pendingTo = i + 1;
+                afterBlankOrStart = false;
+            }
+        }
+        flush();
+    }
+
+private:
+    void escape(const char* p, qsizetype n, bool inAttribute)
+    {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char* rep = nullptr;
+            switch (p[i]) {
+            case '&': rep = "&amp;"; break;
+            case '<': rep = "&lt;"; break;
+            case '>': rep = "&gt;"; break;
+            case '"': rep = inAttribute ? "&quot;" : nullptr; break;
+            case '\t': rep = inAttribute ? "&#9;" : nullptr; break;
+            case '\n': rep = inAttribute ? "&#10;" : nullptr; break;
+            case '\r': rep = "&#13;"; break;
+            default: break;
+            }
+            if (!rep)
+                continue;
+            out.append(p + from, i - from);
+            out += rep;
+            from = i + 1;
+        }
+        out.append(p + from, n - from);
+    }
+};
+
+// A number as the cell's value (shortest text that reads back the same) and
+// as shown (up to 15 significant digits). Both are one text whenever the
+// shortest form is plain and has at most 15 digits, as for most numbers.
+void numberTexts(double v, QByteArray* value, QString* shown)
+{
+    const QString shortest = QString::number(v, 'g', QLocale::FloatingPointShortest);
+    *value = shortest.toLatin1();
+    int digits = 0;
+    bool plain = true;
+    for (QChar c : shortest) {
+        if (c.isDigit())
+            ++digits;
+        else if (c != QLatin1Char('.') && c != QLatin1Char('-'))
+            plain = false;  // an exponent, inf or nan
+    }
+    *shown = plain && digits <= 15 ? shortest : QString::number(v, 'g', 15);
+}
 
 class OdsWriter {
 public:
@@ -39,12 +199,25 @@ public:
         pugi::xml_node root = odf::beginPart(doc, "office:document-content");
         m_styles = root.append_child("office:automatic-styles");
         pugi::xml_node sheetsNode = root.append_child("office:body").append_child("office:spreadsheet");
+        sheetsNode.append_child(pugi::node_pcdata).set_value(kBodyMark);
+        qsizetype cells = 0;
         for (int i = 0; i < m_book.sheetCount(); ++i)
-            writeSheet(sheetsNode, m_book.sheet(i));
+            cells += qsizetype(m_book.sheet(i).cells().size());
+        m_body.out.reserve(cells * 80 + 4096);  // about what a cell takes: one allocation
+        for (int i = 0; i < m_book.sheetCount(); ++i)
+            writeSheet(m_book.sheet(i));
+        // The styles the cells asked for come first in the part, the sheets
+        // in place of the mark (the last one: styles hold the codes users gave).
+        QByteArray content = xml::serialize(doc);
+        const qsizetype mark = content.lastIndexOf(kBodyMark);
+        if (mark < 0)
+            throw OfficeError(QStringLiteral("The sheets could not be placed in the workbook"));
+        content.replace(mark, qsizetype(std::strlen(kBodyMark)), m_body.out);
+        m_body.out.clear();
 
         ZipWriter zip;
         zip.add(QStringLiteral("mimetype"), kOdsType, false);
-        zip.add(QStringLiteral("content.xml"), xml::serialize(doc));
+        zip.add(QStringLiteral("content.xml"), content);
         zip.add(QStringLiteral("styles.xml"), stylesXml());
         zip.add(QStringLiteral("meta.xml"), metaXml(m_book.created.isValid() ? m_book.created : QDateTime::currentDateTime()));
         QList<QPair<QString, QString>> entries{{QStringLiteral("content.xml"), QStringLiteral("text/xml")},
@@ -233,22 +406,24 @@ private:
         return m_pictureStyle;
     }
 
-    void writeCell(pugi::xml_node row, const Sheet& sheet, int r, int c, const Cell* cell,
-                   const std::vector<const SheetPicture*>& pictures, const CellRange* mergeStart)
+    void writeCell(const Cell* cell, const std::vector<const SheetPicture*>& pictures, const CellRange* mergeStart)
     {
-        pugi::xml_node e = row.append_child("table:table-cell");
+        XmlStream& x = m_body;
+        x.open("table:table-cell");
         if (mergeStart) {
-            e.append_attribute("table:number-columns-spanned") = mergeStart->lastColumn - mergeStart->firstColumn + 1;
-            e.append_attribute("table:number-rows-spanned") = mergeStart->lastRow - mergeStart->firstRow + 1;
+            x.attr("table:number-columns-spanned", mergeStart->lastColumn - mergeStart->firstColumn + 1);
+            x.attr("table:number-rows-spanned", mergeStart->lastRow - mergeStart->firstRow + 1);
         }
-        if (!cell && pictures.empty())
+        if (!cell && pictures.empty()) {
+            x.endEmpty();
             return;
+        }
         const QVariant v = cell ? cell->value : QVariant();
         const bool isDate = v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
         if (cell) {
             const QString style = cellStyle(cell->format, isDate);
             if (!style.isEmpty())
-                e.append_attribute("table:style-name") = style.toUtf8().constData();
+                x.attr("table:style-name", style);
         }
         QString shown;
         switch (v.typeId()) {
@@ -260,76 +435,110 @@ private:
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
-        case QMetaType::Short:
-            e.append_attribute("office:value-type") = "float";
-            e.append_attribute("office:value") = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).toUtf8().constData();
-            shown = QString::number(v.toDouble(), 'g', 15);
+        case QMetaType::Short: {
+            QByteArray value;
+            numberTexts(v.toDouble(), &value, &shown);
+            x.attr("office:value-type", "float");
+            x.attr("office:value", value);
             break;
+        }
         case QMetaType::Bool:
-            e.append_attribute("office:value-type") = "boolean";
-            e.append_attribute("office:boolean-value") = v.toBool() ? "true" : "false";
+            x.attr("office:value-type", "boolean");
+            x.attr("office:boolean-value", v.toBool() ? "true" : "false");
             shown = v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             break;
         case QMetaType::QDateTime:
         case QMetaType::QDate:
-            e.append_attribute("office:value-type") = "date";
-            e.append_attribute("office:date-value") =
-                v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8().constData();
+            x.attr("office:value-type", "date");
+            x.attr("office:date-value", v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
             shown = v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
             break;
         default:
-            e.append_attribute("office:value-type") = "string";
+            x.attr("office:value-type", "string");
             shown = v.toString();
         }
-        if (cell && cell->hasComment) {
-            pugi::xml_node a = e.append_child("office:annotation");
+        const bool comment = cell && cell->hasComment;
+        if (!comment && pictures.empty() && v.isNull()) {
+            x.endEmpty();
+            return;
+        }
+        x.endStart();
+        if (comment) {
+            x.open("office:annotation");
             if (cell->commentHeight > 0) {
-                a.append_attribute("svg:width") = odf::mm(48.0).toUtf8().constData();
-                a.append_attribute("svg:height") = odf::mm(cell->commentHeight * 25.4 / 72).toUtf8().constData();
+                x.attr("svg:width", odf::mm(48.0));
+                x.attr("svg:height", odf::mm(cell->commentHeight * 25.4 / 72));
             }
-            for (const QString& line : cell->comment.split(QLatin1Char('\n')))
-                odf::appendText(a.append_child("text:p"), line);
+            x.endStart();
+            for (const QString& line : QString(cell->comment).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n')))
+                paragraph(line);
+            x.close("office:annotation");
         }
         for (const SheetPicture* p : pictures) {
             const QString file = QStringLiteral("Pictures/image%1.png").arg(m_pictures.size() + 1);
             m_pictures.emplace_back(file, p->png);
-            pugi::xml_node f = e.append_child("draw:frame");
-            f.append_attribute("draw:style-name") = pictureStyle().toUtf8().constData();
-            f.append_attribute("draw:name") = QStringLiteral("Picture %1").arg(m_pictures.size()).toUtf8().constData();
-            f.append_attribute("draw:z-index") = int(m_pictures.size() - 1);
-            f.append_attribute("svg:width") = odf::mm(p->widthMm).toUtf8().constData();
-            f.append_attribute("svg:height") = odf::mm(p->heightMm).toUtf8().constData();
-            f.append_attribute("svg:x") = "0mm";
-            f.append_attribute("svg:y") = "0mm";
-            pugi::xml_node img = f.append_child("draw:image");
-            img.append_attribute("xlink:href") = file.toUtf8().constData();
-            img.append_attribute("xlink:type") = "simple";
-            img.append_attribute("xlink:show") = "embed";
-            img.append_attribute("xlink:actuate") = "onLoad";
+            x.open("draw:frame");
+            x.attr("draw:style-name", pictureStyle());
+            x.attr("draw:name", QStringLiteral("Picture %1").arg(m_pictures.size()));
+            x.attr("draw:z-index", int(m_pictures.size() - 1));
+            x.attr("svg:width", odf::mm(p->widthMm));
+            x.attr("svg:height", odf::mm(p->heightMm));
+            x.attr("svg:x", "0mm");
+            x.attr("svg:y", "0mm");
+            x.endStart();
+            x.open("draw:image");
+            x.attr("xlink:href", file);
+            x.attr("xlink:type", "simple");
+            x.attr("xlink:show", "embed");
+            x.attr("xlink:actuate", "onLoad");
+            x.endEmpty();
+            x.close("draw:frame");
         }
         if (!v.isNull()) {
-            // Calc shows a text of several lines as one paragraph per line.
-            for (const QString& line : shown.split(QLatin1Char('\n')))
-                odf::appendText(e.append_child("text:p"), line);
+            // Calc shows a text of several lines as one paragraph per line;
+            // a CR LF pair ends one line, not two.
+            if (!shown.contains(QLatin1Char('\n')))
+                paragraph(shown);
+            else
+                for (const QString& line : QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n')))
+                    paragraph(line);
         }
+        x.close("table:table-cell");
     }
 
-    void writeSheet(pugi::xml_node parent, const Sheet& sheet)
+    void paragraph(const QString& line)
     {
-        pugi::xml_node table = parent.append_child("table:table");
-        table.append_attribute("table:name") = xml::xmlSafe(sheet.name()).toUtf8().constData();
+        m_body.open("text:p");
+        m_body.endStart();
+        m_body.paragraphText(line);
+        m_body.close("text:p");
+    }
 
-        // What each row holds: cells, covered parts of merges, picture anchors.
-        std::map<int, std::set<int>> used;
+    void writeSheet(const Sheet& sheet)
+    {
+        XmlStream& x = m_body;
+        x.open("table:table");
+        x.attr("table:name", xml::xmlSafe(sheet.name()));
+        x.endStart();
+
+        // What each row holds, in order: cells, covered parts of merges,
+        // picture anchors, and rows that only have a height (column -1).
+        struct Spot {
+            int row, col;
+            const Cell* cell;
+        };
+        std::vector<Spot> spots;
+        spots.reserve(sheet.cells().size());
         for (const auto& [key, c] : sheet.cells())
-            used[key.first].insert(key.second);
+            spots.push_back({key.first, key.second, &c});
+        const std::size_t ofCells = spots.size();
         std::map<std::pair<int, int>, const CellRange*> mergeStarts;
         std::set<std::pair<int, int>> covered;
         for (const CellRange& m : sheet.merges()) {
             mergeStarts[{m.firstRow, m.firstColumn}] = &m;
             for (int r = m.firstRow; r <= m.lastRow; ++r)
                 for (int c = m.firstColumn; c <= m.lastColumn; ++c) {
-                    used[r].insert(c);
+                    spots.push_back({r, c, nullptr});
                     if (r != m.firstRow || c != m.firstColumn)
                         covered.insert({r, c});
                 }
@@ -337,68 +546,101 @@ private:
         std::map<std::pair<int, int>, std::vector<const SheetPicture*>> anchors;
         for (const SheetPicture& p : sheet.pictures()) {
             anchors[{p.row, p.column}].push_back(&p);
-            used[p.row].insert(p.column);
+            spots.push_back({p.row, p.column, nullptr});
         }
         for (const auto& [row, h] : sheet.rowHeights())
-            used[row];
+            spots.push_back({row, -1, nullptr});
+        if (spots.size() > ofCells) {  // the cells come sorted; the rest joins them
+            std::stable_sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) {
+                return a.row != b.row ? a.row < b.row : a.col < b.col;
+            });
+            // One spot per place, the cell's own where there is one.
+            std::vector<Spot> merged;
+            merged.reserve(spots.size());
+            for (const Spot& sp : spots) {
+                if (!merged.empty() && merged.back().row == sp.row && merged.back().col == sp.col) {
+                    if (!merged.back().cell)
+                        merged.back().cell = sp.cell;
+                    continue;
+                }
+                merged.push_back(sp);
+            }
+            spots.swap(merged);
+        }
 
         int lastCol = -1;
-        for (const auto& [row, cols] : used)
-            if (!cols.empty())
-                lastCol = std::max(lastCol, *cols.rbegin());
+        for (const Spot& sp : spots)
+            lastCol = std::max(lastCol, sp.col);
         if (!sheet.columns().empty())
             lastCol = std::max(lastCol, sheet.columns().rbegin()->first);
         // Columns: one element per column up to the last one used, so each
         // can carry its own width.
         for (int c = 0; c <= lastCol; ++c) {
-            pugi::xml_node col = table.append_child("table:table-column");
             const double w = sheet.effectiveWidth(c);
             const auto it = sheet.columns().find(c);
             const bool optimal = it != sheet.columns().end() && it->second.optimal;
-            col.append_attribute("table:style-name") =
-                columnStyle(charsToMm(w >= 0 ? w : 8.43), optimal).toUtf8().constData();
+            x.open("table:table-column");
+            x.attr("table:style-name", columnStyle(charsToMm(w >= 0 ? w : 8.43), optimal));
+            x.endEmpty();
         }
         if (lastCol < 0)
-            table.append_child("table:table-column");
+            x.empty("table:table-column");
 
+        const std::vector<const SheetPicture*> noPictures;
         int nextRow = 0;
-        for (const auto& [r, cols] : used) {
+        for (std::size_t i = 0; i < spots.size();) {
+            const int r = spots[i].row;
             if (r > nextRow) {
-                pugi::xml_node gap = table.append_child("table:table-row");
+                x.open("table:table-row");
                 if (r - nextRow > 1)
-                    gap.append_attribute("table:number-rows-repeated") = r - nextRow;
-                gap.append_child("table:table-cell");
+                    x.attr("table:number-rows-repeated", r - nextRow);
+                x.endStart();
+                x.empty("table:table-cell");
+                x.close("table:table-row");
             }
-            pugi::xml_node row = table.append_child("table:table-row");
+            x.open("table:table-row");
             if (auto h = sheet.rowHeights().find(r); h != sheet.rowHeights().end())
-                row.append_attribute("table:style-name") = rowStyle(h->second).toUtf8().constData();
+                x.attr("table:style-name", rowStyle(h->second));
+            x.endStart();
             int nextCol = 0;
-            for (int c : cols) {
+            bool any = false;
+            for (; i < spots.size() && spots[i].row == r; ++i) {
+                const int c = spots[i].col;
+                if (c < 0)
+                    continue;
+                any = true;
                 if (c > nextCol) {
-                    pugi::xml_node gap = row.append_child("table:table-cell");
+                    x.open("table:table-cell");
                     if (c - nextCol > 1)
-                        gap.append_attribute("table:number-columns-repeated") = c - nextCol;
+                        x.attr("table:number-columns-repeated", c - nextCol);
+                    x.endEmpty();
                 }
-                if (covered.count({r, c})) {
-                    row.append_child("table:covered-table-cell");
+                if (!covered.empty() && covered.count({r, c})) {
+                    x.empty("table:covered-table-cell");
                 } else {
-                    auto a = anchors.find({r, c});
-                    auto m = mergeStarts.find({r, c});
-                    writeCell(row, sheet, r, c, sheet.findCell(r, c),
-                              a == anchors.end() ? std::vector<const SheetPicture*>() : a->second,
+                    auto a = anchors.empty() ? anchors.end() : anchors.find({r, c});
+                    auto m = mergeStarts.empty() ? mergeStarts.end() : mergeStarts.find({r, c});
+                    writeCell(spots[i].cell, a == anchors.end() ? noPictures : a->second,
                               m == mergeStarts.end() ? nullptr : m->second);
                 }
                 nextCol = c + 1;
             }
-            if (cols.empty())
-                row.append_child("table:table-cell");
+            if (!any)
+                x.empty("table:table-cell");
+            x.close("table:table-row");
             nextRow = r + 1;
         }
-        if (used.empty())
-            table.append_child("table:table-row").append_child("table:table-cell");
+        if (spots.empty()) {
+            x.open("table:table-row");
+            x.endStart();
+            x.empty("table:table-cell");
+            x.close("table:table-row");
+        }
+        x.close("table:table");
     }
 
     const Workbook& m_book;
+    XmlStream m_body;
     pugi::xml_node m_styles;
     std::map<QString, QString> m_columnStyles, m_rowStyles, m_dataStyles;
     std::vector<std::pair<CellFormat, QString>> m_cellStyles;

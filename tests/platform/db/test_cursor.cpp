@@ -257,3 +257,71 @@ TEST_F(CursorTest, LongScanWithUpdatesKeepsOrder)
     EXPECT_EQ(n, 2000);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM Rows WHERE Tag = ?", {"SEEN"}).toInt(), 2000);
 }
+
+// Long scans read rows ahead along the index, or by a list of rows where a
+// key is Null or the table orders its text otherwise than the cursor; each
+// row must still show its own values, forwards and backwards, also when a
+// row ahead is deleted or changed behind the cursor's back.
+TEST_F(CursorTest, LongScansReadAheadGiveEveryRowItsOwnValues)
+{
+    db->execute("DELETE FROM Rows");
+    db->execute("CREATE TABLE Raw (Grp TEXT, Pos INTEGER, Tag TEXT)");
+    db->execute("CREATE INDEX \"Raw.GrpPos\" ON Raw (Grp, Pos)");
+    const QVariant groups[] = {"a", "B", "b", QVariant(), "c", "A"};
+    {
+        Transaction t = db->transaction();
+        for (int i = 0; i < 700; ++i)
+            for (const char* table : {"Rows", "Raw"})
+                db->execute(QString("INSERT INTO %1 (Grp, Pos, Tag) VALUES (?, ?, ?)").arg(table),
+                            {groups[i % 6], (i * 7) % 13, QString::number(i)});
+        t.commit();
+    }
+    struct Case {
+        const char* table;
+        const char* index;
+        const char* order;  // the cursor's order, spelled out
+    };
+    const Case cases[] = {
+        {"Rows", "", "rowid"},
+        {"Rows", "GrpPos", "Grp COLLATE VXNOCASE, Pos, rowid"},
+        {"Raw", "GrpPos", "Grp COLLATE VXNOCASE, Pos, rowid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " / " + c.index);
+        auto expected = [&] {
+            auto snap = db->openRecordset(QString("SELECT Tag, Pos FROM %1 ORDER BY %2").arg(c.table, c.order),
+                                          RecordsetType::Snapshot);
+            QStringList out;
+            for (; !snap->eof(); snap->moveNext())
+                out << snap->value("Tag").toString() + "/" + snap->value("Pos").toString();
+            return out;
+        };
+        auto rs = db->openRecordset(c.table, RecordsetType::Table);
+        if (*c.index)
+            rs->setIndex(c.index);
+        const QStringList before = expected();
+        QStringList forwards, backwards;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            forwards << rs->value("Tag").toString() + "/" + rs->value("Pos").toString();
+        EXPECT_EQ(forwards, before);
+        for (rs->moveLast(); !rs->bof(); rs->movePrevious())
+            backwards.prepend(rs->value("Tag").toString() + "/" + rs->value("Pos").toString());
+        EXPECT_EQ(backwards, before);
+
+        // Half way, one row ahead goes and another changes (from this
+        // program's statement and from another program).
+        QStringList seen;
+        rs->moveFirst();
+        for (int i = 0; i < 350; ++i, rs->moveNext())
+            seen << rs->value("Tag").toString() + "/" + rs->value("Pos").toString();
+        const QString gone = before[400].section('/', 0, 0);
+        const QString changed = before[500].section('/', 0, 0);
+        db->execute(QString("DELETE FROM %1 WHERE Tag = ?").arg(c.table), {gone});
+        Database::open(path)->execute(QString("UPDATE %1 SET Tag = Tag || 'x' WHERE Tag = ?").arg(c.table), {changed});
+        for (; !rs->eof(); rs->moveNext())
+            seen << rs->value("Tag").toString() + "/" + rs->value("Pos").toString();
+        EXPECT_EQ(seen, expected());
+        EXPECT_EQ(seen.size(), before.size() - 1);
+        EXPECT_TRUE(seen.contains(changed + "x/" + before[500].section('/', 1)));
+    }
+}

@@ -93,6 +93,31 @@ TEST_F(DbTest, ClosedDatabaseFailsCleanly)
     EXPECT_DB_ERROR(rs->moveNext(), K::Sql);
 }
 
+// Recordsets keep their statements prepared; closing the database must
+// still close the file at once (its WAL goes with the last connection), not
+// when the last recordset goes.
+TEST_F(DbTest, ClosingReleasesTheFileWhileRecordsetsRemain)
+{
+    db->createTable(partsDef());
+    for (const char* n : {"A", "B", "C"})
+        addPart(n);
+    auto table = db->openRecordset("Parts", RecordsetType::Table);
+    auto dyn = db->openRecordset("SELECT * FROM Parts ORDER BY Name");
+    for (Recordset* rs : {table.get(), dyn.get()})
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            rs->value("Name");
+    dyn->moveFirst();
+    dyn->edit();
+    dyn->setValue("Qty", 5);
+    dyn->update();
+    const QString wal = db->path() + "-wal";
+    ASSERT_TRUE(QFile::exists(wal));
+    db->close();
+    EXPECT_FALSE(QFile::exists(wal));
+    EXPECT_DB_ERROR(table->moveFirst(), K::Sql);
+    EXPECT_DB_ERROR(dyn->value("Name"), K::Sql);
+}
+
 TEST_F(DbTest, ValuesKeepTheirTypeAndNullDiffersFromEmptyText)
 {
     db->createTable(partsDef());

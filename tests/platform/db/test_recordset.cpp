@@ -2,6 +2,8 @@
 
 #include "db_fixture.h"
 
+#include <functional>
+
 using namespace vx::db;
 using namespace vx::db::test;
 using K = DbError::Kind;
@@ -358,4 +360,92 @@ TEST_F(RecordsetTest, TableCursorDropsRowsAnInsertOrReplaceRemoved)
     db->execute("REPLACE INTO Parts (Name, Qty) VALUES (?, ?)", {"bead", 8});
     EXPECT_EQ(rs->recordCount(), 5);
     EXPECT_EQ(names(*rs), QStringList({"bead", "Frame", "Glass", "Mullion", "SASH"}));
+}
+
+// Scans read the values of the rows ahead in batches; a row changed after
+// its values were read, by any writer, must still show its new value when
+// the scan reaches it, and a rolled-back change must not show.
+TEST_F(RecordsetTest, RowsReadAheadShowChangesMadeBeforeTheScanReachesThem)
+{
+    {
+        Transaction t = db->transaction();
+        for (int i = 0; i < 60; ++i)
+            addPart(QString("P%1").arg(i, 2, 10, QChar('0')), i, i);
+        t.commit();
+    }
+    const QString target = "P30";
+    struct Case {
+        const char* what;
+        std::function<void(Database&)> change;
+        int expectedQty;
+    };
+    const Case cases[] = {
+        {"this program's statement", [&](Database& d) { d.execute("UPDATE Parts SET Qty = 777 WHERE Name = ?", {target}); }, 777},
+        {"another program", [&](Database&) {
+             auto other = Database::open(path);
+             other->execute("UPDATE Parts SET Qty = 888 WHERE Name = ?", {target});
+         }, 888},
+        {"another recordset's edit", [&](Database& d) {
+             auto rs = d.openRecordset("SELECT * FROM Parts WHERE Name = ?", RecordsetType::Dynaset, {target});
+             rs->edit();
+             rs->setValue("Qty", 999);
+             rs->update();
+         }, 999},
+        {"a change rolled back", [&](Database& d) {
+             Transaction t = d.transaction();
+             d.execute("UPDATE Parts SET Qty = 555 WHERE Name = ?", {target});
+         }, 30},
+    };
+    for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Table}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (type == RecordsetType::Table ? " / table" : " / dynaset"));
+            db->execute("UPDATE Parts SET Qty = 30 WHERE Name = ?", {target});
+            auto rs = db->openRecordset(type == RecordsetType::Table ? "Parts" : "SELECT * FROM Parts ORDER BY Name", type);
+            if (type == RecordsetType::Table)
+                rs->setIndex("Name");
+            // Well into the scan, so the rows up to the target were read ahead.
+            rs->moveFirst();
+            while (rs->value("Name").toString() != "P20")
+                rs->moveNext();
+            c.change(*db);
+            while (rs->value("Name").toString() != target)
+                rs->moveNext();
+            EXPECT_EQ(rs->value("Qty").toInt(), c.expectedQty);
+            // A row changed while it is the current one shows the change too.
+            db->execute("UPDATE Parts SET Qty = 1234 WHERE Name = ?", {target});
+            EXPECT_EQ(rs->value("Qty").toInt(), 1234);
+        }
+    }
+}
+
+TEST_F(RecordsetTest, FieldNamesFoundInAnyCaseAndTheFirstOfEqualNamesWins)
+{
+    auto rs = db->openRecordset("SELECT Name, Price, Qty AS name FROM Parts ORDER BY Price DESC", RecordsetType::Snapshot);
+    EXPECT_EQ(rs->fieldIndex("Name"), 0);
+    EXPECT_EQ(rs->fieldIndex("NAME"), 0);
+    EXPECT_EQ(rs->fieldIndex("name"), 0);  // spelled as the third field, still the first
+    EXPECT_EQ(rs->fieldIndex("price"), 1);
+    EXPECT_EQ(rs->fieldIndex("Qty"), -1);
+    EXPECT_EQ(rs->value("PRICE").toDouble(), 50.0);  // Bead
+}
+
+// A dynaset reads its rowids in the query's own order (with an ORDER BY of
+// its own, from the index alone); the rows must come as the same query run
+// whole gives them, also without an ORDER BY or with one in a subquery only.
+TEST_F(RecordsetTest, DynasetRowsComeInTheOrderOfTheirQuery)
+{
+    db->execute("CREATE INDEX \"Parts.QtyPrice\" ON Parts (Qty, Price)");
+    const char* queries[] = {
+        "SELECT * FROM Parts",
+        "SELECT * FROM Parts ORDER BY Name DESC",
+        "SELECT Name, Qty FROM Parts WHERE Qty >= 0 ORDER BY Qty, Name",
+        "SELECT * FROM Parts WHERE ID IN (SELECT ID FROM Parts ORDER BY Name LIMIT 4)",
+        "select * from Parts where Name <> 'order by x' order by Price desc",
+    };
+    for (const char* q : queries) {
+        SCOPED_TRACE(q);
+        auto whole = db->openRecordset(q, RecordsetType::Snapshot);
+        auto dyn = db->openRecordset(q, RecordsetType::Dynaset);
+        EXPECT_EQ(names(*dyn), names(*whole));
+    }
 }

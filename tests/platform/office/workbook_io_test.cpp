@@ -1,6 +1,8 @@
 #include "platform/office/independent_reader.h"
 #include "platform/office/office_error.h"
 #include "platform/office/workbook_io.h"
+#include "platform/office/xml_util.h"
+#include "platform/office/zip_package.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -233,6 +235,48 @@ TEST(WorkbookIo, AFailedWriteLeavesTheEarlierFileAndNoTemporary)
     QDir(dir.path()).mkdir(QStringLiteral("taken.xlsx"));
     EXPECT_THROW(saveWorkbook(sampleBook(), dir.filePath(QStringLiteral("taken.xlsx"))), OfficeError);
     EXPECT_THROW(saveWorkbook(sampleBook(), dir.filePath(QStringLiteral("no/such/folder.ods"))), OfficeError);
+}
+
+// The .ods sheets are written as a stream of XML text: each number keeps its
+// exact value and shows as up to 15 digits would; texts with the characters
+// XML reserves, blanks, tabs and line ends come back as they were.
+TEST(WorkbookIo, OdsCellsKeepExactNumbersAndReservedCharacters)
+{
+    const double numbers[] = {10.25, 0.1 + 0.2, 1e6, 1e-5, 123456789012345678.0, -0.125,
+                              1e21, 100, 0.0001, 1234567.891, 2.0 / 3, -0.0};
+    const QString texts[] = {QStringLiteral("a < b & c > \"d\" 'e'"), QStringLiteral("tab\there"),
+                             QStringLiteral("cr\r\nlf"), QStringLiteral("  two   inner  blanks "),
+                             QStringLiteral("]]> <![CDATA[")};
+    Workbook book;
+    Sheet& s = book.appendSheet(QStringLiteral("A&B <\"x\">"));
+    int r = 0;
+    for (double v : numbers)
+        s.setValue(r++, 0, v);
+    for (const QString& t : texts)
+        s.setValue(r++, 1, t);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("n.ods"));
+    saveWorkbook(book, path);
+
+    pugi::xml_document doc;
+    xml::parse(doc, ZipReader(path).read(QStringLiteral("content.xml")), QStringLiteral("content.xml"));
+    QList<pugi::xml_node> cells;
+    for (pugi::xpath_node n : doc.select_nodes("//table:table-cell[@office:value-type='float']"))
+        cells << n.node();
+    ASSERT_EQ(cells.size(), qsizetype(std::size(numbers)));
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(QString::number(numbers[i], 'g', 17).toStdString());
+        EXPECT_EQ(std::strtod(cells[i].attribute("office:value").value(), nullptr), numbers[i]);
+        EXPECT_EQ(QString::fromUtf8(cells[i].child("text:p").child_value()), QString::number(numbers[i], 'g', 15));
+    }
+
+    const Workbook back = loadWorkbook(path);
+    EXPECT_EQ(back.sheet(0).name(), QStringLiteral("A&B <\"x\">"));
+    r = int(std::size(numbers));
+    for (const QString& t : texts) {
+        const QString expected = QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_EQ(back.sheet(0).value(r++, 1).toString(), expected);
+    }
 }
 
 TEST(WorkbookIo, LegacyXlsIsReadThroughFreeXl)
