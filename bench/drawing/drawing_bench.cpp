@@ -9,6 +9,7 @@
 #include "drawing/renderer.h"
 #include "geometry/recalculation.h"
 #include "model/construction_fixtures.h"
+#include "support/grid_module.h"
 #include "model/stored_module_fixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -24,71 +25,10 @@ using namespace vx::model;
 
 namespace {
 
-class Profiles : public ProfileLookup {
-public:
-    Profiles()
-    {
-        for (auto [id, dimIn] : {std::pair{"F60", 60.0}, std::pair{"M80", 80.0}, std::pair{"W70", 70.0}}) {
-            ProfileRec r;
-            r.Id = QString::fromLatin1(id);
-            r.Dim_in = dimIn;
-            table.insert(r.Id, r);
-        }
-    }
-    ProfileRec Find_Profile(const QString& code, const ProfileRecs& lastProfiles, EngineLog&) override
-    {
-        const QString id = code.section(u'(', 0, 0).trimmed();
-        for (const ProfileRec& s : lastProfiles)
-            if (!id.isEmpty() && s.Id == id)
-                return s;
-        return table.value(id);
-    }
-    QHash<QString, ProfileRec> table;
-};
-
-void setProfiles(Element& e, const QString& code)
-{
-    e.Up_prof = e.Down_prof = e.Left_prof = e.Right_prof = code;
-    for (auto& k : e.corner)
-        k.prof = code;
-}
-
-// A grid of columns x rows fields, each with a glazed wing.
-Construction gridModule(int columns, int rows, double width, double height)
-{
-    Construction c;
-    c.newModule(width, height, {});
-    const int32_t frame = vx::test::placeFrame(c, 1, SubFrame);
-    setProfiles(c.at(frame), QStringLiteral("F60(PVC/WHITE)"));
-    QList<int32_t> columnCells;
-    int32_t rest = frame + 1;
-    for (int i = 1; i < columns; ++i) {
-        const int32_t beam = vx::test::splitCell(c, rest, true, width * i / columns, QStringLiteral("M80(PVC/WHITE)"));
-        columnCells.append(beam + 1);
-        rest = beam + 2;
-    }
-    columnCells.append(rest);
-    for (int32_t column : columnCells) {
-        int32_t cell = column;
-        for (int j = 0; j < rows; ++j) {
-            int32_t field = cell;
-            if (j < rows - 1) {
-                const int32_t beam =
-                    vx::test::splitCell(c, cell, false, height * (j + 1) / rows, QStringLiteral("M80(PVC/WHITE)"));
-                field = beam + 1;
-                cell = beam + 2;
-            }
-            const int32_t wing = vx::test::placeFrame(c, field, SubWingSingle);
-            setProfiles(c.at(wing), QStringLiteral("W70(PVC/OAK)"));
-            c.at(wing + 1).Fill = QStringLiteral("4-16-4");
-            c.at(wing + 1).Out_open_flag = true;
-        }
-    }
-    return c;
-}
+const vx::bench::GridStyle kStyle = {QStringLiteral("(PVC/WHITE)"), QStringLiteral("(PVC/OAK)"), false, true};
 
 struct Scene {
-    Profiles profiles;
+    vx::bench::GridProfiles profiles;
     GeometryContext ctx;
     Construction c;
     MemoryCatalogue catalogue;
@@ -101,7 +41,7 @@ struct Scene {
         ctx.module.width = 3000;
         ctx.module.height = 2400;
         Cut_Corner_Add(ctx.module, 300, 300, kCornerNumberUpLeft, ctx.log);
-        c = gridModule(columns, rows, 3000, 2400);
+        c = vx::bench::gridModule(columns, rows, 3000, 2400, kStyle);
         Calc_From(c, true, ctx);
         catalogue.colours.insert(QStringLiteral("WHITE"), 16777215);
         catalogue.colours.insert(QStringLiteral("OAK"), 0x2060A0);
@@ -134,13 +74,13 @@ void exportOffer(benchmark::State& st)
 {
     QTemporaryDir dir;
     auto offers = vx::test::emptyOffersDb(dir.filePath(QStringLiteral("Offers.mdb")));
-    Profiles profiles;
+    vx::bench::GridProfiles profiles;
     ModuleShape shape;
     shape.width = 3000;
     shape.height = 2400;
     QList<int32_t> ids;
     for (int32_t m = 1; m <= 20; ++m) {
-        vx::test::storeModule(*offers, 1, m, gridModule(3, 3, 3000, 2400), shape);
+        vx::test::storeModule(*offers, 1, m, vx::bench::gridModule(3, 3, 3000, 2400, kStyle), shape);
         ids.append(m);
     }
     MemoryCatalogue catalogue;

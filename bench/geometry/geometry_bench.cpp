@@ -9,6 +9,7 @@
 #include "geometry/working_session.h"
 #include "platform/db/database.h"
 #include "model/construction_fixtures.h"
+#include "support/grid_module.h"
 #include "support/baseline.h"
 
 #include <benchmark/benchmark.h>
@@ -24,77 +25,19 @@ using namespace vx::model;
 
 namespace {
 
-class Profiles : public ProfileLookup {
-public:
-    ProfileRec Find_Profile(const QString& code, const ProfileRecs& lastProfiles, EngineLog&) override
-    {
-        const QString id = code.section(u'(', 0, 0).trimmed();
-        for (const ProfileRec& s : lastProfiles)
-            if (!id.isEmpty() && s.Id == id)
-                return s;
-        return table.value(id);
-    }
-    QHash<QString, ProfileRec> table;
-};
-
-void setProfiles(Element& e, const QString& code)
-{
-    e.Up_prof = e.Down_prof = e.Left_prof = e.Right_prof = code;
-    for (auto& k : e.corner)
-        k.prof = code;
-}
-
-// A grid of columns x rows fields, each with a wing.
-Construction gridModule(int columns, int rows, double width, double height)
-{
-    Construction c;
-    c.newModule(width, height, {});
-    const int32_t frame = vx::test::placeFrame(c, 1, SubFrame);
-    setProfiles(c.at(frame), QStringLiteral("F60"));
-    c.at(frame).Variables = QStringLiteral("Pl=3");
-    QList<int32_t> columnCells;
-    int32_t rest = frame + 1;
-    for (int i = 1; i < columns; ++i) {
-        const int32_t beam = vx::test::splitCell(c, rest, true, width * i / columns, QStringLiteral("M80"));
-        columnCells.append(beam + 1);
-        rest = beam + 2;
-    }
-    columnCells.append(rest);
-    for (int32_t column : columnCells) {
-        int32_t cell = column;
-        for (int j = 1; j < rows; ++j) {
-            const int32_t beam = vx::test::splitCell(c, cell, false, height * j / rows, QStringLiteral("M80"));
-            const int32_t wing = vx::test::placeFrame(c, beam + 1, SubWingSingle);
-            setProfiles(c.at(wing), QStringLiteral("W70"));
-            c.at(wing).Variables = QStringLiteral("Pl=3\r\ndist_u=-5\r\ndist_b=-5");
-            c.at(wing + 1).Fill = QStringLiteral("4-16-4");
-            c.at(wing + 1).Variables = QStringLiteral("dist_h_gl=10\r\ndist_l_gl=10");
-            cell = beam + 2;
-        }
-        const int32_t wing = vx::test::placeFrame(c, cell, SubWingSingle);
-        setProfiles(c.at(wing), QStringLiteral("W70"));
-        c.at(wing + 1).Fill = QStringLiteral("4-16-4");
-    }
-    return c;
-}
+const vx::bench::GridStyle kStyle = {QString(), QString(), true, false};
 
 struct Engine {
-    Profiles profiles;
+    vx::bench::GridProfiles profiles;
     GeometryContext ctx;
     Construction c;
     Engine(int columns, int rows)
     {
-        for (auto [id, dimIn] : {std::pair{"F60", 60.0}, std::pair{"M80", 80.0}, std::pair{"W70", 70.0}}) {
-            ProfileRec r;
-            r.Id = QString::fromLatin1(id);
-            r.Dim_in = dimIn;
-            profiles.table.insert(r.Id, r);
-        }
         ctx.profiles = &profiles;
         ctx.module.width = 3000;
         ctx.module.height = 2400;
         Cut_Corner_Add(ctx.module, 300, 300, 9, ctx.log);
-        c = gridModule(columns, rows, 3000, 2400);
+        c = vx::bench::gridModule(columns, rows, 3000, 2400, kStyle);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "geometry/working_session.h"
 #include "model/command_runner.h"
 #include "model/construction_fixtures.h"
+#include "support/grid_module.h"
 #include "platform/db/database.h"
 
 #include <benchmark/benchmark.h>
@@ -20,56 +21,10 @@ using namespace vx::model;
 
 namespace {
 
-class Profiles : public ProfileLookup {
-public:
-    ProfileRec Find_Profile(const QString& code, const ProfileRecs&, EngineLog&) override
-    {
-        return table.value(code.section(u'(', 0, 0).trimmed());
-    }
-    QHash<QString, ProfileRec> table;
-};
-
-void setProfiles(Element& e, const QString& code)
-{
-    e.Up_prof = e.Down_prof = e.Left_prof = e.Right_prof = code;
-    for (auto& k : e.corner)
-        k.prof = code;
-}
-
-Construction gridModule(int columns, int rows, double width, double height)
-{
-    Construction c;
-    c.newModule(width, height, {});
-    const int32_t frame = vx::test::placeFrame(c, 1, SubFrame);
-    setProfiles(c.at(frame), QStringLiteral("F60"));
-    QList<int32_t> columnCells;
-    int32_t rest = frame + 1;
-    for (int i = 1; i < columns; ++i) {
-        const int32_t beam = vx::test::splitCell(c, rest, true, width * i / columns, QStringLiteral("M80"));
-        columnCells.append(beam + 1);
-        rest = beam + 2;
-    }
-    columnCells.append(rest);
-    for (int32_t column : columnCells) {
-        int32_t cell = column;
-        for (int j = 1; j < rows; ++j) {
-            const int32_t beam = vx::test::splitCell(c, cell, false, height * j / rows, QStringLiteral("M80"));
-            const int32_t wing = vx::test::placeFrame(c, beam + 1, SubWingSingle);
-            setProfiles(c.at(wing), QStringLiteral("W70"));
-            c.at(wing + 1).Fill = QStringLiteral("4-16-4");
-            cell = beam + 2;
-        }
-        const int32_t wing = vx::test::placeFrame(c, cell, SubWingSingle);
-        setProfiles(c.at(wing), QStringLiteral("W70"));
-        c.at(wing + 1).Fill = QStringLiteral("4-16-4");
-    }
-    return c;
-}
-
 struct Engine {
     QTemporaryDir dir;
     std::unique_ptr<vx::db::Database> db;
-    Profiles profiles;
+    vx::bench::GridProfiles profiles;
     GeometryContext ctx;
     EditContext edit;
     StandardsFill fill;
@@ -81,12 +36,6 @@ struct Engine {
 
     Engine(int columns, int rows)
     {
-        for (auto [id, dimIn] : {std::pair{"F60", 60.0}, std::pair{"M80", 80.0}, std::pair{"W70", 70.0}}) {
-            ProfileRec r;
-            r.Id = QString::fromLatin1(id);
-            r.Dim_in = dimIn;
-            profiles.table.insert(r.Id, r);
-        }
         ctx.profiles = &profiles;
         ctx.module.width = 3000;
         ctx.module.height = 2400;
@@ -97,7 +46,7 @@ struct Engine {
         session = std::make_unique<WorkingSession>(*db, ctx);
         runner = std::make_unique<CommandRunner>(*db, session->construction(), ctx.module, braders,
                                                  session->snapshots(), edit, fill, *geometry, ctx.log);
-        session->construction() = gridModule(columns, rows, 3000, 2400);
+        session->construction() = vx::bench::gridModule(columns, rows, 3000, 2400);
         session->recalculate();
         for (const auto& [id, e] : session->construction().rows)
             if (e.isWing())
