@@ -439,8 +439,15 @@ int Database::execute(const QString& sql, const QVariantList& params)
     Conn::Cached* entry = s.cacheEntry();
     if (entry && entry->unhooked < 0)
         entry->unhooked = unhooked() ? 1 : 0;
-    if (entry ? entry->unhooked == 1 : unhooked())
+    if (entry ? entry->unhooked == 1 : unhooked()) {
         ++c.epoch;
+        if (entry && !entry->writes.unknown) {
+            for (const QString& table : entry->writes.tables)
+                ++c.tableEpochs[table];
+        } else {
+            ++c.otherEpoch;
+        }
+    }
     return sqlite3_changes(c.db);
 }
 
@@ -477,7 +484,10 @@ TableStamp Database::changeStamp(const QString& table)
     const QByteArray key = table.toUtf8();
     // The row hook names tables as the file spells them.
     s.version = c.tableLogs.contains(key) ? c.tableVersion(key) : c.tableVersion(resolveTable(c, table).toUtf8());
-    s.epoch = c.epoch;
+    const QString name = (c.tableLogs.contains(key) ? table : resolveTable(c, table)).toLower();
+    const auto e = c.tableEpochs.find(name);
+    s.epoch = c.otherEpoch;
+    s.tableEpoch = e == c.tableEpochs.end() ? 0 : e->second;
     s.data = c.txDepth > 0 ? c.txDataVersion : cheapDataVersion(c);
     return s;
 }
@@ -550,7 +560,7 @@ void Transaction::rollback()
         return;  // already undone with an outer scope
     // Inner scopes left open are rolled back with this one.
     c.txDepth = m_depth;
-    ++c.epoch;
+    c.bumpEpoch();
     if (sqlite3_get_autocommit(c.db)) {
         c.txDepth = 0;  // SQLite already rolled the whole transaction back after an error
     } else if (m_depth == 0) {
@@ -673,7 +683,7 @@ void Database::createTable(const TableDef& def)
     Transaction t = transaction();
     createTableRaw(c, def, true);
     t.commit();
-    ++c.epoch;
+    c.bumpEpoch();
 }
 
 namespace {
@@ -718,7 +728,7 @@ void rebuildTable(Database& db, Conn& c, const TableDef& oldDef, TableDef newDef
         if (f.type == FieldType::Counter && !isCounterKey(newDef, f))
             createCounterTriggers(c, table, f.name);
     t.commit();
-    ++c.epoch;
+    c.bumpEpoch();
 }
 
 }  // namespace
@@ -751,7 +761,7 @@ void Database::addField(const QString& tableName, const FieldDef& field)
     if (!dflt.isEmpty() && !field.required && field.type != FieldType::Counter)
         exec(c, QStringLiteral("UPDATE %1 SET %2 = NULL").arg(quoteIdent(def.name), quoteIdent(field.name)));
     t.commit();
-    ++c.epoch;
+    c.bumpEpoch();
 }
 
 void Database::createIndex(const QString& tableName, const IndexDef& index)
@@ -781,7 +791,7 @@ void Database::createIndex(const QString& tableName, const IndexDef& index)
         return;
     }
     createIndexRaw(c, def.name, real);
-    ++c.epoch;
+    c.bumpEpoch();
 }
 
 void Database::dropIndex(const QString& tableName, const QString& index)
@@ -799,7 +809,7 @@ void Database::dropIndex(const QString& tableName, const QString& index)
             return;
         }
         exec(c, QStringLiteral("DROP INDEX %1").arg(quoteIdent(indexSqlName(def.name, i.name))));
-        ++c.epoch;
+        c.bumpEpoch();
         return;
     }
     throw DbError(DbError::Kind::NoSuchIndex, QStringLiteral("The index '%1' does not exist on the table '%2'.").arg(index, def.name));
@@ -821,7 +831,7 @@ void Database::dropTable(const QString& name)
     if (hasSequence)
         exec(c, QStringLiteral("DELETE FROM %1 WHERE tbl = ?").arg(QLatin1String(kSequenceTable)), {table});
     t.commit();
-    ++c.epoch;
+    c.bumpEpoch();
 }
 
 void Database::renameTable(const QString& from, const QString& to)
@@ -861,7 +871,7 @@ void Database::renameTable(const QString& from, const QString& to)
     for (const QString& f : counters)
         createCounterTriggers(c, to, f);
     t.commit();
-    ++c.epoch;
+    c.bumpEpoch();
 }
 
 }  // namespace vx::db

@@ -4,6 +4,7 @@
 #include "platform/db/text_match.h"
 #include "platform/vb/vb_number.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -187,7 +188,53 @@ void updateHook(void* p, int op, const char*, const char* table, sqlite3_int64 r
 
 void rollbackHook(void* p)
 {
-    ++static_cast<Conn*>(p)->epoch;
+    static_cast<Conn*>(p)->bumpEpoch();
+}
+
+// Notes what a statement being prepared may write. It never refuses.
+int noteWrites(void* p, int action, const char* a3, const char* a4, const char*, const char*)
+{
+    Conn::Writes* w = static_cast<Conn*>(p)->noting;
+    if (!w)
+        return SQLITE_OK;
+    const char* table = nullptr;
+    switch (action) {
+    case SQLITE_READ:
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_RECURSIVE:
+    case SQLITE_REINDEX:  // rebuilds an index (also under CREATE INDEX): no row changes
+        return SQLITE_OK;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+        table = a3;
+        break;
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX:
+        table = a4;
+        break;
+    default:
+        w->unknown = true;
+        return SQLITE_OK;
+    }
+    if (!table) {
+        w->unknown = true;
+        return SQLITE_OK;
+    }
+    const QString name = QString::fromUtf8(table).toLower();
+    if (std::find(w->tables.begin(), w->tables.end(), name) == w->tables.end())
+        w->tables.push_back(name);
+    return SQLITE_OK;
 }
 
 // vx_rowids(list): the rowids of a RowidList, in its order.
@@ -324,6 +371,7 @@ void registerFunctions(Conn& c)
     sqlite3_create_module_v2(db, kRowidList, &rowidModule(), nullptr, nullptr);
     sqlite3_update_hook(db, updateHook, &c);
     sqlite3_rollback_hook(db, rollbackHook, &c);
+    sqlite3_set_authorizer(db, noteWrites, &c);
 }
 
 bool isBusy(int rc)
@@ -614,12 +662,17 @@ bool mayChangeJournal(const QString& sql)
 
 namespace {
 // Prepares one statement; refuses text holding more than one.
-sqlite3_stmt* prepareOne(Conn& c, const QString& sql, unsigned flags)
+sqlite3_stmt* prepareOne(Conn& c, const QString& sql, unsigned flags, Conn::Writes* writes = nullptr)
 {
     const QByteArray u = sql.toUtf8();
     const char* tail = nullptr;
     sqlite3_stmt* st = nullptr;
+    if (writes) {
+        *writes = Conn::Writes{false, {}};
+        c.noting = writes;
+    }
     const int rc = sqlite3_prepare_v3(c.db, u.constData(), int(u.size()), flags, &st, &tail);
+    c.noting = nullptr;
     if (rc != SQLITE_OK) {
         sqlite3_finalize(st);
         throwError(c, rc, sql);
@@ -692,7 +745,8 @@ Stmt::Stmt(Conn& c, const QString& sql)
         return;
     }
     const bool cacheIt = it == c.cache.end();
-    m_s = prepareOne(c, sql, cacheIt ? SQLITE_PREPARE_PERSISTENT : 0);
+    Conn::Writes writes;
+    m_s = prepareOne(c, sql, cacheIt ? SQLITE_PREPARE_PERSISTENT : 0, cacheIt ? &writes : nullptr);
     if (cacheIt) {
         if (c.cache.size() > 400) {  // keep memory bounded; preparing again is cheap
             for (auto i = c.cache.begin(); i != c.cache.end();) {
@@ -704,7 +758,7 @@ Stmt::Stmt(Conn& c, const QString& sql)
                 }
             }
         }
-        m_entry = &c.cache.emplace(sql, Conn::Cached{m_s, true}).first->second;
+        m_entry = &c.cache.emplace(sql, Conn::Cached{m_s, true, -1, std::move(writes)}).first->second;
         m_cached = true;
     }
 }

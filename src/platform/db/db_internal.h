@@ -31,12 +31,19 @@ struct Conn {
     quint64 serial = 0;  // unique among the connections of this process
     QString path;
     bool readOnly = false;
+    // The tables a statement may write, as the authorizer named them while
+    // it was prepared; unknown when it may do more (pragmas, views, ...).
+    struct Writes {
+        bool unknown = true;
+        std::vector<QString> tables;  // lower case
+    };
     struct Cached {
         sqlite3_stmt* stmt = nullptr;
         bool inUse = false;
         // Whether running it changes rows the update hook does not report
         // (see Database::execute); worked out once per statement text.
         signed char unhooked = -1;
+        Writes writes;
     };
     // Entries stay where they are while others come and go, so a Stmt keeps
     // a pointer to its own instead of looking it up again.
@@ -59,6 +66,17 @@ struct Conn {
     TableLog* hookLog = nullptr;  // the table the update hook saw last
     QByteArray hookTable;
     quint64 epoch = 0;
+    // The same changes split for changeStamp: per table where the statement's
+    // tables are known (creating or dropping one table leaves the others'
+    // stamps alone), and one counter for all the rest.
+    quint64 otherEpoch = 0;
+    std::unordered_map<QString, quint64> tableEpochs;
+    void bumpEpoch()
+    {
+        ++epoch;
+        ++otherEpoch;
+    }
+    Writes* noting = nullptr;  // filled by the authorizer while preparing
     // The last Counter value given out by a Counter trigger.
     bool counterNoted = false;
     qint64 counterRowid = 0;

@@ -82,7 +82,8 @@ struct TableDef {
 struct TableStamp {
     quint64 connection = 0;
     quint64 version = 0;
-    quint64 epoch = 0;
+    quint64 epoch = 0;       // changes the row hook misses, tables unknown
+    quint64 tableEpoch = 0;  // changes the row hook misses, of this table
     qint64 data = -1;
     bool operator==(const TableStamp&) const = default;
 };

@@ -670,3 +670,45 @@ TEST_F(DbTest, FilesStayReadableBySqliteItself)
     sqlite3_finalize(s);
     sqlite3_close(raw);
 }
+
+// A table's change stamp moves with every change of that table, also those
+// the row hook cannot see, and stays put when other tables are created,
+// filled or dropped (undo snapshots do that between two stores).
+TEST_F(DbTest, ChangeStampMovesWithItsTableOnly)
+{
+    db->createTable(partsDef());
+    db->execute(QStringLiteral("INSERT INTO Parts (Name, Qty) VALUES ('a', 1), ('b', 2)"));
+    struct Case {
+        const char* sql;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"CREATE TABLE Snap1 AS SELECT * FROM Parts", false},
+        {"INSERT INTO Snap1 SELECT * FROM Parts", false},
+        {"DELETE FROM Snap1", false},
+        {"DROP TABLE Snap1", false},
+        {"CREATE TABLE Other (x INTEGER)", false},
+        {"CREATE INDEX OtherX ON Other (x)", false},
+        {"SELECT COUNT(*) FROM Parts", false},
+        {"UPDATE Parts SET Qty = 3 WHERE Name = 'a'", true},
+        {"DELETE FROM Parts WHERE Name = 'b'", true},
+        {"DELETE FROM Parts", true},
+        {"REPLACE INTO Parts (ID, Name) VALUES (1, 'c')", true},
+        {"INSERT OR REPLACE INTO Parts (ID, Name) VALUES (1, 'd')", true},
+        {"ALTER TABLE Parts ADD COLUMN Extra INTEGER", true},
+        {"CREATE INDEX PartsQty ON Parts (Qty)", true},
+        {"DROP INDEX PartsQty", true},
+        {"PRAGMA user_version = 7", true},  // what a pragma changes is not known
+        {"DROP TABLE Other", false},
+    };
+    for (const Case& c : cases) {
+        const TableStamp before = db->changeStamp(QStringLiteral("parts"));
+        db->execute(QString::fromLatin1(c.sql));
+        EXPECT_EQ(!(db->changeStamp(QStringLiteral("Parts")) == before), c.moves) << c.sql;
+    }
+    // Dropping the table itself and making it again is a change of it.
+    const TableStamp before = db->changeStamp(QStringLiteral("Parts"));
+    db->execute(QStringLiteral("DROP TABLE Parts"));
+    db->createTable(partsDef());
+    EXPECT_FALSE(db->changeStamp(QStringLiteral("Parts")) == before);
+}
