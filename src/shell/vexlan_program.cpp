@@ -11,6 +11,7 @@
 #include "common/running_program.h"
 #include "common/user_settings.h"
 #include "model/undo_snapshots.h"
+#include "platform/files/atomic_file.h"
 #include "platform/settings/settings_store.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/dialogs.h"
@@ -62,8 +63,16 @@ DesktopSystemServices::~DesktopSystemServices() = default;
 bool DesktopSystemServices::isPreviousInstance()
 {
     // The lock is held for the life of the program.
-    if (!d->guard)
+    if (!d->guard) {
         d->guard = std::make_unique<vx::sys::SingleInstanceGuard>(d->programName, d->programFolder);
+        // Temporary files of a killed run: in the program folder and the
+        // folders it writes into (Util, Reports, Config).
+        if (d->guard->isFirst()) {
+            vx::files::removeLeftoverTempFiles(d->programFolder);
+            for (const QString& sub : QDir(d->programFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                vx::files::removeLeftoverTempFiles(QDir(d->programFolder).filePath(sub));
+        }
+    }
     return !d->guard->isFirst();
 }
 

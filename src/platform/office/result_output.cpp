@@ -56,7 +56,8 @@ static QString publish(const ResultPlace& place, const QString& baseName, const 
     // saved meanwhile under the same name is never replaced.
     QString tmp;
     {
-        QTemporaryFile t(QDir(place.reportsFolder).filePath(QStringLiteral(".~XXXXXX") + ext));
+        // A name the next start's clean-up knows, should this run be killed.
+        QTemporaryFile t(QDir(place.reportsFolder).filePath(QStringLiteral(".~vxtmp-XXXXXX") + ext));
         t.setAutoRemove(false);
         if (!t.open())
             throw OfficeError(QStringLiteral("The reports folder \"%1\" cannot be written: %2")
