@@ -1,6 +1,7 @@
 #include "platform/office/workbook_io.h"
 
 #include "platform/office/office_error.h"
+#include "platform/office/read_limits.h"
 #include "platform/office/zip_package.h"
 
 #include <QFile>
@@ -56,7 +57,8 @@ void saveWorkbook(const Workbook& book, const QString& path)
 
 Workbook loadWorkbook(const QString& path, const QString& legacyCodePage)
 {
-    switch (detectWorkbookFormat(path)) {
+    const WorkbookFormat format = limits::readGuarded(path, [&] { return detectWorkbookFormat(path); });
+    switch (format) {
     case WorkbookFormat::Xlsx: return readXlsx(path);
     case WorkbookFormat::Ods: return readOds(path);
     case WorkbookFormat::Xls: return readXls(path);
@@ -85,12 +87,15 @@ static QString decodeText(const QByteArray& bytes, const QString& legacyCodePage
     return legacy.decode(bytes);
 }
 
-Workbook readCsv(const QString& path, const QString& legacyCodePage)
+static Workbook readCsvFile(const QString& path, const QString& legacyCodePage)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw OfficeError(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, f.errorString()));
+    if (f.size() > limits::kMaxPackageBytes)
+        throw OfficeError(QStringLiteral("The file \"%1\" is larger than %2 MB").arg(path).arg(limits::kMaxPackageBytes >> 20));
     const QString text = decodeText(f.readAll(), legacyCodePage);
+    limits::CellBudget cells;
 
     // The separator the first line uses most (outside quotes).
     QChar sep = QLatin1Char(',');
@@ -123,8 +128,13 @@ Workbook readCsv(const QString& path, const QString& legacyCodePage)
     QString field;
     bool quoted = false, wasQuoted = false, any = false;
     auto endField = [&] {
-        if (!field.isEmpty() || wasQuoted)
+        if (col >= limits::kMaxColumns || row >= limits::kMaxRows)
+            throw OfficeError(QStringLiteral("The file \"%1\" has more than %2 columns or %3 rows")
+                                  .arg(path).arg(limits::kMaxColumns).arg(limits::kMaxRows));
+        if (!field.isEmpty() || wasQuoted) {
+            cells.take();
             sheet.setValue(row, col, field);
+        }
         field.clear();
         wasQuoted = false;
         ++col;
@@ -161,6 +171,11 @@ Workbook readCsv(const QString& path, const QString& legacyCodePage)
     if (any)
         endField();
     return book;
+}
+
+Workbook readCsv(const QString& path, const QString& legacyCodePage)
+{
+    return limits::readGuarded(path, [&] { return readCsvFile(path, legacyCodePage); });
 }
 
 // --- legacy .xls ----------------------------------------------------------

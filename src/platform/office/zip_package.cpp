@@ -1,6 +1,7 @@
 #include "platform/office/zip_package.h"
 
 #include "platform/office/office_error.h"
+#include "platform/office/read_limits.h"
 #include "platform/files/atomic_file.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@ namespace vx::office {
 struct ZipReader::Impl {
     zip_t* za = nullptr;
     QString path;
+    qint64 bytesLeft = limits::kMaxPackageBytes;  // what may still be inflated
 };
 
 ZipReader::ZipReader(const QString& path) : d(std::make_unique<Impl>())
@@ -23,6 +25,11 @@ ZipReader::ZipReader(const QString& path) : d(std::make_unique<Impl>())
     d->za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
     if (!d->za)
         throw OfficeError(QStringLiteral("The file \"%1\" is not a workbook or document package").arg(path));
+    if (zip_get_num_entries(d->za, 0) > limits::kMaxPackageEntries) {
+        zip_discard(d->za);
+        d->za = nullptr;
+        throw OfficeError(QStringLiteral("The file \"%1\" has more than %2 parts").arg(path).arg(limits::kMaxPackageEntries));
+    }
 }
 
 ZipReader::~ZipReader()
@@ -43,8 +50,12 @@ QByteArray ZipReader::read(const QString& name) const
     zip_stat_init(&st);
     if (zip_stat(d->za, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         throw OfficeError(QStringLiteral("The file \"%1\" has no part %2").arg(d->path, name));
-    if (st.size > 1u << 30)
-        throw OfficeError(QStringLiteral("The part %1 of \"%2\" is too large").arg(name, d->path));
+    // The size is the package's own word; more is never inflated, and all
+    // parts read from one package together stay within the limit.
+    if (st.size > zip_uint64_t(d->bytesLeft))
+        throw OfficeError(QStringLiteral("The file \"%1\" unpacks to more than %2 MB")
+                              .arg(d->path).arg(limits::kMaxPackageBytes >> 20));
+    d->bytesLeft -= qint64(st.size);
     zip_file_t* f = zip_fopen(d->za, n.constData(), 0);
     if (!f)
         throw OfficeError(QStringLiteral("The part %1 of \"%2\" cannot be read").arg(name, d->path));
