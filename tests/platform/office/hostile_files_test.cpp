@@ -6,6 +6,8 @@
 #include "support/child_process.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -352,5 +354,86 @@ TEST_P(FullDisk, TheOldFileStaysAndTheWriteFails)
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, FullDisk, ::testing::Values("xlsx", "ods", "docx", "odt"));
+
+}  // namespace
+
+// --- legacy .xls through the helper process -----------------------------------
+
+namespace {
+
+const QString kLegacyXls = QStringLiteral(VX_TEST_OFFICE_FIXTURES "/legacy.xls");
+
+// A stand-in helper: a shell script given the real helper's arguments.
+QString script(const QTemporaryDir& dir, const QByteArray& body)
+{
+    const QString path = dir.filePath(QStringLiteral("helper.sh"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n" + body + "\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+struct HelperCase {
+    const char* name;
+    QByteArray body;       // the stand-in's script; empty: the real helper
+    int timeoutMs;
+    int memoryMb;
+    const char* message;   // a part of the OfficeError's text
+};
+
+const HelperCase kHelperFaults[] = {
+    {"crash", "kill -SEGV $$", 60000, 1024, "damaged"},
+    {"hang", "exec sleep 30", 300, 1024, "took too long"},
+    {"garbage", "printf 'not a stream'", 60000, 1024, "no readable result"},
+    {"cut_short", "\"$REAL\" \"$@\" | head -c 40", 60000, 1024, "no readable result"},
+    {"unknown_failure", "exit 77", 60000, 1024, "exit code 77"},
+    {"memory_limit", "", 60000, 1, "memory"},
+};
+
+class XlsHelper : public ::testing::TestWithParam<HelperCase> {};
+
+TEST_P(XlsHelper, AFaultEndsOnlyTheHelperAndNamesTheFile)
+{
+    const HelperCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    if (c.body.isEmpty())
+        GTEST_SKIP() << "the address sanitizer's reserved address space is beyond any memory limit";
+#endif
+    QTemporaryDir dir;
+    XlsReaderOptions options;
+    if (!c.body.isEmpty())
+        options.helper = script(dir, "REAL='" + xlsReaderProgram().toLocal8Bit() + "'\n" + c.body);
+    options.timeoutMs = c.timeoutMs;
+    options.memoryMb = c.memoryMb;
+    QElapsedTimer took;
+    took.start();
+    try {
+        readXls(kLegacyXls, options);
+        ADD_FAILURE() << "read";
+    } catch (const OfficeError& e) {
+        EXPECT_TRUE(e.text().contains(kLegacyXls)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QLatin1String(c.message))) << e.text().toStdString();
+    }
+    EXPECT_LT(took.elapsed(), 20000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, XlsHelper, ::testing::ValuesIn(kHelperFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XlsHelper, IsFoundInTheBuildAndAMissingOneIsReported)
+{
+    EXPECT_TRUE(QFileInfo(xlsReaderProgram()).isExecutable()) << xlsReaderProgram().toStdString();
+    EXPECT_EQ(readXls(kLegacyXls).sheetCount(), loadWorkbook(kLegacyXls).sheetCount());
+    XlsReaderOptions missing;
+    missing.helper = QStringLiteral("/nonexistent/vexlan_xls_reader");
+    try {
+        readXls(kLegacyXls, missing);
+        ADD_FAILURE() << "read";
+    } catch (const OfficeError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("cannot be started"))) << e.text().toStdString();
+    }
+}
 
 }  // namespace
