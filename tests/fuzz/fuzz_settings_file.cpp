@@ -15,11 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (const QString& section : store.sections(app))
                 for (const auto& [key, value] : store.getAllSettings(app, section))
                     store.getSetting(app, section, key);
-        try {
-            store.saveSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("k"), QStringLiteral("v"));
-            if (store.getSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("k")) != QStringLiteral("v"))
-                abort();
-        } catch (const vx::settings::SettingsError&) {
+        // Every write is flushed to disk, which is slow: one input in eight writes.
+        if (size % 8 == 0) {
+            try {
+                store.saveSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("k"),
+                                  QStringLiteral("v"));
+                if (store.getSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("k"))
+                    != QStringLiteral("v"))
+                    abort();
+            } catch (const vx::settings::SettingsError&) {
+            }
         }
     }
     // A damaged file is set aside under a new name: start clean each time.

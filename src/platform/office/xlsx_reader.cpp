@@ -270,11 +270,13 @@ void readSheet(const ZipReader& zip, const QString& part, const QStringList& sha
     pugi::xml_node ws = child(doc, "worksheet");
 
     each(child(ws, "cols"), "col", [&](const pugi::xml_node& c) {
-        const qint64 first = attr(c, "min").as_llong() - 1;
-        qint64 last = attr(c, "max").as_llong() - 1;
-        if (first < 0 || first >= limits::kMaxColumns || last < first || !attr(c, "width"))
+        // Numbers from 1; anything outside the sheet says nothing (and the
+        // file's number is compared before any arithmetic on it).
+        const long long min = attr(c, "min").as_llong(), max = attr(c, "max").as_llong();
+        if (min < 1 || min > limits::kMaxColumns || max < min || !attr(c, "width"))
             return;
-        last = std::min({last, first + 255, limits::kMaxColumns - 1});  // a "rest of the sheet" range says nothing per column
+        const qint64 first = min - 1;
+        const qint64 last = std::min<qint64>({qint64(std::min<long long>(max, limits::kMaxColumns)) - 1, first + 255});  // a "rest of the sheet" range says nothing per column
         // The file holds the width with the cell margins (5 pixels of a
         // 7-pixel character); the model counts characters only.
         const double chars = std::max(0.0, std::round((attr(c, "width").as_double() - 5.0 / 7.0) * 100) / 100);
@@ -287,9 +289,10 @@ void readSheet(const ZipReader& zip, const QString& part, const QStringList& sha
 
     qint64 nextRow = 0;
     each(child(ws, "sheetData"), "row", [&](const pugi::xml_node& r) {
-        const qint64 row = attr(r, "r") ? attr(r, "r").as_llong() - 1 : nextRow;
-        if (row < 0 || row >= limits::kMaxRows)
+        const long long number = attr(r, "r") ? attr(r, "r").as_llong() : nextRow + 1;
+        if (number < 1 || number > limits::kMaxRows)
             throw OfficeError(QStringLiteral("%1 has a bad row number").arg(part));
+        const qint64 row = number - 1;
         nextRow = row + 1;
         if (attr(r, "customHeight").as_bool() && attr(r, "ht"))
             sheet.setRowHeight(int(row), attr(r, "ht").as_double());

@@ -210,7 +210,7 @@ const HostileCase kHostile[] = {
      [](const QDir& d) { return makeXlsx(d, R"(<row r="2147483648"><c><v>1</v></c></row>)"); },
      {}},
     {"xlsx_negative_row_number",
-     [](const QDir& d) { return makeXlsx(d, R"(<row r="-2147483648"><c><v>1</v></c></row>)"); },
+     [](const QDir& d) { return makeXlsx(d, R"(<row r="-9223372036854775808"><c><v>1</v></c></row>)"); },
      {}},
     {"xlsx_rows_without_numbers_past_the_last",
      [](const QDir& d) {
@@ -223,7 +223,7 @@ const HostileCase kHostile[] = {
     {"xlsx_column_range_over_every_int",
      [](const QDir& d) {
          return makeXlsx(d, R"(<row r="1"><c r="B1"><v>5</v></c></row>)",
-                         R"(<col min="-2147483648" max="2147483647" width="9"/><col min="16384" max="2147483647" width="9"/><col min="2147483647" max="2147483647" width="9"/>)");
+                         R"(<col min="-9223372036854775808" max="9223372036854775807" width="9"/><col min="16384" max="2147483647" width="9"/><col min="2147483647" max="2147483647" width="9"/>)");
      },
      [](const QString& path) {
          const Workbook book = readBook(path);
