@@ -138,7 +138,12 @@ QList<FieldDef> parseColumn(const Line& line, const QStringList& words)
                 static const QRegularExpression numRe(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
                 if (!numRe.match(v).hasMatch())
                     fail(line, QStringLiteral("bad default \"%1\"").arg(v));
-                const double d = vx::vb::Val(v);
+                double d = 0;
+                try {
+                    d = vx::vb::Val(v);
+                } catch (const vx::vb::OverflowError&) {
+                    fail(line, QStringLiteral("default \"%1\" out of range").arg(v));
+                }
                 if (isTextType(f.type))
                     f.defaultValue = v;
                 else if (f.type == FieldType::Double || f.type == FieldType::Single || f.type == FieldType::Currency)

@@ -279,6 +279,9 @@ TEST(StructureSources, RefuseMalformedSourcesWithFileAndLine)
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+    // A default beyond any number the system reads.
+    const QString huge = QStringLiteral("database work W.mdb\ntable T\n    a Double default=1") + QString(400, u'0');
+    EXPECT_THROW(parseStructureSources({{QStringLiteral("x.txt"), huge}}), StructureError);
 }
 
 TEST(StructureSources, ExpandRangesAndColumnSets)

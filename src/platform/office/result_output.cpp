@@ -62,6 +62,10 @@ static QString publish(const ResultPlace& place, const QString& baseName, const 
         if (!t.open())
             throw OfficeError(QStringLiteral("The reports folder \"%1\" cannot be written: %2")
                                   .arg(place.reportsFolder, t.errorString()));
+        // Made private; the result (written over it, keeping its mode) is
+        // an ordinary file.
+        t.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                         | QFileDevice::ReadOther);
         tmp = t.fileName();
     }
     QString path;
