@@ -1,5 +1,6 @@
 #include "support/child_process.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
@@ -14,6 +15,8 @@ int waitFor(pid_t pid)
 {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
     }
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
@@ -57,7 +60,11 @@ HoldingChild::HoldingChild(const std::function<void()>& body)
     m_pid = ::fork();
     if (m_pid == 0) {
         ::close(fds[0]);
-        body();
+        try {
+            body();
+        } catch (...) {
+            ::_exit(1);
+        }
         const char ok = 'k';
         if (::write(fds[1], &ok, 1) != 1)
             ::_exit(1);
