@@ -37,7 +37,12 @@ void setError(QString* error, const QString& text)
 QString tempNameFor(const QString& fileName)
 {
     static const char16_t digits[] = u"0123456789abcdefghijklmnopqrstuvwxyz";
-    QString name = QStringLiteral(".~") + fileName.left(180) + QLatin1Char('.') + kTempMark;
+    // A file name holds at most 255 bytes: long (say Cyrillic) names are
+    // shortened for the temporary one.
+    QString stem = fileName;
+    while (QFile::encodeName(stem).size() > 200)
+        stem.chop(stem.size() >= 2 && stem.at(stem.size() - 1).isLowSurrogate() ? 2 : 1);
+    QString name = QStringLiteral(".~") + stem + QLatin1Char('.') + kTempMark;
     auto* rng = QRandomGenerator::global();
     for (int i = 0; i < 6; ++i)
         name += QChar(digits[rng->bounded(36)]);

@@ -98,6 +98,16 @@ TEST_P(AtomicWrite, AFullDiskKeepsTheOldFileAndReportsIt)
     EXPECT_EQ(namesIn(dir.path()), QStringList{"a.txt"});
 }
 
+TEST_P(AtomicWrite, ANameOfTheLongestKindIsWritten)
+{
+    QTemporaryDir dir;
+    // 125 Cyrillic letters: 250 bytes, as long as a file name may be.
+    const QString path = dir.filePath(QString(125, QChar(0x0416)));
+    QString error;
+    ASSERT_TRUE(GetParam().write(path, "x", &error)) << error.toStdString();
+    EXPECT_EQ(readAll(path), QByteArray("x"));
+}
+
 TEST_P(AtomicWrite, AFolderOrAMissingFolderIsRefused)
 {
     QTemporaryDir dir;
