@@ -131,8 +131,8 @@ int insertLanguageTexts(vx::db::Database& lang, const QString& sourcePath, bool 
     };
     QSet<QString> present;
     if (onlyMissing) {
-        auto rs = lang.openRecordset(QStringLiteral("SELECT \"") + def.fields[0].name + QStringLiteral("\", \"")
-                                         + def.fields[1].name + QStringLiteral("\" FROM Languages"),
+        auto rs = lang.openRecordset(QStringLiteral("SELECT ") + vx::db::sqlName(def.fields[0].name) + QStringLiteral(", ")
+                                         + vx::db::sqlName(def.fields[1].name) + QStringLiteral(" FROM Languages"),
                                      vx::db::RecordsetType::Snapshot);
         for (; !rs->eof(); rs->moveNext())
             present.insert(key(rs->value(0), rs->value(1).toInt()));
@@ -156,7 +156,7 @@ int insertLanguageTexts(vx::db::Database& lang, const QString& sourcePath, bool 
         QStringList names;
         QVariantList values;
         for (int c = 0; c < nFields && c < cols.size(); ++c) {
-            names << QLatin1Char('"') + def.fields[c].name + QLatin1Char('"');
+            names << vx::db::sqlName(def.fields[c].name);
             if (c == 1)
                 values << msg;
             else

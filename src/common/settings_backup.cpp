@@ -1,9 +1,9 @@
 #include "common/settings_backup.h"
 
 #include "common/user_settings.h"
+#include "platform/files/atomic_file.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace vx::common {
 
@@ -40,12 +40,8 @@ QString regEntry(const QString& key, const QString& value)
 
 bool writeFile(const QString& path, const QString& text)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     // One output statement: the text and one more line end.
-    f.write((text + kCrLf).toUtf8());
-    return f.commit();
+    return vx::files::writeFileAtomically(path, (text + kCrLf).toUtf8());
 }
 
 }  // namespace
@@ -160,11 +156,12 @@ QString Settings_Backup_Txt(const UserSettings& settings)
     return txt;
 }
 
-void BackupSettings(const UserSettings& settings, const QString& utilFolder, const QString& dateFirstStart)
+bool BackupSettings(const UserSettings& settings, const QString& utilFolder, const QString& dateFirstStart)
 {
     const SettingsBackupFiles files = settingsBackupFiles(utilFolder, dateFirstStart);
-    writeFile(files.reg, Settings_Backup_Reg(settings));
-    writeFile(files.txt, Settings_Backup_Txt(settings));
+    const bool reg = writeFile(files.reg, Settings_Backup_Reg(settings));
+    const bool txt = writeFile(files.txt, Settings_Backup_Txt(settings));
+    return reg && txt;
 }
 
 }  // namespace vx::common

@@ -35,7 +35,8 @@ inline constexpr const char* kEscapedMarker = "[Escaped]";
 QString escapeBackupText(const QString& value);
 QString unescapeBackupText(const QString& value);
 
-// Writes both files; every failure is passed over in silence.
-void BackupSettings(const UserSettings& settings, const QString& utilFolder, const QString& dateFirstStart);
+// Writes both files; a failure shows no message. Each file is replaced only
+// by a complete new version; false when either could not be written.
+bool BackupSettings(const UserSettings& settings, const QString& utilFolder, const QString& dateFirstStart);
 
 }  // namespace vx::common

@@ -34,7 +34,7 @@ QString unescape(const QString& cell)
 
 QString quoted(const QString& name)
 {
-    return QLatin1Char('"') + name + QLatin1Char('"');
+    return vx::db::sqlName(name);
 }
 
 QVariant valueFor(const vx::db::FieldDef& f, const QString& cell)

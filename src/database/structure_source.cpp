@@ -103,10 +103,14 @@ QStringList expandName(const QString& name, const Line& line)
             fail(line, QStringLiteral("bad column name \"%1\"").arg(name));
         return {name};
     }
-    const int from = m.captured(2).toInt();
-    const int to = m.captured(3).toInt();
-    if (to < from)
+    bool fromOk = false, toOk = false;
+    const int from = m.captured(2).toInt(&fromOk);
+    const int to = m.captured(3).toInt(&toOk);
+    if (!fromOk || !toOk || to < from)
         fail(line, QStringLiteral("empty range \"%1\"").arg(name));
+    // A table holds at most 255 columns.
+    if (to - from >= 255)
+        fail(line, QStringLiteral("range \"%1\" names more columns than a table holds").arg(name));
     QStringList names;
     for (int i = from; i <= to; ++i)
         names << m.captured(1) + QString::number(i);
@@ -134,11 +138,18 @@ QList<FieldDef> parseColumn(const Line& line, const QStringList& words)
                 static const QRegularExpression numRe(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
                 if (!numRe.match(v).hasMatch())
                     fail(line, QStringLiteral("bad default \"%1\"").arg(v));
-                const double d = vx::vb::Val(v);
+                double d = 0;
+                try {
+                    d = vx::vb::Val(v);
+                } catch (const vx::vb::OverflowError&) {
+                    fail(line, QStringLiteral("default \"%1\" out of range").arg(v));
+                }
                 if (isTextType(f.type))
                     f.defaultValue = v;
                 else if (f.type == FieldType::Double || f.type == FieldType::Single || f.type == FieldType::Currency)
                     f.defaultValue = d;
+                else if (d < -2147483648.0 || d > 2147483647.0)
+                    fail(line, QStringLiteral("default \"%1\" out of range").arg(v));
                 else
                     f.defaultValue = qint64(vx::vb::CLng(d));
             }

@@ -121,7 +121,7 @@ bool kitsNameSynchronize(Database& db, const UpgradeServices& services)
         for (int i = 0; i < profiles.size(); ++i)
             if (!gasket.at(i)) {
                 addSourceField(db, cat, profiles.at(i), QStringLiteral("gasket"));
-                db.execute(QStringLiteral("UPDATE ") + profiles.at(i) + QStringLiteral(" SET gasket = 0"));
+                db.execute(QStringLiteral("UPDATE ") + vx::db::sqlName(profiles.at(i)) + QStringLiteral(" SET gasket = 0"));
             }
         if (!avcolors)
             addSourceField(db, cat, colorType, QStringLiteral("avcolors"));

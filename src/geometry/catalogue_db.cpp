@@ -48,8 +48,8 @@ double keyNumber(const QString& variables, const char* key)
 std::unique_ptr<db::Recordset> findRow(db::Database& database, const QString& table,
                                        const QString& idColumn, const QString& id)
 {
-    auto rs = database.openRecordset(QStringLiteral("SELECT * FROM ") + table +
-                                         QStringLiteral(" WHERE ") + idColumn + QStringLiteral(" = ?"),
+    auto rs = database.openRecordset(QStringLiteral("SELECT * FROM ") + db::sqlName(table) +
+                                         QStringLiteral(" WHERE ") + db::sqlName(idColumn) + QStringLiteral(" = ?"),
                                      db::RecordsetType::Snapshot, {id});
     if (rs->eof())
         return nullptr;

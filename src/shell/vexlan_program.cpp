@@ -18,6 +18,7 @@
 #include "geometry/catalogue_db.h"
 #include "geometry/message_log_sink.h"
 #include "model/undo_snapshots.h"
+#include "platform/files/atomic_file.h"
 #include "platform/settings/settings_store.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/dialogs.h"
@@ -72,8 +73,16 @@ DesktopSystemServices::~DesktopSystemServices() = default;
 bool DesktopSystemServices::isPreviousInstance()
 {
     // The lock is held for the life of the program.
-    if (!d->guard)
+    if (!d->guard) {
         d->guard = std::make_unique<vx::sys::SingleInstanceGuard>(d->programName, d->programFolder);
+        // Temporary files of a killed run: in the program folder and the
+        // folders it writes into (Util, Reports, Config).
+        if (d->guard->isFirst()) {
+            vx::files::removeLeftoverTempFiles(d->programFolder);
+            for (const QString& sub : QDir(d->programFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                vx::files::removeLeftoverTempFiles(QDir(d->programFolder).filePath(sub));
+        }
+    }
     return !d->guard->isFirst();
 }
 

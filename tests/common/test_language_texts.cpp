@@ -180,3 +180,33 @@ TEST(LanguageSource, ANewerSourceAddsOnlyTheRowsTheTableLacks)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LanguageSource, ColumnNamesWithQuotesStayNames)
+{
+    // A Languages table made by hand elsewhere, with '"' in its column names.
+    vx::test::TempProgramFolder folder;
+    auto db = vx::db::Database::create(folder.filePath(QStringLiteral("Lang2017.mdb")));
+    using vx::db::FieldType;
+    vx::db::TableDef t;
+    t.name = QStringLiteral("Languages");
+    t.fields = {
+        vx::test::fieldDef(QStringLiteral("form \"id\""), FieldType::Text, 50),
+        vx::test::fieldDef(QStringLiteral("msg\"id"), FieldType::Long),
+        vx::test::fieldDef(QStringLiteral("Note"), FieldType::Text, 255),
+        vx::test::fieldDef(QStringLiteral("En"), FieldType::Text, 255),
+        vx::test::fieldDef(QStringLiteral("Deutsch\", En) VALUES ('x', 1) --"), FieldType::Text, 255),
+    };
+    db->createTable(t);
+    const QString v1 = folder.writeFile(QStringLiteral("v1.tsv"), "W\t1\t\tCaption\tTitel\n");
+    EXPECT_EQ(loadLanguageTexts(*db, v1), 1);
+    const QString v2 = folder.writeFile(QStringLiteral("v2.tsv"), "W\t1\t\tCaption\tTitel\nW\t2\t\tMore\tMehr\n");
+    EXPECT_EQ(addMissingLanguageTexts(*db, v2), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Languages")).toInt(), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT \"Deutsch\"\", En) VALUES ('x', 1) --\" FROM Languages WHERE \"msg\"\"id\" = 2"))
+                  .toString(),
+              QStringLiteral("Mehr"));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "common/Restore.h"
 #include "common/settings_backup.h"
 #include "common_fixture.h"
+#include "support/child_process.h"
 
 #include <QFile>
 #include <QLabel>
@@ -74,6 +75,20 @@ TEST_F(BackupTest, MissingUtilFolderIsSilent)
 {
     BackupSettings(f.settings, f.folder.filePath(QStringLiteral("no/such/folder")), QStringLiteral("1"));
     EXPECT_TRUE(f.dialogs.calls.isEmpty());
+}
+
+TEST_F(BackupTest, AFullDiskKeepsTheLastBackupAndReportsIt)
+{
+    f.settings.SaveStatusSetting(QStringLiteral("Font"), QStringLiteral("Arial"));
+    ASSERT_TRUE(BackupSettings(f.settings, util(), QStringLiteral("20261216120000")));
+    const QString reg = readText(files().reg), txt = readText(files().txt);
+    f.settings.SaveStatusSetting(QStringLiteral("Long"), QString(20000, QLatin1Char('x')));
+    const int code = vx::test::runWithFileSizeLimit(16384, [&] {
+        return BackupSettings(f.settings, util(), QStringLiteral("20261216120000")) ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << "the backup reported success";
+    EXPECT_EQ(readText(files().reg), reg);
+    EXPECT_EQ(readText(files().txt), txt);
 }
 
 TEST(BackupText, EscapesOnlyWhatWouldReadAsAnEscape)

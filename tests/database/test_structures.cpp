@@ -267,6 +267,9 @@ TEST(StructureSources, RefuseMalformedSourcesWithFileAndLine)
         {"database nowhere W.mdb\n", "unknown database kind"},
         {"    a Long\n", "outside a table"},
         {"database work W.mdb\ntable T\n    a Long\n    index p primary : a\n    index q primary : a\n", "two primary"},
+        {"database work W.mdb\ntable T\n    a Integer default=011111111111111111111\n", "x.txt:3: default"},
+        {"database work W.mdb\ntable T\n    s[0..2147483647] Long\n", "more columns than a table holds"},
+        {"database work W.mdb\ntable T\n    s[0..99999999999] Long\n", "empty range"},
     };
     for (const auto& c : cases) {
         try {
@@ -276,6 +279,9 @@ TEST(StructureSources, RefuseMalformedSourcesWithFileAndLine)
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+    // A default beyond any number the system reads.
+    const QString huge = QStringLiteral("database work W.mdb\ntable T\n    a Double default=1") + QString(400, u'0');
+    EXPECT_THROW(parseStructureSources({{QStringLiteral("x.txt"), huge}}), StructureError);
 }
 
 TEST(StructureSources, ExpandRangesAndColumnSets)

@@ -2,6 +2,13 @@
 
 namespace vx::db {
 
+QString sqlName(const QString& name)
+{
+    QString s = name;
+    s.replace(u'"', QLatin1String("\"\""));
+    return u'"' + s + u'"';
+}
+
 QString fieldTypeName(FieldType t)
 {
     switch (t) {

@@ -41,6 +41,9 @@ enum class FieldType {
 
 QString fieldTypeName(FieldType t);  // "Text", "Long", ... for messages
 
+// A table or column name for SQL text: in double quotes, a '"' inside doubled.
+QString sqlName(const QString& name);
+
 // Read back by Database::tableDef as written, with these normalisations:
 // a Text of size 0 is created as Text(255) and reads back 255; other types
 // read back size 0; a Counter is never required (it is filled after the

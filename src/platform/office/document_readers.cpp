@@ -2,6 +2,7 @@
 
 #include "platform/office/odf_common.h"
 #include "platform/office/office_error.h"
+#include "platform/office/read_limits.h"
 #include "platform/office/xml_util.h"
 #include "platform/office/zip_package.h"
 
@@ -153,9 +154,11 @@ private:
         size_t cols = 1;
         for (const auto& r : rows)
             cols = std::max(cols, r.size());
+        cols = std::min<size_t>(cols, limits::kMaxTableColumns);
+        m_cells.take(qint64(std::max<size_t>(1, rows.size())) * qint64(cols));
         auto t = std::make_shared<DocTable>(std::max<int>(1, int(rows.size())), int(cols));
         for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t c = 0; c < rows[r].size(); ++c)
+            for (size_t c = 0; c < rows[r].size() && c < cols; ++c)
                 t->cells[r][c] = std::move(rows[r][c]);
         each(child(n, "tblGrid"), "gridCol", [&](const pugi::xml_node& g) {
             t->columnWidthsMm.push_back(attr(g, "w").as_double() / kTwipsPerMm);
@@ -168,6 +171,7 @@ private:
     QString m_path;
     ZipReader m_zip;
     QHash<QString, QString> m_styleNames, m_rels;
+    limits::CellBudget m_cells;
 };
 
 // --- .odt -------------------------------------------------------------------
@@ -261,13 +265,28 @@ private:
         });
     }
 
+    // Spans may nest as deep as a file likes: walked with a list of where to
+    // go on, never by recursion.
     void inlineContent(const pugi::xml_node& n, bool bold, double size, Paragraph& p)
     {
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        struct Resume { pugi::xml_node next; bool bold; double size; };
+        std::vector<Resume> resume;
+        pugi::xml_node c = n.first_child();
+        for (;;) {
+            if (!c) {
+                if (resume.empty())
+                    return;
+                c = resume.back().next;
+                bold = resume.back().bold;
+                size = resume.back().size;
+                resume.pop_back();
+                continue;
+            }
+            pugi::xml_node next = c.next_sibling();
             if (c.type() == pugi::node_pcdata) {
                 p.addText(QString::fromUtf8(c.value()), bold, size);
             } else if (is(c, "s")) {
-                p.addText(QString(std::max(1, attr(c, "c") ? attr(c, "c").as_int() : 1), QLatin1Char(' ')), bold, size);
+                p.addText(QString(odf::blankCount(c, m_blanks), QLatin1Char(' ')), bold, size);
             } else if (is(c, "tab")) {
                 p.addText(QStringLiteral("\t"), bold, size);
             } else if (is(c, "line-break")) {
@@ -276,7 +295,10 @@ private:
                 p.items.push_back(it);
             } else if (is(c, "span") || is(c, "a")) {
                 const QString st = text(attr(c, "style-name"));
-                inlineContent(c, bold || m_bold.contains(st), m_size.value(st, size), p);
+                resume.push_back({next, bold, size});
+                bold = bold || m_bold.contains(st);
+                size = m_size.value(st, size);
+                next = c.first_child();
             } else if (is(c, "frame")) {
                 ParagraphItem it;
                 it.kind = ParagraphItem::Picture;
@@ -287,6 +309,7 @@ private:
                     it.picture.png = m_zip.read(href);
                 p.items.push_back(std::move(it));
             }
+            c = next;
         }
     }
 
@@ -326,17 +349,19 @@ private:
             else if (is(c, "table-header-rows") || is(c, "table-rows"))
                 each(c, "table-row", readRow);
             else if (is(c, "table-column")) {
-                const int rep = std::max(1, attr(c, "number-columns-repeated").as_int());
-                for (int i = 0; i < rep && widths.size() < 64; ++i)
+                const qint64 rep = std::max<qint64>(1, attr(c, "number-columns-repeated").as_llong());
+                for (qint64 i = 0; i < rep && widths.size() < 64; ++i)
                     widths.push_back(m_columnWidths.value(text(attr(c, "style-name")), 0));
             }
         }
         size_t cols = 1;
         for (const auto& r : rows)
             cols = std::max(cols, r.size());
-        DocTable t(std::max<int>(1, int(rows.size())), int(std::min<size_t>(cols, 63)));
+        cols = std::min<size_t>(cols, limits::kMaxTableColumns);
+        m_cells.take(qint64(std::max<size_t>(1, rows.size())) * qint64(cols));
+        DocTable t(std::max<int>(1, int(rows.size())), int(cols));
         for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t c = 0; c < rows[r].size() && c < 63; ++c)
+            for (size_t c = 0; c < rows[r].size() && c < cols; ++c)
                 t.cells[r][c] = std::move(rows[r][c]);
         t.columnWidthsMm = widths;
         return t;
@@ -348,21 +373,23 @@ private:
     QHash<QString, ParagraphAlign> m_align;
     QHash<QString, double> m_size, m_columnWidths;
     QSet<QString> m_bold, m_breakBefore;
+    odf::BlankBudget m_blanks;
+    limits::CellBudget m_cells;
 };
 
 }  // namespace
 
 Document readDocx(const QString& path)
 {
-    return DocxReader(path).read();
+    return limits::readGuarded(path, [&] { return DocxReader(path).read(); });
 }
 
 Document readOdt(const QString& path)
 {
-    return OdtReader(path).read();
+    return limits::readGuarded(path, [&] { return OdtReader(path).read(); });
 }
 
-Document loadDocument(const QString& path)
+static Document loadDocumentFile(const QString& path)
 {
     ZipReader zip(path);
     if (zip.contains(QStringLiteral("word/document.xml")))
@@ -371,6 +398,12 @@ Document loadDocument(const QString& path)
         && zip.read(QStringLiteral("mimetype")).trimmed() == "application/vnd.oasis.opendocument.text")
         return readOdt(path);
     throw OfficeError(QStringLiteral("The file \"%1\" is not a document").arg(path));
+}
+
+
+Document loadDocument(const QString& path)
+{
+    return limits::readGuarded(path, [&] { return loadDocumentFile(path); });
 }
 
 }  // namespace vx::office

@@ -1,6 +1,10 @@
 #include "platform/office/odf_common.h"
 
+#include "platform/office/office_error.h"
 #include "platform/office/xml_util.h"
+
+#include <algorithm>
+#include <vector>
 
 #include <QRegularExpression>
 
@@ -77,37 +81,65 @@ void appendText(pugi::xml_node parent, const QString& rawText)
     flush();
 }
 
-static void collect(const pugi::xml_node& n, QString& out)
+void BlankBudget::take(qint64 count)
 {
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    m_left -= count;
+    if (m_left < 0)
+        throw OfficeError(QStringLiteral("it holds more than %1 counted blanks").arg(limits::kMaxCountedBlanks));
+}
+
+int blankCount(const pugi::xml_node& s, BlankBudget& budget)
+{
+    const long long c = xml::attr(s, "c") ? xml::attr(s, "c").as_llong() : 1;
+    const int count = int(std::clamp<long long>(c, 1, limits::kMaxCountedBlanks + 1));
+    budget.take(count);
+    return count;
+}
+
+// Spans may nest as deep as a file likes: walked with a list of where to go
+// on, never by recursion.
+static void collect(const pugi::xml_node& paragraph, QString& out, BlankBudget& budget)
+{
+    std::vector<pugi::xml_node> resume;
+    pugi::xml_node c = paragraph.first_child();
+    for (;;) {
+        if (!c) {
+            if (resume.empty())
+                return;
+            c = resume.back();
+            resume.pop_back();
+            continue;
+        }
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
             out += QString::fromUtf8(c.value());
         } else if (xml::is(c, "s")) {
-            int count = xml::attr(c, "c") ? xml::attr(c, "c").as_int() : 1;
-            out += QString(std::max(1, count), QLatin1Char(' '));
+            out += QString(blankCount(c, budget), QLatin1Char(' '));
         } else if (xml::is(c, "tab")) {
             out += QLatin1Char('\t');
         } else if (xml::is(c, "line-break")) {
             out += QLatin1Char('\n');
-        } else if (xml::is(c, "span") || xml::is(c, "a")) {
-            collect(c, out);
+        } else if ((xml::is(c, "span") || xml::is(c, "a")) && c.first_child()) {
+            resume.push_back(c.next_sibling());
+            c = c.first_child();
+            continue;
         }
+        c = c.next_sibling();
     }
 }
 
-QString readText(const pugi::xml_node& paragraph)
+QString readText(const pugi::xml_node& paragraph, BlankBudget& budget)
 {
     QString out;
-    collect(paragraph, out);
+    collect(paragraph, out, budget);
     return out;
 }
 
-QString readParagraphs(const pugi::xml_node& parent)
+QString readParagraphs(const pugi::xml_node& parent, BlankBudget& budget)
 {
     QStringList lines;
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
         if (xml::is(c, "p") || xml::is(c, "h"))
-            lines << readText(c);
+            lines << readText(c, budget);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <pugixml.hpp>
 
+#include "platform/office/read_limits.h"
+
 namespace vx::office::odf {
 
 // Declares every namespace the writers use on a root element.
@@ -21,11 +23,22 @@ pugi::xml_node beginPart(pugi::xml_document& doc, const char* rootName);
 // tabs text:tab, LF text:line-break (ODF collapses plain white space).
 void appendText(pugi::xml_node parent, const QString& text);
 
+// The blanks one file may write as counts (text:s text:c), all together:
+// a count of two thousand million must not become that many blanks.
+class BlankBudget {
+public:
+    void take(qint64 count);  // throws OfficeError past the limit
+private:
+    qint64 m_left = limits::kMaxCountedBlanks;
+};
+// The blanks a text:s stands for, taken from the budget.
+int blankCount(const pugi::xml_node& s, BlankBudget& budget);
+
 // The text of a paragraph-like element: text:s, text:tab, text:line-break,
-// spans and links included.
-QString readText(const pugi::xml_node& paragraph);
+// spans and links included, nested to any depth.
+QString readText(const pugi::xml_node& paragraph, BlankBudget& budget);
 // The paragraphs of an element (a cell, an annotation) joined by LF.
-QString readParagraphs(const pugi::xml_node& parent);
+QString readParagraphs(const pugi::xml_node& parent, BlankBudget& budget);
 
 // META-INF/manifest.xml for these (path, media type) entries.
 QByteArray manifest(const QString& packageMediaType, const QList<QPair<QString, QString>>& entries);

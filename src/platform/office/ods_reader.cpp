@@ -2,20 +2,19 @@
 
 #include "platform/office/odf_common.h"
 #include "platform/office/office_error.h"
+#include "platform/office/read_limits.h"
 #include "platform/office/xml_util.h"
 #include "platform/office/zip_package.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <algorithm>
 #include <functional>
 
 namespace vx::office {
 namespace {
 
 using namespace xml;
-
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
 
 double mmToChars(double mm) { return std::max(0.0, (mm * 96.0 / 25.4 - 5.0) / 7.0); }
 
@@ -35,8 +34,9 @@ QString numberCode(const pugi::xml_node& style)
         pugi::xml_node n = child(style, "number");
         if (!n)
             return QString();
-        const int decimals = attr(n, "decimal-places").as_int();
-        const int integers = std::max(1, attr(n, "min-integer-digits").as_int(1));
+        // A number code shows at most 30 digits on either side.
+        const int decimals = std::clamp(attr(n, "decimal-places").as_int(), 0, 30);
+        const int integers = std::clamp(attr(n, "min-integer-digits").as_int(1), 1, 30);
         QString code = attr(n, "grouping").as_bool() ? QStringLiteral("#,##") : QString();
         code += QString(integers, QLatin1Char('0'));
         if (decimals > 0)
@@ -115,7 +115,7 @@ Styles readStyles(const pugi::xml_node& automatic)
     return st;
 }
 
-QVariant cellValue(const pugi::xml_node& c)
+QVariant cellValue(const pugi::xml_node& c, odf::BlankBudget& blanks)
 {
     const QString type = text(attr(c, "value-type"));
     if (type.isEmpty())
@@ -138,81 +138,147 @@ QVariant cellValue(const pugi::xml_node& c)
     } else if (type == QLatin1String("string") && attr(c, "string-value")) {
         return text(attr(c, "string-value"));
     }
-    return odf::readParagraphs(c);
+    return odf::readParagraphs(c, blanks);
 }
 
-void readTable(const pugi::xml_node& table, const Styles& styles, const ZipReader& zip, Sheet& sheet)
+qint64 countFrames(const pugi::xml_node& cell)
 {
-    int col = 0;
+    qint64 n = 0;
+    each(cell, "frame", [&](const pugi::xml_node&) { ++n; });
+    return n;
+}
+
+// A repeat count as the file gives it: at least 1, at most a whole sheet.
+qint64 repeatOf(const pugi::xml_node& e, const char* name, qint64 sheetLimit)
+{
+    return std::clamp<qint64>(attr(e, name).as_llong(), 1, sheetLimit);
+}
+
+// A span as the file gives it: at least 1, at most a whole sheet.
+int spanOf(const pugi::xml_node& e, const char* name, qint64 sheetLimit)
+{
+    return int(std::clamp<qint64>(attr(e, name).as_llong(), 1, sheetLimit));
+}
+
+struct ReadState {
+    const Styles& styles;
+    const ZipReader& zip;
+    odf::BlankBudget& blanks;
+    limits::CellBudget& cells;
+};
+
+// Positions are 64-bit and stop at the sheet's end: a repeat count of two
+// thousand million moves past it and adds nothing.
+void readTable(const pugi::xml_node& table, ReadState& rs, Sheet& sheet)
+{
+    const Styles& styles = rs.styles;
+    qint64 col = 0;
     auto readColumn = [&](const pugi::xml_node& e) {
-        int rep = std::max(1, attr(e, "number-columns-repeated").as_int());
+        const qint64 rep = repeatOf(e, "number-columns-repeated", limits::kMaxColumns);
         const QString style = text(attr(e, "style-name"));
         if (styles.columns.contains(style) && styles.columns.value(style).widthMm > 0) {
             const ColumnStyle cs = styles.columns.value(style);
-            for (int i = 0; i < rep && col + i < 1024; ++i) {
-                sheet.setColumnWidth(col + i, mmToChars(cs.widthMm));
+            for (qint64 i = 0; i < rep && col + i < 1024; ++i) {
+                sheet.setColumnWidth(int(col + i), mmToChars(cs.widthMm));
                 if (cs.optimal)
-                    sheet.setOptimalWidth(col + i);
+                    sheet.setOptimalWidth(int(col + i));
             }
         }
-        col += rep;
+        col = std::min(col + rep, limits::kMaxColumns);
     };
-    int row = 0;
+    qint64 row = 0;
     auto readRow = [&](const pugi::xml_node& r) {
-        const int rowRep = std::max(1, attr(r, "number-rows-repeated").as_int());
-        struct Item { int col; pugi::xml_node node; int rep; };
+        const qint64 rowRep = repeatOf(r, "number-rows-repeated", limits::kMaxRows);
+        struct Item { qint64 col; pugi::xml_node node; qint64 rep; };
         std::vector<Item> items;
-        int c = 0;
-        for (pugi::xml_node e = r.first_child(); e; e = e.next_sibling()) {
+        qint64 c = 0;
+        for (pugi::xml_node e = r.first_child(); e && c < limits::kMaxColumns; e = e.next_sibling()) {
             if (!is(e, "table-cell") && !is(e, "covered-table-cell"))
                 continue;
-            const int rep = std::max(1, attr(e, "number-columns-repeated").as_int());
+            const qint64 rep = std::min(repeatOf(e, "number-columns-repeated", limits::kMaxColumns),
+                                        limits::kMaxColumns - c);
             const bool content = attr(e, "value-type") || child(e, "annotation") || child(e, "frame")
-                                 || child(e, "p") || attr(e, "number-columns-spanned").as_int() > 1
-                                 || attr(e, "number-rows-spanned").as_int() > 1;
+                                 || child(e, "p") || attr(e, "number-columns-spanned").as_llong() > 1
+                                 || attr(e, "number-rows-spanned").as_llong() > 1;
             if (content && is(e, "table-cell"))
                 items.push_back({c, e, rep});
             c += rep;
-            if (c > kMaxColumns)
-                break;
         }
         const QString rowStyle = text(attr(r, "style-name"));
         const bool hasHeight = styles.rowHeightsPt.contains(rowStyle);
-        if (items.empty() && (!hasHeight || rowRep > 1)) {
-            row += rowRep;
+        if (row >= limits::kMaxRows || (items.empty() && (!hasHeight || rowRep > 1))) {
+            row = std::min(row + rowRep, limits::kMaxRows);
             return;
         }
-        for (int i = 0; i < rowRep && row < kMaxRows; ++i, ++row) {
+        // What each cell holds is read once, however often it repeats.
+        struct Content {
+            QVariant value;
+            CellFormat format;
+            bool hasComment = false;
+            QString comment;
+            double commentHeight = 0;
+            int spanColumns = 1, spanRows = 1;
+        };
+        std::vector<Content> contents;
+        contents.reserve(items.size());
+        for (const Item& it : items) {
+            Content ct;
+            ct.value = cellValue(it.node, rs.blanks);
+            ct.format = styles.cells.value(text(attr(it.node, "style-name")));
+            if (pugi::xml_node ann = child(it.node, "annotation")) {
+                ct.hasComment = true;
+                ct.comment = odf::readParagraphs(ann, rs.blanks);
+                ct.commentHeight = attr(ann, "height") ? odf::lengthToMm(text(attr(ann, "height"))) * 72 / 25.4 : 0;
+            }
+            ct.spanColumns = spanOf(it.node, "number-columns-spanned", limits::kMaxColumns);
+            ct.spanRows = spanOf(it.node, "number-rows-spanned", limits::kMaxRows);
+            contents.push_back(std::move(ct));
+        }
+        const qint64 lastRow = std::min(row + rowRep, limits::kMaxRows);
+        // The whole repeat is weighed before any of it is made.
+        qint64 perRow = 0;
+        for (size_t n = 0; n < items.size(); ++n) {
+            const Content& ct = contents[n];
+            const qint64 perCell = qint64(!ct.value.isNull() || !ct.format.isDefault()) + qint64(ct.hasComment)
+                                + qint64(ct.spanColumns > 1 || ct.spanRows > 1)
+                                + countFrames(items[n].node);
+            perRow += perCell * items[n].rep;
+        }
+        rs.cells.check((lastRow - row) * perRow);
+        for (; row < lastRow; ++row) {
             if (hasHeight)
-                sheet.setRowHeight(row, styles.rowHeightsPt.value(rowStyle));
-            for (const Item& it : items) {
-                const QVariant v = cellValue(it.node);
-                const CellFormat fmt = styles.cells.value(text(attr(it.node, "style-name")));
-                pugi::xml_node ann = child(it.node, "annotation");
-                for (int k = 0; k < it.rep && it.col + k < kMaxColumns; ++k) {
-                    const int cc = it.col + k;
-                    if (!v.isNull() || !fmt.isDefault()) {
-                        Cell& cell = sheet.cell(row, cc);
-                        cell.value = v;
-                        cell.format = fmt;
+                sheet.setRowHeight(int(row), styles.rowHeightsPt.value(rowStyle));
+            for (size_t n = 0; n < items.size(); ++n) {
+                const Item& it = items[n];
+                const Content& ct = contents[n];
+                for (qint64 k = 0; k < it.rep; ++k) {
+                    const int r0 = int(row), cc = int(it.col + k);
+                    if (!ct.value.isNull() || !ct.format.isDefault()) {
+                        rs.cells.take();
+                        Cell& cell = sheet.cell(r0, cc);
+                        cell.value = ct.value;
+                        cell.format = ct.format;
                     }
-                    if (ann)
-                        sheet.setComment(row, cc, odf::readParagraphs(ann),
-                                         attr(ann, "height") ? odf::lengthToMm(text(attr(ann, "height"))) * 72 / 25.4 : 0);
-                    const int spanC = attr(it.node, "number-columns-spanned").as_int();
-                    const int spanR = attr(it.node, "number-rows-spanned").as_int();
-                    if (spanC > 1 || spanR > 1)
-                        sheet.merge({row, cc, row + std::max(1, spanR) - 1, cc + std::max(1, spanC) - 1});
+                    if (ct.hasComment) {
+                        rs.cells.take();
+                        sheet.setComment(r0, cc, ct.comment, ct.commentHeight);
+                    }
+                    if (ct.spanColumns > 1 || ct.spanRows > 1) {
+                        rs.cells.take();
+                        sheet.merge({r0, cc, int(std::min<qint64>(r0 + qint64(ct.spanRows), limits::kMaxRows) - 1),
+                                     int(std::min<qint64>(cc + qint64(ct.spanColumns), limits::kMaxColumns) - 1)});
+                    }
                     each(it.node, "frame", [&](const pugi::xml_node& f) {
+                        rs.cells.take();
                         pugi::xml_node img = child(f, "image");
                         SheetPicture p;
-                        p.row = row;
+                        p.row = r0;
                         p.column = cc;
                         p.widthMm = odf::lengthToMm(text(attr(f, "width")));
                         p.heightMm = odf::lengthToMm(text(attr(f, "height")));
                         const QString href = resolvePartPath(QString(), text(attr(img, "href")));
-                        if (!href.isEmpty() && zip.contains(href))
-                            p.png = zip.read(href);
+                        if (!href.isEmpty() && rs.zip.contains(href))
+                            p.png = rs.zip.read(href);
                         sheet.addPicture(std::move(p));
                     });
                 }
@@ -232,9 +298,7 @@ void readTable(const pugi::xml_node& table, const Styles& styles, const ZipReade
     }
 }
 
-}  // namespace
-
-Workbook readOds(const QString& path)
+Workbook readOdsFile(const QString& path)
 {
     ZipReader zip(path);
     if (!zip.contains(QStringLiteral("content.xml"))
@@ -245,14 +309,24 @@ Workbook readOds(const QString& path)
     parse(doc, zip.read(QStringLiteral("content.xml")), path + QStringLiteral(" (content.xml)"));
     pugi::xml_node root = child(doc, "document-content");
     const Styles styles = readStyles(child(root, "automatic-styles"));
+    odf::BlankBudget blanks;
+    limits::CellBudget cells;
+    ReadState rs{styles, zip, blanks, cells};
     Workbook book;
     each(child(child(root, "body"), "spreadsheet"), "table", [&](const pugi::xml_node& t) {
         Sheet& sheet = book.appendSheet(text(attr(t, "name")), false);
-        readTable(t, styles, zip, sheet);
+        readTable(t, rs, sheet);
     });
     if (book.sheetCount() == 0)
         throw OfficeError(QStringLiteral("The workbook \"%1\" has no sheet").arg(path));
     return book;
+}
+
+}  // namespace
+
+Workbook readOds(const QString& path)
+{
+    return limits::readGuarded(path, [&] { return readOdsFile(path); });
 }
 
 }  // namespace vx::office

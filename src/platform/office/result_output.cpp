@@ -56,11 +56,16 @@ static QString publish(const ResultPlace& place, const QString& baseName, const 
     // saved meanwhile under the same name is never replaced.
     QString tmp;
     {
-        QTemporaryFile t(QDir(place.reportsFolder).filePath(QStringLiteral(".~XXXXXX") + ext));
+        // A name the next start's clean-up knows, should this run be killed.
+        QTemporaryFile t(QDir(place.reportsFolder).filePath(QStringLiteral(".~vxtmp-XXXXXX") + ext));
         t.setAutoRemove(false);
         if (!t.open())
             throw OfficeError(QStringLiteral("The reports folder \"%1\" cannot be written: %2")
                                   .arg(place.reportsFolder, t.errorString()));
+        // Made private; the result (written over it, keeping its mode) is
+        // an ordinary file.
+        t.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                         | QFileDevice::ReadOther);
         tmp = t.fileName();
     }
     QString path;

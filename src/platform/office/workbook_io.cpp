@@ -1,12 +1,12 @@
 #include "platform/office/workbook_io.h"
 
 #include "platform/office/office_error.h"
+#include "platform/office/read_limits.h"
 #include "platform/office/zip_package.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <freexl.h>
 
 namespace vx::office {
 
@@ -56,7 +56,8 @@ void saveWorkbook(const Workbook& book, const QString& path)
 
 Workbook loadWorkbook(const QString& path, const QString& legacyCodePage)
 {
-    switch (detectWorkbookFormat(path)) {
+    const WorkbookFormat format = limits::readGuarded(path, [&] { return detectWorkbookFormat(path); });
+    switch (format) {
     case WorkbookFormat::Xlsx: return readXlsx(path);
     case WorkbookFormat::Ods: return readOds(path);
     case WorkbookFormat::Xls: return readXls(path);
@@ -85,12 +86,15 @@ static QString decodeText(const QByteArray& bytes, const QString& legacyCodePage
     return legacy.decode(bytes);
 }
 
-Workbook readCsv(const QString& path, const QString& legacyCodePage)
+static Workbook readCsvFile(const QString& path, const QString& legacyCodePage)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw OfficeError(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, f.errorString()));
+    if (f.size() > limits::kMaxPackageBytes)
+        throw OfficeError(QStringLiteral("The file \"%1\" is larger than %2 MB").arg(path).arg(limits::kMaxPackageBytes >> 20));
     const QString text = decodeText(f.readAll(), legacyCodePage);
+    limits::CellBudget cells;
 
     // The separator the first line uses most (outside quotes).
     QChar sep = QLatin1Char(',');
@@ -123,8 +127,13 @@ Workbook readCsv(const QString& path, const QString& legacyCodePage)
     QString field;
     bool quoted = false, wasQuoted = false, any = false;
     auto endField = [&] {
-        if (!field.isEmpty() || wasQuoted)
+        if (col >= limits::kMaxColumns || row >= limits::kMaxRows)
+            throw OfficeError(QStringLiteral("The file \"%1\" has more than %2 columns or %3 rows")
+                                  .arg(path).arg(limits::kMaxColumns).arg(limits::kMaxRows));
+        if (!field.isEmpty() || wasQuoted) {
+            cells.take();
             sheet.setValue(row, col, field);
+        }
         field.clear();
         wasQuoted = false;
         ++col;
@@ -163,65 +172,9 @@ Workbook readCsv(const QString& path, const QString& legacyCodePage)
     return book;
 }
 
-// --- legacy .xls ----------------------------------------------------------
-
-Workbook readXls(const QString& path)
+Workbook readCsv(const QString& path, const QString& legacyCodePage)
 {
-    const void* handle = nullptr;
-    const QByteArray file = QFile::encodeName(path);
-    if (!QFileInfo(path).isFile())
-        throw OfficeError(QStringLiteral("The file \"%1\" does not exist").arg(path));
-    if (freexl_open(file.constData(), &handle) != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
-        throw OfficeError(QStringLiteral("The file \"%1\" is not an .xls workbook").arg(path));
-    }
-    struct Closer { const void* h; ~Closer() { freexl_close(h); } } closer{handle};
-    auto fail = [&](const char* what) {
-        return OfficeError(QStringLiteral("The .xls workbook \"%1\" cannot be read (%2)").arg(path, QLatin1String(what)));
-    };
-    unsigned int count = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-        throw fail("sheets");
-    Workbook book;
-    for (unsigned short s = 0; s < count; ++s) {
-        const char* utf8 = nullptr;
-        if (freexl_get_worksheet_name(handle, s, &utf8) != FREEXL_OK)
-            throw fail("sheet name");
-        Sheet& sheet = book.appendSheet(QString::fromUtf8(utf8), false);
-        unsigned int rows = 0;
-        unsigned short cols = 0;
-        if (freexl_select_active_worksheet(handle, s) != FREEXL_OK
-            || freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
-            throw fail("sheet size");
-        for (unsigned int r = 0; r < rows; ++r) {
-            for (unsigned short c = 0; c < cols; ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK)
-                    throw fail("cell");
-                switch (v.type) {
-                case FREEXL_CELL_INT: sheet.setValue(int(r), c, double(v.value.int_value)); break;
-                case FREEXL_CELL_DOUBLE: sheet.setValue(int(r), c, v.value.double_value); break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT: sheet.setValue(int(r), c, QString::fromUtf8(v.value.text_value)); break;
-                case FREEXL_CELL_DATE:
-                    sheet.setValue(int(r), c, QDateTime(QDate::fromString(QString::fromUtf8(v.value.text_value),
-                                                                          QStringLiteral("yyyy-MM-dd")),
-                                                        QTime(0, 0)));
-                    break;
-                case FREEXL_CELL_DATETIME:
-                    sheet.setValue(int(r), c, QDateTime::fromString(QString::fromUtf8(v.value.text_value),
-                                                                    QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-                    break;
-                case FREEXL_CELL_TIME: sheet.setValue(int(r), c, QString::fromUtf8(v.value.text_value)); break;
-                default: break;
-                }
-            }
-        }
-    }
-    if (book.sheetCount() == 0)
-        throw OfficeError(QStringLiteral("The workbook \"%1\" has no worksheet").arg(path));
-    return book;
+    return limits::readGuarded(path, [&] { return readCsvFile(path, legacyCodePage); });
 }
 
 }  // namespace vx::office

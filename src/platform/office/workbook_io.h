@@ -29,8 +29,21 @@ Workbook readOds(const QString& path);
 // order mark) when it is valid UTF-8, else the legacy code page given.
 // Cells stay texts: callers read numbers with the number rules.
 Workbook readCsv(const QString& path, const QString& legacyCodePage = QStringLiteral("windows-1251"));
-// Legacy .xls through FreeXL: values only (FreeXL reads no comments or formats).
-Workbook readXls(const QString& path);
+// Legacy .xls through FreeXL: values only (FreeXL reads no comments or
+// formats). FreeXL runs in a helper process under a time and memory limit;
+// its crash, a time-out or memory running out is an OfficeError naming the file.
+struct XlsReaderOptions {
+    QString helper;            // empty: xlsReaderProgram()
+    int timeoutMs = 60000;     // wall-clock time the helper may take
+    int memoryMb = 1024;
+    int cpuSeconds = 30;
+};
+Workbook readXls(const QString& path, const XlsReaderOptions& options = XlsReaderOptions());
+// The helper: $VEXLAN_XLS_READER, else vexlan_xls_reader beside this
+// program, else the one of the build this library comes from.
+QString xlsReaderProgram();
+// The helper's output as a workbook; throws OfficeError naming path.
+Workbook workbookFromXlsStream(const QByteArray& stream, const QString& path);
 // By the file's contents; a .csv that is not UTF-8 is read in legacyCodePage.
 Workbook loadWorkbook(const QString& path, const QString& legacyCodePage = QStringLiteral("windows-1251"));
 

@@ -1,6 +1,7 @@
 #include "platform/office/workbook_io.h"
 
 #include "platform/office/office_error.h"
+#include "platform/office/read_limits.h"
 #include "platform/office/xml_util.h"
 #include "platform/office/zip_package.h"
 
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <pugixml.hpp>
+#include <algorithm>
 #include <cmath>
 
 namespace vx::office {
@@ -225,7 +227,13 @@ QHash<QPair<int, int>, double> readCommentHeights(const ZipReader& zip, const QS
 
 constexpr double kEmuPerMm = 36000.0;
 
-void readDrawing(const ZipReader& zip, const QString& part, Sheet& sheet)
+// A row or column number from a drawing's anchor, kept on the sheet.
+int anchorIndex(const pugi::xml_node& n, qint64 sheetLimit)
+{
+    return int(std::clamp<qint64>(QString::fromUtf8(n.child_value()).trimmed().toLongLong(), 0, sheetLimit - 1));
+}
+
+void readDrawing(const ZipReader& zip, const QString& part, Sheet& sheet, limits::CellBudget& cells)
 {
     if (!zip.contains(part))
         return;
@@ -239,10 +247,11 @@ void readDrawing(const ZipReader& zip, const QString& part, Sheet& sheet)
         pugi::xml_node pic = child(anchor, "pic");
         if (!pic)
             continue;
+        cells.take();
         SheetPicture p;
         pugi::xml_node from = child(anchor, "from");
-        p.row = QString::fromUtf8(child(from, "row").child_value()).toInt();
-        p.column = QString::fromUtf8(child(from, "col").child_value()).toInt();
+        p.row = anchorIndex(child(from, "row"), limits::kMaxRows);
+        p.column = anchorIndex(child(from, "col"), limits::kMaxColumns);
         pugi::xml_node ext = child(child(child(pic, "spPr"), "xfrm"), "ext");
         p.widthMm = attr(ext, "cx").as_double() / kEmuPerMm;
         p.heightMm = attr(ext, "cy").as_double() / kEmuPerMm;
@@ -254,39 +263,47 @@ void readDrawing(const ZipReader& zip, const QString& part, Sheet& sheet)
 }
 
 void readSheet(const ZipReader& zip, const QString& part, const QStringList& shared, const Styles& styles,
-               Sheet& sheet)
+               Sheet& sheet, limits::CellBudget& cells)
 {
     pugi::xml_document doc;
     parse(doc, zip.read(part), part);
     pugi::xml_node ws = child(doc, "worksheet");
 
     each(child(ws, "cols"), "col", [&](const pugi::xml_node& c) {
-        int first = attr(c, "min").as_int() - 1, last = attr(c, "max").as_int() - 1;
-        if (first < 0 || last < first || !attr(c, "width"))
+        // Numbers from 1; anything outside the sheet says nothing (and the
+        // file's number is compared before any arithmetic on it).
+        const long long min = attr(c, "min").as_llong(), max = attr(c, "max").as_llong();
+        if (min < 1 || min > limits::kMaxColumns || max < min || !attr(c, "width"))
             return;
-        last = std::min(last, first + 255);  // a "rest of the sheet" range says nothing per column
+        const qint64 first = min - 1;
+        const qint64 last = std::min<qint64>({qint64(std::min<long long>(max, limits::kMaxColumns)) - 1, first + 255});  // a "rest of the sheet" range says nothing per column
         // The file holds the width with the cell margins (5 pixels of a
         // 7-pixel character); the model counts characters only.
         const double chars = std::max(0.0, std::round((attr(c, "width").as_double() - 5.0 / 7.0) * 100) / 100);
-        for (int i = first; i <= last; ++i) {
-            sheet.setColumnWidth(i, chars);
+        for (qint64 i = first; i <= last; ++i) {
+            sheet.setColumnWidth(int(i), chars);
             if (attr(c, "bestFit").as_bool())
-                sheet.setOptimalWidth(i);
+                sheet.setOptimalWidth(int(i));
         }
     });
 
-    int nextRow = 0;
+    qint64 nextRow = 0;
     each(child(ws, "sheetData"), "row", [&](const pugi::xml_node& r) {
-        int row = attr(r, "r") ? attr(r, "r").as_int() - 1 : nextRow;
+        const long long number = attr(r, "r") ? attr(r, "r").as_llong() : nextRow + 1;
+        if (number < 1 || number > limits::kMaxRows)
+            throw OfficeError(QStringLiteral("%1 has a bad row number").arg(part));
+        const qint64 row = number - 1;
         nextRow = row + 1;
         if (attr(r, "customHeight").as_bool() && attr(r, "ht"))
-            sheet.setRowHeight(row, attr(r, "ht").as_double());
-        int nextCol = 0;
+            sheet.setRowHeight(int(row), attr(r, "ht").as_double());
+        qint64 nextCol = 0;
         each(r, "c", [&](const pugi::xml_node& c) {
-            int cr = row, cc = nextCol;
+            int cr = int(row), cc = int(std::min(nextCol, limits::kMaxColumns));
             if (attr(c, "r") && !parseCellReference(text(attr(c, "r")), &cr, &cc))
                 throw OfficeError(QStringLiteral("%1 has a bad cell reference").arg(part));
-            nextCol = cc + 1;
+            if (cc >= limits::kMaxColumns)
+                throw OfficeError(QStringLiteral("%1 has a cell beyond the last column").arg(part));
+            nextCol = qint64(cc) + 1;
             const QString t = text(attr(c, "t"));
             const QString v = text(child(c, "v"));
             int s = attr(c, "s").as_int();
@@ -309,13 +326,14 @@ void readSheet(const ZipReader& zip, const QString& part, const QStringList& sha
                 double d = toNumber(v, &ok);
                 if (!ok)
                     value = v;
-                else if (isDateFormat(fmt.numberFormat))
+                else if (isDateFormat(fmt.numberFormat) && d >= -1e6 && d < 3e6)  // years 0..9999
                     value = fromSerialDate(d);
                 else
                     value = d;
             }
             if (value.isNull() && fmt.isDefault())
                 return;
+            cells.take();
             Cell& cell = sheet.cell(cr, cc);
             cell.value = value;
             cell.format = fmt;
@@ -326,8 +344,10 @@ void readSheet(const ZipReader& zip, const QString& part, const QStringList& sha
         const QStringList ends = text(attr(m, "ref")).split(QLatin1Char(':'));
         CellRange range;
         if (ends.size() == 2 && parseCellReference(ends[0], &range.firstRow, &range.firstColumn)
-            && parseCellReference(ends[1], &range.lastRow, &range.lastColumn))
+            && parseCellReference(ends[1], &range.lastRow, &range.lastColumn)) {
+            cells.take();
             sheet.merge(range);
+        }
     });
 
     const auto rels = readRels(zip, part);
@@ -343,19 +363,20 @@ void readSheet(const ZipReader& zip, const QString& part, const QStringList& sha
                 int row = 0, col = 0;
                 if (!parseCellReference(text(attr(c, "ref")), &row, &col))
                     return;
+                cells.take();
                 QString t = richText(child(c, "text"));
                 t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
                 sheet.setComment(row, col, t, heights.value({row, col}, 0));
             });
         } else if (rel.type == QLatin1String("drawing")) {
-            readDrawing(zip, rel.target, sheet);
+            readDrawing(zip, rel.target, sheet, cells);
         }
     }
 }
 
 }  // namespace
 
-Workbook readXlsx(const QString& path)
+static Workbook readXlsxFile(const QString& path)
 {
     ZipReader zip(path);
     if (!zip.contains(QStringLiteral("xl/workbook.xml")))
@@ -378,6 +399,7 @@ Workbook readXlsx(const QString& path)
 
     pugi::xml_document doc;
     parse(doc, zip.read(wbPart), wbPart);
+    limits::CellBudget cells;
     Workbook book;
     each(child(child(doc, "workbook"), "sheets"), "sheet", [&](const pugi::xml_node& s) {
         const QString name = text(attr(s, "name"));
@@ -385,11 +407,16 @@ Workbook readXlsx(const QString& path)
         if (!wbRels.contains(id) || wbRels.value(id).type != QLatin1String("worksheet"))
             return;  // chart sheets and the like hold no cells
         Sheet& sheet = book.appendSheet(name, false);
-        readSheet(zip, wbRels.value(id).target, shared, styles, sheet);
+        readSheet(zip, wbRels.value(id).target, shared, styles, sheet, cells);
     });
     if (book.sheetCount() == 0)
         throw OfficeError(QStringLiteral("The workbook \"%1\" has no worksheet").arg(path));
     return book;
+}
+
+Workbook readXlsx(const QString& path)
+{
+    return limits::readGuarded(path, [&] { return readXlsxFile(path); });
 }
 
 }  // namespace vx::office

@@ -1,11 +1,11 @@
 #include "platform/office/zip_package.h"
 
 #include "platform/office/office_error.h"
+#include "platform/office/read_limits.h"
+#include "platform/files/atomic_file.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <filesystem>
 #include <zip.h>
 
 namespace vx::office {
@@ -13,6 +13,7 @@ namespace vx::office {
 struct ZipReader::Impl {
     zip_t* za = nullptr;
     QString path;
+    qint64 bytesLeft = limits::kMaxPackageBytes;  // what may still be inflated
 };
 
 ZipReader::ZipReader(const QString& path) : d(std::make_unique<Impl>())
@@ -24,6 +25,11 @@ ZipReader::ZipReader(const QString& path) : d(std::make_unique<Impl>())
     d->za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
     if (!d->za)
         throw OfficeError(QStringLiteral("The file \"%1\" is not a workbook or document package").arg(path));
+    if (zip_get_num_entries(d->za, 0) > limits::kMaxPackageEntries) {
+        zip_discard(d->za);
+        d->za = nullptr;
+        throw OfficeError(QStringLiteral("The file \"%1\" has more than %2 parts").arg(path).arg(limits::kMaxPackageEntries));
+    }
 }
 
 ZipReader::~ZipReader()
@@ -44,8 +50,12 @@ QByteArray ZipReader::read(const QString& name) const
     zip_stat_init(&st);
     if (zip_stat(d->za, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         throw OfficeError(QStringLiteral("The file \"%1\" has no part %2").arg(d->path, name));
-    if (st.size > 1u << 30)
-        throw OfficeError(QStringLiteral("The part %1 of \"%2\" is too large").arg(name, d->path));
+    // The size is the package's own word; more is never inflated, and all
+    // parts read from one package together stay within the limit.
+    if (st.size > zip_uint64_t(d->bytesLeft))
+        throw OfficeError(QStringLiteral("The file \"%1\" unpacks to more than %2 MB")
+                              .arg(d->path).arg(limits::kMaxPackageBytes >> 20));
+    d->bytesLeft -= qint64(st.size);
     zip_file_t* f = zip_fopen(d->za, n.constData(), 0);
     if (!f)
         throw OfficeError(QStringLiteral("The part %1 of \"%2\" cannot be read").arg(name, d->path));
@@ -72,12 +82,26 @@ void ZipWriter::add(const QString& name, const QByteArray& data, bool compress)
     m_entries.push_back({name, data, compress});
 }
 
-void ZipWriter::save(const QString& path) const
+QByteArray ZipWriter::bytes() const
 {
-    int err = 0;
-    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!za)
-        throw OfficeError(QStringLiteral("The file \"%1\" cannot be created").arg(path));
+    // Built in memory: a half-written package never reaches the disk, and
+    // the one file write is checked whole by the caller.
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    if (!buffer) {
+        zip_error_fini(&ze);
+        throw OfficeError(QStringLiteral("No memory for a package"));
+    }
+    zip_t* za = zip_open_from_source(buffer, ZIP_TRUNCATE, &ze);
+    if (!za) {
+        zip_source_free(buffer);
+        zip_error_fini(&ze);
+        throw OfficeError(QStringLiteral("No memory for a package"));
+    }
+    zip_error_fini(&ze);
+    zip_source_keep(buffer);  // still ours after the close
+    struct BufferGuard { zip_source_t* s; ~BufferGuard() { zip_source_free(s); } } guard{buffer};
     for (const Entry& e : m_entries) {
         zip_source_t* src = zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0);
         zip_int64_t idx = src ? zip_file_add(za, e.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
@@ -85,7 +109,7 @@ void ZipWriter::save(const QString& path) const
             if (src)
                 zip_source_free(src);
             zip_discard(za);
-            throw OfficeError(QStringLiteral("The file \"%1\" cannot be written").arg(path));
+            throw OfficeError(QStringLiteral("The part %1 cannot be added to the package").arg(e.name));
         }
         zip_set_file_compression(za, zip_uint64_t(idx), e.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
                                  e.compress ? 1 : 0);  // fast deflate: these parts are large and simple
@@ -93,41 +117,45 @@ void ZipWriter::save(const QString& path) const
     if (zip_close(za) != 0) {
         QString why = QString::fromUtf8(zip_strerror(za));
         zip_discard(za);
-        throw OfficeError(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, why));
+        throw OfficeError(QStringLiteral("The package cannot be built: %1").arg(why));
     }
+    QByteArray out;
+    if (zip_source_open(buffer) != 0)
+        throw OfficeError(QStringLiteral("The package cannot be built"));
+    zip_source_seek(buffer, 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(buffer);
+    zip_source_seek(buffer, 0, SEEK_SET);
+    if (size > 0) {
+        out.resize(qsizetype(size));
+        if (zip_source_read(buffer, out.data(), zip_uint64_t(size)) != size)
+            out.clear();
+    }
+    zip_source_close(buffer);
+    if (out.isEmpty())
+        throw OfficeError(QStringLiteral("The package cannot be built"));
+    return out;
+}
+
+void ZipWriter::save(const QString& path) const
+{
+    const QByteArray data = bytes();
+    QString why;
+    if (!vx::files::writeFileAtomically(path, data, &why))
+        throw OfficeError(why);
 }
 
 void writeAtomically(const QString& path, const std::function<void(const QString&)>& write)
 {
-    const QFileInfo fi(path);
-    if (fi.isDir())
-        throw OfficeError(QStringLiteral("\"%1\" is a folder, not a file").arg(path));
-    const QDir dir = fi.absoluteDir();
-    if (!dir.exists())
-        throw OfficeError(QStringLiteral("The folder \"%1\" does not exist").arg(dir.path()));
-    QString tmp;
-    {
-        QTemporaryFile t(dir.filePath(QStringLiteral(".~") + fi.fileName() + QStringLiteral(".XXXXXX")));
-        t.setAutoRemove(false);
-        if (!t.open())
-            throw OfficeError(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, t.errorString()));
-        tmp = t.fileName();
-    }
-    try {
-        write(tmp);
-        // The temporary file was made private; the result is an ordinary file.
-        QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                       | QFileDevice::ReadOther);
-        std::error_code ec;
-        std::filesystem::rename(std::filesystem::path(QFile::encodeName(tmp).toStdString()),
-                                std::filesystem::path(QFile::encodeName(path).toStdString()), ec);
-        if (ec)
-            throw OfficeError(QStringLiteral("The file \"%1\" cannot be replaced: %2")
-                                  .arg(path, QString::fromLocal8Bit(ec.message().c_str())));
-    } catch (...) {
-        QFile::remove(tmp);
-        throw;
-    }
+    QString why;
+    const bool ok = vx::files::replaceFileAtomically(
+        path,
+        [&](const QString& tmp, QString*) {
+            write(tmp);
+            return true;
+        },
+        &why);
+    if (!ok)
+        throw OfficeError(why);
 }
 
 QString resolvePartPath(const QString& baseFolder, const QString& target)

@@ -30,16 +30,19 @@ public:
     ZipWriter() = default;
     // Entries keep the order they are added in.
     void add(const QString& name, const QByteArray& data, bool compress = true);
-    // Writes the package to path; throws OfficeError on failure.
+    // The whole package.
+    QByteArray bytes() const;
+    // Writes the package to path (checked whole, then renamed into place);
+    // throws OfficeError on failure.
     void save(const QString& path) const;
 private:
     struct Entry { QString name; QByteArray data; bool compress; };
     std::list<Entry> m_entries;
 };
 
-// Writes a file under path through a temporary file in the same folder and a
-// rename, so a failed write never leaves a half-written file under the final
-// name. write gets the temporary path. Throws OfficeError.
+// Writes a file under path through a temporary file in the same folder, a
+// flush to disk and a rename, so a failed write never leaves a half-written
+// file under the final name. write gets the temporary path. Throws OfficeError.
 void writeAtomically(const QString& path, const std::function<void(const QString& tmpPath)>& write);
 
 // "dir/a/../b.xml" -> "dir/b.xml"; a target relative to the part's folder.

@@ -1,15 +1,13 @@
 #include "platform/settings/settings_store.h"
 
+#include "platform/files/atomic_file.h"
+
 #include <QDateTime>
-#include <QDeadlineTimer>
-#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QLockFile>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -36,19 +34,6 @@ struct FileStamp {
     quint64 device = 0;
     bool operator==(const FileStamp&) const = default;
 };
-
-// QLockFile's own wait sleeps 100 ms and more between tries; settings
-// writes take a millisecond, so try often.
-bool lockWithin(QLockFile& lock, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    for (int round = 0;; ++round) {
-        if (lock.tryLock(0))
-            return true;
-        if (deadline.hasExpired())
-            return false;
-        QThread::usleep(500 + (round % 8) * 500);
-    }
-}
 
 FileStamp stampOf(const QString& path) {
     FileStamp s;
@@ -373,6 +358,8 @@ struct SettingsStore::Impl {
     // The damaged file could not be set aside: never overwrite it.
     bool damagedInPlace = false;
     bool unreadable = false;
+    // Temporary files of a killed run are removed at our first write.
+    bool leftoversRemoved = false;
 
     QString lockPath() const { return path + QStringLiteral(".lock"); }
 
@@ -412,8 +399,8 @@ struct SettingsStore::Impl {
     // A file we cannot read is set aside under a dated name before anything
     // replaces it, under the writers' lock so no write is in between.
     void keepDamagedAside(bool haveLock) {
-        QLockFile lock(lockPath());
-        if (!haveLock && !lockWithin(lock, kLockTimeoutMs)) {
+        vx::files::FileLock lock(lockPath());
+        if (!haveLock && !lock.lock(kLockTimeoutMs)) {
             damagedInPlace = true;
             return;
         }
@@ -450,9 +437,16 @@ struct SettingsStore::Impl {
         const QString folder = QFileInfo(path).absolutePath();
         if (!QDir().mkpath(folder))
             throw SettingsError(QStringLiteral("Cannot create the settings folder %1.").arg(folder));
-        QLockFile lock(lockPath());
-        if (!lockWithin(lock, kLockTimeoutMs))
-            throw SettingsError(QStringLiteral("The settings file %1 is locked by another program.").arg(path));
+        vx::files::FileLock lock(lockPath());
+        if (!lock.lock(kLockTimeoutMs)) {
+            if (lock.isHeldElsewhere())
+                throw SettingsError(QStringLiteral("The settings file %1 is locked by another program.").arg(path));
+            throw SettingsError(QStringLiteral("Cannot lock the settings file %1: %2").arg(path, lock.errorString()));
+        }
+        if (!leftoversRemoved) {
+            vx::files::removeLeftoverTempFiles(folder);
+            leftoversRemoved = true;
+        }
         load(stampOf(path), true);
         if (unreadable)
             throw SettingsError(QStringLiteral("Cannot read the settings file %1.").arg(path));
@@ -460,12 +454,8 @@ struct SettingsStore::Impl {
             throw SettingsError(QStringLiteral("The settings file %1 is damaged and could not be set aside.").arg(path));
         if (!change(store))
             return;  // nothing changed
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
-            throw SettingsError(QStringLiteral("Cannot write the settings file %1: %2").arg(path, out.errorString()));
-        out.write(serialize(store));
-        if (!out.commit()) {
-            const QString why = out.errorString();
+        QString why;
+        if (!vx::files::writeFileAtomically(path, serialize(store), &why)) {
             loaded = false;  // our copy holds a change the file does not
             throw SettingsError(QStringLiteral("Cannot write the settings file %1: %2").arg(path, why));
         }

@@ -1,12 +1,13 @@
 #include "platform/system/system_services.h"
 
+#include "platform/files/atomic_file.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -172,7 +173,7 @@ QString siblingProgramPath(const QString& programName) {
 }
 
 struct SingleInstanceGuard::Impl {
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<vx::files::FileLock> lock;
     bool first = true;
 };
 
@@ -186,21 +187,25 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& programName, const QStri
         QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
     const QString dir = runtimeFolder();
     QDir().mkpath(dir);
-    d->lock = std::make_unique<QLockFile>(dir + QStringLiteral("/vexlan-") + hash +
-                                          QStringLiteral(".lock"));
-    // Never stale by age: only when the holder is gone (a crash).
-    d->lock->setStaleLockTime(0);
-    if (d->lock->tryLock(0))
+    // The system releases the lock with its holder, however that ends; an
+    // empty lock file left by a killed start is free.
+    d->lock = std::make_unique<vx::files::FileLock>(dir + QStringLiteral("/vexlan-") + hash +
+                                                    QStringLiteral(".lock"));
+    if (d->lock->tryLock())
         return;
     // Refuse only when another live instance holds it; a lock we cannot
     // create at all must not stop the program from starting.
-    d->first = d->lock->error() != QLockFile::LockFailedError;
+    d->first = !d->lock->isHeldElsewhere();
 }
 
 SingleInstanceGuard::~SingleInstanceGuard() = default;
 
 bool SingleInstanceGuard::isFirst() const {
     return d->first;
+}
+
+QString SingleInstanceGuard::lockPath() const {
+    return d->lock->path();
 }
 
 QString tempFileName(const QString& folder, const QString& suffix) {

@@ -26,6 +26,7 @@ public:
     SingleInstanceGuard(const QString& programName, const QString& programFolder);
     ~SingleInstanceGuard();
     bool isFirst() const;  // false when another instance holds it
+    QString lockPath() const;
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

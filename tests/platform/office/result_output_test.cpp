@@ -35,6 +35,7 @@ TEST(ResultOutput, EachResultGetsANameOfItsOwnAndAFailedOneLeavesNothing)
     const QString first = leaveWorkbookForUser(book, place, QStringLiteral("../Week: 12"), QStringLiteral(".xlsx"));
     EXPECT_EQ(first, QDir(reports).filePath(QStringLiteral("_Week_ 12.xlsx"))) << "the name stays in the folder";
     EXPECT_EQ(opener.opened, QStringList{first});
+    EXPECT_TRUE(QFile::permissions(first) & QFileDevice::ReadOther) << "an ordinary file, not a private temporary";
     const QByteArray firstBytes = bytesOf(first);
 
     book.sheet(0).setValue(0, 0, QStringLiteral("second"));

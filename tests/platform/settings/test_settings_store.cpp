@@ -1,5 +1,10 @@
 #include "platform/settings/settings_store.h"
+#include "platform/files/atomic_file.h"
+#include "support/child_process.h"
 #include "support/temp_program_folder.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -336,6 +341,66 @@ TEST_F(SettingsStoreTest, DefaultPathFollowsTheEnvironment)
     qunsetenv("VEXLAN_SETTINGS");
     EXPECT_TRUE(SettingsStore::defaultPath().endsWith(QStringLiteral("/Vexlan/settings.ini")));
     qputenv("VEXLAN_SETTINGS", old);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsStoreTest, AFullDiskKeepsEveryEntryAndTheSaveFails)
+{
+    SettingsStore store(file);
+    for (int i = 0; i < 200; ++i)
+        store.saveSetting(kApp, kStatus, QStringLiteral("Key%1").arg(i), QString(20, QLatin1Char('v')));
+    const QByteArray before = readAll(file);
+    // Room for the file as it is, not for one with a long entry more.
+    const int code = vx::test::runWithFileSizeLimit(before.size() + 100, [&] {
+        try {
+            SettingsStore(file).saveSetting(kApp, kStatus, QStringLiteral("Long"), QString(4000, QLatin1Char('x')));
+        } catch (const SettingsError&) {
+            return 0;
+        }
+        return 1;
+    });
+    EXPECT_EQ(code, 0) << "the save reported success";
+    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(SettingsStore(file).getAllSettings(kApp, kStatus).size(), 200);
+}
+
+TEST_F(SettingsStoreTest, ALockLeftByAKilledWriterDoesNotBlock)
+{
+    const QString lockFile = file + QStringLiteral(".lock");
+    SettingsStore store(file);
+    store.saveSetting(kApp, kStatus, QStringLiteral("k"), QStringLiteral("1"));
+    // Created but never filled in: the writer was killed at once.
+    folder.writeFile(QStringLiteral("settings.ini.lock"), QByteArray());
+    QElapsedTimer took;
+    took.start();
+    EXPECT_NO_THROW(store.saveSetting(kApp, kStatus, QStringLiteral("k"), QStringLiteral("2")));
+    EXPECT_LT(took.elapsed(), 5000);
+    // Killed while holding it.
+    {
+        vx::test::HoldingChild writer([&] {
+            static vx::files::FileLock lock(lockFile);
+            lock.tryLock();
+        });
+        ASSERT_TRUE(writer.ready());
+        vx::files::FileLock probe(lockFile);
+        EXPECT_FALSE(probe.tryLock()) << "the child holds it";
+    }
+    EXPECT_NO_THROW(store.saveSetting(kApp, kStatus, QStringLiteral("k"), QStringLiteral("3")));
+    EXPECT_EQ(store.getSetting(kApp, kStatus, QStringLiteral("k")), QStringLiteral("3"));
+}
+
+TEST_F(SettingsStoreTest, TemporaryFilesOfAKilledWriteGoAtTheNextWrite)
+{
+    const QString left = folder.writeFile(QStringLiteral(".~settings.ini.vxtmp-k1ll3d"), "half a file");
+    QFile f(left);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    f.close();
+    SettingsStore(file).saveSetting(kApp, kStatus, QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_FALSE(QFile::exists(left));
 }
 
 }  // namespace

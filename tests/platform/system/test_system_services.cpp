@@ -156,6 +156,23 @@ TEST(SingleInstance, AnotherProgramHoldsItUntilItDies)
     EXPECT_TRUE(afterCrash.isFirst());
 }
 
+TEST(SingleInstance, AnEmptyLockFileOfAKilledStartIsNoInstance)
+{
+    vx::test::TempProgramFolder folder;
+    QString lockPath;
+    {
+        SingleInstanceGuard first(QStringLiteral("vexlan2017"), folder.path());
+        ASSERT_TRUE(first.isFirst());
+        lockPath = first.lockPath();
+    }
+    // Killed after creating the lock file and before writing into it.
+    QFile empty(lockPath);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    SingleInstanceGuard next(QStringLiteral("vexlan2017"), folder.path());
+    EXPECT_TRUE(next.isFirst());
+}
+
 TEST(TempNames, UniqueAndInsideTheFolder)
 {
     vx::test::TempProgramFolder folder;

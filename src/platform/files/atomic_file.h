@@ -1,0 +1,69 @@
+#pragma once
+// Checked file writes and locks that die with their process.
+//
+// A file is replaced only by a complete, flushed copy: the new contents go
+// to a temporary file beside it, every byte and the flush to disk are
+// checked, and a rename puts it in place. On any failure the old file stays
+// as it was and the call says why.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QLockFile;
+
+namespace vx::files {
+
+// Replaces (or creates) path with bytes. false and *error on failure.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// For libraries that write a file themselves by name: write gets the path of
+// a fresh temporary file beside path and returns false (with *error) on
+// failure; its result is then flushed to disk and renamed over path.
+// Exceptions from write pass through after the temporary file is removed.
+bool replaceFileAtomically(const QString& path,
+                           const std::function<bool(const QString& tmpPath, QString* error)>& write,
+                           QString* error = nullptr);
+
+// True for the names of the temporary files the calls above make, and of
+// others this system makes beside its results (".~" ... "vxtmp-" ...).
+bool isAtomicWriteTempName(const QString& fileName);
+
+// Removes the temporary files that a killed or failed run left in folder
+// (not its subfolders); a write still in progress is left alone. Returns
+// how many were removed.
+int removeLeftoverTempFiles(const QString& folder);
+
+// An exclusive lock on a lock file that the system releases when its
+// holder ends, however it ends: an empty lock file, or one whose holder was
+// killed, is free. unlock() removes the lock file while still holding it; a
+// taker checks that the file it locked is still the one under that name.
+class FileLock {
+public:
+    explicit FileLock(const QString& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Does not wait. false when another holder has it, or the lock file
+    // cannot be created (see errorString and isHeldElsewhere).
+    bool tryLock();
+    // Tries again and again for timeoutMs.
+    bool lock(int timeoutMs);
+    void unlock();
+    bool isLocked() const;
+    // After a failed try: true when another holder has it (not an error of ours).
+    bool isHeldElsewhere() const { return m_heldElsewhere; }
+    QString errorString() const { return m_error; }
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    std::unique_ptr<QLockFile> m_qtLock;  // where the system has no flock
+    bool m_heldElsewhere = false;
+    QString m_error;
+};
+
+}  // namespace vx::files

@@ -1,0 +1,15 @@
+// The .docx reader: whatever the file holds, only OfficeError may come out.
+// The input is a whole package or the XML of its main part.
+#include "office_package.h"
+#include "platform/office/document_io.h"
+#include "platform/office/office_error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString path = vx::fuzz::officeFile(vx::fuzz::bytes(data, size), vx::fuzz::OfficeKind::Docx, QStringLiteral(".docx"));
+    try {
+        vx::office::readDocx(path);
+    } catch (const vx::office::OfficeError&) {
+    }
+    return 0;
+}
