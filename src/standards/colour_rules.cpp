@@ -183,7 +183,7 @@ double DetectColorPaintAccessPrice(const QString& rules, const QString& colour, 
     }
 }
 
-QString PaintAccess(const QString& text, const QString& colour, ColourCatalogue& cat, model::EngineLog& log)
+QString PaintAccess(const QString& text, const QString& colour, StandardsCatalogue& cat, model::EngineLog& log)
 {
     if (blank(text))
         return {};
@@ -214,7 +214,7 @@ QString PaintAccess(const QString& text, const QString& colour, ColourCatalogue&
     }
 }
 
-QString ProfileColorDetect(const QString& id, const QString& colour, ColourCatalogue& cat, QString& uncoloured,
+QString ProfileColorDetect(const QString& id, const QString& colour, StandardsCatalogue& cat, QString& uncoloured,
                            model::EngineLog& log)
 {
     if (blank(id))
@@ -235,12 +235,12 @@ QString ProfileColorDetect(const QString& id, const QString& colour, ColourCatal
     return result;
 }
 
-QString CheckSillColor(const QString& code, ColourCatalogue& cat, model::EngineLog& log)
+QString CheckSillColor(const QString& code, StandardsCatalogue& cat, model::EngineLog& log)
 {
     try {
         const QString id = common::Extract_ID(code);
         const QString colour = common::Extract_Color(code);
-        const std::optional<ColourCatalogue::Sill> sill = cat.sill(id);
+        const std::optional<StandardsCatalogue::Sill> sill = cat.sill(id);
         if (!sill)
             return {};
         const QString flagText = common::VarGet(QStringLiteral("Use_price_flag"), sill->variables);
@@ -286,12 +286,12 @@ std::optional<QString> firstText(db::Database& d, const QString& sql, const QStr
 
 }  // namespace
 
-std::optional<QString> ColourCatalogueDb::accessoryColor(const QString& id)
+std::optional<QString> StandardsCatalogueDb::accessoryColor(const QString& id)
 {
     return firstText(m_db, QStringLiteral("SELECT Id, Color FROM Accessories WHERE Id = ?"), id);
 }
 
-std::optional<QString> ColourCatalogueDb::profileColor(const QString& id)
+std::optional<QString> StandardsCatalogueDb::profileColor(const QString& id)
 {
     for (const char* table : {"Beam", "Frame", "wing"}) {
         if (auto c = firstText(m_db,
@@ -303,13 +303,45 @@ std::optional<QString> ColourCatalogueDb::profileColor(const QString& id)
     return std::nullopt;
 }
 
-std::optional<ColourCatalogue::Sill> ColourCatalogueDb::sill(const QString& id)
+std::optional<StandardsCatalogue::Sill> StandardsCatalogueDb::sill(const QString& id)
 {
     auto rs = m_db.openRecordset(QStringLiteral("SELECT Variables, Accessories FROM Sill WHERE Id = ?"),
                                  db::RecordsetType::Snapshot, {id});
     if (rs->eof())
         return std::nullopt;
     return Sill{rs->value(0).toString(), rs->value(1).toString()};
+}
+
+std::optional<StandardsCatalogue::Standard> StandardsCatalogueDb::standard(const QString& name)
+{
+    auto rs = m_db.openRecordset(QStringLiteral("SELECT Corrections, help_id_f FROM Standart WHERE Name = ?"),
+                                 db::RecordsetType::Snapshot, {name});
+    if (rs->eof())
+        return std::nullopt;
+    return Standard{rs->value(0).toString(), rs->value(1).toString()};
+}
+
+std::optional<QString> StandardsCatalogueDb::kitName(const QString& kit)
+{
+    auto rs = m_db.openRecordset(QStringLiteral("SELECT Name FROM Kits WHERE Kit_Name = ?"),
+                                 db::RecordsetType::Snapshot, {kit});
+    if (rs->eof())
+        return std::nullopt;
+    const QVariant v = rs->value(0);
+    if (v.isNull())
+        throw std::runtime_error("Invalid use of Null");
+    return v.toString();
+}
+
+std::optional<QString> StandardsCatalogueDb::glassPackVariables(const QString& id)
+{
+    if (!m_glazing)
+        return std::nullopt;
+    auto rs = m_glazing->openRecordset(QStringLiteral("SELECT Variables FROM gl_packed WHERE Id = ?"),
+                                       db::RecordsetType::Snapshot, {id});
+    if (rs->eof())
+        return std::nullopt;
+    return rs->value(0).toString();
 }
 
 namespace {
@@ -325,19 +357,38 @@ std::optional<T> lookUp(const QHash<QString, T>& h, const QString& id, bool fail
 }
 }  // namespace
 
-std::optional<QString> MemoryColourCatalogue::accessoryColor(const QString& id)
+std::optional<QString> MemoryCatalogue::accessoryColor(const QString& id)
 {
     return lookUp(m_acc, id, failing);
 }
 
-std::optional<QString> MemoryColourCatalogue::profileColor(const QString& id)
+std::optional<QString> MemoryCatalogue::profileColor(const QString& id)
 {
     return lookUp(m_prof, id, failing);
 }
 
-std::optional<ColourCatalogue::Sill> MemoryColourCatalogue::sill(const QString& id)
+std::optional<StandardsCatalogue::Sill> MemoryCatalogue::sill(const QString& id)
 {
     return lookUp(m_sill, id, failing);
+}
+
+}  // namespace vx::standards
+
+namespace vx::standards {
+
+std::optional<StandardsCatalogue::Standard> MemoryCatalogue::standard(const QString& name)
+{
+    return lookUp(m_std, name, failing);
+}
+
+std::optional<QString> MemoryCatalogue::kitName(const QString& kit)
+{
+    return lookUp(m_kit, kit, failing);
+}
+
+std::optional<QString> MemoryCatalogue::glassPackVariables(const QString& id)
+{
+    return lookUp(m_glass, id, failing);
 }
 
 }  // namespace vx::standards

@@ -17,48 +17,71 @@ class Database;
 
 namespace vx::standards {
 
-// What the colour rules read of the catalogue. A look-up that cannot be
-// made throws; a missing row is no failure (nullopt).
-class ColourCatalogue {
+// What the standards and colour rules read of the catalogue and glazing
+// databases. A look-up that cannot be made throws; a missing row is no
+// failure (nullopt).
+class StandardsCatalogue {
 public:
     struct Sill {
         QString variables;
         QString accessories;
     };
-    virtual ~ColourCatalogue() = default;
+    struct Standard {
+        QString Corrections;
+        QString help_id_f;
+    };
+    virtual ~StandardsCatalogue() = default;
     // The Color text of the accessory with this id.
     virtual std::optional<QString> accessoryColor(const QString& id) = 0;
     // The Color text of the first profile (beam, frame, wing) with this id.
     virtual std::optional<QString> profileColor(const QString& id) = 0;
     virtual std::optional<Sill> sill(const QString& id) = 0;
+    // The Standart row of this name.
+    virtual std::optional<Standard> standard(const QString& name) = 0;
+    // The Name of the Kits row with this Kit_Name (a Null Name throws).
+    virtual std::optional<QString> kitName(const QString& kit) = 0;
+    // The Variables of the glass pack (gl_packed) with this id.
+    virtual std::optional<QString> glassPackVariables(const QString& id) = 0;
 };
 
 // Over the catalogue database; every look-up reads the tables afresh.
-class ColourCatalogueDb : public ColourCatalogue {
+class StandardsCatalogueDb : public StandardsCatalogue {
 public:
-    explicit ColourCatalogueDb(db::Database& catalogDb) : m_db(catalogDb) {}
+    // glazingDb may be null: no glass pack is known then.
+    StandardsCatalogueDb(db::Database& catalogDb, db::Database* glazingDb) : m_db(catalogDb), m_glazing(glazingDb) {}
     std::optional<QString> accessoryColor(const QString& id) override;
     std::optional<QString> profileColor(const QString& id) override;
     std::optional<Sill> sill(const QString& id) override;
+    std::optional<Standard> standard(const QString& name) override;
+    std::optional<QString> kitName(const QString& kit) override;
+    std::optional<QString> glassPackVariables(const QString& id) override;
 
 private:
     db::Database& m_db;
+    db::Database* m_glazing;
 };
 
 // Held in memory (tests, benchmarks); ids compare without letter case.
-class MemoryColourCatalogue : public ColourCatalogue {
+class MemoryCatalogue : public StandardsCatalogue {
 public:
     void addAccessory(const QString& id, const QString& color) { m_acc.insert(id.toCaseFolded(), color); }
     void addProfile(const QString& id, const QString& color) { m_prof.insert(id.toCaseFolded(), color); }
     void addSill(const QString& id, const Sill& s) { m_sill.insert(id.toCaseFolded(), s); }
+    void addStandard(const QString& name, const Standard& s) { m_std.insert(name.toCaseFolded(), s); }
+    void addKit(const QString& kit, const QString& name) { m_kit.insert(kit.toCaseFolded(), name); }
+    void addGlassPack(const QString& id, const QString& v) { m_glass.insert(id.toCaseFolded(), v); }
     std::optional<QString> accessoryColor(const QString& id) override;
     std::optional<QString> profileColor(const QString& id) override;
     std::optional<Sill> sill(const QString& id) override;
+    std::optional<Standard> standard(const QString& name) override;
+    std::optional<QString> kitName(const QString& kit) override;
+    std::optional<QString> glassPackVariables(const QString& id) override;
     bool failing = false;  // every look-up throws
 
 private:
-    QHash<QString, QString> m_acc, m_prof;
+    QHash<QString, QString> m_acc, m_prof, m_kit, m_glass;
     QHash<QString, Sill> m_sill;
+    QHash<QString, Standard> m_std;
 };
 
 // The suffix "(name)" or "(name/colour)" that an article with these rules
@@ -73,14 +96,14 @@ double DetectColorPaintAccessPrice(const QString& rules, const QString& colour, 
 // lines and lines without "=" are dropped; condition lines and per-wing
 // section lines ("[WING n]") pass unchanged. On a failure the text comes
 // back as it was, so no accessory line is ever lost.
-QString PaintAccess(const QString& text, const QString& colour, ColourCatalogue& cat,
+QString PaintAccess(const QString& text, const QString& colour, StandardsCatalogue& cat,
                     model::EngineLog& log);
 // The suffix a profile takes. When it is empty although a colour was
 // chosen, " id," is added once to uncoloured.
-QString ProfileColorDetect(const QString& id, const QString& colour, ColourCatalogue& cat,
+QString ProfileColorDetect(const QString& id, const QString& colour, StandardsCatalogue& cat,
                            QString& uncoloured, model::EngineLog& log);
 // The suffix a sill code "id(colour)" takes: its own colour unless the
 // sill's Use_price_flag is 0, then what its first accessory takes.
-QString CheckSillColor(const QString& code, ColourCatalogue& cat, model::EngineLog& log);
+QString CheckSillColor(const QString& code, StandardsCatalogue& cat, model::EngineLog& log);
 
 }  // namespace vx::standards

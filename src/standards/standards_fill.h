@@ -18,7 +18,7 @@ namespace vx::standards {
 struct PanelChoice {
     QString ComTypeColor;  // colour type
     QString Color_Descr;   // colour
-    QString Prototype;     // chosen prototype module: "offer;module"
+    QString Kit_Group_DBCombo;  // kit group shown beside the standard
 };
 
 // The profiles that found no variant in the chosen colour (" id," each),
@@ -29,12 +29,31 @@ struct UncolouredProfiles {
 };
 
 using StatusSetting = std::function<QVariant(const QString& key, const QVariant& def)>;
+using LangText = std::function<QString(const QString& form, int id)>;
 
 class StandardsApplier : public model::StandardsFill {
 public:
-    StandardsApplier(model::EditContext& ctx, PanelChoice& panel, ColourCatalogue& colours,
-                     StatusSetting setting, model::EngineLog& log)
-        : m_ctx(ctx), m_panel(panel), m_colours(colours), m_setting(std::move(setting)), m_log(log) {}
+    StandardsApplier(model::EditContext& ctx, PanelChoice& panel, StandardsCatalogue& catalogue,
+                     StatusSetting setting, model::EngineLog& log, LangText langText = {})
+        : m_ctx(ctx), m_panel(panel), m_colours(catalogue), m_setting(std::move(setting)), m_log(log),
+          m_langText(std::move(langText)) {}
+
+    // Frames and wings of one subtyp from the chosen standard; mode 0
+    // replaces, any other adds. Returns the kit-wing list ("12,15,"): the
+    // wings filled in mode 0 that take a hardware kit of their own.
+    QString Eval_frame(model::Construction& c, int32_t id, int16_t kind, int16_t mode, bool SkipHardware);
+    void Eval_frame(model::Construction& c, int32_t id, int16_t kind, int16_t mode) override
+    {
+        Eval_frame(c, id, kind, mode, false);
+    }
+    // Leaf cells of 50 by 50 or more; mode 2 also puts the chosen glass pack in.
+    void Eval_Cell(model::Construction& c, int32_t id, int16_t mode) override;
+    // Beams but the null beams.
+    void Eval_beam(model::Construction& c, int32_t id, int16_t mode) override;
+    // The beam profile the chosen standard gives a beam kind.
+    QString Standart_beam_id(int16_t kind) override;
+    // Does nothing; kept for callers of the panel.
+    QString CheckOPerations() { return {}; }
 
     // Colour: the panel's colour into profile codes, sills and accessory
     // lines of the chosen rows, recorded as StandardColorID.
@@ -46,12 +65,26 @@ public:
     static QString colourSuffix(const QString& type, const QString& colour);
 
 protected:
+    // After a mode-0 applier: colour the same rows, report what found no colour.
+    void paintAndReport(model::Construction& c, int32_t id);
+    QVariant setting(const char* key, const QVariant& def);
+    QString standardColorId() const;
+
     model::EditContext& m_ctx;
     PanelChoice& m_panel;
-    ColourCatalogue& m_colours;
+    StandardsCatalogue& m_colours;
     StatusSetting m_setting;
     model::EngineLog& m_log;
+    LangText m_langText;
 };
+
+// Whether an ancestor of the element (followed through Master_Id, the
+// element itself not tested) is a wing. False for an unknown id.
+bool In_Wing(const model::Construction& c, int32_t id);
+
+// A standard's two-part text (D2, D6): the parts before and after the
+// first character 11 (the second up to a further one).
+std::pair<QString, QString> splitAtVt(const QString& text);
 
 // Whether a row is chosen by an applier's id: the row itself (id >= 1),
 // the selection (0: "(id)" in SelectedIds) or every row (below 0).

@@ -1,5 +1,7 @@
 #include "standards/colour_rules.h"
 
+#include "standards/qstring_print.h"
+
 #include <gtest/gtest.h>
 
 using namespace vx::standards;
@@ -75,9 +77,9 @@ TEST(ColourRules, MatchingLineWithoutPriceFailsOnlyThePriceSearch)
 }
 
 namespace {
-MemoryColourCatalogue catalogue()
+MemoryCatalogue catalogue()
 {
-    MemoryColourCatalogue cat;
+    MemoryCatalogue cat;
     cat.addAccessory(QStringLiteral("A1"), QStringLiteral("W=1\r\nF/Oak=2"));
     cat.addAccessory(QStringLiteral("B7"), QStringLiteral("X=1"));
     cat.addProfile(QStringLiteral("P1"), QStringLiteral("W,W1=5\r\nF/Oak=9"));
@@ -88,7 +90,7 @@ MemoryColourCatalogue catalogue()
 
 TEST(ColourRules, PaintAccessRewritesLines)
 {
-    MemoryColourCatalogue cat = catalogue();
+    MemoryCatalogue cat = catalogue();
     struct Case {
         const char* text;
         const char* colour;
@@ -113,7 +115,7 @@ TEST(ColourRules, PaintAccessRewritesLines)
 
 TEST(ColourRules, PaintAccessFailureKeepsTheText)
 {
-    MemoryColourCatalogue cat = catalogue();
+    MemoryCatalogue cat = catalogue();
     cat.failing = true;
     Logged l;
     const QString text = QStringLiteral("A1=2\r\nB7=1");
@@ -124,7 +126,7 @@ TEST(ColourRules, PaintAccessFailureKeepsTheText)
 
 TEST(ColourRules, ProfileColorDetectListsUncolouredOnce)
 {
-    MemoryColourCatalogue cat = catalogue();
+    MemoryCatalogue cat = catalogue();
     Logged l;
     QString list;
     EXPECT_EQ(ProfileColorDetect(QStringLiteral("P1"), QStringLiteral("(W1)"), cat, list, l.log), QStringLiteral("(W)"));
@@ -148,7 +150,7 @@ TEST(ColourRules, ProfileColorDetectListsUncolouredOnce)
 
 TEST(ColourRules, CheckSillColor)
 {
-    MemoryColourCatalogue cat = catalogue();
+    MemoryCatalogue cat = catalogue();
     cat.addSill(QStringLiteral("S1"), {QStringLiteral("\r\nPrice=1\r\n"), QStringLiteral("A1=1")});
     cat.addSill(QStringLiteral("S2"), {QStringLiteral("Use_price_flag=0"), QStringLiteral("\r\n\r\n A1 = 1\r\nB7=2")});
     cat.addSill(QStringLiteral("S3"), {QStringLiteral("Use_price_flag=0"), QStringLiteral("ZZ=1")});

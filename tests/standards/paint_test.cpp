@@ -2,6 +2,8 @@
 
 #include "common/key_value_text.h"
 
+#include "standards/qstring_print.h"
+
 #include <gtest/gtest.h>
 
 using namespace vx::standards;
@@ -15,7 +17,7 @@ namespace {
 struct PaintFixture {
     vx::model::EditContext ctx;
     PanelChoice panel;
-    MemoryColourCatalogue cat;
+    MemoryCatalogue cat;
     int checkSetting = 0;
     std::function<QVariant()> settingHook;  // replaces the setting's value when set
     QStringList lines;
