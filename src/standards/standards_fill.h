@@ -10,6 +10,11 @@
 
 #include <QVariant>
 #include <functional>
+#include <vector>
+
+namespace vx::model {
+class CommandRunner;
+}
 
 namespace vx::standards {
 
@@ -19,6 +24,25 @@ struct PanelChoice {
     QString ComTypeColor;  // colour type
     QString Color_Descr;   // colour
     QString Kit_Group_DBCombo;  // kit group shown beside the standard
+    int32_t ProtoOfferId = 0;   // the prototype module: offer and module numbers
+    int32_t ProtoModulId = 0;
+};
+
+// The rows of a module as last saved in the offers database (table main),
+// ascending Id; empty when there is no such module. A failing read throws.
+class PrototypeRows {
+public:
+    virtual ~PrototypeRows() = default;
+    virtual std::vector<model::Element> rows(int32_t offerId, int32_t modulId) = 0;
+};
+
+class PrototypeRowsDb : public PrototypeRows {
+public:
+    explicit PrototypeRowsDb(db::Database& offersDb) : m_db(offersDb) {}
+    std::vector<model::Element> rows(int32_t offerId, int32_t modulId) override;
+
+private:
+    db::Database& m_db;
 };
 
 // The profiles that found no variant in the chosen colour (" id," each),
@@ -52,6 +76,20 @@ public:
     void Eval_beam(model::Construction& c, int32_t id, int16_t mode) override;
     // The beam profile the chosen standard gives a beam kind.
     QString Standart_beam_id(int16_t kind) override;
+    // From the prototype module: the same kinds, its first row of each.
+    // Mode 0 replaces, any other adds its accessories.
+    void setPrototypeRows(PrototypeRows* rows) { m_proto = rows; }
+    void Eval_frame_p(model::Construction& c, int32_t id, int16_t kind, int16_t mode) override;
+    void Eval_Cell_p(model::Construction& c, int32_t id, int16_t mode) override;
+    void Eval_beam_p(model::Construction& c, int32_t id, int16_t mode) override;
+    QString Prototip_beam_id() override;
+
+    // The machining operations of every frame and wing again from the
+    // standard its StandardID names; cells, beams and frames of no known
+    // corner relation keep theirs. Throws EditError ("Error LoadOperations - ...")
+    // so that a command around it keeps nothing.
+    void LoadOperations(model::Construction& c);
+
     // Does nothing; kept for callers of the panel.
     QString CheckOPerations() { return {}; }
 
@@ -76,7 +114,15 @@ protected:
     StatusSetting m_setting;
     model::EngineLog& m_log;
     LangText m_langText;
+    PrototypeRows* m_proto = nullptr;
+
+private:
+    std::vector<model::Element> prototype();
 };
+
+// Module > Load Operations: one command of the editing runner (one undo
+// step; a failure keeps nothing).
+bool LoadOperationsCommand(model::CommandRunner& runner, StandardsApplier& applier);
 
 // Whether an ancestor of the element (followed through Master_Id, the
 // element itself not tested) is a wing. False for an unknown id.
