@@ -183,7 +183,8 @@ double DetectColorPaintAccessPrice(const QString& rules, const QString& colour, 
     }
 }
 
-QString PaintAccess(const QString& text, const QString& colour, StandardsCatalogue& cat, model::EngineLog& log)
+QString PaintAccess(const QString& text, const QString& colour, StandardsCatalogue& cat, model::EngineLog& log,
+                    ColourMemo* memo)
 {
     if (blank(text))
         return {};
@@ -200,12 +201,21 @@ QString PaintAccess(const QString& text, const QString& colour, StandardsCatalog
             if (eq < 0)
                 continue;
             const QString id = common::Extract_ID(trimBlanks(line.left(eq)));
-            const std::optional<QString> rules = cat.accessoryColor(id);
-            if (!rules) {
+            std::optional<QString> suffix;
+            const QString key = id.toCaseFolded();
+            if (memo && memo->accessories.contains(key)) {
+                suffix = memo->accessories.value(key);
+            } else {
+                if (const std::optional<QString> rules = cat.accessoryColor(id))
+                    suffix = DetectColorPaintAccess(*rules, colour, log);
+                if (memo)
+                    memo->accessories.insert(key, suffix);
+            }
+            if (!suffix) {
                 out += line + kCrLf;
                 continue;
             }
-            out += id + DetectColorPaintAccess(*rules, colour, log) + QLatin1Char('=') + line.mid(eq + 1) + kCrLf;
+            out += id + *suffix + QLatin1Char('=') + line.mid(eq + 1) + kCrLf;
         }
         return out;
     } catch (const std::exception& e) {
@@ -215,15 +225,22 @@ QString PaintAccess(const QString& text, const QString& colour, StandardsCatalog
 }
 
 QString ProfileColorDetect(const QString& id, const QString& colour, StandardsCatalogue& cat, QString& uncoloured,
-                           model::EngineLog& log)
+                           model::EngineLog& log, ColourMemo* memo)
 {
     if (blank(id))
         return {};
     QString result;
     try {
-        const std::optional<QString> rules = cat.profileColor(id);
-        if (rules && !blank(*rules))
-            result = DetectColorPaintAccess(*rules, colour, log);
+        const QString key = id.toCaseFolded();
+        if (memo && memo->profiles.contains(key)) {
+            result = memo->profiles.value(key);
+        } else {
+            const std::optional<QString> rules = cat.profileColor(id);
+            if (rules && !blank(*rules))
+                result = DetectColorPaintAccess(*rules, colour, log);
+            if (memo)
+                memo->profiles.insert(key, result);
+        }
         if (result.isEmpty() && !colour.isEmpty()) {
             const QString entry = QLatin1Char(' ') + id + QLatin1Char(',');
             if (!uncoloured.contains(entry))

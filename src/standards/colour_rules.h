@@ -84,6 +84,13 @@ private:
     QHash<QString, Standard> m_std;
 };
 
+// What one colouring call has matched, by article id: the chosen colour is
+// the same for the whole call and the catalogue does not change during it.
+struct ColourMemo {
+    QHash<QString, QString> profiles;                    // case-folded id -> suffix
+    QHash<QString, std::optional<QString>> accessories;  // nullopt: not in the catalogue
+};
+
 // The suffix "(name)" or "(name/colour)" that an article with these rules
 // takes for the colour text ("(T/K)", "(T)", "T/K", "T"); empty when no line
 // matches. A two-sided match wins over a one-sided one; the last matching
@@ -97,11 +104,11 @@ double DetectColorPaintAccessPrice(const QString& rules, const QString& colour, 
 // section lines ("[WING n]") pass unchanged. On a failure the text comes
 // back as it was, so no accessory line is ever lost.
 QString PaintAccess(const QString& text, const QString& colour, StandardsCatalogue& cat,
-                    model::EngineLog& log);
+                    model::EngineLog& log, ColourMemo* memo = nullptr);
 // The suffix a profile takes. When it is empty although a colour was
 // chosen, " id," is added once to uncoloured.
 QString ProfileColorDetect(const QString& id, const QString& colour, StandardsCatalogue& cat,
-                           QString& uncoloured, model::EngineLog& log);
+                           QString& uncoloured, model::EngineLog& log, ColourMemo* memo = nullptr);
 // The suffix a sill code "id(colour)" takes: its own colour unless the
 // sill's Use_price_flag is 0, then what its first accessory takes.
 QString CheckSillColor(const QString& code, StandardsCatalogue& cat, model::EngineLog& log);

@@ -36,6 +36,7 @@ void StandardsApplier::Paint(model::Construction& c, int32_t id)
                                       : (m_panel.Color_Descr.isEmpty()
                                              ? m_panel.ComTypeColor
                                              : QString(m_panel.ComTypeColor + QLatin1Char('/') + m_panel.Color_Descr));
+    ColourMemo memo;
     try {
         for (auto& [rowId, row] : c.rows) {
             if (!chosen(row, id, m_ctx.SelectedIds))
@@ -49,7 +50,7 @@ void StandardsApplier::Paint(model::Construction& c, int32_t id)
                 const QString pid = common::Extract_ID(source);
                 if (checkFree)
                     return pid + suffix;
-                return pid + ProfileColorDetect(pid, suffix, m_colours, uncoloured.UncolouredProfileIds, m_log);
+                return pid + ProfileColorDetect(pid, suffix, m_colours, uncoloured.UncolouredProfileIds, m_log, &memo);
             };
             auto readSetting = [&] {
                 checkFree = common::ValNum(m_setting ? m_setting(QStringLiteral("ProfilesCheckColor"), 0) : QVariant(0)) == 1;
@@ -83,7 +84,7 @@ void StandardsApplier::Paint(model::Construction& c, int32_t id)
                 e.Up_prof = rebuild(e.Up_prof);
             }
             if (!trimBlanks(e.accessories).isEmpty())
-                e.accessories = PaintAccess(e.accessories, suffix, m_colours, m_log);
+                e.accessories = PaintAccess(e.accessories, suffix, m_colours, m_log, &memo);
             e.Variables = common::VarSet(QStringLiteral("StandardColorID"), standardColor, e.Variables);
             row = std::move(e);
         }
