@@ -38,10 +38,11 @@ void StandardsApplier::Paint(model::Construction& c, int32_t id)
                                              : QString(m_panel.ComTypeColor + QLatin1Char('/') + m_panel.Color_Descr));
     ColourMemo memo;
     try {
-        for (auto& [rowId, row] : c.rows) {
+        // The rows are stored together: a failure leaves every one as it was.
+        model::Construction::Rows rows = c.rows;
+        for (auto& [rowId, row] : rows) {
             if (!chosen(row, id, m_ctx.SelectedIds))
                 continue;
-            // The row in hand is stored only when it is complete.
             model::Element e = row;
             bool checkFree = false;
             auto rebuild = [&](const QString& source) -> QString {
@@ -88,6 +89,7 @@ void StandardsApplier::Paint(model::Construction& c, int32_t id)
             e.Variables = common::VarSet(QStringLiteral("StandardColorID"), standardColor, e.Variables);
             row = std::move(e);
         }
+        c.rows = std::move(rows);
     } catch (const std::exception& ex) {
         m_log.error(QStringLiteral("Error Paint") + QStringLiteral(" - ") + QString::fromStdString(ex.what()));
     }

@@ -94,7 +94,8 @@ public:
     QString CheckOPerations() { return {}; }
 
     // Colour: the panel's colour into profile codes, sills and accessory
-    // lines of the chosen rows, recorded as StandardColorID.
+    // lines of the chosen rows, recorded as StandardColorID. A failure is
+    // logged ("Error Paint - ...") and leaves every row as it was.
     void Paint(model::Construction& c, int32_t id) override;
 
     UncolouredProfiles uncoloured;

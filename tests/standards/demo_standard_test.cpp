@@ -6,6 +6,7 @@
 #include "standards/standards_fill.h"
 
 #include "common/key_value_text.h"
+#include "common/val_num.h"
 #include "database/demo_catalogue.h"
 #include "database/structure_source.h"
 #include "platform/db/database.h"
@@ -121,4 +122,62 @@ TEST(DemoStandard, WindowStandardOnFramesWingsCellsAndBeams)
     EXPECT_EQ(Uniform_if_color_in_hardware(*demo.db, words, true, {}).changedTexts, 0);
     EXPECT_EQ(DetectColorPaintAccess(*cat.accessoryColor(QStringLiteral("HW-HANDLE-C")), QStringLiteral("(FOIL/Walnut)"), log),
               QStringLiteral("(FOIL/Walnut)"));
+}
+
+TEST(DemoStandard, CatalogueLookUpsOverTheDatabases)
+{
+    DemoCatalogue demo;
+    vx::test::TempProgramFolder folder;
+    const QString glazingPath = folder.filePath(QStringLiteral("Glasses.mdb"));
+    vx::database::createDemoDatabase(vx::database::DbKind::Glazing, glazingPath);
+    auto glazing = vx::db::Database::open(glazingPath);
+    StandardsCatalogueDb cat(*demo.db, glazing.get());
+    vx::model::EngineLog log;
+    // Names and ids compare without letter case, as the database compares them.
+    EXPECT_EQ(cat.kitName(QStringLiteral("tt-1w")), QStringLiteral("TT"));
+    EXPECT_FALSE(cat.kitName(QStringLiteral("NOKIT")).has_value());
+    EXPECT_TRUE(cat.standard(QStringLiteral("vx70 window")).has_value());
+    EXPECT_DOUBLE_EQ(vx::common::ValNum(cat.standard(QStringLiteral("VX70 Window"))->help_id_f), 1.3);
+    EXPECT_TRUE(cat.profileColor(QStringLiteral("VM7201")).has_value());  // a beam
+    EXPECT_TRUE(cat.profileColor(QStringLiteral("VW7101")).has_value());  // a wing
+    EXPECT_FALSE(cat.profileColor(QStringLiteral("HW-HANDLE")).has_value());
+    EXPECT_EQ(CheckSillColor(QStringLiteral("SL-150(FOIL/Walnut)"), cat, log), QStringLiteral("(FOIL/Walnut)"));
+    const auto pack = cat.glassPackVariables(QStringLiteral("4-16-4le"));
+    ASSERT_TRUE(pack.has_value());
+    EXPECT_DOUBLE_EQ(vx::common::ValNum(VarGet(QStringLiteral("KoefGlass"), *pack)), 1.1);
+    StandardsCatalogueDb noGlazing(*demo.db, nullptr);
+    EXPECT_FALSE(noGlazing.glassPackVariables(QStringLiteral("4-16-4LE")).has_value());
+    EXPECT_EQ(log.ErrorCount, 0);
+}
+
+TEST(DemoStandard, PrototypeRowsFromTheOffersTable)
+{
+    vx::test::TempProgramFolder folder;
+    const QString path = folder.filePath(QStringLiteral("Offers.mdb"));
+    vx::database::createEmptyDatabase(vx::database::DbKind::Offers, path);
+    auto offers = vx::db::Database::open(path);
+    auto insert = [&](int32_t offer, int32_t modul, int32_t id, int typ, int sub, const char* prof) {
+        offers->execute(QStringLiteral("INSERT INTO Main (Offerta_id, Modul_id, Id, Typ, subtyp, Up_prof) "
+                                       "VALUES (?, ?, ?, ?, ?, ?)"),
+                        {offer, modul, id, typ, sub, QString::fromLatin1(prof)});
+    };
+    insert(7, 3, 5, 20, 22, "LATER");
+    insert(7, 3, 4, 20, 22, "FIRST");
+    insert(7, 4, 1, 20, 22, "OTHER MODULE");
+    PrototypeRowsDb rows(*offers);
+    const std::vector<Element> got = rows.rows(7, 3);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].Id, 4);
+    EXPECT_EQ(got[0].Up_prof, QStringLiteral("FIRST"));
+    EXPECT_TRUE(rows.rows(9, 9).empty());
+
+    vx::model::EditContext ctx;
+    PanelChoice panel;
+    panel.ProtoOfferId = 7;
+    panel.ProtoModulId = 3;
+    MemoryCatalogue cat;
+    vx::model::EngineLog log;
+    StandardsApplier a(ctx, panel, cat, {}, log);
+    a.setPrototypeRows(&rows);
+    EXPECT_EQ(a.Prototip_beam_id(), QStringLiteral("FIRST"));
 }

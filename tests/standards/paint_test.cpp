@@ -209,7 +209,7 @@ TEST(Paint, ChoiceOfRows)
     }
 }
 
-TEST(Paint, FailureKeepsTheRowInHandAndLogs)
+TEST(Paint, FailureLeavesEveryRowAndLogs)
 {
     PaintFixture f;
     f.add(4, 20, 21).Up_prof = QStringLiteral("B1");
@@ -222,9 +222,9 @@ TEST(Paint, FailureKeepsTheRowInHandAndLogs)
             throw std::runtime_error("settings unreadable");
         return 0;
     };
+    const Construction before = f.c;
     f.applier.Paint(f.c, -1);
-    EXPECT_EQ(f.c.at(4).Up_prof, QStringLiteral("B1(W)"));
-    EXPECT_EQ(f.c.at(5).Up_prof, QStringLiteral("B1"));
+    EXPECT_EQ(f.c.rows, before.rows);
     ASSERT_EQ(f.lines.size(), 1);
     EXPECT_EQ(f.lines[0], QStringLiteral("Error Paint - settings unreadable"));
 }
