@@ -429,6 +429,10 @@ TEST(EvalBeam, StandardBeamId)
     f.ownCat.addStandard(QStringLiteral("Bare"), {QStringLiteral("<B0><D0B0>A</D0B0></B0>"), QString()});
     f.ctx.DBCombo_Standart = QStringLiteral("Bare");
     EXPECT_EQ(a.Standart_beam_id(22), QString());
+    // An unclosed section reads as an empty one.
+    f.ownCat.addStandard(QStringLiteral("Broken"), {QStringLiteral("<B20><D0B20>M20</B20>"), QString()});
+    f.ctx.DBCombo_Standart = QStringLiteral("Broken");
+    EXPECT_EQ(a.Standart_beam_id(21), QString());
     f.ctx.DBCombo_Standart = QStringLiteral("Missing");
     EXPECT_EQ(a.Standart_beam_id(22), QString());
     f.ownCat.failing = true;
