@@ -28,8 +28,10 @@
 #include "shell/common_wiring.h"
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
+#include "standards/kit_colours.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -344,6 +346,19 @@ StartOutcome VexlanProgram::start()
         if (QMdiSubWindow* sub = d->children.value(QStringLiteral("Restore")))
             sub->hide();
     };
+    // The kits' colour conditions are brought into one form once per catalogue.
+    if (!hooks.Uniform_if_color_in_hardware)
+        hooks.Uniform_if_color_in_hardware = [this] {
+            vx::common::ProgramState& st = d->state;
+            if (!st.CatalogDb)
+                return;
+            const double silent = vx::common::ValNum(
+                d->settings->GetStatusSetting(QStringLiteral("Silently change hardware"), 1));
+            vx::common::MessageLog* log = d->log.get();
+            vx::standards::Uniform_if_color_upgrade(
+                *st.CatalogDb, vx::standards::KitColourWords::forLanguage(st.LangIndex), std::nearbyint(silent) != 0,
+                [log](const vx::model::LogLine& l) { log->LogMessage(l.text, l.elementText, l.code, l.withContext); });
+        };
     MainStartup startup(context(), w->model(), hooks, d->setup.programName);
     const StartOutcome outcome = startup.MDIForm_Load(d->setup.commandLine);
     hooks.setBusy(false);

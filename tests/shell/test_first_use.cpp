@@ -9,6 +9,8 @@
 #include "platform/ui/progress.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
+#include "platform/db/database.h"
+#include "standards/kit_colours.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -108,6 +110,21 @@ TEST_F(FirstUse, LostSettingsWithAnExistingProgramFolderStartNormally)
     settle();
     const QRect area(QPoint(0, 0), program->window().mdiArea()->viewport()->size());
     EXPECT_TRUE(area.contains(restore->parentWidget()->geometry()));
+}
+
+TEST_F(FirstUse, TheStartBringsTheKitsColourConditionsIntoOneFormOnce)
+{
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    vx::db::Database& cat = *program->state().CatalogDb;
+    EXPECT_EQ(cat.scalar(QStringLiteral("SELECT COUNT(*) FROM propertis WHERE id = ?"),
+                         {vx::standards::kUniformKitColoursMark})
+                  .toInt(),
+              1);
+    const QString text = cat.scalar(QStringLiteral("SELECT accessories FROM Kit_types WHERE Kit_name = ? "
+                                                   "AND Lmax = 400 AND Hmin = 500"),
+                                    {QStringLiteral("TT-1W-C")})
+                             .toString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nendif\r\nif color = colored\r\n"))) << text.toStdString();
 }
 
 TEST_F(FirstUse, AProgramFolderThatCannotBeMadeStopsAtOneMessage)
