@@ -1,0 +1,398 @@
+#include "drawing/draw_form_model.h"
+#include "drawing_fixtures.h"
+#include "model/editing_fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx::drawing;
+using vx::model::Construction;
+using vx::model::Element;
+using vx::test::boxRow;
+using vx::test::EditingSession;
+
+namespace {
+
+// Module 0..1200 x 0..1500 with a frame (2) over all of it, its inner cell
+// (3) 60..1140 x 60..1440, a wing (4) 100..700 x 100..1300 in it with its
+// inner cell (5) 160..640 x 160..1240, and a beam (6) 700..760 beside the
+// wing with the cell (7) right of it.
+Construction handBuilt()
+{
+    Construction c;
+    c.put(boxRow(1, vx::model::TypCell, 16, 0, 0, 1200, 1500));
+    c.put(boxRow(2, vx::model::TypFrame, 0, 0, 0, 1200, 1500));
+    c.put(boxRow(3, vx::model::TypCell, 11, 60, 60, 1140, 1440));
+    Element wing = boxRow(4, vx::model::TypFrame, 1, 100, 100, 700, 1300);
+    wing.Braders_count = 1;
+    wing.Braders_n = 1;
+    c.put(wing);
+    c.put(boxRow(5, vx::model::TypCell, 12, 160, 160, 640, 1240));
+    c.put(boxRow(6, vx::model::TypBeam, 22, 700, 60, 760, 1440));
+    c.put(boxRow(7, vx::model::TypCell, 12, 760, 60, 1140, 1440));
+    c.IdCounter = 8;
+    return c;
+}
+
+TEST(HitTests, ObjectUnderThePoint)
+{
+    const Construction c = handBuilt();
+    struct Case {
+        const char* what;
+        int32_t x, y;
+        int view;
+        int32_t id;
+        int16_t kind;
+    } cases[] = {
+        {"glass of the wing: its inner cell", 400, 700, LayerConstruction, 5, KindCell},
+        {"profile band of the wing", 120, 700, LayerConstruction, 4, KindFrame},
+        {"profile band of the frame", 30, 700, LayerConstruction, 2, KindFrame},
+        {"beam", 730, 700, LayerConstruction, 6, KindBeam},
+        {"edge shared by beam and cell", 760, 700, LayerConstruction, 0, KindNone},
+        {"inner edge of the frame", 60, 700, LayerConstruction, 0, KindNone},
+        {"cell right of the beam", 900, 700, LayerConstruction, 7, KindCell},
+        {"blinds view: the frame's band is no hit", 30, 700, LayerBlinds, 0, KindNone},
+        {"blinds view: the beam is no hit", 730, 700, LayerBlinds, 0, KindNone},
+        {"blinds view: a cell", 400, 700, LayerBlinds, 5, KindCell},
+        {"nets view: the wing, glass included", 400, 700, LayerNets, 4, KindFrame},
+        {"nets view: no frame", 30, 700, LayerNets, 0, KindNone},
+        {"left of the module", -5, 700, LayerConstruction, 0, KindNone},
+    };
+    for (const Case& k : cases) {
+        const Selected_Object o = hitObject(c, k.x, k.y, k.view);
+        EXPECT_EQ(o.Id, k.id) << k.what;
+        EXPECT_EQ(o.Kind, k.kind) << k.what;
+    }
+}
+
+TEST(HitTests, SillBelowAFrameCountsAsTheFrame)
+{
+    Construction c = handBuilt();
+    c.at(2).exNodes = QStringLiteral("Sill00=S1\r\nSill_dist00=10\r\n");
+    // 20 + 10 + 5 below the bottom.
+    EXPECT_EQ(hitObject(c, 600, 1534, LayerConstruction).Id, 2);
+    EXPECT_EQ(hitObject(c, 600, 1535, LayerConstruction).Id, 0);
+    c.at(2).exNodes.clear();
+    EXPECT_EQ(hitObject(c, 600, 1510, LayerConstruction).Id, 0);
+}
+
+TEST(HitTests, FrameCornersSidesAndModuleCorners)
+{
+    const Construction c = handBuilt();
+    struct CornerCase {
+        int32_t x, y;
+        Frame_Pick pick;
+    } corners[] = {
+        {30, 1450, {2, 11}},  // the frame's profile band near the corner (tolerance 240)
+        {600, 30, {2, 0}},    // the top profile away from the corners
+        {400, 700, {0, 0}},   // inside the wing's inner cell
+        {120, 120, {4, 9}},   // the wing's band: the frame's inner cell holds the point
+    };
+    for (const CornerCase& k : corners)
+        EXPECT_EQ(Define_Selected_Frame_Corner(c, k.x, k.y), k.pick) << k.x << "," << k.y;
+
+    // Wing 100..700 x 100..1300: tolerance 300.
+    struct SideCase {
+        int32_t x, y;
+        Frame_Pick pick;
+    } sides[] = {
+        {120, 700, {4, 3}},
+        {690, 700, {4, 1}},
+        {400, 200, {4, 0}},
+        // The centre is 300 from both side middles: not this wing; the frame
+        // around it (tolerance 600) has its left middle 400 away.
+        {400, 700, {2, 3}},
+    };
+    for (const SideCase& k : sides)
+        EXPECT_EQ(Define_Selected_Frame_Side(c, k.x, k.y), k.pick) << k.x << "," << k.y;
+
+    EXPECT_EQ(Define_Selected_Frame(c, 400, 700), 4);
+    EXPECT_EQ(Define_Selected_Frame(c, 900, 700), 2);
+    EXPECT_EQ(Define_Selected_Frame(c, 1300, 700), 0);
+
+    Construction square;
+    square.newModule(1000, 1000, {});
+    Element& root = square.at(1);
+    root.Real_x_up = root.Real_y_up = 0;
+    root.Real_x_down = root.Real_y_down = 1000;
+    struct ModulCase {
+        int32_t x, y;
+        int16_t code;
+    } modul[] = {{500, 500, 9}, {900, 100, 10}, {100, 900, 11}, {900, 900, 12}, {1001, 500, 0}};
+    for (const ModulCase& k : modul)
+        EXPECT_EQ(Define_Selected_Modul_Corner(square, k.x, k.y), k.code) << k.x << "," << k.y;
+
+    EXPECT_EQ(hitObject(Construction{}, 1, 1, LayerConstruction), Selected_Object{});
+}
+
+TEST(Selection, TokensAndTheBoxOfASelection)
+{
+    EXPECT_FALSE(vx::model::isSelected(QStringLiteral("(11)(2)"), 1));
+    EXPECT_EQ(withoutToken(QStringLiteral("(11)(1)(2)"), 1), QStringLiteral("(11)(2)"));
+    const Construction c = handBuilt();
+    EXPECT_EQ(GetNewSelsctionReac(c, QStringLiteral("(5)(6)(99)")), (SelectionRect{160, 60, 760, 1440}));
+    EXPECT_EQ(GetNewSelsctionReac(c, QStringLiteral("  ")), SelectionRect{});
+}
+
+// The window's logic over a hand-built construction, without editing.
+struct FormOverRows {
+    Construction c = handBuilt();
+    DrawingState drawing;
+    vx::model::EditContext edit;
+    std::vector<vx::model::LogLine> lines;
+    vx::model::EngineLog log{[this](const vx::model::LogLine& l) { lines.push_back(l); }};
+    DrawFormModel form{c, drawing, edit, log};
+
+    void band(double x1, double y1, double x2, double y2)
+    {
+        form.pressAt(x1, y1);
+        form.dragTo(x2, y2);
+        form.Form_MouseUp(1, 0, x2, y2);
+    }
+};
+
+TEST(Selection, RubberBandRules)
+{
+    struct Case {
+        const char* what;
+        double x1, y1, x2, y2;
+        QString selected;
+    } cases[] = {
+        {"inside the wing's glass: its cell only", 300, 300, 500, 600, "(5)"},
+        {"the same dragged backwards", 500, 600, 300, 300, "(5)"},
+        {"touching the beam's left edge takes the beam, not the cell right of it", 600, 300, 700, 600,
+         "(4)(5)(6)"},
+        {"over the wing's edge inside the frame's opening: the wing, not the frame", 50 + 30, 300, 300, 600,
+         "(4)(5)"},
+        {"touching a cell's edge only does not take it", 760, 300, 760, 1000, "(6)"},
+    };
+    for (const Case& k : cases) {
+        FormOverRows t;
+        t.band(k.x1, k.y1, k.x2, k.y2);
+        EXPECT_EQ(t.form.SelectedIds(), k.selected) << k.what;
+        EXPECT_EQ(t.edit.SelectedIds, k.selected) << k.what;
+        EXPECT_FALSE(t.form.Start_Selection) << k.what;
+    }
+    FormOverRows t;
+    t.band(10, 10, 1190, 1490);
+    EXPECT_EQ(t.form.SelectedIds(), QStringLiteral("(2)(4)(5)(6)(7)"));
+    EXPECT_EQ(t.form.lastSel, (LastSelInfo{1, 4, 1, 1}));
+}
+
+TEST(Selection, ClicksToggleAndCtrlAdds)
+{
+    FormOverRows t;
+    t.form.Form_MouseUp(1, 0, 730, 700);
+    EXPECT_EQ(t.form.SelectedIds(), QStringLiteral("(6)"));
+    t.form.Form_MouseUp(1, 0, 900, 700);  // without Ctrl: replaced
+    EXPECT_EQ(t.form.SelectedIds(), QStringLiteral("(7)"));
+    t.form.CtrlSelect = true;
+    t.form.Form_MouseUp(1, 0, 730, 700);
+    t.form.Form_MouseUp(1, 0, 120, 700);
+    EXPECT_EQ(t.form.SelectedIds(), QStringLiteral("(7)(6)(4)"));
+    EXPECT_EQ(t.form.lastSel, (LastSelInfo{0, 4, 0, 2}));
+    t.form.Form_MouseUp(1, 0, 730, 700);  // the same beam again takes it off
+    EXPECT_EQ(t.form.SelectedIds(), QStringLiteral("(7)(4)"));
+    t.form.CtrlSelect = false;
+    t.form.Form_MouseUp(1, 0, 1300, 700);  // empty space empties the selection
+    EXPECT_EQ(t.form.SelectedIds(), QString());
+
+    // "(1)" never matches inside "(11)".
+    FormOverRows m;
+    m.c.rows.clear();
+    m.c.put(boxRow(1, vx::model::TypCell, 12, 0, 0, 1000, 1000));
+    m.form.setSelectedIds(QStringLiteral("(11)(2)"));
+    m.form.CtrlSelect = true;
+    m.form.Form_MouseUp(1, 0, 500, 500);
+    EXPECT_EQ(m.form.SelectedIds(), QStringLiteral("(11)(2)(1)"));
+}
+
+// The window's logic over a module in a work database with the real
+// editing commands.
+struct FormOverSession {
+    EditingSession s{1200, 1500};
+    DrawingState drawing;
+    bool open = true;
+    int toolsDone = 0;
+    int afterReleases = 0;
+    int recoveryCopies = 0;
+    QStringList events;
+    DrawFormModel form{s.c(), drawing, s.ctx, s.geo.ctx.log};
+
+    FormOverSession()
+    {
+        form.setRunner(s.runner.get());
+        form.moduleOpen = [this] { return open; };
+        form.hooks.toolDone = [this] { ++toolsDone; };
+        form.hooks.afterRelease = [this] { ++afterReleases; };
+        form.hooks.saveRecoveryCopy = [this] { ++recoveryCopies; };
+        form.hooks.logEvent = [this](const QString& e) { events.append(e); };
+        form.hooks.langText = [](int n) { return QStringLiteral("[Draw_Form %1]").arg(n); };
+    }
+    int undoPos() const { return s.session->snapshots().UndoPos; }
+    void use(int tool, int button, double x, double y)
+    {
+        form.tools.CurTool = tool;
+        form.Form_MouseUp(button, 0, x, y);
+    }
+};
+
+TEST(ToolRelease, EachEditIsOneUndoStepAndTheButtonDecidesTheNextTool)
+{
+    FormOverSession t;
+    t.use(FRAME, 1, 600, 750);
+    ASSERT_TRUE(t.s.c().contains(2));
+    EXPECT_EQ(t.s.c().at(2).subtyp, 0);
+    EXPECT_EQ(t.undoPos(), 1);
+    EXPECT_EQ(t.form.tools.CurTool, SELECT);  // the left button used it once
+    EXPECT_EQ(t.toolsDone, 1);
+
+    t.s.ctx.V_Beam_Text = QStringLiteral("600");
+    t.use(V_BEAM, 2, 600, 750);
+    EXPECT_EQ(t.undoPos(), 2);
+    EXPECT_EQ(t.form.tools.CurTool, V_BEAM);  // the right button keeps it
+    ASSERT_TRUE(t.s.c().contains(4));
+    EXPECT_EQ(t.s.c().at(4).Typ, vx::model::TypBeam);
+
+    // A tool whose condition fails: no cell there. Nothing changes, no
+    // snapshot, but the event row and the follow-ups are still there.
+    const Construction before = t.s.c();
+    t.use(WINDOW, 1, 1300, 750);
+    t.use(H_BEAM, 1, 5000, 5000);
+    t.use(CORNER_TYPE, 1, 1300, 750);
+    t.use(SLIDING_WINDOW, 1, 300, 750);
+    EXPECT_TRUE(t.s.c().rows == before.rows);
+    EXPECT_EQ(t.undoPos(), 2);
+    EXPECT_EQ(t.form.tools.CurTool, SELECT);
+    EXPECT_EQ(t.events.size(), 6);
+    EXPECT_EQ(t.events.last(), QStringLiteral("Obj_pointer=24; Selected_Object.Id=5"));
+    EXPECT_EQ(t.afterReleases, 6);
+    EXPECT_EQ(t.recoveryCopies, 6);
+
+    // A window in each half: one step each; undo takes one back.
+    t.use(WINDOW, 1, 300, 750);
+    const Construction oneWindow = t.s.c();
+    t.use(DOWBLE_WINDOW, 1, 900, 750);
+    EXPECT_EQ(t.undoPos(), 4);
+    EXPECT_TRUE(vx::model::checkWorkingTable(t.s.c()).isEmpty());
+    ASSERT_TRUE(t.s.session->Working_Undo());
+    EXPECT_TRUE(t.s.c().rows == oneWindow.rows);
+}
+
+TEST(ToolRelease, NothingWithoutAModuleOrAScale)
+{
+    for (int variant = 0; variant < 2; ++variant) {
+        FormOverSession t;
+        t.form.setSelectedIds(QStringLiteral("(1)"));
+        t.form.lastSel = {3, 4, 5, 1};
+        if (variant == 0)
+            t.open = false;
+        else
+            t.drawing.DrawScale = 0;
+        t.use(FRAME, 1, 600, 750);
+        EXPECT_EQ(t.s.c().size(), 1) << variant;
+        EXPECT_EQ(t.undoPos(), 0) << variant;
+        EXPECT_TRUE(t.events.isEmpty()) << variant;
+        EXPECT_EQ(t.form.SelectedIds(), QStringLiteral("(1)")) << variant;
+        EXPECT_EQ(t.form.lastSel, LastSelInfo{}) << variant;
+        EXPECT_EQ(t.afterReleases, 0) << variant;
+    }
+}
+
+TEST(ToolRelease, MultiWindowCountsAndRounding)
+{
+    struct Case {
+        const char* text;
+        int wings;
+    } cases[] = {{"", 0}, {"0", 0}, {"-2", 0}, {"0.3", 0}, {"2.5", 2}, {"3", 3}};
+    for (const Case& k : cases) {
+        FormOverSession t;
+        t.s.ctx.S_Wing_Text = QString::fromLatin1(k.text);
+        t.use(MULTI_WINDOW, 1, 600, 750);
+        int wings = 0;
+        for (const auto& [id, e] : t.s.c().rows)
+            wings += e.isWing() ? 1 : 0;
+        EXPECT_EQ(wings, k.wings) << k.text;
+        EXPECT_EQ(t.undoPos(), k.wings > 0 ? 1 : 0) << k.text;
+    }
+}
+
+TEST(ToolRelease, RemoveEmptiesTheSelectionAndKeepsARefusedBeam)
+{
+    FormOverSession t;
+    t.s.ctx.ModeTab = vx::model::ModeManual;
+    t.s.ctx.DBCombo_Beam = QStringLiteral("M60");
+    t.s.geo.profiles.add(QStringLiteral("M60"), 60, 0);
+    t.s.ctx.V_Beam_Text = QStringLiteral("600");
+    t.s.ctx.H_Beam_Text = QStringLiteral("700");
+    t.use(V_BEAM, 1, 600, 750);   // beam 2, cells 3 and 4
+    t.use(H_BEAM, 1, 300, 750);   // ends on beam 2
+    ASSERT_EQ(t.undoPos(), 2);
+    const int32_t vBeam = 2;
+    const Element& vb = t.s.c().at(vBeam);
+    const double bx = (vb.Real_x_up + vb.Real_x_down) / 2;
+    ASSERT_EQ(hitObject(t.s.c(), int32_t(bx), 300, LayerConstruction).Id, vBeam);
+
+    t.form.setSelectedIds(QStringLiteral("(3)"));
+    t.use(REMOVE, 1, bx, 300);
+    EXPECT_EQ(t.undoPos(), 2);  // refused: no undo step
+    EXPECT_TRUE(t.s.c().contains(vBeam));
+    EXPECT_EQ(t.form.SelectedIds(), QStringLiteral("(2)"));
+    ASSERT_FALSE(t.s.geo.lines.empty());
+    EXPECT_EQ(t.s.geo.lines.back().text, QStringLiteral("[Draw_Form 2]"));
+    EXPECT_EQ(t.s.geo.lines.back().code, 0);
+
+    // The horizontal beam can go.
+    int32_t hBeam = 0;
+    for (const auto& [id, e] : t.s.c().rows)
+        if (e.isHorizontalBeam())
+            hBeam = id;
+    ASSERT_NE(hBeam, 0);
+    const Element& h = t.s.c().at(hBeam);
+    t.use(REMOVE, 1, 300, (h.Real_y_up + h.Real_y_down) / 2);
+    EXPECT_FALSE(t.s.c().contains(hBeam));
+    EXPECT_EQ(t.undoPos(), 3);
+    EXPECT_EQ(t.form.SelectedIds(), QString());
+
+    // Nothing hit: the selection still goes.
+    t.form.setSelectedIds(QStringLiteral("(4)"));
+    t.use(REMOVE, 1, 5000, 5000);
+    EXPECT_EQ(t.form.SelectedIds(), QString());
+    EXPECT_EQ(t.undoPos(), 3);
+}
+
+TEST(ToolRelease, RightClickOpensPropertiesOrModuleDimensions)
+{
+    FormOverSession t;
+    std::vector<std::pair<int, int32_t>> shown;
+    int dims = 0;
+    t.form.hooks.showProperties = [&](int kind, int32_t id) { shown.emplace_back(kind, id); };
+    t.form.hooks.showModulDimensions = [&] { ++dims; };
+    t.use(SELECT, 2, 600, 750);
+    t.use(SELECT, 2, 1300, 750);
+    t.use(SELECT, 0, 600, 750);  // a replayed call selects nothing
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], std::make_pair(int(KindCell), int32_t(1)));
+    EXPECT_EQ(dims, 1);
+    EXPECT_EQ(t.form.SelectedIds(), QString());
+}
+
+TEST(ToolRelease, MousePointRoundsHalfToEven)
+{
+    FormOverRows t;
+    t.drawing.DrawScale = 2;
+    t.form.Form_MouseUp(0, 0, 825, 1000);
+    EXPECT_EQ(t.form.Mouse_X, 412);
+    t.form.Form_MouseUp(0, 0, 827, 1000);
+    EXPECT_EQ(t.form.Mouse_X, 414);
+}
+
+TEST(ToolNames, CodesAndKeywords)
+{
+    EXPECT_EQ(toolName(DOWBLE_DOOR), QStringLiteral("DOWBLE_DOOR"));
+    EXPECT_EQ(toolCode(QStringLiteral("null_multi_v_beam")), 18);
+    EXPECT_EQ(toolCode(QStringLiteral("DOWN_RIGHT_FRAME")), 30);
+    EXPECT_EQ(toolCode(QStringLiteral("nothing")), -1);
+    EXPECT_TRUE(toolName(31).isEmpty());
+}
+
+}  // namespace
