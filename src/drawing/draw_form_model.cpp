@@ -3,6 +3,10 @@
 #include "common/key_value_text.h"
 #include "common/val_num.h"
 #include "drawing/renderer.h"
+#include "geometry/cut_dimensions.h"
+#include "geometry/glass_outline.h"
+#include "geometry/recalculation.h"
+#include "pricing/formula/formula.h"
 #include "model/command_runner.h"
 #include "model/edit_context.h"
 #include "platform/vb/vb_number.h"
@@ -737,6 +741,292 @@ void DrawFormModel::selectTool(int button, const Selected_Object& o)
         hooks.showProperties(KindFrame, frameWindow);
     if (button == 2 && view == LayerBlinds && cellWindow > 0 && hooks.showProperties)
         hooks.showProperties(KindCell, cellWindow);
+}
+
+// ---- keys ----
+
+namespace {
+
+double round2(double v) { return vb::Round(v, 2); }
+
+// The frame or wing that owns a cell: the nearest one above it.
+int32_t owningFrame(const model::Construction& c, int32_t cellId)
+{
+    const model::Element* e = c.find(cellId);
+    for (int guard = 0; e && guard < 10000; ++guard) {
+        if (e->Typ == model::TypFrame)
+            return e->Id;
+        if (e->Master_Id == e->Id || e->Master_Id == 0)
+            return 0;
+        e = c.find(e->Master_Id);
+    }
+    return 0;
+}
+
+}  // namespace
+
+BeamStops beamStops(const model::Construction& c, int32_t beamId, geometry::GeometryContext& ctx)
+{
+    BeamStops r;
+    const model::Element& beam = c.at(beamId);
+    if (!ctx.profiles)
+        return r;
+    model::EngineLog quiet;
+    const QString code = beam.Up_prof.section(u'(', 0, 0).trimmed();
+    if (code.isEmpty())
+        return r;
+    const geometry::ProfileRec p = ctx.profiles->Find_Profile(code, ctx.profileRecs, quiet);
+    if (p.Id.isEmpty())
+        return r;
+    r.found = true;
+    const double h = p.Dim_in / 2 + p.Dim_out;
+    const double y0 = beam.Y_up;
+    double lower = 0, upper = 100000;
+    std::vector<double> stops;
+    const geometry::OutlineTexts names{};
+    geometry::GeometryContext quietCtx = ctx;
+    quietCtx.log = model::EngineLog();
+    for (auto it = c.rows.find(beamId); it != c.rows.end(); ++it) {
+        const model::Element& e = it->second;
+        if (e.Typ != model::TypCell || (e.Down_friend != beamId && e.up_friend != beamId))
+            continue;
+        const double g = geometry::Fill_Cell_Geometry(c, e.Id, names, quietCtx).H;
+        if (e.Down_friend == beamId) {
+            if (y0 - g + p.Dim_out > lower)
+                lower = round2(y0 - g + p.Dim_out);
+            if (e.Up_command != 0)
+                stops.push_back(round2(e.Real_y_up + h));
+        }
+        if (e.up_friend == beamId) {
+            if (y0 + g - p.Dim_out < upper)
+                upper = round2(y0 + g - p.Dim_out);
+            if (e.Down_command != 0)
+                stops.push_back(round2(e.Real_y_down - h));
+        }
+        const bool shaped = e.corner[model::UpLeft].command != 0 || e.corner[model::DownLeft].command != 0 ||
+                            e.corner[model::UpRight].command != 0 || e.corner[model::DownRight].command != 0;
+        const int32_t frame = shaped ? owningFrame(c, e.Id) : 0;
+        if (frame == 0)
+            continue;  // no frame around the cell: its corners give no stops
+        const geometry::FrameDims dims = geometry::Fill_Frame_Dim(c, frame, quietCtx);
+        if (!dims.valid)
+            continue;
+        auto cornerStops = [&](double angle, double at, double sign) {
+            const double t = std::abs(p.Dim_out / std::tan(angle * 3.14159265 / 180));
+            if (!std::isfinite(t))
+                return;
+            stops.push_back(round2(at - h + sign * t));
+            stops.push_back(round2(at + h + sign * t));
+        };
+        if (e.corner[model::UpLeft].command != 0)
+            cornerStops(dims.piece[geometry::PieceLeft].Angle1, e.Left_Y2, 1);
+        if (e.corner[model::DownLeft].command != 0)
+            cornerStops(dims.piece[geometry::PieceLeft].Angle2, e.Left_Y1, -1);
+        if (e.corner[model::UpRight].command != 0)
+            cornerStops(dims.piece[geometry::PieceRight].Angle2, e.Right_Y1, 1);
+        if (e.corner[model::DownRight].command != 0)
+            cornerStops(dims.piece[geometry::PieceRight].Angle1, e.Right_Y2, -1);
+    }
+    double up = 0, down = 100000;
+    for (double s : stops) {
+        if (s > up && s < y0)
+            up = s;
+        if (s < down && s > y0)
+            down = s;
+    }
+    r.up = up < lower ? lower : up;
+    r.down = down > upper ? upper : down;
+    return r;
+}
+
+void DrawFormModel::Form_KeyDown(int keyCode)
+{
+    try {
+        switch (keyCode) {
+        case 8:
+        case 12:
+        case 46:
+            if (hooks.logEvent)
+                hooks.logEvent(m_drawing.SelectedIds);
+            // The command keeps its undo step only when a row changed.
+            if (m_runner)
+                m_runner->Delete_Selection();
+            setSelectedIds(QString());
+            break;
+        case 17:
+            CtrlSelect = true;
+            break;
+        case 37:
+        case 38:
+        case 39:
+        case 40:
+            Move_Selected_Beem(keyCode);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& ex) {
+        m_log.error(QStringLiteral("Error  ") + kWindow + QStringLiteral("  Form_KeyDown - ") +
+                    QString::fromStdString(ex.what()));
+    }
+}
+
+void DrawFormModel::Form_KeyUp(int keyCode)
+{
+    if (keyCode == 17)
+        CtrlSelect = false;
+}
+
+void DrawFormModel::Move_Selected_Beem(int keyCode)
+{
+    const QString& s = m_drawing.SelectedIds;
+    if (!s.contains(u'('))
+        return;
+    if (s.indexOf(u')') < s.size() - 1)
+        return;  // more than one element
+    bool ok = false;
+    const int32_t id = s.mid(1, s.size() - 2).trimmed().toInt(&ok);
+    const model::Element* e = ok ? m_c.find(id) : nullptr;
+    if (e && e->Typ == model::TypBeam && e->subtyp == 21)
+        Move_Up_Down_Beem(keyCode, id);
+}
+
+void DrawFormModel::Move_Up_Down_Beem(int keyCode, int32_t beamId)
+{
+    if (!m_geo || !m_runner)
+        return;
+    try {
+        const BeamStops stops = beamStops(m_c, beamId, *m_geo);
+        if (!stops.found)
+            return;
+        if (keyCode == 38 || keyCode == 40) {
+            const double pos = keyCode == 38 ? stops.up : stops.down;
+            // One command: an undo step when the beam moved.
+            m_runner->run(QStringLiteral("Move_Up_Down_Beem"), [&](model::ConstructionEditor& ed) {
+                model::Element& b = ed.construction().at(beamId);
+                b.Y_up = b.Y_down = pos;
+            });
+        } else {
+            redraw();
+        }
+        if (m_redrawSelected)
+            m_redrawSelected();
+    } catch (const std::exception& ex) {
+        m_log.error(QStringLiteral("Move_Up_Down_Beem: ") + QStringLiteral(" - ") + QString::fromStdString(ex.what()));
+    }
+}
+
+// ---- typed dimensions ----
+
+bool DrawFormModel::Dim_Text_Enter(const QString& typed)
+{
+    const QString head = QStringLiteral("Error  ") + kWindow + QStringLiteral("  Dim_Text_KeyPress - ");
+    const QList<DimEdge>& list = DimEditVertical != 0 ? m_drawing.dimEdges.Y : m_drawing.dimEdges.X;
+    if (DimEditIndex < 0 || DimEditIndex >= list.size()) {
+        m_log.error(head + QStringLiteral("no dimension"));
+        return false;
+    }
+    const DimEdge e = list.at(DimEditIndex);
+    const bool last = DimEditIndex == list.size() - 1;
+    pricing::FormulaMessages messages;
+    const double v = pricing::evaluateFormula(typed, pricing::Formula_Vars{},
+                                              m_geo ? m_geo->decimalSeparator : QChar(u'.'), &messages);
+    if (!messages.isEmpty() || !std::isfinite(v)) {
+        m_log.error(head + QStringLiteral("\"%1\" is no dimension").arg(typed));
+        return false;
+    }
+    const double p = (m_drawing.DimStyle == 1 || last) ? v : e.Prev_Pos + v;
+    const double delta = p - e.Pos;
+    if (delta == 0) {
+        Dim_Text.visible = false;
+        return true;
+    }
+    if (!m_runner) {
+        Dim_Text.visible = false;
+        return false;
+    }
+    // A segment or size of nothing is refused before anything changes.
+    if (!last && m_drawing.DimStyle == 2 && !(v > 0)) {
+        m_log.error(head + QStringLiteral("the size must be above 0"));
+        return false;
+    }
+    const bool vertical = DimEditVertical != 0;
+    auto moveBeam = [&](model::EditState& st, int32_t id, double to) {
+        model::Element* b = st.c.find(id);
+        if (!b)
+            return;
+        if (b->subtyp == 21 || b->subtyp == 27)
+            b->Y_up = b->Y_down = to;
+        else if (b->subtyp == 22 || b->subtyp == 28)
+            b->X_up = b->X_down = to;
+    };
+    auto roomCheck = [&](const model::EditState& st) {
+        if (!m_geo)
+            return;
+        // The same room rule as the size commands: no element may lose its room.
+        model::Construction trial = st.c;
+        geometry::GeometryContext quiet = *m_geo;
+        quiet.log = model::EngineLog();
+        quiet.module = st.shape;
+        geometry::Calc_From(trial, true, quiet);
+        for (const auto& [id, after] : trial.rows) {
+            const bool bad = after.isBeam() ? (after.Real_x_down < after.Real_x_up || after.Real_y_down < after.Real_y_up)
+                                            : !(after.Real_x_down > after.Real_x_up && after.Real_y_down > after.Real_y_up);
+            if (bad)
+                throw model::EditError(head + QStringLiteral("the new size leaves element %1 no room").arg(id));
+        }
+    };
+    if (e.Id == 1 && last) {
+        const double size = vb::Round(p);
+        if (!(size >= 1)) {
+            m_log.error(head + QStringLiteral("the size must be above 0"));
+            return false;
+        }
+    }
+    const bool ok = m_runner->run(QStringLiteral("Dim_Text_KeyPress"), [&](model::ConstructionEditor& ed) {
+        model::EditState& st = ed.state();
+        if (e.Id != 1) {
+            if (!(p > 0))
+                throw model::EditError(head + QStringLiteral("the position must be above 0"));
+            moveBeam(st, e.Id, p);
+        } else if (last) {
+            const int32_t size = roundToInt32(p);
+            if (vertical)
+                st.shape.height = size;
+            else
+                st.shape.width = size;
+            // The outline's corners are cut again with their own legs.
+            const std::array<model::ModulCorner, 4> corners = st.shape.corners;
+            const int order[4] = {model::UpLeft, model::UpRight, model::DownLeft, model::DownRight};
+            for (int k = 0; k < 4; ++k) {
+                const model::ModulCorner& mc = corners[order[k]];
+                if (mc.corner_typ == model::CornerSquare)
+                    continue;
+                if (mc.x < 0 || mc.y < 0)
+                    throw model::EditError(head + QStringLiteral("a corner has a negative leg"));
+                if (mc.corner_typ == model::CornerArc)
+                    ed.Arc_Corner_Add(mc.x, mc.y, 9 + k);
+                else
+                    ed.Cut_Corner_Add(mc.x, mc.y, 9 + k);
+            }
+            model::Element& root = st.c.at(1);
+            if (vertical)
+                root.Y_down = size;
+            else
+                root.X_down = size;
+        } else {
+            const double to = e.Prev_Pos - delta;
+            if (!(to > 0))
+                throw model::EditError(head + QStringLiteral("the position must be above 0"));
+            moveBeam(st, e.Prev_Id, to);
+        }
+        roomCheck(st);
+    });
+    if (!ok)
+        return false;
+    setSelectedIds(QString());
+    Dim_Text.visible = false;
+    return true;
 }
 
 }  // namespace vx::drawing

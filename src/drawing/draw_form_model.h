@@ -20,6 +20,10 @@ struct EditContext;
 class EngineLog;
 }
 
+namespace vx::geometry {
+struct GeometryContext;
+}
+
 namespace vx::drawing {
 
 class Renderer;
@@ -100,6 +104,17 @@ SelectionRect GetNewSelsctionReac(const model::Construction& c, const QString& s
 QString selectionToken(int32_t id);
 QString withoutToken(const QString& selectedIds, int32_t id);
 
+// The next stops of a horizontal beam above and below its position: the
+// sides and shaped corners of the cells touching it, bounded so that each of
+// them keeps the profile's Dim_out. found is false when the beam's profile
+// is unknown.
+struct BeamStops {
+    bool found = false;
+    double up = 0;
+    double down = 100000;
+};
+BeamStops beamStops(const model::Construction& c, int32_t beamId, geometry::GeometryContext& ctx);
+
 // The palette's values the release reads (its window shows them).
 struct ToolsState {
     int CurTool = SELECT;
@@ -138,8 +153,11 @@ public:
 
     void setRunner(model::CommandRunner* runner) { m_runner = runner; }
     void setRenderer(Renderer* r) { m_renderer = r; }
+    void setGeometry(geometry::GeometryContext* ctx) { m_geo = ctx; }
     // The full redraw: Visu_modul, black, nothing highlighted.
     void setRedraw(std::function<void()> redraw) { m_redraw = std::move(redraw); }
+    // The selected elements drawn in red over the picture (Visu_Selected).
+    void setRedrawSelected(std::function<void()> f) { m_redrawSelected = std::move(f); }
     DrawFormHooks hooks;
     ToolsState tools;
 
@@ -176,6 +194,19 @@ public:
     // units (module millimetres times DrawScale).
     void Form_MouseUp(int button, int shift, double x, double y);
 
+    // Keys, as Windows key codes: 8, 12, 46 delete the selection; 17 Ctrl;
+    // 37 to 40 the arrows.
+    void Form_KeyDown(int keyCode);
+    void Form_KeyUp(int keyCode);
+    void lostFocus() { CtrlSelect = false; }
+    void Move_Selected_Beem(int keyCode);
+    void Move_Up_Down_Beem(int keyCode, int32_t beamId);
+
+    // Enter in the dimension box: the typed text becomes the dimension.
+    // False when it was refused (logged) or failed; nothing changed then.
+    bool Dim_Text_Enter(const QString& text);
+    void Dim_Text_LostFocus() { Dim_Text.visible = false; }
+
 private:
     void applyTool(int button, const Selected_Object& o, int32_t counterBefore);
     void selectTool(int button, const Selected_Object& o);
@@ -195,6 +226,8 @@ private:
     model::CommandRunner* m_runner = nullptr;
     Renderer* m_renderer = nullptr;
     std::function<void()> m_redraw;
+    std::function<void()> m_redrawSelected;
+    geometry::GeometryContext* m_geo = nullptr;
     double m_pressX = 0, m_pressY = 0;
     bool m_pressed = false;
 };

@@ -133,6 +133,10 @@ TEST(Selection, TokensAndTheBoxOfASelection)
     EXPECT_EQ(GetNewSelsctionReac(c, QStringLiteral("  ")), SelectionRect{});
 }
 
+}  // namespace
+
+namespace vx::test {
+
 // The window's logic over a hand-built construction, without editing.
 struct FormOverRows {
     Construction c = handBuilt();
@@ -149,6 +153,12 @@ struct FormOverRows {
         form.Form_MouseUp(1, 0, x2, y2);
     }
 };
+
+}  // namespace vx::test
+
+namespace {
+
+using vx::test::FormOverRows;
 
 TEST(Selection, RubberBandRules)
 {
@@ -206,6 +216,10 @@ TEST(Selection, ClicksToggleAndCtrlAdds)
     EXPECT_EQ(m.form.SelectedIds(), QStringLiteral("(11)(2)(1)"));
 }
 
+}  // namespace
+
+namespace vx::test {
+
 // The window's logic over a module in a work database with the real
 // editing commands.
 struct FormOverSession {
@@ -235,6 +249,13 @@ struct FormOverSession {
         form.Form_MouseUp(button, 0, x, y);
     }
 };
+
+}  // namespace vx::test
+
+namespace {
+
+using vx::test::FormOverSession;
+using vx::test::FormOverRows;
 
 TEST(ToolRelease, EachEditIsOneUndoStepAndTheButtonDecidesTheNextTool)
 {
@@ -393,6 +414,207 @@ TEST(ToolNames, CodesAndKeywords)
     EXPECT_EQ(toolCode(QStringLiteral("DOWN_RIGHT_FRAME")), 30);
     EXPECT_EQ(toolCode(QStringLiteral("nothing")), -1);
     EXPECT_TRUE(toolName(31).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+using vx::test::FormOverSession;
+
+TEST(BeamKeys, StopsOfATransom)
+{
+    vx::test::GeometryFixture geo(1000, 2000);
+    geo.profiles.add(QStringLiteral("M60"), 60, 50);
+    Construction c;
+    c.put(boxRow(1, vx::model::TypCell, 11, 0, 0, 1000, 2000));
+    Element beam = boxRow(2, vx::model::TypBeam, 21, 0, 970, 1000, 1030);
+    beam.Y_up = beam.Y_down = 1000;
+    beam.Up_prof = QStringLiteral("M60");
+    c.put(beam);
+    Element above = boxRow(3, vx::model::TypCell, 12, 0, 470, 1000, 970);
+    above.Down_friend = 2;
+    c.put(above);
+    Element below = boxRow(4, vx::model::TypCell, 12, 0, 1030, 1000, 1530);
+    below.up_friend = 2;
+    c.put(below);
+
+    BeamStops s = beamStops(c, 2, geo.ctx);
+    ASSERT_TRUE(s.found);
+    EXPECT_EQ(s.up, 550);    // 470 + 80, the lower limit as well
+    EXPECT_EQ(s.down, 1450); // 1530 - 80, the upper limit as well
+
+    // Without a side there is no stop: the limits bound the move alone.
+    c.at(3).Up_command = 0;
+    c.at(3).Real_y_up = 300;
+    s = beamStops(c, 2, geo.ctx);
+    EXPECT_EQ(s.up, 550);
+    c.at(3).Up_command = 1;
+    s = beamStops(c, 2, geo.ctx);
+    EXPECT_EQ(s.up, 550);  // the stop 380 lies beyond the limit
+
+    c.at(2).Up_prof = QStringLiteral("NOPE");
+    EXPECT_FALSE(beamStops(c, 2, geo.ctx).found);
+    EXPECT_TRUE(geo.lines.empty());  // an unknown profile is no message
+}
+
+struct KeySession : FormOverSession {
+    KeySession()
+    {
+        s.ctx.ModeTab = vx::model::ModeManual;
+        s.ctx.DBCombo_Beam = QStringLiteral("M60");
+        s.geo.profiles.add(QStringLiteral("M60"), 60, 50);
+        s.ctx.H_Beam_Text = QStringLiteral("700");
+        s.ctx.V_Beam_Text = QStringLiteral("600");
+        form.setGeometry(&s.geo.ctx);
+        s.runner->Beam_H_Add(1, 21);  // beam 2
+    }
+};
+
+TEST(BeamKeys, ArrowsMoveTheSelectedTransomOneUndoStepEach)
+{
+    KeySession t;
+    ASSERT_EQ(t.s.c().at(2).Y_up, 700);
+    const int start = t.undoPos();
+    t.form.setSelectedIds(QStringLiteral("(2)"));
+    t.form.Form_KeyDown(38);
+    EXPECT_EQ(t.s.c().at(2).Y_up, 80);
+    EXPECT_EQ(t.undoPos(), start + 1);
+    t.form.Form_KeyDown(40);
+    EXPECT_EQ(t.s.c().at(2).Y_up, 1420);
+    EXPECT_EQ(t.s.c().at(2).Y_down, 1420);
+    t.form.Form_KeyDown(40);  // at its last stop: nothing more, no step
+    EXPECT_EQ(t.s.c().at(2).Y_up, 1420);
+    EXPECT_EQ(t.undoPos(), start + 2);
+    EXPECT_EQ(t.form.SelectedIds(), QStringLiteral("(2)"));
+
+    for (const char* sel : {"(2)(3)", "(3)", ""}) {
+        t.form.setSelectedIds(QString::fromLatin1(sel));
+        t.form.Form_KeyDown(38);
+        EXPECT_EQ(t.s.c().at(2).Y_up, 1420) << sel;
+    }
+    EXPECT_EQ(t.undoPos(), start + 2);
+}
+
+TEST(Keys, DeleteAndCtrl)
+{
+    KeySession t;
+    const int start = t.undoPos();
+    t.form.Form_KeyDown(46);  // nothing selected: no step
+    EXPECT_EQ(t.undoPos(), start);
+    ASSERT_EQ(t.events.size(), 1);
+    EXPECT_EQ(t.events[0], QString());
+
+    for (int key : {8, 12}) {
+        t.s.runner->Frame_Add(3, 0, 0);
+        const int32_t frame = t.s.c().IdCounter - 2;
+        ASSERT_TRUE(t.s.c().at(frame).isFrame());
+        t.form.setSelectedIds(selectionToken(frame));
+        const int before = t.undoPos();
+        t.form.Form_KeyDown(key);
+        EXPECT_FALSE(t.s.c().contains(frame)) << key;
+        EXPECT_EQ(t.undoPos(), before + 1) << key;
+        EXPECT_EQ(t.form.SelectedIds(), QString()) << key;
+    }
+
+    t.form.Form_KeyDown(17);
+    EXPECT_TRUE(t.form.CtrlSelect);
+    t.form.Form_KeyUp(40);
+    EXPECT_TRUE(t.form.CtrlSelect);
+    t.form.Form_KeyUp(17);
+    EXPECT_FALSE(t.form.CtrlSelect);
+    t.form.Form_KeyDown(17);
+    t.form.lostFocus();
+    EXPECT_FALSE(t.form.CtrlSelect);
+}
+
+// A vertical beam at 500 in a 1200 wide module, its chain 0-500-1200 and
+// the overall width.
+struct DimSession : FormOverSession {
+    DimSession()
+    {
+        s.ctx.ModeTab = vx::model::ModeManual;
+        s.ctx.DBCombo_Beam = QStringLiteral("M60");
+        s.geo.profiles.add(QStringLiteral("M60"), 60, 50);
+        s.ctx.V_Beam_Text = QStringLiteral("500");
+        form.setGeometry(&s.geo.ctx);
+        s.runner->Beam_V_Add(1, 22);  // beam 2
+        drawing.DimStyle = 2;
+        drawing.dimEdges.X = {DimEdge{2, 1, 1, 0, 0, 0, 0, 500, 0}, DimEdge{1, 2, 1, 0, 0, 0, 0, 1200, 500},
+                              DimEdge{1, 1, 2, 0, 0, 0, 0, 1200, 0}};
+        form.Dim_Text.visible = true;
+    }
+    bool type(int index, const char* text)
+    {
+        form.DimEditVertical = 0;
+        form.DimEditIndex = index;
+        return form.Dim_Text_Enter(QString::fromLatin1(text));
+    }
+};
+
+TEST(TypedDimensions, SegmentsPositionsAndTheOverallSize)
+{
+    struct Case {
+        const char* what;
+        int style, index;
+        const char* text;
+        double beamX;
+        int32_t width;
+        int steps;
+    } cases[] = {
+        {"first segment", 2, 0, "600", 600, 1200, 1},
+        {"second segment ends at the outline: its start moves", 2, 1, "600", 600, 1200, 1},
+        {"an expression", 2, 0, "300*2", 600, 1200, 1},
+        {"a decimal comma", 2, 0, "600,0", 600, 1200, 1},
+        {"baseline style: a position", 1, 1, "700", 500, 1200, 1},
+        {"overall width, half to even down", 2, 2, "2400.5", 500, 2400, 1},
+        {"overall width, half to even up", 2, 2, "2401.5", 500, 2402, 1},
+        {"the value shown: nothing", 2, 0, "500", 500, 1200, 0},
+    };
+    for (const Case& k : cases) {
+        DimSession t;
+        t.drawing.DimStyle = k.style;
+        const int start = t.undoPos();
+        // Style 1 on entry 1 moves the outline's segment start, the beam:
+        // its new position is 500 - (700 - 1200) = 1000.
+        EXPECT_TRUE(t.type(k.index, k.text)) << k.what;
+        const double expectX = (k.style == 1 && k.index == 1) ? 1000 : k.beamX;
+        EXPECT_EQ(t.s.c().at(2).X_up, expectX) << k.what;
+        EXPECT_EQ(t.s.geo.ctx.module.width, k.width) << k.what;
+        EXPECT_EQ(t.undoPos(), start + k.steps) << k.what;
+        EXPECT_FALSE(t.form.Dim_Text.visible) << k.what;
+        if (k.width != 1200) {
+            EXPECT_EQ(t.s.c().at(1).Real_x_down, k.width) << k.what;
+            EXPECT_EQ(t.s.c().at(4).Real_x_down, k.width) << k.what;  // the cell right of the beam
+        }
+    }
+}
+
+TEST(TypedDimensions, RefusedBeforeAnythingChanges)
+{
+    struct Case {
+        const char* what;
+        int index;
+        const char* text;
+    } cases[] = {
+        {"no number", 0, "abc"},
+        {"a segment of 0", 0, "0"},
+        {"a negative segment", 0, "-50"},
+        {"beyond the module: the right cell has no room", 0, "1190"},
+        {"an overall width of 0", 2, "0"},
+        {"an overall width leaving the right cell no room", 2, "520"},
+        {"a second segment longer than the module", 1, "1250"},
+    };
+    for (const Case& k : cases) {
+        DimSession t;
+        const Construction before = t.s.c();
+        const int start = t.undoPos();
+        EXPECT_FALSE(t.type(k.index, k.text)) << k.what;
+        EXPECT_TRUE(t.s.c().rows == before.rows) << k.what;
+        EXPECT_EQ(t.s.geo.ctx.module.width, 1200) << k.what;
+        EXPECT_EQ(t.undoPos(), start) << k.what;
+        EXPECT_FALSE(t.s.geo.lines.empty()) << k.what;
+    }
 }
 
 }  // namespace
