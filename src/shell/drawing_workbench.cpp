@@ -1,0 +1,345 @@
+#include "shell/drawing_workbench.h"
+
+#include "common/language_texts.h"
+#include "common/message_log.h"
+#include "common/program_state.h"
+#include "common/user_settings.h"
+#include "drawing/Add_Obj_Form.h"
+#include "drawing/Draw_Form.h"
+#include "drawing/New_Modul_Form.h"
+#include "drawing/drawing_catalogue.h"
+#include "drawing/drawing_session.h"
+#include "drawing/new_module.h"
+#include "drawing/renderer.h"
+#include "drawing/tools_palette.h"
+#include "geometry/catalogue_db.h"
+#include "geometry/message_log_sink.h"
+#include "geometry/size_commands.h"
+#include "geometry/working_session.h"
+#include "platform/db/database.h"
+#include "platform/ui/dialogs.h"
+
+#include <QMdiSubWindow>
+
+namespace vx::shell {
+
+struct DrawingWorkbench::Impl {
+    ShellContext ctx;
+    drawing::DrawingState& drawing;
+    DrawingWorkbenchServices services;
+    std::unique_ptr<drawing::DrawingCatalogueDb> catalogue;
+    std::unique_ptr<geometry::CatalogueDb> profiles;
+    std::unique_ptr<drawing::DrawingSession> session;
+    std::unique_ptr<drawing::ToolsPaletteModel> palette;
+    std::unique_ptr<drawing::NewModuleModel> newModule;
+
+    Impl(ShellContext c, drawing::DrawingState& d, DrawingWorkbenchServices s)
+        : ctx(c), drawing(d), services(std::move(s)) {}
+
+    QWidget* drawWidget() const
+    {
+        return services.childWindow ? services.childWindow(QStringLiteral("Draw_Form")) : nullptr;
+    }
+    QMdiSubWindow* drawSub() const
+    {
+        QWidget* w = drawWidget();
+        return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+    }
+    QString text(const char* window, int n) const
+    {
+        return common::LangText(ctx.state, QString::fromLatin1(window), n);
+    }
+};
+
+DrawingWorkbench::DrawingWorkbench(ShellContext ctx, drawing::DrawingState& drawing, ShellCommands& fallback,
+                                   DrawingWorkbenchServices services)
+    : d(std::make_unique<Impl>(ctx, drawing, std::move(services))), m_fallback(fallback)
+{
+}
+
+DrawingWorkbench::~DrawingWorkbench() = default;
+
+drawing::DrawingSession* DrawingWorkbench::session()
+{
+    if (d->session)
+        return d->session.get();
+    common::ProgramState& st = d->ctx.state;
+    if (!st.WorkDb)
+        return nullptr;
+    d->catalogue = std::make_unique<drawing::DrawingCatalogueDb>(st.CatalogDb.get(), st.GlazingDb.get());
+    geometry::GeometryContext geo;
+    common::ProgramState* state = &st;
+    geo.langText = [state](const QString& form, int id) { return common::LangText(*state, form, id); };
+    if (st.CatalogDb) {
+        d->profiles = std::make_unique<geometry::CatalogueDb>(*st.CatalogDb, st.GlazingDb.get(), geo.langText);
+        geo.profiles = d->profiles.get();
+        geo.catalogue = d->profiles.get();
+    }
+    geo.log = model::EngineLog(geometry::messageLogSink(d->ctx.log));
+    d->session = std::make_unique<drawing::DrawingSession>(*st.WorkDb, d->drawing, std::move(geo),
+                                                           d->catalogue.get(), nullptr);
+    drawing::DrawFormModel& form = d->session->form();
+    form.moduleOpen = [state] { return state->CurOfferId > 0 && state->CurModulId > 0; };
+    common::MessageLog* log = &d->ctx.log;
+    form.hooks.logEvent = [log](const QString& message) { log->LogEvent(message); };
+    form.hooks.langText = [state](int n) { return common::LangText(*state, QStringLiteral("Draw_Form"), n); };
+    form.hooks.toolDone = [this] {
+        if (d->palette && d->palette->changed)
+            d->palette->changed();
+    };
+    form.hooks.showModulDimensions = [] {};
+    form.tools.AutoChangeHardwareFlag = st.AutoChangeHardwareFlag;
+    d->palette = std::make_unique<drawing::ToolsPaletteModel>(form.tools, d->session->edit());
+    syncState();
+    return d->session.get();
+}
+
+drawing::ToolsPaletteModel* DrawingWorkbench::paletteModel()
+{
+    session();
+    return d->palette.get();
+}
+
+void DrawingWorkbench::syncState()
+{
+    const common::ProgramState& st = d->ctx.state;
+    d->drawing.ViewMode = st.ViewMode;
+    d->drawing.PaintGlazing = st.PaintGlazing;
+    d->drawing.DrawPenWidth = st.DrawPenWidth < 1 ? 1 : st.DrawPenWidth;
+    d->drawing.dimFlags.Draw_Dimensions = st.Dims.DrawDimensions;
+    d->drawing.dimFlags.Offer_Dimensions = st.Dims.OfferDimensions;
+    d->drawing.dimFlags.Scheme_Dimensions = st.Dims.SchemeDimensions;
+    if (d->session)
+        d->session->edit().ViewMode = st.ViewMode;
+}
+
+void DrawingWorkbench::showDrawWindow()
+{
+    drawing::DrawingSession* s = session();
+    if (!s || !d->services.showChild)
+        return;
+    d->services.showChild(QStringLiteral("Draw_Form"), [this, s]() -> QWidget* {
+        auto* w = new drawing::Draw_Form(*s);
+        const QString caption = d->text("Draw_Form", 1);
+        if (!caption.isEmpty())
+            w->setWindowTitle(caption);
+        w->onUnload = [this] {
+            common::ProgramState& st = d->ctx.state;
+            const bool locked = d->services.moduleLocked && d->services.moduleLocked();
+            if (st.CurOfferId > 0 && st.CurModulId > 0 && !locked) {
+                if (d->ctx.log.MsgBoxOrLog(d->text("Draw_Form", 3), ui::vbYesNo, ui::vbNo) == ui::vbYes &&
+                    d->services.saveModule)
+                    d->services.saveModule();
+            }
+        };
+        return w;
+    }, true);
+}
+
+void DrawingWorkbench::showPalette()
+{
+    drawing::ToolsPaletteModel* model = paletteModel();
+    if (!model || !d->services.showChild)
+        return;
+    d->services.showChild(QStringLiteral("Add_Obj_Form"), [this, model]() -> QWidget* {
+        auto* w = new drawing::Add_Obj_Form(*model);
+        common::ProgramState* state = &d->ctx.state;
+        w->langText = [state](int n) { return common::LangText(*state, QStringLiteral("Add_Obj_Form"), n); };
+        if (state->ShowTooltips)
+            w->SetFormLanguage();
+        w->zoom = [this](int button) {
+            drawing::DrawingSession* s = session();
+            common::ProgramState& st = d->ctx.state;
+            if (!s)
+                return;
+            const double f = d->palette->zoom(button, st.CurOfferId > 0 && st.CurModulId > 0, d->drawing.DrawScale);
+            if (f != 1 && windowState() == 0) {
+                setHeight(height() * f);
+                setWidth(width() * f);
+            }
+            if (st.CurOfferId > 0 && st.CurModulId > 0) {
+                syncState();
+                s->redraw();
+                s->redrawSelected();
+            }
+        };
+        w->L_Alignment = [this] { L_Alignment(); };
+        w->Down_Adjust = [this] { Down_Adjust(); };
+        w->Up_Adjust = [this] { Up_Adjust(); };
+        return w;
+    }, false);
+}
+
+void DrawingWorkbench::showNewModuleDialog()
+{
+    drawing::DrawingSession* s = session();
+    if (!s || !d->services.showChild)
+        return;
+    common::ProgramState& st = d->ctx.state;
+    drawing::NewModuleHooks h;
+    h.moduleNumbers = [&st](int32_t offer) {
+        return st.OffersDb ? drawing::offerModuleNumbers(*st.OffersDb, offer) : QList<int32_t>();
+    };
+    common::MessageLog* log = &d->ctx.log;
+    h.askSaveOpenModule = [log](const QString& t) { return log->MsgBoxOrLog(t, ui::vbYesNoCancel, ui::vbNo); };
+    h.askNumberTaken = [log](const QString& t) { return log->MsgBoxOrLog(t, ui::vbOKCancel, ui::vbCancel); };
+    h.saveOpenModule = [this] {
+        if (d->services.saveModule)
+            d->services.saveModule();
+    };
+    common::UserSettings* settings = &d->ctx.settings;
+    h.getSetting = [settings](const QString& k, const QString& def) {
+        return settings->GetStatusSetting(k, def).toString();
+    };
+    h.saveSetting = [settings](const QString& k, const QString& v) { settings->SaveStatusSetting(k, v); };
+    h.logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, true); };
+    h.langText = [&st](int n) { return common::LangText(st, QStringLiteral("New_Modul_Form"), n); };
+    h.create = [this, s, &st](int32_t offer, int32_t module, int32_t width, int32_t height, int16_t) {
+        if (!s->newModule(width, height))
+            return false;
+        st.CurOfferId = offer;
+        st.CurModulId = module;
+        if (d->services.setMainMenuEnable)
+            d->services.setMainMenuEnable();
+        showDrawWindow();
+        showPalette();
+        syncState();
+        s->fitScale();
+        s->redraw();
+        return true;
+    };
+    d->newModule = std::make_unique<drawing::NewModuleModel>(std::move(h));
+    if (d->services.closeChild)
+        d->services.closeChild(QStringLiteral("New_Modul_Form"));
+    const bool loaded = d->newModule->Form_Load(st.CurOfferId, st.CurModulId);
+    if (!loaded)
+        return;  // Cancel at the save question closes the dialog
+    drawing::NewModuleModel* model = d->newModule.get();
+    d->services.showChild(QStringLiteral("New_Modul_Form"), [this, model, &st]() -> QWidget* {
+        auto* w = new drawing::New_Modul_Form(*model);
+        w->SetFormLanguage([&st](int n) { return common::LangText(st, QStringLiteral("New_Modul_Form"), n); });
+        QObject::connect(w, &QDialog::accepted, w, [this] {
+            if (d->services.closeChild)
+                d->services.closeChild(QStringLiteral("New_Modul_Form"));
+        });
+        return w;
+    }, true);
+}
+
+void DrawingWorkbench::mnu_new_Modul_Click() { showNewModuleDialog(); }
+
+void DrawingWorkbench::Working_Snapshot()
+{
+    // The alignments take their own snapshot: one undo step each.
+}
+
+void DrawingWorkbench::Working_Undo()
+{
+    if (drawing::DrawingSession* s = session()) {
+        syncState();
+        s->working().Working_Undo();
+    }
+}
+
+void DrawingWorkbench::Working_Redo()
+{
+    if (drawing::DrawingSession* s = session()) {
+        syncState();
+        s->working().Working_Redo();
+    }
+}
+
+void DrawingWorkbench::L_Alignment()
+{
+    if (drawing::DrawingSession* s = session())
+        geometry::L_Alignment(s->working(), d->drawing.SelectedIds);
+}
+
+void DrawingWorkbench::Down_Adjust()
+{
+    if (drawing::DrawingSession* s = session())
+        geometry::Down_Adjust(s->working(), d->drawing.SelectedIds);
+}
+
+void DrawingWorkbench::Up_Adjust()
+{
+    if (drawing::DrawingSession* s = session())
+        geometry::Up_Adjust(s->working(), d->drawing.SelectedIds);
+}
+
+void DrawingWorkbench::Visu_modul(int, int, int, int, int)
+{
+    if (drawing::DrawingSession* s = session()) {
+        syncState();
+        s->redraw();
+    }
+}
+
+void DrawingWorkbench::Visu_Selected(int)
+{
+    if (drawing::DrawingSession* s = session())
+        s->redrawSelected();
+}
+
+bool DrawingWorkbench::isAvailable(const QString& command) const
+{
+    static const QStringList mine = {
+        QStringLiteral("mnu_new_Modul_Click"), QStringLiteral("Working_Snapshot"), QStringLiteral("Working_Undo"),
+        QStringLiteral("Working_Redo"), QStringLiteral("L_Alignment"), QStringLiteral("Down_Adjust"),
+        QStringLiteral("Up_Adjust"), QStringLiteral("Visu_modul"), QStringLiteral("Visu_Selected")};
+    if (mine.contains(command))
+        return bool(d->ctx.state.WorkDb);
+    return m_fallback.isAvailable(command);
+}
+
+void DrawingWorkbench::hideDimText()
+{
+    if (auto* w = dynamic_cast<drawing::Draw_Form*>(d->drawWidget()))
+        w->hideDimText();
+}
+
+int DrawingWorkbench::windowState() const
+{
+    QMdiSubWindow* sub = d->drawSub();
+    if (!sub)
+        return 0;
+    if (sub->isMinimized())
+        return 1;
+    return sub->isMaximized() ? 2 : 0;
+}
+
+double DrawingWorkbench::height() const
+{
+    QMdiSubWindow* sub = d->drawSub();
+    return sub ? sub->height() * 15.0 : 0;
+}
+
+double DrawingWorkbench::width() const
+{
+    QMdiSubWindow* sub = d->drawSub();
+    return sub ? sub->width() * 15.0 : 0;
+}
+
+void DrawingWorkbench::setHeight(double twips)
+{
+    if (QMdiSubWindow* sub = d->drawSub())
+        sub->resize(sub->width(), int(twips / 15));
+}
+
+void DrawingWorkbench::setWidth(double twips)
+{
+    if (QMdiSubWindow* sub = d->drawSub())
+        sub->resize(int(twips / 15), sub->height());
+}
+
+void DrawingWorkbench::setTollsIcons()
+{
+    drawing::ToolsPaletteModel* p = paletteModel();
+    if (!p)
+        return;
+    const common::ProgramState& st = d->ctx.state;
+    syncState();
+    p->setTollsIcons(st.ViewMode, st.CurOfferId > 0 && st.CurModulId > 0);
+}
+
+}  // namespace vx::shell
