@@ -65,6 +65,9 @@ Draw_Form::Draw_Form(DrawingSession& session, QWidget* parent) : QWidget(parent)
 
 Draw_Form::~Draw_Form() { m_session.changed = nullptr; }
 
+// The design size, 8205 x 5925 twips.
+QSize Draw_Form::sizeHint() const { return {int(8205 / twipsPerPixel()), int(5925 / twipsPerPixel())}; }
+
 QPointF Draw_Form::toWindowUnits(const QPointF& px) const
 {
     return {px.x() * twipsPerPixel() - 200, px.y() * twipsPerPixel() - 200};

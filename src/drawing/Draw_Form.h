@@ -25,6 +25,7 @@ public:
     QPointF toPixels(double x, double y) const;
 
     QLineEdit* dimText() const { return m_dimText; }
+    QSize sizeHint() const override;
     void hideDimText();
 
     // The save question when the window closes (Form_Unload).

@@ -2,6 +2,7 @@
 
 #include "common/language_texts.h"
 #include "common/message_log.h"
+#include "common/val_num.h"
 #include "common/program_state.h"
 #include "common/user_settings.h"
 #include "drawing/Add_Obj_Form.h"
@@ -118,6 +119,7 @@ void DrawingWorkbench::showDrawWindow()
     drawing::DrawingSession* s = session();
     if (!s || !d->services.showChild)
         return;
+    const bool loaded = d->drawWidget() != nullptr;
     d->services.showChild(QStringLiteral("Draw_Form"), [this, s]() -> QWidget* {
         auto* w = new drawing::Draw_Form(*s);
         const QString caption = d->text("Draw_Form", 1);
@@ -131,9 +133,28 @@ void DrawingWorkbench::showDrawWindow()
                     d->services.saveModule)
                     d->services.saveModule();
             }
+            // SaveDrawPosition: the window's place in twips.
+            if (QMdiSubWindow* sub = d->drawSub()) {
+                d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawLeft"), sub->x() * 15);
+                d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawTop"), sub->y() * 15);
+                d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawHeight"), sub->height() * 15);
+                d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawWidth"), sub->width() * 15);
+            }
         };
         return w;
     }, true);
+    if (loaded)
+        return;
+    // LoadDrawPosition: each value on its own, a bad one keeps the window's.
+    if (QMdiSubWindow* sub = d->drawSub()) {
+        auto value = [this](const char* key, double def) {
+            const double v = common::ValNum(d->ctx.settings.GetStatusSetting(QString::fromLatin1(key), def));
+            return v > 0 || (v == 0 && def == 0) ? v : def;
+        };
+        const QRect r(int(value("DrawLeft", 1000) / 15), int(value("DrawTop", 0) / 15),
+                      int(value("DrawWidth", 6400) / 15), int(value("DrawHeight", 4400) / 15));
+        sub->setGeometry(r);
+    }
 }
 
 void DrawingWorkbench::showPalette()

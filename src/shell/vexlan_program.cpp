@@ -289,6 +289,7 @@ vx::common::MessageLog& VexlanProgram::log() { return *d->log; }
 MainCommands& VexlanProgram::commands() { return *d->commands; }
 MainShutdown& VexlanProgram::shutdown() { return *d->shutdown; }
 vx::ui::ProgressModel& VexlanProgram::progress() { return d->progress; }
+DrawingWorkbench& VexlanProgram::drawingWorkbench() { return *d->workbench; }
 
 void VexlanProgram::setOpenModule(const OpenModule* module, std::function<void()> saveModule)
 {
