@@ -371,6 +371,8 @@ StartOutcome VexlanProgram::start()
         m_ended = true;
     // The About window's link and the web commands follow the web host setting.
     wireCommands();
+    // The module commands are there once the work database is open.
+    d->window->refreshPanels();
     return outcome;
 }
 
