@@ -918,6 +918,25 @@ void DrawFormModel::Move_Up_Down_Beem(int keyCode, int32_t beamId)
 
 // ---- typed dimensions ----
 
+void refuseNoRoom(const model::EditState& st, geometry::GeometryContext& ctx, const QString& head)
+{
+    // The same room rule as the size commands: no element may lose its room.
+    model::Construction trial = st.c;
+    geometry::GeometryContext quiet = ctx;
+    quiet.log = model::EngineLog();
+    quiet.module = st.shape;
+    geometry::Calc_From(trial, true, quiet);
+    for (const auto& [id, after] : trial.rows) {
+        const model::Element* before = st.c.find(id);
+        auto bad = [](const model::Element& e) {
+            return e.isBeam() ? (e.Real_x_down < e.Real_x_up || e.Real_y_down < e.Real_y_up)
+                              : !(e.Real_x_down > e.Real_x_up && e.Real_y_down > e.Real_y_up);
+        };
+        if (bad(after) && !(before && bad(*before)))
+            throw model::EditError(head + QStringLiteral("the new size leaves element %1 no room").arg(id));
+    }
+}
+
 bool DrawFormModel::Dim_Text_Enter(const QString& typed)
 {
     const QString head = QStringLiteral("Error  ") + kWindow + QStringLiteral("  Dim_Text_KeyPress - ");
@@ -961,20 +980,8 @@ bool DrawFormModel::Dim_Text_Enter(const QString& typed)
             b->X_up = b->X_down = to;
     };
     auto roomCheck = [&](const model::EditState& st) {
-        if (!m_geo)
-            return;
-        // The same room rule as the size commands: no element may lose its room.
-        model::Construction trial = st.c;
-        geometry::GeometryContext quiet = *m_geo;
-        quiet.log = model::EngineLog();
-        quiet.module = st.shape;
-        geometry::Calc_From(trial, true, quiet);
-        for (const auto& [id, after] : trial.rows) {
-            const bool bad = after.isBeam() ? (after.Real_x_down < after.Real_x_up || after.Real_y_down < after.Real_y_up)
-                                            : !(after.Real_x_down > after.Real_x_up && after.Real_y_down > after.Real_y_up);
-            if (bad)
-                throw model::EditError(head + QStringLiteral("the new size leaves element %1 no room").arg(id));
-        }
+        if (m_geo)
+            refuseNoRoom(st, *m_geo, head);
     };
     if (e.Id == 1 && last) {
         const double size = vb::Round(p);

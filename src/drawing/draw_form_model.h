@@ -17,6 +17,7 @@
 namespace vx::model {
 class CommandRunner;
 struct EditContext;
+struct EditState;
 class EngineLog;
 }
 
@@ -114,6 +115,10 @@ struct BeamStops {
     double down = 100000;
 };
 BeamStops beamStops(const model::Construction& c, int32_t beamId, geometry::GeometryContext& ctx);
+
+// Throws EditError (head + "... leaves element n no room") when the state,
+// recalculated, leaves an element without room that had room before.
+void refuseNoRoom(const model::EditState& st, geometry::GeometryContext& ctx, const QString& head);
 
 // The palette's values the release reads (its window shows them).
 struct ToolsState {

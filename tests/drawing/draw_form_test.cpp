@@ -618,3 +618,125 @@ TEST(TypedDimensions, RefusedBeforeAnythingChanges)
 }
 
 }  // namespace
+
+#include "drawing/element_tree.h"
+#include "drawing/module_dimensions.h"
+
+namespace {
+
+TEST(ModuleDimensions, SizesCornersAndOneUndoStep)
+{
+    struct Case {
+        const char* what;
+        const char *width, *height;
+        int32_t w, h;
+        int steps;
+        const char* shown;
+    } cases[] = {
+        {"an expression", "1200+300", "1500", 1500, 1500, 1, "1500"},
+        {"half to even down", "1000.5", "1500", 1000, 1500, 1, "1000.5"},
+        {"half to even up", "1001.5", "1500", 1002, 1500, 1, "1001.5"},
+        {"nothing changed: no step", "1200", "1500", 1200, 1500, 0, "1200"},
+    };
+    for (const Case& k : cases) {
+        KeySession t;  // a transom at 700 in 1200 x 1500
+        ModulDimensionsModel m;
+        m.load(t.s.geo.ctx.module);
+        EXPECT_EQ(m.X_Dim, QStringLiteral("1200")) << k.what;
+        m.X_Dim = QString::fromLatin1(k.width);
+        m.Y_Dim = QString::fromLatin1(k.height);
+        const int start = t.undoPos();
+        EXPECT_TRUE(m.OK_Command_Click(*t.s.runner, t.s.geo.ctx, {})) << k.what;
+        EXPECT_EQ(t.s.geo.ctx.module.width, k.w) << k.what;
+        EXPECT_EQ(t.s.c().at(1).Real_x_down, k.w) << k.what;
+        EXPECT_EQ(t.undoPos(), start + k.steps) << k.what;
+        EXPECT_EQ(m.X_Dim, QString::fromLatin1(k.shown)) << k.what;
+    }
+
+    // A cut corner: its legs stay with a new width; 0 removes it.
+    KeySession t;
+    ModulDimensionsModel m;
+    ASSERT_TRUE(t.s.runner->Cut_Corner_Add(200, 150, 10));
+    m.load(t.s.geo.ctx.module);
+    EXPECT_EQ(m.cornerVisible, (std::array<bool, 4>{false, true, false, false}));
+    EXPECT_EQ(m.legs[1], (std::array<QString, 2>{"200", "150"}));
+    m.X_Dim = QStringLiteral("1400");
+    ASSERT_TRUE(m.OK_Command_Click(*t.s.runner, t.s.geo.ctx, {}));
+    EXPECT_EQ(t.s.geo.ctx.module.corners[vx::model::UpRight].x, 200);
+    EXPECT_EQ(t.s.geo.ctx.module.corners[vx::model::UpRight].corner_typ, vx::model::CornerCut);
+    m.legs[1][0] = QStringLiteral("0");
+    ASSERT_TRUE(m.OK_Command_Click(*t.s.runner, t.s.geo.ctx, {}));
+    EXPECT_EQ(t.s.geo.ctx.module.corners[vx::model::UpRight].corner_typ, vx::model::CornerSquare);
+}
+
+TEST(ModuleDimensions, RefusedBeforeAnythingChanges)
+{
+    struct Case {
+        const char* what;
+        const char *width, *height, *leg;
+    } cases[] = {
+        {"width 0", "0", "1500", "0"},
+        {"empty height", "1200", "", "0"},
+        {"a negative leg", "1200", "1500", "-5"},
+        {"no number", "abc", "1500", "0"},
+        {"too low for the transom at 700", "1200", "650", "0"},
+    };
+    for (const Case& k : cases) {
+        KeySession t;
+        ModulDimensionsModel m;
+        m.load(t.s.geo.ctx.module);
+        m.X_Dim = QString::fromLatin1(k.width);
+        m.Y_Dim = QString::fromLatin1(k.height);
+        m.legs[0][0] = QString::fromLatin1(k.leg);
+        const Construction before = t.s.c();
+        const int start = t.undoPos();
+        QStringList errors;
+        EXPECT_FALSE(m.OK_Command_Click(*t.s.runner, t.s.geo.ctx, [&](const QString& e) { errors << e; })) << k.what;
+        // Refused by the dialog, or by the command's room check in the log.
+        EXPECT_TRUE(!errors.isEmpty() || !t.s.geo.lines.empty()) << k.what;
+        EXPECT_TRUE(t.s.c().rows == before.rows) << k.what;
+        EXPECT_EQ(t.s.geo.ctx.module.width, 1200) << k.what;
+        EXPECT_EQ(t.s.geo.ctx.module.height, 1500) << k.what;
+        EXPECT_EQ(t.undoPos(), start) << k.what;
+    }
+}
+
+TEST(ElementTree, GroupsClicksAndDescriptions)
+{
+    Construction c = handBuilt();
+    Element corner = boxRow(8, vx::model::TypFrame, 0, 760, 60, 900, 200);
+    corner.Relation = 4;
+    c.put(corner);
+    const QList<ElementTreeGroup> g = Load_Tree_From_DB(c);
+    ASSERT_EQ(g.size(), 3);
+    EXPECT_EQ(g[0], (ElementTreeGroup{QStringLiteral("\u041a1"), 3, QStringLiteral("S"), {5, 7}}));
+    EXPECT_EQ(g[1], (ElementTreeGroup{QStringLiteral("B1"), 4, QStringLiteral("D"), {6, 8}}));
+    EXPECT_EQ(g[2], (ElementTreeGroup{QStringLiteral("R1"), 5, QStringLiteral("RR1"), {2, 4}}));
+
+    struct Sub {
+        int16_t subtyp;
+        int text;
+    } subs[] = {{0, 6}, {3, 12}, {6, 13}, {7, 11}, {16, 19}, {25, 23}, {27, 0}, {28, 0}};
+    for (const Sub& k : subs)
+        EXPECT_EQ(subtypTextNumber(k.subtyp), k.text) << k.subtyp;
+
+    DrawingState state;
+    ElementTreeModel tree(c, state);
+    int redraws = 0;
+    std::vector<std::pair<int, int32_t>> shown;
+    tree.redraw = [&] { ++redraws; };
+    tree.langText = [](int n) { return QStringLiteral("[%1]").arg(n); };
+    tree.showProperties = [&](int kind, int32_t id) { shown.emplace_back(kind, id); };
+    tree.TreeView1_NodeClick(4);
+    EXPECT_EQ(state.SelectedIds, QStringLiteral("(4)"));
+    EXPECT_EQ(tree.Text1, QStringLiteral("[7]"));
+    EXPECT_EQ(redraws, 1);
+    tree.TreeView1_NodeClick(99);  // no such row: nothing
+    EXPECT_EQ(redraws, 1);
+    tree.TreeView1_DblClick(8);    // a corner frame opens as a beam
+    tree.TreeView1_DblClick(5);
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int32_t>>{{KindBeam, 8}, {KindCell, 5}}));
+    EXPECT_EQ(redraws, 1);         // a double click does not redraw first
+}
+
+}  // namespace
