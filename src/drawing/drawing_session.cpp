@@ -86,6 +86,8 @@ void DrawingSession::redraw()
     m_renderer->Visu_modul(m_state.DrawPenWidth, kBlack, ModeScreen, width, 0);
     if (changed)
         changed();
+    if (redrawn)
+        redrawn();
 }
 
 void DrawingSession::redrawSelected()

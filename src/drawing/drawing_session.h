@@ -52,8 +52,10 @@ public:
     // The drawing window's image, sized in twips.
     void setImageSize(double widthTwips, double heightTwips);
     const QImage& image();
-    // Called after every drawing on the image.
+    // Called after every drawing on the image (the window repaints).
     std::function<void()> changed;
+    // Called after every full redraw: the construction may have changed.
+    std::function<void()> redrawn;
 
     // Restarts the construction: one root cell of the size, the module's
     // corners square, an empty undo history. False for a size below 1 mm.

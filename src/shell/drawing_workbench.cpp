@@ -7,7 +7,10 @@
 #include "common/user_settings.h"
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
+#include "drawing/Modul_dimensions_form.h"
 #include "drawing/New_Modul_Form.h"
+#include "drawing/element_tree.h"
+#include "drawing/module_dimensions.h"
 #include "drawing/drawing_catalogue.h"
 #include "drawing/drawing_session.h"
 #include "drawing/new_module.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QMdiSubWindow>
+#include <QTreeWidget>
 
 namespace vx::shell {
 
@@ -33,6 +37,8 @@ struct DrawingWorkbench::Impl {
     std::unique_ptr<drawing::DrawingSession> session;
     std::unique_ptr<drawing::ToolsPaletteModel> palette;
     std::unique_ptr<drawing::NewModuleModel> newModule;
+    std::unique_ptr<drawing::ModulDimensionsModel> dims;
+    std::unique_ptr<drawing::ElementTreeModel> tree;
 
     Impl(ShellContext c, drawing::DrawingState& d, DrawingWorkbenchServices s)
         : ctx(c), drawing(d), services(std::move(s)) {}
@@ -88,7 +94,14 @@ drawing::DrawingSession* DrawingWorkbench::session()
         if (d->palette && d->palette->changed)
             d->palette->changed();
     };
-    form.hooks.showModulDimensions = [] {};
+    form.hooks.showModulDimensions = [this] { showModulDimensions(); };
+    // The tree follows every change of the construction while it is open.
+    d->session->redrawn = [this] {
+        if (auto* t = dynamic_cast<drawing::Browse_Tree_Form*>(d->services.childWindow
+                                                                   ? d->services.childWindow(QStringLiteral("Browse_Tree_Form"))
+                                                                   : nullptr))
+            t->Load_Tree_From_DB();
+    };
     form.tools.AutoChangeHardwareFlag = st.AutoChangeHardwareFlag;
     d->palette = std::make_unique<drawing::ToolsPaletteModel>(form.tools, d->session->edit());
     syncState();
@@ -227,6 +240,12 @@ void DrawingWorkbench::showNewModuleDialog()
         syncState();
         s->fitScale();
         s->redraw();
+        // The dimensions dialog shows the new module.
+        if (auto* dims = dynamic_cast<drawing::Modul_dimensions_form*>(
+                d->services.childWindow ? d->services.childWindow(QStringLiteral("Modul_dimensions_form")) : nullptr)) {
+            d->dims->load(s->geometry().module, s->geometry().decimalSeparator);
+            dims->showModel();
+        }
         return true;
     };
     d->newModule = std::make_unique<drawing::NewModuleModel>(std::move(h));
@@ -245,6 +264,71 @@ void DrawingWorkbench::showNewModuleDialog()
         });
         return w;
     }, true);
+}
+
+void DrawingWorkbench::showModulDimensions()
+{
+    drawing::DrawingSession* s = session();
+    common::ProgramState& st = d->ctx.state;
+    if (!s || !d->services.showChild || !(st.CurOfferId > 0 && st.CurModulId > 0))
+        return;
+    if (!d->dims)
+        d->dims = std::make_unique<drawing::ModulDimensionsModel>();
+    // The fields show the module as it stands whenever the dialog is shown.
+    d->dims->load(s->geometry().module, s->geometry().decimalSeparator);
+    drawing::ModulDimensionsModel* model = d->dims.get();
+    d->services.showChild(QStringLiteral("Modul_dimensions_form"), [this, model, s]() -> QWidget* {
+        auto* w = new drawing::Modul_dimensions_form(*model);
+        const QString caption = d->text("Modul_dimensions_form", 1);
+        if (!caption.isEmpty())
+            w->setWindowTitle(caption);
+        common::MessageLog* log = &d->ctx.log;
+        w->onOk = [model, s, log] {
+            model->OK_Command_Click(s->runner(), s->geometry(),
+                                    [log](const QString& t) { log->LogMessage(t, QString(), 0, true); });
+            s->form().setSelectedIds(QString());
+        };
+        return w;
+    }, true);
+    if (auto* w = dynamic_cast<drawing::Modul_dimensions_form*>(d->services.childWindow(QStringLiteral("Modul_dimensions_form"))))
+        w->showModel();
+}
+
+void DrawingWorkbench::showElementTree()
+{
+    drawing::DrawingSession* s = session();
+    common::ProgramState& st = d->ctx.state;
+    if (!s || !d->services.showChild || !(st.CurOfferId > 0 && st.CurModulId > 0))
+        return;
+    if (!d->tree) {
+        d->tree = std::make_unique<drawing::ElementTreeModel>(s->construction(), d->drawing);
+        d->tree->setRenderer(&s->renderer());
+        d->tree->redraw = [this, s] {
+            syncState();
+            s->redraw();
+        };
+        d->tree->select = [s](const QString& ids) { s->form().setSelectedIds(ids); };
+        common::ProgramState* state = &st;
+        d->tree->langText = [state](int n) { return common::LangText(*state, QStringLiteral("Browse_Tree_Form"), n); };
+        d->tree->showProperties = [](int, int32_t) {};
+    }
+    drawing::ElementTreeModel* model = d->tree.get();
+    d->services.showChild(QStringLiteral("Browse_Tree_Form"), [this, model, &st]() -> QWidget* {
+        auto* w = new drawing::Browse_Tree_Form(*model);
+        w->langText = model->langText;
+        const QString caption = d->text("Browse_Tree_Form", 1);
+        if (!caption.isEmpty())
+            w->setWindowTitle(caption);
+        if (st.ShowTooltips) {
+            if (const QString tip = d->text("Browse_Tree_Form", 2); !tip.isEmpty())
+                w->TreeView1->setToolTip(tip);
+        } else {
+            w->TreeView1->setToolTip(QString());
+        }
+        return w;
+    }, true);
+    if (auto* w = dynamic_cast<drawing::Browse_Tree_Form*>(d->services.childWindow(QStringLiteral("Browse_Tree_Form"))))
+        w->Load_Tree_From_DB();
 }
 
 void DrawingWorkbench::mnu_new_Modul_Click() { showNewModuleDialog(); }

@@ -50,6 +50,8 @@ public:
     void showDrawWindow();
     void showPalette();
     void showNewModuleDialog();
+    void showModulDimensions();
+    void showElementTree();
     // Brings the drawing state in line with the program state.
     void syncState();
 

@@ -495,6 +495,8 @@ void VexlanProgram::wireCommands()
         w.setMenuCommand(QStringLiteral("mnu_New_Modul"), [bench] { bench->mnu_new_Modul_Click(); });
         w.setMenuCommand(QStringLiteral("mnu_Draw"), [bench] { bench->showDrawWindow(); });
         w.setMenuCommand(QStringLiteral("mnuAdd_obj"), [bench] { bench->showPalette(); });
+        w.setMenuCommand(QStringLiteral("mnu_Modul_dim"), [bench] { bench->showModulDimensions(); });
+        w.setMenuCommand(QStringLiteral("mnu_Modul_Tree_browse"), [bench] { bench->showElementTree(); });
     }
 }
 

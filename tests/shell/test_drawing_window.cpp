@@ -6,6 +6,7 @@
 
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
+#include "drawing/Modul_dimensions_form.h"
 #include "drawing/New_Modul_Form.h"
 #include "drawing/drawing_session.h"
 #include "drawing/tools_palette.h"
@@ -25,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTreeWidget>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -294,6 +296,41 @@ TEST_F(DrawingWindow, TypedDimensionAndRubberBand)
     mouse(f, QEvent::MouseButtonRelease, f->toPixels(1250 * s, 1550 * s), Qt::LeftButton, Qt::NoButton);
     settle();
     EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(2)(3)(4)"));
+}
+
+TEST_F(DrawingWindow, ModuleDimensionsAndTheElementTreeFollowTheModule)
+{
+    newModule("1200", "1500");
+    chooseDemoProfiles();
+    // A right click beside every element opens the dimensions dialog.
+    clickAt(1350, 200, Qt::RightButton);
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("1200"));
+    type(dims->X_Dim, QStringLiteral("1200+300"));
+    click(dims->OK_Command);
+    EXPECT_EQ(program->state().CurModulId, 1);
+    EXPECT_EQ(session().geometry().module.width, 1500);
+    EXPECT_EQ(session().construction().at(1).Real_x_down, 1500);
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("1500"));
+    EXPECT_EQ(session().working().snapshots().UndoPos, 1);
+
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Tree_browse"));
+    settle();
+    auto* tree = child<vx::drawing::Browse_Tree_Form>("Browse_Tree_Form");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->TreeView1->topLevelItemCount(), 3);
+    ASSERT_EQ(tree->TreeView1->topLevelItem(0)->childCount(), 1);  // the root cell, glazed
+    EXPECT_EQ(tree->TreeView1->topLevelItem(0)->child(0)->text(0), QStringLiteral("1"));
+    use(vx::drawing::WINDOW, 700, 750);  // wing 2, glass 3
+    ASSERT_EQ(tree->TreeView1->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(tree->TreeView1->topLevelItem(0)->child(0)->text(0), QStringLiteral("3"));
+    EXPECT_EQ(tree->TreeView1->topLevelItem(2)->child(0)->text(0), QStringLiteral("2"));
+
+    // A new module refreshes the dialog.
+    newModule("900", "800");
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("900"));
+    EXPECT_EQ(tree->TreeView1->topLevelItem(2)->childCount(), 0);
 }
 
 }  // namespace
