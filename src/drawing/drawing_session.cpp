@@ -30,6 +30,16 @@ DrawingSession::DrawingSession(db::Database& workDb, DrawingState& state, geomet
     m_form->setRedraw([this] { redraw(); });
     m_form->setRedrawSelected([this] { redrawSelected(); });
     m_runner->setRedraw([this] { redraw(); });
+    m_runner->setRepair([](model::Construction& c) { CheckBlinds(c); });
+    // After every release: the panel's filters, and the blinds checked
+    // (a command of its own only when one had to be repaired).
+    m_form->hooks.afterRelease = [this] {
+        SetHardwareFlilter(construction(), m_form->lastSel, m_filters);
+        SetEvalObjFlilter(construction(), m_state.SelectedIds, m_filters);
+        model::Construction probe = construction();
+        if (CheckBlinds(probe))
+            m_runner->run(QStringLiteral("CheckBlinds"), [](model::ConstructionEditor&) {});
+    };
     m_session->setRedraw([this] { redraw(); });
 }
 

@@ -7,6 +7,7 @@
 
 #include "drawing/draw_form_model.h"
 #include "drawing/drawing_state.h"
+#include "drawing/panel_filters.h"
 #include "geometry/geometry_context.h"
 #include "model/edit_context.h"
 
@@ -48,6 +49,8 @@ public:
     DrawFormModel& form() { return *m_form; }
     Renderer& renderer() { return *m_renderer; }
     DrawingState& state() { return m_state; }
+    // The options panel's filters after the last release.
+    EvalPanelFilters& panelFilters() { return m_filters; }
 
     // The drawing window's image, sized in twips.
     void setImageSize(double widthTwips, double heightTwips);
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<ImageTarget> m_image;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<DrawFormModel> m_form;
+    EvalPanelFilters m_filters;
 };
 
 }  // namespace vx::drawing

@@ -740,3 +740,105 @@ TEST(ElementTree, GroupsClicksAndDescriptions)
 }
 
 }  // namespace
+
+#include "common/key_value_text.h"
+#include "drawing/panel_filters.h"
+
+namespace {
+
+QString blindKeys(const char* list)
+{
+    QString x;
+    x = vx::common::VarSet(QStringLiteral("BlindS00"), QStringLiteral("BL1"), x);
+    x = vx::common::VarSet(QStringLiteral("BlindS00AccColor"), QStringLiteral("WHITE"), x);
+    x = vx::common::VarSet(QStringLiteral("BlindS00SelStr"), QString::fromLatin1(list), x);
+    return vx::common::VarSet(QStringLiteral("BlindS00CrC"), QStringLiteral("c"), x);
+}
+
+TEST(PanelFilters, HardwareFilterAndAddButtons)
+{
+    Construction c = handBuilt();
+    Element second = boxRow(8, vx::model::TypFrame, 2, 760, 60, 900, 600);
+    second.Braders_n = 2;
+    second.Braders_count = 2;
+    c.put(second);
+    c.at(4).Braders_count = 3;
+    struct Case {
+        const char* what;
+        LastSelInfo info;
+        int16_t filter;
+    } cases[] = {
+        {"a click on the first wing", {0, 4, 0, 2}, 3},
+        {"a click on a later wing", {0, 8, 0, 2}, 0},
+        {"a click on the frame", {0, 2, 0, 2}, 0},
+        {"one first wing in a rectangle", {1, 4, 3, 1}, 3},
+        {"two first wings in a rectangle", {2, 4, 3, 1}, 0},
+        {"nothing", {}, 0},
+    };
+    for (const Case& k : cases) {
+        LastSelInfo info = k.info;
+        EvalPanelFilters panel;
+        panel.HardwareFilter = 9;
+        SetHardwareFlilter(c, info, panel);
+        EXPECT_EQ(panel.HardwareFilter, k.filter) << k.what;
+        EXPECT_EQ(panel.CommandAdd_Hardware, k.filter != 0) << k.what;
+        if (k.filter == 0)
+            EXPECT_EQ(info, LastSelInfo{}) << k.what;
+    }
+
+    c.at(2).exNodes = QStringLiteral("Sill00=S1\r\nSill_Direction00=3\r\nSill01=S2\r\nSill_Direction01=2\r\n");
+    struct Sel {
+        const char* ids;
+        bool sill, blind, screen;
+        int16_t direction;
+    } sels[] = {
+        {"", false, false, false, 0},
+        {"(2)(5)", true, true, false, 2},  // the last sill's direction
+        {"(4)(6)(99)", false, false, true, 0},
+        {"(7)", false, true, false, 0},
+    };
+    for (const Sel& k : sels) {
+        EvalPanelFilters panel;
+        SetEvalObjFlilter(c, QString::fromLatin1(k.ids), panel);
+        EXPECT_EQ(panel.CommandAddSill, k.sill) << k.ids;
+        EXPECT_EQ(panel.CommandAddBlinds, k.blind) << k.ids;
+        EXPECT_EQ(panel.CommandAddRollScr, k.screen) << k.ids;
+        EXPECT_EQ(panel.EvalPanelState, k.direction) << k.ids;
+    }
+    EXPECT_EQ(lastSillIndex(QString()), QStringLiteral("-1"));
+}
+
+TEST(PanelFilters, BlindsOverCellsThatChangedAreRemovedWhole)
+{
+    Construction c = handBuilt();
+    c.put(boxRow(9, vx::model::TypCell, 12, 760, 600, 1140, 1440));
+    c.at(5).exNodes = blindKeys("(5)(7)");
+    c.at(7).exNodes = blindKeys("(5)(7)");
+    EXPECT_FALSE(CheckBlinds(c));  // every cell plain: untouched
+    c.at(9).exNodes = blindKeys("(9)(7)");
+    c.at(7).subtyp = 11;            // divided by a beam
+    ASSERT_TRUE(CheckBlinds(c));
+    for (int32_t id : {5, 7, 9}) {
+        EXPECT_TRUE(vx::common::VarGet(QStringLiteral("BlindS00"), c.at(id).exNodes).isEmpty()) << id;
+        EXPECT_TRUE(vx::common::VarGet(QStringLiteral("BlindS00SelStr"), c.at(id).exNodes).isEmpty()) << id;
+    }
+}
+
+TEST(PanelFilters, ABeamThroughABlindRepairsItInTheSameUndoStep)
+{
+    KeySession t;  // transom 2 at 700: cells 3 above and 4 below
+    t.s.c().at(3).exNodes = blindKeys("(3)(4)");
+    t.s.c().at(4).exNodes = blindKeys("(3)(4)");
+    t.s.session->store();
+    // As the drawing session sets it up.
+    t.s.runner->setRepair([](Construction& c) { CheckBlinds(c); });
+    const int start = t.undoPos();
+    t.use(V_BEAM, 1, 600, 300);  // divides cell 3
+    EXPECT_EQ(t.undoPos(), start + 1);
+    EXPECT_TRUE(vx::common::VarGet(QStringLiteral("BlindS00"), t.s.c().at(4).exNodes).isEmpty());
+    EXPECT_TRUE(vx::common::VarGet(QStringLiteral("BlindS00"), t.s.stored().at(4).exNodes).isEmpty());
+    t.s.session->Working_Undo();
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("BlindS00"), t.s.c().at(4).exNodes), QStringLiteral("BL1"));
+}
+
+}  // namespace
