@@ -188,3 +188,66 @@ TEST(NewModule, NewCreatesOnceWithCheckedNumbers)
 }
 
 }  // namespace
+
+#include "drawing/cad_viewer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(CadViewer, NamesStayInsideTheHelpFolder)
+{
+    QTemporaryDir dir;
+    const QString help = dir.filePath(QStringLiteral("Help"));
+    QDir().mkpath(help + QStringLiteral("/sub"));
+    for (const char* f : {"VF7001.jpg", "VF7001.dxf", "with space.dwg", "sub/W.jpg", "VF7001.JPG"}) {
+        QFile file(help + u'/' + QLatin1String(f));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QStringList shown, started, errors;
+    QString viewerSetting = QStringLiteral("/opt/cad/viewer");
+    CadViewerHooks h;
+    h.getSetting = [&](const QString&, const QString&) { return viewerSetting; };
+    h.logError = [&](const QString& t) { errors << t; };
+    h.showPicture = [&](const QString& path, const QString&) { shown << QDir(help).relativeFilePath(path); return true; };
+    h.startProgram = [&](const QString& program, const QStringList& args, QString*) {
+        started << program + u'|' + QDir(help).relativeFilePath(QDir::fromNativeSeparators(args.join(u'|')));
+        return true;
+    };
+    CadViewer v(dir.filePath(QStringLiteral("Catalog.mdb")), h);
+    struct Case {
+        const char* name;
+        const char* shown;
+        const char* started;
+        bool error;
+    } cases[] = {
+        {"VF7001.jpg", "VF7001.jpg", "", false},
+        {"sub/W.jpg", "sub/W.jpg", "", false},
+        {"VF7001.JPG", "", "", false},  // capitals are no known extension
+        {"VF7001.dxf", "", "/opt/cad/viewer|VF7001.dxf", false},
+        {"with space.dwg", "", "/opt/cad/viewer|with space.dwg", false},
+        {"missing.dxf", "", "", false},
+        {"", "", "", false},
+        {"../Catalog.jpg", "", "", true},
+        {"sub/../../x.dxf", "", "", true},
+        {"/etc/passwd.jpg", "", "", true},
+    };
+    for (const Case& k : cases) {
+        shown.clear();
+        started.clear();
+        errors.clear();
+        v.CADShow(QString::fromLatin1(k.name));
+        EXPECT_EQ(shown.join(u','), QString::fromLatin1(k.shown)) << k.name;
+        EXPECT_EQ(started.join(u','), QString::fromLatin1(k.started)) << k.name;
+        EXPECT_EQ(!errors.isEmpty(), k.error) << k.name;
+    }
+    viewerSetting.clear();
+    errors.clear();
+    v.CADShow(QStringLiteral("VF7001.dxf"));
+    EXPECT_EQ(errors, QStringList{"ShowCAD -CADShow- No DXF Viewer selected!"});
+    EXPECT_TRUE(started.isEmpty());
+}
+
+}  // namespace
