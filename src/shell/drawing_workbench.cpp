@@ -9,6 +9,8 @@
 #include "drawing/Draw_Form.h"
 #include "drawing/Modul_dimensions_form.h"
 #include "drawing/New_Modul_Form.h"
+#include "drawing/ShowCAD.h"
+#include "drawing/cad_viewer.h"
 #include "drawing/element_tree.h"
 #include "drawing/module_dimensions.h"
 #include "drawing/drawing_catalogue.h"
@@ -329,6 +331,27 @@ void DrawingWorkbench::showElementTree()
     }, true);
     if (auto* w = dynamic_cast<drawing::Browse_Tree_Form*>(d->services.childWindow(QStringLiteral("Browse_Tree_Form"))))
         w->Load_Tree_From_DB();
+}
+
+void DrawingWorkbench::CADShow(const QString& fileName)
+{
+    drawing::CadViewerHooks h;
+    common::UserSettings* settings = &d->ctx.settings;
+    h.getSetting = [settings](const QString& k, const QString& def) { return settings->GetStatusSetting(k, def).toString(); };
+    common::MessageLog* log = &d->ctx.log;
+    h.logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, true); };
+    h.showPicture = [this](const QString& path, const QString& caption) {
+        if (!d->services.showChild)
+            return false;
+        d->services.showChild(QStringLiteral("ShowCAD"), [] { return new drawing::ShowCAD; }, true);
+        auto* w = dynamic_cast<drawing::ShowCAD*>(d->services.childWindow(QStringLiteral("ShowCAD")));
+        return w && w->showPicture(path, caption);
+    };
+    SystemServices* system = &d->ctx.system;
+    h.startProgram = [system](const QString& program, const QStringList& args, QString* error) {
+        return system->startProgram(program, args, error);
+    };
+    drawing::CadViewer(d->ctx.state.CatalogDbPath, std::move(h)).CADShow(fileName);
 }
 
 void DrawingWorkbench::mnu_new_Modul_Click() { showNewModuleDialog(); }

@@ -52,6 +52,8 @@ public:
     void showNewModuleDialog();
     void showModulDimensions();
     void showElementTree();
+    // The catalogue item's drawing: a picture in ShowCAD, a CAD file to the outside viewer.
+    void CADShow(const QString& fileName);
     // Brings the drawing state in line with the program state.
     void syncState();
 
