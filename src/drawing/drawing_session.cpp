@@ -67,6 +67,12 @@ bool DrawingSession::newModule(int32_t width, int32_t height)
     m_geo.module.height = height;
     m_braders = 0;
     construction().newModule(width, height, m_edit.DBCombo_Glazing);
+    // The options panel's standard or prototype on the root cell.
+    try {
+        m_fill->Eval_Cell(construction(), 1, m_edit.ModeTab);
+    } catch (const std::exception& e) {
+        m_geo.log.error(QStringLiteral("Error Modul_New_Working: ") + QStringLiteral(" - ") + QString::fromStdString(e.what()));
+    }
     m_session->recalculate(true);
     m_session->Working_Snapshots_Clear();
     fitScale();

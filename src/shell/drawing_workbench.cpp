@@ -41,6 +41,7 @@ struct DrawingWorkbench::Impl {
     std::unique_ptr<drawing::NewModuleModel> newModule;
     std::unique_ptr<drawing::ModulDimensionsModel> dims;
     std::unique_ptr<drawing::ElementTreeModel> tree;
+    model::StandardsFill* fill = nullptr;
 
     Impl(ShellContext c, drawing::DrawingState& d, DrawingWorkbenchServices s)
         : ctx(c), drawing(d), services(std::move(s)) {}
@@ -86,7 +87,7 @@ drawing::DrawingSession* DrawingWorkbench::session()
     }
     geo.log = model::EngineLog(geometry::messageLogSink(d->ctx.log));
     d->session = std::make_unique<drawing::DrawingSession>(*st.WorkDb, d->drawing, std::move(geo),
-                                                           d->catalogue.get(), nullptr);
+                                                           d->catalogue.get(), d->fill);
     drawing::DrawFormModel& form = d->session->form();
     form.moduleOpen = [state] { return state->CurOfferId > 0 && state->CurModulId > 0; };
     common::MessageLog* log = &d->ctx.log;
@@ -109,6 +110,8 @@ drawing::DrawingSession* DrawingWorkbench::session()
     syncState();
     return d->session.get();
 }
+
+void DrawingWorkbench::setStandardsFill(model::StandardsFill* fill) { d->fill = fill; }
 
 drawing::ToolsPaletteModel* DrawingWorkbench::paletteModel()
 {

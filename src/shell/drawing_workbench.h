@@ -22,6 +22,10 @@ struct DrawingState;
 class ToolsPaletteModel;
 }
 
+namespace vx::model {
+class StandardsFill;
+}
+
 namespace vx::shell {
 
 struct DrawingWorkbenchServices {
@@ -44,6 +48,8 @@ public:
 
     // The session over the work database; null until it is open.
     drawing::DrawingSession* session();
+    // The standards' fill of new and freed elements; set before first use.
+    void setStandardsFill(model::StandardsFill* fill);
     drawing::ToolsPaletteModel* paletteModel();
 
     // Windows.

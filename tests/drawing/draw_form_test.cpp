@@ -842,3 +842,37 @@ TEST(PanelFilters, ABeamThroughABlindRepairsItInTheSameUndoStep)
 }
 
 }  // namespace
+
+#include "drawing/drawing_session.h"
+
+namespace {
+
+TEST(DrawingSessionNewModule, RestartsWithTheFillAndNoUndoHistory)
+{
+    EditingSession s(1200, 1500);
+    DrawingState state;
+    DrawingSession d(*s.db, state, s.geo.ctx, nullptr, &s.fill);
+    d.edit().ModeTab = vx::model::ModePrototype;
+    d.edit().V_Beam_Text = QStringLiteral("500");
+    d.form().tools.CurTool = V_BEAM;
+    ASSERT_TRUE(d.newModule(1000, 800));
+    d.form().Form_MouseUp(2, 0, 300 * state.DrawScale, 300 * state.DrawScale);
+    ASSERT_EQ(d.working().snapshots().UndoPos, 1);
+    state.SelectedIds = QStringLiteral("(2)");
+    s.fill.calls.clear();
+
+    EXPECT_FALSE(d.newModule(0, 800));
+    EXPECT_EQ(d.construction().size(), 4);  // refused: nothing changed
+    ASSERT_TRUE(d.newModule(900, 700));
+    EXPECT_EQ(s.fill.calls, QStringList{"Eval_Cell 1 1"});
+    EXPECT_EQ(d.construction().size(), 1);
+    EXPECT_EQ(d.construction().at(1).Real_x_down, 900);
+    EXPECT_EQ(d.geometry().module.width, 900);
+    EXPECT_EQ(d.working().snapshots().UndoPos, 0);
+    EXPECT_EQ(state.SelectedIds, QString());
+    vx::model::Construction stored;
+    vx::model::loadWorkingTable(*s.db, stored);
+    EXPECT_EQ(stored.size(), 1);
+}
+
+}  // namespace
