@@ -471,6 +471,9 @@ void DrawFormModel::dragTo(double x, double y)
 void DrawFormModel::Form_MouseUp(int button, int /*shift*/, double x, double y)
 {
     m_pressed = false;
+    if (hooks.setCurAction)
+        hooks.setCurAction(QStringLiteral("Draw - ") +
+                           QString::number(std::lround(QRandomGenerator::global()->generateDouble() * 999999)));
     lastSel = {};
     if ((moduleOpen && !moduleOpen()) || m_drawing.DrawScale == 0 || m_c.rows.empty())
         return;
@@ -493,12 +496,16 @@ void DrawFormModel::Form_MouseUp(int button, int /*shift*/, double x, double y)
     } catch (const std::exception& ex) {
         m_log.error(QStringLiteral("Error  ") + kWindow + QStringLiteral("  Form_Mouseup - ") +
                     QString::fromStdString(ex.what()));
+        if (hooks.setCurAction)
+            hooks.setCurAction(QString());
         return;
     }
     if (hooks.afterRelease)
         hooks.afterRelease();
     if (hooks.saveRecoveryCopy)
         hooks.saveRecoveryCopy();
+    if (hooks.setCurAction)
+        hooks.setCurAction(QString());
 }
 
 void DrawFormModel::applyTool(int button, const Selected_Object& o, int32_t counterBefore)
@@ -846,12 +853,16 @@ void DrawFormModel::Form_KeyDown(int keyCode)
         case 8:
         case 12:
         case 46:
+            if (hooks.setCurAction)
+                hooks.setCurAction(QStringLiteral("Draw KeyDawn Delete"));
             if (hooks.logEvent)
                 hooks.logEvent(m_drawing.SelectedIds);
             // The command keeps its undo step only when a row changed.
             if (m_runner)
                 m_runner->Delete_Selection();
             setSelectedIds(QString());
+            if (hooks.setCurAction)
+                hooks.setCurAction(QString());
             break;
         case 17:
             CtrlSelect = true;

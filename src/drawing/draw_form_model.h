@@ -141,6 +141,8 @@ struct DrawFormHooks {
     std::function<void()> afterRelease;
     std::function<void()> saveRecoveryCopy;          // Modul_propertis_save
     std::function<void(const QString& message)> logEvent;
+    // CurAction of the message log: set for a release or key, emptied after.
+    std::function<void(const QString& action)> setCurAction;
     // Hardware follow-up of an opening: (opening codes, kit of the first wing).
     std::function<std::pair<QString, QString>(int32_t frameId)> Hardware_GetOpening;
     std::function<QString(const QString& kit, const QString& opening)> Hardware_Add;

@@ -92,6 +92,7 @@ drawing::DrawingSession* DrawingWorkbench::session()
     form.moduleOpen = [state] { return state->CurOfferId > 0 && state->CurModulId > 0; };
     common::MessageLog* log = &d->ctx.log;
     form.hooks.logEvent = [log](const QString& message) { log->LogEvent(message); };
+    form.hooks.setCurAction = [state](const QString& action) { state->CurAction = action; };
     form.hooks.langText = [state](int n) { return common::LangText(*state, QStringLiteral("Draw_Form"), n); };
     form.hooks.toolDone = [this] {
         if (d->palette && d->palette->changed)

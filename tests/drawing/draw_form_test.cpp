@@ -230,6 +230,8 @@ struct FormOverSession {
     int afterReleases = 0;
     int recoveryCopies = 0;
     QStringList events;
+    QStringList actions;   // CurAction when each event row was written
+    QString curAction;
     DrawFormModel form{s.c(), drawing, s.ctx, s.geo.ctx.log};
 
     FormOverSession()
@@ -239,7 +241,8 @@ struct FormOverSession {
         form.hooks.toolDone = [this] { ++toolsDone; };
         form.hooks.afterRelease = [this] { ++afterReleases; };
         form.hooks.saveRecoveryCopy = [this] { ++recoveryCopies; };
-        form.hooks.logEvent = [this](const QString& e) { events.append(e); };
+        form.hooks.logEvent = [this](const QString& e) { events.append(e); actions.append(curAction); };
+        form.hooks.setCurAction = [this](const QString& a) { curAction = a; };
         form.hooks.langText = [](int n) { return QStringLiteral("[Draw_Form %1]").arg(n); };
     }
     int undoPos() const { return s.session->snapshots().UndoPos; }
@@ -288,6 +291,10 @@ TEST(ToolRelease, EachEditIsOneUndoStepAndTheButtonDecidesTheNextTool)
     EXPECT_EQ(t.events.last(), QStringLiteral("Obj_pointer=24; Selected_Object.Id=5"));
     EXPECT_EQ(t.afterReleases, 6);
     EXPECT_EQ(t.recoveryCopies, 6);
+    // Each release's event row carries its own action, emptied afterwards.
+    EXPECT_TRUE(t.actions.last().startsWith(QStringLiteral("Draw - ")));
+    EXPECT_NE(t.actions[0], t.actions[1]);
+    EXPECT_TRUE(t.curAction.isEmpty());
 
     // A window in each half: one step each; undo takes one back.
     t.use(WINDOW, 1, 300, 750);
@@ -504,6 +511,7 @@ TEST(Keys, DeleteAndCtrl)
     EXPECT_EQ(t.undoPos(), start);
     ASSERT_EQ(t.events.size(), 1);
     EXPECT_EQ(t.events[0], QString());
+    EXPECT_EQ(t.actions[0], QStringLiteral("Draw KeyDawn Delete"));
 
     for (int key : {8, 12}) {
         t.s.runner->Frame_Add(3, 0, 0);
