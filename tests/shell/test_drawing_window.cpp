@@ -333,4 +333,22 @@ TEST_F(DrawingWindow, ModuleDimensionsAndTheElementTreeFollowTheModule)
     EXPECT_EQ(tree->TreeView1->topLevelItem(2)->childCount(), 0);
 }
 
+TEST_F(DrawingWindow, ClosingTheDrawingWindowAsksToSaveTheOpenModule)
+{
+    int saves = 0;
+    newModule("1200", "1500");
+    program->commands().saveModule = [&saves] { ++saves; };
+    for (int answer : {vx::ui::vbNo, vx::ui::vbYes}) {
+        dialogs.queueMsgBox(answer);
+        auto* sub = dynamic_cast<QMdiSubWindow*>(form()->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        sub->close();
+        settle();
+        EXPECT_EQ(messages().last(), QStringLiteral("Save the module?"));
+        EXPECT_EQ(saves, answer == vx::ui::vbYes ? 1 : 0);
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Draw"));
+        settle();
+    }
+}
+
 }  // namespace
