@@ -3,6 +3,7 @@
 #include "drawing/drawing_session.h"
 
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -25,6 +26,21 @@ int windowsKeyCode(int qtKey)
     case Qt::Key_Down: return 40;
     case Qt::Key_Delete: return 46;
     default: return 0;
+    }
+}
+
+Qt::CursorShape toolCursor(int tool)
+{
+    switch (tool) {
+    case SELECT: return Qt::ArrowCursor;
+    case REMOVE: return Qt::ForbiddenCursor;
+    case OPENING:
+    case HANDLE:
+    case HARDWARE: return Qt::PointingHandCursor;
+    case CUT:
+    case ARC:
+    case CORNER_TYPE: return Qt::SizeFDiagCursor;
+    default: return Qt::CrossCursor;
     }
 }
 
@@ -129,10 +145,16 @@ void Draw_Form::mouseMoveEvent(QMouseEvent* e)
 void Draw_Form::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPointF w = toWindowUnits(e->position());
+    setCursor(Qt::WaitCursor);
     m_session.form().Form_MouseUp(buttonCode(e->button()), 0, w.x(), w.y());
+    showToolCursor();
     showDimTextIfHit();
     update();
 }
+
+void Draw_Form::enterEvent(QEnterEvent*) { showToolCursor(); }
+
+void Draw_Form::showToolCursor() { setCursor(toolCursor(m_session.form().tools.CurTool)); }
 
 void Draw_Form::showDimTextIfHit()
 {
@@ -158,7 +180,9 @@ void Draw_Form::keyPressEvent(QKeyEvent* e)
         QWidget::keyPressEvent(e);
         return;
     }
+    setCursor(Qt::WaitCursor);
     m_session.form().Form_KeyDown(code);
+    showToolCursor();
     update();
 }
 

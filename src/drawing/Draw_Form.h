@@ -39,16 +39,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void keyReleaseEvent(QKeyEvent*) override;
+    void enterEvent(QEnterEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
     void closeEvent(QCloseEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showDimTextIfHit();
+    // The pointer of the current tool: the arrow for selection.
+    void showToolCursor();
 
     DrawingSession& m_session;
     QLineEdit* m_dimText = nullptr;
 };
+
+// The pointer shape a tool shows over the drawing window.
+Qt::CursorShape toolCursor(int tool);
 
 // Windows key code of a Qt key; 0 for keys the window does not handle.
 int windowsKeyCode(int qtKey);

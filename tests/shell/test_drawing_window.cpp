@@ -183,6 +183,7 @@ TEST_F(DrawingWindow, ATwoWingWindowWithAMullionDrawnWithTheMouse)
     use(vx::drawing::WINDOW, 300, 750);
     use(vx::drawing::WINDOW, 900, 750);
     EXPECT_EQ(palette()->button(vx::drawing::SELECT)->isChecked(), true);
+    EXPECT_EQ(form()->cursor().shape(), Qt::ArrowCursor);  // a left-button tool was used once
 
     // The frame stands 70 outside the outline, its opening 48 inside; the
     // mullion is 42 wide on 600; each sash fills its half, glass 56 + 78 in.
