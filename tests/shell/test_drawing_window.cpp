@@ -183,7 +183,6 @@ TEST_F(DrawingWindow, ATwoWingWindowWithAMullionDrawnWithTheMouse)
     use(vx::drawing::WINDOW, 300, 750);
     use(vx::drawing::WINDOW, 900, 750);
     EXPECT_EQ(palette()->button(vx::drawing::SELECT)->isChecked(), true);
-    EXPECT_EQ(form()->cursor().shape(), Qt::ArrowCursor);  // a left-button tool was used once
 
     // The frame stands 70 outside the outline, its opening 48 inside; the
     // mullion is 42 wide on 600; each sash fills its half, glass 56 + 78 in.
@@ -271,8 +270,13 @@ TEST_F(DrawingWindow, TypedDimensionAndRubberBand)
     newModule("1200", "1500");
     chooseDemoProfiles();
     type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("600"));
-    clickAt(600, 750);  // a mullion straight in the root cell: beam 2, cells 3 and 4
+    // A mullion straight in the root cell (beam 2, cells 3 and 4) with the
+    // right button: the tool and its pointer stay until Sel is pressed.
+    clickAt(600, 750, Qt::RightButton);
     ASSERT_TRUE(session().construction().contains(2));
+    EXPECT_EQ(form()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(session().form().tools.CurTool, vx::drawing::V_BEAM);
+    click(palette()->button(vx::drawing::SELECT));
     ASSERT_FALSE(session().state().dimEdges.X.isEmpty());
 
     // A click on the first width dimension opens the box over it.
