@@ -1,9 +1,14 @@
 // Drawing a module on the drawing window's image with "Paint Glazing" on,
-// and the DXF export of an offer of stored modules. The modules are the
+// a mouse release with a tool until the window's image is drawn again, and
+// the DXF export of an offer of stored modules. The modules are the
 // grids of the geometry benchmark: a frame divided by mullions and
 // transoms, a glazed wing in every field; about 50 and about 300 elements.
 
+#include "database/structure_source.h"
 #include "drawing/draw_target.h"
+#include "drawing/drawing_session.h"
+#include "geometry/working_session.h"
+#include "platform/db/database.h"
 #include "drawing/drawing_catalogue.h"
 #include "drawing/dxf_export.h"
 #include "drawing/renderer.h"
@@ -68,6 +73,60 @@ void renderToImage(benchmark::State& st)
     st.counters["elements"] = s.c.size();
 }
 BENCHMARK(renderToImage)->Args({3, 3})->Args({8, 8})->Unit(benchmark::kMillisecond);
+
+// A right-button release with the handle tool on a wing's right side: the
+// hit test, the undo snapshot, the edit, the recalculation, the store of
+// Working_table and the redraw of the window's image. The handle toggles, so
+// every release changes the module.
+void releaseToRedraw(benchmark::State& st)
+{
+    QTemporaryDir dir;
+    auto db = vx::db::Database::create(dir.filePath(QStringLiteral("Zova2017.mdb")));
+    db->createTable(*vx::database::builtInStructure(vx::database::DbKind::Work)
+                         .table(QStringLiteral("Working_table")));
+    Profiles profiles;
+    MemoryCatalogue catalogue;
+    catalogue.colours.insert(QStringLiteral("WHITE"), 16777215);
+    catalogue.colours.insert(QStringLiteral("OAK"), 0x2060A0);
+    catalogue.glassPacks.insert(QStringLiteral("4-16-4"), QString());
+    DrawingState state;
+    GeometryContext ctx;
+    ctx.profiles = &profiles;
+    ctx.module.width = 3000;
+    ctx.module.height = 2400;
+    DrawingSession s(*db, state, ctx, &catalogue, nullptr);
+    state.DrawScale = 7;
+    state.PaintGlazing = 1;
+    state.dimFlags.Draw_Dimensions = 2;
+    s.construction() = gridModule(int(st.range(0)), int(st.range(1)), 3000, 2400);
+    s.working().recalculate(true);
+    s.setImageSize(1600 * 15, 1200 * 15);
+    const Element* wing = nullptr;
+    for (const auto& [id, e] : s.construction().rows)
+        if (e.isWing())
+            wing = &e;
+    if (!wing) {
+        st.SkipWithError("no wing");
+        return;
+    }
+    const double x = wing->Real_x_down - 5, y = (wing->Real_y_up + wing->Real_y_down) / 2;
+    s.form().tools.CurTool = HANDLE;
+    const int undoBefore = s.working().snapshots().UndoPos;
+    int n = 0;
+    for (auto _ : st) {
+        s.form().Form_MouseUp(2, 0, x * state.DrawScale, y * state.DrawScale);
+        benchmark::DoNotOptimize(s.image().constBits());
+        if (++n % 50 == 0) {
+            st.PauseTiming();
+            s.working().Working_Snapshots_Clear();
+            st.ResumeTiming();
+        }
+    }
+    if (s.geometry().log.ErrorCount != 0 || (n < 50 && s.working().snapshots().UndoPos != undoBefore + n))
+        st.SkipWithError("the releases did not edit cleanly");
+    st.counters["elements"] = s.construction().size();
+}
+BENCHMARK(releaseToRedraw)->Args({3, 3})->Args({8, 8})->Unit(benchmark::kMillisecond);
 
 // An offer of 20 stored modules of about 50 elements, exported to a file.
 void exportOffer(benchmark::State& st)

@@ -41,6 +41,8 @@ bool CommandRunner::run(const QString& name, const std::function<void(Constructi
     try {
         ConstructionEditor editor(work, m_ctx, m_fill, m_geo, m_log);
         op(editor);
+        if (m_repair)
+            m_repair(work.c);
         const bool changed = work.c.rows != m_c.rows || work.c.IdCounter != m_c.IdCounter ||
                              work.c.CurNivel != m_c.CurNivel || !(work.shape == shapeBefore) ||
                              work.Braders_index != m_braders;

@@ -31,6 +31,9 @@ public:
           m_fill(fill), m_geo(geo), m_log(log) {}
 
     void setRedraw(std::function<void()> redraw) { m_redraw = std::move(redraw); }
+    // A repair every command ends with on its working copy (the blinds whose
+    // cells changed), so it is stored in the same transaction.
+    void setRepair(std::function<void(Construction&)> repair) { m_repair = std::move(repair); }
 
     // False when the command failed (logged; nothing changed). name is the
     // procedure named in the line of a failure outside the operation.
@@ -69,6 +72,7 @@ private:
     EditGeometry& m_geo;
     EngineLog& m_log;
     std::function<void()> m_redraw;
+    std::function<void(Construction&)> m_repair;
 };
 
 }  // namespace vx::model

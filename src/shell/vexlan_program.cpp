@@ -26,6 +26,7 @@
 #include "platform/ui/window_fit.h"
 #include "shell/Main_form.h"
 #include "shell/common_wiring.h"
+#include "shell/drawing_workbench.h"
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
 #include "standards/kit_colours.h"
@@ -166,8 +167,6 @@ struct VexlanProgram::Impl {
     std::unique_ptr<vx::common::UserSettings> settings;
     vx::common::ProgramState state;
     std::unique_ptr<vx::common::MessageLog> log;
-    double drawScale = 1.0;
-    QString selectedIds;
     std::unique_ptr<ProgramShellState> shellState;
     std::unique_ptr<PanelCommands> notAvailable;
     vx::model::UndoSnapshots undo;
@@ -184,6 +183,8 @@ struct VexlanProgram::Impl {
     bool placeMessageWindow = false;
     // The drawing's shared state; busy while a drawing or an export runs.
     vx::drawing::DrawingState drawing;
+    // The drawing window, the tools palette and the module commands.
+    std::unique_ptr<DrawingWorkbench> workbench;
 };
 
 VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
@@ -210,15 +211,38 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->log = std::make_unique<vx::common::MessageLog>(d->state, *d->settings);
 
     d->shellState = std::make_unique<ProgramShellState>(d->state);
-    d->shellState->drawScale = &d->drawScale;
-    d->shellState->selectedIds = &d->selectedIds;
+    d->shellState->drawScale = &d->drawing.DrawScale;
+    d->shellState->selectedIds = &d->drawing.SelectedIds;
     vx::common::MessageLog* log = d->log.get();
     // The status-bar commands of subsystems still to come say so in the message window.
     d->notAvailable = std::make_unique<PanelCommands>(
         [log](const QString& what) { log->LogMessage(what, QString(), 5000, false); });
+    DrawingWorkbenchServices services;
+    services.showChild = [this](const QString& name, const std::function<QWidget*()>& make, bool focus) {
+        showChild(name, make, Qt::WindowFlags(), focus);
+    };
+    services.childWindow = [this](const QString& name) { return childWindow(name); };
+    services.closeChild = [this](const QString& name) {
+        if (QMdiSubWindow* sub = d->children.value(name))
+            sub->close();
+    };
+    services.setMainMenuEnable = [this] {
+        d->window->SetMainMenuEnable();
+        d->window->refreshPanels();
+    };
+    services.saveModule = [this] {
+        if (d->commands->saveModule)
+            d->commands->saveModule();
+        else
+            d->commands->mnu_Modul_Save_Click();
+    };
+    services.moduleLocked = [this] { return d->openModule && d->openModule->locked(); };
+    d->workbench = std::make_unique<DrawingWorkbench>(context(), d->drawing, *d->notAvailable, std::move(services));
     MainFormPeers peers;
     peers.state = d->shellState.get();
-    peers.commands = d->notAvailable.get();
+    peers.commands = d->workbench.get();
+    peers.drawWindow = d->workbench.get();
+    peers.palette = d->workbench.get();
     d->window = std::make_unique<Main_form>(peers, commonServices(d->state, *d->settings, d->log.get()));
 
     d->office.programFolder = d->state.ProgramFolder;
@@ -276,6 +300,7 @@ vx::common::MessageLog& VexlanProgram::log() { return *d->log; }
 MainCommands& VexlanProgram::commands() { return *d->commands; }
 MainShutdown& VexlanProgram::shutdown() { return *d->shutdown; }
 vx::ui::ProgressModel& VexlanProgram::progress() { return d->progress; }
+DrawingWorkbench& VexlanProgram::drawingWorkbench() { return *d->workbench; }
 
 void VexlanProgram::setOpenModule(const OpenModule* module, std::function<void()> saveModule)
 {
@@ -322,6 +347,10 @@ StartOutcome VexlanProgram::start()
 {
     Main_form* w = d->window.get();
     StartupHooks hooks = d->subsystemHooks;
+    if (!hooks.placeToolsPalette) {
+        DrawingWorkbench* bench = d->workbench.get();
+        hooks.placeToolsPalette = [bench] { bench->showPalette(); };
+    }
     hooks.applyPlacement = [w](const MainPlacement&) { w->LoadMainPlacement(); };
     hooks.setCaption = [w](const QString& caption) { w->setWindowTitle(caption); };
     hooks.setBusy = [this](bool busy) { setBusy(busy); };
@@ -366,6 +395,8 @@ StartOutcome VexlanProgram::start()
         m_ended = true;
     // The About window's link and the web commands follow the web host setting.
     wireCommands();
+    // The module commands are there once the work database is open.
+    d->window->refreshPanels();
     return outcome;
 }
 
@@ -483,6 +514,14 @@ void VexlanProgram::wireCommands()
                      kAdminEditsOptions ? std::function<void()>([c] { c->mnu_Options_Click(); }) : nullptr);
     w.setMenuCommand(QStringLiteral("mnu_DR"), [c] { c->mnu_DR_Click(); });
     w.setMenuCommand(QStringLiteral("mnuDXF_Export"), [this] { mnuDXF_Export_Click(); });
+    DrawingWorkbench* bench = d->workbench.get();
+    if (st.WorkDb) {
+        w.setMenuCommand(QStringLiteral("mnu_New_Modul"), [bench] { bench->mnu_new_Modul_Click(); });
+        w.setMenuCommand(QStringLiteral("mnu_Draw"), [bench] { bench->showDrawWindow(); });
+        w.setMenuCommand(QStringLiteral("mnuAdd_obj"), [bench] { bench->showPalette(); });
+        w.setMenuCommand(QStringLiteral("mnu_Modul_dim"), [bench] { bench->showModulDimensions(); });
+        w.setMenuCommand(QStringLiteral("mnu_Modul_Tree_browse"), [bench] { bench->showElementTree(); });
+    }
 }
 
 void VexlanProgram::mnuDXF_Export_Click()

@@ -24,6 +24,7 @@ class ProgressModel;
 
 namespace vx::shell {
 
+class DrawingWorkbench;
 class Main_form;
 class MainCommands;
 class MainShutdown;
@@ -80,6 +81,8 @@ public:
     vx::common::MessageLog& log();
     MainCommands& commands();
     MainShutdown& shutdown();
+    // The drawing window, tools palette and module commands.
+    DrawingWorkbench& drawingWorkbench();
     // The progress of long runs (the closing compaction among them).
     vx::ui::ProgressModel& progress();
 

@@ -437,7 +437,7 @@ TEST_F(FirstUse, NoEnabledCommandEndsInNotAvailableAndTheDisabledOnesSaySo)
     for (const char* key : {"Undo", "Redo"}) {
         QAction* a = w.keyAction(QLatin1String(key));
         ASSERT_NE(a, nullptr);
-        EXPECT_FALSE(a->isEnabled()) << key;  // their panels wait for the editing
+        EXPECT_TRUE(a->isEnabled()) << key;  // without a module they do nothing
         a->trigger();
     }
     EXPECT_GE(ran, 10);

@@ -1,0 +1,114 @@
+#include "drawing/Modul_dimensions_form.h"
+
+#include "drawing/element_tree.h"
+#include "drawing/module_dimensions.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace vx::drawing {
+
+Modul_dimensions_form::Modul_dimensions_form(ModulDimensionsModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("Modul_dimensions_form"));
+    setWindowTitle(QStringLiteral("Module dimensions"));
+    auto make = [this](const QString& name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        e->setMaximumWidth(70);
+        return e;
+    };
+    X_Dim = make(QStringLiteral("X_Dim"));
+    Y_Dim = make(QStringLiteral("Y_Dim"));
+    const char* names[4] = {"up_left", "up_right", "down_left", "down_right"};
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 2; ++j)
+            legs[size_t(k)][size_t(j)] = make(QString::fromLatin1(names[k]) + (j == 0 ? QStringLiteral("_x") : QStringLiteral("_y")));
+    OK_Command = new QPushButton(QStringLiteral("OK"), this);
+    OK_Command->setObjectName(QStringLiteral("OK_Command"));
+    // A sketch of the module: the corner legs at their corners, the sizes on the centre lines.
+    auto* g = new QGridLayout(this);
+    g->addWidget(legs[0][0], 0, 1);
+    g->addWidget(legs[1][0], 0, 3);
+    g->addWidget(legs[0][1], 1, 0);
+    g->addWidget(legs[1][1], 1, 4);
+    g->addWidget(X_Dim, 2, 2);
+    g->addWidget(Y_Dim, 2, 4);
+    g->addWidget(legs[2][1], 3, 0);
+    g->addWidget(legs[3][1], 3, 4);
+    g->addWidget(legs[2][0], 4, 1);
+    g->addWidget(legs[3][0], 4, 3);
+    g->addWidget(OK_Command, 5, 4);
+    connect(OK_Command, &QPushButton::clicked, this, [this] {
+        m_model.X_Dim = X_Dim->text();
+        m_model.Y_Dim = Y_Dim->text();
+        for (int k = 0; k < 4; ++k)
+            for (int j = 0; j < 2; ++j)
+                m_model.legs[size_t(k)][size_t(j)] = legs[size_t(k)][size_t(j)]->text();
+        if (onOk)
+            onOk();
+        showModel();
+    });
+    showModel();
+}
+
+void Modul_dimensions_form::showModel()
+{
+    X_Dim->setText(m_model.X_Dim);
+    Y_Dim->setText(m_model.Y_Dim);
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 2; ++j) {
+            legs[size_t(k)][size_t(j)]->setText(m_model.legs[size_t(k)][size_t(j)]);
+            legs[size_t(k)][size_t(j)]->setVisible(m_model.cornerVisible[size_t(k)]);
+        }
+}
+
+Browse_Tree_Form::Browse_Tree_Form(ElementTreeModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("Browse_Tree_Form"));
+    setWindowTitle(QStringLiteral("Tree"));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setToolTip(QStringLiteral("Double click to view Object properties"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->addWidget(Text1);
+    l->addWidget(TreeView1);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (!item || !item->parent() || item->childCount() > 0)
+            return;
+        m_model.TreeView1_NodeClick(idOf(item));
+        Text1->setText(m_model.Text1);
+    });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (!item || !item->parent())
+            return;
+        m_model.TreeView1_DblClick(idOf(item));
+    });
+}
+
+int32_t Browse_Tree_Form::idOf(const QTreeWidgetItem* item) const { return item->text(0).toInt(); }
+
+void Browse_Tree_Form::Load_Tree_From_DB()
+{
+    TreeView1->clear();
+    m_model.rebuild();
+    for (const ElementTreeGroup& g : m_model.groups) {
+        auto* top = new QTreeWidgetItem(TreeView1, QStringList(langText ? langText(g.textNumber) : g.key));
+        top->setData(0, Qt::UserRole, g.key);
+        for (int32_t id : g.ids) {
+            auto* child = new QTreeWidgetItem(top, QStringList(QString::number(id)));
+            child->setData(0, Qt::UserRole, QString(g.memberPrefix + QString::number(id)));
+        }
+    }
+}
+
+}  // namespace vx::drawing

@@ -1,0 +1,34 @@
+#pragma once
+// New_Modul_Form: the new-module dialog over its model.
+
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace vx::drawing {
+
+class NewModuleModel;
+
+class New_Modul_Form : public QDialog {
+public:
+    New_Modul_Form(NewModuleModel& model, QWidget* parent = nullptr);
+
+    QLineEdit* Offerta_Text = nullptr;
+    QLineEdit* Modul_Text = nullptr;
+    QLineEdit* Countidade = nullptr;
+    QLineEdit* H_Dim_Text = nullptr;
+    QLineEdit* L_Dim_Text = nullptr;
+    QPushButton* New_command = nullptr;
+
+    // Fills the boxes from the model.
+    void showModel();
+    void SetFormLanguage(const std::function<QString(int)>& langText);
+
+private:
+    NewModuleModel& m_model;
+};
+
+}  // namespace vx::drawing

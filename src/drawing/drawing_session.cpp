@@ -1,0 +1,116 @@
+#include "drawing/drawing_session.h"
+
+#include "drawing/draw_target.h"
+#include "drawing/renderer.h"
+#include "geometry/edit_geometry.h"
+#include "geometry/working_session.h"
+#include "model/command_runner.h"
+
+#include <QImage>
+
+namespace vx::drawing {
+
+DrawingSession::DrawingSession(db::Database& workDb, DrawingState& state, geometry::GeometryContext geometry,
+                               DrawingCatalogue* catalogue, model::StandardsFill* fill)
+    : m_db(workDb), m_state(state), m_geo(std::move(geometry)), m_fill(fill ? fill : &m_noFill)
+{
+    m_editGeometry = std::make_unique<geometry::ContextEditGeometry>(m_geo);
+    m_session = std::make_unique<geometry::WorkingSession>(m_db, m_geo);
+    m_runner = std::make_unique<model::CommandRunner>(m_db, m_session->construction(), m_geo.module, m_braders,
+                                                      m_session->snapshots(), m_edit, *m_fill, *m_editGeometry,
+                                                      m_geo.log);
+    m_image = std::make_unique<ImageTarget>(8205, 5925, QFont());
+    m_renderer = std::make_unique<Renderer>(m_session->construction(), m_geo, m_state);
+    m_renderer->screen = m_image.get();
+    m_renderer->catalogue = catalogue;
+    m_form = std::make_unique<DrawFormModel>(m_session->construction(), m_state, m_edit, m_geo.log);
+    m_form->setRunner(m_runner.get());
+    m_form->setRenderer(m_renderer.get());
+    m_form->setGeometry(&m_geo);
+    m_form->setRedraw([this] { redraw(); });
+    m_form->setRedrawSelected([this] { redrawSelected(); });
+    m_runner->setRedraw([this] { redraw(); });
+    m_runner->setRepair([](model::Construction& c) { CheckBlinds(c); });
+    // After every release: the panel's filters, and the blinds checked
+    // (a command of its own only when one had to be repaired).
+    m_form->hooks.afterRelease = [this] {
+        SetHardwareFlilter(construction(), m_form->lastSel, m_filters);
+        SetEvalObjFlilter(construction(), m_state.SelectedIds, m_filters);
+        model::Construction probe = construction();
+        if (CheckBlinds(probe))
+            m_runner->run(QStringLiteral("CheckBlinds"), [](model::ConstructionEditor&) {});
+    };
+    m_session->setRedraw([this] { redraw(); });
+}
+
+DrawingSession::~DrawingSession() = default;
+
+model::Construction& DrawingSession::construction() { return m_session->construction(); }
+
+void DrawingSession::setImageSize(double widthTwips, double heightTwips)
+{
+    m_image->setSize(widthTwips, heightTwips);
+    redraw();
+}
+
+const QImage& DrawingSession::image() { return m_image->image(); }
+
+bool DrawingSession::newModule(int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1)
+        return false;
+    m_state.moduleChanged();
+    m_state.SelectedIds.clear();
+    m_edit.SelectedIds.clear();
+    m_geo.module = model::ModuleShape{};
+    m_geo.module.width = width;
+    m_geo.module.height = height;
+    m_braders = 0;
+    construction().newModule(width, height, m_edit.DBCombo_Glazing);
+    // The options panel's standard or prototype on the root cell.
+    try {
+        m_fill->Eval_Cell(construction(), 1, m_edit.ModeTab);
+    } catch (const std::exception& e) {
+        m_geo.log.error(QStringLiteral("Error Modul_New_Working: ") + QStringLiteral(" - ") + QString::fromStdString(e.what()));
+    }
+    m_session->recalculate(true);
+    m_session->Working_Snapshots_Clear();
+    fitScale();
+    redraw();
+    return true;
+}
+
+void DrawingSession::fitScale()
+{
+    const QSizeF size = m_image->size();
+    const model::Element* root = construction().find(1);
+    if (!root || size.isEmpty())
+        return;
+    // Room for the margin and two dimension chains right of and under the module.
+    const double w = std::max(1.0, root->Real_x_down - root->Real_x_up) + 400;
+    const double h = std::max(1.0, root->Real_y_down - root->Real_y_up) + 400;
+    const double s = std::min((size.width() - 400) / w, (size.height() - 400) / h);
+    if (s > 0)
+        m_state.DrawScale = s;
+}
+
+void DrawingSession::redraw()
+{
+    if (m_state.DrawScale == 0)
+        return;
+    int width = 0;
+    m_renderer->Visu_modul(m_state.DrawPenWidth, kBlack, ModeScreen, width, 0);
+    if (changed)
+        changed();
+    if (redrawn)
+        redrawn();
+}
+
+void DrawingSession::redrawSelected()
+{
+    m_renderer->Visu_Selected(m_state.DrawPenWidth);
+    if (changed)
+        changed();
+}
+
+}  // namespace vx::drawing

@@ -1,0 +1,90 @@
+#pragma once
+// The open module's drawing and editing put together for the windows: the
+// construction with its work database and undo history, the geometry, the
+// editing command runner, the renderer on the drawing window's image and the
+// window's logic. The program hands in its databases, look-ups and state;
+// nothing here is a widget.
+
+#include "drawing/draw_form_model.h"
+#include "drawing/drawing_state.h"
+#include "drawing/panel_filters.h"
+#include "geometry/geometry_context.h"
+#include "model/edit_context.h"
+
+#include <QFont>
+#include <functional>
+#include <memory>
+
+namespace vx::db {
+class Database;
+}
+namespace vx::geometry {
+class ContextEditGeometry;
+class WorkingSession;
+}
+namespace vx::model {
+class CommandRunner;
+}
+
+namespace vx::drawing {
+
+class DrawingCatalogue;
+class ImageTarget;
+class Renderer;
+
+class DrawingSession {
+public:
+    // workDb keeps Working_table and the undo snapshots. state is the
+    // program's drawing state (scale, layer, selection). fill may be null:
+    // new elements then get no standard.
+    DrawingSession(db::Database& workDb, DrawingState& state, geometry::GeometryContext geometry,
+                   DrawingCatalogue* catalogue, model::StandardsFill* fill);
+    ~DrawingSession();
+
+    model::Construction& construction();
+    geometry::WorkingSession& working() { return *m_session; }
+    geometry::GeometryContext& geometry() { return m_geo; }
+    model::CommandRunner& runner() { return *m_runner; }
+    model::EditContext& edit() { return m_edit; }
+    DrawFormModel& form() { return *m_form; }
+    Renderer& renderer() { return *m_renderer; }
+    DrawingState& state() { return m_state; }
+    // The options panel's filters after the last release.
+    EvalPanelFilters& panelFilters() { return m_filters; }
+
+    // The drawing window's image, sized in twips.
+    void setImageSize(double widthTwips, double heightTwips);
+    const QImage& image();
+    // Called after every drawing on the image (the window repaints).
+    std::function<void()> changed;
+    // Called after every full redraw: the construction may have changed.
+    std::function<void()> redrawn;
+
+    // Restarts the construction: one root cell of the size, the module's
+    // corners square, an empty undo history. False for a size below 1 mm.
+    bool newModule(int32_t width, int32_t height);
+    // The scale that shows the whole module with its dimensions in the image.
+    void fitScale();
+    // Visu_modul: cleared and drawn whole, nothing highlighted.
+    void redraw();
+    // Visu_Selected over the current picture.
+    void redrawSelected();
+
+private:
+    db::Database& m_db;
+    DrawingState& m_state;
+    geometry::GeometryContext m_geo;
+    model::EditContext m_edit;
+    model::StandardsFill m_noFill;
+    model::StandardsFill* m_fill;
+    int16_t m_braders = 0;
+    std::unique_ptr<geometry::ContextEditGeometry> m_editGeometry;
+    std::unique_ptr<geometry::WorkingSession> m_session;
+    std::unique_ptr<model::CommandRunner> m_runner;
+    std::unique_ptr<ImageTarget> m_image;
+    std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<DrawFormModel> m_form;
+    EvalPanelFilters m_filters;
+};
+
+}  // namespace vx::drawing

@@ -1,0 +1,104 @@
+#include "drawing/module_dimensions.h"
+
+#include "common/val_num.h"
+#include "drawing/draw_form_model.h"
+#include "geometry/geometry_context.h"
+#include "model/command_runner.h"
+#include "platform/vb/vb_number.h"
+#include "pricing/formula/formula.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vx::drawing {
+
+namespace {
+
+const QString kHead = QStringLiteral("Error  Modul_dimensions_form  OK_Command_Click - ");
+
+QString numberText(double v, QChar sep)
+{
+    QString t = QString::number(v, 'g', 15);
+    if (sep != u'.')
+        t.replace(u'.', sep);
+    return t;
+}
+
+}  // namespace
+
+void ModulDimensionsModel::load(const model::ModuleShape& shape, QChar sep)
+{
+    X_Dim = QString::number(shape.width);
+    Y_Dim = QString::number(shape.height);
+    for (int k = 0; k < 4; ++k) {
+        const model::ModulCorner& c = shape.corners[size_t(k)];
+        legs[size_t(k)] = {numberText(c.x, sep), numberText(c.y, sep)};
+        cornerVisible[size_t(k)] = c.corner_typ != model::CornerSquare;
+    }
+}
+
+bool ModulDimensionsModel::OK_Command_Click(model::CommandRunner& runner, geometry::GeometryContext& geo,
+                                            const std::function<void(const QString&)>& logError)
+{
+    auto refuse = [&](const QString& why) {
+        if (logError)
+            logError(kHead + why);
+        return false;
+    };
+    pricing::FormulaMessages messages;
+    const double w = pricing::evaluateFormula(X_Dim, pricing::Formula_Vars{}, geo.decimalSeparator, &messages);
+    const double h = pricing::evaluateFormula(Y_Dim, pricing::Formula_Vars{}, geo.decimalSeparator, &messages);
+    if (!messages.isEmpty())
+        return refuse(QStringLiteral("a size is no number"));
+    const double rw = vb::Round(w), rh = vb::Round(h);
+    if (!(rw >= 1 && rh >= 1 && rw <= std::numeric_limits<int32_t>::max() && rh <= std::numeric_limits<int32_t>::max()))
+        return refuse(QStringLiteral("the width and the height must be 1 or more"));
+    std::array<std::array<double, 2>, 4> typed{};
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 2; ++j) {
+            typed[size_t(k)][size_t(j)] = common::ValNum(QVariant(legs[size_t(k)][size_t(j)]));
+            if (typed[size_t(k)][size_t(j)] < 0)
+                return refuse(QStringLiteral("a corner leg is below 0"));
+        }
+    const bool ok = runner.run(QStringLiteral("OK_Command_Click"), [&](model::ConstructionEditor& ed) {
+        model::EditState& st = ed.state();
+        if (st.shape.width != w || st.shape.height != h) {
+            st.shape.width = int32_t(rw);
+            st.shape.height = int32_t(rh);
+            model::Element& root = st.c.at(1);
+            root.X_down = root.X_up + rw;
+            root.Y_down = root.Y_up + rh;
+            // The corners again with their legs, for the new edges.
+            for (int k = 0; k < 4; ++k) {
+                const model::ModulCorner& c = st.shape.corners[size_t(k)];
+                const auto& [x, y] = typed[size_t(k)];
+                if (c.corner_typ == model::CornerArc)
+                    ed.Arc_Corner_Add(x, y, 9 + k);
+                else if (c.corner_typ != model::CornerSquare || (x != 0 && y != 0))
+                    ed.Cut_Corner_Add(x, y, 9 + k);
+            }
+        }
+        for (int k = 0; k < 4; ++k) {
+            const model::ModulCorner& c = st.shape.corners[size_t(k)];
+            const auto& [x, y] = typed[size_t(k)];
+            if (x == c.x && y == c.y)
+                continue;
+            if (x != 0 && y != 0) {
+                if (c.corner_typ == model::CornerArc)
+                    ed.Arc_Corner_Add(x, y, 9 + k);
+                else
+                    ed.Cut_Corner_Add(x, y, 9 + k);
+            } else {
+                ed.Corner_Remove(9 + k);
+            }
+        }
+        refuseNoRoom(st, geo, kHead);
+    });
+    if (ok) {
+        X_Dim = numberText(w, u'.');
+        Y_Dim = numberText(h, u'.');
+    }
+    return ok;
+}
+
+}  // namespace vx::drawing

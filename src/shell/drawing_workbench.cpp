@@ -1,0 +1,477 @@
+#include "shell/drawing_workbench.h"
+
+#include "common/language_texts.h"
+#include "common/message_log.h"
+#include "common/val_num.h"
+#include "common/program_state.h"
+#include "common/user_settings.h"
+#include "drawing/Add_Obj_Form.h"
+#include "drawing/Draw_Form.h"
+#include "drawing/Modul_dimensions_form.h"
+#include "drawing/New_Modul_Form.h"
+#include "drawing/ShowCAD.h"
+#include "drawing/cad_viewer.h"
+#include "drawing/element_tree.h"
+#include "drawing/module_dimensions.h"
+#include "drawing/drawing_catalogue.h"
+#include "drawing/drawing_session.h"
+#include "drawing/new_module.h"
+#include "drawing/renderer.h"
+#include "drawing/tools_palette.h"
+#include "geometry/catalogue_db.h"
+#include "geometry/message_log_sink.h"
+#include "geometry/size_commands.h"
+#include "geometry/working_session.h"
+#include "platform/db/database.h"
+#include "platform/ui/dialogs.h"
+
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
+namespace vx::shell {
+
+struct DrawingWorkbench::Impl {
+    ShellContext ctx;
+    drawing::DrawingState& drawing;
+    DrawingWorkbenchServices services;
+    std::unique_ptr<drawing::DrawingCatalogueDb> catalogue;
+    std::unique_ptr<geometry::CatalogueDb> profiles;
+    std::unique_ptr<drawing::DrawingSession> session;
+    std::unique_ptr<drawing::ToolsPaletteModel> palette;
+    std::unique_ptr<drawing::NewModuleModel> newModule;
+    std::unique_ptr<drawing::ModulDimensionsModel> dims;
+    std::unique_ptr<drawing::ElementTreeModel> tree;
+    model::StandardsFill* fill = nullptr;
+
+    Impl(ShellContext c, drawing::DrawingState& d, DrawingWorkbenchServices s)
+        : ctx(c), drawing(d), services(std::move(s)) {}
+
+    QWidget* drawWidget() const
+    {
+        return services.childWindow ? services.childWindow(QStringLiteral("Draw_Form")) : nullptr;
+    }
+    QMdiSubWindow* drawSub() const
+    {
+        QWidget* w = drawWidget();
+        return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+    }
+    QString text(const char* window, int n) const
+    {
+        return common::LangText(ctx.state, QString::fromLatin1(window), n);
+    }
+};
+
+DrawingWorkbench::DrawingWorkbench(ShellContext ctx, drawing::DrawingState& drawing, ShellCommands& fallback,
+                                   DrawingWorkbenchServices services)
+    : d(std::make_unique<Impl>(ctx, drawing, std::move(services))), m_fallback(fallback)
+{
+}
+
+DrawingWorkbench::~DrawingWorkbench() = default;
+
+drawing::DrawingSession* DrawingWorkbench::session()
+{
+    if (d->session)
+        return d->session.get();
+    common::ProgramState& st = d->ctx.state;
+    if (!st.WorkDb)
+        return nullptr;
+    d->catalogue = std::make_unique<drawing::DrawingCatalogueDb>(st.CatalogDb.get(), st.GlazingDb.get());
+    geometry::GeometryContext geo;
+    common::ProgramState* state = &st;
+    geo.langText = [state](const QString& form, int id) { return common::LangText(*state, form, id); };
+    if (st.CatalogDb) {
+        d->profiles = std::make_unique<geometry::CatalogueDb>(*st.CatalogDb, st.GlazingDb.get(), geo.langText);
+        geo.profiles = d->profiles.get();
+        geo.catalogue = d->profiles.get();
+    }
+    geo.log = model::EngineLog(geometry::messageLogSink(d->ctx.log));
+    d->session = std::make_unique<drawing::DrawingSession>(*st.WorkDb, d->drawing, std::move(geo),
+                                                           d->catalogue.get(), d->fill);
+    drawing::DrawFormModel& form = d->session->form();
+    form.moduleOpen = [state] { return state->CurOfferId > 0 && state->CurModulId > 0; };
+    common::MessageLog* log = &d->ctx.log;
+    form.hooks.logEvent = [log](const QString& message) { log->LogEvent(message); };
+    form.hooks.setCurAction = [state](const QString& action) { state->CurAction = action; };
+    form.hooks.langText = [state](int n) { return common::LangText(*state, QStringLiteral("Draw_Form"), n); };
+    form.hooks.toolDone = [this] {
+        if (d->palette && d->palette->changed)
+            d->palette->changed();
+    };
+    form.hooks.showModulDimensions = [this] { showModulDimensions(); };
+    // The tree follows every change of the construction while it is open.
+    d->session->redrawn = [this] {
+        if (auto* t = dynamic_cast<drawing::Browse_Tree_Form*>(d->services.childWindow
+                                                                   ? d->services.childWindow(QStringLiteral("Browse_Tree_Form"))
+                                                                   : nullptr))
+            t->Load_Tree_From_DB();
+    };
+    form.tools.AutoChangeHardwareFlag = st.AutoChangeHardwareFlag;
+    d->palette = std::make_unique<drawing::ToolsPaletteModel>(form.tools, d->session->edit());
+    syncState();
+    return d->session.get();
+}
+
+void DrawingWorkbench::setStandardsFill(model::StandardsFill* fill) { d->fill = fill; }
+
+drawing::ToolsPaletteModel* DrawingWorkbench::paletteModel()
+{
+    session();
+    return d->palette.get();
+}
+
+void DrawingWorkbench::syncState()
+{
+    const common::ProgramState& st = d->ctx.state;
+    d->drawing.ViewMode = st.ViewMode;
+    d->drawing.PaintGlazing = st.PaintGlazing;
+    d->drawing.DrawPenWidth = st.DrawPenWidth < 1 ? 1 : st.DrawPenWidth;
+    d->drawing.dimFlags.Draw_Dimensions = st.Dims.DrawDimensions;
+    d->drawing.dimFlags.Offer_Dimensions = st.Dims.OfferDimensions;
+    d->drawing.dimFlags.Scheme_Dimensions = st.Dims.SchemeDimensions;
+    if (d->session)
+        d->session->edit().ViewMode = st.ViewMode;
+}
+
+void DrawingWorkbench::showDrawWindow()
+{
+    drawing::DrawingSession* s = session();
+    if (!s || !d->services.showChild)
+        return;
+    const bool loaded = d->drawWidget() != nullptr;
+    d->services.showChild(QStringLiteral("Draw_Form"), [this, s]() -> QWidget* {
+        auto* w = new drawing::Draw_Form(*s);
+        const QString caption = d->text("Draw_Form", 1);
+        if (!caption.isEmpty())
+            w->setWindowTitle(caption);
+        w->onUnload = [this] {
+            common::ProgramState& st = d->ctx.state;
+            const bool locked = d->services.moduleLocked && d->services.moduleLocked();
+            if (st.CurOfferId > 0 && st.CurModulId > 0 && !locked) {
+                if (d->ctx.log.MsgBoxOrLog(d->text("Draw_Form", 3), ui::vbYesNo, ui::vbNo) == ui::vbYes &&
+                    d->services.saveModule)
+                    d->services.saveModule();
+            }
+            // SaveDrawPosition: the window's place in twips.
+            if (QMdiSubWindow* sub = d->drawSub()) {
+                d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawLeft"), sub->x() * 15);
+                d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawTop"), sub->y() * 15);
+                d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawHeight"), sub->height() * 15);
+                d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawWidth"), sub->width() * 15);
+            }
+        };
+        return w;
+    }, true);
+    if (loaded)
+        return;
+    // LoadDrawPosition: each value on its own, a bad one keeps the window's.
+    if (QMdiSubWindow* sub = d->drawSub()) {
+        auto value = [this](const char* key, double def) {
+            const double v = common::ValNum(d->ctx.settings.GetStatusSetting(QString::fromLatin1(key), def));
+            return v > 0 || (v == 0 && def == 0) ? v : def;
+        };
+        const QRect r(int(value("DrawLeft", 1000) / 15), int(value("DrawTop", 0) / 15),
+                      int(value("DrawWidth", 6400) / 15), int(value("DrawHeight", 4400) / 15));
+        sub->setGeometry(r);
+    }
+}
+
+void DrawingWorkbench::showPalette()
+{
+    drawing::ToolsPaletteModel* model = paletteModel();
+    if (!model || !d->services.showChild)
+        return;
+    d->services.showChild(QStringLiteral("Add_Obj_Form"), [this, model]() -> QWidget* {
+        auto* w = new drawing::Add_Obj_Form(*model);
+        common::ProgramState* state = &d->ctx.state;
+        w->langText = [state](int n) { return common::LangText(*state, QStringLiteral("Add_Obj_Form"), n); };
+        if (state->ShowTooltips)
+            w->SetFormLanguage();
+        w->zoom = [this](int button) {
+            drawing::DrawingSession* s = session();
+            common::ProgramState& st = d->ctx.state;
+            if (!s)
+                return;
+            const double f = d->palette->zoom(button, st.CurOfferId > 0 && st.CurModulId > 0, d->drawing.DrawScale);
+            if (f != 1 && windowState() == 0) {
+                setHeight(height() * f);
+                setWidth(width() * f);
+            }
+            if (st.CurOfferId > 0 && st.CurModulId > 0) {
+                syncState();
+                s->redraw();
+                s->redrawSelected();
+            }
+        };
+        w->L_Alignment = [this] { L_Alignment(); };
+        w->Down_Adjust = [this] { Down_Adjust(); };
+        w->Up_Adjust = [this] { Up_Adjust(); };
+        return w;
+    }, false);
+}
+
+void DrawingWorkbench::showNewModuleDialog()
+{
+    drawing::DrawingSession* s = session();
+    if (!s || !d->services.showChild)
+        return;
+    common::ProgramState& st = d->ctx.state;
+    drawing::NewModuleHooks h;
+    h.moduleNumbers = [&st](int32_t offer) {
+        return st.OffersDb ? drawing::offerModuleNumbers(*st.OffersDb, offer) : QList<int32_t>();
+    };
+    common::MessageLog* log = &d->ctx.log;
+    h.askSaveOpenModule = [log](const QString& t) { return log->MsgBoxOrLog(t, ui::vbYesNoCancel, ui::vbNo); };
+    h.askNumberTaken = [log](const QString& t) { return log->MsgBoxOrLog(t, ui::vbOKCancel, ui::vbCancel); };
+    h.saveOpenModule = [this] {
+        if (d->services.saveModule)
+            d->services.saveModule();
+    };
+    common::UserSettings* settings = &d->ctx.settings;
+    h.getSetting = [settings](const QString& k, const QString& def) {
+        return settings->GetStatusSetting(k, def).toString();
+    };
+    h.saveSetting = [settings](const QString& k, const QString& v) { settings->SaveStatusSetting(k, v); };
+    h.logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, true); };
+    h.langText = [&st](int n) { return common::LangText(st, QStringLiteral("New_Modul_Form"), n); };
+    h.create = [this, s, &st](int32_t offer, int32_t module, int32_t width, int32_t height, int16_t) {
+        if (!s->newModule(width, height))
+            return false;
+        st.CurOfferId = offer;
+        st.CurModulId = module;
+        if (d->services.setMainMenuEnable)
+            d->services.setMainMenuEnable();
+        showDrawWindow();
+        showPalette();
+        syncState();
+        s->fitScale();
+        s->redraw();
+        // The dimensions dialog shows the new module.
+        if (auto* dims = dynamic_cast<drawing::Modul_dimensions_form*>(
+                d->services.childWindow ? d->services.childWindow(QStringLiteral("Modul_dimensions_form")) : nullptr)) {
+            d->dims->load(s->geometry().module, s->geometry().decimalSeparator);
+            dims->showModel();
+        }
+        return true;
+    };
+    d->newModule = std::make_unique<drawing::NewModuleModel>(std::move(h));
+    if (d->services.closeChild)
+        d->services.closeChild(QStringLiteral("New_Modul_Form"));
+    const bool loaded = d->newModule->Form_Load(st.CurOfferId, st.CurModulId);
+    if (!loaded)
+        return;  // Cancel at the save question closes the dialog
+    drawing::NewModuleModel* model = d->newModule.get();
+    d->services.showChild(QStringLiteral("New_Modul_Form"), [this, model, &st]() -> QWidget* {
+        auto* w = new drawing::New_Modul_Form(*model);
+        w->SetFormLanguage([&st](int n) { return common::LangText(st, QStringLiteral("New_Modul_Form"), n); });
+        QObject::connect(w, &QDialog::accepted, w, [this] {
+            if (d->services.closeChild)
+                d->services.closeChild(QStringLiteral("New_Modul_Form"));
+        });
+        return w;
+    }, true);
+}
+
+void DrawingWorkbench::showModulDimensions()
+{
+    drawing::DrawingSession* s = session();
+    common::ProgramState& st = d->ctx.state;
+    if (!s || !d->services.showChild || !(st.CurOfferId > 0 && st.CurModulId > 0))
+        return;
+    if (!d->dims)
+        d->dims = std::make_unique<drawing::ModulDimensionsModel>();
+    // The fields show the module as it stands whenever the dialog is shown.
+    d->dims->load(s->geometry().module, s->geometry().decimalSeparator);
+    drawing::ModulDimensionsModel* model = d->dims.get();
+    d->services.showChild(QStringLiteral("Modul_dimensions_form"), [this, model, s]() -> QWidget* {
+        auto* w = new drawing::Modul_dimensions_form(*model);
+        const QString caption = d->text("Modul_dimensions_form", 1);
+        if (!caption.isEmpty())
+            w->setWindowTitle(caption);
+        common::MessageLog* log = &d->ctx.log;
+        w->onOk = [model, s, log] {
+            model->OK_Command_Click(s->runner(), s->geometry(),
+                                    [log](const QString& t) { log->LogMessage(t, QString(), 0, true); });
+            s->form().setSelectedIds(QString());
+        };
+        return w;
+    }, true);
+    if (auto* w = dynamic_cast<drawing::Modul_dimensions_form*>(d->services.childWindow(QStringLiteral("Modul_dimensions_form"))))
+        w->showModel();
+}
+
+void DrawingWorkbench::showElementTree()
+{
+    drawing::DrawingSession* s = session();
+    common::ProgramState& st = d->ctx.state;
+    if (!s || !d->services.showChild || !(st.CurOfferId > 0 && st.CurModulId > 0))
+        return;
+    if (!d->tree) {
+        d->tree = std::make_unique<drawing::ElementTreeModel>(s->construction(), d->drawing);
+        d->tree->setRenderer(&s->renderer());
+        d->tree->redraw = [this, s] {
+            syncState();
+            s->redraw();
+        };
+        d->tree->select = [s](const QString& ids) { s->form().setSelectedIds(ids); };
+        common::ProgramState* state = &st;
+        d->tree->langText = [state](int n) { return common::LangText(*state, QStringLiteral("Browse_Tree_Form"), n); };
+        d->tree->showProperties = [](int, int32_t) {};
+    }
+    drawing::ElementTreeModel* model = d->tree.get();
+    d->services.showChild(QStringLiteral("Browse_Tree_Form"), [this, model, &st]() -> QWidget* {
+        auto* w = new drawing::Browse_Tree_Form(*model);
+        w->langText = model->langText;
+        const QString caption = d->text("Browse_Tree_Form", 1);
+        if (!caption.isEmpty())
+            w->setWindowTitle(caption);
+        if (st.ShowTooltips) {
+            if (const QString tip = d->text("Browse_Tree_Form", 2); !tip.isEmpty())
+                w->TreeView1->setToolTip(tip);
+        } else {
+            w->TreeView1->setToolTip(QString());
+        }
+        return w;
+    }, true);
+    if (auto* w = dynamic_cast<drawing::Browse_Tree_Form*>(d->services.childWindow(QStringLiteral("Browse_Tree_Form"))))
+        w->Load_Tree_From_DB();
+}
+
+void DrawingWorkbench::CADShow(const QString& fileName)
+{
+    drawing::CadViewerHooks h;
+    common::UserSettings* settings = &d->ctx.settings;
+    h.getSetting = [settings](const QString& k, const QString& def) { return settings->GetStatusSetting(k, def).toString(); };
+    common::MessageLog* log = &d->ctx.log;
+    h.logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, true); };
+    h.showPicture = [this](const QString& path, const QString& caption) {
+        if (!d->services.showChild)
+            return false;
+        d->services.showChild(QStringLiteral("ShowCAD"), [] { return new drawing::ShowCAD; }, true);
+        auto* w = dynamic_cast<drawing::ShowCAD*>(d->services.childWindow(QStringLiteral("ShowCAD")));
+        return w && w->showPicture(path, caption);
+    };
+    SystemServices* system = &d->ctx.system;
+    h.startProgram = [system](const QString& program, const QStringList& args, QString* error) {
+        return system->startProgram(program, args, error);
+    };
+    drawing::CadViewer(d->ctx.state.CatalogDbPath, std::move(h)).CADShow(fileName);
+}
+
+void DrawingWorkbench::mnu_new_Modul_Click() { showNewModuleDialog(); }
+
+void DrawingWorkbench::Working_Snapshot()
+{
+    // The alignments take their own snapshot: one undo step each.
+}
+
+void DrawingWorkbench::Working_Undo()
+{
+    if (drawing::DrawingSession* s = session()) {
+        syncState();
+        s->working().Working_Undo();
+    }
+}
+
+void DrawingWorkbench::Working_Redo()
+{
+    if (drawing::DrawingSession* s = session()) {
+        syncState();
+        s->working().Working_Redo();
+    }
+}
+
+void DrawingWorkbench::L_Alignment()
+{
+    if (drawing::DrawingSession* s = session())
+        geometry::L_Alignment(s->working(), d->drawing.SelectedIds);
+}
+
+void DrawingWorkbench::Down_Adjust()
+{
+    if (drawing::DrawingSession* s = session())
+        geometry::Down_Adjust(s->working(), d->drawing.SelectedIds);
+}
+
+void DrawingWorkbench::Up_Adjust()
+{
+    if (drawing::DrawingSession* s = session())
+        geometry::Up_Adjust(s->working(), d->drawing.SelectedIds);
+}
+
+void DrawingWorkbench::Visu_modul(int, int, int, int, int)
+{
+    if (drawing::DrawingSession* s = session()) {
+        syncState();
+        s->redraw();
+    }
+}
+
+void DrawingWorkbench::Visu_Selected(int)
+{
+    if (drawing::DrawingSession* s = session())
+        s->redrawSelected();
+}
+
+bool DrawingWorkbench::isAvailable(const QString& command) const
+{
+    static const QStringList mine = {
+        QStringLiteral("mnu_new_Modul_Click"), QStringLiteral("Working_Snapshot"), QStringLiteral("Working_Undo"),
+        QStringLiteral("Working_Redo"), QStringLiteral("L_Alignment"), QStringLiteral("Down_Adjust"),
+        QStringLiteral("Up_Adjust"), QStringLiteral("Visu_modul"), QStringLiteral("Visu_Selected")};
+    if (mine.contains(command))
+        return bool(d->ctx.state.WorkDb);
+    return m_fallback.isAvailable(command);
+}
+
+void DrawingWorkbench::hideDimText()
+{
+    if (auto* w = dynamic_cast<drawing::Draw_Form*>(d->drawWidget()))
+        w->hideDimText();
+}
+
+int DrawingWorkbench::windowState() const
+{
+    QMdiSubWindow* sub = d->drawSub();
+    if (!sub)
+        return 0;
+    if (sub->isMinimized())
+        return 1;
+    return sub->isMaximized() ? 2 : 0;
+}
+
+double DrawingWorkbench::height() const
+{
+    QMdiSubWindow* sub = d->drawSub();
+    return sub ? sub->height() * 15.0 : 0;
+}
+
+double DrawingWorkbench::width() const
+{
+    QMdiSubWindow* sub = d->drawSub();
+    return sub ? sub->width() * 15.0 : 0;
+}
+
+void DrawingWorkbench::setHeight(double twips)
+{
+    if (QMdiSubWindow* sub = d->drawSub())
+        sub->resize(sub->width(), int(twips / 15));
+}
+
+void DrawingWorkbench::setWidth(double twips)
+{
+    if (QMdiSubWindow* sub = d->drawSub())
+        sub->resize(int(twips / 15), sub->height());
+}
+
+void DrawingWorkbench::setTollsIcons()
+{
+    drawing::ToolsPaletteModel* p = paletteModel();
+    if (!p)
+        return;
+    const common::ProgramState& st = d->ctx.state;
+    syncState();
+    p->setTollsIcons(st.ViewMode, st.CurOfferId > 0 && st.CurModulId > 0);
+}
+
+}  // namespace vx::shell

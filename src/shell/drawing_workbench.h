@@ -1,0 +1,98 @@
+#pragma once
+// The drawing window, the tools palette and the new-module dialog in the
+// workstation: the shell's peers for them, and the module commands they
+// carry (new module, undo, redo, alignment, redraw). Commands of subsystems
+// still to come go on to the fallback.
+
+#include "shell/main_form_peers.h"
+#include "shell/shell_context.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace vx::drawing {
+class Add_Obj_Form;
+class Draw_Form;
+class DrawingSession;
+struct DrawingState;
+class ToolsPaletteModel;
+}
+
+namespace vx::model {
+class StandardsFill;
+}
+
+namespace vx::shell {
+
+struct DrawingWorkbenchServices {
+    // Shows a child window of the work area, made on first use.
+    std::function<void(const QString& name, const std::function<QWidget*()>& make, bool focus)> showChild;
+    std::function<QWidget*(const QString& name)> childWindow;
+    std::function<void(const QString& name)> closeChild;
+    std::function<void()> setMainMenuEnable;
+    // Module > Save of the main window.
+    std::function<void()> saveModule;
+    // The open module is locked (no save question then).
+    std::function<bool()> moduleLocked;
+};
+
+class DrawingWorkbench : public ShellCommands, public DrawWindow, public ToolsPalette {
+public:
+    DrawingWorkbench(ShellContext ctx, drawing::DrawingState& drawing, ShellCommands& fallback,
+                     DrawingWorkbenchServices services);
+    ~DrawingWorkbench() override;
+
+    // The session over the work database; null until it is open.
+    drawing::DrawingSession* session();
+    // The standards' fill of new and freed elements; set before first use.
+    void setStandardsFill(model::StandardsFill* fill);
+    drawing::ToolsPaletteModel* paletteModel();
+
+    // Windows.
+    void showDrawWindow();
+    void showPalette();
+    void showNewModuleDialog();
+    void showModulDimensions();
+    void showElementTree();
+    // The catalogue item's drawing: a picture in ShowCAD, a CAD file to the outside viewer.
+    void CADShow(const QString& fileName);
+    // Brings the drawing state in line with the program state.
+    void syncState();
+
+    // ShellCommands.
+    void mnu_new_Modul_Click() override;
+    void mnu_Modul_Open_Click() override { m_fallback.mnu_Modul_Open_Click(); }
+    void mnu_Modul_Save_Click() override { m_fallback.mnu_Modul_Save_Click(); }
+    void Working_Snapshot() override;
+    void Working_Undo() override;
+    void Working_Redo() override;
+    void L_Alignment() override;
+    void Down_Adjust() override;
+    void Up_Adjust() override;
+    void Visu_modul(int penWidth, int colour, int mode, int width, int flag) override;
+    void Visu_Selected(int penWidth) override;
+    void showInfoForm() override { m_fallback.showInfoForm(); }
+    bool isAvailable(const QString& command) const override;
+
+    // DrawWindow.
+    void hideDimText() override;
+    int windowState() const override;
+    double height() const override;
+    double width() const override;
+    void setHeight(double twips) override;
+    void setWidth(double twips) override;
+
+    // ToolsPalette.
+    void setTollsIcons() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    ShellCommands& m_fallback;
+};
+
+}  // namespace vx::shell

@@ -1,0 +1,359 @@
+// The workstation drawn with the mouse and keys: a module created in the
+// new-module dialog, then a frame, a mullion and wings placed from the tools
+// palette onto the drawing window, all through input events.
+
+#include "program_fixture.h"
+
+#include "drawing/Add_Obj_Form.h"
+#include "drawing/Draw_Form.h"
+#include "drawing/Modul_dimensions_form.h"
+#include "drawing/New_Modul_Form.h"
+#include "drawing/drawing_session.h"
+#include "drawing/tools_palette.h"
+#include "geometry/working_session.h"
+#include "geometry/beam_cut.h"
+#include "geometry/cut_dimensions.h"
+#include "model/edit_context.h"
+#include "shell/drawing_workbench.h"
+#include "model/working_table_db.h"
+#include "platform/db/database.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace vx::shell;
+using namespace vx::shell::test;
+using vx::model::Element;
+
+namespace {
+
+void settle()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+void mouse(QWidget* w, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void click(QWidget* w, const QPointF& at, Qt::MouseButton button = Qt::LeftButton)
+{
+    mouse(w, QEvent::MouseButtonPress, at, button, button);
+    mouse(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    settle();
+}
+
+void click(QWidget* w) { click(w, QRectF(w->rect()).center()); }
+
+void key(QWidget* w, int k, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, k, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Clicks into a box, selects its text and types over it.
+void type(QLineEdit* e, const QString& text)
+{
+    click(e);
+    key(e, Qt::Key_A, QString(), Qt::ControlModifier);
+    for (QChar c : text)
+        key(e, c.unicode(), QString(c));
+    settle();
+}
+
+class DrawingWindow : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(start(), StartOutcome::Loaded);
+        program->window().show();
+        program->window().resize(1400, 1000);
+        settle();
+    }
+    template <class T>
+    T* child(const char* name)
+    {
+        return dynamic_cast<T*>(program->childWindow(QLatin1String(name)));
+    }
+    vx::drawing::DrawingSession& session() { return *program->drawingWorkbench().session(); }
+    // What the options panel would choose: the demo system's profiles.
+    void chooseDemoProfiles()
+    {
+        vx::model::EditContext& e = session().edit();
+        e.ModeTab = vx::model::ModeManual;
+        e.DBCombo_Frame = QStringLiteral("VF7001");
+        e.DBCombo_Wing = QStringLiteral("VW7101");
+        e.DBCombo_Beam = QStringLiteral("VM7201");
+    }
+    // Module > New, the boxes typed, New clicked.
+    void newModule(const char* width, const char* height)
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+        settle();
+        auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+        ASSERT_NE(dlg, nullptr);
+        type(dlg->L_Dim_Text, QString::fromLatin1(width));
+        type(dlg->H_Dim_Text, QString::fromLatin1(height));
+        click(dlg->New_command);
+        auto* form = child<vx::drawing::Draw_Form>("Draw_Form");
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(program->childWindow(QStringLiteral("New_Modul_Form")), nullptr);
+    }
+    vx::drawing::Add_Obj_Form* palette() { return child<vx::drawing::Add_Obj_Form>("Add_Obj_Form"); }
+    vx::drawing::Draw_Form* form() { return child<vx::drawing::Draw_Form>("Draw_Form"); }
+    // A tool from the palette, then a left click at module millimetres.
+    void use(int tool, double x, double y)
+    {
+        click(palette()->button(tool));
+        clickAt(x, y);
+    }
+    void clickAt(double x, double y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const double s = session().state().DrawScale;
+        click(form(), form()->toPixels(x * s, y * s), button);
+    }
+    vx::model::Construction stored()
+    {
+        vx::model::Construction c;
+        vx::model::loadWorkingTable(*program->state().WorkDb, c);
+        return c;
+    }
+};
+
+struct Row {
+    int32_t id;
+    int16_t typ, subtyp;
+    int32_t master;
+    double x1, y1, x2, y2;
+};
+
+void expectRows(const vx::model::Construction& c, const std::vector<Row>& rows)
+{
+    ASSERT_EQ(c.size(), int(rows.size()));
+    for (const Row& r : rows) {
+        const Element* e = c.find(r.id);
+        ASSERT_NE(e, nullptr) << r.id;
+        EXPECT_EQ(e->Typ, r.typ) << r.id;
+        EXPECT_EQ(e->subtyp, r.subtyp) << r.id;
+        EXPECT_EQ(e->Master_Id, r.master) << r.id;
+        EXPECT_EQ(e->Real_x_up, r.x1) << r.id;
+        EXPECT_EQ(e->Real_y_up, r.y1) << r.id;
+        EXPECT_EQ(e->Real_x_down, r.x2) << r.id;
+        EXPECT_EQ(e->Real_y_down, r.y2) << r.id;
+    }
+}
+
+// The side lengths of a frame or wing: left, bottom, right, top.
+std::array<double, 4> sides(vx::drawing::DrawingSession& s, int32_t id)
+{
+    const auto dims = vx::geometry::Fill_Frame_Dim(s.construction(), id, s.geometry());
+    EXPECT_TRUE(dims.valid) << id;
+    return {dims.piece[vx::geometry::PieceLeft].Cut_Length, dims.piece[vx::geometry::PieceDown].Cut_Length,
+            dims.piece[vx::geometry::PieceRight].Cut_Length, dims.piece[vx::geometry::PieceUp].Cut_Length};
+}
+
+// Profiles of the demo system: frame VF7001 Dim_in 48, Dim_out 70; mullion
+// VM7201 Dim_in 42; sash VW7101 Dim_in 56, Dim_out 78.
+TEST_F(DrawingWindow, ATwoWingWindowWithAMullionDrawnWithTheMouse)
+{
+    newModule("1200", "1500");
+    EXPECT_GT(program->state().CurOfferId, 0);
+    EXPECT_EQ(program->state().CurModulId, 1);
+    ASSERT_NE(form(), nullptr);
+    ASSERT_NE(palette(), nullptr);
+    EXPECT_TRUE(palette()->button(vx::drawing::V_BEAM)->isEnabled());
+    chooseDemoProfiles();
+
+    use(vx::drawing::FRAME, 600, 750);
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("600"));
+    clickAt(600, 750);  // the click into the box chose the mullion
+    use(vx::drawing::WINDOW, 300, 750);
+    use(vx::drawing::WINDOW, 900, 750);
+    EXPECT_EQ(palette()->button(vx::drawing::SELECT)->isChecked(), true);
+
+    // The frame stands 70 outside the outline, its opening 48 inside; the
+    // mullion is 42 wide on 600; each sash fills its half, glass 56 + 78 in.
+    const std::vector<Row> rows = {
+        {1, 10, 16, 0, 0, 0, 1200, 1500},       {2, 0, 0, 1, -70, -70, 1270, 1570},
+        {3, 10, 11, 2, 48, 48, 1152, 1452},     {4, 20, 22, 3, 579, 48, 621, 1452},
+        {5, 10, 16, 3, 48, 48, 579, 1452},      {6, 10, 16, 3, 621, 48, 1152, 1452},
+        {7, 0, 1, 5, 48, 48, 579, 1452},        {8, 10, 12, 7, 182, 182, 445, 1318},
+        {9, 0, 1, 6, 621, 48, 1152, 1452},      {10, 10, 12, 9, 755, 182, 1018, 1318},
+    };
+    expectRows(session().construction(), rows);
+    expectRows(stored(), rows);  // Working_table holds what is drawn
+    EXPECT_EQ(session().construction().at(4).left_friend, 5);
+    EXPECT_EQ(session().construction().at(4).right_friend, 6);
+    EXPECT_TRUE(vx::model::checkWorkingTable(session().construction()).isEmpty());
+    // Mitred cuts: the outer lengths of each side.
+    EXPECT_EQ(sides(session(), 2), (std::array<double, 4>{1640, 1340, 1640, 1340}));
+    EXPECT_EQ(sides(session(), 7), (std::array<double, 4>{1404, 531, 1404, 531}));
+    EXPECT_EQ(vx::geometry::Fill_Beam_Dim(session().construction(), 4, session().geometry()).Cut_Length, 1404);
+    EXPECT_EQ(session().working().snapshots().UndoPos, 4);
+
+    // The picture, kept beside the test program.
+    settle();
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("two_wing_window.png"));
+    ASSERT_TRUE(program->window().grab().toImage().save(png));
+
+    // The right sash selected with a click on its profile band, deleted by
+    // key, and brought back by Ctrl+Z.
+    clickAt(640, 750);
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(9)"));
+    key(form(), Qt::Key_Delete);
+    EXPECT_FALSE(session().construction().contains(9));
+    EXPECT_EQ(session().working().snapshots().UndoPos, 5);
+    QAction* undo = program->window().keyAction(QStringLiteral("Undo"));
+    ASSERT_NE(undo, nullptr);
+    undo->trigger();
+    settle();
+    expectRows(session().construction(), rows);
+}
+
+TEST_F(DrawingWindow, ADoorWithASideLightAndADoubleWindowBeside)
+{
+    newModule("2400", "2100");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 1200, 1000);
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("500"));
+    clickAt(1200, 1000);   // mullion 4, cells 5 and 6
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("1500"));
+    clickAt(1800, 1000);   // mullion 7 in cell 6, cells 8 and 9
+    use(vx::drawing::DOOR, 1000, 1000);          // the door in the middle cell 8
+    use(vx::drawing::DOWBLE_WINDOW, 2000, 1000); // a pair of sashes in cell 9
+    const vx::model::Construction& c = session().construction();
+    // The door is a group of one: its holding cell 10, the leaf 11, its glass 12.
+    ASSERT_TRUE(c.contains(10) && c.contains(12));
+    EXPECT_EQ(c.at(10).Typ, 10);
+    EXPECT_EQ(c.at(10).Master_Id, 8);
+    EXPECT_EQ(c.at(11).subtyp, 4);
+    EXPECT_EQ(c.at(11).Master_Id, 10);
+    EXPECT_EQ(c.at(11).corner[vx::model::DownLeft].corner_typ, 2);
+    // The brother pair: holding cells and sashes three ids apart.
+    ASSERT_TRUE(c.contains(13) && c.contains(16));
+    EXPECT_EQ(c.at(13).Typ, 10);
+    EXPECT_EQ(c.at(14).Typ, 0);
+    EXPECT_EQ(c.at(17).Typ, 0);
+    EXPECT_EQ(c.at(17).Id - c.at(14).Id, 3);
+    EXPECT_EQ(c.at(14).Braders_count, 2);
+    EXPECT_EQ(c.at(14).Braders_n, 1);
+    EXPECT_EQ(c.at(17).Braders_n, 2);
+    // The side light left of the first mullion stays a glazed cell.
+    EXPECT_EQ(c.at(5).subtyp, 12);
+    EXPECT_EQ(c.at(5).Real_x_up, 48);
+    EXPECT_EQ(c.at(5).Real_x_down, 479);
+    // The door leaf fills the cell between the mullions, 521 to 1479 (958),
+    // and 48 to 2052 high; its bottom corners are butt joints, so the
+    // bottom piece lies between the sides: 958 - 2 x (56 + 78) = 690.
+    EXPECT_EQ(c.at(11).Real_x_up, 521);
+    EXPECT_EQ(c.at(11).Real_x_down, 1479);
+    EXPECT_EQ(sides(session(), 11), (std::array<double, 4>{2004, 690, 2004, 958}));
+    EXPECT_TRUE(vx::model::checkWorkingTable(c).isEmpty()) << vx::model::checkWorkingTable(c).join(u'\n').toStdString();
+    EXPECT_EQ(session().working().snapshots().UndoPos, 5);
+}
+
+TEST_F(DrawingWindow, TypedDimensionAndRubberBand)
+{
+    newModule("1200", "1500");
+    chooseDemoProfiles();
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("600"));
+    // A mullion straight in the root cell (beam 2, cells 3 and 4) with the
+    // right button: the tool and its pointer stay until Sel is pressed.
+    clickAt(600, 750, Qt::RightButton);
+    ASSERT_TRUE(session().construction().contains(2));
+    EXPECT_EQ(form()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(session().form().tools.CurTool, vx::drawing::V_BEAM);
+    click(palette()->button(vx::drawing::SELECT));
+    ASSERT_FALSE(session().state().dimEdges.X.isEmpty());
+
+    // A click on the first width dimension opens the box over it.
+    const vx::drawing::DimEdge first = session().state().dimEdges.X.first();
+    clickAt((first.Text_x1 + first.Text_x2) / 2.0, (first.Text_y1 + first.Text_y2) / 2.0);
+    QLineEdit* box = form()->dimText();
+    ASSERT_TRUE(box->isVisible());
+    // Its whole text is selected: typing replaces it.
+    for (QChar ch : QStringLiteral("450"))
+        key(box, ch.unicode(), QString(ch));
+    key(box, Qt::Key_Return, QStringLiteral("\r"));
+    settle();
+    EXPECT_EQ(session().construction().at(2).X_up, 450);
+    EXPECT_FALSE(box->isVisible());
+
+    // A drag over the whole module selects every element in it.
+    vx::drawing::Draw_Form* f = form();
+    const double s = session().state().DrawScale;
+    mouse(f, QEvent::MouseButtonPress, f->toPixels(-50 * s, -50 * s), Qt::LeftButton, Qt::LeftButton);
+    mouse(f, QEvent::MouseMove, f->toPixels(600 * s, 700 * s), Qt::NoButton, Qt::LeftButton);
+    mouse(f, QEvent::MouseMove, f->toPixels(1250 * s, 1550 * s), Qt::NoButton, Qt::LeftButton);
+    mouse(f, QEvent::MouseButtonRelease, f->toPixels(1250 * s, 1550 * s), Qt::LeftButton, Qt::NoButton);
+    settle();
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(2)(3)(4)"));
+}
+
+TEST_F(DrawingWindow, ModuleDimensionsAndTheElementTreeFollowTheModule)
+{
+    newModule("1200", "1500");
+    chooseDemoProfiles();
+    // A right click beside every element opens the dimensions dialog.
+    clickAt(1350, 200, Qt::RightButton);
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("1200"));
+    type(dims->X_Dim, QStringLiteral("1200+300"));
+    click(dims->OK_Command);
+    EXPECT_EQ(program->state().CurModulId, 1);
+    EXPECT_EQ(session().geometry().module.width, 1500);
+    EXPECT_EQ(session().construction().at(1).Real_x_down, 1500);
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("1500"));
+    EXPECT_EQ(session().working().snapshots().UndoPos, 1);
+
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Tree_browse"));
+    settle();
+    auto* tree = child<vx::drawing::Browse_Tree_Form>("Browse_Tree_Form");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->TreeView1->topLevelItemCount(), 3);
+    ASSERT_EQ(tree->TreeView1->topLevelItem(0)->childCount(), 1);  // the root cell, glazed
+    EXPECT_EQ(tree->TreeView1->topLevelItem(0)->child(0)->text(0), QStringLiteral("1"));
+    use(vx::drawing::WINDOW, 700, 750);  // wing 2, glass 3
+    ASSERT_EQ(tree->TreeView1->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(tree->TreeView1->topLevelItem(0)->child(0)->text(0), QStringLiteral("3"));
+    EXPECT_EQ(tree->TreeView1->topLevelItem(2)->child(0)->text(0), QStringLiteral("2"));
+
+    // A new module refreshes the dialog.
+    newModule("900", "800");
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("900"));
+    EXPECT_EQ(tree->TreeView1->topLevelItem(2)->childCount(), 0);
+}
+
+TEST_F(DrawingWindow, ClosingTheDrawingWindowAsksToSaveTheOpenModule)
+{
+    int saves = 0;
+    newModule("1200", "1500");
+    program->commands().saveModule = [&saves] { ++saves; };
+    for (int answer : {vx::ui::vbNo, vx::ui::vbYes}) {
+        dialogs.queueMsgBox(answer);
+        auto* sub = dynamic_cast<QMdiSubWindow*>(form()->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        sub->close();
+        settle();
+        EXPECT_EQ(messages().last(), QStringLiteral("Save the module?"));
+        EXPECT_EQ(saves, answer == vx::ui::vbYes ? 1 : 0);
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Draw"));
+        settle();
+    }
+}
+
+}  // namespace
