@@ -84,7 +84,7 @@ void releaseToRedraw(benchmark::State& st)
     auto db = vx::db::Database::create(dir.filePath(QStringLiteral("Zova2017.mdb")));
     db->createTable(*vx::database::builtInStructure(vx::database::DbKind::Work)
                          .table(QStringLiteral("Working_table")));
-    Profiles profiles;
+    vx::bench::GridProfiles profiles;
     MemoryCatalogue catalogue;
     catalogue.colours.insert(QStringLiteral("WHITE"), 16777215);
     catalogue.colours.insert(QStringLiteral("OAK"), 0x2060A0);
@@ -98,7 +98,7 @@ void releaseToRedraw(benchmark::State& st)
     state.DrawScale = 7;
     state.PaintGlazing = 1;
     state.dimFlags.Draw_Dimensions = 2;
-    s.construction() = gridModule(int(st.range(0)), int(st.range(1)), 3000, 2400);
+    s.construction() = vx::bench::gridModule(int(st.range(0)), int(st.range(1)), 3000, 2400, kStyle);
     s.working().recalculate(true);
     s.setImageSize(1600 * 15, 1200 * 15);
     const Element* wing = nullptr;
