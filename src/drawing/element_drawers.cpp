@@ -62,6 +62,26 @@ int32_t mm(double v)
 
 }  // namespace
 
+// One element's outline: its drawn corners (cuts and arcs) and its sides.
+void Renderer::drawOutline(const Element& e, Rgb colour, int mode)
+{
+    for (int k = 0; k < 4; ++k) {
+        const ElementCorner& c = e.corner[k];
+        if (c.command == 1) {
+            My_Line(c.x1, c.y1, c.x2, c.y2, colour, mode);
+        } else if (c.command == 2) {
+            const model::ModulCorner& mc = m_ctx.module.corners[k];
+            My_Arc(mc.rx, mc.ry, c.r, c.alpha1, c.alpha2, colour, mode);
+        }
+    }
+    for (Side s : kSides) {
+        if (sideCommand(e, s) != 1)
+            continue;
+        const auto [a, b] = sideEnds(e, s);
+        My_Line(a.x, a.y, b.x, b.y, colour, mode);
+    }
+}
+
 void Renderer::Visu_Cell(int32_t id, int width, Rgb colour, int mode)
 {
     try {
@@ -74,21 +94,7 @@ void Renderer::Visu_Cell(int32_t id, int width, Rgb colour, int mode)
             const double s = m_state.DrawScale;
             t.setSize(float(1000 + s * e.Real_x_down), float(1000 + s * e.Real_y_down));
         }
-        for (int k = 0; k < 4; ++k) {
-            const ElementCorner& c = e.corner[k];
-            if (c.command == 1) {
-                My_Line(c.x1, c.y1, c.x2, c.y2, colour, mode);
-            } else if (c.command == 2) {
-                const model::ModulCorner& mc = m_ctx.module.corners[k];
-                My_Arc(mc.rx, mc.ry, c.r, c.alpha1, c.alpha2, colour, mode);
-            }
-        }
-        for (Side s : kSides) {
-            if (sideCommand(e, s) != 1)
-                continue;
-            const auto [a, b] = sideEnds(e, s);
-            My_Line(a.x, a.y, b.x, b.y, colour, mode);
-        }
+        drawOutline(e, colour, mode);
     } catch (const std::exception& ex) {
         fail("Error Visu_Cell: ", ex);
     }
@@ -167,20 +173,7 @@ void Renderer::Visu_Frame_Hatch(int32_t id, int width, Rgb colour, int mode)
         DrawTarget& t = target(mode);
         t.setLineWidth(width);
         const Element& o = m_c.at(id);
-        for (int k = 0; k < 4; ++k) {
-            const ElementCorner& c = o.corner[k];
-            const model::ModulCorner& mc = m_ctx.module.corners[k];
-            if (c.command == 1)
-                My_Line(c.x1, c.y1, c.x2, c.y2, colour, mode);
-            else if (c.command == 2)
-                My_Arc(mc.rx, mc.ry, c.r, c.alpha1, c.alpha2, colour, mode);
-        }
-        for (Side s : kSides) {
-            if (sideCommand(o, s) != 1)
-                continue;
-            const auto [a, b] = sideEnds(o, s);
-            My_Line(a.x, a.y, b.x, b.y, colour, mode);
-        }
+        drawOutline(o, colour, mode);
     } catch (const std::exception& ex) {
         fail("Error Visu_Frame: ", ex);
     }

@@ -93,6 +93,7 @@ public:
     void My_Print(double x, double y, const QString& text, int mode);
 
 private:
+    void drawOutline(const model::Element& e, Rgb colour, int mode);
     DrawTarget& target(int mode);
     PixelMapping mapping(const DrawTarget& t) const;
     void fail(const char* head, const std::exception& e);
