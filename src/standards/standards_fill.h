@@ -99,6 +99,7 @@ public:
     void Paint(model::Construction& c, int32_t id) override;
 
     UncolouredProfiles uncoloured;
+    StandardsCatalogue& catalogue() { return m_colours; }
 
     // The colour suffix of the panel's choice: "(type/colour)", "(type)" or empty.
     static QString colourSuffix(const QString& type, const QString& colour);
