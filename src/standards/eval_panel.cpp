@@ -107,6 +107,7 @@ bool EvalPanelModel::All_Command_Click_Hard(bool SkipHardware)
         return false;
     QString uncolouredIds;
     bool ok = false;
+    const PanelChoice choiceBefore = m_choice;  // the appliers move the kit group along
     {
         ReportOff reportOff(m_applier.uncoloured);
         Busy busy(hooks.setBusy);
@@ -159,6 +160,8 @@ bool EvalPanelModel::All_Command_Click_Hard(bool SkipHardware)
             }
         });
     }
+    if (!ok)
+        m_choice = choiceBefore;
     if (ok) {
         reportUncoloured(uncolouredIds);
         logEvent(QStringLiteral("Tab=") + QString::number(m_ctx.ModeTab) + QStringLiteral("; Standard=") +
