@@ -34,6 +34,18 @@ private:
     UncolouredProfiles& m_u;
 };
 
+class DeferColour {
+public:
+    explicit DeferColour(StandardsApplier& a) : m_a(a) { m_a.deferColour = true; }
+    ~DeferColour() { release(); }
+    void release() { m_a.deferColour = false; }
+    DeferColour(const DeferColour&) = delete;
+    DeferColour& operator=(const DeferColour&) = delete;
+
+private:
+    StandardsApplier& m_a;
+};
+
 class Busy {
 public:
     explicit Busy(const std::function<void(bool)>& set) : m_set(set)
@@ -117,15 +129,19 @@ bool EvalPanelModel::All_Command_Click_Hard(bool SkipHardware)
             try {
                 QString kitWings;
                 if (tab == model::ModeStandard) {
+                    // Each applier would colour the whole selection again; colouring
+                    // is the same however often it runs, so it runs once, at the end.
+                    DeferColour defer(m_applier);
                     m_applier.Eval_beam(c, 0, 0);
-                    collectUncoloured(uncolouredIds);
                     for (int16_t k = 0; k <= 7; ++k) {
                         const QString wings = m_applier.Eval_frame(c, 0, k, 0, SkipHardware);
-                        collectUncoloured(uncolouredIds);
                         if (k == 1 || k == 2 || k == 4 || k == 5 || k == 7)
                             kitWings += wings;
                     }
                     m_applier.Eval_Cell(c, 0, 0);
+                    defer.release();
+                    m_applier.uncoloured.UncolouredProfileIds.clear();
+                    m_applier.Paint(c, 0);
                     collectUncoloured(uncolouredIds);
                 } else if (tab == model::ModePrototype) {
                     m_applier.Eval_beam_p(c, 0, 0);

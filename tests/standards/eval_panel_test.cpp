@@ -105,6 +105,7 @@ struct PanelSession {
         cat.addStandard(QStringLiteral("S1"), {kStandard, QString()});
         cat.addProfile(QStringLiteral("F"), QStringLiteral("T/K=1\r\nT=1"));
         cat.addProfile(QStringLiteral("M20"), QStringLiteral("T/K=1"));
+        cat.addAccessory(QStringLiteral("FA"), QStringLiteral("T/K=2"));
         s.ctx.DBCombo_Standart = QStringLiteral("S1");
         choice.ComTypeColor = QStringLiteral("T");
         choice.Color_Descr = QStringLiteral("K");
@@ -169,6 +170,26 @@ TEST(EvalPanelAll, StandardTabAppliesColoursFitsKitsInKindOrderAndIsOneUndoStep)
     EXPECT_TRUE(p.actions[0].startsWith(QStringLiteral("All_Command_Click - ")));
     EXPECT_TRUE(p.actions[1].isEmpty());
     EXPECT_FALSE(p.s.ctx.SelectedIds.contains(u'|'));
+}
+
+TEST(EvalPanelAll, ColouringOnceGivesWhatEveryApplierColouringGives)
+{
+    PanelSession once, each;
+    for (PanelSession* p : {&once, &each})
+        p->select({p->door, p->wing1, p->wing3, p->wing2, p->frame, p->mullion, p->transom, p->cell});
+    ASSERT_TRUE(once.panel.All_Command_Click_Hard(false));
+    // The appliers one after another, each colouring the selection itself.
+    ASSERT_TRUE(each.runner.run(QStringLiteral("each"), [&](vx::model::ConstructionEditor& ed) {
+        Construction& c = ed.construction();
+        each.applier.Eval_beam(c, 0, 0);
+        for (int16_t k = 0; k <= 7; ++k)
+            each.applier.Eval_frame(c, 0, k, 0, false);
+        each.applier.Eval_Cell(c, 0, 0);
+        for (int32_t wing : {each.wing1, each.wing2, each.door})
+            each.addOns.Hardware_Apply(c, wing);
+    }));
+    EXPECT_EQ(once.s.c().rows, each.s.c().rows);
+    EXPECT_EQ(once.s.c().at(once.frame).accessories, QStringLiteral("FA(T/K)=1\r\n"));
 }
 
 TEST(EvalPanelAll, SkippingHardwareGivesTheSameResult)
