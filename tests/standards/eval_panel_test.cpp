@@ -290,6 +290,41 @@ TEST(EvalPanelAll, ProfilesTabWritesTheCombosWithoutColour)
     }
 }
 
+class OneFramePrototype : public PrototypeRows {
+public:
+    std::vector<Element> rows(int32_t, int32_t) override
+    {
+        Element f;
+        f.Id = 99;
+        f.Typ = vx::model::TypFrame;
+        f.subtyp = vx::model::SubFrame;
+        f.Up_prof = QStringLiteral("PU");
+        f.accessories = QStringLiteral("PA=1");
+        return {f};
+    }
+};
+
+TEST(EvalPanelPrototype, AllTakesThePrototypeUncolouredAndAddRunsTheTextsTogether)
+{
+    PanelSession p;
+    OneFramePrototype proto;
+    p.applier.setPrototypeRows(&proto);
+    p.choice.ProtoOfferId = 7;
+    p.choice.ProtoModulId = 3;
+    p.s.ctx.ModeTab = vx::model::ModePrototype;
+    p.select({p.frame, p.wing1});
+
+    ASSERT_TRUE(p.panel.All_Command_Click_Hard(false));
+    EXPECT_EQ(p.s.c().at(p.frame).Up_prof, QStringLiteral("PU"));
+    EXPECT_EQ(p.s.c().at(p.frame).accessories, QStringLiteral("PA=1"));
+    EXPECT_TRUE(p.addOns.calls.isEmpty());
+    EXPECT_EQ(p.events, QStringList{QStringLiteral("Tab=1; Standard=S1; SelStr=") + p.s.ctx.SelectedIds});
+
+    ASSERT_TRUE(p.panel.Add_Command_Click());
+    EXPECT_EQ(p.s.c().at(p.frame).accessories, QStringLiteral("PA=1PA=1"));
+    EXPECT_EQ(p.undoPos(), 2);
+}
+
 TEST(EvalPanelAdd, AddsAccessoriesKeepsProfilesFitsNoKitAndReportsNothing)
 {
     PanelSession p;
