@@ -4,11 +4,16 @@
 // profile and accessory; and the kit colour normaliser over 200 kits of 20
 // texts each.
 
+#include "standards/eval_panel.h"
 #include "standards/kit_colours.h"
 #include "standards/standards_fill.h"
 
 #include "database/structure_source.h"
+#include "geometry/edit_geometry.h"
+#include "geometry/working_session.h"
+#include "model/command_runner.h"
 #include "model/construction_fixtures.h"
+#include "support/grid_module.h"
 #include "platform/db/database.h"
 
 #include <benchmark/benchmark.h>
@@ -128,6 +133,52 @@ void paintEveryElement(benchmark::State& state)
     state.counters["elements"] = filled.size();
 }
 BENCHMARK(paintEveryElement)->Unit(benchmark::kMillisecond);
+
+// The panel's All on tab 0 with every element of the 300-element grid
+// selected: standard, colour, recalculation and store as one command. The
+// colour alternates so that every command changes the module.
+void allCommandOnGrid(benchmark::State& state)
+{
+    Applied a;
+    QTemporaryDir dir;
+    auto db = vx::db::Database::create(dir.filePath(QStringLiteral("Zova2017.mdb")));
+    db->createTable(*vx::database::builtInStructure(vx::database::DbKind::Work).table(QStringLiteral("Working_table")));
+    vx::bench::GridProfiles profiles;
+    vx::geometry::GeometryContext geo;
+    geo.profiles = &profiles;
+    geo.module.width = 3000;
+    geo.module.height = 2400;
+    vx::geometry::ContextEditGeometry editGeometry(geo);
+    vx::geometry::WorkingSession session(*db, geo);
+    session.construction() = vx::bench::gridModule(8, 8, 3000, 2400);
+    session.recalculate();
+    int16_t braders = 0;
+    StandardsApplier applier{a.ctx, a.panel, a.cat, {}, geo.log};
+    CommandRunner runner(*db, session.construction(), geo.module, braders, session.snapshots(), a.ctx, applier,
+                         editGeometry, geo.log);
+    NoAddOns addOns;
+    EvalPanelModel panel(a.ctx, a.panel, applier, runner, geo.log, addOns);
+    panel.hooks.moduleOpen = [] { return true; };
+    a.ctx.ModeTab = ModeStandard;
+    for (const auto& [id, e] : session.construction().rows)
+        a.ctx.SelectedIds += QStringLiteral("(%1)").arg(id);
+    const QString colours[2] = {QStringLiteral("Anthracite"), QStringLiteral("Walnut")};
+    int n = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        a.panel.Color_Descr = colours[n % 2];
+        ok = panel.All_Command_Click_Hard(false) && ok;
+        if (++n % 50 == 0) {
+            state.PauseTiming();
+            session.Working_Snapshots_Clear();
+            state.ResumeTiming();
+        }
+    }
+    if (!ok || geo.log.ErrorCount != 0)
+        state.SkipWithError("the command did not run cleanly");
+    state.counters["elements"] = session.construction().size();
+}
+BENCHMARK(allCommandOnGrid)->Unit(benchmark::kMillisecond);
 
 // 200 kits of 20 cell texts, each with a white block and a colour block.
 void kitNormaliser(benchmark::State& state)

@@ -5,16 +5,54 @@
 #include "common/val_num.h"
 #include "geometry/frame_geometry.h"
 
+#include <QSet>
+
 namespace vx::standards {
 
 using common::trimBlanks;
+
+namespace {
+
+// The texts between "(" and ")" of a selection string, so that a walk over
+// every row does not search the whole string once a row. "(12)" occurs in
+// the string exactly when "12" is one of these texts.
+class SelectionTexts {
+public:
+    bool contains(const QString& selectedIds, int32_t id)
+    {
+        if (selectedIds.size() != m_source.size() || selectedIds.constData() != m_source.constData() ||
+            selectedIds != m_source) {
+            m_source = selectedIds;
+            m_texts.clear();
+            qsizetype open = -1;
+            for (qsizetype i = 0; i < m_source.size(); ++i) {
+                const QChar ch = m_source.at(i);
+                if (ch == u'(') {
+                    open = i;
+                } else if (ch == u')' && open >= 0) {
+                    m_texts.insert(m_source.mid(open + 1, i - open - 1));
+                    open = -1;
+                }
+            }
+        }
+        return m_texts.contains(QString::number(id));
+    }
+
+private:
+    QString m_source;
+    QSet<QString> m_texts;
+};
+
+}  // namespace
 
 bool chosen(const model::Element& e, int32_t id, const QString& selectedIds)
 {
     if (id >= 1)
         return e.Id == id;
-    if (id == 0)
-        return selectedIds.contains(QLatin1Char('(') + QString::number(e.Id) + QLatin1Char(')'));
+    if (id == 0) {
+        thread_local SelectionTexts texts;
+        return texts.contains(selectedIds, e.Id);
+    }
     return true;
 }
 

@@ -64,6 +64,8 @@ QString StandardsApplier::standardColorId() const
 
 void StandardsApplier::paintAndReport(model::Construction& c, int32_t id)
 {
+    if (deferColour)
+        return;
     uncoloured.UncolouredProfileIds.clear();
     Paint(c, id);
     if (!uncoloured.UncolouredProfileIds.isEmpty() && uncoloured.UncolouredReport) {

@@ -99,6 +99,10 @@ public:
     void Paint(model::Construction& c, int32_t id) override;
 
     UncolouredProfiles uncoloured;
+    // While set, the mode-0 appliers leave the colouring to the caller, which
+    // colours the whole selection once after the last of them.
+    bool deferColour = false;
+    StandardsCatalogue& catalogue() { return m_colours; }
 
     // The colour suffix of the panel's choice: "(type/colour)", "(type)" or empty.
     static QString colourSuffix(const QString& type, const QString& colour);
