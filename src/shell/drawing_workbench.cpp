@@ -6,6 +6,7 @@
 #include "common/program_state.h"
 #include "common/user_settings.h"
 #include "drawing/Add_Obj_Form.h"
+#include "platform/ui/window_fit.h"
 #include "drawing/Draw_Form.h"
 #include "drawing/Modul_dimensions_form.h"
 #include "drawing/New_Modul_Form.h"
@@ -170,9 +171,16 @@ void DrawingWorkbench::showDrawWindow()
             const double v = common::ValNum(d->ctx.settings.GetStatusSetting(QString::fromLatin1(key), def));
             return v > 0 || (v == 0 && def == 0) ? v : def;
         };
-        const QRect r(int(value("DrawLeft", 1000) / 15), int(value("DrawTop", 0) / 15),
-                      int(value("DrawWidth", 6400) / 15), int(value("DrawHeight", 4400) / 15));
+        QRect r(int(value("DrawLeft", 1000) / 15), int(value("DrawTop", 0) / 15),
+                int(value("DrawWidth", 6400) / 15), int(value("DrawHeight", 4400) / 15));
+        // The palette's parameter boxes are typed into before a click in the
+        // drawing: a place over the palette starts right of it instead.
+        QWidget* tools = d->services.childWindow ? d->services.childWindow(QStringLiteral("Add_Obj_Form")) : nullptr;
+        auto* toolsSub = tools ? qobject_cast<QMdiSubWindow*>(tools->parentWidget()) : nullptr;
+        if (toolsSub && toolsSub->isVisible() && r.intersects(toolsSub->geometry()))
+            r.moveLeft(toolsSub->geometry().right() + 1);
         sub->setGeometry(r);
+        ui::fitIntoArea(sub, sub->mdiArea());
     }
 }
 

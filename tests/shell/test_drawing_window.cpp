@@ -356,4 +356,18 @@ TEST_F(DrawingWindow, ClosingTheDrawingWindowAsksToSaveTheOpenModule)
     }
 }
 
+// The palette's boxes stay reachable: the drawing window does not open over
+// the palette, and it stays inside the work area.
+TEST_F(DrawingWindow, TheDrawingWindowOpensBesideThePalette)
+{
+    newModule("1200", "1500");
+    auto* drawSub = dynamic_cast<QMdiSubWindow*>(form()->parentWidget());
+    auto* toolsSub = dynamic_cast<QMdiSubWindow*>(palette()->parentWidget());
+    ASSERT_NE(drawSub, nullptr);
+    ASSERT_NE(toolsSub, nullptr);
+    ASSERT_TRUE(toolsSub->isVisible());
+    EXPECT_FALSE(drawSub->geometry().intersects(toolsSub->geometry()));
+    EXPECT_TRUE(drawSub->mdiArea()->rect().contains(drawSub->geometry()));
+}
+
 }  // namespace
