@@ -120,7 +120,15 @@ Add_Obj_Form::Add_Obj_Form(ToolsPaletteModel& model, QWidget* parent) : QWidget(
     connect(down, &QPushButton::clicked, this, [this] { if (Down_Adjust) Down_Adjust(); });
     connect(up, &QPushButton::clicked, this, [this] { if (Up_Adjust) Up_Adjust(); });
 
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int code) { m_model.Obj_Option_Click(code); });
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int code) {
+        m_model.Obj_Option_Click(code);
+        // The tool's parameter is typed next: its whole text is selected.
+        const int which = paletteToolBox(code);
+        if (which >= 0 && m_boxes[size_t(which)]) {
+            m_boxes[size_t(which)]->setFocus(Qt::OtherFocusReason);
+            m_boxes[size_t(which)]->selectAll();
+        }
+    });
     connect(m_picker, &QComboBox::activated, this, [this](int index) { m_model.ImageCombo1_Click(index + 1); });
     m_model.changed = [this] { refresh(); };
     refresh();

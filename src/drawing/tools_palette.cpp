@@ -28,6 +28,15 @@ QString paletteBoxName(int box)
 
 int paletteBoxTool(int box) { return box >= 0 && box < kPaletteBoxCount ? kBoxes[box].tool : -1; }
 
+int paletteToolBox(int code)
+{
+    // The first box of a tool: the cut and the arc take their height first.
+    for (int box = 0; box < kPaletteBoxCount; ++box)
+        if (kBoxes[box].tool == code)
+            return box;
+    return -1;
+}
+
 bool paletteButtonHidden(int code)
 {
     return code == CORNER_TYPE || code == SLIDING_WINDOW || code == HARDWARE || (code >= UP_LEFT_FRAME && code <= DOWN_RIGHT_FRAME);

@@ -26,6 +26,8 @@ enum PaletteBox : int {
 // The box's name ("H_Beam_Text") and the tool that a click into it presses.
 QString paletteBoxName(int box);
 int paletteBoxTool(int box);
+// The box a tool's button hands the keyboard to (its parameter), or -1.
+int paletteToolBox(int code);
 
 // Buttons outside the visible area: addressable, never shown.
 bool paletteButtonHidden(int code);

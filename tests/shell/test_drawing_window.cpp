@@ -370,4 +370,32 @@ TEST_F(DrawingWindow, TheDrawingWindowOpensBesideThePalette)
     EXPECT_TRUE(drawSub->mdiArea()->rect().contains(drawSub->geometry()));
 }
 
+// A beam tool hands the keyboard to its position box with the old text
+// selected, so the position typed next replaces it before the click.
+TEST_F(DrawingWindow, ABeamToolTakesItsPositionTypedRightAfterItsButton)
+{
+    newModule("1200", "1500");
+    use(vx::drawing::FRAME, 600, 750);
+    settle();
+    QLineEdit* vBox = palette()->box(vx::drawing::BoxV_Beam);
+    type(vBox, QStringLiteral("100"));
+    click(palette()->button(vx::drawing::V_BEAM));
+    QWidget* focused = palette()->focusWidget();
+    ASSERT_EQ(focused, vBox);
+    EXPECT_EQ(vBox->selectedText(), QStringLiteral("100"));
+    for (QChar ch : QStringLiteral("450"))
+        key(focused, ch.unicode(), QString(ch));
+    EXPECT_EQ(vBox->text(), QStringLiteral("450"));
+    clickAt(600, 750);
+    settle();
+    bool found = false;
+    for (const auto& [id, e] : stored().rows)
+        if (e.Typ == vx::model::TypBeam && e.X_up == 450)
+            found = true;
+    EXPECT_TRUE(found) << "a mullion at 450";
+    // A tool without a parameter leaves the boxes alone.
+    EXPECT_EQ(vx::drawing::paletteToolBox(vx::drawing::WINDOW), -1);
+    EXPECT_EQ(vx::drawing::paletteToolBox(vx::drawing::CUT), vx::drawing::BoxCut_H);
+}
+
 }  // namespace
