@@ -92,7 +92,7 @@ void Renderer::Visu_Cell_Glazing(int32_t id, int width, Rgb colour, int mode, bo
             return;
         if (m_state.ViewMode != LayerBlinds && g.Outline_flag) {
             if (!m_c.at(id).Fill.isEmpty() && fill)
-                Visu_Cell_Glazing_Color(id, width, colour, mode, fill);
+                paintGlass(id, g, width, colour, mode, fill);
         }
         for (int k = 0; k < 4; ++k) {
             const geometry::OutlineCorner& c = g.corner[k];
@@ -119,11 +119,20 @@ void Renderer::Visu_Cell_Glazing(int32_t id, int width, Rgb colour, int mode, bo
 void Renderer::Visu_Cell_Glazing_Color(int32_t id, int width, Rgb colour, int mode, bool fill)
 {
     try {
+        const geometry::GlassPoly g = geometry::Calc_Glass_Poligon(m_c, id, m_ctx);
+        if (g.valid)
+            paintGlass(id, g, width, colour, mode, fill);
+    } catch (const std::exception& e) {
+        fail("Error  Visu_Cell_Glazing: ", e);
+    }
+}
+
+// The glass pack's colour and hatch over a glass outline already computed.
+void Renderer::paintGlass(int32_t id, const geometry::GlassPoly& g, int width, Rgb colour, int mode, bool fill)
+{
+    try {
         DrawTarget& t = target(mode);
         t.setLineWidth(width);
-        const geometry::GlassPoly g = geometry::Calc_Glass_Poligon(m_c, id, m_ctx);
-        if (!g.valid)
-            return;
         FillSettings s;
         if (g.Outline_flag) {
             const QString pack = m_c.at(id).Fill;

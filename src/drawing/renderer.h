@@ -12,6 +12,7 @@
 #include "drawing/drawing_state.h"
 #include "drawing/dxf_writer.h"
 #include "geometry/geometry_context.h"
+#include "geometry/glass_outline.h"
 #include "model/working_table.h"
 
 #include <array>
@@ -94,6 +95,7 @@ public:
 
 private:
     void drawOutline(const model::Element& e, Rgb colour, int mode);
+    void paintGlass(int32_t id, const geometry::GlassPoly& g, int width, Rgb colour, int mode, bool fill);
     DrawTarget& target(int mode);
     PixelMapping mapping(const DrawTarget& t) const;
     void fail(const char* head, const std::exception& e);
