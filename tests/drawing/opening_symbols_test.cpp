@@ -301,3 +301,31 @@ TEST(LineTarget, DxfRecordBytesUnderACommaLocaleAndReadBack)
     EXPECT_DOUBLE_EQ(l[3].toDouble(), 1.2346);
     EXPECT_DOUBLE_EQ(l[4].toDouble(), 0);
 }
+
+TEST(OpeningSymbols, TheRendererDrawsThemOnScreenAndPictureButNeverIntoDxf)
+{
+    for (int mode : {int(ModeScreen), int(ModePicture), -1}) {
+        SCOPED_TRACE(mode);
+        DrawFixture f;
+        f.frame(2, vx::model::SubWingSingle);
+        f.c.at(2).Variables = QStringLiteral("\r\nopening=15\r\nHandle_Flag=1\r\nHandle_Side=1\r\n");
+        DxfWriter dxf;
+        if (mode < 0)
+            f.r.dxf = &dxf;
+        f.state.DrawScale = 2;
+        f.r.Visu_Frame(2, 1, kRed, mode < 0 ? ModePicture : mode);
+        const RecordingTarget& t = mode == ModeScreen ? f.screen : f.picture;
+        if (mode < 0) {
+            EXPECT_EQ(dxf.entityCount(), 16);
+            EXPECT_TRUE(f.picture.items.empty());
+            continue;
+        }
+        const auto drawn = vx::test::lines(t);
+        ASSERT_EQ(drawn.size(), 16u + 2 + 2);
+        // The cross of the fixed field, in drawing units, after the outline.
+        EXPECT_EQ(drawn[16], (Seg{120, 1480, 1880, 120}));
+        EXPECT_EQ(drawn[17], (Seg{120, 120, 1880, 1480}));
+        EXPECT_EQ(t.of(Prim::Arc).size(), 3u);
+        EXPECT_TRUE(f.errors().isEmpty());
+    }
+}
