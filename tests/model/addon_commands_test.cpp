@@ -4,6 +4,7 @@
 #include "model/addon_commands.h"
 
 #include "common/key_value_text.h"
+#include "database/demo_catalogue.h"
 #include "editing_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -570,4 +571,35 @@ TEST(AddOnProperty, RandomCommandsWithUndo)
         }
     }
     EXPECT_GT(undos, 10);
+}
+
+// The demo catalogue's kits, nets and blinds through the catalogue database.
+TEST(DemoCatalogue, CompositeKitFamilyAndCorrections)
+{
+    AddOnSession a(2);
+    const QString path = a.s.folder.filePath(QStringLiteral("Catalog.mdb"));
+    vx::database::createDemoDatabase(vx::database::DbKind::Catalog, path);
+    auto db = vx::db::Database::open(path);
+    AddOnCatalogueDb cat(*db);
+    const auto run = [&](const std::function<void(AddOnCommands&)>& op) {
+        return a.s.runner->run(QStringLiteral("demo"), [&](ConstructionEditor& ed) {
+            AddOnCommands cmd(ed.construction(), cat, a.s.geo.ctx.log, a.settings);
+            op(cmd);
+        });
+    };
+    // Each wing takes its opening and handle from its one-sash kit.
+    ASSERT_TRUE(run([](AddOnCommands& c) { c.Hardware_Add_Wings(5, QStringLiteral("tt-2w-c(WHITE)")); }));
+    EXPECT_EQ(a.wings(2), (QStringList{"tt-2w-c(WHITE)|4|1|3", "tt-2w-c(WHITE)|2|1|1"}));
+    EXPECT_TRUE(a.notices().isEmpty()) << a.notices().join(u'\n').toStdString();
+
+    // The family holds a plain kit and the composite one with the same
+    // openings; the last in name order wins, carrying the colour.
+    AddOnCommands reader(a.s.c(), cat, a.s.geo.ctx.log, a.settings);
+    EXPECT_EQ(reader.Hardware_Add(QStringLiteral("TT-2W(WHITE)"), QStringLiteral("4;2")), QStringLiteral("TT-2W-LR(WHITE)"));
+    EXPECT_EQ(reader.Hardware_Add(QStringLiteral("TT-2W"), QStringLiteral("16;16")), QString());
+    EXPECT_EQ(reader.GetOpenStrFromNames(QStringLiteral("TT-1W-L;TT-1W-R")), QStringLiteral("4;2"));
+
+    EXPECT_EQ(reader.GetMosquitoTableAll(QStringLiteral("MN-ROLL")), QStringLiteral("40;0;15;15"));
+    EXPECT_EQ(reader.GetMosquitoTableAll(QStringLiteral("none")), QString());
+    EXPECT_EQ(reader.GetBlindsTableAll(QStringLiteral("RB-MIN")).CrC, QStringLiteral("0;0;-10;-10"));
 }
