@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 #include "drawing/drawing_catalogue.h"
 #include "drawing/dxf_export.h"
+#include "drawing/offer_preview.h"
 #include "drawing/renderer.h"
 #include "geometry/recalculation.h"
 #include "model/construction_fixtures.h"
@@ -162,6 +163,43 @@ void exportOffer(benchmark::State& st)
     st.counters["bytes"] = double(size);
 }
 BENCHMARK(exportOffer)->Unit(benchmark::kMillisecond);
+
+// The offer-opening window's preview of an offer of 20 stored modules of
+// about 50 elements (wings with opening symbols), into an off-screen image:
+// the rows read, the strip drawn, the picture grown band by band.
+void previewOffer(benchmark::State& st)
+{
+    QTemporaryDir dir;
+    auto offers = vx::test::emptyOffersDb(dir.filePath(QStringLiteral("Offers.mdb")));
+    vx::bench::GridProfiles profiles;
+    GeometryContext ctx;
+    ctx.profiles = &profiles;
+    ctx.module.width = 3000;
+    ctx.module.height = 2400;
+    Construction c = vx::bench::gridModule(3, 3, 3000, 2400, kStyle);
+    Calc_From(c, true, ctx);
+    int code = 0;
+    for (auto& [id, e] : c.rows)
+        if (e.isWing())
+            e.Variables = QStringLiteral("\r\nopening=%1\r\n").arg(1 + code++ % 15);
+    for (int32_t m = 1; m <= 20; ++m)
+        vx::test::storeModule(*offers, 1, m, c, ctx.module);
+    ImageTarget picture(3000, 4500, QFont(QStringLiteral("DejaVu Sans"), 8));
+    EngineLog log;
+    int errors = 0;
+    for (auto _ : st) {
+        picture.setSize(3000, 4500);
+        picture.clear();
+        OfferPreview preview(*offers, picture, log);
+        preview.Preview_Offer(1);
+        benchmark::DoNotOptimize(picture.image().constBits());
+        errors += log.ErrorCount;
+    }
+    if (errors != 0 || ctx.log.ErrorCount != 0)
+        st.SkipWithError("the preview did not draw cleanly");
+    st.counters["elements"] = double(c.size());
+}
+BENCHMARK(previewOffer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
