@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "model/addon_records.h"
 #include "platform/vb/vb_number.h"
 
 #include <stdexcept>
@@ -16,11 +17,6 @@ namespace {
 QString token(int32_t id)
 {
     return QStringLiteral("(") + QString::number(id) + QStringLiteral(")");
-}
-
-QString exKey(const Element& e, const char* key)
-{
-    return common::VarGet(QString::fromLatin1(key), e.exNodes);
 }
 
 }  // namespace
@@ -165,10 +161,9 @@ bool Renderer::Visu_modul(int width, Rgb colour, int mode, int& highlightWidth, 
             if (e.subtyp != model::SubCellPlain)
                 continue;
             if (layer == LayerBlinds) {
-                const QString blind = exKey(e, "BlindS00");
-                const QString cells = exKey(e, "BlindS00SelStr");
-                if (!blind.trimmed().isEmpty() && cells.startsWith(token(id)))
-                    Paint_Blinds(blind, cells, exKey(e, "BlindS00CrC"), mode, id == highlightId ? kRed : kBlack);
+                const model::BlindRecord blind = model::readBlind(e.exNodes);
+                if (!blind.Id.trimmed().isEmpty() && blind.SelStr.startsWith(token(id)))
+                    Paint_Blinds(blind.Id, blind.SelStr, blind.CrC, mode, id == highlightId ? kRed : kBlack);
             } else if (layer != LayerNets) {
                 if (e.Fill.isEmpty())
                     continue;
@@ -197,7 +192,7 @@ bool Renderer::Visu_modul(int width, Rgb colour, int mode, int& highlightWidth, 
                 continue;
             if (e.Typ == model::TypFrame) {
                 if (layer == LayerNets && id != highlightId) {
-                    const bool net = !exKey(e, "Mosquito00").trimmed().isEmpty() ||
+                    const bool net = !model::readMosquito(e.exNodes).Id.trimmed().isEmpty() ||
                                      !(hooks.GetMosquBrothersOf
                                            ? hooks.GetMosquBrothersOf(QString::number(id), e.Braders_index)
                                            : mosquitoNetOf(m_c, QString::number(id), e.Braders_index, m_ctx.log))
@@ -276,9 +271,9 @@ bool Renderer::Visu_Selected(int width)
             } else if (e.Typ == model::TypCell && e.subtyp == model::SubCellPlain) {
                 Visu_Cell_N(id, kRed, ModeScreen);
                 if (layer == LayerBlinds) {
-                    const QString blind = exKey(e, "BlindS00");
-                    if (!blind.trimmed().isEmpty())
-                        Paint_Blinds(blind, exKey(e, "BlindS00SelStr"), exKey(e, "BlindS00CrC"), ModeScreen, kRed);
+                    const model::BlindRecord blind = model::readBlind(e.exNodes);
+                    if (!blind.Id.trimmed().isEmpty())
+                        Paint_Blinds(blind.Id, blind.SelStr, blind.CrC, ModeScreen, kRed);
                 }
             }
         }
@@ -336,8 +331,9 @@ std::pair<int32_t, int32_t> netRange(const model::Construction& c, int32_t id, i
     for (const auto& [wid, w] : c.rows) {
         if (w.Typ != model::TypFrame || w.Braders_index != index)
             continue;
-        const QString code = common::VarGet(QStringLiteral("Mosquito00"), w.exNodes).trimmed();
-        const QString maxText = common::VarGet(QStringLiteral("Mosquito00Max"), w.exNodes).trimmed();
+        const model::MosquitoRecord rec = model::readMosquito(w.exNodes);
+        const QString code = rec.Id.trimmed();
+        const QString maxText = rec.Max.trimmed();
         if (code.isEmpty() || maxText.isEmpty())
             continue;
         const int32_t max = vb::CLng(common::ValNum(maxText));
@@ -375,7 +371,7 @@ QString mosquitoNetOf(const model::Construction& c, const QString& wingId, int b
     try {
         const int32_t id = vb::CLng(common::ValNum(wingId));
         const Element* w = c.find(id);
-        QString net = w ? common::VarGet(QStringLiteral("Mosquito00"), w->exNodes).trimmed() : QString();
+        QString net = w ? model::readMosquito(w->exNodes).Id.trimmed() : QString();
         if (brotherIndex > 0) {
             QString shared;
             if (netRange(c, id, brotherIndex, &shared).first != 0)
