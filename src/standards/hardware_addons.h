@@ -6,6 +6,8 @@
 #include "model/edit_context.h"
 #include "standards/eval_panel.h"
 
+#include <algorithm>
+
 namespace vx::standards {
 
 class HardwareAddOns : public AddOnAppliers {
@@ -21,7 +23,8 @@ public:
     void Sill_Add(model::Construction& c, const QString& code, double distance, int16_t position,
                   int32_t display) override
     {
-        commands(c).Sill_Add(m_ctx.SelectedIds, code, distance, position, int16_t(display != 0));
+        commands(c).Sill_Add(m_ctx.SelectedIds, code, distance, position,
+                             int16_t(std::clamp<int32_t>(display, -32768, 32767)));
     }
     void Blinds_Add(model::Construction& c, const QString& blindId, const QString& colour) override
     {
