@@ -352,9 +352,11 @@ QString mosquitoBrothers(const model::Construction& c, const QString& wingId, in
 {
     try {
         const int32_t id = vb::CLng(common::ValNum(wingId));
-        const auto [from, to] = netRange(c, id, brotherIndex, nullptr);
+        auto [from, to] = netRange(c, id, brotherIndex, nullptr);
         if (from == 0)
             return {};
+        // A stored end beyond the construction names no wing.
+        to = std::min(to, c.rows.rbegin()->first);
         QStringList ids;
         for (int64_t i = from; i <= to; i += 3)
             ids.append(QString::number(i));

@@ -351,6 +351,10 @@ QString AddOnCommands::GetMosquBrothers(int32_t wingId, int16_t group)
             last = *max;
         }
     }
+    // A stored Max beyond the construction names no wing: the walk ends at
+    // the last row.
+    if (!m_c.rows.empty())
+        last = std::min<int64_t>(last, m_c.rows.rbegin()->first);
     QStringList ids;
     if (first > 0 && last > 0)
         for (int64_t id = first; id <= last; id += 3)
@@ -437,25 +441,30 @@ Real_Box AddOnCommands::BlindSMinMaxP(const QString& selection)
 {
     Real_Box box;
     bool seen = false;
-    for (int32_t id : selectionIds(selection)) {
-        const Element* e = m_c.find(id);
-        if (!e) {
-            skipStale("BlindSMinMaxP", id);
-            continue;
+    try {
+        for (int32_t id : selectionIds(selection)) {
+            const Element* e = m_c.find(id);
+            if (!e) {
+                skipStale("BlindSMinMaxP", id);
+                continue;
+            }
+            if (!isOrdinaryCell(*e))
+                continue;
+            const Real_Box cell{roundWhole(e->Real_x_up), roundWhole(e->Real_y_up),
+                                roundWhole(e->Real_x_down), roundWhole(e->Real_y_down)};
+            if (!seen) {
+                box = cell;
+                seen = true;
+                continue;
+            }
+            box.Real_x_up = std::min(box.Real_x_up, cell.Real_x_up);
+            box.Real_y_up = std::min(box.Real_y_up, cell.Real_y_up);
+            box.Real_x_down = std::max(box.Real_x_down, cell.Real_x_down);
+            box.Real_y_down = std::max(box.Real_y_down, cell.Real_y_down);
         }
-        if (!isOrdinaryCell(*e))
-            continue;
-        const Real_Box cell{roundWhole(e->Real_x_up), roundWhole(e->Real_y_up),
-                            roundWhole(e->Real_x_down), roundWhole(e->Real_y_down)};
-        if (!seen) {
-            box = cell;
-            seen = true;
-            continue;
-        }
-        box.Real_x_up = std::min(box.Real_x_up, cell.Real_x_up);
-        box.Real_y_up = std::min(box.Real_y_up, cell.Real_y_up);
-        box.Real_x_down = std::max(box.Real_x_down, cell.Real_x_down);
-        box.Real_y_down = std::max(box.Real_y_down, cell.Real_y_down);
+    } catch (const std::exception& e) {
+        // The box gathered so far stands.
+        m_log.error(QStringLiteral(" Error BlindSMinMaxP: ") + QStringLiteral(" - ") + QString::fromUtf8(e.what()));
     }
     return box;
 }

@@ -505,6 +505,21 @@ TEST(Blinds, ReadersOnAHandMadeConstruction)
     EXPECT_EQ(cmd.GetMaxBrotherDownRealPoint(40000), Real_Point{});
     EXPECT_EQ(cmd.GetBlindsTableAll(QStringLiteral("B")).CrC, QStringLiteral("0;0;-10;-10"));
     EXPECT_EQ(cmd.GetBlindsTableAll(QStringLiteral("none")).CrC, QString());
+
+    // A coordinate out of range ends the box where it stands, with a line.
+    cell(30, SubCellPlain, 1e20, 0, 2e20, 1);
+    EXPECT_EQ(cmd.BlindSMinMaxP(QStringLiteral("(8)(30)(9)")), (Real_Box{0, 0, 500, 800}));
+    EXPECT_TRUE(lines.back().text.startsWith(QStringLiteral(" Error BlindSMinMaxP:  - "))) << lines.back().text.toStdString();
+
+    // A stored net end far beyond the construction walks no further than its rows.
+    Element wing;
+    wing.Id = 20;
+    wing.Typ = TypFrame;
+    wing.subtyp = SubWingMulti;
+    wing.Braders_index = 2;
+    writeMosquito(wing.exNodes, {QStringLiteral("N"), {}, QStringLiteral("2000000000"), {}});
+    c.put(wing);
+    EXPECT_EQ(cmd.GetMosquBrothers(20, 2), QStringLiteral("20|23|26|29"));
 }
 
 // Random kit, sill, net and blind commands with undo keep the add-on
