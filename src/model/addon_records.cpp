@@ -91,7 +91,8 @@ QString SillRecord::color() const { return common::Extract_Color(Code); }
 QList<SillRecord> readSills(const QString& exNodes)
 {
     QList<SillRecord> list;
-    if (exNodes.isEmpty())
+    // Most frames carry no sill: no need to look up a hundred indexes.
+    if (!exNodes.contains(QLatin1String("sill"), Qt::CaseInsensitive))
         return list;
     for (int n = 0; n < kMaxSills; ++n) {
         const std::array<QString, 9> keys = sillKeys(n);
