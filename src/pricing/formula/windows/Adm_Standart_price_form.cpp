@@ -164,6 +164,7 @@ void Adm_Standart_price_form::buildTab(int tab)
     auto* frame = new QGroupBox(QStringLiteral("Formula"), page);
     frame->setObjectName(QStringLiteral("Frame_") + prefix);
     auto* grid = new QGridLayout(frame);
+    grid->setColumnStretch(1, 1);
     auto addBox = [&](const char* item, int row, int col) {
         auto* e = new QLineEdit(frame);
         e->setObjectName(prefix + QLatin1String(item));
