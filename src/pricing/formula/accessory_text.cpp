@@ -42,26 +42,49 @@ QString tokenText(const QVariant& value)
     return value.toString();
 }
 
-// Removes the blanks next to line breaks, as often as they occur.
+// Removes the blanks next to line breaks: every run of blanks that a CR LF
+// directly precedes or follows.
 QString tidyLineBreaks(const QString& text)
 {
-    QString w = text;
-    static const QString before = QStringLiteral(" \r\n");
-    static const QString after = QStringLiteral("\r\n ");
-    while (w.contains(before) || w.contains(after)) {
-        w.replace(before, kCrLf);
-        w.replace(after, kCrLf);
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (text.at(i) != u' ') {
+            out += text.at(i++);
+            continue;
+        }
+        qsizetype j = i;
+        while (j < n && text.at(j) == u' ')
+            ++j;
+        const bool afterBreak = out.endsWith(kCrLf);
+        const bool beforeBreak = j + 1 < n && text.at(j) == u'\r' && text.at(j + 1) == u'\n';
+        if (!afterBreak && !beforeBreak)
+            out += QStringView(text).mid(i, j - i);
+        i = j;
     }
-    return w;
+    return out;
 }
 
-bool isStrayLine(const QString& line)
+// The keywords are ASCII: upper-casing only a to z keeps every position, so
+// one upper-cased copy serves all the searches of a text.
+QString asciiUpper(const QString& text)
 {
-    const QString up = line.toUpper();
-    const QString trimmedUp = up.trimmed();
-    return trimmedUp.startsWith(QLatin1String("ELSE")) || trimmedUp.startsWith(QLatin1String("ENDIF"))
-           || up.contains(QLatin1String(" AND ")) || up.contains(QLatin1String(" OR "))
-           || up.contains(u'<') || up.contains(u'>');
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return out;
+}
+
+// line: the upper-cased line.
+bool isStrayLine(QStringView line)
+{
+    const QStringView t = line.trimmed();
+    return t.startsWith(QLatin1String("ELSE")) || t.startsWith(QLatin1String("ENDIF"))
+           || line.contains(u'<') || line.contains(u'>')
+           || (line.contains(u' ') && (line.contains(QLatin1String(" AND ")) || line.contains(QLatin1String(" OR "))));
 }
 
 }  // namespace
@@ -189,7 +212,7 @@ int Calc_expresion(QString& comparison, const Formula_Vars& vars, QChar decimalS
 int Logical_Calc(const QString& condition, const Formula_Vars& vars, QChar decimalSeparator,
                  AccessoryMessages* messages)
 {
-    const QString up = condition.toUpper();
+    const QString up = asciiUpper(condition);
     const qsizetype a = up.indexOf(QLatin1String(" AND "));
     if (a >= 0) {
         // The left piece may hold ORs of its own: A OR B AND C is (A OR B) AND C.
@@ -219,7 +242,7 @@ int Logical_Calc(const QString& condition, const Formula_Vars& vars, QChar decim
 QString CalcIFs(const QString& condition, const QString& block, const Formula_Vars& vars, QChar decimalSeparator,
                 AccessoryMessages* messages)
 {
-    const QString up = block.toUpper();
+    const QString up = asciiUpper(block);
     if (up.contains(QLatin1String("IF "))) {
         add(messages, AccessoryMessage::NestedIf);
         return kCrLf;
@@ -240,27 +263,35 @@ QString CalcIFs(const QString& condition, const QString& block, const Formula_Va
 ResolvedAccessories SerchIFs(const QString& text, const Formula_Vars& vars, QChar decimalSeparator, bool checkGW)
 {
     ResolvedAccessories out;
-    QString w = tidyLineBreaks(text);
+    const QString w = tidyLineBreaks(text);
+    const QString wu = asciiUpper(w);
     bool gwSeen = false, gwTaken = false, gwZero = false;
-    while (!w.isEmpty()) {
-        const qsizetype p = w.indexOf(kCrLf);
-        const QString line = p < 0 ? w : w.left(p);
-        w = p < 0 ? QString() : w.mid(p + 2);
-        const QString trimmed = line.trimmed();
+    qsizetype pos = 0;
+    while (pos < w.size()) {
+        qsizetype p = w.indexOf(u'\r', pos);
+        while (p >= 0 && (p + 1 >= w.size() || w.at(p + 1) != u'\n'))
+            p = w.indexOf(u'\r', p + 1);
+        const qsizetype lineEnd = p < 0 ? w.size() : p;
+        const QStringView line = QStringView(w).mid(pos, lineEnd - pos);
+        const QStringView lineUp = QStringView(wu).mid(pos, lineEnd - pos);
+        pos = p < 0 ? w.size() : p + 2;
+        const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty())
             continue;
-        if (trimmed.toUpper().startsWith(QLatin1String("IF "))) {
-            const qsizetype end = w.toUpper().indexOf(QLatin1String("\r\nENDIF"));
+        if (lineUp.trimmed().startsWith(QLatin1String("IF "))) {
+            // The ENDIF is searched from the line after the IF line on, so an
+            // ENDIF right below the IF pairs with the next one further down.
+            const qsizetype end = wu.indexOf(QLatin1String("\r\nENDIF"), pos);
             if (end < 0) {
                 add(&out.messages, AccessoryMessage::MissingEndif);
                 continue;
             }
-            const QString condition = trimmed.mid(3);
-            const QString block = w.left(end);
-            w = w.mid(end + 7);
+            const QString condition = trimmed.mid(3).toString();
+            const QString block = w.mid(pos, end - pos);
+            pos = end + 7;
             const QString chosen = CalcIFs(condition, block, vars, decimalSeparator, &out.messages);
             out.text += chosen;
-            QString bare = condition.toUpper();
+            QString bare = asciiUpper(condition);
             bare.remove(u' ');
             if (bare.contains(QLatin1String("GW>")) || bare.contains(QLatin1String("GW="))
                 || bare.contains(QLatin1String("GW<"))) {
@@ -272,11 +303,12 @@ ResolvedAccessories SerchIFs(const QString& text, const Formula_Vars& vars, QCha
             }
             continue;
         }
-        if (isStrayLine(line)) {
-            add(&out.messages, AccessoryMessage::StrayLine, line);
+        if (isStrayLine(lineUp)) {
+            add(&out.messages, AccessoryMessage::StrayLine, line.toString());
             continue;
         }
-        out.text += line + kCrLf;
+        out.text += line;
+        out.text += kCrLf;
     }
     if (checkGW) {
         if (gwSeen && !gwTaken)
