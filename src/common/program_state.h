@@ -4,6 +4,8 @@
 // open offer and module, and the message log's counter. One object, created
 // at start-up and handed to whoever needs it; a test builds its own.
 
+#include "pricing/formula/price_scheme_record.h"
+
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -55,6 +57,13 @@ struct ArchiveSettings {
     int16_t MinCountOffers = 0;
     int16_t MaxCountOffers = 0;
     QString ArchivePath;
+};
+
+// The fields of the open offer's record that the price-scheme window
+// exchanges with the offer window.
+struct OfferRecord {
+    QString Formula;  // the name of the offer's price scheme
+    int16_t Offerta_OutAditionalAccessories = 0;
 };
 
 struct ProgramState {
@@ -133,6 +142,9 @@ struct ProgramState {
     // --- the open offer and module (0 = none) ---
     int32_t CurOfferId = 0;
     int32_t CurModulId = 0;
+    // The open offer's price scheme and the record of its offer window.
+    vx::pricing::Price_Scheme OfferPriceScheme;
+    OfferRecord OfferRec;
 
     // --- shared scratch state ---
     std::array<QString, 11> CaptionTexts;

@@ -4,6 +4,9 @@
 
 #include "common/About_frm.h"
 #include "common/Debug_form.h"
+#include "pricing/formula/windows/Adm_Standart_price_form.h"
+#include "pricing/formula/windows/Adm_money_Form.h"
+#include "pricing/formula/windows/Table_AddCosts.h"
 #include "common/Restore.h"
 #include "common/language_texts.h"
 #include "common/message_log.h"
@@ -502,6 +505,34 @@ void VexlanProgram::wireCommands()
                   [this, &st] { return new vx::common::ErrorLogForm(st, *d->log, d->office); },
                   vx::common::ErrorLogForm::kWindowFlags);
     });
+
+    // The price schemes, currencies and additional-cost kinds of Config.mdb.
+    if (st.ConfigDb) {
+        auto pricing = [this, &st] {
+            vx::pricing::PricingWindowServices s;
+            s.state = &st;
+            vx::common::MessageLog* log = d->log.get();
+            s.log = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code); };
+            s.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+            s.dialogs = d->dialogs;
+            vx::common::UserSettings* settings = d->settings.get();
+            s.saveStatusSetting = [settings](const QString& key, const QVariant& v) { settings->SaveStatusSetting(key, v); };
+            return s;
+        };
+        w.setMenuCommand(QStringLiteral("mnuStandartPrice"), [this, pricing] {
+            showChild(QStringLiteral("Adm_Standart_price_form"),
+                      [pricing] { return new vx::pricing::Adm_Standart_price_form(pricing()); },
+                      vx::pricing::Adm_Standart_price_form::kWindowFlags);
+        });
+        w.setMenuCommand(QStringLiteral("mnu_Money"), [this, pricing] {
+            showChild(QStringLiteral("Adm_money_Form"), [pricing] { return new vx::pricing::Adm_money_Form(pricing()); },
+                      vx::pricing::Adm_money_Form::kWindowFlags);
+        });
+        w.setMenuCommand(QStringLiteral("mnuAdmin_AddCosts"), [this, pricing] {
+            showChild(QStringLiteral("Table_AddCosts"), [pricing] { return new vx::pricing::Table_AddCosts(pricing()); },
+                      vx::pricing::Table_AddCosts::kWindowFlags);
+        });
+    }
 
     MainCommands* c = d->commands.get();
     w.setMenuCommand(QStringLiteral("mnu_help_manual"), [c] { c->mnu_help_manual_Click(); });

@@ -1,0 +1,14 @@
+#include "pricing_window_fixture.h"
+
+#include <QDir>
+
+namespace vx::test {
+
+QString screenshotPath(const QString& name)
+{
+    const QString dir = QStringLiteral(VX_TEST_OUTPUT_DIR);
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(name + QStringLiteral(".png"));
+}
+
+}  // namespace vx::test

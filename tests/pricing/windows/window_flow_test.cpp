@@ -1,0 +1,172 @@
+// One offscreen flow per window: the user's clicks and keys through the real
+// widgets, down to the rows of Config.mdb, with a picture of each window kept
+// under the build's test output.
+
+#include "pricing/formula/windows/Adm_Standart_price_form.h"
+#include "pricing/formula/windows/Adm_money_Form.h"
+#include "pricing/formula/windows/Table_AddCosts.h"
+
+#include "common/key_value_text.h"
+#include "pricing_window_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vx::pricing;
+
+namespace {
+
+class WindowFlow : public vx::test::PricingWindowFixture {
+protected:
+    void keep(QWidget& w, const QString& name)
+    {
+        const QImage img = w.grab().toImage();
+        EXPECT_FALSE(img.isNull());
+        EXPECT_TRUE(img.save(vx::test::screenshotPath(name)));
+    }
+    static void retype(QLineEdit* e, const QString& text)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
+    }
+};
+
+TEST_F(WindowFlow, PriceScheme)
+{
+    Adm_Standart_price_form w(services());
+    w.resize(900, 560);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Adm_Standart_price_form#1"));
+    ASSERT_EQ(w.DBGrid1()->rowCount(), 1);
+    EXPECT_EQ(w.Formula_name_Text()->text(), QStringLiteral("Retail"));
+    EXPECT_EQ(w.box(QStringLiteral("ConstMat"))->text(), QStringLiteral("(PR+ACC)*1.25"));
+    EXPECT_EQ(w.legendGrid(0)->item(0, 1)->text(), QStringLiteral("Pr"));
+    EXPECT_TRUE(w.box(QStringLiteral("ConstProfit"))->isEnabled());
+    EXPECT_FALSE(w.box(QStringLiteral("ConstProfitFormula"))->isEnabled());
+
+    QTest::mouseClick(w.Command_new(), Qt::LeftButton);
+    EXPECT_EQ(w.Formula_name_Text()->text(), QString());
+    EXPECT_EQ(w.focusWidget(), w.Formula_name_Text());
+    QTest::keyClicks(w.Formula_name_Text(), QStringLiteral("Flow"));
+    QTest::keyClicks(w.Formula_comment_text(), QStringLiteral("typed in the window"));
+    w.tabs()->setCurrentIndex(1);
+    QTest::mouseClick(w.formulaOption(1), Qt::LeftButton);
+    EXPECT_TRUE(w.box(QStringLiteral("HardwareProfitFormula"))->isEnabled());
+    QTest::keyClicks(w.box(QStringLiteral("HardwareProfitFormula")), QStringLiteral("hw*0,1"));
+    w.tabs()->setCurrentIndex(5);
+    QTest::keyClicks(w.box(QStringLiteral("SillMat")), QStringLiteral("SILL+100"));
+    w.tabs()->setCurrentIndex(0);
+
+    // A formula that does not scale: its tab comes forward, its box has the focus.
+    QTest::mouseClick(w.Command_Save(), Qt::LeftButton);
+    EXPECT_EQ(w.tabs()->currentIndex(), 5);
+    EXPECT_EQ(w.focusWidget(), w.box(QStringLiteral("SillMat")));
+    EXPECT_EQ(w.box(QStringLiteral("SillMat"))->selectedText(), QStringLiteral("SILL+100"));
+    EXPECT_EQ(count(QStringLiteral("formuli")), 1);
+
+    QTest::keyClicks(w.box(QStringLiteral("SillMat")), QStringLiteral("SILL*1.3"));
+    QTest::mouseClick(w.Command_Save(), Qt::LeftButton);
+    ASSERT_EQ(count(QStringLiteral("formuli")), 2);
+    ASSERT_EQ(w.DBGrid1()->rowCount(), 2);
+    EXPECT_EQ(w.DBGrid1()->currentRow(), 1);
+    const QString v = scalar(QStringLiteral("SELECT Variables FROM formuli WHERE formula_name = 'Flow'")).toString();
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("SillMat"), v), QStringLiteral("SILL*1.3"));
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("HardwareProfitFormula"), v), QStringLiteral("hw*0,1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Formula_comment FROM formuli WHERE formula_name = 'Flow'")).toString(),
+              QStringLiteral("typed in the window"));
+
+    // Back to the first scheme through the list.
+    w.DBGrid1()->setCurrentCell(0, 0);
+    EXPECT_EQ(w.Formula_name_Text()->text(), QStringLiteral("Retail"));
+    EXPECT_TRUE(w.percentOption(1)->isChecked());
+    w.tabs()->setCurrentIndex(0);
+    keep(w, QStringLiteral("Adm_Standart_price_form"));
+    EXPECT_EQ(logged.size(), 1);  // the refused formula
+}
+
+TEST_F(WindowFlow, Currencies)
+{
+    Adm_money_Form w(services());
+    w.resize(360, 300);
+    w.show();
+    ASSERT_EQ(w.DBList1()->count(), 3);
+    EXPECT_EQ(w.idBox()->text(), QStringLiteral("EUR"));
+    EXPECT_EQ(w.Label3()->text(), QStringLiteral("EUR"));
+
+    QTest::mouseClick(w.Command_new(), Qt::LeftButton);
+    EXPECT_EQ(w.focusWidget(), w.idBox());
+    retype(w.idBox(), QStringLiteral("GBP"));
+    retype(w.rateBox(), QStringLiteral("abc"));
+    QTest::mouseClick(w.Command_Save(), Qt::LeftButton);
+    EXPECT_EQ(w.focusWidget(), w.rateBox());
+    EXPECT_EQ(w.DBList1()->count(), 3);
+
+    retype(w.rateBox(), QStringLiteral("1,17"));
+    QTest::mouseClick(w.Command_Save(), Qt::LeftButton);
+    ASSERT_EQ(w.DBList1()->count(), 4);
+    EXPECT_EQ(w.DBList1()->currentItem()->text(), QStringLiteral("GBP"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Relation FROM money_group WHERE Id = 'GBP'")).toDouble(), 1.17);
+
+    // Marking USD keeps it listed; closing the window removes it.
+    w.DBList1()->setCurrentRow(1);
+    EXPECT_EQ(w.idBox()->text(), QStringLiteral("USD"));
+    QTest::mouseClick(w.Check1(), Qt::LeftButton);
+    QTest::mouseClick(w.Command_Save(), Qt::LeftButton);
+    EXPECT_EQ(w.DBList1()->count(), 4);
+    keep(w, QStringLiteral("Adm_money_Form"));
+    w.close();
+    EXPECT_EQ(count(QStringLiteral("money_group")), 3);
+    EXPECT_FALSE(scalar(QStringLiteral("SELECT Id FROM money_group WHERE Id = 'USD'")).isValid());
+}
+
+TEST_F(WindowFlow, AdditionalCosts)
+{
+    state.ConfigDb->execute(QStringLiteral("INSERT INTO AddCosts1 (id, name, comment, Price, money) "
+                                           "VALUES ('MOUNT', 'Mounting', ' per window', '25', 'EUR')"));
+    Table_AddCosts w(services());
+    w.resize(640, 420);
+    w.show();
+    ASSERT_EQ(w.DBGrid1()->rowCount(), 1);
+    EXPECT_EQ(w.idBox()->text(), QStringLiteral("MOUNT"));
+    EXPECT_EQ(w.DBCombo1()->currentText(), QStringLiteral("EUR"));
+    EXPECT_EQ(w.DBCombo1()->count(), 3);
+
+    QTest::mouseClick(w.Command_new(), Qt::LeftButton);
+    EXPECT_EQ(w.focusWidget(), w.idBox());
+    EXPECT_EQ(w.priceBox()->text(), QStringLiteral("0"));
+    QTest::keyClicks(w.idBox(), QStringLiteral("  SILLFIT "));
+    QTest::keyClicks(w.Text17(), QStringLiteral("Sill fitting"));
+    retype(w.priceBox(), QStringLiteral("P*1,5"));
+    QTest::keyClicks(w.commentBox(), QStringLiteral("per metre"));
+    w.DBCombo1()->setFocus();
+    QTest::keyClick(w.DBCombo1(), Qt::Key_Down);
+    EXPECT_EQ(w.DBCombo1()->currentText(), QStringLiteral("USD"));
+    QTest::mouseClick(w.Command_Save(), Qt::LeftButton);
+
+    ASSERT_EQ(w.DBGrid1()->rowCount(), 2);
+    EXPECT_EQ(w.idBox()->text(), QStringLiteral("SILLFIT"));
+    const auto rows = readRows(*state.ConfigDb, QStringLiteral("SELECT name, comment, Price, money FROM AddCosts1 "
+                                                               "WHERE id = 'SILLFIT'"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.at(0), (QVariantList{QStringLiteral("Sill fitting"), QStringLiteral(" per metre"),
+                                        QStringLiteral("P*1,5"), QStringLiteral("USD")}));
+
+    // A price that is no number is refused with the price box focused.
+    retype(w.priceBox(), QStringLiteral("lots"));
+    QTest::mouseClick(w.Command_Save(), Qt::LeftButton);
+    EXPECT_EQ(w.focusWidget(), w.priceBox());
+    keep(w, QStringLiteral("Table_AddCosts"));
+    EXPECT_EQ(logged.size(), 1);
+}
+
+}  // namespace
