@@ -577,6 +577,9 @@ bool Modul_propertis_save(StorageContext& ctx, const ModuleSession& s)
                 auto rs = ctx.workDb.openRecordset(QStringLiteral("Modul_propertis"), db::RecordsetType::Table);
                 rs->addNew();
                 writeModuleRecord(*rs, s.record);
+                // The stamps too, so a module restored after a crash keeps its creation date.
+                rs->setValue(QStringLiteral("crdate"), s.record.crdate);
+                rs->setValue(QStringLiteral("moddate"), s.record.moddate);
                 rs->update();
             }
             {
