@@ -6,6 +6,7 @@
 // reads and transaction control are not counted. Off unless a test sets it.
 
 #include <cstdint>
+#include <functional>
 
 namespace vx::db {
 
@@ -14,5 +15,8 @@ namespace vx::db {
 void failNthWrite(int64_t n);
 // The writes counted since the last failNthWrite.
 int64_t writesCounted();
+// Called before each write with its number (empty: none). A crash test uses
+// it to stop a program in the middle of an operation.
+void observeWrites(std::function<void(int64_t)> observer);
 
 }  // namespace vx::db
