@@ -435,7 +435,7 @@ bool Modul_open(StorageContext& ctx, ModuleSession& s, int32_t offerId, int32_t 
 
         OfferRecord offerRec;
         OfferPriceScheme scheme;
-        int32_t offerOfRecord = offerId;
+        int32_t offerOfRecord = offerId;  // the module record's id is the one kept
         bool offerFound = false;
         {
             auto rs = offers.openRecordset(QStringLiteral("SELECT * FROM Offerta_propertis WHERE Offerta_id = ?"),
@@ -465,7 +465,6 @@ bool Modul_open(StorageContext& ctx, ModuleSession& s, int32_t offerId, int32_t 
         }
 
         s.record = rec;
-        s.record.Offerta_id = rec.Offerta_id;
         if (offerFound) {
             s.offer = offerRec;
             s.scheme = scheme;
@@ -480,7 +479,6 @@ bool Modul_open(StorageContext& ctx, ModuleSession& s, int32_t offerId, int32_t 
         s.DrawScale = fitDrawScale(s.record.shape.width, s.record.shape.height,
                                    ctx.display ? ctx.display->drawingArea() : QSizeF());
         showModule(ctx, s);
-        (void)offerOfRecord;
         return true;
     } catch (const std::exception& e) {
         logError(ctx, QStringLiteral("Error Modul_open - %1").arg(QString::fromStdString(e.what())));

@@ -142,6 +142,28 @@ TEST(ModuleStorage, SaveCases)
     }
 }
 
+TEST(ModuleStorage, ALockedOffersDatabaseIsReportedAndNothingIsWritten)
+{
+    const DemoOffer o = vx::test::demoOffer();
+    StorageFixture f;
+    f.openInMemory(o.modules[0], o);
+    ASSERT_TRUE(Modul_save(f.ctx, f.s));
+    const vx::test::Rows before = f.offersState();
+    f.offers->setBusyTimeout(50);
+    {
+        // Another program keeps the offers database's write lock.
+        auto other = vx::db::Database::open(f.offers->path());
+        auto lock = other->transaction();
+        other->execute(QStringLiteral("UPDATE Offerta_propertis SET comment = comment"));
+        f.s.record.comment = QStringLiteral("changed");
+        EXPECT_FALSE(Modul_save(f.ctx, f.s));
+        EXPECT_TRUE(f.logged(QStringLiteral("Error Modul_save:  - ")));
+        EXPECT_FALSE(Modul_Delete(f.ctx, 41, 1, false));
+        EXPECT_FALSE(Offerta_Delete(f.ctx, 41));
+    }
+    EXPECT_EQ(f.offersState(), before);
+}
+
 TEST(ModuleStorage, MainWithOtherColumnsThanWorkingTable)
 {
     const DemoOffer o = vx::test::demoOffer();
