@@ -100,6 +100,10 @@ drawing::DrawingSession* DrawingWorkbench::session()
             d->palette->changed();
     };
     form.hooks.showModulDimensions = [this] { showModulDimensions(); };
+    form.hooks.saveRecoveryCopy = [this] {
+        if (d->services.saveRecoveryCopy)
+            d->services.saveRecoveryCopy();
+    };
     // The tree follows every change of the construction while it is open.
     d->session->redrawn = [this] {
         if (auto* t = dynamic_cast<drawing::Browse_Tree_Form*>(d->services.childWindow
@@ -112,6 +116,8 @@ drawing::DrawingSession* DrawingWorkbench::session()
     syncState();
     return d->session.get();
 }
+
+drawing::DrawingSession* DrawingWorkbench::openSession() const { return d->session.get(); }
 
 void DrawingWorkbench::setStandardsFill(model::StandardsFill* fill) { d->fill = fill; }
 
@@ -242,11 +248,13 @@ void DrawingWorkbench::showNewModuleDialog()
     h.saveSetting = [settings](const QString& k, const QString& v) { settings->SaveStatusSetting(k, v); };
     h.logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, true); };
     h.langText = [&st](int n) { return common::LangText(st, QStringLiteral("New_Modul_Form"), n); };
-    h.create = [this, s, &st](int32_t offer, int32_t module, int32_t width, int32_t height, int16_t) {
+    h.create = [this, s, &st](int32_t offer, int32_t module, int32_t width, int32_t height, int16_t count) {
         if (!s->newModule(width, height))
             return false;
         st.CurOfferId = offer;
         st.CurModulId = module;
+        if (d->services.moduleCreated)
+            d->services.moduleCreated(count);
         if (d->services.setMainMenuEnable)
             d->services.setMainMenuEnable();
         showDrawWindow();

@@ -38,6 +38,10 @@ struct DrawingWorkbenchServices {
     std::function<void()> saveModule;
     // The open module is locked (no save question then).
     std::function<bool()> moduleLocked;
+    // Module storage: the recovery copy after a release in the drawing
+    // window, and a new module made by the new-module dialog.
+    std::function<void()> saveRecoveryCopy;
+    std::function<void(int16_t modulCount)> moduleCreated;
 };
 
 class DrawingWorkbench : public ShellCommands, public DrawWindow, public ToolsPalette {
@@ -48,6 +52,8 @@ public:
 
     // The session over the work database; null until it is open.
     drawing::DrawingSession* session();
+    // The same without making it: null until the first session() call.
+    drawing::DrawingSession* openSession() const;
     // The standards' fill of new and freed elements; set before first use.
     void setStandardsFill(model::StandardsFill* fill);
     drawing::ToolsPaletteModel* paletteModel();

@@ -1,5 +1,7 @@
 #include "shell/vexlan_program.h"
 
+#include "shell/module_storage_shell.h"
+
 #include <algorithm>
 
 #include "common/About_frm.h"
@@ -188,6 +190,8 @@ struct VexlanProgram::Impl {
     vx::drawing::DrawingState drawing;
     // The drawing window, the tools palette and the module commands.
     std::unique_ptr<DrawingWorkbench> workbench;
+    // The open module's record, its save, open and recovery copy.
+    std::unique_ptr<ModuleStorageShell> storage;
 };
 
 VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
@@ -240,6 +244,14 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
             d->commands->mnu_Modul_Save_Click();
     };
     services.moduleLocked = [this] { return d->openModule && d->openModule->locked(); };
+    services.saveRecoveryCopy = [this] {
+        if (d->storage)
+            d->storage->saveRecoveryCopy();
+    };
+    services.moduleCreated = [this](int16_t count) {
+        if (d->storage)
+            d->storage->newModuleCreated(count);
+    };
     d->workbench = std::make_unique<DrawingWorkbench>(context(), d->drawing, *d->notAvailable, std::move(services));
     MainFormPeers peers;
     peers.state = d->shellState.get();
@@ -278,6 +290,16 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     });
     d->window->setCloseHandler([this] { exitProgram(true); });
     wireCommands();
+
+    d->storage = std::make_unique<ModuleStorageShell>(context(), d->window->model(), *d->workbench,
+                                                      [this] { return childWindow(QStringLiteral("Draw_Form")); });
+    ModuleStorageShell* storage = d->storage.get();
+    d->subsystemHooks.Modul_Propertis_New = [storage] { storage->Modul_Propertis_New(); };
+    d->subsystemHooks.Modul_propertis_Recovery_load = [storage] { storage->Modul_propertis_Recovery_load(); };
+    setOpenModule(storage);
+    ModuleSaveSteps steps;
+    steps.Modul_save = [storage] { storage->Modul_save(); };
+    setModuleSaveSteps(std::move(steps));
 }
 
 VexlanProgram::~VexlanProgram()
@@ -304,6 +326,7 @@ MainCommands& VexlanProgram::commands() { return *d->commands; }
 MainShutdown& VexlanProgram::shutdown() { return *d->shutdown; }
 vx::ui::ProgressModel& VexlanProgram::progress() { return d->progress; }
 DrawingWorkbench& VexlanProgram::drawingWorkbench() { return *d->workbench; }
+ModuleStorageShell& VexlanProgram::moduleStorage() { return *d->storage; }
 
 void VexlanProgram::setOpenModule(const OpenModule* module, std::function<void()> saveModule)
 {

@@ -28,6 +28,7 @@ class DrawingWorkbench;
 class Main_form;
 class MainCommands;
 class MainShutdown;
+class ModuleStorageShell;
 
 // The program folder: $VEXLAN_HOME, else the user's data folder for the program.
 QString vexlanProgramFolder();
@@ -83,6 +84,8 @@ public:
     MainShutdown& shutdown();
     // The drawing window, tools palette and module commands.
     DrawingWorkbench& drawingWorkbench();
+    // Module storage: the open module's record; the open dialog opens through it.
+    ModuleStorageShell& moduleStorage();
     // The progress of long runs (the closing compaction among them).
     vx::ui::ProgressModel& progress();
 

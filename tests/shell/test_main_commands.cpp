@@ -177,6 +177,8 @@ TEST_F(Commands, ModuleSaveRunsItsStepsAndRecordsWhetherProblemsWereReported)
     auto& st = program->state();
     auto& log = program->log();
     // The menu item waits for the storage step, then follows the open module.
+    // The program comes with module storage's step: taken away here.
+    program->setModuleSaveSteps({});
     st.CurOfferId = 3;
     st.CurModulId = 4;
     program->window().SetMainMenuEnable();

@@ -811,6 +811,8 @@ bool Stmt::step()
                                                   .arg(n).arg(m_sql.simplified(), m_c->fileName()));
         m_checked = true;
     }
+    if (!sqlite3_stmt_readonly(m_s))
+        countWrite();
     const int rc = sqlite3_step(m_s);
     if (rc == SQLITE_ROW)
         return true;

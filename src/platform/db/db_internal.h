@@ -260,4 +260,7 @@ QString zeroLengthConstraint(const QString& field);
 QString counterTrigger(const QString& table, const QString& field);
 inline constexpr const char* kPkNullConstraint = "vxpk_notnull";
 
+// The write fault hook (write_fault.h): counts one write, throws when it is the one to fail.
+void countWrite();
+
 }  // namespace vx::db::detail

@@ -1,0 +1,714 @@
+#include "model/module_storage.h"
+
+#include "common/key_value_text.h"
+#include "common/user_settings.h"
+#include "common/val_num.h"
+#include "common/value_text.h"
+#include "model/undo_snapshots.h"
+#include "model/working_table_db.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+namespace vx::model {
+
+namespace {
+
+const QString kMain = QStringLiteral("Main");
+const QString kWorking = QStringLiteral("Working_table");
+
+// A refusal with its own text (no database failure behind it).
+class Refused : public std::runtime_error {
+public:
+    explicit Refused(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
+void logError(const StorageContext& ctx, const QString& text, int32_t code = 0)
+{
+    if (ctx.log)
+        ctx.log(LogLine{text, QString(), code, true});
+}
+
+QString lang(const StorageContext& ctx, const QString& window, int n)
+{
+    return ctx.langText ? ctx.langText(window, n) : QString();
+}
+
+QDateTime now(const StorageContext& ctx)
+{
+    return ctx.now ? ctx.now() : QDateTime::currentDateTime();
+}
+
+// One procedure's failure line: "Error Name: " + " - " + description.
+QString failureLine(const char* name, const std::exception& e)
+{
+    return QStringLiteral("Error %1:  - %2").arg(QString::fromLatin1(name), QString::fromStdString(e.what()));
+}
+
+db::Database& offersOf(const StorageContext& ctx)
+{
+    if (!ctx.offersDb)
+        throw Refused(QStringLiteral("The offers database is not open"));
+    return *ctx.offersDb;
+}
+
+QStringList columnNames(db::Database& d, const QString& table)
+{
+    QStringList names;
+    for (const auto& f : d.tableDef(table).fields)
+        names << f.name;
+    return names;
+}
+
+// Rows of a query as values in the order of names (read by name).
+std::vector<QVariantList> readRows(db::Database& d, const QString& sql, const QVariantList& params,
+                                   const QStringList& names)
+{
+    std::vector<QVariantList> rows;
+    auto rs = d.openRecordset(sql, db::RecordsetType::Snapshot, params);
+    std::vector<int> index;
+    index.reserve(names.size());
+    for (const auto& n : names) {
+        const int i = rs->fieldIndex(n);
+        if (i < 0)
+            throw db::DbError(db::DbError::Kind::NoSuchField, QStringLiteral("Item not found in this collection: %1").arg(n));
+        index.push_back(i);
+    }
+    for (; !rs->eof(); rs->moveNext()) {
+        QVariantList row;
+        row.reserve(names.size());
+        for (int i : index)
+            row << rs->value(i);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QString insertSql(const QString& table, const QStringList& names)
+{
+    QStringList quoted, marks;
+    for (const auto& n : names) {
+        quoted << db::sqlName(n);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO ") + db::sqlName(table) + QStringLiteral(" (") + quoted.join(u',') +
+           QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+}
+
+void showModule(StorageContext& ctx, const ModuleSession& s)
+{
+    if (!ctx.display)
+        return;
+    ctx.display->setStatusText(2, lang(ctx, QStringLiteral("File"), 1) + QString::number(s.CurModulId()));
+    ctx.display->setDrawCaption(moduleCaption(ctx.langText, s.CurOfferId(), s.CurModulId()));
+}
+
+void showOffer(StorageContext& ctx, const ModuleSession& s, int textNumber)
+{
+    if (!ctx.display)
+        return;
+    ctx.display->setStatusText(1, lang(ctx, QStringLiteral("Propertis_Offerta_Form"), textNumber) +
+                                      QString::number(s.CurOfferId()));
+    ctx.display->setDrawCaption(moduleCaption(ctx.langText, s.CurOfferId(), s.CurModulId()));
+}
+
+// StatusBarRefresh: panel 10 shows the dimension display; other values leave it.
+void StatusBarRefresh(StorageContext& ctx, int16_t drawDimensions)
+{
+    static const int kPicture[3] = {3, 1, 2};
+    if (ctx.display && drawDimensions >= 0 && drawDimensions <= 2)
+        ctx.display->setDimensionPicture(kPicture[drawDimensions]);
+}
+
+int16_t settingInt16(StorageContext& ctx, const QString& key, int def)
+{
+    const QVariant v = ctx.settings.GetStatusSetting(key, def);
+    const QString text = v.toString().trimmed();
+    if (!common::parseNumber(text, u'.') && !common::parseNumber(text, u','))
+        throw Refused(QStringLiteral("The setting %1 is not a number: %2").arg(key, text));
+    return vb::CInt(common::ValNum(v));
+}
+
+void saveDimensionSettings(StorageContext& ctx, const ModuleRecord& r)
+{
+    ctx.settings.SaveStatusSetting(QStringLiteral("Draw_Dimensions"), int(r.Draw_Dimensions));
+    ctx.settings.SaveStatusSetting(QStringLiteral("Offer_Dimensions"), int(r.Offer_Dimensions));
+    ctx.settings.SaveStatusSetting(QStringLiteral("Scheme_Dimensions"), int(r.Scheme_Dimensions));
+}
+
+QString textOf(const QVariant& v)
+{
+    return common::isNull(v) ? QString() : v.toString();
+}
+
+// The offer's row of an offers or work database into the in-memory records.
+void readOfferRow(const db::Recordset& rs, OfferRecord& rec, OfferPriceScheme& scheme, int32_t& offerId)
+{
+    const QString offer = QStringLiteral("Offer %1 record").arg(textOf(rs.value(QStringLiteral("Offerta_id"))));
+    auto need = [&rs, &offer](const char* name) {
+        const QVariant v = rs.value(QString::fromLatin1(name));
+        if (common::isNull(v))
+            throw Refused(QStringLiteral("%1, %2: Null where a value is needed").arg(offer, QString::fromLatin1(name)));
+        return v;
+    };
+    auto int16 = [&](const char* name) {
+        const double v = need(name).toDouble();
+        try {
+            return vb::CInt(v);
+        } catch (const vb::OverflowError&) {
+            throw Refused(QStringLiteral("%1, %2: the value %3 is too large for its type")
+                              .arg(offer, QString::fromLatin1(name))
+                              .arg(v));
+        }
+    };
+    OfferRecord r = rec;
+    const double id = need("Offerta_id").toDouble();
+    if (std::abs(id) > 2147483647.0)
+        throw Refused(QStringLiteral("%1, Offerta_id: the value %2 is too large for its type").arg(offer).arg(id));
+    r.Client_name = textOf(rs.value(QStringLiteral("Client_name")));
+    r.Offerta_cr_year = int16("Offerta_cr_year");
+    r.Offerta_cr_month = int16("Offerta_cr_month");
+    r.Offerta_cr_day = int16("Offerta_cr_day");
+    r.Add_money = common::ValNum(textOf(rs.value(QStringLiteral("Add_money"))));
+    r.Comment_add_money = textOf(rs.value(QStringLiteral("Comment_add_money")));
+    r.comment = textOf(rs.value(QStringLiteral("comment")));
+    r.moddate = textOf(rs.value(QStringLiteral("moddate")));
+    r.Formula = textOf(rs.value(QStringLiteral("Formula")));
+    const QString vars = textOf(rs.value(QStringLiteral("Variables")));
+    r.Offerta_Earnest = common::ValNum(common::VarGet(QStringLiteral("Offerta_Earnest"), vars));
+    r.Offerta_PriceCorrPr = common::ValNum(common::VarGet(QStringLiteral("Offerta_PriceCorrPr"), vars));
+    try {
+        r.Offerta_OutAditionalAccessories =
+            vb::CInt(common::ValNum(common::VarGet(QStringLiteral("Offerta_OutAditionalAccessories"), vars)));
+    } catch (const vb::OverflowError&) {
+        throw Refused(offer + QStringLiteral(", Offerta_OutAditionalAccessories: too large for its type"));
+    }
+    scheme = offerSchemeFromText(vars);
+    rec = r;
+    offerId = vb::CLng(id);
+}
+
+// Offerta_propertis_save inside the caller's transaction. Returns the offer
+// record as it is to be kept in memory once the transaction commits.
+OfferRecord saveOfferRow(StorageContext& ctx, db::Database& offers, const ModuleSession& s)
+{
+    OfferRecord rec = s.offer;
+    auto rs = offers.openRecordset(QStringLiteral("SELECT * FROM Offerta_propertis WHERE Offerta_id = ?"),
+                                   db::RecordsetType::Dynaset, {s.CurOfferId()});
+    const QDateTime t = now(ctx);
+    const QString stamp = vb::dateTimeText(t);
+    QString existing;
+    if (rs->eof()) {
+        rs->addNew();
+        rec.Offerta_cr_year = int16_t(t.date().year());
+        rec.Offerta_cr_month = int16_t(t.date().month());
+        rec.Offerta_cr_day = int16_t(t.date().day());
+        rec.moddate = stamp;
+    } else {
+        rs->edit();
+        existing = textOf(rs->value(QStringLiteral("Variables")));
+    }
+    rs->setValue(QStringLiteral("Offerta_cr_year"), int(rec.Offerta_cr_year));
+    rs->setValue(QStringLiteral("Offerta_cr_month"), int(rec.Offerta_cr_month));
+    rs->setValue(QStringLiteral("Offerta_cr_day"), int(rec.Offerta_cr_day));
+    rs->setValue(QStringLiteral("moddate"), stamp);
+    rs->setValue(QStringLiteral("Add_money"), rec.Add_money);
+    rs->setValue(QStringLiteral("Comment_add_money"), rec.Comment_add_money);
+    rs->setValue(QStringLiteral("comment"), rec.comment);
+    rs->setValue(QStringLiteral("Client_name"), rec.Client_name);
+    rs->setValue(QStringLiteral("Offerta_id"), s.CurOfferId());
+    rs->setValue(QStringLiteral("Formula"), s.scheme.AFormula_Name);
+    rs->setValue(QStringLiteral("Variables"), offerVariablesText(s.scheme, rec, existing));
+    rs->update();
+    return rec;
+}
+
+void deleteModuleRows(db::Database& offers, int32_t offerId, int32_t modulId, bool keepOffer,
+                      bool keepAdditionalCosts)
+{
+    offers.execute(QStringLiteral("DELETE FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                   {offerId, modulId});
+    const int left = offers.scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ?"),
+                                   {offerId}).toInt();
+    if (!keepOffer && left == 0) {
+        offers.execute(QStringLiteral("DELETE FROM Offerta_propertis WHERE Offerta_id = ?"), {offerId});
+        if (!keepAdditionalCosts)
+            offers.execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = ?"), {offerId});
+    }
+    offers.execute(QStringLiteral("DELETE FROM Main WHERE Offerta_id = ? AND Modul_id = ?"), {offerId, modulId});
+    if (!keepAdditionalCosts)
+        offers.execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = ? AND modulid = ?"),
+                       {offerId, modulId});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+double fitDrawScale(int32_t width, int32_t height, QSizeF window)
+{
+    const double W = float(window.width());
+    const double H = float(window.height());
+    if (width <= 0 || height <= 0 || W <= 0 || H <= 0)
+        return 1;
+    const double moduleRatio = double(width) / double(height);
+    return moduleRatio > W / H ? W * 0.83 / width : H * 0.83 / height;
+}
+
+QString moduleCaption(const std::function<QString(const QString&, int)>& langText, int32_t offerId,
+                      int32_t modulId)
+{
+    auto T = [&langText](const char* w, int n) -> QString {
+        return langText ? langText(QString::fromLatin1(w), n) : QString();
+    };
+    return T("Draw_Form", 1) + QStringLiteral("   ") + T("Propertis_Offerta_Form", 45) + QString::number(offerId) +
+           QStringLiteral("   ") + T("File", 1) + QString::number(modulId);
+}
+
+QString buildStatinfo(const QString& comment, const ModuleExtendedTexts& t, const std::function<QString(int)>& T)
+{
+    const QString lf = QStringLiteral("\n");
+    QString s = comment.isEmpty() ? QString() : comment + lf;
+    if (!t.profileList.isEmpty()) {
+        s += T(272) + u' ' + t.profileSystem + u':' + lf;
+        if (!t.profileColour.isEmpty())
+            s += T(275) + QStringLiteral(" - ") + t.profileColour + lf;
+        s += t.profileList;
+    }
+    if (!t.glassList.isEmpty())
+        s += T(273) + QStringLiteral(": ") + t.glassList;
+    if (!t.kitList.isEmpty()) {
+        if (!t.kitColour.isEmpty()) {
+            // Only the line ends at the end go, never a letter of the last kit.
+            QString kits = t.kitList;
+            while (kits.endsWith(u'\n') || kits.endsWith(u'\r'))
+                kits.chop(1);
+            s += T(274) + QStringLiteral(": ") + kits + QStringLiteral(" - ") + t.kitColour;
+        } else {
+            s += T(274) + QStringLiteral(": ") + t.kitList;
+        }
+    }
+    if (!t.sillList.isEmpty())
+        s += T(295) + u':' + t.sillList;
+    if (!t.blindsList.isEmpty())
+        s += lf + T(296) + u':' + t.blindsList + lf;
+    if (!t.mosquitoList.isEmpty())
+        s += lf + T(301) + u':' + t.mosquitoList + lf;
+    s.replace(QStringLiteral("   "), QStringLiteral(" "));
+    s.replace(QStringLiteral("  "), QStringLiteral(" "));
+    s.replace(QStringLiteral("\r\n\r\n"), QStringLiteral("\r\n"));
+    s.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+    return s;
+}
+
+QList<int> pricePolicyWarnings(const ModuleRecord& r, const CategoryTotals& totals)
+{
+    const std::pair<double, int> pairs[6] = {
+        {r.Modul_N_GL, 6},     {r.Modul_N_OPGL, 6},     {r.Modul_Wings_Hardware, 7},
+        {r.Modul_N_Blinds, 9}, {r.Modul_N_OPBlinds, 9}, {r.Modul_N_Mosquito, 8},
+    };
+    QList<int> out;
+    for (int i = 0; i < 6; ++i)
+        if (pairs[i].first > 0 && totals[i] == 0)
+            out << pairs[i].second;
+    return out;
+}
+
+QString checkMainColumns(db::Database& workDb, db::Database& offersDb)
+{
+    const QStringList work = columnNames(workDb, kWorking);
+    const QStringList main = columnNames(offersDb, kMain);
+    QStringList expected = {QStringLiteral("Offerta_id"), QStringLiteral("Modul_id")};
+    expected += work;
+    for (qsizetype k = 0; k < expected.size(); ++k) {
+        if (k >= main.size())
+            return QStringLiteral("Main has no column %1 (position %2)").arg(expected[k]).arg(k);
+        if (main[k].compare(expected[k], Qt::CaseInsensitive) != 0)
+            return QStringLiteral("Main column %1 at position %2 should be %3").arg(main[k]).arg(k).arg(expected[k]);
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+
+bool Modul_save(StorageContext& ctx, ModuleSession& s)
+{
+    try {
+        if (s.CurOfferId() == 0 || s.CurModulId() == 0)
+            throw Refused(QStringLiteral("No offer or module is open (offer %1, module %2); nothing was saved")
+                              .arg(s.CurOfferId())
+                              .arg(s.CurModulId()));
+        db::Database& offers = offersOf(ctx);
+        const QString mismatch = checkMainColumns(ctx.workDb, offers);
+        if (!mismatch.isEmpty())
+            throw Refused(mismatch + QStringLiteral("; nothing was saved"));
+
+        const QStringList names = columnNames(ctx.workDb, kWorking);
+        const auto rows = readRows(ctx.workDb, QStringLiteral("SELECT * FROM Working_table ORDER BY Id"), {}, names);
+
+        // The price-policy check warns; nothing of it is stored.
+        if (ctx.priceCategories &&
+            common::ValNum(ctx.settings.GetStatusSetting(QStringLiteral("CANTFINDPricePolicity"), 1)) == 1) {
+            for (int n : pricePolicyWarnings(s.record, ctx.priceCategories(s.record, s.scheme)))
+                logError(ctx, lang(ctx, QStringLiteral("File"), n), 1104);
+        }
+
+        const ModuleExtendedTexts texts = ctx.extendedInfo ? ctx.extendedInfo() : ModuleExtendedTexts{};
+        const QString statinfo = buildStatinfo(s.record.comment, texts, [&ctx](int n) {
+            return lang(ctx, QStringLiteral("Print_Rep"), n);
+        });
+        ModuleRecord rec = s.record;
+        rec.moddate = vb::dateTimeText(now(ctx));
+        if (rec.crdate.isEmpty())
+            rec.crdate = vb::dateTimeText(now(ctx));
+
+        OfferRecord offerRec;
+        {
+            auto t = offers.transaction();
+            deleteModuleRows(offers, s.CurOfferId(), s.CurModulId(), true, true);
+            {
+                auto rs = offers.openRecordset(QStringLiteral("Modul_propertis"), db::RecordsetType::Table);
+                rs->addNew();
+                writeModuleRecord(*rs, rec);
+                rs->setValue(QStringLiteral("statinfo"), statinfo);
+                rs->setValue(QStringLiteral("moddate"), rec.moddate);
+                rs->setValue(QStringLiteral("crdate"), rec.crdate);
+                rs->update();
+            }
+            offerRec = saveOfferRow(ctx, offers, s);
+            QStringList mainNames = {QStringLiteral("Offerta_id"), QStringLiteral("Modul_id")};
+            mainNames += names;
+            const QString insert = insertSql(kMain, mainNames);
+            QVariantList values;
+            for (const auto& row : rows) {
+                values.clear();
+                values.reserve(row.size() + 2);
+                values << s.CurOfferId() << s.CurModulId();
+                values += row;
+                offers.execute(insert, values);
+            }
+            t.commit();
+        }
+        s.record.moddate = rec.moddate;
+        s.record.crdate = rec.crdate;
+        s.offer = offerRec;
+        saveDimensionSettings(ctx, s.record);
+        ctx.settings.SaveStatusSetting(QStringLiteral("Formula"), s.scheme.AFormula_Name);
+        showOffer(ctx, s, 45);
+        showModule(ctx, s);
+        return true;
+    } catch (const std::exception& e) {
+        logError(ctx, failureLine("Modul_save", e));
+        return false;
+    }
+}
+
+bool Modul_open(StorageContext& ctx, ModuleSession& s, int32_t offerId, int32_t modulId)
+{
+    try {
+        db::Database& offers = offersOf(ctx);
+        const QString mismatch = checkMainColumns(ctx.workDb, offers);
+        if (!mismatch.isEmpty())
+            throw Refused(mismatch + QStringLiteral("; the module was not opened"));
+
+        // Everything is read before anything changes.
+        ModuleRecord rec;
+        {
+            auto rs = offers.openRecordset(
+                QStringLiteral("SELECT * FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                db::RecordsetType::Snapshot, {offerId, modulId});
+            if (rs->eof()) {
+                logError(ctx, lang(ctx, QStringLiteral("File"), 2) +
+                                  QStringLiteral(" (offer %1, module %2)").arg(offerId).arg(modulId));
+                return false;
+            }
+            rec = readModuleRecord(*rs);
+        }
+        const QStringList names = columnNames(ctx.workDb, kWorking);
+        const auto rows = readRows(
+            offers, QStringLiteral("SELECT * FROM Main WHERE Offerta_id = ? AND Modul_id = ? ORDER BY Id"),
+            {offerId, modulId}, names);
+
+        OfferRecord offerRec;
+        OfferPriceScheme scheme;
+        int32_t offerOfRecord = offerId;  // the module record's id is the one kept
+        bool offerFound = false;
+        {
+            auto rs = offers.openRecordset(QStringLiteral("SELECT * FROM Offerta_propertis WHERE Offerta_id = ?"),
+                                           db::RecordsetType::Snapshot, {offerId});
+            if (!rs->eof()) {
+                readOfferRow(*rs, offerRec, scheme, offerOfRecord);
+                offerFound = true;
+            }
+        }
+
+        // A counter behind the rows would hand out an id that is taken.
+        const int idIndex = int(names.indexOf(QStringLiteral("Id")));
+        int32_t highest = 0;
+        if (idIndex >= 0)
+            for (const auto& row : rows)
+                highest = std::max(highest, row[idIndex].toInt());
+        if (rec.Id_Counter <= highest)
+            rec.Id_Counter = highest + 1;
+
+        {
+            auto t = ctx.workDb.transaction();
+            ctx.workDb.execute(QStringLiteral("DELETE FROM Working_table"));
+            const QString insert = insertSql(kWorking, names);
+            for (const auto& row : rows)
+                ctx.workDb.execute(insert, row);
+            t.commit();
+        }
+
+        s.record = rec;
+        if (offerFound) {
+            s.offer = offerRec;
+            s.scheme = scheme;
+        } else {
+            s.offer = OfferRecord{};
+            s.scheme = OfferPriceScheme{};
+            logError(ctx, QStringLiteral("Error load modul propertis! (offer %1)").arg(offerId));
+        }
+        if (offerFound)
+            showOffer(ctx, s, 46);
+        StatusBarRefresh(ctx, s.record.Draw_Dimensions);
+        s.DrawScale = fitDrawScale(s.record.shape.width, s.record.shape.height,
+                                   ctx.display ? ctx.display->drawingArea() : QSizeF());
+        showModule(ctx, s);
+        return true;
+    } catch (const std::exception& e) {
+        logError(ctx, QStringLiteral("Error Modul_open - %1").arg(QString::fromStdString(e.what())));
+        return false;
+    }
+}
+
+bool Modul_Delete(StorageContext& ctx, int32_t offerId, int32_t modulId, bool keepOffer, bool keepAdditionalCosts)
+{
+    try {
+        db::Database& offers = offersOf(ctx);
+        auto t = offers.transaction();
+        deleteModuleRows(offers, offerId, modulId, keepOffer, keepAdditionalCosts);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        logError(ctx, failureLine("Modul_Delete", e));
+        return false;
+    }
+}
+
+bool Offerta_Delete(StorageContext& ctx, int32_t offerId, bool keepAdditionalCosts)
+{
+    try {
+        db::Database& offers = offersOf(ctx);
+        auto t = offers.transaction();
+        offers.execute(QStringLiteral("DELETE FROM Modul_propertis WHERE Offerta_id = ?"), {offerId});
+        offers.execute(QStringLiteral("DELETE FROM Offerta_propertis WHERE Offerta_id = ?"), {offerId});
+        offers.execute(QStringLiteral("DELETE FROM Main WHERE Offerta_id = ?"), {offerId});
+        if (!keepAdditionalCosts)
+            offers.execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = ?"), {offerId});
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        logError(ctx, failureLine("Offerta_Delete", e));
+        return false;
+    }
+}
+
+void Modul_Propertis_New(StorageContext& ctx, ModuleSession& s)
+{
+    try {
+        s.DrawScale = 1;
+        const double scale = fitDrawScale(s.record.shape.width, s.record.shape.height,
+                                          ctx.display ? ctx.display->drawingArea() : QSizeF());
+        // Read what can fail before the record changes.
+        const int16_t drawDims = settingInt16(ctx, QStringLiteral("Draw_Dimensions"), 1);
+        const int16_t offerDims = settingInt16(ctx, QStringLiteral("Offer_Dimensions"), 0);
+        const int16_t schemeDims = settingInt16(ctx, QStringLiteral("Scheme_Dimensions"), 1);
+        const int16_t robot = ctx.AutomaticExportMode ? settingInt16(ctx, QStringLiteral("Module Robot"), 0) : 0;
+
+        ModuleRecord r;
+        r.Offerta_id = s.record.Offerta_id;
+        r.Modul_id = s.record.Modul_id;
+        r.shape.width = s.record.shape.width;
+        r.shape.height = s.record.shape.height;
+        r.Modul_Count = s.record.Modul_Count;
+        r.Id_Counter = s.record.Id_Counter;
+        r.crdate = r.moddate = vb::dateTimeText(now(ctx));
+        r.Draw_Dimensions = drawDims;
+        r.Offer_Dimensions = offerDims;
+        r.Scheme_Dimensions = schemeDims;
+        r.Modul_Robot = robot;
+        s.record = r;
+        s.DrawScale = scale;
+        showModule(ctx, s);
+        StatusBarRefresh(ctx, s.record.Draw_Dimensions);
+    } catch (const std::exception& e) {
+        logError(ctx, failureLine("Modul_Propertis_New", e));
+    }
+}
+
+Construction Modul_New_Working(StorageContext& ctx, ModuleSession& s, const QString& glassPack)
+{
+    Construction c;
+    c.newModule(s.record.shape.width, s.record.shape.height, glassPack);
+    saveWorkingTable(ctx.workDb, c);
+    Modul_Propertis_New(ctx, s);
+    s.record.Id_Counter = c.IdCounter;
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// The recovery copy.
+
+bool Modul_propertis_save(StorageContext& ctx, const ModuleSession& s)
+{
+    try {
+        {
+            auto t = ctx.workDb.transaction();
+            ctx.workDb.execute(QStringLiteral("DELETE FROM Modul_propertis"));
+            ctx.workDb.execute(QStringLiteral("DELETE FROM Offerta_propertis"));
+            {
+                auto rs = ctx.workDb.openRecordset(QStringLiteral("Modul_propertis"), db::RecordsetType::Table);
+                rs->addNew();
+                writeModuleRecord(*rs, s.record);
+                // The stamps too, so a module restored after a crash keeps its creation date.
+                rs->setValue(QStringLiteral("crdate"), s.record.crdate);
+                rs->setValue(QStringLiteral("moddate"), s.record.moddate);
+                rs->update();
+            }
+            {
+                auto rs = ctx.workDb.openRecordset(QStringLiteral("Offerta_propertis"), db::RecordsetType::Table);
+                rs->addNew();
+                rs->setValue(QStringLiteral("Offerta_cr_year"), int(s.offer.Offerta_cr_year));
+                rs->setValue(QStringLiteral("Offerta_cr_month"), int(s.offer.Offerta_cr_month));
+                rs->setValue(QStringLiteral("Offerta_cr_day"), int(s.offer.Offerta_cr_day));
+                rs->setValue(QStringLiteral("Add_money"), s.offer.Add_money);
+                rs->setValue(QStringLiteral("Comment_add_money"), s.offer.Comment_add_money);
+                rs->setValue(QStringLiteral("comment"), s.offer.comment);
+                rs->setValue(QStringLiteral("Client_name"), s.offer.Client_name);
+                rs->setValue(QStringLiteral("Offerta_id"), s.CurOfferId());
+                rs->setValue(QStringLiteral("Variables"), offerVariablesText(s.scheme, s.offer));
+                rs->update();
+            }
+            t.commit();
+        }
+        saveDimensionSettings(ctx, s.record);
+        ctx.settings.SaveStatusSetting(QStringLiteral("MaxUndoIndex"), s.UndoCount);
+        ctx.settings.SaveStatusSetting(QStringLiteral("Undo_Index"), s.UndoPos);
+        return true;
+    } catch (const std::exception& e) {
+        logError(ctx, failureLine("Modul_propertis_save", e));
+        return false;
+    }
+}
+
+void clearRecoveryCopy(db::Database& workDb)
+{
+    auto t = workDb.transaction();
+    workDb.execute(QStringLiteral("DELETE FROM Working_table"));
+    workDb.execute(QStringLiteral("DELETE FROM Modul_propertis"));
+    workDb.execute(QStringLiteral("DELETE FROM Offerta_propertis"));
+    t.commit();
+}
+
+RecoveryOutcome Modul_propertis_Recovery_load(StorageContext& ctx, ModuleSession& s)
+{
+    try {
+        db::Database& work = ctx.workDb;
+        if (work.scalar(QStringLiteral("SELECT COUNT(*) FROM Working_table")).toInt() == 0)
+            return RecoveryOutcome::Nothing;
+        ModuleRecord rec;
+        {
+            auto rs = work.openRecordset(QStringLiteral("SELECT * FROM Modul_propertis"), db::RecordsetType::Snapshot);
+            if (rs->eof())
+                return RecoveryOutcome::Nothing;
+            rec = readModuleRecord(*rs);
+        }
+        OfferRecord offerRec = s.offer;
+        OfferPriceScheme scheme = s.scheme;
+        int32_t offerId = rec.Offerta_id;
+        bool offerFound = false;
+        {
+            auto rs = work.openRecordset(QStringLiteral("SELECT * FROM Offerta_propertis"), db::RecordsetType::Snapshot);
+            if (!rs->eof()) {
+                readOfferRow(*rs, offerRec, scheme, offerId);
+                offerFound = true;
+            }
+        }
+
+        // What a crash between the construction's write and the copy's may
+        // have left behind: the rows are the truth.
+        Construction c;
+        loadWorkingTable(work, c);
+        int32_t highest = 0;
+        const Element* root = nullptr;
+        for (const auto& [id, e] : c.rows) {
+            highest = std::max(highest, id);
+            if (!root && e.Master_Id == 0 && e.isCell())
+                root = &e;
+        }
+        if (rec.Id_Counter <= highest)
+            rec.Id_Counter = highest + 1;
+        if (root && root->Real_x_down > 0 && root->Real_y_down > 0) {
+            bool differs = std::lround(root->Real_x_down) != rec.shape.width ||
+                           std::lround(root->Real_y_down) != rec.shape.height;
+            static const int16_t kTypOfCommand[3] = {CornerSquare, CornerCut, CornerArc};
+            for (int k = 0; k < 4 && !differs; ++k) {
+                const int16_t cmd = root->corner[k].command;
+                if (cmd >= 0 && cmd <= 2 && kTypOfCommand[cmd] != rec.shape.corners[k].corner_typ)
+                    differs = true;
+            }
+            if (differs) {
+                EngineLog quiet;
+                restoreModuleShape(*root, rec.shape, quiet);
+            }
+        }
+
+        // Undo counters within the snapshot tables that are there.
+        auto counter = [&ctx](const char* key) -> int32_t {
+            const double v = common::ValNum(ctx.settings.GetStatusSetting(QString::fromLatin1(key), 0));
+            return v < 0 || v > 1e9 ? 0 : int32_t(v);
+        };
+        int32_t count = counter("MaxUndoIndex");
+        int32_t present = 0;
+        while (present < count && work.tableExists(UndoSnapshots::tableName(present + 1)))
+            ++present;
+        count = present;
+        const int32_t pos = std::clamp(counter("Undo_Index"), 0, count);
+
+        s.record = rec;
+        if (offerFound) {
+            s.offer = offerRec;
+            s.scheme = scheme;
+            s.record.Offerta_id = offerId;
+        }
+        StatusBarRefresh(ctx, s.record.Draw_Dimensions);
+        s.DrawScale = fitDrawScale(s.record.shape.width, s.record.shape.height,
+                                   ctx.display ? ctx.display->drawingArea() : QSizeF());
+        showModule(ctx, s);
+        if (offerFound)
+            showOffer(ctx, s, 46);
+        s.SelectedIds.clear();
+        s.UndoCount = count;
+        s.UndoPos = pos;
+        if (ctx.display) {
+            ctx.display->enableStatusPanel(12);
+            ctx.display->enableStatusPanel(13);
+        }
+        if (!offerFound) {
+            logError(ctx, lang(ctx, QStringLiteral("Module_storage"), 1) +
+                              QStringLiteral(" (offer %1, module %2)").arg(s.CurOfferId()).arg(s.CurModulId()));
+            return RecoveryOutcome::WithoutOffer;
+        }
+        return RecoveryOutcome::Restored;
+    } catch (const std::exception& e) {
+        logError(ctx, failureLine("Modul_propertis_Recovery_load", e));
+        return RecoveryOutcome::Failed;
+    }
+}
+
+}  // namespace vx::model

@@ -1,0 +1,169 @@
+#pragma once
+// Module storage: moving the open module between the work database
+// (Working_table and the in-memory records) and the offers database (Main,
+// Modul_propertis, Offerta_propertis), deleting modules and offers, starting
+// a new module, and the recovery copy that brings the open module back after
+// a crash.
+//
+// Every operation that writes runs in one transaction: a failure leaves the
+// stored module, its record, the offer record and the additional costs as
+// they were, is logged with the operation's name and is returned as false.
+// A failed open keeps the previous module open. Element rows are copied by
+// column name once Main is checked to begin with Offerta_id, Modul_id and
+// the columns of Working_table in order.
+
+#include "model/model_log.h"
+#include "model/module_record.h"
+#include "model/working_table.h"
+
+#include <QDateTime>
+#include <QSizeF>
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace vx::db {
+class Database;
+}
+namespace vx::common {
+class UserSettings;
+}
+
+namespace vx::model {
+
+// What module storage shows of the open module; the main window and the
+// drawing window implement it, tests record it. Panels are those of the
+// main window's bottom status bar.
+class ModuleDisplay {
+public:
+    virtual ~ModuleDisplay() = default;
+    // The drawing window's inner size in its drawing units.
+    virtual QSizeF drawingArea() const { return {}; }
+    virtual void setDrawCaption(const QString&) {}
+    virtual void setStatusText(int /*panel*/, const QString&) {}
+    // Panel 10: the picture of the dimension display (1, 2 or 3).
+    virtual void setDimensionPicture(int) {}
+    virtual void enableStatusPanel(int /*panel*/) {}
+};
+
+// What the summary text (statinfo) is made of: the descriptions of the
+// construction's profiles, glass packs, kits, sills, blinds and nets.
+struct ModuleExtendedTexts {
+    QString profileSystem, profileColour, profileList;
+    QString glassList;
+    QString kitList, kitColour;
+    QString sillList, blindsList, mosquitoList;
+};
+
+// The category totals of the offer's price scheme priced for the module, in
+// the order GlazTotal, GlazOwnTotal, HardwareTotal, BlindTotal,
+// BlindOwnTotal, MosqTotal.
+using CategoryTotals = std::array<double, 6>;
+
+// The open module and offer as module storage keeps them. record.Offerta_id
+// and record.Modul_id are CurOfferId and CurModulId.
+struct ModuleSession {
+    ModuleRecord record;
+    OfferRecord offer;
+    OfferPriceScheme scheme;
+    double DrawScale = 1;
+    QString SelectedIds;
+    int32_t UndoPos = 0, UndoCount = 0;
+
+    int32_t CurOfferId() const { return record.Offerta_id; }
+    int32_t CurModulId() const { return record.Modul_id; }
+};
+
+// What the operations work with. offersDb may be null before the shared
+// databases are open; an operation that needs it then fails with a message.
+struct StorageContext {
+    db::Database& workDb;
+    db::Database* offersDb = nullptr;
+    common::UserSettings& settings;
+    LogSink log;
+    std::function<QString(const QString& window, int number)> langText;
+    std::function<QDateTime()> now;
+    ModuleDisplay* display = nullptr;
+    // Optional services of other subsystems: without them the summary text
+    // has only the comment and the price-policy check is skipped.
+    std::function<ModuleExtendedTexts()> extendedInfo;
+    std::function<CategoryTotals(const ModuleRecord&, const OfferPriceScheme&)> priceCategories;
+    bool AutomaticExportMode = false;
+};
+
+// --- the operations -------------------------------------------------------
+
+// Modul_save: the open module (Working_table, record, offer record) replaces
+// what the offers database held for it. False (logged) on zero ids, a column
+// mismatch or any failure; nothing of it is then stored.
+bool Modul_save(StorageContext& ctx, ModuleSession& s);
+
+// Modul_open: Working_table, the record and the offer record of a stored
+// module. False (logged) when it cannot be read whole: the previous module
+// stays open, Working_table included.
+bool Modul_open(StorageContext& ctx, ModuleSession& s, int32_t offerId, int32_t modulId);
+
+// Modul_Delete: one module of an offer; with keepOffer false the offer record
+// (and, unless busy, all its additional costs) goes with its last module.
+bool Modul_Delete(StorageContext& ctx, int32_t offerId, int32_t modulId, bool keepOffer,
+                  bool keepAdditionalCosts = false);
+// Offerta_Delete: an offer with all its modules, and its additional costs
+// unless they are to be kept.
+bool Offerta_Delete(StorageContext& ctx, int32_t offerId, bool keepAdditionalCosts = false);
+
+// Modul_New_Working: Working_table holds the root cell of the module size
+// with the glass pack as its fill; the record gets the new-module defaults.
+// The caller applies the options panel's choice, recalculates and draws.
+// Returns the construction written. Throws DbError (the caller reports it).
+Construction Modul_New_Working(StorageContext& ctx, ModuleSession& s, const QString& glassPack);
+
+// Modul_Propertis_New: the new-module defaults (ids, size, Modul_Count and
+// Id_Counter are the caller's), the scale, the status bar and the caption.
+void Modul_Propertis_New(StorageContext& ctx, ModuleSession& s);
+
+// Modul_propertis_save: the recovery copy of the open module and offer in
+// the work database, and the dimension switches and undo counters in the
+// settings. One transaction: a failure keeps the previous copy (logged, false).
+bool Modul_propertis_save(StorageContext& ctx, const ModuleSession& s);
+
+enum class RecoveryOutcome {
+    Nothing,        // a clean exit: nothing to bring back
+    Restored,       // module and offer restored
+    WithoutOffer,   // the construction and module restored; the offer copy was missing
+    Failed,         // the copy could not be read; nothing changed (logged)
+};
+
+// Modul_propertis_Recovery_load: brings back the module left in the work
+// database. Reconciles what a crash may have left half-written: IdCounter at
+// least the highest Id + 1, size and corners from the root cell, undo
+// counters within the snapshot tables present. The caller recalculates and
+// draws when the outcome is Restored or WithoutOffer.
+RecoveryOutcome Modul_propertis_Recovery_load(StorageContext& ctx, ModuleSession& s);
+
+// The orderly shutdown's part: the construction and the recovery copy emptied.
+void clearRecoveryCopy(db::Database& workDb);
+
+// --- pieces with rules of their own (pure) ---------------------------------
+
+// The drawing scale: the module's limiting side takes 83 % of the window's
+// matching side. A zero or negative module size or window keeps 1.
+double fitDrawScale(int32_t width, int32_t height, QSizeF window);
+
+// The summary text of a saved module. T(n) gives the report texts.
+QString buildStatinfo(const QString& comment, const ModuleExtendedTexts& t,
+                      const std::function<QString(int)>& T);
+
+// The price-policy check: the "File" message numbers (6 glass, 7 hardware,
+// 8 nets, 9 blinds) of the categories that have items but no price, in the
+// order of the check.
+QList<int> pricePolicyWarnings(const ModuleRecord& r, const CategoryTotals& totals);
+
+// The drawing window's caption of a module.
+QString moduleCaption(const std::function<QString(const QString&, int)>& langText, int32_t offerId,
+                      int32_t modulId);
+
+// Main begins with Offerta_id, Modul_id and Working_table's columns in
+// order; otherwise the text names the first column that differs.
+QString checkMainColumns(db::Database& workDb, db::Database& offersDb);
+
+}  // namespace vx::model

@@ -1,0 +1,22 @@
+#pragma once
+// A test hook: makes one write of the layer fail as a full disk or a lost
+// file would, so that tests can show that every operation which writes
+// leaves its data as it was when any one of its writes fails. A write is one
+// data-changing statement step (insert, update, delete, structure change);
+// reads and transaction control are not counted. Off unless a test sets it.
+
+#include <cstdint>
+#include <functional>
+
+namespace vx::db {
+
+// From now on, the n-th write (1 = the next one) throws DbError(Io); 0 turns
+// the hook off. The count restarts with each call.
+void failNthWrite(int64_t n);
+// The writes counted since the last failNthWrite.
+int64_t writesCounted();
+// Called before each write with its number (empty: none). A crash test uses
+// it to stop a program in the middle of an operation.
+void observeWrites(std::function<void(int64_t)> observer);
+
+}  // namespace vx::db

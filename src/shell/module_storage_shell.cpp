@@ -1,0 +1,179 @@
+#include "shell/module_storage_shell.h"
+
+#include "common/language_texts.h"
+#include "common/message_log.h"
+#include "common/program_state.h"
+#include "drawing/drawing_session.h"
+#include "drawing/drawing_state.h"
+#include "geometry/working_session.h"
+#include "shell/drawing_workbench.h"
+#include "shell/main_form_model.h"
+
+#include <QWidget>
+
+namespace vx::shell {
+
+ModuleStorageShell::ModuleStorageShell(ShellContext ctx, MainFormModel& form, DrawingWorkbench& bench,
+                                       std::function<QWidget*()> drawWindow)
+    : m_ctx(ctx), m_form(form), m_bench(bench), m_drawWindow(std::move(drawWindow))
+{
+}
+
+model::StorageContext ModuleStorageShell::context()
+{
+    common::ProgramState& st = m_ctx.state;
+    common::MessageLog* log = &m_ctx.log;
+    model::StorageContext c{*st.WorkDb, st.OffersDb.get(), m_ctx.settings, {}, {}, {}, this, {}, {},
+                            st.AutomaticExportMode == 1};
+    c.log = [log](const model::LogLine& l) { log->LogMessage(l.text, l.elementText, l.code, l.withContext); };
+    c.langText = [&st](const QString& w, int n) { return common::LangText(st, w, n); };
+    c.now = [&st] { return st.now(); };
+    return c;
+}
+
+void ModuleStorageShell::takeFromProgram()
+{
+    const common::ProgramState& st = m_ctx.state;
+    m_s.record.Offerta_id = st.CurOfferId;
+    m_s.record.Modul_id = st.CurModulId;
+    m_s.record.Draw_Dimensions = st.Dims.DrawDimensions;
+    m_s.record.Offer_Dimensions = st.Dims.OfferDimensions;
+    m_s.record.Scheme_Dimensions = st.Dims.SchemeDimensions;
+    // The session is made by the drawing once the databases are open.
+    if (drawing::DrawingSession* d = m_bench.openSession()) {
+        m_s.record.shape = d->geometry().module;
+        m_s.record.Id_Counter = d->construction().IdCounter;
+        m_s.UndoPos = d->working().snapshots().UndoPos;
+        m_s.UndoCount = d->working().snapshots().UndoCount;
+    }
+}
+
+void ModuleStorageShell::giveToProgram(bool reloadRows)
+{
+    common::ProgramState& st = m_ctx.state;
+    st.CurOfferId = m_s.CurOfferId();
+    st.CurModulId = m_s.CurModulId();
+    st.Dims.DrawDimensions = m_s.record.Draw_Dimensions;
+    st.Dims.OfferDimensions = m_s.record.Offer_Dimensions;
+    st.Dims.SchemeDimensions = m_s.record.Scheme_Dimensions;
+    drawing::DrawingSession* d = reloadRows ? m_bench.session() : m_bench.openSession();
+    if (!d)
+        return;
+    d->geometry().module = m_s.record.shape;
+    if (reloadRows) {
+        d->working().load();
+        d->construction().IdCounter = m_s.record.Id_Counter;
+    }
+    m_bench.syncState();
+}
+
+void ModuleStorageShell::Modul_Propertis_New()
+{
+    if (!m_ctx.state.WorkDb)
+        return;
+    takeFromProgram();
+    auto c = context();
+    model::Modul_Propertis_New(c, m_s);
+    giveToProgram(false);
+}
+
+void ModuleStorageShell::Modul_propertis_Recovery_load()
+{
+    if (!m_ctx.state.WorkDb)
+        return;
+    auto c = context();
+    const model::RecoveryOutcome outcome = model::Modul_propertis_Recovery_load(c, m_s);
+    if (outcome != model::RecoveryOutcome::Restored && outcome != model::RecoveryOutcome::WithoutOffer)
+        return;
+    giveToProgram(true);
+    if (drawing::DrawingSession* d = m_bench.session()) {
+        auto& undo = d->working().snapshots();
+        undo.UndoCount = m_s.UndoCount;
+        undo.UndoPos = m_s.UndoPos;
+        d->state().SelectedIds.clear();
+        m_bench.showDrawWindow();
+        d->working().recalculate(true);
+        d->fitScale();
+        d->redraw();
+    }
+}
+
+void ModuleStorageShell::Modul_save()
+{
+    takeFromProgram();
+    auto c = context();
+    if (model::Modul_save(c, m_s))
+        m_changed = false;
+}
+
+bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId)
+{
+    if (!m_ctx.state.WorkDb)
+        return false;
+    auto c = context();
+    if (!model::Modul_open(c, m_s, offerId, modulId))
+        return false;
+    giveToProgram(true);
+    if (drawing::DrawingSession* d = m_bench.session()) {
+        d->working().recalculate(true);
+        d->state().SelectedIds.clear();
+        d->working().Working_Snapshots_Clear();
+        d->fitScale();
+        d->redraw();
+    }
+    m_changed = false;
+    saveRecoveryCopy(false);
+    return true;
+}
+
+void ModuleStorageShell::newModuleCreated(int16_t modulCount)
+{
+    takeFromProgram();
+    m_s.record.Modul_Count = modulCount;
+    auto c = context();
+    model::Modul_Propertis_New(c, m_s);
+    m_s.record.Id_Counter = 2;
+    giveToProgram(false);
+    m_changed = false;
+    saveRecoveryCopy(false);
+}
+
+void ModuleStorageShell::saveRecoveryCopy(bool afterEdit)
+{
+    if (!m_ctx.state.WorkDb)
+        return;
+    takeFromProgram();
+    auto c = context();
+    model::Modul_propertis_save(c, m_s);
+    if (afterEdit)
+        m_changed = true;
+}
+
+QSizeF ModuleStorageShell::drawingArea() const
+{
+    QWidget* w = m_drawWindow ? m_drawWindow() : nullptr;
+    return w ? QSizeF(w->width(), w->height()) : QSizeF();
+}
+
+void ModuleStorageShell::setDrawCaption(const QString& text)
+{
+    if (QWidget* w = m_drawWindow ? m_drawWindow() : nullptr)
+        w->setWindowTitle(text);
+}
+
+void ModuleStorageShell::setStatusText(int panel, const QString& text)
+{
+    m_form.statusBar1().setText(panel, text);
+}
+
+void ModuleStorageShell::setDimensionPicture(int picture)
+{
+    m_form.statusBar1().setPicture(10, picture);
+}
+
+void ModuleStorageShell::enableStatusPanel(int)
+{
+    // The main window enables panels 12 and 13 with the module menus.
+}
+
+}  // namespace vx::shell

@@ -1,0 +1,72 @@
+#pragma once
+// Module storage in the workstation: the open module's record kept beside
+// the construction the drawing edits, Module > New and Save, the recovery
+// copy after each release in the drawing window and its load at start-up,
+// and the open that the open dialog calls. Ids, size, scale and dimension
+// switches are handed between the program state, the drawing and the record
+// at each step.
+
+#include "model/module_storage.h"
+#include "shell/shell_context.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace vx::drawing {
+struct DrawingState;
+}
+
+namespace vx::shell {
+
+class DrawingWorkbench;
+class MainFormModel;
+
+class ModuleStorageShell : public OpenModule, public model::ModuleDisplay {
+public:
+    ModuleStorageShell(ShellContext ctx, MainFormModel& form, DrawingWorkbench& bench,
+                       std::function<QWidget*()> drawWindow);
+
+    model::ModuleSession& session() { return m_s; }
+
+    // Start-up hooks.
+    void Modul_Propertis_New();
+    void Modul_propertis_Recovery_load();
+    // The storage step of Module > Save.
+    void Modul_save();
+    // The open dialog's open: the module, then its recalculation and
+    // drawing, an empty selection, no undo history and the recovery copy.
+    bool openModule(int32_t offerId, int32_t modulId);
+    // After the new-module dialog made the root cell: the record's defaults
+    // and the first recovery copy.
+    void newModuleCreated(int16_t modulCount);
+    // After each release in the drawing window (afterEdit), and after an
+    // open or a new module.
+    void saveRecoveryCopy(bool afterEdit = true);
+
+    // OpenModule.
+    bool changed() const override { return m_changed; }
+    bool locked() const override { return m_s.record.locked(); }
+
+    // ModuleDisplay.
+    QSizeF drawingArea() const override;
+    void setDrawCaption(const QString& text) override;
+    void setStatusText(int panel, const QString& text) override;
+    void setDimensionPicture(int picture) override;
+    void enableStatusPanel(int panel) override;
+
+private:
+    model::StorageContext context();
+    // The program's and the drawing's side into the record, and back.
+    void takeFromProgram();
+    void giveToProgram(bool reloadRows);
+
+    ShellContext m_ctx;
+    MainFormModel& m_form;
+    DrawingWorkbench& m_bench;
+    std::function<QWidget*()> m_drawWindow;
+    model::ModuleSession m_s;
+    bool m_changed = false;
+};
+
+}  // namespace vx::shell

@@ -1,0 +1,157 @@
+// Module storage through the workstation: Module > New in its dialog, a frame
+// drawn with the mouse, the recovery copy after the release, Module > Save
+// into the offers database, the open the open dialog calls, and the module
+// brought back at the next start after the program ended without its
+// shutdown.
+
+#include "program_fixture.h"
+
+#include "drawing/Add_Obj_Form.h"
+#include "drawing/Draw_Form.h"
+#include "drawing/New_Modul_Form.h"
+#include "drawing/drawing_session.h"
+#include "drawing/tools_palette.h"
+#include "geometry/working_session.h"
+#include "model/edit_context.h"
+#include "model/working_table_db.h"
+#include "platform/db/database.h"
+#include "shell/drawing_workbench.h"
+#include "shell/module_storage_shell.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+using namespace vx::shell;
+using namespace vx::shell::test;
+
+namespace {
+
+void settle()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+void click(QWidget* w, const QPointF& at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    settle();
+}
+
+void click(QWidget* w) { click(w, QRectF(w->rect()).center()); }
+
+void key(QWidget* w, int k, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, k, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Clicks into a box, selects its text and types over it.
+void type(QLineEdit* e, const QString& text)
+{
+    click(e);
+    key(e, Qt::Key_A, QString(), Qt::ControlModifier);
+    for (QChar c : text)
+        key(e, c.unicode(), QString(c));
+    settle();
+}
+
+class ModuleStorageShellTest : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(start(), StartOutcome::Loaded);
+        program->window().show();
+        program->window().resize(1400, 1000);
+        settle();
+    }
+    template <class T>
+    T* child(const char* name)
+    {
+        return dynamic_cast<T*>(program->childWindow(QLatin1String(name)));
+    }
+    vx::drawing::DrawingSession& session() { return *program->drawingWorkbench().session(); }
+    void newModule(const char* width, const char* height)
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+        settle();
+        auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+        ASSERT_NE(dlg, nullptr);
+        type(dlg->L_Dim_Text, QString::fromLatin1(width));
+        type(dlg->H_Dim_Text, QString::fromLatin1(height));
+        click(dlg->New_command);
+    }
+    void drawFrame()
+    {
+        vx::model::EditContext& e = session().edit();
+        e.ModeTab = vx::model::ModeManual;
+        e.DBCombo_Frame = QStringLiteral("VF7001");
+        auto* palette = child<vx::drawing::Add_Obj_Form>("Add_Obj_Form");
+        auto* form = child<vx::drawing::Draw_Form>("Draw_Form");
+        ASSERT_NE(palette, nullptr);
+        ASSERT_NE(form, nullptr);
+        click(palette->button(vx::drawing::FRAME));
+        const double s = session().state().DrawScale;
+        click(form, form->toPixels(600 * s, 750 * s));
+    }
+    int count(vx::db::Database& db, const char* sql) { return db.scalar(QString::fromLatin1(sql)).toInt(); }
+};
+
+TEST_F(ModuleStorageShellTest, NewDrawSaveOpenAndComeBackAfterACrash)
+{
+    auto& st = program->state();
+    newModule("1200", "1500");
+    ASSERT_EQ(st.CurModulId, 1);
+    const int32_t offer = st.CurOfferId;
+    ModuleStorageShell& storage = program->moduleStorage();
+    EXPECT_EQ(storage.session().record.shape.width, 1200);
+    EXPECT_EQ(storage.session().record.Modul_Count, 1);
+    // The new module's first recovery copy.
+    EXPECT_EQ(count(*st.WorkDb, "SELECT COUNT(*) FROM Modul_propertis"), 1);
+
+    drawFrame();
+    ASSERT_EQ(session().construction().size(), 3);
+    EXPECT_TRUE(storage.changed());
+    // The release wrote the copy: its counter follows the new rows.
+    EXPECT_EQ(st.WorkDb->scalar(QStringLiteral("SELECT Id_Counter FROM Modul_propertis")).toInt(), 4);
+
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    EXPECT_FALSE(storage.changed());
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = ? AND Modul_id = 1"), {offer}).toInt(), 3);
+    EXPECT_EQ(count(*st.OffersDb, "SELECT COUNT(*) FROM Modul_propertis"), 1);
+    EXPECT_EQ(count(*st.OffersDb, "SELECT COUNT(*) FROM Offerta_propertis"), 1);
+    EXPECT_EQ(count(*st.WorkDb, "SELECT COUNT(*) FROM ErrorLog WHERE Message = 'OK'"), 1);
+
+    // Another new module, then the first opened again as the open dialog does.
+    newModule("900", "600");
+    ASSERT_EQ(st.CurModulId, 2);
+    ASSERT_TRUE(storage.openModule(offer, 1));
+    EXPECT_EQ(st.CurModulId, 1);
+    EXPECT_EQ(session().construction().size(), 3);
+    EXPECT_EQ(session().geometry().module.width, 1200);
+    EXPECT_EQ(session().working().snapshots().UndoCount, 0);
+
+    // The program ends without its shutdown; the next start brings the module back.
+    drawFrame();  // a click on the frame selects it; the copy is written again
+    const auto rows = session().construction().rows;
+    program.reset();
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    settle();
+    EXPECT_EQ(program->state().CurOfferId, offer);
+    EXPECT_EQ(program->state().CurModulId, 1);
+    EXPECT_EQ(program->drawingWorkbench().session()->construction().rows.size(), rows.size());
+    EXPECT_EQ(program->moduleStorage().session().record.shape.height, 1500);
+}
+
+}  // namespace
