@@ -194,6 +194,21 @@ void rollbackHook(void* p)
 // Notes what a statement being prepared may write. It never refuses.
 int noteWrites(void* p, int action, const char* a3, const char* a4, const char*, const char*)
 {
+    switch (action) {
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+        ++static_cast<Conn*>(p)->schemaEpoch;
+        break;
+    default:
+        break;
+    }
     Conn::Writes* w = static_cast<Conn*>(p)->noting;
     if (!w)
         return SQLITE_OK;
@@ -700,6 +715,7 @@ void Prepared::prepare(Conn& c, const QString& sql)
     m_s = st;
     m_sql = sql;
     m_conn = &c;
+    m_schema = c.schemaEpoch;
     c.held.insert(this);
 }
 
@@ -718,6 +734,8 @@ Stmt::Stmt(Conn& c, Prepared& p)
     : m_c(&c)
 {
     c.ensureOpen();
+    if (p.m_s && !p.m_running && p.m_schema != c.schemaEpoch)
+        p.prepare(c, QString(p.m_sql));
     if (!p.m_s || p.m_running) {
         // Not prepared, or already running further up: a statement of its own.
         m_sql = p.m_sql;
@@ -737,6 +755,11 @@ Stmt::Stmt(Conn& c, const QString& sql)
     if (c.walIndex && mayChangeJournal(sql))
         journalModeMayChange(c);
     auto it = c.cache.find(sql);
+    if (it != c.cache.end() && !it->second.inUse && it->second.schema != c.schemaEpoch) {
+        sqlite3_finalize(it->second.stmt);
+        c.cache.erase(it);
+        it = c.cache.end();
+    }
     if (it != c.cache.end() && !it->second.inUse) {
         m_s = it->second.stmt;
         it->second.inUse = true;
@@ -758,7 +781,7 @@ Stmt::Stmt(Conn& c, const QString& sql)
                 }
             }
         }
-        m_entry = &c.cache.emplace(sql, Conn::Cached{m_s, true, -1, std::move(writes)}).first->second;
+        m_entry = &c.cache.emplace(sql, Conn::Cached{m_s, true, -1, std::move(writes), c.schemaEpoch}).first->second;
         m_cached = true;
     }
 }

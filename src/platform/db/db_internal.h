@@ -44,6 +44,7 @@ struct Conn {
         // (see Database::execute); worked out once per statement text.
         signed char unhooked = -1;
         Writes writes;
+        quint64 schema = 0;  // the connection's schemaEpoch when prepared
     };
     // Entries stay where they are while others come and go, so a Stmt keeps
     // a pointer to its own instead of looking it up again.
@@ -77,6 +78,10 @@ struct Conn {
         ++otherEpoch;
     }
     Writes* noting = nullptr;  // filled by the authorizer while preparing
+    // Counts statements prepared here that change the schema. A kept
+    // statement reports its old result columns until its first step after
+    // such a change, so one prepared before is prepared again on its next use.
+    quint64 schemaEpoch = 0;
     // The last Counter value given out by a Counter trigger.
     bool counterNoted = false;
     qint64 counterRowid = 0;
@@ -162,6 +167,7 @@ private:
     sqlite3_stmt* m_s = nullptr;
     QString m_sql;
     bool m_running = false;
+    quint64 m_schema = 0;
 };
 
 // A prepared statement from the connection's cache (or one a Prepared

@@ -449,3 +449,35 @@ TEST_F(RecordsetTest, DynasetRowsComeInTheOrderOfTheirQuery)
         EXPECT_EQ(names(*dyn), names(*whole));
     }
 }
+
+TEST_F(RecordsetTest, AQueryUsedBeforeAColumnWasAddedSeesTheNewColumn)
+{
+    const QString query = QStringLiteral("SELECT * FROM Parts WHERE Price > ?");
+    for (RecordsetType type : {RecordsetType::Dynaset, RecordsetType::Snapshot}) {
+        auto rs = db->openRecordset(query, type, {0});
+        EXPECT_EQ(rs->fieldCount(), 7);
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Parts")).toInt(), 5);
+
+    FieldDef extra;
+    extra.name = QStringLiteral("Extra");
+    extra.type = FieldType::Long;
+    db->addField(QStringLiteral("Parts"), extra);
+    db->execute(QStringLiteral("UPDATE Parts SET Extra = 7 WHERE Name = 'Sash'"));
+
+    for (RecordsetType type : {RecordsetType::Snapshot, RecordsetType::Dynaset}) {
+        SCOPED_TRACE(int(type));
+        auto rs = db->openRecordset(query, type, {0});
+        ASSERT_EQ(rs->fieldCount(), 8);
+        EXPECT_EQ(rs->fieldName(7), "Extra");
+        rs->moveNext();
+        EXPECT_EQ(rs->value("Name").toString(), "Sash");
+        EXPECT_EQ(rs->value("Extra").toInt(), 7);
+        if (type == RecordsetType::Dynaset) {
+            rs->edit();
+            rs->setValue("Extra", 8);
+            rs->update();
+        }
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Extra FROM Parts WHERE Name = 'Sash'")).toInt(), 8);
+}
