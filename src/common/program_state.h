@@ -4,6 +4,7 @@
 // open offer and module, and the message log's counter. One object, created
 // at start-up and handed to whoever needs it; a test builds its own.
 
+#include "common/offer_record.h"
 #include "pricing/formula/price_scheme_record.h"
 
 #include <QDateTime>
@@ -57,13 +58,6 @@ struct ArchiveSettings {
     int16_t MinCountOffers = 0;
     int16_t MaxCountOffers = 0;
     QString ArchivePath;
-};
-
-// The fields of the open offer's record that the price-scheme window
-// exchanges with the offer window.
-struct OfferRecord {
-    QString Formula;  // the name of the offer's price scheme
-    int16_t Offerta_OutAditionalAccessories = 0;
 };
 
 struct ProgramState {

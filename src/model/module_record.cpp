@@ -1,5 +1,7 @@
 #include "model/module_record.h"
 
+#include "pricing/formula/price_scheme.h"
+
 #include "common/key_value_text.h"
 #include "common/val_num.h"
 #include "common/value_text.h"
@@ -368,46 +370,10 @@ void writeModuleRecord(db::Recordset& row, const ModuleRecord& r)
 
 // ---------------------------------------------------------------------------
 
-bool priceGroupHasOwn(int group)
-{
-    return group == GroupGlaz || group == GroupBlind || group == GroupMosq || group == GroupSill;
-}
-
-namespace {
-
-struct GroupKey {
-    const char* suffix;
-    bool own;
-    QVariant (*get)(const PriceGroupValues&);
-    void (*set)(PriceGroupValues&, const QString&);
-};
-
-#define GK_T(s) GroupKey{#s, false, [](const PriceGroupValues& g) { return QVariant(g.s); }, \
-                         [](PriceGroupValues& g, const QString& v) { g.s = v; }}
-#define GK_D(s, own) GroupKey{#s, own, [](const PriceGroupValues& g) { return QVariant(g.s); }, \
-                              [](PriceGroupValues& g, const QString& v) { g.s = common::ValNum(v); }}
-
-const std::array<GroupKey, 16> kGroupKeys = {
-    GK_T(Mat), GK_T(Labour), GK_T(Mont), GK_T(Profit), GK_T(ProfitFormula),
-    GK_D(Tax, false), GK_D(MatVal, false), GK_D(LabourVal, false), GK_D(MontVal, false),
-    GK_D(ProfitVal, false), GK_D(Total, false),
-    GK_D(OwnMatVal, true), GK_D(OwnLabourVal, true), GK_D(OwnMontVal, true),
-    GK_D(OwnProfitVal, true), GK_D(OwnTotal, true),
-};
-
-#undef GK_T
-#undef GK_D
-
-}  // namespace
-
 const QStringList& offerVariablesKeys()
 {
     static const QStringList keys = [] {
-        QStringList k{QStringLiteral("AFormula_Name"), QStringLiteral("AFormula_Note")};
-        for (int g = 0; g < 6; ++g)
-            for (const auto& gk : kGroupKeys)
-                if (!gk.own || priceGroupHasOwn(g))
-                    k << QString::fromLatin1(kPriceGroupWords[g]) + QString::fromLatin1(gk.suffix);
+        QStringList k = pricing::offerCopyKeys();
         k << QStringLiteral("Offerta_Earnest") << QStringLiteral("Offerta_PriceCorrPr")
           << QStringLiteral("Offerta_OutAditionalAccessories");
         return k;
@@ -417,15 +383,7 @@ const QStringList& offerVariablesKeys()
 
 QString offerVariablesText(const OfferPriceScheme& s, const OfferRecord& rec, const QString& existing)
 {
-    std::vector<std::pair<QString, QVariant>> pairs;
-    pairs.reserve(91);
-    pairs.emplace_back(QStringLiteral("AFormula_Name"), s.AFormula_Name);
-    pairs.emplace_back(QStringLiteral("AFormula_Note"), s.AFormula_Note);
-    for (int g = 0; g < 6; ++g)
-        for (const auto& gk : kGroupKeys)
-            if (!gk.own || priceGroupHasOwn(g))
-                pairs.emplace_back(QString::fromLatin1(kPriceGroupWords[g]) + QString::fromLatin1(gk.suffix),
-                                   gk.get(s.groups[g]));
+    auto pairs = pricing::offerCopyPairs(s);
     pairs.emplace_back(QStringLiteral("Offerta_Earnest"), rec.Offerta_Earnest);
     pairs.emplace_back(QStringLiteral("Offerta_PriceCorrPr"), rec.Offerta_PriceCorrPr);
     pairs.emplace_back(QStringLiteral("Offerta_OutAditionalAccessories"),
@@ -435,16 +393,7 @@ QString offerVariablesText(const OfferPriceScheme& s, const OfferRecord& rec, co
 
 OfferPriceScheme offerSchemeFromText(const QString& variables)
 {
-    OfferPriceScheme s;
-    s.AFormula_Name = common::VarGet(QStringLiteral("AFormula_Name"), variables);
-    s.AFormula_Note = common::VarGet(QStringLiteral("AFormula_Note"), variables);
-    for (int g = 0; g < 6; ++g)
-        for (const auto& gk : kGroupKeys)
-            if (!gk.own || priceGroupHasOwn(g))
-                gk.set(s.groups[g],
-                       common::VarGet(QString::fromLatin1(kPriceGroupWords[g]) + QString::fromLatin1(gk.suffix),
-                                      variables));
-    return s;
+    return pricing::Load_OpM(variables);
 }
 
 }  // namespace vx::model

@@ -11,7 +11,9 @@
 // that the recovery copy keeps beside the module, with the 91 keys of the
 // offer's Variables text.
 
+#include "common/offer_record.h"
 #include "model/modul_corners.h"
+#include "pricing/formula/price_scheme_record.h"
 
 #include <QString>
 #include <QVariant>
@@ -156,42 +158,10 @@ void writeModuleRecord(db::Recordset& row, const ModuleRecord& r);
 // ---------------------------------------------------------------------------
 // The offer record and the offer's price scheme values.
 
-// One price group of the scheme: its formulas and its last computed values.
-struct PriceGroupValues {
-    QString Mat, Labour, Mont, Profit, ProfitFormula;
-    double Tax = 0;
-    double MatVal = 0, LabourVal = 0, MontVal = 0, ProfitVal = 0, Total = 0;
-    // Only the groups with own-priced items (Glaz, Blind, Mosq, Sill) use these.
-    double OwnMatVal = 0, OwnLabourVal = 0, OwnMontVal = 0, OwnProfitVal = 0, OwnTotal = 0;
-    bool operator==(const PriceGroupValues&) const = default;
-};
-
-// The groups in key order: Const, Glaz, Hardware, Blind, Mosq, Sill.
-enum PriceGroup { GroupConst = 0, GroupGlaz, GroupHardware, GroupBlind, GroupMosq, GroupSill };
-inline constexpr std::array<const char*, 6> kPriceGroupWords = {"Const", "Glaz", "Hardware",
-                                                                 "Blind", "Mosq", "Sill"};
-bool priceGroupHasOwn(int group);
-
-struct OfferPriceScheme {
-    QString AFormula_Name, AFormula_Note;
-    std::array<PriceGroupValues, 6> groups;
-    bool operator==(const OfferPriceScheme&) const = default;
-};
-
-// OfferRec: the open offer's own data (the price-sheet totals belong to the sheet).
-struct OfferRecord {
-    QString Client_name;
-    int16_t Offerta_cr_year = 0, Offerta_cr_month = 0, Offerta_cr_day = 0;
-    QString moddate;
-    QString Comment_add_money;
-    double Add_money = 0;
-    QString Formula;
-    QString comment;
-    double Offerta_Earnest = 0;
-    double Offerta_PriceCorrPr = 0;
-    int16_t Offerta_OutAditionalAccessories = 0;
-    bool operator==(const OfferRecord&) const = default;
-};
+// The offer's price scheme copy and its record are the pricing code's and the
+// program state's types.
+using OfferPriceScheme = pricing::Price_Scheme;
+using OfferRecord = common::OfferRecord;
 
 // The offer's Variables text: the 91 keys (scheme name and note, the six
 // groups, earnest, correction, additional-accessories option) set in order

@@ -221,7 +221,7 @@ OfferRecord saveOfferRow(StorageContext& ctx, db::Database& offers, const Module
     rs->setValue(QStringLiteral("comment"), rec.comment);
     rs->setValue(QStringLiteral("Client_name"), rec.Client_name);
     rs->setValue(QStringLiteral("Offerta_id"), s.CurOfferId());
-    rs->setValue(QStringLiteral("Formula"), s.scheme.AFormula_Name);
+    rs->setValue(QStringLiteral("Formula"), s.scheme.Name);
     rs->setValue(QStringLiteral("Variables"), offerVariablesText(s.scheme, rec, existing));
     rs->update();
     return rec;
@@ -397,7 +397,7 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
         s.record.crdate = rec.crdate;
         s.offer = offerRec;
         saveDimensionSettings(ctx, s.record);
-        ctx.settings.SaveStatusSetting(QStringLiteral("Formula"), s.scheme.AFormula_Name);
+        ctx.settings.SaveStatusSetting(QStringLiteral("Formula"), s.scheme.Name);
         showOffer(ctx, s, 45);
         showModule(ctx, s);
         return true;

@@ -128,12 +128,12 @@ TEST(OfferVariables, NinetyOneKeysInOrderAndBack)
     EXPECT_EQ(keys.at(90), QStringLiteral("Offerta_OutAditionalAccessories"));
 
     OfferPriceScheme s;
-    s.AFormula_Name = QStringLiteral("Retail");
-    s.AFormula_Note = QStringLiteral("spring");
-    s.groups[GroupGlaz].Mat = QStringLiteral("M2*12");
-    s.groups[GroupGlaz].OwnTotal = 41.5;
-    s.groups[GroupSill].Tax = 20;
-    s.groups[GroupHardware].Total = 7.25;
+    s.Name = QStringLiteral("Retail");
+    s.Note = QStringLiteral("spring");
+    s.Glaz.Mat = QStringLiteral("M2*12");
+    s.Glaz.OwnTotal = 41.5;
+    s.Sill.Tax = 20;
+    s.Hardware.Total = 7.25;
     OfferRecord rec;
     rec.Offerta_Earnest = 100.5;
     rec.Offerta_OutAditionalAccessories = 1;

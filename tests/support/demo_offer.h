@@ -137,15 +137,17 @@ inline DemoOffer demoOffer()
     o.offer.Offerta_Earnest = 300;
     o.offer.Offerta_PriceCorrPr = -2.5;
     o.offer.Offerta_OutAditionalAccessories = 1;
-    o.scheme.AFormula_Name = QStringLiteral("Retail");
-    o.scheme.AFormula_Note = QStringLiteral("spring list");
+    o.scheme.Name = QStringLiteral("Retail");
+    o.scheme.Note = QStringLiteral("spring list");
+    pricing::Price_Scheme_Category* groups[6] = {&o.scheme.Const, &o.scheme.Glaz, &o.scheme.Hardware,
+                                                 &o.scheme.Blind, &o.scheme.Mosq, &o.scheme.Sill};
     for (int g = 0; g < 6; ++g) {
-        auto& v = o.scheme.groups[g];
+        auto& v = *groups[g];
         v.Mat = QStringLiteral("L*%1").arg(g + 1);
         v.Profit = QStringLiteral("%1").arg(10 + g);
         v.Tax = 20;
         v.Total = 100.0 * (g + 1);
-        if (model::priceGroupHasOwn(g))
+        if (g != 0 && g != 2)  // only glazing, blinds, nets and sills price items by their own formulas
             v.OwnTotal = 10.5 * (g + 1);
     }
 

@@ -172,15 +172,16 @@ Price_Scheme Load_OpM(const QString& variables)
     return s;
 }
 
-QString priceSchemeOfferCopy(const Price_Scheme& s, const QString& variables)
+std::vector<std::pair<QString, QVariant>> offerCopyPairs(const Price_Scheme& s)
 {
-    QString t = variables;
-    t = VarSet(QStringLiteral("AFormula_Name"), s.Name, t);
-    t = VarSet(QStringLiteral("AFormula_Note"), s.Note, t);
+    std::vector<std::pair<QString, QVariant>> pairs;
+    pairs.reserve(88);
+    pairs.emplace_back(QStringLiteral("AFormula_Name"), s.Name);
+    pairs.emplace_back(QStringLiteral("AFormula_Note"), s.Note);
     for (SchemeCategory cat : kCopyOrder) {
         const Price_Scheme_Category& c = category(s, cat);
         const QString p = categoryPrefix(cat);
-        auto set = [&](const char* item, const QVariant& v) { t = VarSet(p + QLatin1String(item), v, t); };
+        auto set = [&](const char* item, const QVariant& v) { pairs.emplace_back(p + QLatin1String(item), v); };
         set("Mat", c.Mat);
         set("Labour", c.Labour);
         set("Mont", c.Mont);
@@ -200,6 +201,14 @@ QString priceSchemeOfferCopy(const Price_Scheme& s, const QString& variables)
             set("OwnTotal", c.OwnTotal);
         }
     }
+    return pairs;
+}
+
+QString priceSchemeOfferCopy(const Price_Scheme& s, const QString& variables)
+{
+    QString t = variables;
+    for (const auto& [key, value] : offerCopyPairs(s))
+        t = VarSet(key, value, t);
     return t;
 }
 

@@ -6,6 +6,10 @@
 #include "pricing/formula/formula.h"
 #include "pricing/formula/price_scheme_record.h"
 
+#include <QVariant>
+#include <utility>
+#include <vector>
+
 #include <QStringList>
 
 namespace vx::pricing {
@@ -36,6 +40,8 @@ const QStringList& offerCopyKeys();
 // not part of the copy and stays 0; absent keys read empty or 0.
 Price_Scheme Load_OpM(const QString& variables);
 
+// The offer's copy of a scheme as offerCopyKeys() in order with their values.
+std::vector<std::pair<QString, QVariant>> offerCopyPairs(const Price_Scheme& scheme);
 // The offer's copy of a scheme written into its Variables text; the
 // other keys of the text are kept where they are.
 QString priceSchemeOfferCopy(const Price_Scheme& scheme, const QString& variables);
