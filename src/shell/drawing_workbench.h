@@ -23,6 +23,7 @@ class ToolsPaletteModel;
 }
 
 namespace vx::model {
+struct EditContext;
 class StandardsFill;
 }
 
@@ -48,8 +49,12 @@ public:
 
     // The session over the work database; null until it is open.
     drawing::DrawingSession* session();
-    // The standards' fill of new and freed elements; set before first use.
-    void setStandardsFill(model::StandardsFill* fill);
+    // The standards' fill of new and freed elements, made over the editing
+    // context of the session (the options panel's choices); set before first use.
+    using StandardsFillFactory = std::function<std::unique_ptr<model::StandardsFill>(model::EditContext&)>;
+    void setStandardsFill(StandardsFillFactory makeFill);
+    // Called once the session exists: the options panel takes its context and commands.
+    std::function<void(drawing::DrawingSession&)> sessionOpened;
     drawing::ToolsPaletteModel* paletteModel();
 
     // Windows.
