@@ -80,7 +80,15 @@ public:
     void Up_Adjust() override;
     void Visu_modul(int penWidth, int colour, int mode, int width, int flag) override;
     void Visu_Selected(int penWidth) override;
-    void showInfoForm() override { m_fallback.showInfoForm(); }
+    void showInfoForm() override
+    {
+        if (showInfo)
+            showInfo();
+        else
+            m_fallback.showInfoForm();
+    }
+    // The module information window; unset: the fallback's.
+    std::function<void()> showInfo;
     bool isAvailable(const QString& command) const override;
 
     // DrawWindow.

@@ -718,6 +718,7 @@ void OptionsPanelModel::Color_Descr_Change(const QString& colour)
 
 void OptionsPanelModel::ComboBlinds_Change(const QString& blindId)
 {
+    ComboBlinds = blindId;
     try {
         CommandAddBlindsColour.reset();
         if (m_catalog) {
@@ -737,6 +738,7 @@ void OptionsPanelModel::ComboBlinds_Change(const QString& blindId)
 
 void OptionsPanelModel::ComboMosquito_Click(const QString& netId)
 {
+    ComboMosquito = netId;
     Fill_Mosquito_Colors(netId);
 }
 

@@ -197,6 +197,7 @@ public:
     void ComboBlinds_Change(const QString& blindId);
     void ComboMosquito_Click(const QString& netId);
     QStringList ComTypeColorItems, Color_DescrItems, ComboSillItems, ComboBlindsItems, ComboMosquitoItems;
+    QString ComboBlinds, ComboMosquito;  // the chosen blind and roller screen
     std::vector<PanelSill> sills;
     int32_t CommandApplyColorColour = 16777215;
     QString ComTypeColorToolTip;
@@ -227,6 +228,12 @@ public:
     std::vector<AddOnEntry> addOns;
     void Sill_Direction_Click();
     int16_t EvalPanelState = 0;
+    // The add buttons as the drawing's selection leaves them.
+    bool CommandAddSillEnabled = false, CommandAddBlindsEnabled = false, CommandAddRollScrEnabled = false;
+    bool CommandAdd_HardwareEnabled = false, Sill_DirectionEnabled = true;
+    QString CommandAddSillCaption = QStringLiteral("<");
+    QString CommandAddSillToolTip;
+    QString ComboSill;
 
 private:
     QString lang(int id) const;
