@@ -1,6 +1,8 @@
 #include "shell/options_panel_host.h"
 
 #include "common/language_texts.h"
+#include "common/helpers.h"
+#include "common/key_value_text.h"
 #include "common/message_log.h"
 #include "common/program_state.h"
 #include "common/user_settings.h"
@@ -10,6 +12,7 @@
 #include "drawing/tools_palette.h"
 #include "geometry/message_log_sink.h"
 #include "model/command_runner.h"
+#include "model/construction_editor.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/dialogs.h"
@@ -135,6 +138,7 @@ struct OptionsPanelHost::Impl {
         m.CommandAddBlindsEnabled = f.CommandAddBlinds;
         m.CommandAddRollScrEnabled = f.CommandAddRollScr;
         m.Sill_DirectionEnabled = f.Sill_Direction;
+        m.CommandAdd_HardwareEnabled = f.CommandAdd_Hardware;
         if (f.EvalPanelState >= 1 && f.EvalPanelState <= 4)
             m.EvalPanelState = f.EvalPanelState;
         if (m.HardwareFilter != f.HardwareFilter) {
@@ -151,6 +155,55 @@ struct OptionsPanelHost::Impl {
             model->InitTreeViewAddElem(session->construction());
         }
         show();
+    }
+
+    // The kit of the list, with the chosen colour, on the selected wing group: one editing command.
+    void addHardware()
+    {
+        standards::OptionsPanelModel& m = *model;
+        if (session) {
+            drawing::LastSelInfo& sel = session->form().lastSel;
+            if (sel.Count == 1 && sel.WingId > 0 && m.currentKit >= 0 && m.currentKit < int(m.kits.size())) {
+                QString code = m.kits[size_t(m.currentKit)].Kit_Name;
+                const QString colour = m.Hardware_Color.trimmed();
+                if (!colour.isEmpty() && colour != lang("Eval_obj_Form", 18).trimmed())
+                    code += QLatin1Char('(') + colour + QLatin1Char(')');
+                const int32_t wingId = sel.WingId;
+                ctx.state.CurAction = common::makeCurAction(QStringLiteral("CommandAdd_Hardware_Click"));
+                const bool ok = session->runner().run(QStringLiteral("CommandAdd_Hardware_Click"),
+                                                      [&](model::ConstructionEditor& ed) {
+                    model::Construction& c = ed.construction();
+                    const model::Element& first = c.at(wingId);
+                    const int16_t group = first.Braders_index;
+                    for (auto& [id, e] : c.rows) {
+                        const bool brother = group != 0 && e.Braders_index == group && e.Typ == 0 && e.subtyp > 0;
+                        if (id == wingId || brother)
+                            e.Variables = common::VarSet(QStringLiteral("obkov"), code, e.Variables);
+                    }
+                    addOns.Hardware_Apply(c, wingId);
+                });
+                if (ok)
+                    ctx.log.LogEvent(QStringLiteral("Hardware_Add=") + code + QStringLiteral("; SelStr=") +
+                                     QString::number(wingId));
+                ctx.state.CurAction.clear();
+                sel = drawing::LastSelInfo{};
+            }
+        }
+        m.CommandAdd_HardwareEnabled = false;
+        show();
+    }
+
+    void saveInfoPlacement()
+    {
+        standards::InfoForm* w = info();
+        auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+        if (!sub)
+            return;
+        common::UserSettings& s = ctx.settings;
+        s.SaveStatusSetting(QStringLiteral("InfoForm_L"), sub->x() * 15);
+        s.SaveStatusSetting(QStringLiteral("InfoForm_T"), sub->y() * 15);
+        s.SaveStatusSetting(QStringLiteral("InfoForm_H"), sub->height() * 15);
+        s.SaveStatusSetting(QStringLiteral("InfoForm_W"), sub->width() * 15);
     }
 
     void refreshInfo()
@@ -180,7 +233,10 @@ struct OptionsPanelHost::Impl {
         c.CommandAddSill_Click = [this] { run([](standards::EvalPanelModel& m) { m.CommandAddSill_Click(); }); };
         c.CommandAddBlinds_Click = [this] { run([](standards::EvalPanelModel& m) { m.CommandAddBlinds_Click(); }); };
         c.CommandAddRollScr_Click = [this] { run([](standards::EvalPanelModel& m) { m.CommandAddRollScr_Click(); }); };
-        c.ComboSill_Change = [this](const QString&) {
+        c.CommandAdd_Hardware_Click = [this] { addHardware(); };
+        c.ComboSill_Change = [this](const QString& sill) {
+            if (session)
+                session->panelFilters().ComboSill = sill;
             run([this](standards::EvalPanelModel& m) {
                 m.ComboSill_Change();
                 model->CommandAddSillCaption = m.CommandAddSillCaption;
@@ -310,6 +366,8 @@ void OptionsPanelHost::showInfoForm()
         };
         common::MessageLog* log = &d->ctx.log;
         w->logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, true); };
+        // Closed by its close box: the placement is kept; "InfoForm_Show" stays until the program ends.
+        w->onUnload = [this] { d->saveInfoPlacement(); };
         return w;
     }, true);
     d->ctx.settings.SaveStatusSetting(QStringLiteral("InfoForm_Show"), 1);
@@ -340,15 +398,7 @@ void OptionsPanelHost::unload()
         }
         m.Form_Unload();
     }
-    if (standards::InfoForm* w = d->info()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-            common::UserSettings& s = d->ctx.settings;
-            s.SaveStatusSetting(QStringLiteral("InfoForm_L"), sub->x() * 15);
-            s.SaveStatusSetting(QStringLiteral("InfoForm_T"), sub->y() * 15);
-            s.SaveStatusSetting(QStringLiteral("InfoForm_H"), sub->height() * 15);
-            s.SaveStatusSetting(QStringLiteral("InfoForm_W"), sub->width() * 15);
-        }
-    }
+    d->saveInfoPlacement();
 }
 
 int OptionsPanelHost::modeTab() const { return d->model->modeTab(); }

@@ -240,10 +240,16 @@ Eval_obj_Form::Eval_obj_Form(OptionsPanelModel& model, QWidget* parent) : QWidge
     connect(Image4, &QToolButton::clicked, this, after([this](bool) { m_model.toggleKitComment(); }));
     connect(Image5, &QToolButton::clicked, this, after([this](bool) { m_model.toggleKitComment(); }));
     connect(TreeViewAddElem, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        m_model.SelectFromTreeViewAddElemNode(0);
-        showAddOns();
+        // Read before anything rebuilds the list (the item goes with it).
         bool ok = false;
         const int32_t id = item->data(0, Qt::UserRole).toString().trimmed().toInt(&ok);
+        m_model.SelectFromTreeViewAddElemNode(0);
+        for (int i = 0; i < TreeViewAddElem->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* it = TreeViewAddElem->topLevelItem(i);
+            QFont f = it->font(0);
+            f.setBold(false);
+            it->setFont(0, f);
+        }
         if (ok && commands.addOnClicked)
             commands.addOnClicked(id);
     });

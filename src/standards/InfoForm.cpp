@@ -2,6 +2,7 @@
 
 #include "common/val_num.h"
 
+#include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QVariant>
@@ -50,6 +51,13 @@ void InfoForm::LoadModInfo()
         if (logError)
             logError(QStringLiteral("Error 1 InfoForm - ") + QString::fromUtf8(e.what()));
     }
+}
+
+void InfoForm::closeEvent(QCloseEvent* e)
+{
+    if (onUnload)
+        onUnload();
+    QWidget::closeEvent(e);
 }
 
 void InfoForm::resizeEvent(QResizeEvent* e)

@@ -29,6 +29,8 @@ public:
     std::function<QString()> moduleInfo;
     std::function<bool()> moduleOpen;
     std::function<void(const QString&)> logError;
+    // Form_Unload: the window is closed.
+    std::function<void()> onUnload;
 
     // LoadModInfo: the text again from the module's rows.
     void LoadModInfo();
@@ -36,6 +38,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 };
 
 }  // namespace vx::standards

@@ -13,6 +13,9 @@
 #include "geometry/working_session.h"
 #include "model/edit_context.h"
 #include "shell/drawing_workbench.h"
+#include "model/command_runner.h"
+#include "model/construction_editor.h"
+#include "platform/db/database.h"
 #include "shell/status_bars.h"
 #include "standards/Eval_obj_Form.h"
 #include "standards/InfoForm.h"
@@ -22,6 +25,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QListView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -263,6 +267,99 @@ TEST_F(OptionsPanelWindow, TheNextStartComesBackWithTheKeptChoices)
     EXPECT_EQ(w->DBCombo_Standart->currentText(), QStringLiteral("VX70 Door"));
     EXPECT_EQ(sub(w)->pos(), QPoint(50, 20));
     EXPECT_EQ(program->drawingWorkbench().session()->edit().DBCombo_Standart, QStringLiteral("VX70 Door"));
+}
+
+TEST_F(OptionsPanelWindow, DeletingFromTheAddOnListIsOneEditingCommand)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1000", "1200");
+    use(vx::drawing::FRAME, 500, 600);
+    use(vx::drawing::WINDOW, 500, 600);
+    int32_t wingId = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.Typ == 0 && e.subtyp == 1)
+            wingId = id;
+    ASSERT_GT(wingId, 0);
+    // A roller screen on the wing, as the hardware code leaves it.
+    ASSERT_TRUE(session().runner().run(QStringLiteral("test"), [wingId](vx::model::ConstructionEditor& ed) {
+        vx::model::Element& e = ed.construction().at(wingId);
+        e.exNodes = vx::common::VarSet(QStringLiteral("Mosquito00"), QStringLiteral("MN-FIX"), e.exNodes);
+    }));
+    program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelMosquitoNets);
+    settle();
+    ASSERT_EQ(w->TreeViewAddElem->topLevelItemCount(), 1);
+    EXPECT_TRUE(w->TreeViewAddElem->topLevelItem(0)->text(0).startsWith(QStringLiteral("MN-FIX - ")));
+
+    // A click selects the wing; Delete takes its screen off as one undo step with its event line.
+    const int undoBefore = session().working().snapshots().UndoPos;
+    const QRect r = w->TreeViewAddElem->visualItemRect(w->TreeViewAddElem->topLevelItem(0));
+    click(w->TreeViewAddElem->viewport(), QPointF(r.center()));
+    EXPECT_EQ(session().state().SelectedIds, QLatin1Char('(') + QString::number(wingId) + QLatin1Char(')'));
+    key(w->TreeViewAddElem, Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(VarGet(QStringLiteral("Mosquito00"), session().construction().at(wingId).exNodes).trimmed(), QString());
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore + 1);
+    EXPECT_EQ(w->TreeViewAddElem->topLevelItemCount(), 0);
+    EXPECT_EQ(session().state().SelectedIds, QString());
+    const QVariant events = program->state().WorkDb->scalar(
+        QStringLiteral("SELECT COUNT(*) FROM ErrorLog WHERE Message = ?"),
+        {QVariant(QStringLiteral("Delete_Selection; SelStr=(%1)").arg(wingId))});
+    EXPECT_EQ(events.toInt(), 1);
+}
+
+TEST_F(OptionsPanelWindow, TheKitButtonPutsTheKitAndColourOnTheClickedWingGroup)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1000", "1200");
+    use(vx::drawing::FRAME, 500, 600);
+    use(vx::drawing::WINDOW, 500, 600);
+    int32_t wingId = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.Typ == 0 && e.subtyp == 1)
+            wingId = id;
+    ASSERT_GT(wingId, 0);
+    ASSERT_FALSE(w->CommandAdd_Hardware->isEnabled());
+    // A click on the wing's profile band: the kit list keeps the one-wing kits.
+    const vx::model::Element& wing = session().construction().at(wingId);
+    const double s = session().state().DrawScale;
+    click(form(), form()->toPixels((wing.Real_x_up + 20) * s, (wing.Real_y_up + wing.Real_y_down) / 2 * s));
+    settle();
+    ASSERT_EQ(session().state().SelectedIds, QLatin1Char('(') + QString::number(wingId) + QLatin1Char(')'));
+    ASSERT_TRUE(w->CommandAdd_Hardware->isEnabled());
+    const int row = w->DBGrid1->model()->match(w->DBGrid1->model()->index(0, 0), Qt::DisplayRole,
+                                                QStringLiteral("TT-1W-C")).value(0).row();
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(row, 0));
+    settle();
+    EXPECT_EQ(w->DBGrid1->model()->rowCount(), 3);  // TT-1W, DOOR-1, TT-1W-C: one wing each
+    // The kit's colours come from its colour conditions.
+    EXPECT_EQ(w->TextComment->toPlainText(), QStringLiteral("Tilt-turn hardware, one sash, handle by colour"));
+    choose(w->Hardware_Color, QStringLiteral("colored"));
+    click(w->CommandAdd_Hardware);
+    EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(wingId).Variables),
+              QStringLiteral("TT-1W-C(colored)"));
+    EXPECT_FALSE(w->CommandAdd_Hardware->isEnabled());  // a second kit needs a new selection
+}
+
+TEST_F(OptionsPanelWindow, TheInformationWindowKeepsItsPlaceWhenClosed)
+{
+    auto* info = child<vx::standards::InfoForm>("InfoForm");
+    ASSERT_NE(info, nullptr);
+    sub(info)->setGeometry(30, 40, 200, 300);
+    sub(info)->close();
+    settle();
+    EXPECT_EQ(setting(QStringLiteral("InfoForm_L")), QLatin1String("450"));
+    EXPECT_EQ(setting(QStringLiteral("InfoForm_T")), QLatin1String("600"));
+    EXPECT_EQ(setting(QStringLiteral("InfoForm_W")), QLatin1String("3000"));
+    EXPECT_EQ(setting(QStringLiteral("InfoForm_H")), QLatin1String("4500"));
+    EXPECT_EQ(setting(QStringLiteral("InfoForm_Show")), QLatin1String("1"));
+    // The menu item opens it again at that place.
+    program->window().model().runMenuCommand(QStringLiteral("mnuWindowInfo"));
+    settle();
+    info = child<vx::standards::InfoForm>("InfoForm");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(sub(info)->pos(), QPoint(30, 40));
 }
 
 }  // namespace
