@@ -5,6 +5,7 @@
 // texts each.
 
 #include "standards/eval_panel.h"
+#include "standards/hardware_addons.h"
 #include "standards/kit_colours.h"
 #include "standards/standards_fill.h"
 
@@ -156,7 +157,13 @@ void allCommandOnGrid(benchmark::State& state)
     StandardsApplier applier{a.ctx, a.panel, a.cat, {}, geo.log};
     CommandRunner runner(*db, session.construction(), geo.module, braders, session.snapshots(), a.ctx, applier,
                          editGeometry, geo.log);
-    NoAddOns addOns;
+    auto catalogueDb = vx::db::Database::create(dir.filePath(QStringLiteral("Catalog.mdb")));
+    for (const char* table : {"Kits", "Mosquito", "Blinds"})
+        catalogueDb->createTable(*vx::database::builtInStructure(vx::database::DbKind::Catalog)
+                                      .table(QString::fromLatin1(table)));
+    vx::model::AddOnCatalogueDb addOnCatalogue(*catalogueDb);
+    vx::model::HardwareSettings hardware;
+    vx::standards::HardwareAddOns addOns(a.ctx, addOnCatalogue, geo.log, hardware);
     EvalPanelModel panel(a.ctx, a.panel, applier, runner, geo.log, addOns);
     panel.hooks.moduleOpen = [] { return true; };
     a.ctx.ModeTab = ModeStandard;

@@ -7,6 +7,7 @@
 #include "geometry/glass_outline.h"
 #include "geometry/recalculation.h"
 #include "pricing/formula/formula.h"
+#include "model/addon_records.h"
 #include "model/command_runner.h"
 #include "model/edit_context.h"
 #include "platform/vb/vb_number.h"
@@ -129,9 +130,11 @@ Selected_Object hitObject(const model::Construction& c, int32_t x, int32_t y, in
             if (e.Typ != model::TypFrame)
                 continue;
             model::Element box = e;
-            if (e.subtyp == model::SubFrame && !common::VarGet(QStringLiteral("Sill00"), e.exNodes).isEmpty())
-                box.Real_y_down = e.Real_y_down + 20 +
-                                  common::ValNum(QVariant(common::VarGet(QStringLiteral("Sill_dist00"), e.exNodes))) + 5;
+            if (e.subtyp == model::SubFrame) {
+                const QList<model::SillRecord> sills = model::readSills(e.exNodes);
+                if (!sills.isEmpty())
+                    box.Real_y_down = e.Real_y_down + 20 + sills.first().Dist + 5;
+            }
             const model::Element* inner = nextRow(c, e.Id);
             if (strictlyIn(box, x, y) && !(inner && inWithEdges(*inner, x, y))) {
                 take(e, KindFrame);

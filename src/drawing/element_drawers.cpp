@@ -2,6 +2,7 @@
 // and the cell numbers.
 
 #include "drawing/renderer.h"
+#include "drawing/opening_symbols.h"
 
 #include "geometry/vb_math.h"
 #include "platform/vb/vb_number.h"
@@ -82,6 +83,25 @@ void Renderer::drawOutline(const Element& e, Rgb colour, int mode)
     }
 }
 
+// The wing's opening symbol and handle mark; never into a DXF file (the
+// caller checks), whose content the renderer owns.
+void Renderer::drawOpeningAndHandle(int32_t id, int width, Rgb colour, int mode)
+{
+    if (hooks.Visu_Opening || hooks.Visu_Handle) {
+        if (hooks.Visu_Opening)
+            hooks.Visu_Opening(id, width, colour, mode, m_state.DrawScale);
+        if (hooks.Visu_Handle)
+            hooks.Visu_Handle(id, width, colour, mode, m_state.DrawScale);
+        return;
+    }
+    LineTargets targets;
+    targets.drawForm = screen;
+    targets.picture = picture;
+    const int target = mode < ModePicture ? 1 : mode;
+    Visu_Opening(m_c, id, colour, target, m_state.DrawScale, 0, 0, targets, m_ctx.log);
+    Visu_Handle(m_c, id, colour, target, m_state.DrawScale, 0, 0, targets, m_ctx.log);
+}
+
 void Renderer::Visu_Cell(int32_t id, int width, Rgb colour, int mode)
 {
     try {
@@ -154,12 +174,8 @@ void Renderer::Visu_Frame(int32_t id, int width, Rgb colour, int mode)
             joint(oe, ie, kEndCorner[s]);
         }
 
-        if (!dxf && o.subtyp != model::SubFrame) {
-            if (hooks.Visu_Opening)
-                hooks.Visu_Opening(id, width, colour, mode, m_state.DrawScale);
-            if (hooks.Visu_Handle)
-                hooks.Visu_Handle(id, width, colour, mode, m_state.DrawScale);
-        }
+        if (!dxf && o.subtyp != model::SubFrame)
+            drawOpeningAndHandle(id, width, colour, mode);
     } catch (const std::exception& ex) {
         fail("Error Visu_Frame: ", ex);
     }
@@ -285,12 +301,8 @@ void Renderer::Visu_Frame_Color(int32_t id, int width, Rgb colour, int mode)
             t.fill(f, fillColour, SolidFill);
         }
 
-        if (o.subtyp != model::SubFrame && !dxf) {
-            if (hooks.Visu_Opening)
-                hooks.Visu_Opening(id, width, colour, mode, m_state.DrawScale);
-            if (hooks.Visu_Handle)
-                hooks.Visu_Handle(id, width, colour, mode, m_state.DrawScale);
-        }
+        if (!dxf && o.subtyp != model::SubFrame)
+            drawOpeningAndHandle(id, width, colour, mode);
     } catch (const std::exception& ex) {
         fail("Error Visu_Frame: ", ex);
     }

@@ -1,6 +1,7 @@
 #include "drawing/panel_filters.h"
 
 #include "common/key_value_text.h"
+#include "model/addon_records.h"
 #include "common/val_num.h"
 #include "platform/vb/vb_number.h"
 
@@ -8,14 +9,8 @@ namespace vx::drawing {
 
 QString lastSillIndex(const QString& exNodes)
 {
-    QString last = QStringLiteral("-1");
-    for (int i = 0; i < 100; ++i) {
-        const QString ix = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-        if (common::VarGet(QStringLiteral("Sill") + ix, exNodes).trimmed().isEmpty())
-            break;
-        last = ix;
-    }
-    return last;
+    const QList<model::SillRecord> sills = model::readSills(exNodes);
+    return sills.isEmpty() ? QStringLiteral("-1") : model::addonIndex(sills.last().Index);
 }
 
 void SetHardwareFlilter(const model::Construction& c, LastSelInfo& info, EvalPanelFilters& panel)

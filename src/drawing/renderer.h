@@ -22,9 +22,8 @@
 namespace vx::drawing {
 
 // What other subsystems draw or look up for the renderer. An unset hook
-// falls back to the built-in stand-in (the opening symbols and handle draw
-// nothing until their drawers exist; the module information window is
-// taken as closed).
+// falls back to the built-in one (the opening symbols and handle marks of
+// opening_symbols.h; the module information window is taken as closed).
 struct RenderHooks {
     // Visu_Opening / Visu_Handle: (id, width, colour, mode, DrawScale).
     std::function<void(int32_t, int, Rgb, int, double)> Visu_Opening;
@@ -95,6 +94,7 @@ public:
 
 private:
     void drawOutline(const model::Element& e, Rgb colour, int mode);
+    void drawOpeningAndHandle(int32_t id, int width, Rgb colour, int mode);
     void paintGlass(int32_t id, const geometry::GlassPoly& g, int width, Rgb colour, int mode, bool fill);
     DrawTarget& target(int mode);
     PixelMapping mapping(const DrawTarget& t) const;

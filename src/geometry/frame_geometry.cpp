@@ -5,6 +5,7 @@
 #include "common/val_num.h"
 #include "geometry/element_geometry.h"
 #include "geometry/vb_math.h"
+#include "model/addon_records.h"
 #include "platform/vb/vb_number.h"
 #include "pricing/formula/formula.h"
 
@@ -20,12 +21,6 @@ namespace {
 // The allowance sides, in the order of the sill directions' meaning.
 enum Side { Top, Left, Right, Bottom };
 
-QString index2(int i) { return common::PadLeft(2, QString::number(i), QStringLiteral("0")); }
-
-int32_t wholeNumber(const QString& variables, const QString& key)
-{
-    return vb::CLng(common::ValNum(QVariant(common::VarGet(key, variables))));
-}
 
 void Calc_Extentions(Construction& c, int32_t id, int16_t index, GeometryContext& ctx)
 {
@@ -55,14 +50,7 @@ void Calc_Extentions(Construction& c, int32_t id, int16_t index, GeometryContext
         case 4: vertical(e.Real_x_up, e.Left_Y1, e.Left_Y2); break;
         default: break;
         }
-        const QString sill = QStringLiteral("Sill") + r.Ix;
-        QString text = e.exNodes;
-        text = common::VarSet(sill + QStringLiteral("_X1"), QVariant(r.X1), text);
-        text = common::VarSet(sill + QStringLiteral("_X2"), QVariant(r.X2), text);
-        text = common::VarSet(sill + QStringLiteral("_Y1"), QVariant(r.Y1), text);
-        text = common::VarSet(sill + QStringLiteral("_Y2"), QVariant(r.Y2), text);
-        text = common::VarSet(sill + QStringLiteral("_Lenght"), QVariant(r.Length), text);
-        e.exNodes = text;
+        model::writeSillCoordinates(e.exNodes, r.Ix.toInt(), r.X1, r.X2, r.Y1, r.Y2, r.Length);
     }
     c.at(id) = e;
 }
@@ -190,31 +178,25 @@ int32_t GetExtentionList(const QString& text, int32_t frameId, QList<ExtRec>& li
 {
     int32_t result = 0;
     try {
-        // Two-digit indexes: at most 00 to 99.
-        int n = 0;
-        while (n < 100 && !common::VarGet(QStringLiteral("Sill") + index2(n), text).isEmpty())
-            ++n;
         list.clear();
-        if (n == 0)
-            return 0;
-        result = n - 1;
-        for (int j = 0; j < n; ++j) {
-            const QString nn = index2(j);
-            const QString sill = QStringLiteral("Sill") + nn;
+        // Every present index, a gap in stored data passed over; Ix keeps
+        // the sill's own index for the keys written back.
+        for (const model::SillRecord& s : model::readSills(text)) {
             ExtRec r;
             r.Frame_Id = frameId;
-            r.Ix = nn;
-            r.Sill_Id = common::VarGet(sill, text);
-            r.Dist = wholeNumber(text, QStringLiteral("Sill_dist") + nn);
-            r.Direction = wholeNumber(text, QStringLiteral("Sill_Direction") + nn);
-            r.Show = wholeNumber(text, QStringLiteral("Sill_Show") + nn);
-            r.X1 = wholeNumber(text, sill + QStringLiteral("_X1"));
-            r.X2 = wholeNumber(text, sill + QStringLiteral("_X2"));
-            r.Y1 = wholeNumber(text, sill + QStringLiteral("_Y1"));
-            r.Y2 = wholeNumber(text, sill + QStringLiteral("_Y2"));
-            r.Length = wholeNumber(text, sill + QStringLiteral("_Lenght"));
+            r.Ix = model::addonIndex(s.Index);
+            r.Sill_Id = s.Code;
+            r.Dist = vb::CLng(s.Dist);  // a width out of range fails the frame
+            r.Direction = s.Direction;
+            r.Show = s.Show;
+            r.X1 = s.X1;
+            r.X2 = s.X2;
+            r.Y1 = s.Y1;
+            r.Y2 = s.Y2;
+            r.Length = s.Length;
             list.append(r);
         }
+        result = list.isEmpty() ? 0 : int32_t(list.size() - 1);
     } catch (const std::exception& ex) {
         log.error(QStringLiteral("GetExtentionCorrections: ") + QStringLiteral(" - ") +
                   QString::fromStdString(ex.what()));

@@ -159,7 +159,9 @@ TEST(CalcFrame, SillLineRoundsHalfToEven)
     EXPECT_TRUE(f.lines.empty()) << f.texts().join('\n').toStdString();
 }
 
-TEST(ExtensionList, ReadsConsecutiveSillsRoundingHalfToEven)
+// Every present index is read, a gap in stored data passed over, so no
+// sill is lost; Ix keeps the sill's own index.
+TEST(ExtensionList, ReadsEverySillRoundingHalfToEven)
 {
     GeometryFixture f(1000, 1000);
     QList<ExtRec> list;
@@ -168,8 +170,8 @@ TEST(ExtensionList, ReadsConsecutiveSillsRoundingHalfToEven)
     const QString text = QStringLiteral(
         "Sill00=S1\r\nSill_dist00=12,5\r\nSill_Direction00=2\r\nSill00_X1=7\r\n"
         "Sill01=S2\r\nSill_dist01=13.5\r\nSill03=S4\r\n");
-    EXPECT_EQ(GetExtentionList(text, 2, list, f.ctx.log), 1);
-    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(GetExtentionList(text, 2, list, f.ctx.log), 2);
+    ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list[0].Ix, QStringLiteral("00"));
     EXPECT_EQ(list[0].Sill_Id, QStringLiteral("S1"));
     EXPECT_EQ(list[0].Dist, 12);
@@ -178,6 +180,8 @@ TEST(ExtensionList, ReadsConsecutiveSillsRoundingHalfToEven)
     EXPECT_EQ(list[0].Y2, 0);
     EXPECT_EQ(list[1].Dist, 14);
     EXPECT_EQ(list[1].Frame_Id, 2);
+    EXPECT_EQ(list[2].Ix, QStringLiteral("03"));
+    EXPECT_EQ(list[2].Sill_Id, QStringLiteral("S4"));
     EXPECT_TRUE(f.lines.empty());
 }
 

@@ -264,11 +264,10 @@ TEST(ModuleTotals, MinimumAreasNetsAndBlinds)
     EXPECT_EQ(f.texts().last(), QStringLiteral("Error Calc_m2:  - Subscript out of range"));
 }
 
-TEST(ModuleTotals, SillsAreCountedUpToTheFirstBlankIndex)
+TEST(ModuleTotals, SillsAreCountedAcrossABlankIndex)
 {
-    // The sill list stops at the first index whose value is blank (a blank
-    // value reads like an absent key), so a sill after such a gap is not
-    // read by the list, nor counted here.
+    // A blank value reads like an absent key; the sill list passes over
+    // such a gap in stored data, so a sill after it is still counted.
     GeometryFixture f(1000, 1000);
     f.profiles.add(QStringLiteral("F60"), 60, 0);
     f.catalogue.sills.insert(QStringLiteral("S2"), true);
@@ -282,8 +281,8 @@ TEST(ModuleTotals, SillsAreCountedUpToTheFirstBlankIndex)
         double plain, plainLength, own, ownLength;
     } cases[] = {
         {"Sill00=S1\r\nSill00_Lenght=1000\r\nSill01=S2(white)\r\nSill01_Lenght=500", 1, 1.0, 1, 0.5},
-        {"Sill00=S1\r\nSill00_Lenght=1000\r\nSill01= \r\nSill02=S1\r\nSill02_Lenght=800", 1, 1.0, 0, 0},
-        {"Sill01=S1\r\nSill01_Lenght=1000", 0, 0, 0, 0},
+        {"Sill00=S1\r\nSill00_Lenght=1000\r\nSill01= \r\nSill02=S1\r\nSill02_Lenght=800", 2, 1.8, 0, 0},
+        {"Sill01=S1\r\nSill01_Lenght=1000", 1, 1.0, 0, 0},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.exNodes);
