@@ -11,6 +11,8 @@
 #include "drawing/drawing_session.h"
 #include "drawing/tools_palette.h"
 #include "geometry/message_log_sink.h"
+#include "model/addon_catalogue.h"
+#include "model/addon_commands.h"
 #include "model/command_runner.h"
 #include "model/construction_editor.h"
 #include "platform/db/database.h"
@@ -20,6 +22,7 @@
 #include "standards/Eval_obj_Form.h"
 #include "standards/InfoForm.h"
 #include "standards/eval_panel.h"
+#include "standards/hardware_addons.h"
 #include "standards/module_info.h"
 #include "standards/options_panel.h"
 
@@ -39,7 +42,11 @@ struct OptionsPanelHost::Impl {
     std::unique_ptr<standards::StandardsCatalogueDb> catalogue;
     std::unique_ptr<standards::PrototypeRowsDb> prototypes;
     standards::StandardsApplier* applier = nullptr;
-    standards::NoAddOns addOns;
+    standards::NoAddOns noAddOns;
+    // The kits, sills, nets and blinds of the panel's buttons, over the catalogue.
+    std::unique_ptr<model::AddOnCatalogueDb> addOnCatalogue;
+    model::HardwareSettings hardware;
+    std::unique_ptr<standards::HardwareAddOns> addOns;
     std::unique_ptr<standards::EvalPanelModel> commands;
     drawing::DrawingSession* session = nullptr;
 
@@ -94,6 +101,15 @@ struct OptionsPanelHost::Impl {
         c->MosquitosColors = m.MosquitosColors;
         c->EvalPanelState = m.EvalPanelState;
         c->sills = m.sills;
+        syncHardware();
+    }
+
+    void syncHardware()
+    {
+        hardware.Hardware_Color = model->Hardware_Color;
+        hardware.CurOfferId = ctx.state.CurOfferId;
+        hardware.CurModulId = ctx.state.CurModulId;
+        hardware.AutoChangeHardwareFlag = ctx.state.AutoChangeHardwareFlag;
     }
 
     void sessionOpened(drawing::DrawingSession& s)
@@ -101,9 +117,16 @@ struct OptionsPanelHost::Impl {
         session = &s;
         model->attach(s.edit());
         common::ProgramState* st = &ctx.state;
+        if (ctx.state.CatalogDb) {
+            addOnCatalogue = std::make_unique<model::AddOnCatalogueDb>(*ctx.state.CatalogDb);
+            hardware.langText = [st](const QString& form, int id) { return common::LangText(*st, form, id); };
+            addOns = std::make_unique<standards::HardwareAddOns>(s.edit(), *addOnCatalogue, log, hardware);
+        }
         if (applier) {
+            standards::AddOnAppliers& appliers = addOns ? static_cast<standards::AddOnAppliers&>(*addOns)
+                                                        : static_cast<standards::AddOnAppliers&>(noAddOns);
             commands = std::make_unique<standards::EvalPanelModel>(
-                s.edit(), model->choice(), *applier, s.runner(), log, addOns,
+                s.edit(), model->choice(), *applier, s.runner(), log, appliers,
                 [st](const QString& form, int id) { return common::LangText(*st, form, id); });
             standards::EvalPanelHooks& h = commands->hooks;
             h.moduleOpen = [st] { return st->CurOfferId > 0 && st->CurModulId > 0; };
@@ -172,15 +195,11 @@ struct OptionsPanelHost::Impl {
                 ctx.state.CurAction = common::makeCurAction(QStringLiteral("CommandAdd_Hardware_Click"));
                 const bool ok = session->runner().run(QStringLiteral("CommandAdd_Hardware_Click"),
                                                       [&](model::ConstructionEditor& ed) {
-                    model::Construction& c = ed.construction();
-                    const model::Element& first = c.at(wingId);
-                    const int16_t group = first.Braders_index;
-                    for (auto& [id, e] : c.rows) {
-                        const bool brother = group != 0 && e.Braders_index == group && e.Typ == 0 && e.subtyp > 0;
-                        if (id == wingId || brother)
-                            e.Variables = common::VarSet(QStringLiteral("obkov"), code, e.Variables);
-                    }
-                    addOns.Hardware_Apply(c, wingId);
+                    if (!addOnCatalogue)
+                        throw model::EditError(QStringLiteral("Error CommandAdd_Hardware_Click - no catalogue"));
+                    syncHardware();
+                    model::AddOnCommands(ed.construction(), *addOnCatalogue, log, hardware)
+                        .Hardware_Add_Wings(wingId, code);
                 });
                 if (ok)
                     ctx.log.LogEvent(QStringLiteral("Hardware_Add=") + code + QStringLiteral("; SelStr=") +

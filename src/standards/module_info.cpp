@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "common/key_value_text.h"
+#include "model/addon_records.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -94,7 +95,9 @@ ModuleInfoLists LoadModuleInfo(const model::Construction& c, const CommentLookUp
             list.offer(value, comment);
     };
     for (const auto& [id, e] : c.rows) {
-        addOns(e.exNodes, "Sill", r.SillsText);
+        // Sills as the hardware code reads them: every present index, a gap loses none.
+        for (const model::SillRecord& sill : model::readSills(e.exNodes))
+            r.SillsText += trimBlanks(sill.Code) + kCrLf;
         addOns(e.exNodes, "BlindS", r.BlindsText);
         addOns(e.exNodes, "Mosquito", r.MosquitoNetsText);
         const int sub = e.subtyp;

@@ -38,7 +38,9 @@ QString LoadComent(const QString& value, const QString& table, db::Database* cat
                    model::EngineLog& log);
 
 // LoadModuleInfo over the rows, ascending Id; one look-up per distinct
-// value of each list. An empty construction gives nine empty texts.
+// value of each list. An empty construction gives nine empty texts. Sills
+// are read as the hardware code reads them (a gap in the indexes loses none);
+// blinds and nets stop at their first empty index.
 ModuleInfoLists LoadModuleInfo(const model::Construction& c, const CommentLookUp& comment);
 
 // The window's text: each present list under its heading (headingOf(n) for

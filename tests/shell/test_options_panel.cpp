@@ -281,15 +281,22 @@ TEST_F(OptionsPanelWindow, DeletingFromTheAddOnListIsOneEditingCommand)
         if (e.Typ == 0 && e.subtyp == 1)
             wingId = id;
     ASSERT_GT(wingId, 0);
-    // A roller screen on the wing, as the hardware code leaves it.
-    ASSERT_TRUE(session().runner().run(QStringLiteral("test"), [wingId](vx::model::ConstructionEditor& ed) {
-        vx::model::Element& e = ed.construction().at(wingId);
-        e.exNodes = vx::common::VarSet(QStringLiteral("Mosquito00"), QStringLiteral("MN-FIX"), e.exNodes);
-    }));
+    // In the roller-screen layer: the wing picked, a screen chosen and put on with the panel's button.
     program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelMosquitoNets);
     settle();
+    EXPECT_EQ(w->TreeViewAddElem->topLevelItemCount(), 0);
+    const vx::model::Element& wing = session().construction().at(wingId);
+    const double s = session().state().DrawScale;
+    click(form(), form()->toPixels((wing.Real_x_up + 20) * s, (wing.Real_y_up + wing.Real_y_down) / 2 * s));
+    settle();
+    ASSERT_EQ(session().state().SelectedIds, QLatin1Char('(') + QString::number(wingId) + QLatin1Char(')'));
+    ASSERT_TRUE(w->CommandAddRollScr->isEnabled());
+    choose(w->ComboMosquito, QStringLiteral("MN-FIX"));
+    click(w->CommandAddRollScr);
+    EXPECT_EQ(VarGet(QStringLiteral("Mosquito00"), session().construction().at(wingId).exNodes), QStringLiteral("MN-FIX"));
     ASSERT_EQ(w->TreeViewAddElem->topLevelItemCount(), 1);
-    EXPECT_TRUE(w->TreeViewAddElem->topLevelItem(0)->text(0).startsWith(QStringLiteral("MN-FIX - ")));
+    EXPECT_TRUE(w->TreeViewAddElem->topLevelItem(0)->text(0).startsWith(QStringLiteral("MN-FIX - ")))
+        << w->TreeViewAddElem->topLevelItem(0)->text(0).toStdString();
 
     // A click selects the wing; Delete takes its screen off as one undo step with its event line.
     const int undoBefore = session().working().snapshots().UndoPos;
@@ -329,16 +336,22 @@ TEST_F(OptionsPanelWindow, TheKitButtonPutsTheKitAndColourOnTheClickedWingGroup)
     ASSERT_EQ(session().state().SelectedIds, QLatin1Char('(') + QString::number(wingId) + QLatin1Char(')'));
     ASSERT_TRUE(w->CommandAdd_Hardware->isEnabled());
     const int row = w->DBGrid1->model()->match(w->DBGrid1->model()->index(0, 0), Qt::DisplayRole,
-                                                QStringLiteral("TT-1W-C")).value(0).row();
+                                                QStringLiteral("TT-1W-L")).value(0).row();
     w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(row, 0));
     settle();
-    EXPECT_EQ(w->DBGrid1->model()->rowCount(), 3);  // TT-1W, DOOR-1, TT-1W-C: one wing each
-    // The kit's colours come from its colour conditions.
-    EXPECT_EQ(w->TextComment->toPlainText(), QStringLiteral("Tilt-turn hardware, one sash, handle by colour"));
-    choose(w->Hardware_Color, QStringLiteral("colored"));
+    // The one-wing kits only, in name order.
+    QStringList listed;
+    for (int i = 0; i < w->DBGrid1->model()->rowCount(); ++i)
+        listed << w->DBGrid1->model()->index(i, 0).data().toString();
+    EXPECT_EQ(listed, (QStringList{"DOOR-1", "TT-1W", "TT-1W-C", "TT-1W-L", "TT-1W-R"}));
+    // The kit's colours come from its price lines; its pictogram shows its opening.
+    EXPECT_EQ(w->TextComment->toPlainText(),
+              QStringLiteral("Tilt-turn hardware, one sash hinged right, opening to the left, priced by colour lines"));
+    EXPECT_EQ(w->Hardware_Color->findText(QStringLiteral("WHITE")), -1);
+    choose(w->Hardware_Color, QStringLiteral("FOIL/Anthracite"));
     click(w->CommandAdd_Hardware);
     EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(wingId).Variables),
-              QStringLiteral("TT-1W-C(colored)"));
+              QStringLiteral("TT-1W-L(FOIL/Anthracite)"));
     EXPECT_FALSE(w->CommandAdd_Hardware->isEnabled());  // a second kit needs a new selection
 }
 

@@ -70,7 +70,7 @@ TEST(LoadModuleInfo, EachValueOnceWithItsComment)
     with(with(with(wing, "StandardID", "STD"), "obkov", "K1"), "Mosquito00", "MN1", true);
     c.put(with(wing, "Mosquito01", "MN2", true));
     Element wing2 = row(7, 2, "W1", "W1", "W1", "W1");
-    c.put(with(with(with(wing2, "StandardID", "STD"), "obkov", "k1"), "Sill01", "IGNORED", true));
+    c.put(with(with(with(wing2, "StandardID", "STD"), "obkov", "k1"), "Sill01", "SL-GAP", true));
     Element cell = row(8, 12);
     cell.Fill = QStringLiteral("4-16-4");
     c.put(with(with(cell, "BlindS00", " RB-37 ", true), "BlindS00SelStr", "(8)", true));
@@ -94,7 +94,8 @@ TEST(LoadModuleInfo, EachValueOnceWithItsComment)
     EXPECT_EQ(l.BeamProfText, QStringLiteral("112\r\n12\r\n"));
     EXPECT_EQ(l.GlassPacksText, QStringLiteral("4-16-4 - Double glazing\r\n"));
     EXPECT_EQ(l.KitsText, QStringLiteral("K1 - Tilt-turn\r\nk1\r\n"));
-    EXPECT_EQ(l.SillsText, QStringLiteral("SL-150\r\nSL-150\r\nSL-225\r\nSL-X\r\n"));
+    // A sill after a gap in the indexes is still a sill.
+    EXPECT_EQ(l.SillsText, QStringLiteral("SL-150\r\nSL-150\r\nSL-225\r\nSL-GAP\r\nSL-X\r\n"));
     EXPECT_EQ(l.BlindsText, QStringLiteral("RB-37\r\n"));
     EXPECT_EQ(l.MosquitoNetsText, QStringLiteral("MN1\r\nMN2\r\n"));
     // One look-up per line of the lists with comments.
