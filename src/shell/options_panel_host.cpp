@@ -27,6 +27,8 @@
 #include "standards/options_panel.h"
 
 #include <QMdiSubWindow>
+
+#include <algorithm>
 #include <QSize>
 
 namespace vx::shell {
@@ -399,8 +401,10 @@ void OptionsPanelHost::showInfoForm()
         const standards::InfoFormPlacement p = standards::infoFormPlacement(
             [settings](const QString& k, const QVariant& def) { return settings->GetStatusSetting(k, def); },
             main.width(), main.height());
+        // Stored numbers far outside any screen are kept to one.
+        auto pixels = [](double twips) { return int(std::clamp(twips / 15, -100000.0, 100000.0)); };
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-            sub->setGeometry(int(p.left / 15), int(p.top / 15), int(p.width / 15), int(p.height / 15));
+            sub->setGeometry(pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height));
     }
     w->LoadModInfo();
 }

@@ -390,6 +390,22 @@ void Eval_obj_Form::showKit()
 void Eval_obj_Form::showAddOns()
 {
     QSignalBlocker block(TreeViewAddElem);
+    // The same entries keep their items (a click may be on one of them): only the weight changes.
+    bool same = TreeViewAddElem->topLevelItemCount() == int(m_model.addOns.size());
+    for (int i = 0; same && i < TreeViewAddElem->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = TreeViewAddElem->topLevelItem(i);
+        const AddOnEntry& e = m_model.addOns[size_t(i)];
+        same = it->text(0) == e.text && it->data(0, Qt::UserRole).toString() == e.tag;
+    }
+    if (same) {
+        for (int i = 0; i < TreeViewAddElem->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* it = TreeViewAddElem->topLevelItem(i);
+            QFont f = it->font(0);
+            f.setBold(m_model.addOns[size_t(i)].bold);
+            it->setFont(0, f);
+        }
+        return;
+    }
     TreeViewAddElem->clear();
     for (const AddOnEntry& e : m_model.addOns) {
         auto* item = new QTreeWidgetItem(TreeViewAddElem, QStringList{e.text});

@@ -30,6 +30,15 @@ int32_t wholeColour(double v)
 }
 
 // The trimmed lines of a CR LF text; a blank next to a line break belongs to no line.
+// A whole number from a stored setting; beyond the int range it is clamped.
+int clampedInt(double v)
+{
+    const double r = vb::Round(v);
+    if (!(r == r))
+        return 0;
+    return int(std::clamp(r, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
 QStringList textLines(const QString& text)
 {
     QStringList out;
@@ -405,8 +414,8 @@ void OptionsPanelModel::Form_Load()
             return 0.0;
         }
     };
-    left = int(vb::Round(number("EvalObLeft", 7600)));
-    top = int(vb::Round(number("EvalObTop", 0)));
+    left = clampedInt(number("EvalObLeft", 7600));
+    top = clampedInt(number("EvalObTop", 0));
     KitCommentShown = vb::Round(number("EvalMeMode", 0)) != 0;
     FillColorType();
     FillColor_Descr();
@@ -607,8 +616,8 @@ void OptionsPanelModel::restoreChoices()
     Prototype_Label = text("Last prototype");
     Prototype_ToolTip = text("Prototype comment");
     const QStringList parts = Prototype_Label.split(QLatin1Char('/'));
-    m_choice.ProtoOfferId = parts.size() == 2 ? int32_t(common::ValNum(QVariant(parts[0]))) : 0;
-    m_choice.ProtoModulId = parts.size() == 2 ? int32_t(common::ValNum(QVariant(parts[1]))) : 0;
+    m_choice.ProtoOfferId = parts.size() == 2 ? clampedInt(common::ValNum(QVariant(parts[0]))) : 0;
+    m_choice.ProtoModulId = parts.size() == 2 ? clampedInt(common::ValNum(QVariant(parts[1]))) : 0;
     const QString mode = trimBlanks(text("Selected mode"));
     if (mode.isEmpty() || mode == QStringLiteral("0"))
         m_ctx->ModeTab = 0;

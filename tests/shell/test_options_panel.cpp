@@ -186,6 +186,7 @@ TEST_F(OptionsPanelWindow, ElementsDrawnTakeTheChosenStandardAndColour)
     EXPECT_TRUE(text.contains(QStringLiteral("VF7001(FOIL/Anthracite)"))) << text.toStdString();
 
     // The picture of the panel beside the drawing, kept in the test output.
+    sub(w)->raise();
     settle();
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("options_panel.png"));
     ASSERT_TRUE(program->window().grab().toImage().save(png));

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 using namespace vx::standards;
@@ -356,6 +357,18 @@ TEST(OptionsPanel, FirstStartPlacementAndUnload)
     EXPECT_TRUE(q.model.prototypeTabVisible);
     EXPECT_FALSE(q.prototypeMenuHidden);
     EXPECT_EQ(q.model.EvalPanelState, 1);
+}
+
+TEST(OptionsPanel, PlacementSettingsThatAreNoFittingNumber)
+{
+    const std::pair<const char*, int> cases[] = {{"abc", 0}, {"1e30", std::numeric_limits<int>::max()},
+                                                 {"-1e30", std::numeric_limits<int>::min()}, {"120,6", 121}};
+    for (const auto& [stored, left] : cases) {
+        Panel p;
+        p.settings[QStringLiteral("evalobleft")] = QString::fromLatin1(stored);
+        p.model.Form_Load();
+        EXPECT_EQ(p.model.left, left) << stored;
+    }
 }
 
 TEST(OptionsPanel, ModeSwitchButtonsToolsAndStoredMode)
