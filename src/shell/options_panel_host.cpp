@@ -33,6 +33,38 @@
 
 namespace vx::shell {
 
+namespace {
+
+// The standards' fill of the drawing, with the hardware steps the editing
+// calls on new and changed wings: a new wing group's kit fitted, a net range
+// cleared, the add-on list rebuilt after a deletion.
+class PanelFill : public standards::StandardsApplier {
+public:
+    using StandardsApplier::StandardsApplier;
+    std::function<std::optional<model::AddOnCommands>(model::Construction&)> hardware;
+    std::function<void(const model::Construction&)> addOnList;
+
+    void Hardware_Apply(model::Construction& c, int32_t wingId) override
+    {
+        if (auto h = hardware ? hardware(c) : std::nullopt)
+            h->Hardware_Apply(wingId);
+    }
+    void ClearMosquBrother(model::Construction& c, const QString& wingId, int16_t index) override
+    {
+        bool ok = false;
+        const int32_t id = wingId.trimmed().toInt(&ok);
+        if (auto h = ok && hardware ? hardware(c) : std::nullopt)
+            h->ClearMosquBrother(id, index);
+    }
+    void InitTreeViewAddElem(const model::Construction& c) override
+    {
+        if (addOnList)
+            addOnList(c);
+    }
+};
+
+}  // namespace
+
 struct OptionsPanelHost::Impl {
     ShellContext ctx;
     DrawingWorkbench& bench;
@@ -309,7 +341,7 @@ OptionsPanelHost::OptionsPanelHost(ShellContext ctx, DrawingWorkbench& bench, Op
         d->catalogue = std::make_unique<standards::StandardsCatalogueDb>(*st.CatalogDb, st.GlazingDb.get());
         common::UserSettings* settings = &d->ctx.settings;
         common::ProgramState* state = &st;
-        auto applier = std::make_unique<standards::StandardsApplier>(
+        auto applier = std::make_unique<PanelFill>(
             edit, d->model->choice(), *d->catalogue,
             [settings](const QString& k, const QVariant& def) { return settings->GetStatusSetting(k, def); }, d->log,
             [state](const QString& form, int id) { return common::LangText(*state, form, id); });
@@ -317,6 +349,17 @@ OptionsPanelHost::OptionsPanelHost(ShellContext ctx, DrawingWorkbench& bench, Op
             d->prototypes = std::make_unique<standards::PrototypeRowsDb>(*st.OffersDb);
             applier->setPrototypeRows(d->prototypes.get());
         }
+        applier->hardware = [this](model::Construction& c) -> std::optional<model::AddOnCommands> {
+            if (!d->addOnCatalogue)
+                return std::nullopt;
+            d->syncHardware();
+            return model::AddOnCommands(c, *d->addOnCatalogue, d->log, d->hardware);
+        };
+        applier->addOnList = [this](const model::Construction& c) {
+            d->model->setViewMode(d->ctx.state.ViewMode);
+            d->model->InitTreeViewAddElem(c);
+            d->show();
+        };
         d->applier = applier.get();
         return applier;
     });

@@ -192,6 +192,27 @@ TEST_F(OptionsPanelWindow, ElementsDrawnTakeTheChosenStandardAndColour)
     ASSERT_TRUE(program->window().grab().toImage().save(png));
 }
 
+TEST_F(OptionsPanelWindow, ANewWingGroupGetsItsKitFittedInThePanelsKitColour)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1000", "1200");
+    const int row = w->DBGrid1->model()->match(w->DBGrid1->model()->index(0, 0), Qt::DisplayRole,
+                                                QStringLiteral("TT-1W-L")).value(0).row();
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(row, 0));
+    settle();
+    choose(w->Hardware_Color, QStringLiteral("FOIL/Anthracite"));
+    use(vx::drawing::FRAME, 500, 600);
+    use(vx::drawing::WINDOW, 500, 600);
+    const vx::model::Element* wing = nullptr;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.Typ == 0 && e.subtyp == 1)
+            wing = &e;
+    ASSERT_NE(wing, nullptr);
+    // The standard names the kit; the hardware step puts it on with the panel's kit colour.
+    EXPECT_EQ(VarGet(QStringLiteral("obkov"), wing->Variables), QStringLiteral("TT-1W(FOIL/Anthracite)"));
+}
+
 TEST_F(OptionsPanelWindow, TheAllButtonPutsTheStandardOnTheSelection)
 {
     vx::standards::Eval_obj_Form* w = panel();
