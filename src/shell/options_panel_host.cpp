@@ -327,6 +327,9 @@ OptionsPanelHost::OptionsPanelHost(ShellContext ctx, DrawingWorkbench& bench, Op
     h.saveStatus = [settings](const QString& k, const QVariant& v) { settings->SaveStatusSetting(k, v); };
     h.langText = [this](int n) { return d->lang("Eval_obj_Form", n); };
     h.applyTools = [this](const standards::ToolsChange& t) { d->applyTools(t); };
+    // The new-module window shows the standard's whole comment too.
+    common::ProgramState* state = &ctx.state;
+    h.setStdAllComment = [state](const QString& comment) { state->StdAllComment = comment; };
     h.hidePrototypeMenu = [this](bool hidden) {
         if (d->services.hidePrototypeMenu)
             d->services.hidePrototypeMenu(hidden);
@@ -392,7 +395,6 @@ void OptionsPanelHost::restoreOptionsPanel()
     }
     d->ctx.settings.GetStatusSetting(QStringLiteral("Last standard"), first);
     m.restoreChoices();
-    st.StdAllComment = m.StdAllComment;
     if (d->services.showChild) {
         d->services.showChild(QStringLiteral("Eval_obj_Form"), [this]() -> QWidget* {
             auto* w = new standards::Eval_obj_Form(*d->model);

@@ -538,6 +538,8 @@ void OptionsPanelModel::commentChange(const char* table, const char* keyColumn, 
         toolTip = lang(langId) + QStringLiteral(": ") + firstLine(comment);
         if (standard) {
             StdAllComment = comment;
+            if (m_hooks.setStdAllComment)
+                m_hooks.setStdAllComment(comment);
             save(QStringLiteral("Standard All comment"), comment);
         }
         save(QString::fromLatin1(commentKey), toolTip);

@@ -128,6 +128,8 @@ struct OptionsPanelHooks {
     std::function<void(const ToolsChange&)> applyTools;
     std::function<void(bool hidden)> hidePrototypeMenu;
     std::function<void(const QString&)> logEvent;
+    // The chosen standard's whole comment, the program's StdAllComment.
+    std::function<void(const QString&)> setStdAllComment;
 };
 
 class OptionsPanelModel {

@@ -279,6 +279,7 @@ TEST_F(OptionsPanelWindow, TheNextStartComesBackWithTheKeptChoices)
     vx::standards::Eval_obj_Form* w = panel();
     ASSERT_NE(w, nullptr);
     choose(w->DBCombo_Standart, QStringLiteral("VX70 Door"));
+    EXPECT_EQ(program->state().StdAllComment, QStringLiteral("VX70 entrance door: door frame, door sash 116"));
     sub(w)->move(50, 20);
     program->exitProgram(false);
     program.reset();
