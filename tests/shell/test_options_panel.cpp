@@ -213,6 +213,58 @@ TEST_F(OptionsPanelWindow, ANewWingGroupGetsItsKitFittedInThePanelsKitColour)
     EXPECT_EQ(VarGet(QStringLiteral("obkov"), wing->Variables), QStringLiteral("TT-1W(FOIL/Anthracite)"));
 }
 
+TEST_F(OptionsPanelWindow, ASillOnThePickedFrameOnItsChosenSide)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1000", "1200");
+    use(vx::drawing::FRAME, 500, 600);
+    EXPECT_FALSE(w->CommandAddSill->isEnabled());
+    // The frame picked on its profile band.
+    const vx::model::Element& frame = session().construction().at(2);
+    const double s = session().state().DrawScale;
+    click(form(), form()->toPixels((frame.Real_x_up + 100) * s, 600 * s));
+    ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(2)"));
+    ASSERT_TRUE(w->CommandAddSill->isEnabled());
+    choose(w->ComboSill, QStringLiteral("SL-225"));
+    click(w->Sill_Direction);  // bottom -> right
+    click(w->CommandAddSill);
+    const QString exNodes = session().construction().at(2).exNodes;
+    EXPECT_EQ(VarGet(QStringLiteral("Sill00"), exNodes), QStringLiteral("SL-225"));
+    EXPECT_EQ(VarGet(QStringLiteral("Sill_Direction00"), exNodes), QStringLiteral("2"));
+    EXPECT_EQ(VarGet(QStringLiteral("Sill_dist00"), exNodes), QStringLiteral("225"));
+    // The information window lists it after the drawing.
+    auto* info = child<vx::standards::InfoForm>("InfoForm");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->Text1->toPlainText().contains(QStringLiteral("Sills:\nSL-225")))
+        << info->Text1->toPlainText().toStdString();
+}
+
+TEST_F(OptionsPanelWindow, TheGlassPackButtonFillsTheSelectedGlazedCells)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1000", "1200");
+    use(vx::drawing::FRAME, 500, 600);
+    use(vx::drawing::WINDOW, 500, 600);
+    int32_t glass = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.Typ == 10 && e.subtyp == 12)
+            glass = id;
+    ASSERT_GT(glass, 0);
+    ASSERT_GE(w->DBCombo_Glazing->count(), 2);
+    const QString pack = w->DBCombo_Glazing->itemText(1);
+    w->DBCombo_Glazing->setCurrentIndex(1);
+    emit w->DBCombo_Glazing->textActivated(pack);
+    settle();
+    EXPECT_EQ(setting(QStringLiteral("Last glazing")), pack);
+    session().form().setSelectedIds(QLatin1Char('(') + QString::number(glass) + QLatin1Char(')'));
+    const int undoBefore = session().working().snapshots().UndoPos;
+    click(w->Command_glazing);
+    EXPECT_EQ(session().construction().at(glass).Fill, pack);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore + 1);
+}
+
 TEST_F(OptionsPanelWindow, TheAllButtonPutsTheStandardOnTheSelection)
 {
     vx::standards::Eval_obj_Form* w = panel();
