@@ -145,8 +145,11 @@ TEST_F(OptionsPanelWindow, FirstStartShowsTheStandardModeAtItsPlace)
     EXPECT_FALSE(w->TextComment->isVisible());
     EXPECT_TRUE(w->ComboSill->findText(QStringLiteral("SL-150")) > 0);
     EXPECT_EQ(setting(QStringLiteral("Selected mode")), QLatin1String("0"));
-    // The information window opens at the first start too.
-    EXPECT_NE(child<vx::standards::InfoForm>("InfoForm"), nullptr);
+    // The information window opens at the first start too, empty while no module is open.
+    auto* info = child<vx::standards::InfoForm>("InfoForm");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Text1->toPlainText(), QString());
+    EXPECT_EQ(info->windowTitle(), QStringLiteral("Module"));
 }
 
 TEST_F(OptionsPanelWindow, ElementsDrawnTakeTheChosenStandardAndColour)
