@@ -307,6 +307,9 @@ VexlanProgram::~VexlanProgram()
     for (const QPointer<QMdiSubWindow>& sub : std::as_const(d->children))
         delete sub.data();
     d->window.reset();
+    // The drawing session's fill reads the options panel's choices: the session goes before the panel.
+    d->workbench.reset();
+    d->panel.reset();
 }
 
 ShellContext VexlanProgram::context()
