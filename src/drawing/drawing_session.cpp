@@ -14,6 +14,22 @@ DrawingSession::DrawingSession(db::Database& workDb, DrawingState& state, geomet
                                DrawingCatalogue* catalogue, model::StandardsFill* fill)
     : m_db(workDb), m_state(state), m_geo(std::move(geometry)), m_fill(fill ? fill : &m_noFill)
 {
+    init(catalogue);
+}
+
+DrawingSession::DrawingSession(db::Database& workDb, DrawingState& state, geometry::GeometryContext geometry,
+                               DrawingCatalogue* catalogue, const FillFactory& makeFill)
+    : m_db(workDb), m_state(state), m_geo(std::move(geometry)), m_fill(&m_noFill)
+{
+    if (makeFill)
+        m_ownFill = makeFill(m_edit);
+    if (m_ownFill)
+        m_fill = m_ownFill.get();
+    init(catalogue);
+}
+
+void DrawingSession::init(DrawingCatalogue* catalogue)
+{
     m_editGeometry = std::make_unique<geometry::ContextEditGeometry>(m_geo);
     m_session = std::make_unique<geometry::WorkingSession>(m_db, m_geo);
     m_runner = std::make_unique<model::CommandRunner>(m_db, m_session->construction(), m_geo.module, m_braders,

@@ -39,6 +39,12 @@ public:
     // new elements then get no standard.
     DrawingSession(db::Database& workDb, DrawingState& state, geometry::GeometryContext geometry,
                    DrawingCatalogue* catalogue, model::StandardsFill* fill);
+    // The fill made over this session's editing context (the options
+    // panel's choices), owned by the session; an empty factory or a null
+    // result leaves new elements without a standard.
+    using FillFactory = std::function<std::unique_ptr<model::StandardsFill>(model::EditContext&)>;
+    DrawingSession(db::Database& workDb, DrawingState& state, geometry::GeometryContext geometry,
+                   DrawingCatalogue* catalogue, const FillFactory& makeFill);
     ~DrawingSession();
 
     model::Construction& construction();
@@ -71,11 +77,14 @@ public:
     void redrawSelected();
 
 private:
+    void init(DrawingCatalogue* catalogue);
+
     db::Database& m_db;
     DrawingState& m_state;
     geometry::GeometryContext m_geo;
     model::EditContext m_edit;
     model::StandardsFill m_noFill;
+    std::unique_ptr<model::StandardsFill> m_ownFill;
     model::StandardsFill* m_fill;
     int16_t m_braders = 0;
     std::unique_ptr<geometry::ContextEditGeometry> m_editGeometry;

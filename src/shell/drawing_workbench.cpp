@@ -42,7 +42,7 @@ struct DrawingWorkbench::Impl {
     std::unique_ptr<drawing::NewModuleModel> newModule;
     std::unique_ptr<drawing::ModulDimensionsModel> dims;
     std::unique_ptr<drawing::ElementTreeModel> tree;
-    model::StandardsFill* fill = nullptr;
+    DrawingWorkbench::StandardsFillFactory makeFill;
 
     Impl(ShellContext c, drawing::DrawingState& d, DrawingWorkbenchServices s)
         : ctx(c), drawing(d), services(std::move(s)) {}
@@ -88,7 +88,7 @@ drawing::DrawingSession* DrawingWorkbench::session()
     }
     geo.log = model::EngineLog(geometry::messageLogSink(d->ctx.log));
     d->session = std::make_unique<drawing::DrawingSession>(*st.WorkDb, d->drawing, std::move(geo),
-                                                           d->catalogue.get(), d->fill);
+                                                           d->catalogue.get(), d->makeFill);
     drawing::DrawFormModel& form = d->session->form();
     form.moduleOpen = [state] { return state->CurOfferId > 0 && state->CurModulId > 0; };
     common::MessageLog* log = &d->ctx.log;
@@ -114,12 +114,14 @@ drawing::DrawingSession* DrawingWorkbench::session()
     form.tools.AutoChangeHardwareFlag = st.AutoChangeHardwareFlag;
     d->palette = std::make_unique<drawing::ToolsPaletteModel>(form.tools, d->session->edit());
     syncState();
+    if (sessionOpened)
+        sessionOpened(*d->session);
     return d->session.get();
 }
 
 drawing::DrawingSession* DrawingWorkbench::openSession() const { return d->session.get(); }
 
-void DrawingWorkbench::setStandardsFill(model::StandardsFill* fill) { d->fill = fill; }
+void DrawingWorkbench::setStandardsFill(StandardsFillFactory makeFill) { d->makeFill = std::move(makeFill); }
 
 drawing::ToolsPaletteModel* DrawingWorkbench::paletteModel()
 {

@@ -23,6 +23,7 @@ class ToolsPaletteModel;
 }
 
 namespace vx::model {
+struct EditContext;
 class StandardsFill;
 }
 
@@ -54,8 +55,12 @@ public:
     drawing::DrawingSession* session();
     // The same without making it: null until the first session() call.
     drawing::DrawingSession* openSession() const;
-    // The standards' fill of new and freed elements; set before first use.
-    void setStandardsFill(model::StandardsFill* fill);
+    // The standards' fill of new and freed elements, made over the editing
+    // context of the session (the options panel's choices); set before first use.
+    using StandardsFillFactory = std::function<std::unique_ptr<model::StandardsFill>(model::EditContext&)>;
+    void setStandardsFill(StandardsFillFactory makeFill);
+    // Called once the session exists: the options panel takes its context and commands.
+    std::function<void(drawing::DrawingSession&)> sessionOpened;
     drawing::ToolsPaletteModel* paletteModel();
 
     // Windows.
@@ -81,7 +86,15 @@ public:
     void Up_Adjust() override;
     void Visu_modul(int penWidth, int colour, int mode, int width, int flag) override;
     void Visu_Selected(int penWidth) override;
-    void showInfoForm() override { m_fallback.showInfoForm(); }
+    void showInfoForm() override
+    {
+        if (showInfo)
+            showInfo();
+        else
+            m_fallback.showInfoForm();
+    }
+    // The module information window; unset: the fallback's.
+    std::function<void()> showInfo;
     bool isAvailable(const QString& command) const override;
 
     // DrawWindow.

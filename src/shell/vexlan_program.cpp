@@ -1,6 +1,8 @@
 #include "shell/vexlan_program.h"
 
 #include "shell/module_storage_shell.h"
+#include "shell/options_panel_host.h"
+#include "standards/options_panel.h"
 
 #include <algorithm>
 
@@ -192,6 +194,8 @@ struct VexlanProgram::Impl {
     std::unique_ptr<DrawingWorkbench> workbench;
     // The open module's record, its save, open and recovery copy.
     std::unique_ptr<ModuleStorageShell> storage;
+    // The element options panel and the module information window.
+    std::unique_ptr<OptionsPanelHost> panel;
 };
 
 VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
@@ -253,11 +257,27 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
             d->storage->newModuleCreated(count);
     };
     d->workbench = std::make_unique<DrawingWorkbench>(context(), d->drawing, *d->notAvailable, std::move(services));
+    OptionsPanelServices panelServices;
+    panelServices.showChild = [this](const QString& name, const std::function<QWidget*()>& make, bool focus) {
+        // The panel stays for the whole run: no close, minimise or maximise box.
+        const Qt::WindowFlags flags = name == QLatin1String("Eval_obj_Form")
+                                          ? Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                          : Qt::WindowFlags();
+        showChild(name, make, flags, focus);
+    };
+    panelServices.childWindow = [this](const QString& name) { return childWindow(name); };
+    panelServices.hidePrototypeMenu = [this](bool hidden) {
+        d->window->model().menu().setVisible(QStringLiteral("mnu_Modul_Prototype"), !hidden);
+    };
+    panelServices.mainSize = [this] { return d->window->size() * 15; };
+    d->panel = std::make_unique<OptionsPanelHost>(context(), *d->workbench, std::move(panelServices));
+    d->workbench->showInfo = [this] { d->panel->showInfoForm(); };
     MainFormPeers peers;
     peers.state = d->shellState.get();
     peers.commands = d->workbench.get();
     peers.drawWindow = d->workbench.get();
     peers.palette = d->workbench.get();
+    peers.optionsPanel = d->panel.get();
     d->window = std::make_unique<Main_form>(peers, commonServices(d->state, *d->settings, d->log.get()));
 
     d->office.programFolder = d->state.ProgramFolder;
@@ -311,6 +331,12 @@ VexlanProgram::~VexlanProgram()
     for (const QPointer<QMdiSubWindow>& sub : std::as_const(d->children))
         delete sub.data();
     d->window.reset();
+    // Module storage works through the drawing workbench: it goes first. The
+    // drawing session's fill reads the options panel's choices: the session
+    // goes before the panel.
+    d->storage.reset();
+    d->workbench.reset();
+    d->panel.reset();
 }
 
 ShellContext VexlanProgram::context()
@@ -377,6 +403,11 @@ StartOutcome VexlanProgram::start()
         DrawingWorkbench* bench = d->workbench.get();
         hooks.placeToolsPalette = [bench] { bench->showPalette(); };
     }
+    OptionsPanelHost* panel = d->panel.get();
+    if (!hooks.restoreOptionsPanel)
+        hooks.restoreOptionsPanel = [panel] { panel->restoreOptionsPanel(); };
+    if (!hooks.showInfoForm)
+        hooks.showInfoForm = [panel] { panel->showInfoForm(); };
     hooks.applyPlacement = [w](const MainPlacement&) { w->LoadMainPlacement(); };
     hooks.setCaption = [w](const QString& caption) { w->setWindowTitle(caption); };
     hooks.setBusy = [this](bool busy) { setBusy(busy); };
@@ -410,9 +441,14 @@ StartOutcome VexlanProgram::start()
             const double silent = vx::common::ValNum(
                 d->settings->GetStatusSetting(QStringLiteral("Silently change hardware"), 1));
             vx::common::MessageLog* log = d->log.get();
+            const vx::model::LogSink sink = [log](const vx::model::LogLine& l) {
+                log->LogMessage(l.text, l.elementText, l.code, l.withContext);
+            };
             vx::standards::Uniform_if_color_upgrade(
                 *st.CatalogDb, vx::standards::KitColourWords::forLanguage(st.LangIndex), std::nearbyint(silent) != 0,
-                [log](const vx::model::LogLine& l) { log->LogMessage(l.text, l.elementText, l.code, l.withContext); });
+                sink);
+            // Kits without the composite key get their keys once, so the kit list only reads.
+            vx::standards::Kit_keys_upgrade(*st.CatalogDb, sink);
         };
     MainStartup startup(context(), w->model(), hooks, d->setup.programName);
     const StartOutcome outcome = startup.MDIForm_Load(d->setup.commandLine);
@@ -503,6 +539,17 @@ void VexlanProgram::wireCommands()
             return new vx::common::About_frm(st, commands->webPage(QString()),
                                              [commands](const QString& page) { commands->OpenBrowser(page); });
         }, vx::common::About_frm::kWindowFlags);
+    });
+    // Construction Information: the module information window, or closed when it is open.
+    w.setMenuCommand(QStringLiteral("mnuWindowInfo"), [this] {
+        if (QMdiSubWindow* sub = d->children.value(QStringLiteral("InfoForm"))) {
+            d->panel->unload();
+            sub->close();
+            d->window->model().menu().setChecked(QStringLiteral("mnuWindowInfo"), false);
+            return;
+        }
+        d->panel->showInfoForm();
+        d->window->model().menu().setChecked(QStringLiteral("mnuWindowInfo"), true);
     });
     w.setMenuCommand(QStringLiteral("mnu_Message"), [this, &st] {
         vx::common::DebugFormModel& model = d->log->debugForm();
@@ -623,6 +670,7 @@ void VexlanProgram::exitProgram(bool throughWindowSystem)
         return;
     if (throughWindowSystem)
         d->shutdown->QueryUnload(infoFormLoaded());
+    d->panel->unload();
     d->shutdown->askToSaveModule();
     d->shutdown->MDIForm_Unload();
     endProcess();

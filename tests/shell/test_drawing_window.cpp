@@ -89,11 +89,15 @@ protected:
         return dynamic_cast<T*>(program->childWindow(QLatin1String(name)));
     }
     vx::drawing::DrawingSession& session() { return *program->drawingWorkbench().session(); }
-    // What the options panel would choose: the demo system's profiles.
+    // The options panel's profile mode (every element tool usable) with the demo system's profiles.
     void chooseDemoProfiles()
     {
+        OptionsPanel* panel = program->window().model().peers().optionsPanel;
+        ASSERT_NE(panel, nullptr);
+        panel->setModeTab(vx::model::ModeManual);
+        panel->ModeTab_Click(0);
         vx::model::EditContext& e = session().edit();
-        e.ModeTab = vx::model::ModeManual;
+        ASSERT_EQ(e.ModeTab, vx::model::ModeManual);
         e.DBCombo_Frame = QStringLiteral("VF7001");
         e.DBCombo_Wing = QStringLiteral("VW7101");
         e.DBCombo_Beam = QStringLiteral("VM7201");

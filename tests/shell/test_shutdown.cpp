@@ -158,13 +158,15 @@ TEST_F(Shutdown, LeavingWithAChangedModuleAsksFirst)
 
 TEST_F(Shutdown, ClosingTheWindowRunsTheShutdownOnce)
 {
+    prepareFolder();
+    setSetting(QStringLiteral("InfoForm_Show"), QStringLiteral("0"));  // not opened by the start
     ASSERT_EQ(start(), StartOutcome::Loaded);
     setSetting(QStringLiteral("InfoForm_Show"), QStringLiteral("1"));
     program->window().show();
     program->window().close();
     EXPECT_TRUE(program->ended());
     EXPECT_EQ(quits, 1);
-    // The information window does not exist yet, so it was not open.
+    // The information window was not open.
     EXPECT_EQ(setting(QStringLiteral("InfoForm_Show")), QLatin1String("0"));
     EXPECT_EQ(setting(QStringLiteral("Program started")), QLatin1String("0"));
 }
@@ -184,6 +186,8 @@ TEST_F(Shutdown, ClosingTheWindowRecordsWhetherTheInformationWindowWasOpen)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        prepareFolder();
+        setSetting(QStringLiteral("InfoForm_Show"), QStringLiteral("0"));  // not opened by the start
         ASSERT_EQ(start(), StartOutcome::Loaded);
         if (c.infoOpen) {
             auto* info = new QWidget;

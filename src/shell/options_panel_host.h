@@ -1,0 +1,70 @@
+#pragma once
+// The element options panel and the module information window in the
+// workstation: the panel's state and window, the standards' fill of the
+// drawing over the panel's choices, the panel's commands over the drawing
+// session, and the shell's OptionsPanel peer.
+
+#include "shell/main_form_peers.h"
+#include "shell/shell_context.h"
+
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace vx::standards {
+class EvalPanelModel;
+class Eval_obj_Form;
+class InfoForm;
+class OptionsPanelModel;
+}
+
+namespace vx::shell {
+
+class DrawingWorkbench;
+
+struct OptionsPanelServices {
+    std::function<void(const QString& name, const std::function<QWidget*()>& make, bool focus)> showChild;
+    std::function<QWidget*(const QString& name)> childWindow;
+    std::function<void(bool hidden)> hidePrototypeMenu;
+    // The main window's size in twips, for the information window's place.
+    std::function<QSize()> mainSize;
+};
+
+class OptionsPanelHost : public OptionsPanel {
+public:
+    OptionsPanelHost(ShellContext ctx, DrawingWorkbench& bench, OptionsPanelServices services);
+    ~OptionsPanelHost() override;
+
+    standards::OptionsPanelModel& model();
+    // The panel's commands; null until the drawing session exists.
+    standards::EvalPanelModel* commands();
+    standards::Eval_obj_Form* window() const;
+    standards::InfoForm* infoForm() const;
+
+    // The start-up's step: the panel loaded over the open databases, its
+    // last choices and mode restored, shown.
+    void restoreOptionsPanel();
+    // InfoForm shown and filled; refreshed after every drawing while open.
+    void showInfoForm();
+    void refreshInfoForm();
+    // At program end: the panel's and the information window's placement.
+    void unload();
+
+    // OptionsPanel.
+    int modeTab() const override;
+    void setModeTab(int tab) override;
+    void ModeTab_Click(int previousTab) override;
+    QString standardText() const override;
+    void InitTreeViewAddElem() override;
+    void ToolsHideIcons(const QString& standardName) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace vx::shell

@@ -1,0 +1,456 @@
+// The element options panel and the module information window in the
+// workstation: first start, mode and layer switches, the panel's buttons over
+// the drawing, the kept placement, and elements drawn taking the standard.
+
+#include "program_fixture.h"
+
+#include "common/key_value_text.h"
+#include "drawing/Add_Obj_Form.h"
+#include "drawing/Draw_Form.h"
+#include "drawing/New_Modul_Form.h"
+#include "drawing/drawing_session.h"
+#include "drawing/tools_palette.h"
+#include "geometry/working_session.h"
+#include "model/edit_context.h"
+#include "shell/drawing_workbench.h"
+#include "model/command_runner.h"
+#include "model/construction_editor.h"
+#include "platform/db/database.h"
+#include "shell/status_bars.h"
+#include "standards/Eval_obj_Form.h"
+#include "standards/InfoForm.h"
+#include "standards/options_panel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QListView>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace vx::shell;
+using namespace vx::shell::test;
+using vx::common::VarGet;
+
+namespace {
+
+void settle()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+void mouse(QWidget* w, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void click(QWidget* w, const QPointF& at)
+{
+    mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    settle();
+}
+
+void click(QWidget* w) { click(w, QRectF(w->rect()).center()); }
+
+void key(QWidget* w, int k, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, k, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void type(QLineEdit* e, const QString& text)
+{
+    click(e);
+    key(e, Qt::Key_A, QString(), Qt::ControlModifier);
+    for (QChar c : text)
+        key(e, c.unicode(), QString(c));
+    settle();
+}
+
+class OptionsPanelWindow : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(start(), StartOutcome::Loaded);
+        program->window().show();
+        program->window().resize(1400, 1000);
+        settle();
+    }
+    template <class T>
+    T* child(const char* name)
+    {
+        return dynamic_cast<T*>(program->childWindow(QLatin1String(name)));
+    }
+    vx::standards::Eval_obj_Form* panel() { return child<vx::standards::Eval_obj_Form>("Eval_obj_Form"); }
+    QMdiSubWindow* sub(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+    vx::drawing::DrawingSession& session() { return *program->drawingWorkbench().session(); }
+    vx::drawing::Add_Obj_Form* palette() { return child<vx::drawing::Add_Obj_Form>("Add_Obj_Form"); }
+    vx::drawing::Draw_Form* form() { return child<vx::drawing::Draw_Form>("Draw_Form"); }
+    void newModule(const char* width, const char* height)
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+        settle();
+        auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+        ASSERT_NE(dlg, nullptr);
+        type(dlg->L_Dim_Text, QString::fromLatin1(width));
+        type(dlg->H_Dim_Text, QString::fromLatin1(height));
+        click(dlg->New_command);
+        ASSERT_NE(form(), nullptr);
+    }
+    void use(int tool, double x, double y)
+    {
+        click(palette()->button(tool));
+        const double s = session().state().DrawScale;
+        click(form(), form()->toPixels(x * s, y * s));
+    }
+    void choose(QComboBox* box, const QString& text)
+    {
+        const int i = box->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        box->setCurrentIndex(i);
+        settle();
+    }
+};
+
+TEST_F(OptionsPanelWindow, FirstStartShowsTheStandardModeAtItsPlace)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(sub(w)->x(), 7600 / 15);
+    EXPECT_EQ(sub(w)->y(), 0);
+    EXPECT_EQ(w->width(), 2800 / 15);
+    EXPECT_GE(w->height(), 8329 / 15);
+    EXPECT_EQ(w->ModeTab->currentIndex(), 0);
+    EXPECT_FALSE(w->ModeTab->isTabVisible(1));
+    EXPECT_FALSE(w->ModeTab->isTabVisible(2));
+    EXPECT_FALSE(program->window().model().menu().item(QStringLiteral("mnu_Modul_Prototype"))->visible);
+    // A first start takes the catalogue's first standard, and its comment as tool tip.
+    EXPECT_EQ(w->DBCombo_Standart->currentText(), QStringLiteral("VX70 Window"));
+    EXPECT_TRUE(w->DBCombo_Standart->toolTip().endsWith(QStringLiteral("VX70 window: frame 70, sash 78, tilt-turn hardware")))
+        << w->DBCombo_Standart->toolTip().toStdString();
+    EXPECT_EQ(program->state().StdAllComment, QStringLiteral("VX70 window: frame 70, sash 78, tilt-turn hardware"));
+    EXPECT_FALSE(w->TextComment->isVisible());
+    EXPECT_TRUE(w->ComboSill->findText(QStringLiteral("SL-150")) > 0);
+    EXPECT_EQ(setting(QStringLiteral("Selected mode")), QLatin1String("0"));
+    // The information window opens at the first start too, empty while no module is open.
+    auto* info = child<vx::standards::InfoForm>("InfoForm");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Text1->toPlainText(), QString());
+    EXPECT_EQ(info->windowTitle(), QStringLiteral("Module"));
+}
+
+TEST_F(OptionsPanelWindow, ElementsDrawnTakeTheChosenStandardAndColour)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    choose(w->ComTypeColor, QStringLiteral("FOIL"));
+    choose(w->Color_Descr, QStringLiteral("Anthracite"));
+    newModule("1200", "1500");
+    // The standard's tools: frame and window usable, no door.
+    EXPECT_TRUE(palette()->button(vx::drawing::FRAME)->isEnabled());
+    EXPECT_TRUE(palette()->button(vx::drawing::WINDOW)->isEnabled());
+    EXPECT_FALSE(palette()->button(vx::drawing::DOOR)->isEnabled());
+
+    use(vx::drawing::FRAME, 600, 750);
+    use(vx::drawing::WINDOW, 600, 750);
+    const vx::model::Construction& c = session().construction();
+    const vx::model::Element& frame = c.at(2);
+    EXPECT_EQ(frame.subtyp, 0);
+    EXPECT_EQ(frame.Up_prof, QStringLiteral("VF7001(FOIL/Anthracite)"));
+    EXPECT_EQ(frame.Left_prof, QStringLiteral("VF7001(FOIL/Anthracite)"));
+    EXPECT_EQ(VarGet(QStringLiteral("StandardID"), frame.Variables), QStringLiteral("VX70 Window"));
+    const vx::model::Element* wing = nullptr;
+    for (const auto& [id, e] : c.rows)
+        if (e.Typ == 0 && e.subtyp == 1)
+            wing = &e;
+    ASSERT_NE(wing, nullptr);
+    EXPECT_EQ(wing->Up_prof, QStringLiteral("VW7101(FOIL/Anthracite)"));
+    EXPECT_EQ(VarGet(QStringLiteral("obkov"), wing->Variables), QStringLiteral("TT-1W"));
+
+    // The information window follows the drawing: the standard with its comment.
+    auto* info = child<vx::standards::InfoForm>("InfoForm");
+    ASSERT_NE(info, nullptr);
+    const QString text = info->Text1->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("VX70 Window - VX70 window: frame 70, sash 78, tilt-turn hardware")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("VF7001(FOIL/Anthracite)"))) << text.toStdString();
+
+    // The picture of the panel beside the drawing, kept in the test output.
+    sub(w)->raise();
+    settle();
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("options_panel.png"));
+    ASSERT_TRUE(program->window().grab().toImage().save(png));
+}
+
+TEST_F(OptionsPanelWindow, ANewWingGroupGetsItsKitFittedInThePanelsKitColour)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1000", "1200");
+    const int row = w->DBGrid1->model()->match(w->DBGrid1->model()->index(0, 0), Qt::DisplayRole,
+                                                QStringLiteral("TT-1W-L")).value(0).row();
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(row, 0));
+    settle();
+    choose(w->Hardware_Color, QStringLiteral("FOIL/Anthracite"));
+    use(vx::drawing::FRAME, 500, 600);
+    use(vx::drawing::WINDOW, 500, 600);
+    const vx::model::Element* wing = nullptr;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.Typ == 0 && e.subtyp == 1)
+            wing = &e;
+    ASSERT_NE(wing, nullptr);
+    // The standard names the kit; the hardware step puts it on with the panel's kit colour.
+    EXPECT_EQ(VarGet(QStringLiteral("obkov"), wing->Variables), QStringLiteral("TT-1W(FOIL/Anthracite)"));
+}
+
+TEST_F(OptionsPanelWindow, ASillOnThePickedFrameOnItsChosenSide)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1000", "1200");
+    use(vx::drawing::FRAME, 500, 600);
+    EXPECT_FALSE(w->CommandAddSill->isEnabled());
+    // The frame picked on its profile band.
+    const vx::model::Element& frame = session().construction().at(2);
+    const double s = session().state().DrawScale;
+    click(form(), form()->toPixels((frame.Real_x_up + 100) * s, 600 * s));
+    ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(2)"));
+    ASSERT_TRUE(w->CommandAddSill->isEnabled());
+    choose(w->ComboSill, QStringLiteral("SL-225"));
+    click(w->Sill_Direction);  // bottom -> right
+    click(w->CommandAddSill);
+    const QString exNodes = session().construction().at(2).exNodes;
+    EXPECT_EQ(VarGet(QStringLiteral("Sill00"), exNodes), QStringLiteral("SL-225"));
+    EXPECT_EQ(VarGet(QStringLiteral("Sill_Direction00"), exNodes), QStringLiteral("2"));
+    EXPECT_EQ(VarGet(QStringLiteral("Sill_dist00"), exNodes), QStringLiteral("225"));
+    // The information window lists it after the drawing.
+    auto* info = child<vx::standards::InfoForm>("InfoForm");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->Text1->toPlainText().contains(QStringLiteral("Sills:\nSL-225")))
+        << info->Text1->toPlainText().toStdString();
+}
+
+TEST_F(OptionsPanelWindow, TheGlassPackButtonFillsTheSelectedGlazedCells)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1000", "1200");
+    use(vx::drawing::FRAME, 500, 600);
+    use(vx::drawing::WINDOW, 500, 600);
+    int32_t glass = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.Typ == 10 && e.subtyp == 12)
+            glass = id;
+    ASSERT_GT(glass, 0);
+    ASSERT_GE(w->DBCombo_Glazing->count(), 2);
+    const QString pack = w->DBCombo_Glazing->itemText(1);
+    w->DBCombo_Glazing->setCurrentIndex(1);
+    emit w->DBCombo_Glazing->textActivated(pack);
+    settle();
+    EXPECT_EQ(setting(QStringLiteral("Last glazing")), pack);
+    session().form().setSelectedIds(QLatin1Char('(') + QString::number(glass) + QLatin1Char(')'));
+    const int undoBefore = session().working().snapshots().UndoPos;
+    click(w->Command_glazing);
+    EXPECT_EQ(session().construction().at(glass).Fill, pack);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore + 1);
+}
+
+TEST_F(OptionsPanelWindow, TheAllButtonPutsTheStandardOnTheSelection)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1000", "1000");
+    use(vx::drawing::FRAME, 500, 500);
+    ASSERT_EQ(session().construction().at(2).Up_prof, QStringLiteral("VF7001"));
+    const int undoBefore = session().working().snapshots().UndoPos;
+    choose(w->ComTypeColor, QStringLiteral("FOIL"));
+    choose(w->Color_Descr, QStringLiteral("Walnut"));
+    session().form().setSelectedIds(QStringLiteral("(2)"));
+    ASSERT_TRUE(w->All_Command->isEnabled());
+    click(w->All_Command);
+    EXPECT_EQ(session().construction().at(2).Up_prof, QStringLiteral("VF7001(FOIL/Walnut)"));
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore + 1);
+}
+
+TEST_F(OptionsPanelWindow, ModeAndLayerSwitchesLayTheWindowOut)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    OptionsPanel* peer = program->window().model().peers().optionsPanel;
+    ASSERT_NE(peer, nullptr);
+    peer->setModeTab(2);
+    peer->ModeTab_Click(0);
+    settle();
+    EXPECT_FALSE(w->Add_Command->isEnabled());
+    EXPECT_TRUE(w->All_Command->isEnabled());
+    EXPECT_EQ(w->Frame2m->y(), 1430 / 15);
+    EXPECT_TRUE(w->DBCombo_Frame->isVisibleTo(w));
+    EXPECT_EQ(setting(QStringLiteral("Selected mode")), QLatin1String("2"));
+
+    // The blinds layer: only the blinds frame and the add-on list in the window; mode 0 again.
+    program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelBlinds);
+    settle();
+    EXPECT_EQ(w->ModeTab->currentIndex(), 0);
+    EXPECT_EQ(setting(QStringLiteral("Selected mode")), QLatin1String("0"));
+    EXPECT_EQ(w->height(), 3500 / 15);
+    EXPECT_EQ(w->FrameBlinds->pos(), QPoint(2, 2));
+    EXPECT_GE(w->FrameMosquito->x(), 3000 / 15);
+    EXPECT_EQ(w->TreeViewAddElem->pos(), QPoint(2, 1050 / 15));
+    EXPECT_GE(w->Frame2m->x(), 3000 / 15);
+    program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelMosquitoNets);
+    settle();
+    EXPECT_EQ(w->FrameMosquito->pos(), QPoint(2, 2));
+    EXPECT_GE(w->FrameBlinds->x(), 3000 / 15);
+    program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelConstruction);
+    settle();
+    EXPECT_EQ(w->Frame2m->pos(), QPoint(2, 830 / 15));
+    EXPECT_GE(w->height(), 8329 / 15);
+
+    // The kit comment toggle shows the comment box and keeps the choice for the next start.
+    click(w->Image5);
+    EXPECT_TRUE(w->TextComment->isVisibleTo(w));
+    sub(w)->move(40, 30);
+    program->exitProgram(false);
+    EXPECT_EQ(setting(QStringLiteral("EvalObLeft")), QLatin1String("600"));
+    EXPECT_EQ(setting(QStringLiteral("EvalObTop")), QLatin1String("450"));
+    EXPECT_EQ(setting(QStringLiteral("EvalMeMode")), QLatin1String("1"));
+}
+
+TEST_F(OptionsPanelWindow, TheNextStartComesBackWithTheKeptChoices)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    choose(w->DBCombo_Standart, QStringLiteral("VX70 Door"));
+    EXPECT_EQ(program->state().StdAllComment, QStringLiteral("VX70 entrance door: door frame, door sash 116"));
+    sub(w)->move(50, 20);
+    program->exitProgram(false);
+    program.reset();
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    settle();
+    w = panel();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->DBCombo_Standart->currentText(), QStringLiteral("VX70 Door"));
+    EXPECT_EQ(sub(w)->pos(), QPoint(50, 20));
+    EXPECT_EQ(program->drawingWorkbench().session()->edit().DBCombo_Standart, QStringLiteral("VX70 Door"));
+}
+
+TEST_F(OptionsPanelWindow, DeletingFromTheAddOnListIsOneEditingCommand)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1000", "1200");
+    use(vx::drawing::FRAME, 500, 600);
+    use(vx::drawing::WINDOW, 500, 600);
+    int32_t wingId = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.Typ == 0 && e.subtyp == 1)
+            wingId = id;
+    ASSERT_GT(wingId, 0);
+    // In the roller-screen layer: the wing picked, a screen chosen and put on with the panel's button.
+    program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelMosquitoNets);
+    settle();
+    EXPECT_EQ(w->TreeViewAddElem->topLevelItemCount(), 0);
+    const vx::model::Element& wing = session().construction().at(wingId);
+    const double s = session().state().DrawScale;
+    click(form(), form()->toPixels((wing.Real_x_up + 20) * s, (wing.Real_y_up + wing.Real_y_down) / 2 * s));
+    settle();
+    ASSERT_EQ(session().state().SelectedIds, QLatin1Char('(') + QString::number(wingId) + QLatin1Char(')'));
+    ASSERT_TRUE(w->CommandAddRollScr->isEnabled());
+    choose(w->ComboMosquito, QStringLiteral("MN-FIX"));
+    click(w->CommandAddRollScr);
+    EXPECT_EQ(VarGet(QStringLiteral("Mosquito00"), session().construction().at(wingId).exNodes), QStringLiteral("MN-FIX"));
+    ASSERT_EQ(w->TreeViewAddElem->topLevelItemCount(), 1);
+    EXPECT_TRUE(w->TreeViewAddElem->topLevelItem(0)->text(0).startsWith(QStringLiteral("MN-FIX - ")))
+        << w->TreeViewAddElem->topLevelItem(0)->text(0).toStdString();
+
+    // A click selects the wing; Delete takes its screen off as one undo step with its event line.
+    const int undoBefore = session().working().snapshots().UndoPos;
+    const QRect r = w->TreeViewAddElem->visualItemRect(w->TreeViewAddElem->topLevelItem(0));
+    click(w->TreeViewAddElem->viewport(), QPointF(r.center()));
+    EXPECT_EQ(session().state().SelectedIds, QLatin1Char('(') + QString::number(wingId) + QLatin1Char(')'));
+    key(w->TreeViewAddElem, Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(VarGet(QStringLiteral("Mosquito00"), session().construction().at(wingId).exNodes).trimmed(), QString());
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore + 1);
+    EXPECT_EQ(w->TreeViewAddElem->topLevelItemCount(), 0);
+    EXPECT_EQ(session().state().SelectedIds, QString());
+    const QVariant events = program->state().WorkDb->scalar(
+        QStringLiteral("SELECT COUNT(*) FROM ErrorLog WHERE Message = ?"),
+        {QVariant(QStringLiteral("Delete_Selection; SelStr=(%1)").arg(wingId))});
+    EXPECT_EQ(events.toInt(), 1);
+}
+
+TEST_F(OptionsPanelWindow, TheKitButtonPutsTheKitAndColourOnTheClickedWingGroup)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1000", "1200");
+    use(vx::drawing::FRAME, 500, 600);
+    use(vx::drawing::WINDOW, 500, 600);
+    int32_t wingId = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.Typ == 0 && e.subtyp == 1)
+            wingId = id;
+    ASSERT_GT(wingId, 0);
+    ASSERT_FALSE(w->CommandAdd_Hardware->isEnabled());
+    // A click on the wing's profile band: the kit list keeps the one-wing kits.
+    const vx::model::Element& wing = session().construction().at(wingId);
+    const double s = session().state().DrawScale;
+    click(form(), form()->toPixels((wing.Real_x_up + 20) * s, (wing.Real_y_up + wing.Real_y_down) / 2 * s));
+    settle();
+    ASSERT_EQ(session().state().SelectedIds, QLatin1Char('(') + QString::number(wingId) + QLatin1Char(')'));
+    ASSERT_TRUE(w->CommandAdd_Hardware->isEnabled());
+    const int row = w->DBGrid1->model()->match(w->DBGrid1->model()->index(0, 0), Qt::DisplayRole,
+                                                QStringLiteral("TT-1W-L")).value(0).row();
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(row, 0));
+    settle();
+    // The one-wing kits only, in name order.
+    QStringList listed;
+    for (int i = 0; i < w->DBGrid1->model()->rowCount(); ++i)
+        listed << w->DBGrid1->model()->index(i, 0).data().toString();
+    EXPECT_EQ(listed, (QStringList{"DOOR-1", "TT-1W", "TT-1W-C", "TT-1W-L", "TT-1W-R"}));
+    // The kit's colours come from its price lines; its pictogram shows its opening.
+    EXPECT_EQ(w->TextComment->toPlainText(),
+              QStringLiteral("Tilt-turn hardware, one sash hinged right, opening to the left, priced by colour lines"));
+    EXPECT_EQ(w->Hardware_Color->findText(QStringLiteral("WHITE")), -1);
+    choose(w->Hardware_Color, QStringLiteral("FOIL/Anthracite"));
+    click(w->CommandAdd_Hardware);
+    EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(wingId).Variables),
+              QStringLiteral("TT-1W-L(FOIL/Anthracite)"));
+    EXPECT_FALSE(w->CommandAdd_Hardware->isEnabled());  // a second kit needs a new selection
+}
+
+TEST_F(OptionsPanelWindow, TheInformationWindowKeepsItsPlaceWhenClosed)
+{
+    auto* info = child<vx::standards::InfoForm>("InfoForm");
+    ASSERT_NE(info, nullptr);
+    sub(info)->setGeometry(30, 40, 200, 300);
+    sub(info)->close();
+    settle();
+    EXPECT_EQ(setting(QStringLiteral("InfoForm_L")), QLatin1String("450"));
+    EXPECT_EQ(setting(QStringLiteral("InfoForm_T")), QLatin1String("600"));
+    EXPECT_EQ(setting(QStringLiteral("InfoForm_W")), QLatin1String("3000"));
+    EXPECT_EQ(setting(QStringLiteral("InfoForm_H")), QLatin1String("4500"));
+    EXPECT_EQ(setting(QStringLiteral("InfoForm_Show")), QLatin1String("1"));
+    // The menu item opens it again at that place.
+    program->window().model().runMenuCommand(QStringLiteral("mnuWindowInfo"));
+    settle();
+    info = child<vx::standards::InfoForm>("InfoForm");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(sub(info)->pos(), QPoint(30, 40));
+}
+
+}  // namespace
