@@ -26,6 +26,7 @@
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTreeWidget>
 
@@ -182,11 +183,22 @@ void DrawingWorkbench::showDrawWindow()
         QRect r(int(value("DrawLeft", 1000) / 15), int(value("DrawTop", 0) / 15),
                 int(value("DrawWidth", 6400) / 15), int(value("DrawHeight", 4400) / 15));
         // The palette's parameter boxes are typed into before a click in the
-        // drawing: a place over the palette starts right of it instead.
-        QWidget* tools = d->services.childWindow ? d->services.childWindow(QStringLiteral("Add_Obj_Form")) : nullptr;
-        auto* toolsSub = tools ? qobject_cast<QMdiSubWindow*>(tools->parentWidget()) : nullptr;
-        if (toolsSub && toolsSub->isVisible() && r.intersects(toolsSub->geometry()))
-            r.moveLeft(toolsSub->geometry().right() + 1);
+        // drawing, and the options panel is used beside it: a place over
+        // either starts right of it, narrowed to the area where there is room.
+        const int roomWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : 0;
+        for (const char* name : {"Add_Obj_Form", "Eval_obj_Form"}) {
+            QWidget* w = d->services.childWindow ? d->services.childWindow(QString::fromLatin1(name)) : nullptr;
+            auto* other = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+            if (!other || !other->isVisible() || !r.intersects(other->geometry()))
+                continue;
+            QRect moved = r;
+            moved.moveLeft(other->geometry().right() + 1);
+            if (roomWidth > 0 && moved.right() >= roomWidth)
+                moved.setRight(roomWidth - 1);
+            if (moved.width() < 300)
+                break;  // no room beside it: the window stays where it was put
+            r = moved;
+        }
         sub->setGeometry(r);
         ui::fitIntoArea(sub, sub->mdiArea());
     }

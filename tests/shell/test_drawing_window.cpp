@@ -372,6 +372,16 @@ TEST_F(DrawingWindow, TheDrawingWindowOpensBesideThePalette)
     ASSERT_TRUE(toolsSub->isVisible());
     EXPECT_FALSE(drawSub->geometry().intersects(toolsSub->geometry()));
     EXPECT_TRUE(drawSub->mdiArea()->rect().contains(drawSub->geometry()));
+    // Nor over the options panel, which stands right of the palette on a first start.
+    QWidget* panel = program->childWindow(QStringLiteral("Eval_obj_Form"));
+    ASSERT_NE(panel, nullptr);
+    auto* panelSub = dynamic_cast<QMdiSubWindow*>(panel->parentWidget());
+    ASSERT_NE(panelSub, nullptr);
+    ASSERT_TRUE(panelSub->isVisible());
+    EXPECT_FALSE(drawSub->geometry().intersects(panelSub->geometry()))
+        << "drawing " << drawSub->x() << "," << drawSub->width() << " panel " << panelSub->x() << ","
+        << panelSub->width();
+    EXPECT_GE(drawSub->width(), 300);
 }
 
 // A beam tool hands the keyboard to its position box with the old text
