@@ -182,25 +182,48 @@ void DrawingWorkbench::showDrawWindow()
         };
         QRect r(int(value("DrawLeft", 1000) / 15), int(value("DrawTop", 0) / 15),
                 int(value("DrawWidth", 6400) / 15), int(value("DrawHeight", 4400) / 15));
-        // The palette's parameter boxes are typed into before a click in the
-        // drawing, and the options panel is used beside it: a place over
-        // either starts right of it, narrowed to the area where there is room.
-        const int roomWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : 0;
-        for (const char* name : {"Add_Obj_Form", "Eval_obj_Form"}) {
+        sub->setGeometry(besideTools(r));
+        ui::fitIntoArea(sub, sub->mdiArea());
+    }
+}
+
+// The palette's parameter boxes are typed into before a click in the drawing,
+// and the options panel and the module information are read beside it: a
+// place over any of them starts right of it, narrowed to the area, where
+// there is room.
+QRect DrawingWorkbench::besideTools(QRect r) const
+{
+    QMdiSubWindow* sub = d->drawSub();
+    const int roomWidth = sub && sub->mdiArea() ? sub->mdiArea()->viewport()->width() : 0;
+    bool moved = true;
+    for (int pass = 0; moved && pass < 3; ++pass) {
+        moved = false;
+        for (const char* name : {"InfoForm", "Add_Obj_Form", "Eval_obj_Form"}) {
             QWidget* w = d->services.childWindow ? d->services.childWindow(QString::fromLatin1(name)) : nullptr;
             auto* other = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
-            if (!other || !other->isVisible() || !r.intersects(other->geometry()))
+            if (!other || other->isHidden() || !r.intersects(other->geometry()))
                 continue;
-            QRect moved = r;
-            moved.moveLeft(other->geometry().right() + 1);
-            if (roomWidth > 0 && moved.right() >= roomWidth)
-                moved.setRight(roomWidth - 1);
-            if (moved.width() < 300)
-                break;  // no room beside it: the window stays where it was put
-            r = moved;
+            QRect beside = r;
+            beside.moveLeft(other->geometry().right() + 1);
+            if (roomWidth > 0 && beside.right() >= roomWidth)
+                beside.setRight(roomWidth - 1);
+            if (beside.width() < 300)
+                continue;  // no room beside it: it may overlap this one
+            r = beside;
+            moved = true;
         }
-        sub->setGeometry(r);
-        ui::fitIntoArea(sub, sub->mdiArea());
+    }
+    return r;
+}
+
+void DrawingWorkbench::keepDrawWindowBesideTools()
+{
+    if (QMdiSubWindow* sub = d->drawSub()) {
+        const QRect r = besideTools(sub->geometry());
+        if (r != sub->geometry()) {
+            sub->setGeometry(r);
+            ui::fitIntoArea(sub, sub->mdiArea());
+        }
     }
 }
 

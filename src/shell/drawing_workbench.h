@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <QRect>
 #include <functional>
 #include <memory>
 
@@ -62,6 +63,9 @@ public:
     // Called once the session exists: the options panel takes its context and commands.
     std::function<void(drawing::DrawingSession&)> sessionOpened;
     drawing::ToolsPaletteModel* paletteModel();
+    // Moves the drawing window off the palette, the options panel and the
+    // module information where there is room beside them.
+    void keepDrawWindowBesideTools();
 
     // Windows.
     void showDrawWindow();
@@ -109,6 +113,7 @@ public:
     void setTollsIcons() override;
 
 private:
+    QRect besideTools(QRect r) const;
     struct Impl;
     std::unique_ptr<Impl> d;
     ShellCommands& m_fallback;

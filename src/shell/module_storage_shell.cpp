@@ -9,6 +9,7 @@
 #include "shell/drawing_workbench.h"
 #include "shell/main_form_model.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace vx::shell {
@@ -95,6 +96,17 @@ void ModuleStorageShell::Modul_propertis_Recovery_load()
         d->working().recalculate(true);
         d->fitScale();
         d->redraw();
+        // At start-up the windows get their final sizes only once the main
+        // window is shown: the scale is fitted again then.
+        if (QWidget* w = m_drawWindow ? m_drawWindow() : nullptr) {
+            QTimer::singleShot(0, w, [this] {
+                m_bench.keepDrawWindowBesideTools();
+                if (drawing::DrawingSession* s = m_bench.openSession()) {
+                    s->fitScale();
+                    s->redraw();
+                }
+            });
+        }
     }
 }
 

@@ -15,6 +15,8 @@
 #include "model/edit_context.h"
 #include "model/working_table_db.h"
 #include "platform/db/database.h"
+
+#include <QMdiSubWindow>
 #include "shell/drawing_workbench.h"
 #include "shell/module_storage_shell.h"
 
@@ -147,11 +149,30 @@ TEST_F(ModuleStorageShellTest, NewDrawSaveOpenAndComeBackAfterACrash)
     const auto rows = session().construction().rows;
     program.reset();
     ASSERT_EQ(start(), StartOutcome::Loaded);
+    // The program shows its window right after the start-up.
+    program->window().show();
+    program->window().resize(1600, 1000);
     settle();
     EXPECT_EQ(program->state().CurOfferId, offer);
     EXPECT_EQ(program->state().CurModulId, 1);
     EXPECT_EQ(program->drawingWorkbench().session()->construction().rows.size(), rows.size());
     EXPECT_EQ(program->moduleStorage().session().record.shape.height, 1500);
+
+    // The brought-back drawing fits its window and stands beside the
+    // palette, the options panel and the module information.
+    auto* form = dynamic_cast<vx::drawing::Draw_Form*>(program->childWindow(QStringLiteral("Draw_Form")));
+    ASSERT_NE(form, nullptr);
+    const double scale = program->drawingWorkbench().session()->state().DrawScale;
+    EXPECT_LE(1200 * scale, form->width() * 15);  // the scale is in twips per millimetre
+    EXPECT_LE(1500 * scale, form->height() * 15);
+    auto* drawSub = dynamic_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_NE(drawSub, nullptr);
+    for (const char* name : {"InfoForm", "Add_Obj_Form", "Eval_obj_Form"}) {
+        QWidget* w = program->childWindow(QString::fromLatin1(name));
+        auto* sub = w ? dynamic_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+        if (sub && sub->isVisible())
+            EXPECT_FALSE(drawSub->geometry().intersects(sub->geometry())) << name;
+    }
 }
 
 }  // namespace
