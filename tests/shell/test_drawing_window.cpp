@@ -2,7 +2,7 @@
 // new-module dialog, then a frame, a mullion and wings placed from the tools
 // palette onto the drawing window, all through input events.
 
-#include "program_fixture.h"
+#include "workstation_fixture.h"
 
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
@@ -34,61 +34,8 @@ using vx::model::Element;
 
 namespace {
 
-void settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
-void mouse(QWidget* w, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-void click(QWidget* w, const QPointF& at, Qt::MouseButton button = Qt::LeftButton)
-{
-    mouse(w, QEvent::MouseButtonPress, at, button, button);
-    mouse(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
-    settle();
-}
-
-void click(QWidget* w) { click(w, QRectF(w->rect()).center()); }
-
-void key(QWidget* w, int k, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, k, mods, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, mods, text);
-    QApplication::sendEvent(w, &release);
-}
-
-// Clicks into a box, selects its text and types over it.
-void type(QLineEdit* e, const QString& text)
-{
-    click(e);
-    key(e, Qt::Key_A, QString(), Qt::ControlModifier);
-    for (QChar c : text)
-        key(e, c.unicode(), QString(c));
-    settle();
-}
-
-class DrawingWindow : public ProgramFixture {
+class DrawingWindow : public WorkstationFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(start(), StartOutcome::Loaded);
-        program->window().show();
-        program->window().resize(1400, 1000);
-        settle();
-    }
-    template <class T>
-    T* child(const char* name)
-    {
-        return dynamic_cast<T*>(program->childWindow(QLatin1String(name)));
-    }
-    vx::drawing::DrawingSession& session() { return *program->drawingWorkbench().session(); }
     // The options panel's profile mode (every element tool usable) with the demo system's profiles.
     void chooseDemoProfiles()
     {
@@ -101,33 +48,6 @@ protected:
         e.DBCombo_Frame = QStringLiteral("VF7001");
         e.DBCombo_Wing = QStringLiteral("VW7101");
         e.DBCombo_Beam = QStringLiteral("VM7201");
-    }
-    // Module > New, the boxes typed, New clicked.
-    void newModule(const char* width, const char* height)
-    {
-        program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
-        settle();
-        auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
-        ASSERT_NE(dlg, nullptr);
-        type(dlg->L_Dim_Text, QString::fromLatin1(width));
-        type(dlg->H_Dim_Text, QString::fromLatin1(height));
-        click(dlg->New_command);
-        auto* form = child<vx::drawing::Draw_Form>("Draw_Form");
-        ASSERT_NE(form, nullptr);
-        EXPECT_EQ(program->childWindow(QStringLiteral("New_Modul_Form")), nullptr);
-    }
-    vx::drawing::Add_Obj_Form* palette() { return child<vx::drawing::Add_Obj_Form>("Add_Obj_Form"); }
-    vx::drawing::Draw_Form* form() { return child<vx::drawing::Draw_Form>("Draw_Form"); }
-    // A tool from the palette, then a left click at module millimetres.
-    void use(int tool, double x, double y)
-    {
-        click(palette()->button(tool));
-        clickAt(x, y);
-    }
-    void clickAt(double x, double y, Qt::MouseButton button = Qt::LeftButton)
-    {
-        const double s = session().state().DrawScale;
-        click(form(), form()->toPixels(x * s, y * s), button);
     }
     vx::model::Construction stored()
     {

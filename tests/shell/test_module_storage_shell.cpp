@@ -4,7 +4,7 @@
 // brought back at the next start after the program ended without its
 // shutdown.
 
-#include "program_fixture.h"
+#include "workstation_fixture.h"
 
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
@@ -32,79 +32,16 @@ using namespace vx::shell::test;
 
 namespace {
 
-void settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
-void click(QWidget* w, const QPointF& at)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-    settle();
-}
-
-void click(QWidget* w) { click(w, QRectF(w->rect()).center()); }
-
-void key(QWidget* w, int k, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, k, mods, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, mods, text);
-    QApplication::sendEvent(w, &release);
-}
-
-// Clicks into a box, selects its text and types over it.
-void type(QLineEdit* e, const QString& text)
-{
-    click(e);
-    key(e, Qt::Key_A, QString(), Qt::ControlModifier);
-    for (QChar c : text)
-        key(e, c.unicode(), QString(c));
-    settle();
-}
-
-class ModuleStorageShellTest : public ProgramFixture {
+class ModuleStorageShellTest : public WorkstationFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(start(), StartOutcome::Loaded);
-        program->window().show();
-        program->window().resize(1400, 1000);
-        settle();
-    }
-    template <class T>
-    T* child(const char* name)
-    {
-        return dynamic_cast<T*>(program->childWindow(QLatin1String(name)));
-    }
-    vx::drawing::DrawingSession& session() { return *program->drawingWorkbench().session(); }
-    void newModule(const char* width, const char* height)
-    {
-        program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
-        settle();
-        auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
-        ASSERT_NE(dlg, nullptr);
-        type(dlg->L_Dim_Text, QString::fromLatin1(width));
-        type(dlg->H_Dim_Text, QString::fromLatin1(height));
-        click(dlg->New_command);
-    }
     void drawFrame()
     {
         vx::model::EditContext& e = session().edit();
         e.ModeTab = vx::model::ModeManual;
         e.DBCombo_Frame = QStringLiteral("VF7001");
-        auto* palette = child<vx::drawing::Add_Obj_Form>("Add_Obj_Form");
-        auto* form = child<vx::drawing::Draw_Form>("Draw_Form");
-        ASSERT_NE(palette, nullptr);
-        ASSERT_NE(form, nullptr);
-        click(palette->button(vx::drawing::FRAME));
-        const double s = session().state().DrawScale;
-        click(form, form->toPixels(600 * s, 750 * s));
+        ASSERT_NE(palette(), nullptr);
+        ASSERT_NE(form(), nullptr);
+        use(vx::drawing::FRAME, 600, 750);
     }
     int count(vx::db::Database& db, const char* sql) { return db.scalar(QString::fromLatin1(sql)).toInt(); }
 };
@@ -170,8 +107,9 @@ TEST_F(ModuleStorageShellTest, NewDrawSaveOpenAndComeBackAfterACrash)
     for (const char* name : {"InfoForm", "Add_Obj_Form", "Eval_obj_Form"}) {
         QWidget* w = program->childWindow(QString::fromLatin1(name));
         auto* sub = w ? dynamic_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
-        if (sub && sub->isVisible())
+        if (sub && sub->isVisible()) {
             EXPECT_FALSE(drawSub->geometry().intersects(sub->geometry())) << name;
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 // workstation: first start, mode and layer switches, the panel's buttons over
 // the drawing, the kept placement, and elements drawn taking the standard.
 
-#include "program_fixture.h"
+#include "workstation_fixture.h"
 
 #include "common/key_value_text.h"
 #include "drawing/Add_Obj_Form.h"
@@ -41,81 +41,10 @@ using vx::common::VarGet;
 
 namespace {
 
-void settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
-void mouse(QWidget* w, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-void click(QWidget* w, const QPointF& at)
-{
-    mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    settle();
-}
-
-void click(QWidget* w) { click(w, QRectF(w->rect()).center()); }
-
-void key(QWidget* w, int k, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, k, mods, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, mods, text);
-    QApplication::sendEvent(w, &release);
-}
-
-void type(QLineEdit* e, const QString& text)
-{
-    click(e);
-    key(e, Qt::Key_A, QString(), Qt::ControlModifier);
-    for (QChar c : text)
-        key(e, c.unicode(), QString(c));
-    settle();
-}
-
-class OptionsPanelWindow : public ProgramFixture {
+class OptionsPanelWindow : public WorkstationFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(start(), StartOutcome::Loaded);
-        program->window().show();
-        program->window().resize(1400, 1000);
-        settle();
-    }
-    template <class T>
-    T* child(const char* name)
-    {
-        return dynamic_cast<T*>(program->childWindow(QLatin1String(name)));
-    }
     vx::standards::Eval_obj_Form* panel() { return child<vx::standards::Eval_obj_Form>("Eval_obj_Form"); }
     QMdiSubWindow* sub(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
-    vx::drawing::DrawingSession& session() { return *program->drawingWorkbench().session(); }
-    vx::drawing::Add_Obj_Form* palette() { return child<vx::drawing::Add_Obj_Form>("Add_Obj_Form"); }
-    vx::drawing::Draw_Form* form() { return child<vx::drawing::Draw_Form>("Draw_Form"); }
-    void newModule(const char* width, const char* height)
-    {
-        program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
-        settle();
-        auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
-        ASSERT_NE(dlg, nullptr);
-        type(dlg->L_Dim_Text, QString::fromLatin1(width));
-        type(dlg->H_Dim_Text, QString::fromLatin1(height));
-        click(dlg->New_command);
-        ASSERT_NE(form(), nullptr);
-    }
-    void use(int tool, double x, double y)
-    {
-        click(palette()->button(tool));
-        const double s = session().state().DrawScale;
-        click(form(), form()->toPixels(x * s, y * s));
-    }
     void choose(QComboBox* box, const QString& text)
     {
         const int i = box->findText(text);

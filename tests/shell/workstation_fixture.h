@@ -1,0 +1,110 @@
+#pragma once
+// The workstation driven through input events: mouse and key helpers, and a
+// fixture that starts the program with its window shown and makes modules in
+// the new-module dialog and draws with the tools palette.
+
+#include "program_fixture.h"
+
+#include "drawing/Add_Obj_Form.h"
+#include "drawing/Draw_Form.h"
+#include "drawing/New_Modul_Form.h"
+#include "drawing/drawing_session.h"
+#include "drawing/drawing_state.h"
+#include "shell/drawing_workbench.h"
+#include "shell/main_form_model.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace vx::shell::test {
+
+inline void settle()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+inline void mouse(QWidget* w, QEvent::Type type, const QPointF& at, Qt::MouseButton button,
+                  Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+inline void click(QWidget* w, const QPointF& at, Qt::MouseButton button = Qt::LeftButton)
+{
+    mouse(w, QEvent::MouseButtonPress, at, button, button);
+    mouse(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    settle();
+}
+
+inline void click(QWidget* w) { click(w, QRectF(w->rect()).center()); }
+
+inline void key(QWidget* w, int k, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, k, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Clicks into a box, selects its text and types over it.
+inline void type(QLineEdit* e, const QString& text)
+{
+    click(e);
+    key(e, Qt::Key_A, QString(), Qt::ControlModifier);
+    for (QChar c : text)
+        key(e, c.unicode(), QString(c));
+    settle();
+}
+
+class WorkstationFixture : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(start(), StartOutcome::Loaded);
+        program->window().show();
+        program->window().resize(1400, 1000);
+        settle();
+    }
+    template <class T>
+    T* child(const char* name)
+    {
+        return dynamic_cast<T*>(program->childWindow(QLatin1String(name)));
+    }
+    drawing::DrawingSession& session() { return *program->drawingWorkbench().session(); }
+    drawing::Add_Obj_Form* palette() { return child<drawing::Add_Obj_Form>("Add_Obj_Form"); }
+    drawing::Draw_Form* form() { return child<drawing::Draw_Form>("Draw_Form"); }
+    // Module > New, the boxes typed, New clicked: the drawing window opens.
+    void newModule(const char* width, const char* height)
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+        settle();
+        auto* dlg = child<drawing::New_Modul_Form>("New_Modul_Form");
+        ASSERT_NE(dlg, nullptr);
+        type(dlg->L_Dim_Text, QString::fromLatin1(width));
+        type(dlg->H_Dim_Text, QString::fromLatin1(height));
+        click(dlg->New_command);
+        ASSERT_NE(form(), nullptr);
+        EXPECT_EQ(program->childWindow(QStringLiteral("New_Modul_Form")), nullptr);
+    }
+    // A click on the drawing at module millimetres.
+    void clickAt(double x, double y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const double s = session().state().DrawScale;
+        click(form(), form()->toPixels(x * s, y * s), button);
+    }
+    // A tool from the palette, then a left click at module millimetres.
+    void use(int tool, double x, double y)
+    {
+        click(palette()->button(tool));
+        clickAt(x, y);
+    }
+};
+
+}  // namespace vx::shell::test
