@@ -176,6 +176,7 @@ Eval_obj_Form::Eval_obj_Form(OptionsPanelModel& model, QWidget* parent) : QWidge
     TreeViewAddElem->setHeaderHidden(true);
     TreeViewAddElem->setRootIsDecorated(false);
     TreeViewAddElem->installEventFilter(this);
+    DBCombo_Standart->installEventFilter(this);
 
     // Events into the model; the window then shows the model again.
     auto after = [this](auto&& step) {
@@ -306,6 +307,11 @@ void Eval_obj_Form::resizeEvent(QResizeEvent* e)
 
 bool Eval_obj_Form::eventFilter(QObject* watched, QEvent* e)
 {
+    // A double click on the standard box shows the standard's whole comment, as "?" does.
+    if (watched == DBCombo_Standart && e->type() == QEvent::MouseButtonDblClick && commands.Command1_Click) {
+        commands.Command1_Click();
+        return true;
+    }
     if (watched == TreeViewAddElem && e->type() == QEvent::KeyRelease) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if ((k == Qt::Key_Delete || k == Qt::Key_Backspace || k == Qt::Key_Clear) && commands.addOnDelete) {

@@ -71,6 +71,11 @@ TEST_F(OptionsPanelWindow, FirstStartShowsTheStandardModeAtItsPlace)
     EXPECT_TRUE(w->DBCombo_Standart->toolTip().endsWith(QStringLiteral("VX70 window: frame 70, sash 78, tilt-turn hardware")))
         << w->DBCombo_Standart->toolTip().toStdString();
     EXPECT_EQ(program->state().StdAllComment, QStringLiteral("VX70 window: frame 70, sash 78, tilt-turn hardware"));
+    // A double click on the box shows the whole comment, as "?" does.
+    mouse(w->DBCombo_Standart, QEvent::MouseButtonDblClick, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_EQ(messages().last(), QStringLiteral("VX70 window: frame 70, sash 78, tilt-turn hardware"));
     EXPECT_FALSE(w->TextComment->isVisible());
     EXPECT_TRUE(w->ComboSill->findText(QStringLiteral("SL-150")) > 0);
     EXPECT_EQ(setting(QStringLiteral("Selected mode")), QLatin1String("0"));
