@@ -1,5 +1,7 @@
 #include "geometry/module_totals.h"
 
+#include "model/addon_records.h"
+
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
@@ -57,24 +59,12 @@ void minimumArea(const OwnPriceInfo& info, double& area)
         area = info.TextSmalGlass;
 }
 
-// Four extensions "upper;lower;left;right"; fewer parts end the pass, and
-// so does a part that is no number when strict (the nets' extensions).
-std::array<double, 4> extensions(QString text, bool strict)
+// Four extensions "upper;lower;left;right" read as every add-on reader
+// reads them: a missing or non-numeric part is 0.
+std::array<double, 4> extensions(const QString& text)
 {
-    if (text.trimmed().isEmpty())
-        text = QStringLiteral("0;0;0;0");
-    const QStringList parts = text.split(u';');
-    if (parts.size() < 4)
-        throw TotalsFailure{QStringLiteral("Subscript out of range")};
-    static const QRegularExpression numeric(
-        QStringLiteral("^\\s*[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][-+]?\\d+)?\\s*$"));
-    std::array<double, 4> out{};
-    for (int i = 0; i < 4; ++i) {
-        if (strict && !numeric.match(parts[i]).hasMatch())
-            throw TotalsFailure{QStringLiteral("Type mismatch")};
-        out[i] = number(parts[i]);
-    }
-    return out;
+    const model::AddonCorrections c = model::parseCorrections(text);
+    return {c.Up, c.Bottom, c.Left, c.Right};
 }
 
 bool counts(const FrameDim& p) { return p.Present && !p.Profile.trimmed().isEmpty(); }
@@ -138,7 +128,7 @@ ModulTotals Calc_m2(Construction& c, const ThermalHandValues& hand, GeometryCont
                     (IsExtendedOpen(c, id, e.Path) ? nestedWingArea : outerWingArea) += designArea(e);
                     const QString net = key(e.exNodes, "Mosquito00");
                     if (!net.trimmed().isEmpty()) {
-                        const auto ext = extensions(key(e.exNodes, "Mosquito00CrC"), true);
+                        const auto ext = extensions(key(e.exNodes, "Mosquito00CrC"));
                         const OwnPriceInfo info = ctx.catalogue
                             ? ctx.catalogue->IsMosquitoOwnPrice(net, ctx.log) : OwnPriceInfo{};
                         double width = vb::Round(e.Real_x_down - e.Real_x_up, 0) + ext[2] + ext[3];
@@ -284,7 +274,7 @@ ModulTotals Calc_m2(Construction& c, const ThermalHandValues& hand, GeometryCont
                     }
                     if (!any)
                         left = top = right = bottom = 0;
-                    const auto ext = extensions(key(e.exNodes, "BlindS00CrC"), false);
+                    const auto ext = extensions(key(e.exNodes, "BlindS00CrC"));
                     const int32_t l = vb::CLng(vb::CLng(left) - ext[2]);
                     const int32_t tp = vb::CLng(vb::CLng(top) - ext[0]);
                     const int32_t r = vb::CLng(vb::CLng(right) + ext[3]);

@@ -251,17 +251,15 @@ TEST(ModuleTotals, MinimumAreasNetsAndBlinds)
     ASSERT_TRUE(Calc_From(c, false, f.ctx));
     EXPECT_NEAR(f.ctx.totals.Modul_M2_OPMosquito, 1.605 * 1.0, 1e-12);
 
-    // A malformed extension text ends the pass: no partial totals, and the
-    // recalculation says it failed.
+    // A malformed extension text reads its bad or missing parts as 0, as every
+    // add-on reader does, instead of ending the pass.
     c.at(wing).exNodes = QStringLiteral("Mosquito00=NET\r\nMosquito00CrC=0;0;x;5");
-    EXPECT_FALSE(Calc_From(c, false, f.ctx));
-    EXPECT_FALSE(f.ctx.totals.valid);
-    EXPECT_EQ(f.texts().last(), QStringLiteral("Error Calc_m2:  - Type mismatch"));
+    ASSERT_TRUE(Calc_From(c, false, f.ctx));
+    EXPECT_NEAR(f.ctx.totals.Modul_M2_OPMosquito, 1.605 * 1.0, 1e-12);
     c.at(wing).exNodes = QStringLiteral("Mosquito00=NET\r\nMosquito00CrC=1;2");
-    EXPECT_FALSE(Calc_From(c, false, f.ctx));
-    EXPECT_FALSE(f.ctx.totals.valid);
-    EXPECT_EQ(f.ctx.totals.Modul_N_GL, 0);
-    EXPECT_EQ(f.texts().last(), QStringLiteral("Error Calc_m2:  - Subscript out of range"));
+    ASSERT_TRUE(Calc_From(c, false, f.ctx));
+    EXPECT_TRUE(f.ctx.totals.valid);
+    EXPECT_NEAR(f.ctx.totals.Modul_M2_OPMosquito, 1.6 * (1.0 + 0.003), 1e-12);
 }
 
 TEST(ModuleTotals, SillsAreCountedAcrossABlankIndex)
