@@ -1,0 +1,372 @@
+#include "admin/Conv.h"
+
+#include "admin/conv_model.h"
+#include "common/program_state.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vx::admin {
+
+namespace {
+
+struct Caption {
+    const char* control;  // "#n": the title of tab n
+    enum { Text, Tip } what;
+    int number;
+};
+
+// The window's texts with their numbers, in the order they are applied.
+constexpr Caption kCaptions[] = {
+    {"New_P", Caption::Tip, 1},        {"Old_P", Caption::Tip, 2},         {"New_P1", Caption::Tip, 3},
+    {"Command1", Caption::Text, 4},    {"Command1", Caption::Tip, 5},      {"Text2", Caption::Tip, 22},
+    {"Label1(1)", Caption::Text, 23},  {"Text6", Caption::Tip, 24},        {"Label1(0)", Caption::Text, 25},
+    {"Option1(0)", Caption::Tip, 34},  {"Option1(1)", Caption::Tip, 35},   {"Option1(2)", Caption::Tip, 36},
+    {"Option1(3)", Caption::Tip, 37},  {"Frame4", Caption::Text, 49},      {"Opt_Arh_Store(0)", Caption::Text, 50},
+    {"Opt_Arh_Store(1)", Caption::Text, 51}, {"Opt_Arh_Store(2)", Caption::Text, 52},
+    {"Label6", Caption::Text, 53},     {"Label8", Caption::Text, 54},      {"Frame5", Caption::Text, 55},
+    {"Opt_Offers_count(0)", Caption::Text, 56}, {"Opt_Offers_count(1)", Caption::Text, 57},
+    {"Opt_Offers_count(2)", Caption::Text, 58}, {"Label13", Caption::Text, 59}, {"Label15", Caption::Text, 60},
+    {"Frame3", Caption::Text, 66},     {"Label9(0)", Caption::Text, 67},   {"Label9(1)", Caption::Text, 68},
+    {"Label9(2)", Caption::Text, 69},  {"Label23", Caption::Text, 131},
+    {"#1", Caption::Text, 170},        {"#2", Caption::Text, 172},         {"#3", Caption::Text, 173},
+    {"#4", Caption::Text, 174},        {"#5", Caption::Text, 175},         {"#6", Caption::Text, 176},
+    {"#7", Caption::Text, 249},        {"Optimizations", Caption::Tip, 199},
+    {"Check_Change_Ang", Caption::Text, 210}, {"Opt2pc", Caption::Text, 216}, {"Opt2pcSkipPr", Caption::Text, 220},
+    {"CheckSkipKabanCheck", Caption::Text, 231}, {"Frame7", Caption::Text, 241}, {"Label20", Caption::Text, 242},
+    {"Label28", Caption::Text, 243},   {"CheckUseCars", Caption::Text, 245},
+    {"OptimMetalByProfiles", Caption::Text, 253},
+};
+
+// The labels of the controls whose label has a text of its own.
+QString labelName(const QString& control)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("Text2"), QStringLiteral("Label1(1)")},
+        {QStringLiteral("DBCombo1"), QStringLiteral("Label1(0)")},
+        {QStringLiteral("OfficeSel"), QStringLiteral("Label23")},
+        {QStringLiteral("Min_Store_Docs"), QStringLiteral("Label6")},
+        {QStringLiteral("Max_Store_Docs"), QStringLiteral("Label8")},
+        {QStringLiteral("Min_Offer_docs"), QStringLiteral("Label13")},
+        {QStringLiteral("Max_Offer_docs"), QStringLiteral("Label15")},
+        {QStringLiteral("ComboDimDigSizeOffer"), QStringLiteral("Label20")},
+        {QStringLiteral("ComboDimDigSizeScheme"), QStringLiteral("Label28")},
+    };
+    return names.value(control);
+}
+
+}  // namespace
+
+Conv::Conv(ConvModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("Conv"));
+    setWindowTitle(adminTitle());
+    buildControls();
+}
+
+QWidget* Conv::control(const QString& name) const
+{
+    if (QWidget* w = m_controls.value(name))
+        return w;
+    return findChild<QWidget*>(name);
+}
+
+void Conv::buildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(m_tabs);
+    const char* titles[] = {"Options", "DBases", "Import", "Archive", "Store", "Settings", "Install", "Machines"};
+    QFormLayout* forms[8] = {};
+    for (int i = 0; i < 8; ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("Tab%1").arg(i));
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(page);
+        forms[i] = new QFormLayout(page);
+        m_tabs->addTab(scroll, QString::fromLatin1(titles[i]));
+    }
+
+    // Options: the language list and the viewer program come first.
+    auto* lang = new QComboBox;
+    lang->setObjectName(QStringLiteral("Lang_Combo"));
+    forms[TabOptions]->addRow(QStringLiteral("Select Language"), lang);
+    connect(lang, &QComboBox::activated, this, [this](int index) {
+        m_model.context().state.LangIndex = int16_t(index);
+        SetConvCaptions();
+    });
+    auto* viewer = new QLineEdit;
+    viewer->setObjectName(QStringLiteral("Text16"));
+    viewer->setReadOnly(true);
+    forms[TabOptions]->addRow(QStringLiteral("Select DXF Viewer"), viewer);
+
+    QHash<QString, QGroupBox*> groups;
+    for (const ConvSetting& s : convSettings()) {
+        const QString name = QString::fromLatin1(s.control);
+        QWidget* w = nullptr;
+        switch (s.form) {
+        case SettingForm::Position: {
+            auto* c = new QComboBox;
+            c->addItems(s.items);
+            w = c;
+            break;
+        }
+        case SettingForm::Option: {
+            auto* box = new QGroupBox(QString::fromLatin1(s.key));
+            box->setObjectName(name == QLatin1String("Opt_Arh_Store") ? QStringLiteral("Frame4") : QStringLiteral("Frame5"));
+            auto* row = new QHBoxLayout(box);
+            for (int i = 0; i < 3; ++i) {
+                auto* r = new QRadioButton(s.items.value(i));
+                r->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(i));
+                row->addWidget(r);
+            }
+            forms[s.tab]->addRow(box);
+            m_controls.insert(name, box);
+            continue;
+        }
+        case SettingForm::Check: {
+            auto* c = new QCheckBox(QString::fromLatin1(s.key));
+            w = c;
+            break;
+        }
+        case SettingForm::Text:
+            if (!s.items.isEmpty() || name == QLatin1String("DBCombo1")) {
+                auto* c = new QComboBox;
+                c->addItems(s.items);
+                c->setEditable(name == QLatin1String("DBCombo1"));
+                w = c;
+                break;
+            }
+            [[fallthrough]];
+        case SettingForm::Whole:
+        case SettingForm::Protected: {
+            auto* e = new QLineEdit;
+            if (s.form == SettingForm::Protected)
+                e->setEchoMode(QLineEdit::Password);
+            w = e;
+            break;
+        }
+        }
+        w->setObjectName(name);
+        m_controls.insert(name, w);
+        if (qobject_cast<QCheckBox*>(w)) {
+            forms[s.tab]->addRow(w);
+        } else {
+            auto* label = new QLabel(QString::fromLatin1(s.key));
+            label->setObjectName(labelName(name));
+            forms[s.tab]->addRow(label, w);
+            label->setVisible(s.shown);
+        }
+        w->setVisible(s.shown);
+    }
+    if (auto* useCars = qobject_cast<QCheckBox*>(m_controls.value(QStringLiteral("CheckUseCars"))))
+        connect(useCars, &QCheckBox::toggled, this, [this](bool on) {
+            if (QWidget* cells = m_controls.value(QStringLiteral("TextCarCells")))
+                cells->setEnabled(on);
+        });
+
+    // Database configurations: the four databases of the configuration in use.
+    auto* dbBox = new QGroupBox(QStringLiteral("Databases"));
+    dbBox->setObjectName(QStringLiteral("FrameDBases"));
+    auto* dbRows = new QVBoxLayout(dbBox);
+    for (int i = 0; i < 4; ++i) {
+        m_dbOptions[i] = new QRadioButton;
+        m_dbOptions[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        dbRows->addWidget(m_dbOptions[i]);
+    }
+    forms[TabDBases]->addRow(dbBox);
+
+    // Settings: the administrator password.
+    auto* frame3 = new QGroupBox(QStringLiteral("Admin password "));
+    frame3->setObjectName(QStringLiteral("Frame3"));
+    auto* pw = new QFormLayout(frame3);
+    const char* boxes[] = {"Old_P", "New_P", "New_P1"};
+    const char* labels[] = {"Old", "New", "New"};
+    for (int i = 0; i < 3; ++i) {
+        auto* e = new QLineEdit;
+        e->setObjectName(QString::fromLatin1(boxes[i]));
+        e->setEchoMode(QLineEdit::Password);
+        auto* l = new QLabel(QString::fromLatin1(labels[i]));
+        l->setObjectName(QStringLiteral("Label9(%1)").arg(i));
+        pw->addRow(l, e);
+    }
+    auto* change = new QPushButton(QStringLiteral("Change"));
+    change->setObjectName(QStringLiteral("Command1"));
+    pw->addRow(change);
+    connect(change, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    forms[TabSettings]->insertRow(0, frame3);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("Command_OK"));
+    connect(ok, &QPushButton::clicked, this, [this] { Command_OK_Click(); });
+    bottom->addWidget(ok);
+    outer->addLayout(bottom);
+    resize(620, 520);
+}
+
+void Conv::showValues()
+{
+    for (const ConvSetting& s : convSettings()) {
+        const QString name = QString::fromLatin1(s.control);
+        const QString v = m_model.value(name);
+        QWidget* w = m_controls.value(name);
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (s.form == SettingForm::Position)
+                c->setCurrentIndex(v.toInt());
+            else if (name == QLatin1String("DBCombo1")) {
+                c->clear();
+                c->addItems(m_model.currencies());
+                c->setEditText(v);
+            } else
+                c->setCurrentIndex(c->findText(v));
+        } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
+            b->setChecked(v == QLatin1String("1"));
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setText(v);
+        } else if (s.form == SettingForm::Option) {
+            if (auto* r = findChild<QRadioButton*>(QStringLiteral("%1(%2)").arg(name, v)))
+                r->setChecked(true);
+        }
+    }
+    if (auto* cells = m_controls.value(QStringLiteral("TextCarCells")))
+        cells->setEnabled(m_model.value(QStringLiteral("CheckUseCars")) == QLatin1String("1"));
+    if (auto* viewer = findChild<QLineEdit*>(QStringLiteral("Text16")))
+        viewer->setText(m_model.value(QStringLiteral("Text16")));
+    if (auto* lang = findChild<QComboBox*>(QStringLiteral("Lang_Combo"))) {
+        lang->clear();
+        lang->addItems(m_model.languages());
+        lang->setCurrentIndex(m_model.context().state.LangIndex);
+    }
+}
+
+void Conv::takeValues()
+{
+    for (const ConvSetting& s : convSettings()) {
+        const QString name = QString::fromLatin1(s.control);
+        QWidget* w = m_controls.value(name);
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            m_model.setValue(name, s.form == SettingForm::Position ? QString::number(c->currentIndex()) : c->currentText());
+        else if (auto* b = qobject_cast<QCheckBox*>(w))
+            m_model.setValue(name, b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            m_model.setValue(name, e->text());
+        else if (s.form == SettingForm::Option) {
+            QString chosen = QStringLiteral("2");
+            for (int i = 0; i < 2; ++i)
+                if (auto* r = findChild<QRadioButton*>(QStringLiteral("%1(%2)").arg(name).arg(i)); r && r->isChecked())
+                    chosen = QString::number(i);
+            m_model.setValue(name, chosen);
+        }
+    }
+}
+
+void Conv::showDatabases()
+{
+    const QStringList paths = m_model.databasePaths();
+    for (int i = 0; i < 4; ++i) {
+        const QString problem = m_model.databaseProblem(i);
+        QString caption = paths.value(i).isEmpty() ? QStringLiteral("-") : paths.value(i);
+        if (!problem.isEmpty())
+            caption += QStringLiteral("  [") + problem + u']';
+        m_dbOptions[i]->setText(caption);
+        m_dbOptions[i]->setProperty("problem", problem);
+        m_dbOptions[i]->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("color: #b00000"));
+    }
+}
+
+void Conv::SetConvCaptions()
+{
+    for (const Caption& c : kCaptions) {
+        const QString text = m_model.text(c.number);
+        const QString name = QString::fromLatin1(c.control);
+        if (name.startsWith(u'#')) {
+            m_tabs->setTabText(name.mid(1).toInt(), text);
+            continue;
+        }
+        QWidget* w = control(name);
+        if (!w)
+            continue;
+        if (c.what == Caption::Tip)
+            w->setToolTip(text);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->setText(text);
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            g->setTitle(text);
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(text);
+    }
+}
+
+void Conv::Form_Load()
+{
+    const int tab = m_model.Form_Load();
+    showValues();
+    SetConvCaptions();
+    showDatabases();
+    m_tabs->setCurrentIndex(tab);
+    m_tabs->setTabVisible(TabMachines, false);
+    m_tabs->setTabVisible(TabInstall, false);
+    setFont(QFont(m_model.context().state.FontName, font().pointSize()));
+}
+
+void Conv::applyAccess(Access access)
+{
+    if (access == Access::Full)
+        return;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (i != TabDBases)
+            m_tabs->setTabEnabled(i, false);
+    if (QWidget* change = findChild<QPushButton*>(QStringLiteral("Command1")))
+        change->setEnabled(false);
+    m_tabs->setCurrentIndex(TabDBases);
+}
+
+bool Conv::Command_OK_Click()
+{
+    takeValues();
+    const bool ok = m_model.Command_OK_Click();
+    if (ok) {
+        if (auto* e = qobject_cast<QLineEdit*>(m_controls.value(QStringLiteral("Archive_Path"))))
+            e->setText(m_model.value(QStringLiteral("Archive_Path")));
+        showDatabases();
+    }
+    return ok;
+}
+
+void Conv::Command1_Click()
+{
+    auto* oldP = findChild<QLineEdit*>(QStringLiteral("Old_P"));
+    auto* newP = findChild<QLineEdit*>(QStringLiteral("New_P"));
+    auto* newP1 = findChild<QLineEdit*>(QStringLiteral("New_P1"));
+    if (m_model.Command1_Click(oldP->text(), newP->text(), newP1->text())) {
+        oldP->clear();
+        newP->clear();
+        newP1->clear();
+    }
+}
+
+void Conv::closeEvent(QCloseEvent* event)
+{
+    m_model.Form_Unload();
+    event->accept();
+    Q_EMIT closed();
+}
+
+}  // namespace vx::admin

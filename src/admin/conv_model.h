@@ -1,0 +1,124 @@
+#pragma once
+// The administration window's logic without widgets: the settings its
+// controls show (loaded, checked, written back by OK), the backup of the
+// named configurations, and the close with the workstation's restart.
+
+#include "admin/admin_context.h"
+#include "admin/admin_password.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace vx::admin {
+
+// How a control's value is stored.
+enum class SettingForm {
+    Text,       // the text unchanged
+    Whole,      // a whole number; anything else is refused before a write
+    Position,   // list position from 0, "-1" for none
+    Check,      // "1" ticked, "0" not
+    Option,     // option 0, 1 or 2 of a group of three
+    Protected,  // a secret text, sealed before it is stored
+};
+
+struct ConvSetting {
+    const char* key;
+    const char* control;
+    int tab;
+    SettingForm form;
+    const char* def;     // the default; "@" starts a folder under the program folder
+    QStringList items;   // the list of a Position control, the options' captions
+    bool shown = true;   // false: the control exists but is never visible
+};
+
+// Every setting with a control, in the order of the table the window shows.
+const std::vector<ConvSetting>& convSettings();
+
+// The tab positions of the window.
+enum ConvTab {
+    TabOptions = 0,
+    TabDBases = 1,
+    TabImport = 2,
+    TabArchive = 3,
+    TabStore = 4,
+    TabSettings = 5,
+    TabInstall = 6,
+    TabMachines = 7,
+};
+
+class ConvModel {
+public:
+    explicit ConvModel(AdminContext ctx);
+
+    // The load: opens what the start-up has not, imports an earlier
+    // installation's rows, fills every value from the settings (a stored
+    // value the control cannot show takes its default, with a message), and
+    // says which main databases are not configured. Returns the opening tab.
+    int Form_Load();
+
+    // A control's value in its stored form ("1"/"0" for a check, the
+    // position's number for a list, the clear text of a protected one).
+    QString value(const QString& control) const { return m_values.value(control); }
+    void setValue(const QString& control, const QString& v) { m_values.insert(control, v); }
+
+    // The language columns of table Languages (the list Lang_Combo).
+    const QStringList& languages() const { return m_languages; }
+    // The currency IDs of Config.mdb (the list DBCombo1).
+    const QStringList& currencies() const { return m_currencies; }
+
+    // The four database paths in the order catalogue, offers, glazing, store.
+    QStringList databasePaths() const;
+    // "" when the path names a database of its kind; else why not (missing,
+    // not configured, another kind).
+    QString databaseProblem(int kind) const;
+
+    // The OK button: checks every value first (a value that is not what its
+    // setting needs is named in a message and nothing is written), then
+    // writes the settings, applies the archive folder rule, reads the four
+    // paths back and writes the backup of section Config. false after a
+    // refusal or a failure (reported).
+    bool Command_OK_Click();
+
+    // The backup's file name for a moment and its text for section Config.
+    static QString backupFileName(const QString& utilFolder, const QDateTime& when);
+    static QString Config_Backup_Reg(const QList<QPair<QString, QString>>& config);
+
+    // The close: closes the databases, reads the four paths back (storing
+    // the defaults of glazing and store), and starts the workstation with
+    // "1" when it handed over ("Program started" 1) or when this start came
+    // from its refusal (" 10 ") and the four databases now are of their
+    // kinds. A " 10 " start whose databases are still not usable says so and
+    // starts nothing. Returns true when the workstation was started.
+    bool Form_Unload();
+
+    // The password change of the settings tab; shows its own messages.
+    // Returns true when the password changed.
+    bool Command1_Click(const QString& oldEntry, const QString& newEntry, const QString& newAgain);
+
+    AdminPassword& password() { return m_password; }
+    void setPassword(const AdminPassword& p) { m_password = p; }
+    const AdminContext& context() const { return m_ctx; }
+    // The Conv text number n in the current language.
+    QString text(int number) const;
+    QString programPath(const QString& defOrFolder) const;
+
+private:
+    QVariant status(const QString& key, const QVariant& def);
+    QString defaultOf(const ConvSetting& s) const;
+    void loadValue(const ConvSetting& s);
+    bool checkValues();
+
+    AdminContext m_ctx;
+    AdminPassword m_password = AdminPassword::none();
+    QHash<QString, QString> m_values;
+    QStringList m_languages;
+    QStringList m_currencies;
+    bool m_closed = false;
+};
+
+}  // namespace vx::admin
