@@ -275,7 +275,11 @@ int ConvModel::Form_Load()
         m_values.insert(QStringLiteral("PortString"), QStringLiteral("9600,e,7,2"));
     }
     tolerant([&] { st.FontName = value(QStringLiteral("Text6")); });
-    tolerant([&] { st.CurOfficeKind = int16_t(value(QStringLiteral("OfficeSel")).toInt()); });
+    // LibreOffice (2) writes the OpenOffice formats, as in the workstation.
+    tolerant([&] {
+        const int office = value(QStringLiteral("OfficeSel")).toInt();
+        st.CurOfficeKind = int16_t(office == 2 ? 0 : office);
+    });
     tolerant([&] { m_values.insert(QStringLiteral("Text16"), status(QStringLiteral("DXF_Viewer"), QString()).toString()); });
 
     tolerant([&] {
@@ -424,6 +428,9 @@ bool ConvModel::Command_OK_Click()
             }
         }
         settings.SaveStatusSetting(QStringLiteral("Lang"), int(st.LangIndex));
+        const int office = value(QStringLiteral("OfficeSel")).toInt();
+        st.CurOfficeKind = int16_t(office == 2 ? 0 : office);
+        st.FontName = value(QStringLiteral("Text6"));
 
         // The archive folder: an existing one as typed, else the default, made.
         const QString typed = value(QStringLiteral("Archive_Path"));
