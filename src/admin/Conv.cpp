@@ -2,11 +2,14 @@
 
 #include "admin/conv_model.h"
 #include "common/program_state.h"
+#include "database/program_folder.h"
+#include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +19,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QMenu>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace vx::admin {
@@ -34,7 +39,9 @@ constexpr Caption kCaptions[] = {
     {"Command1", Caption::Text, 4},    {"Command1", Caption::Tip, 5},      {"Text2", Caption::Tip, 22},
     {"Label1(1)", Caption::Text, 23},  {"Text6", Caption::Tip, 24},        {"Label1(0)", Caption::Text, 25},
     {"Option1(0)", Caption::Tip, 34},  {"Option1(1)", Caption::Tip, 35},   {"Option1(2)", Caption::Tip, 36},
-    {"Option1(3)", Caption::Tip, 37},  {"Frame4", Caption::Text, 49},      {"Opt_Arh_Store(0)", Caption::Text, 50},
+    {"Option1(3)", Caption::Tip, 37},  {"Command_Vexlan_browse", Caption::Text, 26},
+    {"Command_Vexlan_browse", Caption::Tip, 27}, {"New_db_prof", Caption::Text, 28}, {"New_db_prof", Caption::Tip, 29},
+    {"Repair_Comp", Caption::Text, 30}, {"Repair_Comp", Caption::Tip, 31},  {"Frame4", Caption::Text, 49},      {"Opt_Arh_Store(0)", Caption::Text, 50},
     {"Opt_Arh_Store(1)", Caption::Text, 51}, {"Opt_Arh_Store(2)", Caption::Text, 52},
     {"Label6", Caption::Text, 53},     {"Label8", Caption::Text, 54},      {"Frame5", Caption::Text, 55},
     {"Opt_Offers_count(0)", Caption::Text, 56}, {"Opt_Offers_count(1)", Caption::Text, 57},
@@ -180,13 +187,38 @@ void Conv::buildControls()
                 cells->setEnabled(on);
         });
 
-    // Database configurations: the four databases of the configuration in use.
+    // Database configurations: the tree, its commands, and the four databases in use.
+    m_tree = new QTreeWidget;
+    m_tree->setObjectName(QStringLiteral("TreeCatloges"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_tree->setMinimumHeight(220);
+    forms[TabDBases]->addRow(m_tree);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item && item->parent())
+            m_model.SelectedDbKind = item->data(0, Qt::UserRole).toInt();
+    });
+    connect(m_tree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& p) { treeMenu(p); });
+    auto* commands = new QHBoxLayout;
+    const std::pair<const char*, const char*> buttons[] = {
+        {"Command_Vexlan_browse", "Connect"}, {"New_db_prof", "New"}, {"Repair_Comp", "Repair"}};
+    for (const auto& [name, caption] : buttons) {
+        auto* b = new QPushButton(QString::fromLatin1(caption));
+        b->setObjectName(QString::fromLatin1(name));
+        const QString command = QString::fromLatin1(name);
+        connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
+        commands->addWidget(b);
+    }
+    commands->addStretch();
+    forms[TabDBases]->addRow(commands);
+
     auto* dbBox = new QGroupBox(QStringLiteral("Databases"));
     dbBox->setObjectName(QStringLiteral("FrameDBases"));
     auto* dbRows = new QVBoxLayout(dbBox);
     for (int i = 0; i < 4; ++i) {
         m_dbOptions[i] = new QRadioButton;
         m_dbOptions[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        connect(m_dbOptions[i], &QRadioButton::clicked, this, [this, i] { m_model.SelectedDbKind = i; });
         dbRows->addWidget(m_dbOptions[i]);
     }
     forms[TabDBases]->addRow(dbBox);
@@ -320,6 +352,7 @@ void Conv::Form_Load()
     showValues();
     SetConvCaptions();
     showDatabases();
+    InitTreeCatloges();
     m_tabs->setCurrentIndex(tab);
     m_tabs->setTabVisible(TabMachines, false);
     m_tabs->setTabVisible(TabInstall, false);
@@ -346,6 +379,7 @@ bool Conv::Command_OK_Click()
         if (auto* e = qobject_cast<QLineEdit*>(m_controls.value(QStringLiteral("Archive_Path"))))
             e->setText(m_model.value(QStringLiteral("Archive_Path")));
         showDatabases();
+        InitTreeCatloges();
     }
     return ok;
 }
@@ -367,6 +401,220 @@ void Conv::closeEvent(QCloseEvent* event)
     m_model.Form_Unload();
     event->accept();
     Q_EMIT closed();
+}
+
+// ---- the configuration tree ----
+
+void Conv::InitTreeCatloges()
+{
+    int config = selectedConfig();
+    int kind = -1;
+    if (QTreeWidgetItem* cur = m_tree->currentItem(); cur && cur->parent())
+        kind = cur->data(0, Qt::UserRole).toInt();
+    m_tree->clear();
+    const int labels[] = {40, 39, 38, 41};
+    const auto& configs = m_model.tree().configurations();
+    for (int i = 0; i < configs.size(); ++i) {
+        const DbConfiguration& c = configs.at(i);
+        auto* node = new QTreeWidgetItem(m_tree, {c.name});
+        node->setData(0, Qt::UserRole, i);
+        QFont f = node->font(0);
+        f.setBold(c.isDefault);
+        node->setFont(0, f);
+        for (int k = 0; k < 4; ++k) {
+            const QString path = c.paths[size_t(k)];
+            auto* leaf = new QTreeWidgetItem(node, {m_model.text(labels[k]).trimmed() + QStringLiteral(" = ") + path});
+            leaf->setData(0, Qt::UserRole, k);
+            // A database that cannot be used is marked where the user looks for it.
+            const QString file = QDir::fromNativeSeparators(path.trimmed());
+            QString problem;
+            if (path.trimmed().isEmpty())
+                problem = QStringLiteral("not configured");
+            else if (!QFileInfo(file).isFile())
+                problem = QStringLiteral("missing");
+            else if (vx::database::databaseMarkerKind(file) != ConfigTree::kindWord(k))
+                problem = QStringLiteral("another kind");
+            leaf->setData(0, Qt::UserRole + 1, problem);
+            if (!problem.isEmpty()) {
+                leaf->setForeground(0, QColor(0xb0, 0, 0));
+                leaf->setToolTip(0, problem);
+            }
+        }
+    }
+    m_tree->expandAll();
+    if (config >= 0 && config < configs.size())
+        selectNode(config, kind);
+}
+
+int Conv::selectedConfig() const
+{
+    QTreeWidgetItem* cur = m_tree ? m_tree->currentItem() : nullptr;
+    if (cur) {
+        if (cur->parent())
+            cur = cur->parent();
+        return cur->data(0, Qt::UserRole).toInt();
+    }
+    const auto& configs = m_model.tree().configurations();
+    for (int i = 0; i < configs.size(); ++i)
+        if (configs.at(i).isDefault)
+            return i;
+    return configs.isEmpty() ? -1 : 0;
+}
+
+void Conv::selectNode(int config, int kind)
+{
+    QTreeWidgetItem* node = m_tree->topLevelItem(config);
+    if (!node)
+        return;
+    if (kind >= 0 && kind < node->childCount()) {
+        m_tree->setCurrentItem(node->child(kind));
+        m_model.SelectedDbKind = kind;
+    } else {
+        m_tree->setCurrentItem(node);
+    }
+}
+
+void Conv::treeMenu(const QPoint& at)
+{
+    QTreeWidgetItem* item = m_tree->itemAt(at);
+    if (!item)
+        return;
+    m_tree->setCurrentItem(item);
+    QMenu menu(this);
+    auto add = [&](const char* name, int number) {
+        QAction* a = menu.addAction(m_model.text(number).trimmed());
+        a->setObjectName(QString::fromLatin1(name));
+        const QString command = QString::fromLatin1(name);
+        connect(a, &QAction::triggered, this, [this, command] { runCommand(command); });
+    };
+    if (item->parent()) {
+        m_model.SelectedDbKind = item->data(0, Qt::UserRole).toInt();
+        menu.setObjectName(QStringLiteral("MnuConfTreeNode"));
+        add("Command_Vexlan_browse", 183);
+        add("New_db_prof", 184);
+        add("Repair_Comp", 185);
+    } else {
+        menu.setObjectName(QStringLiteral("MnuConfTreeDir"));
+        add("MnuConfTreeDir_new", 187);
+        add("MnuConfTreeDir_rename", 188);
+        add("MnuConfTreeDir_delete", 186);
+        add("MnuConfTreeDir_SDefault", 190);
+        add("MnuConfTreeDir_Repair", 189);
+    }
+    menu.exec(m_tree->viewport()->mapToGlobal(at));
+}
+
+void Conv::Command_Vexlan_browse_Click()
+{
+    const int config = selectedConfig();
+    if (config >= 0 && m_model.tree().connect(config, m_model.SelectedDbKind))
+        InitTreeCatloges();
+}
+
+void Conv::New_db_prof_Click()
+{
+    const int config = selectedConfig();
+    if (config >= 0 && m_model.tree().newDatabase(config, m_model.SelectedDbKind))
+        InitTreeCatloges();
+}
+
+void Conv::Repair_Comp_Click()
+{
+    QTreeWidgetItem* cur = m_tree->currentItem();
+    const int config = selectedConfig();
+    if (!cur || !cur->parent() || config < 0) {
+        m_model.context().dialogs.msgBox(QStringLiteral("Select a database in the tree first."), vx::ui::vbOKOnly, adminTitle());
+        return;
+    }
+    const QString path = m_model.tree().configurations().at(config).paths[size_t(cur->data(0, Qt::UserRole).toInt())];
+    if (m_model.tree().repairDatabase(path))
+        m_model.context().dialogs.msgBox(m_model.text(110), vx::ui::vbOKOnly, adminTitle());
+    else
+        m_model.context().dialogs.msgBox(QStringLiteral(" Error in repair 4!"), vx::ui::vbOKOnly, adminTitle());
+}
+
+void Conv::MnuConfTreeDir_new_Click()
+{
+    const int config = selectedConfig();
+    if (config < 0)
+        return;
+    const int added = m_model.tree().newConfiguration(config);
+    InitTreeCatloges();
+    selectNode(added, -1);
+    MnuConfTreeDir_rename_Click();
+}
+
+void Conv::MnuConfTreeDir_rename_Click()
+{
+    const int config = selectedConfig();
+    if (config < 0)
+        return;
+    // Asked until a name passes or the user cancels.
+    for (;;) {
+        bool ok = false;
+        const QString name = m_model.context().dialogs.inputBox(QStringLiteral("Name of the configuration"), adminTitle(),
+                                                               m_model.tree().configurations().at(config).name, &ok);
+        if (!ok)
+            return;
+        if (name == m_model.tree().configurations().at(config).name)
+            continue;
+        if (m_model.tree().rename(config, name))
+            break;
+    }
+    InitTreeCatloges();
+}
+
+void Conv::MnuConfTreeDir_delete_Click()
+{
+    const int config = selectedConfig();
+    if (config >= 0 && m_model.tree().remove(config)) {
+        m_tree->setCurrentItem(nullptr);
+        InitTreeCatloges();
+    }
+}
+
+void Conv::MnuConfTreeDir_SDefault_Click()
+{
+    const int config = selectedConfig();
+    if (config < 0)
+        return;
+    m_model.tree().setDefault(config);
+    m_model.Command_OK_paths();
+    InitTreeCatloges();
+    showDatabases();
+}
+
+void Conv::MnuConfTreeDir_Repair_Click()
+{
+    const int config = selectedConfig();
+    if (config >= 0)
+        m_model.tree().repairConfiguration(config);
+}
+
+bool Conv::runCommand(const QString& name, const QStringList& args)
+{
+    if (name == QLatin1String("select")) {
+        selectNode(args.value(0).toInt(), args.size() > 1 ? args.value(1).toInt() : -1);
+        return true;
+    }
+    const QHash<QString, std::function<void()>> commands = {
+        {QStringLiteral("Command_Vexlan_browse"), [this] { Command_Vexlan_browse_Click(); }},
+        {QStringLiteral("New_db_prof"), [this] { New_db_prof_Click(); }},
+        {QStringLiteral("Repair_Comp"), [this] { Repair_Comp_Click(); }},
+        {QStringLiteral("MnuConfTreeDir_new"), [this] { MnuConfTreeDir_new_Click(); }},
+        {QStringLiteral("MnuConfTreeDir_rename"), [this] { MnuConfTreeDir_rename_Click(); }},
+        {QStringLiteral("MnuConfTreeDir_delete"), [this] { MnuConfTreeDir_delete_Click(); }},
+        {QStringLiteral("MnuConfTreeDir_SDefault"), [this] { MnuConfTreeDir_SDefault_Click(); }},
+        {QStringLiteral("MnuConfTreeDir_Repair"), [this] { MnuConfTreeDir_Repair_Click(); }},
+        {QStringLiteral("Command_OK"), [this] { Command_OK_Click(); }},
+        {QStringLiteral("Command1"), [this] { Command1_Click(); }},
+        {QStringLiteral("close"), [this] { close(); }},
+    };
+    const auto it = commands.constFind(name);
+    if (it == commands.constEnd())
+        return false;
+    (*it)();
+    return true;
 }
 
 }  // namespace vx::admin

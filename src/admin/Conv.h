@@ -10,6 +10,8 @@ class QTabWidget;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace vx::admin {
 
@@ -35,6 +37,25 @@ public:
     bool Command_OK_Click();
     void Command1_Click();
 
+    // The configuration tree shown from the model; the selection kept.
+    void InitTreeCatloges();
+    QTreeWidget* tree() const { return m_tree; }
+    // Selects database kind of configuration config (kind -1: the
+    // configuration itself), as a click on its node does.
+    void selectNode(int config, int kind);
+    // The database tab's commands on the selected node.
+    void Command_Vexlan_browse_Click();
+    void New_db_prof_Click();
+    void Repair_Comp_Click();
+    void MnuConfTreeDir_new_Click();
+    void MnuConfTreeDir_rename_Click();
+    void MnuConfTreeDir_delete_Click();
+    void MnuConfTreeDir_SDefault_Click();
+    void MnuConfTreeDir_Repair_Click();
+    // A command by its name (the names above, "Command_OK" and "close");
+    // false for a name the window does not have.
+    bool runCommand(const QString& name, const QStringList& args = {});
+
 Q_SIGNALS:
     void closed();
 
@@ -46,11 +67,14 @@ private:
     void showValues();
     void takeValues();
     void showDatabases();
+    int selectedConfig() const;
+    void treeMenu(const QPoint& at);
 
     ConvModel& m_model;
     QTabWidget* m_tabs = nullptr;
     QHash<QString, QWidget*> m_controls;
     QRadioButton* m_dbOptions[4] = {};
+    QTreeWidget* m_tree = nullptr;
 };
 
 }  // namespace vx::admin

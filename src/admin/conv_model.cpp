@@ -127,7 +127,7 @@ const std::vector<ConvSetting>& convSettings()
     return table;
 }
 
-ConvModel::ConvModel(AdminContext ctx) : m_ctx(std::move(ctx)) {}
+ConvModel::ConvModel(AdminContext ctx) : m_ctx(ctx), m_tree(ctx) {}
 
 QString ConvModel::text(int number) const
 {
@@ -342,6 +342,13 @@ int ConvModel::Form_Load()
         }
         st.LangIndex = int16_t(index);
     });
+    SelectedDbKind = -1;
+    try {
+        m_tree.load();
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QStringLiteral("Error InitTreeCatloges - ") + QString::fromLocal8Bit(e.what()),
+                             vx::ui::vbOKOnly, adminTitle());
+    }
     return tab;
 }
 
@@ -410,6 +417,8 @@ bool ConvModel::Command_OK_Click()
         return false;
     vx::common::ProgramState& st = m_ctx.state;
     vx::common::UserSettings& settings = m_ctx.settings;
+    // The configurations first: the path settings follow the default one.
+    m_tree.save();
     try {
         const vx::settings::SettingsSecret secret(vx::settings::SettingsSecret::keyFileFor(settings.store()));
         for (const ConvSetting& s : convSettings()) {
@@ -442,10 +451,7 @@ bool ConvModel::Command_OK_Click()
             m_values.insert(QStringLiteral("Archive_Path"), def);
         }
 
-        st.CatalogDbPath = status(QString::fromLatin1(vx::database::kCatalogDbKey), QString()).toString();
-        st.OffersDbPath = status(QString::fromLatin1(vx::database::kOffersDbKey), QString()).toString();
-        st.GlazingDbPath = status(QString::fromLatin1(vx::database::kGlazingDbKey), programPath(QStringLiteral("Mdb/Glasses.mdb"))).toString();
-        st.StoreDbPath = status(QString::fromLatin1(vx::database::kStoreDbKey), programPath(QStringLiteral("Mdb/Stock.mdb"))).toString();
+        Command_OK_paths();
 
         const QString file = backupFileName(st.utilFolder(), st.now());
         QString error;
@@ -457,6 +463,15 @@ bool ConvModel::Command_OK_Click()
         m_ctx.dialogs.msgBox(QString::fromLocal8Bit(e.what()), vx::ui::vbOKOnly, adminTitle());
     }
     return false;
+}
+
+void ConvModel::Command_OK_paths()
+{
+    vx::common::ProgramState& st = m_ctx.state;
+    st.CatalogDbPath = status(QString::fromLatin1(vx::database::kCatalogDbKey), QString()).toString();
+    st.OffersDbPath = status(QString::fromLatin1(vx::database::kOffersDbKey), QString()).toString();
+    st.GlazingDbPath = status(QString::fromLatin1(vx::database::kGlazingDbKey), programPath(QStringLiteral("Mdb/Glasses.mdb"))).toString();
+    st.StoreDbPath = status(QString::fromLatin1(vx::database::kStoreDbKey), programPath(QStringLiteral("Mdb/Stock.mdb"))).toString();
 }
 
 bool ConvModel::Command1_Click(const QString& oldEntry, const QString& newEntry, const QString& newAgain)

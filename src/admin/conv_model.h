@@ -5,6 +5,7 @@
 
 #include "admin/admin_context.h"
 #include "admin/admin_password.h"
+#include "admin/config_tree.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -83,6 +84,8 @@ public:
     // paths back and writes the backup of section Config. false after a
     // refusal or a failure (reported).
     bool Command_OK_Click();
+    // The four path settings read back into the program state.
+    void Command_OK_paths();
 
     // The backup's file name for a moment and its text for section Config.
     static QString backupFileName(const QString& utilFolder, const QDateTime& when);
@@ -100,6 +103,11 @@ public:
     // Returns true when the password changed.
     bool Command1_Click(const QString& oldEntry, const QString& newEntry, const QString& newAgain);
 
+    // The configuration tree of the database tab.
+    ConfigTree& tree() { return m_tree; }
+    // The kind the database commands act on: -1 none, else 0..3.
+    int SelectedDbKind = -1;
+
     AdminPassword& password() { return m_password; }
     void setPassword(const AdminPassword& p) { m_password = p; }
     const AdminContext& context() const { return m_ctx; }
@@ -114,6 +122,7 @@ private:
     bool checkValues();
 
     AdminContext m_ctx;
+    ConfigTree m_tree;
     AdminPassword m_password = AdminPassword::none();
     QHash<QString, QString> m_values;
     QStringList m_languages;

@@ -2,6 +2,7 @@
 
 #include "admin/Conv.h"
 #include "admin/LogFrm.h"
+#include "admin/answer_script.h"
 #include "admin/conv_model.h"
 #include "common/program_state.h"
 #include "common/running_program.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace vx::admin {
@@ -39,7 +42,11 @@ bool DesktopAdminSystem::isProgramRunning(const QString& folder, const QString& 
 
 bool DesktopAdminSystem::startProgram(const QString& program, const QStringList& args, QString* error)
 {
-    return vx::sys::startProgram(program, args, error);
+    qint64 pid = 0;
+    const bool ok = vx::sys::startProgram(program, args, error, &pid);
+    if (ok && onStarted)
+        onStarted(program, args, pid);
+    return ok;
 }
 
 QString DesktopAdminSystem::workstationProgramPath() const
@@ -58,15 +65,30 @@ int runOstrel(int argc, char** argv)
     vx::common::ProgramState state;
     state.setProgramFolder(folder);
     vx::settings::SettingsStore store(vx::settings::SettingsStore::defaultPath());
-    auto dialogs = vx::ui::makeQtDialogs(nullptr, adminTitle());
-    vx::common::UserSettings settings(store, dialogs.get());
+    // A test names an answer script; everyone else gets the real dialogs.
+    std::unique_ptr<AnswerScript> script;
+    std::unique_ptr<vx::ui::Dialogs> dialogs;
+    if (const QString path = AnswerScript::pathFromEnvironment(); !path.isEmpty()) {
+        script = std::make_unique<AnswerScript>(path);
+        script->record(QStringLiteral("start ") + QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
+        system.onStarted = [s = script.get()](const QString& program, const QStringList& args, qint64 pid) {
+            s->record(QStringLiteral("started %1 %2 pid %3").arg(QFileInfo(program).fileName(), args.join(u' ')).arg(pid));
+        };
+    } else {
+        dialogs = vx::ui::makeQtDialogs(nullptr, adminTitle());
+    }
+    vx::ui::Dialogs& shown = script ? static_cast<vx::ui::Dialogs&>(*script) : *dialogs;
+    vx::common::UserSettings settings(store, &shown);
 
-    AdminContext ctx{state, settings, *dialogs, system, programName,
+    AdminContext ctx{state, settings, shown, system, programName,
                      QCoreApplication::arguments().mid(1).join(QLatin1Char(' '))};
     LogFrmModel login(ctx);
     const StartResult start = login.LogFrm_Load();
-    if (start == StartResult::Refused)
+    if (start == StartResult::Refused) {
+        if (script)
+            script->record(QStringLiteral("refused"));
         return 0;
+    }
 
     ConvModel model(ctx);
     Conv window(model);
@@ -76,6 +98,16 @@ int runOstrel(int argc, char** argv)
         window.Form_Load();
         window.applyAccess(access);
         window.show();
+        if (script) {
+            script->record(QStringLiteral("window tab %1").arg(window.tabs()->currentIndex()));
+            // The commands run once the window is up, each as its own event.
+            QTimer::singleShot(0, &window, [&window, s = script.get()] {
+                for (const QStringList& c : s->commands()) {
+                    const bool known = window.runCommand(c.value(0), c.mid(1));
+                    s->record(QStringLiteral("command %1%2").arg(c.join(u' '), known ? QString() : QStringLiteral(" (unknown)")));
+                }
+            });
+        }
     };
     LogFrm form(login);
     if (start == StartResult::FullAccess) {
@@ -85,6 +117,8 @@ int runOstrel(int argc, char** argv)
         // Closing the login form without a login ends the program.
         QObject::connect(&form, &QDialog::rejected, &app, &QCoreApplication::quit);
         form.show();
+        if (script)
+            QTimer::singleShot(0, &form, [&form] { form.okButton()->click(); });
     }
     return app.exec();
 }

@@ -3,6 +3,7 @@
 
 #include "admin/admin_context.h"
 
+#include <functional>
 #include <memory>
 
 namespace vx::sys {
@@ -21,6 +22,8 @@ public:
     bool isProgramRunning(const QString& folder, const QString& programName) override;
     bool startProgram(const QString& program, const QStringList& args, QString* error) override;
     QString workstationProgramPath() const override;
+    // Told of every program started (a test's record).
+    std::function<void(const QString&, const QStringList&, qint64 pid)> onStarted;
 
 private:
     QString m_programName;

@@ -241,7 +241,7 @@ TEST_F(ConvTest, TheConfigurationBackupReadsBackAsTheSection)
 {
     const QList<QPair<QString, QString>> config = {
         {QStringLiteral("Main"), QStringLiteral("C:\\Vexlan\\Mdb\\Vexlan.mdb;C:\\Vexlan\\Mdb\\Offers.mdb;;")},
-        {QStringLiteral("Say \"hi\""), QStringLiteral("a\\\\b")},
+        {QStringLiteral("Say \"hi\""), QStringLiteral("a\\\\b;;;")},
     };
     store.replaceSection(QStringLiteral("Vexlan2k"), QStringLiteral("Config"), config);
     state.clock = [] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); };
@@ -257,6 +257,7 @@ TEST_F(ConvTest, TheConfigurationBackupReadsBackAsTheSection)
     EXPECT_FALSE(text.contains(QStringLiteral("[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Vexlan2k\\Status]")));
     QString header;
     EXPECT_EQ(readRegSection(text, &header), config);
+    EXPECT_EQ(store.getAllSettings(QStringLiteral("Vexlan2k"), QStringLiteral("Config")), config);
     EXPECT_EQ(header, QStringLiteral("[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Vexlan2k\\Config]"));
 }
 
