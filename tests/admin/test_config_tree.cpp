@@ -168,6 +168,11 @@ struct ConnectCase {
     const char* message;     // the last message, "" none
 };
 
+void PrintTo(const ConnectCase& c, std::ostream* os)
+{
+    *os << "kind " << c.kind << " file \"" << c.file << '"';
+}
+
 class Connect : public ConfigTreeTest, public ::testing::WithParamInterface<ConnectCase> {};
 
 TEST_P(Connect, TakesOnlyADatabaseOfTheNodesKind)

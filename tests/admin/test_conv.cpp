@@ -113,6 +113,11 @@ struct BadStored {
     const char* shown;
 };
 
+void PrintTo(const BadStored& c, std::ostream* os)
+{
+    *os << c.key << "=" << c.stored;
+}
+
 class BadStoredValues : public ConvTest, public ::testing::WithParamInterface<BadStored> {};
 
 TEST_P(BadStoredValues, TakeTheirDefaultWithAMessageAndTheLoadGoesOn)
@@ -145,6 +150,11 @@ struct Refused {
     const char* control;
     const char* typed;
 };
+
+void PrintTo(const Refused& c, std::ostream* os)
+{
+    *os << c.control << "=\"" << c.typed << '"';
+}
 
 class OkRefusals : public ConvTest, public ::testing::WithParamInterface<Refused> {};
 
@@ -268,6 +278,12 @@ struct CloseCase {
     bool restarted;
     bool toldToConfigure;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os)
+{
+    *os << "command \"" << c.commandLine << "\" started \"" << c.programStarted << '"'
+        << (c.breakCatalogue ? " catalogue of another kind" : "");
+}
 
 class Close : public ConvTest, public ::testing::WithParamInterface<CloseCase> {};
 

@@ -32,6 +32,11 @@ struct LoginCase {
     Access access;
 };
 
+void PrintTo(const LoginCase& c, std::ostream* os)
+{
+    *os << "row " << int(c.row) << " entry \"" << c.entry << '"';
+}
+
 class LoginTable : public AdminFixture, public ::testing::WithParamInterface<LoginCase> {};
 
 TEST_P(LoginTable, RowSevenAndEntryGiveTheAccess)

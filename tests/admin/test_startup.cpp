@@ -23,6 +23,11 @@ struct CommandCase {
     int tab;             // the window's opening tab
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << '"' << c.line << '"';
+}
+
 class CommandLines : public AdminFixture, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(CommandLines, AskForTheirMessagesChecksAndTab)
@@ -57,6 +62,11 @@ struct RefusalCase {
     const char* stored;   // the stored message key's value
     const char* shown;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << (c.workstationRunning ? "workstation running" : "second instance") << ", shows \"" << c.shown << '"';
+}
 
 class Refusals : public AdminFixture, public ::testing::WithParamInterface<RefusalCase> {};
 
