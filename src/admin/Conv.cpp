@@ -122,7 +122,11 @@ void Conv::buildControls()
     viewer->setReadOnly(true);
     forms[TabOptions]->addRow(QStringLiteral("Select DXF Viewer"), viewer);
 
-    QHash<QString, QGroupBox*> groups;
+    m_rights = new QTreeWidget;
+    m_rights->setObjectName(QStringLiteral("TreeViewOptions"));
+    m_rights->setHeaderHidden(true);
+    m_rights->setMinimumHeight(200);
+
     for (const ConvSetting& s : convSettings()) {
         const QString name = QString::fromLatin1(s.control);
         QWidget* w = nullptr;
@@ -181,6 +185,7 @@ void Conv::buildControls()
         }
         w->setVisible(s.shown);
     }
+    forms[TabOptions]->addRow(m_rights);
     if (auto* useCars = qobject_cast<QCheckBox*>(m_controls.value(QStringLiteral("CheckUseCars"))))
         connect(useCars, &QCheckBox::toggled, this, [this](bool on) {
             if (QWidget* cells = m_controls.value(QStringLiteral("TextCarCells")))
@@ -288,8 +293,35 @@ void Conv::showValues()
     }
 }
 
+void Conv::showRights()
+{
+    m_rights->clear();
+    QTreeWidgetItem* roots[2] = {};
+    const int rootTexts[2] = {191, 192};
+    const char* rootCodes[2] = {"\u041A01", "\u041A02"};
+    for (int r = 0; r < 2; ++r) {
+        roots[r] = new QTreeWidgetItem(m_rights, {m_model.text(rootTexts[r]).trimmed()});
+        roots[r]->setData(0, Qt::UserRole, QString::fromUtf8(rootCodes[r]));
+        // The roots' marks mean nothing and change nothing.
+        roots[r]->setFlags(roots[r]->flags() & ~Qt::ItemIsAutoTristate);
+        roots[r]->setCheckState(0, Qt::Checked);
+    }
+    for (const RightEntry& e : rightsEntries()) {
+        auto* item = new QTreeWidgetItem(roots[e.root], {m_model.text(e.text).trimmed()});
+        item->setData(0, Qt::UserRole, QString::fromLatin1(e.code));
+        item->setData(0, Qt::UserRole + 1, QString::fromLatin1(e.key));
+        item->setCheckState(0, m_model.right(QString::fromLatin1(e.key)) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
 void Conv::takeValues()
 {
+    for (int r = 0; r < m_rights->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* root = m_rights->topLevelItem(r);
+        for (int i = 0; i < root->childCount(); ++i)
+            m_model.setRight(root->child(i)->data(0, Qt::UserRole + 1).toString(),
+                             root->child(i)->checkState(0) == Qt::Checked);
+    }
     for (const ConvSetting& s : convSettings()) {
         const QString name = QString::fromLatin1(s.control);
         QWidget* w = m_controls.value(name);
@@ -325,6 +357,14 @@ void Conv::showDatabases()
 
 void Conv::SetConvCaptions()
 {
+    // The rights tree is built again from the stored settings, in the new texts.
+    try {
+        m_model.InitTreeOptions();
+    } catch (const std::exception& e) {
+        m_model.context().dialogs.msgBox(QStringLiteral("Error InitTree - ") + QString::fromLocal8Bit(e.what()),
+                                         vx::ui::vbOKOnly, adminTitle());
+    }
+    showRights();
     for (const Caption& c : kCaptions) {
         const QString text = m_model.text(c.number);
         const QString name = QString::fromLatin1(c.control);

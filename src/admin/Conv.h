@@ -67,6 +67,7 @@ private:
     void showValues();
     void takeValues();
     void showDatabases();
+    void showRights();
     int selectedConfig() const;
     void treeMenu(const QPoint& at);
 
@@ -75,6 +76,7 @@ private:
     QHash<QString, QWidget*> m_controls;
     QRadioButton* m_dbOptions[4] = {};
     QTreeWidget* m_tree = nullptr;
+    QTreeWidget* m_rights = nullptr;
 };
 
 }  // namespace vx::admin

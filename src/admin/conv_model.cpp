@@ -127,6 +127,62 @@ const std::vector<ConvSetting>& convSettings()
     return table;
 }
 
+const std::vector<RightEntry>& rightsEntries()
+{
+    static const std::vector<RightEntry> table = {
+        {"S001", "Add currency", 149, 1, 0},
+        {"S002", "Change currency", 150, 1, 0},
+        {"S003", "Add DBase", 151, 1, 0},
+        {"S004", "Change DBase", 152, 1, 0},
+        {"S005", "Add standard", 154, 1, 0},
+        {"S006", "Change standard", 155, 1, 0},
+        {"S007", "Add scrap group", 156, 1, 0},
+        {"S008", "Change scrap group", 157, 1, 0},
+        {"S009", "Add formula", 158, 1, 0},
+        {"S010", "Change formula", 159, 1, 0},
+        {"S202", "Add Nomen", 161, 1, 0},
+        {"S203", "Change Nomen", 162, 1, 0},
+        {"S204", "Delete Store Documents", 163, 1, 0},
+        {"S205", "Change Store Documents", 164, 1, 0},
+        {"S206", "Add Store Documents", 251, 1, 0},
+        {"S101", "Show Standard Message", 153, 1, 1},
+        {"S103", "Show tooltips", 166, 1, 1},
+        {"S107", "AutoChangeHardware", 211, 0, 1},
+        {"S105", "Paint Glazing", 168, 1, 1},
+        {"S106", "Use raw materials", 198, 0, 1},
+        {"S109", "HidePrototype", 239, 1, 1},
+        {"S110", "HideWingBeamFrame", 240, 1, 1},
+        {"S111", "ProfilesCheckColor", 244, 0, 1},
+        {"S112", "ShowProfileIDinOffers", 250, 1, 1},
+        {"S113", "PrintOfferChangeFormulaDialog", 252, 0, 1},
+        {"S114", "Silently change hardware", 229, 1, 1},
+        {"S115", "Change hardware name", 256, 0, 1},
+    };
+    return table;
+}
+
+void ConvModel::InitTreeOptions()
+{
+    m_rights.clear();
+    for (const RightEntry& r : rightsEntries()) {
+        const QString key = QString::fromLatin1(r.key);
+        try {
+            const double v = vx::common::ValNum(status(key, r.def));
+            m_rights.insert(key, std::isfinite(v) && v != 0.0);
+        } catch (...) {
+            m_rights.insert(key, false);
+        }
+    }
+}
+
+void ConvModel::SaveTreeOption()
+{
+    for (const RightEntry& r : rightsEntries()) {
+        const QString key = QString::fromLatin1(r.key);
+        m_ctx.settings.SaveStatusSetting(key, m_rights.value(key) ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
 ConvModel::ConvModel(AdminContext ctx) : m_ctx(ctx), m_tree(ctx) {}
 
 QString ConvModel::text(int number) const
@@ -342,6 +398,7 @@ int ConvModel::Form_Load()
         }
         st.LangIndex = int16_t(index);
     });
+    InitTreeOptions();
     SelectedDbKind = -1;
     try {
         m_tree.load();
@@ -417,7 +474,14 @@ bool ConvModel::Command_OK_Click()
         return false;
     vx::common::ProgramState& st = m_ctx.state;
     vx::common::UserSettings& settings = m_ctx.settings;
-    // The configurations first: the path settings follow the default one.
+    try {
+        SaveTreeOption();
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QStringLiteral("Error SaveTreeOption - ") + QString::fromLocal8Bit(e.what()),
+                             vx::ui::vbOKOnly, adminTitle());
+        return false;
+    }
+    // The configurations next: the path settings follow the default one.
     m_tree.save();
     try {
         const vx::settings::SettingsSecret secret(vx::settings::SettingsSecret::keyFileFor(settings.store()));

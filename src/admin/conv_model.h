@@ -37,6 +37,18 @@ struct ConvSetting {
     bool shown = true;   // false: the control exists but is never visible
 };
 
+// An entry of the rights tree: its code, its setting, its text number, its
+// default (1 on, 0 off) and its root (0 rights, 1 options).
+struct RightEntry {
+    const char* code;
+    const char* key;
+    int text;
+    int def;
+    int root;
+};
+// The entries in the order the tree shows them.
+const std::vector<RightEntry>& rightsEntries();
+
 // Every setting with a control, in the order of the table the window shows.
 const std::vector<ConvSetting>& convSettings();
 
@@ -66,6 +78,14 @@ public:
     // position's number for a list, the clear text of a protected one).
     QString value(const QString& control) const { return m_values.value(control); }
     void setValue(const QString& control, const QString& v) { m_values.insert(control, v); }
+
+    // InitTreeOptions: every entry from its stored setting (a missing one
+    // stored with its default); checked when the stored number is not 0.
+    void InitTreeOptions();
+    // SaveTreeOption: every entry written as "1" or "0".
+    void SaveTreeOption();
+    bool right(const QString& key) const { return m_rights.value(key); }
+    void setRight(const QString& key, bool on) { m_rights.insert(key, on); }
 
     // The language columns of table Languages (the list Lang_Combo).
     const QStringList& languages() const { return m_languages; }
@@ -125,6 +145,7 @@ private:
     ConfigTree m_tree;
     AdminPassword m_password = AdminPassword::none();
     QHash<QString, QString> m_values;
+    QHash<QString, bool> m_rights;
     QStringList m_languages;
     QStringList m_currencies;
     bool m_closed = false;
