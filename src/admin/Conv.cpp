@@ -41,7 +41,8 @@ constexpr Caption kCaptions[] = {
     {"Option1(0)", Caption::Tip, 34},  {"Option1(1)", Caption::Tip, 35},   {"Option1(2)", Caption::Tip, 36},
     {"Option1(3)", Caption::Tip, 37},  {"Command_Vexlan_browse", Caption::Text, 26},
     {"Command_Vexlan_browse", Caption::Tip, 27}, {"New_db_prof", Caption::Text, 28}, {"New_db_prof", Caption::Tip, 29},
-    {"Repair_Comp", Caption::Text, 30}, {"Repair_Comp", Caption::Tip, 31},  {"Frame4", Caption::Text, 49},      {"Opt_Arh_Store(0)", Caption::Text, 50},
+    {"Repair_Comp", Caption::Text, 30}, {"Repair_Comp", Caption::Tip, 31}, {"Compact_db", Caption::Text, 32},
+    {"Compact_db", Caption::Tip, 33},  {"Frame4", Caption::Text, 49},      {"Opt_Arh_Store(0)", Caption::Text, 50},
     {"Opt_Arh_Store(1)", Caption::Text, 51}, {"Opt_Arh_Store(2)", Caption::Text, 52},
     {"Label6", Caption::Text, 53},     {"Label8", Caption::Text, 54},      {"Frame5", Caption::Text, 55},
     {"Opt_Offers_count(0)", Caption::Text, 56}, {"Opt_Offers_count(1)", Caption::Text, 57},
@@ -145,6 +146,10 @@ void Conv::buildControls()
                 auto* r = new QRadioButton(s.items.value(i));
                 r->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(i));
                 row->addWidget(r);
+                connect(r, &QRadioButton::toggled, this, [this, name, i](bool on) {
+                    if (on)
+                        applyArchiveMode(name, i);
+                });
             }
             forms[s.tab]->addRow(box);
             m_controls.insert(name, box);
@@ -206,7 +211,7 @@ void Conv::buildControls()
     connect(m_tree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& p) { treeMenu(p); });
     auto* commands = new QHBoxLayout;
     const std::pair<const char*, const char*> buttons[] = {
-        {"Command_Vexlan_browse", "Connect"}, {"New_db_prof", "New"}, {"Repair_Comp", "Repair"}};
+        {"Command_Vexlan_browse", "Connect"}, {"New_db_prof", "New"}, {"Repair_Comp", "Repair"}, {"Compact_db", "Archives"}};
     for (const auto& [name, caption] : buttons) {
         auto* b = new QPushButton(QString::fromLatin1(caption));
         b->setObjectName(QString::fromLatin1(name));
@@ -532,6 +537,7 @@ void Conv::treeMenu(const QPoint& at)
         menu.setObjectName(QStringLiteral("MnuConfTreeNode"));
         add("Command_Vexlan_browse", 183);
         add("New_db_prof", 184);
+        add("Compact_db", 182);
         add("Repair_Comp", 185);
     } else {
         menu.setObjectName(QStringLiteral("MnuConfTreeDir"));
@@ -571,6 +577,30 @@ void Conv::Repair_Comp_Click()
         m_model.context().dialogs.msgBox(m_model.text(110), vx::ui::vbOKOnly, adminTitle());
     else
         m_model.context().dialogs.msgBox(QStringLiteral(" Error in repair 4!"), vx::ui::vbOKOnly, adminTitle());
+}
+
+void Conv::Compact_db_Click()
+{
+    const int config = selectedConfig();
+    QString folder = m_model.value(QStringLiteral("Archive_Path"));
+    if (auto* box = qobject_cast<QLineEdit*>(m_controls.value(QStringLiteral("Archive_Path"))))
+        folder = box->text();
+    m_model.tree().archive(config, m_model.SelectedDbKind, folder);
+}
+
+void Conv::applyArchiveMode(const QString& group, int option)
+{
+    const bool store = group == QLatin1String("Opt_Arh_Store");
+    const QString minBox = store ? QStringLiteral("Min_Store_Docs") : QStringLiteral("Min_Offer_docs");
+    const QString maxBox = store ? QStringLiteral("Max_Store_Docs") : QStringLiteral("Max_Offer_docs");
+    const QString minLabel = store ? QStringLiteral("Label6") : QStringLiteral("Label13");
+    const QString maxLabel = store ? QStringLiteral("Label8") : QStringLiteral("Label15");
+    for (const QString& n : {minBox, minLabel})
+        if (QWidget* w = control(n))
+            w->setEnabled(option == 0);
+    for (const QString& n : {maxBox, maxLabel})
+        if (QWidget* w = control(n))
+            w->setEnabled(option <= 1);
 }
 
 void Conv::MnuConfTreeDir_new_Click()
@@ -641,6 +671,7 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
         {QStringLiteral("Command_Vexlan_browse"), [this] { Command_Vexlan_browse_Click(); }},
         {QStringLiteral("New_db_prof"), [this] { New_db_prof_Click(); }},
         {QStringLiteral("Repair_Comp"), [this] { Repair_Comp_Click(); }},
+        {QStringLiteral("Compact_db"), [this] { Compact_db_Click(); }},
         {QStringLiteral("MnuConfTreeDir_new"), [this] { MnuConfTreeDir_new_Click(); }},
         {QStringLiteral("MnuConfTreeDir_rename"), [this] { MnuConfTreeDir_rename_Click(); }},
         {QStringLiteral("MnuConfTreeDir_delete"), [this] { MnuConfTreeDir_delete_Click(); }},

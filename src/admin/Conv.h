@@ -47,6 +47,10 @@ public:
     void Command_Vexlan_browse_Click();
     void New_db_prof_Click();
     void Repair_Comp_Click();
+    void Compact_db_Click();
+    // The archive modes enable their count boxes: Automatic both, Warning
+    // the maximum, Disable none.
+    void applyArchiveMode(const QString& group, int option);
     void MnuConfTreeDir_new_Click();
     void MnuConfTreeDir_rename_Click();
     void MnuConfTreeDir_delete_Click();

@@ -324,4 +324,38 @@ bool ConfigTree::newDatabase(int index, int kind)
     return true;
 }
 
+QString ConfigTree::archive(int index, int kind, const QString& archiveFolder)
+{
+    if (kind < 0 || kind > 3 || index < 0 || index >= m_configs.size()) {
+        message(text(101));
+        return QString();
+    }
+    static const char* stems[] = {"Vexlan", "Offers", "Glasses", "Stock"};
+    const QString source = QDir::fromNativeSeparators(m_configs.at(index).paths[size_t(kind)].trimmed());
+    const QString proposal = QDir::fromNativeSeparators(archiveFolder) + u'/' + QString::fromLatin1(stems[kind])
+                             + m_ctx.state.now().toString(QStringLiteral("yyyy_MM_dd")) + QStringLiteral(".mdb");
+    if (source.isEmpty()) {
+        message(text(103));
+        return QString();
+    }
+    const QString chosen = m_ctx.dialogs.saveFileName(text(102), proposal, QString());
+    if (chosen.isEmpty())
+        return QString();
+    const QString target = withMdbExtension(chosen);
+    if (QFileInfo::exists(target)) {
+        message(QStringLiteral("Error: the file %1 exists already; it was not replaced.").arg(QDir::toNativeSeparators(target)));
+        return QString();
+    }
+    try {
+        vx::db::compactDatabase(source, target);
+    } catch (const std::exception& e) {
+        message(QStringLiteral(" Error in creat archive ! ") + describe(e));
+        return QString();
+    }
+    if (!QFileInfo(target).isFile())
+        return QString();
+    message(text(104));
+    return target;
+}
+
 }  // namespace vx::admin

@@ -66,6 +66,12 @@ public:
     // gives (".mdb" put as its extension); an existing file is never
     // replaced, a missing template is reported.
     bool newDatabase(int index, int kind);
+    // Archives: a compacted copy of the kind's database of configuration
+    // index into a new file the user names (proposed in archiveFolder with
+    // today's date); the live database is not changed. The success message
+    // comes only when the archive exists. Returns the archive's path, or
+    // empty.
+    QString archive(int index, int kind, const QString& archiveFolder);
     // Repairs and compacts one database file; the user hears how it went.
     bool repairDatabase(const QString& path);
 

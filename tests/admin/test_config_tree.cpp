@@ -253,6 +253,45 @@ TEST_F(ConfigTreeTest, NewDatabaseCopiesTheTemplateAndNeverReplacesAFile)
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Archive/NoTemplate.mdb"))));
 }
 
+TEST_F(ConfigTreeTest, ArchivesCopyTheDatabaseAndSaySoOnlyWhenTheArchiveExists)
+{
+    setConfig({{QStringLiteral("Main"), db("Mdb/Vexlan.mdb") + u';' + db("Mdb/Offers.mdb") + QStringLiteral(";;") + db("Mdb/Gone.mdb")}});
+    tree.load();
+    state.clock = [] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); };
+    const QString archiveFolder = folder.filePath(QStringLiteral("Archive"));
+    QDir().mkpath(archiveFolder);
+    const QByteArray live = fileHash(folder.filePath(QStringLiteral("Mdb/Offers.mdb")));
+    const QString done = QStringLiteral("The archive was made.");
+
+    dialogs.queueText(QDir(archiveFolder).filePath(QStringLiteral("Copy.bak")));
+    const QString made = tree.archive(0, KindOffers, archiveFolder);
+    EXPECT_EQ(dialogs.calls.front().dir, QDir(archiveFolder).filePath(QStringLiteral("Offers2024_03_05.mdb")));
+    EXPECT_EQ(made, QDir(archiveFolder).filePath(QStringLiteral("Copy.mdb")));
+    EXPECT_EQ(vx::database::databaseMarkerKind(made), QStringLiteral("offers"));
+    EXPECT_EQ(fileHash(folder.filePath(QStringLiteral("Mdb/Offers.mdb"))), live);
+    EXPECT_EQ(messages().last().trimmed(), done);
+
+    const struct {
+        int kind;
+        const char* answer;
+        const char* shown;
+    } refused[] = {
+        {KindOffers, "Copy.mdb", "Error: "},                     // never replaced
+        {KindStore, "Store.mdb", " Error in creat archive ! "},  // the source is gone
+        {KindGlazing, "", "The selected database has no file."},
+        {-1, "", "Select a database in the tree first."},
+    };
+    for (const auto& r : refused) {
+        dialogs.calls.clear();
+        if (*r.answer)
+            dialogs.queueText(QDir(archiveFolder).filePath(QString::fromLatin1(r.answer)));
+        EXPECT_TRUE(tree.archive(0, r.kind, archiveFolder).isEmpty()) << r.kind;
+        ASSERT_EQ(messages().size(), 1) << r.kind << messages().join(u'|').toStdString();
+        EXPECT_TRUE(messages().front().startsWith(QString::fromLatin1(r.shown))) << messages().front().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(archiveFolder).filePath(QStringLiteral("Store.mdb"))));
+}
+
 TEST_F(ConfigTreeTest, RepairOfAConfigurationReportsEachDatabase)
 {
     setConfig({{QStringLiteral("Main"), db("Mdb/Vexlan.mdb") + u';' + db("Mdb/Offers.mdb") + QStringLiteral(";;") + db("Mdb/Stock.mdb")}});

@@ -353,6 +353,31 @@ TEST_F(ConvTest, TheWindowOpensWithItsTextsAndLimitedAccessLeavesOnlyTheDatabase
     window.close();
 }
 
+TEST_F(ConvTest, ArchiveModesEnableTheirCountBoxes)
+{
+    setStatus(QStringLiteral("Arhive Offers"), QStringLiteral("1"));
+    setStatus(QStringLiteral("Minimum count Offers"), QStringLiteral("7"));
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    QWidget* min = window.control(QStringLiteral("Min_Offer_docs"));
+    QWidget* max = window.control(QStringLiteral("Max_Offer_docs"));
+    ASSERT_TRUE(min && max);
+    // Loaded as Warning: only the maximum.
+    EXPECT_FALSE(min->isEnabled());
+    EXPECT_TRUE(max->isEnabled());
+    const struct {
+        int option;
+        bool min, max;
+    } modes[] = {{0, true, true}, {2, false, false}, {1, false, true}};
+    for (const auto& m : modes) {
+        window.findChild<QRadioButton*>(QStringLiteral("Opt_Offers_count(%1)").arg(m.option))->setChecked(true);
+        EXPECT_EQ(min->isEnabled(), m.min) << m.option;
+        EXPECT_EQ(max->isEnabled(), m.max) << m.option;
+    }
+    EXPECT_EQ(qobject_cast<QLineEdit*>(min)->text(), QStringLiteral("7"));
+}
+
 TEST_F(ConvTest, TheSettingsTabChangesThePasswordAndEmptiesItsBoxes)
 {
     ConvModel model(context());
