@@ -1,7 +1,7 @@
 // The administration program's start over the demo program folder: the login
 // form's load (refusal checks, repair and compaction of the three local
 // databases, the password row) and the window's load to the shown window.
-// Target: at most 1 s.
+// Target: at most 1 s. (This file holds the program's main for bench_admin.)
 
 #include "admin/Conv.h"
 #include "admin/LogFrm.h"

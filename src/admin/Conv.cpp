@@ -191,6 +191,17 @@ void Conv::buildControls()
         w->setVisible(s.shown);
     }
     forms[TabOptions]->addRow(m_rights);
+    // Import: the languages workbook.
+    auto* langRow = new QHBoxLayout;
+    for (const auto& [name, caption] : {std::pair{"LangExport", "Languages Export"}, std::pair{"LangImport", "Languages Import"}}) {
+        auto* b = new QPushButton(QString::fromLatin1(caption));
+        b->setObjectName(QString::fromLatin1(name));
+        const QString command = QString::fromLatin1(name);
+        connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
+        langRow->addWidget(b);
+    }
+    langRow->addStretch();
+    forms[TabImport]->addRow(langRow);
     if (auto* useCars = qobject_cast<QCheckBox*>(m_controls.value(QStringLiteral("CheckUseCars"))))
         connect(useCars, &QCheckBox::toggled, this, [this](bool on) {
             if (QWidget* cells = m_controls.value(QStringLiteral("TextCarCells")))
@@ -672,6 +683,13 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
         {QStringLiteral("New_db_prof"), [this] { New_db_prof_Click(); }},
         {QStringLiteral("Repair_Comp"), [this] { Repair_Comp_Click(); }},
         {QStringLiteral("Compact_db"), [this] { Compact_db_Click(); }},
+        {QStringLiteral("LangExport"), [this] { m_model.LangExport_Click(); }},
+        {QStringLiteral("LangImport"), [this] {
+             if (m_model.LangImport_Click()) {
+                 showValues();
+                 SetConvCaptions();
+             }
+         }},
         {QStringLiteral("MnuConfTreeDir_new"), [this] { MnuConfTreeDir_new_Click(); }},
         {QStringLiteral("MnuConfTreeDir_rename"), [this] { MnuConfTreeDir_rename_Click(); }},
         {QStringLiteral("MnuConfTreeDir_delete"), [this] { MnuConfTreeDir_delete_Click(); }},

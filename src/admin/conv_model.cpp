@@ -1,5 +1,10 @@
 #include "admin/conv_model.h"
 
+#include "admin/languages_workbook.h"
+#include "platform/office/result_output.h"
+#include "platform/office/workbook.h"
+#include "platform/office/workbook_io.h"
+
 #include "common/language_texts.h"
 #include "common/program_state.h"
 #include "common/settings_backup.h"
@@ -536,6 +541,76 @@ void ConvModel::Command_OK_paths()
     st.OffersDbPath = status(QString::fromLatin1(vx::database::kOffersDbKey), QString()).toString();
     st.GlazingDbPath = status(QString::fromLatin1(vx::database::kGlazingDbKey), programPath(QStringLiteral("Mdb/Glasses.mdb"))).toString();
     st.StoreDbPath = status(QString::fromLatin1(vx::database::kStoreDbKey), programPath(QStringLiteral("Mdb/Stock.mdb"))).toString();
+}
+
+QString ConvModel::LangExport_Click()
+{
+    vx::common::ProgramState& st = m_ctx.state;
+    try {
+        if (!st.LangDb)
+            throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("the language database is not open"));
+        if (st.LangDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Languages")).toLongLong() == 0)
+            return QString();
+        const vx::office::Workbook book = languagesWorkbook(*st.LangDb);
+        vx::office::ResultPlace place;
+        place.reportsFolder = QDir(st.ProgramFolder).filePath(QStringLiteral("Reports"));
+        place.opener = opener;
+        place.openWithDesktop = opener != nullptr;
+        // LibreOffice (2) and OpenOffice (0) get their own format.
+        const int office = value(QStringLiteral("OfficeSel")).toInt();
+        const QString ext = office == 0 || office == 2 ? QStringLiteral(".ods") : QStringLiteral(".xlsx");
+        return vx::office::leaveWorkbookForUser(book, place, QStringLiteral("Languages"), ext);
+    } catch (const std::exception& e) {
+        QString why = QString::fromLocal8Bit(e.what());
+        if (const auto* db = dynamic_cast<const vx::db::DbError*>(&e))
+            why = db->message();
+        m_ctx.dialogs.msgBox(QStringLiteral("Error LangExport_Click - ") + why, vx::ui::vbOKOnly, adminTitle());
+    }
+    return QString();
+}
+
+bool ConvModel::LangImport_Click()
+{
+    vx::common::ProgramState& st = m_ctx.state;
+    const QString path = m_ctx.dialogs.openFileName(QStringLiteral("Languages Import"), QString(),
+                                                    QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls);;All files (*)"));
+    if (path.isEmpty())
+        return false;
+    try {
+        if (!st.LangDb)
+            throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("the language database is not open"));
+        const vx::office::Workbook book = vx::office::loadWorkbook(path);
+        const QString fault = checkLanguagesWorkbook(book);
+        if (!fault.isEmpty()) {
+            m_ctx.dialogs.msgBox(fault + QStringLiteral(" Nothing was changed."), vx::ui::vbOKOnly, adminTitle());
+            return false;
+        }
+        importLanguagesWorkbook(*st.LangDb, book);
+    } catch (const std::exception& e) {
+        QString why = QString::fromLocal8Bit(e.what());
+        if (const auto* db = dynamic_cast<const vx::db::DbError*>(&e))
+            why = db->message();
+        m_ctx.dialogs.msgBox(QStringLiteral("Error LangImport_Click - ") + why, vx::ui::vbOKOnly, adminTitle());
+        return false;
+    }
+    // The texts and the language list follow the new table.
+    try {
+        st.LangTexts = std::make_shared<vx::common::LanguageTexts>(*st.LangDb);
+        m_languages = languageColumns(*st.LangDb);
+    } catch (...) {
+    }
+    const int stored = vx::common::ValNum(status(QStringLiteral("Lang"), 1)) >= 0
+                           ? int(vx::vb::Round(vx::common::ValNum(status(QStringLiteral("Lang"), 1)), 0))
+                           : -1;
+    if (stored < 0 || stored >= m_languages.size()) {
+        m_ctx.dialogs.msgBox(QStringLiteral("The stored language %1 has no column in the new table; language 0 is used.")
+                                 .arg(stored),
+                             vx::ui::vbOKOnly + vx::ui::vbExclamation, adminTitle());
+        st.LangIndex = 0;
+    } else {
+        st.LangIndex = int16_t(stored);
+    }
+    return true;
 }
 
 bool ConvModel::Command1_Click(const QString& oldEntry, const QString& newEntry, const QString& newAgain)

@@ -15,6 +15,10 @@
 #include <functional>
 #include <vector>
 
+namespace vx::sys {
+class DesktopOpener;
+}
+
 namespace vx::admin {
 
 // How a control's value is stored.
@@ -122,6 +126,17 @@ public:
     // The password change of the settings tab; shows its own messages.
     // Returns true when the password changed.
     bool Command1_Click(const QString& oldEntry, const QString& newEntry, const QString& newAgain);
+
+    // Languages Export: the table as a workbook in the reports folder, opened
+    // for the user (.ods for OpenOffice/LibreOffice, else .xlsx). An empty
+    // table gives nothing. Returns the file written.
+    QString LangExport_Click();
+    // Languages Import: the chosen workbook (.xlsx, .ods, .csv, .xls) checked
+    // whole, then put in place of the table in one transaction; the texts
+    // and the language list follow. false when nothing changed.
+    bool LangImport_Click();
+    // Opens a finished workbook for the user; null: saved only.
+    vx::sys::DesktopOpener* opener = nullptr;
 
     // The configuration tree of the database tab.
     ConfigTree& tree() { return m_tree; }

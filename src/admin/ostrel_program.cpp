@@ -91,6 +91,10 @@ int runOstrel(int argc, char** argv)
     }
 
     ConvModel model(ctx);
+    std::unique_ptr<vx::sys::DesktopOpener> opener;
+    if (!script)
+        opener = vx::sys::makeDesktopOpener();
+    model.opener = opener.get();
     Conv window(model);
     QObject::connect(&window, &Conv::closed, &app, &QCoreApplication::quit);
     auto open = [&](Access access) {
