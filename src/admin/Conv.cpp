@@ -193,7 +193,8 @@ void Conv::buildControls()
     forms[TabOptions]->addRow(m_rights);
     // Import: the languages workbook.
     auto* langRow = new QHBoxLayout;
-    for (const auto& [name, caption] : {std::pair{"LangExport", "Languages Export"}, std::pair{"LangImport", "Languages Import"}}) {
+    for (const auto& [name, caption] : {std::pair{"CommLoadDef", "Load Default"}, std::pair{"CommLoadSeting", "Import main setings"},
+                                        std::pair{"LangExport", "Languages Export"}, std::pair{"LangImport", "Languages Import"}}) {
         auto* b = new QPushButton(QString::fromLatin1(caption));
         b->setObjectName(QString::fromLatin1(name));
         const QString command = QString::fromLatin1(name);
@@ -684,6 +685,12 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
         {QStringLiteral("Repair_Comp"), [this] { Repair_Comp_Click(); }},
         {QStringLiteral("Compact_db"), [this] { Compact_db_Click(); }},
         {QStringLiteral("LangExport"), [this] { m_model.LangExport_Click(); }},
+        {QStringLiteral("CommLoadSeting"), [this] { m_model.CommLoadSeting_Click(); }},
+        {QStringLiteral("CommLoadDef"), [this] {
+             // Done: the program ends at once, nothing else saved.
+             if (m_model.CommLoadDef_Click())
+                 close();
+         }},
         {QStringLiteral("LangImport"), [this] {
              if (m_model.LangImport_Click()) {
                  showValues();

@@ -543,6 +543,46 @@ void ConvModel::Command_OK_paths()
     st.StoreDbPath = status(QString::fromLatin1(vx::database::kStoreDbKey), programPath(QStringLiteral("Mdb/Stock.mdb"))).toString();
 }
 
+bool ConvModel::CommLoadDef_Click()
+{
+    if (m_ctx.dialogs.msgBox(QStringLiteral("Load the default settings?\r\nEvery setting of this user returns to its "
+                                            "default, the rights and options included; the program folder, the "
+                                            "currency and the four database paths stay. The program ends afterwards."),
+                             vx::ui::vbYesNo + vx::ui::vbQuestion, adminTitle())
+        != vx::ui::vbYes)
+        return false;
+    vx::common::ProgramState& st = m_ctx.state;
+    try {
+        const QString folder = QDir::toNativeSeparators(st.ProgramFolder);
+        const QStringList paths = databasePaths();
+        m_ctx.settings.store().deleteSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"));
+        m_ctx.settings.SaveStatusSetting(QStringLiteral("App path2017"), folder);
+        m_ctx.settings.SaveStatusSetting(QStringLiteral("MdbPath"), folder);
+        m_ctx.settings.SaveStatusSetting(QStringLiteral("Currency"), value(QStringLiteral("DBCombo1")));
+        for (int k = 0; k < 4; ++k)
+            m_ctx.settings.SaveStatusSetting(QString::fromLatin1(vx::database::kSharedDatabases[k].key), paths.value(k));
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QStringLiteral("Error CommLoadDef_Click - ") + QString::fromLocal8Bit(e.what()),
+                             vx::ui::vbOKOnly, adminTitle());
+        return false;
+    }
+    endWithoutClose();
+    return true;
+}
+
+bool ConvModel::CommLoadSeting_Click()
+{
+    const QString path = m_ctx.dialogs.openFileName(text(72), QString(), QStringLiteral("Databases (*.mdb);;All files (*)"));
+    if (path.isEmpty())
+        return false;
+    vx::database::UpgradeServices services;
+    services.dialogs = &m_ctx.dialogs;
+    services.title = adminTitle();
+    const bool ok = vx::database::LoadSettingsFromMain(m_ctx.state.WorkDbPath, path, services);
+    m_ctx.dialogs.msgBox(QStringLiteral("OK"), vx::ui::vbOKOnly, adminTitle());
+    return ok;
+}
+
 QString ConvModel::LangExport_Click()
 {
     vx::common::ProgramState& st = m_ctx.state;

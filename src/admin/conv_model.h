@@ -135,6 +135,17 @@ public:
     // whole, then put in place of the table in one transaction; the texts
     // and the language list follow. false when nothing changed.
     bool LangImport_Click();
+    // Load Default, after the user agrees: the whole section Status goes
+    // (rights and options return to their defaults) but for the program
+    // folder, the currency and the four database paths. true when done: the
+    // program then ends at once, without its close.
+    bool CommLoadDef_Click();
+    // Import main settings: rows 4, 8 and 68 of another work database's
+    // options (never the password row). false when cancelled or failed.
+    bool CommLoadSeting_Click();
+    // The program ends without its close (Load Default).
+    void endWithoutClose() { m_closed = true; }
+
     // Opens a finished workbook for the user; null: saved only.
     vx::sys::DesktopOpener* opener = nullptr;
 
