@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace vx::admin {
 
 namespace {
@@ -203,6 +205,28 @@ void Conv::buildControls()
     }
     langRow->addStretch();
     forms[TabImport]->addRow(langRow);
+    // Store: stocks and documents.
+    const struct {
+        const char* frame;
+        const char* title;
+        std::vector<std::pair<const char*, const char*>> buttons;
+    } storeFrames[] = {
+        {"Frame10", "Stocks", {{"Del_Nomen", "Delete stock items"}, {"Null_Nomen", "Zero stock quantities"}}},
+        {"Frame8", "Documents", {{"Null_Out_Doc", "Delete outgoing documents"}, {"Null_In_Doc", "Delete incoming documents"}}},
+    };
+    for (const auto& f : storeFrames) {
+        auto* box = new QGroupBox(QString::fromLatin1(f.title));
+        box->setObjectName(QString::fromLatin1(f.frame));
+        auto* col = new QVBoxLayout(box);
+        for (const auto& [name, caption] : f.buttons) {
+            auto* b = new QPushButton(QString::fromLatin1(caption));
+            b->setObjectName(QString::fromLatin1(name));
+            const QString command = QString::fromLatin1(name);
+            connect(b, &QPushButton::clicked, this, [this, command] { m_model.storeCommand(command); });
+            col->addWidget(b);
+        }
+        forms[TabStore]->addRow(box);
+    }
     if (auto* useCars = qobject_cast<QCheckBox*>(m_controls.value(QStringLiteral("CheckUseCars"))))
         connect(useCars, &QCheckBox::toggled, this, [this](bool on) {
             if (QWidget* cells = m_controls.value(QStringLiteral("TextCarCells")))
@@ -686,6 +710,10 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
         {QStringLiteral("Compact_db"), [this] { Compact_db_Click(); }},
         {QStringLiteral("LangExport"), [this] { m_model.LangExport_Click(); }},
         {QStringLiteral("CommLoadSeting"), [this] { m_model.CommLoadSeting_Click(); }},
+        {QStringLiteral("Del_Nomen"), [this] { m_model.storeCommand(QStringLiteral("Del_Nomen")); }},
+        {QStringLiteral("Null_Nomen"), [this] { m_model.storeCommand(QStringLiteral("Null_Nomen")); }},
+        {QStringLiteral("Null_In_Doc"), [this] { m_model.storeCommand(QStringLiteral("Null_In_Doc")); }},
+        {QStringLiteral("Null_Out_Doc"), [this] { m_model.storeCommand(QStringLiteral("Null_Out_Doc")); }},
         {QStringLiteral("CommLoadDef"), [this] {
              // Done: the program ends at once, nothing else saved.
              if (m_model.CommLoadDef_Click())

@@ -583,6 +583,50 @@ bool ConvModel::CommLoadSeting_Click()
     return ok;
 }
 
+bool ConvModel::storeCommand(const QString& name)
+{
+    struct StoreCommand {
+        const char* name;
+        int question;
+        const char* first;
+        const char* second;
+    };
+    static const StoreCommand commands[] = {
+        {"Del_Nomen", 75, "DELETE FROM nomen", "DELETE FROM razb_col"},
+        {"Null_Nomen", 78, "UPDATE nomen SET col_all = 0", "DELETE FROM razb_col"},
+        {"Null_In_Doc", 77, "DELETE FROM doc_in_h", "DELETE FROM doc_in_list"},
+        {"Null_Out_Doc", 79, "DELETE FROM doc_out_h", "DELETE FROM doc_out_list"},
+    };
+    const StoreCommand* c = nullptr;
+    for (const StoreCommand& x : commands)
+        if (name == QLatin1String(x.name))
+            c = &x;
+    if (!c)
+        return false;
+    if (m_ctx.dialogs.msgBox(text(c->question), vx::ui::vbYesNo + vx::ui::vbCritical, adminTitle()) != vx::ui::vbYes)
+        return false;
+    const QString path = QDir::fromNativeSeparators(m_ctx.state.StoreDbPath.trimmed());
+    try {
+        if (vx::database::databaseMarkerKind(path) != QLatin1String("store"))
+            throw vx::db::DbError(vx::db::DbError::Kind::NotADatabase,
+                                  QStringLiteral("%1 is no store database").arg(QDir::toNativeSeparators(path)));
+        auto db = vx::db::Database::open(path);
+        // Both statements or neither: headers never lose their lines alone.
+        auto tx = db->transaction();
+        db->execute(QString::fromLatin1(c->first));
+        db->execute(QString::fromLatin1(c->second));
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        QString why = QString::fromLocal8Bit(e.what());
+        if (const auto* db = dynamic_cast<const vx::db::DbError*>(&e))
+            why = db->message();
+        m_ctx.dialogs.msgBox(QStringLiteral("Error %1_Click - %2. Nothing was changed.").arg(name, why), vx::ui::vbOKOnly,
+                             adminTitle());
+    }
+    return false;
+}
+
 QString ConvModel::LangExport_Click()
 {
     vx::common::ProgramState& st = m_ctx.state;

@@ -146,6 +146,12 @@ public:
     // The program ends without its close (Load Default).
     void endWithoutClose() { m_closed = true; }
 
+    // The store tab's commands on the store database of StoreDbPath, after
+    // the user agrees; both statements of a command in one transaction.
+    // Names: "Del_Nomen", "Null_Nomen", "Null_In_Doc", "Null_Out_Doc".
+    // true when the store changed.
+    bool storeCommand(const QString& name);
+
     // Opens a finished workbook for the user; null: saved only.
     vx::sys::DesktopOpener* opener = nullptr;
 

@@ -86,3 +86,86 @@ TEST_F(AdminFixture, ImportOfMainSettingsCopiesRowsFourEightAndSixtyEightOnly)
 
 }  // namespace
 }  // namespace vx::admin::test
+
+namespace vx::admin::test {
+namespace {
+
+class StoreCommands : public AdminFixture {
+protected:
+    QString stock() const { return folder.filePath(QStringLiteral("Mdb/Stock.mdb")); }
+    void fill()
+    {
+        auto db = vx::db::Database::open(stock());
+        db->execute(QStringLiteral("INSERT INTO nomen (nom_N, Name, col_all) VALUES ('P1', 'Profile', 12)"));
+        db->execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('P1', 1200, 2)"));
+        db->execute(QStringLiteral("INSERT INTO doc_in_h (doc_in_N) VALUES (1)"));
+        db->execute(QStringLiteral("INSERT INTO doc_in_list (doc_in_N, nom_N, Col) VALUES (1, 'P1', 5)"));
+        db->execute(QStringLiteral("INSERT INTO doc_out_h (doc_out_N) VALUES (1)"));
+        db->execute(QStringLiteral("INSERT INTO doc_out_list (doc_out_N, nom_N, Col) VALUES (1, 'P1', 3)"));
+    }
+    QString counts()
+    {
+        auto db = vx::db::Database::open(stock());
+        QStringList out;
+        for (const char* t : {"nomen", "razb_col", "doc_in_h", "doc_in_list", "doc_out_h", "doc_out_list"})
+            out << QString::number(db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)).toInt());
+        out << db->scalar(QStringLiteral("SELECT COALESCE(SUM(col_all), 0) FROM nomen")).toString();
+        return out.join(u' ');
+    }
+};
+
+TEST_F(StoreCommands, EachAsksAndChangesOnlyItsTables)
+{
+    const struct {
+        const char* name;
+        const char* after;  // counts of nomen razb_col doc_in_h doc_in_list doc_out_h doc_out_list, then the stock
+    } cases[] = {{"Del_Nomen", "0 0 1 1 1 1 0"},
+                 {"Null_Nomen", "1 0 1 1 1 1 0"},
+                 {"Null_In_Doc", "1 1 0 0 1 1 12"},
+                 {"Null_Out_Doc", "1 1 1 1 0 0 12"}};
+    for (const auto& c : cases) {
+        {
+            auto db = vx::db::Database::open(stock());
+            for (const char* t : {"nomen", "razb_col", "doc_in_h", "doc_in_list", "doc_out_h", "doc_out_list"})
+                db->execute(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        }
+        fill();
+        ConvModel conv(context());
+        conv.Form_Load();
+        dialogs.calls.clear();
+        dialogs.queueMsgBox(vx::ui::vbNo);
+        EXPECT_FALSE(conv.storeCommand(QString::fromLatin1(c.name)));
+        EXPECT_EQ(counts(), QStringLiteral("1 1 1 1 1 1 12")) << c.name;
+        EXPECT_TRUE(conv.storeCommand(QString::fromLatin1(c.name)));
+        EXPECT_EQ(counts(), QString::fromLatin1(c.after)) << c.name;
+        EXPECT_EQ(messages().size(), 2) << c.name;  // the two questions only
+    }
+}
+
+TEST_F(StoreCommands, AFailingSecondStatementChangesNothing)
+{
+    fill();
+    {
+        auto db = vx::db::Database::open(stock());
+        db->execute(QStringLiteral("DROP TABLE razb_col"));
+    }
+    ConvModel conv(context());
+    conv.Form_Load();
+    dialogs.calls.clear();
+    EXPECT_FALSE(conv.storeCommand(QStringLiteral("Del_Nomen")));
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("Error Del_Nomen_Click")));
+    auto db = vx::db::Database::open(stock());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM nomen")).toInt(), 1);
+
+    // A store path naming another kind of database is refused before anything runs.
+    setStatus(QStringLiteral("Store DBase"), folder.filePath(QStringLiteral("Mdb/Offers.mdb")));
+    ConvModel other(context());
+    other.Form_Load();
+    dialogs.calls.clear();
+    EXPECT_FALSE(other.storeCommand(QStringLiteral("Null_In_Doc")));
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("no store database")));
+}
+
+}  // namespace
+}  // namespace vx::admin::test
