@@ -255,6 +255,12 @@ void Conv::buildControls()
         connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
         commands->addWidget(b);
     }
+    // Older databases wait for the converter.
+    auto* convert = new QPushButton(QStringLiteral("Convert Databases  "));
+    convert->setObjectName(QStringLiteral("Convert6To7"));
+    convert->setEnabled(false);
+    convert->setToolTip(QStringLiteral("Conversion of older databases is not available yet"));
+    commands->addWidget(convert);
     commands->addStretch();
     forms[TabDBases]->addRow(commands);
 

@@ -342,6 +342,10 @@ TEST_F(ConvTest, TheWindowOpensWithItsTextsAndLimitedAccessLeavesOnlyTheDatabase
     EXPECT_EQ(offers->property("problem").toString(), QStringLiteral("a database of another kind"));
     EXPECT_EQ(glazing->property("problem").toString(), QString());
     EXPECT_TRUE(glazing->text().endsWith(QStringLiteral("Glasses.mdb")));
+    auto* convert = window.findChild<QPushButton*>(QStringLiteral("Convert6To7"));
+    ASSERT_NE(convert, nullptr);
+    EXPECT_FALSE(convert->isEnabled());
+    EXPECT_EQ(convert->toolTip(), QStringLiteral("Conversion of older databases is not available yet"));
     const QString shots = QCoreApplication::applicationDirPath();
     EXPECT_TRUE(window.grab().save(QDir(shots).filePath(QStringLiteral("admin_window_databases.png"))));
 
