@@ -46,6 +46,11 @@ bool writeFile(const QString& path, const QString& text)
 
 }  // namespace
 
+QString settingsRegEntry(const QString& key, const QString& value)
+{
+    return regEntry(key, value);
+}
+
 SettingsBackupFiles settingsBackupFiles(const QString& utilFolder, const QString& dateFirstStart)
 {
     const QDir util(utilFolder);

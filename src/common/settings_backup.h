@@ -28,6 +28,8 @@ const QStringList& Backup_Skip_Keys();
 // backslash is doubled only where it would read as such an escape), which
 // its last line "[Escaped]" announces to the reader.
 QString Settings_Backup_Reg(const UserSettings& settings);
+// One entry line of the .reg file (with its line end), escaped as above.
+QString settingsRegEntry(const QString& key, const QString& value);
 QString Settings_Backup_Txt(const UserSettings& settings);
 
 // The marker line of an escaped .txt backup.

@@ -3,11 +3,14 @@
 #include "common/language_texts.h"
 #include "database/demo_catalogue.h"
 #include "database/structure_source.h"
+#include "database/structure_upgrade.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "platform/settings/settings_store.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace vx::database {
 
@@ -64,6 +67,72 @@ QStringList createProgramFolder(const QString& folder, vx::settings::SettingsSto
             store.saveSetting(app, section, key, QDir::toNativeSeparators(p));
     }
     return created;
+}
+
+QString programFolder()
+{
+    const QString home = qEnvironmentVariable("VEXLAN_HOME");
+    if (!home.isEmpty())
+        return QDir(home).absolutePath();
+    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        data = QDir::home().filePath(QStringLiteral(".local/share"));
+    return QDir(data).filePath(QStringLiteral("Vexlan2017"));
+}
+
+bool isNewProgramFolder(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const char* name : {"Zova2017.mdb", "Lang2017.mdb", "Config.mdb"})
+        if (QFileInfo::exists(dir.filePath(QString::fromLatin1(name))))
+            return false;
+    return true;
+}
+
+QStringList adoptFolderDatabases(const QString& folder, vx::settings::SettingsStore& store)
+{
+    QStringList adopted;
+    const QString app = QString::fromLatin1(vx::settings::kAppName);
+    const QString status = QStringLiteral("Status");
+    for (const SharedDatabase& d : kSharedDatabases) {
+        const QString key = QString::fromLatin1(d.key);
+        const QString path = QDir(folder).filePath(QString::fromLatin1(d.file));
+        if (store.getSetting(app, status, key).trimmed().isEmpty() && QFileInfo(path).isFile()) {
+            store.saveSetting(app, status, key, QDir::toNativeSeparators(path));
+            adopted << QDir::toNativeSeparators(path);
+        }
+    }
+    return adopted;
+}
+
+QString databaseMarkerKind(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QString();
+    // Opened as its test opens it: a read-only connection would leave its
+    // journal files behind.
+    try {
+        auto db = vx::db::Database::open(path);
+        if (!db->tableExists(QStringLiteral("Propertis")))
+            return QString();
+        auto rs = db->openRecordset(QStringLiteral("SELECT Value FROM Propertis WHERE id = ?"),
+                                    vx::db::RecordsetType::Snapshot, {1});
+        return rs->eof() ? QString() : kindOfMarker(rs->value(0).toString());
+    } catch (...) {
+        return QString();
+    }
+}
+
+QStringList unconfiguredDatabases(const vx::settings::SettingsStore& store)
+{
+    QStringList missing;
+    const QString app = QString::fromLatin1(vx::settings::kAppName);
+    for (const SharedDatabase& d : kSharedDatabases) {
+        const QString path = store.getSetting(app, QStringLiteral("Status"), QString::fromLatin1(d.key)).trimmed();
+        if (databaseMarkerKind(QDir::fromNativeSeparators(path)) != QLatin1String(d.kind))
+            missing << QString::fromLatin1(d.key);
+    }
+    return missing;
 }
 
 }  // namespace vx::database

@@ -27,4 +27,39 @@ inline constexpr const char* kStoreDbKey = "Store DBase";
 // StructureError on a failure; what was made before it stays.
 QStringList createProgramFolder(const QString& folder, vx::settings::SettingsStore& store);
 
+// The program folder both programs share: $VEXLAN_HOME, else the user's data
+// folder for the program.
+QString programFolder();
+
+// A folder that holds none of the three local databases is a first start.
+bool isNewProgramFolder(const QString& folder);
+
+// A program folder whose settings were lost (deleted, a new user account,
+// a damaged file set aside) while its databases are still there: the empty
+// database paths are pointed at them. Returns the paths it set.
+QStringList adoptFolderDatabases(const QString& folder, vx::settings::SettingsStore& store);
+
+// The kind word ("catalog", "offers", "glasses", "store") that a database's
+// marker names, read without changing the file; empty for a file that is no
+// readable database or carries no marker.
+QString databaseMarkerKind(const QString& path);
+
+// The four shared databases in the order catalogue, offers, glazing, store:
+// the setting that names each, its kind word and its file in a program folder.
+struct SharedDatabase {
+    const char* key;
+    const char* kind;
+    const char* file;
+};
+inline constexpr SharedDatabase kSharedDatabases[] = {
+    {kCatalogDbKey, "catalog", "Mdb/Vexlan.mdb"},
+    {kOffersDbKey, "offers", "Mdb/Offers.mdb"},
+    {kGlazingDbKey, "glasses", "Mdb/Glasses.mdb"},
+    {kStoreDbKey, "store", "Mdb/Stock.mdb"},
+};
+
+// The shared databases whose setting is empty or names no file of its kind
+// (their keys, in the order above); empty when all four can be used.
+QStringList unconfiguredDatabases(const vx::settings::SettingsStore& store);
+
 }  // namespace vx::database

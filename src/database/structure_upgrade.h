@@ -56,8 +56,9 @@ enum class WorkDbCheck {
 WorkDbCheck CheckMainDatabase(const QString& programFolder, const UpgradeServices& services,
                               QString* setAsidePath = nullptr);
 
-// Copies options rows 4, 7, 8 and 68 of an earlier work database at path into
+// Copies options rows 4, 8 and 68 of an earlier work database at path into
 // the work database at workDbPath (rows missing on either side are skipped).
+// Row 7, the administration password, is never copied.
 bool LoadSettingsFromMain(const QString& workDbPath, const QString& path, const UpgradeServices& services);
 // The start-up's use of it: when the setting "LastUsedMain" (section Status)
 // names an existing file, imports from it and empties the setting.

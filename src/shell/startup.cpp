@@ -102,49 +102,16 @@ private:
     std::function<void(const QString&)> m_failure;
 };
 
-// The shared databases a program folder holds, with the settings that name them.
-struct FolderDatabase {
-    const char* key;
-    const char* file;
-};
-constexpr FolderDatabase kFolderDatabases[] = {
-    {vx::database::kCatalogDbKey, "Mdb/Vexlan.mdb"},
-    {vx::database::kOffersDbKey, "Mdb/Offers.mdb"},
-    {vx::database::kGlazingDbKey, "Mdb/Glasses.mdb"},
-    {vx::database::kStoreDbKey, "Mdb/Stock.mdb"},
-};
-
 }  // namespace
 
 QStringList MainStartup::adoptFolderDatabases(const QString& folder, vx::settings::SettingsStore& store)
 {
-    QStringList adopted;
-    const QString app = QString::fromLatin1(vx::settings::kAppName);
-    for (const FolderDatabase& d : kFolderDatabases) {
-        const QString key = QString::fromLatin1(d.key);
-        const QString path = QDir(folder).filePath(QString::fromLatin1(d.file));
-        if (store.getSetting(app, kStatus, key).trimmed().isEmpty() && isFile(path)) {
-            store.saveSetting(app, kStatus, key, native(path));
-            adopted << native(path);
-        }
-    }
-    return adopted;
+    return vx::database::adoptFolderDatabases(folder, store);
 }
 
 QString databaseMarkerKind(const QString& path)
 {
-    // Opened as its test opens it: a read-only connection would leave its
-    // journal files behind.
-    try {
-        auto db = Database::open(path);
-        if (!db->tableExists(QStringLiteral("Propertis")))
-            return QString();
-        auto rs = db->openRecordset(QStringLiteral("SELECT Value FROM Propertis WHERE id = ?"), RecordsetType::Snapshot,
-                                    {1});
-        return rs->eof() ? QString() : vx::database::kindOfMarker(rs->value(0).toString());
-    } catch (...) {
-        return QString();
-    }
+    return vx::database::databaseMarkerKind(path);
 }
 
 MainStartup::MainStartup(ShellContext ctx, MainFormModel& form, StartupHooks hooks, QString programName)
@@ -160,11 +127,7 @@ bool MainStartup::startedByAdmin(const QString& commandLine)
 
 bool MainStartup::isNewProgramFolder(const QString& folder)
 {
-    const QDir dir(folder);
-    for (const char* name : {"Zova2017.mdb", "Lang2017.mdb", "Config.mdb"})
-        if (QFileInfo::exists(dir.filePath(QString::fromLatin1(name))))
-            return false;
-    return true;
+    return vx::database::isNewProgramFolder(folder);
 }
 
 void MainStartup::fail(const QString& name, const std::exception* e, const QString& path)

@@ -24,6 +24,7 @@
 #include "drawing/dxf_export.h"
 #include "geometry/catalogue_db.h"
 #include "geometry/message_log_sink.h"
+#include "database/program_folder.h"
 #include "model/undo_snapshots.h"
 #include "platform/files/atomic_file.h"
 #include "platform/settings/settings_store.h"
@@ -54,13 +55,7 @@ namespace vx::shell {
 
 QString vexlanProgramFolder()
 {
-    const QString home = qEnvironmentVariable("VEXLAN_HOME");
-    if (!home.isEmpty())
-        return QDir(home).absolutePath();
-    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (data.isEmpty())
-        data = QDir::home().filePath(QStringLiteral(".local/share"));
-    return QDir(data).filePath(QStringLiteral("Vexlan2017"));
+    return vx::database::programFolder();
 }
 
 // ---- DesktopSystemServices ----

@@ -535,6 +535,24 @@ void SettingsStore::deleteSetting(const QString& app, const QString& section, co
     });
 }
 
+void SettingsStore::replaceSection(const QString& app, const QString& section,
+                                   const QList<QPair<QString, QString>>& entries) {
+    requireName(app, "application");
+    requireName(section, "section");
+    for (const auto& e : entries)
+        requireName(e.first, "key");
+    d->write([&](Store& store) {
+        Section& s = store.section(app, section);
+        if (s.entries == entries)
+            return false;
+        s.entries.clear();
+        s.index.clear();
+        for (const auto& [key, value] : entries)
+            s.set(key, value);
+        return true;
+    });
+}
+
 QList<QPair<QString, QString>> SettingsStore::getAllSettings(const QString& app,
                                                              const QString& section) const {
     QMutexLocker guard(&d->mutex);

@@ -47,6 +47,11 @@ public:
     // DeleteSetting: key empty = the whole section; section empty = the whole application.
     void deleteSetting(const QString& app, const QString& section = QString(),
                        const QString& key = QString());
+    // Puts entries in place of the section's keys in one write: another
+    // program sees the old section or the new one, never a part. Keys that
+    // compare equal without letter case: the last one's value stays.
+    void replaceSection(const QString& app, const QString& section,
+                        const QList<QPair<QString, QString>>& entries);
     // GetAllSettings: (key, value) pairs in first-written order.
     QList<QPair<QString, QString>> getAllSettings(const QString& app, const QString& section) const;
     QStringList sections(const QString& app) const;

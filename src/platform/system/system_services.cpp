@@ -139,7 +139,7 @@ int countRunningPrograms(const QString& nameOrPath) {
     return countMatching(nameOrPath);
 }
 
-bool startProgram(const QString& program, const QStringList& args, QString* error) {
+bool startProgram(const QString& program, const QStringList& args, QString* error, qint64* startedPid) {
     if (error)
         error->clear();
     QProcess process;
@@ -147,8 +147,11 @@ bool startProgram(const QString& program, const QStringList& args, QString* erro
     process.setArguments(args);
     process.setStandardInputFile(QProcess::nullDevice());
     qint64 pid = 0;
-    if (process.startDetached(&pid))
+    if (process.startDetached(&pid)) {
+        if (startedPid)
+            *startedPid = pid;
         return true;
+    }
     if (error) {
         *error = QStringLiteral("Cannot start %1: %2")
                      .arg(QDir::toNativeSeparators(program), process.errorString());

@@ -14,8 +14,9 @@ bool isProgramRunning(const QString& nameOrPath);
 int countRunningPrograms(const QString& nameOrPath);
 
 // Starts a program detached with an argument list, never through a shell.
-// Returns false (and sets error) when it could not start.
-bool startProgram(const QString& program, const QStringList& args, QString* error = nullptr);
+// Returns false (and sets error) when it could not start; pid receives the
+// started process's id.
+bool startProgram(const QString& program, const QStringList& args, QString* error = nullptr, qint64* pid = nullptr);
 
 // The sibling program's executable beside the running one ("ostrel2017", ...).
 QString siblingProgramPath(const QString& programName);

@@ -1,0 +1,750 @@
+#include "admin/Conv.h"
+
+#include "admin/conv_model.h"
+#include "common/program_state.h"
+#include "database/program_folder.h"
+#include "platform/ui/dialogs.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace vx::admin {
+
+namespace {
+
+struct Caption {
+    const char* control;  // "#n": the title of tab n
+    enum { Text, Tip } what;
+    int number;
+};
+
+// The window's texts with their numbers, in the order they are applied.
+constexpr Caption kCaptions[] = {
+    {"New_P", Caption::Tip, 1},        {"Old_P", Caption::Tip, 2},         {"New_P1", Caption::Tip, 3},
+    {"Command1", Caption::Text, 4},    {"Command1", Caption::Tip, 5},      {"Text2", Caption::Tip, 22},
+    {"Label1(1)", Caption::Text, 23},  {"Text6", Caption::Tip, 24},        {"Label1(0)", Caption::Text, 25},
+    {"Option1(0)", Caption::Tip, 34},  {"Option1(1)", Caption::Tip, 35},   {"Option1(2)", Caption::Tip, 36},
+    {"Option1(3)", Caption::Tip, 37},  {"Command_Vexlan_browse", Caption::Text, 26},
+    {"Command_Vexlan_browse", Caption::Tip, 27}, {"New_db_prof", Caption::Text, 28}, {"New_db_prof", Caption::Tip, 29},
+    {"Repair_Comp", Caption::Text, 30}, {"Repair_Comp", Caption::Tip, 31}, {"Compact_db", Caption::Text, 32},
+    {"Compact_db", Caption::Tip, 33},  {"Frame4", Caption::Text, 49},      {"Opt_Arh_Store(0)", Caption::Text, 50},
+    {"Opt_Arh_Store(1)", Caption::Text, 51}, {"Opt_Arh_Store(2)", Caption::Text, 52},
+    {"Label6", Caption::Text, 53},     {"Label8", Caption::Text, 54},      {"Frame5", Caption::Text, 55},
+    {"Opt_Offers_count(0)", Caption::Text, 56}, {"Opt_Offers_count(1)", Caption::Text, 57},
+    {"Opt_Offers_count(2)", Caption::Text, 58}, {"Label13", Caption::Text, 59}, {"Label15", Caption::Text, 60},
+    {"Frame3", Caption::Text, 66},     {"Label9(0)", Caption::Text, 67},   {"Label9(1)", Caption::Text, 68},
+    {"Label9(2)", Caption::Text, 69},  {"Label23", Caption::Text, 131},
+    {"#1", Caption::Text, 170},        {"#2", Caption::Text, 172},         {"#3", Caption::Text, 173},
+    {"#4", Caption::Text, 174},        {"#5", Caption::Text, 175},         {"#6", Caption::Text, 176},
+    {"#7", Caption::Text, 249},        {"Optimizations", Caption::Tip, 199},
+    {"Check_Change_Ang", Caption::Text, 210}, {"Opt2pc", Caption::Text, 216}, {"Opt2pcSkipPr", Caption::Text, 220},
+    {"CheckSkipKabanCheck", Caption::Text, 231}, {"Frame7", Caption::Text, 241}, {"Label20", Caption::Text, 242},
+    {"Label28", Caption::Text, 243},   {"CheckUseCars", Caption::Text, 245},
+    {"OptimMetalByProfiles", Caption::Text, 253},
+};
+
+// The labels of the controls whose label has a text of its own.
+QString labelName(const QString& control)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("Text2"), QStringLiteral("Label1(1)")},
+        {QStringLiteral("DBCombo1"), QStringLiteral("Label1(0)")},
+        {QStringLiteral("OfficeSel"), QStringLiteral("Label23")},
+        {QStringLiteral("Min_Store_Docs"), QStringLiteral("Label6")},
+        {QStringLiteral("Max_Store_Docs"), QStringLiteral("Label8")},
+        {QStringLiteral("Min_Offer_docs"), QStringLiteral("Label13")},
+        {QStringLiteral("Max_Offer_docs"), QStringLiteral("Label15")},
+        {QStringLiteral("ComboDimDigSizeOffer"), QStringLiteral("Label20")},
+        {QStringLiteral("ComboDimDigSizeScheme"), QStringLiteral("Label28")},
+    };
+    return names.value(control);
+}
+
+}  // namespace
+
+Conv::Conv(ConvModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("Conv"));
+    setWindowTitle(adminTitle());
+    buildControls();
+}
+
+QWidget* Conv::control(const QString& name) const
+{
+    if (QWidget* w = m_controls.value(name))
+        return w;
+    return findChild<QWidget*>(name);
+}
+
+void Conv::buildControls()
+{
+    auto* outer = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(m_tabs);
+    const char* titles[] = {"Options", "DBases", "Import", "Archive", "Store", "Settings", "Install", "Machines"};
+    QFormLayout* forms[8] = {};
+    for (int i = 0; i < 8; ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("Tab%1").arg(i));
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(page);
+        forms[i] = new QFormLayout(page);
+        m_tabs->addTab(scroll, QString::fromLatin1(titles[i]));
+    }
+
+    // Options: the language list and the viewer program come first.
+    auto* lang = new QComboBox;
+    lang->setObjectName(QStringLiteral("Lang_Combo"));
+    forms[TabOptions]->addRow(QStringLiteral("Select Language"), lang);
+    connect(lang, &QComboBox::activated, this, [this](int index) {
+        m_model.context().state.LangIndex = int16_t(index);
+        SetConvCaptions();
+    });
+    auto* viewer = new QLineEdit;
+    viewer->setObjectName(QStringLiteral("Text16"));
+    viewer->setReadOnly(true);
+    forms[TabOptions]->addRow(QStringLiteral("Select DXF Viewer"), viewer);
+
+    m_rights = new QTreeWidget;
+    m_rights->setObjectName(QStringLiteral("TreeViewOptions"));
+    m_rights->setHeaderHidden(true);
+    m_rights->setMinimumHeight(200);
+
+    for (const ConvSetting& s : convSettings()) {
+        const QString name = QString::fromLatin1(s.control);
+        QWidget* w = nullptr;
+        switch (s.form) {
+        case SettingForm::Position: {
+            auto* c = new QComboBox;
+            c->addItems(s.items);
+            w = c;
+            break;
+        }
+        case SettingForm::Option: {
+            auto* box = new QGroupBox(QString::fromLatin1(s.key));
+            box->setObjectName(name == QLatin1String("Opt_Arh_Store") ? QStringLiteral("Frame4") : QStringLiteral("Frame5"));
+            auto* row = new QHBoxLayout(box);
+            for (int i = 0; i < 3; ++i) {
+                auto* r = new QRadioButton(s.items.value(i));
+                r->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(i));
+                row->addWidget(r);
+                connect(r, &QRadioButton::toggled, this, [this, name, i](bool on) {
+                    if (on)
+                        applyArchiveMode(name, i);
+                });
+            }
+            forms[s.tab]->addRow(box);
+            m_controls.insert(name, box);
+            continue;
+        }
+        case SettingForm::Check: {
+            auto* c = new QCheckBox(QString::fromLatin1(s.key));
+            w = c;
+            break;
+        }
+        case SettingForm::Text:
+            if (!s.items.isEmpty() || name == QLatin1String("DBCombo1")) {
+                auto* c = new QComboBox;
+                c->addItems(s.items);
+                c->setEditable(name == QLatin1String("DBCombo1"));
+                w = c;
+                break;
+            }
+            [[fallthrough]];
+        case SettingForm::Whole:
+        case SettingForm::Protected: {
+            auto* e = new QLineEdit;
+            if (s.form == SettingForm::Protected)
+                e->setEchoMode(QLineEdit::Password);
+            w = e;
+            break;
+        }
+        }
+        w->setObjectName(name);
+        m_controls.insert(name, w);
+        if (qobject_cast<QCheckBox*>(w)) {
+            forms[s.tab]->addRow(w);
+        } else {
+            auto* label = new QLabel(QString::fromLatin1(s.key));
+            label->setObjectName(labelName(name));
+            forms[s.tab]->addRow(label, w);
+            label->setVisible(s.shown);
+        }
+        w->setVisible(s.shown);
+    }
+    forms[TabOptions]->addRow(m_rights);
+    // Import: the languages workbook.
+    auto* langRow = new QHBoxLayout;
+    for (const auto& [name, caption] : {std::pair{"CommLoadDef", "Load Default"}, std::pair{"CommLoadSeting", "Import main setings"},
+                                        std::pair{"LangExport", "Languages Export"}, std::pair{"LangImport", "Languages Import"}}) {
+        auto* b = new QPushButton(QString::fromLatin1(caption));
+        b->setObjectName(QString::fromLatin1(name));
+        const QString command = QString::fromLatin1(name);
+        connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
+        langRow->addWidget(b);
+    }
+    langRow->addStretch();
+    forms[TabImport]->addRow(langRow);
+    // Store: stocks and documents.
+    const struct {
+        const char* frame;
+        const char* title;
+        std::vector<std::pair<const char*, const char*>> buttons;
+    } storeFrames[] = {
+        {"Frame10", "Stocks", {{"Del_Nomen", "Delete stock items"}, {"Null_Nomen", "Zero stock quantities"}}},
+        {"Frame8", "Documents", {{"Null_Out_Doc", "Delete outgoing documents"}, {"Null_In_Doc", "Delete incoming documents"}}},
+    };
+    for (const auto& f : storeFrames) {
+        auto* box = new QGroupBox(QString::fromLatin1(f.title));
+        box->setObjectName(QString::fromLatin1(f.frame));
+        auto* col = new QVBoxLayout(box);
+        for (const auto& [name, caption] : f.buttons) {
+            auto* b = new QPushButton(QString::fromLatin1(caption));
+            b->setObjectName(QString::fromLatin1(name));
+            const QString command = QString::fromLatin1(name);
+            connect(b, &QPushButton::clicked, this, [this, command] { m_model.storeCommand(command); });
+            col->addWidget(b);
+        }
+        forms[TabStore]->addRow(box);
+    }
+    if (auto* useCars = qobject_cast<QCheckBox*>(m_controls.value(QStringLiteral("CheckUseCars"))))
+        connect(useCars, &QCheckBox::toggled, this, [this](bool on) {
+            if (QWidget* cells = m_controls.value(QStringLiteral("TextCarCells")))
+                cells->setEnabled(on);
+        });
+
+    // Database configurations: the tree, its commands, and the four databases in use.
+    m_tree = new QTreeWidget;
+    m_tree->setObjectName(QStringLiteral("TreeCatloges"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_tree->setMinimumHeight(220);
+    forms[TabDBases]->addRow(m_tree);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item && item->parent())
+            m_model.SelectedDbKind = item->data(0, Qt::UserRole).toInt();
+    });
+    connect(m_tree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& p) { treeMenu(p); });
+    auto* commands = new QHBoxLayout;
+    const std::pair<const char*, const char*> buttons[] = {
+        {"Command_Vexlan_browse", "Connect"}, {"New_db_prof", "New"}, {"Repair_Comp", "Repair"}, {"Compact_db", "Archives"}};
+    for (const auto& [name, caption] : buttons) {
+        auto* b = new QPushButton(QString::fromLatin1(caption));
+        b->setObjectName(QString::fromLatin1(name));
+        const QString command = QString::fromLatin1(name);
+        connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
+        commands->addWidget(b);
+    }
+    // Older databases wait for the converter.
+    auto* convert = new QPushButton(QStringLiteral("Convert Databases  "));
+    convert->setObjectName(QStringLiteral("Convert6To7"));
+    convert->setEnabled(false);
+    convert->setToolTip(QStringLiteral("Conversion of older databases is not available yet"));
+    commands->addWidget(convert);
+    commands->addStretch();
+    forms[TabDBases]->addRow(commands);
+
+    auto* dbBox = new QGroupBox(QStringLiteral("Databases"));
+    dbBox->setObjectName(QStringLiteral("FrameDBases"));
+    auto* dbRows = new QVBoxLayout(dbBox);
+    for (int i = 0; i < 4; ++i) {
+        m_dbOptions[i] = new QRadioButton;
+        m_dbOptions[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        connect(m_dbOptions[i], &QRadioButton::clicked, this, [this, i] { m_model.SelectedDbKind = i; });
+        dbRows->addWidget(m_dbOptions[i]);
+    }
+    forms[TabDBases]->addRow(dbBox);
+
+    // Settings: the administrator password.
+    auto* frame3 = new QGroupBox(QStringLiteral("Admin password "));
+    frame3->setObjectName(QStringLiteral("Frame3"));
+    auto* pw = new QFormLayout(frame3);
+    const char* boxes[] = {"Old_P", "New_P", "New_P1"};
+    const char* labels[] = {"Old", "New", "New"};
+    for (int i = 0; i < 3; ++i) {
+        auto* e = new QLineEdit;
+        e->setObjectName(QString::fromLatin1(boxes[i]));
+        e->setEchoMode(QLineEdit::Password);
+        auto* l = new QLabel(QString::fromLatin1(labels[i]));
+        l->setObjectName(QStringLiteral("Label9(%1)").arg(i));
+        pw->addRow(l, e);
+    }
+    auto* change = new QPushButton(QStringLiteral("Change"));
+    change->setObjectName(QStringLiteral("Command1"));
+    pw->addRow(change);
+    connect(change, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    forms[TabSettings]->insertRow(0, frame3);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("Command_OK"));
+    connect(ok, &QPushButton::clicked, this, [this] { Command_OK_Click(); });
+    bottom->addWidget(ok);
+    outer->addLayout(bottom);
+    resize(620, 520);
+}
+
+void Conv::showValues()
+{
+    for (const ConvSetting& s : convSettings()) {
+        const QString name = QString::fromLatin1(s.control);
+        const QString v = m_model.value(name);
+        QWidget* w = m_controls.value(name);
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (s.form == SettingForm::Position)
+                c->setCurrentIndex(v.toInt());
+            else if (name == QLatin1String("DBCombo1")) {
+                c->clear();
+                c->addItems(m_model.currencies());
+                c->setEditText(v);
+            } else
+                c->setCurrentIndex(c->findText(v));
+        } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
+            b->setChecked(v == QLatin1String("1"));
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setText(v);
+        } else if (s.form == SettingForm::Option) {
+            if (auto* r = findChild<QRadioButton*>(QStringLiteral("%1(%2)").arg(name, v)))
+                r->setChecked(true);
+        }
+    }
+    if (auto* cells = m_controls.value(QStringLiteral("TextCarCells")))
+        cells->setEnabled(m_model.value(QStringLiteral("CheckUseCars")) == QLatin1String("1"));
+    if (auto* viewer = findChild<QLineEdit*>(QStringLiteral("Text16")))
+        viewer->setText(m_model.value(QStringLiteral("Text16")));
+    if (auto* lang = findChild<QComboBox*>(QStringLiteral("Lang_Combo"))) {
+        lang->clear();
+        lang->addItems(m_model.languages());
+        lang->setCurrentIndex(m_model.context().state.LangIndex);
+    }
+}
+
+void Conv::showRights()
+{
+    m_rights->clear();
+    QTreeWidgetItem* roots[2] = {};
+    const int rootTexts[2] = {191, 192};
+    const char* rootCodes[2] = {"\u041A01", "\u041A02"};
+    for (int r = 0; r < 2; ++r) {
+        roots[r] = new QTreeWidgetItem(m_rights, {m_model.text(rootTexts[r]).trimmed()});
+        roots[r]->setData(0, Qt::UserRole, QString::fromUtf8(rootCodes[r]));
+        // The roots' marks mean nothing and change nothing.
+        roots[r]->setFlags(roots[r]->flags() & ~Qt::ItemIsAutoTristate);
+        roots[r]->setCheckState(0, Qt::Checked);
+    }
+    for (const RightEntry& e : rightsEntries()) {
+        auto* item = new QTreeWidgetItem(roots[e.root], {m_model.text(e.text).trimmed()});
+        item->setData(0, Qt::UserRole, QString::fromLatin1(e.code));
+        item->setData(0, Qt::UserRole + 1, QString::fromLatin1(e.key));
+        item->setCheckState(0, m_model.right(QString::fromLatin1(e.key)) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void Conv::takeValues()
+{
+    for (int r = 0; r < m_rights->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* root = m_rights->topLevelItem(r);
+        for (int i = 0; i < root->childCount(); ++i)
+            m_model.setRight(root->child(i)->data(0, Qt::UserRole + 1).toString(),
+                             root->child(i)->checkState(0) == Qt::Checked);
+    }
+    for (const ConvSetting& s : convSettings()) {
+        const QString name = QString::fromLatin1(s.control);
+        QWidget* w = m_controls.value(name);
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            m_model.setValue(name, s.form == SettingForm::Position ? QString::number(c->currentIndex()) : c->currentText());
+        else if (auto* b = qobject_cast<QCheckBox*>(w))
+            m_model.setValue(name, b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            m_model.setValue(name, e->text());
+        else if (s.form == SettingForm::Option) {
+            QString chosen = QStringLiteral("2");
+            for (int i = 0; i < 2; ++i)
+                if (auto* r = findChild<QRadioButton*>(QStringLiteral("%1(%2)").arg(name).arg(i)); r && r->isChecked())
+                    chosen = QString::number(i);
+            m_model.setValue(name, chosen);
+        }
+    }
+}
+
+void Conv::showDatabases()
+{
+    const QStringList paths = m_model.databasePaths();
+    for (int i = 0; i < 4; ++i) {
+        const QString problem = m_model.databaseProblem(i);
+        QString caption = paths.value(i).isEmpty() ? QStringLiteral("-") : paths.value(i);
+        if (!problem.isEmpty())
+            caption += QStringLiteral("  [") + problem + u']';
+        m_dbOptions[i]->setText(caption);
+        m_dbOptions[i]->setProperty("problem", problem);
+        m_dbOptions[i]->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("color: #b00000"));
+    }
+}
+
+void Conv::SetConvCaptions()
+{
+    // The rights tree is built again from the stored settings, in the new texts.
+    try {
+        m_model.InitTreeOptions();
+    } catch (const std::exception& e) {
+        m_model.context().dialogs.msgBox(QStringLiteral("Error InitTree - ") + QString::fromLocal8Bit(e.what()),
+                                         vx::ui::vbOKOnly, adminTitle());
+    }
+    showRights();
+    for (const Caption& c : kCaptions) {
+        const QString text = m_model.text(c.number);
+        const QString name = QString::fromLatin1(c.control);
+        if (name.startsWith(u'#')) {
+            m_tabs->setTabText(name.mid(1).toInt(), text);
+            continue;
+        }
+        QWidget* w = control(name);
+        if (!w)
+            continue;
+        if (c.what == Caption::Tip)
+            w->setToolTip(text);
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->setText(text);
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            g->setTitle(text);
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(text);
+    }
+}
+
+void Conv::Form_Load()
+{
+    const int tab = m_model.Form_Load();
+    showValues();
+    SetConvCaptions();
+    showDatabases();
+    InitTreeCatloges();
+    m_tabs->setCurrentIndex(tab);
+    m_tabs->setTabVisible(TabMachines, false);
+    m_tabs->setTabVisible(TabInstall, false);
+    setFont(QFont(m_model.context().state.FontName, font().pointSize()));
+}
+
+void Conv::applyAccess(Access access)
+{
+    if (access == Access::Full)
+        return;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (i != TabDBases)
+            m_tabs->setTabEnabled(i, false);
+    if (QWidget* change = findChild<QPushButton*>(QStringLiteral("Command1")))
+        change->setEnabled(false);
+    m_tabs->setCurrentIndex(TabDBases);
+}
+
+bool Conv::Command_OK_Click()
+{
+    takeValues();
+    const bool ok = m_model.Command_OK_Click();
+    if (ok) {
+        if (auto* e = qobject_cast<QLineEdit*>(m_controls.value(QStringLiteral("Archive_Path"))))
+            e->setText(m_model.value(QStringLiteral("Archive_Path")));
+        showDatabases();
+        InitTreeCatloges();
+    }
+    return ok;
+}
+
+void Conv::Command1_Click()
+{
+    auto* oldP = findChild<QLineEdit*>(QStringLiteral("Old_P"));
+    auto* newP = findChild<QLineEdit*>(QStringLiteral("New_P"));
+    auto* newP1 = findChild<QLineEdit*>(QStringLiteral("New_P1"));
+    if (m_model.Command1_Click(oldP->text(), newP->text(), newP1->text())) {
+        oldP->clear();
+        newP->clear();
+        newP1->clear();
+    }
+}
+
+void Conv::closeEvent(QCloseEvent* event)
+{
+    m_model.Form_Unload();
+    event->accept();
+    Q_EMIT closed();
+}
+
+// ---- the configuration tree ----
+
+void Conv::InitTreeCatloges()
+{
+    int config = selectedConfig();
+    int kind = -1;
+    if (QTreeWidgetItem* cur = m_tree->currentItem(); cur && cur->parent())
+        kind = cur->data(0, Qt::UserRole).toInt();
+    m_tree->clear();
+    const int labels[] = {40, 39, 38, 41};
+    const auto& configs = m_model.tree().configurations();
+    for (int i = 0; i < configs.size(); ++i) {
+        const DbConfiguration& c = configs.at(i);
+        auto* node = new QTreeWidgetItem(m_tree, {c.name});
+        node->setData(0, Qt::UserRole, i);
+        QFont f = node->font(0);
+        f.setBold(c.isDefault);
+        node->setFont(0, f);
+        for (int k = 0; k < 4; ++k) {
+            const QString path = c.paths[size_t(k)];
+            auto* leaf = new QTreeWidgetItem(node, {m_model.text(labels[k]).trimmed() + QStringLiteral(" = ") + path});
+            leaf->setData(0, Qt::UserRole, k);
+            // A database that cannot be used is marked where the user looks for it.
+            const QString file = QDir::fromNativeSeparators(path.trimmed());
+            QString problem;
+            if (path.trimmed().isEmpty())
+                problem = QStringLiteral("not configured");
+            else if (!QFileInfo(file).isFile())
+                problem = QStringLiteral("missing");
+            else if (vx::database::databaseMarkerKind(file) != ConfigTree::kindWord(k))
+                problem = QStringLiteral("another kind");
+            leaf->setData(0, Qt::UserRole + 1, problem);
+            if (!problem.isEmpty()) {
+                leaf->setForeground(0, QColor(0xb0, 0, 0));
+                leaf->setToolTip(0, problem);
+            }
+        }
+    }
+    m_tree->expandAll();
+    if (config >= 0 && config < configs.size())
+        selectNode(config, kind);
+}
+
+int Conv::selectedConfig() const
+{
+    QTreeWidgetItem* cur = m_tree ? m_tree->currentItem() : nullptr;
+    if (cur) {
+        if (cur->parent())
+            cur = cur->parent();
+        return cur->data(0, Qt::UserRole).toInt();
+    }
+    const auto& configs = m_model.tree().configurations();
+    for (int i = 0; i < configs.size(); ++i)
+        if (configs.at(i).isDefault)
+            return i;
+    return configs.isEmpty() ? -1 : 0;
+}
+
+void Conv::selectNode(int config, int kind)
+{
+    QTreeWidgetItem* node = m_tree->topLevelItem(config);
+    if (!node)
+        return;
+    if (kind >= 0 && kind < node->childCount()) {
+        m_tree->setCurrentItem(node->child(kind));
+        m_model.SelectedDbKind = kind;
+    } else {
+        m_tree->setCurrentItem(node);
+    }
+}
+
+void Conv::treeMenu(const QPoint& at)
+{
+    QTreeWidgetItem* item = m_tree->itemAt(at);
+    if (!item)
+        return;
+    m_tree->setCurrentItem(item);
+    QMenu menu(this);
+    auto add = [&](const char* name, int number) {
+        QAction* a = menu.addAction(m_model.text(number).trimmed());
+        a->setObjectName(QString::fromLatin1(name));
+        const QString command = QString::fromLatin1(name);
+        connect(a, &QAction::triggered, this, [this, command] { runCommand(command); });
+    };
+    if (item->parent()) {
+        m_model.SelectedDbKind = item->data(0, Qt::UserRole).toInt();
+        menu.setObjectName(QStringLiteral("MnuConfTreeNode"));
+        add("Command_Vexlan_browse", 183);
+        add("New_db_prof", 184);
+        add("Compact_db", 182);
+        add("Repair_Comp", 185);
+    } else {
+        menu.setObjectName(QStringLiteral("MnuConfTreeDir"));
+        add("MnuConfTreeDir_new", 187);
+        add("MnuConfTreeDir_rename", 188);
+        add("MnuConfTreeDir_delete", 186);
+        add("MnuConfTreeDir_SDefault", 190);
+        add("MnuConfTreeDir_Repair", 189);
+    }
+    menu.exec(m_tree->viewport()->mapToGlobal(at));
+}
+
+void Conv::Command_Vexlan_browse_Click()
+{
+    const int config = selectedConfig();
+    if (config >= 0 && m_model.tree().connect(config, m_model.SelectedDbKind))
+        InitTreeCatloges();
+}
+
+void Conv::New_db_prof_Click()
+{
+    const int config = selectedConfig();
+    if (config >= 0 && m_model.tree().newDatabase(config, m_model.SelectedDbKind))
+        InitTreeCatloges();
+}
+
+void Conv::Repair_Comp_Click()
+{
+    QTreeWidgetItem* cur = m_tree->currentItem();
+    const int config = selectedConfig();
+    if (!cur || !cur->parent() || config < 0) {
+        m_model.context().dialogs.msgBox(QStringLiteral("Select a database in the tree first."), vx::ui::vbOKOnly, adminTitle());
+        return;
+    }
+    const QString path = m_model.tree().configurations().at(config).paths[size_t(cur->data(0, Qt::UserRole).toInt())];
+    if (m_model.tree().repairDatabase(path))
+        m_model.context().dialogs.msgBox(m_model.text(110), vx::ui::vbOKOnly, adminTitle());
+    else
+        m_model.context().dialogs.msgBox(QStringLiteral(" Error in repair 4!"), vx::ui::vbOKOnly, adminTitle());
+}
+
+void Conv::Compact_db_Click()
+{
+    const int config = selectedConfig();
+    QString folder = m_model.value(QStringLiteral("Archive_Path"));
+    if (auto* box = qobject_cast<QLineEdit*>(m_controls.value(QStringLiteral("Archive_Path"))))
+        folder = box->text();
+    m_model.tree().archive(config, m_model.SelectedDbKind, folder);
+}
+
+void Conv::applyArchiveMode(const QString& group, int option)
+{
+    const bool store = group == QLatin1String("Opt_Arh_Store");
+    const QString minBox = store ? QStringLiteral("Min_Store_Docs") : QStringLiteral("Min_Offer_docs");
+    const QString maxBox = store ? QStringLiteral("Max_Store_Docs") : QStringLiteral("Max_Offer_docs");
+    const QString minLabel = store ? QStringLiteral("Label6") : QStringLiteral("Label13");
+    const QString maxLabel = store ? QStringLiteral("Label8") : QStringLiteral("Label15");
+    for (const QString& n : {minBox, minLabel})
+        if (QWidget* w = control(n))
+            w->setEnabled(option == 0);
+    for (const QString& n : {maxBox, maxLabel})
+        if (QWidget* w = control(n))
+            w->setEnabled(option <= 1);
+}
+
+void Conv::MnuConfTreeDir_new_Click()
+{
+    const int config = selectedConfig();
+    if (config < 0)
+        return;
+    const int added = m_model.tree().newConfiguration(config);
+    InitTreeCatloges();
+    selectNode(added, -1);
+    MnuConfTreeDir_rename_Click();
+}
+
+void Conv::MnuConfTreeDir_rename_Click()
+{
+    const int config = selectedConfig();
+    if (config < 0)
+        return;
+    // Asked until a name passes or the user cancels.
+    for (;;) {
+        bool ok = false;
+        const QString name = m_model.context().dialogs.inputBox(QStringLiteral("Name of the configuration"), adminTitle(),
+                                                               m_model.tree().configurations().at(config).name, &ok);
+        if (!ok)
+            return;
+        if (name == m_model.tree().configurations().at(config).name)
+            continue;
+        if (m_model.tree().rename(config, name))
+            break;
+    }
+    InitTreeCatloges();
+}
+
+void Conv::MnuConfTreeDir_delete_Click()
+{
+    const int config = selectedConfig();
+    if (config >= 0 && m_model.tree().remove(config)) {
+        m_tree->setCurrentItem(nullptr);
+        InitTreeCatloges();
+    }
+}
+
+void Conv::MnuConfTreeDir_SDefault_Click()
+{
+    const int config = selectedConfig();
+    if (config < 0)
+        return;
+    m_model.tree().setDefault(config);
+    m_model.Command_OK_paths();
+    InitTreeCatloges();
+    showDatabases();
+}
+
+void Conv::MnuConfTreeDir_Repair_Click()
+{
+    const int config = selectedConfig();
+    if (config >= 0)
+        m_model.tree().repairConfiguration(config);
+}
+
+bool Conv::runCommand(const QString& name, const QStringList& args)
+{
+    if (name == QLatin1String("select")) {
+        selectNode(args.value(0).toInt(), args.size() > 1 ? args.value(1).toInt() : -1);
+        return true;
+    }
+    const QHash<QString, std::function<void()>> commands = {
+        {QStringLiteral("Command_Vexlan_browse"), [this] { Command_Vexlan_browse_Click(); }},
+        {QStringLiteral("New_db_prof"), [this] { New_db_prof_Click(); }},
+        {QStringLiteral("Repair_Comp"), [this] { Repair_Comp_Click(); }},
+        {QStringLiteral("Compact_db"), [this] { Compact_db_Click(); }},
+        {QStringLiteral("LangExport"), [this] { m_model.LangExport_Click(); }},
+        {QStringLiteral("CommLoadSeting"), [this] { m_model.CommLoadSeting_Click(); }},
+        {QStringLiteral("Del_Nomen"), [this] { m_model.storeCommand(QStringLiteral("Del_Nomen")); }},
+        {QStringLiteral("Null_Nomen"), [this] { m_model.storeCommand(QStringLiteral("Null_Nomen")); }},
+        {QStringLiteral("Null_In_Doc"), [this] { m_model.storeCommand(QStringLiteral("Null_In_Doc")); }},
+        {QStringLiteral("Null_Out_Doc"), [this] { m_model.storeCommand(QStringLiteral("Null_Out_Doc")); }},
+        {QStringLiteral("CommLoadDef"), [this] {
+             // Done: the program ends at once, nothing else saved.
+             if (m_model.CommLoadDef_Click())
+                 close();
+         }},
+        {QStringLiteral("LangImport"), [this] {
+             if (m_model.LangImport_Click()) {
+                 showValues();
+                 SetConvCaptions();
+             }
+         }},
+        {QStringLiteral("MnuConfTreeDir_new"), [this] { MnuConfTreeDir_new_Click(); }},
+        {QStringLiteral("MnuConfTreeDir_rename"), [this] { MnuConfTreeDir_rename_Click(); }},
+        {QStringLiteral("MnuConfTreeDir_delete"), [this] { MnuConfTreeDir_delete_Click(); }},
+        {QStringLiteral("MnuConfTreeDir_SDefault"), [this] { MnuConfTreeDir_SDefault_Click(); }},
+        {QStringLiteral("MnuConfTreeDir_Repair"), [this] { MnuConfTreeDir_Repair_Click(); }},
+        {QStringLiteral("Command_OK"), [this] { Command_OK_Click(); }},
+        {QStringLiteral("Command1"), [this] { Command1_Click(); }},
+        {QStringLiteral("close"), [this] { close(); }},
+    };
+    const auto it = commands.constFind(name);
+    if (it == commands.constEnd())
+        return false;
+    (*it)();
+    return true;
+}
+
+}  // namespace vx::admin

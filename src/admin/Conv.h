@@ -1,0 +1,86 @@
+#pragma once
+// The administration window: its tabs and controls over ConvModel.
+
+#include "admin/LogFrm.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QTabWidget;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vx::admin {
+
+class ConvModel;
+
+class Conv : public QWidget {
+    Q_OBJECT
+public:
+    explicit Conv(ConvModel& model, QWidget* parent = nullptr);
+
+    // The load: the model's, then the controls and their texts.
+    void Form_Load();
+    // Limited access after a wrong password: only the database tab is left.
+    void applyAccess(Access access);
+
+    QTabWidget* tabs() const { return m_tabs; }
+    // A control by its name (null when there is none).
+    QWidget* control(const QString& name) const;
+
+    // SetConvCaptions: every text of the window in the current language.
+    void SetConvCaptions();
+    // The controls into the model, then its OK.
+    bool Command_OK_Click();
+    void Command1_Click();
+
+    // The configuration tree shown from the model; the selection kept.
+    void InitTreeCatloges();
+    QTreeWidget* tree() const { return m_tree; }
+    // Selects database kind of configuration config (kind -1: the
+    // configuration itself), as a click on its node does.
+    void selectNode(int config, int kind);
+    // The database tab's commands on the selected node.
+    void Command_Vexlan_browse_Click();
+    void New_db_prof_Click();
+    void Repair_Comp_Click();
+    void Compact_db_Click();
+    // The archive modes enable their count boxes: Automatic both, Warning
+    // the maximum, Disable none.
+    void applyArchiveMode(const QString& group, int option);
+    void MnuConfTreeDir_new_Click();
+    void MnuConfTreeDir_rename_Click();
+    void MnuConfTreeDir_delete_Click();
+    void MnuConfTreeDir_SDefault_Click();
+    void MnuConfTreeDir_Repair_Click();
+    // A command by its name (the names above, "Command_OK" and "close");
+    // false for a name the window does not have.
+    bool runCommand(const QString& name, const QStringList& args = {});
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void showValues();
+    void takeValues();
+    void showDatabases();
+    void showRights();
+    int selectedConfig() const;
+    void treeMenu(const QPoint& at);
+
+    ConvModel& m_model;
+    QTabWidget* m_tabs = nullptr;
+    QHash<QString, QWidget*> m_controls;
+    QRadioButton* m_dbOptions[4] = {};
+    QTreeWidget* m_tree = nullptr;
+    QTreeWidget* m_rights = nullptr;
+};
+
+}  // namespace vx::admin

@@ -1,0 +1,769 @@
+#include "admin/conv_model.h"
+
+#include "admin/languages_workbook.h"
+#include "platform/office/result_output.h"
+#include "platform/office/workbook.h"
+#include "platform/office/workbook_io.h"
+
+#include "common/language_texts.h"
+#include "common/program_state.h"
+#include "common/settings_backup.h"
+#include "common/user_settings.h"
+#include "common/val_num.h"
+#include "database/program_folder.h"
+#include "database/structure_upgrade.h"
+#include "database/upgrade_services.h"
+#include "platform/db/database.h"
+#include "platform/db/db_types.h"
+#include "platform/db/recordset.h"
+#include "platform/files/atomic_file.h"
+#include "platform/settings/settings_secret.h"
+#include "platform/settings/settings_store.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/vb_number.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace vx::admin {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QStringList dimSizes()
+{
+    return {QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12"),
+            QStringLiteral("14"), QStringLiteral("18"), QStringLiteral("24")};
+}
+
+QStringList portNumbers()
+{
+    QStringList out;
+    for (int i = 1; i <= 20; ++i)
+        out << QString::number(i);
+    return out;
+}
+
+QStringList archiveOptions()
+{
+    return {QStringLiteral("Automatic"), QStringLiteral("Warning"), QStringLiteral("Disable")};
+}
+
+// A stored number read as the former run time read it, rounded half to even.
+std::optional<int> roundedNumber(const QString& text)
+{
+    const double d = vx::common::ValNum(text);
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return int(vx::vb::Round(d, 0));
+}
+
+// A whole number typed or stored as such (blanks around it allowed).
+std::optional<long long> wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const long long v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+const std::vector<ConvSetting>& convSettings()
+{
+    static const std::vector<ConvSetting> table = {
+        {"Font", "Text6", TabOptions, SettingForm::Text, "Zelmar", {}},
+        {"Draw pen width", "Text2", TabOptions, SettingForm::Whole, "1", {}},
+        {"Currency", "DBCombo1", TabOptions, SettingForm::Text, "\xE2\x82\xAC", {}},
+        {"OfficeSelect", "OfficeSel", TabOptions, SettingForm::Position, "1",
+         {QStringLiteral("Open Office "), QStringLiteral("MS Office 2000"), QStringLiteral("Libre Office")}},
+        {"DimSizeOffer", "ComboDimDigSizeOffer", TabOptions, SettingForm::Text, "12", dimSizes()},
+        {"DimSizeSchem", "ComboDimDigSizeScheme", TabOptions, SettingForm::Text, "12", dimSizes()},
+        {"FTPCLietType", "FTPCLietType", TabImport, SettingForm::Position, "0",
+         {QString(), QStringLiteral("Office"), QStringLiteral("Fabrika")}, false},
+        {"FTPURL", "txtFTPURL", TabImport, SettingForm::Text, "", {}, false},
+        {"FTPUser", "txtFTPUser", TabImport, SettingForm::Text, "", {}, false},
+        {"FTPPass", "txtFTPPass", TabImport, SettingForm::Protected, "", {}, false},
+        {"FTPRemotelPath", "txtFTPRemotelPath", TabImport, SettingForm::Text, "", {}, false},
+        {"FTPLocalPath", "txtFTPLocalPath", TabImport, SettingForm::Text, "", {}, false},
+        {"FTPPrefix", "txtFTPPrefix", TabImport, SettingForm::Text, "", {}, false},
+        {"Arhive Store Documents", "Opt_Arh_Store", TabArchive, SettingForm::Option, "2", archiveOptions()},
+        {"Minimum count Store Documents", "Min_Store_Docs", TabArchive, SettingForm::Whole, "1", {}},
+        {"Maximum count Store Documents", "Max_Store_Docs", TabArchive, SettingForm::Whole, "50", {}},
+        {"Arhive Offers", "Opt_Offers_count", TabArchive, SettingForm::Option, "2", archiveOptions()},
+        {"Minimum count Offers", "Min_Offer_docs", TabArchive, SettingForm::Whole, "1", {}},
+        {"Maximum count Offers", "Max_Offer_docs", TabArchive, SettingForm::Whole, "50", {}},
+        {"Archive Path", "Archive_Path", TabArchive, SettingForm::Text, "@Archive", {}},
+        {"Optimizations Path", "Optimizations", TabSettings, SettingForm::Text, "@Optimizations", {}},
+        {"Optim2pc", "Opt2pc", TabSettings, SettingForm::Check, "0", {}, false},
+        {"Optim2pcSkipPr", "Opt2pcSkipPr", TabSettings, SettingForm::Check, "0", {}, false},
+        {"OptimMetalByProfiles", "OptimMetalByProfiles", TabSettings, SettingForm::Check, "0", {}},
+        {"UseCars", "CheckUseCars", TabSettings, SettingForm::Check, "0", {}},
+        {"CarCells", "TextCarCells", TabSettings, SettingForm::Whole, "20", {}},
+        {"ExportGlasses", "ExportGlassesC", TabSettings, SettingForm::Position, "0",
+         {QString(), QStringLiteral("Opty-way"), QStringLiteral("Plan-IQ"), QStringLiteral("Cutting"),
+          QStringLiteral("Cutting 3"), QStringLiteral("Perfect Cut")}},
+        {"LabelPrinter", "Combo1LabPrinter", TabSettings, SettingForm::Position, "0",
+         {QStringLiteral("Citizen CLP-521"), QStringLiteral("Datecs LP-1000"), QStringLiteral("Datecs LP-50")}},
+        {"LabelPrFontName", "LabelPrFontName", TabSettings, SettingForm::Text, "", {}},
+        {"LabelPrFontSize", "LabelPrFontSize", TabSettings, SettingForm::Text, "14", {}},
+        {"CutMachine", "CutMachines", TabMachines, SettingForm::Position, "0",
+         {QString(), QStringLiteral("KABAN AC 1030 - 1040"), QStringLiteral("ELUMATEC E550"), QStringLiteral("DOVIR"),
+          QStringLiteral("Unified Standart Format"), QStringLiteral("SCHUCO PDG - CUT"),
+          QStringLiteral("KOMBIMATEC DGS500 - 530 "), QStringLiteral("Classic libra C05331"),
+          QStringLiteral("V2K2 format"), QStringLiteral("ELUMATEC E555")}},
+        {"PortN", "PortN", TabMachines, SettingForm::Text, "1", portNumbers()},
+        {"PortString", "PortString", TabMachines, SettingForm::Text, "9600,e,7,2", {}},
+        {"Check_Change_Ang", "Check_Change_Ang", TabMachines, SettingForm::Check, "0", {}},
+        {"SkipKabanCheck", "CheckSkipKabanCheck", TabMachines, SettingForm::Check, "0", {}},
+        {"AssemblyLine", "AssemblyLine", TabMachines, SettingForm::Position, "0",
+         {QString(), QStringLiteral("DOVIR NR 241-R"), QStringLiteral("Elumatec E555 -> Urban Spring 4000")}},
+        {"CentMachineFolder", "CentMachineFolder", TabMachines, SettingForm::Text, "", {}},
+        {"ExportAutoLineDir", "ExportAutoLineDir", TabMachines, SettingForm::Text, "@Export", {}},
+        {"AutomaticExport", "AutomaticExport", TabMachines, SettingForm::Check, "0", {}},
+    };
+    return table;
+}
+
+const std::vector<RightEntry>& rightsEntries()
+{
+    static const std::vector<RightEntry> table = {
+        {"S001", "Add currency", 149, 1, 0},
+        {"S002", "Change currency", 150, 1, 0},
+        {"S003", "Add DBase", 151, 1, 0},
+        {"S004", "Change DBase", 152, 1, 0},
+        {"S005", "Add standard", 154, 1, 0},
+        {"S006", "Change standard", 155, 1, 0},
+        {"S007", "Add scrap group", 156, 1, 0},
+        {"S008", "Change scrap group", 157, 1, 0},
+        {"S009", "Add formula", 158, 1, 0},
+        {"S010", "Change formula", 159, 1, 0},
+        {"S202", "Add Nomen", 161, 1, 0},
+        {"S203", "Change Nomen", 162, 1, 0},
+        {"S204", "Delete Store Documents", 163, 1, 0},
+        {"S205", "Change Store Documents", 164, 1, 0},
+        {"S206", "Add Store Documents", 251, 1, 0},
+        {"S101", "Show Standard Message", 153, 1, 1},
+        {"S103", "Show tooltips", 166, 1, 1},
+        {"S107", "AutoChangeHardware", 211, 0, 1},
+        {"S105", "Paint Glazing", 168, 1, 1},
+        {"S106", "Use raw materials", 198, 0, 1},
+        {"S109", "HidePrototype", 239, 1, 1},
+        {"S110", "HideWingBeamFrame", 240, 1, 1},
+        {"S111", "ProfilesCheckColor", 244, 0, 1},
+        {"S112", "ShowProfileIDinOffers", 250, 1, 1},
+        {"S113", "PrintOfferChangeFormulaDialog", 252, 0, 1},
+        {"S114", "Silently change hardware", 229, 1, 1},
+        {"S115", "Change hardware name", 256, 0, 1},
+    };
+    return table;
+}
+
+void ConvModel::InitTreeOptions()
+{
+    m_rights.clear();
+    for (const RightEntry& r : rightsEntries()) {
+        const QString key = QString::fromLatin1(r.key);
+        try {
+            const double v = vx::common::ValNum(status(key, r.def));
+            m_rights.insert(key, std::isfinite(v) && v != 0.0);
+        } catch (...) {
+            m_rights.insert(key, false);
+        }
+    }
+}
+
+void ConvModel::SaveTreeOption()
+{
+    for (const RightEntry& r : rightsEntries()) {
+        const QString key = QString::fromLatin1(r.key);
+        m_ctx.settings.SaveStatusSetting(key, m_rights.value(key) ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
+ConvModel::ConvModel(AdminContext ctx) : m_ctx(ctx), m_tree(ctx) {}
+
+QString ConvModel::text(int number) const
+{
+    return vx::common::LangText(m_ctx.state, QStringLiteral("Conv"), number);
+}
+
+QString ConvModel::programPath(const QString& rel) const
+{
+    return QDir::toNativeSeparators(QDir(m_ctx.state.ProgramFolder).filePath(rel));
+}
+
+QVariant ConvModel::status(const QString& key, const QVariant& def)
+{
+    return m_ctx.settings.GetStatusSetting(key, def);
+}
+
+QString ConvModel::defaultOf(const ConvSetting& s) const
+{
+    const QString def = QString::fromUtf8(s.def);
+    if (def.startsWith(u'@'))
+        return programPath(def.mid(1));
+    if (QLatin1String(s.key) == QLatin1String("LabelPrFontName"))
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    return def;
+}
+
+void ConvModel::loadValue(const ConvSetting& s)
+{
+    const QString key = QString::fromLatin1(s.key);
+    const QString control = QString::fromLatin1(s.control);
+    const QString def = defaultOf(s);
+    QString stored = status(key, def).toString();
+    // A value the control cannot show takes its default; the user hears of it.
+    auto refuse = [&] {
+        m_ctx.dialogs.msgBox(QStringLiteral("The stored value \"%1\" of the setting \"%2\" cannot be shown; "
+                                            "its default \"%3\" is used.")
+                                 .arg(stored, key, def),
+                             vx::ui::vbOKOnly + vx::ui::vbExclamation, adminTitle());
+        stored = def;
+    };
+    switch (s.form) {
+    case SettingForm::Position: {
+        const auto n = roundedNumber(stored);
+        if (!n || *n < -1 || *n >= s.items.size())
+            refuse();
+        m_values.insert(control, QString::number(roundedNumber(stored).value_or(0)));
+        return;
+    }
+    case SettingForm::Option: {
+        const auto n = roundedNumber(stored);
+        if (!n || *n < 0 || *n > 2)
+            refuse();
+        m_values.insert(control, QString::number(roundedNumber(stored).value_or(2)));
+        return;
+    }
+    case SettingForm::Check: {
+        const auto n = roundedNumber(stored);
+        m_values.insert(control, n && *n != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        return;
+    }
+    case SettingForm::Whole:
+        if (!wholeNumber(stored))
+            refuse();
+        m_values.insert(control, stored.trimmed());
+        return;
+    case SettingForm::Protected:
+        m_values.insert(control, vx::settings::SettingsSecret(vx::settings::SettingsSecret::keyFileFor(m_ctx.settings.store()))
+                                     .unprotect(stored));
+        return;
+    case SettingForm::Text:
+        if (!s.items.isEmpty() && !s.items.contains(stored))
+            refuse();
+        m_values.insert(control, stored);
+        return;
+    }
+}
+
+int ConvModel::Form_Load()
+{
+    vx::common::ProgramState& st = m_ctx.state;
+    auto tolerant = [](auto&& fn) {
+        try {
+            fn();
+        } catch (...) {
+        }
+    };
+
+    // Opening tab: the first argument 1, or a start that asks for the
+    // databases to be configured, opens the database configurations.
+    int tab = TabOptions;
+    const QString cmd = commandText(m_ctx.commandLine);
+    const QString first = m_ctx.commandLine.split(u' ', Qt::SkipEmptyParts).value(0);
+    if ((!first.isEmpty() && vx::vb::Round(vx::vb::Val(first), 0) == 1.0) || cmd.contains(QLatin1String(" 10 ")))
+        tab = TabDBases;
+
+    tolerant([&] {
+        if (!st.WorkDb)
+            st.WorkDb = vx::db::Database::open(st.WorkDbPath);
+    });
+    tolerant([&] {
+        if (!st.LangDb)
+            st.LangDb = vx::db::Database::open(st.LangDbPath);
+    });
+    tolerant([&] {
+        if (!st.ConfigDb)
+            st.ConfigDb = vx::db::Database::open(st.ConfigDbPath);
+    });
+    tolerant([&] {
+        if (st.LangDb && !st.LangTexts)
+            st.LangTexts = std::make_shared<vx::common::LanguageTexts>(*st.LangDb);
+    });
+
+    // An earlier installation's rows (never the password row).
+    tolerant([&] {
+        vx::database::UpgradeServices services;
+        services.dialogs = &m_ctx.dialogs;
+        services.title = adminTitle();
+        services.now = [&st] { return st.now(); };
+        vx::database::ImportSettingsFromLastUsedMain(m_ctx.settings.store(), st.WorkDbPath, services);
+    });
+
+    m_currencies.clear();
+    tolerant([&] {
+        if (!st.ConfigDb)
+            return;
+        auto rs = st.ConfigDb->openRecordset(QStringLiteral("SELECT ID FROM Money_group ORDER BY ID"),
+                                             vx::db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext())
+            m_currencies << rs->value(0).toString();
+    });
+
+    for (const ConvSetting& s : convSettings()) {
+        if (QLatin1String(s.key) == QLatin1String("PortString"))
+            continue;
+        tolerant([&] { loadValue(s); });
+    }
+    // The serial line settings belong to the machines that use them.
+    const int machine = value(QStringLiteral("CutMachines")).toInt();
+    if (machine == 1 || machine == 8 || machine == 3) {
+        tolerant([&] {
+            const QString def = machine == 3 ? QStringLiteral("9600,n,8,1") : QStringLiteral("9600,e,7,2");
+            m_values.insert(QStringLiteral("PortString"), status(QStringLiteral("PortString"), def).toString());
+        });
+    } else {
+        m_values.insert(QStringLiteral("PortString"), QStringLiteral("9600,e,7,2"));
+    }
+    tolerant([&] { st.FontName = value(QStringLiteral("Text6")); });
+    // LibreOffice (2) writes the OpenOffice formats, as in the workstation.
+    tolerant([&] {
+        const int office = value(QStringLiteral("OfficeSel")).toInt();
+        st.CurOfficeKind = int16_t(office == 2 ? 0 : office);
+    });
+    tolerant([&] { m_values.insert(QStringLiteral("Text16"), status(QStringLiteral("DXF_Viewer"), QString()).toString()); });
+
+    tolerant([&] {
+        st.CatalogDbPath = status(QString::fromLatin1(vx::database::kCatalogDbKey), QString()).toString();
+        st.OffersDbPath = status(QString::fromLatin1(vx::database::kOffersDbKey), QString()).toString();
+        st.GlazingDbPath = status(QString::fromLatin1(vx::database::kGlazingDbKey), programPath(QStringLiteral("Mdb/Glasses.mdb"))).toString();
+        st.StoreDbPath = status(QString::fromLatin1(vx::database::kStoreDbKey), programPath(QStringLiteral("Mdb/Stock.mdb"))).toString();
+    });
+    if (st.CatalogDbPath.isEmpty() && st.OffersDbPath.isEmpty())
+        m_ctx.dialogs.msgBox(text(139), vx::ui::vbOKOnly, adminTitle());
+    else if (st.CatalogDbPath.isEmpty())
+        m_ctx.dialogs.msgBox(text(140), vx::ui::vbOKOnly, adminTitle());
+    else if (st.OffersDbPath.isEmpty())
+        m_ctx.dialogs.msgBox(text(141), vx::ui::vbOKOnly, adminTitle());
+
+    tolerant([&] {
+        if (status(QStringLiteral("LastAdminDBInstalPath"), QString()).toString().isEmpty())
+            status(QStringLiteral("LastDBInstalPath"), QString());
+    });
+    tolerant([&] {
+        const QString folder = QDir::toNativeSeparators(st.ProgramFolder);
+        m_ctx.settings.SaveStatusSetting(QStringLiteral("MdbPath"), folder);
+        m_ctx.settings.SaveStatusSetting(QStringLiteral("App path2017"), folder);
+    });
+    tolerant([&] {
+        const QString archive = QDir::fromNativeSeparators(value(QStringLiteral("Archive_Path")));
+        if (!archive.isEmpty() && !QFileInfo::exists(archive))
+            QDir().mkdir(archive);
+    });
+    tolerant([&] {
+        m_ctx.settings.SaveStatusSetting(QStringLiteral("LastUsedAdmin"), m_ctx.programName);
+        m_ctx.settings.SaveStatusSetting(QStringLiteral("MSGLastUsedVexlan"), text(219));
+    });
+
+    // The language columns: every field from the fourth on.
+    m_languages = {QStringLiteral("Bg"), QStringLiteral("En"), QStringLiteral("Rus"), QStringLiteral("Sr")};
+    tolerant([&] {
+        if (!st.LangDb)
+            return;
+        if (st.LangDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Languages")).toLongLong() == 0)
+            return;
+        const vx::db::TableDef def = st.LangDb->tableDef(QStringLiteral("Languages"));
+        QStringList names;
+        for (qsizetype i = 3; i < def.fields.size(); ++i)
+            names << def.fields.at(i).name;
+        m_languages = names;
+    });
+    tolerant([&] {
+        const QString stored = status(QStringLiteral("Lang"), 1).toString();
+        const auto n = roundedNumber(stored);
+        int index = n.value_or(-1);
+        if (index < 0 || index >= m_languages.size()) {
+            const int fallback = m_languages.size() > 1 ? 1 : 0;
+            m_ctx.dialogs.msgBox(QStringLiteral("The stored language \"%1\" has no column in the language table; "
+                                                "language %2 is used.")
+                                     .arg(stored)
+                                     .arg(fallback),
+                                 vx::ui::vbOKOnly + vx::ui::vbExclamation, adminTitle());
+            index = fallback;
+        }
+        st.LangIndex = int16_t(index);
+    });
+    InitTreeOptions();
+    SelectedDbKind = -1;
+    try {
+        m_tree.load();
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QStringLiteral("Error InitTreeCatloges - ") + QString::fromLocal8Bit(e.what()),
+                             vx::ui::vbOKOnly, adminTitle());
+    }
+    return tab;
+}
+
+QStringList ConvModel::databasePaths() const
+{
+    const auto& st = m_ctx.state;
+    return {st.CatalogDbPath, st.OffersDbPath, st.GlazingDbPath, st.StoreDbPath};
+}
+
+QString ConvModel::databaseProblem(int kind) const
+{
+    const QString path = databasePaths().value(kind).trimmed();
+    if (path.isEmpty())
+        return QStringLiteral("not configured");
+    const QString file = QDir::fromNativeSeparators(path);
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("missing");
+    const QString found = vx::database::databaseMarkerKind(file);
+    if (found != QLatin1String(vx::database::kSharedDatabases[kind].kind))
+        return found.isEmpty() ? QStringLiteral("no database of this system") : QStringLiteral("a database of another kind");
+    return QString();
+}
+
+bool ConvModel::checkValues()
+{
+    auto refuse = [&](const QString& what, const QString& v, const QString& need) {
+        m_ctx.dialogs.msgBox(QStringLiteral("%1: \"%2\" is not %3. Nothing was saved.").arg(what, v, need),
+                             vx::ui::vbOKOnly + vx::ui::vbExclamation, adminTitle());
+        return false;
+    };
+    for (const ConvSetting& s : convSettings())
+        if (s.form == SettingForm::Whole && !wholeNumber(value(QString::fromLatin1(s.control))))
+            return refuse(QString::fromLatin1(s.key), value(QString::fromLatin1(s.control)), QStringLiteral("a whole number"));
+    for (const auto& [minKey, maxKey] : {std::pair{"Min_Store_Docs", "Max_Store_Docs"}, std::pair{"Min_Offer_docs", "Max_Offer_docs"}}) {
+        const long long lo = *wholeNumber(value(QString::fromLatin1(minKey)));
+        const long long hi = *wholeNumber(value(QString::fromLatin1(maxKey)));
+        if (lo < 1)
+            return refuse(QStringLiteral("Minimum count"), value(QString::fromLatin1(minKey)), QStringLiteral("1 or more"));
+        if (lo > hi)
+            return refuse(QStringLiteral("Minimum count"), value(QString::fromLatin1(minKey)),
+                          QStringLiteral("at most the maximum count %1").arg(hi));
+    }
+    return true;
+}
+
+QString ConvModel::backupFileName(const QString& utilFolder, const QDateTime& when)
+{
+    return QDir(utilFolder).filePath(QStringLiteral("daviz11_") + when.toString(QStringLiteral("yyyyMMddHHmmss"))
+                                     + QStringLiteral(".reg"));
+}
+
+QString ConvModel::Config_Backup_Reg(const QList<QPair<QString, QString>>& config)
+{
+    QString reg = QStringLiteral("Windows Registry Editor Version 5.00") + kCrLf + kCrLf
+                  + QStringLiteral("[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Vexlan2k\\Config]")
+                  + kCrLf;
+    for (const auto& [key, value] : config)
+        reg += vx::common::settingsRegEntry(key, value);
+    reg += kCrLf;
+    return reg;
+}
+
+bool ConvModel::Command_OK_Click()
+{
+    if (!checkValues())
+        return false;
+    vx::common::ProgramState& st = m_ctx.state;
+    vx::common::UserSettings& settings = m_ctx.settings;
+    try {
+        SaveTreeOption();
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QStringLiteral("Error SaveTreeOption - ") + QString::fromLocal8Bit(e.what()),
+                             vx::ui::vbOKOnly, adminTitle());
+        return false;
+    }
+    // The configurations next: the path settings follow the default one.
+    m_tree.save();
+    try {
+        const vx::settings::SettingsSecret secret(vx::settings::SettingsSecret::keyFileFor(settings.store()));
+        for (const ConvSetting& s : convSettings()) {
+            const QString key = QString::fromLatin1(s.key);
+            const QString v = value(QString::fromLatin1(s.control));
+            switch (s.form) {
+            case SettingForm::Whole:
+                settings.SaveStatusSetting(key, QString::number(*wholeNumber(v)));
+                break;
+            case SettingForm::Protected:
+                settings.SaveStatusSetting(key, secret.protect(v));
+                break;
+            default:
+                settings.SaveStatusSetting(key, v);
+                break;
+            }
+        }
+        settings.SaveStatusSetting(QStringLiteral("Lang"), int(st.LangIndex));
+        const int office = value(QStringLiteral("OfficeSel")).toInt();
+        st.CurOfficeKind = int16_t(office == 2 ? 0 : office);
+        st.FontName = value(QStringLiteral("Text6"));
+
+        // The archive folder: an existing one as typed, else the default, made.
+        const QString typed = value(QStringLiteral("Archive_Path"));
+        if (typed.isEmpty() || !QFileInfo::exists(QDir::fromNativeSeparators(typed))) {
+            const QString def = programPath(QStringLiteral("Archive"));
+            if (!QFileInfo(def).isDir() && !QDir().mkpath(QDir::fromNativeSeparators(def)))
+                throw std::runtime_error(QStringLiteral("The folder %1 cannot be created").arg(def).toStdString());
+            settings.SaveStatusSetting(QStringLiteral("Archive Path"), def);
+            m_values.insert(QStringLiteral("Archive_Path"), def);
+        }
+
+        Command_OK_paths();
+
+        const QString file = backupFileName(st.utilFolder(), st.now());
+        QString error;
+        const auto config = settings.GetConfigSettings().value_or(vx::common::SettingsTable());
+        if (!vx::files::writeFileAtomically(file, Config_Backup_Reg(config).toLatin1(), &error))
+            throw std::runtime_error(error.toStdString());
+        return true;
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QString::fromLocal8Bit(e.what()), vx::ui::vbOKOnly, adminTitle());
+    }
+    return false;
+}
+
+void ConvModel::Command_OK_paths()
+{
+    vx::common::ProgramState& st = m_ctx.state;
+    st.CatalogDbPath = status(QString::fromLatin1(vx::database::kCatalogDbKey), QString()).toString();
+    st.OffersDbPath = status(QString::fromLatin1(vx::database::kOffersDbKey), QString()).toString();
+    st.GlazingDbPath = status(QString::fromLatin1(vx::database::kGlazingDbKey), programPath(QStringLiteral("Mdb/Glasses.mdb"))).toString();
+    st.StoreDbPath = status(QString::fromLatin1(vx::database::kStoreDbKey), programPath(QStringLiteral("Mdb/Stock.mdb"))).toString();
+}
+
+bool ConvModel::CommLoadDef_Click()
+{
+    if (m_ctx.dialogs.msgBox(QStringLiteral("Load the default settings?\r\nEvery setting of this user returns to its "
+                                            "default, the rights and options included; the program folder, the "
+                                            "currency and the four database paths stay. The program ends afterwards."),
+                             vx::ui::vbYesNo + vx::ui::vbQuestion, adminTitle())
+        != vx::ui::vbYes)
+        return false;
+    vx::common::ProgramState& st = m_ctx.state;
+    try {
+        const QString folder = QDir::toNativeSeparators(st.ProgramFolder);
+        const QStringList paths = databasePaths();
+        m_ctx.settings.store().deleteSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"));
+        m_ctx.settings.SaveStatusSetting(QStringLiteral("App path2017"), folder);
+        m_ctx.settings.SaveStatusSetting(QStringLiteral("MdbPath"), folder);
+        m_ctx.settings.SaveStatusSetting(QStringLiteral("Currency"), value(QStringLiteral("DBCombo1")));
+        for (int k = 0; k < 4; ++k)
+            m_ctx.settings.SaveStatusSetting(QString::fromLatin1(vx::database::kSharedDatabases[k].key), paths.value(k));
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QStringLiteral("Error CommLoadDef_Click - ") + QString::fromLocal8Bit(e.what()),
+                             vx::ui::vbOKOnly, adminTitle());
+        return false;
+    }
+    endWithoutClose();
+    return true;
+}
+
+bool ConvModel::CommLoadSeting_Click()
+{
+    const QString path = m_ctx.dialogs.openFileName(text(72), QString(), QStringLiteral("Databases (*.mdb);;All files (*)"));
+    if (path.isEmpty())
+        return false;
+    vx::database::UpgradeServices services;
+    services.dialogs = &m_ctx.dialogs;
+    services.title = adminTitle();
+    const bool ok = vx::database::LoadSettingsFromMain(m_ctx.state.WorkDbPath, path, services);
+    m_ctx.dialogs.msgBox(QStringLiteral("OK"), vx::ui::vbOKOnly, adminTitle());
+    return ok;
+}
+
+bool ConvModel::storeCommand(const QString& name)
+{
+    struct StoreCommand {
+        const char* name;
+        int question;
+        const char* first;
+        const char* second;
+    };
+    static const StoreCommand commands[] = {
+        {"Del_Nomen", 75, "DELETE FROM nomen", "DELETE FROM razb_col"},
+        {"Null_Nomen", 78, "UPDATE nomen SET col_all = 0", "DELETE FROM razb_col"},
+        {"Null_In_Doc", 77, "DELETE FROM doc_in_h", "DELETE FROM doc_in_list"},
+        {"Null_Out_Doc", 79, "DELETE FROM doc_out_h", "DELETE FROM doc_out_list"},
+    };
+    const StoreCommand* c = nullptr;
+    for (const StoreCommand& x : commands)
+        if (name == QLatin1String(x.name))
+            c = &x;
+    if (!c)
+        return false;
+    if (m_ctx.dialogs.msgBox(text(c->question), vx::ui::vbYesNo + vx::ui::vbCritical, adminTitle()) != vx::ui::vbYes)
+        return false;
+    const QString path = QDir::fromNativeSeparators(m_ctx.state.StoreDbPath.trimmed());
+    try {
+        if (vx::database::databaseMarkerKind(path) != QLatin1String("store"))
+            throw vx::db::DbError(vx::db::DbError::Kind::NotADatabase,
+                                  QStringLiteral("%1 is no store database").arg(QDir::toNativeSeparators(path)));
+        auto db = vx::db::Database::open(path);
+        // Both statements or neither: headers never lose their lines alone.
+        auto tx = db->transaction();
+        db->execute(QString::fromLatin1(c->first));
+        db->execute(QString::fromLatin1(c->second));
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        QString why = QString::fromLocal8Bit(e.what());
+        if (const auto* db = dynamic_cast<const vx::db::DbError*>(&e))
+            why = db->message();
+        m_ctx.dialogs.msgBox(QStringLiteral("Error %1_Click - %2. Nothing was changed.").arg(name, why), vx::ui::vbOKOnly,
+                             adminTitle());
+    }
+    return false;
+}
+
+QString ConvModel::LangExport_Click()
+{
+    vx::common::ProgramState& st = m_ctx.state;
+    try {
+        if (!st.LangDb)
+            throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("the language database is not open"));
+        if (st.LangDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Languages")).toLongLong() == 0)
+            return QString();
+        const vx::office::Workbook book = languagesWorkbook(*st.LangDb);
+        vx::office::ResultPlace place;
+        place.reportsFolder = QDir(st.ProgramFolder).filePath(QStringLiteral("Reports"));
+        place.opener = opener;
+        place.openWithDesktop = opener != nullptr;
+        // LibreOffice (2) and OpenOffice (0) get their own format.
+        const int office = value(QStringLiteral("OfficeSel")).toInt();
+        const QString ext = office == 0 || office == 2 ? QStringLiteral(".ods") : QStringLiteral(".xlsx");
+        return vx::office::leaveWorkbookForUser(book, place, QStringLiteral("Languages"), ext);
+    } catch (const std::exception& e) {
+        QString why = QString::fromLocal8Bit(e.what());
+        if (const auto* db = dynamic_cast<const vx::db::DbError*>(&e))
+            why = db->message();
+        m_ctx.dialogs.msgBox(QStringLiteral("Error LangExport_Click - ") + why, vx::ui::vbOKOnly, adminTitle());
+    }
+    return QString();
+}
+
+bool ConvModel::LangImport_Click()
+{
+    vx::common::ProgramState& st = m_ctx.state;
+    const QString path = m_ctx.dialogs.openFileName(QStringLiteral("Languages Import"), QString(),
+                                                    QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls);;All files (*)"));
+    if (path.isEmpty())
+        return false;
+    try {
+        if (!st.LangDb)
+            throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("the language database is not open"));
+        const vx::office::Workbook book = vx::office::loadWorkbook(path);
+        const QString fault = checkLanguagesWorkbook(book);
+        if (!fault.isEmpty()) {
+            m_ctx.dialogs.msgBox(fault + QStringLiteral(" Nothing was changed."), vx::ui::vbOKOnly, adminTitle());
+            return false;
+        }
+        importLanguagesWorkbook(*st.LangDb, book);
+    } catch (const std::exception& e) {
+        QString why = QString::fromLocal8Bit(e.what());
+        if (const auto* db = dynamic_cast<const vx::db::DbError*>(&e))
+            why = db->message();
+        m_ctx.dialogs.msgBox(QStringLiteral("Error LangImport_Click - ") + why, vx::ui::vbOKOnly, adminTitle());
+        return false;
+    }
+    // The texts and the language list follow the new table.
+    try {
+        st.LangTexts = std::make_shared<vx::common::LanguageTexts>(*st.LangDb);
+        m_languages = languageColumns(*st.LangDb);
+    } catch (...) {
+    }
+    const int stored = vx::common::ValNum(status(QStringLiteral("Lang"), 1)) >= 0
+                           ? int(vx::vb::Round(vx::common::ValNum(status(QStringLiteral("Lang"), 1)), 0))
+                           : -1;
+    if (stored < 0 || stored >= m_languages.size()) {
+        m_ctx.dialogs.msgBox(QStringLiteral("The stored language %1 has no column in the new table; language 0 is used.")
+                                 .arg(stored),
+                             vx::ui::vbOKOnly + vx::ui::vbExclamation, adminTitle());
+        st.LangIndex = 0;
+    } else {
+        st.LangIndex = int16_t(stored);
+    }
+    return true;
+}
+
+bool ConvModel::Command1_Click(const QString& oldEntry, const QString& newEntry, const QString& newAgain)
+{
+    QString error;
+    switch (changeAdminPassword(m_ctx.state.WorkDb.get(), m_password, oldEntry, newEntry, newAgain, &error)) {
+    case PasswordChange::Changed:
+        return true;
+    case PasswordChange::NewDiffer:
+        m_ctx.dialogs.msgBox(text(93), vx::ui::vbOKOnly, adminTitle());
+        break;
+    case PasswordChange::OldWrong:
+        m_ctx.dialogs.msgBox(text(92), vx::ui::vbOKOnly, adminTitle());
+        break;
+    case PasswordChange::Failed:
+        m_ctx.dialogs.msgBox(error, vx::ui::vbOKOnly, adminTitle());
+        break;
+    }
+    return false;
+}
+
+bool ConvModel::Form_Unload()
+{
+    if (m_closed)
+        return false;
+    m_closed = true;
+    vx::common::ProgramState& st = m_ctx.state;
+    auto tolerant = [](auto&& fn) {
+        try {
+            fn();
+        } catch (...) {
+        }
+    };
+    tolerant([&] {
+        st.OptionsRs.reset();
+        st.LangTexts.reset();
+        st.WorkDb.reset();
+        st.LangDb.reset();
+        st.ConfigDb.reset();
+    });
+    tolerant([&] {
+        st.CatalogDbPath = status(QString::fromLatin1(vx::database::kCatalogDbKey), QString()).toString().trimmed();
+        st.OffersDbPath = status(QString::fromLatin1(vx::database::kOffersDbKey), QString()).toString().trimmed();
+        st.GlazingDbPath = status(QString::fromLatin1(vx::database::kGlazingDbKey), programPath(QStringLiteral("Mdb/Glasses.mdb"))).toString().trimmed();
+        st.StoreDbPath = status(QString::fromLatin1(vx::database::kStoreDbKey), programPath(QStringLiteral("Mdb/Stock.mdb"))).toString().trimmed();
+    });
+    int started = 0;
+    tolerant([&] { started = int(vx::common::ValNum(status(QStringLiteral("Program started"), 0))); });
+    bool restart = started == 1;
+    if (!restart && commandText(m_ctx.commandLine).contains(QLatin1String(" 10 "))) {
+        // The workstation refused to start for its databases: it comes back
+        // once they can be used, else the user hears what is left to do.
+        QStringList missing;
+        tolerant([&] { missing = vx::database::unconfiguredDatabases(m_ctx.settings.store()); });
+        if (missing.isEmpty()) {
+            restart = true;
+        } else {
+            m_ctx.dialogs.msgBox(QStringLiteral("The databases still need configuring: %1.\r\n"
+                                                "Vexlan2017 starts once each of them names a database of its kind.")
+                                     .arg(missing.join(QStringLiteral(", "))),
+                                 vx::ui::vbOKOnly + vx::ui::vbExclamation, adminTitle());
+        }
+    }
+    if (!restart)
+        return false;
+    QString error;
+    bool ok = false;
+    tolerant([&] { ok = m_ctx.system.startProgram(m_ctx.system.workstationProgramPath(), {QStringLiteral("1")}, &error); });
+    return ok;
+}
+
+}  // namespace vx::admin

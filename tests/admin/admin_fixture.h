@@ -1,0 +1,107 @@
+#pragma once
+// The administration program over a temporary program folder (its local and
+// shared databases made as a first start makes them), with a fake process
+// layer and scripted dialogs.
+
+#include "admin/LogFrm.h"
+#include "admin/admin_context.h"
+#include "admin/conv_model.h"
+#include "common/program_state.h"
+#include "common/user_settings.h"
+#include "database/program_folder.h"
+#include "platform/db/database.h"
+#include "platform/settings/settings_store.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "support/temp_program_folder.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vx::admin::test {
+
+struct FakeAdminSystem : AdminSystem {
+    bool previousInstance = false;
+    bool workstationRunning = false;
+    QStringList runningAsked;  // "folder|name"
+    QStringList started;       // "program arg arg"
+
+    bool isPreviousInstance() override { return previousInstance; }
+    bool isProgramRunning(const QString& folder, const QString& name) override
+    {
+        runningAsked << folder + u'|' + name;
+        return workstationRunning;
+    }
+    bool startProgram(const QString& program, const QStringList& args, QString* error) override
+    {
+        started << (program + u' ' + args.join(u' '));
+        return true;
+    }
+    QString workstationProgramPath() const override { return QStringLiteral("/opt/vexlan/vexlan2017"); }
+};
+
+class AdminFixture : public ::testing::Test {
+protected:
+    vx::test::TempProgramFolder folder;
+    vx::settings::SettingsStore store{folder.settingsPath()};
+    vx::ui::ScriptedDialogs dialogs;
+    vx::common::UserSettings settings{store, &dialogs};
+    vx::common::ProgramState state;
+    FakeAdminSystem system;
+
+    void SetUp() override
+    {
+        vx::database::createProgramFolder(folder.path(), store);
+        state.setProgramFolder(folder.path());
+    }
+
+    AdminContext context(const QString& commandLine = QString())
+    {
+        return AdminContext{state, settings, dialogs, system, QStringLiteral("ostrel2017"), commandLine};
+    }
+
+    QString status(const QString& key) const
+    {
+        return store.getSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), key);
+    }
+    void setStatus(const QString& key, const QString& value)
+    {
+        store.saveSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), key, value);
+    }
+
+    // The prompts of the message boxes shown so far.
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto& c : dialogs.calls)
+            if (c.kind == QLatin1String("msgBox"))
+                out << c.prompt;
+        return out;
+    }
+
+    // Row 7 of the work database as it is on disk: Null when there is none.
+    QVariant passwordRow() const
+    {
+        auto db = vx::db::Database::open(state.WorkDbPath);
+        return db->scalar(QStringLiteral("SELECT Value FROM options WHERE ID = 7"));
+    }
+    void setPasswordRow(const QVariant& value)
+    {
+        auto db = vx::db::Database::open(state.WorkDbPath);
+        db->execute(QStringLiteral("DELETE FROM options WHERE ID = 7"));
+        if (value.isValid())
+            db->execute(QStringLiteral("INSERT INTO options (ID, Value) VALUES (7, ?)"), {value});
+    }
+
+    static QByteArray fileHash(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+};
+
+}  // namespace vx::admin::test

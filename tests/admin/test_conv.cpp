@@ -1,0 +1,411 @@
+// The administration window: its settings loaded, checked and written by OK,
+// the backup of the named configurations, the close that brings the
+// workstation back, and the window itself (offscreen, with a picture).
+
+#include "admin_fixture.h"
+
+#include "admin/Conv.h"
+#include "platform/settings/settings_secret.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextStream>
+
+namespace vx::admin::test {
+namespace {
+
+// The entries of a .reg file's one section, read back.
+QList<QPair<QString, QString>> readRegSection(const QString& text, QString* header)
+{
+    QList<QPair<QString, QString>> out;
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (const QString& line : lines) {
+        if (line.startsWith(u'[')) {
+            *header = line;
+            continue;
+        }
+        if (!line.startsWith(u'"'))
+            continue;
+        // "key"="value" with \\ and \" escaped.
+        QStringList parts;
+        QString cur;
+        bool inside = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (c == u'\\' && inside && i + 1 < line.size()) {
+                cur += line.at(++i);
+            } else if (c == u'"') {
+                if (inside)
+                    parts << cur;
+                cur.clear();
+                inside = !inside;
+            }
+            else if (inside)
+                cur += c;
+        }
+        if (parts.size() == 2)
+            out.append({parts[0], parts[1]});
+    }
+    return out;
+}
+
+class ConvTest : public AdminFixture {
+protected:
+    std::unique_ptr<ConvModel> load(const QString& commandLine = QString())
+    {
+        auto m = std::make_unique<ConvModel>(context(commandLine));
+        m->Form_Load();
+        return m;
+    }
+};
+
+TEST_F(ConvTest, AFirstLoadStoresEveryDefaultAndMakesTheArchiveFolder)
+{
+    // A program folder whose settings were lost: the database keys are empty.
+    for (const auto& d : vx::database::kSharedDatabases)
+        store.deleteSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QString::fromLatin1(d.key));
+    QDir(folder.filePath(QStringLiteral("Archive"))).removeRecursively();
+    auto conv = load();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("The catalogue and offers databases are not configured yet.")});
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("Archive"))).isDir());
+    const QString native = QDir::toNativeSeparators(folder.path());
+    EXPECT_EQ(status(QStringLiteral("Glazing DBase")), QDir::toNativeSeparators(folder.filePath(QStringLiteral("Mdb/Glasses.mdb"))));
+    EXPECT_EQ(status(QStringLiteral("MdbPath")), native);
+    EXPECT_EQ(status(QStringLiteral("App path2017")), native);
+    EXPECT_EQ(status(QStringLiteral("MSGLastUsedVexlan")).trimmed(), QStringLiteral("Close Vexlan first!"));
+    for (const ConvSetting& s : convSettings()) {
+        if (QLatin1String(s.key) == QLatin1String("PortString"))
+            continue;  // only for the machines that use it
+        EXPECT_TRUE(store.contains(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QString::fromLatin1(s.key))) << s.key;
+    }
+    EXPECT_FALSE(store.contains(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("PortString")));
+    EXPECT_EQ(conv->value(QStringLiteral("Max_Offer_docs")), QStringLiteral("50"));
+    EXPECT_EQ(conv->value(QStringLiteral("Opt_Offers_count")), QStringLiteral("2"));
+}
+
+TEST_F(ConvTest, MachinePositionChoosesTheSerialDefaults)
+{
+    const struct {
+        const char* machine;
+        const char* port;
+        bool stored;
+    } cases[] = {{"3", "9600,n,8,1", true}, {"1", "9600,e,7,2", true}, {"8", "9600,e,7,2", true}, {"2", "9600,e,7,2", false}};
+    for (const auto& c : cases) {
+        store.deleteSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("PortString"));
+        setStatus(QStringLiteral("CutMachine"), QString::fromLatin1(c.machine));
+        auto conv = load();
+        EXPECT_EQ(conv->value(QStringLiteral("PortString")), QString::fromLatin1(c.port)) << c.machine;
+        EXPECT_EQ(store.contains(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("PortString")), c.stored)
+            << c.machine;
+    }
+}
+
+struct BadStored {
+    const char* key;
+    const char* stored;
+    const char* control;
+    const char* shown;
+};
+
+void PrintTo(const BadStored& c, std::ostream* os)
+{
+    *os << c.key << "=" << c.stored;
+}
+
+class BadStoredValues : public ConvTest, public ::testing::WithParamInterface<BadStored> {};
+
+TEST_P(BadStoredValues, TakeTheirDefaultWithAMessageAndTheLoadGoesOn)
+{
+    const BadStored c = GetParam();
+    setStatus(QString::fromLatin1(c.key), QString::fromUtf8(c.stored));
+    setStatus(QStringLiteral("FTPURL"), QStringLiteral("ftp.example"));
+    auto conv = load();
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.front().contains(QString::fromUtf8(c.stored))) << shown.front().toStdString();
+    if (*c.control)
+        EXPECT_EQ(conv->value(QString::fromLatin1(c.control)), QString::fromUtf8(c.shown));
+    else
+        EXPECT_EQ(state.LangIndex, QString::fromUtf8(c.shown).toInt());
+    // Later settings were still loaded.
+    EXPECT_EQ(conv->value(QStringLiteral("txtFTPURL")), QStringLiteral("ftp.example"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Load, BadStoredValues,
+                         ::testing::Values(BadStored{"OfficeSelect", "7", "OfficeSel", "1"},
+                                           BadStored{"Arhive Offers", "5", "Opt_Offers_count", "2"},
+                                           BadStored{"DimSizeOffer", "13", "ComboDimDigSizeOffer", "12"},
+                                           BadStored{"CutMachine", "-3", "CutMachines", "0"},
+                                           BadStored{"Maximum count Offers", "lots", "Max_Offer_docs", "50"},
+                                           // The language list has the base column and one language.
+                                           BadStored{"Lang", "5", "", "1"}));
+
+struct Refused {
+    const char* control;
+    const char* typed;
+};
+
+void PrintTo(const Refused& c, std::ostream* os)
+{
+    *os << c.control << "=\"" << c.typed << '"';
+}
+
+class OkRefusals : public ConvTest, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(OkRefusals, NameTheValueAndWriteNothing)
+{
+    const Refused c = GetParam();
+    auto conv = load();
+    dialogs.calls.clear();
+    const QByteArray before = fileHash(folder.settingsPath());
+    conv->setValue(QString::fromLatin1(c.control), QString::fromUtf8(c.typed));
+    conv->setValue(QStringLiteral("Text6"), QStringLiteral("Changed font"));
+    EXPECT_FALSE(conv->Command_OK_Click());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().front().contains(QLatin1Char('"') + QString::fromUtf8(c.typed) + QLatin1Char('"')))
+        << messages().front().toStdString();
+    EXPECT_EQ(fileHash(folder.settingsPath()), before);
+    EXPECT_TRUE(QDir(state.utilFolder()).entryList({QStringLiteral("daviz11_*")}).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ok, OkRefusals,
+                         ::testing::Values(Refused{"Text2", "1.5"}, Refused{"Text2", ""},
+                                           Refused{"TextCarCells", "abc"}, Refused{"TextCarCells", "99999999999"},
+                                           Refused{"Min_Offer_docs", "0"}, Refused{"Min_Store_Docs", "-2"},
+                                           Refused{"Min_Store_Docs", "51"}, Refused{"Max_Offer_docs", "2,5"}));
+
+TEST_F(ConvTest, OkWritesWhatTheWorkstationReads)
+{
+    auto conv = load();
+    conv->setValue(QStringLiteral("Text2"), QStringLiteral(" 3 "));
+    conv->setValue(QStringLiteral("TextCarCells"), QStringLiteral("12"));
+    conv->setValue(QStringLiteral("Min_Offer_docs"), QStringLiteral("4"));
+    conv->setValue(QStringLiteral("Max_Offer_docs"), QStringLiteral("9"));
+    conv->setValue(QStringLiteral("Opt_Offers_count"), QStringLiteral("0"));
+    conv->setValue(QStringLiteral("OfficeSel"), QStringLiteral("2"));
+    conv->setValue(QStringLiteral("DBCombo1"), QStringLiteral("USD"));
+    conv->setValue(QStringLiteral("Text6"), QStringLiteral("Other font"));
+    state.LangIndex = 0;
+    ASSERT_TRUE(conv->Command_OK_Click()) << messages().join(u'|').toStdString();
+
+    vx::common::ProgramState read;
+    read.readOptions(settings);
+    EXPECT_EQ(read.DrawPenWidth, 3);
+    EXPECT_EQ(read.CarCells, 12);
+    // LibreOffice writes the OpenOffice formats, as the workstation reads it.
+    EXPECT_EQ(read.CurOfficeKind, 0);
+    EXPECT_EQ(status(QStringLiteral("OfficeSelect")), QStringLiteral("2"));
+    EXPECT_EQ(state.CurOfficeKind, 0);
+    EXPECT_EQ(read.FontName, QStringLiteral("Other font"));
+    EXPECT_EQ(read.CurrencyText, QStringLiteral("USD"));
+    EXPECT_EQ(status(QStringLiteral("Lang")), QStringLiteral("0"));
+    EXPECT_EQ(status(QStringLiteral("Arhive Offers")), QStringLiteral("0"));
+    EXPECT_EQ(status(QStringLiteral("Minimum count Offers")), QStringLiteral("4"));
+}
+
+TEST_F(ConvTest, ArchiveFolderRuleOfOk)
+{
+    auto conv = load();
+    const QString other = folder.filePath(QStringLiteral("Elsewhere"));
+    QDir().mkpath(other);
+    conv->setValue(QStringLiteral("Archive_Path"), other);
+    ASSERT_TRUE(conv->Command_OK_Click());
+    EXPECT_EQ(status(QStringLiteral("Archive Path")), other);
+
+    QDir(folder.filePath(QStringLiteral("Archive"))).removeRecursively();
+    conv->setValue(QStringLiteral("Archive_Path"), folder.filePath(QStringLiteral("Gone")));
+    ASSERT_TRUE(conv->Command_OK_Click());
+    const QString def = QDir::toNativeSeparators(folder.filePath(QStringLiteral("Archive")));
+    EXPECT_EQ(status(QStringLiteral("Archive Path")), def);
+    EXPECT_EQ(conv->value(QStringLiteral("Archive_Path")), def);
+    EXPECT_TRUE(QFileInfo(def).isDir());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Gone"))));
+}
+
+TEST_F(ConvTest, TheOffersTransferPasswordIsStoredSealed)
+{
+    auto conv = load();
+    conv->setValue(QStringLiteral("txtFTPPass"), QStringLiteral("p\u00e4ss word"));
+    ASSERT_TRUE(conv->Command_OK_Click());
+    const QString stored = status(QStringLiteral("FTPPass"));
+    EXPECT_FALSE(stored.contains(QStringLiteral("ss word")));
+    QFile ini(folder.settingsPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("ss word"));
+    auto again = load();
+    EXPECT_EQ(again->value(QStringLiteral("txtFTPPass")), QStringLiteral("p\u00e4ss word"));
+
+    // One stored in clear by an older program goes into the box unchanged.
+    setStatus(QStringLiteral("FTPPass"), QStringLiteral("plain"));
+    auto older = load();
+    EXPECT_EQ(older->value(QStringLiteral("txtFTPPass")), QStringLiteral("plain"));
+}
+
+TEST_F(ConvTest, TheConfigurationBackupReadsBackAsTheSection)
+{
+    const QList<QPair<QString, QString>> config = {
+        {QStringLiteral("Main"), QStringLiteral("C:\\Vexlan\\Mdb\\Vexlan.mdb;C:\\Vexlan\\Mdb\\Offers.mdb;;")},
+        {QStringLiteral("Say \"hi\""), QStringLiteral("a\\\\b;;;")},
+    };
+    store.replaceSection(QStringLiteral("Vexlan2k"), QStringLiteral("Config"), config);
+    state.clock = [] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); };
+    auto conv = load();
+    ASSERT_TRUE(conv->Command_OK_Click());
+    const QString file = QDir(state.utilFolder()).filePath(QStringLiteral("daviz11_20260304050607.reg"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QString text = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("C:\\\\Vexlan\\\\Mdb\\\\Vexlan.mdb;")));
+    EXPECT_FALSE(text.contains(QStringLiteral("[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Vexlan2k\\Status]")));
+    QString header;
+    EXPECT_EQ(readRegSection(text, &header), config);
+    EXPECT_EQ(store.getAllSettings(QStringLiteral("Vexlan2k"), QStringLiteral("Config")), config);
+    EXPECT_EQ(header, QStringLiteral("[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Vexlan2k\\Config]"));
+}
+
+struct CloseCase {
+    const char* commandLine;
+    const char* programStarted;  // "" = missing
+    bool breakCatalogue;         // the catalogue setting names a file of another kind
+    bool restarted;
+    bool toldToConfigure;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os)
+{
+    *os << "command \"" << c.commandLine << "\" started \"" << c.programStarted << '"'
+        << (c.breakCatalogue ? " catalogue of another kind" : "");
+}
+
+class Close : public ConvTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(Close, StartsTheWorkstationWhenItHandedOverOrItsDatabasesAreReady)
+{
+    const CloseCase c = GetParam();
+    if (*c.programStarted)
+        setStatus(QStringLiteral("Program started"), QString::fromLatin1(c.programStarted));
+    if (c.breakCatalogue)
+        setStatus(QStringLiteral("Vexlan DBase"), QDir::toNativeSeparators(folder.filePath(QStringLiteral("Mdb/Offers.mdb"))));
+    store.deleteSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("Store DBase"));
+    auto conv = load(QString::fromLatin1(c.commandLine));
+    setStatus(QStringLiteral("Store DBase"), QDir::toNativeSeparators(folder.filePath(QStringLiteral("Mdb/Stock.mdb"))));
+    dialogs.calls.clear();
+    EXPECT_EQ(conv->Form_Unload(), c.restarted);
+    EXPECT_EQ(system.started, c.restarted ? QStringList{QStringLiteral("/opt/vexlan/vexlan2017 1")} : QStringList());
+    EXPECT_EQ(!messages().isEmpty(), c.toldToConfigure);
+    if (c.toldToConfigure)
+        EXPECT_TRUE(messages().front().contains(QStringLiteral("Vexlan DBase")));
+    EXPECT_EQ(state.WorkDb, nullptr);
+    EXPECT_FALSE(status(QStringLiteral("Program started")).isEmpty());
+    // A second close does nothing more.
+    EXPECT_FALSE(conv->Form_Unload());
+}
+
+INSTANTIATE_TEST_SUITE_P(Unload, Close,
+                         ::testing::Values(CloseCase{"0 1", "1", false, true, false},
+                                           CloseCase{"", "0", false, false, false},
+                                           CloseCase{"", "", false, false, false},
+                                           CloseCase{"10 1", "0", false, true, false},
+                                           CloseCase{"10 1", "0", true, false, true},
+                                           CloseCase{"10 2", "", true, false, true},
+                                           CloseCase{"0 1", "1", true, true, false}));
+
+TEST_F(ConvTest, TheWindowOpensWithItsTextsAndLimitedAccessLeavesOnlyTheDatabases)
+{
+    setStatus(QStringLiteral("Vexlan DBase"), QDir::toNativeSeparators(folder.filePath(QStringLiteral("Mdb/Missing.mdb"))));
+    setStatus(QStringLiteral("Offers DBase"), QDir::toNativeSeparators(folder.filePath(QStringLiteral("Mdb/Stock.mdb"))));
+    ConvModel model(context(QStringLiteral("10 1")));
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    QTabWidget* tabs = window.tabs();
+    EXPECT_EQ(tabs->currentIndex(), TabDBases);
+    EXPECT_EQ(tabs->tabText(TabSettings), QStringLiteral("Settings"));
+    EXPECT_EQ(tabs->tabText(TabOptions), QStringLiteral("Options"));
+    EXPECT_FALSE(tabs->isTabVisible(TabInstall));
+    EXPECT_FALSE(tabs->isTabVisible(TabMachines));
+    // The database option buttons show the paths and mark those that cannot be used.
+    auto* catalogue = window.findChild<QRadioButton*>(QStringLiteral("Option1(0)"));
+    auto* offers = window.findChild<QRadioButton*>(QStringLiteral("Option1(1)"));
+    auto* glazing = window.findChild<QRadioButton*>(QStringLiteral("Option1(2)"));
+    ASSERT_TRUE(catalogue && offers && glazing);
+    EXPECT_EQ(catalogue->property("problem").toString(), QStringLiteral("missing"));
+    EXPECT_EQ(offers->property("problem").toString(), QStringLiteral("a database of another kind"));
+    EXPECT_EQ(glazing->property("problem").toString(), QString());
+    EXPECT_TRUE(glazing->text().endsWith(QStringLiteral("Glasses.mdb")));
+    auto* convert = window.findChild<QPushButton*>(QStringLiteral("Convert6To7"));
+    ASSERT_NE(convert, nullptr);
+    EXPECT_FALSE(convert->isEnabled());
+    EXPECT_EQ(convert->toolTip(), QStringLiteral("Conversion of older databases is not available yet"));
+    const QString shots = QCoreApplication::applicationDirPath();
+    EXPECT_TRUE(window.grab().save(QDir(shots).filePath(QStringLiteral("admin_window_databases.png"))));
+
+    window.applyAccess(Access::Limited);
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_EQ(tabs->isTabEnabled(i), i == TabDBases) << i;
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
+    EXPECT_EQ(tabs->currentIndex(), TabDBases);
+    window.close();
+}
+
+TEST_F(ConvTest, ArchiveModesEnableTheirCountBoxes)
+{
+    setStatus(QStringLiteral("Arhive Offers"), QStringLiteral("1"));
+    setStatus(QStringLiteral("Minimum count Offers"), QStringLiteral("7"));
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    QWidget* min = window.control(QStringLiteral("Min_Offer_docs"));
+    QWidget* max = window.control(QStringLiteral("Max_Offer_docs"));
+    ASSERT_TRUE(min && max);
+    // Loaded as Warning: only the maximum.
+    EXPECT_FALSE(min->isEnabled());
+    EXPECT_TRUE(max->isEnabled());
+    const struct {
+        int option;
+        bool min, max;
+    } modes[] = {{0, true, true}, {2, false, false}, {1, false, true}};
+    for (const auto& m : modes) {
+        window.findChild<QRadioButton*>(QStringLiteral("Opt_Offers_count(%1)").arg(m.option))->setChecked(true);
+        EXPECT_EQ(min->isEnabled(), m.min) << m.option;
+        EXPECT_EQ(max->isEnabled(), m.max) << m.option;
+    }
+    EXPECT_EQ(qobject_cast<QLineEdit*>(min)->text(), QStringLiteral("7"));
+}
+
+TEST_F(ConvTest, TheSettingsTabChangesThePasswordAndEmptiesItsBoxes)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.tabs()->setCurrentIndex(TabSettings);
+    window.show();
+    auto* oldP = window.findChild<QLineEdit*>(QStringLiteral("Old_P"));
+    auto* newP = window.findChild<QLineEdit*>(QStringLiteral("New_P"));
+    auto* newP1 = window.findChild<QLineEdit*>(QStringLiteral("New_P1"));
+    ASSERT_TRUE(oldP && newP && newP1);
+    EXPECT_EQ(newP->echoMode(), QLineEdit::Password);
+    newP->setText(QStringLiteral("abc"));
+    newP1->setText(QStringLiteral("abd"));
+    window.Command1_Click();
+    EXPECT_EQ(newP->text(), QStringLiteral("abc"));  // a refusal keeps the boxes
+    newP1->setText(QStringLiteral("abc"));
+    window.Command1_Click();
+    EXPECT_TRUE(newP->text().isEmpty() && newP1->text().isEmpty());
+    EXPECT_TRUE(isAdminPasswordHash(passwordRow().toString()));
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("admin_window_settings.png"))));
+    window.close();
+}
+
+}  // namespace
+}  // namespace vx::admin::test

@@ -1,0 +1,106 @@
+// The rights tree: what a first load stores, how stored values show, what OK
+// writes, and that the workstation reads it back.
+
+#include "admin_fixture.h"
+
+#include "admin/Conv.h"
+
+#include <QTreeWidget>
+
+namespace vx::admin::test {
+namespace {
+
+class Rights : public AdminFixture {
+protected:
+    void SetUp() override
+    {
+        AdminFixture::SetUp();
+        for (const RightEntry& r : rightsEntries())
+            store.deleteSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QString::fromLatin1(r.key));
+    }
+    QTreeWidgetItem* entry(QTreeWidget* tree, const char* key)
+    {
+        for (int r = 0; r < tree->topLevelItemCount(); ++r)
+            for (int i = 0; i < tree->topLevelItem(r)->childCount(); ++i)
+                if (tree->topLevelItem(r)->child(i)->data(0, Qt::UserRole + 1).toString() == QLatin1String(key))
+                    return tree->topLevelItem(r)->child(i);
+        return nullptr;
+    }
+};
+
+TEST_F(Rights, AFirstLoadStoresEveryEntryWithItsDefault)
+{
+    ConvModel conv(context());
+    conv.Form_Load();
+    const QStringList off = {QStringLiteral("AutoChangeHardware"), QStringLiteral("Use raw materials"),
+                             QStringLiteral("ProfilesCheckColor"), QStringLiteral("PrintOfferChangeFormulaDialog"),
+                             QStringLiteral("Change hardware name")};
+    EXPECT_EQ(rightsEntries().size(), 27u);
+    for (const RightEntry& r : rightsEntries()) {
+        const QString key = QString::fromLatin1(r.key);
+        EXPECT_EQ(status(key), off.contains(key) ? QStringLiteral("0") : QStringLiteral("1")) << r.key;
+        EXPECT_EQ(conv.right(key), !off.contains(key)) << r.key;
+    }
+}
+
+TEST_F(Rights, StoredNumbersShowAsTheirValueAndOkWritesOneOrZero)
+{
+    const struct {
+        const char* stored;
+        bool checked;
+        const char* written;
+    } cases[] = {{"1", true, "1"},   {"-1", true, "1"},  {"2", true, "1"},   {"1.0", true, "1"},
+                 {"1,0", true, "1"}, {"0", false, "0"},  {"0.0", false, "0"}, {"0,0", false, "0"},
+                 {"abc", false, "0"}};
+    for (const auto& c : cases) {
+        setStatus(QStringLiteral("Change formula"), QString::fromLatin1(c.stored));
+        ConvModel conv(context());
+        conv.Form_Load();
+        EXPECT_EQ(conv.right(QStringLiteral("Change formula")), c.checked) << c.stored;
+        ASSERT_TRUE(conv.Command_OK_Click());
+        EXPECT_EQ(status(QStringLiteral("Change formula")), QString::fromLatin1(c.written)) << c.stored;
+    }
+}
+
+TEST_F(Rights, WhatOkWritesTheWorkstationReads)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("TreeViewOptions"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("\u041A01"));
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 15);
+    EXPECT_EQ(tree->topLevelItem(1)->childCount(), 12);
+    entry(tree, "Add currency")->setCheckState(0, Qt::Unchecked);
+    entry(tree, "Delete Store Documents")->setCheckState(0, Qt::Unchecked);
+    entry(tree, "Use raw materials")->setCheckState(0, Qt::Checked);
+    // A root's mark changes nothing below it.
+    tree->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(entry(tree, "Show tooltips")->checkState(0), Qt::Checked);
+    ASSERT_TRUE(window.Command_OK_Click()) << messages().join(u'|').toStdString();
+
+    vx::common::ProgramState read;
+    read.readOptions(settings);
+    EXPECT_EQ(read.Rights.AddCurrency, 0);
+    EXPECT_EQ(read.Rights.ChangeCurrency, 1);
+    EXPECT_EQ(read.Rights.DeleteStoreDocuments, 0);
+    EXPECT_EQ(read.UseRawMaterials, QStringLiteral("1"));
+    EXPECT_TRUE(read.ShowTooltips);
+}
+
+TEST_F(Rights, ChangingTheLanguageShowsTheStoredMarksAgain)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("TreeViewOptions"));
+    entry(tree, "Add formula")->setCheckState(0, Qt::Unchecked);
+    window.SetConvCaptions();
+    EXPECT_EQ(entry(tree, "Add formula")->checkState(0), Qt::Checked);
+    EXPECT_EQ(status(QStringLiteral("Add formula")), QStringLiteral("1"));
+}
+
+}  // namespace
+}  // namespace vx::admin::test

@@ -1,0 +1,197 @@
+// The administration program's start-up: what each command line asks, the two
+// refusals (made before any file is touched), the repair and compaction of the
+// local databases, and the opening tab of the window.
+
+#include "admin_fixture.h"
+
+#include "platform/db/maintenance.h"
+
+#include <QDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vx::admin::test {
+namespace {
+
+const QString kConfigure = QStringLiteral("Please, configure the database");
+
+struct CommandCase {
+    const char* line;
+    bool runningCheck;   // the workstation's running test is made
+    bool configure;      // "Please, configure the database" is shown
+    int tab;             // the window's opening tab
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << '"' << c.line << '"';
+}
+
+class CommandLines : public AdminFixture, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandLines, AskForTheirMessagesChecksAndTab)
+{
+    const CommandCase c = GetParam();
+    setStatus(QStringLiteral("LastUsedVexlan"), QStringLiteral("vexlan2017"));
+    LogFrmModel login(context(QString::fromLatin1(c.line)));
+    EXPECT_EQ(login.LogFrm_Load(), StartResult::FullAccess);
+    EXPECT_EQ(!system.runningAsked.isEmpty(), c.runningCheck) << c.line;
+    EXPECT_EQ(messages().contains(kConfigure), c.configure) << c.line;
+    EXPECT_EQ(status(QStringLiteral("LastUsedAdmin")), QStringLiteral("ostrel2017"));
+
+    ConvModel conv(context(QString::fromLatin1(c.line)));
+    EXPECT_EQ(conv.Form_Load(), c.tab) << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, CommandLines,
+                         ::testing::Values(CommandCase{"", true, false, TabOptions},
+                                           CommandCase{"0 1", false, false, TabOptions},
+                                           CommandCase{"1", false, false, TabDBases},
+                                           // The workstation's refusal opens the database tab.
+                                           CommandCase{"10 1", false, true, TabDBases},
+                                           CommandCase{"10 2", true, true, TabDBases},
+                                           CommandCase{"2", true, false, TabOptions},
+                                           CommandCase{"9 2", true, false, TabOptions},
+                                           CommandCase{"1.4", true, false, TabDBases},
+                                           CommandCase{"abc", true, false, TabOptions}));
+
+struct RefusalCase {
+    bool workstationRunning;
+    bool secondInstance;
+    const char* stored;   // the stored message key's value
+    const char* shown;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << (c.workstationRunning ? "workstation running" : "second instance") << ", shows \"" << c.shown << '"';
+}
+
+class Refusals : public AdminFixture, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusals, AreMadeBeforeAnyFileIsTouched)
+{
+    const RefusalCase c = GetParam();
+    setStatus(QStringLiteral("LastUsedVexlan"), QStringLiteral("vexlan2017"));
+    if (c.workstationRunning)
+        setStatus(QStringLiteral("MSGLastUsedVexlan"), QString::fromUtf8(c.stored));
+    else
+        setStatus(QStringLiteral("MsgWorkProg"), QString::fromUtf8(c.stored));
+    system.workstationRunning = c.workstationRunning;
+    system.previousInstance = c.secondInstance;
+    const QString scratch = folder.filePath(QStringLiteral("compac.tmp"));
+    folder.writeFile(QStringLiteral("compac.tmp"), "left over");
+    const QByteArray work = fileHash(state.WorkDbPath), lang = fileHash(state.LangDbPath),
+                     config = fileHash(state.ConfigDbPath);
+
+    LogFrmModel login(context());
+    EXPECT_EQ(login.LogFrm_Load(), StartResult::Refused);
+    EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.shown)});
+    EXPECT_EQ(fileHash(state.WorkDbPath), work);
+    EXPECT_EQ(fileHash(state.LangDbPath), lang);
+    EXPECT_EQ(fileHash(state.ConfigDbPath), config);
+    EXPECT_TRUE(QFileInfo::exists(scratch));
+    EXPECT_EQ(status(QStringLiteral("LastUsedAdmin")), QString());
+    EXPECT_EQ(state.WorkDb, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, Refusals,
+                         ::testing::Values(RefusalCase{true, false, "", "Close Vexlan!"},
+                                           RefusalCase{true, false, "Zatvori Vexlan!", "Zatvori Vexlan!"},
+                                           RefusalCase{false, true, "", "Program working!"},
+                                           RefusalCase{false, true, "Radi!", "Radi!"}));
+
+TEST_F(AdminFixture, NoRunningCheckWithoutAWorkstationName)
+{
+    system.workstationRunning = true;
+    LogFrmModel login(context());
+    EXPECT_EQ(login.LogFrm_Load(), StartResult::FullAccess);
+    EXPECT_TRUE(system.runningAsked.isEmpty());
+}
+
+TEST_F(AdminFixture, StartRepairsAndCompactsTheLocalDatabasesAndRemovesALeftScratchFile)
+{
+    folder.writeFile(QStringLiteral("compac.tmp"), "left over");
+    {
+        // Room for the compaction to give back.
+        auto db = vx::db::Database::open(state.LangDbPath);
+        db->execute(QStringLiteral("CREATE TABLE Filler (x TEXT)"));
+        for (int i = 0; i < 200; ++i)
+            db->execute(QStringLiteral("INSERT INTO Filler VALUES (?)"), {QString(2000, u'x')});
+        db->execute(QStringLiteral("DROP TABLE Filler"));
+    }
+    const qint64 before = QFileInfo(state.LangDbPath).size();
+    LogFrmModel login(context());
+    login.LogFrm_Load();
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("compac.tmp"))));
+    EXPECT_LT(QFileInfo(state.LangDbPath).size(), before);
+    for (const QString& path : {state.WorkDbPath, state.LangDbPath, state.ConfigDbPath}) {
+        auto db = vx::db::Database::open(path);
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal")) << path.toStdString();
+    }
+}
+
+TEST_F(AdminFixture, RepairAndCompactionRefuseAFileAnotherProcessHoldsOpenIdle)
+{
+    const QString path = state.ConfigDbPath;
+    {
+        auto db = vx::db::Database::open(path);
+        db->execute(QStringLiteral("CREATE TABLE Probe (x INTEGER)"));
+    }
+    const QByteArray before = fileHash(path);
+    // Another program with an idle connection on the file; it writes once
+    // told to, after the refused compaction.
+    const QString ready = folder.filePath(QStringLiteral("ready"));
+    const QString go = folder.filePath(QStringLiteral("go"));
+    const QString done = folder.filePath(QStringLiteral("done"));
+    auto touch = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::WriteOnly);
+    };
+    auto waitFor = [](const QString& p) {
+        for (int i = 0; i < 1000 && !QFileInfo::exists(p); ++i)
+            usleep(10000);
+        return QFileInfo::exists(p);
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int rc = 1;
+        try {
+            auto db = vx::db::Database::open(path);
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM Probe"));
+            touch(ready);
+            if (waitFor(go)) {
+                db->execute(QStringLiteral("INSERT INTO Probe VALUES (42)"));
+                db.reset();
+                rc = touch(done) ? 0 : 1;
+            }
+        } catch (...) {
+        }
+        _exit(rc);
+    }
+    ASSERT_TRUE(waitFor(ready));
+
+    LogFrmModel login(context());
+    EXPECT_FALSE(login.Rep_Comp(path));
+    EXPECT_EQ(fileHash(path), before);
+
+    // The idle connection's later write lands in the file as it is.
+    ASSERT_TRUE(touch(go));
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFileInfo::exists(done));
+    auto db = vx::db::Database::open(path);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT x FROM Probe")).toInt(), 42);
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    db.reset();
+    EXPECT_TRUE(login.Rep_Comp(path));
+    db = vx::db::Database::open(path);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT x FROM Probe")).toInt(), 42);
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+}
+
+}  // namespace
+}  // namespace vx::admin::test
