@@ -47,8 +47,11 @@ TEST(SettingsSecret, WhatDoesNotOpenComesBackUnchanged)
     const QString keyFile = folder.filePath(QStringLiteral("settings.key"));
     const SettingsSecret secret(keyFile);
     const QString sealed = secret.protect(QStringLiteral("secret"));
+    // A character in the middle: every bit of it counts (the one before the
+    // padding carries unused bits, so changing it may change nothing).
     QString tampered = sealed;
-    tampered[tampered.size() - 3] = tampered.at(tampered.size() - 3) == u'A' ? u'B' : u'A';
+    const qsizetype at = tampered.size() / 2;
+    tampered[at] = tampered.at(at) == u'A' ? u'B' : u'A';
 
     const SettingsSecret otherKey(folder.filePath(QStringLiteral("other.key")));
     otherKey.protect(QStringLiteral("x"));  // makes a key of its own
