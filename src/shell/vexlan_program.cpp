@@ -604,10 +604,8 @@ void VexlanProgram::wireCommands()
     // Without a web host the commands say so.
     w.setMenuCommand(QStringLiteral("mnu_help_website"), [c] { c->mnu_help_website_Click(); });
     w.setMenuCommand(QStringLiteral("mnuAdmin_ZelmarSupport"), [c] { c->mnuAdmin_ZelmarSupport_Click(); });
-    // Options hands the user over to the administration program and ends
-    // this one: not while that program cannot edit the options.
-    w.setMenuCommand(QStringLiteral("mnu_Options"),
-                     kAdminEditsOptions ? std::function<void()>([c] { c->mnu_Options_Click(); }) : nullptr);
+    // Options hands the user over to the administration program and ends this one.
+    w.setMenuCommand(QStringLiteral("mnu_Options"), [c] { c->mnu_Options_Click(); });
     w.setMenuCommand(QStringLiteral("mnu_DR"), [c] { c->mnu_DR_Click(); });
     w.setMenuCommand(QStringLiteral("mnuDXF_Export"), [this] { mnuDXF_Export_Click(); });
     DrawingWorkbench* bench = d->workbench.get();

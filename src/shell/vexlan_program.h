@@ -33,10 +33,6 @@ class ModuleStorageShell;
 // The program folder: $VEXLAN_HOME, else the user's data folder for the program.
 QString vexlanProgramFolder();
 
-// Whether the administration program can edit the options it is started for
-// from Admin > Options; until it can, the command stays disabled.
-inline constexpr bool kAdminEditsOptions = false;
-
 // The real process services: a per-user lock for the one instance, the
 // process list, and the administration program beside this executable.
 class DesktopSystemServices : public SystemServices {
