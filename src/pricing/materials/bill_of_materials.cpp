@@ -1,0 +1,540 @@
+#include "pricing/materials/bill_of_materials.h"
+
+#include "common/helpers.h"
+#include "common/key_value_text.h"
+#include "common/val_num.h"
+#include "geometry/cut_dimensions.h"
+#include "geometry/geometry_context.h"
+#include "model/addon_commands.h"
+#include "model/edit_context.h"
+#include "model/model_log.h"
+#include "model/working_table.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
+#include "pricing/formula/accessory_text.h"
+
+#include <cmath>
+#include <exception>
+#include <optional>
+
+namespace vx::pricing {
+
+using common::ValNum;
+using common::VarGet;
+
+namespace {
+
+QString fold(const QString& s) { return s.trimmed().toCaseFolded(); }
+
+QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace
+
+bool setCarCells(BomSettings& settings, double value)
+{
+    if (!(value >= 1) || value > 1e9)
+        return false;
+    settings.CarCells = vb::CLng(value);
+    return settings.CarCells >= 1;
+}
+
+BomCatalogue BomCatalogue::load(db::Database& catalogDb)
+{
+    BomCatalogue cat;
+    auto rs = catalogDb.openRecordset(QStringLiteral("SELECT * FROM Accessories ORDER BY Id"),
+                                      db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) {
+        AccessoryItem a;
+        a.Id = textOf(rs->value(QStringLiteral("Id")));
+        a.calc_kod_m = textOf(rs->value(QStringLiteral("calc_kod_m")));
+        a.Operations = textOf(rs->value(QStringLiteral("Operations")));
+        a.Cut_Flag = vb::CInt(ValNum(rs->value(QStringLiteral("Cut_Flag"))));
+        a.cuttingang = textOf(rs->value(QStringLiteral("cuttingang")));
+        a.Catalog = textOf(rs->value(QStringLiteral("Catalog")));
+        a.Group = textOf(rs->value(QStringLiteral("Group")));
+        a.Gasket = textOf(rs->value(QStringLiteral("gasket")));
+        a.Group2 = VarGet(QStringLiteral("Group2"), textOf(rs->value(QStringLiteral("Variables"))));
+        const QString key = fold(a.Id);
+        if (!cat.accessories.contains(key))  // the first in id order, as a search finds it
+            cat.accessories.insert(key, a);
+    }
+    auto groups = catalogDb.openRecordset(QStringLiteral("SELECT id, variables FROM Group2"),
+                                          db::RecordsetType::Snapshot);
+    for (; !groups->eof(); groups->moveNext()) {
+        const QString key = fold(textOf(groups->value(QStringLiteral("id"))));
+        const double optim =
+            ValNum(VarGet(QStringLiteral("Optim2pc"), textOf(groups->value(QStringLiteral("variables")))));
+        if (!cat.groupOptim2pc.contains(key))
+            cat.groupOptim2pc.insert(key, std::fabs(optim) < 32767 ? vb::CInt(optim) : int16_t(0));
+    }
+    return cat;
+}
+
+const AccessoryItem* BomCatalogue::accessory(const QString& id) const
+{
+    auto it = accessories.constFind(fold(id));
+    return it == accessories.constEnd() ? nullptr : &*it;
+}
+
+int16_t BomCatalogue::GetGroupPar(const QString& group) const
+{
+    if (group.isEmpty())
+        return 0;
+    return groupOptim2pc.value(fold(group), 0);
+}
+
+int16_t HandleSideMark(int16_t handleSide, int16_t sideIndex, int16_t handlePoss, int16_t handleEdit)
+{
+    const bool onSide = (handleSide == 1 && sideIndex == 1) || (handleSide == 2 && sideIndex == 3) ||
+                        (handleSide == 3 && sideIndex == 5) || (handleSide == 4 && sideIndex == 7);
+    if (!onSide)
+        return 0;
+    return handleEdit != 0 ? handlePoss : int16_t(1);
+}
+
+CartPlace accessoryCartPlace(int32_t N, int32_t K, int32_t P, int32_t D)
+{
+    return cartPlace(N - (K - P), D);
+}
+
+namespace {
+
+// Bad data of one element: logged already, the element's item is skipped.
+struct SkipItem {
+    SkippedItem item;
+};
+
+// One number of an element's key=value text, as a 16-bit value; a value out
+// of range is bad data of the element.
+int16_t intVar(const QString& key, const QString& text, int32_t elementId)
+{
+    const double v = ValNum(VarGet(key, text));
+    if (!(std::fabs(v) <= 32767.5))
+        throw SkipItem{{elementId, 0, key}};
+    return vb::CInt(v);
+}
+
+struct PieceReinforcement {
+    bool hasRow = false;
+    QString id;
+    double length = 0;
+};
+
+class Run {
+public:
+    Run(const BomContext& ctx, ReportState& state, bool perPiece)
+        : m_ctx(ctx), m_state(state), m_perPiece(perPiece), m_vars(ctx.startVars)
+    {
+        m_moduleKey = QString::number(ctx.CurOfferId) + u'/' + QString::number(ctx.CurModulId);
+    }
+
+    BomResult run();
+
+private:
+    void element(const model::Element& e);
+    void frameOrWing(const model::Element& e);
+    void AddAccessoryReportRow(const QString& accessoryId, const model::Element& e, bool rectangular,
+                               double amount, double quantity, int32_t pieceNumber, int32_t copy,
+                               int32_t pairNumber);
+    void skip(int32_t elementId, int32_t code, const QString& item) { m_skipped.append({elementId, code, item}); }
+    QString lang(const QString& form, int id) const
+    {
+        return m_ctx.geometry ? m_ctx.geometry->text(form, id) : QString();
+    }
+
+    const BomContext& m_ctx;
+    ReportState& m_state;
+    bool m_perPiece;
+    ReportState m_work;  // the counters as this run advances them
+    Formula_Vars m_vars;
+    BomCatalogue m_cat;
+    bool m_rectangular = false;
+    QString m_moduleKey;
+    QList<ReportRow> m_rows;
+    QList<SkippedItem> m_skipped;
+
+    // Left for the later sections of the same element.
+    double m_assemblyWidth = 0, m_assemblyHeight = 0;
+    QString m_mosquitoId;
+};
+
+BomResult Run::run()
+{
+    BomResult result;
+    model::EngineLog& log = *m_ctx.log;
+    m_work = m_state;
+    try {
+        m_cat = BomCatalogue::load(*m_ctx.catalogDb);
+    } catch (const std::exception& e) {
+        log.error(QStringLiteral("Error Fill_Report_Tables: ") + QStringLiteral(" - ") + QString::fromUtf8(e.what()));
+        result.vars = m_vars;
+        return result;
+    }
+
+    const model::Construction& c = *m_ctx.construction;
+    if (!c.rows.empty()) {
+        const model::Element& first = c.rows.begin()->second;
+        m_rectangular = first.Id == 1 && first.corner[model::UpLeft].command == 0 &&
+                        first.corner[model::UpRight].command == 0 &&
+                        first.corner[model::DownLeft].command == 0 &&
+                        first.corner[model::DownRight].command == 0;
+    }
+
+    for (const auto& [id, e] : c.rows) {
+        if (!e.Out_open_flag)
+            continue;
+        const int rowsBefore = int(m_rows.size());
+        const ReportState countersBefore = m_work;
+        try {
+            element(e);
+        } catch (const SkipItem& s) {
+            // The element's rows so far would be a partial set: drop them.
+            m_rows.erase(m_rows.begin() + rowsBefore, m_rows.end());
+            m_work = countersBefore;
+            log.message(QStringLiteral("Fill_Report_Tables: ") + s.item.item, s.item.code,
+                        QString::number(e.Id));
+            m_skipped.append(s.item);
+        } catch (const vb::OverflowError&) {
+            m_rows.erase(m_rows.begin() + rowsBefore, m_rows.end());
+            m_work = countersBefore;
+            log.error(QStringLiteral("Error Fill_Report_Tables: ") + QStringLiteral(" - overflow"),
+                      QString::number(e.Id));
+            skip(e.Id, 0, QStringLiteral("overflow"));
+        }
+    }
+
+    try {
+        auto tx = m_ctx.workDb->transaction();
+        writeReportRows(*m_ctx.workDb, m_rows);
+        if (m_ctx.profileMarking)
+            m_ctx.profileMarking->MarkProfileForBrava(*m_ctx.workDb);
+        if (m_ctx.pricing)
+            m_ctx.pricing->CalckFunctionsFillREport(*m_ctx.workDb);
+        tx.commit();
+    } catch (const std::exception& e) {
+        log.error(QStringLiteral("Error Fill_Report_Tables: ") + QStringLiteral(" - ") + QString::fromUtf8(e.what()));
+        result.skipped = m_skipped;
+        result.vars = m_vars;
+        return result;  // rows rolled back, the caller's counters untouched
+    }
+    m_state = m_work;
+    result.ok = true;
+    result.rowsWritten = int(m_rows.size());
+    result.skipped = m_skipped;
+    result.vars = m_vars;
+    return result;
+}
+
+void Run::element(const model::Element& e)
+{
+    m_vars.OPENING = 0;
+    m_mosquitoId.clear();
+    if (e.Typ == model::TypFrame)
+        frameOrWing(e);
+    // Beams, cells, element accessories, kits, sills and nets: their
+    // sections are not part of this run yet.
+}
+
+// The eight positions of a frame or wing: a15 number, language text of the
+// name, and the side whose cut length goes to a16 (with the one taken when
+// that side is absent).
+struct PositionInfo {
+    int16_t number;
+    int text;
+    int perpendicular;   // -1: a corner
+    int perpendicular2;
+};
+constexpr PositionInfo kPositions[8] = {
+    {8, 82, -1, -1}, {1, 83, 3, 7}, {2, 84, -1, -1}, {3, 85, 1, 5},
+    {4, 86, -1, -1}, {5, 87, 3, 7}, {6, 88, -1, -1}, {7, 89, 1, 5},
+};
+
+void Run::frameOrWing(const model::Element& e)
+{
+    geometry::GeometryContext& geo = *m_ctx.geometry;
+    const bool frame = e.subtyp == model::SubFrame;
+    if (frame) {
+        m_vars.OPEN = QStringLiteral("0");
+    } else {
+        m_mosquitoId = VarGet(QStringLiteral("Mosquito00"), e.exNodes);
+        m_vars.OPEN = QStringLiteral("1");
+    }
+    const double L = e.Real_x_down - e.Real_x_up;
+    const double H = e.Real_y_down - e.Real_y_up;
+    m_vars.L = L;
+    m_vars.H = H;
+    m_vars.P = (H + L) * 2;
+    m_vars.S = H * L;
+
+    const geometry::FrameDims dims = geometry::Fill_Frame_Dim(*m_ctx.construction, e.Id, geo);
+    if (!dims.valid)  // logged by the cut dimensions; no piece of it may reach a saw
+        throw SkipItem{{e.Id, 0, QStringLiteral("cut dimensions")}};
+
+    const int16_t handleSide = intVar(QStringLiteral("Handle_Side"), e.Variables, e.Id);
+    const int16_t handleFlag = intVar(QStringLiteral("Handle_Flag"), e.Variables, e.Id);
+    const int16_t handleEdit = intVar(QStringLiteral("Handle_Edit"), e.Variables, e.Id);
+    const int16_t handlePoss = intVar(QStringLiteral("Handle_Poss"), e.Variables, e.Id);
+    const double pl = ValNum(VarGet(frame ? QStringLiteral("Pl_frame") : QStringLiteral("Pl_wing"), e.Variables));
+    const double plMedial = ValNum(VarGet(
+        frame ? QStringLiteral("Pl_frame_medial_result") : QStringLiteral("Pl_wing_medial_result"), e.Variables));
+    const double opening = ValNum(VarGet(QStringLiteral("opening"), e.Variables));
+    const QString reinforcement = VarGet(QStringLiteral("Reinforcement"), e.Variables);
+    const QString reinforcementColor = VarGet(QStringLiteral("ReinforcementColor"), e.Variables);
+    const QString elementKey = m_moduleKey + u'/' + QString::number(e.Id);
+
+    // Pair numbers of the sides: Left and Right with the same code and cut
+    // length, and Down and Up likewise.
+    const auto& p = dims.piece;
+    const bool pairable =
+        p[geometry::PieceLeft].Profile == p[geometry::PieceRight].Profile &&
+        p[geometry::PieceLeft].Cut_Length == p[geometry::PieceRight].Cut_Length &&
+        p[geometry::PieceDown].Profile == p[geometry::PieceUp].Profile &&
+        p[geometry::PieceDown].Cut_Length == p[geometry::PieceUp].Cut_Length;
+
+    double sumDownUp = 0, sumLeftRight = 0;
+    const int32_t K = m_ctx.Modul_Count;
+    for (int32_t piece = m_perPiece ? 1 : K; piece <= K; ++piece) {
+        int32_t n = 0;
+        if (m_rectangular) {
+            int32_t& counter = m_work.CartCounters[frame ? CartFrames : CartWings];
+            counter += 1;
+            n = counter;
+        }
+        const int32_t firstPair = m_work.PairCounter + 1;
+        const int32_t secondPair = m_work.PairCounter + 2;
+        m_work.PairCounter = secondPair;
+        sumDownUp = sumLeftRight = 0;
+        std::array<PieceReinforcement, 8> reinf;
+
+        for (int idx = 0; idx < 8; ++idx) {
+            const geometry::FrameDim& d = p[idx];
+            const PositionInfo& pos = kPositions[idx];
+            if (!d.Present || d.Profile.trimmed().isEmpty())
+                continue;
+            const geometry::ProfileRec prof = geo.findProfile(d.Profile);
+            if (prof.Id.isEmpty()) {  // not in the catalogue; logged by the look-up
+                if (piece == (m_perPiece ? 1 : K))
+                    skip(e.Id, 0, d.Profile.trimmed());
+                continue;
+            }
+            if (!(prof.Dim_in + prof.Dim_out > 0))
+                continue;
+            const double W = prof.Dim_in + prof.Dim_out;
+            m_vars.W = W;
+            m_vars.OPPRPERO = prof.Dim_out;
+
+            ReportRow row;
+            row.table = QStringLiteral("Report1");
+            row.set(QStringLiteral("s0"), d.Profile);
+            if (!prof.Catalog.isEmpty())
+                m_vars.CATALOGUE = prof.Catalog;
+            m_vars.COLOR = common::Extract_Color(d.Profile);
+            if (m_ctx.settings.UseRawMaterials)
+                row.set(QStringLiteral("s10"), d.Profile);
+            row.set(QStringLiteral("s2"), d.Command);
+            const QString position =
+                QString(QString::number(e.Id) + u'/' + lang(QStringLiteral("Main_form"), pos.text).trimmed()).trimmed();
+            row.set(QStringLiteral("s3"), QString(m_moduleKey + u'/' + position));
+            row.set(QStringLiteral("s14"), m_moduleKey);
+            row.set(QStringLiteral("a0"), d.Cut_Length / 1000);
+            row.set(QStringLiteral("a1"), d.Angle1);
+            row.set(QStringLiteral("a2"), d.Angle2);
+            row.set(QStringLiteral("a3"), d.Arc_Angle);
+            row.set(QStringLiteral("a4"), d.Radius);
+            row.set(QStringLiteral("a5"), m_perPiece ? 1 : K);
+            row.set(QStringLiteral("s1"), prof.comment);
+            row.set(QStringLiteral("s8"), prof.Catalog);
+            row.set(QStringLiteral("s9"), prof.Group);
+            row.set(QStringLiteral("a14"), (d.Cut_Length - pl + plMedial) / 1000);
+            row.set(QStringLiteral("a15"), pos.number);
+            row.set(QStringLiteral("s15"), QString(elementKey + u'/' + QString::number(pos.number)));
+            if (pos.perpendicular >= 0) {
+                const geometry::FrameDim& side =
+                    p[pos.perpendicular].Present ? p[pos.perpendicular] : p[pos.perpendicular2];
+                row.set(QStringLiteral("a16"), side.Cut_Length / 1000);
+            }
+            if (m_rectangular) {
+                const CartPlace place = cartPlace(n, m_ctx.settings.CarCells);
+                row.set(QStringLiteral("a20"), frame ? 0 : 1);
+                row.set(QStringLiteral("a21"), place.cart);
+                row.set(QStringLiteral("a22"), place.slot);
+                if (prof.Optim2pc == 1 && pos.perpendicular >= 0 && pairable)
+                    row.set(QStringLiteral("a23"),
+                            (idx == geometry::PieceLeft || idx == geometry::PieceRight) ? secondPair : firstPair);
+            }
+            row.set(QStringLiteral("a17"), opening);
+            m_vars.OPENING = std::fabs(opening) <= 32767.5 ? vb::CInt(opening) : int16_t(0);
+            row.set(QStringLiteral("a18"),
+                    handleFlag == 1 ? HandleSideMark(handleSide, int16_t(idx), handlePoss, handleEdit) : 0);
+            row.set(QStringLiteral("a19"), prof.Gasket);
+            row.set(QStringLiteral("a25"), m_ctx.Modul_Robot);
+            m_rows.append(row);
+
+            // The reinforcement of this piece, from its own row.
+            QString rid = reinforcement;
+            if (!m_vars.COLOR.trimmed().isEmpty() && !reinforcementColor.trimmed().isEmpty())
+                rid = reinforcementColor;
+            if (!rid.trimmed().isEmpty()) {
+                const double corr = 2 * ValNum(VarGet(QStringLiteral("ReinfCorr"), e.Variables));
+                const double a1 = d.Angle1 == 0 ? 45 : d.Angle1;
+                const double a2 = d.Angle2 == 0 ? 45 : d.Angle2;
+                const double cut1 = vb::Round(W / std::tan(a1 * 3.14159265 / 180));
+                const double cut2 = vb::Round(W / std::tan(a2 * 3.14159265 / 180));
+                reinf[idx] = {true, rid, d.Base_Length - cut1 - cut2 - corr};
+            } else {
+                reinf[idx] = {true, QString(), 0};
+            }
+            if (idx == geometry::PieceDown || idx == geometry::PieceUp)
+                sumDownUp += prof.Dim_out;
+            if (idx == geometry::PieceLeft || idx == geometry::PieceRight)
+                sumLeftRight += prof.Dim_out;
+        }
+
+        // The counter already stands at this piece, so its reinforcement is
+        // placed as the module's last copy: the piece's own cart and slot.
+        const int32_t copy = K;
+        if (!m_rectangular) {
+            for (int idx = 0; idx < 8; ++idx)
+                if (reinf[idx].hasRow && !reinf[idx].id.trimmed().isEmpty())
+                    AddAccessoryReportRow(reinf[idx].id, e, false, reinf[idx].length, 1,
+                                          kPositions[idx].number, copy, 0);
+        } else {
+            // Paired: Left with Right, Down with Up, one pair number each,
+            // and only when the first side of the pair has its row.
+            for (auto [a, b] : {std::pair{int(geometry::PieceLeft), int(geometry::PieceRight)},
+                                std::pair{int(geometry::PieceDown), int(geometry::PieceUp)}}) {
+                if (!reinf[a].hasRow || reinf[a].id.trimmed().isEmpty())
+                    continue;
+                const int32_t pair = ++m_work.PairCounter;
+                AddAccessoryReportRow(reinf[a].id, e, true, reinf[a].length, 1, kPositions[a].number, copy, pair);
+                if (reinf[b].hasRow && !reinf[b].id.trimmed().isEmpty())
+                    AddAccessoryReportRow(reinf[b].id, e, true, reinf[b].length, 1, kPositions[b].number, copy,
+                                          pair);
+            }
+        }
+    }
+
+    // The assembly size that chooses the kit cell.
+    int16_t rabbet = intVar(QStringLiteral("Assembly_Use_Rabbet"), e.Variables, e.Id);
+    if (e.Braders_n > 1) {
+        // The first wing of the brother group decides for the whole group.
+        model::AddOnCatalogueDb addOns(*m_ctx.catalogDb);
+        model::HardwareSettings hardware;
+        hardware.CurOfferId = m_ctx.CurOfferId;
+        hardware.CurModulId = m_ctx.CurModulId;
+        // Only reads the construction.
+        model::AddOnCommands commands(const_cast<model::Construction&>(*m_ctx.construction), addOns,
+                                      *m_ctx.log, hardware);
+        QString firstVariables;
+        try {
+            firstVariables = commands.GetFirstWingVariables(e.Id);
+        } catch (const model::EditError& err) {
+            throw SkipItem{{e.Id, 0, QString::fromUtf8(err.what())}};
+        }
+        rabbet = intVar(QStringLiteral("Assembly_Use_Rabbet"), firstVariables, e.Id);
+    }
+    m_assemblyHeight = vb::Round(rabbet == 1 ? H - sumDownUp : H);
+    m_assemblyWidth = vb::Round(rabbet == 1 ? L - sumLeftRight : L);
+}
+
+void Run::AddAccessoryReportRow(const QString& accessoryId, const model::Element& e, bool rectangular,
+                                double amount, double quantity, int32_t pieceNumber, int32_t copy,
+                                int32_t pairNumber)
+{
+    model::EngineLog& log = *m_ctx.log;
+    const QString elementText = QString::number(e.Id);
+    const AccessoryItem* acc = m_cat.accessory(accessoryId);
+    if (!acc) {
+        log.message(lang(QStringLiteral("Calc_Price"), 11) + accessoryId + QStringLiteral("  -  ") + m_moduleKey +
+                        u'/' + elementText + lang(QStringLiteral("Calc_Price"), 12),
+                    1021, elementText);
+        skip(e.Id, 1021, accessoryId);
+        return;
+    }
+    const bool pairEligible = rectangular && m_cat.GetGroupPar(acc->Group2) == 1;
+    ReportRow row;
+    row.table = QStringLiteral("Report4");
+    row.set(QStringLiteral("s0"), accessoryId);
+    if (m_ctx.settings.UseRawMaterials)
+        row.set(QStringLiteral("s11"), accessoryId);
+    const QString pieceKey = m_moduleKey + u'/' + elementText + u'/' + QString::number(pieceNumber);
+    row.set(QStringLiteral("s3"), pieceKey);
+    row.set(QStringLiteral("s15"), pieceKey);
+    row.set(QStringLiteral("s14"), m_moduleKey);
+    row.set(QStringLiteral("a1"), m_vars.L);
+    row.set(QStringLiteral("a2"), m_vars.H);
+    row.set(QStringLiteral("s2"), acc->calc_kod_m);
+    double a0 = amount;
+    if (acc->calc_kod_m == QStringLiteral("n"))
+        a0 = common::RoundTo(amount, 1);
+    else if (acc->calc_kod_m == QStringLiteral("m2"))
+        a0 = amount / 1000000;
+    else if (acc->calc_kod_m == QStringLiteral("m"))
+        a0 = amount / 1000;
+    row.set(QStringLiteral("a0"), a0);
+    m_vars.OPACCESSNN = amount;
+    if (!acc->Operations.trimmed().isEmpty()) {
+        const ResolvedAccessories ops = SerchIFs(acc->Operations, m_vars, m_ctx.decimalSeparator, false);
+        bool fault = false;
+        for (const AccessoryMessage& m : ops.messages) {
+            const AccessoryLogLine line = accessoryLogLine(m, elementText, m_ctx.geometry ? m_ctx.geometry->langText
+                                                                                          : LangTextFunction());
+            log.message(line.text, line.code, elementText);
+            fault = fault || line.code != 3006;
+        }
+        if (fault) {  // a faulty machining text must not reach the saw
+            skip(e.Id, 1102, accessoryId);
+            return;
+        }
+        row.set(QStringLiteral("m0"), ops.text);
+    }
+    if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
+        row.set(QStringLiteral("s6"), QStringLiteral("optima"));
+        const double ang = ValNum(acc->cuttingang);
+        row.set(QStringLiteral("a5"), ang);
+        row.set(QStringLiteral("a6"), ang);
+        if (rectangular) {
+            std::optional<std::pair<int, CartKind>> kind;
+            if (e.Typ == model::TypFrame)
+                kind = e.subtyp == model::SubFrame ? std::make_pair(4, CartFrames) : std::make_pair(5, CartWings);
+            else if (e.Typ == model::TypBeam)
+                kind = std::make_pair(6, CartBeams);
+            else if (e.Typ == model::TypCell && e.subtyp == model::SubCellPlain)
+                kind = std::make_pair(7, CartCells);
+            if (kind) {
+                const CartPlace place = accessoryCartPlace(m_work.CartCounters[kind->second], m_ctx.Modul_Count,
+                                                           copy, m_ctx.settings.CarCells);
+                row.set(QStringLiteral("a20"), kind->first);
+                row.set(QStringLiteral("a21"), place.cart);
+                row.set(QStringLiteral("a22"), place.slot);
+            }
+            if (pairEligible && e.Typ != model::TypBeam) {
+                if (pairNumber >= 1) {
+                    row.set(QStringLiteral("a23"), pairNumber);
+                } else {
+                    m_work.PairCounter += 1;
+                    row.set(QStringLiteral("a23"), m_work.PairCounter);
+                }
+            }
+        }
+    }
+    row.set(QStringLiteral("s8"), acc->Catalog);
+    row.set(QStringLiteral("s9"), acc->Group);
+    row.set(QStringLiteral("a3"), m_perPiece ? quantity : m_ctx.Modul_Count * quantity);
+    row.set(QStringLiteral("a18"), 1);
+    row.set(QStringLiteral("a19"), ValNum(acc->Gasket));
+    row.set(QStringLiteral("a24"), 0);
+    row.set(QStringLiteral("a25"), m_ctx.Modul_Robot);
+    m_rows.append(row);
+}
+
+}  // namespace
+
+BomResult Fill_Report_Tables(const BomContext& ctx, ReportState& state, bool PerPiece)
+{
+    Run run(ctx, state, PerPiece);
+    return run.run();
+}
+
+}  // namespace vx::pricing

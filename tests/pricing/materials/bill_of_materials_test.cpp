@@ -1,0 +1,327 @@
+#include "bom_fixture.h"
+#include "platform/db/write_fault.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx::pricing;
+using namespace vx::test;
+
+namespace {
+
+// Expected values of some columns of one row; every other column is checked
+// only where a test says so.
+struct Cell {
+    Cell(const char* c, const QString& v) : column(QString::fromLatin1(c)), value(v) {}
+    Cell(const char* c, const char* v) : column(QString::fromLatin1(c)), value(QString::fromUtf8(v)) {}
+    Cell(const char* c, double v) : column(QString::fromLatin1(c)), value(v) {}
+    QString column;
+    QVariant value;
+};
+using Cells = QList<Cell>;
+
+void expectRow(const QVariantMap& row, const Cells& cells, int index)
+{
+    for (const auto& [column, value] : cells) {
+        const QVariant got = row.value(column.toLower());
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int)
+            EXPECT_NEAR(got.toDouble(), value.toDouble(), 1e-9) << "row " << index << " column " << qPrintable(column);
+        else
+            EXPECT_EQ(got.toString(), value.toString()) << "row " << index << " column " << qPrintable(column);
+    }
+}
+
+void expectRows(const QList<QVariantMap>& rows, const QList<Cells>& expected)
+{
+    ASSERT_EQ(rows.size(), expected.size());
+    for (int i = 0; i < rows.size(); ++i)
+        expectRow(rows[i], expected[i], i);
+}
+
+TEST(CartPlace, SlotsOfACartWithTheLastSlotForZero)
+{
+    struct Case {
+        int32_t N, K, P, D, cart, slot;
+    };
+    // Accessory places: index = N - (K - P); a slot of 0 is the cart's last.
+    const Case cases[] = {
+        {23, 1, 1, 20, 2, 3},  {40, 1, 1, 20, 2, 20}, {41, 3, 1, 20, 2, 19},
+        {42, 3, 2, 20, 3, 1},  {22, 3, 1, 20, 1, 20}, {1, 1, 1, 20, 1, 1},
+        {20, 1, 1, 20, 1, 20}, {21, 1, 1, 20, 2, 1},  {7, 1, 1, 1, 7, 1},
+    };
+    for (const Case& c : cases) {
+        const CartPlace p = accessoryCartPlace(c.N, c.K, c.P, c.D);
+        EXPECT_EQ(p.cart, c.cart) << c.N << " " << c.K << " " << c.P;
+        EXPECT_EQ(p.slot, c.slot) << c.N << " " << c.K << " " << c.P;
+    }
+}
+
+TEST(HandleSideMark, OnlyTheHandleSideCarriesTheMark)
+{
+    struct Case {
+        int16_t side, index, poss, edit, mark;
+    };
+    const Case cases[] = {
+        {2, 3, 450, 0, 1}, {2, 3, 450, 1, 450}, {2, 5, 450, 1, 0}, {1, 1, 300, 0, 1},
+        {3, 5, 950, 1, 950}, {4, 7, 10, 0, 1}, {4, 0, 10, 0, 0}, {5, 7, 10, 1, 0}, {0, 1, 10, 1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HandleSideMark(c.side, c.index, c.poss, c.edit), c.mark)
+            << c.side << " " << c.index << " " << c.poss << " " << c.edit;
+}
+
+TEST(CarCellsSetting, BelowOneIsRefused)
+{
+    BomSettings s;
+    EXPECT_FALSE(setCarCells(s, 0));
+    EXPECT_FALSE(setCarCells(s, -3));
+    EXPECT_FALSE(setCarCells(s, 0.4));
+    EXPECT_EQ(s.CarCells, 20);
+    EXPECT_TRUE(setCarCells(s, 12));
+    EXPECT_EQ(s.CarCells, 12);
+}
+
+const QString kFrameVars = QStringLiteral(
+    "Reinforcement=ST-F70\r\nReinfCorr=5\r\nPl_frame=6\r\nPl_frame_medial_result=2\r\nopening=0");
+
+// A rectangular frame on a module of 1000 x 800 in VF7001 (Dim_in 48, Dim_out
+// 70 outside the module's outline, comment "Frame 70 mm, 5 chambers", Catalog
+// VX70, Group PVC-PROF, gasket 1): its outline is 1140 x 940, the sides are
+// mitred at 45 degrees and cut at their outline length.
+Cells frameSide(const QString& name, int a15, double cut, double other, double cart, double slot,
+                double count = 1)
+{
+    return {{"s0", "VF7001"},
+            {"s1", "Frame 70 mm, 5 chambers"},
+            {"s2", "line"},
+            {"s3", "7/3/2/" + name},
+            {"s8", "VX70"},
+            {"s9", "PVC-PROF"},
+            {"s14", "7/3"},
+            {"s15", "7/3/2/" + QString::number(a15)},
+            {"a0", cut / 1000},
+            {"a1", 45.0},
+            {"a2", 45.0},
+            {"a3", 0.0},
+            {"a4", 0.0},
+            {"a5", count},
+            {"a14", (cut - 6 + 2) / 1000},
+            {"a15", double(a15)},
+            {"a16", other / 1000},
+            {"a17", 0.0},
+            {"a18", 0.0},
+            {"a19", 1.0},
+            {"a20", 0.0},
+            {"a21", cart},
+            {"a22", slot},
+            {"a23", 0.0},
+            {"a25", 2.0}};
+}
+
+// ST-F70: unit m, bar material cut at 90 degrees, Catalog VX70, Group STEEL,
+// group SAW-ST not cut in pairs. Length = outline - 2 x round(118 / tan 45)
+// - 2 x ReinfCorr 5.
+Cells frameSteel(int piece, double length, double cart, double slot, double count = 1)
+{
+    return {{"s0", "ST-F70"}, {"s2", "m"},         {"s3", "7/3/2/" + QString::number(piece)},
+            {"s6", "optima"}, {"s8", "VX70"},      {"s9", "STEEL"},
+            {"s14", "7/3"},   {"s15", "7/3/2/" + QString::number(piece)},
+            {"a0", length / 1000},
+            {"a1", 1140.0},   {"a2", 940.0},       {"a3", count},
+            {"a5", 90.0},     {"a6", 90.0},        {"a18", 1.0},
+            {"a19", 0.0},     {"a20", 4.0},        {"a21", cart},
+            {"a22", slot},    {"a23", 0.0},        {"a24", 0.0},
+            {"a25", 2.0}};
+}
+
+TEST(FrameRows, RectangularFrameOnTheDemoCatalogue)
+{
+    BomFixture f;
+    f.frameModule(1000, 800, QStringLiteral("VF7001"), kFrameVars);
+    f.prepare();
+    const BomResult r = f.run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    expectRows(f.rows(QStringLiteral("Report1")),
+               {frameSide("Left side", 1, 940, 1140, 1, 1), frameSide("Bottom side", 3, 1140, 940, 1, 1),
+                frameSide("Right side", 5, 940, 1140, 1, 1), frameSide("Top side", 7, 1140, 940, 1, 1)});
+    // Paired: Left with Right, then Down with Up.
+    expectRows(f.rows(QStringLiteral("Report4")),
+               {frameSteel(1, 694, 1, 1), frameSteel(5, 694, 1, 1), frameSteel(3, 894, 1, 1),
+                frameSteel(7, 894, 1, 1)});
+    // One frame on the carts; two pair numbers for the piece, one for each
+    // reinforcement pair.
+    EXPECT_EQ(f.state.CartCounters, (std::array<int32_t, 4>{1, 0, 0, 0}));
+    EXPECT_EQ(f.state.PairCounter, 4);
+    EXPECT_EQ(r.vars.OPEN, QStringLiteral("0"));
+    EXPECT_EQ(r.vars.W, 118);
+    EXPECT_EQ(r.vars.OPPRPERO, 70);
+    EXPECT_EQ(r.vars.CATALOGUE, QStringLiteral("VX70"));
+    EXPECT_EQ(r.vars.L, 1140);
+    EXPECT_EQ(r.vars.P, 4160);
+    EXPECT_EQ(r.vars.OPACCESSNN, 894);
+}
+
+TEST(FrameRows, CountedThreePerPieceAndNotCrossingSlotTwenty)
+{
+    // 19 frames already on the carts: the three pieces take slot 20 of the
+    // first cart and slots 1 and 2 of the second; each reinforcement goes
+    // with its own piece.
+    BomFixture f;
+    f.frameModule(1000, 800, QStringLiteral("VF7001"), kFrameVars);
+    f.prepare();
+    f.ctx.Modul_Count = 3;
+    f.state.CartCounters[CartFrames] = 19;
+    ASSERT_TRUE(f.run(true).ok);
+    const auto profiles = f.rows(QStringLiteral("Report1"));
+    const auto steel = f.rows(QStringLiteral("Report4"));
+    ASSERT_EQ(profiles.size(), 12);
+    ASSERT_EQ(steel.size(), 12);
+    const double places[3][2] = {{1, 20}, {2, 1}, {2, 2}};
+    for (int piece = 0; piece < 3; ++piece) {
+        const double cart = places[piece][0], slot = places[piece][1];
+        expectRow(profiles[piece * 4], frameSide("Left side", 1, 940, 1140, cart, slot), piece * 4);
+        expectRow(profiles[piece * 4 + 3], frameSide("Top side", 7, 1140, 940, cart, slot), piece * 4 + 3);
+        expectRow(steel[piece * 4], frameSteel(1, 694, cart, slot), piece * 4);
+        expectRow(steel[piece * 4 + 3], frameSteel(7, 894, cart, slot), piece * 4 + 3);
+    }
+    EXPECT_EQ(f.state.CartCounters[CartFrames], 22);
+    EXPECT_EQ(f.state.PairCounter, 12);
+
+    // Not per piece: one set standing for all three, on the slot of the
+    // last count.
+    BomFixture g;
+    g.frameModule(1000, 800, QStringLiteral("VF7001"), kFrameVars);
+    g.prepare();
+    g.ctx.Modul_Count = 3;
+    g.state.CartCounters[CartFrames] = 19;
+    ASSERT_TRUE(g.run(false).ok);
+    expectRows(g.rows(QStringLiteral("Report1")),
+               {frameSide("Left side", 1, 940, 1140, 1, 20, 3), frameSide("Bottom side", 3, 1140, 940, 1, 20, 3),
+                frameSide("Right side", 5, 940, 1140, 1, 20, 3), frameSide("Top side", 7, 1140, 940, 1, 20, 3)});
+    expectRows(g.rows(QStringLiteral("Report4")),
+               {frameSteel(1, 694, 1, 20, 3), frameSteel(5, 694, 1, 20, 3), frameSteel(3, 894, 1, 20, 3),
+                frameSteel(7, 894, 1, 20, 3)});
+    EXPECT_EQ(g.state.CartCounters[CartFrames], 20);
+}
+
+TEST(FrameRows, TwoRunsWithoutAClearContinueTheNumbering)
+{
+    BomFixture f;
+    f.frameModule(1000, 800, QStringLiteral("VF7001"), kFrameVars);
+    f.prepare();
+    ASSERT_TRUE(f.run().ok);
+    ASSERT_TRUE(f.run().ok);
+    const auto profiles = f.rows(QStringLiteral("Report1"));
+    ASSERT_EQ(profiles.size(), 8);
+    expectRow(profiles[4], frameSide("Left side", 1, 940, 1140, 1, 2), 4);
+    EXPECT_EQ(f.state.CartCounters[CartFrames], 2);
+    EXPECT_EQ(f.state.PairCounter, 8);
+
+    // The clear empties every table and starts the numbering again.
+    ASSERT_TRUE(Clear_Report_Tables(*f.work, f.state, f.log));
+    for (const QString& table : reportTableNames())
+        EXPECT_EQ(f.count(table), 0) << qPrintable(table);
+    EXPECT_EQ(f.state, ReportState{});
+    ASSERT_TRUE(f.run().ok);
+    expectRow(f.rows(QStringLiteral("Report1"))[0], frameSide("Left side", 1, 940, 1140, 1, 1), 0);
+}
+
+TEST(FrameRows, ClosedGateWritesNothing)
+{
+    BomFixture f;
+    f.frameModule(1000, 800, QStringLiteral("VF7001"), kFrameVars);
+    f.prepare();
+    f.c.at(2).Out_open_flag = false;
+    const BomResult r = f.run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.rowsWritten, 0);
+    EXPECT_EQ(f.state, ReportState{});
+}
+
+TEST(BadInput, TheItemIsSkippedAndTheRestWritten)
+{
+    struct Case {
+        const char* name;
+        QString variables;
+        QString leftProfile;
+        int profileRows;
+        int steelRows;
+        SkippedItem skipped;
+        int32_t loggedCode;
+    };
+    const Case cases[] = {
+        // The Left row goes, and with it both reinforcements of the pair.
+        {"unknown profile", kFrameVars, QStringLiteral("NOPE"), 3, 2, {2, 0, QStringLiteral("NOPE")}, 0},
+        {"unknown reinforcement", QString(kFrameVars).replace("ST-F70", "ST-XX"), QStringLiteral("VF7001"), 4, 0,
+         {2, 1021, QStringLiteral("ST-XX")}, 1021},
+        {"handle side out of range", kFrameVars + QStringLiteral("\r\nHandle_Side=99999"), QStringLiteral("VF7001"),
+         0, 0, {2, 0, QStringLiteral("Handle_Side")}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BomFixture f;
+        f.frameModule(1000, 800, QStringLiteral("VF7001"), c.variables);
+        f.prepare();
+        f.c.at(2).Left_prof = c.leftProfile;
+        f.lines.clear();
+        const BomResult r = f.run();
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(f.count(QStringLiteral("Report1")), c.profileRows);
+        EXPECT_EQ(f.count(QStringLiteral("Report4")), c.steelRows);
+        ASSERT_FALSE(r.skipped.isEmpty());
+        EXPECT_EQ(r.skipped.first(), c.skipped);
+        EXPECT_TRUE(f.codes().contains(c.loggedCode));
+    }
+}
+
+TEST(BadInput, OtherElementsKeepTheirRows)
+{
+    // Two frames side by side; the faulty one loses only its own rows.
+    BomFixture f;
+    f.c.newModule(2000, 800, {});
+    f.geo.module.width = 2000;
+    f.geo.module.height = 800;
+    const int32_t beam = splitCell(f.c, 1, true, 1000, QStringLiteral("VM7201"));
+    const int32_t left = placeFrame(f.c, beam + 1, vx::model::SubFrame, QStringLiteral("VF7001"));
+    const int32_t right = placeFrame(f.c, beam + 2, vx::model::SubFrame, QStringLiteral("VF7001"));
+    f.c.at(left).Variables = kFrameVars + QStringLiteral("\r\nHandle_Poss=1e9");
+    f.c.at(right).Variables = kFrameVars;
+    f.prepare();
+    const BomResult r = f.run();
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.skipped.size(), 1);
+    EXPECT_EQ(r.skipped[0].elementId, left);
+    const auto rows = f.rows(QStringLiteral("Report1"));
+    ASSERT_EQ(rows.size(), 4);
+    for (const auto& row : rows)
+        EXPECT_TRUE(row.value("s3").toString().startsWith("7/3/" + QString::number(right) + "/"));
+    // The skipped frame took no place on the carts.
+    EXPECT_EQ(rows[0].value("a22").toInt(), 1);
+}
+
+TEST(DatabaseFailure, ARunThatCannotWriteChangesNothing)
+{
+    BomFixture f;
+    f.frameModule(1000, 800, QStringLiteral("VF7001"), kFrameVars);
+    f.prepare();
+    ASSERT_TRUE(f.run().ok);
+    const ReportState before = f.state;
+    for (int64_t n : {1, 3, 8}) {
+        vx::db::failNthWrite(n);
+        const BomResult r = f.run();
+        vx::db::failNthWrite(0);
+        EXPECT_FALSE(r.ok) << n;
+        EXPECT_EQ(f.count(QStringLiteral("Report1")), 4) << n;
+        EXPECT_EQ(f.count(QStringLiteral("Report4")), 4) << n;
+        EXPECT_EQ(f.state, before) << n;
+    }
+    // A clear that fails keeps the rows and the counters.
+    vx::db::failNthWrite(2);
+    EXPECT_FALSE(Clear_Report_Tables(*f.work, f.state, f.log));
+    vx::db::failNthWrite(0);
+    EXPECT_EQ(f.count(QStringLiteral("Report1")), 4);
+    EXPECT_EQ(f.count(QStringLiteral("Report4")), 4);
+    EXPECT_EQ(f.state, before);
+}
+
+}  // namespace
