@@ -13,6 +13,8 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
 #include "pricing/formula/accessory_text.h"
+#include "pricing/materials/element_lookups.h"
+#include "production/beam_operation.h"
 
 #include <cmath>
 #include <exception>
@@ -137,6 +139,12 @@ private:
     void AddAccessoryReportRow(const QString& accessoryId, const model::Element& e, bool rectangular,
                                double amount, double quantity, int32_t pieceNumber, int32_t copy,
                                int32_t pairNumber);
+    QString resolveOperations(const model::Element& e, const Formula_Vars& vars, int32_t elementId);
+    QString sideOperations(const model::Element& e, const QString& resolved, int idx, const geometry::FrameDim& d);
+    void elementOperations(const model::Element& e);
+    void setBeamOperation(int32_t neighbourId, int32_t subtyp, const QString& line, const QString& side);
+    QStringList operationFields(const QString& line, int32_t elementId) const;
+    QString num(double v) const { return vb::Str(v, m_ctx.decimalSeparator); }
     void skip(int32_t elementId, int32_t code, const QString& item) { m_skipped.append({elementId, code, item}); }
     QString lang(const QString& form, int id) const
     {
@@ -153,6 +161,31 @@ private:
     QString m_moduleKey;
     QList<ReportRow> m_rows;
     QList<SkippedItem> m_skipped;
+    // Operations for rows of earlier runs, applied before this run's rows go in.
+    struct PendingOperation {
+        QString key;
+        int32_t subtyp;
+        QString line;
+        QString side;
+    };
+    QList<PendingOperation> m_pendingOperations;
+    // m0 texts of earlier rows before an operation was appended, so that a
+    // skipped element leaves no trace.
+    QList<QPair<int, QVariant>> m_m0Undo;
+    void dropElement(int rowsBefore, int pendingBefore, int undoBefore)
+    {
+        for (int i = int(m_m0Undo.size()) - 1; i >= undoBefore; --i)
+            if (m_m0Undo[i].first < rowsBefore) {
+                ReportRow& row = m_rows[m_m0Undo[i].first];
+                if (m_m0Undo[i].second.isValid())
+                    row.set(QStringLiteral("m0"), m_m0Undo[i].second);
+                else
+                    row.columns.removeIf([](const auto& c) { return c.first == QStringLiteral("m0"); });
+            }
+        m_m0Undo.erase(m_m0Undo.begin() + undoBefore, m_m0Undo.end());
+        m_rows.erase(m_rows.begin() + rowsBefore, m_rows.end());
+        m_pendingOperations.erase(m_pendingOperations.begin() + pendingBefore, m_pendingOperations.end());
+    }
 
     // Left for the later sections of the same element.
     double m_assemblyWidth = 0, m_assemblyHeight = 0;
@@ -185,18 +218,20 @@ BomResult Run::run()
         if (!e.Out_open_flag)
             continue;
         const int rowsBefore = int(m_rows.size());
+        const int pendingBefore = int(m_pendingOperations.size());
+        const int undoBefore = int(m_m0Undo.size());
         const ReportState countersBefore = m_work;
         try {
             element(e);
         } catch (const SkipItem& s) {
             // The element's rows so far would be a partial set: drop them.
-            m_rows.erase(m_rows.begin() + rowsBefore, m_rows.end());
+            dropElement(rowsBefore, pendingBefore, undoBefore);
             m_work = countersBefore;
             log.message(QStringLiteral("Fill_Report_Tables: ") + s.item.item, s.item.code,
                         QString::number(e.Id));
             m_skipped.append(s.item);
         } catch (const vb::OverflowError&) {
-            m_rows.erase(m_rows.begin() + rowsBefore, m_rows.end());
+            dropElement(rowsBefore, pendingBefore, undoBefore);
             m_work = countersBefore;
             log.error(QStringLiteral("Error Fill_Report_Tables: ") + QStringLiteral(" - overflow"),
                       QString::number(e.Id));
@@ -206,6 +241,9 @@ BomResult Run::run()
 
     try {
         auto tx = m_ctx.workDb->transaction();
+        for (const PendingOperation& op : m_pendingOperations)
+            if (!production::SetBeamOperation(*m_ctx.workDb, op.key, op.subtyp, op.line, op.side, log))
+                throw std::runtime_error("SetBeamOperation");
         writeReportRows(*m_ctx.workDb, m_rows);
         if (m_ctx.profileMarking)
             m_ctx.profileMarking->MarkProfileForBrava(*m_ctx.workDb);
@@ -281,6 +319,10 @@ void Run::frameOrWing(const model::Element& e)
     const double opening = ValNum(VarGet(QStringLiteral("opening"), e.Variables));
     const QString reinforcement = VarGet(QStringLiteral("Reinforcement"), e.Variables);
     const QString reinforcementColor = VarGet(QStringLiteral("ReinforcementColor"), e.Variables);
+    // Only an element with a reinforcement has a correction.
+    const bool hasReinforcement =
+        !reinforcement.trimmed().isEmpty() || !reinforcementColor.trimmed().isEmpty();
+    const double reinfCorr = hasReinforcement ? 2 * ValNum(VarGet(QStringLiteral("ReinfCorr"), e.Variables)) : 0;
     const QString elementKey = m_moduleKey + u'/' + QString::number(e.Id);
 
     // Pair numbers of the sides: Left and Right with the same code and cut
@@ -369,6 +411,44 @@ void Run::frameOrWing(const model::Element& e)
                     handleFlag == 1 ? HandleSideMark(handleSide, int16_t(idx), handlePoss, handleEdit) : 0);
             row.set(QStringLiteral("a19"), prof.Gasket);
             row.set(QStringLiteral("a25"), m_ctx.Modul_Robot);
+
+            // Machining data: the side's operations and the piece's memo.
+            const QString resolved = resolveOperations(e, m_vars, e.Id);
+            const QString ops = sideOperations(e, resolved, idx, d);
+            if (!ops.isEmpty())
+                row.set(QStringLiteral("m0"), ops);
+            QString memo;
+            switch (idx) {
+            case geometry::PieceLeft:
+                memo = QStringLiteral("Left_Y1=") + num(d.Left_Y1) + QStringLiteral("\r\nLeft_Y2=") + num(d.Left_Y2);
+                break;
+            case geometry::PieceDown:
+                memo = QStringLiteral("Down_X1=") + num(d.Down_X1) + QStringLiteral("\r\nDown_X2=") + num(d.Down_X2);
+                break;
+            case geometry::PieceRight:
+                memo = QStringLiteral("Right_Y1=") + num(d.Right_Y1) + QStringLiteral("\r\nRight_Y2=") + num(d.Right_Y2);
+                break;
+            case geometry::PieceUp:
+                memo = QStringLiteral("Up_X1=") + num(d.Up_X1) + QStringLiteral("\r\nUp_X2=") + num(d.Up_X2);
+                break;
+            default:
+                break;
+            }
+            const QStringList memoLines = {
+                QStringLiteral("Pl_a1=") + num(d.Pl_a1),
+                QStringLiteral("Pl_a2=") + num(d.Pl_a2),
+                QStringLiteral("framePrPos=") + QString::number(idx),
+                QStringLiteral("Lenght=") + num(d.Cut_Length),
+                QStringLiteral("Original_Lenght=") + num(d.Base_Length),
+                QStringLiteral("SubTyp=") + QString::number(e.subtyp),
+                QStringLiteral("FrameWidth=") + num(m_vars.L),
+                QStringLiteral("FrameHeight=") + num(m_vars.H),
+                QStringLiteral("W=") + num(m_vars.W),
+                QStringLiteral("OpPrPero=") + num(m_vars.OPPRPERO),
+                QStringLiteral("ReinfCorr=") + num(reinfCorr),
+            };
+            memo += QStringLiteral("\r\n") + memoLines.join(QStringLiteral("\r\n"));
+            row.set(QStringLiteral("m1"), memo);
             m_rows.append(row);
 
             // The reinforcement of this piece, from its own row.
@@ -376,7 +456,7 @@ void Run::frameOrWing(const model::Element& e)
             if (!m_vars.COLOR.trimmed().isEmpty() && !reinforcementColor.trimmed().isEmpty())
                 rid = reinforcementColor;
             if (!rid.trimmed().isEmpty()) {
-                const double corr = 2 * ValNum(VarGet(QStringLiteral("ReinfCorr"), e.Variables));
+                const double corr = reinfCorr;
                 const double a1 = d.Angle1 == 0 ? 45 : d.Angle1;
                 const double a2 = d.Angle2 == 0 ? 45 : d.Angle2;
                 const double cut1 = vb::Round(W / std::tan(a1 * 3.14159265 / 180));
@@ -390,6 +470,8 @@ void Run::frameOrWing(const model::Element& e)
             if (idx == geometry::PieceLeft || idx == geometry::PieceRight)
                 sumLeftRight += prof.Dim_out;
         }
+
+        elementOperations(e);
 
         // The counter already stands at this piece, so its reinforcement is
         // placed as the module's last copy: the piece's own cart and slot.
@@ -436,6 +518,157 @@ void Run::frameOrWing(const model::Element& e)
     }
     m_assemblyHeight = vb::Round(rabbet == 1 ? H - sumDownUp : H);
     m_assemblyWidth = vb::Round(rabbet == 1 ? L - sumLeftRight : L);
+}
+
+// The element's machining text with its conditional blocks resolved; a
+// faulty text must not reach a machine, so the element is skipped.
+QString Run::resolveOperations(const model::Element& e, const Formula_Vars& vars, int32_t elementId)
+{
+    if (e.MachineOperations.trimmed().isEmpty())
+        return {};
+    const ResolvedAccessories r =
+        SerchIFs(e.MachineOperations, vars, m_ctx.decimalSeparator, m_ctx.settings.CheckGW);
+    bool fault = false;
+    for (const AccessoryMessage& m : r.messages) {
+        const AccessoryLogLine line = accessoryLogLine(
+            m, QString::number(elementId), m_ctx.geometry ? m_ctx.geometry->langText : LangTextFunction());
+        m_ctx.log->message(line.text, line.code, QString::number(e.Id));
+        fault = fault || line.code != 3006;
+    }
+    if (fault)
+        throw SkipItem{{e.Id, 1102, QStringLiteral("MachineOperations")}};
+    return r.text;
+}
+
+QStringList Run::operationFields(const QString& line, int32_t elementId) const
+{
+    const QStringList fields = line.split(u';');
+    if (fields.size() < 6) {
+        m_ctx.log->message(QStringLiteral("Fill_Report_Tables: a machining line needs six fields: ") + line.trimmed(),
+                           0, QString::number(elementId));
+        throw SkipItem{{elementId, 0, line.trimmed()}};
+    }
+    return fields;
+}
+
+QString Run::sideOperations(const model::Element& e, const QString& resolved, int idx, const geometry::FrameDim& d)
+{
+    if (resolved.trimmed().isEmpty())
+        return {};
+    QString letter;
+    switch (idx) {
+    case geometry::PieceLeft: letter = QStringLiteral("L"); break;
+    case geometry::PieceDown: letter = QStringLiteral("D"); break;
+    case geometry::PieceRight: letter = QStringLiteral("R"); break;
+    case geometry::PieceUp: letter = QStringLiteral("U"); break;
+    default: return {};
+    }
+    const double distB = ValNum(VarGet(QStringLiteral("dist_b"), e.Variables));
+    const double distU = ValNum(VarGet(QStringLiteral("dist_u"), e.Variables));
+    const double distL = ValNum(VarGet(QStringLiteral("dist_l"), e.Variables));
+    const double distR = ValNum(VarGet(QStringLiteral("dist_r"), e.Variables));
+    QString out;
+    for (const QString& line : resolved.split(QStringLiteral("\r\n"))) {
+        const QString t = line.trimmed();
+        if (t.isEmpty() || t.left(1).toUpper() != letter)
+            continue;
+        // A fresh record for each line: nothing of another side or element.
+        Formula_Vars ov;
+        ov.W = m_vars.W;
+        switch (idx) {
+        case geometry::PieceLeft:
+            ov.OPAD = d.Left_Y1;
+            ov.OPAD_CORR = d.Left_Y1 - distB;
+            ov.OPAU = d.Left_Y2;
+            ov.OPAU_CORR = d.Left_Y2 + distU;
+            ov.L = std::fabs(d.Left_Y2 - d.Left_Y1);
+            break;
+        case geometry::PieceRight:
+            ov.OPAD = d.Right_Y2;
+            ov.OPAD_CORR = d.Right_Y2 - distB;
+            ov.OPAU = d.Right_Y1;
+            ov.OPAU_CORR = d.Right_Y1 + distU;
+            ov.L = std::fabs(d.Right_Y2 - d.Right_Y1);
+            break;
+        case geometry::PieceDown:
+            ov.OPAL = d.Down_X2;
+            ov.OPAL_CORR = d.Down_X2 + distL;
+            ov.OPAR = d.Down_X1;
+            ov.OPAR_CORR = d.Down_X1 - distR;
+            ov.L = std::fabs(d.Down_X2 - d.Down_X1);
+            break;
+        default:
+            ov.OPAL = d.Up_X1;
+            ov.OPAL_CORR = d.Up_X1 + distL;
+            ov.OPAR = d.Up_X2;
+            ov.OPAR_CORR = d.Up_X2 - distR;
+            ov.L = std::fabs(d.Up_X2 - d.Up_X1);
+            break;
+        }
+        const QStringList f = operationFields(line, e.Id);
+        const double value = evaluateFormula(f[3], ov, m_ctx.decimalSeparator);
+        const QString op = QStringList{f[0], f[1], f[2], num(value), f[4], f[5]}.join(u';');
+        out += op.trimmed() + QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+// The element's lines for the profile above ("CU") or below ("CD") it go
+// onto the neighbour's row.
+void Run::elementOperations(const model::Element& e)
+{
+    if (e.MachineOperations.trimmed().isEmpty())
+        return;
+    const Element_Ref E = GetObjSubType(*m_ctx.construction, e.Master_Id, e.subtyp, *m_ctx.log);
+    const QString resolved = resolveOperations(e, GetSideRecord(*m_ctx.construction, E.Id, QStringLiteral("D")), E.Id);
+    if (resolved.trimmed().isEmpty())
+        return;
+    for (const QString& line : resolved.split(QStringLiteral("\r\n"))) {
+        const QString t = line.trimmed();
+        if (t.isEmpty())
+            continue;
+        const QString head = t.left(2).toUpper();
+        QString side;
+        int32_t friendId = 0;
+        if (head == QStringLiteral("CU")) {
+            side = QStringLiteral("U");
+            friendId = e.up_friend;
+        } else if (head == QStringLiteral("CD")) {
+            side = QStringLiteral("D");
+            friendId = e.Down_friend;
+        } else {
+            continue;
+        }
+        const Formula_Vars ov = GetSideRecord(*m_ctx.construction, E.Id, side);
+        const QStringList f = operationFields(line, e.Id);
+        const double value = evaluateFormula(f[3], ov, m_ctx.decimalSeparator);
+        const QString op = QStringList{f[0], f[1], f[2], num(value), f[4], f[5]}.join(u';');
+        const Element_Ref N = GetSideNeighbour(*m_ctx.construction, e.Id, friendId, e.subtyp, side);
+        if (N.Id < 2)
+            continue;
+        setBeamOperation(N.Id, N.SubTyp, op + u';', side);
+    }
+}
+
+void Run::setBeamOperation(int32_t neighbourId, int32_t subtyp, const QString& line, const QString& side)
+{
+    const QString key = m_moduleKey + u'/' + QString::number(neighbourId);
+    const QString fullKey = production::beamOperationKey(key, subtyp, line, side);
+    if (fullKey.isEmpty())
+        return;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        ReportRow& row = m_rows[i];
+        if (row.table != QStringLiteral("Report1") || row.value(QStringLiteral("s15")).toString() != fullKey)
+            continue;
+        const QVariant old = row.value(QStringLiteral("m0"));
+        const QString m0 = old.toString();
+        const QString next = production::appendOperation(m0, line);
+        if (next != m0) {
+            m_m0Undo.append({i, old});
+            row.set(QStringLiteral("m0"), next);
+        }
+    }
+    m_pendingOperations.append({key, subtyp, line, side});
 }
 
 void Run::AddAccessoryReportRow(const QString& accessoryId, const model::Element& e, bool rectangular,

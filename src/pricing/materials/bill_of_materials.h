@@ -46,6 +46,7 @@ public:
 struct BomSettings {
     int32_t CarCells = 20;            // "CarCells": slots of one production cart
     bool UseRawMaterials = false;     // "Use raw materials" = 1
+    bool CheckGW = false;             // "CheckGW" = 1
 };
 
 // "CarCells" as the settings give it; below 1 is refused (the default kept,

@@ -325,3 +325,132 @@ TEST(DatabaseFailure, ARunThatCannotWriteChangesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The frame module with machining lines. dist_b 20 lowers the frame's
+// bottom: its outline runs from -70 to 1436 and from -70 to 890. Pl 3 adds
+// half of it (as the mitre gives it) at each end of every piece.
+TEST(MachiningData, SideOperationsAndMemoUnderACommaSeparator)
+{
+    BomFixture f;
+    f.ctx.decimalSeparator = u',';
+    const int32_t frame =
+        f.frameModule(1366, 800, QStringLiteral("VF7001"), kFrameVars + QStringLiteral("\r\ndist_b=20\r\nPl=3"));
+    f.c.at(frame).MachineOperations = QStringLiteral(
+        "L;DR;5;100+OPAD_CORR;8;9;dropped\r\n"
+        "  d;X;Y;OPAL+L/4;1;2\r\n"
+        "U1;a;b;W;c;d\r\n"
+        "CU;H;1;OPAL+10;2;3");
+    f.prepare();
+    const BomResult r = f.run();
+    ASSERT_TRUE(r.ok);
+    const auto rows = f.rows(QStringLiteral("Report1"));
+    ASSERT_EQ(rows.size(), 4);
+    // Left: its lower end 890 less dist_b 20, plus 100; fields 4 and 5 kept,
+    // the seventh dropped.
+    EXPECT_EQ(rows[0].value("m0").toString(), QStringLiteral("L;DR;5;970;8;9\r\n"));
+    // Down, taken with a lower-case letter and leading blanks: the left end
+    // -70 plus a quarter of the side's 1506.
+    EXPECT_EQ(rows[1].value("m0").toString(), QStringLiteral("d;X;Y;306,5;1;2\r\n"));
+    EXPECT_EQ(rows[2].value("m0").toString(), QString());
+    EXPECT_EQ(rows[3].value("m0").toString(), QStringLiteral("U1;a;b;118;c;d\r\n"));
+    const QStringList memo = rows[1].value("m1").toString().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(memo.size(), 13);
+    EXPECT_EQ(memo.mid(0, 2), (QStringList{"Down_X1=1436", "Down_X2=-70"}));
+    EXPECT_TRUE(memo[2].startsWith(QStringLiteral("Pl_a1=1,5"))) << qPrintable(memo[2]);
+    EXPECT_TRUE(memo[3].startsWith(QStringLiteral("Pl_a2=1,5"))) << qPrintable(memo[3]);
+    EXPECT_EQ(memo.mid(4), (QStringList{"framePrPos=3", "Lenght=1509", "Original_Lenght=1506", "SubTyp=0",
+                                        "FrameWidth=1506", "FrameHeight=960", "W=118", "OpPrPero=70",
+                                        "ReinfCorr=10"}));
+    EXPECT_EQ(rows[0].value("m1").toString().section(QStringLiteral("\r\n"), 0, 1),
+              QStringLiteral("Left_Y1=890\r\nLeft_Y2=-70"));
+}
+
+TEST(MachiningData, WithoutReinforcementTheCorrectionIsZero)
+{
+    BomFixture f;
+    f.frameModule(1000, 800, QStringLiteral("VF7001"), QStringLiteral("ReinfCorr=5"));
+    f.prepare();
+    ASSERT_TRUE(f.run().ok);
+    EXPECT_TRUE(f.rows(QStringLiteral("Report1"))[0].value("m1").toString().endsWith(QStringLiteral("\r\nReinfCorr=0")));
+    EXPECT_EQ(f.count(QStringLiteral("Report4")), 0);
+}
+
+// A single wing (VW7101: Dim_in 56, Dim_out 78) in the frame's cell.
+struct WingModule {
+    BomFixture f;
+    int32_t frame = 0, wing = 0;
+    explicit WingModule(const QString& wingVariables)
+    {
+        frame = f.frameModule(1000, 800, QStringLiteral("VF7001"), QString());
+        wing = placeFrame(f.c, frame + 1, vx::model::SubWingSingle, QStringLiteral("VW7101"));
+        f.c.at(wing).Variables = wingVariables;
+        f.c.at(wing).up_friend = frame;
+        f.c.at(wing).Down_friend = frame;
+    }
+};
+
+TEST(MachiningData, AWingsOperationsGoOntoTheFrameAroundIt)
+{
+    WingModule m(QStringLiteral("opening=2"));
+    m.f.c.at(m.wing).MachineOperations = QStringLiteral("CU;H;1;OPAL+10;2;3\r\nCD;K;1;L;2;3");
+    m.f.prepare();
+    m.f.ctx.Modul_Count = 2;
+    ASSERT_TRUE(m.f.run(true).ok);
+    const auto rows = m.f.rows(QStringLiteral("Report1"));
+    int upRows = 0;
+    for (const auto& row : rows) {
+        const QString key = row.value("s15").toString();
+        const QString m0 = row.value("m0").toString();
+        if (key == QStringLiteral("7/3/2/7")) {
+            ++upRows;
+            // Once, though the wing's two pieces both hand it over.
+            EXPECT_EQ(m0, QStringLiteral("CU;H;1;58;2;3;\r\n"));
+        } else if (key == QStringLiteral("7/3/2/3")) {
+            EXPECT_EQ(m0, QStringLiteral("CD;K;1;904;2;3;\r\n"));
+        } else {
+            EXPECT_EQ(m0, QString()) << qPrintable(key);
+        }
+    }
+    EXPECT_EQ(upRows, 2);
+}
+
+TEST(BadInput, AShortMachiningLineSkipsOnlyItsElement)
+{
+    WingModule m(QStringLiteral("opening=2"));
+    m.f.c.at(m.wing).MachineOperations = QStringLiteral("L;1;2;3");
+    m.f.prepare();
+    const BomResult r = m.f.run();
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.skipped.size(), 1);
+    EXPECT_EQ(r.skipped[0].elementId, m.wing);
+    EXPECT_EQ(m.f.count(QStringLiteral("Report1")), 4);  // the frame's
+    for (const auto& row : m.f.rows(QStringLiteral("Report1")))
+        EXPECT_EQ(row.value("s3").toString().section(u'/', 2, 2), QStringLiteral("2"));
+}
+
+TEST(WingRows, HandleMarkOpeningAndCarts)
+{
+    WingModule m(QStringLiteral("opening=2\r\nHandle_Flag=1\r\nHandle_Side=3\r\nHandle_Edit=1\r\nHandle_Poss=950"));
+    m.f.prepare();
+    const BomResult r = m.f.run();
+    ASSERT_TRUE(r.ok);
+    const auto rows = m.f.rows(QStringLiteral("Report1"));
+    ASSERT_EQ(rows.size(), 8);
+    for (int i = 4; i < 8; ++i) {
+        const auto& row = rows[i];
+        EXPECT_EQ(row.value("s0").toString(), QStringLiteral("VW7101"));
+        EXPECT_EQ(row.value("s3").toString().section(u'/', 0, 2), QStringLiteral("7/3/4"));
+        EXPECT_EQ(row.value("a20").toInt(), 1);
+        EXPECT_EQ(row.value("a21").toInt(), 1);
+        EXPECT_EQ(row.value("a22").toInt(), 1);
+        EXPECT_EQ(row.value("a17").toInt(), 2);
+        EXPECT_EQ(row.value("a18").toInt(), row.value("a15").toInt() == 5 ? 950 : 0);
+    }
+    EXPECT_EQ(r.vars.OPEN, QStringLiteral("1"));
+    EXPECT_EQ(m.f.state.CartCounters, (std::array<int32_t, 4>{1, 1, 0, 0}));
+    EXPECT_EQ(m.f.state.PairCounter, 4);
+}
+
+}  // namespace
