@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "geometry/beam_cut.h"
 #include "geometry/cut_dimensions.h"
 #include "geometry/geometry_context.h"
 #include "model/addon_commands.h"
@@ -136,6 +137,7 @@ public:
 private:
     void element(const model::Element& e);
     void frameOrWing(const model::Element& e);
+    void beam(const model::Element& e);
     void AddAccessoryReportRow(const QString& accessoryId, const model::Element& e, bool rectangular,
                                double amount, double quantity, int32_t pieceNumber, int32_t copy,
                                int32_t pairNumber);
@@ -270,7 +272,9 @@ void Run::element(const model::Element& e)
     m_mosquitoId.clear();
     if (e.Typ == model::TypFrame)
         frameOrWing(e);
-    // Beams, cells, element accessories, kits, sills and nets: their
+    else if (e.Typ == model::TypBeam)
+        beam(e);
+    // Cells, element accessories, kits, sills and nets: their
     // sections are not part of this run yet.
 }
 
@@ -518,6 +522,161 @@ void Run::frameOrWing(const model::Element& e)
     }
     m_assemblyHeight = vb::Round(rabbet == 1 ? H - sumDownUp : H);
     m_assemblyWidth = vb::Round(rabbet == 1 ? L - sumLeftRight : L);
+}
+
+void Run::beam(const model::Element& e)
+{
+    geometry::GeometryContext& geo = *m_ctx.geometry;
+    const geometry::BeamDim d = geometry::Fill_Beam_Dim(*m_ctx.construction, e.Id, geo);
+    if (!d.valid)  // logged by the cut dimensions
+        throw SkipItem{{e.Id, 0, QStringLiteral("cut dimensions")}};
+    m_vars.L = m_vars.H = d.Cut_Length - d.Pl_t_cor;
+    m_vars.OPEN = num(ValNum(VarGet(QStringLiteral("InWing"), e.Variables)));
+    if (e.Up_prof.trimmed().isEmpty())
+        return;
+    const geometry::ProfileRec prof = geo.findProfile(e.Up_prof);
+    if (prof.Id.isEmpty()) {  // not in the catalogue; logged by the look-up
+        skip(e.Id, 0, e.Up_prof.trimmed());
+        return;
+    }
+    if (!(prof.Dim_in + prof.Dim_out > 0))
+        return;
+
+    const bool horizontal = e.subtyp == 21 || e.subtyp == 23 || e.subtyp == 24;
+    const bool vertical = e.subtyp == 22 || e.subtyp == 25 || e.subtyp == 26;
+    const double plT = ValNum(VarGet(QStringLiteral("Pl_t"), e.Variables));
+    const double plTMedial = ValNum(VarGet(QStringLiteral("Pl_t_medial_result"), e.Variables));
+    const QString reinforcement = VarGet(QStringLiteral("Reinforcement"), e.Variables);
+    const QString reinforcementColor = VarGet(QStringLiteral("ReinforcementColor"), e.Variables);
+    const QString elementKey = m_moduleKey + u'/' + QString::number(e.Id);
+    const QString resolved = resolveOperations(e, m_vars, e.Id);
+    QString vintPos;
+    if (horizontal || vertical)
+        vintPos = BeamFriends(*m_ctx.construction, e.Id, horizontal ? QStringLiteral("Hup") : QStringLiteral("VLeft"),
+                              vb::CLng(e.X_up), vb::CLng(e.Y_up), vb::CLng(e.X_down), vb::CLng(e.Y_down),
+                              *m_ctx.log);
+
+    const int32_t K = m_ctx.Modul_Count;
+    for (int32_t pass = m_perPiece ? 1 : K; pass <= K; ++pass) {
+        ReportRow row;
+        row.table = QStringLiteral("Report1");
+        row.set(QStringLiteral("s0"), d.Profile);
+        m_vars.COLOR = common::Extract_Color(d.Profile);
+        if (m_vars.CATALOGUE.isEmpty())
+            m_vars.CATALOGUE = prof.Catalog;
+        m_vars.W = prof.Dim_out + prof.Dim_in;
+        if (m_ctx.settings.UseRawMaterials) {
+            row.set(QStringLiteral("s10"), d.Profile);
+            row.set(QStringLiteral("s11"), prof.comment);
+        }
+        row.set(QStringLiteral("s2"), QStringLiteral("line"));
+        row.set(QStringLiteral("s3"), QString(elementKey + (d.Horizontal ? QStringLiteral("/H") : QStringLiteral("/V"))));
+        row.set(QStringLiteral("s14"), m_moduleKey);
+        row.set(QStringLiteral("a0"), d.Cut_Length / 1000);
+        row.set(QStringLiteral("a1"), d.Angle1);
+        row.set(QStringLiteral("a2"), d.Angle2);
+        row.set(QStringLiteral("a5"), m_perPiece ? 1 : K);
+        row.set(QStringLiteral("s1"), prof.comment);
+        row.set(QStringLiteral("s8"), prof.Catalog);
+        row.set(QStringLiteral("s9"), prof.Group);
+        row.set(QStringLiteral("a14"), (d.Cut_Length - plT + plTMedial) / 1000);
+        row.set(QStringLiteral("s15"), QString(elementKey + QStringLiteral("/0")));
+        row.set(QStringLiteral("a19"), prof.Gasket);
+        if (m_rectangular) {
+            const int32_t n = ++m_work.CartCounters[CartBeams];
+            const CartPlace place = cartPlace(n, m_ctx.settings.CarCells);
+            row.set(QStringLiteral("a20"), 2);
+            row.set(QStringLiteral("a21"), place.cart);
+            row.set(QStringLiteral("a22"), place.slot);
+        }
+        row.set(QStringLiteral("a25"), m_ctx.Modul_Robot);
+
+        QString rid = reinforcement;
+        if (!m_vars.COLOR.trimmed().isEmpty() && !reinforcementColor.trimmed().isEmpty())
+            rid = reinforcementColor;
+        if (!rid.trimmed().isEmpty()) {
+            const double corr = 2 * ValNum(VarGet(QStringLiteral("ReinfCorr"), e.Variables));
+            // A square end gives no cut; an end of 0 degrees counts as 45.
+            const double a1 = d.Angle1 == 0 ? 45 : d.Angle1;
+            const double a2 = d.Angle2 == 0 ? 45 : d.Angle2;
+            const double cut1 = vb::Round(m_vars.W / std::tan(a1 * 3.14159265 / 180));
+            const double cut2 = vb::Round(m_vars.W / std::tan(a2 * 3.14159265 / 180));
+            // The counter already stands at this pass: the pass's own cart slot.
+            AddAccessoryReportRow(rid, e, m_rectangular, d.Base_Length - cut1 - cut2 - corr, 1, 10, K, 0);
+        }
+
+        QString self;
+        if (!resolved.trimmed().isEmpty()) {
+            for (QString line : resolved.split(QStringLiteral("\r\n"))) {
+                if (line.trimmed().isEmpty())
+                    continue;
+                line.replace(QStringLiteral("POS[]"), num(d.Position));
+                Formula_Vars ov;
+                ov.L = d.Base_Length;
+                ov.W = m_vars.W;
+                ov.OPAL = d.Up_X1;
+                ov.OPAR = d.Up_X2;
+                ov.OPAD = d.Left_Y1;
+                ov.OPAU = d.Left_Y2;
+                const QStringList f = operationFields(line, e.Id);
+                const double value = evaluateFormula(f[3], ov, m_ctx.decimalSeparator);
+                QStringList parts{f[0], f[1], f[2], num(value), f[4], f[5]};
+                if (f.size() == 7)
+                    parts.append(f[6]);
+                const QString op = parts.join(u';');
+                const QString target = op.trimmed().left(4).toUpper();
+                struct Projection {
+                    const char* code;
+                    const char* side;
+                    const char* tag;
+                    int32_t friendId;
+                };
+                const Projection projections[] = {{"L_FR", "L", ";OR", e.left_friend},
+                                                  {"R_FR", "R", ";OL", e.right_friend},
+                                                  {"U_FR", "U", ";OD", e.up_friend},
+                                                  {"D_FR", "D", ";OU", e.Down_friend}};
+                if (target == QStringLiteral("SELF")) {
+                    self += op.trimmed() + QStringLiteral("\r\n");
+                    continue;
+                }
+                for (const Projection& p : projections) {
+                    if (target != QLatin1String(p.code))
+                        continue;
+                    const QString side = QString::fromLatin1(p.side);
+                    const Element_Ref N = GetSideNeighbour(*m_ctx.construction, e.Id, p.friendId, e.subtyp, side);
+                    if (N.Id > 1)
+                        setBeamOperation(N.Id, N.SubTyp, op + QLatin1String(p.tag), side);
+                }
+            }
+        }
+        if (!self.isEmpty())
+            row.set(QStringLiteral("m0"), self);
+
+        QString memo;
+        if (horizontal)
+            memo = QStringLiteral("Down_X1=") + num(d.Down_X1) + QStringLiteral("\r\nDown_X2=") + num(d.Down_X2) +
+                   QStringLiteral("\r\nUp_X1=") + num(d.Up_X1) + QStringLiteral("\r\nUp_X2=") + num(d.Up_X2);
+        else if (vertical)
+            memo = QStringLiteral("Left_Y1=") + num(d.Left_Y1) + QStringLiteral("\r\nLeft_Y2=") + num(d.Left_Y2) +
+                   QStringLiteral("\r\nRight_Y1=") + num(d.Right_Y1) + QStringLiteral("\r\nRight_Y2=") +
+                   num(d.Right_Y2);
+        const QStringList memoLines = {
+            QStringLiteral("Position=") + num(d.Position),
+            QStringLiteral("Pl_t_cor=") + num(d.Pl_t_cor),
+            QStringLiteral("Pero_corr_a1=") + num(d.Pero_corr_a1),
+            QStringLiteral("Pero_corr_a2=") + num(d.Pero_corr_a2),
+            QStringLiteral("Lenght=") + num(d.Cut_Length),
+            QStringLiteral("Original_Lenght=") + num(d.Base_Length),
+            QStringLiteral("SubTyp=") + QString::number(e.subtyp),
+            QStringLiteral("dim_in=") + num(prof.Dim_in),
+            QStringLiteral("dim_out=") + num(prof.Dim_out),
+            QStringLiteral("VintPos=") + vintPos,
+            QStringLiteral("W=") + num(m_vars.W),
+        };
+        memo += QStringLiteral("\r\n") + memoLines.join(QStringLiteral("\r\n"));
+        row.set(QStringLiteral("m1"), memo);
+        m_rows.append(row);
+    }
 }
 
 // The element's machining text with its conditional blocks resolved; a

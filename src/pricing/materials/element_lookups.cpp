@@ -92,4 +92,35 @@ Formula_Vars GetSideRecord(const model::Construction& c, int32_t id, const QStri
     return v;
 }
 
+QString BeamFriends(const model::Construction& c, int32_t beamId, const QString& direction, int32_t x_up,
+                    int32_t y_up, int32_t x_down, int32_t y_down, model::EngineLog& log)
+{
+    const bool horizontal = direction == QStringLiteral("Hup");
+    if (!horizontal && direction != QStringLiteral("VLeft")) {
+        log.error(QStringLiteral("Error BeamFriends: ") + QStringLiteral(" - ") +
+                  QStringLiteral("no such direction: ") + direction);
+        return {};
+    }
+    // Whether a wing lies against the first (above / left) or the second side.
+    auto wingAgainst = [&](bool first) {
+        for (const auto& [id, e] : c.rows) {
+            if (id == beamId || !(e.subtyp > 0 && e.subtyp < 10))
+                continue;
+            bool touches = false;
+            if (horizontal)
+                touches = (first ? e.Y_down == y_up : e.Y_up == y_down) && e.X_up >= x_up && e.X_down <= x_down;
+            else
+                touches = (first ? e.X_down == x_up : e.X_up == x_down) && e.Y_up >= y_up && e.Y_down <= y_down;
+            if (touches)
+                return true;
+        }
+        return false;
+    };
+    if (!wingAgainst(true))
+        return direction;
+    if (wingAgainst(false))
+        return {};
+    return horizontal ? QStringLiteral("Hdown") : QStringLiteral("VRight");
+}
+
 }  // namespace vx::pricing

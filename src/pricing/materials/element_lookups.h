@@ -42,4 +42,12 @@ Handle_Values GetHandleRecord(const model::Construction& c, int32_t id);
 // L, OPAL and OPAR of the row's Up ("U") or Down ("D") side; zeros otherwise.
 Formula_Vars GetSideRecord(const model::Construction& c, int32_t id, const QString& side);
 
+// BeamFriends: the long side of a beam with no wing against it. direction
+// "Hup" (a horizontal beam) answers "Hup" when no wing lies directly above,
+// else "Hdown" when none lies directly below, else empty; "VLeft" likewise
+// with "VLeft" and "VRight". The box is the beam's design box in whole mm.
+// Another direction is logged as an error and answers empty.
+QString BeamFriends(const model::Construction& c, int32_t beamId, const QString& direction, int32_t x_up,
+                    int32_t y_up, int32_t x_down, int32_t y_down, model::EngineLog& log);
+
 }  // namespace vx::pricing

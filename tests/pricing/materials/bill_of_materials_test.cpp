@@ -1,4 +1,5 @@
 #include "bom_fixture.h"
+#include "pricing/materials/element_lookups.h"
 #include "platform/db/write_fault.h"
 
 #include <gtest/gtest.h>
@@ -291,12 +292,16 @@ TEST(BadInput, OtherElementsKeepTheirRows)
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.skipped.size(), 1);
     EXPECT_EQ(r.skipped[0].elementId, left);
-    const auto rows = f.rows(QStringLiteral("Report1"));
+    QList<QVariantMap> rows;
+    for (const auto& row : f.rows(QStringLiteral("Report1"))) {
+        EXPECT_FALSE(row.value("s3").toString().startsWith("7/3/" + QString::number(left) + "/"));
+        if (row.value("s3").toString().startsWith("7/3/" + QString::number(right) + "/"))
+            rows.append(row);
+    }
     ASSERT_EQ(rows.size(), 4);
-    for (const auto& row : rows)
-        EXPECT_TRUE(row.value("s3").toString().startsWith("7/3/" + QString::number(right) + "/"));
     // The skipped frame took no place on the carts.
     EXPECT_EQ(rows[0].value("a22").toInt(), 1);
+    EXPECT_EQ(f.state.CartCounters[CartFrames], 1);
 }
 
 TEST(DatabaseFailure, ARunThatCannotWriteChangesNothing)
@@ -451,6 +456,163 @@ TEST(WingRows, HandleMarkOpeningAndCarts)
     EXPECT_EQ(r.vars.OPEN, QStringLiteral("1"));
     EXPECT_EQ(m.f.state.CartCounters, (std::array<int32_t, 4>{1, 1, 0, 0}));
     EXPECT_EQ(m.f.state.PairCounter, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A window of 1400 x 1000 in VF7001: mullion 4 (VM7201: Dim_in 42, Dim_out
+// 84, comment "Mullion / transom 84 mm") at 700 in the frame's cell, the
+// fixed light 5 on its left, wing 7 (VW7101) in cell 6 on its right.
+struct MullionWindow {
+    BomFixture f;
+    int32_t frame = 0, mullion = 0, wing = 0;
+    MullionWindow()
+    {
+        frame = f.frameModule(1400, 1000, QStringLiteral("VF7001"), QString());
+        mullion = splitCell(f.c, frame + 1, true, 700, QStringLiteral("VM7201"));
+        wing = placeFrame(f.c, mullion + 2, vx::model::SubWingSingle, QStringLiteral("VW7101"));
+        vx::model::Element& m = f.c.at(mullion);
+        m.up_friend = m.Down_friend = frame + 1;
+        m.left_friend = frame;
+        m.right_friend = wing;
+    }
+};
+
+TEST(BeamRows, MullionRowReinforcementAndOperations)
+{
+    MullionWindow w;
+    vx::model::Element& m = w.f.c.at(w.mullion);
+    m.Variables = QStringLiteral("Reinforcement=ST-M70\r\nReinfCorr=2\r\nPl_t=4\r\nPl_t_medial_result=1\r\nInWing=1");
+    m.MachineOperations = QStringLiteral(
+        "SELF;S;1;POS[]+1;2;3\r\n"
+        "R_FR;H;1;L/2;2;3;7\r\n"
+        "L_FR;H;1;OPAD;2;3;7;8\r\n"
+        "XX;a;b;1;c;d");
+    w.f.prepare();
+    w.f.ctx.Modul_Count = 3;
+    const BomResult r = w.f.run(true);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    const auto rows = w.f.rows(QStringLiteral("Report1"));
+    // Frame, mullion and wing, three pieces each, in Id order.
+    ASSERT_EQ(rows.size(), 12 + 3 + 12);
+    // The mullion runs over the frame's inner light, 48 to 952: 904 mm, square
+    // ends; its axis at 700; a14 = (904 - Pl_t 4 + 1) / 1000.
+    for (int pass = 0; pass < 3; ++pass) {
+        const auto& row = rows[12 + pass];
+        expectRow(row,
+                  {{"s0", "VM7201"}, {"s1", "Mullion / transom 84 mm"}, {"s2", "line"}, {"s3", "7/3/4/V"},
+                   {"s8", "VX70"}, {"s9", "PVC-PROF"}, {"s14", "7/3"}, {"s15", "7/3/4/0"}, {"a0", 0.904},
+                   {"a1", 90.0}, {"a2", 90.0}, {"a5", 1.0}, {"a14", 0.901}, {"a15", 0.0}, {"a19", 1.0},
+                   {"a20", 2.0}, {"a21", 1.0}, {"a22", double(pass + 1)}, {"a23", 0.0}, {"a25", 2.0},
+                   // Its own operation with the axis for POS[]; the unknown target is dropped.
+                   {"m0", "SELF;S;1;701;2;3\r\n"},
+                   // No wing on its left: the screws go in from the left.
+                   {"m1", "Left_Y1=952\r\nLeft_Y2=48\r\nRight_Y1=48\r\nRight_Y2=952\r\nPosition=700\r\n"
+                          "Pl_t_cor=0\r\nPero_corr_a1=0\r\nPero_corr_a2=0\r\nLenght=904\r\nOriginal_Lenght=904\r\n"
+                          "SubTyp=22\r\ndim_in=42\r\ndim_out=84\r\nVintPos=VLeft\r\nW=126"}},
+                  12 + pass);
+    }
+    // L_FR onto the frame's Left rows, once each, fields 6 and 7 dropped,
+    // OPAD the mullion's lower end; the wing on the right is reported after
+    // the mullion, so its R_FR line finds no row yet.
+    for (const auto& row : rows) {
+        const QString key = row.value("s15").toString();
+        if (key == QStringLiteral("7/3/2/1"))
+            EXPECT_EQ(row.value("m0").toString(), QStringLiteral("L_FR;H;1;952;2;3;OR\r\n"));
+        else if (key != QStringLiteral("7/3/4/0"))
+            EXPECT_EQ(row.value("m0").toString(), QString()) << qPrintable(key);
+    }
+    // The steel: 904 less no cut at square ends, less 2 x ReinfCorr 2; each
+    // on its own pass's slot.
+    const auto steel = w.f.rows(QStringLiteral("Report4"));
+    ASSERT_EQ(steel.size(), 3);
+    for (int pass = 0; pass < 3; ++pass)
+        expectRow(steel[pass],
+                  {{"s0", "ST-M70"}, {"s3", "7/3/4/10"}, {"s15", "7/3/4/10"}, {"a0", 0.9}, {"a3", 1.0},
+                   {"a20", 6.0}, {"a21", 1.0}, {"a22", double(pass + 1)}, {"a23", 0.0}},
+                  pass);
+    EXPECT_EQ(w.f.state.CartCounters, (std::array<int32_t, 4>{3, 3, 3, 0}));
+}
+
+TEST(BeamRows, NotPerPieceOneRowForAll)
+{
+    MullionWindow w;
+    w.f.c.at(w.mullion).Variables = QStringLiteral("Reinforcement=ST-M70");
+    w.f.prepare();
+    w.f.ctx.Modul_Count = 3;
+    ASSERT_TRUE(w.f.run(false).ok);
+    const auto rows = w.f.rows(QStringLiteral("Report1"));
+    ASSERT_EQ(rows.size(), 4 + 1 + 4);
+    expectRow(rows[4], {{"s15", "7/3/4/0"}, {"a5", 3.0}, {"a22", 1.0}}, 4);
+    const auto steel = w.f.rows(QStringLiteral("Report4"));
+    ASSERT_EQ(steel.size(), 1);
+    expectRow(steel[0], {{"a0", 0.904}, {"a3", 3.0}, {"a22", 1.0}}, 0);
+}
+
+TEST(BeamRows, AShortLineOfAnyTargetSkipsTheBeam)
+{
+    MullionWindow w;
+    w.f.c.at(w.mullion).MachineOperations = QStringLiteral("XX;a;b;1");
+    w.f.prepare();
+    const BomResult r = w.f.run();
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.skipped.size(), 1);
+    EXPECT_EQ(r.skipped[0].elementId, w.mullion);
+    EXPECT_EQ(w.f.count(QStringLiteral("Report1")), 8);  // frame and wing
+    EXPECT_EQ(w.f.state.CartCounters[CartBeams], 0);
+}
+
+TEST(BeamFriends, TheSideWithoutAWing)
+{
+    // A transom 20 at y 500 to 520 from x 0 to 1000; what lies on either side.
+    auto box = [](int32_t id, int16_t subtyp, double x1, double y1, double x2, double y2) {
+        vx::model::Element e;
+        e.Id = id;
+        e.Typ = subtyp == 0 ? 0 : subtyp < 10 ? 0 : 10;
+        e.subtyp = subtyp;
+        e.X_up = x1;
+        e.Y_up = y1;
+        e.X_down = x2;
+        e.Y_down = y2;
+        return e;
+    };
+    struct Case {
+        const char* name;
+        QList<vx::model::Element> others;
+        const char* horizontal;
+    };
+    const Case cases[] = {
+        {"nothing around", {}, "Hup"},
+        {"a pane above", {box(30, 12, 0, 0, 1000, 500)}, "Hup"},
+        {"a wing above", {box(30, 1, 0, 0, 1000, 500)}, "Hdown"},
+        {"wings on both sides", {box(30, 1, 0, 0, 1000, 500), box(31, 4, 100, 520, 900, 900)}, "",},
+        {"a wing above, a pane below", {box(30, 2, 0, 0, 500, 500), box(31, 12, 0, 520, 1000, 900)}, "Hdown"},
+        {"a wing wider than the transom", {box(30, 1, -10, 0, 1000, 500)}, "Hup"},
+        {"a wing that does not touch", {box(30, 1, 0, 0, 1000, 499)}, "Hup"},
+    };
+    for (const Case& c : cases) {
+        vx::model::Construction con;
+        con.put(box(20, 21, 0, 500, 1000, 520));
+        for (const auto& e : c.others)
+            con.put(e);
+        vx::model::EngineLog log;
+        EXPECT_EQ(BeamFriends(con, 20, QStringLiteral("Hup"), 0, 500, 1000, 520, log), QString::fromLatin1(c.horizontal))
+            << c.name;
+    }
+    // The vertical reading, by the same rule turned.
+    vx::model::Construction con;
+    con.put(box(20, 22, 500, 0, 520, 1000));
+    con.put(box(30, 1, 0, 0, 500, 1000));
+    vx::model::EngineLog log;
+    EXPECT_EQ(BeamFriends(con, 20, QStringLiteral("VLeft"), 500, 0, 520, 1000, log), QStringLiteral("VRight"));
+    con.put(box(31, 1, 520, 0, 900, 1000));
+    EXPECT_EQ(BeamFriends(con, 20, QStringLiteral("VLeft"), 500, 0, 520, 1000, log), QString());
+    EXPECT_EQ(log.ErrorCount, 0);
+    EXPECT_EQ(BeamFriends(con, 20, QStringLiteral("Vleft"), 500, 0, 520, 1000, log), QString());
+    EXPECT_EQ(log.ErrorCount, 1);
 }
 
 }  // namespace
