@@ -14,6 +14,7 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
 #include "pricing/formula/accessory_text.h"
+#include "pricing/materials/accessory_entries.h"
 #include "pricing/materials/element_lookups.h"
 #include "production/beam_operation.h"
 
@@ -127,7 +128,8 @@ struct PieceReinforcement {
 class Run {
 public:
     Run(const BomContext& ctx, ReportState& state, bool perPiece)
-        : m_ctx(ctx), m_state(state), m_perPiece(perPiece), m_vars(ctx.startVars)
+        : m_ctx(ctx), m_state(state), m_perPiece(perPiece),
+          m_vars(ctx.geometry ? LoadF_Arg1(ctx.geometry->totals) : Formula_Vars{})
     {
         m_moduleKey = QString::number(ctx.CurOfferId) + u'/' + QString::number(ctx.CurModulId);
     }
@@ -138,6 +140,8 @@ private:
     void element(const model::Element& e);
     void frameOrWing(const model::Element& e);
     void beam(const model::Element& e);
+    void elementAccessories(const model::Element& e);
+    QString resolveAccessoryText(const model::Element& e, const QString& text, const char* name);
     void AddAccessoryReportRow(const QString& accessoryId, const model::Element& e, bool rectangular,
                                double amount, double quantity, int32_t pieceNumber, int32_t copy,
                                int32_t pairNumber);
@@ -247,8 +251,6 @@ BomResult Run::run()
             if (!production::SetBeamOperation(*m_ctx.workDb, op.key, op.subtyp, op.line, op.side, log))
                 throw std::runtime_error("SetBeamOperation");
         writeReportRows(*m_ctx.workDb, m_rows);
-        if (m_ctx.profileMarking)
-            m_ctx.profileMarking->MarkProfileForBrava(*m_ctx.workDb);
         if (m_ctx.pricing)
             m_ctx.pricing->CalckFunctionsFillREport(*m_ctx.workDb);
         tx.commit();
@@ -274,6 +276,8 @@ void Run::element(const model::Element& e)
         frameOrWing(e);
     else if (e.Typ == model::TypBeam)
         beam(e);
+    if (e.Typ == model::TypFrame || e.Typ == model::TypBeam)
+        elementAccessories(e);
     // Cells, element accessories, kits, sills and nets: their
     // sections are not part of this run yet.
 }
@@ -676,6 +680,150 @@ void Run::beam(const model::Element& e)
         memo += QStringLiteral("\r\n") + memoLines.join(QStringLiteral("\r\n"));
         row.set(QStringLiteral("m1"), memo);
         m_rows.append(row);
+    }
+}
+
+// One accessory text with its conditional blocks resolved; a faulty text
+// gives no rows (the item is reported), the element's other rows stay.
+QString Run::resolveAccessoryText(const model::Element& e, const QString& text, const char* name)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const ResolvedAccessories r = SerchIFs(text, m_vars, m_ctx.decimalSeparator, m_ctx.settings.CheckGW);
+    bool fault = false;
+    for (const AccessoryMessage& m : r.messages) {
+        const AccessoryLogLine line = accessoryLogLine(
+            m, QString::number(e.Id), m_ctx.geometry ? m_ctx.geometry->langText : LangTextFunction());
+        m_ctx.log->message(line.text, line.code, QString::number(e.Id));
+        fault = fault || line.code != 3006;
+    }
+    if (fault) {
+        skip(e.Id, 1102, QString::fromLatin1(name));
+        return {};
+    }
+    return r.text;
+}
+
+void Run::elementAccessories(const model::Element& e)
+{
+    const QString first = resolveAccessoryText(e, e.accessories, "accessories");
+    QString second = resolveAccessoryText(e, e.Operations, "Operations");
+    if (m_ctx.Offerta_OutAditionalAccessories == 1)
+        second.clear();
+    const QList<Accessory_Entry> entries = Fill_Accessories_Array(first, second);
+    if (entries.isEmpty())
+        return;
+
+    const QString elementKey = m_moduleKey + u'/' + QString::number(e.Id);
+    QString kindSuffix;
+    std::optional<std::pair<int, CartKind>> kind;
+    if (e.Typ == model::TypFrame && e.subtyp == model::SubFrame) {
+        kindSuffix = QStringLiteral("/F");
+        kind = std::make_pair(4, CartFrames);
+    } else if (e.Typ == model::TypFrame) {
+        kindSuffix = QStringLiteral("/W");
+        kind = std::make_pair(5, CartWings);
+    } else if (e.Typ == model::TypBeam) {
+        kindSuffix = QStringLiteral("/B");
+        kind = std::make_pair(6, CartBeams);
+    } else if (e.Typ == model::TypCell && e.subtyp == model::SubCellPlain) {
+        kindSuffix = QStringLiteral("/C");
+        kind = std::make_pair(7, CartCells);
+    }
+    const double opening = ValNum(VarGet(QStringLiteral("Opening"), e.Variables));
+    const int32_t K = m_ctx.Modul_Count;
+
+    for (Accessory_Entry entry : entries) {
+        const QString colour = common::Extract_Color(entry.Key);
+        entry.Key = common::Extract_ID(entry.Key);
+        AccessoryMessages messages;
+        QString quantity = entry.Value;
+        const Accessory_Qty qty = GetAccesoriesCol_Count(quantity, m_vars, m_ctx.decimalSeparator, &messages);
+        for (const AccessoryMessage& m : messages) {
+            const AccessoryLogLine line = accessoryLogLine(
+                m, QString::number(e.Id), m_ctx.geometry ? m_ctx.geometry->langText : LangTextFunction());
+            m_ctx.log->message(line.text, line.code, QString::number(e.Id));
+        }
+        if (qty.refused) {
+            skip(e.Id, 1102, entry.Key);
+            continue;
+        }
+        const AccessoryItem* acc = m_cat.accessory(entry.Key);
+        if (!acc) {
+            m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 11) + entry.Key + QStringLiteral("  -  ") +
+                                   elementKey + lang(QStringLiteral("Calc_Price"), 12),
+                               1021, QString::number(e.Id));
+            skip(e.Id, 1021, entry.Key);
+            continue;
+        }
+        // Cut in pairs: two pieces of bar on a machine that cuts pairs.
+        QString bare = entry.Value.toUpper();
+        bare.remove(u' ');
+        const bool twoPiece = m_rectangular && m_cat.GetGroupPar(acc->Group2) == 1 && bare.contains(u'X') &&
+                              qty.Count == 2;
+        const bool bar = acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m");
+        // The machining text sees this entry's amount; the same for every copy.
+        m_vars.OPACCESSNN = qty.Value;
+        QString ops;
+        if (!acc->Operations.trimmed().isEmpty()) {
+            const int skippedBefore = int(m_skipped.size());
+            ops = resolveAccessoryText(e, acc->Operations, "accessory operations");
+            if (m_skipped.size() != skippedBefore) {
+                m_skipped.last().item = entry.Key;
+                continue;
+            }
+        }
+
+        for (int32_t i = m_perPiece ? 1 : K; i <= K; ++i) {
+            ReportRow row;
+            row.table = QStringLiteral("Report4");
+            row.set(QStringLiteral("s0"), colour.isEmpty() ? entry.Key
+                                                           : QString(entry.Key + u'(' + colour + u')'));
+            if (m_ctx.settings.UseRawMaterials)
+                row.set(QStringLiteral("s11"), entry.Key);
+            if (!kindSuffix.isEmpty())
+                row.set(QStringLiteral("s3"), QString(elementKey + kindSuffix));
+            row.set(QStringLiteral("s14"), m_moduleKey);
+            row.set(QStringLiteral("a1"), m_vars.L);
+            row.set(QStringLiteral("a2"), m_vars.H);
+            double a0 = qty.Value;
+            if (acc->calc_kod_m == QStringLiteral("n"))
+                a0 = common::RoundTo(qty.Value, 1);
+            else if (acc->calc_kod_m == QStringLiteral("m2"))
+                a0 = qty.Value / 1000000;
+            else if (acc->calc_kod_m == QStringLiteral("m"))
+                a0 = qty.Value / 1000;
+            row.set(QStringLiteral("a0"), a0);
+            row.set(QStringLiteral("s2"), acc->calc_kod_m);
+            if (!acc->Operations.trimmed().isEmpty())
+                row.set(QStringLiteral("m0"), ops);
+            if (m_ctx.profileMarking)
+                m_ctx.profileMarking->MarkProfileForBrava(m_rows, entry.Key, elementKey, opening);
+            if (bar) {
+                row.set(QStringLiteral("s6"), QStringLiteral("optima"));
+                row.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
+                row.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+                if (m_rectangular && kind) {
+                    const CartPlace place =
+                        accessoryCartPlace(m_work.CartCounters[kind->second], K, i, m_ctx.settings.CarCells);
+                    row.set(QStringLiteral("a20"), kind->first);
+                    row.set(QStringLiteral("a21"), place.cart);
+                    row.set(QStringLiteral("a22"), place.slot);
+                }
+                if (twoPiece && e.Typ != model::TypBeam) {
+                    row.set(QStringLiteral("a23"), ++m_work.PairCounter);
+                    row.set(QStringLiteral("a17"), 1);
+                }
+            }
+            row.set(QStringLiteral("s8"), acc->Catalog);
+            row.set(QStringLiteral("s9"), acc->Group);
+            row.set(QStringLiteral("a3"), m_perPiece ? double(qty.Count) : double(qty.Count) * K);
+            row.set(QStringLiteral("a19"), ValNum(acc->Gasket));
+            row.set(QStringLiteral("s15"), QString(elementKey + QStringLiteral("/0")));
+            row.set(QStringLiteral("a24"), entry.Source);
+            row.set(QStringLiteral("a25"), m_ctx.Modul_Robot);
+            m_rows.append(row);
+        }
     }
 }
 

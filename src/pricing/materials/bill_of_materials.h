@@ -36,13 +36,17 @@ public:
     virtual void CalckFunctionsFillREport(db::Database& workDb) = 0;
 };
 
-// The machining operations' marking of profile rows.
+// The machining operations' marking of profile rows: called for each
+// accessory row with the rows the run has built so far.
 class ProfileMarking {
 public:
     virtual ~ProfileMarking() = default;
-    virtual void MarkProfileForBrava(db::Database& workDb) = 0;
+    virtual void MarkProfileForBrava(QList<ReportRow>& rows, const QString& accessoryId,
+                                     const QString& elementKey, double opening) = 0;
 };
 
+// The record the run starts from is the module's (LoadF_Arg1 of the
+// geometry's totals), so the caller computes the module first.
 struct BomSettings {
     int32_t CarCells = 20;            // "CarCells": slots of one production cart
     bool UseRawMaterials = false;     // "Use raw materials" = 1
@@ -64,10 +68,9 @@ struct BomContext {
     int32_t CurModulId = 0;
     int32_t Modul_Count = 1;
     int16_t Modul_Robot = 0;
-    QString Offerta_OutAditionalAccessories;
+    int16_t Offerta_OutAditionalAccessories = 0;  // 1: the additional accessories are left out
     BomSettings settings;
     QChar decimalSeparator = u'.';
-    Formula_Vars startVars;  // the module's record the accessory texts start from
 
     ReportPricing* pricing = nullptr;         // none: rows stay unpriced
     ProfileMarking* profileMarking = nullptr; // none: no marking

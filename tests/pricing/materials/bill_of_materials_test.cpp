@@ -1,4 +1,5 @@
 #include "bom_fixture.h"
+#include "pricing/materials/accessory_entries.h"
 #include "pricing/materials/element_lookups.h"
 #include "platform/db/write_fault.h"
 
@@ -613,6 +614,141 @@ TEST(BeamFriends, TheSideWithoutAWing)
     EXPECT_EQ(log.ErrorCount, 0);
     EXPECT_EQ(BeamFriends(con, 20, QStringLiteral("Vleft"), 500, 0, 520, 1000, log), QString());
     EXPECT_EQ(log.ErrorCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame module with accessory lines; the frame is 1140 x 940.
+const QString kAccessories = QStringLiteral(
+    "MC-CONN = 4\r\n"
+    "GB-PAIR(WHITE) = 2 X 1450\r\n"
+    "IF L > 2000\r\n"
+    "FS-SCREW = 99\r\n"
+    "ENDIF\r\n"
+    "GB-PAIR = 12 X 100");
+
+Cells connector(double count) // MC-CONN: unit n, group HW
+{
+    return {{"s0", "MC-CONN"}, {"s2", "n"}, {"s3", "7/3/2/F"}, {"s8", "VX70"}, {"s9", "HW"}, {"s14", "7/3"},
+            {"s15", "7/3/2/0"}, {"a0", 4.0}, {"a1", 1140.0}, {"a2", 940.0}, {"a3", count}, {"a24", 0.0},
+            {"a25", 2.0}, {"s6", ""}, {"a20", 0.0}, {"a23", 0.0}};
+}
+
+// GB-PAIR: bar material at 45 degrees, unit m, on the two-piece saw; its
+// machining text drills long pieces at 20 and short ones at 10.
+Cells bead(const char* s0, double length, double count, double cart, double slot, double pair, const char* m0)
+{
+    return {{"s0", s0}, {"s2", "m"}, {"s3", "7/3/2/F"}, {"s6", "optima"}, {"s9", "PVC-PROF"},
+            {"a0", length}, {"a3", count}, {"a5", 45.0}, {"a6", 45.0}, {"a20", 4.0}, {"a21", cart},
+            {"a22", slot}, {"a23", pair}, {"a17", pair > 0 ? 1.0 : 0.0}, {"m0", m0}, {"a24", 0.0}};
+}
+
+Cells screw(double count) // FS-SCREW from the additional text: 2.31 rounds up to 2.4
+{
+    return {{"s0", "FS-SCREW"}, {"s2", "n"}, {"s3", "7/3/2/F"}, {"a0", 2.4}, {"a3", count}, {"a24", 1.0}};
+}
+
+TEST(AccessoryRows, FrameAccessoriesForAllCopiesAndPerPiece)
+{
+    // The then-part of the resolved text ends with an empty line.
+    const char* longDrill = "DRILL;L;1;20;2;3\r\n\r\n";
+    const char* shortDrill = "DRILL;S;1;10;2;3\r\n";
+    {
+        BomFixture f;
+        const int32_t frame = f.frameModule(1000, 800, QStringLiteral("VF7001"), QString());
+        f.c.at(frame).accessories = kAccessories;
+        f.c.at(frame).Operations = QStringLiteral("FS-SCREW = 2.31");
+        f.prepare();
+        f.ctx.Modul_Count = 3;
+        const BomResult r = f.run(false);
+        ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(r.skipped.isEmpty());
+        // The frame's own pieces took pairs 1 and 2; only the 2 X entry is
+        // cut in pairs, 12 X is not.
+        expectRows(f.rows(QStringLiteral("Report4")),
+                   {connector(3), bead("GB-PAIR(WHITE)", 1.45, 6, 1, 1, 3, longDrill),
+                    bead("GB-PAIR", 0.1, 36, 1, 1, 0, shortDrill), screw(3)});
+        EXPECT_EQ(r.vars.OPACCESSNN, 2.31);
+    }
+    {
+        BomFixture f;
+        const int32_t frame = f.frameModule(1000, 800, QStringLiteral("VF7001"), QString());
+        f.c.at(frame).accessories = kAccessories;
+        f.c.at(frame).Operations = QStringLiteral("FS-SCREW = 2.31");
+        f.prepare();
+        f.ctx.Modul_Count = 3;
+        ASSERT_TRUE(f.run(true).ok);
+        // Each copy on the slot of its own frame piece; the pieces took pairs 1 to 6.
+        expectRows(f.rows(QStringLiteral("Report4")),
+                   {connector(1), connector(1), connector(1),
+                    bead("GB-PAIR(WHITE)", 1.45, 2, 1, 1, 7, longDrill),
+                    bead("GB-PAIR(WHITE)", 1.45, 2, 1, 2, 8, longDrill),
+                    bead("GB-PAIR(WHITE)", 1.45, 2, 1, 3, 9, longDrill),
+                    bead("GB-PAIR", 0.1, 12, 1, 1, 0, shortDrill), bead("GB-PAIR", 0.1, 12, 1, 2, 0, shortDrill),
+                    bead("GB-PAIR", 0.1, 12, 1, 3, 0, shortDrill), screw(1), screw(1), screw(1)});
+        EXPECT_EQ(f.state.PairCounter, 9);
+    }
+    {
+        // The offer leaves the additional accessories out.
+        BomFixture f;
+        const int32_t frame = f.frameModule(1000, 800, QStringLiteral("VF7001"), QString());
+        f.c.at(frame).accessories = QStringLiteral("MC-CONN = 4");
+        f.c.at(frame).Operations = QStringLiteral("FS-SCREW = 2.31");
+        f.ctx.Offerta_OutAditionalAccessories = 1;
+        f.prepare();
+        f.ctx.Modul_Count = 3;
+        ASSERT_TRUE(f.run().ok);
+        expectRows(f.rows(QStringLiteral("Report4")), {connector(3)});
+    }
+}
+
+TEST(BadInput, AccessoryEntriesThatCannotBeWritten)
+{
+    struct Case {
+        const char* name;
+        QString accessories;
+        SkippedItem skipped;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"unknown accessory", QStringLiteral("NOPE(RED) = 1"), {2, 1021, QStringLiteral("NOPE")}, 1021},
+        {"negative quantity", QStringLiteral("FS-SCREW = -2 X 100"), {2, 1102, QStringLiteral("FS-SCREW")}, 1102},
+        {"IF without ENDIF", QStringLiteral("IF L > 1\r\nFS-SCREW = 1"), {2, 1102, QStringLiteral("accessories")},
+         1102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BomFixture f;
+        const int32_t frame = f.frameModule(1000, 800, QStringLiteral("VF7001"), QString());
+        f.c.at(frame).accessories = c.accessories;
+        f.c.at(frame).Operations = QStringLiteral("MC-CONN = 4");
+        f.prepare();
+        const BomResult r = f.run();
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.skipped.size(), 1);
+        EXPECT_EQ(r.skipped[0], c.skipped);
+        EXPECT_TRUE(f.codes().contains(c.code));
+        // The frame's pieces and the other text's entry are written.
+        EXPECT_EQ(f.count(QStringLiteral("Report1")), 4);
+        const auto rows = f.rows(QStringLiteral("Report4"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value("s0").toString(), QStringLiteral("MC-CONN"));
+    }
+}
+
+TEST(AccessoryEntries, SectionsAndSources)
+{
+    const QList<Accessory_Entry> entries = Fill_Accessories_Array(
+        QStringLiteral("A = 1\r\n  \r\n[WING 2]\r\nB =2 X 3\r\nno entry\r\n[wing 3] C=4\r\nD=5"),
+        QStringLiteral("E = 6\r\n[WING 1e9]\r\nF=7"));
+    const QList<Accessory_Entry> expected = {
+        // A header with more on its line reads as no number: section 0.
+        {"A", " 1", 0, 1}, {"B", "2 X 3", 0, 2}, {"[wing 3] C", "4", 0, 2}, {"D", "5", 0, 0},
+        {"E", " 6", 1, 1}, {"F", "7", 1, 0},
+    };
+    EXPECT_EQ(entries, expected);
 }
 
 }  // namespace
