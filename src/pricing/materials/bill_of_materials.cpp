@@ -6,6 +6,7 @@
 #include "geometry/beam_cut.h"
 #include "geometry/cut_dimensions.h"
 #include "geometry/geometry_context.h"
+#include "geometry/glass_outline.h"
 #include "model/addon_commands.h"
 #include "model/edit_context.h"
 #include "model/model_log.h"
@@ -43,7 +44,7 @@ bool setCarCells(BomSettings& settings, double value)
     return settings.CarCells >= 1;
 }
 
-BomCatalogue BomCatalogue::load(db::Database& catalogDb)
+BomCatalogue BomCatalogue::load(db::Database& catalogDb, db::Database* glazingDb)
 {
     BomCatalogue cat;
     auto rs = catalogDb.openRecordset(QStringLiteral("SELECT * FROM Accessories ORDER BY Id"),
@@ -71,6 +72,33 @@ BomCatalogue BomCatalogue::load(db::Database& catalogDb)
             ValNum(VarGet(QStringLiteral("Optim2pc"), textOf(groups->value(QStringLiteral("variables")))));
         if (!cat.groupOptim2pc.contains(key))
             cat.groupOptim2pc.insert(key, std::fabs(optim) < 32767 ? vb::CInt(optim) : int16_t(0));
+    }
+    if (!glazingDb)
+        return cat;
+    auto packs = glazingDb->openRecordset(QStringLiteral("SELECT * FROM gl_packed ORDER BY Id"),
+                                          db::RecordsetType::Snapshot);
+    for (; !packs->eof(); packs->moveNext()) {
+        GlassPack p;
+        p.Id = textOf(packs->value(QStringLiteral("Id")));
+        p.GWidth = textOf(packs->value(QStringLiteral("GWidth")));
+        p.comment = textOf(packs->value(QStringLiteral("comment")));
+        p.accessories = textOf(packs->value(QStringLiteral("accessories")));
+        p.Variables = textOf(packs->value(QStringLiteral("Variables")));
+        if (!cat.packs.contains(fold(p.Id)))
+            cat.packs.insert(fold(p.Id), p);
+    }
+    auto glasses = glazingDb->openRecordset(QStringLiteral("SELECT * FROM glasses ORDER BY Id"),
+                                            db::RecordsetType::Snapshot);
+    for (; !glasses->eof(); glasses->moveNext()) {
+        GlassItem g;
+        g.Price = textOf(glasses->value(QStringLiteral("Price")));
+        g.comment = textOf(glasses->value(QStringLiteral("comment")));
+        g.money = textOf(glasses->value(QStringLiteral("money")));
+        g.Brak_group = textOf(glasses->value(QStringLiteral("Brak_group")));
+        g.f_flag = textOf(glasses->value(QStringLiteral("f_flag")));
+        const QString key = fold(textOf(glasses->value(QStringLiteral("Id"))));
+        if (!cat.glasses.contains(key))
+            cat.glasses.insert(key, g);
     }
     return cat;
 }
@@ -141,6 +169,7 @@ private:
     void frameOrWing(const model::Element& e);
     void beam(const model::Element& e);
     void elementAccessories(const model::Element& e);
+    void cell(const model::Element& e);
     QString resolveAccessoryText(const model::Element& e, const QString& text, const char* name);
     void AddAccessoryReportRow(const QString& accessoryId, const model::Element& e, bool rectangular,
                                double amount, double quantity, int32_t pieceNumber, int32_t copy,
@@ -204,7 +233,7 @@ BomResult Run::run()
     model::EngineLog& log = *m_ctx.log;
     m_work = m_state;
     try {
-        m_cat = BomCatalogue::load(*m_ctx.catalogDb);
+        m_cat = BomCatalogue::load(*m_ctx.catalogDb, m_ctx.glazingDb);
     } catch (const std::exception& e) {
         log.error(QStringLiteral("Error Fill_Report_Tables: ") + QStringLiteral(" - ") + QString::fromUtf8(e.what()));
         result.vars = m_vars;
@@ -276,9 +305,12 @@ void Run::element(const model::Element& e)
         frameOrWing(e);
     else if (e.Typ == model::TypBeam)
         beam(e);
-    if (e.Typ == model::TypFrame || e.Typ == model::TypBeam)
+    else
+        cell(e);
+    if (e.Typ == model::TypFrame || e.Typ == model::TypBeam ||
+        (e.Typ == model::TypCell && e.subtyp == model::SubCellPlain))
         elementAccessories(e);
-    // Cells, element accessories, kits, sills and nets: their
+    // Kits, sills, blinds, element accessories, kits, sills and nets: their
     // sections are not part of this run yet.
 }
 
@@ -681,6 +713,204 @@ void Run::beam(const model::Element& e)
         row.set(QStringLiteral("m1"), memo);
         m_rows.append(row);
     }
+}
+
+void Run::cell(const model::Element& e)
+{
+    if (e.Typ != model::TypCell || e.subtyp != model::SubCellPlain)
+        return;
+    const QString elementText = QString::number(e.Id);
+    m_vars.L = e.Real_x_down - e.Real_x_up;
+    m_vars.H = e.Real_y_down - e.Real_y_up;
+    m_vars.P = (m_vars.H + m_vars.L) * 2;
+    m_vars.S = m_vars.H * m_vars.L;
+    m_vars.GW = 0;
+    m_vars.OPEN = num(ValNum(VarGet(QStringLiteral("InWing"), e.Variables)));
+    if (e.Fill.trimmed().isEmpty())
+        return;
+
+    const geometry::GlassPoly poly = geometry::Calc_Glass_Poligon(*m_ctx.construction, e.Id, *m_ctx.geometry);
+    if (!poly.valid)  // logged by the geometry
+        throw SkipItem{{e.Id, 0, QStringLiteral("glass outline")}};
+    const double a7 = vb::Round(m_vars.L) - ValNum(VarGet(QStringLiteral("Dist_l_gl"), e.Variables));
+    const double a8 = vb::Round(m_vars.H) - ValNum(VarGet(QStringLiteral("Dist_h_gl"), e.Variables));
+    if (a7 < 0 || a8 < 0) {
+        m_ctx.log->message(QStringLiteral("Fill_Report_Tables: the glass of the cell has a negative size"), 0,
+                           elementText);
+        skip(e.Id, 0, e.Fill);
+        return;
+    }
+    const int32_t K = m_ctx.Modul_Count;
+    const QString elementKey = m_moduleKey + u'/' + elementText;
+    ReportRow pack;
+    pack.table = QStringLiteral("Report3");
+    pack.set(QStringLiteral("s0"), e.Fill);
+    pack.set(QStringLiteral("a7"), a7);
+    pack.set(QStringLiteral("a8"), a8);
+    pack.set(QStringLiteral("a2"), K);
+    pack.set(QStringLiteral("s3"), elementKey);
+    pack.set(QStringLiteral("s14"), m_moduleKey);
+    const double area = a7 * a8 / 1000000;
+    const double perimeter = (a7 + a8) * 2 / 1000;
+    pack.set(QStringLiteral("a0"), area);
+    pack.set(QStringLiteral("a1"), perimeter);
+    const int shaped = poly.Shaped_flag ? 1 : 0;
+    pack.set(QStringLiteral("a9"), shaped);
+
+    auto packIt = m_cat.packs.constFind(fold(e.Fill));
+    if (packIt == m_cat.packs.constEnd()) {
+        m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 48) + e.Fill.trimmed() + u' ' +
+                               lang(QStringLiteral("Calc_Price"), 49) + u' ' + elementKey +
+                               lang(QStringLiteral("Calc_Price"), 10),
+                           1026, elementText);
+        skip(e.Id, 1026, e.Fill);
+        return;
+    }
+    const GlassPack& p = *packIt;
+    m_vars.GW = ValNum(p.GWidth);
+    const QString useFlag = VarGet(QStringLiteral("Use_price_flag"), p.Variables).trimmed();
+    const QString spravFlag = VarGet(QStringLiteral("Sprav_price_flag"), p.Variables).trimmed();
+    const double priceFlagValue = useFlag.isEmpty() ? 1 : ValNum(useFlag);
+    const double specFlagValue = spravFlag.isEmpty() ? 0 : ValNum(spravFlag);
+    if (std::fabs(priceFlagValue) > 32767 || std::fabs(specFlagValue) > 32767)
+        throw SkipItem{{e.Id, 0, p.Id}};
+    const int16_t priceFlag = vb::CInt(priceFlagValue);
+    const int16_t specFlag = vb::CInt(specFlagValue);
+    pack.set(QStringLiteral("a10"), priceFlag);
+    pack.set(QStringLiteral("s17"), p.comment);
+    pack.set(QStringLiteral("a11"), specFlag);
+    if (m_rectangular)
+        m_work.CartCounters[CartCells] += K;
+    const double own = ValNum(VarGet(QStringLiteral("OwnFormula"), p.Variables));
+    pack.set(QStringLiteral("a12"), own);
+    if (own > 0) {
+        pack.set(QStringLiteral("s15"), VarGet(QStringLiteral("Labour"), p.Variables));
+        pack.set(QStringLiteral("s16"), VarGet(QStringLiteral("Mont"), p.Variables));
+        pack.set(QStringLiteral("s17"), VarGet(QStringLiteral("Profit"), p.Variables));
+        pack.set(QStringLiteral("s18"), VarGet(QStringLiteral("ProfitFormula"), p.Variables));
+        pack.set(QStringLiteral("s19"), VarGet(QStringLiteral("Tax"), p.Variables));
+    }
+
+    // The cell's CU and CD lines onto the profiles above and below it.
+    const QString ops = resolveOperations(e, GetSideRecord(*m_ctx.construction, e.Id, QStringLiteral("D")), e.Id);
+    for (const QString& line : ops.split(QStringLiteral("\r\n"))) {
+        const QString head = line.trimmed().left(2).toUpper();
+        if (head != QStringLiteral("CU") && head != QStringLiteral("CD"))
+            continue;
+        const QString side = head == QStringLiteral("CU") ? QStringLiteral("U") : QStringLiteral("D");
+        const Formula_Vars ov = GetSideRecord(*m_ctx.construction, e.Id, side);
+        const QStringList f = operationFields(line, e.Id);
+        const double value = evaluateFormula(f[3], ov, m_ctx.decimalSeparator);
+        const QString op = QStringList{f[0], f[1], f[2], num(value), f[4], f[5]}.join(u';');
+        const Element_Ref N = GetSideNeighbour(*m_ctx.construction, e.Id,
+                                               side == QStringLiteral("U") ? e.up_friend : e.Down_friend, e.subtyp,
+                                               side);
+        if (N.Id >= 2)
+            setBeamOperation(N.Id, N.SubTyp, op + u';', side);
+    }
+
+    // The pack's glasses and accessories; a text that yields no entry counts
+    // as blank.
+    QList<Accessory_Entry> entries;
+    if (!p.accessories.trimmed().isEmpty()) {
+        const QString text = resolveAccessoryText(e, p.accessories, "glass pack accessories");
+        entries = Fill_Accessories_Array(text, QString());
+    }
+    if (entries.isEmpty() && priceFlag == 0)
+        m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 36) + p.Id, 1018, elementText);
+    const QString moduleKey = elementKey.left(elementKey.lastIndexOf(u'/'));
+    for (Accessory_Entry entry : entries) {
+        AccessoryMessages messages;
+        QString quantity = entry.Value;
+        const Accessory_Qty qty = GetAccesoriesCol_Count(quantity, m_vars, m_ctx.decimalSeparator, &messages);
+        for (const AccessoryMessage& m : messages) {
+            const AccessoryLogLine line = accessoryLogLine(
+                m, elementText, m_ctx.geometry ? m_ctx.geometry->langText : LangTextFunction());
+            m_ctx.log->message(line.text, line.code, elementText);
+        }
+        if (qty.refused) {
+            skip(e.Id, 1102, entry.Key);
+            continue;
+        }
+        const double pieces = double(qty.Count) * K;
+        auto glassIt = m_cat.glasses.constFind(fold(entry.Key));
+        if (glassIt != m_cat.glasses.constEnd()) {
+            const GlassItem& g = *glassIt;
+            ReportRow row;
+            row.table = QStringLiteral("Report7");
+            row.set(QStringLiteral("s0"), entry.Key);
+            row.set(QStringLiteral("a0"), area);
+            row.set(QStringLiteral("a1"), perimeter);
+            const double quantityOfGlass = pieces * qty.Value;
+            row.set(QStringLiteral("a2"), quantityOfGlass);
+            row.set(QStringLiteral("a7"), a7);
+            row.set(QStringLiteral("a8"), a8);
+            row.set(QStringLiteral("a9"), shaped);
+            row.set(QStringLiteral("a10"), priceFlag == 1 ? 0 : 1);
+            row.set(QStringLiteral("a11"), specFlag == 1 ? 0 : 1);
+            const double cost = area * ValNum(g.Price) * quantityOfGlass;
+            const double scrap = ValNum(g.Brak_group);
+            row.set(QStringLiteral("a3"), cost);
+            row.set(QStringLiteral("a4"), scrap);
+            row.set(QStringLiteral("a5"), cost * scrap / 100);
+            row.set(QStringLiteral("a6"), area * scrap / 100);
+            row.set(QStringLiteral("a14"), ValNum(elementKey.section(u'/', 0, 0)));
+            row.set(QStringLiteral("s1"), g.comment);
+            row.set(QStringLiteral("s2"), g.money);
+            row.set(QStringLiteral("s3"), elementKey);
+            row.set(QStringLiteral("s14"), moduleKey);
+            row.set(QStringLiteral("s4"), QStringLiteral("m2"));
+            row.set(QStringLiteral("s7"), g.Price);
+            row.set(QStringLiteral("s8"), g.f_flag);
+            row.set(QStringLiteral("a15"), own);
+            m_rows.append(row);
+            continue;
+        }
+        const QString colour = common::Extract_Color(entry.Key);
+        const QString id = common::Extract_ID(entry.Key);
+        const AccessoryItem* acc = m_cat.accessory(id);
+        if (!acc) {
+            m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 48) + id + u' ' + lang(QStringLiteral("Calc_Price"), 47) +
+                                   u' ' + e.Fill + u' ' + lang(QStringLiteral("Calc_Price"), 49) + u' ' + elementKey +
+                                   lang(QStringLiteral("Calc_Price"), 10),
+                               1026, elementText);
+            skip(e.Id, 1026, id);
+            continue;
+        }
+        ReportRow row;
+        row.table = QStringLiteral("Report8");
+        row.set(QStringLiteral("s0"), colour.isEmpty() ? id : QString(id + u'(' + colour + u')'));
+        if (m_ctx.settings.UseRawMaterials)
+            row.set(QStringLiteral("s11"), id);
+        row.set(QStringLiteral("s3"), elementKey);
+        row.set(QStringLiteral("s14"), m_moduleKey);
+        row.set(QStringLiteral("a1"), m_vars.L);
+        row.set(QStringLiteral("a2"), m_vars.H);
+        row.set(QStringLiteral("s2"), acc->calc_kod_m);
+        double a0 = qty.Value;
+        if (acc->calc_kod_m == QStringLiteral("n"))
+            a0 = common::RoundTo(qty.Value, 1);
+        else if (acc->calc_kod_m == QStringLiteral("m2"))
+            a0 = qty.Value / 1000000;
+        else if (acc->calc_kod_m == QStringLiteral("m"))
+            a0 = qty.Value / 1000;
+        row.set(QStringLiteral("a0"), a0);
+        if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
+            row.set(QStringLiteral("s6"), QStringLiteral("optima"));
+            row.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
+            row.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+        }
+        row.set(QStringLiteral("s8"), acc->Catalog);
+        row.set(QStringLiteral("s9"), acc->Group);
+        row.set(QStringLiteral("a3"), pieces);
+        row.set(QStringLiteral("a14"), priceFlag == 1 ? 0 : 1);
+        row.set(QStringLiteral("s13"), specFlag == 1 ? QStringLiteral("0") : QStringLiteral("1"));
+        row.set(QStringLiteral("a19"), ValNum(acc->Gasket));
+        row.set(QStringLiteral("s15"), QString(elementKey + QStringLiteral("/0")));
+        row.set(QStringLiteral("a15"), own);
+        m_rows.append(row);
+    }
+    m_rows.append(pack);
 }
 
 // One accessory text with its conditional blocks resolved; a faulty text

@@ -60,6 +60,7 @@ bool setCarCells(BomSettings& settings, double value);
 struct BomContext {
     db::Database* workDb = nullptr;
     db::Database* catalogDb = nullptr;
+    db::Database* glazingDb = nullptr;  // none: every filling reads as an unknown pack
     const model::Construction* construction = nullptr;
     geometry::GeometryContext* geometry = nullptr;  // profiles, cut dimensions, language texts
     model::EngineLog* log = nullptr;
@@ -104,11 +105,20 @@ struct AccessoryItem {
     QString Group2;
 };
 
+struct GlassPack {
+    QString Id, GWidth, comment, accessories, Variables;
+};
+struct GlassItem {
+    QString Price, comment, money, Brak_group, f_flag;
+};
+
 // The catalogue rows the run reads, loaded once and matched ignoring case.
 struct BomCatalogue {
     QHash<QString, AccessoryItem> accessories;  // by case-folded id
     QHash<QString, int16_t> groupOptim2pc;      // Group2 id (case-folded) -> Optim2pc
-    static BomCatalogue load(db::Database& catalogDb);
+    QHash<QString, GlassPack> packs;            // gl_packed by case-folded Id
+    QHash<QString, GlassItem> glasses;          // glasses by case-folded id
+    static BomCatalogue load(db::Database& catalogDb, db::Database* glazingDb);
     const AccessoryItem* accessory(const QString& id) const;
     int16_t GetGroupPar(const QString& group) const;
 };

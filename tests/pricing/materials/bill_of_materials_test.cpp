@@ -158,8 +158,9 @@ TEST(FrameRows, RectangularFrameOnTheDemoCatalogue)
     EXPECT_EQ(r.vars.W, 118);
     EXPECT_EQ(r.vars.OPPRPERO, 70);
     EXPECT_EQ(r.vars.CATALOGUE, QStringLiteral("VX70"));
-    EXPECT_EQ(r.vars.L, 1140);
-    EXPECT_EQ(r.vars.P, 4160);
+    // The frame's inner cell (904 x 704) is the last element and sets its own size.
+    EXPECT_EQ(r.vars.L, 904);
+    EXPECT_EQ(r.vars.P, 3216);
     EXPECT_EQ(r.vars.OPACCESSNN, 894);
 }
 
@@ -749,6 +750,103 @@ TEST(AccessoryEntries, SectionsAndSources)
         {"E", " 6", 1, 1}, {"F", "7", 1, 0},
     };
     EXPECT_EQ(entries, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's cell runs from 48 to 952 and from 48 to 752: 904 x 704; its
+// glass clearances leave 894 x 696.
+struct GlazedFrame {
+    BomFixture f;
+    int32_t cell = 0;
+    explicit GlazedFrame(const QString& fill)
+    {
+        const int32_t frame = f.frameModule(1000, 800, QStringLiteral("VF7001"), QString());
+        cell = frame + 1;
+        f.c.at(cell).Fill = fill;
+        f.c.at(cell).Variables = QStringLiteral("Dist_l_gl=10\r\nDist_h_gl=8");
+    }
+};
+
+TEST(GlazingRows, PackAndItsGlassesOnTheDemoCatalogue)
+{
+    // 4-16-4LE: F4 (9.5, scrap 2 %) and LE4 (16.8), priced by its glasses.
+    GlazedFrame g(QStringLiteral("4-16-4LE"));
+    g.f.prepare();
+    const BomResult r = g.f.run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    const double area = 894.0 * 696 / 1000000, perimeter = (894.0 + 696) * 2 / 1000;
+    expectRows(g.f.rows(QStringLiteral("Report3")),
+               {{{"s0", "4-16-4LE"}, {"a7", 894.0}, {"a8", 696.0}, {"a2", 1.0}, {"s3", "7/3/3"}, {"s14", "7/3"},
+                 {"a0", area}, {"a1", perimeter}, {"a9", 0.0}, {"a10", 1.0}, {"a11", 0.0}, {"a12", 0.0},
+                 {"s17", "Double glazing, argon, Ug 1.1"}}});
+    auto glass = [&](const char* id, double price, const char* comment) -> Cells {
+        return {{"s0", id}, {"a0", area}, {"a1", perimeter}, {"a2", 1.0}, {"a3", area * price}, {"a4", 2.0},
+                {"a5", area * price * 2 / 100}, {"a6", area * 2 / 100}, {"a7", 894.0}, {"a8", 696.0},
+                {"a9", 0.0}, {"a10", 0.0}, {"a11", 1.0}, {"a14", 7.0}, {"s1", comment}, {"s2", "EUR"},
+                {"s3", "7/3/3"}, {"s14", "7/3"}, {"s4", "m2"}, {"s8", "0"}, {"a15", 0.0}};
+    };
+    expectRows(g.f.rows(QStringLiteral("Report7")),
+               {glass("F4", 9.5, "Float 4 mm"), glass("LE4", 16.8, "Low-E 4 mm")});
+    EXPECT_EQ(g.f.count(QStringLiteral("Report8")), 0);
+    EXPECT_EQ(g.f.state.CartCounters[CartCells], 1);
+    EXPECT_EQ(r.vars.GW, 24);  // the glazed cell is the last element
+}
+
+TEST(GlazingRows, PackWithAccessoriesAndBadEntries)
+{
+    GlazedFrame g(QStringLiteral("TEST-PACK"));
+    g.f.glazing->execute(QStringLiteral("INSERT INTO gl_packed (Id, comment, accessories, GWidth, Variables) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                         {QStringLiteral("TEST-PACK"), QStringLiteral("pack"),
+                          QStringLiteral("F4 = 2 X 1\r\nGL-BLOCK(BLACK) = 4\r\nNOPE = 1\r\nIF GW > 20\r\nMC-CONN = 1\r\nENDIF"),
+                          QStringLiteral("24"), QStringLiteral("Use_price_flag=0\r\nSprav_price_flag=1\r\nOwnFormula=2\r\nLabour=5")});
+    g.f.prepare();
+    g.f.ctx.Modul_Count = 2;
+    const BomResult r = g.f.run();
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.skipped.size(), 1);
+    EXPECT_EQ(r.skipped[0], (SkippedItem{g.cell, 1026, QStringLiteral("NOPE")}));
+    expectRows(g.f.rows(QStringLiteral("Report3")),
+               {{{"s0", "TEST-PACK"}, {"a2", 2.0}, {"a10", 0.0}, {"a11", 1.0}, {"a12", 2.0}, {"s15", "5"},
+                 {"s17", ""}}});
+    // Two pieces a copy, two copies, one square metre each time.
+    expectRows(g.f.rows(QStringLiteral("Report7")), {{{"s0", "F4"}, {"a2", 4.0}, {"a10", 1.0}, {"a11", 0.0}, {"a15", 2.0}}});
+    // The glass width 24 of the pack takes the IF block.
+    expectRows(g.f.rows(QStringLiteral("Report8")),
+               {{{"s0", "GL-BLOCK(BLACK)"}, {"s2", "n"}, {"a0", 4.0}, {"a3", 2.0}, {"a1", 904.0}, {"a2", 704.0},
+                 {"a14", 1.0}, {"s13", "0"}, {"s15", "7/3/3/0"}, {"a15", 2.0}},
+                {{"s0", "MC-CONN"}, {"a0", 1.0}, {"a3", 2.0}}});
+    EXPECT_TRUE(g.f.codes().contains(1026));
+}
+
+TEST(GlazingRows, BadPacksAreSkipped)
+{
+    {
+        GlazedFrame g(QStringLiteral("NO-SUCH-PACK"));
+        g.f.prepare();
+        const BomResult r = g.f.run();
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.skipped.size(), 1);
+        EXPECT_EQ(r.skipped[0], (SkippedItem{g.cell, 1026, QStringLiteral("NO-SUCH-PACK")}));
+        EXPECT_EQ(g.f.count(QStringLiteral("Report3")), 0);
+        EXPECT_EQ(g.f.count(QStringLiteral("Report1")), 4);
+    }
+    {
+        // Clearances larger than the cell.
+        GlazedFrame g(QStringLiteral("4-16-4LE"));
+        g.f.c.at(g.cell).Variables = QStringLiteral("Dist_l_gl=1000");
+        g.f.prepare();
+        const BomResult r = g.f.run();
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.skipped.size(), 1);
+        EXPECT_EQ(r.skipped[0].elementId, g.cell);
+        EXPECT_EQ(g.f.count(QStringLiteral("Report3")), 0);
+        EXPECT_EQ(g.f.count(QStringLiteral("Report7")), 0);
+    }
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ inline QString bomLangText(const QString& form, int id)
 
 struct BomFixture {
     TempProgramFolder folder;
-    std::unique_ptr<db::Database> work, catalog;
+    std::unique_ptr<db::Database> work, catalog, glazing;
     std::unique_ptr<geometry::CatalogueDb> lookup;
     geometry::GeometryContext geo;
     std::vector<model::LogLine> lines;
@@ -49,9 +49,12 @@ struct BomFixture {
         const QString catalogPath = folder.filePath(QStringLiteral("catalog.mdb"));
         database::createEmptyDatabase(database::DbKind::Work, workPath);
         database::createDemoDatabase(database::DbKind::Catalog, catalogPath);
+        const QString glazingPath = folder.filePath(QStringLiteral("Glasses.mdb"));
+        database::createDemoDatabase(database::DbKind::Glazing, glazingPath);
+        glazing = db::Database::open(glazingPath);
         work = db::Database::open(workPath);
         catalog = db::Database::open(catalogPath);
-        lookup = std::make_unique<geometry::CatalogueDb>(*catalog, nullptr, &bomLangText);
+        lookup = std::make_unique<geometry::CatalogueDb>(*catalog, glazing.get(), &bomLangText);
         geo.profiles = lookup.get();
         geo.catalogue = lookup.get();
         geo.langText = &bomLangText;
@@ -59,6 +62,7 @@ struct BomFixture {
         log = model::EngineLog([this](const model::LogLine& l) { lines.push_back(l); });
         ctx.workDb = work.get();
         ctx.catalogDb = catalog.get();
+        ctx.glazingDb = glazing.get();
         ctx.construction = &c;
         ctx.geometry = &geo;
         ctx.log = &log;
