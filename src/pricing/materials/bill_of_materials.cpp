@@ -6,6 +6,7 @@
 #include "geometry/beam_cut.h"
 #include "geometry/cut_dimensions.h"
 #include "geometry/geometry_context.h"
+#include "geometry/frame_geometry.h"
 #include "geometry/glass_outline.h"
 #include "model/addon_commands.h"
 #include "model/edit_context.h"
@@ -18,6 +19,7 @@
 #include "pricing/materials/accessory_entries.h"
 #include "pricing/materials/element_lookups.h"
 #include "production/beam_operation.h"
+#include "standards/colour_rules.h"
 
 #include <cmath>
 #include <exception>
@@ -60,6 +62,7 @@ BomCatalogue BomCatalogue::load(db::Database& catalogDb, db::Database* glazingDb
         a.Group = textOf(rs->value(QStringLiteral("Group")));
         a.Gasket = textOf(rs->value(QStringLiteral("gasket")));
         a.Group2 = VarGet(QStringLiteral("Group2"), textOf(rs->value(QStringLiteral("Variables"))));
+        a.Color = textOf(rs->value(QStringLiteral("Color")));
         const QString key = fold(a.Id);
         if (!cat.accessories.contains(key))  // the first in id order, as a search finds it
             cat.accessories.insert(key, a);
@@ -72,6 +75,17 @@ BomCatalogue BomCatalogue::load(db::Database& catalogDb, db::Database* glazingDb
             ValNum(VarGet(QStringLiteral("Optim2pc"), textOf(groups->value(QStringLiteral("variables")))));
         if (!cat.groupOptim2pc.contains(key))
             cat.groupOptim2pc.insert(key, std::fabs(optim) < 32767 ? vb::CInt(optim) : int16_t(0));
+    }
+    auto sills = catalogDb.openRecordset(QStringLiteral("SELECT * FROM Sill ORDER BY id"), db::RecordsetType::Snapshot);
+    for (; !sills->eof(); sills->moveNext()) {
+        SillItem si;
+        si.id = textOf(sills->value(QStringLiteral("id")));
+        si.comment = textOf(sills->value(QStringLiteral("comment")));
+        si.Sillwidth = textOf(sills->value(QStringLiteral("Sillwidth")));
+        si.accessories = textOf(sills->value(QStringLiteral("Accessories")));
+        si.Variables = textOf(sills->value(QStringLiteral("variables")));
+        if (!cat.sills.contains(fold(si.id)))
+            cat.sills.insert(fold(si.id), si);
     }
     if (!glazingDb)
         return cat;
@@ -170,6 +184,7 @@ private:
     void beam(const model::Element& e);
     void elementAccessories(const model::Element& e);
     void cell(const model::Element& e);
+    void sills(const model::Element& e);
     QString resolveAccessoryText(const model::Element& e, const QString& text, const char* name);
     void AddAccessoryReportRow(const QString& accessoryId, const model::Element& e, bool rectangular,
                                double amount, double quantity, int32_t pieceNumber, int32_t copy,
@@ -310,7 +325,9 @@ void Run::element(const model::Element& e)
     if (e.Typ == model::TypFrame || e.Typ == model::TypBeam ||
         (e.Typ == model::TypCell && e.subtyp == model::SubCellPlain))
         elementAccessories(e);
-    // Kits, sills, blinds, element accessories, kits, sills and nets: their
+    if (e.Typ == model::TypFrame && e.subtyp == model::SubFrame)
+        sills(e);
+    // Kits, blinds, element accessories, kits, sills and nets: their
     // sections are not part of this run yet.
 }
 
@@ -911,6 +928,154 @@ void Run::cell(const model::Element& e)
         m_rows.append(row);
     }
     m_rows.append(pack);
+}
+
+void Run::sills(const model::Element& e)
+{
+    QList<geometry::ExtRec> list;
+    geometry::GetExtentionList(e.exNodes, e.Id, list, *m_ctx.log);
+    const QString elementText = QString::number(e.Id);
+    const QString elementKey = m_moduleKey + u'/' + elementText;
+    const int32_t K = m_ctx.Modul_Count;
+    for (int position = 0; position < list.size(); ++position) {
+        const geometry::ExtRec& rec = list[position];
+        const QString sillId = common::Extract_ID(rec.Sill_Id).trimmed();
+        const QString sillColour = common::Extract_Color(rec.Sill_Id);
+        auto it = m_cat.sills.constFind(fold(sillId));
+        if (it == m_cat.sills.constEnd()) {
+            m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 43) + sillId + lang(QStringLiteral("Calc_Price"), 44),
+                               1006, elementText);
+            skip(e.Id, 1006, sillId);
+            continue;
+        }
+        const SillItem& sill = *it;
+        const QString useFlag = VarGet(QStringLiteral("Use_price_flag"), sill.Variables).trimmed();
+        const QString spravFlag = VarGet(QStringLiteral("Sprav_price_flag"), sill.Variables).trimmed();
+        const double priceFlagValue = useFlag.isEmpty() ? 1 : ValNum(useFlag);
+        const double specFlagValue = spravFlag.isEmpty() ? 0 : ValNum(spravFlag);
+        if (std::fabs(priceFlagValue) > 32767 || std::fabs(specFlagValue) > 32767) {
+            skip(e.Id, 0, sillId);
+            continue;
+        }
+        const int16_t priceFlag = vb::CInt(priceFlagValue);
+        const int16_t specFlag = vb::CInt(specFlagValue);
+        Formula_Vars sillVars = m_vars;
+        sillVars.L = rec.Length;
+        sillVars.H = rec.Length;
+        const QString sillKey = elementKey + u'/' + QString::number(rec.Ix.toInt());
+
+        ReportRow row;
+        row.table = QStringLiteral("Report15");
+        const QString s0 = sillColour.trimmed().isEmpty() ? sillId : QString(sillId + u'(' + sillColour + u')');
+        row.set(QStringLiteral("s0"), s0);
+        row.set(QStringLiteral("a7"), rec.Length);
+        row.set(QStringLiteral("a8"), rec.Length);
+        row.set(QStringLiteral("a2"), K);
+        row.set(QStringLiteral("s3"), elementKey);
+        row.set(QStringLiteral("s14"), m_moduleKey);
+        row.set(QStringLiteral("s20"), sillKey);
+        row.set(QStringLiteral("a0"), rec.Length / 1000.0);
+        row.set(QStringLiteral("a1"), ValNum(sill.Sillwidth));
+        row.set(QStringLiteral("a9"), 0);
+        row.set(QStringLiteral("s1"), sill.comment);
+        row.set(QStringLiteral("a10"), priceFlag);
+        row.set(QStringLiteral("a11"), specFlag);
+        const double own = ValNum(VarGet(QStringLiteral("OwnFormula"), sill.Variables));
+        row.set(QStringLiteral("a12"), own);
+        if (own > 0) {
+            row.set(QStringLiteral("s15"), VarGet(QStringLiteral("Labour"), sill.Variables));
+            row.set(QStringLiteral("s16"), VarGet(QStringLiteral("Mont"), sill.Variables));
+            row.set(QStringLiteral("s17"), VarGet(QStringLiteral("Profit"), sill.Variables));
+            row.set(QStringLiteral("s18"), VarGet(QStringLiteral("ProfitFormula"), sill.Variables));
+            row.set(QStringLiteral("s19"), VarGet(QStringLiteral("Tax"), sill.Variables));
+        }
+        if (sill.accessories.trimmed().isEmpty() && priceFlag == 0)
+            m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 46) + s0, 1016, elementText);
+
+        QList<Accessory_Entry> entries;
+        if (!sill.accessories.trimmed().isEmpty()) {
+            const ResolvedAccessories r =
+                SerchIFs(sill.accessories, sillVars, m_ctx.decimalSeparator, m_ctx.settings.CheckGW);
+            bool fault = false;
+            for (const AccessoryMessage& m : r.messages) {
+                const AccessoryLogLine line = accessoryLogLine(
+                    m, QString(), m_ctx.geometry ? m_ctx.geometry->langText : LangTextFunction());
+                m_ctx.log->message(line.text, line.code, elementText);
+                fault = fault || line.code != 3006;
+            }
+            if (fault)
+                skip(e.Id, 1102, sillId);
+            else
+                entries = Fill_Accessories_Array(r.text, QString());
+        }
+        for (Accessory_Entry entry : entries) {
+            const QString entryColour = common::Extract_Color(entry.Key);
+            entry.Key = common::Extract_ID(entry.Key);
+            AccessoryMessages messages;
+            QString quantity = entry.Value;
+            const Accessory_Qty qty = GetAccesoriesCol_Count(quantity, sillVars, m_ctx.decimalSeparator, &messages);
+            for (const AccessoryMessage& m : messages) {
+                const AccessoryLogLine line = accessoryLogLine(
+                    m, QString(), m_ctx.geometry ? m_ctx.geometry->langText : LangTextFunction());
+                m_ctx.log->message(line.text, line.code, elementText);
+            }
+            if (qty.refused) {
+                skip(e.Id, 1102, entry.Key);
+                continue;
+            }
+            const AccessoryItem* acc = m_cat.accessory(entry.Key);
+            if (!acc) {
+                m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 43) + QStringLiteral(" - ") +
+                                       lang(QStringLiteral("Calc_Price"), 11) + entry.Key + QStringLiteral("  -  ") +
+                                       elementKey + lang(QStringLiteral("Calc_Price"), 10),
+                                   1024, elementText);
+                skip(e.Id, 1024, entry.Key);
+                continue;
+            }
+            ReportRow a;
+            a.table = QStringLiteral("Report10");
+            QString id = entry.Key;
+            const QString suffixColour = sillColour.isEmpty() ? entryColour : sillColour;
+            const QString suffix = suffixColour.isEmpty()
+                                       ? QString()
+                                       : standards::DetectColorPaintAccess(acc->Color, suffixColour, *m_ctx.log);
+            if (common::Extract_Color(id).isEmpty() && !suffix.isEmpty())
+                id += suffix;
+            a.set(QStringLiteral("s0"), id);
+            if (m_ctx.settings.UseRawMaterials)
+                a.set(QStringLiteral("s11"), entry.Key);
+            a.set(QStringLiteral("s3"), elementKey);
+            a.set(QStringLiteral("s14"), m_moduleKey);
+            a.set(QStringLiteral("s20"), sillKey);
+            a.set(QStringLiteral("a1"), sillVars.L);
+            a.set(QStringLiteral("a2"), sillVars.H);
+            a.set(QStringLiteral("s2"), acc->calc_kod_m);
+            double a0 = qty.Value;
+            if (acc->calc_kod_m == QStringLiteral("n"))
+                a0 = common::RoundTo(qty.Value, 1);
+            else if (acc->calc_kod_m == QStringLiteral("m2"))
+                a0 = qty.Value / 1000000;
+            else if (acc->calc_kod_m == QStringLiteral("m"))
+                a0 = qty.Value / 1000;
+            a.set(QStringLiteral("a0"), a0);
+            if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
+                a.set(QStringLiteral("s6"), QStringLiteral("optima"));
+                a.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
+                a.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+            }
+            a.set(QStringLiteral("s8"), acc->Catalog);
+            a.set(QStringLiteral("s9"), acc->Group);
+            a.set(QStringLiteral("a3"), double(qty.Count) * K);
+            a.set(QStringLiteral("a14"), priceFlag == 1 ? 0 : 1);
+            a.set(QStringLiteral("s13"), specFlag == 1 ? QStringLiteral("0") : QStringLiteral("1"));
+            a.set(QStringLiteral("s16"), sillId);
+            a.set(QStringLiteral("a15"), own);
+            a.set(QStringLiteral("a19"), ValNum(acc->Gasket));
+            a.set(QStringLiteral("s15"), QString(elementKey + QStringLiteral("/0")));
+            m_rows.append(a);
+        }
+        m_rows.append(row);
+    }
 }
 
 // One accessory text with its conditional blocks resolved; a faulty text

@@ -103,6 +103,11 @@ struct AccessoryItem {
     QString Group;
     QString Gasket;
     QString Group2;
+    QString Color;  // colour rules
+};
+
+struct SillItem {
+    QString id, comment, Sillwidth, accessories, Variables;
 };
 
 struct GlassPack {
@@ -118,6 +123,7 @@ struct BomCatalogue {
     QHash<QString, int16_t> groupOptim2pc;      // Group2 id (case-folded) -> Optim2pc
     QHash<QString, GlassPack> packs;            // gl_packed by case-folded Id
     QHash<QString, GlassItem> glasses;          // glasses by case-folded id
+    QHash<QString, SillItem> sills;             // Sill by case-folded id
     static BomCatalogue load(db::Database& catalogDb, db::Database* glazingDb);
     const AccessoryItem* accessory(const QString& id) const;
     int16_t GetGroupPar(const QString& group) const;

@@ -850,3 +850,54 @@ TEST(GlazingRows, BadPacksAreSkipped)
 }
 
 }  // namespace
+
+namespace {
+
+// SL-150: "Aluminium window sill, 150 mm", width 150, accessories SL-END=2
+// (unit n, no colour rules), priced as a whole.
+TEST(SillRows, SillsOfAFrameWithTheirAccessories)
+{
+    BomFixture f;
+    const int32_t frame = f.frameModule(1000, 800, QStringLiteral("VF7001"), QString());
+    f.catalog->execute(QStringLiteral("INSERT INTO Sill (id, comment, Accessories, variables, Sillwidth) "
+                                      "VALUES (?, ?, ?, ?, ?)"),
+                       {QStringLiteral("SL-T"), QStringLiteral("test sill"),
+                        QStringLiteral("GB-24 = 2 X L\r\nNOPE = 1"),
+                        QStringLiteral("Use_price_flag=0\r\nSprav_price_flag=1\r\nOwnFormula=3\r\nTax=20"),
+                        200});
+    f.prepare();
+    f.ctx.Modul_Count = 2;
+    f.c.at(frame).exNodes = QStringLiteral(
+        "Sill00=SL-150(WHITE)\r\nSill00_Lenght=1200\r\n"
+        "Sill01=NOSILL\r\nSill01_Lenght=800\r\n"
+        "Sill02=SL-150\r\nSill02_Lenght=900\r\n"
+        "Sill03=SL-T(WHITE)\r\nSill03_Lenght=500");
+    const BomResult r = f.run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.skipped, (QList<SkippedItem>{{frame, 1006, QStringLiteral("NOSILL")},
+                                             {frame, 1024, QStringLiteral("NOPE")}}));
+    auto sill = [](const char* s0, double length, const char* key) -> Cells {
+        return {{"s0", s0}, {"a7", length}, {"a8", length}, {"a2", 2.0}, {"s3", "7/3/2"}, {"s14", "7/3"},
+                {"s20", key}, {"a0", length / 1000}, {"a1", 150.0}, {"a9", 0.0},
+                {"s1", "Aluminium window sill, 150 mm"}, {"a10", 1.0}, {"a11", 0.0}, {"a12", 0.0}, {"s19", ""}};
+    };
+    expectRows(f.rows(QStringLiteral("Report15")),
+               {sill("SL-150(WHITE)", 1200, "7/3/2/0"), sill("SL-150", 900, "7/3/2/2"),
+                {{"s0", "SL-T(WHITE)"}, {"a1", 200.0}, {"a10", 0.0}, {"a11", 1.0}, {"a12", 3.0}, {"s19", "20"},
+                 {"s20", "7/3/2/3"}}});
+    auto end = [](double length, const char* key) -> Cells {
+        return {{"s0", "SL-END"}, {"s3", "7/3/2"}, {"s20", key}, {"a1", length}, {"a2", length}, {"s2", "n"},
+                {"a0", 2.0}, {"a3", 2.0}, {"a14", 0.0}, {"s13", "1"}, {"s16", "SL-150"}, {"a15", 0.0},
+                {"s15", "7/3/2/0"}};
+    };
+    // GB-24 takes the sill's colour through its colour rules; its length is
+    // the sill's: two pieces of 500 mm a sill, two sills.
+    expectRows(f.rows(QStringLiteral("Report10")),
+               {end(1200, "7/3/2/0"), end(900, "7/3/2/2"),
+                {{"s0", "GB-24(WHITE)"}, {"s2", "m"}, {"a0", 0.5}, {"a3", 4.0}, {"s6", "optima"}, {"a5", 45.0},
+                 {"a14", 1.0}, {"s13", "0"}, {"s16", "SL-T"}, {"a15", 3.0}}});
+    EXPECT_TRUE(f.codes().contains(1006));
+    EXPECT_TRUE(f.codes().contains(1024));
+}
+
+}  // namespace
