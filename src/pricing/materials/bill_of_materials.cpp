@@ -18,7 +18,9 @@
 #include "pricing/formula/accessory_text.h"
 #include "pricing/materials/accessory_entries.h"
 #include "pricing/materials/element_lookups.h"
+#include "pricing/colour_price/colour_price.h"
 #include "production/beam_operation.h"
+#include "common/kit_lookup.h"
 #include "standards/colour_rules.h"
 
 #include <cmath>
@@ -86,6 +88,35 @@ BomCatalogue BomCatalogue::load(db::Database& catalogDb, db::Database* glazingDb
         si.Variables = textOf(sills->value(QStringLiteral("variables")));
         if (!cat.sills.contains(fold(si.id)))
             cat.sills.insert(fold(si.id), si);
+    }
+    auto kits = catalogDb.openRecordset(QStringLiteral("SELECT * FROM Kits ORDER BY Kit_Name"), db::RecordsetType::Snapshot);
+    for (; !kits->eof(); kits->moveNext()) {
+        KitItem k;
+        k.Kit_Name = textOf(kits->value(QStringLiteral("Kit_Name")));
+        k.Variables = textOf(kits->value(QStringLiteral("Variables")));
+        k.Brak_group = textOf(kits->value(QStringLiteral("Brak_group")));
+        k.Catalog = textOf(kits->value(QStringLiteral("Catalog")));
+        k.comment = textOf(kits->value(QStringLiteral("comment")));
+        if (!cat.kits.contains(fold(k.Kit_Name)))
+            cat.kits.insert(fold(k.Kit_Name), k);
+    }
+    auto cells = catalogDb.openRecordset(QStringLiteral("SELECT * FROM Kit_types ORDER BY rowid"),
+                                         db::RecordsetType::Snapshot);
+    for (; !cells->eof(); cells->moveNext()) {
+        KitCell k;
+        k.Lmin_text = textOf(cells->value(QStringLiteral("Lmin"))).trimmed();
+        k.Lmax_text = textOf(cells->value(QStringLiteral("Lmax"))).trimmed();
+        k.Hmin_text = textOf(cells->value(QStringLiteral("Hmin"))).trimmed();
+        k.Hmax_text = textOf(cells->value(QStringLiteral("Hmax"))).trimmed();
+        k.Lmin = ValNum(cells->value(QStringLiteral("Lmin")));
+        k.Lmax = ValNum(cells->value(QStringLiteral("Lmax")));
+        k.Hmin = ValNum(cells->value(QStringLiteral("Hmin")));
+        k.Hmax = ValNum(cells->value(QStringLiteral("Hmax")));
+        k.Price = textOf(cells->value(QStringLiteral("Price")));
+        k.money = textOf(cells->value(QStringLiteral("money")));
+        k.Color = textOf(cells->value(QStringLiteral("Color")));
+        k.accessories = textOf(cells->value(QStringLiteral("accessories")));
+        cat.kitCells[fold(textOf(cells->value(QStringLiteral("Kit_name"))))].append(k);
     }
     if (!glazingDb)
         return cat;
@@ -185,6 +216,8 @@ private:
     void elementAccessories(const model::Element& e);
     void cell(const model::Element& e);
     void sills(const model::Element& e);
+    void kit(const model::Element& e);
+    double m_carriedHandle = 0;
     QString resolveAccessoryText(const model::Element& e, const QString& text, const char* name);
     void AddAccessoryReportRow(const QString& accessoryId, const model::Element& e, bool rectangular,
                                double amount, double quantity, int32_t pieceNumber, int32_t copy,
@@ -325,6 +358,8 @@ void Run::element(const model::Element& e)
     if (e.Typ == model::TypFrame || e.Typ == model::TypBeam ||
         (e.Typ == model::TypCell && e.subtyp == model::SubCellPlain))
         elementAccessories(e);
+    if (e.Typ == model::TypFrame)
+        kit(e);
     if (e.Typ == model::TypFrame && e.subtyp == model::SubFrame)
         sills(e);
     // Kits, blinds, element accessories, kits, sills and nets: their
@@ -930,6 +965,239 @@ void Run::cell(const model::Element& e)
     m_rows.append(pack);
 }
 
+void Run::kit(const model::Element& e)
+{
+    const QString elementText = QString::number(e.Id);
+    const QString elementKey = m_moduleKey + u'/' + elementText;
+    // Which kit, and the handle.
+    const QString reference = VarGet(QStringLiteral("obkov"), e.Variables);
+    const int16_t flag = intVar(QStringLiteral("Handle_Flag"), e.Variables, e.Id);
+    const int16_t side = intVar(QStringLiteral("Handle_Side"), e.Variables, e.Id);
+    const int16_t edit = intVar(QStringLiteral("Handle_Edit"), e.Variables, e.Id);
+    const int16_t position = intVar(QStringLiteral("Handle_Poss"), e.Variables, e.Id);
+    m_vars.HANDLE_POSITION = m_carriedHandle;
+    if (!reference.trimmed().isEmpty() && flag == 0) {
+        // The leaf that carries the handle is the next brother.
+        const Handle_Values r = GetHandleRecord(*m_ctx.construction, e.Id + 3);
+        m_carriedHandle = r.Handle_Poss;
+        if (r.Handle_Flag > 0)
+            m_vars.HANDLE_POSITION = r.Handle_Poss;
+    }
+    QString handleText;
+    if (flag == 1) {
+        const QString sideText = side >= 1 && side <= 4 ? lang(QStringLiteral("Print_Rep"), 267 + side) : QString();
+        handleText = u'\n' + lang(QStringLiteral("Print_Rep"), 266) + sideText +
+                     (edit != 0 ? QString::number(position) + QStringLiteral(" mm.") : lang(QStringLiteral("Print_Rep"), 267));
+    }
+    const QString kitColour = common::Extract_Color(reference);
+    QString kitName = common::Extract_ID(reference);
+    int16_t composite = 0;
+    QString primitives, compositeName;
+    if (auto it = m_cat.kits.constFind(fold(kitName)); it != m_cat.kits.constEnd() && !kitName.isEmpty()) {
+        const double c = ValNum(VarGet(QStringLiteral("Composite_Flag"), it->Variables));
+        composite = std::fabs(c) < 32767 ? vb::CInt(c) : int16_t(0);
+        primitives = VarGet(QStringLiteral("Primitive_List"), it->Variables);
+    }
+    if (composite == 1) {
+        compositeName = kitName;
+        int16_t n = e.Braders_n;
+        kitName = common::GetListItem(primitives, n);
+    }
+    if (e.Braders_n > 1 && composite != 1)
+        kitName.clear();  // counted on the first leaf only
+    const auto kitIt = kitName.isEmpty() ? m_cat.kits.constEnd() : m_cat.kits.constFind(fold(kitName));
+    if (kitIt == m_cat.kits.constEnd()) {
+        if (!kitName.isEmpty()) {
+            m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 4) + kitName + lang(QStringLiteral("Calc_Price"), 5),
+                               1005, elementText);
+            skip(e.Id, 1005, kitName);
+        }
+        return;
+    }
+    const KitItem& kitRow = *kitIt;
+    const QString openingString = getWingsOpeningStr(*m_ctx.construction, e.Id);
+    if (m_ctx.settings.AutoChangeHardware) {
+        QString kitOpening = VarGet(QStringLiteral("OpeningString"), kitRow.Variables);
+        if (composite == 1) {
+            int16_t n = 1;
+            kitOpening = QString::number(common::FindKitByOpening(m_ctx.catalogDb, primitives, n));
+            for (int16_t k = 2; k <= e.Braders_count; ++k) {
+                int16_t kk = k;
+                kitOpening += u';' + QString::number(common::FindKitByOpening(m_ctx.catalogDb, primitives, kk));
+            }
+        }
+        if (kitOpening != openingString)
+            m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 38) + elementKey + u' ' +
+                                   lang(QStringLiteral("Calc_Price"), 39) + u' ' + kitName,
+                               901, elementText);
+    }
+    m_vars.COLOR = kitColour;
+    const double kitL = m_assemblyWidth, kitH = m_assemblyHeight;
+    const KitCell* cell = nullptr;
+    if (auto cells = m_cat.kitCells.constFind(fold(kitName)); cells != m_cat.kitCells.constEnd()) {
+        // The first cell in stored order that covers the size.
+        for (const KitCell& k : *cells)
+            if (k.Lmin <= kitL && k.Lmax >= kitL && k.Hmin <= kitH && k.Hmax >= kitH) {
+                cell = &k;
+                break;
+            }
+    }
+    if (!cell) {
+        m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 6) + num(kitL) + u'x' + num(kitH) +
+                               lang(QStringLiteral("Calc_Price"), 7) + QStringLiteral(" - ") + compositeName +
+                               QStringLiteral(" - ") + kitName,
+                           1003, elementText);
+        skip(e.Id, 1003, kitName);
+        return;
+    }
+    const QString useFlag = VarGet(QStringLiteral("Use_price_flag"), kitRow.Variables).trimmed();
+    const QString spravFlag = VarGet(QStringLiteral("Sprav_price_flag"), kitRow.Variables).trimmed();
+    const double pf = useFlag.isEmpty() ? 1 : ValNum(useFlag);
+    const double sf = spravFlag.isEmpty() ? 1 : ValNum(spravFlag);
+    if (std::fabs(pf) > 32767 || std::fabs(sf) > 32767)
+        throw SkipItem{{e.Id, 0, kitName}};
+    const int16_t priceFlag = vb::CInt(pf), specFlag = vb::CInt(sf);
+    const int32_t K = m_ctx.Modul_Count;
+
+    const QString sizeText = QStringLiteral("(L") + cell->Lmin_text + u'-' + cell->Lmax_text + u'x' + u'H' +
+                             cell->Hmin_text + u'-' + cell->Hmax_text + u')';
+    const QString bareS0 = kitName + sizeText;
+    const QString kitText = bareS0 + u'(' + kitColour + u')';
+    ReportRow row;
+    row.table = QStringLiteral("Report2");
+    row.set(QStringLiteral("a5"), priceFlag);
+    QString s0 = bareS0;
+    if (!kitColour.isEmpty()) {
+        double price = SearchColorPrice(kitColour, cell->Color);
+        if (price < 0) {
+            price = 0;
+            if (priceFlag == 1)
+                m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 8) + bareS0 + u'(' + kitColour + u')', 1101,
+                                   elementText);
+        }
+        row.set(QStringLiteral("a4"), price);
+        s0 = kitText;
+    } else {
+        row.set(QStringLiteral("a4"), ValNum(cell->Price));
+    }
+    row.set(QStringLiteral("s0"), s0);
+    row.set(QStringLiteral("s1"), QString(QStringLiteral("L=") + num(kitL) + QStringLiteral("; H=") + num(kitH)));
+    row.set(QStringLiteral("s2"), QStringLiteral("n"));
+    row.set(QStringLiteral("s3"), elementKey);
+    row.set(QStringLiteral("s14"), m_moduleKey);
+    row.set(QStringLiteral("s12"), handleText);
+    row.set(QStringLiteral("s4"), cell->money);
+    row.set(QStringLiteral("s5"), num(ValNum(kitRow.Brak_group)));
+    row.set(QStringLiteral("s8"), kitRow.Catalog);
+    row.set(QStringLiteral("s17"), kitRow.comment.left(254));
+    row.set(QStringLiteral("s9"), openingString);
+    row.set(QStringLiteral("a0"), 1);
+    row.set(QStringLiteral("a1"), kitL);
+    row.set(QStringLiteral("a2"), kitH);
+    m_vars.L = kitL;
+    m_vars.H = kitH;
+    m_vars.P = (kitL + kitH) * 2;
+    m_vars.S = kitL * kitH;
+    row.set(QStringLiteral("a3"), K);
+    row.set(QStringLiteral("a13"), e.Braders_index);
+    row.set(QStringLiteral("a14"), e.Braders_n);
+    if (composite == 1)
+        row.set(QStringLiteral("s13"), compositeName);
+    row.set(QStringLiteral("a6"), specFlag);
+    if (cell->accessories.trimmed().isEmpty() && priceFlag == 0)
+        m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 37) + s0, 1015, elementText);
+    row.set(QStringLiteral("a25"), m_ctx.Modul_Robot);
+    m_rows.append(row);
+
+    if (cell->accessories.trimmed().isEmpty() || (priceFlag == 1 && specFlag == 1))
+        return;
+    const QString text = resolveAccessoryText(e, cell->accessories, "kit accessories");
+    const QStringList openings = openingString.split(u';');
+    const double opening = ValNum(VarGet(QStringLiteral("Opening"), e.Variables));
+    for (Accessory_Entry entry : Fill_Accessories_Array(text, QString())) {
+        const QString colour = common::Extract_Color(entry.Key);
+        entry.Key = common::Extract_ID(entry.Key);
+        if (entry.Wing < 1 || entry.Wing > openings.size()) {
+            m_ctx.log->message(QStringLiteral("Fill_Report_Tables: the kit names wing ") + QString::number(entry.Wing) +
+                                   QStringLiteral(" of ") + QString::number(openings.size()) + QStringLiteral(": ") +
+                                   entry.Key,
+                               0, elementText);
+            skip(e.Id, 0, entry.Key);
+            continue;
+        }
+        AccessoryMessages messages;
+        QString quantity = entry.Value;
+        const Accessory_Qty qty = GetAccesoriesCol_Count(quantity, m_vars, m_ctx.decimalSeparator, &messages);
+        for (const AccessoryMessage& m : messages) {
+            const AccessoryLogLine line = accessoryLogLine(
+                m, elementText, m_ctx.geometry ? m_ctx.geometry->langText : LangTextFunction());
+            m_ctx.log->message(line.text, line.code, elementText);
+        }
+        if (qty.refused) {
+            skip(e.Id, 1102, entry.Key);
+            continue;
+        }
+        const AccessoryItem* acc = m_cat.accessory(entry.Key);
+        if (!acc) {
+            m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 9) + entry.Key + QStringLiteral("  u  ") + elementKey +
+                                   lang(QStringLiteral("Calc_Price"), 10),
+                               1023, elementText);
+            skip(e.Id, 1023, entry.Key);
+            continue;
+        }
+        const double wingOpening = ValNum(openings[entry.Wing - 1]);
+        m_vars.OPENING = std::fabs(wingOpening) < 32767 ? vb::CInt(wingOpening) : int16_t(0);
+        m_vars.OPACCESSNN = qty.Value;
+        QString ops;
+        if (!acc->Operations.trimmed().isEmpty()) {
+            const int skippedBefore = int(m_skipped.size());
+            ops = resolveAccessoryText(e, acc->Operations, "accessory operations");
+            if (m_skipped.size() != skippedBefore) {
+                m_skipped.last().item = entry.Key;
+                continue;
+            }
+        }
+        ReportRow a;
+        a.table = QStringLiteral("Report5");
+        a.set(QStringLiteral("s0"), colour.isEmpty() ? entry.Key : QString(entry.Key + u'(' + colour + u')'));
+        if (m_ctx.settings.UseRawMaterials)
+            a.set(QStringLiteral("s11"), entry.Key);
+        a.set(QStringLiteral("s3"), elementKey);
+        a.set(QStringLiteral("s14"), m_moduleKey);
+        a.set(QStringLiteral("a1"), m_vars.L);
+        a.set(QStringLiteral("a2"), m_vars.H);
+        double a0 = qty.Value;
+        if (acc->calc_kod_m == QStringLiteral("n"))
+            a0 = common::RoundTo(qty.Value, 1);
+        else if (acc->calc_kod_m == QStringLiteral("m2"))
+            a0 = qty.Value / 1000000;
+        else if (acc->calc_kod_m == QStringLiteral("m"))
+            a0 = qty.Value / 1000;
+        a.set(QStringLiteral("a0"), a0);
+        a.set(QStringLiteral("s2"), acc->calc_kod_m);
+        if (!acc->Operations.trimmed().isEmpty())
+            a.set(QStringLiteral("m0"), ops);
+        if (m_ctx.profileMarking)
+            m_ctx.profileMarking->MarkProfileForBrava(m_rows, entry.Key, elementKey, opening);
+        if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
+            a.set(QStringLiteral("s6"), QStringLiteral("optima"));
+            a.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
+            a.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+        }
+        a.set(QStringLiteral("s8"), acc->Catalog);
+        a.set(QStringLiteral("s9"), acc->Group);
+        a.set(QStringLiteral("a19"), ValNum(acc->Gasket));
+        a.set(QStringLiteral("s15"), QString(elementKey + QStringLiteral("/0")));
+        a.set(QStringLiteral("a25"), m_ctx.Modul_Robot);
+        a.set(QStringLiteral("a16"), entry.Wing);
+        a.set(QStringLiteral("s10"), kitText);
+        a.set(QStringLiteral("a3"), double(qty.Count) * K);
+        a.set(QStringLiteral("a14"), priceFlag == 1 ? 0 : 1);
+        a.set(QStringLiteral("s13"), specFlag == 1 ? QStringLiteral("0") : QStringLiteral("1"));
+        m_rows.append(a);
+    }
+}
+
 void Run::sills(const model::Element& e)
 {
     QList<geometry::ExtRec> list;
@@ -1465,6 +1733,27 @@ void Run::AddAccessoryReportRow(const QString& accessoryId, const model::Element
 }
 
 }  // namespace
+
+QString getWingsOpeningStr(const model::Construction& c, int32_t id)
+{
+    const model::Element* e = c.find(id);
+    if (!e || e->subtyp == 0)
+        return {};
+    const int32_t base = id - 3 * (e->Braders_n - 1);
+    const model::Element* first = c.find(base);
+    if (!first)
+        return {};
+    QString s = VarGet(QStringLiteral("opening"), first->Variables) + u';';
+    for (int32_t i = 2; i <= first->Braders_count; ++i) {
+        const model::Element* w = c.find(base + 3 * (i - 1));
+        if (!w)
+            break;
+        s += VarGet(QStringLiteral("opening"), w->Variables) + u';';
+    }
+    while (s.endsWith(u';'))
+        s.chop(1);
+    return s;
+}
 
 BomResult Fill_Report_Tables(const BomContext& ctx, ReportState& state, bool PerPiece)
 {

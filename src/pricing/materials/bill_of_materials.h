@@ -51,6 +51,7 @@ struct BomSettings {
     int32_t CarCells = 20;            // "CarCells": slots of one production cart
     bool UseRawMaterials = false;     // "Use raw materials" = 1
     bool CheckGW = false;             // "CheckGW" = 1
+    bool AutoChangeHardware = false;  // "AutoChangeHardware" = 1: kits are checked against the openings
 };
 
 // "CarCells" as the settings give it; below 1 is refused (the default kept,
@@ -106,6 +107,15 @@ struct AccessoryItem {
     QString Color;  // colour rules
 };
 
+struct KitItem {
+    QString Kit_Name, Variables, Brak_group, Catalog, comment;
+};
+struct KitCell {
+    double Lmin = 0, Lmax = 0, Hmin = 0, Hmax = 0;
+    QString Lmin_text, Lmax_text, Hmin_text, Hmax_text;
+    QString Price, money, Color, accessories;
+};
+
 struct SillItem {
     QString id, comment, Sillwidth, accessories, Variables;
 };
@@ -124,12 +134,18 @@ struct BomCatalogue {
     QHash<QString, GlassPack> packs;            // gl_packed by case-folded Id
     QHash<QString, GlassItem> glasses;          // glasses by case-folded id
     QHash<QString, SillItem> sills;             // Sill by case-folded id
+    QHash<QString, KitItem> kits;               // Kits by case-folded Kit_Name
+    QHash<QString, QList<KitCell>> kitCells;    // Kit_types by case-folded Kit_name, in stored order
     static BomCatalogue load(db::Database& catalogDb, db::Database* glazingDb);
     const AccessoryItem* accessory(const QString& id) const;
     int16_t GetGroupPar(const QString& group) const;
 };
 
 BomResult Fill_Report_Tables(const BomContext& ctx, ReportState& state, bool PerPiece);
+
+// The opening codes of the wings of the element's brother group, joined by
+// ";" (trailing separators dropped); empty for a frame.
+QString getWingsOpeningStr(const model::Construction& c, int32_t id);
 
 // The handle mark of side index for a wing whose Handle_Flag is 1.
 int16_t HandleSideMark(int16_t handleSide, int16_t sideIndex, int16_t handlePoss, int16_t handleEdit);

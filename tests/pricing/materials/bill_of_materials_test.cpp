@@ -901,3 +901,98 @@ TEST(SillRows, SillsOfAFrameWithTheirAccessories)
 }
 
 }  // namespace
+
+namespace {
+
+// The wing of WingModule fills the frame's cell, 904 x 704; less the sash's
+// Dim_out 78 on both sides for the rabbet: 748 x 548, inside TT-1W's cell
+// 400-800 x 500-1200.
+const QString kKitWing = QStringLiteral(
+    "opening=16\r\nAssembly_Use_Rabbet=1\r\nHandle_Flag=1\r\nHandle_Side=3\r\nHandle_Edit=1\r\nHandle_Poss=950");
+
+TEST(KitRows, KitCellRowAndKitAccessories)
+{
+    WingModule m(kKitWing + QStringLiteral("\r\nobkov=TT-1W(WHITE)"));
+    m.f.prepare();
+    m.f.ctx.Modul_Count = 2;
+    const BomResult r = m.f.run(true);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    const char* kit = "TT-1W(L400-800xH500-1200)(WHITE)";
+    expectRows(m.f.rows(QStringLiteral("Report2")),
+               {{{"s0", kit}, {"a5", 0.0}, {"a4", 0.0}, {"s1", "L=748; H=548"}, {"s2", "n"}, {"s3", "7/3/4"},
+                 {"s14", "7/3"}, {"s12", "\n[Print_Rep 266][Print_Rep 270]950 mm."}, {"s4", "EUR"}, {"s5", "0"}, {"s8", "VX70"},
+                 {"s17", "Tilt-turn hardware, one sash"}, {"s9", "16"}, {"a0", 1.0}, {"a1", 748.0}, {"a2", 548.0},
+                 {"a3", 2.0}, {"a14", 1.0}, {"a6", 0.0}, {"a25", 2.0}}});
+    auto part = [&](const char* id, double amount) -> Cells {
+        return {{"s0", id}, {"s2", "n"}, {"s3", "7/3/4"}, {"s14", "7/3"}, {"s15", "7/3/4/0"}, {"a0", amount},
+                {"a1", 748.0}, {"a2", 548.0}, {"a3", 2.0}, {"a16", 1.0}, {"s10", kit}, {"a14", 1.0}, {"s13", "1"},
+                {"a25", 2.0}, {"a20", 0.0}, {"a24", 0.0}};
+    };
+    // One row per entry, whatever the per-piece run.
+    expectRows(m.f.rows(QStringLiteral("Report5")),
+               {part("HW-TT-BASE", 1), part("HW-HANDLE", 1), part("HW-TT-LOCK", 2)});
+}
+
+TEST(BadInput, KitsThatCannotBeWritten)
+{
+    struct Case {
+        const char* name;
+        const char* obkov;
+        int kitRows;
+        int accessoryRows;
+        SkippedItem skipped;
+    };
+    const Case cases[] = {
+        {"unknown kit", "NOKIT(WHITE)", 0, 0, {4, 1005, QStringLiteral("NOKIT")}},
+        {"no cell for the size", "KIT-NOCELL", 0, 0, {4, 1003, QStringLiteral("KIT-NOCELL")}},
+        {"a section beyond the wings", "KIT-W2", 1, 1, {4, 0, QStringLiteral("HW-HANDLE")}},
+        {"unknown kit accessory", "KIT-BAD", 1, 1, {4, 1023, QStringLiteral("NOPE")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WingModule m(kKitWing + QStringLiteral("\r\nobkov=") + QString::fromLatin1(c.obkov));
+        for (const char* kit : {"KIT-NOCELL", "KIT-W2", "KIT-BAD"})
+            m.f.catalog->execute(QStringLiteral("INSERT INTO Kits (Kit_Name, Variables) VALUES (?, 'Use_price_flag=0')"),
+                                 {QString::fromLatin1(kit)});
+        m.f.catalog->execute(QStringLiteral("INSERT INTO Kit_types (Kit_name, Lmin, Lmax, Hmin, Hmax, accessories) "
+                                            "VALUES ('KIT-W2', 0, 5000, 0, 5000, ?), ('KIT-BAD', 0, 5000, 0, 5000, ?)"),
+                             {QStringLiteral("HW-TT-BASE=1\r\n[WING 2]\r\nHW-HANDLE=1"),
+                              QStringLiteral("HW-TT-BASE=1\r\nNOPE=1")});
+        m.f.prepare();
+        const BomResult r = m.f.run();
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.skipped.size(), 1);
+        EXPECT_EQ(r.skipped[0], c.skipped);
+        EXPECT_TRUE(m.f.codes().contains(c.skipped.code));
+        EXPECT_EQ(m.f.count(QStringLiteral("Report2")), c.kitRows);
+        EXPECT_EQ(m.f.count(QStringLiteral("Report5")), c.accessoryRows);
+        EXPECT_EQ(m.f.count(QStringLiteral("Report1")), 8);  // frame and wing stay
+    }
+}
+
+TEST(KitRows, OpeningStringOfABrotherGroup)
+{
+    // The opening codes of leaves 1 to 3, ids 3 apart.
+    vx::model::Construction c;
+    auto wing = [&](int32_t id, int16_t n, const char* opening) {
+        vx::model::Element e;
+        e.Id = id;
+        e.Typ = 0;
+        e.subtyp = n == 1 ? 2 : 3;
+        e.Braders_n = n;
+        e.Braders_count = 3;
+        e.Variables = QStringLiteral("opening=") + QString::fromLatin1(opening);
+        c.put(e);
+    };
+    wing(10, 1, "3");
+    wing(13, 2, "");
+    wing(16, 3, "5");
+    EXPECT_EQ(getWingsOpeningStr(c, 13), QStringLiteral("3;;5"));
+    c.at(16).Variables.clear();
+    EXPECT_EQ(getWingsOpeningStr(c, 10), QStringLiteral("3"));  // trailing separators go
+    c.at(10).subtyp = 0;
+    EXPECT_EQ(getWingsOpeningStr(c, 10), QString());
+}
+
+}  // namespace
