@@ -1,7 +1,9 @@
 // The bill of materials of realistic modules: a frame divided by mullions and
 // transoms into a grid, a wing in every field, about 50 and about 300
-// elements, with reinforcements from the demo catalogue and machining lines
-// on every frame and wing. One iteration is one run into emptied tables.
+// elements, dressed from the demo catalogue: reinforcements, accessories and
+// machining lines on every frame and wing, a kit on every wing, a sill on the
+// frame, and a glass pack with a conditional text in every field. One
+// iteration is one run into emptied tables.
 // Targets: 10 ms for the 50-element module, 60 ms for the 300-element one.
 
 #include "database/demo_catalogue.h"
@@ -32,7 +34,7 @@ const QString kMachining = QStringLiteral(
 
 struct Module {
     QTemporaryDir dir;
-    std::unique_ptr<vx::db::Database> work, catalog;
+    std::unique_ptr<vx::db::Database> work, catalog, glazing;
     vx::bench::GridProfiles profiles;
     vx::geometry::GeometryContext geo;
     vx::model::EngineLog log;
@@ -46,6 +48,13 @@ struct Module {
         const QString catalogPath = dir.filePath(QStringLiteral("catalog.mdb"));
         vx::database::createEmptyDatabase(vx::database::DbKind::Work, workPath);
         vx::database::createDemoDatabase(vx::database::DbKind::Catalog, catalogPath);
+        const QString glazingPath = dir.filePath(QStringLiteral("Glasses.mdb"));
+        vx::database::createDemoDatabase(vx::database::DbKind::Glazing, glazingPath);
+        glazing = vx::db::Database::open(glazingPath);
+        glazing->execute(QStringLiteral("INSERT INTO gl_packed (Id, accessories, GWidth, Variables) VALUES (?, ?, ?, ?)"),
+                         {QStringLiteral("BENCH-PACK"),
+                          QStringLiteral("F4 = 2\r\nIF GW > 20\r\nGL-BLOCK = 4\r\nELSE\r\nGL-BLOCK = 2\r\nENDIF"),
+                          QStringLiteral("24"), QStringLiteral("Use_price_flag=1")});
         work = vx::db::Database::open(workPath);
         catalog = vx::db::Database::open(catalogPath);
         geo.profiles = &profiles;
@@ -55,16 +64,22 @@ struct Module {
         vx::geometry::Calc_From(c, true, geo);
         for (auto& [id, e] : c.rows) {
             e.Out_open_flag = true;
+            if (e.isCell() && !e.Fill.isEmpty())
+                e.Fill = QStringLiteral("BENCH-PACK");
             if (e.Typ != vx::model::TypFrame)
                 continue;
             e.Variables += e.isFrame() ? QStringLiteral("\r\nReinforcement=ST-F70\r\nReinfCorr=5")
-                                       : QStringLiteral("\r\nReinforcement=ST-W70\r\nopening=2\r\nHandle_Flag=1"
-                                                        "\r\nHandle_Side=3");
+                                       : QStringLiteral("\r\nReinforcement=ST-W70\r\nopening=16\r\nHandle_Flag=1"
+                                                        "\r\nHandle_Side=3\r\nobkov=TT-1W(WHITE)");
+            e.accessories = QStringLiteral("EPDM-G1 = 4 X P/4\r\nIF OPEN = 1\r\nMC-CONN = 4\r\nENDIF");
+            if (e.isFrame())
+                e.exNodes = QStringLiteral("Sill00=SL-150(WHITE)\r\nSill00_Lenght=3000");
             e.MachineOperations = kMachining;
             e.up_friend = e.up_friend ? e.up_friend : e.Master_Id;
         }
         ctx.workDb = work.get();
         ctx.catalogDb = catalog.get();
+        ctx.glazingDb = glazing.get();
         ctx.construction = &c;
         ctx.geometry = &geo;
         ctx.log = &log;
