@@ -89,6 +89,20 @@ BomCatalogue BomCatalogue::load(db::Database& catalogDb, db::Database* glazingDb
         if (!cat.sills.contains(fold(si.id)))
             cat.sills.insert(fold(si.id), si);
     }
+    for (auto [table, target] : {std::pair{QStringLiteral("Blinds"), &cat.blinds},
+                                 std::pair{QStringLiteral("Mosquito"), &cat.nets}}) {
+        auto items = catalogDb.openRecordset(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY id"),
+                                             db::RecordsetType::Snapshot);
+        for (; !items->eof(); items->moveNext()) {
+            SillItem item;
+            item.id = textOf(items->value(QStringLiteral("id")));
+            item.comment = textOf(items->value(QStringLiteral("comment")));
+            item.accessories = textOf(items->value(QStringLiteral("Accessories")));
+            item.Variables = textOf(items->value(QStringLiteral("variables")));
+            if (!target->contains(fold(item.id)))
+                target->insert(fold(item.id), item);
+        }
+    }
     auto kits = catalogDb.openRecordset(QStringLiteral("SELECT * FROM Kits ORDER BY Kit_Name"), db::RecordsetType::Snapshot);
     for (; !kits->eof(); kits->moveNext()) {
         KitItem k;
@@ -217,6 +231,7 @@ private:
     void cell(const model::Element& e);
     void sills(const model::Element& e);
     void kit(const model::Element& e);
+    void blindOrNet(const model::Element& e, bool blind);
     double m_carriedHandle = 0;
     QString resolveAccessoryText(const model::Element& e, const QString& text, const char* name);
     void AddAccessoryReportRow(const QString& accessoryId, const model::Element& e, bool rectangular,
@@ -355,6 +370,8 @@ void Run::element(const model::Element& e)
         beam(e);
     else
         cell(e);
+    if (e.Typ == model::TypCell && e.subtyp == model::SubCellPlain)
+        blindOrNet(e, true);
     if (e.Typ == model::TypFrame || e.Typ == model::TypBeam ||
         (e.Typ == model::TypCell && e.subtyp == model::SubCellPlain))
         elementAccessories(e);
@@ -362,6 +379,7 @@ void Run::element(const model::Element& e)
         kit(e);
     if (e.Typ == model::TypFrame && e.subtyp == model::SubFrame)
         sills(e);
+    blindOrNet(e, false);
     // Kits, blinds, element accessories, kits, sills and nets: their
     // sections are not part of this run yet.
 }
@@ -963,6 +981,196 @@ void Run::cell(const model::Element& e)
         m_rows.append(row);
     }
     m_rows.append(pack);
+}
+
+// The blind of a cell (written by the first cell of its selection) or the
+// mosquito net of a wing, with its accessory rows.
+void Run::blindOrNet(const model::Element& e, bool blind)
+{
+    const QString elementText = QString::number(e.Id);
+    const QString prefix = blind ? QStringLiteral("BlindS00") : QStringLiteral("Mosquito00");
+    const QString id = blind ? VarGet(prefix, e.exNodes) : m_mosquitoId;
+    if (id.trimmed().isEmpty())
+        return;
+    const QString colour = VarGet(prefix + QStringLiteral("AccColor"), e.exNodes);
+    const QString selection = VarGet(QStringLiteral("BlindS00SelStr"), e.exNodes);
+    if (blind && !selection.startsWith(u'(' + elementText + u')'))
+        return;
+    const auto& table = blind ? m_cat.blinds : m_cat.nets;
+    auto it = table.constFind(fold(id));
+    if (it == table.constEnd()) {
+        m_ctx.log->message(lang(QStringLiteral("Calc_Price"), blind ? 41 : 43) + (blind ? id : id) +
+                               lang(QStringLiteral("Calc_Price"), blind ? 42 : 44),
+                           blind ? 1004 : 1007, elementText);
+        skip(e.Id, blind ? 1004 : 1007, id.trimmed());
+        return;
+    }
+    const SillItem& item = *it;
+    QString corrections = VarGet(prefix + QStringLiteral("CrC"), e.exNodes);
+    if (corrections.isEmpty())
+        corrections = QStringLiteral("0;0;0;0");
+    const QStringList parts = corrections.split(u';');
+    std::array<double, 4> c{};
+    bool good = parts.size() >= 4;
+    for (int i = 0; good && i < 4; ++i) {
+        QString t = parts[i].trimmed();
+        t.replace(u',', u'.');
+        c[i] = t.toDouble(&good);
+    }
+    if (!good) {
+        m_ctx.log->message(QStringLiteral("Fill_Report_Tables: the corrections are not four numbers: ") + corrections,
+                           0, elementText);
+        skip(e.Id, 0, id.trimmed());
+        return;
+    }
+    double a7 = vb::Round(e.Real_x_down - e.Real_x_up) + c[2] + c[3];
+    double a8 = vb::Round(e.Real_y_down - e.Real_y_up) + c[0] + c[1];
+    model::AddOnCatalogueDb addOns(*m_ctx.catalogDb);
+    model::HardwareSettings hardware;
+    // Only reads the construction.
+    model::AddOnCommands commands(const_cast<model::Construction&>(*m_ctx.construction), addOns, *m_ctx.log,
+                                  hardware);
+    if (blind && selection.contains(QStringLiteral(")("))) {
+        const model::Real_Box box = commands.BlindSMinMaxP(selection);
+        a7 = double(box.Real_x_down - box.Real_x_up) + c[2] + c[3];
+        a8 = double(box.Real_y_down - box.Real_y_up) + c[0] + c[1];
+    } else if (!blind) {
+        const QString max = VarGet(QStringLiteral("Mosquito00Max"), e.exNodes);
+        if (!max.trimmed().isEmpty()) {
+            const double maxId = ValNum(max);
+            const model::Real_Point p = std::fabs(maxId) < 2147483647.0
+                                            ? commands.GetMaxBrotherDownRealPoint(vb::CLng(maxId))
+                                            : model::Real_Point{};
+            if (p.Real_x_down > 0 && p.Real_y_down > 0) {
+                a7 = vb::Round(p.Real_x_down - e.Real_x_up) + c[2] + c[3];
+                a8 = vb::Round(p.Real_y_down - e.Real_y_up) + c[0] + c[1];
+            }
+        }
+    }
+    // The item's own record: its size, colour and the shared W only.
+    Formula_Vars vars;
+    vars.W = m_vars.W;
+    vars.COLOR = colour;
+    vars.L = a7;
+    vars.H = a8;
+    vars.S = a7 * a8;
+    vars.P = (a7 + a8) * 2;
+
+    const QString groupKey = m_moduleKey + u'/' + elementText;
+    const int32_t K = m_ctx.Modul_Count;
+    ReportRow row;
+    row.table = blind ? QStringLiteral("Report11") : QStringLiteral("Report13");
+    const bool coloured = blind ? !colour.isEmpty() : !colour.trimmed().isEmpty();
+    const QString s0 = coloured ? QString(id + u'(' + colour + u')') : id;
+    row.set(QStringLiteral("s0"), s0);
+    row.set(QStringLiteral("a7"), a7);
+    row.set(QStringLiteral("a8"), a8);
+    row.set(QStringLiteral("a2"), K);
+    row.set(QStringLiteral("s3"), groupKey);
+    row.set(QStringLiteral("s14"), m_moduleKey);
+    row.set(QStringLiteral("a0"), a7 * a8 / 1000000);
+    row.set(QStringLiteral("a1"), (a7 + a8) * 2 / 1000);
+    row.set(QStringLiteral("a9"), 0);
+    row.set(QStringLiteral("s17"), item.comment);
+    const QString useFlag = VarGet(QStringLiteral("Use_price_flag"), item.Variables).trimmed();
+    const QString spravFlag = VarGet(QStringLiteral("Sprav_price_flag"), item.Variables).trimmed();
+    const double pf = useFlag.isEmpty() ? 1 : ValNum(useFlag);
+    const double sf = spravFlag.isEmpty() ? 0 : ValNum(spravFlag);
+    if (std::fabs(pf) > 32767 || std::fabs(sf) > 32767) {
+        skip(e.Id, 0, id.trimmed());
+        return;
+    }
+    const int16_t priceFlag = vb::CInt(pf), specFlag = vb::CInt(sf);
+    row.set(QStringLiteral("a10"), priceFlag);
+    row.set(QStringLiteral("a11"), specFlag);
+    const double own = ValNum(VarGet(QStringLiteral("OwnFormula"), item.Variables));
+    row.set(QStringLiteral("a12"), own);
+    if (own > 0) {
+        const QString p = blind ? QStringLiteral("Blind") : QString();
+        row.set(QStringLiteral("s15"), VarGet(p + QStringLiteral("Labour"), item.Variables));
+        row.set(QStringLiteral("s16"), VarGet(p + QStringLiteral("Mont"), item.Variables));
+        row.set(QStringLiteral("s17"), VarGet(p + QStringLiteral("Profit"), item.Variables));
+        row.set(QStringLiteral("s18"), VarGet(p + QStringLiteral("ProfitFormula"), item.Variables));
+        row.set(QStringLiteral("s19"), VarGet(p + QStringLiteral("Tax"), item.Variables));
+    }
+    if (item.accessories.trimmed().isEmpty() && priceFlag == 0)
+        m_ctx.log->message(lang(QStringLiteral("Calc_Price"), blind ? 45 : 46) + s0, blind ? 1014 : 1017, elementText);
+
+    QList<Accessory_Entry> entries;
+    if (!item.accessories.trimmed().isEmpty()) {
+        const ResolvedAccessories r =
+            SerchIFs(item.accessories, vars, m_ctx.decimalSeparator, m_ctx.settings.CheckGW);
+        bool fault = false;
+        for (const AccessoryMessage& m : r.messages) {
+            const AccessoryLogLine line = accessoryLogLine(
+                m, blind ? elementText : QString(), m_ctx.geometry ? m_ctx.geometry->langText : LangTextFunction());
+            m_ctx.log->message(line.text, line.code, elementText);
+            fault = fault || line.code != 3006;
+        }
+        if (fault) {
+            skip(e.Id, 1102, id.trimmed());
+            return;
+        }
+        entries = Fill_Accessories_Array(r.text, QString());
+    }
+    for (Accessory_Entry entry : entries) {
+        AccessoryMessages messages;
+        QString quantity = entry.Value;
+        const Accessory_Qty qty = GetAccesoriesCol_Count(quantity, vars, m_ctx.decimalSeparator, &messages);
+        for (const AccessoryMessage& m : messages) {
+            const AccessoryLogLine line = accessoryLogLine(
+                m, elementText, m_ctx.geometry ? m_ctx.geometry->langText : LangTextFunction());
+            m_ctx.log->message(line.text, line.code, elementText);
+        }
+        const QString entryColour = common::Extract_Color(entry.Key);
+        const QString accId = common::Extract_ID(entry.Key);
+        if (qty.refused) {
+            skip(e.Id, 1102, accId);
+            continue;
+        }
+        const AccessoryItem* acc = m_cat.accessory(accId);
+        if (!acc) {
+            m_ctx.log->message(lang(QStringLiteral("Calc_Price"), blind ? 41 : 43) + QStringLiteral(" - ") +
+                                   lang(QStringLiteral("Calc_Price"), 9) + accId + QStringLiteral("  -  ") + groupKey +
+                                   lang(QStringLiteral("Calc_Price"), 10),
+                               blind ? 1022 : 1025, elementText);
+            skip(e.Id, blind ? 1022 : 1025, accId);
+            continue;
+        }
+        ReportRow a;
+        a.table = blind ? QStringLiteral("Report12") : QStringLiteral("Report14");
+        a.set(QStringLiteral("s0"), entryColour.isEmpty() ? accId : QString(accId + u'(' + entryColour + u')'));
+        if (m_ctx.settings.UseRawMaterials)
+            a.set(QStringLiteral("s11"), accId);
+        a.set(QStringLiteral("s3"), groupKey);
+        a.set(QStringLiteral("s14"), m_moduleKey);
+        a.set(QStringLiteral("a1"), vars.L);
+        a.set(QStringLiteral("a2"), vars.H);
+        double a0 = qty.Value;
+        if (acc->calc_kod_m == QStringLiteral("n"))
+            a0 = common::RoundTo(qty.Value, 1);
+        else if (acc->calc_kod_m == QStringLiteral("m2"))
+            a0 = qty.Value / 1000000;
+        else if (acc->calc_kod_m == QStringLiteral("m"))
+            a0 = qty.Value / 1000;
+        a.set(QStringLiteral("a0"), a0);
+        a.set(QStringLiteral("s2"), acc->calc_kod_m);
+        if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
+            a.set(QStringLiteral("s6"), QStringLiteral("optima"));
+            a.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
+            a.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+        }
+        a.set(QStringLiteral("s8"), acc->Catalog);
+        a.set(QStringLiteral("s9"), acc->Group);
+        a.set(QStringLiteral("a3"), double(qty.Count) * K);
+        a.set(QStringLiteral("a14"), priceFlag == 1 ? 0 : 1);
+        a.set(QStringLiteral("s13"), specFlag == 1 ? QStringLiteral("0") : QStringLiteral("1"));
+        a.set(QStringLiteral("a19"), ValNum(acc->Gasket));
+        a.set(QStringLiteral("s15"), QString(groupKey + QStringLiteral("/0")));
+        a.set(QStringLiteral("a15"), own);
+        m_rows.append(a);
+    }
+    m_rows.append(row);
 }
 
 void Run::kit(const model::Element& e)

@@ -134,6 +134,7 @@ struct BomCatalogue {
     QHash<QString, GlassPack> packs;            // gl_packed by case-folded Id
     QHash<QString, GlassItem> glasses;          // glasses by case-folded id
     QHash<QString, SillItem> sills;             // Sill by case-folded id
+    QHash<QString, SillItem> blinds, nets;      // Blinds and Mosquito (same columns) by case-folded id
     QHash<QString, KitItem> kits;               // Kits by case-folded Kit_Name
     QHash<QString, QList<KitCell>> kitCells;    // Kit_types by case-folded Kit_name, in stored order
     static BomCatalogue load(db::Database& catalogDb, db::Database* glazingDb);

@@ -996,3 +996,83 @@ TEST(KitRows, OpeningStringOfABrotherGroup)
 }
 
 }  // namespace
+
+namespace {
+
+// A window of 1400 x 1000: mullion 4 at 700 between cell 5 (48 to 679) and
+// cell 6 (721 to 1352), both 48 to 952 high.
+struct TwoFields {
+    BomFixture f;
+    int32_t mullion = 0;
+    TwoFields()
+    {
+        const int32_t frame = f.frameModule(1400, 1000, QStringLiteral("VF7001"), QString());
+        mullion = splitCell(f.c, frame + 1, true, 700, QStringLiteral("VM7201"));
+    }
+};
+
+TEST(BlindAndNetRows, ABlindOverTwoCells)
+{
+    TwoFields w;
+    w.f.catalog->execute(QStringLiteral("INSERT INTO Blinds (id, comment, Accessories, variables) VALUES (?, ?, ?, ?)"),
+                         {QStringLiteral("BL-T"), QStringLiteral("test blind"),
+                          QStringLiteral("GL-BLOCK(BLACK) = 2 X L\r\nIF L > 1310\r\nMC-CONN = 1\r\nENDIF\r\nNOPE = 1"),
+                          QStringLiteral("Use_price_flag=0\r\nOwnFormula=2\r\nBlindLabour=7")});
+    const QString blind = QStringLiteral(
+        "BlindS00=BL-T\r\nBlindS00AccColor=WHITE\r\nBlindS00SelStr=(5)(6)\r\nBlindS00CrC=10;20;5;5");
+    w.f.prepare();
+    w.f.c.at(5).exNodes = blind;
+    w.f.c.at(6).exNodes = blind;
+    w.f.ctx.Modul_Count = 3;
+    const BomResult r = w.f.run(true);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.skipped, (QList<SkippedItem>{{5, 1022, QStringLiteral("NOPE")}}));
+    // Written once, by the first cell of its selection: over both cells,
+    // 1304 x 904, with the corrections 5 + 5 and 10 + 20.
+    expectRows(w.f.rows(QStringLiteral("Report11")),
+               {{{"s0", "BL-T(WHITE)"}, {"a7", 1314.0}, {"a8", 934.0}, {"a2", 3.0}, {"s3", "7/3/5"}, {"s14", "7/3"},
+                 {"a0", 1314.0 * 934 / 1000000}, {"a1", 4.496}, {"a9", 0.0}, {"a10", 0.0}, {"a11", 0.0},
+                 {"a12", 2.0}, {"s15", "7"}, {"s17", ""}}});
+    // The blind's own size chooses the IF block; its colour does not colour the rows.
+    expectRows(w.f.rows(QStringLiteral("Report12")),
+               {{{"s0", "GL-BLOCK(BLACK)"}, {"s2", "n"}, {"a0", 1314.0}, {"a1", 1314.0}, {"a2", 934.0}, {"a3", 6.0},
+                 {"a14", 1.0}, {"s13", "1"}, {"s3", "7/3/5"}, {"s15", "7/3/5/0"}, {"a15", 2.0}},
+                {{"s0", "MC-CONN"}, {"a0", 1.0}, {"a3", 3.0}}});
+}
+
+TEST(BlindAndNetRows, ANetUpToItsBrother)
+{
+    TwoFields w;
+    const int32_t left = placeFrame(w.f.c, w.mullion + 1, vx::model::SubWingSingle, QStringLiteral("VW7101"));
+    const int32_t right = placeFrame(w.f.c, w.mullion + 2, vx::model::SubWingSingle, QStringLiteral("VW7101"));
+    w.f.prepare();
+    w.f.c.at(left).exNodes = QStringLiteral("Mosquito00=MN-FIX\r\nMosquito00AccColor=WHITE\r\nMosquito00Max=") +
+                             QString::number(right) + QStringLiteral("\r\nMosquito00CrC=0;0;-2;-2");
+    w.f.c.at(right).exNodes = QStringLiteral("Mosquito00=NO-NET");
+    const BomResult r = w.f.run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.skipped, (QList<SkippedItem>{{right, 1007, QStringLiteral("NO-NET")}}));
+    // From the left wing's upper left corner to the right wing's lower right
+    // one, 1304 x 904, less 2 + 2.
+    expectRows(w.f.rows(QStringLiteral("Report13")),
+               {{{"s0", "MN-FIX(WHITE)"}, {"a7", 1300.0}, {"a8", 904.0}, {"a2", 1.0},
+                 {"s3", "7/3/" + QString::number(left)}, {"a10", 1.0}, {"a11", 0.0},
+                 {"s17", "Aluminium frame insect screen for the sash"}}});
+    EXPECT_EQ(w.f.count(QStringLiteral("Report14")), 0);
+}
+
+TEST(BadInput, BlindCorrectionsThatAreNoNumbers)
+{
+    for (const char* crc : {"1;2;x;4", "1;2;3"}) {
+        TwoFields w;
+        w.f.prepare();
+        w.f.c.at(5).exNodes = QStringLiteral("BlindS00=RB-37\r\nBlindS00SelStr=(5)\r\nBlindS00CrC=") + QString::fromLatin1(crc);
+        const BomResult r = w.f.run();
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.skipped, (QList<SkippedItem>{{5, 0, QStringLiteral("RB-37")}})) << crc;
+        EXPECT_EQ(w.f.count(QStringLiteral("Report11")), 0);
+        EXPECT_EQ(w.f.count(QStringLiteral("Report1")), 5);
+    }
+}
+
+}  // namespace
