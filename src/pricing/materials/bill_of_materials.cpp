@@ -175,6 +175,13 @@ int16_t BomCatalogue::GetGroupPar(const QString& group) const
     return groupOptim2pc.value(fold(group), 0);
 }
 
+QString LoadHandle_Side(int16_t side, const LangTextFunction& langText)
+{
+    if (side < 1 || side > 4 || !langText)
+        return {};
+    return langText(QStringLiteral("Print_Rep"), 267 + side);
+}
+
 int16_t HandleSideMark(int16_t handleSide, int16_t sideIndex, int16_t handlePoss, int16_t handleEdit)
 {
     const bool onSide = (handleSide == 1 && sideIndex == 1) || (handleSide == 2 && sideIndex == 3) ||
@@ -233,6 +240,7 @@ private:
     void kit(const model::Element& e);
     void blindOrNet(const model::Element& e, bool blind);
     double m_carriedHandle = 0;
+    int32_t m_carriedGroup = -1;
     QString resolveAccessoryText(const model::Element& e, const QString& text, const char* name);
     void AddAccessoryReportRow(const QString& accessoryId, const model::Element& e, bool rectangular,
                                double amount, double quantity, int32_t pieceNumber, int32_t copy,
@@ -1183,17 +1191,21 @@ void Run::kit(const model::Element& e)
     const int16_t side = intVar(QStringLiteral("Handle_Side"), e.Variables, e.Id);
     const int16_t edit = intVar(QStringLiteral("Handle_Edit"), e.Variables, e.Id);
     const int16_t position = intVar(QStringLiteral("Handle_Poss"), e.Variables, e.Id);
-    m_vars.HANDLE_POSITION = m_carriedHandle;
+    // The handle position comes from the element's own brother group only:
+    // a value found for another group would be stale here.
+    const int32_t group = e.Id - 3 * (std::max<int32_t>(e.Braders_n, 1) - 1);
+    m_vars.HANDLE_POSITION = m_carriedGroup == group ? m_carriedHandle : 0;
     if (!reference.trimmed().isEmpty() && flag == 0) {
         // The leaf that carries the handle is the next brother.
         const Handle_Values r = GetHandleRecord(*m_ctx.construction, e.Id + 3);
         m_carriedHandle = r.Handle_Poss;
+        m_carriedGroup = group;
         if (r.Handle_Flag > 0)
             m_vars.HANDLE_POSITION = r.Handle_Poss;
     }
     QString handleText;
     if (flag == 1) {
-        const QString sideText = side >= 1 && side <= 4 ? lang(QStringLiteral("Print_Rep"), 267 + side) : QString();
+        const QString sideText = LoadHandle_Side(side, m_ctx.geometry ? m_ctx.geometry->langText : LangTextFunction());
         handleText = u'\n' + lang(QStringLiteral("Print_Rep"), 266) + sideText +
                      (edit != 0 ? QString::number(position) + QStringLiteral(" mm.") : lang(QStringLiteral("Print_Rep"), 267));
     }
@@ -1210,6 +1222,14 @@ void Run::kit(const model::Element& e)
         compositeName = kitName;
         int16_t n = e.Braders_n;
         kitName = common::GetListItem(primitives, n);
+        if (kitName.trimmed().isEmpty()) {
+            // A composite kit with fewer primitives than the group has leaves.
+            m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 4) + compositeName + u' ' + QString::number(e.Braders_n) +
+                                   lang(QStringLiteral("Calc_Price"), 5),
+                               1005, elementText);
+            skip(e.Id, 1005, compositeName);
+            return;
+        }
     }
     if (e.Braders_n > 1 && composite != 1)
         kitName.clear();  // counted on the first leaf only

@@ -148,6 +148,9 @@ BomResult Fill_Report_Tables(const BomContext& ctx, ReportState& state, bool Per
 // ";" (trailing separators dropped); empty for a frame.
 QString getWingsOpeningStr(const model::Construction& c, int32_t id);
 
+// The text of a handle side 1 to 4 (left, bottom, right, top); empty otherwise.
+QString LoadHandle_Side(int16_t side, const std::function<QString(const QString&, int)>& langText);
+
 // The handle mark of side index for a wing whose Handle_Flag is 1.
 int16_t HandleSideMark(int16_t handleSide, int16_t sideIndex, int16_t handlePoss, int16_t handleEdit);
 

@@ -1076,3 +1076,31 @@ TEST(BadInput, BlindCorrectionsThatAreNoNumbers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KitRows, CompositeKitTakesTheLeafsPrimitive)
+{
+    // TT-2W-C lists TT-1W-L;TT-1W-R; the first leaf takes TT-1W-L, whose
+    // cell 0-800 x 0-1200 prices WHITE at 40 and which is priced as a whole
+    // (no accessory rows).
+    WingModule m(kKitWing + QStringLiteral("\r\nobkov=TT-2W-C(WHITE)"));
+    m.f.prepare();
+    const BomResult r = m.f.run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    expectRows(m.f.rows(QStringLiteral("Report2")),
+               {{{"s0", "TT-1W-L(L0-800xH0-1200)(WHITE)"}, {"a4", 40.0}, {"a5", 1.0}, {"a6", 1.0},
+                 {"s13", "TT-2W-C"}, {"s1", "L=748; H=548"}}});
+    EXPECT_EQ(m.f.count(QStringLiteral("Report5")), 0);
+}
+
+TEST(HandleSide, TextsOfTheFourSides)
+{
+    const auto lang = [](const QString& form, int id) -> QString { return form + QString::number(id); };
+    const QStringList expected = {"", "Print_Rep268", "Print_Rep269", "Print_Rep270", "Print_Rep271", ""};
+    for (int16_t side = 0; side <= 5; ++side)
+        EXPECT_EQ(LoadHandle_Side(side, lang), expected[side]) << side;
+}
+
+}  // namespace
