@@ -1104,3 +1104,32 @@ TEST(HandleSide, TextsOfTheFourSides)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameRows, AModuleWithAShapedCornerHasNoCartsAndNoPairs)
+{
+    // The same frame, but the module's root cell names a corner command: no
+    // cart or pair columns, and every piece's reinforcement on its own,
+    // keyed by its own position number.
+    BomFixture f;
+    f.frameModule(1000, 800, QStringLiteral("VF7001"), kFrameVars);
+    f.prepare();
+    f.c.at(1).corner[vx::model::UpLeft].command = 1;
+    ASSERT_TRUE(f.run().ok);
+    const auto profiles = f.rows(QStringLiteral("Report1"));
+    ASSERT_EQ(profiles.size(), 4);
+    for (const auto& row : profiles)
+        for (const char* column : {"a20", "a21", "a22", "a23"})
+            EXPECT_EQ(row.value(QString::fromLatin1(column)).toDouble(), 0) << column;
+    const auto steel = f.rows(QStringLiteral("Report4"));
+    ASSERT_EQ(steel.size(), 4);
+    const char* keys[] = {"7/3/2/1", "7/3/2/3", "7/3/2/5", "7/3/2/7"};
+    const double lengths[] = {0.694, 0.894, 0.694, 0.894};
+    for (int i = 0; i < 4; ++i)
+        expectRow(steel[i], {{"s15", keys[i]}, {"a0", lengths[i]}, {"a20", 0.0}, {"a21", 0.0}, {"a22", 0.0}}, i);
+    EXPECT_EQ(f.state.CartCounters, (std::array<int32_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(f.state.PairCounter, 2);
+}
+
+}  // namespace
