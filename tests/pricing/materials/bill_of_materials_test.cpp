@@ -1,4 +1,5 @@
 #include "bom_fixture.h"
+#include "geometry/geometry_fixtures.h"
 #include "pricing/materials/accessory_entries.h"
 #include "pricing/materials/element_lookups.h"
 #include "platform/db/write_fault.h"
@@ -1130,6 +1131,51 @@ TEST(FrameRows, AModuleWithAShapedCornerHasNoCartsAndNoPairs)
         expectRow(steel[i], {{"s15", keys[i]}, {"a0", lengths[i]}, {"a20", 0.0}, {"a21", 0.0}, {"a22", 0.0}}, i);
     EXPECT_EQ(f.state.CartCounters, (std::array<int32_t, 4>{0, 0, 0, 0}));
     EXPECT_EQ(f.state.PairCounter, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The two-wing window of the geometry tests on the demo catalogue: module
+// 2100 x 1400, frame VF7001 (outline -70 to 2170 and -70 to 1470), mullion
+// VM7201 at 700 over the frame's light 48 to 1352, the fixed light 5 and the
+// brothers 7 (721 to 1390) and 10 (1390 to 2052) with leaves 8 and 11 (VW7101).
+TEST(FixtureModules, TwoWingWindowWithAMullion)
+{
+    BomFixture f;
+    f.c = twoWingWindowWithMullion();
+    f.geo.module.width = 2100;
+    f.geo.module.height = 1400;
+    auto recode = [](vx::model::Element& e, const QString& code) {
+        for (QString* p : {&e.Up_prof, &e.Down_prof, &e.Left_prof, &e.Right_prof})
+            if (!p->isEmpty())
+                *p = code;
+        for (auto& k : e.corner)
+            if (!k.prof.isEmpty())
+                k.prof = code;
+    };
+    recode(f.c.at(2), QStringLiteral("VF7001"));
+    recode(f.c.at(4), QStringLiteral("VM7201"));
+    recode(f.c.at(8), QStringLiteral("VW7101"));
+    recode(f.c.at(11), QStringLiteral("VW7101"));
+    f.prepare();
+    ASSERT_TRUE(f.run().ok);
+    QStringList got;
+    for (const auto& row : f.rows(QStringLiteral("Report1")))
+        got.append(row.value("s15").toString() + u' ' + row.value("s0").toString() + u' ' +
+                   QString::number(row.value("a0").toDouble() * 1000) + u' ' +
+                   QString::number(row.value("a1").toDouble()) + u'/' + QString::number(row.value("a2").toDouble()) +
+                   u' ' + QString::number(row.value("a20").toDouble()) + u' ' +
+                   QString::number(row.value("a22").toDouble()));
+    EXPECT_EQ(got, (QStringList{
+                       "7/3/2/1 VF7001 1540 45/45 0 1", "7/3/2/3 VF7001 2240 45/45 0 1",
+                       "7/3/2/5 VF7001 1540 45/45 0 1", "7/3/2/7 VF7001 2240 45/45 0 1",
+                       "7/3/4/0 VM7201 1304 90/90 2 1",
+                       "7/3/8/1 VW7101 1304 45/45 1 1", "7/3/8/3 VW7101 669 45/45 1 1",
+                       "7/3/8/5 VW7101 1304 45/45 1 1", "7/3/8/7 VW7101 669 45/45 1 1",
+                       "7/3/11/1 VW7101 1304 45/45 1 2", "7/3/11/3 VW7101 662 45/45 1 2",
+                       "7/3/11/5 VW7101 1304 45/45 1 2", "7/3/11/7 VW7101 662 45/45 1 2"}));
 }
 
 }  // namespace
