@@ -1,0 +1,100 @@
+#include "pricing/materials/report_tables.h"
+
+#include "model/model_log.h"
+#include "platform/db/database.h"
+
+#include <QHash>
+#include <exception>
+
+namespace vx::pricing {
+
+const QStringList& reportTableNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Report1"),  QStringLiteral("Report2"),  QStringLiteral("Report3"),
+        QStringLiteral("Report4"),  QStringLiteral("Report5"),  QStringLiteral("Report7"),
+        QStringLiteral("Report8"),  QStringLiteral("Report10"), QStringLiteral("Report11"),
+        QStringLiteral("Report12"), QStringLiteral("Report13"), QStringLiteral("Report14"),
+        QStringLiteral("Report15")};
+    return names;
+}
+
+void ReportRow::set(const QString& column, const QVariant& value)
+{
+    for (auto& c : columns) {
+        if (c.first.compare(column, Qt::CaseInsensitive) == 0) {
+            c.second = value;
+            return;
+        }
+    }
+    columns.append({column, value});
+}
+
+QVariant ReportRow::value(const QString& column) const
+{
+    for (const auto& c : columns)
+        if (c.first.compare(column, Qt::CaseInsensitive) == 0)
+            return c.second;
+    return {};
+}
+
+bool ReportRow::has(const QString& column) const
+{
+    for (const auto& c : columns)
+        if (c.first.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+CartPlace cartPlace(int32_t index, int32_t carCells)
+{
+    CartPlace p;
+    p.cart = index / carCells + 1;
+    p.slot = index % carCells;
+    if (p.slot == 0) {
+        p.slot = carCells;
+        p.cart -= 1;
+    }
+    return p;
+}
+
+bool Clear_Report_Tables(db::Database& workDb, ReportState& state, model::EngineLog& log)
+{
+    try {
+        auto tx = workDb.transaction();
+        for (const QString& table : reportTableNames())
+            workDb.execute(QStringLiteral("DELETE FROM ") + table);
+        tx.commit();
+    } catch (const std::exception& e) {
+        log.error(QStringLiteral("Error Clear_Report_Tables: ") + QStringLiteral(" - ") +
+                  QString::fromUtf8(e.what()));
+        return false;
+    }
+    state = ReportState{};
+    return true;
+}
+
+void writeReportRows(db::Database& workDb, const QList<ReportRow>& rows)
+{
+    // Rows of one section share their column list, so the statement text
+    // repeats and the layer keeps it prepared.
+    for (const ReportRow& row : rows) {
+        QString sql = QStringLiteral("INSERT INTO ") + row.table + QStringLiteral(" (");
+        QString marks;
+        QVariantList params;
+        params.reserve(row.columns.size());
+        for (int i = 0; i < row.columns.size(); ++i) {
+            if (i) {
+                sql += u',';
+                marks += u',';
+            }
+            sql += row.columns[i].first;
+            marks += u'?';
+            params.append(row.columns[i].second);
+        }
+        sql += QStringLiteral(") VALUES (") + marks + u')';
+        workDb.execute(sql, params);
+    }
+}
+
+}  // namespace vx::pricing
