@@ -115,6 +115,8 @@ void ProgramState::readOptions(UserSettings& s)
     PaintGlazing = numberOf(s.GetStatusSetting(QStringLiteral("Paint Glazing"), 1), 1);
     AutoChangeHardwareFlag = numberOf(s.GetStatusSetting(QStringLiteral("AutoChangeHardware"), 0), 0);
     CarCells = numberOf(s.GetStatusSetting(QStringLiteral("CarCells"), 20), 20);
+    if (CarCells < 1)
+        CarCells = 20;  // the cart numbering divides by it: below 1 is refused
     AutomaticExportMode = numberOf(s.GetStatusSetting(QStringLiteral("AutomaticExport"), 0), 0);
     OptimMetalByProfiles = wholeNumber(s.GetStatusSetting(QStringLiteral("OptimMetalByProfiles"), 0), 0);
     {

@@ -145,7 +145,7 @@ TEST(ProgramStateOptions, ReadFromSettings)
     EXPECT_EQ(store.getSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"),
                                QStringLiteral("Add standard")),
               QStringLiteral("1"));
-    EXPECT_EQ(state.CarCells, 0);  // not a number reads as 0
+    EXPECT_EQ(state.CarCells, 20);  // not a number reads as 0, which is refused: the default
     EXPECT_EQ(state.LangIndex, 2);
     EXPECT_EQ(state.FontName, QStringLiteral("Zelmar"));
     EXPECT_EQ(state.CurrencyText, QStringLiteral("?"));
