@@ -478,11 +478,21 @@ void Adm_Standart_form::cornerClicked(int x, int y)
 
 void Adm_Standart_form::treeMenu(const QPoint& pos)
 {
-    QTreeWidgetItem* item = TreeView2->itemAt(pos);
-    if (!item || !m_services.menus)
+    // The menu of the selected node, wherever the pointer is.
+    QTreeWidgetItem* item = TreeView2->currentItem();
+    if (!item)
         return;
     TreeNode* node = m_editor->tree().find(item->data(0, Qt::UserRole).toString());
-    if (node && m_services.menus->popUp(m_editor->tree(), *node, TreeView2->viewport()->mapToGlobal(pos))) {
+    if (!node)
+        return;
+    const TreeMenu menu = treeMenuFor(m_editor->tree(), *node, m_services.labels);
+    if (menu.submenu.isEmpty())
+        return;
+    if (menu.hidesPanel)
+        HideValuePanel();
+    if (!m_services.menus)
+        return;  // the tree menu service is not there yet
+    if (m_services.menus->popUp(m_editor->tree(), *node, menu, TreeView2->viewport()->mapToGlobal(pos))) {
         const QString keep = m_shownKey;
         showTree();
         HideValuePanel();

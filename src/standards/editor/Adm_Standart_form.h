@@ -6,6 +6,7 @@
 // click shows nothing.
 
 #include "standards/corrections/standards_editor.h"
+#include "standards/corrections/tree_menus.h"
 #include "standards/corrections/value_panel.h"
 
 #include <QHash>
@@ -28,13 +29,15 @@ using corrections::StandardsEditor;
 using corrections::StandardTree;
 using corrections::TreeNode;
 
-// The pop-up menus of the standard tree (the tree menu service fills it).
+// The pop-up menus of the standard tree; the tree menu service implements it.
 class TreeMenuService {
 public:
     virtual ~TreeMenuService() = default;
-    // Pops the menu of node at a global position; the service edits the tree
-    // and returns true when it changed.
-    virtual bool popUp(StandardTree& tree, TreeNode& node, const QPoint& globalPos) = 0;
+    // Pops menu (its submenu, captions and enabled items) for node at a
+    // global position; the chosen item edits the tree. Returns true when the
+    // tree changed.
+    virtual bool popUp(StandardTree& tree, TreeNode& node, const corrections::TreeMenu& menu,
+                       const QPoint& globalPos) = 0;
 };
 
 struct StandardsWindowServices {
