@@ -36,6 +36,7 @@
 #include "shell/drawing_workbench.h"
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
+#include "model/working_table_db.h"
 #include "standards/Eval_obj_Form.h"
 #include "standards/editor/Adm_Standart_form.h"
 #include "standards/kit_colours.h"
@@ -612,6 +613,13 @@ void VexlanProgram::wireCommands()
             const QString helpDir = QFileInfo(st.CatalogDbPath).absolutePath() + QStringLiteral("/Help");
             s.choosePicture = [dialogs, helpDir](const QString& title) {
                 return dialogs ? dialogs->openFileName(title, helpDir, QString()) : QString();
+            };
+            s.construction = [&st]() -> std::optional<vx::model::Construction> {
+                if (st.CurModulId <= 0 || st.CurOfferId <= 0 || !st.WorkDb)
+                    return std::nullopt;
+                vx::model::Construction c;
+                vx::model::loadWorkingTable(*st.WorkDb, c);
+                return c;
             };
             return new vx::standards::editor::Adm_Standart_form(std::move(s));
         }, vx::standards::editor::Adm_Standart_form::kWindowFlags);

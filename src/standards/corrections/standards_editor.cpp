@@ -1,6 +1,7 @@
 #include "standards/corrections/standards_editor.h"
 
 #include "common/value_text.h"
+#include "standards/corrections/standard_update.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -236,6 +237,45 @@ bool StandardsEditor::import(StandardsImport* importer)
         say(kTextImportNotAvailable);
         return false;
     }
+    return true;
+}
+
+bool StandardsEditor::update(const vx::model::Construction& construction)
+{
+    if (!m_rights.changeStandard || !m_rights.addStandard) {
+        say(kTextSaveRefused);
+        return false;
+    }
+    if (m_row < 0) {
+        say(kTextRowGone);
+        return false;
+    }
+    const QString name = m_loadedName;
+    try {
+        auto tx = m_db.transaction();
+        auto rs = m_db.openRecordset(QStringLiteral("SELECT Corrections FROM Standart WHERE Name = ?"),
+                                     vx::db::RecordsetType::Snapshot, {name});
+        if (rs->eof()) {
+            say(kTextRowGone, name);
+            return false;
+        }
+        const QString stored = rs->value(0).toString();
+        rs.reset();
+        const UpdateResult r = updateFromConstruction(stored, construction);
+        if (r.refusal != UpdateRefusal::None) {
+            say(r.refusal == UpdateRefusal::WingWithoutGroup ? kTextUpdateWingWithoutGroup : kTextUpdateNoClosingTag,
+                r.refusedKey);
+            return false;
+        }
+        m_db.execute(QStringLiteral("UPDATE Standart SET Corrections = ? WHERE Name = ?"), {r.text, name});
+        tx.commit();
+    } catch (const vx::db::DbError& e) {
+        say(e.kind() == vx::db::DbError::Kind::Locked ? kTextCatalogueLocked : kTextUpdateFailed,
+            QString::fromUtf8(e.what()));
+        return false;
+    }
+    m_message.clear();
+    selectRow(m_row);
     return true;
 }
 

@@ -16,6 +16,9 @@
 namespace vx::db {
 class Database;
 }
+namespace vx::model {
+class Construction;
+}
 
 namespace vx::standards::corrections {
 
@@ -41,6 +44,10 @@ enum EditorText : int {
     kTextDeleteFailed = 267,
     kTextUnshownParts = 268,
     kTextImportNotAvailable = 269,
+    kTextUpdateNoClosingTag = 270,
+    kTextUpdateWingWithoutGroup = 271,
+    kTextUpdateFailed = 272,
+    kTextUpdateQuestion = 97,
 };
 
 // The catalogue import of standards; until it is built, Import says so.
@@ -90,6 +97,10 @@ public:
     bool save();
     bool deleteCurrent();
     bool import(StandardsImport* importer);
+    // Update from construction: the objects the construction shows replace
+    // those of the stored text of the current row, in one transaction; the
+    // tree is read again. Needs both rights.
+    bool update(const vx::model::Construction& construction);
 
     // The last message given to the user (refusals, failures).
     QString lastMessage() const { return m_message; }

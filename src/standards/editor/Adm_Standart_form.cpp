@@ -113,7 +113,6 @@ Adm_Standart_form::Adm_Standart_form(StandardsWindowServices services, QWidget* 
     ComImport1->setText(QStringLiteral("I"));
     Update_Command = button("Update_Command", 1890, 645);
     Update_Command->setText(QStringLiteral("U"));
-    Update_Command->setEnabled(false);  // the conversion from a construction is not built yet
 
     TreeView2 = new QTreeWidget(this);
     TreeView2->setObjectName(QStringLiteral("TreeView2"));
@@ -222,6 +221,26 @@ Adm_Standart_form::Adm_Standart_form(StandardsWindowServices services, QWidget* 
             return;
         showList();
         rowChanged(m_editor->currentRow());
+    });
+    connect(Update_Command, &QToolButton::clicked, this, [this] {
+        if (!m_services.construction)
+            return;
+        std::optional<vx::model::Construction> c;
+        try {
+            c = m_services.construction();
+        } catch (const std::exception& e) {
+            if (m_services.hooks.log)
+                m_services.hooks.log(QStringLiteral("Error  Adm_Standart_form  Update_Command_Click - ") +
+                                     QString::fromUtf8(e.what()));
+            return;
+        }
+        if (!c)
+            return;  // no module open
+        if (m_services.hooks.confirm && !m_services.hooks.confirm(text(kTextUpdateQuestion)))
+            return;
+        HideValuePanel();
+        if (m_editor->update(*c))
+            rowChanged(m_editor->currentRow());
     });
     connect(ComImport1, &QToolButton::clicked, this, [this] { m_editor->import(m_services.importer); });
     connect(Command1, &QToolButton::clicked, this, [this] {

@@ -9,9 +9,12 @@
 #include "standards/corrections/tree_menus.h"
 #include "standards/corrections/value_panel.h"
 
+#include "model/working_table.h"
+
 #include <QHash>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -48,6 +51,8 @@ struct StandardsWindowServices {
     std::function<void(const QString& fileName)> showPicture;  // CADShow
     std::function<QString(const QString& title)> choosePicture;  // a file name, empty when cancelled
     std::function<void(const QString& name)> chooseStandard;     // the options panel's chosen standard
+    // The open module's construction as Working_table holds it; none when no module is open.
+    std::function<std::optional<vx::model::Construction>()> construction;
     corrections::StandardsImport* importer = nullptr;
     TreeMenuService* menus = nullptr;
     bool showTooltips = true;
