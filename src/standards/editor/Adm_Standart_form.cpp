@@ -477,6 +477,9 @@ void Adm_Standart_form::choiceMade(QComboBox* box, int item)
     TreeNode* node = shownNode();
     if (!node || item < 0)
         return;
+    // Choosing the item already shown is no edit.
+    if (panelFor(*node, m_editor->comment()).choice == item)
+        return;
     writeChoice(*node, item, box->itemText(item));
     refreshItem(*node);
     Image1->setText(box == Combo1 ? (item == 0 ? QStringLiteral("Pero") : QStringLiteral("Rabbet")) : QString());

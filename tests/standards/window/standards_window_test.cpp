@@ -64,6 +64,9 @@ TEST_F(StandardsWindow, OpenEditSaveReopen)
     EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("TT-1W"));
     click(w->Save_Command);
     EXPECT_EQ(stored(name), before);
+    // Update from construction with no module open does nothing.
+    click(w->Update_Command);
+    EXPECT_EQ(stored(name), before);
 
     clickNode(w, QStringLiteral("D1C0B1"));
     type(w->TxtCorValSm, QStringLiteral("TT-2W"));
