@@ -37,6 +37,9 @@
 #include "shell/drawing_workbench.h"
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
+#include "model/working_table_db.h"
+#include "standards/Eval_obj_Form.h"
+#include "standards/editor/Adm_Standart_form.h"
 #include "standards/kit_colours.h"
 
 #include <QApplication>
@@ -569,6 +572,52 @@ void VexlanProgram::wireCommands()
         showChild(QStringLiteral("ErrorLogForm"),
                   [this, &st] { return new vx::common::ErrorLogForm(st, *d->log, d->office); },
                   vx::common::ErrorLogForm::kWindowFlags);
+    });
+
+    // The standards of the catalogue and their construction rules.
+    w.setMenuCommand(QStringLiteral("mnuStandarts"), [this, &st] {
+        if (!st.CatalogDb) {
+            d->log->LogMessage(QStringLiteral("Error  Adm_Standart_form  Form_Load - "), QString(), 0);
+            return;
+        }
+        showChild(QStringLiteral("Adm_Standart_form"), [this, &st]() -> QWidget* {
+            vx::standards::editor::StandardsWindowServices s;
+            s.catalog = st.CatalogDb.get();
+            s.rights.addStandard = st.Rights.AddStandard != 0;
+            s.rights.changeStandard = st.Rights.ChangeStandard != 0;
+            s.showTooltips = st.ShowTooltips;
+            s.labels = [&st](int n, const QString& suffix) {
+                return vx::common::LangText(st, QStringLiteral("Adm_Standart_form"), n, suffix);
+            };
+            vx::common::MessageLog* log = d->log.get();
+            s.hooks.log = [log](const QString& m) { log->LogMessage(m, QString(), 0); };
+            s.hooks.confirm = [log](const QString& q) { return log->MsgBoxOrLog(q, 1, 1) == 1; };
+            OptionsPanelHost* panel = d->panel.get();
+            s.hooks.standardsChanged = [panel] {
+                if (auto* pw = panel->window())
+                    pw->showModel();
+            };
+            s.chooseStandard = [panel](const QString& name) {
+                panel->model().DBCombo_Standart_Change(name);
+                if (auto* pw = panel->window())
+                    pw->showModel();
+            };
+            DrawingWorkbench* bench = d->workbench.get();
+            s.showPicture = [bench](const QString& f) { bench->CADShow(f); };
+            vx::ui::Dialogs* dialogs = d->dialogs;
+            const QString helpDir = QFileInfo(st.CatalogDbPath).absolutePath() + QStringLiteral("/Help");
+            s.choosePicture = [dialogs, helpDir](const QString& title) {
+                return dialogs ? dialogs->openFileName(title, helpDir, QString()) : QString();
+            };
+            s.construction = [&st]() -> std::optional<vx::model::Construction> {
+                if (st.CurModulId <= 0 || st.CurOfferId <= 0 || !st.WorkDb)
+                    return std::nullopt;
+                vx::model::Construction c;
+                vx::model::loadWorkingTable(*st.WorkDb, c);
+                return c;
+            };
+            return new vx::standards::editor::Adm_Standart_form(std::move(s));
+        }, vx::standards::editor::Adm_Standart_form::kWindowFlags);
     });
 
     // The price schemes, currencies and additional-cost kinds of Config.mdb.

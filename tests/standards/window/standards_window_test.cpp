@@ -1,0 +1,92 @@
+// The standards window in the workstation: opened from its menu item, a
+// value typed into the tree's node, saved, closed and opened again.
+
+#include "shell/workstation_fixture.h"
+
+#include "platform/db/database.h"
+#include "standards/editor/Adm_Standart_form.h"
+
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace vx::shell::test;
+using vx::standards::editor::Adm_Standart_form;
+
+namespace {
+
+class StandardsWindow : public WorkstationFixture {
+protected:
+    Adm_Standart_form* open()
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnuStandarts"));
+        settle();
+        return child<Adm_Standart_form>("Adm_Standart_form");
+    }
+    // A click on the tree's line of a node.
+    void clickNode(Adm_Standart_form* w, const QString& key)
+    {
+        QTreeWidgetItem* found = nullptr;
+        for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == key)
+                found = *it;
+        ASSERT_NE(found, nullptr) << key.toStdString();
+        for (QTreeWidgetItem* p = found->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        w->TreeView2->scrollToItem(found);
+        settle();
+        click(w->TreeView2->viewport(), w->TreeView2->visualItemRect(found).center());
+    }
+    QString stored(const QString& name)
+    {
+        return program->state().CatalogDb->scalar(QStringLiteral("SELECT Corrections FROM Standart WHERE Name = ?"), {name})
+            .toString();
+    }
+};
+
+TEST_F(StandardsWindow, OpenEditSaveReopen)
+{
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_GE(w->DBGrid1->rowCount(), 1);
+    const QString name = w->DBGrid1->item(0, 0)->text();
+    const QString before = stored(name);
+    ASSERT_TRUE(before.contains(QStringLiteral("<D1C0B1>TT-1W</D1C0B1>")));
+
+    // Selecting nodes and saving without an edit changes no byte.
+    clickNode(w, QStringLiteral("D4B0"));
+    clickNode(w, QStringLiteral("VarE6D3C0B1"));
+    clickNode(w, QStringLiteral("D1C0B1"));
+    EXPECT_TRUE(w->TxtCorValSm->isVisible());
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("TT-1W"));
+    click(w->Save_Command);
+    EXPECT_EQ(stored(name), before);
+    // Update from construction with no module open does nothing.
+    click(w->Update_Command);
+    EXPECT_EQ(stored(name), before);
+
+    clickNode(w, QStringLiteral("D1C0B1"));
+    type(w->TxtCorValSm, QStringLiteral("TT-2W"));
+    click(w->Save_Command);
+    QString expected = before;
+    expected.replace(QStringLiteral("<D1C0B1>TT-1W</D1C0B1>"), QStringLiteral("<D1C0B1>TT-2W</D1C0B1>"));
+    EXPECT_EQ(stored(name), expected);
+    // After the save the same node is shown again.
+    EXPECT_EQ(w->LastSelectedNodKey(), QStringLiteral("D1C0B1"));
+
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("standards_editor.png"));
+    ASSERT_TRUE(w->grab().toImage().save(png));
+
+    qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+    settle();
+    EXPECT_EQ(child<Adm_Standart_form>("Adm_Standart_form"), nullptr);
+    Adm_Standart_form* again = open();
+    ASSERT_NE(again, nullptr);
+    clickNode(again, QStringLiteral("D1C0B1"));
+    EXPECT_EQ(again->TxtCorValSm->text(), QStringLiteral("TT-2W"));
+}
+
+}  // namespace
