@@ -1,0 +1,38 @@
+#pragma once
+// What a property window reads and calls around it: the construction being
+// edited, the command runner its saves go through, the drawing's selection,
+// the language texts and the program's current offer and module.
+
+#include "model/working_table.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vx::model {
+class CommandRunner;
+}
+
+namespace vx::properties {
+
+struct PropertyContext {
+    model::Construction* construction = nullptr;
+    model::CommandRunner* runner = nullptr;
+    const QString* SelectedIds = nullptr;  // "(5)(9)"
+    // LangText(form, number, suffix)
+    std::function<QString(const QString&, int, const QString&)> langText;
+    int32_t CurOfferId = 0;
+    int32_t CurModulId = 0;
+    QString CurAction;  // the action text of the save running now
+    bool showTooltips = true;
+    // The cut length of a beam (BeamDim's length); none: the outline list
+    // shows no length.
+    std::function<double(int32_t)> beamLength;
+    // The edge names of outlines (OutlineTexts, 8 of them).
+    QStringList OutlineTexts;
+};
+
+// The rows of the selection text, in ascending Id order.
+QList<int32_t> selectedRows(const model::Construction& c, const QString& selectedIds);
+
+}  // namespace vx::properties
