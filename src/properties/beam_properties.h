@@ -62,6 +62,7 @@ public:
 
     // The Variables keys this window owns on a beam.
     static const QStringList& ownedKeys();
+    PropertyContext& context() { return m_ctx; }
 
 private:
     QString lang(int id, const QString& suffix = QStringLiteral("=")) const;

@@ -23,6 +23,9 @@
 #include "geometry/message_log_sink.h"
 #include "geometry/size_commands.h"
 #include "geometry/working_session.h"
+#include "geometry/beam_cut.h"
+#include "geometry/glass_outline.h"
+#include "properties/Propertis_Beam_form.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
 
@@ -42,6 +45,9 @@ struct DrawingWorkbench::Impl {
     std::unique_ptr<drawing::NewModuleModel> newModule;
     std::unique_ptr<drawing::ModulDimensionsModel> dims;
     std::unique_ptr<drawing::ElementTreeModel> tree;
+    // The property windows' surroundings and models, over the session.
+    properties::PropertyContext propertyContext;
+    std::unique_ptr<properties::BeamProperties> beam;
     DrawingWorkbench::StandardsFillFactory makeFill;
 
     Impl(ShellContext c, drawing::DrawingState& d, DrawingWorkbenchServices s)
@@ -100,6 +106,7 @@ drawing::DrawingSession* DrawingWorkbench::session()
             d->palette->changed();
     };
     form.hooks.showModulDimensions = [this] { showModulDimensions(); };
+    form.hooks.showProperties = [this](int kind, int32_t id) { showProperties(kind, id); };
     form.hooks.saveRecoveryCopy = [this] {
         if (d->services.saveRecoveryCopy)
             d->services.saveRecoveryCopy();
@@ -318,6 +325,50 @@ void DrawingWorkbench::showModulDimensions()
         w->showModel();
 }
 
+void DrawingWorkbench::showProperties(int kind, int32_t id)
+{
+    drawing::DrawingSession* s = session();
+    if (!s || !d->services.showChild || kind != drawing::KindBeam)
+        return;
+    common::ProgramState& st = d->ctx.state;
+    properties::PropertyContext& pc = d->propertyContext;
+    pc.construction = &s->construction();
+    pc.runner = &s->runner();
+    pc.SelectedIds = &d->drawing.SelectedIds;
+    pc.CurOfferId = st.CurOfferId;
+    pc.CurModulId = st.CurModulId;
+    pc.showTooltips = st.ShowTooltips;
+    common::ProgramState* state = &st;
+    pc.langText = [state](const QString& form, int n, const QString& suffix) {
+        return common::LangText(*state, form, n, suffix);
+    };
+    geometry::GeometryContext* geo = &s->geometry();
+    pc.beamLength = [s, geo](int32_t beamId) {
+        const geometry::BeamDim dim = geometry::Fill_Beam_Dim(s->construction(), beamId, *geo);
+        return dim.valid ? dim.Cut_Length : 0.0;
+    };
+    if (pc.OutlineTexts.isEmpty()) {
+        const auto names = geometry::loadOutlineTexts(geo->langText);
+        for (const QString& n : names)
+            pc.OutlineTexts.append(n);
+    }
+    if (!d->beam)
+        d->beam = std::make_unique<properties::BeamProperties>(pc);
+    properties::BeamProperties* model = d->beam.get();
+    model->Selected_Beam_Id = id;
+    d->services.showChild(QStringLiteral("Propertis_Beam_form"), [this, model, s]() -> QWidget* {
+        auto* w = new properties::Propertis_Beam_form(*model);
+        w->saved = [this, s] {
+            syncState();
+            s->redraw();
+        };
+        return w;
+    }, true);
+    if (auto* w = dynamic_cast<properties::Propertis_Beam_form*>(
+            d->services.childWindow(QStringLiteral("Propertis_Beam_form"))))
+        w->Load_Variables();
+}
+
 void DrawingWorkbench::showElementTree()
 {
     drawing::DrawingSession* s = session();
@@ -334,7 +385,7 @@ void DrawingWorkbench::showElementTree()
         d->tree->select = [s](const QString& ids) { s->form().setSelectedIds(ids); };
         common::ProgramState* state = &st;
         d->tree->langText = [state](int n) { return common::LangText(*state, QStringLiteral("Browse_Tree_Form"), n); };
-        d->tree->showProperties = [](int, int32_t) {};
+        d->tree->showProperties = [this](int kind, int32_t id) { showProperties(kind, id); };
     }
     drawing::ElementTreeModel* model = d->tree.get();
     d->services.showChild(QStringLiteral("Browse_Tree_Form"), [this, model, &st]() -> QWidget* {
