@@ -11,6 +11,10 @@
 
 namespace vx::model {
 class CommandRunner;
+struct BlindRecord;
+}
+namespace vx::geometry {
+struct GeometryContext;
 }
 
 namespace vx::properties {
@@ -30,6 +34,29 @@ struct PropertyContext {
     std::function<double(int32_t)> beamLength;
     // The edge names of outlines (OutlineTexts, 8 of them).
     QStringList OutlineTexts;
+
+    // The cell window's surroundings.
+    geometry::GeometryContext* geometry = nullptr;  // size changes of a cell
+    // The outline texts of a cell and of its glass (L, H and the lines).
+    std::function<QString(int32_t)> cellOutline;
+    std::function<QString(int32_t)> glassOutline;
+    // A glass pack of the glazing catalogue: found, its Variables and accessories.
+    struct GlassPack {
+        bool found = false;
+        QString Variables, accessories;
+    };
+    std::function<GlassPack(const QString&)> glassPack;
+    // A blind of the catalogue: found, its Name and accessories.
+    struct BlindInfo {
+        bool found = false;
+        QString Name, accessories;
+    };
+    std::function<BlindInfo(const QString&)> blindInfo;
+    // Writes a cell's blind into every ordinary cell of its group, on the
+    // rows being saved.
+    std::function<void(model::Construction&, const model::BlindRecord&)> blindsAddSel;
+    // A warning with its code (1004 blind, 1008 glass pack).
+    std::function<void(int code, const QString&)> warn;
 };
 
 // The rows of the selection text, in ascending Id order.
