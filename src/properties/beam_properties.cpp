@@ -396,7 +396,7 @@ QString BeamProperties::refusal() const
         return lang(101, QString());
     for (const PropertyNode& n : tree.nodes()) {
         const PropertyNode* before = m_loadedTree.find(n.key);
-        if (before && before->text == n.text && before->tag == n.tag)
+        if (before && valuePart(before->text) == valuePart(n.text) && before->tag == n.tag)
             continue;  // what was not edited is never refused
         if (n.key.startsWith(QStringLiteral("A1")) && !isNumberText(valuePart(n.text)))
             return lang(102, QString()) + u' ' + valuePart(n.text);
@@ -443,7 +443,7 @@ void BeamProperties::writeRow(Element& row, bool shown, bool allValues) const
         return;
     const PropertyNode* a1 = tree.find(QStringLiteral("A1"));
     const PropertyNode* a1Before = m_loadedTree.find(QStringLiteral("A1"));
-    if (!a1 || (a1Before && a1Before->text == a1->text))
+    if (!a1 || (a1Before && valuePart(a1Before->text) == valuePart(a1->text)))
         return;
     const double position = common::ValNum(valuePart(a1->text));
     if (row.Typ != model::TypBeam)

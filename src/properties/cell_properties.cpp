@@ -250,7 +250,8 @@ bool CellProperties::edited(const QString& key) const
     const PropertyNode* before = m_loadedTree.find(key);
     if (!now || !before)
         return false;
-    return now->text != before->text || now->tag != before->tag;
+    // By value: an editor that rewrites the same value with other spacing edits nothing.
+    return valuePart(now->text) != valuePart(before->text) || now->tag != before->tag;
 }
 
 QString CellProperties::value(const QString& key) const

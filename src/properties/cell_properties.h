@@ -49,6 +49,7 @@ public:
     SaveResult Save_Variables_toAll(int32_t id);
 
     bool isBlindLeader() const { return m_leader; }
+    PropertyContext& context() { return m_ctx; }
 
 private:
     QString lang(int id, const QString& suffix = QString()) const;

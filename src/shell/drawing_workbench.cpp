@@ -26,6 +26,9 @@
 #include "geometry/beam_cut.h"
 #include "geometry/glass_outline.h"
 #include "properties/Propertis_Beam_form.h"
+#include "properties/Propertis_Cell_form.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
 
@@ -48,6 +51,7 @@ struct DrawingWorkbench::Impl {
     // The property windows' surroundings and models, over the session.
     properties::PropertyContext propertyContext;
     std::unique_ptr<properties::BeamProperties> beam;
+    std::unique_ptr<properties::CellProperties> cell;
     DrawingWorkbench::StandardsFillFactory makeFill;
 
     Impl(ShellContext c, drawing::DrawingState& d, DrawingWorkbenchServices s)
@@ -328,7 +332,7 @@ void DrawingWorkbench::showModulDimensions()
 void DrawingWorkbench::showProperties(int kind, int32_t id)
 {
     drawing::DrawingSession* s = session();
-    if (!s || !d->services.showChild || kind != drawing::KindBeam)
+    if (!s || !d->services.showChild || (kind != drawing::KindBeam && kind != drawing::KindCell))
         return;
     common::ProgramState& st = d->ctx.state;
     properties::PropertyContext& pc = d->propertyContext;
@@ -352,6 +356,10 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
         for (const QString& n : names)
             pc.OutlineTexts.append(n);
     }
+    if (kind == drawing::KindCell) {
+        showCellProperties(id);
+        return;
+    }
     if (!d->beam)
         d->beam = std::make_unique<properties::BeamProperties>(pc);
     properties::BeamProperties* model = d->beam.get();
@@ -366,6 +374,86 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
     }, true);
     if (auto* w = dynamic_cast<properties::Propertis_Beam_form*>(
             d->services.childWindow(QStringLiteral("Propertis_Beam_form"))))
+        w->Load_Variables();
+}
+
+void DrawingWorkbench::showCellProperties(int32_t id)
+{
+    drawing::DrawingSession* s = session();
+    common::ProgramState& st = d->ctx.state;
+    properties::PropertyContext& pc = d->propertyContext;
+    geometry::GeometryContext* geo = &s->geometry();
+    pc.geometry = geo;
+    auto names = [&pc] {
+        geometry::OutlineTexts n;
+        for (int k = 0; k < 8 && k < pc.OutlineTexts.size(); ++k)
+            n[size_t(k)] = pc.OutlineTexts[k];
+        return n;
+    };
+    auto outline = [](const geometry::GeometryInfo& g, QChar sep) -> QString {
+        return QStringLiteral("L = ") + vb::Str(vb::Round(g.L, 1), sep) + QStringLiteral("\r\nH = ") +
+               vb::Str(vb::Round(g.H, 1), sep) + QStringLiteral("\r\n") + g.Text;
+    };
+    pc.cellOutline = [s, geo, names, outline](int32_t cellId) -> QString {
+        return outline(geometry::Fill_Cell_Geometry(s->construction(), cellId, names(), *geo), geo->decimalSeparator);
+    };
+    pc.glassOutline = [s, geo, names, outline](int32_t cellId) -> QString {
+        const geometry::GlassPoly glass = geometry::Calc_Glass_Poligon(s->construction(), cellId, *geo);
+        return outline(geometry::Fill_Glazing_Geometry(glass, names(), geo->decimalSeparator), geo->decimalSeparator);
+    };
+    common::ProgramState* state = &st;
+    pc.glassPack = [state](const QString& packId) {
+        properties::PropertyContext::GlassPack p;
+        try {
+            if (state->GlazingDb) {
+                auto rs = state->GlazingDb->openRecordset(
+                    QStringLiteral("SELECT Variables, accessories FROM gl_packed WHERE Id = ?"),
+                    db::RecordsetType::Snapshot, {packId});
+                if (!rs->eof()) {
+                    p.found = true;
+                    p.Variables = rs->value(0).toString();
+                    p.accessories = rs->value(1).toString();
+                }
+            }
+        } catch (const std::exception&) {
+            p.found = false;  // an unreadable catalogue reads as a missing pack: warned, kept as typed
+        }
+        return p;
+    };
+    pc.blindInfo = [state](const QString& blindId) {
+        properties::PropertyContext::BlindInfo b;
+        try {
+            if (state->CatalogDb) {
+                auto rs = state->CatalogDb->openRecordset(
+                    QStringLiteral("SELECT Name, accessories FROM Blinds WHERE id = ?"), db::RecordsetType::Snapshot,
+                    {blindId});
+                if (!rs->eof()) {
+                    b.found = true;
+                    b.Name = rs->value(0).toString();
+                    b.accessories = rs->value(1).toString();
+                }
+            }
+        } catch (const std::exception&) {
+            b.found = false;
+        }
+        return b;
+    };
+    common::MessageLog* log = &d->ctx.log;
+    pc.warn = [log](int code, const QString& text) { log->LogMessage(text, QString(), code, true); };
+    if (!d->cell)
+        d->cell = std::make_unique<properties::CellProperties>(pc);
+    properties::CellProperties* model = d->cell.get();
+    model->Selected_Cell_Id = id;
+    d->services.showChild(QStringLiteral("Propertis_Cell_form"), [this, model, s]() -> QWidget* {
+        auto* w = new properties::Propertis_Cell_form(*model);
+        w->saved = [this, s] {
+            syncState();
+            s->redraw();
+        };
+        return w;
+    }, true);
+    if (auto* w = dynamic_cast<properties::Propertis_Cell_form*>(
+            d->services.childWindow(QStringLiteral("Propertis_Cell_form"))))
         w->Load_Variables();
 }
 

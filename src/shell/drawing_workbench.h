@@ -72,6 +72,7 @@ public:
     // The property window of an element, from the drawing window's right
     // button or the element tree's double-click (kind as the drawing names it).
     void showProperties(int kind, int32_t id);
+    void showCellProperties(int32_t id);
     // The catalogue item's drawing: a picture in ShowCAD, a CAD file to the outside viewer.
     void CADShow(const QString& fileName);
     // Brings the drawing state in line with the program state.

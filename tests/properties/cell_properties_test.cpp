@@ -194,6 +194,9 @@ TEST_F(CellWindow, NoEditNoChangeOverTheDemoOffer)
             w.listsChanged(QStringLiteral("x"), QString());
             w.listsChanged(w.placement.text1, w.placement.text2);
             EXPECT_TRUE(w.flag.IsChanged);
+            // The editor's focus loss rewrites the shown value with its own spacing.
+            click(w, "CorE01D1");
+            w.oneLineFocusLost(w.placement.text1);
             EXPECT_TRUE(w.OK_Command_Click().ok);
             EXPECT_TRUE(p.s.c().rows == before) << id;
             EXPECT_TRUE(p.s.stored().rows == before) << id;

@@ -14,6 +14,7 @@
 #include "model/working_table_db.h"
 #include "common/key_value_text.h"
 #include "properties/Propertis_Beam_form.h"
+#include "properties/Propertis_Cell_form.h"
 #include "shell/drawing_workbench.h"
 
 #include <QApplication>
@@ -214,6 +215,59 @@ TEST_F(PropertyWindows, BeamWindowFromTheDrawingWindow)
     settle();
     EXPECT_TRUE(session().construction().rows == saved);
     EXPECT_EQ(session().construction().at(4).Up_prof, QStringLiteral("VM7201"));
+}
+
+TEST_F(PropertyWindows, CellWindowFromTheDrawingWindow)
+{
+    frameWithMullion();
+    click(palette()->button(vx::drawing::SELECT));
+    const int undoBefore = session().working().snapshots().UndoPos;
+    clickAt(300, 750, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(w, nullptr) << "the right button on the left field opens its window";
+    const int32_t cell = w->model().Selected_Cell_Id;
+    ASSERT_TRUE(session().construction().at(cell).isCell());
+
+    const vx::model::Construction::Rows before = session().construction().rows;
+    click(w->OK_Command);
+    EXPECT_TRUE(session().construction().rows == before) << "no edit, no change";
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore);
+
+    // A glazing distance typed through the tree's node and the one-line box.
+    auto clickCellNode = [&](const char* key) {
+        const int index = w->model().tree.indexOf(QString::fromLatin1(key));
+        ASSERT_GT(index, 0) << key;
+        int n = 0;
+        for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+            if (++n == index)
+                click(w->TreeView2->viewport(), w->TreeView2->visualItemRect(*it).center());
+    };
+    clickCellNode("CorE00D1");
+    ASSERT_TRUE(w->TxtCorValSm->isVisible());
+    type(w->TxtCorValSm, QStringLiteral("5"));
+    click(w->OK_Command);
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Dist_h_gl"), session().construction().at(cell).Variables),
+              QStringLiteral("10"));
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Dist_h_gl"), stored().at(cell).Variables), QStringLiteral("10"));
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore + 1);
+
+    // A width that is no number is refused with a message.
+    QStringList messages;
+    w->showMessage = [&](const QString& m) { messages.append(m); };
+    clickCellNode("A1");
+    type(w->TxtCorValSm, QStringLiteral("wide"));
+    const vx::model::Construction::Rows kept = session().construction().rows;
+    click(w->OK_Command);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(session().construction().rows == kept);
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("wide")) << "the refused value stays in view";
+
+    settle();
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("cell_properties.png"));
+    ASSERT_TRUE(w->grab().toImage().save(png));
+    (w->parentWidget() ? w->parentWidget() : static_cast<QWidget*>(w))->close();
+    settle();
+    EXPECT_TRUE(session().construction().rows == kept);
 }
 
 }  // namespace
