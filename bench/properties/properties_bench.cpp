@@ -4,10 +4,12 @@
 
 #include "database/structure_source.h"
 #include "geometry/edit_geometry.h"
+#include "geometry/glass_outline.h"
 #include "geometry/working_session.h"
 #include "model/command_runner.h"
 #include "platform/db/database.h"
 #include "properties/beam_properties.h"
+#include "properties/cell_properties.h"
 #include "support/grid_module.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +35,7 @@ struct Engine {
     std::unique_ptr<CommandRunner> runner;
     PropertyContext pc;
     QList<int32_t> beams;
+    QList<int32_t> cells;  // ordinary cells
 
     Engine()
     {
@@ -51,10 +54,19 @@ struct Engine {
         for (const auto& [id, e] : session->construction().rows)
             if (e.isBeam())
                 beams.append(id);
+            else if (e.isCell() && e.subtyp == SubCellPlain)
+                cells.append(id);
         pc.construction = &session->construction();
         pc.runner = runner.get();
         pc.SelectedIds = &edit.SelectedIds;
         pc.langText = [](const QString&, int id, const QString&) -> QString { return QString::number(id) + QStringLiteral(" ="); };
+        // The cell's outline texts as the program computes them.
+        pc.cellOutline = [this](int32_t id) -> QString {
+            return Fill_Cell_Geometry(session->construction(), id, OutlineTexts{}, ctx).Text;
+        };
+        pc.glassOutline = [this](int32_t id) -> QString {
+            return Fill_Glazing_Geometry(Calc_Glass_Poligon(session->construction(), id, ctx), OutlineTexts{}, u'.').Text;
+        };
     }
 };
 
@@ -122,6 +134,45 @@ void beamAll(benchmark::State& state)
     state.counters["elements"] = e.session->construction().size();
 }
 BENCHMARK(beamAll)->Unit(benchmark::kMillisecond);
+
+void cellTree(benchmark::State& state)
+{
+    Engine e;
+    CellProperties w(e.pc);
+    w.Form_Load();
+    w.Selected_Cell_Id = e.cells.value(e.cells.size() / 2);
+    for (auto _ : state) {
+        bool ok = w.Load_Variables();
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["elements"] = e.session->construction().size();
+}
+BENCHMARK(cellTree)->Unit(benchmark::kMillisecond);
+
+// One glazing distance edited and saved with OK; the window reloads after.
+void cellOk(benchmark::State& state)
+{
+    Engine e;
+    CellProperties w(e.pc);
+    w.Form_Load();
+    w.Selected_Cell_Id = e.cells.value(e.cells.size() / 2);
+    w.Load_Variables();
+    int n = 0;
+    for (auto _ : state) {
+        w.TreeView2_NodeClick(w.tree.indexOf(QStringLiteral("CorE00D1")));
+        w.oneLineChanged(QString::number(1 + (++n % 7)));
+        const SaveResult r = w.OK_Command_Click();
+        if (!r.ok)
+            state.SkipWithError("OK failed");
+        if (n % 50 == 0) {
+            state.PauseTiming();
+            e.session->Working_Snapshots_Clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["elements"] = e.session->construction().size();
+}
+BENCHMARK(cellOk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
