@@ -440,6 +440,7 @@ void DrawingWorkbench::showCellProperties(int32_t id)
     };
     common::MessageLog* log = &d->ctx.log;
     pc.warn = [log](int code, const QString& text) { log->LogMessage(text, QString(), code, true); };
+    pc.blindsAddSel = blindsAddSel;
     if (!d->cell)
         d->cell = std::make_unique<properties::CellProperties>(pc);
     properties::CellProperties* model = d->cell.get();
@@ -449,6 +450,8 @@ void DrawingWorkbench::showCellProperties(int32_t id)
         w->saved = [this, s] {
             syncState();
             s->redraw();
+            if (addOnsChanged)
+                addOnsChanged(s->construction());
         };
         return w;
     }, true);

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -268,6 +269,39 @@ TEST_F(PropertyWindows, CellWindowFromTheDrawingWindow)
     (w->parentWidget() ? w->parentWidget() : static_cast<QWidget*>(w))->close();
     settle();
     EXPECT_TRUE(session().construction().rows == kept);
+}
+
+TEST_F(PropertyWindows, CellWindowBlindGoesToItsGroup)
+{
+    frameWithMullion();
+    click(palette()->button(vx::drawing::SELECT));
+    // A blind over both fields, led by the left one.
+    for (int32_t cell : {5, 6}) {
+        ASSERT_EQ(session().construction().at(cell).subtyp, vx::model::SubCellPlain);
+        session().construction().at(cell).exNodes = QStringLiteral(
+            "\r\nBlindS00=RB-37\r\nBlindS00AccColor=\r\nBlindS00SelStr=(5)(6)\r\nBlindS00CrC=0;0;0;0\r\n");
+    }
+    session().working().store();
+    clickAt(300, 750, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Cell_Id, 5);
+    ASSERT_TRUE(w->model().isBlindLeader());
+    const int index = w->model().tree.indexOf(QStringLiteral("NC2"));
+    int n = 0;
+    for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+        if (++n == index)
+            click(w->TreeView2->viewport(), w->TreeView2->visualItemRect(*it).center());
+    ASSERT_TRUE(w->TxtCorValSm->isVisible());
+    EXPECT_EQ(w->LabelSillName->text(), QStringLiteral("Roller blind 37")) << "the blind's name from the catalogue";
+    type(w->TxtCorValSm, QStringLiteral("RB-MIN"));
+    click(w->OK_Command);
+    for (int32_t cell : {5, 6}) {
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("BlindS00"), session().construction().at(cell).exNodes),
+                  QStringLiteral("RB-MIN")) << cell;
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("BlindS00"), stored().at(cell).exNodes), QStringLiteral("RB-MIN"))
+            << cell;
+    }
 }
 
 }  // namespace
