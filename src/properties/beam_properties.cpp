@@ -290,7 +290,8 @@ void BeamProperties::syncTreeChanges()
 void BeamProperties::oneLineChanged(const QString& text)
 {
     const int index = tree.selected();
-    if (!index || placement.kind != EditorKind::OneLine)
+    if (!index || placement.kind != EditorKind::OneLine || memory.LastSelectedNod < 1 ||
+        memory.LastSelectedNod > tree.count())
         return;
     PropertyNode& remembered = tree.at(memory.LastSelectedNod);
     PropertyNode& node = tree.at(index);
