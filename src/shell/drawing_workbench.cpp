@@ -23,6 +23,12 @@
 #include "geometry/message_log_sink.h"
 #include "geometry/size_commands.h"
 #include "geometry/working_session.h"
+#include "geometry/beam_cut.h"
+#include "geometry/glass_outline.h"
+#include "properties/Propertis_Beam_form.h"
+#include "properties/Propertis_Cell_form.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
 
@@ -43,6 +49,10 @@ struct DrawingWorkbench::Impl {
     std::unique_ptr<drawing::NewModuleModel> newModule;
     std::unique_ptr<drawing::ModulDimensionsModel> dims;
     std::unique_ptr<drawing::ElementTreeModel> tree;
+    // The property windows' surroundings and models, over the session.
+    properties::PropertyContext propertyContext;
+    std::unique_ptr<properties::BeamProperties> beam;
+    std::unique_ptr<properties::CellProperties> cell;
     DrawingWorkbench::StandardsFillFactory makeFill;
 
     Impl(ShellContext c, drawing::DrawingState& d, DrawingWorkbenchServices s)
@@ -101,6 +111,7 @@ drawing::DrawingSession* DrawingWorkbench::session()
             d->palette->changed();
     };
     form.hooks.showModulDimensions = [this] { showModulDimensions(); };
+    form.hooks.showProperties = [this](int kind, int32_t id) { showProperties(kind, id); };
     form.hooks.saveRecoveryCopy = [this] {
         if (d->services.saveRecoveryCopy)
             d->services.saveRecoveryCopy();
@@ -353,6 +364,137 @@ void DrawingWorkbench::showModulDimensions()
         w->showModel();
 }
 
+void DrawingWorkbench::showProperties(int kind, int32_t id)
+{
+    drawing::DrawingSession* s = session();
+    if (!s || !d->services.showChild || (kind != drawing::KindBeam && kind != drawing::KindCell))
+        return;
+    common::ProgramState& st = d->ctx.state;
+    properties::PropertyContext& pc = d->propertyContext;
+    pc.construction = &s->construction();
+    pc.runner = &s->runner();
+    pc.SelectedIds = &d->drawing.SelectedIds;
+    pc.CurOfferId = st.CurOfferId;
+    pc.CurModulId = st.CurModulId;
+    pc.showTooltips = st.ShowTooltips;
+    common::ProgramState* state = &st;
+    pc.langText = [state](const QString& form, int n, const QString& suffix) {
+        return common::LangText(*state, form, n, suffix);
+    };
+    geometry::GeometryContext* geo = &s->geometry();
+    pc.beamLength = [s, geo](int32_t beamId) {
+        const geometry::BeamDim dim = geometry::Fill_Beam_Dim(s->construction(), beamId, *geo);
+        return dim.valid ? dim.Cut_Length : 0.0;
+    };
+    if (pc.OutlineTexts.isEmpty()) {
+        const auto names = geometry::loadOutlineTexts(geo->langText);
+        for (const QString& n : names)
+            pc.OutlineTexts.append(n);
+    }
+    if (kind == drawing::KindCell) {
+        showCellProperties(id);
+        return;
+    }
+    if (!d->beam)
+        d->beam = std::make_unique<properties::BeamProperties>(pc);
+    properties::BeamProperties* model = d->beam.get();
+    model->Selected_Beam_Id = id;
+    d->services.showChild(QStringLiteral("Propertis_Beam_form"), [this, model, s]() -> QWidget* {
+        auto* w = new properties::Propertis_Beam_form(*model);
+        w->saved = [this, s] {
+            syncState();
+            s->redraw();
+        };
+        return w;
+    }, true);
+    if (auto* w = dynamic_cast<properties::Propertis_Beam_form*>(
+            d->services.childWindow(QStringLiteral("Propertis_Beam_form"))))
+        w->Load_Variables();
+}
+
+void DrawingWorkbench::showCellProperties(int32_t id)
+{
+    drawing::DrawingSession* s = session();
+    common::ProgramState& st = d->ctx.state;
+    properties::PropertyContext& pc = d->propertyContext;
+    geometry::GeometryContext* geo = &s->geometry();
+    pc.geometry = geo;
+    auto names = [&pc] {
+        geometry::OutlineTexts n;
+        for (int k = 0; k < 8 && k < pc.OutlineTexts.size(); ++k)
+            n[size_t(k)] = pc.OutlineTexts[k];
+        return n;
+    };
+    auto outline = [](const geometry::GeometryInfo& g, QChar sep) -> QString {
+        return QStringLiteral("L = ") + vb::Str(vb::Round(g.L, 1), sep) + QStringLiteral("\r\nH = ") +
+               vb::Str(vb::Round(g.H, 1), sep) + QStringLiteral("\r\n") + g.Text;
+    };
+    pc.cellOutline = [s, geo, names, outline](int32_t cellId) -> QString {
+        return outline(geometry::Fill_Cell_Geometry(s->construction(), cellId, names(), *geo), geo->decimalSeparator);
+    };
+    pc.glassOutline = [s, geo, names, outline](int32_t cellId) -> QString {
+        const geometry::GlassPoly glass = geometry::Calc_Glass_Poligon(s->construction(), cellId, *geo);
+        return outline(geometry::Fill_Glazing_Geometry(glass, names(), geo->decimalSeparator), geo->decimalSeparator);
+    };
+    common::ProgramState* state = &st;
+    pc.glassPack = [state](const QString& packId) {
+        properties::PropertyContext::GlassPack p;
+        try {
+            if (state->GlazingDb) {
+                auto rs = state->GlazingDb->openRecordset(
+                    QStringLiteral("SELECT Variables, accessories FROM gl_packed WHERE Id = ?"),
+                    db::RecordsetType::Snapshot, {packId});
+                if (!rs->eof()) {
+                    p.found = true;
+                    p.Variables = rs->value(0).toString();
+                    p.accessories = rs->value(1).toString();
+                }
+            }
+        } catch (const std::exception&) {
+            p.found = false;  // an unreadable catalogue reads as a missing pack: warned, kept as typed
+        }
+        return p;
+    };
+    pc.blindInfo = [state](const QString& blindId) {
+        properties::PropertyContext::BlindInfo b;
+        try {
+            if (state->CatalogDb) {
+                auto rs = state->CatalogDb->openRecordset(
+                    QStringLiteral("SELECT Name, accessories FROM Blinds WHERE id = ?"), db::RecordsetType::Snapshot,
+                    {blindId});
+                if (!rs->eof()) {
+                    b.found = true;
+                    b.Name = rs->value(0).toString();
+                    b.accessories = rs->value(1).toString();
+                }
+            }
+        } catch (const std::exception&) {
+            b.found = false;
+        }
+        return b;
+    };
+    common::MessageLog* log = &d->ctx.log;
+    pc.warn = [log](int code, const QString& text) { log->LogMessage(text, QString(), code, true); };
+    pc.blindsAddSel = blindsAddSel;
+    if (!d->cell)
+        d->cell = std::make_unique<properties::CellProperties>(pc);
+    properties::CellProperties* model = d->cell.get();
+    model->Selected_Cell_Id = id;
+    d->services.showChild(QStringLiteral("Propertis_Cell_form"), [this, model, s]() -> QWidget* {
+        auto* w = new properties::Propertis_Cell_form(*model);
+        w->saved = [this, s] {
+            syncState();
+            s->redraw();
+            if (addOnsChanged)
+                addOnsChanged(s->construction());
+        };
+        return w;
+    }, true);
+    if (auto* w = dynamic_cast<properties::Propertis_Cell_form*>(
+            d->services.childWindow(QStringLiteral("Propertis_Cell_form"))))
+        w->Load_Variables();
+}
+
 void DrawingWorkbench::showElementTree()
 {
     drawing::DrawingSession* s = session();
@@ -369,7 +511,7 @@ void DrawingWorkbench::showElementTree()
         d->tree->select = [s](const QString& ids) { s->form().setSelectedIds(ids); };
         common::ProgramState* state = &st;
         d->tree->langText = [state](int n) { return common::LangText(*state, QStringLiteral("Browse_Tree_Form"), n); };
-        d->tree->showProperties = [](int, int32_t) {};
+        d->tree->showProperties = [this](int kind, int32_t id) { showProperties(kind, id); };
     }
     drawing::ElementTreeModel* model = d->tree.get();
     d->services.showChild(QStringLiteral("Browse_Tree_Form"), [this, model, &st]() -> QWidget* {

@@ -25,6 +25,8 @@ class ToolsPaletteModel;
 
 namespace vx::model {
 struct EditContext;
+struct BlindRecord;
+class Construction;
 class StandardsFill;
 }
 
@@ -73,6 +75,14 @@ public:
     void showNewModuleDialog();
     void showModulDimensions();
     void showElementTree();
+    // The property window of an element, from the drawing window's right
+    // button or the element tree's double-click (kind as the drawing names it).
+    void showProperties(int kind, int32_t id);
+    void showCellProperties(int32_t id);
+    // Set by the options panel: a cell's blind written into its group on the
+    // rows being saved, and the panel's add-on list rebuilt after.
+    std::function<void(model::Construction&, const model::BlindRecord&)> blindsAddSel;
+    std::function<void(const model::Construction&)> addOnsChanged;
     // The catalogue item's drawing: a picture in ShowCAD, a CAD file to the outside viewer.
     void CADShow(const QString& fileName);
     // Brings the drawing state in line with the program state.

@@ -367,6 +367,18 @@ OptionsPanelHost::OptionsPanelHost(ShellContext ctx, DrawingWorkbench& bench, Op
         return applier;
     });
     bench.sessionOpened = [this](drawing::DrawingSession& s) { d->sessionOpened(s); };
+    // The cell window's blind goes to its whole group in the same save, and
+    // the panel's list of add-ons follows.
+    bench.blindsAddSel = [this](model::Construction& c, const model::BlindRecord& blind) {
+        if (!d->addOnCatalogue)
+            return;
+        d->syncHardware();
+        model::AddOnCommands(c, *d->addOnCatalogue, d->log, d->hardware).Blinds_Add_Sel(blind);
+    };
+    bench.addOnsChanged = [this](const model::Construction& c) {
+        d->model->setViewMode(d->ctx.state.ViewMode);
+        d->model->InitTreeViewAddElem(c);
+    };
 }
 
 OptionsPanelHost::~OptionsPanelHost() = default;

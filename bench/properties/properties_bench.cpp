@@ -1,0 +1,179 @@
+// The beam property window on the grid module of about 300 elements: the
+// tree of a beam, OK with one edited value (recalculation and store
+// included), and All over 20 selected beams.
+
+#include "database/structure_source.h"
+#include "geometry/edit_geometry.h"
+#include "geometry/glass_outline.h"
+#include "geometry/working_session.h"
+#include "model/command_runner.h"
+#include "platform/db/database.h"
+#include "properties/beam_properties.h"
+#include "properties/cell_properties.h"
+#include "support/grid_module.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+using namespace vx::geometry;
+using namespace vx::model;
+using namespace vx::properties;
+
+namespace {
+
+struct Engine {
+    QTemporaryDir dir;
+    std::unique_ptr<vx::db::Database> db;
+    vx::bench::GridProfiles profiles;
+    GeometryContext ctx;
+    EditContext edit;
+    StandardsFill fill;
+    int16_t braders = 0;
+    std::unique_ptr<ContextEditGeometry> geometry;
+    std::unique_ptr<WorkingSession> session;
+    std::unique_ptr<CommandRunner> runner;
+    PropertyContext pc;
+    QList<int32_t> beams;
+    QList<int32_t> cells;  // ordinary cells
+
+    Engine()
+    {
+        ctx.profiles = &profiles;
+        ctx.module.width = 3000;
+        ctx.module.height = 2400;
+        db = vx::db::Database::create(dir.filePath(QStringLiteral("Zova2017.mdb")));
+        db->createTable(*vx::database::builtInStructure(vx::database::DbKind::Work)
+                             .table(QStringLiteral("Working_table")));
+        geometry = std::make_unique<ContextEditGeometry>(ctx);
+        session = std::make_unique<WorkingSession>(*db, ctx);
+        runner = std::make_unique<CommandRunner>(*db, session->construction(), ctx.module, braders,
+                                                 session->snapshots(), edit, fill, *geometry, ctx.log);
+        session->construction() = vx::bench::gridModule(8, 8, 3000, 2400);
+        session->recalculate();
+        for (const auto& [id, e] : session->construction().rows)
+            if (e.isBeam())
+                beams.append(id);
+            else if (e.isCell() && e.subtyp == SubCellPlain)
+                cells.append(id);
+        pc.construction = &session->construction();
+        pc.runner = runner.get();
+        pc.SelectedIds = &edit.SelectedIds;
+        pc.langText = [](const QString&, int id, const QString&) -> QString { return QString::number(id) + QStringLiteral(" ="); };
+        // The cell's outline texts as the program computes them.
+        pc.cellOutline = [this](int32_t id) -> QString {
+            return Fill_Cell_Geometry(session->construction(), id, OutlineTexts{}, ctx).Text;
+        };
+        pc.glassOutline = [this](int32_t id) -> QString {
+            return Fill_Glazing_Geometry(Calc_Glass_Poligon(session->construction(), id, ctx), OutlineTexts{}, u'.').Text;
+        };
+    }
+};
+
+void beamTree(benchmark::State& state)
+{
+    Engine e;
+    BeamProperties w(e.pc);
+    w.Form_Load();
+    w.Selected_Beam_Id = e.beams.value(e.beams.size() / 2);
+    for (auto _ : state) {
+        bool ok = w.Load_Variables();
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["elements"] = e.session->construction().size();
+}
+BENCHMARK(beamTree)->Unit(benchmark::kMillisecond);
+
+void beamOk(benchmark::State& state)
+{
+    Engine e;
+    BeamProperties w(e.pc);
+    w.Form_Load();
+    w.Selected_Beam_Id = e.beams.value(e.beams.size() / 2);
+    w.Load_Variables();
+    w.TreeView2_NodeClick(w.tree.indexOf(QStringLiteral("VarReinforcement")));
+    int n = 0;
+    for (auto _ : state) {
+        w.oneLineChanged(QStringLiteral("R%1").arg(++n));
+        const SaveResult r = w.OK_Command_Click();
+        if (!r.wrote)
+            state.SkipWithError("OK wrote nothing");
+        if (n % 50 == 0) {
+            state.PauseTiming();
+            e.session->Working_Snapshots_Clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["elements"] = e.session->construction().size();
+}
+BENCHMARK(beamOk)->Unit(benchmark::kMillisecond);
+
+void beamAll(benchmark::State& state)
+{
+    Engine e;
+    BeamProperties w(e.pc);
+    w.Form_Load();
+    w.Selected_Beam_Id = e.beams.value(0);
+    w.Load_Variables();
+    for (int i = 0; i < 20 && i < e.beams.size(); ++i)
+        e.edit.SelectedIds += QStringLiteral("(%1)").arg(e.beams[i]);
+    w.TreeView2_NodeClick(w.tree.indexOf(QStringLiteral("VarReinforcement")));
+    int n = 0;
+    for (auto _ : state) {
+        w.oneLineChanged(QStringLiteral("R%1").arg(++n));
+        const SaveResult r = w.ApplySelected_Click();
+        if (!r.wrote)
+            state.SkipWithError("All wrote nothing");
+        if (n % 50 == 0) {
+            state.PauseTiming();
+            e.session->Working_Snapshots_Clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["beams"] = std::min<int>(20, int(e.beams.size()));
+    state.counters["elements"] = e.session->construction().size();
+}
+BENCHMARK(beamAll)->Unit(benchmark::kMillisecond);
+
+void cellTree(benchmark::State& state)
+{
+    Engine e;
+    CellProperties w(e.pc);
+    w.Form_Load();
+    w.Selected_Cell_Id = e.cells.value(e.cells.size() / 2);
+    for (auto _ : state) {
+        bool ok = w.Load_Variables();
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["elements"] = e.session->construction().size();
+}
+BENCHMARK(cellTree)->Unit(benchmark::kMillisecond);
+
+// One glazing distance edited and saved with OK; the window reloads after.
+void cellOk(benchmark::State& state)
+{
+    Engine e;
+    CellProperties w(e.pc);
+    w.Form_Load();
+    w.Selected_Cell_Id = e.cells.value(e.cells.size() / 2);
+    w.Load_Variables();
+    int n = 0;
+    for (auto _ : state) {
+        w.TreeView2_NodeClick(w.tree.indexOf(QStringLiteral("CorE00D1")));
+        w.oneLineChanged(QString::number(1 + (++n % 7)));
+        const SaveResult r = w.OK_Command_Click();
+        if (!r.ok)
+            state.SkipWithError("OK failed");
+        if (n % 50 == 0) {
+            state.PauseTiming();
+            e.session->Working_Snapshots_Clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["elements"] = e.session->construction().size();
+}
+BENCHMARK(cellOk)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,213 @@
+#include "properties/Propertis_Cell_form.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace vx::properties {
+
+namespace {
+int px(int twips) { return twips / 15; }
+const char* kEditable = "background-color: #B6C9C2;";
+const char* kReadOnly = "background-color: #AEB5BB;";
+}  // namespace
+
+Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
+    : QWidget(parent, Qt::Tool), m_model(model)
+{
+    setObjectName(QStringLiteral("Propertis_Cell_form"));
+    setFixedSize(px(6465), px(3510));
+    TreeView2 = new QTreeWidget(this);
+    TreeView2->setHeaderHidden(true);
+    TreeView2->setGeometry(0, 0, px(2895), px(3165));
+    ApplySelected = new QPushButton(this);
+    ApplySelected->setGeometry(px(1560), px(3210), px(675), px(285));
+    OK_Command = new QPushButton(QStringLiteral("OK"), this);
+    OK_Command->setGeometry(px(2235), px(3210), px(675), px(285));
+    TxtCorValSm = new QLineEdit(this);
+    TxtCorValSm->setGeometry(px(2925), 0, px(3500), px(280));
+    TxtCorValSm->installEventFilter(this);
+    TxtCorVal = new QPlainTextEdit(this);
+    TxtCorVal->setGeometry(px(2940), px(30), px(3500), px(1950));
+    TxtCorVal2 = new QPlainTextEdit(this);
+    TxtCorVal2->setGeometry(px(2940), px(2265), px(3500), px(1215));
+    LabelAddAccessories = new QLabel(this);
+    LabelAddAccessories->move(px(2970), px(2070));
+    TextAddAcc = new QPlainTextEdit(this);
+    TextAddAcc->setReadOnly(true);
+    TextAddAcc->setGeometry(px(2940), px(585), px(3500), px(2850));
+    TextAddAcc->setStyleSheet(QString::fromLatin1(kReadOnly));
+    F_obkov = new QWidget(this);
+    F_obkov->setGeometry(px(2940), px(300), px(3500), px(3195));
+    F_priceBy = new QLabel(F_obkov);
+    F_priceBy->setGeometry(px(30), px(15), px(2055), px(285));
+    F_Access = new QPlainTextEdit(F_obkov);
+    F_Access->setReadOnly(true);
+    F_Access->setGeometry(px(30), px(255), px(2205), px(2895));
+    F_Access->setStyleSheet(QString::fromLatin1(kReadOnly));
+    LabelSillName = new QLabel(this);
+    LabelSillName->setGeometry(px(2940), px(330), px(2055), px(450));
+    Image1 = new QLabel(this);
+    Image1->setGeometry(px(2940), px(585), px(1275), px(2265));
+    for (QWidget* w : {static_cast<QWidget*>(TxtCorVal), static_cast<QWidget*>(TxtCorVal2),
+                       static_cast<QWidget*>(TxtCorValSm)})
+        w->setStyleSheet(QString::fromLatin1(kEditable));
+
+    m_model.Form_Load();
+    auto lang = [this](int id) -> QString {
+        const auto& f = m_model.context().langText;
+        return f ? f(CellProperties::kForm, id, QString()) : QString();
+    };
+    ApplySelected->setText(lang(15));
+    LabelAddAccessories->setText(lang(29));
+    LabelAddAccessories->adjustSize();
+    if (m_model.context().showTooltips)
+        ApplySelected->setToolTip(lang(16));
+    setWindowTitle(QStringLiteral("Cell"));
+
+    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const int index = int(m_items.indexOf(item)) + 1;
+        if (index > 0) {
+            m_model.TreeView2_NodeClick(index);
+            place();
+        }
+    });
+    connect(TxtCorValSm, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_model.oneLineChanged(text);
+        refreshNode(m_model.tree.selected());
+    });
+    auto lists = [this] {
+        if (m_filling)
+            return;
+        if (m_model.placement.kind == EditorKind::TwoLists)
+            m_model.listsChanged(TxtCorVal->toPlainText(), TxtCorVal2->toPlainText());
+        else if (m_model.placement.kind == EditorKind::List)
+            m_model.listChanged(TxtCorVal->toPlainText());
+        refreshNode(m_model.tree.selected());
+    };
+    connect(TxtCorVal, &QPlainTextEdit::textChanged, this, lists);
+    connect(TxtCorVal2, &QPlainTextEdit::textChanged, this, lists);
+    auto save = [this](bool all) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const SaveResult r = all ? m_model.ApplySelected_Click() : m_model.OK_Command_Click();
+        QApplication::restoreOverrideCursor();
+        if (r.ok) {  // a refused save keeps what was typed in view
+            fillTree();
+            place();
+        }
+        report(r);
+    };
+    connect(OK_Command, &QPushButton::clicked, this, [save] { save(false); });
+    connect(ApplySelected, &QPushButton::clicked, this, [save] { save(true); });
+    place();
+}
+
+void Propertis_Cell_form::Load_Variables()
+{
+    const bool ok = m_model.Load_Variables();
+    fillTree();
+    place();
+    OK_Command->setEnabled(ok);
+    ApplySelected->setEnabled(ok);
+    if (!ok && showMessage)
+        showMessage(m_model.loadError());
+}
+
+void Propertis_Cell_form::fillTree()
+{
+    m_filling = true;
+    TreeView2->clear();
+    m_items.clear();
+    QHash<QString, QTreeWidgetItem*> byKey;
+    for (const PropertyNode& n : m_model.tree.nodes()) {
+        QTreeWidgetItem* parent = byKey.value(n.parentKey);
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView2);
+        item->setText(0, n.text);
+        byKey.insert(n.key, item);
+        m_items.append(item);
+    }
+    TreeView2->expandAll();
+    if (const int sel = m_model.tree.selected())
+        TreeView2->setCurrentItem(m_items.value(sel - 1));
+    if (!m_model.caption.isEmpty())
+        setWindowTitle(m_model.caption);
+    m_filling = false;
+}
+
+void Propertis_Cell_form::refreshNode(int index)
+{
+    if (index >= 1 && index <= m_items.size() && index <= m_model.tree.count())
+        m_items[index - 1]->setText(0, m_model.tree.at(index).text);
+}
+
+void Propertis_Cell_form::place()
+{
+    m_filling = true;
+    const Placement& p = m_model.placement;
+    const bool blindNode = m_model.tree.selected() && m_model.tree.at(m_model.tree.selected()).tag == QLatin1String("BlindS00") &&
+                           p.kind == EditorKind::OneLine;
+    TxtCorValSm->setVisible(p.kind == EditorKind::OneLine);
+    TxtCorVal->setVisible(p.kind == EditorKind::TwoLists || p.kind == EditorKind::List);
+    TxtCorVal2->setVisible(p.kind == EditorKind::TwoLists);
+    LabelAddAccessories->setVisible(p.kind == EditorKind::TwoLists);
+    TextAddAcc->setVisible(p.kind == EditorKind::ReadOnlyList || blindNode);
+    LabelSillName->setVisible(blindNode);
+    F_obkov->setVisible(m_model.F_obkovVisible);
+    F_priceBy->setText(m_model.F_priceBy);
+    F_Access->setPlainText(m_model.F_Access);
+    F_Access->setVisible(!m_model.F_Access.isEmpty());
+    Image1->setText(m_model.picture == QLatin1String("empty") ? QString() : m_model.picture);
+    TxtCorVal->setFixedHeight(px(p.kind == EditorKind::List ? 3435 : 1950));
+    if (p.kind == EditorKind::ReadOnlyList) {
+        TextAddAcc->setGeometry(px(2940), px(10), px(3500), height() - px(500));
+        TextAddAcc->setPlainText(p.text1);
+    } else {
+        TextAddAcc->setGeometry(px(2940), px(585), px(3500), px(2850));
+        TextAddAcc->setPlainText(m_model.TextAddAcc);
+    }
+    LabelSillName->setText(m_model.LabelSillName);
+    switch (p.kind) {
+    case EditorKind::OneLine:
+        TxtCorValSm->setText(p.text1);
+        TxtCorValSm->setFocus();
+        TxtCorValSm->selectAll();
+        break;
+    case EditorKind::TwoLists:
+        TxtCorVal->setPlainText(p.text1);
+        TxtCorVal2->setPlainText(p.text2);
+        break;
+    case EditorKind::List:
+        TxtCorVal->setPlainText(p.text1);
+        break;
+    default:
+        break;
+    }
+    m_filling = false;
+}
+
+void Propertis_Cell_form::report(const SaveResult& r)
+{
+    if (!r.message.isEmpty()) {
+        if (showMessage)
+            showMessage(r.message);
+        else
+            QMessageBox::warning(this, windowTitle(), r.message);
+    }
+    if (r.wrote && saved)
+        saved();
+}
+
+bool Propertis_Cell_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TxtCorValSm && event->type() == QEvent::FocusOut && !m_filling) {
+        m_model.oneLineFocusLost(TxtCorValSm->text());
+        refreshNode(m_model.LastSelectedNod);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vx::properties

@@ -1,0 +1,352 @@
+#include "property_fixtures.h"
+#include "common/key_value_text.h"
+#include "common/val_num.h"
+#include "model/addon_records.h"
+#include "model/construction_fixtures.h"
+#include "platform/db/write_fault.h"
+#include "platform/vb/vb_number.h"
+#include "properties/cell_properties.h"
+#include "support/demo_offer.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx::properties;
+using namespace vx::model;
+using vx::test::PropertySession;
+
+namespace {
+
+class CellWindow : public ::testing::Test {
+protected:
+    void SetUp() override { vx::vb::setDecimalSeparatorOverride(u'.'); }
+    void TearDown() override { vx::vb::setDecimalSeparatorOverride(QChar()); }
+};
+
+// The surroundings a cell window reads: catalogue look-ups and warnings.
+struct CellSession : PropertySession {
+    QStringList warnings;
+    QList<BlindRecord> groupWrites;
+    explicit CellSession(const Construction& c, bool recalculate = false) : PropertySession(c)
+    {
+        if (recalculate) {
+            vx::test::addWindowProfiles(s.geo.profiles);
+            s.session->recalculate();
+        }
+        ctx.geometry = &s.geo.ctx;
+        ctx.glassPack = [](const QString& id) {
+            PropertyContext::GlassPack p;
+            p.found = id == QLatin1String("4-16-4") || id == QLatin1String("4-12-4");
+            if (id == QLatin1String("4-12-4")) {
+                p.Variables = QStringLiteral("Use_price_flag=0");
+                p.accessories = QStringLiteral("spacer");
+            }
+            return p;
+        };
+        ctx.blindInfo = [](const QString& id) {
+            PropertyContext::BlindInfo b;
+            b.found = id == QLatin1String("BL-25") || id == QLatin1String("B7");
+            b.Name = id + QStringLiteral(" blind");
+            b.accessories = QStringLiteral("cord");
+            return b;
+        };
+        ctx.warn = [this](int code, const QString& text) { warnings.append(QString::number(code) + u' ' + text); };
+        ctx.blindsAddSel = [this](Construction&, const BlindRecord& b) { groupWrites.append(b); };
+    }
+};
+
+// A frame split by a transom at 700: the upper cell (7) and the lower (8).
+Construction framedCells()
+{
+    Construction c;
+    c.newModule(1200, 1400, QStringLiteral("4-16-4"));
+    const int32_t frame = vx::test::placeFrame(c, 1, SubFrame, QStringLiteral("F60"));
+    const int32_t transom = vx::test::splitCell(c, frame + 1, false, 700, QStringLiteral("M80"));
+    for (int32_t cell : {transom + 1, transom + 2}) {
+        c.at(cell).Fill = QStringLiteral("4-16-4");
+        c.at(cell).Variables = QStringLiteral("Dist_h_gl=12.5\r\nDist_l_gl=10\r\nKoefHotPriem=2");
+    }
+    const QString group = QStringLiteral("(%1)(%2)").arg(transom + 1).arg(transom + 2);
+    for (int32_t cell : {transom + 1, transom + 2})
+        c.at(cell).exNodes = QStringLiteral("\r\nBlindS00=BL-25\r\nBlindS00AccColor=WHITE\r\nBlindS00SelStr=") + group +
+                             QStringLiteral("\r\nBlindS00CrC=0;10;0;0\r\n");
+    return c;
+}
+
+int32_t upperCell(const Construction& c)
+{
+    for (const auto& [id, e] : c.rows)
+        if (e.isBeam())
+            return id + 1;
+    return 0;
+}
+
+void click(CellProperties& w, const char* key) { w.TreeView2_NodeClick(w.tree.indexOf(QString::fromLatin1(key))); }
+
+CellProperties& open(CellProperties& w, int32_t id)
+{
+    w.Form_Load();
+    w.Selected_Cell_Id = id;
+    EXPECT_TRUE(w.Load_Variables());
+    return w;
+}
+
+TEST_F(CellWindow, TreeOfABlindLeader)
+{
+    CellSession p(framedCells(), true);
+    const int32_t cell = upperCell(p.s.c());
+    CellProperties w(p.ctx);
+    open(w, cell);
+    const Element& e = p.s.c().at(cell);
+    const double W = e.Real_x_down - e.Real_x_up, H = e.Real_y_down - e.Real_y_up;
+    struct Row {
+        const char* key;
+        QString text;
+    } expected[] = {
+        {"NC0", "Pro3"},
+        {"A1", "L = " + vx::vb::Str(W)},
+        {"A2", "H = " + vx::vb::Str(H)},
+        {"C1", "Pro8 ="},
+        {"A3", "Pro2 = ..."},
+        {"NC1", "Pro4 = 4-16-4"},
+        {"A4", "L = " + vx::vb::Str(W - 10)},
+        {"A5", "H = " + vx::vb::Str(H - 12.4)},  // 12.5 / 2 shows 6.2
+        {"D1", "Pro14"},
+        {"CorE00D1", "Pro21 =6.2"},
+        {"CorE01D1", "Pro22 =5"},
+        {"A6", "Pro2 = ..."},
+        {"NC2", "Pro23 = BL-25(WHITE)"},
+        {"BlindS00CrCUp", "Pro25 = 0"},
+        {"BlindS00CrCBo", "Pro26 = 10"},
+        {"BlindS00CrCL", "Pro27 = 0"},
+        {"BlindS00CrCR", "Pro28 = 0"},
+        {"C2", "Pro30 = "},
+    };
+    ASSERT_EQ(w.tree.count(), int(std::size(expected)));
+    for (int i = 0; i < w.tree.count(); ++i) {
+        EXPECT_EQ(w.tree.at(i + 1).key, QString::fromLatin1(expected[i].key));
+        EXPECT_EQ(w.tree.at(i + 1).text, expected[i].text) << expected[i].key;
+    }
+    EXPECT_TRUE(w.isBlindLeader());
+    EXPECT_TRUE(p.warnings.isEmpty());
+
+    // The other cell of the group: the blind without its corrections.
+    CellProperties other(p.ctx);
+    open(other, cell + 1);
+    EXPECT_FALSE(other.isBlindLeader());
+    EXPECT_EQ(other.tree.indexOf(QStringLiteral("BlindS00CrCUp")), 0);
+    click(other, "NC2");
+    EXPECT_EQ(int(other.placement.kind), int(EditorKind::None));
+}
+
+TEST_F(CellWindow, NodeClicksAndPanels)
+{
+    Construction c = framedCells();
+    c.at(upperCell(c)).Fill = QStringLiteral("4-12-4");
+    c.at(upperCell(c) + 1).Fill = QStringLiteral("NOPE");
+    CellSession p(c, false);
+    const int32_t cell = upperCell(p.s.c());
+    CellProperties w(p.ctx);
+    open(w, cell);
+    click(w, "NC1");
+    EXPECT_EQ(w.placement.text1, QStringLiteral("4-12-4"));
+    EXPECT_TRUE(w.F_obkovVisible);
+    EXPECT_EQ(w.F_priceBy, QStringLiteral("Pro18"));
+    EXPECT_EQ(w.F_Access, QStringLiteral("spacer"));
+    click(w, "CorE00D1");
+    EXPECT_EQ(w.picture, QStringLiteral("Glazing2"));
+    EXPECT_EQ(w.placement.text1, QStringLiteral("6.2"));
+    click(w, "A4");
+    EXPECT_EQ(int(w.placement.kind), int(EditorKind::None));
+    click(w, "NC2");
+    EXPECT_EQ(w.placement.text1, QStringLiteral("BL-25(WHITE)"));
+    EXPECT_EQ(w.LabelSillName, QStringLiteral("BL-25 blind"));
+    EXPECT_EQ(w.TextAddAcc, QStringLiteral("cord"));
+
+    CellProperties missing(p.ctx);
+    open(missing, cell + 1);
+    ASSERT_EQ(p.warnings.size(), 1);
+    EXPECT_TRUE(p.warnings[0].startsWith(QStringLiteral("1008 Pro19\"NOPE\"Pro20")));
+}
+
+// Every cell of the demo offer's modules, saved with OK and with All on
+// itself alone without an edit, and with an edit typed back.
+TEST_F(CellWindow, NoEditNoChangeOverTheDemoOffer)
+{
+    const vx::test::DemoOffer offer = vx::test::demoOffer();
+    int looked = 0;
+    for (const auto& module : offer.modules) {
+        CellSession p(module.construction);
+        const Construction::Rows before = p.s.c().rows;
+        for (const auto& [id, row] : before) {
+            if (!row.isCell())
+                continue;
+            ++looked;
+            CellProperties w(p.ctx);
+            open(w, id);
+            EXPECT_TRUE(w.OK_Command_Click().ok) << id;
+            p.s.ctx.SelectedIds = QStringLiteral("(%1)").arg(id);
+            EXPECT_TRUE(w.ApplySelected_Click().ok) << id;
+            click(w, "CorE00D1");
+            const QString shown = w.placement.text1;
+            w.oneLineChanged(QStringLiteral("99"));
+            w.oneLineChanged(shown);
+            click(w, "C1");
+            w.listsChanged(QStringLiteral("x"), QString());
+            w.listsChanged(w.placement.text1, w.placement.text2);
+            EXPECT_TRUE(w.flag.IsChanged);
+            // The editor's focus loss rewrites the shown value with its own spacing.
+            click(w, "CorE01D1");
+            w.oneLineFocusLost(w.placement.text1);
+            EXPECT_TRUE(w.OK_Command_Click().ok);
+            EXPECT_TRUE(p.s.c().rows == before) << id;
+            EXPECT_TRUE(p.s.stored().rows == before) << id;
+            EXPECT_EQ(p.undoPos(), 0) << id;
+        }
+    }
+    EXPECT_GT(looked, 10);
+}
+
+TEST_F(CellWindow, GlazingDistancesKeepFullPrecision)
+{
+    CellSession p(framedCells());
+    const int32_t cell = upperCell(p.s.c());
+    CellProperties w(p.ctx);
+    open(w, cell);
+    click(w, "C2");
+    w.listChanged(QStringLiteral("mill;2"));
+    ASSERT_TRUE(w.OK_Command_Click().wrote);
+    const Element& e = p.s.c().at(cell);
+    EXPECT_EQ(e.MachineOperations, QStringLiteral("mill;2"));
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Dist_h_gl"), e.Variables), QStringLiteral("12.5"))
+        << "an unedited distance is not rounded";
+    click(w, "CorE01D1");
+    w.oneLineChanged(QStringLiteral("7.25"));
+    ASSERT_TRUE(w.OK_Command_Click().wrote);
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Dist_l_gl"), p.s.c().at(cell).Variables), QStringLiteral("14.5"));
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("KoefHotPriem"), p.s.c().at(cell).Variables), QStringLiteral("2"));
+    click(w, "CorE00D1");
+    w.oneLineChanged(QStringLiteral("abc"));
+    const SaveResult refused = w.OK_Command_Click();
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.message.isEmpty());
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Dist_h_gl"), p.s.c().at(cell).Variables), QStringLiteral("12.5"));
+}
+
+TEST_F(CellWindow, SizeChanges)
+{
+    struct Case {
+        const char* typed;
+        bool refused;
+        bool moves;
+    } cases[] = {{"650", false, true}, {"abc", true, false}, {"0", true, false}, {"-5", true, false}};
+    for (const Case& c : cases) {
+        CellSession p(framedCells(), true);
+        const int32_t cell = upperCell(p.s.c());
+        const Construction::Rows before = p.s.c().rows;
+        const double height = before.at(cell).Real_y_down - before.at(cell).Real_y_up;
+        CellProperties w(p.ctx);
+        open(w, cell);
+        click(w, "A2");
+        w.oneLineChanged(QString::fromLatin1(c.typed));
+        const SaveResult r = w.OK_Command_Click();
+        EXPECT_EQ(r.ok, !c.refused) << c.typed;
+        const Element& e = p.s.c().at(cell);
+        if (c.moves) {
+            EXPECT_NE(e.Real_y_down - e.Real_y_up, height) << c.typed;
+            EXPECT_DOUBLE_EQ(e.Real_y_down - e.Real_y_up, 650) << c.typed;
+            EXPECT_EQ(p.undoPos(), 1) << c.typed;
+        } else {
+            EXPECT_TRUE(p.s.c().rows == before) << c.typed;
+            EXPECT_EQ(p.undoPos(), 0) << c.typed;
+        }
+    }
+}
+
+TEST_F(CellWindow, BlindOfTheGroupLeader)
+{
+    CellSession p(framedCells());
+    const int32_t cell = upperCell(p.s.c());
+    CellProperties w(p.ctx);
+    open(w, cell);
+    click(w, "NC2");
+    w.oneLineChanged(QStringLiteral("B7(white)"));
+    click(w, "BlindS00CrCUp");
+    w.oneLineChanged(QString());  // one correction emptied: the corrections stay
+    ASSERT_TRUE(w.OK_Command_Click().wrote);
+    const BlindRecord b = readBlind(p.s.c().at(cell).exNodes);
+    EXPECT_EQ(b.Id, QStringLiteral("B7"));
+    EXPECT_EQ(b.AccColor, QStringLiteral("white"));
+    EXPECT_EQ(b.CrC, QStringLiteral("0;10;0;0"));
+    ASSERT_EQ(p.groupWrites.size(), 1) << "the group takes the blind in the same save";
+    EXPECT_EQ(p.groupWrites[0].Id, QStringLiteral("B7"));
+
+    click(w, "BlindS00CrCL");
+    w.oneLineChanged(QStringLiteral("5"));
+    ASSERT_TRUE(w.OK_Command_Click().wrote);
+    EXPECT_EQ(readBlind(p.s.c().at(cell).exNodes).CrC, QStringLiteral("0;10;5;0"));
+
+    // An id not in the catalogue: the warning, and the id kept as typed.
+    click(w, "NC2");
+    w.oneLineChanged(QStringLiteral("ZZ9"));
+    click(w, "NC2");
+    EXPECT_TRUE(p.warnings.contains(QStringLiteral("1004 Blind ZZ9 not found!")));
+    ASSERT_TRUE(w.OK_Command_Click().wrote);
+    EXPECT_EQ(readBlind(p.s.c().at(cell).exNodes).Id, QStringLiteral("ZZ9"));
+}
+
+TEST_F(CellWindow, AllCopiesIntoOrdinaryCellsAndLeavesBlindsAlone)
+{
+    Construction c = framedCells();
+    const int32_t cell = upperCell(c), lower = cell + 1;
+    c.at(lower).Variables = QStringLiteral("Dist_h_gl=3\r\nKoefHotPriem=5");
+    c.at(lower).exNodes = QStringLiteral("\r\nBlindS00=OTHER\r\n");
+    CellSession p(c, true);
+    CellProperties w(p.ctx);
+    open(w, cell);
+    click(w, "NC1");
+    w.oneLineChanged(QStringLiteral("4-12-4"));
+    p.s.ctx.SelectedIds = QStringLiteral("(%1)(%2)(%3)").arg(cell).arg(lower).arg(cell - 1);
+    const Element beamBefore = p.s.c().at(cell - 1);
+    const SaveResult r = w.ApplySelected_Click();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(p.undoPos(), 1);
+    const Element& l = p.s.c().at(lower);
+    EXPECT_EQ(l.Fill, QStringLiteral("4-12-4"));
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Dist_h_gl"), l.Variables), QStringLiteral("12.5"));
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("KoefHotPriem"), l.Variables), QStringLiteral("5"));
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("BlindS00"), l.exNodes), QStringLiteral("OTHER"));
+    EXPECT_EQ(p.s.c().at(cell).Fill, QStringLiteral("4-12-4"));
+    EXPECT_TRUE(p.s.c().at(cell - 1) == beamBefore);
+}
+
+TEST_F(CellWindow, FailingWriteAtEachStepChangesNothing)
+{
+    for (int n = 1;; ++n) {
+        ASSERT_LT(n, 300);
+        CellSession p(framedCells(), true);
+        const int32_t cell = upperCell(p.s.c());
+        CellProperties w(p.ctx);
+        open(w, cell);
+        click(w, "A2");
+        w.oneLineChanged(QStringLiteral("600"));
+        click(w, "CorE00D1");
+        w.oneLineChanged(QStringLiteral("4"));
+        click(w, "NC2");
+        w.oneLineChanged(QStringLiteral("B7"));
+        const Construction::Rows before = p.s.c().rows;
+        vx::db::failNthWrite(n);
+        const SaveResult r = w.OK_Command_Click();
+        vx::db::failNthWrite(0);
+        if (r.ok) {
+            EXPECT_GT(n, 1);
+            EXPECT_EQ(p.undoPos(), 1);
+            break;
+        }
+        EXPECT_TRUE(p.s.c().rows == before) << n;
+        EXPECT_TRUE(p.s.stored().rows == before) << n;
+        EXPECT_EQ(p.undoPos(), 0) << n;
+        EXPECT_EQ(p.s.snapshotTables(), 0) << n;
+    }
+}
+
+}  // namespace

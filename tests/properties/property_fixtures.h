@@ -1,0 +1,36 @@
+#pragma once
+// A property window's surroundings over a real work database: the editing
+// session with its command runner, the context the windows read, and a
+// language table that names every text by form and number.
+
+#include "model/editing_fixtures.h"
+#include "properties/property_context.h"
+
+namespace vx::test {
+
+struct PropertySession {
+    EditingSession s;
+    properties::PropertyContext ctx;
+
+    explicit PropertySession(const model::Construction& c)
+        : s(int32_t(c.at(1).Real_x_down > 0 ? c.at(1).Real_x_down : 1000),
+            int32_t(c.at(1).Real_y_down > 0 ? c.at(1).Real_y_down : 1000))
+    {
+        s.c() = c;
+        model::saveWorkingTable(*s.db, s.c());
+        ctx.construction = &s.c();
+        ctx.runner = s.runner.get();
+        ctx.SelectedIds = &s.ctx.SelectedIds;
+        ctx.CurOfferId = 41;
+        ctx.CurModulId = 3;
+        ctx.langText = [](const QString& form, int id, const QString& suffix) -> QString {
+            const QString text = QStringLiteral("%1%2").arg(form.left(3)).arg(id);
+            return suffix.isEmpty() || text.contains(suffix) ? text : text + u' ' + suffix;
+        };
+        for (int k = 0; k < 8; ++k)
+            ctx.OutlineTexts.append(QStringLiteral("edge%1").arg(k));
+    }
+    int undoPos() const { return s.session->snapshots().UndoPos; }
+};
+
+}  // namespace vx::test

@@ -1,0 +1,307 @@
+// The beam property window opened from the drawing window with the right
+// mouse button, edited with mouse and keys, saved with OK and All, and its
+// settings menu used; a picture of it is kept beside the test program.
+
+#include "program_fixture.h"
+
+#include "drawing/Add_Obj_Form.h"
+#include "drawing/Draw_Form.h"
+#include "drawing/New_Modul_Form.h"
+#include "drawing/drawing_session.h"
+#include "drawing/tools_palette.h"
+#include "geometry/working_session.h"
+#include "model/edit_context.h"
+#include "model/working_table_db.h"
+#include "common/key_value_text.h"
+#include "properties/Propertis_Beam_form.h"
+#include "properties/Propertis_Cell_form.h"
+#include "shell/drawing_workbench.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace vx::shell;
+using namespace vx::shell::test;
+
+namespace {
+
+void settle()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+void mouse(QWidget* w, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void click(QWidget* w, const QPointF& at, Qt::MouseButton button = Qt::LeftButton)
+{
+    mouse(w, QEvent::MouseButtonPress, at, button, button);
+    mouse(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    settle();
+}
+
+void click(QWidget* w) { click(w, QRectF(w->rect()).center()); }
+
+void key(QWidget* w, int k, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, k, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void type(QLineEdit* e, const QString& text)
+{
+    key(e, Qt::Key_A, QString(), Qt::ControlModifier);
+    for (QChar c : text)
+        key(e, c.unicode(), QString(c));
+    settle();
+}
+
+class PropertyWindows : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(start(), StartOutcome::Loaded);
+        program->window().show();
+        program->window().resize(1400, 1000);
+        settle();
+    }
+    template <class T>
+    T* child(const char* name)
+    {
+        return dynamic_cast<T*>(program->childWindow(QLatin1String(name)));
+    }
+    vx::drawing::DrawingSession& session() { return *program->drawingWorkbench().session(); }
+    vx::drawing::Add_Obj_Form* palette() { return child<vx::drawing::Add_Obj_Form>("Add_Obj_Form"); }
+    vx::drawing::Draw_Form* form() { return child<vx::drawing::Draw_Form>("Draw_Form"); }
+    void clickAt(double x, double y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const double s = session().state().DrawScale;
+        click(form(), form()->toPixels(x * s, y * s), button);
+    }
+    vx::model::Construction stored()
+    {
+        vx::model::Construction c;
+        vx::model::loadWorkingTable(*program->state().WorkDb, c);
+        return c;
+    }
+    // A 1200 x 1500 frame with a mullion at 600 (id 4), drawn with the palette.
+    void frameWithMullion()
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+        settle();
+        auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+        ASSERT_NE(dlg, nullptr);
+        click(dlg->L_Dim_Text);
+        type(dlg->L_Dim_Text, QStringLiteral("1200"));
+        click(dlg->H_Dim_Text);
+        type(dlg->H_Dim_Text, QStringLiteral("1500"));
+        click(dlg->New_command);
+        OptionsPanel* panel = program->window().model().peers().optionsPanel;
+        ASSERT_NE(panel, nullptr);
+        panel->setModeTab(vx::model::ModeManual);
+        panel->ModeTab_Click(0);
+        vx::model::EditContext& e = session().edit();
+        e.DBCombo_Frame = QStringLiteral("VF7001");
+        e.DBCombo_Wing = QStringLiteral("VW7101");
+        e.DBCombo_Beam = QStringLiteral("VM7201");
+        click(palette()->button(vx::drawing::FRAME));
+        clickAt(600, 750);
+        click(palette()->box(vx::drawing::BoxV_Beam));
+        type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("600"));
+        clickAt(600, 750);
+        ASSERT_TRUE(session().construction().contains(4));
+        ASSERT_EQ(session().construction().at(4).Typ, vx::model::TypBeam);
+    }
+    // Clicks a node of the window's tree by its key.
+    void clickNode(vx::properties::Propertis_Beam_form* w, const char* key,
+                   Qt::MouseButton button = Qt::LeftButton)
+    {
+        const int index = w->model().tree.indexOf(QString::fromLatin1(key));
+        ASSERT_GT(index, 0) << key;
+        QTreeWidgetItem* item = nullptr;
+        int n = 0;
+        for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+            if (++n == index)
+                item = *it;
+        ASSERT_NE(item, nullptr);
+        const QPoint at = w->TreeView2->visualItemRect(item).center();
+        click(w->TreeView2->viewport(), at, Qt::LeftButton);
+        if (button == Qt::RightButton)
+            click(w->TreeView2->viewport(), at, Qt::RightButton);
+    }
+};
+
+TEST_F(PropertyWindows, BeamWindowFromTheDrawingWindow)
+{
+    frameWithMullion();
+    click(palette()->button(vx::drawing::SELECT));
+    const int undoBefore = session().working().snapshots().UndoPos;
+    clickAt(600, 750, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    ASSERT_NE(w, nullptr) << "the right button on the mullion opens its window";
+    EXPECT_EQ(w->model().Selected_Beam_Id, 4);
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(4)"));
+    EXPECT_TRUE(w->OK_Command->isEnabled());
+    EXPECT_FALSE(w->TxtCorValSm->isVisible()) << "no editor before a node is clicked";
+
+    // OK without an edit: nothing written, no undo step.
+    const vx::model::Construction::Rows before = session().construction().rows;
+    click(w->OK_Command);
+    EXPECT_TRUE(session().construction().rows == before);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore);
+
+    // A position that is no number is refused with a message.
+    QStringList messages;
+    w->showMessage = [&](const QString& m) { messages.append(m); };
+    clickNode(w, "A1");
+    ASSERT_TRUE(w->TxtCorValSm->isVisible());
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("600"));
+    type(w->TxtCorValSm, QStringLiteral("5x0"));
+    click(w->OK_Command);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(session().construction().at(4).X_up, 600);
+
+    // Typed as a number: the mullion moves, one undo step.
+    type(w->TxtCorValSm, QStringLiteral("500"));
+    click(w->OK_Command);
+    EXPECT_EQ(session().construction().at(4).X_up, 500);
+    EXPECT_EQ(stored().at(4).X_up, 500);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore + 1);
+
+    // The settings menu adds a cleaning value; it is typed and saved with All.
+    QStringList offered;
+    QString choice;  // the menu closed without a choice first
+    w->popup = [&](const QList<QPair<QString, QString>>& items) -> QString {
+        offered.clear();
+        for (const auto& i : items)
+            offered.append(i.first);
+        return choice;
+    };
+    clickNode(w, "D1", Qt::RightButton);
+    EXPECT_EQ(w->model().tree.indexOf(QStringLiteral("VarE7D1")), 0);
+    choice = QStringLiteral("PMmSettingsBeamCleaning");
+    clickNode(w, "D1", Qt::RightButton);
+    EXPECT_TRUE(offered.contains(QStringLiteral("PMmSettingsBeamCleaning")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("PMmSettingsBeamNodesOverlap")));
+    ASSERT_GT(w->model().tree.indexOf(QStringLiteral("VarE7D1")), 0);
+    clickNode(w, "VarE7D1");
+    type(w->TxtCorValSm, QStringLiteral("3"));
+    click(w->ApplySelected);
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Pl_mr"), session().construction().at(4).Variables),
+              QStringLiteral("3"));
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore + 2);
+
+    settle();
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("beam_properties.png"));
+    ASSERT_TRUE(w->grab().toImage().save(png));
+
+    // An edit and closing without saving: nothing changes.
+    clickNode(w, "B0");
+    type(w->TxtCorValSm, QStringLiteral("VM9999"));
+    const vx::model::Construction::Rows saved = session().construction().rows;
+    (w->parentWidget() ? w->parentWidget() : static_cast<QWidget*>(w))->close();
+    settle();
+    EXPECT_TRUE(session().construction().rows == saved);
+    EXPECT_EQ(session().construction().at(4).Up_prof, QStringLiteral("VM7201"));
+}
+
+TEST_F(PropertyWindows, CellWindowFromTheDrawingWindow)
+{
+    frameWithMullion();
+    click(palette()->button(vx::drawing::SELECT));
+    const int undoBefore = session().working().snapshots().UndoPos;
+    clickAt(300, 750, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(w, nullptr) << "the right button on the left field opens its window";
+    const int32_t cell = w->model().Selected_Cell_Id;
+    ASSERT_TRUE(session().construction().at(cell).isCell());
+
+    const vx::model::Construction::Rows before = session().construction().rows;
+    click(w->OK_Command);
+    EXPECT_TRUE(session().construction().rows == before) << "no edit, no change";
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore);
+
+    // A glazing distance typed through the tree's node and the one-line box.
+    auto clickCellNode = [&](const char* key) {
+        const int index = w->model().tree.indexOf(QString::fromLatin1(key));
+        ASSERT_GT(index, 0) << key;
+        int n = 0;
+        for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+            if (++n == index)
+                click(w->TreeView2->viewport(), w->TreeView2->visualItemRect(*it).center());
+    };
+    clickCellNode("CorE00D1");
+    ASSERT_TRUE(w->TxtCorValSm->isVisible());
+    type(w->TxtCorValSm, QStringLiteral("5"));
+    click(w->OK_Command);
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Dist_h_gl"), session().construction().at(cell).Variables),
+              QStringLiteral("10"));
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Dist_h_gl"), stored().at(cell).Variables), QStringLiteral("10"));
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore + 1);
+
+    // A width that is no number is refused with a message.
+    QStringList messages;
+    w->showMessage = [&](const QString& m) { messages.append(m); };
+    clickCellNode("A1");
+    type(w->TxtCorValSm, QStringLiteral("wide"));
+    const vx::model::Construction::Rows kept = session().construction().rows;
+    click(w->OK_Command);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(session().construction().rows == kept);
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("wide")) << "the refused value stays in view";
+
+    settle();
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("cell_properties.png"));
+    ASSERT_TRUE(w->grab().toImage().save(png));
+    (w->parentWidget() ? w->parentWidget() : static_cast<QWidget*>(w))->close();
+    settle();
+    EXPECT_TRUE(session().construction().rows == kept);
+}
+
+TEST_F(PropertyWindows, CellWindowBlindGoesToItsGroup)
+{
+    frameWithMullion();
+    click(palette()->button(vx::drawing::SELECT));
+    // A blind over both fields, led by the left one.
+    for (int32_t cell : {5, 6}) {
+        ASSERT_EQ(session().construction().at(cell).subtyp, vx::model::SubCellPlain);
+        session().construction().at(cell).exNodes = QStringLiteral(
+            "\r\nBlindS00=RB-37\r\nBlindS00AccColor=\r\nBlindS00SelStr=(5)(6)\r\nBlindS00CrC=0;0;0;0\r\n");
+    }
+    session().working().store();
+    clickAt(300, 750, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Cell_Id, 5);
+    ASSERT_TRUE(w->model().isBlindLeader());
+    const int index = w->model().tree.indexOf(QStringLiteral("NC2"));
+    int n = 0;
+    for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+        if (++n == index)
+            click(w->TreeView2->viewport(), w->TreeView2->visualItemRect(*it).center());
+    ASSERT_TRUE(w->TxtCorValSm->isVisible());
+    EXPECT_EQ(w->LabelSillName->text(), QStringLiteral("Roller blind 37")) << "the blind's name from the catalogue";
+    type(w->TxtCorValSm, QStringLiteral("RB-MIN"));
+    click(w->OK_Command);
+    for (int32_t cell : {5, 6}) {
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("BlindS00"), session().construction().at(cell).exNodes),
+                  QStringLiteral("RB-MIN")) << cell;
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("BlindS00"), stored().at(cell).exNodes), QStringLiteral("RB-MIN"))
+            << cell;
+    }
+}
+
+}  // namespace
