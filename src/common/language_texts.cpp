@@ -141,6 +141,7 @@ int insertLanguageTexts(vx::db::Database& lang, const QString& sourcePath, bool 
     auto tx = lang.transaction();
     int added = 0;
     int lineNo = 0;
+    QSet<QString> inSource;
     for (QString line : all.split(u'\n')) {
         ++lineNo;
         if (line.endsWith(u'\r'))
@@ -162,6 +163,11 @@ int insertLanguageTexts(vx::db::Database& lang, const QString& sourcePath, bool 
             else
                 values << unescape(cols[c]);
         }
+        // A second row of one window and number would leave which text shows to chance.
+        if (inSource.contains(key(values[0], msg)))
+            throw std::runtime_error(QStringLiteral("%1: line %2 repeats window %3, number %4")
+                                         .arg(sourcePath).arg(lineNo).arg(cols[0]).arg(msg).toStdString());
+        inSource.insert(key(values[0], msg));
         if (onlyMissing && present.contains(key(values[0], msg)))
             continue;
         QStringList marks;

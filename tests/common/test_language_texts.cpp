@@ -152,6 +152,10 @@ TEST(LanguageSource, EscapesAndBadLines)
     // the transaction left nothing of the bad source
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Languages")).toInt(), 1);
     EXPECT_THROW(loadLanguageTexts(*db, folder.filePath(QStringLiteral("none.tsv"))), std::runtime_error);
+    // one window and number twice (letter case ignored, as the table's key does)
+    const QString twice = folder.writeFile(QStringLiteral("twice.tsv"), "W\t2\tnote\tok\nw\t2\tnote\tagain\n");
+    EXPECT_THROW(loadLanguageTexts(*db, twice), std::runtime_error);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Languages")).toInt(), 1);
 }
 
 }  // namespace
