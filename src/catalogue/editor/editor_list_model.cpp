@@ -1,0 +1,57 @@
+#include "catalogue/editor/editor_list_model.h"
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+namespace vx::catalogue {
+
+int EditorListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_keys.size()); }
+
+QVariant EditorListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_keys.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_keys.at(index.row());
+    return {};
+}
+
+QVariant EditorListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section == 0)
+        return QStringLiteral("id");
+    return {};
+}
+
+void EditorListModel::requery(vx::db::Database& db, const QString& table)
+{
+    QStringList keys;
+    // The table name comes from the window's descriptor, never from data.
+    auto rs = db.openRecordset(QStringLiteral("SELECT Id FROM [%1] ORDER BY rowid").arg(table),
+                               vx::db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext())
+        keys << rs->value(0).toString();
+    beginResetModel();
+    m_keys = std::move(keys);
+    endResetModel();
+}
+
+void EditorListModel::clear()
+{
+    beginResetModel();
+    m_keys.clear();
+    endResetModel();
+}
+
+int EditorListModel::rowOf(const QString& key) const
+{
+    for (int i = 0; i < m_keys.size(); ++i)
+        if (m_keys.at(i) == key)
+            return i;
+    for (int i = 0; i < m_keys.size(); ++i)
+        if (m_keys.at(i).compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+}  // namespace vx::catalogue

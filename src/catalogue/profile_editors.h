@@ -1,0 +1,24 @@
+#pragma once
+// The three profile windows Table_Frame_Form, Table_Win_Form and
+// Table_Beam_Form: one descriptor each and the profile Save's checks (Id
+// rule, one Id across Frame, wing and Beam, currency), the machine group
+// kept as the Group2 key of Variables, and the cached profile emptied.
+
+#include "catalogue/editor/editor_controller.h"
+
+namespace vx::catalogue {
+
+enum class ProfileKind { Frame, Wing, Beam };
+
+EditorDescriptor profileDescriptor(ProfileKind kind);
+// Sets the profile window's own steps on a controller made from profileDescriptor(kind).
+void installProfileSteps(EditorController& c, ProfileKind kind);
+std::unique_ptr<EditorController> makeProfileEditor(ProfileKind kind, EditorServices services);
+
+// testid: false when the Id holds a double quote, "(" or ")".
+bool testid(const QString& id);
+
+// The box of the machine group, kept in Variables.
+inline constexpr const char* kMachineGroupBox = "DBCombo4";
+
+}  // namespace vx::catalogue
