@@ -29,6 +29,9 @@
 #include "platform/settings/settings_store.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/dialogs.h"
+#include "catalogue/catalogue_editor_window.h"
+#include "catalogue/profile_editors.h"
+#include "catalogue/scrap_group_editors.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/window_fit.h"
 #include "shell/Main_form.h"
@@ -602,6 +605,41 @@ void VexlanProgram::wireCommands()
             showChild(QStringLiteral("Table_AddCosts"), [pricing] { return new vx::pricing::Table_AddCosts(pricing()); },
                       vx::pricing::Table_AddCosts::kWindowFlags);
         });
+    }
+
+    // The catalogue table editors.
+    if (st.CatalogDb) {
+        DrawingWorkbench* workbench = d->workbench.get();
+        auto editorServices = [this, &st, workbench] {
+            vx::catalogue::EditorServices s;
+            s.state = &st;
+            vx::common::MessageLog* log = d->log.get();
+            s.log = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code); };
+            s.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+            s.dialogs = d->dialogs;
+            s.clearProfileSlot = [workbench](int slot) { workbench->forgetProfile(slot); };
+            return s;
+        };
+        using Make = std::function<std::unique_ptr<vx::catalogue::EditorController>()>;
+        auto editor = [this, &w](const char* item, const char* window, Make make) {
+            w.setMenuCommand(QString::fromLatin1(item), [this, window, make] {
+                showChild(QString::fromLatin1(window),
+                          [make] { return new vx::catalogue::CatalogueEditorWindow(make()); },
+                          vx::catalogue::CatalogueEditorWindow::kWindowFlags);
+            });
+        };
+        using vx::catalogue::ProfileKind;
+        editor("mnu_Frame", "Table_Frame_Form",
+               [editorServices] { return vx::catalogue::makeProfileEditor(ProfileKind::Frame, editorServices()); });
+        editor("mnu_Wing", "Table_Win_Form",
+               [editorServices] { return vx::catalogue::makeProfileEditor(ProfileKind::Wing, editorServices()); });
+        editor("mnu_Beam", "Table_Beam_Form",
+               [editorServices] { return vx::catalogue::makeProfileEditor(ProfileKind::Beam, editorServices()); });
+        editor("mnu_Brak_Group", "Adm_Brak_Group_Form",
+               [editorServices] { return vx::catalogue::makeScrapGroupEditor(false, editorServices()); });
+        // Its menu item stays hidden; the command is there for when it shows.
+        editor("mnu_Glas_Brak_groups", "Adm_Brak_Group_Glass_Form",
+               [editorServices] { return vx::catalogue::makeScrapGroupEditor(true, editorServices()); });
     }
 
     MainCommands* c = d->commands.get();
