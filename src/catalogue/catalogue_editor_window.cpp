@@ -91,6 +91,7 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
     buttons->addStretch();
 
     auto* right = new QVBoxLayout;
+    m_right = right;
     right->addLayout(form);
     right->addLayout(buttons);
     auto* top = new QHBoxLayout(this);
@@ -117,6 +118,8 @@ QWidget* CatalogueEditorWindow::boxWidget(const QString& name) const
     const int i = m_c->descriptor().fieldIndex(name);
     return i < 0 ? nullptr : m_boxes.at(i);
 }
+
+void CatalogueEditorWindow::addBelow(QLayout* layout) { m_right->addLayout(layout); }
 
 void CatalogueEditorWindow::collect()
 {

@@ -9,7 +9,9 @@
 
 class QAbstractButton;
 class QListView;
+class QLayout;
 class QToolButton;
+class QVBoxLayout;
 
 namespace vx::catalogue {
 
@@ -36,10 +38,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Room under the buttons for a window's own controls.
+    void addBelow(QLayout* layout);
+    void run(const std::function<void()>& action);
 
 private:
     void collect();  // the boxes' texts into the controller
-    void run(const std::function<void()>& action);
     void showUnitLine();
 
     std::unique_ptr<EditorController> m_c;
@@ -51,6 +55,7 @@ private:
     QToolButton* m_mark = nullptr;
     QToolButton* m_import = nullptr;
     bool m_refreshing = false;
+    QVBoxLayout* m_right = nullptr;
 };
 
 }  // namespace vx::catalogue

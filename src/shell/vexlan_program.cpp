@@ -29,7 +29,9 @@
 #include "platform/settings/settings_store.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/dialogs.h"
+#include "catalogue/Group_Form.h"
 #include "catalogue/catalogue_editor_window.h"
+#include "catalogue/glasses_editor.h"
 #include "catalogue/profile_editors.h"
 #include "catalogue/scrap_group_editors.h"
 #include "platform/ui/progress.h"
@@ -637,6 +639,12 @@ void VexlanProgram::wireCommands()
                [editorServices] { return vx::catalogue::makeProfileEditor(ProfileKind::Beam, editorServices()); });
         editor("mnu_Brak_Group", "Adm_Brak_Group_Form",
                [editorServices] { return vx::catalogue::makeScrapGroupEditor(false, editorServices()); });
+        editor("mnu_Gl_packed_Glass", "Table_Glasses",
+               [editorServices] { return vx::catalogue::makeGlassesEditor(editorServices()); });
+        w.setMenuCommand(QStringLiteral("mnuCatalogGroup"), [this, editorServices] {
+            showChild(QStringLiteral("Group_Form"), [editorServices] { return new vx::catalogue::Group_Form(editorServices()); },
+                      vx::catalogue::CatalogueEditorWindow::kWindowFlags);
+        });
         // Its menu item stays hidden; the command is there for when it shows.
         editor("mnu_Glas_Brak_groups", "Adm_Brak_Group_Glass_Form",
                [editorServices] { return vx::catalogue::makeScrapGroupEditor(true, editorServices()); });

@@ -235,7 +235,8 @@ void EditorController::Command_new_Click()
     }
     NewRecord = true;
     for (int i = 0; i < m_d.fields.size(); ++i)
-        boxes[i] = m_d.fields.at(i).newText;
+        if (!m_d.fields.at(i).keepOnNew)
+            boxes[i] = m_d.fields.at(i).newText;
     // A new row starts unmarked, so it is not purged unseen.
     mark = false;
     if (newDefaults)

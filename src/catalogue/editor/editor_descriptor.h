@@ -33,6 +33,7 @@ struct EditorField {
     EditorDb lookupDb = EditorDb::Catalogue;
     QStringList choices;
     bool multiLine = false;
+    bool keepOnNew = false;  // New leaves the box as it is
 };
 
 struct EditorLiterals {
