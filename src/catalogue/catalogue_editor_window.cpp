@@ -43,10 +43,14 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
         } else if (!f.choices.isEmpty() || !f.lookupTable.isEmpty()) {
             auto* b = new QComboBox(this);
             b->setEditable(true);
-            connect(b, &QComboBox::currentTextChanged, this, [this] {
+            connect(b, &QComboBox::currentTextChanged, this, [this, name = f.box] {
                 if (m_refreshing)
                     return;
                 collect();
+                if (m_c->boxChanged) {
+                    m_c->boxChanged(*m_c, name);
+                    refresh();
+                }
                 showUnitLine();
             });
             w = b;
@@ -63,7 +67,7 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
             w = b;
         }
         w->setObjectName(f.box);
-        auto* label = new QLabel(f.column.isEmpty() ? QStringLiteral("Group2") : f.column, this);
+        auto* label = new QLabel(f.column.isEmpty() ? f.box : f.column, this);
         form->addRow(label, w);
         m_boxes << w;
         m_labels << label;

@@ -32,6 +32,7 @@
 #include "catalogue/Group_Form.h"
 #include "catalogue/catalogue_editor_window.h"
 #include "catalogue/glasses_editor.h"
+#include "catalogue/machine_group_editor.h"
 #include "catalogue/profile_editors.h"
 #include "catalogue/scrap_group_editors.h"
 #include "platform/ui/progress.h"
@@ -639,6 +640,8 @@ void VexlanProgram::wireCommands()
                [editorServices] { return vx::catalogue::makeProfileEditor(ProfileKind::Beam, editorServices()); });
         editor("mnu_Brak_Group", "Adm_Brak_Group_Form",
                [editorServices] { return vx::catalogue::makeScrapGroupEditor(false, editorServices()); });
+        editor("mnuCatalogGroup2", "Group2_Form",
+               [editorServices] { return vx::catalogue::makeMachineGroupEditor(editorServices()); });
         editor("mnu_Gl_packed_Glass", "Table_Glasses",
                [editorServices] { return vx::catalogue::makeGlassesEditor(editorServices()); });
         w.setMenuCommand(QStringLiteral("mnuCatalogGroup"), [this, editorServices] {

@@ -98,6 +98,8 @@ public:
     QStringList extraColumns;
     std::function<void(EditorController&, const QVariantMap& row)> shown;
     std::function<void(EditorController&)> newDefaults;
+    // The user changed a list box (the window then shows the boxes again).
+    std::function<void(EditorController&, const QString& box)> boxChanged;
     // After a stored Save (isNew: the row was added) and after a purge that ran.
     std::function<void(EditorController&, bool isNew)> saved;
     std::function<void(EditorController&)> purged;
