@@ -1,6 +1,6 @@
 #include "catalogue/glasses_editor.h"
 
-#include "catalogue/profile_editors.h"
+#include "common/helpers.h"
 #include "common/program_state.h"
 
 namespace vx::catalogue {
@@ -57,7 +57,7 @@ std::unique_ptr<EditorController> makeGlassesEditor(EditorServices services)
 {
     auto c = std::make_unique<EditorController>(glassesDescriptor(), std::move(services));
     c->check = [](EditorController& c) {
-        if (!testid(c.boxes.at(0)))
+        if (!vx::common::testid(c.boxes.at(0)))
             return c.refuse(c.text(12), c.descriptor().fields.at(0).box);
         const QString scrap = c.box(QStringLiteral("Brak_group"));
         if (!scrap.trimmed().isEmpty() && !isNumberText(scrap))

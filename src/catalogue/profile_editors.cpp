@@ -1,5 +1,6 @@
 #include "catalogue/profile_editors.h"
 
+#include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/program_state.h"
 #include "geometry/geometry_context.h"
@@ -57,11 +58,6 @@ EditorField lookup(const char* column, const char* box, const char* table, Edito
 
 }  // namespace
 
-bool testid(const QString& id)
-{
-    return !id.contains(u'"') && !id.contains(u'(') && !id.contains(u')');
-}
-
 EditorDescriptor profileDescriptor(ProfileKind kind)
 {
     const KindValues k = values(kind);
@@ -114,7 +110,7 @@ void installProfileSteps(EditorController& c, ProfileKind kind)
     c.check = [k, table](EditorController& c) {
         const QString id = c.boxes.at(0);
         const QString idBox = c.descriptor().fields.at(0).box;
-        if (!testid(id))
+        if (!vx::common::testid(id))
             return c.refuse(k.invalidIdText ? c.text(k.invalidIdText) : QStringLiteral("Error in ID! "), idBox);
         // One Id names one profile in the three tables, whatever the mark,
         // new or edited; the edited row itself does not count.

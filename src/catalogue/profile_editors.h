@@ -15,9 +15,6 @@ EditorDescriptor profileDescriptor(ProfileKind kind);
 void installProfileSteps(EditorController& c, ProfileKind kind);
 std::unique_ptr<EditorController> makeProfileEditor(ProfileKind kind, EditorServices services);
 
-// testid: false when the Id holds a double quote, "(" or ")".
-bool testid(const QString& id);
-
 // The box of the machine group, kept in Variables.
 inline constexpr const char* kMachineGroupBox = "DBCombo4";
 

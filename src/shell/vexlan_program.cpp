@@ -29,6 +29,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/dialogs.h"
+#include "catalogue/Adm_Color_Group_Form.h"
 #include "catalogue/Group_Form.h"
 #include "catalogue/catalogue_editor_window.h"
 #include "catalogue/glasses_editor.h"
@@ -646,6 +647,11 @@ void VexlanProgram::wireCommands()
                [editorServices] { return vx::catalogue::makeGlassesEditor(editorServices()); });
         w.setMenuCommand(QStringLiteral("mnuCatalogGroup"), [this, editorServices] {
             showChild(QStringLiteral("Group_Form"), [editorServices] { return new vx::catalogue::Group_Form(editorServices()); },
+                      vx::catalogue::CatalogueEditorWindow::kWindowFlags);
+        });
+        w.setMenuCommand(QStringLiteral("mnu_Catalog_Color"), [this, editorServices] {
+            showChild(QStringLiteral("Adm_Color_Group_Form"),
+                      [editorServices] { return new vx::catalogue::Adm_Color_Group_Form(editorServices()); },
                       vx::catalogue::CatalogueEditorWindow::kWindowFlags);
         });
         // Its menu item stays hidden; the command is there for when it shows.

@@ -153,7 +153,8 @@ void EditorController::Form_Load()
     vx::common::ProgramState& st = *m_s.state;
     if (st.CatalogDbPath.isEmpty()) {
         m_list->clear();
-        fail(m_d.literals.formLoad, QString());
+        if (!m_d.literals.formLoad.isEmpty())
+            fail(m_d.literals.formLoad, QString());
         return;
     }
     try {
@@ -333,6 +334,8 @@ bool EditorController::Command_Save_Click()
         t.commit();
     } catch (const vx::db::DbError& e) {
         NewRecord = false;
+        if (m_d.duplicateText && e.kind() == vx::db::DbError::Kind::DuplicateKey)
+            return refuse(key + text(m_d.duplicateText), idField.box);
         fail(m_d.literals.save, e.message());
         return false;
     }
@@ -371,6 +374,8 @@ void EditorController::importClick()
 
 bool EditorController::Form_Unload()
 {
+    if (!m_d.purges)
+        return false;
     // Only a holder of one of the window's rights may remove rows.
     if (!(granted(m_d.newRight) && m_d.newRight != EditorRight::None)
         && !(granted(m_d.saveRight) && m_d.saveRight != EditorRight::None))

@@ -3,6 +3,7 @@
 
 #include "shell/program_fixture.h"
 
+#include "catalogue/Adm_Color_Group_Form.h"
 #include "catalogue/catalogue_editor_window.h"
 #include "platform/db/database.h"
 
@@ -13,6 +14,7 @@
 #include <QListView>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace vx::shell::test {
@@ -105,6 +107,49 @@ TEST_F(CatalogueMenu, EachEditorOpensFromItsItemAndSavesMarksAndPurges)
         auto db = vx::db::Database::open(mdb(k.database));
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(k.table)).toInt(), k.demoRows);
     }
+    program->exitProgram(false);
+}
+
+TEST_F(CatalogueMenu, TheColourWindowEditsBothListsAndPurgesThemOnClosing)
+{
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    Main_form& w = program->window();
+    w.show();
+    settle();
+    w.model().runMenuCommand(QStringLiteral("mnu_Catalog_Color"));
+    settle();
+    auto* form = qobject_cast<vx::catalogue::Adm_Color_Group_Form*>(program->childWindow(QStringLiteral("Adm_Color_Group_Form")));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    struct Step {
+        vx::catalogue::CatalogueEditorWindow* list;
+        const char* typed;
+        const char* stored;
+    };
+    const Step steps[] = {{form->colourTypes(), " RAL/7016 ", "RAL7016"}, {form->colours(), "RAL/9016", "RAL9016"}};
+    for (const Step& s : steps) {
+        form->tabs()->setCurrentWidget(s.list);
+        s.list->Command_new()->click();
+        auto* id = qobject_cast<QLineEdit*>(s.list->boxWidget(s.list->controller().descriptor().fields.at(0).box));
+        ASSERT_NE(id, nullptr);
+        id->setText(QString::fromLatin1(s.typed));
+        emit id->textEdited(id->text());
+        s.list->Command_Save()->click();
+        EXPECT_EQ(id->text(), QString::fromLatin1(s.stored));
+        EXPECT_EQ(s.list->list()->currentIndex().data().toString(), QString::fromLatin1(s.stored));
+        s.list->Check1()->click();
+        s.list->Command_Save()->click();
+        settle();
+        EXPECT_TRUE(form->grab().save(screenshotPath(QStringLiteral("Adm_Color_Group_Form_") + s.list->objectName())));
+    }
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_FALSE(frame.isNull());
+    frame->close();
+    settle();
+    auto db = vx::db::Database::open(mdb("Vexlan.mdb"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM ColorType WHERE Id = 'RAL7016'")).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Colors WHERE id = 'RAL9016'")).toInt(), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Colors")).toInt(), 4);
     program->exitProgram(false);
 }
 
