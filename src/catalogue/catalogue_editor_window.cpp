@@ -38,7 +38,12 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
         QWidget* w = nullptr;
         if (f.kind == FieldKind::Flag) {
             auto* b = new QCheckBox(this);
-            connect(b, &QCheckBox::toggled, this, [this] { if (!m_refreshing) collect(); });
+            connect(b, &QCheckBox::toggled, this, [this] {
+                if (m_refreshing)
+                    return;
+                collect();
+                showUnitLine();
+            });
             w = b;
         } else if (!f.choices.isEmpty() || !f.lookupTable.isEmpty()) {
             auto* b = new QComboBox(this);
@@ -149,14 +154,31 @@ void CatalogueEditorWindow::run(const std::function<void()>& action)
 
 void CatalogueEditorWindow::showUnitLine()
 {
-    // The relation (kg a metre) means something only for a price by weight.
-    const int unit = m_c->descriptor().fieldIndex(QStringLiteral("val_kod_m"));
-    const int relation = m_c->descriptor().fieldIndex(QStringLiteral("Relation"));
-    if (unit < 0 || relation < 0 || !m_c->descriptor().grid)
+    const EditorDescriptor& d = m_c->descriptor();
+    auto show = [this](int i, bool visible) {
+        if (i < 0)
+            return;
+        m_boxes.at(i)->setVisible(visible);
+        m_labels.at(i)->setVisible(visible);
+    };
+    const int unit = d.fieldIndex(QStringLiteral("val_kod_m"));
+    const int calc = d.fieldIndex(QStringLiteral("calc_kod_m"));
+    const int relation = d.fieldIndex(QStringLiteral("Relation"));
+    if (unit < 0 || relation < 0)
         return;
-    const bool show = m_c->boxes.at(unit).compare(u"m", Qt::CaseInsensitive) != 0;
-    m_boxes.at(relation)->setVisible(show);
-    m_labels.at(relation)->setVisible(show);
+    if (calc < 0) {
+        // A profile's relation (kg a metre) means something only for a price by weight.
+        show(relation, m_c->boxes.at(unit).compare(u"m", Qt::CaseInsensitive) != 0);
+        return;
+    }
+    // An accessory's relation converts between two different units; cutting
+    // and gaskets are for what is counted in metres.
+    show(relation, m_c->boxes.at(unit) != m_c->boxes.at(calc));
+    const bool metres = m_c->boxes.at(calc) == u"m";
+    const int cut = d.fieldIndex(QStringLiteral("Cut_Flag"));
+    show(cut, metres);
+    show(d.fieldIndex(QStringLiteral("gasket")), metres);
+    show(d.fieldIndex(QStringLiteral("cuttingang")), metres && cut >= 0 && m_c->boxes.at(cut) == u"1");
 }
 
 void CatalogueEditorWindow::refresh()

@@ -1,5 +1,7 @@
 #include "catalogue/profile_editors.h"
 
+#include "catalogue/accessory_editor.h"
+
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/program_state.h"
@@ -11,7 +13,7 @@ namespace vx::catalogue {
 
 namespace {
 
-enum EditorText { kCurrencyNotListed = 6 };
+enum EditorText { kCurrencyNotListed = 6, kBadColourLine = 10 };
 
 struct KindValues {
     const char* window;
@@ -127,6 +129,9 @@ void installProfileSteps(EditorController& c, ProfileKind kind)
                     return c.refuse(c.text(k.idInUseText), idBox);
             }
         }
+        const QString bad = badColourPriceLine(c.box(QStringLiteral("Color")));
+        if (!bad.isEmpty())
+            return c.refuse(c.editorText(kBadColourLine) + bad, QStringLiteral("tColor"));
         const int money = c.descriptor().fieldIndex(QStringLiteral("money"));
         if (!c.lookups.value(money).contains(c.boxes.at(money)))
             return c.refuse(c.editorText(kCurrencyNotListed) + c.boxes.at(money), c.descriptor().fields.at(money).box);

@@ -31,6 +31,7 @@
 #include "platform/ui/dialogs.h"
 #include "catalogue/Adm_Color_Group_Form.h"
 #include "catalogue/Group_Form.h"
+#include "catalogue/Table_Accessories_Form.h"
 #include "catalogue/catalogue_editor_window.h"
 #include "catalogue/glasses_editor.h"
 #include "catalogue/machine_group_editor.h"
@@ -645,6 +646,11 @@ void VexlanProgram::wireCommands()
                [editorServices] { return vx::catalogue::makeMachineGroupEditor(editorServices()); });
         editor("mnu_Gl_packed_Glass", "Table_Glasses",
                [editorServices] { return vx::catalogue::makeGlassesEditor(editorServices()); });
+        w.setMenuCommand(QStringLiteral("mnu_Accessor"), [this, editorServices] {
+            showChild(QStringLiteral("Table_Accessories_Form"),
+                      [editorServices] { return new vx::catalogue::Table_Accessories_Form(editorServices()); },
+                      vx::catalogue::CatalogueEditorWindow::kWindowFlags);
+        });
         w.setMenuCommand(QStringLiteral("mnuCatalogGroup"), [this, editorServices] {
             showChild(QStringLiteral("Group_Form"), [editorServices] { return new vx::catalogue::Group_Form(editorServices()); },
                       vx::catalogue::CatalogueEditorWindow::kWindowFlags);

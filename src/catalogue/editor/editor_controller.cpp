@@ -114,7 +114,19 @@ vx::db::Database& require(vx::db::Database* db)
 
 void EditorController::readKeys()
 {
-    m_list->requery(require(database()), m_d.table);
+    m_list->requery(require(database()), m_d.table, m_orderBy, m_display);
+}
+
+void EditorController::setListOrder(const QString& orderBy, const QString& display)
+{
+    m_orderBy = orderBy;
+    m_display = display;
+    try {
+        readKeys();
+        m_current = m_list->rowOf(m_shownKey);
+    } catch (const vx::db::DbError& e) {
+        fail(m_d.literals.pick, e.message());
+    }
 }
 
 QVariantMap EditorController::readRow(vx::db::Database& db, const QString& key, const QStringList& columns) const

@@ -104,6 +104,11 @@ public:
     std::function<void(EditorController&, bool isNew)> saved;
     std::function<void(EditorController&)> purged;
 
+    // The list's order and shown column (empty: stored order, the Id);
+    // setListOrder requeries the list and keeps the shown row.
+    void setListOrder(const QString& orderBy, const QString& display);
+    const QString& listOrder() const { return m_orderBy; }
+
     // Helpers for the windows' checks.
     vx::db::Database* database() const;  // the window's database, or null
     bool refuse(const QString& message, const QString& box);
@@ -125,6 +130,8 @@ private:
     int m_current = -1;
     QString m_shownKey;
     QVariantMap m_shownValues;  // the stored values of the written columns
+    QString m_orderBy;
+    QString m_display;
 };
 
 // Whether a typed text is a plain number with either decimal separator and

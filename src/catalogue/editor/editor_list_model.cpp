@@ -12,6 +12,8 @@ QVariant EditorListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_keys.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_shown.isEmpty() ? m_keys.at(index.row()) : m_shown.at(index.row());
+    if (role == Qt::UserRole)
         return m_keys.at(index.row());
     return {};
 }
@@ -23,16 +25,23 @@ QVariant EditorListModel::headerData(int section, Qt::Orientation orientation, i
     return {};
 }
 
-void EditorListModel::requery(vx::db::Database& db, const QString& table)
+void EditorListModel::requery(vx::db::Database& db, const QString& table, const QString& orderBy,
+                              const QString& display)
 {
-    QStringList keys;
-    // The table name comes from the window's descriptor, never from data.
-    auto rs = db.openRecordset(QStringLiteral("SELECT Id FROM [%1] ORDER BY rowid").arg(table),
+    QStringList keys, shown;
+    // The names come from the window's descriptor, never from data.
+    const QString column = display.isEmpty() ? QStringLiteral("Id") : QStringLiteral("[%1]").arg(display);
+    const QString order = orderBy.isEmpty() ? QStringLiteral("rowid") : QStringLiteral("[%1], rowid").arg(orderBy);
+    auto rs = db.openRecordset(QStringLiteral("SELECT Id, %1 FROM [%2] ORDER BY %3").arg(column, table, order),
                                vx::db::RecordsetType::Snapshot);
-    for (; !rs->eof(); rs->moveNext())
+    for (; !rs->eof(); rs->moveNext()) {
         keys << rs->value(0).toString();
+        if (!display.isEmpty())
+            shown << rs->value(1).toString();
+    }
     beginResetModel();
     m_keys = std::move(keys);
+    m_shown = std::move(shown);
     endResetModel();
 }
 
@@ -40,6 +49,7 @@ void EditorListModel::clear()
 {
     beginResetModel();
     m_keys.clear();
+    m_shown.clear();
     endResetModel();
 }
 

@@ -20,8 +20,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Reads the Id column of table in the table's order.
-    void requery(vx::db::Database& db, const QString& table);
+    // Reads the Id column of table, in the table's order or by orderBy;
+    // display (empty: the Id) is the column the list shows.
+    void requery(vx::db::Database& db, const QString& table, const QString& orderBy = QString(),
+                 const QString& display = QString());
     void clear();
 
     const QStringList& keys() const { return m_keys; }
@@ -31,6 +33,7 @@ public:
 
 private:
     QStringList m_keys;
+    QStringList m_shown;
 };
 
 }  // namespace vx::catalogue
