@@ -1,13 +1,16 @@
 // The catalogue editors over 10,000-row tables: loading a window, a pick,
 // a profile Save, Apply over a price group and the purge on closing.
 
+#include "catalogue/accessory_editor.h"
 #include "catalogue/price_group_editor.h"
 #include "catalogue/profile_editors.h"
+#include "common/office/office_output.h"
 #include "common/program_state.h"
 #include "database/demo_catalogue.h"
 #include "platform/db/database.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -117,6 +120,62 @@ void BM_PurgeFiveThousand(benchmark::State& st)
     }
 }
 BENCHMARK(BM_PurgeFiveThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AccessoryWindowLoad(benchmark::State& st)
+{
+    Catalogue cat;
+    cat.state.CatalogDb->execute(QStringLiteral("INSERT INTO Accessories (Id, Name, money) SELECT Id, Id, money FROM Frame"));
+    auto c = makeAccessoryEditor(cat.services());
+    for (auto _ : st) {
+        c->Form_Load();
+        benchmark::DoNotOptimize(c->list().rowCount());
+    }
+}
+BENCHMARK(BM_AccessoryWindowLoad)->Unit(benchmark::kMillisecond);
+
+void BM_SearchHittingTheLastRow(benchmark::State& st)
+{
+    Catalogue cat;
+    cat.state.CatalogDb->execute(QStringLiteral("INSERT INTO Accessories (Id, Name, money) SELECT Id, Id, money FROM Frame"));
+    auto c = makeAccessoryEditor(cat.services());
+    c->Form_Load();
+    const QString last = c->list().keys().last();
+    for (auto _ : st) {
+        c->boxes[0] = last;
+        if (!Command_search_id_Click(*c))
+            st.SkipWithError("not found");
+    }
+}
+BENCHMARK(BM_SearchHittingTheLastRow)->Unit(benchmark::kMillisecond);
+
+void BM_WorkbookImportTenThousand(benchmark::State& st)
+{
+    Catalogue cat;
+    QByteArray csv("Id;Catalog;Name;Comment\n");
+    for (int i = 0; i < kRows; ++i)
+        csv += "W" + QByteArray::number(i) + ";CAT;Name " + QByteArray::number(i) + ";imported\n";
+    const QString path = cat.dir.filePath(QStringLiteral("parts.csv"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(csv) != csv.size())
+        return st.SkipWithError("cannot write the workbook");
+    f.close();
+    vx::common::OfficeContext office;
+    EditorServices s = cat.services();
+    s.office = &office;
+    auto c = makeAccessoryEditor(s);
+    c->Form_Load();
+    for (auto _ : st) {
+        st.PauseTiming();
+        cat.state.CatalogDb->execute(QStringLiteral("DELETE FROM Accessories WHERE Id LIKE 'W%'"));
+        st.ResumeTiming();
+        vx::common::SheetBook book, document;
+        vx::common::SheetOpen(office, book, path, document);
+        WorkbookImportCounts n;
+        if (!Load_Accessories(*c, book, &n) || n.added != kRows)
+            st.SkipWithError("the import added too few rows");
+    }
+}
+BENCHMARK(BM_WorkbookImportTenThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

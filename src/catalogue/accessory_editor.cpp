@@ -2,6 +2,14 @@
 
 #include "catalogue/profile_editors.h"
 #include "common/helpers.h"
+#include "common/office/office_output.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/office/office_error.h"
+#include "platform/ui/dialogs.h"
+
+#include <QFileInfo>
+#include <QSet>
 #include "common/key_value_text.h"
 #include "common/program_state.h"
 #include "common/val_num.h"
@@ -12,7 +20,9 @@ namespace vx::catalogue {
 
 namespace {
 
-enum EditorText { kNotANumber = 3, kCurrencyNotListed = 6, kBadColourLine = 10 };
+enum EditorText { kNotANumber = 3, kCurrencyNotListed = 6, kBadColourLine = 10, kRowSkipped = 11, kImported = 12 };
+
+const QString kWindow = QStringLiteral("Table_Accessories_Form");
 
 const QStringList kUnits = {QStringLiteral("m"), QStringLiteral("kg"), QStringLiteral("n"), QStringLiteral("m2"),
                             QStringLiteral("l")};
@@ -157,6 +167,95 @@ void Option1_Click(EditorController& c, bool byName)
         c.setListOrder(QStringLiteral("Name"), QStringLiteral("Name"));
     else
         c.setListOrder(QStringLiteral("Id"), QString());
+}
+
+}  // namespace vx::catalogue
+
+namespace vx::catalogue {
+
+bool Command_import_from_xls_Click(EditorController& c, WorkbookImportCounts* counts)
+{
+    const EditorServices& s = c.services();
+    if (!c.granted(EditorRight::AddDBase)) {
+        s.logMessage(c.text(28));
+        return false;
+    }
+    if (!s.dialogs || !s.office)
+        return false;
+    const QString path = s.dialogs->openFileName(
+        QStringLiteral("Open"), QFileInfo(s.state->CatalogDbPath).absolutePath(),
+        QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls);;All files (*)"));
+    if (path.isEmpty())
+        return false;
+    vx::common::SheetBook book, document;
+    try {
+        vx::common::SheetOpen(*s.office, book, path, document);
+    } catch (const vx::office::OfficeError& e) {
+        s.logMessage(QStringLiteral("Error ") + kWindow + QStringLiteral("  Command_import_from_xls_Click - ")
+                     + QFileInfo(path).fileName() + QStringLiteral(": ") + e.text());
+        return false;
+    }
+    return Load_Accessories(c, book, counts);
+}
+
+bool Load_Accessories(EditorController& c, vx::common::SheetBook& book, WorkbookImportCounts* counts)
+{
+    const EditorServices& s = c.services();
+    auto cell = [&](int32_t column, int32_t row) -> QString {
+        return vx::common::SheetGetCell(*s.office, book, 1, column, row, false).toString();
+    };
+    auto trace = [&](const QString& line) {
+        if (s.trace)
+            s.trace(line);
+    };
+    WorkbookImportCounts n;
+    QStringList skipped;
+    try {
+        vx::db::Database* db = c.database();
+        if (!db)
+            throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("the catalogue is not open"));
+        vx::db::Transaction t = db->transaction();
+        // The table compares Ids without letter case.
+        QSet<QString> known;
+        {
+            auto rs = db->openRecordset(QStringLiteral("SELECT Id FROM Accessories"), vx::db::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->moveNext())
+                known.insert(rs->value(0).toString().toCaseFolded());
+        }
+        for (int32_t row = 1;; ++row) {
+            const QString id = cell(0, row).trimmed();
+            if (id.isEmpty())
+                break;
+            ++n.checked;
+            trace(QStringLiteral("Checked ") + id);
+            // The Save's Id rule holds for imported rows too.
+            if (!vx::common::testid(id) || id.size() > c.descriptor().fields.at(0).maxLength) {
+                ++n.skipped;
+                skipped << c.editorText(kRowSkipped) + QString::number(row + 1) + QStringLiteral(": ") + id;
+                continue;
+            }
+            if (known.contains(id.toCaseFolded()))
+                continue;
+            trace(QStringLiteral("Added ") + id);
+            db->execute(QStringLiteral("INSERT INTO Accessories (Id, Catalog, Name, val_kod_m, Relation, Price, money, "
+                                       "calc_kod_m, comment, del_flag) VALUES (?, ?, ?, 'n', 1, 1, ?, 'n', ?, 0)"),
+                        {id, cell(1, row).left(10), cell(2, row).left(20), s.state->CurrencyText, cell(3, row).left(50)});
+            known.insert(id.toCaseFolded());
+            ++n.added;
+        }
+        t.commit();
+    } catch (const vx::db::DbError& e) {
+        s.logMessage(QStringLiteral("Error ") + kWindow + QStringLiteral("  Load_Accessories - ") + e.message());
+        return false;
+    }
+    for (const QString& line : std::as_const(skipped))
+        s.logMessage(line);
+    if (s.log)
+        s.log(c.editorText(kImported) + QStringLiteral("%1 / %2").arg(n.added).arg(n.checked), 5000);
+    if (counts)
+        *counts = n;
+    c.Form_Load();
+    return n.added > 0;
 }
 
 }  // namespace vx::catalogue

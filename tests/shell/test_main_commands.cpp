@@ -38,10 +38,10 @@ TEST_F(Commands, OnlyCommandsWhoseTargetExistsCanBeChosen)
     for (const char* name : {"mnu_exit", "mnu_about", "mnu_Message", "mnuAdminRestore", "mnu_Admin_ErrorLog",
                              "mnu_help_manual", "mnu_DR", "mnu_help_website", "mnuAdmin_ZelmarSupport",
                              "mnu_New_Modul", "mnu_Draw", "mnuAdd_obj", "mnuStandartPrice", "mnu_Money",
-                             "mnuAdmin_AddCosts", "mnuWindowInfo"})
+                             "mnuAdmin_AddCosts", "mnuWindowInfo", "mnu_Frame", "mnu_Accessor", "mnu_Catalog_Color"})
         EXPECT_TRUE(canChoose(name)) << name;
     // Their subsystems come later: in the menu, greyed.
-    for (const char* name : {"mnu_Modul_Open", "mnu_Modul_Prototype", "mnu_Frame", "mnuStandarts",
+    for (const char* name : {"mnu_Modul_Open", "mnu_Modul_Prototype", "mnuStandarts",
                              "mnuOptima", "Nomenclatura", "mnu_Gl_packed",
                              "mnu_catalog_TestDatabases", "mnu_catalog_updatePrice",
                              // the administration program cannot edit the options yet: no hand-over

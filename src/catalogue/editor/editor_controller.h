@@ -18,6 +18,7 @@
 #include <memory>
 
 namespace vx::common {
+struct OfficeContext;
 struct ProgramState;
 }
 namespace vx::db {
@@ -42,6 +43,10 @@ struct EditorServices {
     std::function<void(int importCode, EditorController& caller)> openImport;
     // The geometry's cached profile of a kind (its ProfileSlot) is emptied.
     std::function<void(int profileSlot)> clearProfileSlot;
+    // A trace line put on top of the message window (not the event log).
+    std::function<void(const QString& line)> trace;
+    // The office context a workbook import reads through (null: none).
+    vx::common::OfficeContext* office = nullptr;
     // The options panel's list over table (Frame, wing, Beam, ColorType) is read again.
     std::function<void(const QString& table)> requeryPanel;
 
