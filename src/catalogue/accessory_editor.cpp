@@ -101,6 +101,7 @@ EditorDescriptor accessoryDescriptor()
     d.saveText = 30;
     d.importCode = 5;
     d.importText = 28;
+    d.helpDialogText = 30;
     const QString w = d.window;
     d.literals.formLoad = QStringLiteral("Error  ") + w + QStringLiteral("  Form_Load  - ");
     d.literals.pick = QStringLiteral("Error  ") + w + QStringLiteral("  DBGrid1_RowColChange  - ");

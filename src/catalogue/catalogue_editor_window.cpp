@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_editor_window.h"
 
+#include "catalogue/profile_editors.h"
 #include "common/program_state.h"
 
 #include <QCheckBox>
@@ -68,6 +69,8 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
             auto* b = new QLineEdit(this);
             if (f.maxLength > 0)
                 b->setMaxLength(f.maxLength);
+            // The help file is chosen with its dialog, not typed.
+            b->setReadOnly(f.column == u"PDF_Help_File");
             connect(b, &QLineEdit::textEdited, this, [this] { collect(); });
             w = b;
         }
@@ -96,6 +99,14 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
         m_import = button(QStringLiteral("Comimport2"), tr("Import"));
         buttons->addWidget(m_import);
         connect(m_import, &QToolButton::clicked, this, [this] { run([this] { m_c->importClick(); }); });
+    }
+    if (d.fieldIndex(QStringLiteral("PDF_Help_File")) >= 0) {
+        m_comOpen = button(QStringLiteral("ComOpen"), QStringLiteral("..."));
+        m_help = button(QStringLiteral("Command1(0)"), tr("Help"));
+        buttons->addWidget(m_comOpen);
+        buttons->addWidget(m_help);
+        connect(m_comOpen, &QToolButton::clicked, this, [this] { run([this] { ComOpen_Click(*m_c, m_c->descriptor().helpDialogText); }); });
+        connect(m_help, &QToolButton::clicked, this, [this] { run([this] { showHelpPicture(*m_c); }); });
     }
     buttons->addStretch();
 

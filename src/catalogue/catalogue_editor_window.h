@@ -32,6 +32,8 @@ public:
     QToolButton* Command_Save() const { return m_save; }
     QToolButton* Check1() const { return m_mark; }
     QToolButton* importButton() const { return m_import; }
+    QToolButton* ComOpen() const { return m_comOpen; }
+    QToolButton* Command1() const { return m_help; }
 
     // Shows the controller's state; the window calls it after every action.
     void refresh();
@@ -54,6 +56,8 @@ private:
     QToolButton* m_save = nullptr;
     QToolButton* m_mark = nullptr;
     QToolButton* m_import = nullptr;
+    QToolButton* m_comOpen = nullptr;
+    QToolButton* m_help = nullptr;
     bool m_refreshing = false;
     QVBoxLayout* m_right = nullptr;
 };

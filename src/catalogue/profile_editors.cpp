@@ -8,6 +8,10 @@
 #include "geometry/geometry_context.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace vx::catalogue {
 
@@ -94,6 +98,7 @@ EditorDescriptor profileDescriptor(ProfileKind kind)
     d.saveText = 27;
     d.importCode = k.importCode;
     d.importText = 25;
+    d.helpDialogText = helpDialogTitle(kind);
     d.literals.formLoad = QStringLiteral("Error Form_Load - ");
     d.literals.pick = QStringLiteral("Error DBGrid1_RowColChange - ");
     d.literals.newClick = QStringLiteral("Error Command_new_Click - ");
@@ -162,6 +167,27 @@ void installProfileSteps(EditorController& c, ProfileKind kind)
         if (c.services().requeryPanel)
             c.services().requeryPanel(table);
     };
+}
+
+int helpDialogTitle(ProfileKind kind) { return kind == ProfileKind::Beam ? 29 : 30; }
+
+void ComOpen_Click(EditorController& c, int titleText)
+{
+    const EditorServices& s = c.services();
+    if (!s.dialogs)
+        return;
+    const QString help = QFileInfo(s.state->CatalogDbPath).dir().filePath(QStringLiteral("Help"));
+    const QString path = s.dialogs->openFileName(c.text(titleText), help, QStringLiteral("All files (*)"));
+    // Only the bare name is kept: the picture is looked for in the Help folder.
+    if (!path.isEmpty())
+        c.setBox(QStringLiteral("PDF_Help_File"), QFileInfo(path).fileName());
+}
+
+void showHelpPicture(EditorController& c)
+{
+    const QString file = c.shownValue(QStringLiteral("PDF_Help_File")).toString();
+    if (!file.isEmpty() && c.services().CADShow)
+        c.services().CADShow(file);
 }
 
 std::unique_ptr<EditorController> makeProfileEditor(ProfileKind kind, EditorServices services)

@@ -15,6 +15,14 @@ EditorDescriptor profileDescriptor(ProfileKind kind);
 void installProfileSteps(EditorController& c, ProfileKind kind);
 std::unique_ptr<EditorController> makeProfileEditor(ProfileKind kind, EditorServices services);
 
+// ComOpen_Click: a file chosen in the Help folder beside the catalogue
+// goes into the help box by its bare name; titleText is the dialog's title.
+void ComOpen_Click(EditorController& c, int titleText);
+// Command1_Click of the profile and accessory windows: the stored help
+// picture of the shown row (a newly chosen one only after Save).
+void showHelpPicture(EditorController& c);
+int helpDialogTitle(ProfileKind kind);
+
 // The box of the machine group, kept in Variables.
 inline constexpr const char* kMachineGroupBox = "DBCombo4";
 

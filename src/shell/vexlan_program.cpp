@@ -623,6 +623,7 @@ void VexlanProgram::wireCommands()
             s.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
             s.dialogs = d->dialogs;
             s.clearProfileSlot = [workbench](int slot) { workbench->forgetProfile(slot); };
+            s.CADShow = [workbench](const QString& fileName) { workbench->CADShow(fileName); };
             s.trace = [log](const QString& line) { log->debugForm().prependLine(line); };
             syncOfficeContext();
             s.office = &d->office;

@@ -47,6 +47,8 @@ struct EditorServices {
     std::function<void(const QString& line)> trace;
     // The office context a workbook import reads through (null: none).
     vx::common::OfficeContext* office = nullptr;
+    // ShowCAD.CADShow: the catalogue item's drawing by its bare file name.
+    std::function<void(const QString& fileName)> CADShow;
     // The options panel's list over table (Frame, wing, Beam, ColorType) is read again.
     std::function<void(const QString& table)> requeryPanel;
 
@@ -91,6 +93,8 @@ public:
     QMap<int, QStringList> lookups;
     // The key of the shown stored row as it was read.
     const QString& shownKey() const { return m_shownKey; }
+    // A column of the shown row as stored (not as typed into its box).
+    QVariant shownValue(const QString& column) const { return m_shownValues.value(column); }
 
     // --- the window's own steps ---
     // Checks run by Save after the right and before anything is written;

@@ -62,6 +62,7 @@ struct EditorDescriptor {
     int importText = 0;
     EditorLiterals literals;
     bool markMovesFocus = true;
+    int helpDialogText = 0;  // the title of the help file dialog
     bool purges = true;    // false: another list of the window purges this table
     int duplicateText = 0; // a repeated Id: the Id followed by this text (0: the Save literal)
 

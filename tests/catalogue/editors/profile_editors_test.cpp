@@ -6,6 +6,7 @@
 #include "catalogue/profile_editors.h"
 #include "common/key_value_text.h"
 #include "geometry/geometry_context.h"
+#include "platform/ui/scripted_dialogs.h"
 
 namespace vx::catalogue::test {
 namespace {
@@ -120,6 +121,39 @@ TEST_F(ProfileEditors, CurrencyMustBeListed)
     EXPECT_EQ(c->focus, QStringLiteral("DBCombo2"));
     EXPECT_TRUE(clearedSlots.isEmpty());
     EXPECT_EQ(count(*state.CatalogDb, QStringLiteral("Beam")), 2);
+}
+
+}  // namespace
+}  // namespace vx::catalogue::test
+
+namespace vx::catalogue::test {
+namespace {
+
+TEST_F(ProfileEditors, HelpFileByItsBareNameAndThePictureAsStored)
+{
+    vx::ui::ScriptedDialogs dialogs;
+    QStringList shown;
+    EditorServices s = services();
+    s.dialogs = &dialogs;
+    s.CADShow = [&shown](const QString& file) { shown << file; };
+    auto c = makeProfileEditor(ProfileKind::Beam, s);
+    c->Form_Load();
+    // Nothing stored, nothing shown; a cancelled dialog keeps the box.
+    showHelpPicture(*c);
+    dialogs.queueCancel();
+    ComOpen_Click(*c, c->descriptor().helpDialogText);
+    EXPECT_EQ(c->box(QStringLiteral("PDF_Help_File")), QString());
+    dialogs.queueText(dir.filePath(QStringLiteral("elsewhere/beam.png")));
+    ComOpen_Click(*c, c->descriptor().helpDialogText);
+    EXPECT_EQ(c->box(QStringLiteral("PDF_Help_File")), QStringLiteral("beam.png"));
+    EXPECT_EQ(dialogs.calls.first().prompt, QStringLiteral("Table_Beam_Form#29"));
+    EXPECT_EQ(dialogs.calls.first().dir, dir.filePath(QStringLiteral("Help")));
+    // The new file is shown only once saved.
+    showHelpPicture(*c);
+    EXPECT_TRUE(shown.isEmpty());
+    ASSERT_TRUE(c->Command_Save_Click());
+    showHelpPicture(*c);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("beam.png")});
 }
 
 }  // namespace
