@@ -44,6 +44,7 @@
 #include "shell/drawing_workbench.h"
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
+#include "standards/Eval_obj_Form.h"
 #include "standards/kit_colours.h"
 
 #include <QApplication>
@@ -624,6 +625,18 @@ void VexlanProgram::wireCommands()
             s.dialogs = d->dialogs;
             s.clearProfileSlot = [workbench](int slot) { workbench->forgetProfile(slot); };
             s.CADShow = [workbench](const QString& fileName) { workbench->CADShow(fileName); };
+            // The options panel lists what the editors changed.
+            s.requeryPanel = [this](const QString& table) {
+                OptionsPanelHost* panel = d->panel.get();
+                if (!panel)
+                    return;
+                if (table == u"ColorType")
+                    panel->model().FillColorType();
+                else if (table == u"Colors")
+                    panel->model().FillColor_Descr();
+                if (vx::standards::Eval_obj_Form* form = panel->window())
+                    form->showModel();
+            };
             s.trace = [log](const QString& line) { log->debugForm().prependLine(line); };
             syncOfficeContext();
             s.office = &d->office;

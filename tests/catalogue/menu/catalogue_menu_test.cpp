@@ -6,6 +6,7 @@
 #include "catalogue/Adm_Color_Group_Form.h"
 #include "catalogue/catalogue_editor_window.h"
 #include "platform/db/database.h"
+#include "standards/Eval_obj_Form.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -86,6 +87,13 @@ TEST_F(CatalogueMenu, EachEditorOpensFromItsItemAndSavesMarksAndPurges)
         EXPECT_FALSE(editor->controller().NewRecord) << logged().join(u'\n').toStdString();
         ASSERT_EQ(editor->list()->model()->rowCount(), k.demoRows + 1);
         EXPECT_EQ(editor->list()->currentIndex().data().toString(), QString::fromLatin1(k.newId));
+        // The options panel lists a new profile at once, and no more once it is purged.
+        auto* panel = dynamic_cast<vx::standards::Eval_obj_Form*>(program->childWindow(QStringLiteral("Eval_obj_Form")));
+        const bool frames = QString::fromLatin1(k.table) == u"Frame";
+        if (frames) {
+            ASSERT_NE(panel, nullptr);
+            EXPECT_GE(panel->DBCombo_Frame->findText(QString::fromLatin1(k.newId)), 0);
+        }
         editor->Check1()->click();
         EXPECT_TRUE(editor->Check1()->isChecked());
         editor->Command_Save()->click();
@@ -105,6 +113,9 @@ TEST_F(CatalogueMenu, EachEditorOpensFromItsItemAndSavesMarksAndPurges)
         frame->close();
         settle();
         EXPECT_EQ(program->childWindow(QString::fromLatin1(k.window)), nullptr);
+        if (frames) {
+            EXPECT_EQ(panel->DBCombo_Frame->findText(QString::fromLatin1(k.newId)), -1);
+        }
         auto db = vx::db::Database::open(mdb(k.database));
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(k.table)).toInt(), k.demoRows);
     }
