@@ -121,6 +121,10 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
     connect(m_new, &QToolButton::clicked, this, [this] { run([this] { m_c->Command_new_Click(); }); });
     connect(m_save, &QToolButton::clicked, this, [this] { run([this] { m_c->Command_Save_Click(); }); });
     connect(m_mark, &QToolButton::clicked, this, [this] { run([this] { m_c->Check1_Click(); }); });
+    connect(m_list, &QListView::doubleClicked, this, [this] {
+        if (m_c->listDoubleClick)
+            run([this] { m_c->listDoubleClick(*m_c); });
+    });
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (!m_refreshing && current.isValid())

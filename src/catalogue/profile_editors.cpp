@@ -163,6 +163,11 @@ void installProfileSteps(EditorController& c, ProfileKind kind)
         if (isNew && c.services().requeryPanel)
             c.services().requeryPanel(table);
     };
+    // DBGrid1_DblClick: the options panel takes the shown profile.
+    c.listDoubleClick = [table](EditorController& c) {
+        if (c.services().chooseInPanel && !c.shownKey().isEmpty())
+            c.services().chooseInPanel(table, c.shownKey());
+    };
     c.purged = [table](EditorController& c) {
         if (c.services().requeryPanel)
             c.services().requeryPanel(table);

@@ -625,6 +625,19 @@ void VexlanProgram::wireCommands()
             s.dialogs = d->dialogs;
             s.clearProfileSlot = [workbench](int slot) { workbench->forgetProfile(slot); };
             s.CADShow = [workbench](const QString& fileName) { workbench->CADShow(fileName); };
+            s.chooseInPanel = [this](const QString& table, const QString& id) {
+                OptionsPanelHost* panel = d->panel.get();
+                if (!panel)
+                    return;
+                if (table == u"Frame")
+                    panel->model().DBCombo_Frame_Change(id);
+                else if (table == u"wing")
+                    panel->model().DBCombo_Wing_Change(id);
+                else if (table == u"Beam")
+                    panel->model().DBCombo_Beam_Change(id);
+                if (vx::standards::Eval_obj_Form* form = panel->window())
+                    form->showModel();
+            };
             // The options panel lists what the editors changed.
             s.requeryPanel = [this](const QString& table) {
                 OptionsPanelHost* panel = d->panel.get();

@@ -49,6 +49,8 @@ struct EditorServices {
     vx::common::OfficeContext* office = nullptr;
     // ShowCAD.CADShow: the catalogue item's drawing by its bare file name.
     std::function<void(const QString& fileName)> CADShow;
+    // The options panel's profile list of a table (Frame, wing, Beam) chooses id.
+    std::function<void(const QString& table, const QString& id)> chooseInPanel;
     // The options panel's list over table (Frame, wing, Beam, ColorType) is read again.
     std::function<void(const QString& table)> requeryPanel;
 
@@ -112,6 +114,8 @@ public:
     // After a stored Save (isNew: the row was added) and after a purge that ran.
     std::function<void(EditorController&, bool isNew)> saved;
     std::function<void(EditorController&)> purged;
+    // A double click on the list (DBGrid1_DblClick).
+    std::function<void(EditorController&)> listDoubleClick;
 
     // The list's order and shown column (empty: stored order, the Id);
     // setListOrder requeries the list and keeps the shown row.

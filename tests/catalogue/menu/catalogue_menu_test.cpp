@@ -93,6 +93,10 @@ TEST_F(CatalogueMenu, EachEditorOpensFromItsItemAndSavesMarksAndPurges)
         if (frames) {
             ASSERT_NE(panel, nullptr);
             EXPECT_GE(panel->DBCombo_Frame->findText(QString::fromLatin1(k.newId)), 0);
+            // A double click on the list chooses the shown profile in the panel.
+            EXPECT_NE(panel->DBCombo_Frame->currentText(), QString::fromLatin1(k.newId));
+            emit editor->list()->doubleClicked(editor->list()->currentIndex());
+            EXPECT_EQ(panel->DBCombo_Frame->currentText(), QString::fromLatin1(k.newId));
         }
         editor->Check1()->click();
         EXPECT_TRUE(editor->Check1()->isChecked());
