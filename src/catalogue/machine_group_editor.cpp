@@ -2,6 +2,7 @@
 
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "platform/ui/dialogs.h"
 
 #include <cmath>
 
@@ -146,6 +147,15 @@ void AssemblyLine_Click(EditorController& c)
 {
     if (position(assemblyLines(), c.box(kLine)) != 0)
         c.setBox(kSaw, QString());
+}
+
+void CentMachineFolderCommand_Click(EditorController& c)
+{
+    if (!c.services().dialogs)
+        return;
+    const QString folder = c.services().dialogs->browseFolder(QStringLiteral("Select a Folder"), c.box(kFolder));
+    if (!folder.isEmpty())
+        c.setBox(kFolder, folder);
 }
 
 std::unique_ptr<EditorController> makeMachineGroupEditor(EditorServices services)

@@ -21,6 +21,10 @@ std::unique_ptr<EditorController> makeMachineGroupEditor(EditorServices services
 void CutMachines_Click(EditorController& c);
 void AssemblyLine_Click(EditorController& c);
 
+// CentMachineFolderCommand_Click: a folder chosen in the folder dialog
+// replaces the job folder; a cancelled dialog leaves it.
+void CentMachineFolderCommand_Click(EditorController& c);
+
 // A serial settings text: speed, parity, data bits and stop bits.
 bool isPortString(const QString& text);
 

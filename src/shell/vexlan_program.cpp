@@ -30,6 +30,7 @@
 #include "platform/system/system_services.h"
 #include "platform/ui/dialogs.h"
 #include "catalogue/Adm_Color_Group_Form.h"
+#include "catalogue/Group2_Form.h"
 #include "catalogue/Group_Form.h"
 #include "catalogue/Table_Accessories_Form.h"
 #include "catalogue/catalogue_editor_window.h"
@@ -672,8 +673,10 @@ void VexlanProgram::wireCommands()
                [editorServices] { return vx::catalogue::makeProfileEditor(ProfileKind::Beam, editorServices()); });
         editor("mnu_Brak_Group", "Adm_Brak_Group_Form",
                [editorServices] { return vx::catalogue::makeScrapGroupEditor(false, editorServices()); });
-        editor("mnuCatalogGroup2", "Group2_Form",
-               [editorServices] { return vx::catalogue::makeMachineGroupEditor(editorServices()); });
+        w.setMenuCommand(QStringLiteral("mnuCatalogGroup2"), [this, editorServices] {
+            showChild(QStringLiteral("Group2_Form"), [editorServices] { return new vx::catalogue::Group2_Form(editorServices()); },
+                      vx::catalogue::CatalogueEditorWindow::kWindowFlags);
+        });
         editor("mnu_Gl_packed_Glass", "Table_Glasses",
                [editorServices] { return vx::catalogue::makeGlassesEditor(editorServices()); });
         w.setMenuCommand(QStringLiteral("mnu_Accessor"), [this, editorServices] {

@@ -4,6 +4,7 @@
 #include "catalogue_fixture.h"
 
 #include "catalogue/machine_group_editor.h"
+#include "platform/ui/scripted_dialogs.h"
 
 namespace vx::catalogue::test {
 namespace {
@@ -108,6 +109,23 @@ TEST_F(MachineGroups, MachineKeysChangeInPlaceAndOtherKeysStay)
     EXPECT_EQ(stored("variables", QStringLiteral("SAW-PVC")).toString(),
               QStringLiteral("\r\nOptim2pc=1\r\nMachineName=KABAN PROFILE PROCESSING CENTER\r\nOther=keep\r\n"
                              "CentMachineFolder=/cnc\r\n"));
+}
+
+TEST_F(MachineGroups, TheFolderDialogReplacesTheJobFolderUnlessCancelled)
+{
+    vx::ui::ScriptedDialogs dialogs;
+    EditorServices s = services();
+    s.dialogs = &dialogs;
+    auto c = makeMachineGroupEditor(s);
+    c->Form_Load();
+    c->setBox(QStringLiteral("CentMachineFolder"), QStringLiteral("/old"));
+    dialogs.queueCancel();
+    CentMachineFolderCommand_Click(*c);
+    EXPECT_EQ(c->box(QStringLiteral("CentMachineFolder")), QStringLiteral("/old"));
+    dialogs.queueText(QStringLiteral("/jobs/cnc"));
+    CentMachineFolderCommand_Click(*c);
+    EXPECT_EQ(c->box(QStringLiteral("CentMachineFolder")), QStringLiteral("/jobs/cnc"));
+    EXPECT_EQ(dialogs.calls.last().prompt, QStringLiteral("Select a Folder"));
 }
 
 }  // namespace
