@@ -81,6 +81,12 @@ DrawingWorkbench::DrawingWorkbench(ShellContext ctx, drawing::DrawingState& draw
 
 DrawingWorkbench::~DrawingWorkbench() = default;
 
+void DrawingWorkbench::forgetProfile(int profileSlot)
+{
+    if (d->session && profileSlot >= 0 && profileSlot < int(d->session->geometry().profileRecs.size()))
+        d->session->geometry().profileRecs[size_t(profileSlot)] = {};
+}
+
 drawing::DrawingSession* DrawingWorkbench::session()
 {
     if (d->session)

@@ -87,6 +87,8 @@ public:
     void CADShow(const QString& fileName);
     // Brings the drawing state in line with the program state.
     void syncState();
+    // A catalogue editor saved a profile: the geometry reads that kind again.
+    void forgetProfile(int profileSlot);
 
     // ShellCommands.
     void mnu_new_Modul_Click() override;

@@ -30,6 +30,15 @@
 #include "platform/settings/settings_store.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/dialogs.h"
+#include "catalogue/Adm_Color_Group_Form.h"
+#include "catalogue/Group2_Form.h"
+#include "catalogue/Group_Form.h"
+#include "catalogue/Table_Accessories_Form.h"
+#include "catalogue/catalogue_editor_window.h"
+#include "catalogue/glasses_editor.h"
+#include "catalogue/machine_group_editor.h"
+#include "catalogue/profile_editors.h"
+#include "catalogue/scrap_group_editors.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/window_fit.h"
 #include "shell/Main_form.h"
@@ -646,6 +655,90 @@ void VexlanProgram::wireCommands()
             showChild(QStringLiteral("Table_AddCosts"), [pricing] { return new vx::pricing::Table_AddCosts(pricing()); },
                       vx::pricing::Table_AddCosts::kWindowFlags);
         });
+    }
+
+    // The catalogue table editors.
+    if (st.CatalogDb) {
+        DrawingWorkbench* workbench = d->workbench.get();
+        auto editorServices = [this, &st, workbench] {
+            vx::catalogue::EditorServices s;
+            s.state = &st;
+            vx::common::MessageLog* log = d->log.get();
+            s.log = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code); };
+            s.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+            s.dialogs = d->dialogs;
+            s.clearProfileSlot = [workbench](int slot) { workbench->forgetProfile(slot); };
+            s.CADShow = [workbench](const QString& fileName) { workbench->CADShow(fileName); };
+            s.chooseInPanel = [this](const QString& table, const QString& id) {
+                OptionsPanelHost* panel = d->panel.get();
+                if (!panel)
+                    return;
+                if (table == u"Frame")
+                    panel->model().DBCombo_Frame_Change(id);
+                else if (table == u"wing")
+                    panel->model().DBCombo_Wing_Change(id);
+                else if (table == u"Beam")
+                    panel->model().DBCombo_Beam_Change(id);
+                if (vx::standards::Eval_obj_Form* form = panel->window())
+                    form->showModel();
+            };
+            // The options panel lists what the editors changed.
+            s.requeryPanel = [this](const QString& table) {
+                OptionsPanelHost* panel = d->panel.get();
+                if (!panel)
+                    return;
+                if (table == u"ColorType")
+                    panel->model().FillColorType();
+                else if (table == u"Colors")
+                    panel->model().FillColor_Descr();
+                if (vx::standards::Eval_obj_Form* form = panel->window())
+                    form->showModel();
+            };
+            s.trace = [log](const QString& line) { log->debugForm().prependLine(line); };
+            syncOfficeContext();
+            s.office = &d->office;
+            return s;
+        };
+        using Make = std::function<std::unique_ptr<vx::catalogue::EditorController>()>;
+        auto editor = [this, &w](const char* item, const char* window, Make make) {
+            w.setMenuCommand(QString::fromLatin1(item), [this, window, make] {
+                showChild(QString::fromLatin1(window),
+                          [make] { return new vx::catalogue::CatalogueEditorWindow(make()); },
+                          vx::catalogue::CatalogueEditorWindow::kWindowFlags);
+            });
+        };
+        using vx::catalogue::ProfileKind;
+        editor("mnu_Frame", "Table_Frame_Form",
+               [editorServices] { return vx::catalogue::makeProfileEditor(ProfileKind::Frame, editorServices()); });
+        editor("mnu_Wing", "Table_Win_Form",
+               [editorServices] { return vx::catalogue::makeProfileEditor(ProfileKind::Wing, editorServices()); });
+        editor("mnu_Beam", "Table_Beam_Form",
+               [editorServices] { return vx::catalogue::makeProfileEditor(ProfileKind::Beam, editorServices()); });
+        editor("mnu_Brak_Group", "Adm_Brak_Group_Form",
+               [editorServices] { return vx::catalogue::makeScrapGroupEditor(false, editorServices()); });
+        w.setMenuCommand(QStringLiteral("mnuCatalogGroup2"), [this, editorServices] {
+            showChild(QStringLiteral("Group2_Form"), [editorServices] { return new vx::catalogue::Group2_Form(editorServices()); },
+                      vx::catalogue::CatalogueEditorWindow::kWindowFlags);
+        });
+        editor("mnu_Gl_packed_Glass", "Table_Glasses",
+               [editorServices] { return vx::catalogue::makeGlassesEditor(editorServices()); });
+        w.setMenuCommand(QStringLiteral("mnu_Accessor"), [this, editorServices] {
+            showChild(QStringLiteral("Table_Accessories_Form"),
+                      [editorServices] { return new vx::catalogue::Table_Accessories_Form(editorServices()); },
+                      vx::catalogue::CatalogueEditorWindow::kWindowFlags);
+        });
+        w.setMenuCommand(QStringLiteral("mnuCatalogGroup"), [this, editorServices] {
+            showChild(QStringLiteral("Group_Form"), [editorServices] { return new vx::catalogue::Group_Form(editorServices()); },
+                      vx::catalogue::CatalogueEditorWindow::kWindowFlags);
+        });
+        w.setMenuCommand(QStringLiteral("mnu_Catalog_Color"), [this, editorServices] {
+            showChild(QStringLiteral("Adm_Color_Group_Form"),
+                      [editorServices] { return new vx::catalogue::Adm_Color_Group_Form(editorServices()); },
+                      vx::catalogue::CatalogueEditorWindow::kWindowFlags);
+        });
+        // Its menu item stays hidden; the command is there for when it shows.
+        editor("mnu_Glas_Brak_groups", "Adm_Brak_Group_Glass_Form",
+               [editorServices] { return vx::catalogue::makeScrapGroupEditor(true, editorServices()); });
     }
 
     MainCommands* c = d->commands.get();

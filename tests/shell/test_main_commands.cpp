@@ -38,10 +38,11 @@ TEST_F(Commands, OnlyCommandsWhoseTargetExistsCanBeChosen)
     for (const char* name : {"mnu_exit", "mnu_about", "mnu_Message", "mnuAdminRestore", "mnu_Admin_ErrorLog",
                              "mnu_help_manual", "mnu_DR", "mnu_help_website", "mnuAdmin_ZelmarSupport",
                              "mnu_New_Modul", "mnu_Draw", "mnuAdd_obj", "mnuStandartPrice", "mnu_Money",
-                             "mnuAdmin_AddCosts", "mnuWindowInfo", "mnu_Options", "mnuStandarts"})
+                             "mnuAdmin_AddCosts", "mnuWindowInfo", "mnu_Options", "mnuStandarts", "mnu_Frame",
+                             "mnu_Accessor", "mnu_Catalog_Color"})
         EXPECT_TRUE(canChoose(name)) << name;
     // Their subsystems come later: in the menu, greyed.
-    for (const char* name : {"mnu_Modul_Open", "mnu_Modul_Prototype", "mnu_Frame",
+    for (const char* name : {"mnu_Modul_Open", "mnu_Modul_Prototype",
                              "mnuOptima", "Nomenclatura", "mnu_Gl_packed",
                              "mnu_catalog_TestDatabases", "mnu_catalog_updatePrice"}) {
         EXPECT_FALSE(canChoose(name)) << name;

@@ -1,0 +1,35 @@
+#include "catalogue/Adm_Color_Group_Form.h"
+
+#include "catalogue/catalogue_editor_window.h"
+
+#include <QCloseEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vx::catalogue {
+
+Adm_Color_Group_Form::Adm_Color_Group_Form(EditorServices services, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Adm_Color_Group_Form"));
+    m_tabs = new QTabWidget(this);
+    m_types = new CatalogueEditorWindow(makeColourTypeEditor(services), m_tabs);
+    m_types->setObjectName(QStringLiteral("ColorTypes"));
+    m_colours = new CatalogueEditorWindow(makeColourEditor(services), m_tabs);
+    m_colours->setObjectName(QStringLiteral("Colors"));
+    const QString caption = m_types->controller().text(1).trimmed();
+    setWindowTitle(caption.isEmpty() ? objectName() : caption);
+    const QString typesTab = m_types->controller().text(14).trimmed();
+    m_tabs->addTab(m_types, typesTab.isEmpty() ? QStringLiteral("Color types") : typesTab);
+    m_tabs->addTab(m_colours, caption.isEmpty() ? QStringLiteral("Colors") : caption);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+}
+
+void Adm_Color_Group_Form::closeEvent(QCloseEvent* e)
+{
+    // One purge for both tables: colour types first, then colours.
+    m_types->controller().Form_Unload();
+    e->accept();
+}
+
+}  // namespace vx::catalogue

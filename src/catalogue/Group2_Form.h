@@ -1,0 +1,20 @@
+#pragma once
+// Group2_Form: the machine-group editor with its job folder button.
+
+#include "catalogue/catalogue_editor_window.h"
+#include "catalogue/machine_group_editor.h"
+
+namespace vx::catalogue {
+
+class Group2_Form : public CatalogueEditorWindow {
+    Q_OBJECT
+public:
+    explicit Group2_Form(EditorServices services, QWidget* parent = nullptr);
+
+    QToolButton* CentMachineFolderCommand() const { return m_folder; }
+
+private:
+    QToolButton* m_folder = nullptr;
+};
+
+}  // namespace vx::catalogue

@@ -1,0 +1,262 @@
+#include "catalogue/accessory_editor.h"
+
+#include "catalogue/profile_editors.h"
+#include "common/helpers.h"
+#include "common/office/office_output.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/office/office_error.h"
+#include "platform/ui/dialogs.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include "common/key_value_text.h"
+#include "common/program_state.h"
+#include "common/val_num.h"
+
+#include <cmath>
+
+namespace vx::catalogue {
+
+namespace {
+
+enum EditorText { kNotANumber = 3, kCurrencyNotListed = 6, kBadColourLine = 10, kRowSkipped = 11, kImported = 12 };
+
+const QString kWindow = QStringLiteral("Table_Accessories_Form");
+
+const QStringList kUnits = {QStringLiteral("m"), QStringLiteral("kg"), QStringLiteral("n"), QStringLiteral("m2"),
+                            QStringLiteral("l")};
+
+EditorField field(const char* column, const char* box, FieldKind kind = FieldKind::Text, int maxLength = 0,
+                  const char* newText = "")
+{
+    EditorField f;
+    f.column = QString::fromLatin1(column);
+    f.box = QString::fromLatin1(box);
+    f.kind = kind;
+    f.maxLength = maxLength;
+    f.newText = QString::fromLatin1(newText);
+    return f;
+}
+
+EditorField lookup(const char* column, const char* box, const char* table, EditorDb db = EditorDb::Catalogue)
+{
+    EditorField f = field(column, box);
+    f.lookupTable = QString::fromLatin1(table);
+    f.lookupDb = db;
+    return f;
+}
+
+}  // namespace
+
+QString badColourPriceLine(const QString& text)
+{
+    const QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    for (const QString& line : lines) {
+        const QString head = line.trimmed().toUpper();
+        if (head.startsWith(QStringLiteral("IF ")) || head.startsWith(QStringLiteral("ELSE"))
+            || head.startsWith(QStringLiteral("ENDIF")))
+            continue;
+        const int eq = line.indexOf(u'=');
+        if (eq >= 0 && !isNumberText(line.mid(eq + 1)))
+            return line;
+    }
+    return QString();
+}
+
+EditorDescriptor accessoryDescriptor()
+{
+    EditorDescriptor d;
+    d.window = QStringLiteral("Table_Accessories_Form");
+    d.table = QStringLiteral("Accessories");
+    d.grid = true;
+    d.trimId = true;
+    d.fields = {
+        field("Id", "Text1(0)", FieldKind::Text, 15),
+        field("Name", "Text1(5)", FieldKind::Text, 20),
+        field("Catalog", "Text1(1)", FieldKind::Text, 10),
+        field("comment", "Text1(4)", FieldKind::Text, 50),
+        field("val_kod_m", "Combo1(0)", FieldKind::Text, 0, "m"),
+        field("calc_kod_m", "Combo1(1)", FieldKind::Text, 0, "kg"),
+        field("Relation", "Text1(2)", FieldKind::Number, 0, "1"),
+        field("Price", "Text1(3)", FieldKind::Number, 0, "0"),
+        lookup("money", "DBCombo2", "money_group", EditorDb::Config),
+        lookup("Group", "DBCombo1", "groups"),
+        lookup("Brak_group", "DBCombo3", "Brak_group"),
+        field("Color", "tColor", FieldKind::Text, 255),
+        field("Cut_Flag", "Check2", FieldKind::Flag, 0, "0"),
+        field("cuttingang", "Combo2", FieldKind::Number, 0, "90"),
+        field("gasket", "Check3", FieldKind::Flag, 0, "0"),
+        field("PDF_Help_File", "HelpFile"),
+        lookup("", kMachineGroupBox, "Group2"),
+    };
+    d.fields[3].multiLine = true;
+    d.fields[11].multiLine = true;
+    d.fields[4].choices = kUnits;
+    d.fields[5].choices = kUnits;
+    d.fields[13].choices = {QStringLiteral("90"), QStringLiteral("45")};
+    d.newRight = EditorRight::AddDBase;
+    d.newText = 29;
+    d.saveRight = EditorRight::ChangeDBase;
+    d.saveText = 30;
+    d.importCode = 5;
+    d.importText = 28;
+    d.helpDialogText = 32;  // 30 is the Save refusal; a file dialog needs a title of its own
+    const QString w = d.window;
+    d.literals.formLoad = QStringLiteral("Error  ") + w + QStringLiteral("  Form_Load  - ");
+    d.literals.pick = QStringLiteral("Error  ") + w + QStringLiteral("  DBGrid1_RowColChange  - ");
+    d.literals.newClick = QStringLiteral("Error  ") + w + QStringLiteral("  Command_new_Click - ");
+    d.literals.save = QStringLiteral("Error  ") + w + QStringLiteral("  Command_save_Click - ");
+    d.literals.import = QStringLiteral("Error  ") + w + QStringLiteral("  Comimport2_Click - ");
+    d.literals.unload = QStringLiteral("Error Form_Unload - ");
+    return d;
+}
+
+std::unique_ptr<EditorController> makeAccessoryEditor(EditorServices services)
+{
+    auto c = std::make_unique<EditorController>(accessoryDescriptor(), std::move(services));
+    c->extraColumns = {QStringLiteral("Variables")};
+    c->check = [](EditorController& c) {
+        const QString idBox = c.descriptor().fields.at(0).box;
+        if (!vx::common::testid(c.boxes.at(0)))
+            return c.refuse(c.text(31), idBox);
+        const QString angle = c.box(QStringLiteral("cuttingang")).trimmed();
+        if (!angle.isEmpty() && (!isNumberText(angle) || vx::common::ValNum(angle) != std::floor(vx::common::ValNum(angle))))
+            return c.refuse(c.editorText(kNotANumber) + QStringLiteral("Combo2"), QStringLiteral("Combo2"));
+        const QString bad = badColourPriceLine(c.box(QStringLiteral("Color")));
+        if (!bad.isEmpty())
+            return c.refuse(c.editorText(kBadColourLine) + bad, QStringLiteral("tColor"));
+        const int money = c.descriptor().fieldIndex(QStringLiteral("money"));
+        if (!c.lookups.value(money).contains(c.boxes.at(money)))
+            return c.refuse(c.editorText(kCurrencyNotListed) + c.boxes.at(money), c.descriptor().fields.at(money).box);
+        return true;
+    };
+    c->compose = [](EditorController& c, const QVariantMap& stored, QVariantMap& values) {
+        if (c.box(QStringLiteral("cuttingang")).trimmed().isEmpty())
+            values.insert(QStringLiteral("cuttingang"), 90);
+        values.insert(QStringLiteral("Variables"),
+                      vx::common::VarSet(QStringLiteral("Group2"), c.box(QString::fromLatin1(kMachineGroupBox)),
+                                         stored.value(QStringLiteral("Variables")).toString()));
+    };
+    c->shown = [](EditorController& c, const QVariantMap& row) {
+        c.setBox(QString::fromLatin1(kMachineGroupBox),
+                 vx::common::VarGet(QStringLiteral("Group2"), row.value(QStringLiteral("Variables")).toString()));
+    };
+    c->newDefaults = [](EditorController& c) {
+        const int money = c.descriptor().fieldIndex(QStringLiteral("money"));
+        const QString euro = QStringLiteral("€");
+        c.boxes[money] = c.lookups.value(money).contains(euro) ? euro : c.services().state->CurrencyText;
+    };
+    return c;
+}
+
+bool Command_search_id_Click(EditorController& c)
+{
+    const QString typed = c.boxes.at(0);
+    const QStringList& keys = c.list().keys();
+    for (int i = 0; i < keys.size(); ++i)
+        if (keys.at(i).startsWith(typed, Qt::CaseInsensitive)) {
+            c.pick(i);
+            return true;
+        }
+    return false;
+}
+
+void Option1_Click(EditorController& c, bool byName)
+{
+    if (byName)
+        c.setListOrder(QStringLiteral("Name"), QStringLiteral("Name"));
+    else
+        c.setListOrder(QStringLiteral("Id"), QString());
+}
+
+}  // namespace vx::catalogue
+
+namespace vx::catalogue {
+
+bool Command_import_from_xls_Click(EditorController& c, WorkbookImportCounts* counts)
+{
+    const EditorServices& s = c.services();
+    if (!c.granted(EditorRight::AddDBase)) {
+        s.logMessage(c.text(28));
+        return false;
+    }
+    if (!s.dialogs || !s.office)
+        return false;
+    const QString path = s.dialogs->openFileName(
+        QStringLiteral("Open"), QFileInfo(s.state->CatalogDbPath).absolutePath(),
+        QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls);;All files (*)"));
+    if (path.isEmpty())
+        return false;
+    vx::common::SheetBook book, document;
+    try {
+        vx::common::SheetOpen(*s.office, book, path, document);
+    } catch (const vx::office::OfficeError& e) {
+        s.logMessage(QStringLiteral("Error ") + kWindow + QStringLiteral("  Command_import_from_xls_Click - ")
+                     + QFileInfo(path).fileName() + QStringLiteral(": ") + e.text());
+        return false;
+    }
+    return Load_Accessories(c, book, counts);
+}
+
+bool Load_Accessories(EditorController& c, vx::common::SheetBook& book, WorkbookImportCounts* counts)
+{
+    const EditorServices& s = c.services();
+    auto cell = [&](int32_t column, int32_t row) -> QString {
+        return vx::common::SheetGetCell(*s.office, book, 1, column, row, false).toString();
+    };
+    auto trace = [&](const QString& line) {
+        if (s.trace)
+            s.trace(line);
+    };
+    WorkbookImportCounts n;
+    QStringList skipped;
+    try {
+        vx::db::Database* db = c.database();
+        if (!db)
+            throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("the catalogue is not open"));
+        vx::db::Transaction t = db->transaction();
+        // The table compares Ids without letter case.
+        QSet<QString> known;
+        {
+            auto rs = db->openRecordset(QStringLiteral("SELECT Id FROM Accessories"), vx::db::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->moveNext())
+                known.insert(rs->value(0).toString().toCaseFolded());
+        }
+        for (int32_t row = 1;; ++row) {
+            const QString id = cell(0, row).trimmed();
+            if (id.isEmpty())
+                break;
+            ++n.checked;
+            trace(QStringLiteral("Checked ") + id);
+            // The Save's Id rule holds for imported rows too.
+            if (!vx::common::testid(id) || id.size() > c.descriptor().fields.at(0).maxLength) {
+                ++n.skipped;
+                skipped << c.editorText(kRowSkipped) + QString::number(row + 1) + QStringLiteral(": ") + id;
+                continue;
+            }
+            if (known.contains(id.toCaseFolded()))
+                continue;
+            trace(QStringLiteral("Added ") + id);
+            db->execute(QStringLiteral("INSERT INTO Accessories (Id, Catalog, Name, val_kod_m, Relation, Price, money, "
+                                       "calc_kod_m, comment, del_flag) VALUES (?, ?, ?, 'n', 1, 1, ?, 'n', ?, 0)"),
+                        {id, cell(1, row).left(10), cell(2, row).left(20), s.state->CurrencyText, cell(3, row).left(50)});
+            known.insert(id.toCaseFolded());
+            ++n.added;
+        }
+        t.commit();
+    } catch (const vx::db::DbError& e) {
+        s.logMessage(QStringLiteral("Error ") + kWindow + QStringLiteral("  Load_Accessories - ") + e.message());
+        return false;
+    }
+    for (const QString& line : std::as_const(skipped))
+        s.logMessage(line);
+    if (s.log)
+        s.log(c.editorText(kImported) + QStringLiteral("%1 / %2").arg(n.added).arg(n.checked), 5000);
+    if (counts)
+        *counts = n;
+    c.Form_Load();
+    return n.added > 0;
+}
+
+}  // namespace vx::catalogue

@@ -1,0 +1,115 @@
+#include "catalogue/colour_editors.h"
+
+#include "common/helpers.h"
+
+#include <cmath>
+
+namespace vx::catalogue {
+
+namespace {
+
+const QString kWindow = QStringLiteral("Adm_Color_Group_Form");
+
+EditorField box(const char* column, const char* name, FieldKind kind = FieldKind::Text, int maxLength = 0)
+{
+    EditorField f;
+    f.column = QString::fromLatin1(column);
+    f.box = QString::fromLatin1(name);
+    f.kind = kind;
+    f.maxLength = maxLength;
+    return f;
+}
+
+void common(EditorDescriptor& d)
+{
+    d.window = kWindow;
+    // Colours take the colour types' rights: both lists change shared data.
+    d.newRight = EditorRight::AddScrapGroup;
+    d.newText = 7;
+    d.saveRight = EditorRight::ChangeScrapGroup;
+    d.saveText = 8;
+    d.importText = 25;
+    d.duplicateText = 10;
+    d.literals.formLoad = QStringLiteral("Error  ") + kWindow + QStringLiteral("  Form_Load ");
+    d.literals.newClick = QStringLiteral("Error  ") + kWindow + QStringLiteral(" Command_new_Click ");
+    d.literals.save = QStringLiteral("Error  ") + kWindow + QStringLiteral("  Command_save_Click ");
+    d.literals.unload = QStringLiteral("Error  ") + kWindow + QStringLiteral("  Form_Unload ");
+}
+
+// The id without blanks at its ends, quotes, apostrophes, parentheses and slashes.
+bool cleanId(EditorController& c)
+{
+    c.boxes[0] = vx::common::ClearChr(c.boxes.at(0), 3);
+    return true;
+}
+
+}  // namespace
+
+EditorDescriptor colourTypeDescriptor()
+{
+    EditorDescriptor d;
+    common(d);
+    d.table = QStringLiteral("ColorType");
+    EditorField comment = box("comment", "TxtComment", FieldKind::Text, 255);
+    comment.multiLine = true;
+    EditorField available = box("AvColorS", "TextAVColors", FieldKind::Text, 255);
+    available.keepOnNew = true;
+    d.fields = {box("Id", "Text(0)", FieldKind::Text, 15), comment, available};
+    d.alsoPurged = {QStringLiteral("Colors")};
+    d.importCode = 11;
+    d.literals.pick = QStringLiteral("Error ") + kWindow + QStringLiteral(" DBList1_Click ");
+    d.literals.import = QStringLiteral("Error Comimpirt2CG_Click - ");
+    return d;
+}
+
+EditorDescriptor colourDescriptor()
+{
+    EditorDescriptor d;
+    common(d);
+    d.table = QStringLiteral("Colors");
+    EditorField swatch = box("Colors", "ColorBox", FieldKind::Number);
+    swatch.newText = QString::number(kNewColour);
+    d.fields = {box("id", "Text(2)", FieldKind::Text, 15), swatch};
+    d.purges = false;
+    d.importCode = 10;
+    // One load report is enough: the colour types' list gives it.
+    d.literals.formLoad.clear();
+    d.literals.pick = QStringLiteral("Error ") + kWindow + QStringLiteral(" DBList2_Click ");
+    d.literals.import = QStringLiteral("Error Comimpirt2_Click - ");
+    return d;
+}
+
+std::unique_ptr<EditorController> makeColourTypeEditor(EditorServices services)
+{
+    auto c = std::make_unique<EditorController>(colourTypeDescriptor(), std::move(services));
+    c->check = cleanId;
+    c->saved = [](EditorController& c, bool) {
+        if (c.services().requeryPanel)
+            c.services().requeryPanel(QStringLiteral("ColorType"));
+    };
+    c->purged = [](EditorController& c) {
+        if (c.services().requeryPanel)
+            c.services().requeryPanel(QStringLiteral("ColorType"));
+    };
+    return c;
+}
+
+std::unique_ptr<EditorController> makeColourEditor(EditorServices services)
+{
+    auto c = std::make_unique<EditorController>(colourDescriptor(), std::move(services));
+    c->check = [](EditorController& c) {
+        cleanId(c);
+        // The swatch holds an RGB number.
+        const double rgb = c.box(QStringLiteral("Colors")).trimmed().toDouble();
+        if (!c.box(QStringLiteral("Colors")).trimmed().isEmpty() && (rgb < 0 || rgb > 16777215 || rgb != std::floor(rgb)))
+            return c.refuse(c.editorText(3) + QStringLiteral("ColorBox"), QStringLiteral("ColorBox"));
+        return true;
+    };
+    c->saved = [](EditorController& c, bool) {
+        if (c.services().requeryPanel)
+            c.services().requeryPanel(QStringLiteral("Colors"));
+    };
+    return c;
+}
+
+}  // namespace vx::catalogue

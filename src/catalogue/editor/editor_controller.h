@@ -1,0 +1,154 @@
+#pragma once
+// The one controller of every catalogue editor window: Form_Load, picking a
+// row, New, Save, the delete mark, the import button and the purge on
+// Form_Unload. The window is a thin view over it; a test drives it without
+// a display.
+//
+// Beyond the former windows it guards every write with the window's right,
+// runs each write in one transaction, re-reads the edited row inside that
+// transaction and refuses the Save when a column it writes changed since the
+// row was shown, and never rewrites a stored row's Id.
+
+#include "catalogue/editor/editor_descriptor.h"
+#include "catalogue/editor/editor_list_model.h"
+
+#include <QMap>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+namespace vx::common {
+struct OfficeContext;
+struct ProgramState;
+}
+namespace vx::db {
+class Database;
+}
+namespace vx::ui {
+class Dialogs;
+}
+
+namespace vx::catalogue {
+
+class EditorController;
+
+struct EditorServices {
+    vx::common::ProgramState* state = nullptr;
+    // LogMessage with an empty element text and the context flag on.
+    std::function<void(const QString& message, int32_t code)> log;
+    std::function<QString(const QString& window, int number)> langText;
+    vx::ui::Dialogs* dialogs = nullptr;
+    // The catalogue import window: shown with this code and its LoadOlddb
+    // called. Empty while that window is not built.
+    std::function<void(int importCode, EditorController& caller)> openImport;
+    // The geometry's cached profile of a kind (its ProfileSlot) is emptied.
+    std::function<void(int profileSlot)> clearProfileSlot;
+    // A trace line put on top of the message window (not the event log).
+    std::function<void(const QString& line)> trace;
+    // The office context a workbook import reads through (null: none).
+    vx::common::OfficeContext* office = nullptr;
+    // ShowCAD.CADShow: the catalogue item's drawing by its bare file name.
+    std::function<void(const QString& fileName)> CADShow;
+    // The options panel's profile list of a table (Frame, wing, Beam) chooses id.
+    std::function<void(const QString& table, const QString& id)> chooseInPanel;
+    // The options panel's list over table (Frame, wing, Beam, ColorType) is read again.
+    std::function<void(const QString& table)> requeryPanel;
+
+    void logMessage(const QString& message) const
+    {
+        if (log)
+            log(message, 0);
+    }
+    QString text(const QString& window, int n) const { return langText ? langText(window, n) : QString(); }
+};
+
+// The texts of the framework's own refusals, under this window name.
+inline constexpr const char* kEditorTexts = "Catalogue_editor";
+
+class EditorController {
+public:
+    EditorController(EditorDescriptor descriptor, EditorServices services);
+    ~EditorController();
+    EditorController(const EditorController&) = delete;
+    EditorController& operator=(const EditorController&) = delete;
+
+    void Form_Load();
+    void pick(int row);  // DBList1_Click / DBGrid1_RowColChange
+    void Command_new_Click();
+    bool Command_Save_Click();
+    void Check1_Click();  // toggles the delete mark
+    void importClick();
+    bool Form_Unload();
+
+    // --- what the window shows ---
+    const EditorDescriptor& descriptor() const { return m_d; }
+    const EditorServices& services() const { return m_s; }
+    EditorListModel& list() { return *m_list; }
+    int currentRow() const { return m_current; }
+    QString box(const QString& column) const;
+    void setBox(const QString& column, const QString& text);
+    QStringList boxes;  // one per descriptor field
+    bool mark = false;
+    bool NewRecord = false;
+    QString focus;
+    // The look-up lists read by Form_Load, by field index.
+    QMap<int, QStringList> lookups;
+    // The key of the shown stored row as it was read.
+    const QString& shownKey() const { return m_shownKey; }
+    // A column of the shown row as stored (not as typed into its box).
+    QVariant shownValue(const QString& column) const { return m_shownValues.value(column); }
+
+    // --- the window's own steps ---
+    // Checks run by Save after the right and before anything is written;
+    // false stops the Save (the check has reported).
+    std::function<bool(EditorController&)> check;
+    // Extra columns of the written row: stored is the row as re-read in
+    // the transaction (empty for a new row).
+    std::function<void(EditorController&, const QVariantMap& stored, QVariantMap& values)> compose;
+    // Extra columns read with a picked row, and how they fill the boxes.
+    QStringList extraColumns;
+    std::function<void(EditorController&, const QVariantMap& row)> shown;
+    std::function<void(EditorController&)> newDefaults;
+    // The user changed a list box (the window then shows the boxes again).
+    std::function<void(EditorController&, const QString& box)> boxChanged;
+    // After a stored Save (isNew: the row was added) and after a purge that ran.
+    std::function<void(EditorController&, bool isNew)> saved;
+    std::function<void(EditorController&)> purged;
+    // A double click on the list (DBGrid1_DblClick).
+    std::function<void(EditorController&)> listDoubleClick;
+
+    // The list's order and shown column (empty: stored order, the Id);
+    // setListOrder requeries the list and keeps the shown row.
+    void setListOrder(const QString& orderBy, const QString& display);
+    const QString& listOrder() const { return m_orderBy; }
+
+    // Helpers for the windows' checks.
+    vx::db::Database* database() const;  // the window's database, or null
+    bool refuse(const QString& message, const QString& box);
+    QString text(int n) const { return m_s.text(m_d.window, n); }
+    QString editorText(int n) const { return m_s.text(QString::fromLatin1(kEditorTexts), n); }
+    bool granted(EditorRight right) const;
+
+private:
+    void readKeys();
+    void showRow(const QString& key);
+    QStringList writtenColumns() const;
+    QVariantMap rowValues(const QVariantMap& stored);
+    QVariantMap readRow(vx::db::Database& db, const QString& key, const QStringList& columns) const;
+    void fail(const QString& literal, const QString& description);
+
+    EditorDescriptor m_d;
+    EditorServices m_s;
+    std::unique_ptr<EditorListModel> m_list;
+    int m_current = -1;
+    QString m_shownKey;
+    QVariantMap m_shownValues;  // the stored values of the written columns
+    QString m_orderBy;
+    QString m_display;
+};
+
+// Whether a typed text is a plain number with either decimal separator and
+// an optional sign; blanks around it are allowed.
+bool isNumberText(const QString& text);
+
+}  // namespace vx::catalogue

@@ -1,0 +1,205 @@
+#include "catalogue/profile_editors.h"
+
+#include "catalogue/accessory_editor.h"
+
+#include "common/helpers.h"
+#include "common/key_value_text.h"
+#include "common/program_state.h"
+#include "geometry/geometry_context.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vx::catalogue {
+
+namespace {
+
+enum EditorText { kCurrencyNotListed = 6, kBadColourLine = 10 };
+
+struct KindValues {
+    const char* window;
+    const char* table;
+    int importCode;
+    const char* importLiteral;
+    int invalidIdText;  // 0: the literal "Error in ID! "
+    int idInUseText;
+    int slot;
+};
+
+KindValues values(ProfileKind kind)
+{
+    switch (kind) {
+    case ProfileKind::Frame:
+        return {"Table_Frame_Form", "Frame", 2, "Error Comimport2_Click - ", 28, 29, vx::geometry::SlotFrame};
+    case ProfileKind::Wing:
+        return {"Table_Win_Form", "wing", 3, "Error Cominport2_Click - ", 28, 29, vx::geometry::SlotWing};
+    case ProfileKind::Beam:
+        return {"Table_Beam_Form", "Beam", 4, "Error Comimpirt2_Click - ", 0, 28, vx::geometry::SlotBeam};
+    }
+    return {};
+}
+
+EditorField field(const char* column, const char* box, FieldKind kind = FieldKind::Text, int maxLength = 0,
+                  const char* newText = "")
+{
+    EditorField f;
+    f.column = QString::fromLatin1(column);
+    f.box = QString::fromLatin1(box);
+    f.kind = kind;
+    f.maxLength = maxLength;
+    f.newText = QString::fromUtf8(newText);
+    return f;
+}
+
+EditorField lookup(const char* column, const char* box, const char* table, EditorDb db = EditorDb::Catalogue)
+{
+    EditorField f = field(column, box);
+    f.lookupTable = QString::fromLatin1(table);
+    f.lookupDb = db;
+    return f;
+}
+
+}  // namespace
+
+EditorDescriptor profileDescriptor(ProfileKind kind)
+{
+    const KindValues k = values(kind);
+    EditorDescriptor d;
+    d.window = QString::fromLatin1(k.window);
+    d.table = QString::fromLatin1(k.table);
+    d.grid = true;
+    d.trimId = true;
+    d.fields = {
+        field("Id", "Text1(0)", FieldKind::Text, 15),
+        field("Catalog", "Text1(1)", FieldKind::Text, 10),
+        field("comment", "Text1(4)", FieldKind::Text, 50),
+        field("Dim_in", "Text1(5)", FieldKind::Number, 0, "0"),
+        field("Dim_out", "Text1(6)", FieldKind::Number, 0, "0"),
+        field("val_kod_m", "Combo1", FieldKind::Text, 0, "m"),
+        field("Relation", "Text1(2)", FieldKind::Number, 0, "1"),
+        field("Price", "Text1(3)", FieldKind::Number, 0, "0"),
+        lookup("money", "DBCombo2", "money_group", EditorDb::Config),
+        lookup("Group", "DBCombo1", "groups"),
+        lookup("Brak_group", "DBCombo3", "Brak_group"),
+        field("Color", "tColor", FieldKind::Text, 255),
+        field("gasket", "Check3", FieldKind::Flag, 0, "0"),
+        field("PDF_Help_File", "HelpFile"),
+        lookup("", kMachineGroupBox, "Group2"),
+    };
+    d.fields[5].choices = {QStringLiteral("m"), QStringLiteral("kg")};
+    d.fields[2].multiLine = true;
+    d.fields[11].multiLine = true;
+    d.newRight = EditorRight::AddDBase;
+    d.newText = 26;
+    d.saveRight = EditorRight::ChangeDBase;
+    d.saveText = 27;
+    d.importCode = k.importCode;
+    d.importText = 25;
+    d.helpDialogText = helpDialogTitle(kind);
+    d.literals.formLoad = QStringLiteral("Error Form_Load - ");
+    d.literals.pick = QStringLiteral("Error DBGrid1_RowColChange - ");
+    d.literals.newClick = QStringLiteral("Error Command_new_Click - ");
+    d.literals.save = QStringLiteral("Error Command_save_Click - ");
+    d.literals.unload = QStringLiteral("Error Form_Unload - ");
+    d.literals.import = QString::fromLatin1(k.importLiteral);
+    return d;
+}
+
+void installProfileSteps(EditorController& c, ProfileKind kind)
+{
+    const KindValues k = values(kind);
+    const QString table = QString::fromLatin1(k.table);
+    c.extraColumns = {QStringLiteral("Variables")};
+
+    c.check = [k, table](EditorController& c) {
+        const QString id = c.boxes.at(0);
+        const QString idBox = c.descriptor().fields.at(0).box;
+        if (!vx::common::testid(id))
+            return c.refuse(k.invalidIdText ? c.text(k.invalidIdText) : QStringLiteral("Error in ID! "), idBox);
+        // One Id names one profile in the three tables, whatever the mark,
+        // new or edited; the edited row itself does not count.
+        vx::db::Database* db = c.database();
+        if (db) {
+            auto rs = db->openRecordset(QStringLiteral("SELECT 'Frame', Id FROM Frame WHERE Id = ? UNION ALL "
+                                                       "SELECT 'Beam', Id FROM Beam WHERE Id = ? UNION ALL "
+                                                       "SELECT 'wing', Id FROM wing WHERE Id = ?"),
+                                        vx::db::RecordsetType::Snapshot, {id, id, id});
+            for (; !rs->eof(); rs->moveNext()) {
+                const bool self = !c.NewRecord && rs->value(0).toString() == table
+                                  && rs->value(1).toString() == c.shownKey();
+                if (!self)
+                    return c.refuse(c.text(k.idInUseText), idBox);
+            }
+        }
+        const QString bad = badColourPriceLine(c.box(QStringLiteral("Color")));
+        if (!bad.isEmpty())
+            return c.refuse(c.editorText(kBadColourLine) + bad, QStringLiteral("tColor"));
+        const int money = c.descriptor().fieldIndex(QStringLiteral("money"));
+        if (!c.lookups.value(money).contains(c.boxes.at(money)))
+            return c.refuse(c.editorText(kCurrencyNotListed) + c.boxes.at(money), c.descriptor().fields.at(money).box);
+        return true;
+    };
+    c.compose = [](EditorController& c, const QVariantMap& stored, QVariantMap& values) {
+        // Other keys stay as stored now, not as they were when the row was shown.
+        values.insert(QStringLiteral("Variables"),
+                      vx::common::VarSet(QStringLiteral("Group2"), c.box(QString::fromLatin1(kMachineGroupBox)),
+                                         stored.value(QStringLiteral("Variables")).toString()));
+    };
+    c.shown = [](EditorController& c, const QVariantMap& row) {
+        c.setBox(QString::fromLatin1(kMachineGroupBox),
+                 vx::common::VarGet(QStringLiteral("Group2"), row.value(QStringLiteral("Variables")).toString()));
+    };
+    c.newDefaults = [](EditorController& c) {
+        const int money = c.descriptor().fieldIndex(QStringLiteral("money"));
+        const QString euro = QStringLiteral("€");
+        c.boxes[money] = c.lookups.value(money).contains(euro) ? euro : c.services().state->CurrencyText;
+    };
+    c.saved = [k, table](EditorController& c, bool isNew) {
+        if (c.services().clearProfileSlot)
+            c.services().clearProfileSlot(k.slot);
+        if (isNew && c.services().requeryPanel)
+            c.services().requeryPanel(table);
+    };
+    // DBGrid1_DblClick: the options panel takes the shown profile.
+    c.listDoubleClick = [table](EditorController& c) {
+        if (c.services().chooseInPanel && !c.shownKey().isEmpty())
+            c.services().chooseInPanel(table, c.shownKey());
+    };
+    c.purged = [table](EditorController& c) {
+        if (c.services().requeryPanel)
+            c.services().requeryPanel(table);
+    };
+}
+
+int helpDialogTitle(ProfileKind kind) { return kind == ProfileKind::Beam ? 29 : 30; }
+
+void ComOpen_Click(EditorController& c, int titleText)
+{
+    const EditorServices& s = c.services();
+    if (!s.dialogs)
+        return;
+    const QString help = QFileInfo(s.state->CatalogDbPath).dir().filePath(QStringLiteral("Help"));
+    const QString path = s.dialogs->openFileName(c.text(titleText), help, QStringLiteral("All files (*)"));
+    // Only the bare name is kept: the picture is looked for in the Help folder.
+    if (!path.isEmpty())
+        c.setBox(QStringLiteral("PDF_Help_File"), QFileInfo(path).fileName());
+}
+
+void showHelpPicture(EditorController& c)
+{
+    const QString file = c.shownValue(QStringLiteral("PDF_Help_File")).toString();
+    if (!file.isEmpty() && c.services().CADShow)
+        c.services().CADShow(file);
+}
+
+std::unique_ptr<EditorController> makeProfileEditor(ProfileKind kind, EditorServices services)
+{
+    auto c = std::make_unique<EditorController>(profileDescriptor(kind), std::move(services));
+    installProfileSteps(*c, kind);
+    return c;
+}
+
+}  // namespace vx::catalogue

@@ -1,0 +1,102 @@
+// The colour types and colours: cleaned ids, repeated ids, the shared
+// rights and the one purge of both tables.
+
+#include "catalogue_fixture.h"
+
+#include "catalogue/colour_editors.h"
+
+namespace vx::catalogue::test {
+namespace {
+
+class ColourEditors : public CatalogueFixture {};
+
+TEST_F(ColourEditors, IdsAreCleanedAndRepeatsRefused)
+{
+    struct Case {
+        bool colourType;
+        QString typed;
+        QString logged;  // empty: stored as storedId
+        QString storedId;
+    };
+    const QList<Case> cases = {
+        {false, "  RAL/9016 ", "", "RAL9016"},
+        {false, "a'b\"c(d)", "", "abcd"},
+        {true, " RAL/7016", "", "RAL7016"},
+        {false, "white", "whiteAdm_Color_Group_Form#10", ""},
+        {true, "FOIL", "FOILAdm_Color_Group_Form#10", ""},
+        {false, "/()", "Error  Adm_Color_Group_Form  Command_save_Click ", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed.toStdString());
+        logged.clear();
+        auto c = k.colourType ? makeColourTypeEditor(services()) : makeColourEditor(services());
+        c->Form_Load();
+        c->Command_new_Click();
+        c->boxes[0] = k.typed;
+        const bool ok = c->Command_Save_Click();
+        EXPECT_EQ(ok, k.logged.isEmpty());
+        EXPECT_FALSE(c->NewRecord);
+        if (ok) {
+            EXPECT_TRUE(logged.isEmpty());
+            EXPECT_EQ(c->boxes.at(0), k.storedId);
+            EXPECT_EQ(c->list().keys().last(), k.storedId);
+        } else {
+            ASSERT_EQ(logged.size(), 1);
+            EXPECT_TRUE(logged.first().startsWith(k.logged)) << logged.first().toStdString();
+        }
+    }
+    // A new colour saved without the picker is light grey.
+    EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Colors FROM Colors WHERE id = 'RAL9016'")).toInt(), kNewColour);
+    EXPECT_EQ(requeried, (QStringList{QStringLiteral("Colors"), QStringLiteral("Colors"), QStringLiteral("ColorType")}));
+}
+
+TEST_F(ColourEditors, ColoursTakeTheColourTypesRights)
+{
+    state.Rights.AddScrapGroup = 0;
+    state.Rights.ChangeScrapGroup = 0;
+    auto colours = makeColourEditor(services());
+    colours->Form_Load();
+    colours->Command_new_Click();
+    EXPECT_FALSE(colours->NewRecord);
+    colours->boxes[1] = QStringLiteral("255");
+    EXPECT_FALSE(colours->Command_Save_Click());
+    EXPECT_EQ(logged, (QStringList{QStringLiteral("Adm_Color_Group_Form#7"), QStringLiteral("Adm_Color_Group_Form#8")}));
+    EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Colors FROM Colors WHERE id = 'White'")).toInt(), 16777215);
+
+    state.Rights = {};
+    logged.clear();
+    colours->boxes[1] = QStringLiteral("16777216");
+    EXPECT_FALSE(colours->Command_Save_Click());
+    EXPECT_EQ(logged, QStringList{QStringLiteral("Catalogue_editor#3ColorBox")});
+}
+
+TEST_F(ColourEditors, ClosingPurgesBothTablesTogether)
+{
+    state.CatalogDb->execute(QStringLiteral("UPDATE ColorType SET del_flag = 1 WHERE Id = 'FOIL'"));
+    state.CatalogDb->execute(QStringLiteral("UPDATE Colors SET del_flag = 1 WHERE id = 'GoldenOak'"));
+    auto types = makeColourTypeEditor(services());
+    auto colours = makeColourEditor(services());
+    types->Form_Load();
+    colours->Form_Load();
+    const QString typeRows = dump(*state.CatalogDb, QStringLiteral("ColorType"));
+    const QString colourRows = dump(*state.CatalogDb, QStringLiteral("Colors"));
+    // The second delete fails: the first is undone with it.
+    vx::db::failNthWrite(2);
+    EXPECT_FALSE(types->Form_Unload());
+    vx::db::failNthWrite(0);
+    EXPECT_EQ(dump(*state.CatalogDb, QStringLiteral("ColorType")), typeRows);
+    EXPECT_EQ(dump(*state.CatalogDb, QStringLiteral("Colors")), colourRows);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().startsWith(QStringLiteral("Error  Adm_Color_Group_Form  Form_Unload ")));
+
+    // The colours list leaves the purge to the colour types.
+    EXPECT_FALSE(colours->Form_Unload());
+    EXPECT_EQ(dump(*state.CatalogDb, QStringLiteral("Colors")), colourRows);
+    EXPECT_TRUE(types->Form_Unload());
+    EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT COUNT(*) FROM ColorType WHERE Id = 'FOIL'")), 0);
+    EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT COUNT(*) FROM Colors WHERE id = 'GoldenOak'")), 0);
+    EXPECT_EQ(requeried, QStringList{QStringLiteral("ColorType")});
+}
+
+}  // namespace
+}  // namespace vx::catalogue::test
