@@ -53,7 +53,7 @@ TEST_F(CatalogueMenu, EachEditorOpensFromItsItemAndSavesMarksAndPurges)
         {"mnu_Beam", "Table_Beam_Form", "Beam", "Vexlan.mdb", "NEWBEAM", 2},
         {"mnu_Brak_Group", "Adm_Brak_Group_Form", "Brak_group", "Vexlan.mdb", "NEWSCRAP", 3},
         {"mnu_Glas_Brak_groups", "Adm_Brak_Group_Glass_Form", "Brak_group", "Glasses.mdb", "NEWSCRAP", 1},
-        {"mnu_Accessor", "Table_Accessories_Form", "Accessories", "Vexlan.mdb", "NEWACC", 15},
+        {"mnu_Accessor", "Table_Accessories_Form", "Accessories", "Vexlan.mdb", "NEWACC", 16},
         {"mnuCatalogGroup", "Group_Form", "groups", "Vexlan.mdb", "NEWGROUP", 3},
         {"mnuCatalogGroup2", "Group2_Form", "Group2", "Vexlan.mdb", "NEWMACHINE", 2},
         {"mnu_Gl_packed_Glass", "Table_Glasses", "glasses", "Glasses.mdb", "NEWGLASS", 4},
