@@ -45,18 +45,17 @@ TEST_F(CatalogueMenu, EachEditorOpensFromItsItemAndSavesMarksAndPurges)
         const char* table;
         const char* database;
         const char* newId;
-        int demoRows;
     };
     const QList<Case> cases = {
-        {"mnu_Frame", "Table_Frame_Form", "Frame", "Vexlan.mdb", "NEWFRAME", 2},
-        {"mnu_Wing", "Table_Win_Form", "wing", "Vexlan.mdb", "NEWWING", 2},
-        {"mnu_Beam", "Table_Beam_Form", "Beam", "Vexlan.mdb", "NEWBEAM", 2},
-        {"mnu_Brak_Group", "Adm_Brak_Group_Form", "Brak_group", "Vexlan.mdb", "NEWSCRAP", 3},
-        {"mnu_Glas_Brak_groups", "Adm_Brak_Group_Glass_Form", "Brak_group", "Glasses.mdb", "NEWSCRAP", 1},
-        {"mnu_Accessor", "Table_Accessories_Form", "Accessories", "Vexlan.mdb", "NEWACC", 16},
-        {"mnuCatalogGroup", "Group_Form", "groups", "Vexlan.mdb", "NEWGROUP", 3},
-        {"mnuCatalogGroup2", "Group2_Form", "Group2", "Vexlan.mdb", "NEWMACHINE", 2},
-        {"mnu_Gl_packed_Glass", "Table_Glasses", "glasses", "Glasses.mdb", "NEWGLASS", 4},
+        {"mnu_Frame", "Table_Frame_Form", "Frame", "Vexlan.mdb", "NEWFRAME"},
+        {"mnu_Wing", "Table_Win_Form", "wing", "Vexlan.mdb", "NEWWING"},
+        {"mnu_Beam", "Table_Beam_Form", "Beam", "Vexlan.mdb", "NEWBEAM"},
+        {"mnu_Brak_Group", "Adm_Brak_Group_Form", "Brak_group", "Vexlan.mdb", "NEWSCRAP"},
+        {"mnu_Glas_Brak_groups", "Adm_Brak_Group_Glass_Form", "Brak_group", "Glasses.mdb", "NEWSCRAP"},
+        {"mnu_Accessor", "Table_Accessories_Form", "Accessories", "Vexlan.mdb", "NEWACC"},
+        {"mnuCatalogGroup", "Group_Form", "groups", "Vexlan.mdb", "NEWGROUP"},
+        {"mnuCatalogGroup2", "Group2_Form", "Group2", "Vexlan.mdb", "NEWMACHINE"},
+        {"mnu_Gl_packed_Glass", "Table_Glasses", "glasses", "Glasses.mdb", "NEWGLASS"},
     };
     ASSERT_EQ(start(), StartOutcome::Loaded);
     Main_form& w = program->window();
@@ -64,13 +63,18 @@ TEST_F(CatalogueMenu, EachEditorOpensFromItsItemAndSavesMarksAndPurges)
     settle();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.window);
+        // The demo catalogue grows with the system: the list shows what the table holds.
+        const int demoRows = vx::db::Database::open(mdb(k.database))
+                                 ->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(k.table))
+                                 .toInt();
+        ASSERT_GT(demoRows, 0);
         w.model().runMenuCommand(QString::fromLatin1(k.item));
         settle();
         auto* editor = qobject_cast<vx::catalogue::CatalogueEditorWindow*>(
             program->childWindow(QString::fromLatin1(k.window)));
         ASSERT_NE(editor, nullptr);
         EXPECT_TRUE(editor->isVisible());
-        ASSERT_EQ(editor->list()->model()->rowCount(), k.demoRows);
+        ASSERT_EQ(editor->list()->model()->rowCount(), demoRows);
 
         editor->Command_new()->click();
         auto* id = qobject_cast<QLineEdit*>(editor->boxWidget(QStringLiteral("Id")));
@@ -85,7 +89,7 @@ TEST_F(CatalogueMenu, EachEditorOpensFromItsItemAndSavesMarksAndPurges)
         }
         editor->Command_Save()->click();
         EXPECT_FALSE(editor->controller().NewRecord) << logged().join(u'\n').toStdString();
-        ASSERT_EQ(editor->list()->model()->rowCount(), k.demoRows + 1);
+        ASSERT_EQ(editor->list()->model()->rowCount(), demoRows + 1);
         EXPECT_EQ(editor->list()->currentIndex().data().toString(), QString::fromLatin1(k.newId));
         // The options panel lists a new profile at once, and no more once it is purged.
         auto* panel = dynamic_cast<vx::standards::Eval_obj_Form*>(program->childWindow(QStringLiteral("Eval_obj_Form")));
@@ -121,7 +125,7 @@ TEST_F(CatalogueMenu, EachEditorOpensFromItsItemAndSavesMarksAndPurges)
             EXPECT_EQ(panel->DBCombo_Frame->findText(QString::fromLatin1(k.newId)), -1);
         }
         auto db = vx::db::Database::open(mdb(k.database));
-        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(k.table)).toInt(), k.demoRows);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(k.table)).toInt(), demoRows);
     }
     program->exitProgram(false);
 }
