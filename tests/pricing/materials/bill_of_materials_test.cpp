@@ -1179,3 +1179,71 @@ TEST(FixtureModules, TwoWingWindowWithAMullion)
 }
 
 }  // namespace
+
+namespace {
+
+// Puts a demo catalogue code on every profile a frame, wing or beam names.
+void recodeProfiles(vx::model::Element& e, const QString& code)
+{
+    for (QString* p : {&e.Up_prof, &e.Down_prof, &e.Left_prof, &e.Right_prof})
+        if (!p->isEmpty())
+            *p = code;
+    for (auto& k : e.corner)
+        if (!k.prof.isEmpty())
+            k.prof = code;
+}
+
+// The two-wing window of the geometry tests on the demo catalogue (see
+// TwoWingWindowWithAMullion); the leaves 8 (669 x 1304) and 11 open with the
+// given codes, and the first carries the kit.
+void demoTwoWingWindow(BomFixture& f, const QString& opening1, const QString& opening2, const QString& kit)
+{
+    f.c = twoWingWindowWithMullion();
+    f.geo.module.width = 2100;
+    f.geo.module.height = 1400;
+    recodeProfiles(f.c.at(2), QStringLiteral("VF7001"));
+    recodeProfiles(f.c.at(4), QStringLiteral("VM7201"));
+    recodeProfiles(f.c.at(8), QStringLiteral("VW7101"));
+    recodeProfiles(f.c.at(11), QStringLiteral("VW7101"));
+    f.c.at(8).Variables = QStringLiteral("opening=") + opening1 + QStringLiteral("\r\nobkov=") + kit;
+    f.c.at(11).Variables = QStringLiteral("opening=") + opening2;
+    f.prepare();
+}
+
+// TT-2W-S: one cell per height band, fittings of both sashes in the first
+// section and the locks and stays in a section per sash; the stay's
+// machining text mills on the left for opening 4, else on the right.
+const char* kStayLeft = "MILL;L;1;150;8;14\r\n\r\n";  // the then-part ends with an empty line
+const char* kStayRight = "MILL;R;1;150;8;14\r\n";
+const char* kDemoKit = "TT-2W-S(L0-1300xH1200-2400)(WHITE)";
+
+Cells demoKitPart(const char* id, double amount, double wing, const char* m0 = nullptr)
+{
+    Cells cells = {{"s0", id}, {"s2", "n"}, {"s3", "7/3/8"}, {"s14", "7/3"}, {"s15", "7/3/8/0"}, {"s8", "VX70"},
+                   {"s9", "HW"}, {"a0", amount}, {"a1", 669.0}, {"a2", 1304.0}, {"a3", 1.0}, {"a16", wing},
+                   {"s10", kDemoKit}, {"a14", 1.0}, {"s13", "1"}, {"a25", 2.0}};
+    cells.append(Cell("m0", m0 ? m0 : ""));
+    return cells;
+}
+
+TEST(FixtureModules, DemoKitWithWingSectionsAndMachiningLines)
+{
+    BomFixture f;
+    demoTwoWingWindow(f, QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("TT-2W-S(WHITE)"));
+    const BomResult r = f.run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    // The first leaf, 669 x 1304 without the rabbet, falls in the band H 1200-2400.
+    expectRows(f.rows(QStringLiteral("Report2")),
+               {{{"s0", kDemoKit}, {"s1", "L=669; H=1304"}, {"s2", "n"}, {"s3", "7/3/8"}, {"s14", "7/3"},
+                 {"s9", "4;2"}, {"s8", "VX70"}, {"s4", "EUR"}, {"s12", ""},
+                 {"s17", "Tilt-turn hardware, two sashes opening apart, fittings by sash"}, {"a0", 1.0},
+                 {"a1", 669.0}, {"a2", 1304.0}, {"a3", 1.0}, {"a4", 0.0}, {"a5", 0.0}, {"a6", 0.0},
+                 {"a13", 1.0}, {"a14", 1.0}}});
+    expectRows(f.rows(QStringLiteral("Report5")),
+               {demoKitPart("HW-TT-BASE", 2, 1), demoKitPart("HW-HANDLE", 1, 1), demoKitPart("HW-TT-LOCK", 2, 1),
+                demoKitPart("HW-STAY", 1, 1, kStayLeft), demoKitPart("HW-TT-LOCK", 1, 2),
+                demoKitPart("HW-STAY", 1, 2, kStayRight)});
+}
+
+}  // namespace
