@@ -4,6 +4,7 @@
 #include "pricing/materials/element_lookups.h"
 #include "platform/db/write_fault.h"
 
+
 #include <gtest/gtest.h>
 
 using namespace vx::pricing;
@@ -1244,6 +1245,65 @@ TEST(FixtureModules, DemoKitWithWingSectionsAndMachiningLines)
                {demoKitPart("HW-TT-BASE", 2, 1), demoKitPart("HW-HANDLE", 1, 1), demoKitPart("HW-TT-LOCK", 2, 1),
                 demoKitPart("HW-STAY", 1, 1, kStayLeft), demoKitPart("HW-TT-LOCK", 1, 2),
                 demoKitPart("HW-STAY", 1, 2, kStayRight)});
+}
+
+}  // namespace
+
+namespace {
+
+// The piece rows of Report1 as "key profile length angle1/angle2 kind cart
+// slot", one a line.
+std::string pieceRows(BomFixture& f)
+{
+    QStringList got;
+    for (const auto& row : f.rows(QStringLiteral("Report1")))
+        got.append(row.value("s15").toString() + u' ' + row.value("s0").toString() + u' ' +
+                   QString::number(row.value("a0").toDouble() * 1000) + u' ' +
+                   QString::number(row.value("a1").toDouble()) + u'/' + QString::number(row.value("a2").toDouble()) +
+                   u' ' + QString::number(row.value("a20").toDouble()) + u' ' +
+                   QString::number(row.value("a21").toDouble()) + u' ' + QString::number(row.value("a22").toDouble()));
+    return got.join(u'\n').toStdString();
+}
+
+// The door with a side light of the geometry tests on the demo catalogue,
+// its mullion moved to 500 to leave room for the 210 mm door sash: module
+// 1500 x 2200, door frame VF7002 (Dim_in 48, Dim_out 70: outline -70 to 1570
+// and -70 to 2270, light 48 to 1452 and 48 to 2152), door transom profile
+// VM7202 (Dim_in 52) standing at 500, the side light 5 and the door leaf 7
+// (VW7102, 94 + 116 wide) in the right piece 526 to 1452; the leaf's bottom
+// corners are butt joints.
+TEST(FixtureModules, DoorWithASideLight)
+{
+    BomFixture f;
+    f.c.newModule(1500, 2200, {});
+    f.geo.module.width = 1500;
+    f.geo.module.height = 2200;
+    const int32_t frame = placeFrame(f.c, 1, vx::model::SubFrame);
+    setProfiles(f.c.at(frame), QStringLiteral("VF7002"));
+    const int32_t mullion = splitCell(f.c, 3, true, 500, QStringLiteral("VM7202"));
+    f.c.at(mullion).up_friend = f.c.at(mullion).Down_friend = 3;
+    const int32_t door = placeFrame(f.c, mullion + 2, vx::model::SubDoorSingle);
+    ASSERT_EQ(door, 7);
+    setProfiles(f.c.at(door), QStringLiteral("VW7102"));
+    f.c.at(door).corner[vx::model::DownLeft].corner_typ = 2;
+    f.c.at(door).corner[vx::model::DownRight].corner_typ = 2;
+    f.prepare();
+    EXPECT_EQ(f.c.at(door).Real_x_up, 526);
+    EXPECT_EQ(f.c.at(door).Real_x_down, 1452);
+    const BomResult r = f.run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    // Frame 2340 x 1640 mitred; the transom 2152 - 48 square; the leaf's
+    // sides 2104 high, mitred at the top and square at the butt, its bottom
+    // between the sides 926 - 2 x 210, its top 926; frame, beam and leaf each
+    // in slot 1 of cart 1.
+    EXPECT_EQ(pieceRows(f), (QStringList{
+                                "7/3/2/1 VF7002 2340 45/45 0 1 1", "7/3/2/3 VF7002 1640 45/45 0 1 1",
+                                "7/3/2/5 VF7002 2340 45/45 0 1 1", "7/3/2/7 VF7002 1640 45/45 0 1 1",
+                                "7/3/4/0 VM7202 2104 90/90 2 1 1",
+                                "7/3/7/1 VW7102 2104 45/90 1 1 1", "7/3/7/3 VW7102 506 90/90 1 1 1",
+                                "7/3/7/5 VW7102 2104 90/45 1 1 1", "7/3/7/7 VW7102 926 45/45 1 1 1"}.join(u'\n').toStdString()));
+    EXPECT_EQ(f.state.CartCounters, (std::array<int32_t, 4>{1, 1, 1, 0}));
 }
 
 }  // namespace
