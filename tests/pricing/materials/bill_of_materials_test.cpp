@@ -2,8 +2,10 @@
 #include "geometry/geometry_fixtures.h"
 #include "pricing/materials/accessory_entries.h"
 #include "pricing/materials/element_lookups.h"
+#include "model/modul_corners.h"
 #include "platform/db/write_fault.h"
 
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -1304,6 +1306,49 @@ TEST(FixtureModules, DoorWithASideLight)
                                 "7/3/7/1 VW7102 2104 45/90 1 1 1", "7/3/7/3 VW7102 506 90/90 1 1 1",
                                 "7/3/7/5 VW7102 2104 90/45 1 1 1", "7/3/7/7 VW7102 926 45/45 1 1 1"}.join(u'\n').toStdString()));
     EXPECT_EQ(f.state.CartCounters, (std::array<int32_t, 4>{1, 1, 1, 0}));
+}
+
+// A 1000 x 1000 window in VF7001 (Dim_in 48, Dim_out 70) with its up-left
+// corner cut 200 x 200. The outline lies 70 outside the module: the cut's
+// edge moves out by 70, so the outer chord is 200 sqrt 2 + 2 x 70 tan 22.5
+// = 340.83 and the left and top sides run from 200 - 70 sqrt 2 + 70 = 171.0
+// to 1070, 899 long; the joints at the cut are 67.5 degrees (68 as cut).
+TEST(FixtureModules, CutCornerWindow)
+{
+    BomFixture f;
+    const int32_t frame = f.frameModule(1000, 1000, QStringLiteral("VF7001"), kFrameVars);
+    setProfiles(f.c.at(frame), QStringLiteral("VF7001"));  // the corner pieces too
+    vx::model::Cut_Corner_Add(f.geo.module, 200, 200, 9, f.log);
+    f.c.at(1).corner[vx::model::UpLeft].command = 1;  // as the drawing's Cut command marks the root cell
+    f.prepare();
+    const BomResult r = f.run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    EXPECT_EQ(pieceRows(f), (QStringList{
+                                "7/3/2/8 VF7001 341 68/68 0 0 0", "7/3/2/1 VF7001 899 68/45 0 0 0",
+                                "7/3/2/3 VF7001 1140 45/45 0 0 0", "7/3/2/5 VF7001 1140 45/45 0 0 0",
+                                "7/3/2/7 VF7001 899 45/68 0 0 0"}.join(u'\n').toStdString()));
+    for (const auto& row : f.rows(QStringLiteral("Report1")))
+        EXPECT_EQ(row.value("a23").toDouble(), 0) << row.value("s15").toString().toStdString();
+    // ST-F70 per piece from the uncut outline: less round(118 / tan a) at
+    // each end (48 at 68 degrees, 118 at 45) and 2 x 5.
+    const double pi = 3.14159265358979;
+    const double chord = 200 * std::sqrt(2.0) + 140 * std::tan(pi / 8);
+    const double side = 1070 - (200 - 70 * std::sqrt(2.0) + 70);
+    const auto steel = f.rows(QStringLiteral("Report4"));
+    const QList<std::pair<const char*, double>> expected = {{"7/3/2/8", chord - 96 - 10},
+                                                            {"7/3/2/1", side - 166 - 10},
+                                                            {"7/3/2/3", 1140 - 236 - 10},
+                                                            {"7/3/2/5", 1140 - 236 - 10},
+                                                            {"7/3/2/7", side - 166 - 10}};
+    ASSERT_EQ(steel.size(), expected.size());
+    for (int i = 0; i < steel.size(); ++i) {
+        EXPECT_EQ(steel[i].value("s15").toString(), QString::fromLatin1(expected[i].first)) << i;
+        EXPECT_NEAR(steel[i].value("a0").toDouble(), expected[i].second / 1000, 1e-6) << i;
+        for (const char* column : {"a20", "a21", "a22", "a23"})
+            EXPECT_EQ(steel[i].value(QString::fromLatin1(column)).toDouble(), 0) << i << column;
+    }
+    EXPECT_EQ(f.state.CartCounters, (std::array<int32_t, 4>{0, 0, 0, 0}));
 }
 
 }  // namespace
