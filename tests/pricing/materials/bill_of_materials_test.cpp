@@ -1351,4 +1351,48 @@ TEST(FixtureModules, CutCornerWindow)
     EXPECT_EQ(f.state.CartCounters, (std::array<int32_t, 4>{0, 0, 0, 0}));
 }
 
+// With the kit check on, a kit whose opening string differs from the
+// leaves' openings is reported (901) and still written; the stay's
+// machining follows each leaf's own opening.
+TEST(KitRows, KitCheckedAgainstTheOpenings)
+{
+    struct Case {
+        const char* name;
+        const char* opening1;
+        const char* opening2;
+        bool check;
+        bool reported;
+        const char* firstStay;
+    };
+    const Case cases[] = {
+        {"openings as the kit's", "4", "2", true, false, kStayLeft},
+        {"openings swapped", "2", "4", true, true, kStayRight},
+        {"second leaf opening otherwise", "4", "6", true, true, kStayLeft},
+        {"check off", "2", "4", false, false, kStayRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BomFixture f;
+        f.ctx.settings.AutoChangeHardware = c.check;
+        demoTwoWingWindow(f, QString::fromLatin1(c.opening1), QString::fromLatin1(c.opening2),
+                          QStringLiteral("TT-2W-S(WHITE)"));
+        const BomResult r = f.run();
+        ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(r.skipped.isEmpty());
+        QStringList reports;
+        for (const auto& l : f.lines)
+            if (l.code == 901)
+                reports.append(l.text + u'@' + l.elementText);
+        EXPECT_EQ(reports, c.reported ? QStringList{QStringLiteral("[Calc_Price 38]7/3/8 [Calc_Price 39] TT-2W-S@8")}
+                                      : QStringList());
+        const auto kit = f.rows(QStringLiteral("Report2"));
+        ASSERT_EQ(kit.size(), 1);
+        EXPECT_EQ(kit[0].value("s0").toString(), QString::fromLatin1(kDemoKit));
+        const auto parts = f.rows(QStringLiteral("Report5"));
+        ASSERT_EQ(parts.size(), 6);
+        EXPECT_EQ(parts[3].value("s0").toString(), QStringLiteral("HW-STAY"));
+        EXPECT_EQ(parts[3].value("m0").toString(), QString::fromLatin1(c.firstStay));
+    }
+}
+
 }  // namespace
