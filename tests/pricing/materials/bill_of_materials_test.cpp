@@ -2,7 +2,10 @@
 #include "geometry/geometry_fixtures.h"
 #include "pricing/materials/accessory_entries.h"
 #include "pricing/materials/element_lookups.h"
+#include "model/modul_corners.h"
 #include "platform/db/write_fault.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -1176,6 +1179,220 @@ TEST(FixtureModules, TwoWingWindowWithAMullion)
                        "7/3/8/5 VW7101 1304 45/45 1 1", "7/3/8/7 VW7101 669 45/45 1 1",
                        "7/3/11/1 VW7101 1304 45/45 1 2", "7/3/11/3 VW7101 662 45/45 1 2",
                        "7/3/11/5 VW7101 1304 45/45 1 2", "7/3/11/7 VW7101 662 45/45 1 2"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Puts a demo catalogue code on every profile a frame, wing or beam names.
+void recodeProfiles(vx::model::Element& e, const QString& code)
+{
+    for (QString* p : {&e.Up_prof, &e.Down_prof, &e.Left_prof, &e.Right_prof})
+        if (!p->isEmpty())
+            *p = code;
+    for (auto& k : e.corner)
+        if (!k.prof.isEmpty())
+            k.prof = code;
+}
+
+// The two-wing window of the geometry tests on the demo catalogue (see
+// TwoWingWindowWithAMullion); the leaves 8 (669 x 1304) and 11 open with the
+// given codes, and the first carries the kit.
+void demoTwoWingWindow(BomFixture& f, const QString& opening1, const QString& opening2, const QString& kit)
+{
+    f.c = twoWingWindowWithMullion();
+    f.geo.module.width = 2100;
+    f.geo.module.height = 1400;
+    recodeProfiles(f.c.at(2), QStringLiteral("VF7001"));
+    recodeProfiles(f.c.at(4), QStringLiteral("VM7201"));
+    recodeProfiles(f.c.at(8), QStringLiteral("VW7101"));
+    recodeProfiles(f.c.at(11), QStringLiteral("VW7101"));
+    f.c.at(8).Variables = QStringLiteral("opening=") + opening1 + QStringLiteral("\r\nobkov=") + kit;
+    f.c.at(11).Variables = QStringLiteral("opening=") + opening2;
+    f.prepare();
+}
+
+// TT-2W-S: one cell per height band, fittings of both sashes in the first
+// section and the locks and stays in a section per sash; the stay's
+// machining text mills on the left for opening 4, else on the right.
+const char* kStayLeft = "MILL;L;1;150;8;14\r\n\r\n";  // the then-part ends with an empty line
+const char* kStayRight = "MILL;R;1;150;8;14\r\n";
+const char* kDemoKit = "TT-2W-S(L0-1300xH1200-2400)(WHITE)";
+
+Cells demoKitPart(const char* id, double amount, double wing, const char* m0 = nullptr)
+{
+    Cells cells = {{"s0", id}, {"s2", "n"}, {"s3", "7/3/8"}, {"s14", "7/3"}, {"s15", "7/3/8/0"}, {"s8", "VX70"},
+                   {"s9", "HW"}, {"a0", amount}, {"a1", 669.0}, {"a2", 1304.0}, {"a3", 1.0}, {"a16", wing},
+                   {"s10", kDemoKit}, {"a14", 1.0}, {"s13", "1"}, {"a25", 2.0}};
+    cells.append(Cell("m0", m0 ? m0 : ""));
+    return cells;
+}
+
+TEST(FixtureModules, DemoKitWithWingSectionsAndMachiningLines)
+{
+    BomFixture f;
+    demoTwoWingWindow(f, QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("TT-2W-S(WHITE)"));
+    const BomResult r = f.run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    // The first leaf, 669 x 1304 without the rabbet, falls in the band H 1200-2400.
+    expectRows(f.rows(QStringLiteral("Report2")),
+               {{{"s0", kDemoKit}, {"s1", "L=669; H=1304"}, {"s2", "n"}, {"s3", "7/3/8"}, {"s14", "7/3"},
+                 {"s9", "4;2"}, {"s8", "VX70"}, {"s4", "EUR"}, {"s12", ""},
+                 {"s17", "Tilt-turn hardware, two sashes opening apart, fittings by sash"}, {"a0", 1.0},
+                 {"a1", 669.0}, {"a2", 1304.0}, {"a3", 1.0}, {"a4", 0.0}, {"a5", 0.0}, {"a6", 0.0},
+                 {"a13", 1.0}, {"a14", 1.0}}});
+    expectRows(f.rows(QStringLiteral("Report5")),
+               {demoKitPart("HW-TT-BASE", 2, 1), demoKitPart("HW-HANDLE", 1, 1), demoKitPart("HW-TT-LOCK", 2, 1),
+                demoKitPart("HW-STAY", 1, 1, kStayLeft), demoKitPart("HW-TT-LOCK", 1, 2),
+                demoKitPart("HW-STAY", 1, 2, kStayRight)});
+}
+
+}  // namespace
+
+namespace {
+
+// The piece rows of Report1 as "key profile length angle1/angle2 kind cart
+// slot", one a line.
+std::string pieceRows(BomFixture& f)
+{
+    QStringList got;
+    for (const auto& row : f.rows(QStringLiteral("Report1")))
+        got.append(row.value("s15").toString() + u' ' + row.value("s0").toString() + u' ' +
+                   QString::number(row.value("a0").toDouble() * 1000) + u' ' +
+                   QString::number(row.value("a1").toDouble()) + u'/' + QString::number(row.value("a2").toDouble()) +
+                   u' ' + QString::number(row.value("a20").toDouble()) + u' ' +
+                   QString::number(row.value("a21").toDouble()) + u' ' + QString::number(row.value("a22").toDouble()));
+    return got.join(u'\n').toStdString();
+}
+
+// The door with a side light of the geometry tests on the demo catalogue,
+// its mullion moved to 500 to leave room for the 210 mm door sash: module
+// 1500 x 2200, door frame VF7002 (Dim_in 48, Dim_out 70: outline -70 to 1570
+// and -70 to 2270, light 48 to 1452 and 48 to 2152), door transom profile
+// VM7202 (Dim_in 52) standing at 500, the side light 5 and the door leaf 7
+// (VW7102, 94 + 116 wide) in the right piece 526 to 1452; the leaf's bottom
+// corners are butt joints.
+TEST(FixtureModules, DoorWithASideLight)
+{
+    BomFixture f;
+    f.c.newModule(1500, 2200, {});
+    f.geo.module.width = 1500;
+    f.geo.module.height = 2200;
+    const int32_t frame = placeFrame(f.c, 1, vx::model::SubFrame);
+    setProfiles(f.c.at(frame), QStringLiteral("VF7002"));
+    const int32_t mullion = splitCell(f.c, 3, true, 500, QStringLiteral("VM7202"));
+    f.c.at(mullion).up_friend = f.c.at(mullion).Down_friend = 3;
+    const int32_t door = placeFrame(f.c, mullion + 2, vx::model::SubDoorSingle);
+    ASSERT_EQ(door, 7);
+    setProfiles(f.c.at(door), QStringLiteral("VW7102"));
+    f.c.at(door).corner[vx::model::DownLeft].corner_typ = 2;
+    f.c.at(door).corner[vx::model::DownRight].corner_typ = 2;
+    f.prepare();
+    EXPECT_EQ(f.c.at(door).Real_x_up, 526);
+    EXPECT_EQ(f.c.at(door).Real_x_down, 1452);
+    const BomResult r = f.run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    // Frame 2340 x 1640 mitred; the transom 2152 - 48 square; the leaf's
+    // sides 2104 high, mitred at the top and square at the butt, its bottom
+    // between the sides 926 - 2 x 210, its top 926; frame, beam and leaf each
+    // in slot 1 of cart 1.
+    EXPECT_EQ(pieceRows(f), (QStringList{
+                                "7/3/2/1 VF7002 2340 45/45 0 1 1", "7/3/2/3 VF7002 1640 45/45 0 1 1",
+                                "7/3/2/5 VF7002 2340 45/45 0 1 1", "7/3/2/7 VF7002 1640 45/45 0 1 1",
+                                "7/3/4/0 VM7202 2104 90/90 2 1 1",
+                                "7/3/7/1 VW7102 2104 45/90 1 1 1", "7/3/7/3 VW7102 506 90/90 1 1 1",
+                                "7/3/7/5 VW7102 2104 90/45 1 1 1", "7/3/7/7 VW7102 926 45/45 1 1 1"}.join(u'\n').toStdString()));
+    EXPECT_EQ(f.state.CartCounters, (std::array<int32_t, 4>{1, 1, 1, 0}));
+}
+
+// A 1000 x 1000 window in VF7001 (Dim_in 48, Dim_out 70) with its up-left
+// corner cut 200 x 200. The outline lies 70 outside the module: the cut's
+// edge moves out by 70, so the outer chord is 200 sqrt 2 + 2 x 70 tan 22.5
+// = 340.83 and the left and top sides run from 200 - 70 sqrt 2 + 70 = 171.0
+// to 1070, 899 long; the joints at the cut are 67.5 degrees (68 as cut).
+TEST(FixtureModules, CutCornerWindow)
+{
+    BomFixture f;
+    const int32_t frame = f.frameModule(1000, 1000, QStringLiteral("VF7001"), kFrameVars);
+    setProfiles(f.c.at(frame), QStringLiteral("VF7001"));  // the corner pieces too
+    vx::model::Cut_Corner_Add(f.geo.module, 200, 200, 9, f.log);
+    f.c.at(1).corner[vx::model::UpLeft].command = 1;  // as the drawing's Cut command marks the root cell
+    f.prepare();
+    const BomResult r = f.run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    EXPECT_EQ(pieceRows(f), (QStringList{
+                                "7/3/2/8 VF7001 341 68/68 0 0 0", "7/3/2/1 VF7001 899 68/45 0 0 0",
+                                "7/3/2/3 VF7001 1140 45/45 0 0 0", "7/3/2/5 VF7001 1140 45/45 0 0 0",
+                                "7/3/2/7 VF7001 899 45/68 0 0 0"}.join(u'\n').toStdString()));
+    for (const auto& row : f.rows(QStringLiteral("Report1")))
+        EXPECT_EQ(row.value("a23").toDouble(), 0) << row.value("s15").toString().toStdString();
+    // ST-F70 per piece from the uncut outline: less round(118 / tan a) at
+    // each end (48 at 68 degrees, 118 at 45) and 2 x 5.
+    const double pi = 3.14159265358979;
+    const double chord = 200 * std::sqrt(2.0) + 140 * std::tan(pi / 8);
+    const double side = 1070 - (200 - 70 * std::sqrt(2.0) + 70);
+    const auto steel = f.rows(QStringLiteral("Report4"));
+    const QList<std::pair<const char*, double>> expected = {{"7/3/2/8", chord - 96 - 10},
+                                                            {"7/3/2/1", side - 166 - 10},
+                                                            {"7/3/2/3", 1140 - 236 - 10},
+                                                            {"7/3/2/5", 1140 - 236 - 10},
+                                                            {"7/3/2/7", side - 166 - 10}};
+    ASSERT_EQ(steel.size(), expected.size());
+    for (int i = 0; i < steel.size(); ++i) {
+        EXPECT_EQ(steel[i].value("s15").toString(), QString::fromLatin1(expected[i].first)) << i;
+        EXPECT_NEAR(steel[i].value("a0").toDouble(), expected[i].second / 1000, 1e-6) << i;
+        for (const char* column : {"a20", "a21", "a22", "a23"})
+            EXPECT_EQ(steel[i].value(QString::fromLatin1(column)).toDouble(), 0) << i << column;
+    }
+    EXPECT_EQ(f.state.CartCounters, (std::array<int32_t, 4>{0, 0, 0, 0}));
+}
+
+// With the kit check on, a kit whose opening string differs from the
+// leaves' openings is reported (901) and still written; the stay's
+// machining follows each leaf's own opening.
+TEST(KitRows, KitCheckedAgainstTheOpenings)
+{
+    struct Case {
+        const char* name;
+        const char* opening1;
+        const char* opening2;
+        bool check;
+        bool reported;
+        const char* firstStay;
+    };
+    const Case cases[] = {
+        {"openings as the kit's", "4", "2", true, false, kStayLeft},
+        {"openings swapped", "2", "4", true, true, kStayRight},
+        {"second leaf opening otherwise", "4", "6", true, true, kStayLeft},
+        {"check off", "2", "4", false, false, kStayRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BomFixture f;
+        f.ctx.settings.AutoChangeHardware = c.check;
+        demoTwoWingWindow(f, QString::fromLatin1(c.opening1), QString::fromLatin1(c.opening2),
+                          QStringLiteral("TT-2W-S(WHITE)"));
+        const BomResult r = f.run();
+        ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(r.skipped.isEmpty());
+        QStringList reports;
+        for (const auto& l : f.lines)
+            if (l.code == 901)
+                reports.append(l.text + u'@' + l.elementText);
+        EXPECT_EQ(reports, c.reported ? QStringList{QStringLiteral("[Calc_Price 38]7/3/8 [Calc_Price 39] TT-2W-S@8")}
+                                      : QStringList());
+        const auto kit = f.rows(QStringLiteral("Report2"));
+        ASSERT_EQ(kit.size(), 1);
+        EXPECT_EQ(kit[0].value("s0").toString(), QString::fromLatin1(kDemoKit));
+        const auto parts = f.rows(QStringLiteral("Report5"));
+        ASSERT_EQ(parts.size(), 6);
+        EXPECT_EQ(parts[3].value("s0").toString(), QStringLiteral("HW-STAY"));
+        EXPECT_EQ(parts[3].value("m0").toString(), QString::fromLatin1(c.firstStay));
+    }
 }
 
 }  // namespace
