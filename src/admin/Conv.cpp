@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -205,13 +206,46 @@ void Conv::buildControls()
     }
     langRow->addStretch();
     forms[TabImport]->addRow(langRow);
+    // Import: languages from an older work database.
+    {
+        auto* box = new QGroupBox(QStringLiteral("Import Languages from OLD Database"));
+        box->setObjectName(QStringLiteral("Frame71"));
+        auto* row = new QHBoxLayout(box);
+        auto* buttons = new QVBoxLayout;
+        for (const auto& [name, caption] : {std::pair{"Command6", "Open Database"}, std::pair{"ImportOldLangCo", "Import selected"}}) {
+            auto* b = new QPushButton(QString::fromLatin1(caption));
+            b->setObjectName(QString::fromLatin1(name));
+            const QString command = QString::fromLatin1(name);
+            connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
+            buttons->addWidget(b);
+        }
+        buttons->addStretch();
+        row->addLayout(buttons);
+        m_oldLanguages = new QListWidget;
+        m_oldLanguages->setObjectName(QStringLiteral("ImportOlMainList"));
+        m_oldLanguages->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        row->addWidget(m_oldLanguages);
+        m_controls.insert(m_oldLanguages->objectName(), m_oldLanguages);
+        forms[TabImport]->addRow(box);
+    }
+    // Export DB Format: a hidden command.
+    {
+        auto* b = new QPushButton(QStringLiteral("Export DB Format"));
+        b->setObjectName(QStringLiteral("Command8"));
+        connect(b, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("Command8")); });
+        b->setVisible(false);
+        m_controls.insert(b->objectName(), b);
+        forms[TabImport]->addRow(b);
+    }
     // Store: stocks and documents.
     const struct {
         const char* frame;
         const char* title;
         std::vector<std::pair<const char*, const char*>> buttons;
     } storeFrames[] = {
-        {"Frame10", "Stocks", {{"Del_Nomen", "Delete stock items"}, {"Null_Nomen", "Zero stock quantities"}}},
+        {"Frame10",
+         "Stocks",
+         {{"Del_Nomen", "Delete stock items"}, {"Null_Nomen", "Zero stock quantities"}, {"Fill_From_Vexlan", "Add profiles and accessories"}}},
         {"Frame8", "Documents", {{"Null_Out_Doc", "Delete outgoing documents"}, {"Null_In_Doc", "Delete incoming documents"}}},
     };
     for (const auto& f : storeFrames) {
@@ -222,7 +256,7 @@ void Conv::buildControls()
             auto* b = new QPushButton(QString::fromLatin1(caption));
             b->setObjectName(QString::fromLatin1(name));
             const QString command = QString::fromLatin1(name);
-            connect(b, &QPushButton::clicked, this, [this, command] { m_model.storeCommand(command); });
+            connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
             col->addWidget(b);
         }
         forms[TabStore]->addRow(box);
@@ -720,6 +754,24 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
         {QStringLiteral("Null_Nomen"), [this] { m_model.storeCommand(QStringLiteral("Null_Nomen")); }},
         {QStringLiteral("Null_In_Doc"), [this] { m_model.storeCommand(QStringLiteral("Null_In_Doc")); }},
         {QStringLiteral("Null_Out_Doc"), [this] { m_model.storeCommand(QStringLiteral("Null_Out_Doc")); }},
+        {QStringLiteral("Fill_From_Vexlan"), [this] { m_model.Fill_From_Vexlan_Click(); }},
+        {QStringLiteral("Command8"), [this] { m_model.Command8_Click(); }},
+        {QStringLiteral("Command6"), [this] {
+             if (m_model.Command6_Click())
+                 showOldLanguages();
+         }},
+        {QStringLiteral("ImportOldLangCo"), [this] {
+             QStringList selected;
+             for (int i = 0; i < m_oldLanguages->count(); ++i)
+                 if (m_oldLanguages->item(i)->isSelected()) {
+                     m_oldLanguages->item(i)->setSelected(false);
+                     selected << m_oldLanguages->item(i)->text();
+                 }
+             if (m_model.ImportOldLangCo_Click(selected) > 0) {
+                 showValues();
+                 SetConvCaptions();
+             }
+         }},
         {QStringLiteral("CommLoadDef"), [this] {
              // Done: the program ends at once, nothing else saved.
              if (m_model.CommLoadDef_Click())
@@ -745,6 +797,13 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
         return false;
     (*it)();
     return true;
+}
+
+void Conv::showOldLanguages()
+{
+    m_oldLanguages->clear();
+    m_oldLanguages->addItems(m_model.oldLanguages());
+    m_oldLanguages->setProperty("tag", m_model.oldLanguagesPath());
 }
 
 }  // namespace vx::admin

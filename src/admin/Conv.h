@@ -12,6 +12,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QListWidget;
 
 namespace vx::admin {
 
@@ -74,6 +75,7 @@ private:
     void showRights();
     int selectedConfig() const;
     void treeMenu(const QPoint& at);
+    void showOldLanguages();
 
     ConvModel& m_model;
     QTabWidget* m_tabs = nullptr;
@@ -81,6 +83,7 @@ private:
     QRadioButton* m_dbOptions[4] = {};
     QTreeWidget* m_tree = nullptr;
     QTreeWidget* m_rights = nullptr;
+    QListWidget* m_oldLanguages = nullptr;
 };
 
 }  // namespace vx::admin

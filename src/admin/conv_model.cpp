@@ -1,5 +1,6 @@
 #include "admin/conv_model.h"
 
+#include "admin/admin_commands.h"
 #include "admin/languages_workbook.h"
 #include "platform/office/result_output.h"
 #include "platform/office/workbook.h"
@@ -677,6 +678,13 @@ bool ConvModel::LangImport_Click()
         m_ctx.dialogs.msgBox(QStringLiteral("Error LangImport_Click - ") + why, vx::ui::vbOKOnly, adminTitle());
         return false;
     }
+    followLanguageTable();
+    return true;
+}
+
+void ConvModel::followLanguageTable()
+{
+    vx::common::ProgramState& st = m_ctx.state;
     // The texts and the language list follow the new table.
     try {
         st.LangTexts = std::make_shared<vx::common::LanguageTexts>(*st.LangDb);
@@ -694,7 +702,6 @@ bool ConvModel::LangImport_Click()
     } else {
         st.LangIndex = int16_t(stored);
     }
-    return true;
 }
 
 bool ConvModel::Command1_Click(const QString& oldEntry, const QString& newEntry, const QString& newAgain)
@@ -764,6 +771,126 @@ bool ConvModel::Form_Unload()
     bool ok = false;
     tolerant([&] { ok = m_ctx.system.startProgram(m_ctx.system.workstationProgramPath(), {QStringLiteral("1")}, &error); });
     return ok;
+}
+
+namespace {
+
+QString failureText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const vx::db::DbError*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+QString ConvModel::ExportDBStructura_Click(const QString& path)
+{
+    vx::office::Workbook book;
+    vx::office::Sheet& sheet = book.appendSheet(QStringLiteral("Structure"));
+    try {
+        auto db = vx::db::Database::open(QDir::fromNativeSeparators(path), vx::db::Database::OpenMode::ReadOnly);
+        writeDatabaseStructure(*db, sheet);
+    } catch (const std::exception& e) {
+        // The lines written so far are still left for the user.
+        m_ctx.dialogs.msgBox(failureText(e), vx::ui::vbOKOnly, adminTitle());
+    }
+    try {
+        vx::office::ResultPlace place;
+        place.reportsFolder = QDir(m_ctx.state.ProgramFolder).filePath(QStringLiteral("Reports"));
+        place.opener = opener;
+        place.openWithDesktop = opener != nullptr;
+        const int office = value(QStringLiteral("OfficeSel")).toInt();
+        const QString ext = office == 0 || office == 2 ? QStringLiteral(".ods") : QStringLiteral(".xlsx");
+        return vx::office::leaveWorkbookForUser(book, place, QStringLiteral("Structure"), ext);
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QStringLiteral("Error ExportDBStructura_Click - ") + failureText(e), vx::ui::vbOKOnly, adminTitle());
+    }
+    return QString();
+}
+
+QString ConvModel::Command8_Click()
+{
+    const QString path = m_ctx.dialogs.openFileName(QStringLiteral("Export DB Format"), QString(),
+                                                    QStringLiteral("Databases (*.mdb);;All files (*)"));
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QString();
+    return ExportDBStructura_Click(path);
+}
+
+bool ConvModel::Command6_Click()
+{
+    const QString path = m_ctx.dialogs.openFileName(text(143), QStringLiteral("*.mdb"),
+                                                    QStringLiteral("Databases (*.mdb);;All files (*)"));
+    if (path.isEmpty())
+        return false;
+    if (path == m_ctx.state.LangDbPath) {
+        m_ctx.dialogs.msgBox(text(145), vx::ui::vbOKOnly, adminTitle());
+        return false;
+    }
+    try {
+        const QStringList names = oldLanguageColumns(QDir::fromNativeSeparators(path));
+        // A table without rows leaves the list as it was.
+        if (!names.isEmpty()) {
+            m_oldLanguages = names;
+            m_oldLanguagesPath = path;
+        }
+        return true;
+    } catch (const std::exception&) {
+        m_ctx.dialogs.msgBox(text(144), vx::ui::vbOKOnly, adminTitle());
+    }
+    return false;
+}
+
+bool ConvModel::ImportLangOldMAIN(const QString& sourcePath, const QString& language)
+{
+    vx::common::ProgramState& st = m_ctx.state;
+    try {
+        if (!st.LangDb)
+            throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("the language database is not open"));
+        copyOldLanguage(*st.LangDb, QDir::fromNativeSeparators(sourcePath), language);
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QStringLiteral("Error - ImportLangOldMAIN - ") + failureText(e) + QStringLiteral(" Nothing was changed."),
+                             vx::ui::vbOKOnly, adminTitle());
+        return false;
+    }
+    followLanguageTable();
+    return true;
+}
+
+int ConvModel::ImportOldLangCo_Click(const QStringList& selected)
+{
+    int copied = 0;
+    for (const QString& language : std::as_const(m_oldLanguages))
+        if (selected.contains(language) && ImportLangOldMAIN(m_oldLanguagesPath, language))
+            ++copied;
+    return copied;
+}
+
+bool ConvModel::Fill_From_Vexlan_Click()
+{
+    if (m_ctx.dialogs.msgBox(text(80), vx::ui::vbYesNo, QStringLiteral("Ostrel 2017")) != vx::ui::vbYes)
+        return false;
+    vx::common::ProgramState& st = m_ctx.state;
+    try {
+        const QString storePath = QDir::fromNativeSeparators(st.StoreDbPath.trimmed());
+        if (vx::database::databaseMarkerKind(storePath) != QLatin1String("store"))
+            throw vx::db::DbError(vx::db::DbError::Kind::NotADatabase,
+                                  QStringLiteral("%1 is no store database").arg(QDir::toNativeSeparators(storePath)));
+        auto catalogue = vx::db::Database::open(QDir::fromNativeSeparators(st.CatalogDbPath.trimmed()),
+                                                vx::db::Database::OpenMode::ReadOnly);
+        auto store = vx::db::Database::open(storePath);
+        StoreFillSizes sizes;
+        sizes.minSize = [this] { return vx::common::ValNum(status(QStringLiteral("Optima min stick"), QStringLiteral("300"))); };
+        sizes.maxSize = [this] { return vx::common::ValNum(status(QStringLiteral("Optima len stick"), QStringLiteral("6000"))); };
+        fillStoreFromCatalogue(*catalogue, *store, sizes);
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QStringLiteral("Error Fill_From_Vexlan_Click - ") + failureText(e) + QStringLiteral(" Nothing was changed."),
+                             vx::ui::vbOKOnly, QStringLiteral("Ostrel 2017"));
+        return false;
+    }
+    m_ctx.dialogs.msgBox(text(181), vx::ui::vbOKOnly, QStringLiteral("Ostrel 2017"));
+    return true;
 }
 
 }  // namespace vx::admin

@@ -152,6 +152,31 @@ public:
     // true when the store changed.
     bool storeCommand(const QString& name);
 
+    // The structure listing of the database at path as a workbook in the
+    // reports folder, opened for the user; a failure is shown and the lines
+    // written so far are still left. Returns the file written.
+    QString ExportDBStructura_Click(const QString& path);
+    // Export DB Format: the user chooses an existing database to list.
+    QString Command8_Click();
+
+    // Open Database of the older-languages frame: lists the language columns
+    // of the chosen work database (a table without rows keeps the list).
+    // false when cancelled or refused.
+    bool Command6_Click();
+    // The list ImportOlMainList and the database that filled it (its tag).
+    const QStringList& oldLanguages() const { return m_oldLanguages; }
+    const QString& oldLanguagesPath() const { return m_oldLanguagesPath; }
+    // Copies one language column of the source into table Languages in one
+    // transaction; the texts and the language list follow. false (with a
+    // message) when nothing changed.
+    bool ImportLangOldMAIN(const QString& sourcePath, const QString& language);
+    // Import selected: each chosen entry of the list, one after the other.
+    int ImportOldLangCo_Click(const QStringList& selected);
+
+    // The store items made from the catalogue, after the user agrees, in one
+    // transaction on the store. true when the run completed.
+    bool Fill_From_Vexlan_Click();
+
     // Opens a finished workbook for the user; null: saved only.
     vx::sys::DesktopOpener* opener = nullptr;
 
@@ -172,6 +197,7 @@ private:
     QString defaultOf(const ConvSetting& s) const;
     void loadValue(const ConvSetting& s);
     bool checkValues();
+    void followLanguageTable();
 
     AdminContext m_ctx;
     ConfigTree m_tree;
@@ -181,6 +207,8 @@ private:
     QStringList m_languages;
     QStringList m_currencies;
     bool m_closed = false;
+    QStringList m_oldLanguages;
+    QString m_oldLanguagesPath;
 };
 
 }  // namespace vx::admin
