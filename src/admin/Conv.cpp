@@ -295,6 +295,16 @@ void Conv::buildControls()
     convert->setEnabled(false);
     convert->setToolTip(QStringLiteral("Conversion of older databases is not available yet"));
     commands->addWidget(convert);
+    // Commands the layout keeps hidden; Command18 is also disabled.
+    for (const auto& [name, caption] : {std::pair{"Command16", "Install profile database by Internet"},
+                                        std::pair{"Command18", "Convert dir(*.mdb)"}}) {
+        auto* b = new QPushButton(QString::fromLatin1(caption));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setVisible(false);
+        b->setEnabled(QLatin1String(name) != QLatin1String("Command18"));
+        m_controls.insert(b->objectName(), b);
+        commands->addWidget(b);
+    }
     commands->addStretch();
     forms[TabDBases]->addRow(commands);
 
@@ -615,6 +625,13 @@ void Conv::treeMenu(const QPoint& at)
         add("New_db_prof", 184);
         add("Compact_db", 182);
         add("Repair_Comp", 185);
+        // Only for an offers database, and never enabled.
+        if (m_model.SelectedDbKind == 1) {
+            QAction* clr = menu.addAction(QStringLiteral("Clr"));
+            clr->setObjectName(QStringLiteral("MastAdmClr"));
+            clr->setEnabled(false);
+            connect(clr, &QAction::triggered, this, [this] { runCommand(QStringLiteral("MastAdmClr")); });
+        }
     } else {
         menu.setObjectName(QStringLiteral("MnuConfTreeDir"));
         add("MnuConfTreeDir_new", 187);
@@ -755,6 +772,15 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
         {QStringLiteral("Null_In_Doc"), [this] { m_model.storeCommand(QStringLiteral("Null_In_Doc")); }},
         {QStringLiteral("Null_Out_Doc"), [this] { m_model.storeCommand(QStringLiteral("Null_Out_Doc")); }},
         {QStringLiteral("Fill_From_Vexlan"), [this] { m_model.Fill_From_Vexlan_Click(); }},
+        {QStringLiteral("MastAdmClr"), [this] {
+             if (QTreeWidgetItem* item = m_tree->currentItem())
+                 m_model.MastAdmClr_Click(item->text(0));
+         }},
+        {QStringLiteral("Command16"), [this] {
+             if (m_model.Command16_Click())
+                 close();
+         }},
+        {QStringLiteral("Command18"), [this, args] { m_model.Command18_Click(args.value(0)); }},
         {QStringLiteral("Command8"), [this] { m_model.Command8_Click(); }},
         {QStringLiteral("Command6"), [this] {
              if (m_model.Command6_Click())

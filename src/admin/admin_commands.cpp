@@ -1,5 +1,6 @@
 #include "admin/admin_commands.h"
 
+#include "common/key_value_text.h"
 #include "platform/db/database.h"
 #include "platform/db/db_types.h"
 #include "platform/db/recordset.h"
@@ -322,6 +323,23 @@ StoreFillResult fillStoreFromCatalogue(vx::db::Database& catalogue, vx::db::Data
     }
     tx.commit();
     return result;
+}
+
+int clearOfferIds(vx::db::Database& offers)
+{
+    QList<QPair<QVariant, QString>> rows;
+    {
+        auto rs = offers.openRecordset(QStringLiteral("SELECT Offerta_id, Variables FROM Offerta_propertis"),
+                                       vx::db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext())
+            rows.append({rs->value(0), asText(rs->value(1))});
+    }
+    auto tx = offers.transaction();
+    for (const auto& row : rows)
+        offers.execute(QStringLiteral("UPDATE Offerta_propertis SET Variables = ? WHERE Offerta_id = ?"),
+                       {vx::common::VarSet(QStringLiteral("oID"), QString(), row.second), row.first});
+    tx.commit();
+    return int(rows.size());
 }
 
 }  // namespace vx::admin

@@ -64,4 +64,9 @@ QString profileItemName(const QString& comment);
 // field and value, before anything is written.
 StoreFillResult fillStoreFromCatalogue(vx::db::Database& catalogue, vx::db::Database& store, const StoreFillSizes& sizes);
 
+// Empties the variable "oID" of every offer of an offers database (a line
+// "oID=" in place of the old one, or appended), in one transaction.
+// Returns the offers changed.
+int clearOfferIds(vx::db::Database& offers);
+
 }  // namespace vx::admin

@@ -811,7 +811,7 @@ QString ConvModel::ExportDBStructura_Click(const QString& path)
 
 QString ConvModel::Command8_Click()
 {
-    const QString path = m_ctx.dialogs.openFileName(QStringLiteral("Export DB Format"), QString(),
+    const QString path = m_ctx.dialogs.openFileName(text(143), QStringLiteral("*.mdb"),
                                                     QStringLiteral("Databases (*.mdb);;All files (*)"));
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QString();
@@ -891,6 +891,67 @@ bool ConvModel::Fill_From_Vexlan_Click()
     }
     m_ctx.dialogs.msgBox(text(181), vx::ui::vbOKOnly, QStringLiteral("Ostrel 2017"));
     return true;
+}
+
+bool ConvModel::ClrOiD(const QString& path)
+{
+    const QString file = QDir::fromNativeSeparators(path.trimmed());
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return false;
+    vx::database::UpgradeServices services;
+    services.dialogs = &m_ctx.dialogs;
+    services.title = adminTitle();
+    vx::common::ProgramState* st = &m_ctx.state;
+    services.now = [st] { return st->now(); };
+    // An older offers database is refused there and left as it is.
+    if (vx::database::TestDatabases(file, false, false, services) != QLatin1String("offers"))
+        return false;
+    try {
+        auto db = vx::db::Database::open(file);
+        clearOfferIds(*db);
+        return true;
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QStringLiteral("Error - ClrOiD - ") + failureText(e) + QStringLiteral(" Nothing was changed."),
+                             vx::ui::vbOKOnly, adminTitle());
+    }
+    return false;
+}
+
+bool ConvModel::MastAdmClr_Click(const QString& nodeText)
+{
+    const qsizetype eq = nodeText.indexOf(u'=');
+    if (nodeText.isEmpty() || eq < 0)
+        return false;
+    const QString path = nodeText.mid(eq + 1).section(u'=', 0, 0).trimmed();
+    if (path.isEmpty())
+        return false;
+    return ClrOiD(path);
+}
+
+bool ConvModel::Command16_Click()
+{
+    const QString program = QDir(m_ctx.state.ProgramFolder).filePath(m_ctx.programName);
+    QString error;
+    // A failed start is passed over: this instance ends in any case.
+    m_ctx.system.startProgram(program, {QStringLiteral("10"), QStringLiteral("2")}, &error);
+    endWithoutClose();
+    return true;
+}
+
+int ConvModel::Command18_Click(const QString& folder)
+{
+    vx::database::UpgradeServices services;
+    services.dialogs = &m_ctx.dialogs;
+    services.title = adminTitle();
+    vx::common::ProgramState* st = &m_ctx.state;
+    services.now = [st] { return st->now(); };
+    const QDir dir(QDir::fromNativeSeparators(folder));
+    int checked = 0;
+    for (const QString& name : dir.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name)) {
+        vx::database::TestDatabases(dir.filePath(name), true, false, services);
+        ++checked;
+    }
+    return checked;
 }
 
 }  // namespace vx::admin

@@ -177,6 +177,22 @@ public:
     // transaction on the store. true when the run completed.
     bool Fill_From_Vexlan_Click();
 
+    // ClrOiD: the variable "oID" of every offer of the offers database at
+    // path emptied, in one transaction. A path that is empty, missing or no
+    // offers database of the current structure changes nothing. true when
+    // the offers were written.
+    bool ClrOiD(const QString& path);
+    // MastAdmClr of the node menu: ClrOiD on the path after the "=" of the
+    // node's text.
+    bool MastAdmClr_Click(const QString& nodeText);
+    // Install a database by internet: starts this program again with
+    // "10 2" and ends this one at once, whatever the start gave. true: end.
+    bool Command16_Click();
+    // Upgrade the databases of a folder: each "*.mdb" file of folder passes
+    // the structure check with the upgrade allowed (the user asked for each).
+    // Returns the files checked.
+    int Command18_Click(const QString& folder);
+
     // Opens a finished workbook for the user; null: saved only.
     vx::sys::DesktopOpener* opener = nullptr;
 

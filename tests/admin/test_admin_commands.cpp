@@ -6,13 +6,20 @@
 
 #include "admin/admin_commands.h"
 #include "admin/languages_workbook.h"
+#include "common/key_value_text.h"
 #include "common/language_texts.h"
 #include "platform/db/recordset.h"
 #include "platform/db/write_fault.h"
 #include "platform/office/workbook.h"
 #include "platform/system/system_services.h"
 
+#include "admin/Conv.h"
+
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QListWidget>
+#include <QPushButton>
 #include <QProcess>
 
 namespace vx::admin::test {
@@ -479,6 +486,153 @@ TEST_F(FillFromCatalogue, AFaultChangesNothingAndNamesTheValue)
         ASSERT_EQ(messages().size(), 2) << c.what;
         EXPECT_TRUE(messages().last().contains(QString::fromLatin1(c.named))) << c.what << messages().last().toStdString();
     }
+}
+
+class OfferIds : public AdminFixture {
+protected:
+    QString offers() const { return folder.filePath(QStringLiteral("Mdb/Offers.mdb")); }
+    void fill()
+    {
+        auto db = vx::db::Database::open(offers());
+        db->execute(QStringLiteral("DELETE FROM Offerta_propertis"));
+        db->execute(QStringLiteral("INSERT INTO Offerta_propertis (Offerta_id, Variables) VALUES (1, ?)"),
+                    {QStringLiteral("Color=white\r\noID=17\r\nW=3")});
+        db->execute(QStringLiteral("INSERT INTO Offerta_propertis (Offerta_id, Variables) VALUES (2, 'Color=red')"));
+        db->execute(QStringLiteral("INSERT INTO Offerta_propertis (Offerta_id, Variables) VALUES (3, NULL)"));
+    }
+    // Each offer's oID line state: "id:value" or "id:-" when it has no such line.
+    QString ids()
+    {
+        auto db = vx::db::Database::open(offers());
+        auto rs = db->openRecordset(QStringLiteral("SELECT Offerta_id, Variables FROM Offerta_propertis ORDER BY Offerta_id"),
+                                    vx::db::RecordsetType::Snapshot);
+        QStringList out;
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString v = rs->value(1).toString();
+            const bool has = v.startsWith(QStringLiteral("oID=")) || v.contains(QStringLiteral("\noID="));
+            out << rs->value(0).toString() + u':' + (has ? vx::common::VarGet(QStringLiteral("oID"), v) : QStringLiteral("-"));
+        }
+        return out.join(u' ');
+    }
+};
+
+TEST_F(OfferIds, ClrOiDEmptiesEveryOffersIdOnlyInAnOffersDatabase)
+{
+    fill();
+    ConvModel conv(context());
+    conv.Form_Load();
+    const QString before = QStringLiteral("1:17 2:- 3:-");
+    ASSERT_EQ(ids(), before);
+    const struct {
+        QString path;
+        int failWrite;
+        bool changed;
+    } cases[] = {
+        {QString(), 0, false},
+        {folder.filePath(QStringLiteral("Mdb/Missing.mdb")), 0, false},
+        {folder.filePath(QStringLiteral("Mdb/Glasses.mdb")), 0, false},
+        {folder.filePath(QStringLiteral("Mdb/Stock.mdb")), 0, false},
+        {folder.filePath(QStringLiteral("Mdb/Vexlan.mdb")), 0, false},
+        {offers(), 4, false},  // the second offer's write fails: none changes
+        {QDir::toNativeSeparators(offers()), 0, true},
+    };
+    for (const auto& c : cases) {
+        vx::db::failNthWrite(c.failWrite);
+        EXPECT_EQ(conv.ClrOiD(c.path), c.changed) << c.path.toStdString();
+        // The check before writes its offers synchronisation (two writes),
+        // then one write an offer: write 4 above is the second offer's.
+        if (c.changed)
+            EXPECT_EQ(vx::db::writesCounted(), 5);
+        vx::db::failNthWrite(0);
+        EXPECT_EQ(ids(), c.changed ? QStringLiteral("1: 2: 3:") : before) << c.path.toStdString();
+    }
+    // The other variables stay as they were.
+    auto db = vx::db::Database::open(offers());
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("W"), db->scalar(QStringLiteral("SELECT Variables FROM Offerta_propertis WHERE Offerta_id = 1")).toString()),
+              QStringLiteral("3"));
+}
+
+TEST_F(OfferIds, TheNodeMenuEntryTakesThePathAfterTheEqualsSign)
+{
+    fill();
+    ConvModel conv(context());
+    conv.Form_Load();
+    for (const QString& text : {QString(), QStringLiteral("Offers"), QStringLiteral("Offers = ")})
+        EXPECT_FALSE(conv.MastAdmClr_Click(text)) << text.toStdString();
+    EXPECT_EQ(ids(), QStringLiteral("1:17 2:- 3:-"));
+    EXPECT_TRUE(conv.MastAdmClr_Click(QStringLiteral("Offerts = ") + QDir::toNativeSeparators(offers())));
+    EXPECT_EQ(ids(), QStringLiteral("1: 2: 3:"));
+    // An offers database without offers is opened and left as it is.
+    vx::db::Database::open(offers())->execute(QStringLiteral("DELETE FROM Offerta_propertis"));
+    EXPECT_TRUE(conv.ClrOiD(offers()));
+    EXPECT_EQ(ids(), QString());
+}
+
+TEST_F(AdminFixture, InstallByInternetStartsThisProgramAgainAndEndsWithoutItsClose)
+{
+    setStatus(QStringLiteral("Program started"), QStringLiteral("1"));
+    ConvModel conv(context());
+    conv.Form_Load();
+    EXPECT_TRUE(conv.Command16_Click());
+    EXPECT_EQ(system.started, QStringList{QDir(folder.path()).filePath(QStringLiteral("ostrel2017")) + QStringLiteral(" 10 2")});
+    // The workstation is not started again by the close.
+    EXPECT_FALSE(conv.Form_Unload());
+    EXPECT_EQ(system.started.size(), 1);
+}
+
+TEST_F(AdminFixture, ConvertDirChecksEveryDatabaseFileOfItsFolder)
+{
+    const QString dir = folder.filePath(QStringLiteral("Upgrade"));
+    QDir().mkpath(dir + QStringLiteral("/folder.mdb"));
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("Mdb/Offers.mdb")), dir + QStringLiteral("/a.mdb")));
+    folder.writeFile(QStringLiteral("Upgrade/b.mdb"), "no database");
+    folder.writeFile(QStringLiteral("Upgrade/c.txt"), "not listed");
+    const QByteArray a = fileHash(dir + QStringLiteral("/a.mdb"));
+    ConvModel conv(context());
+    conv.Form_Load();
+    dialogs.calls.clear();
+    EXPECT_EQ(conv.Command18_Click(QDir::toNativeSeparators(dir)), 2);
+    // The current one is only checked; the text file is reported.
+    EXPECT_EQ(fileHash(dir + QStringLiteral("/a.mdb")), a);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().front().contains(QStringLiteral("b.mdb"))) << messages().front().toStdString();
+}
+
+TEST_F(AdminCommands, TheWindowKeepsItsHiddenCommandsHiddenAndCopiesTheSelectedLanguages)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    for (const char* name : {"Command8", "Command16", "Command18"}) {
+        auto* b = window.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(b) << name;
+        EXPECT_FALSE(b->isVisible()) << name;
+    }
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("Command18"))->isEnabled());
+
+    // Open Database fills the list; Import selected copies the selected entries and clears their selection.
+    const QString older = olderLanguages(folder, {QStringLiteral("En"), QStringLiteral("Gr"), QStringLiteral("It")},
+                                         {{QStringLiteral("Conv"), QStringLiteral("23"), QString(), QStringLiteral("e"),
+                                           QStringLiteral("gr"), QStringLiteral("it")}});
+    dialogs.queueText(older);
+    ASSERT_TRUE(window.runCommand(QStringLiteral("Command6")));
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("ImportOlMainList"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->property("tag").toString(), older);
+    list->item(1)->setSelected(true);
+    list->item(2)->setSelected(true);
+    ASSERT_TRUE(window.runCommand(QStringLiteral("ImportOldLangCo")));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(languageColumns(*state.LangDb).mid(languageColumns(*state.LangDb).size() - 2),
+              (QStringList{QStringLiteral("Gr"), QStringLiteral("It")}));
+    EXPECT_EQ(state.LangDb->scalar(QStringLiteral("SELECT It FROM Languages WHERE form_id = 'Conv' AND msg_id = 23")).toString(),
+              QStringLiteral("it"));
+    auto* combo = window.findChild<QComboBox*>(QStringLiteral("Lang_Combo"));
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->itemText(combo->count() - 1), QStringLiteral("It"));
 }
 
 }  // namespace
