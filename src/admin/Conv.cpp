@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -124,7 +125,29 @@ void Conv::buildControls()
     auto* viewer = new QLineEdit;
     viewer->setObjectName(QStringLiteral("Text16"));
     viewer->setReadOnly(true);
-    forms[TabOptions]->addRow(QStringLiteral("Select DXF Viewer"), viewer);
+    {
+        auto* row = new QHBoxLayout;
+        row->addWidget(viewer, 1);
+        auto* b = new QPushButton(QStringLiteral("..."));
+        b->setObjectName(QStringLiteral("Command11"));
+        connect(b, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("Command11")); });
+        m_controls.insert(b->objectName(), b);
+        row->addWidget(b);
+        forms[TabOptions]->addRow(QStringLiteral("Select DXF Viewer"), row);
+    }
+    // The font dialog of the window; tests put their own in the model.
+    m_model.chooseFont = [this](QString& family, double& size) {
+        bool ok = false;
+        QFont preset(family);
+        if (size > 0)
+            preset.setPointSizeF(size);
+        const QFont chosen = QFontDialog::getFont(&ok, preset, this);
+        if (!ok)
+            return false;
+        family = chosen.family();
+        size = chosen.pointSizeF();
+        return true;
+    };
 
     m_rights = new QTreeWidget;
     m_rights->setObjectName(QStringLiteral("TreeViewOptions"));
@@ -188,12 +211,50 @@ void Conv::buildControls()
         } else {
             auto* label = new QLabel(QString::fromLatin1(s.key));
             label->setObjectName(labelName(name));
-            forms[s.tab]->addRow(label, w);
+            m_labels.insert(name, label);
+            // A folder or font field gets its "..." button beside it.
+            const QString button = name == QLatin1String("Text6") ? QStringLiteral("Command4") : fieldButton(name);
+            if (!button.isEmpty()) {
+                auto* row = new QHBoxLayout;
+                row->addWidget(w, 1);
+                auto* b = new QPushButton(QStringLiteral("..."));
+                b->setObjectName(button);
+                connect(b, &QPushButton::clicked, this, [this, button] { runCommand(button); });
+                m_controls.insert(button, b);
+                row->addWidget(b);
+                forms[s.tab]->addRow(label, row);
+                b->setVisible(s.shown);
+            } else {
+                forms[s.tab]->addRow(label, w);
+            }
             label->setVisible(s.shown);
         }
         w->setVisible(s.shown);
     }
     forms[TabOptions]->addRow(m_rights);
+    if (auto* fontName = qobject_cast<QLineEdit*>(m_controls.value(QStringLiteral("Text6"))))
+        fontName->setReadOnly(true);
+    // Settings: the label font, shown in the caption of its button.
+    {
+        auto* b = new QPushButton;
+        b->setObjectName(QStringLiteral("Command14"));
+        connect(b, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("Command14")); });
+        m_controls.insert(b->objectName(), b);
+        forms[TabSettings]->addRow(QStringLiteral("Select font"), b);
+    }
+    for (const char* hidden : {"LabelPrFontName", "LabelPrFontSize"})
+        if (QWidget* w = m_controls.value(QString::fromLatin1(hidden))) {
+            w->setVisible(false);
+            if (QLabel* l = m_labels.value(QString::fromLatin1(hidden)))
+                l->setVisible(false);
+        }
+    if (auto* machines = qobject_cast<QComboBox*>(m_controls.value(QStringLiteral("CutMachines"))))
+        connect(machines, &QComboBox::activated, this, [this](int index) { runCommand(QStringLiteral("CutMachines"), {QString::number(index)}); });
+    if (auto* twice = qobject_cast<QCheckBox*>(m_controls.value(QStringLiteral("Opt2pc"))))
+        connect(twice, &QCheckBox::toggled, this, [this](bool on) {
+            if (QWidget* skip = m_controls.value(QStringLiteral("Opt2pcSkipPr")))
+                skip->setEnabled(on);
+        });
     // Import: the languages workbook.
     auto* langRow = new QHBoxLayout;
     for (const auto& [name, caption] : {std::pair{"CommLoadDef", "Load Default"}, std::pair{"CommLoadSeting", "Import main setings"},
@@ -377,6 +438,10 @@ void Conv::showValues()
         cells->setEnabled(m_model.value(QStringLiteral("CheckUseCars")) == QLatin1String("1"));
     if (auto* viewer = findChild<QLineEdit*>(QStringLiteral("Text16")))
         viewer->setText(m_model.value(QStringLiteral("Text16")));
+    if (auto* labelFont = qobject_cast<QPushButton*>(m_controls.value(QStringLiteral("Command14"))))
+        labelFont->setText(m_model.labelFontCaption());
+    if (QWidget* skip = m_controls.value(QStringLiteral("Opt2pcSkipPr")))
+        skip->setEnabled(m_model.value(QStringLiteral("Opt2pc")) == QLatin1String("1"));
     if (auto* lang = findChild<QComboBox*>(QStringLiteral("Lang_Combo"))) {
         lang->clear();
         lang->addItems(m_model.languages());
@@ -481,6 +546,8 @@ void Conv::Form_Load()
 {
     const int tab = m_model.Form_Load();
     showValues();
+    // The stored machine's view; the stored port settings stay.
+    applyMachineView(ConvModel::machineView(m_model.value(QStringLiteral("CutMachines")).toInt()));
     SetConvCaptions();
     showDatabases();
     InitTreeCatloges();
@@ -772,6 +839,39 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
         {QStringLiteral("Null_In_Doc"), [this] { m_model.storeCommand(QStringLiteral("Null_In_Doc")); }},
         {QStringLiteral("Null_Out_Doc"), [this] { m_model.storeCommand(QStringLiteral("Null_Out_Doc")); }},
         {QStringLiteral("Fill_From_Vexlan"), [this] { m_model.Fill_From_Vexlan_Click(); }},
+        {QStringLiteral("Command11"), [this] {
+             if (m_model.Command11_Click())
+                 if (auto* viewer = findChild<QLineEdit*>(QStringLiteral("Text16")))
+                     viewer->setText(m_model.value(QStringLiteral("Text16")));
+         }},
+        {QStringLiteral("Command4"), [this] {
+             takeValues();
+             if (m_model.Command4_Click()) {
+                 showValues();
+                 // Every control takes the name; sizes and styles stay.
+                 for (QWidget* w : findChildren<QWidget*>()) {
+                     QFont f = w->font();
+                     f.setFamily(m_model.context().state.FontName);
+                     w->setFont(f);
+                 }
+             }
+         }},
+        {QStringLiteral("Command14"), [this] {
+             takeValues();
+             if (m_model.Command14_Click())
+                 showValues();
+         }},
+        {QStringLiteral("CutMachines"), [this, args] {
+             takeValues();
+             const auto view = m_model.CutMachines_Click(args.value(0).toInt());
+             showValues();
+             applyMachineView(view);
+         }},
+        {QStringLiteral("CentMachineFolderCommand"), [this] { folderButton(QStringLiteral("CentMachineFolderCommand")); }},
+        {QStringLiteral("Command10"), [this] { folderButton(QStringLiteral("Command10")); }},
+        {QStringLiteral("Command11Ar"), [this] { folderButton(QStringLiteral("Command11Ar")); }},
+        {QStringLiteral("Command17"), [this] { folderButton(QStringLiteral("Command17")); }},
+        {QStringLiteral("Command19"), [this] { folderButton(QStringLiteral("Command19")); }},
         {QStringLiteral("MastAdmClr"), [this] {
              if (QTreeWidgetItem* item = m_tree->currentItem())
                  m_model.MastAdmClr_Click(item->text(0));
@@ -830,6 +930,41 @@ void Conv::showOldLanguages()
     m_oldLanguages->clear();
     m_oldLanguages->addItems(m_model.oldLanguages());
     m_oldLanguages->setProperty("tag", m_model.oldLanguagesPath());
+}
+
+QString Conv::fieldButton(const QString& field)
+{
+    for (const char* b : {"CentMachineFolderCommand", "Command10", "Command11Ar", "Command17", "Command19"})
+        if (ConvModel::folderField(QString::fromLatin1(b)) == field)
+            return QString::fromLatin1(b);
+    return QString();
+}
+
+void Conv::folderButton(const QString& button)
+{
+    takeValues();
+    if (m_model.folderButton(button))
+        showValues();
+}
+
+void Conv::applyMachineView(const ConvModel::MachineView& view)
+{
+    auto show = [this](const char* name, bool on) {
+        if (QWidget* w = m_controls.value(QString::fromLatin1(name)))
+            w->setVisible(on);
+        if (QLabel* l = m_labels.value(QString::fromLatin1(name)))
+            l->setVisible(on);
+    };
+    // The port frame: the port and its settings, and the two machine checks.
+    show("PortN", view.portFrame);
+    show("PortString", view.portFrame);
+    if (view.portFrame) {
+        show("Check_Change_Ang", view.machineChecks);
+        show("CheckSkipKabanCheck", view.machineChecks);
+    } else {
+        show("Check_Change_Ang", false);
+        show("CheckSkipKabanCheck", false);
+    }
 }
 
 }  // namespace vx::admin

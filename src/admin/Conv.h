@@ -2,6 +2,7 @@
 // The administration window: its tabs and controls over ConvModel.
 
 #include "admin/LogFrm.h"
+#include "admin/conv_model.h"
 
 #include <QHash>
 #include <QWidget>
@@ -12,6 +13,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QLabel;
 class QListWidget;
 
 namespace vx::admin {
@@ -76,6 +78,9 @@ private:
     int selectedConfig() const;
     void treeMenu(const QPoint& at);
     void showOldLanguages();
+    static QString fieldButton(const QString& field);
+    void folderButton(const QString& button);
+    void applyMachineView(const ConvModel::MachineView& view);
 
     ConvModel& m_model;
     QTabWidget* m_tabs = nullptr;
@@ -84,6 +89,7 @@ private:
     QTreeWidget* m_tree = nullptr;
     QTreeWidget* m_rights = nullptr;
     QListWidget* m_oldLanguages = nullptr;
+    QHash<QString, QLabel*> m_labels;
 };
 
 }  // namespace vx::admin

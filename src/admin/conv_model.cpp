@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -952,6 +953,93 @@ int ConvModel::Command18_Click(const QString& folder)
         ++checked;
     }
     return checked;
+}
+
+QString ConvModel::folderField(const QString& button)
+{
+    static const QHash<QString, QString> fields = {
+        {QStringLiteral("CentMachineFolderCommand"), QStringLiteral("CentMachineFolder")},
+        {QStringLiteral("Command10"), QStringLiteral("Optimizations")},
+        {QStringLiteral("Command11Ar"), QStringLiteral("Archive_Path")},
+        {QStringLiteral("Command17"), QStringLiteral("ExportAutoLineDir")},
+        {QStringLiteral("Command19"), QStringLiteral("txtFTPLocalPath")},
+    };
+    return fields.value(button);
+}
+
+bool ConvModel::folderButton(const QString& button)
+{
+    const QString field = folderField(button);
+    if (field.isEmpty())
+        return false;
+    const QString chosen = m_ctx.dialogs.browseFolder(QStringLiteral("Select a Folder"), QString());
+    if (chosen.isEmpty())
+        return false;
+    m_values.insert(field, QDir::toNativeSeparators(chosen));
+    return true;
+}
+
+bool ConvModel::Command11_Click()
+{
+    const QString chosen = m_ctx.dialogs.openFileName(QString(), QString(), QString());
+    if (chosen.isEmpty())
+        return false;
+    m_values.insert(QStringLiteral("Text16"), QDir::toNativeSeparators(chosen));
+    m_ctx.settings.SaveStatusSetting(QStringLiteral("DXF_Viewer"), m_values.value(QStringLiteral("Text16")));
+    return true;
+}
+
+bool ConvModel::Command4_Click()
+{
+    QString family = value(QStringLiteral("Text6"));
+    double size = 0;
+    if (!chooseFont || !chooseFont(family, size) || family.isEmpty())
+        return false;
+    m_values.insert(QStringLiteral("Text6"), family);
+    m_ctx.state.FontName = family;
+    return true;
+}
+
+bool ConvModel::Command14_Click()
+{
+    bool number = false;
+    double size = value(QStringLiteral("LabelPrFontSize")).trimmed().toDouble(&number);
+    if (!number)
+        size = QLocale().toDouble(value(QStringLiteral("LabelPrFontSize")).trimmed(), &number);
+    // A size edited into no number: the label font cannot be changed.
+    if (!number || !chooseFont)
+        return false;
+    QString family = value(QStringLiteral("LabelPrFontName"));
+    if (!chooseFont(family, size))
+        return false;
+    if (!family.isEmpty())
+        m_values.insert(QStringLiteral("LabelPrFontName"), family);
+    m_values.insert(QStringLiteral("LabelPrFontSize"), QLocale().toString(size));
+    return true;
+}
+
+QString ConvModel::labelFontCaption() const
+{
+    return value(QStringLiteral("LabelPrFontName")) + u' ' + value(QStringLiteral("LabelPrFontSize"));
+}
+
+ConvModel::MachineView ConvModel::machineView(int index)
+{
+    MachineView view;
+    view.portFrame = index == 1 || index == 3 || index == 8;
+    view.machineChecks = index == 1 || index == 8;
+    return view;
+}
+
+ConvModel::MachineView ConvModel::CutMachines_Click(int index)
+{
+    const MachineView view = machineView(index);
+    m_values.insert(QStringLiteral("CutMachines"), QString::number(index));
+    if (!view.portFrame)
+        return view;
+    // The machine's own line settings replace a typed one.
+    m_values.insert(QStringLiteral("PortString"), index == 3 ? QStringLiteral("9600,n,8,1") : QStringLiteral("9600,e,7,2"));
+    return view;
 }
 
 }  // namespace vx::admin

@@ -193,6 +193,35 @@ public:
     // Returns the files checked.
     int Command18_Click(const QString& folder);
 
+    // The folder buttons ("..." beside a folder field): the chosen folder
+    // into the field; a cancel leaves what was typed. Names: the buttons
+    // CentMachineFolderCommand, Command10, Command11Ar, Command17, Command19.
+    bool folderButton(const QString& button);
+    // The field a folder button fills; empty for another name.
+    static QString folderField(const QString& button);
+    // The viewer program: chosen, shown and stored at once (OK does not).
+    bool Command11_Click();
+    // A font dialog preset with a family and size; false when cancelled.
+    // Null: no dialog, every font command ends at once.
+    std::function<bool(QString& family, double& size)> chooseFont;
+    // The window's font: the chosen name shown and made the program's.
+    bool Command4_Click();
+    // The label font: preset from the two label texts (a size that is no
+    // number ends it before the dialog); the chosen name (when not empty)
+    // and size become the texts. true when changed.
+    bool Command14_Click();
+    // Command14's caption: the label font name, a blank and its size.
+    QString labelFontCaption() const;
+    // What a cutting machine's choice shows: the port frame, and for the
+    // machines with a serial line their port string (set again) and whether
+    // the angle and check boxes show.
+    struct MachineView {
+        bool portFrame = false;
+        bool machineChecks = false;
+    };
+    MachineView CutMachines_Click(int index);
+    static MachineView machineView(int index);
+
     // Opens a finished workbook for the user; null: saved only.
     vx::sys::DesktopOpener* opener = nullptr;
 
