@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QFontDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -288,6 +289,25 @@ void Conv::buildControls()
         row->addWidget(m_oldLanguages);
         m_controls.insert(m_oldLanguages->objectName(), m_oldLanguages);
         forms[TabImport]->addRow(box);
+    }
+    // The diagnostic listing of the settings: a hidden box, filled by a double click.
+    {
+        m_listing = new QPlainTextEdit;
+        m_listing->setObjectName(QStringLiteral("Text15"));
+        m_listing->setReadOnly(true);
+        m_listing->setVisible(false);
+        m_listing->viewport()->installEventFilter(this);
+        m_controls.insert(m_listing->objectName(), m_listing);
+        forms[TabImport]->addRow(m_listing);
+    }
+    // The archive folder's hidden picture button.
+    {
+        auto* b = new QPushButton(QStringLiteral("..."));
+        b->setObjectName(QStringLiteral("Arch_Rath_Com"));
+        connect(b, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("Arch_Rath_Com")); });
+        b->setVisible(false);
+        m_controls.insert(b->objectName(), b);
+        forms[TabArchive]->addRow(b);
     }
     // Export DB Format: a hidden command.
     {
@@ -839,6 +859,12 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
         {QStringLiteral("Null_In_Doc"), [this] { m_model.storeCommand(QStringLiteral("Null_In_Doc")); }},
         {QStringLiteral("Null_Out_Doc"), [this] { m_model.storeCommand(QStringLiteral("Null_Out_Doc")); }},
         {QStringLiteral("Fill_From_Vexlan"), [this] { m_model.Fill_From_Vexlan_Click(); }},
+        {QStringLiteral("Text15_DblClick"), [this] { m_listing->setPlainText(m_model.settingsListing()); }},
+        {QStringLiteral("Arch_Rath_Com"), [this] {
+             takeValues();
+             if (m_model.Arch_Rath_Com_Click())
+                 showValues();
+         }},
         {QStringLiteral("Command11"), [this] {
              if (m_model.Command11_Click())
                  if (auto* viewer = findChild<QLineEdit*>(QStringLiteral("Text16")))
@@ -965,6 +991,15 @@ void Conv::applyMachineView(const ConvModel::MachineView& view)
         show("Check_Change_Ang", false);
         show("CheckSkipKabanCheck", false);
     }
+}
+
+bool Conv::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_listing && watched == m_listing->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        runCommand(QStringLiteral("Text15_DblClick"));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace vx::admin

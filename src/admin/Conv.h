@@ -14,6 +14,7 @@ class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QLabel;
+class QPlainTextEdit;
 class QListWidget;
 
 namespace vx::admin {
@@ -68,6 +69,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -90,6 +92,7 @@ private:
     QTreeWidget* m_rights = nullptr;
     QListWidget* m_oldLanguages = nullptr;
     QHash<QString, QLabel*> m_labels;
+    QPlainTextEdit* m_listing = nullptr;
 };
 
 }  // namespace vx::admin

@@ -1042,4 +1042,40 @@ ConvModel::MachineView ConvModel::CutMachines_Click(int index)
     return view;
 }
 
+QString ConvModel::settingsListing() const
+{
+    QString out;
+    for (const char* section : {"Status", "Config"})
+        for (const auto& [key, value] :
+             m_ctx.settings.store().getAllSettings(QStringLiteral("Vexlan2k"), QString::fromLatin1(section)))
+            out += key + QStringLiteral("=\t\t\t") + value + QStringLiteral("\r\n");
+    return out;
+}
+
+bool ConvModel::TestArchivePath(const QString& folder)
+{
+    const QString from = QDir(m_ctx.state.ProgramFolder).filePath(QStringLiteral("Util/Stock.tmp"));
+    const QString test = QDir(QDir::fromNativeSeparators(folder)).filePath(QStringLiteral("test.tmp"));
+    QFile::remove(test);
+    const bool ok = QFileInfo(from).isFile() && QFile::copy(from, test) && QFile::remove(test);
+    if (!ok) {
+        QFile::remove(test);
+        m_ctx.dialogs.msgBox(QStringLiteral("Wrong Archive Path. "), vx::ui::vbOKOnly, adminTitle());
+    }
+    return ok;
+}
+
+bool ConvModel::Arch_Rath_Com_Click()
+{
+    const QString chosen = m_ctx.dialogs.openFileName(QString(), programPath(QStringLiteral("Archive")) + QDir::separator(), QString());
+    if (chosen.isEmpty())
+        return false;
+    const QString native = QDir::toNativeSeparators(chosen);
+    const qsizetype cut = native.lastIndexOf(QDir::separator());
+    m_values.insert(QStringLiteral("Archive_Path"), cut >= 0 ? native.left(cut) : QString());
+    // The folder stays even when the test fails (it has said so).
+    TestArchivePath(m_values.value(QStringLiteral("Archive_Path")));
+    return true;
+}
+
 }  // namespace vx::admin

@@ -222,6 +222,16 @@ public:
     MachineView CutMachines_Click(int index);
     static MachineView machineView(int index);
 
+    // The hidden diagnostic listing: every entry of section Status, then of
+    // section Config, as "key=", three tabs, the value and CR LF.
+    QString settingsListing() const;
+    // The archive folder's write test: the store template copied into the
+    // folder and removed again; false, with a message, when that fails.
+    bool TestArchivePath(const QString& folder);
+    // The hidden archive button: a file chosen in the archive folder makes
+    // its folder the archive folder, which is then tested.
+    bool Arch_Rath_Com_Click();
+
     // Opens a finished workbook for the user; null: saved only.
     vx::sys::DesktopOpener* opener = nullptr;
 

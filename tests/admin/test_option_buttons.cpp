@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace vx::admin::test {
@@ -185,6 +187,78 @@ TEST_F(AdminFixture, TheMachineListShowsThePortSettingsOfMachinesWithASerialLine
     cars->setChecked(false);
     EXPECT_FALSE(cells->isEnabled());
     EXPECT_EQ(cells->text(), QStringLiteral("24"));
+}
+
+}  // namespace
+}  // namespace vx::admin::test
+
+namespace vx::admin::test {
+namespace {
+
+TEST_F(AdminFixture, TheHiddenListingShowsStatusThenConfigEntries)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    store.deleteSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"));
+    store.deleteSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Config"));
+    setStatus(QStringLiteral("Lang"), QStringLiteral("2"));
+    store.saveSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Config"), QStringLiteral("Main"), QStringLiteral("a;b"));
+    auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("Text15"));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isHidden());
+    box->setPlainText(QStringLiteral("old"));
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &click);
+    EXPECT_EQ(model.settingsListing(), QStringLiteral("Lang=\t\t\t2\r\nMain=\t\t\ta;b\r\n"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Lang=\t\t\t2\nMain=\t\t\ta;b\n"));
+    // An empty section adds nothing.
+    store.deleteSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Config"));
+    EXPECT_EQ(model.settingsListing(), QStringLiteral("Lang=\t\t\t2\r\n"));
+}
+
+TEST_F(AdminFixture, TheArchiveFolderWriteTest)
+{
+    ConvModel conv(context());
+    conv.Form_Load();
+    const QString good = folder.filePath(QStringLiteral("Arch"));
+    QDir().mkpath(good);
+    const struct {
+        QString folder;
+        bool templatePresent;
+        bool ok;
+    } cases[] = {
+        {good, true, true},
+        {folder.filePath(QStringLiteral("NoSuchFolder")), true, false},
+        {good, false, false},  // the store template is missing
+    };
+    const QString templ = folder.filePath(QStringLiteral("Util/Stock.tmp"));
+    ASSERT_TRUE(QFile::exists(templ));
+    for (const auto& c : cases) {
+        if (!c.templatePresent)
+            QFile::rename(templ, templ + QStringLiteral(".away"));
+        dialogs.calls.clear();
+        EXPECT_EQ(conv.TestArchivePath(QDir::toNativeSeparators(c.folder)), c.ok) << c.folder.toStdString();
+        EXPECT_EQ(messages(), c.ok ? QStringList() : QStringList{QStringLiteral("Wrong Archive Path. ")});
+        EXPECT_FALSE(QFile::exists(QDir(c.folder).filePath(QStringLiteral("test.tmp"))));
+        if (!c.templatePresent)
+            QFile::rename(templ + QStringLiteral(".away"), templ);
+    }
+
+    // The hidden button: a cancel keeps the folder; a chosen file gives its folder, kept even when the test fails.
+    const QString before = conv.value(QStringLiteral("Archive_Path"));
+    dialogs.queueCancel();
+    EXPECT_FALSE(conv.Arch_Rath_Com_Click());
+    EXPECT_EQ(conv.value(QStringLiteral("Archive_Path")), before);
+    dialogs.calls.clear();
+    dialogs.queueText(good + QStringLiteral("/some.mdb"));
+    EXPECT_TRUE(conv.Arch_Rath_Com_Click());
+    EXPECT_EQ(conv.value(QStringLiteral("Archive_Path")), QDir::toNativeSeparators(good));
+    EXPECT_TRUE(messages().isEmpty());
+    dialogs.queueText(folder.filePath(QStringLiteral("Gone/x.mdb")));
+    EXPECT_TRUE(conv.Arch_Rath_Com_Click());
+    EXPECT_EQ(conv.value(QStringLiteral("Archive_Path")), QDir::toNativeSeparators(folder.filePath(QStringLiteral("Gone"))));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Wrong Archive Path. ")});
 }
 
 }  // namespace
