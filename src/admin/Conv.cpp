@@ -61,6 +61,8 @@ constexpr Caption kCaptions[] = {
     {"CheckSkipKabanCheck", Caption::Text, 231}, {"Frame7", Caption::Text, 241}, {"Label20", Caption::Text, 242},
     {"Label28", Caption::Text, 243},   {"CheckUseCars", Caption::Text, 245},
     {"OptimMetalByProfiles", Caption::Text, 253},
+    {"Fill_From_Vexlan", Caption::Text, 48}, {"Frame71", Caption::Text, 146}, {"Command6", Caption::Text, 147},
+    {"ImportOldLangCo", Caption::Text, 148}, {"Command16", Caption::Text, 228},
 };
 
 // The labels of the controls whose label has a text of its own.

@@ -611,6 +611,9 @@ TEST_F(AdminCommands, TheWindowKeepsItsHiddenCommandsHiddenAndCopiesTheSelectedL
         EXPECT_FALSE(b->isVisible()) << name;
     }
     EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("Command18"))->isEnabled());
+    // The new commands take their captions from the language table.
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("Fill_From_Vexlan"))->text(), model.text(48));
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("Command6"))->text(), model.text(147));
 
     // Open Database fills the list; Import selected copies the selected entries and clears their selection.
     const QString older = olderLanguages(folder, {QStringLiteral("En"), QStringLiteral("Gr"), QStringLiteral("It")},
