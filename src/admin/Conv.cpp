@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QFontDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -58,6 +61,8 @@ constexpr Caption kCaptions[] = {
     {"CheckSkipKabanCheck", Caption::Text, 231}, {"Frame7", Caption::Text, 241}, {"Label20", Caption::Text, 242},
     {"Label28", Caption::Text, 243},   {"CheckUseCars", Caption::Text, 245},
     {"OptimMetalByProfiles", Caption::Text, 253},
+    {"Fill_From_Vexlan", Caption::Text, 48}, {"Frame71", Caption::Text, 146}, {"Command6", Caption::Text, 147},
+    {"ImportOldLangCo", Caption::Text, 148}, {"Command16", Caption::Text, 228},
 };
 
 // The labels of the controls whose label has a text of its own.
@@ -123,7 +128,29 @@ void Conv::buildControls()
     auto* viewer = new QLineEdit;
     viewer->setObjectName(QStringLiteral("Text16"));
     viewer->setReadOnly(true);
-    forms[TabOptions]->addRow(QStringLiteral("Select DXF Viewer"), viewer);
+    {
+        auto* row = new QHBoxLayout;
+        row->addWidget(viewer, 1);
+        auto* b = new QPushButton(QStringLiteral("..."));
+        b->setObjectName(QStringLiteral("Command11"));
+        connect(b, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("Command11")); });
+        m_controls.insert(b->objectName(), b);
+        row->addWidget(b);
+        forms[TabOptions]->addRow(QStringLiteral("Select DXF Viewer"), row);
+    }
+    // The font dialog of the window; tests put their own in the model.
+    m_model.chooseFont = [this](QString& family, double& size) {
+        bool ok = false;
+        QFont preset(family);
+        if (size > 0)
+            preset.setPointSizeF(size);
+        const QFont chosen = QFontDialog::getFont(&ok, preset, this);
+        if (!ok)
+            return false;
+        family = chosen.family();
+        size = chosen.pointSizeF();
+        return true;
+    };
 
     m_rights = new QTreeWidget;
     m_rights->setObjectName(QStringLiteral("TreeViewOptions"));
@@ -187,12 +214,50 @@ void Conv::buildControls()
         } else {
             auto* label = new QLabel(QString::fromLatin1(s.key));
             label->setObjectName(labelName(name));
-            forms[s.tab]->addRow(label, w);
+            m_labels.insert(name, label);
+            // A folder or font field gets its "..." button beside it.
+            const QString button = name == QLatin1String("Text6") ? QStringLiteral("Command4") : fieldButton(name);
+            if (!button.isEmpty()) {
+                auto* row = new QHBoxLayout;
+                row->addWidget(w, 1);
+                auto* b = new QPushButton(QStringLiteral("..."));
+                b->setObjectName(button);
+                connect(b, &QPushButton::clicked, this, [this, button] { runCommand(button); });
+                m_controls.insert(button, b);
+                row->addWidget(b);
+                forms[s.tab]->addRow(label, row);
+                b->setVisible(s.shown);
+            } else {
+                forms[s.tab]->addRow(label, w);
+            }
             label->setVisible(s.shown);
         }
         w->setVisible(s.shown);
     }
     forms[TabOptions]->addRow(m_rights);
+    if (auto* fontName = qobject_cast<QLineEdit*>(m_controls.value(QStringLiteral("Text6"))))
+        fontName->setReadOnly(true);
+    // Settings: the label font, shown in the caption of its button.
+    {
+        auto* b = new QPushButton;
+        b->setObjectName(QStringLiteral("Command14"));
+        connect(b, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("Command14")); });
+        m_controls.insert(b->objectName(), b);
+        forms[TabSettings]->addRow(QStringLiteral("Select font"), b);
+    }
+    for (const char* hidden : {"LabelPrFontName", "LabelPrFontSize"})
+        if (QWidget* w = m_controls.value(QString::fromLatin1(hidden))) {
+            w->setVisible(false);
+            if (QLabel* l = m_labels.value(QString::fromLatin1(hidden)))
+                l->setVisible(false);
+        }
+    if (auto* machines = qobject_cast<QComboBox*>(m_controls.value(QStringLiteral("CutMachines"))))
+        connect(machines, &QComboBox::activated, this, [this](int index) { runCommand(QStringLiteral("CutMachines"), {QString::number(index)}); });
+    if (auto* twice = qobject_cast<QCheckBox*>(m_controls.value(QStringLiteral("Opt2pc"))))
+        connect(twice, &QCheckBox::toggled, this, [this](bool on) {
+            if (QWidget* skip = m_controls.value(QStringLiteral("Opt2pcSkipPr")))
+                skip->setEnabled(on);
+        });
     // Import: the languages workbook.
     auto* langRow = new QHBoxLayout;
     for (const auto& [name, caption] : {std::pair{"CommLoadDef", "Load Default"}, std::pair{"CommLoadSeting", "Import main setings"},
@@ -205,13 +270,65 @@ void Conv::buildControls()
     }
     langRow->addStretch();
     forms[TabImport]->addRow(langRow);
+    // Import: languages from an older work database.
+    {
+        auto* box = new QGroupBox(QStringLiteral("Import Languages from OLD Database"));
+        box->setObjectName(QStringLiteral("Frame71"));
+        auto* row = new QHBoxLayout(box);
+        auto* buttons = new QVBoxLayout;
+        for (const auto& [name, caption] : {std::pair{"Command6", "Open Database"}, std::pair{"ImportOldLangCo", "Import selected"}}) {
+            auto* b = new QPushButton(QString::fromLatin1(caption));
+            b->setObjectName(QString::fromLatin1(name));
+            const QString command = QString::fromLatin1(name);
+            connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
+            buttons->addWidget(b);
+        }
+        buttons->addStretch();
+        row->addLayout(buttons);
+        m_oldLanguages = new QListWidget;
+        m_oldLanguages->setObjectName(QStringLiteral("ImportOlMainList"));
+        m_oldLanguages->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        row->addWidget(m_oldLanguages);
+        m_controls.insert(m_oldLanguages->objectName(), m_oldLanguages);
+        forms[TabImport]->addRow(box);
+    }
+    // The diagnostic listing of the settings: a hidden box, filled by a double click.
+    {
+        m_listing = new QPlainTextEdit;
+        m_listing->setObjectName(QStringLiteral("Text15"));
+        m_listing->setReadOnly(true);
+        m_listing->setVisible(false);
+        m_listing->viewport()->installEventFilter(this);
+        m_controls.insert(m_listing->objectName(), m_listing);
+        forms[TabImport]->addRow(m_listing);
+    }
+    // The archive folder's hidden picture button.
+    {
+        auto* b = new QPushButton(QStringLiteral("..."));
+        b->setObjectName(QStringLiteral("Arch_Rath_Com"));
+        connect(b, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("Arch_Rath_Com")); });
+        b->setVisible(false);
+        m_controls.insert(b->objectName(), b);
+        forms[TabArchive]->addRow(b);
+    }
+    // Export DB Format: a hidden command.
+    {
+        auto* b = new QPushButton(QStringLiteral("Export DB Format"));
+        b->setObjectName(QStringLiteral("Command8"));
+        connect(b, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("Command8")); });
+        b->setVisible(false);
+        m_controls.insert(b->objectName(), b);
+        forms[TabImport]->addRow(b);
+    }
     // Store: stocks and documents.
     const struct {
         const char* frame;
         const char* title;
         std::vector<std::pair<const char*, const char*>> buttons;
     } storeFrames[] = {
-        {"Frame10", "Stocks", {{"Del_Nomen", "Delete stock items"}, {"Null_Nomen", "Zero stock quantities"}}},
+        {"Frame10",
+         "Stocks",
+         {{"Del_Nomen", "Delete stock items"}, {"Null_Nomen", "Zero stock quantities"}, {"Fill_From_Vexlan", "Add profiles and accessories"}}},
         {"Frame8", "Documents", {{"Null_Out_Doc", "Delete outgoing documents"}, {"Null_In_Doc", "Delete incoming documents"}}},
     };
     for (const auto& f : storeFrames) {
@@ -222,7 +339,7 @@ void Conv::buildControls()
             auto* b = new QPushButton(QString::fromLatin1(caption));
             b->setObjectName(QString::fromLatin1(name));
             const QString command = QString::fromLatin1(name);
-            connect(b, &QPushButton::clicked, this, [this, command] { m_model.storeCommand(command); });
+            connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
             col->addWidget(b);
         }
         forms[TabStore]->addRow(box);
@@ -261,6 +378,16 @@ void Conv::buildControls()
     convert->setEnabled(false);
     convert->setToolTip(QStringLiteral("Conversion of older databases is not available yet"));
     commands->addWidget(convert);
+    // Commands the layout keeps hidden; Command18 is also disabled.
+    for (const auto& [name, caption] : {std::pair{"Command16", "Install profile database by Internet"},
+                                        std::pair{"Command18", "Convert dir(*.mdb)"}}) {
+        auto* b = new QPushButton(QString::fromLatin1(caption));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setVisible(false);
+        b->setEnabled(QLatin1String(name) != QLatin1String("Command18"));
+        m_controls.insert(b->objectName(), b);
+        commands->addWidget(b);
+    }
     commands->addStretch();
     forms[TabDBases]->addRow(commands);
 
@@ -333,6 +460,10 @@ void Conv::showValues()
         cells->setEnabled(m_model.value(QStringLiteral("CheckUseCars")) == QLatin1String("1"));
     if (auto* viewer = findChild<QLineEdit*>(QStringLiteral("Text16")))
         viewer->setText(m_model.value(QStringLiteral("Text16")));
+    if (auto* labelFont = qobject_cast<QPushButton*>(m_controls.value(QStringLiteral("Command14"))))
+        labelFont->setText(m_model.labelFontCaption());
+    if (QWidget* skip = m_controls.value(QStringLiteral("Opt2pcSkipPr")))
+        skip->setEnabled(m_model.value(QStringLiteral("Opt2pc")) == QLatin1String("1"));
     if (auto* lang = findChild<QComboBox*>(QStringLiteral("Lang_Combo"))) {
         lang->clear();
         lang->addItems(m_model.languages());
@@ -437,6 +568,8 @@ void Conv::Form_Load()
 {
     const int tab = m_model.Form_Load();
     showValues();
+    // The stored machine's view; the stored port settings stay.
+    applyMachineView(ConvModel::machineView(m_model.value(QStringLiteral("CutMachines")).toInt()));
     SetConvCaptions();
     showDatabases();
     InitTreeCatloges();
@@ -581,6 +714,13 @@ void Conv::treeMenu(const QPoint& at)
         add("New_db_prof", 184);
         add("Compact_db", 182);
         add("Repair_Comp", 185);
+        // Only for an offers database, and never enabled.
+        if (m_model.SelectedDbKind == 1) {
+            QAction* clr = menu.addAction(QStringLiteral("Clr"));
+            clr->setObjectName(QStringLiteral("MastAdmClr"));
+            clr->setEnabled(false);
+            connect(clr, &QAction::triggered, this, [this] { runCommand(QStringLiteral("MastAdmClr")); });
+        }
     } else {
         menu.setObjectName(QStringLiteral("MnuConfTreeDir"));
         add("MnuConfTreeDir_new", 187);
@@ -720,6 +860,72 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
         {QStringLiteral("Null_Nomen"), [this] { m_model.storeCommand(QStringLiteral("Null_Nomen")); }},
         {QStringLiteral("Null_In_Doc"), [this] { m_model.storeCommand(QStringLiteral("Null_In_Doc")); }},
         {QStringLiteral("Null_Out_Doc"), [this] { m_model.storeCommand(QStringLiteral("Null_Out_Doc")); }},
+        {QStringLiteral("Fill_From_Vexlan"), [this] { m_model.Fill_From_Vexlan_Click(); }},
+        {QStringLiteral("Text15_DblClick"), [this] { m_listing->setPlainText(m_model.settingsListing()); }},
+        {QStringLiteral("Arch_Rath_Com"), [this] {
+             takeValues();
+             if (m_model.Arch_Rath_Com_Click())
+                 showValues();
+         }},
+        {QStringLiteral("Command11"), [this] {
+             if (m_model.Command11_Click())
+                 if (auto* viewer = findChild<QLineEdit*>(QStringLiteral("Text16")))
+                     viewer->setText(m_model.value(QStringLiteral("Text16")));
+         }},
+        {QStringLiteral("Command4"), [this] {
+             takeValues();
+             if (m_model.Command4_Click()) {
+                 showValues();
+                 // Every control takes the name; sizes and styles stay.
+                 for (QWidget* w : findChildren<QWidget*>()) {
+                     QFont f = w->font();
+                     f.setFamily(m_model.context().state.FontName);
+                     w->setFont(f);
+                 }
+             }
+         }},
+        {QStringLiteral("Command14"), [this] {
+             takeValues();
+             if (m_model.Command14_Click())
+                 showValues();
+         }},
+        {QStringLiteral("CutMachines"), [this, args] {
+             takeValues();
+             const auto view = m_model.CutMachines_Click(args.value(0).toInt());
+             showValues();
+             applyMachineView(view);
+         }},
+        {QStringLiteral("CentMachineFolderCommand"), [this] { folderButton(QStringLiteral("CentMachineFolderCommand")); }},
+        {QStringLiteral("Command10"), [this] { folderButton(QStringLiteral("Command10")); }},
+        {QStringLiteral("Command11Ar"), [this] { folderButton(QStringLiteral("Command11Ar")); }},
+        {QStringLiteral("Command17"), [this] { folderButton(QStringLiteral("Command17")); }},
+        {QStringLiteral("Command19"), [this] { folderButton(QStringLiteral("Command19")); }},
+        {QStringLiteral("MastAdmClr"), [this] {
+             if (QTreeWidgetItem* item = m_tree->currentItem())
+                 m_model.MastAdmClr_Click(item->text(0));
+         }},
+        {QStringLiteral("Command16"), [this] {
+             if (m_model.Command16_Click())
+                 close();
+         }},
+        {QStringLiteral("Command18"), [this, args] { m_model.Command18_Click(args.value(0)); }},
+        {QStringLiteral("Command8"), [this] { m_model.Command8_Click(); }},
+        {QStringLiteral("Command6"), [this] {
+             if (m_model.Command6_Click())
+                 showOldLanguages();
+         }},
+        {QStringLiteral("ImportOldLangCo"), [this] {
+             QStringList selected;
+             for (int i = 0; i < m_oldLanguages->count(); ++i)
+                 if (m_oldLanguages->item(i)->isSelected()) {
+                     m_oldLanguages->item(i)->setSelected(false);
+                     selected << m_oldLanguages->item(i)->text();
+                 }
+             if (m_model.ImportOldLangCo_Click(selected) > 0) {
+                 showValues();
+                 SetConvCaptions();
+             }
+         }},
         {QStringLiteral("CommLoadDef"), [this] {
              // Done: the program ends at once, nothing else saved.
              if (m_model.CommLoadDef_Click())
@@ -745,6 +951,57 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
         return false;
     (*it)();
     return true;
+}
+
+void Conv::showOldLanguages()
+{
+    m_oldLanguages->clear();
+    m_oldLanguages->addItems(m_model.oldLanguages());
+    m_oldLanguages->setProperty("tag", m_model.oldLanguagesPath());
+}
+
+QString Conv::fieldButton(const QString& field)
+{
+    for (const char* b : {"CentMachineFolderCommand", "Command10", "Command11Ar", "Command17", "Command19"})
+        if (ConvModel::folderField(QString::fromLatin1(b)) == field)
+            return QString::fromLatin1(b);
+    return QString();
+}
+
+void Conv::folderButton(const QString& button)
+{
+    takeValues();
+    if (m_model.folderButton(button))
+        showValues();
+}
+
+void Conv::applyMachineView(const ConvModel::MachineView& view)
+{
+    auto show = [this](const char* name, bool on) {
+        if (QWidget* w = m_controls.value(QString::fromLatin1(name)))
+            w->setVisible(on);
+        if (QLabel* l = m_labels.value(QString::fromLatin1(name)))
+            l->setVisible(on);
+    };
+    // The port frame: the port and its settings, and the two machine checks.
+    show("PortN", view.portFrame);
+    show("PortString", view.portFrame);
+    if (view.portFrame) {
+        show("Check_Change_Ang", view.machineChecks);
+        show("CheckSkipKabanCheck", view.machineChecks);
+    } else {
+        show("Check_Change_Ang", false);
+        show("CheckSkipKabanCheck", false);
+    }
+}
+
+bool Conv::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_listing && watched == m_listing->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        runCommand(QStringLiteral("Text15_DblClick"));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace vx::admin

@@ -2,6 +2,7 @@
 // The administration window: its tabs and controls over ConvModel.
 
 #include "admin/LogFrm.h"
+#include "admin/conv_model.h"
 
 #include <QHash>
 #include <QWidget>
@@ -12,6 +13,9 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QLabel;
+class QPlainTextEdit;
+class QListWidget;
 
 namespace vx::admin {
 
@@ -65,6 +69,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -74,6 +79,10 @@ private:
     void showRights();
     int selectedConfig() const;
     void treeMenu(const QPoint& at);
+    void showOldLanguages();
+    static QString fieldButton(const QString& field);
+    void folderButton(const QString& button);
+    void applyMachineView(const ConvModel::MachineView& view);
 
     ConvModel& m_model;
     QTabWidget* m_tabs = nullptr;
@@ -81,6 +90,9 @@ private:
     QRadioButton* m_dbOptions[4] = {};
     QTreeWidget* m_tree = nullptr;
     QTreeWidget* m_rights = nullptr;
+    QListWidget* m_oldLanguages = nullptr;
+    QHash<QString, QLabel*> m_labels;
+    QPlainTextEdit* m_listing = nullptr;
 };
 
 }  // namespace vx::admin

@@ -1,5 +1,6 @@
 #include "admin/conv_model.h"
 
+#include "admin/admin_commands.h"
 #include "admin/languages_workbook.h"
 #include "platform/office/result_output.h"
 #include "platform/office/workbook.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -677,6 +679,13 @@ bool ConvModel::LangImport_Click()
         m_ctx.dialogs.msgBox(QStringLiteral("Error LangImport_Click - ") + why, vx::ui::vbOKOnly, adminTitle());
         return false;
     }
+    followLanguageTable();
+    return true;
+}
+
+void ConvModel::followLanguageTable()
+{
+    vx::common::ProgramState& st = m_ctx.state;
     // The texts and the language list follow the new table.
     try {
         st.LangTexts = std::make_shared<vx::common::LanguageTexts>(*st.LangDb);
@@ -694,7 +703,6 @@ bool ConvModel::LangImport_Click()
     } else {
         st.LangIndex = int16_t(stored);
     }
-    return true;
 }
 
 bool ConvModel::Command1_Click(const QString& oldEntry, const QString& newEntry, const QString& newAgain)
@@ -764,6 +772,310 @@ bool ConvModel::Form_Unload()
     bool ok = false;
     tolerant([&] { ok = m_ctx.system.startProgram(m_ctx.system.workstationProgramPath(), {QStringLiteral("1")}, &error); });
     return ok;
+}
+
+namespace {
+
+QString failureText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const vx::db::DbError*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+QString ConvModel::ExportDBStructura_Click(const QString& path)
+{
+    vx::office::Workbook book;
+    vx::office::Sheet& sheet = book.appendSheet(QStringLiteral("Structure"));
+    try {
+        auto db = vx::db::Database::open(QDir::fromNativeSeparators(path), vx::db::Database::OpenMode::ReadOnly);
+        writeDatabaseStructure(*db, sheet);
+    } catch (const std::exception& e) {
+        // The lines written so far are still left for the user.
+        m_ctx.dialogs.msgBox(failureText(e), vx::ui::vbOKOnly, adminTitle());
+    }
+    try {
+        vx::office::ResultPlace place;
+        place.reportsFolder = QDir(m_ctx.state.ProgramFolder).filePath(QStringLiteral("Reports"));
+        place.opener = opener;
+        place.openWithDesktop = opener != nullptr;
+        const int office = value(QStringLiteral("OfficeSel")).toInt();
+        const QString ext = office == 0 || office == 2 ? QStringLiteral(".ods") : QStringLiteral(".xlsx");
+        return vx::office::leaveWorkbookForUser(book, place, QStringLiteral("Structure"), ext);
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QStringLiteral("Error ExportDBStructura_Click - ") + failureText(e), vx::ui::vbOKOnly, adminTitle());
+    }
+    return QString();
+}
+
+QString ConvModel::Command8_Click()
+{
+    const QString path = m_ctx.dialogs.openFileName(text(143), QStringLiteral("*.mdb"),
+                                                    QStringLiteral("Databases (*.mdb);;All files (*)"));
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QString();
+    return ExportDBStructura_Click(path);
+}
+
+bool ConvModel::Command6_Click()
+{
+    const QString path = m_ctx.dialogs.openFileName(text(143), QStringLiteral("*.mdb"),
+                                                    QStringLiteral("Databases (*.mdb);;All files (*)"));
+    if (path.isEmpty())
+        return false;
+    if (path == m_ctx.state.LangDbPath) {
+        m_ctx.dialogs.msgBox(text(145), vx::ui::vbOKOnly, adminTitle());
+        return false;
+    }
+    try {
+        const QStringList names = oldLanguageColumns(QDir::fromNativeSeparators(path));
+        // A table without rows leaves the list as it was.
+        if (!names.isEmpty()) {
+            m_oldLanguages = names;
+            m_oldLanguagesPath = path;
+        }
+        return true;
+    } catch (const std::exception&) {
+        m_ctx.dialogs.msgBox(text(144), vx::ui::vbOKOnly, adminTitle());
+    }
+    return false;
+}
+
+bool ConvModel::ImportLangOldMAIN(const QString& sourcePath, const QString& language)
+{
+    vx::common::ProgramState& st = m_ctx.state;
+    try {
+        if (!st.LangDb)
+            throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("the language database is not open"));
+        copyOldLanguage(*st.LangDb, QDir::fromNativeSeparators(sourcePath), language);
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QStringLiteral("Error - ImportLangOldMAIN - ") + failureText(e) + QStringLiteral(" Nothing was changed."),
+                             vx::ui::vbOKOnly, adminTitle());
+        return false;
+    }
+    followLanguageTable();
+    return true;
+}
+
+int ConvModel::ImportOldLangCo_Click(const QStringList& selected)
+{
+    int copied = 0;
+    for (const QString& language : std::as_const(m_oldLanguages))
+        if (selected.contains(language) && ImportLangOldMAIN(m_oldLanguagesPath, language))
+            ++copied;
+    return copied;
+}
+
+bool ConvModel::Fill_From_Vexlan_Click()
+{
+    if (m_ctx.dialogs.msgBox(text(80), vx::ui::vbYesNo, QStringLiteral("Ostrel 2017")) != vx::ui::vbYes)
+        return false;
+    vx::common::ProgramState& st = m_ctx.state;
+    try {
+        const QString storePath = QDir::fromNativeSeparators(st.StoreDbPath.trimmed());
+        if (vx::database::databaseMarkerKind(storePath) != QLatin1String("store"))
+            throw vx::db::DbError(vx::db::DbError::Kind::NotADatabase,
+                                  QStringLiteral("%1 is no store database").arg(QDir::toNativeSeparators(storePath)));
+        auto catalogue = vx::db::Database::open(QDir::fromNativeSeparators(st.CatalogDbPath.trimmed()),
+                                                vx::db::Database::OpenMode::ReadOnly);
+        auto store = vx::db::Database::open(storePath);
+        StoreFillSizes sizes;
+        sizes.minSize = [this] { return vx::common::ValNum(status(QStringLiteral("Optima min stick"), QStringLiteral("300"))); };
+        sizes.maxSize = [this] { return vx::common::ValNum(status(QStringLiteral("Optima len stick"), QStringLiteral("6000"))); };
+        fillStoreFromCatalogue(*catalogue, *store, sizes);
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QStringLiteral("Error Fill_From_Vexlan_Click - ") + failureText(e) + QStringLiteral(" Nothing was changed."),
+                             vx::ui::vbOKOnly, QStringLiteral("Ostrel 2017"));
+        return false;
+    }
+    m_ctx.dialogs.msgBox(text(181), vx::ui::vbOKOnly, QStringLiteral("Ostrel 2017"));
+    return true;
+}
+
+bool ConvModel::ClrOiD(const QString& path)
+{
+    const QString file = QDir::fromNativeSeparators(path.trimmed());
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return false;
+    vx::database::UpgradeServices services;
+    services.dialogs = &m_ctx.dialogs;
+    services.title = adminTitle();
+    vx::common::ProgramState* st = &m_ctx.state;
+    services.now = [st] { return st->now(); };
+    // An older offers database is refused there and left as it is.
+    if (vx::database::TestDatabases(file, false, false, services) != QLatin1String("offers"))
+        return false;
+    try {
+        auto db = vx::db::Database::open(file);
+        clearOfferIds(*db);
+        return true;
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QStringLiteral("Error - ClrOiD - ") + failureText(e) + QStringLiteral(" Nothing was changed."),
+                             vx::ui::vbOKOnly, adminTitle());
+    }
+    return false;
+}
+
+bool ConvModel::MastAdmClr_Click(const QString& nodeText)
+{
+    const qsizetype eq = nodeText.indexOf(u'=');
+    if (nodeText.isEmpty() || eq < 0)
+        return false;
+    const QString path = nodeText.mid(eq + 1).section(u'=', 0, 0).trimmed();
+    if (path.isEmpty())
+        return false;
+    return ClrOiD(path);
+}
+
+bool ConvModel::Command16_Click()
+{
+    const QString program = QDir(m_ctx.state.ProgramFolder).filePath(m_ctx.programName);
+    QString error;
+    // A failed start is passed over: this instance ends in any case.
+    m_ctx.system.startProgram(program, {QStringLiteral("10"), QStringLiteral("2")}, &error);
+    endWithoutClose();
+    return true;
+}
+
+int ConvModel::Command18_Click(const QString& folder)
+{
+    vx::database::UpgradeServices services;
+    services.dialogs = &m_ctx.dialogs;
+    services.title = adminTitle();
+    vx::common::ProgramState* st = &m_ctx.state;
+    services.now = [st] { return st->now(); };
+    const QDir dir(QDir::fromNativeSeparators(folder));
+    int checked = 0;
+    for (const QString& name : dir.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name)) {
+        vx::database::TestDatabases(dir.filePath(name), true, false, services);
+        ++checked;
+    }
+    return checked;
+}
+
+QString ConvModel::folderField(const QString& button)
+{
+    static const QHash<QString, QString> fields = {
+        {QStringLiteral("CentMachineFolderCommand"), QStringLiteral("CentMachineFolder")},
+        {QStringLiteral("Command10"), QStringLiteral("Optimizations")},
+        {QStringLiteral("Command11Ar"), QStringLiteral("Archive_Path")},
+        {QStringLiteral("Command17"), QStringLiteral("ExportAutoLineDir")},
+        {QStringLiteral("Command19"), QStringLiteral("txtFTPLocalPath")},
+    };
+    return fields.value(button);
+}
+
+bool ConvModel::folderButton(const QString& button)
+{
+    const QString field = folderField(button);
+    if (field.isEmpty())
+        return false;
+    const QString chosen = m_ctx.dialogs.browseFolder(QStringLiteral("Select a Folder"), QString());
+    if (chosen.isEmpty())
+        return false;
+    m_values.insert(field, QDir::toNativeSeparators(chosen));
+    return true;
+}
+
+bool ConvModel::Command11_Click()
+{
+    const QString chosen = m_ctx.dialogs.openFileName(QString(), QString(), QString());
+    if (chosen.isEmpty())
+        return false;
+    m_values.insert(QStringLiteral("Text16"), QDir::toNativeSeparators(chosen));
+    m_ctx.settings.SaveStatusSetting(QStringLiteral("DXF_Viewer"), m_values.value(QStringLiteral("Text16")));
+    return true;
+}
+
+bool ConvModel::Command4_Click()
+{
+    QString family = value(QStringLiteral("Text6"));
+    double size = 0;
+    if (!chooseFont || !chooseFont(family, size) || family.isEmpty())
+        return false;
+    m_values.insert(QStringLiteral("Text6"), family);
+    m_ctx.state.FontName = family;
+    return true;
+}
+
+bool ConvModel::Command14_Click()
+{
+    bool number = false;
+    double size = value(QStringLiteral("LabelPrFontSize")).trimmed().toDouble(&number);
+    if (!number)
+        size = QLocale().toDouble(value(QStringLiteral("LabelPrFontSize")).trimmed(), &number);
+    // A size edited into no number: the label font cannot be changed.
+    if (!number || !chooseFont)
+        return false;
+    QString family = value(QStringLiteral("LabelPrFontName"));
+    if (!chooseFont(family, size))
+        return false;
+    if (!family.isEmpty())
+        m_values.insert(QStringLiteral("LabelPrFontName"), family);
+    m_values.insert(QStringLiteral("LabelPrFontSize"), QLocale().toString(size));
+    return true;
+}
+
+QString ConvModel::labelFontCaption() const
+{
+    return value(QStringLiteral("LabelPrFontName")) + u' ' + value(QStringLiteral("LabelPrFontSize"));
+}
+
+ConvModel::MachineView ConvModel::machineView(int index)
+{
+    MachineView view;
+    view.portFrame = index == 1 || index == 3 || index == 8;
+    view.machineChecks = index == 1 || index == 8;
+    return view;
+}
+
+ConvModel::MachineView ConvModel::CutMachines_Click(int index)
+{
+    const MachineView view = machineView(index);
+    m_values.insert(QStringLiteral("CutMachines"), QString::number(index));
+    if (!view.portFrame)
+        return view;
+    // The machine's own line settings replace a typed one.
+    m_values.insert(QStringLiteral("PortString"), index == 3 ? QStringLiteral("9600,n,8,1") : QStringLiteral("9600,e,7,2"));
+    return view;
+}
+
+QString ConvModel::settingsListing() const
+{
+    QString out;
+    for (const char* section : {"Status", "Config"})
+        for (const auto& [key, value] :
+             m_ctx.settings.store().getAllSettings(QStringLiteral("Vexlan2k"), QString::fromLatin1(section)))
+            out += key + QStringLiteral("=\t\t\t") + value + QStringLiteral("\r\n");
+    return out;
+}
+
+bool ConvModel::TestArchivePath(const QString& folder)
+{
+    const QString from = QDir(m_ctx.state.ProgramFolder).filePath(QStringLiteral("Util/Stock.tmp"));
+    const QString test = QDir(QDir::fromNativeSeparators(folder)).filePath(QStringLiteral("test.tmp"));
+    QFile::remove(test);
+    const bool ok = QFileInfo(from).isFile() && QFile::copy(from, test) && QFile::remove(test);
+    if (!ok) {
+        QFile::remove(test);
+        m_ctx.dialogs.msgBox(QStringLiteral("Wrong Archive Path. "), vx::ui::vbOKOnly, adminTitle());
+    }
+    return ok;
+}
+
+bool ConvModel::Arch_Rath_Com_Click()
+{
+    const QString chosen = m_ctx.dialogs.openFileName(QString(), programPath(QStringLiteral("Archive")) + QDir::separator(), QString());
+    if (chosen.isEmpty())
+        return false;
+    const QString native = QDir::toNativeSeparators(chosen);
+    const qsizetype cut = native.lastIndexOf(QDir::separator());
+    m_values.insert(QStringLiteral("Archive_Path"), cut >= 0 ? native.left(cut) : QString());
+    // The folder stays even when the test fails (it has said so).
+    TestArchivePath(m_values.value(QStringLiteral("Archive_Path")));
+    return true;
 }
 
 }  // namespace vx::admin

@@ -152,6 +152,86 @@ public:
     // true when the store changed.
     bool storeCommand(const QString& name);
 
+    // The structure listing of the database at path as a workbook in the
+    // reports folder, opened for the user; a failure is shown and the lines
+    // written so far are still left. Returns the file written.
+    QString ExportDBStructura_Click(const QString& path);
+    // Export DB Format: the user chooses an existing database to list.
+    QString Command8_Click();
+
+    // Open Database of the older-languages frame: lists the language columns
+    // of the chosen work database (a table without rows keeps the list).
+    // false when cancelled or refused.
+    bool Command6_Click();
+    // The list ImportOlMainList and the database that filled it (its tag).
+    const QStringList& oldLanguages() const { return m_oldLanguages; }
+    const QString& oldLanguagesPath() const { return m_oldLanguagesPath; }
+    // Copies one language column of the source into table Languages in one
+    // transaction; the texts and the language list follow. false (with a
+    // message) when nothing changed.
+    bool ImportLangOldMAIN(const QString& sourcePath, const QString& language);
+    // Import selected: each chosen entry of the list, one after the other.
+    int ImportOldLangCo_Click(const QStringList& selected);
+
+    // The store items made from the catalogue, after the user agrees, in one
+    // transaction on the store. true when the run completed.
+    bool Fill_From_Vexlan_Click();
+
+    // ClrOiD: the variable "oID" of every offer of the offers database at
+    // path emptied, in one transaction. A path that is empty, missing or no
+    // offers database of the current structure changes nothing. true when
+    // the offers were written.
+    bool ClrOiD(const QString& path);
+    // MastAdmClr of the node menu: ClrOiD on the path after the "=" of the
+    // node's text.
+    bool MastAdmClr_Click(const QString& nodeText);
+    // Install a database by internet: starts this program again with
+    // "10 2" and ends this one at once, whatever the start gave. true: end.
+    bool Command16_Click();
+    // Upgrade the databases of a folder: each "*.mdb" file of folder passes
+    // the structure check with the upgrade allowed (the user asked for each).
+    // Returns the files checked.
+    int Command18_Click(const QString& folder);
+
+    // The folder buttons ("..." beside a folder field): the chosen folder
+    // into the field; a cancel leaves what was typed. Names: the buttons
+    // CentMachineFolderCommand, Command10, Command11Ar, Command17, Command19.
+    bool folderButton(const QString& button);
+    // The field a folder button fills; empty for another name.
+    static QString folderField(const QString& button);
+    // The viewer program: chosen, shown and stored at once (OK does not).
+    bool Command11_Click();
+    // A font dialog preset with a family and size; false when cancelled.
+    // Null: no dialog, every font command ends at once.
+    std::function<bool(QString& family, double& size)> chooseFont;
+    // The window's font: the chosen name shown and made the program's.
+    bool Command4_Click();
+    // The label font: preset from the two label texts (a size that is no
+    // number ends it before the dialog); the chosen name (when not empty)
+    // and size become the texts. true when changed.
+    bool Command14_Click();
+    // Command14's caption: the label font name, a blank and its size.
+    QString labelFontCaption() const;
+    // What a cutting machine's choice shows: the port frame, and for the
+    // machines with a serial line their port string (set again) and whether
+    // the angle and check boxes show.
+    struct MachineView {
+        bool portFrame = false;
+        bool machineChecks = false;
+    };
+    MachineView CutMachines_Click(int index);
+    static MachineView machineView(int index);
+
+    // The hidden diagnostic listing: every entry of section Status, then of
+    // section Config, as "key=", three tabs, the value and CR LF.
+    QString settingsListing() const;
+    // The archive folder's write test: the store template copied into the
+    // folder and removed again; false, with a message, when that fails.
+    bool TestArchivePath(const QString& folder);
+    // The hidden archive button: a file chosen in the archive folder makes
+    // its folder the archive folder, which is then tested.
+    bool Arch_Rath_Com_Click();
+
     // Opens a finished workbook for the user; null: saved only.
     vx::sys::DesktopOpener* opener = nullptr;
 
@@ -172,6 +252,7 @@ private:
     QString defaultOf(const ConvSetting& s) const;
     void loadValue(const ConvSetting& s);
     bool checkValues();
+    void followLanguageTable();
 
     AdminContext m_ctx;
     ConfigTree m_tree;
@@ -181,6 +262,8 @@ private:
     QStringList m_languages;
     QStringList m_currencies;
     bool m_closed = false;
+    QStringList m_oldLanguages;
+    QString m_oldLanguagesPath;
 };
 
 }  // namespace vx::admin
