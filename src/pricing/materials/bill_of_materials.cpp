@@ -38,6 +38,19 @@ QString fold(const QString& s) { return s.trimmed().toCaseFolded(); }
 
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+// An accessory's amount in its calculation unit: pieces rounded to one
+// decimal, square metres and metres from the formula's millimetres.
+double amountInUnit(const QString& unit, double value)
+{
+    if (unit == QStringLiteral("n"))
+        return common::RoundTo(value, 1);
+    if (unit == QStringLiteral("m2"))
+        return value / 1000000;
+    if (unit == QStringLiteral("m"))
+        return value / 1000;
+    return value;
+}
+
 }  // namespace
 
 bool setCarCells(BomSettings& settings, double value)
@@ -965,13 +978,7 @@ void Run::cell(const model::Element& e)
         row.set(QStringLiteral("a1"), m_vars.L);
         row.set(QStringLiteral("a2"), m_vars.H);
         row.set(QStringLiteral("s2"), acc->calc_kod_m);
-        double a0 = qty.Value;
-        if (acc->calc_kod_m == QStringLiteral("n"))
-            a0 = common::RoundTo(qty.Value, 1);
-        else if (acc->calc_kod_m == QStringLiteral("m2"))
-            a0 = qty.Value / 1000000;
-        else if (acc->calc_kod_m == QStringLiteral("m"))
-            a0 = qty.Value / 1000;
+        const double a0 = amountInUnit(acc->calc_kod_m, qty.Value);
         row.set(QStringLiteral("a0"), a0);
         if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
             row.set(QStringLiteral("s6"), QStringLiteral("optima"));
@@ -1154,13 +1161,7 @@ void Run::blindOrNet(const model::Element& e, bool blind)
         a.set(QStringLiteral("s14"), m_moduleKey);
         a.set(QStringLiteral("a1"), vars.L);
         a.set(QStringLiteral("a2"), vars.H);
-        double a0 = qty.Value;
-        if (acc->calc_kod_m == QStringLiteral("n"))
-            a0 = common::RoundTo(qty.Value, 1);
-        else if (acc->calc_kod_m == QStringLiteral("m2"))
-            a0 = qty.Value / 1000000;
-        else if (acc->calc_kod_m == QStringLiteral("m"))
-            a0 = qty.Value / 1000;
+        const double a0 = amountInUnit(acc->calc_kod_m, qty.Value);
         a.set(QStringLiteral("a0"), a0);
         a.set(QStringLiteral("s2"), acc->calc_kod_m);
         if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
@@ -1394,13 +1395,7 @@ void Run::kit(const model::Element& e)
         a.set(QStringLiteral("s14"), m_moduleKey);
         a.set(QStringLiteral("a1"), m_vars.L);
         a.set(QStringLiteral("a2"), m_vars.H);
-        double a0 = qty.Value;
-        if (acc->calc_kod_m == QStringLiteral("n"))
-            a0 = common::RoundTo(qty.Value, 1);
-        else if (acc->calc_kod_m == QStringLiteral("m2"))
-            a0 = qty.Value / 1000000;
-        else if (acc->calc_kod_m == QStringLiteral("m"))
-            a0 = qty.Value / 1000;
+        const double a0 = amountInUnit(acc->calc_kod_m, qty.Value);
         a.set(QStringLiteral("a0"), a0);
         a.set(QStringLiteral("s2"), acc->calc_kod_m);
         if (!acc->Operations.trimmed().isEmpty())
@@ -1546,13 +1541,7 @@ void Run::sills(const model::Element& e)
             a.set(QStringLiteral("a1"), sillVars.L);
             a.set(QStringLiteral("a2"), sillVars.H);
             a.set(QStringLiteral("s2"), acc->calc_kod_m);
-            double a0 = qty.Value;
-            if (acc->calc_kod_m == QStringLiteral("n"))
-                a0 = common::RoundTo(qty.Value, 1);
-            else if (acc->calc_kod_m == QStringLiteral("m2"))
-                a0 = qty.Value / 1000000;
-            else if (acc->calc_kod_m == QStringLiteral("m"))
-                a0 = qty.Value / 1000;
+            const double a0 = amountInUnit(acc->calc_kod_m, qty.Value);
             a.set(QStringLiteral("a0"), a0);
             if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
                 a.set(QStringLiteral("s6"), QStringLiteral("optima"));
@@ -1677,13 +1666,7 @@ void Run::elementAccessories(const model::Element& e)
             row.set(QStringLiteral("s14"), m_moduleKey);
             row.set(QStringLiteral("a1"), m_vars.L);
             row.set(QStringLiteral("a2"), m_vars.H);
-            double a0 = qty.Value;
-            if (acc->calc_kod_m == QStringLiteral("n"))
-                a0 = common::RoundTo(qty.Value, 1);
-            else if (acc->calc_kod_m == QStringLiteral("m2"))
-                a0 = qty.Value / 1000000;
-            else if (acc->calc_kod_m == QStringLiteral("m"))
-                a0 = qty.Value / 1000;
+            const double a0 = amountInUnit(acc->calc_kod_m, qty.Value);
             row.set(QStringLiteral("a0"), a0);
             row.set(QStringLiteral("s2"), acc->calc_kod_m);
             if (!acc->Operations.trimmed().isEmpty())
@@ -1896,13 +1879,7 @@ void Run::AddAccessoryReportRow(const QString& accessoryId, const model::Element
     row.set(QStringLiteral("a1"), m_vars.L);
     row.set(QStringLiteral("a2"), m_vars.H);
     row.set(QStringLiteral("s2"), acc->calc_kod_m);
-    double a0 = amount;
-    if (acc->calc_kod_m == QStringLiteral("n"))
-        a0 = common::RoundTo(amount, 1);
-    else if (acc->calc_kod_m == QStringLiteral("m2"))
-        a0 = amount / 1000000;
-    else if (acc->calc_kod_m == QStringLiteral("m"))
-        a0 = amount / 1000;
+    const double a0 = amountInUnit(acc->calc_kod_m, amount);
     row.set(QStringLiteral("a0"), a0);
     m_vars.OPACCESSNN = amount;
     if (!acc->Operations.trimmed().isEmpty()) {
