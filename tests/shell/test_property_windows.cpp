@@ -2,7 +2,7 @@
 // mouse button, edited with mouse and keys, saved with OK and All, and its
 // settings menu used; a picture of it is kept beside the test program.
 
-#include "program_fixture.h"
+#include "workstation_fixture.h"
 
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
@@ -31,66 +31,8 @@ using namespace vx::shell::test;
 
 namespace {
 
-void settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
-void mouse(QWidget* w, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-void click(QWidget* w, const QPointF& at, Qt::MouseButton button = Qt::LeftButton)
-{
-    mouse(w, QEvent::MouseButtonPress, at, button, button);
-    mouse(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
-    settle();
-}
-
-void click(QWidget* w) { click(w, QRectF(w->rect()).center()); }
-
-void key(QWidget* w, int k, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QKeyEvent press(QEvent::KeyPress, k, mods, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, k, mods, text);
-    QApplication::sendEvent(w, &release);
-}
-
-void type(QLineEdit* e, const QString& text)
-{
-    key(e, Qt::Key_A, QString(), Qt::ControlModifier);
-    for (QChar c : text)
-        key(e, c.unicode(), QString(c));
-    settle();
-}
-
-class PropertyWindows : public ProgramFixture {
+class PropertyWindows : public WorkstationFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(start(), StartOutcome::Loaded);
-        program->window().show();
-        program->window().resize(1400, 1000);
-        settle();
-    }
-    template <class T>
-    T* child(const char* name)
-    {
-        return dynamic_cast<T*>(program->childWindow(QLatin1String(name)));
-    }
-    vx::drawing::DrawingSession& session() { return *program->drawingWorkbench().session(); }
-    vx::drawing::Add_Obj_Form* palette() { return child<vx::drawing::Add_Obj_Form>("Add_Obj_Form"); }
-    vx::drawing::Draw_Form* form() { return child<vx::drawing::Draw_Form>("Draw_Form"); }
-    void clickAt(double x, double y, Qt::MouseButton button = Qt::LeftButton)
-    {
-        const double s = session().state().DrawScale;
-        click(form(), form()->toPixels(x * s, y * s), button);
-    }
     vx::model::Construction stored()
     {
         vx::model::Construction c;
@@ -100,15 +42,7 @@ protected:
     // A 1200 x 1500 frame with a mullion at 600 (id 4), drawn with the palette.
     void frameWithMullion()
     {
-        program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
-        settle();
-        auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
-        ASSERT_NE(dlg, nullptr);
-        click(dlg->L_Dim_Text);
-        type(dlg->L_Dim_Text, QStringLiteral("1200"));
-        click(dlg->H_Dim_Text);
-        type(dlg->H_Dim_Text, QStringLiteral("1500"));
-        click(dlg->New_command);
+        newModule("1200", "1500");
         OptionsPanel* panel = program->window().model().peers().optionsPanel;
         ASSERT_NE(panel, nullptr);
         panel->setModeTab(vx::model::ModeManual);
