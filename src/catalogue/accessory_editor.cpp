@@ -27,26 +27,6 @@ const QString kWindow = QStringLiteral("Table_Accessories_Form");
 const QStringList kUnits = {QStringLiteral("m"), QStringLiteral("kg"), QStringLiteral("n"), QStringLiteral("m2"),
                             QStringLiteral("l")};
 
-EditorField field(const char* column, const char* box, FieldKind kind = FieldKind::Text, int maxLength = 0,
-                  const char* newText = "")
-{
-    EditorField f;
-    f.column = QString::fromLatin1(column);
-    f.box = QString::fromLatin1(box);
-    f.kind = kind;
-    f.maxLength = maxLength;
-    f.newText = QString::fromLatin1(newText);
-    return f;
-}
-
-EditorField lookup(const char* column, const char* box, const char* table, EditorDb db = EditorDb::Catalogue)
-{
-    EditorField f = field(column, box);
-    f.lookupTable = QString::fromLatin1(table);
-    f.lookupDb = db;
-    return f;
-}
-
 }  // namespace
 
 QString badColourPriceLine(const QString& text)

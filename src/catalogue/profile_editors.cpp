@@ -42,26 +42,6 @@ KindValues values(ProfileKind kind)
     return {};
 }
 
-EditorField field(const char* column, const char* box, FieldKind kind = FieldKind::Text, int maxLength = 0,
-                  const char* newText = "")
-{
-    EditorField f;
-    f.column = QString::fromLatin1(column);
-    f.box = QString::fromLatin1(box);
-    f.kind = kind;
-    f.maxLength = maxLength;
-    f.newText = QString::fromUtf8(newText);
-    return f;
-}
-
-EditorField lookup(const char* column, const char* box, const char* table, EditorDb db = EditorDb::Catalogue)
-{
-    EditorField f = field(column, box);
-    f.lookupTable = QString::fromLatin1(table);
-    f.lookupDb = db;
-    return f;
-}
-
 }  // namespace
 
 EditorDescriptor profileDescriptor(ProfileKind kind)

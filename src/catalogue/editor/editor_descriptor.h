@@ -36,6 +36,29 @@ struct EditorField {
     bool keepOnNew = false;  // New leaves the box as it is
 };
 
+// A box bound to a column; newText (UTF-8) is what New puts into it.
+inline EditorField field(const char* column, const char* box, FieldKind kind = FieldKind::Text, int maxLength = 0,
+                         const char* newText = "")
+{
+    EditorField f;
+    f.column = QString::fromLatin1(column);
+    f.box = QString::fromLatin1(box);
+    f.kind = kind;
+    f.maxLength = maxLength;
+    f.newText = QString::fromUtf8(newText);
+    return f;
+}
+
+// A box choosing from the Id column of a table.
+inline EditorField lookup(const char* column, const char* box, const char* table,
+                          EditorDb db = EditorDb::Catalogue)
+{
+    EditorField f = field(column, box);
+    f.lookupTable = QString::fromLatin1(table);
+    f.lookupDb = db;
+    return f;
+}
+
 struct EditorLiterals {
     QString formLoad;
     QString pick;
