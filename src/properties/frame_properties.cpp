@@ -68,18 +68,6 @@ bool isFrameValueNode(const PropertyNode& n)
     return n.key.startsWith(QStringLiteral("VarE")) || n.key == QLatin1String("VarHandle_Flag");
 }
 
-const QStringList& FrameProperties::ownedKeys()
-{
-    static const QStringList keys = {
-        QStringLiteral("Reinforcement"), QStringLiteral("ReinforcementColor"), QStringLiteral("Obkov"),
-        QStringLiteral("Opening"),       QStringLiteral("Handle_Flag"),        QStringLiteral("Pl"),
-        QStringLiteral("Pl_mr"),         QStringLiteral("NodesOverlap"),       QStringLiteral("ReinfCorr"),
-        QStringLiteral("Bottom_Add_corr"), QStringLiteral("Assembly_Use_Rabbet"), QStringLiteral("dist_u"),
-        QStringLiteral("dist_b"),        QStringLiteral("dist_l"),             QStringLiteral("dist_r"),
-        QStringLiteral("l_corr")};
-    return keys;
-}
-
 FrameProperties::FrameProperties(PropertyContext& ctx) : m_ctx(ctx) {}
 
 QString FrameProperties::lang(int id, const QString& suffix) const
@@ -319,12 +307,10 @@ const Placement& FrameProperties::TreeView2_NodeClick(int index)
     const PropertyNode& n = tree.at(index);
     const QString v = valuePart(n.text);
     const QString t = n.tag.contains(u'=') ? n.tag.mid(n.tag.indexOf(u'=') + 1) : n.tag;
-    if (tree.hasChildren(n.key)) {
-        if (n.key == QLatin1String("G2Mosquito00")) {
-            placement.kind = EditorKind::OneLine;
-            placement.text1 = v;
-            flag.keep(v);
-        }
+    if (tree.hasChildren(n.key) || n.key.startsWith(QLatin1String("G2Mosquito00"))) {
+        // The net and its corrections are saved through the net panel,
+        // which this window does not have yet: no editor that would lose
+        // what is typed.
     } else if (n.key == QLatin1String("C1")) {
         placement.kind = EditorKind::TwoLists;
         placement.text1 = editors::upperList(n.tag);

@@ -66,8 +66,7 @@ public:
     SaveResult OK_Command_Click();
     SaveResult Save_Variables();
 
-    // The Variables keys the tree can carry for a frame or a wing.
-    static const QStringList& ownedKeys();
+    PropertyContext& context() { return m_ctx; }
 
 private:
     QString lang(int id, const QString& suffix = QStringLiteral("=")) const;

@@ -194,6 +194,11 @@ TEST_F(FrameWindow, TreeOfWings)
         EXPECT_EQ(w.tree.find(QStringLiteral("G2Mosquito00CrCBo"))->tag, QStringLiteral("2"));
         EXPECT_EQ(w.tree.find(QStringLiteral("G2Mosquito00CrCL"))->tag, QString());
         EXPECT_EQ(w.tree.at(w.tree.count()).key, QStringLiteral("C2"));
+        // Nothing typed into the net could be saved here: no editor.
+        for (const char* key : {"G2Mosquito00", "G2Mosquito00CrCUp"}) {
+            clickKey(w, key);
+            EXPECT_EQ(w.placement.kind, EditorKind::None) << key;
+        }
     }
 }
 
