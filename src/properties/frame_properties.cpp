@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "geometry/size_commands.h"
 #include "platform/vb/vb_number.h"
 
 #include <QRandomGenerator>
@@ -346,12 +347,10 @@ const Placement& FrameProperties::TreeView2_NodeClick(int index)
         placement.locked = true;
         placement.text1 = v;
         flag.keep(v);
-    } else if (n.key == QLatin1String("A1") || n.key == QLatin1String("A2") ||
-               n.key == QLatin1String("VarHandle_Flag") || n.key == QLatin1String("F1Nodes") ||
+    } else if (n.key == QLatin1String("VarHandle_Flag") || n.key == QLatin1String("F1Nodes") ||
                n.key == QLatin1String("G2Mosquito00") || n.key == QLatin1String("D1B1") ||
                n.key == QLatin1String("D1B0")) {
-        // Sizes, the handle and corner sketches and a net without its own
-        // record have no editor in this window yet.
+        // The handle and corner sketches have no editor in this window yet.
     } else {
         placement.kind = EditorKind::OneLine;
         placement.text1 = v;
@@ -434,6 +433,16 @@ QString FrameProperties::refusal() const
     const Element* row = m_ctx.construction ? m_ctx.construction->find(Selected_Frame_Id) : nullptr;
     if (!row || row->Typ != model::TypFrame)
         return lang(101, QString());
+    for (const char* key : {"A1", "A2"}) {
+        const PropertyNode* n = tree.find(QString::fromLatin1(key));
+        const PropertyNode* before = m_loadedTree.find(QString::fromLatin1(key));
+        if (!n || (before && before->tag == n->tag))
+            continue;
+        if (!isNumberText(n->tag))
+            return lang(102, QString()) + u' ' + n->tag;
+        if (common::ValNum(n->tag) <= 0)
+            return lang(103, QString()) + u' ' + n->tag;
+    }
     for (const PropertyNode& n : tree.nodes()) {
         if (!isFrameValueNode(n))
             continue;
@@ -481,8 +490,20 @@ SaveResult FrameProperties::Save_Variables()
         flag.IsChanged = true;
     if (!flag.IsChanged)
         return SaveResult{true, false, {}};
-    return runSave(*m_ctx.runner, QStringLiteral("Save_Variables"),
-                   [&](model::Construction& c) { writeRow(c.at(Selected_Frame_Id)); });
+    auto editedSize = [&](const char* key) -> const PropertyNode* {
+        const PropertyNode* n = tree.find(QString::fromLatin1(key));
+        const PropertyNode* before = m_loadedTree.find(QString::fromLatin1(key));
+        return (n && before && before->tag != n->tag) ? n : nullptr;
+    };
+    return runSave(*m_ctx.runner, QStringLiteral("Save_Variables"), [&](model::Construction& c) {
+        // The width before the height; the size change picks the neighbour
+        // that takes the difference and refuses what leaves no room.
+        if (const PropertyNode* a1 = editedSize("A1"); a1 && m_ctx.geometry)
+            geometry::L_Change(c, Selected_Frame_Id, common::ValNum(a1->tag), 3, *m_ctx.geometry);
+        if (const PropertyNode* a2 = editedSize("A2"); a2 && m_ctx.geometry)
+            geometry::H_Change(c, Selected_Frame_Id, common::ValNum(a2->tag), 3, *m_ctx.geometry);
+        writeRow(c.at(Selected_Frame_Id));
+    });
 }
 
 SaveResult FrameProperties::OK_Command_Click()

@@ -409,6 +409,7 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
             d->frame = std::make_unique<properties::FrameProperties>(pc);
             d->frame->profileDimOut = [geo](const QString& code) { return geo->findProfile(code).Dim_out; };
         }
+        pc.geometry = geo;
         properties::FrameProperties* model = d->frame.get();
         model->Selected_Frame_Id = id;
         d->services.showChild(QStringLiteral("Propertis_Frame_form"), [this, model, s]() -> QWidget* {

@@ -409,6 +409,51 @@ TEST_F(FrameWindow, NonNumbersAndMissingRowsAreRefused)
     EXPECT_EQ(r.message, QStringLiteral("Pro101"));
 }
 
+// The two-wing window with a mullion: the size of its first wing, typed.
+TEST_F(FrameWindow, SizeChanges)
+{
+    struct Case {
+        const char* node;
+        const char* typed;
+        bool refused;
+        bool moves;
+    } cases[] = {
+        {"A1", "600", false, true}, {"A1", "abc", true, false}, {"A1", "0", true, false},
+        {"A2", "-5", true, false},  {"A1", "", true, false},
+    };
+    for (const Case& c : cases) {
+        PropertySession p(vx::test::twoWingWindowWithMullion());
+        vx::test::addWindowProfiles(p.s.geo.profiles);
+        p.s.session->recalculate();
+        p.ctx.geometry = &p.s.geo.ctx;
+        const int32_t wing = 8;
+        ASSERT_TRUE(p.s.c().at(wing).isWing());
+        const Construction::Rows before = p.s.c().rows;
+        const double width = before.at(wing).Real_x_down - before.at(wing).Real_x_up;
+        FrameProperties w(p.ctx);
+        w.Form_Load();
+        w.Selected_Frame_Id = wing;
+        ASSERT_TRUE(w.Load_Variables());
+        clickKey(w, c.node);
+        ASSERT_EQ(w.placement.kind, EditorKind::OneLine) << c.node;
+        w.oneLineChanged(QString::fromLatin1(c.typed));
+        const SaveResult r = w.OK_Command_Click();
+        EXPECT_EQ(r.ok, !c.refused) << c.typed;
+        const Element& e = p.s.c().at(wing);
+        if (c.moves) {
+            EXPECT_NE(e.Real_x_down - e.Real_x_up, width) << c.typed;
+            EXPECT_DOUBLE_EQ(e.Real_x_down - e.Real_x_up, 600) << c.typed;
+            EXPECT_EQ(p.undoPos(), 1) << c.typed;
+            EXPECT_TRUE(p.s.stored().rows == p.s.c().rows);
+            EXPECT_EQ(w.tree.find(QStringLiteral("A1"))->text, QStringLiteral("L = 600"));
+        } else {
+            EXPECT_FALSE(r.message.isEmpty()) << c.typed;
+            EXPECT_TRUE(p.s.c().rows == before) << c.typed;
+            EXPECT_EQ(p.undoPos(), 0) << c.typed;
+        }
+    }
+}
+
 TEST_F(FrameWindow, FailingWriteAtEachStepChangesNothing)
 {
     for (int n = 1;; ++n) {
