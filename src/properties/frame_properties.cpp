@@ -506,6 +506,65 @@ SaveResult FrameProperties::Save_Variables()
     });
 }
 
+QStringList FillHardwareColorList(QString text, bool priceMode, const QString& defaultColour,
+                                  const QString& whiteText)
+{
+    static const QString crlf = QStringLiteral("\r\n");
+    QStringList items{defaultColour};
+    QString taken = QStringLiteral(";white;");
+    while (!text.isEmpty()) {
+        while (text.contains(crlf + u' '))
+            text.replace(crlf + u' ', crlf);
+        while (text.contains(u' ' + crlf))
+            text.replace(u' ' + crlf, crlf);
+        const qsizetype end = text.indexOf(crlf);
+        // Positions were 16-bit: a longer first line ends the list.
+        if (end >= 32766)
+            break;
+        QString line;
+        if (end < 0) {
+            line = text;
+            text.clear();
+        } else {
+            line = text.left(end);
+            text = text.mid(end + 2);
+        }
+        QString name;
+        if (priceMode) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq < 0)
+                continue;
+            name = line.left(eq).trimmed();
+        } else {
+            const QString trimmed = line.trimmed();
+            const qsizetype at = trimmed.toUpper().indexOf(QLatin1String("COLOR"));
+            if (at < 0)
+                continue;
+            const QString rest = trimmed.mid(at + 5).trimmed();
+            name = rest.startsWith(u'=') ? rest.mid(1).trimmed() : rest.mid(2).trimmed();
+            if (name.isEmpty() || name.toUpper() == QLatin1String("WHITE"))
+                name = whiteText;
+        }
+        name = name.trimmed();
+        if (name.isEmpty() || taken.contains(u';' + name + u';', Qt::CaseInsensitive))
+            continue;
+        taken += name + u';';
+        items.append(name);
+    }
+    return items;
+}
+
+QString FrameProperties::hardwareColorChosen(const QString& kitText, const QString& colour)
+{
+    const QString id = common::Extract_ID(kitText);
+    const QString defaultColour = m_ctx.langText ? m_ctx.langText(QStringLiteral("Eval_obj_Form"), 18, QString()) : QString();
+    const QString text = (!colour.trimmed().isEmpty() && colour.trimmed() != defaultColour.trimmed())
+                             ? id + u'(' + colour + u')'
+                             : id;
+    oneLineChanged(text);
+    return text;
+}
+
 SaveResult FrameProperties::OK_Command_Click()
 {
     m_ctx.CurAction = QStringLiteral("PropertiesFrameOK - ") +

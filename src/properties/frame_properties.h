@@ -63,6 +63,11 @@ public:
     void choiceChanged(int index);                                  // Combo1 / Combo2
     void openingChanged(int code);                                  // ImageCombo1
 
+    // Hardware_Color chose a colour: the kit box keeps its id and takes
+    // the colour, the default colour leaves the id alone; the result is
+    // written into the node like a typed kit. Returns the box's new text.
+    QString hardwareColorChosen(const QString& kitText, const QString& colour);
+
     SaveResult OK_Command_Click();
     SaveResult Save_Variables();
 
@@ -80,6 +85,13 @@ private:
     bool m_loaded = false;
     QString m_loadError;
 };
+
+// The items of the hardware colour list from a kit cell's text: with
+// priceMode the names before "=" of its lines, else the values of its
+// COLOR lines (an empty one or white named by whiteText). The default
+// colour heads the list; white and repeats (without case) are left out.
+QStringList FillHardwareColorList(QString text, bool priceMode, const QString& defaultColour,
+                                  const QString& whiteText);
 
 // The tree's value nodes that are Variables keys (name=value tags).
 bool isFrameValueNode(const PropertyNode& n);

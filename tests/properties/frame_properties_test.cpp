@@ -454,6 +454,50 @@ TEST_F(FrameWindow, SizeChanges)
     }
 }
 
+TEST_F(FrameWindow, HardwareColourList)
+{
+    struct Case {
+        const char* text;
+        bool priceMode;
+        QStringList items;  // after the default colour
+    } cases[] = {
+        {"", true, {}},
+        {"White = 0\r\nSilver = 12\r\nsilver = 3", true, {"Silver"}},
+        {"Brown\r\n  Gold = 5  \r\nGOLD=1", true, {"Gold"}},
+        {"COLOR = Silver\r\nCOLOR=Silver\r\nCOLOR: Bronze\r\nCOLORS = Brown", false, {"Silver", "Bronze", "= Brown"}},
+        {"COLOR =\r\ncolor = \r\n12345 = 2\r\ncolors: Brown", false, {"Snow", "Brown"}},
+        {"COLOR = white\r\n", false, {"Snow"}},
+    };
+    for (const Case& c : cases) {
+        const QStringList items = FillHardwareColorList(QString::fromLatin1(c.text), c.priceMode,
+                                                        QStringLiteral("(default)"), QStringLiteral("Snow"));
+        EXPECT_EQ(items, QStringList{"(default)"} + c.items) << c.text;
+    }
+    // A window's word for white that reads white is never added.
+    EXPECT_EQ(FillHardwareColorList(QStringLiteral("COLOR ="), false, QStringLiteral("d"), QStringLiteral("WHITE")),
+              QStringList{"d"});
+}
+
+TEST_F(FrameWindow, HardwareColourChosenIntoTheKitNode)
+{
+    Construction c = frameWithWing();
+    const int32_t id = firstOf(c, TypFrame, SubWingSingle);
+    c.at(id).Variables = QStringLiteral("Obkov=K123(Brown)");
+    PropertySession p(c);
+    FrameProperties w(p.ctx);
+    w.Form_Load();
+    w.Selected_Frame_Id = id;
+    ASSERT_TRUE(w.Load_Variables());
+    clickKey(w, "VarEobkov");
+    const QString defaultColour = p.ctx.langText(QStringLiteral("Eval_obj_Form"), 18, QString());
+    EXPECT_EQ(w.hardwareColorChosen(QStringLiteral("K123(Brown)"), defaultColour), QStringLiteral("K123"));
+    EXPECT_EQ(w.tree.find(QStringLiteral("VarEobkov"))->tag, QStringLiteral("Obkov=K123"));
+    EXPECT_TRUE(w.flag.IsChanged);
+    EXPECT_EQ(w.hardwareColorChosen(QStringLiteral("K123"), QStringLiteral("Silver")), QStringLiteral("K123(Silver)"));
+    ASSERT_TRUE(w.OK_Command_Click().wrote);
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Obkov"), p.s.c().at(id).Variables), QStringLiteral("K123(Silver)"));
+}
+
 TEST_F(FrameWindow, FailingWriteAtEachStepChangesNothing)
 {
     for (int n = 1;; ++n) {
