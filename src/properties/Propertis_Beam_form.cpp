@@ -161,6 +161,8 @@ void Propertis_Beam_form::place()
     case EditorKind::Switch:
         Combo2->setCurrentIndex(p.listIndex);
         break;
+    case EditorKind::Choice:
+    case EditorKind::Opening:
     case EditorKind::None:
         break;
     }

@@ -234,6 +234,8 @@ QVariant Placement::startValue() const
     case EditorKind::TwoLists:
         return QString(text1 + kListSeparator + text2);
     case EditorKind::Switch:
+    case EditorKind::Choice:
+    case EditorKind::Opening:
         return listIndex;
     case EditorKind::None:
         break;

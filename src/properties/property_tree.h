@@ -122,6 +122,8 @@ enum class EditorKind {
     List,          // TxtCorVal alone
     ReadOnlyList,  // TxtCorVal locked, in the read-only colour
     Switch,        // Combo2: No / Yes
+    Choice,        // Combo1: Wing / Rabbet
+    Opening,       // ImageCombo1: opening codes 1 to 16
 };
 
 // What a node click shows: the editor and what it starts with.
@@ -129,7 +131,9 @@ struct Placement {
     EditorKind kind = EditorKind::None;
     QString text1;      // one-line text, upper list, or the read-only list
     QString text2;      // lower list
-    int listIndex = 0;  // Switch: 0 No, 1 Yes
+    int listIndex = 0;  // Switch: 0 No, 1 Yes; Choice: 0 Wing, 1 Rabbet; Opening: the code
+    bool locked = false;  // one-line text shown in the read-only colour
+    QString picture;      // the explaining picture's key ("" when the window has none)
     // The value the changed flag compares edits with; invalid keeps OldValue.
     QVariant startValue() const;
 };

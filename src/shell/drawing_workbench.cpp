@@ -26,6 +26,7 @@
 #include "geometry/beam_cut.h"
 #include "geometry/glass_outline.h"
 #include "properties/Propertis_Beam_form.h"
+#include "properties/Propertis_Frame_form.h"
 #include "properties/Propertis_Cell_form.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
@@ -52,6 +53,7 @@ struct DrawingWorkbench::Impl {
     // The property windows' surroundings and models, over the session.
     properties::PropertyContext propertyContext;
     std::unique_ptr<properties::BeamProperties> beam;
+    std::unique_ptr<properties::FrameProperties> frame;
     std::unique_ptr<properties::CellProperties> cell;
     DrawingWorkbench::StandardsFillFactory makeFill;
 
@@ -373,8 +375,15 @@ void DrawingWorkbench::showModulDimensions()
 void DrawingWorkbench::showProperties(int kind, int32_t id)
 {
     drawing::DrawingSession* s = session();
-    if (!s || !d->services.showChild || (kind != drawing::KindBeam && kind != drawing::KindCell))
+    if (!s || !d->services.showChild ||
+        (kind != drawing::KindBeam && kind != drawing::KindCell && kind != drawing::KindFrame))
         return;
+    if (kind == drawing::KindFrame) {
+        // A frame row with a Relation stands for a beam and has no frame window.
+        const model::Element* row = s->construction().find(id);
+        if (!row || row->Typ != model::TypFrame || row->Relation != 0)
+            return;
+    }
     common::ProgramState& st = d->ctx.state;
     properties::PropertyContext& pc = d->propertyContext;
     pc.construction = &s->construction();
@@ -399,6 +408,27 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
     }
     if (kind == drawing::KindCell) {
         showCellProperties(id);
+        return;
+    }
+    if (kind == drawing::KindFrame) {
+        if (!d->frame) {
+            d->frame = std::make_unique<properties::FrameProperties>(pc);
+            d->frame->profileDimOut = [geo](const QString& code) { return geo->findProfile(code).Dim_out; };
+        }
+        pc.geometry = geo;
+        properties::FrameProperties* model = d->frame.get();
+        model->Selected_Frame_Id = id;
+        d->services.showChild(QStringLiteral("Propertis_Frame_form"), [this, model, s]() -> QWidget* {
+            auto* w = new properties::Propertis_Frame_form(*model);
+            w->saved = [this, s] {
+                syncState();
+                s->redraw();
+            };
+            return w;
+        }, true);
+        if (auto* w = dynamic_cast<properties::Propertis_Frame_form*>(
+                d->services.childWindow(QStringLiteral("Propertis_Frame_form"))))
+            w->Load_Variables();
         return;
     }
     if (!d->beam)

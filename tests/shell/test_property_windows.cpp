@@ -14,6 +14,7 @@
 #include "model/working_table_db.h"
 #include "common/key_value_text.h"
 #include "properties/Propertis_Beam_form.h"
+#include "properties/Propertis_Frame_form.h"
 #include "properties/Propertis_Cell_form.h"
 #include "shell/drawing_workbench.h"
 
@@ -60,7 +61,8 @@ protected:
         ASSERT_EQ(session().construction().at(4).Typ, vx::model::TypBeam);
     }
     // Clicks a node of the window's tree by its key.
-    void clickNode(vx::properties::Propertis_Beam_form* w, const char* key,
+    template <class Form>
+    void clickNode(Form* w, const char* key,
                    Qt::MouseButton button = Qt::LeftButton)
     {
         const int index = w->model().tree.indexOf(QString::fromLatin1(key));
@@ -150,6 +152,62 @@ TEST_F(PropertyWindows, BeamWindowFromTheDrawingWindow)
     settle();
     EXPECT_TRUE(session().construction().rows == saved);
     EXPECT_EQ(session().construction().at(4).Up_prof, QStringLiteral("VM7201"));
+}
+
+TEST_F(PropertyWindows, FrameWindowFromTheDrawingWindow)
+{
+    frameWithMullion();
+    click(palette()->button(vx::drawing::SELECT));
+    const int undoBefore = session().working().snapshots().UndoPos;
+    clickAt(20, 750, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(w, nullptr) << "the right button on the frame opens its window";
+    const int32_t id = w->model().Selected_Frame_Id;
+    ASSERT_TRUE(session().construction().contains(id));
+    ASSERT_TRUE(session().construction().at(id).isFrame());
+    EXPECT_TRUE(w->OK_Command->isEnabled());
+    EXPECT_FALSE(w->TxtCorValSm->isVisible()) << "no editor before a node is clicked";
+
+    // OK without an edit: nothing written, no undo step.
+    const vx::model::Construction::Rows before = session().construction().rows;
+    click(w->OK_Command);
+    EXPECT_TRUE(session().construction().rows == before);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore);
+
+    // The left profile typed with keys and saved: one undo step, stored.
+    QStringList messages;
+    w->showMessage = [&](const QString& m) { messages.append(m); };
+    w->TreeView2->expandAll();  // the tree opens with its groups closed
+    settle();
+    clickNode(w, "B1");
+    ASSERT_TRUE(w->TxtCorValSm->isVisible());
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("VF7001"));
+    type(w->TxtCorValSm, QStringLiteral("VF7002"));
+    click(w->OK_Command);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    EXPECT_EQ(session().construction().at(id).Left_prof, QStringLiteral("VF7002"));
+    EXPECT_EQ(stored().at(id).Left_prof, QStringLiteral("VF7002"));
+    EXPECT_EQ(session().construction().at(id).Up_prof, QStringLiteral("VF7001"));
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore + 1);
+    // The rebuilt tree reopens the editor on the stored value.
+    EXPECT_TRUE(w->TxtCorValSm->isVisible());
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("VF7002"));
+
+    settle();
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("frame_properties.png"));
+    ASSERT_TRUE(w->grab().toImage().save(png));
+
+    // An edit and closing without saving: nothing changes.
+    w->TreeView2->expandAll();
+    settle();
+    clickNode(w, "B0");
+    ASSERT_EQ(w->model().memory.LastSelectedNodKey, QStringLiteral("B0"));
+    type(w->TxtCorValSm, QStringLiteral("VF9999"));
+    const vx::model::Construction::Rows saved = session().construction().rows;
+    (w->parentWidget() ? w->parentWidget() : static_cast<QWidget*>(w))->close();
+    settle();
+    EXPECT_TRUE(session().construction().rows == saved);
+    EXPECT_EQ(session().construction().at(id).Up_prof, QStringLiteral("VF7001"));
 }
 
 TEST_F(PropertyWindows, CellWindowFromTheDrawingWindow)
