@@ -1,5 +1,7 @@
 #include "properties/Propertis_Frame_form.h"
 
+#include "properties/property_tree_view.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -123,28 +125,13 @@ void Propertis_Frame_form::Load_Variables()
 void Propertis_Frame_form::fillTree()
 {
     m_filling = true;
-    TreeView2->clear();
-    m_items.clear();
-    QHash<QString, QTreeWidgetItem*> byKey;
-    for (const PropertyNode& n : m_model.tree.nodes()) {
-        QTreeWidgetItem* parent = byKey.value(n.parentKey);
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView2);
-        item->setText(0, n.text);
-        byKey.insert(n.key, item);
-        m_items.append(item);
-    }
-    if (const int sel = m_model.tree.selected())
-        TreeView2->setCurrentItem(m_items.value(sel - 1));
+    m_items = fillTreeWidget(*TreeView2, m_model.tree);
     if (!m_model.caption.isEmpty())
         setWindowTitle(m_model.caption);
     m_filling = false;
 }
 
-void Propertis_Frame_form::refreshNode(int index)
-{
-    if (index >= 1 && index <= m_items.size() && index <= m_model.tree.count())
-        m_items[index - 1]->setText(0, m_model.tree.at(index).text);
-}
+void Propertis_Frame_form::refreshNode(int index) { refreshTreeItem(m_items, m_model.tree, index); }
 
 void Propertis_Frame_form::place()
 {
