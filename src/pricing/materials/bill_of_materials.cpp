@@ -51,6 +51,17 @@ double amountInUnit(const QString& unit, double value)
     return value;
 }
 
+// The columns every accessory row takes from its catalogue item: the unit,
+// the amount in it, catalogue, group and the gasket mark.
+void setAccessoryColumns(ReportRow& row, const AccessoryItem& acc, double amount)
+{
+    row.set(QStringLiteral("s2"), acc.calc_kod_m);
+    row.set(QStringLiteral("a0"), amountInUnit(acc.calc_kod_m, amount));
+    row.set(QStringLiteral("s8"), acc.Catalog);
+    row.set(QStringLiteral("s9"), acc.Group);
+    row.set(QStringLiteral("a19"), ValNum(acc.Gasket));
+}
+
 }  // namespace
 
 bool setCarCells(BomSettings& settings, double value)
@@ -977,20 +988,15 @@ void Run::cell(const model::Element& e)
         row.set(QStringLiteral("s14"), m_moduleKey);
         row.set(QStringLiteral("a1"), m_vars.L);
         row.set(QStringLiteral("a2"), m_vars.H);
-        row.set(QStringLiteral("s2"), acc->calc_kod_m);
-        const double a0 = amountInUnit(acc->calc_kod_m, qty.Value);
-        row.set(QStringLiteral("a0"), a0);
+        setAccessoryColumns(row, *acc, qty.Value);
         if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
             row.set(QStringLiteral("s6"), QStringLiteral("optima"));
             row.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
             row.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
         }
-        row.set(QStringLiteral("s8"), acc->Catalog);
-        row.set(QStringLiteral("s9"), acc->Group);
         row.set(QStringLiteral("a3"), pieces);
         row.set(QStringLiteral("a14"), priceFlag == 1 ? 0 : 1);
         row.set(QStringLiteral("s13"), specFlag == 1 ? QStringLiteral("0") : QStringLiteral("1"));
-        row.set(QStringLiteral("a19"), ValNum(acc->Gasket));
         row.set(QStringLiteral("s15"), QString(elementKey + QStringLiteral("/0")));
         row.set(QStringLiteral("a15"), own);
         m_rows.append(row);
@@ -1161,20 +1167,15 @@ void Run::blindOrNet(const model::Element& e, bool blind)
         a.set(QStringLiteral("s14"), m_moduleKey);
         a.set(QStringLiteral("a1"), vars.L);
         a.set(QStringLiteral("a2"), vars.H);
-        const double a0 = amountInUnit(acc->calc_kod_m, qty.Value);
-        a.set(QStringLiteral("a0"), a0);
-        a.set(QStringLiteral("s2"), acc->calc_kod_m);
+        setAccessoryColumns(a, *acc, qty.Value);
         if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
             a.set(QStringLiteral("s6"), QStringLiteral("optima"));
             a.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
             a.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
         }
-        a.set(QStringLiteral("s8"), acc->Catalog);
-        a.set(QStringLiteral("s9"), acc->Group);
         a.set(QStringLiteral("a3"), double(qty.Count) * K);
         a.set(QStringLiteral("a14"), priceFlag == 1 ? 0 : 1);
         a.set(QStringLiteral("s13"), specFlag == 1 ? QStringLiteral("0") : QStringLiteral("1"));
-        a.set(QStringLiteral("a19"), ValNum(acc->Gasket));
         a.set(QStringLiteral("s15"), QString(groupKey + QStringLiteral("/0")));
         a.set(QStringLiteral("a15"), own);
         m_rows.append(a);
@@ -1395,9 +1396,7 @@ void Run::kit(const model::Element& e)
         a.set(QStringLiteral("s14"), m_moduleKey);
         a.set(QStringLiteral("a1"), m_vars.L);
         a.set(QStringLiteral("a2"), m_vars.H);
-        const double a0 = amountInUnit(acc->calc_kod_m, qty.Value);
-        a.set(QStringLiteral("a0"), a0);
-        a.set(QStringLiteral("s2"), acc->calc_kod_m);
+        setAccessoryColumns(a, *acc, qty.Value);
         if (!acc->Operations.trimmed().isEmpty())
             a.set(QStringLiteral("m0"), ops);
         if (m_ctx.profileMarking)
@@ -1407,9 +1406,6 @@ void Run::kit(const model::Element& e)
             a.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
             a.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
         }
-        a.set(QStringLiteral("s8"), acc->Catalog);
-        a.set(QStringLiteral("s9"), acc->Group);
-        a.set(QStringLiteral("a19"), ValNum(acc->Gasket));
         a.set(QStringLiteral("s15"), QString(elementKey + QStringLiteral("/0")));
         a.set(QStringLiteral("a25"), m_ctx.Modul_Robot);
         a.set(QStringLiteral("a16"), entry.Wing);
@@ -1540,22 +1536,17 @@ void Run::sills(const model::Element& e)
             a.set(QStringLiteral("s20"), sillKey);
             a.set(QStringLiteral("a1"), sillVars.L);
             a.set(QStringLiteral("a2"), sillVars.H);
-            a.set(QStringLiteral("s2"), acc->calc_kod_m);
-            const double a0 = amountInUnit(acc->calc_kod_m, qty.Value);
-            a.set(QStringLiteral("a0"), a0);
+            setAccessoryColumns(a, *acc, qty.Value);
             if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
                 a.set(QStringLiteral("s6"), QStringLiteral("optima"));
                 a.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
                 a.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
             }
-            a.set(QStringLiteral("s8"), acc->Catalog);
-            a.set(QStringLiteral("s9"), acc->Group);
             a.set(QStringLiteral("a3"), double(qty.Count) * K);
             a.set(QStringLiteral("a14"), priceFlag == 1 ? 0 : 1);
             a.set(QStringLiteral("s13"), specFlag == 1 ? QStringLiteral("0") : QStringLiteral("1"));
             a.set(QStringLiteral("s16"), sillId);
             a.set(QStringLiteral("a15"), own);
-            a.set(QStringLiteral("a19"), ValNum(acc->Gasket));
             a.set(QStringLiteral("s15"), QString(elementKey + QStringLiteral("/0")));
             m_rows.append(a);
         }
@@ -1666,9 +1657,7 @@ void Run::elementAccessories(const model::Element& e)
             row.set(QStringLiteral("s14"), m_moduleKey);
             row.set(QStringLiteral("a1"), m_vars.L);
             row.set(QStringLiteral("a2"), m_vars.H);
-            const double a0 = amountInUnit(acc->calc_kod_m, qty.Value);
-            row.set(QStringLiteral("a0"), a0);
-            row.set(QStringLiteral("s2"), acc->calc_kod_m);
+            setAccessoryColumns(row, *acc, qty.Value);
             if (!acc->Operations.trimmed().isEmpty())
                 row.set(QStringLiteral("m0"), ops);
             if (m_ctx.profileMarking)
@@ -1689,10 +1678,7 @@ void Run::elementAccessories(const model::Element& e)
                     row.set(QStringLiteral("a17"), 1);
                 }
             }
-            row.set(QStringLiteral("s8"), acc->Catalog);
-            row.set(QStringLiteral("s9"), acc->Group);
             row.set(QStringLiteral("a3"), m_perPiece ? double(qty.Count) : double(qty.Count) * K);
-            row.set(QStringLiteral("a19"), ValNum(acc->Gasket));
             row.set(QStringLiteral("s15"), QString(elementKey + QStringLiteral("/0")));
             row.set(QStringLiteral("a24"), entry.Source);
             row.set(QStringLiteral("a25"), m_ctx.Modul_Robot);
@@ -1878,9 +1864,7 @@ void Run::AddAccessoryReportRow(const QString& accessoryId, const model::Element
     row.set(QStringLiteral("s14"), m_moduleKey);
     row.set(QStringLiteral("a1"), m_vars.L);
     row.set(QStringLiteral("a2"), m_vars.H);
-    row.set(QStringLiteral("s2"), acc->calc_kod_m);
-    const double a0 = amountInUnit(acc->calc_kod_m, amount);
-    row.set(QStringLiteral("a0"), a0);
+    setAccessoryColumns(row, *acc, amount);
     m_vars.OPACCESSNN = amount;
     if (!acc->Operations.trimmed().isEmpty()) {
         const ResolvedAccessories ops = SerchIFs(acc->Operations, m_vars, m_ctx.decimalSeparator, false);
@@ -1927,11 +1911,8 @@ void Run::AddAccessoryReportRow(const QString& accessoryId, const model::Element
             }
         }
     }
-    row.set(QStringLiteral("s8"), acc->Catalog);
-    row.set(QStringLiteral("s9"), acc->Group);
     row.set(QStringLiteral("a3"), m_perPiece ? quantity : m_ctx.Modul_Count * quantity);
     row.set(QStringLiteral("a18"), 1);
-    row.set(QStringLiteral("a19"), ValNum(acc->Gasket));
     row.set(QStringLiteral("a24"), 0);
     row.set(QStringLiteral("a25"), m_ctx.Modul_Robot);
     m_rows.append(row);
