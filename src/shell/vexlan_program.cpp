@@ -34,6 +34,7 @@
 #include "catalogue/Group2_Form.h"
 #include "catalogue/Group_Form.h"
 #include "catalogue/Table_Accessories_Form.h"
+#include "catalogue/addons/addon_editor_window.h"
 #include "catalogue/catalogue_editor_window.h"
 #include "catalogue/glasses_editor.h"
 #include "catalogue/machine_group_editor.h"
@@ -679,6 +680,15 @@ void VexlanProgram::wireCommands()
                     panel->model().DBCombo_Wing_Change(id);
                 else if (table == u"Beam")
                     panel->model().DBCombo_Beam_Change(id);
+                // The add-on lists select only an id they list.
+                else if (table == u"Blinds" && panel->model().ComboBlindsItems.contains(id))
+                    panel->model().ComboBlinds_Change(id);
+                else if (table == u"Mosquito" && panel->model().ComboMosquitoItems.contains(id))
+                    panel->model().ComboMosquito_Click(id);
+                else if (table == u"Sill" && panel->model().ComboSillItems.contains(id))
+                    panel->model().ComboSill = id;
+                else if (table == u"gl_packed")
+                    panel->model().DBCombo_Glazing_Change(id);
                 if (vx::standards::Eval_obj_Form* form = panel->window())
                     form->showModel();
             };
@@ -691,6 +701,12 @@ void VexlanProgram::wireCommands()
                     panel->model().FillColorType();
                 else if (table == u"Colors")
                     panel->model().FillColor_Descr();
+                else if (table == u"Blinds")
+                    panel->model().FillBlindS();
+                else if (table == u"Mosquito")
+                    panel->model().FillMosquito();
+                else if (table == u"Sill")
+                    panel->model().FillSills();
                 if (vx::standards::Eval_obj_Form* form = panel->window())
                     form->showModel();
             };
@@ -739,6 +755,20 @@ void VexlanProgram::wireCommands()
         // Its menu item stays hidden; the command is there for when it shows.
         editor("mnu_Glas_Brak_groups", "Adm_Brak_Group_Glass_Form",
                [editorServices] { return vx::catalogue::makeScrapGroupEditor(true, editorServices()); });
+        // The add-on tables; the glass packs are read again by the panel's next showing.
+        auto addon = [this, &w, editorServices](const char* item, vx::catalogue::AddonTable table) {
+            w.setMenuCommand(QString::fromLatin1(item), [this, table, editorServices] {
+                showChild(vx::catalogue::addonConfig(table).window,
+                          [table, editorServices] {
+                              return new vx::catalogue::AddonEditorWindow(vx::catalogue::makeAddonEditor(table, editorServices()));
+                          },
+                          vx::catalogue::AddonEditorWindow::kWindowFlags);
+            });
+        };
+        addon("mnu_Catalogue_Blinds", vx::catalogue::AddonTable::Blinds);
+        addon("mnu_Catalogue_Mosquito", vx::catalogue::AddonTable::Mosquito);
+        addon("mnuCatalogueSill", vx::catalogue::AddonTable::Sill);
+        addon("mnu_Gl_packed", vx::catalogue::AddonTable::GlPacked);
     }
 
     MainCommands* c = d->commands.get();

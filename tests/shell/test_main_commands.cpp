@@ -41,9 +41,10 @@ TEST_F(Commands, OnlyCommandsWhoseTargetExistsCanBeChosen)
                              "mnuAdmin_AddCosts", "mnuWindowInfo", "mnu_Options", "mnuStandarts", "mnu_Frame",
                              "mnu_Accessor", "mnu_Catalog_Color"})
         EXPECT_TRUE(canChoose(name)) << name;
+    EXPECT_TRUE(canChoose("mnu_Gl_packed"));
     // Their subsystems come later: in the menu, greyed.
     for (const char* name : {"mnu_Modul_Open", "mnu_Modul_Prototype",
-                             "mnuOptima", "Nomenclatura", "mnu_Gl_packed",
+                             "mnuOptima", "Nomenclatura",
                              "mnu_catalog_TestDatabases", "mnu_catalog_updatePrice"}) {
         EXPECT_FALSE(canChoose(name)) << name;
         ASSERT_NE(program->window().menuAction(QLatin1String(name)), nullptr) << name;

@@ -473,7 +473,7 @@ TEST(OptionsPanel, ColourTypeColourAndTheApplyButton)
     EXPECT_EQ(types, (QStringList{"FOIL", "WHITE"}));
     EXPECT_EQ(p.model.Color_DescrItems.first(), QString());
     EXPECT_TRUE(p.model.Color_DescrItems.contains(QStringLiteral("Anthracite")));
-    EXPECT_EQ(p.model.ComboSillItems, (QStringList{QString(), "SL-150", "SL-225"}));
+    EXPECT_EQ(p.model.ComboSillItems, (QStringList{QString(), "SL-150", "SL-225", "SL-OWN"}));
     EXPECT_EQ(p.model.ComboBlindsItems.first(), QString());
 
     struct Case {

@@ -1,0 +1,79 @@
+#pragma once
+// The window of the add-on editors: the list of ids on the right, the
+// record's boxes on the left, the price options and the own-formula panel,
+// which collapses to its caption line while the own formula is off.
+// A thin view: AddonEditor holds the state and does the work.
+
+#include "catalogue/addons/addon_editor.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QMap>
+#include <QPixmap>
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListView;
+class QToolButton;
+
+namespace vx::catalogue {
+
+// The brush of fill type n (1 plain, 2 to 7 the hatches drawn over it);
+// Qt::NoBrush for a number without a pattern.
+Qt::BrushStyle fillBrushStyle(int fillType);
+// The chooser's 20 x 20 picture of fill type n.
+QPixmap fillPicture(int fillType);
+// A colour value (red in the low byte) as a colour, and back.
+QColor colourOfValue(int64_t value);
+int64_t valueOfColour(const QColor& colour);
+
+class AddonEditorWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit AddonEditorWindow(std::unique_ptr<AddonEditor> editor, QWidget* parent = nullptr);
+    ~AddonEditorWindow() override;
+
+    static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                                    | Qt::MSWindowsFixedSizeDialogHint;
+
+    AddonEditor& editor() { return *m_e; }
+    EditorController& controller() { return m_e->controller(); }
+    QListView* list() const { return m_list; }
+    // A control by its name (Text(0), ImageComboFill, ColorBox, Frame5 ...).
+    QWidget* control(const QString& name) const { return m_controls.value(name); }
+    QToolButton* Command_new() const { return m_new; }
+    QToolButton* Command_Save() const { return m_save; }
+    QToolButton* Check1() const { return m_mark; }
+    QToolButton* Comimpirt2() const { return m_import; }
+
+    // Shows the editor's state; run after every action.
+    void refresh();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build();
+    void SetFormLanguage();
+    void collect();
+    void run(const std::function<void()>& action);
+    template <class W>
+    W* add(const QString& name, W* w);
+    QLabel* label(const QString& name, int text, const QString& design);
+
+    std::unique_ptr<AddonEditor> m_e;
+    QListView* m_list = nullptr;
+    QMap<QString, QWidget*> m_controls;
+    QGroupBox* m_frame5 = nullptr;
+    QWidget* m_panel = nullptr;  // Frame5's contents, hidden while collapsed
+    QToolButton* m_new = nullptr;
+    QToolButton* m_save = nullptr;
+    QToolButton* m_mark = nullptr;
+    QToolButton* m_import = nullptr;
+    bool m_refreshing = false;
+};
+
+}  // namespace vx::catalogue
