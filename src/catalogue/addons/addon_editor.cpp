@@ -8,6 +8,7 @@
 #include "pricing/formula/formula.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace vx::catalogue {
 
@@ -392,8 +393,14 @@ bool AddonEditor::checkFormula(const QString& name)
     const QString text = box(name);
     if (text.trimmed().isEmpty())
         return true;
+    // The add-ons' quantities at 1, so that a division by one of them reads.
+    vx::pricing::Formula_Vars probe;
+    for (double* v : {&probe.BL, &probe.BLB, &probe.BLINDM2, &probe.BLINDN, &probe.S, &probe.P, &probe.L, &probe.H,
+                      &probe.G, &probe.GB, &probe.M2G, &probe.GN, &probe.M2GIR, &probe.GNIR, &probe.MOS, &probe.MOSB,
+                      &probe.MOSM2, &probe.MOSN, &probe.SILL, &probe.SILLB, &probe.SILLLT, &probe.SILLN})
+        *v = 1;
     vx::pricing::FormulaMessages messages;
-    vx::pricing::evaluateFormula(text, vx::pricing::Formula_Vars{}, vx::vb::decimalSeparator(), &messages);
+    vx::pricing::evaluateFormula(text, probe, vx::vb::decimalSeparator(), &messages);
     if (!messages.isEmpty())
         return m_c->refuse(m_c->services().text(QString::fromLatin1(kAddonTexts), kFormulaRefused) + name, name);
     // A name the evaluator knows but the add-on's pricer does not supply reads 0 there.

@@ -242,6 +242,12 @@ TEST_F(AddonSave, AFormulaNameThePricerDoesNotSupplyIsNotedAndSaved)
     EXPECT_TRUE(logged.first().startsWith(QStringLiteral("Addon_editor#4TextBlindsLabour")));
     EXPECT_TRUE(logged.first().endsWith(QStringLiteral(" G"))) << logged.first().toStdString();
     EXPECT_EQ(key(AddonTable::Blinds, "NOTE", "BlindLabour"), QStringLiteral("G*2+BlindM2"));
+    // A division by the add-on's own quantities is no fault.
+    logged.clear();
+    e->setBox(QStringLiteral("TextBlindsLabour"), QStringLiteral("BlindM2*2"));
+    e->setBox(QStringLiteral("TextBlindsProfitFormula"), QStringLiteral("BL/BlindN+BLB/(S*P)"));
+    EXPECT_TRUE(e->controller().Command_Save_Click()) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(logged.isEmpty());
 }
 
 TEST_F(AddonSave, PriceOptions)

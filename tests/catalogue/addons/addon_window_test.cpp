@@ -1,0 +1,140 @@
+// The add-on window over its editor: the fill chooser, the tool tips, the
+// profit options as the user picks them and the own-formula panel.
+
+#include "addon_fixture.h"
+
+#include "catalogue/addons/addon_editor_window.h"
+#include "common/key_value_text.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QToolButton>
+
+namespace vx::catalogue::test {
+namespace {
+
+class AddonWindow : public AddonFixture {
+protected:
+    std::unique_ptr<AddonEditorWindow> window(AddonTable t)
+    {
+        EditorServices s = services();
+        return std::make_unique<AddonEditorWindow>(makeAddonEditor(t, s));
+    }
+    template <class W>
+    W* control(AddonEditorWindow& w, const char* name)
+    {
+        return qobject_cast<W*>(w.control(QString::fromLatin1(name)));
+    }
+};
+
+TEST_F(AddonWindow, FillChooserItemsAndToolTips)
+{
+    struct Case {
+        AddonTable table;
+        int fillItems;  // -1: no chooser
+        bool fillInView;
+        const char* labourTip;
+        const char* profitFormulaTip;
+    };
+    const QList<Case> cases = {
+        {AddonTable::Blinds, 3, true, "BlindM2, BlindN, BL, BLB", "BlindM2, BlindN, BL, BLB"},
+        {AddonTable::Mosquito, 7, false, "MOS, MOSB, MOSN, MOSM2", "MOS, MOSB, MOSN, MOSM2"},
+        {AddonTable::GlPacked, 7, true, "G, GB, GN, M2G, GNiR, M2GiR", "G, GB, GN, M2G, GNiR, M2GiR"},
+        {AddonTable::Sill, -1, false, "SILL,SILLB, SILLN, SILLLT", "SILL,SILLB, SILLN, SILLLT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(addonTableName(c.table).toStdString());
+        state.ShowTooltips = true;
+        auto w = window(c.table);
+        w->show();
+        auto* fill = control<QComboBox>(*w, "ImageComboFill");
+        if (c.fillItems < 0) {
+            EXPECT_EQ(fill, nullptr);
+        } else {
+            ASSERT_NE(fill, nullptr);
+            EXPECT_EQ(fill->isVisible(), c.fillInView);
+            // The demo rows' fills are among the chooser's own.
+            EXPECT_EQ(fill->count(), c.fillItems);
+        }
+        const AddonConfig& cfg = w->editor().config();
+        EXPECT_EQ(w->control(cfg.labour)->toolTip(), QString::fromLatin1(c.labourTip));
+        EXPECT_EQ(w->control(cfg.profitFormula)->toolTip(), QString::fromLatin1(c.profitFormulaTip));
+        EXPECT_EQ(w->Command_new()->toolTip(), cfg.window + QStringLiteral("#7"));
+        EXPECT_EQ(control<QComboBox>(*w, "Use_price")->itemText(1), cfg.window + QStringLiteral("#21"));
+
+        state.ShowTooltips = false;
+        auto quiet = window(c.table);
+        for (QWidget* child : quiet->findChildren<QWidget*>())
+            EXPECT_TRUE(child->toolTip().isEmpty()) << child->objectName().toStdString();
+    }
+}
+
+TEST_F(AddonWindow, AStoredFillTheChooserLacksIsShownAndKept)
+{
+    put(AddonTable::Blinds, QStringLiteral("ODD"), QStringLiteral("\r\nFill_type=9\r\nUse_price_flag=7\r\n"),
+        {{"money", "EUR"}});
+    auto w = window(AddonTable::Blinds);
+    w->list()->setCurrentIndex(w->controller().list().index(w->controller().list().rowOf(QStringLiteral("ODD"))));
+    ASSERT_EQ(w->controller().shownKey(), QStringLiteral("ODD"));
+    auto* fill = control<QComboBox>(*w, "ImageComboFill");
+    EXPECT_EQ(fill->currentText(), QStringLiteral("9"));
+    EXPECT_EQ(control<QComboBox>(*w, "Use_price")->currentIndex(), 1);
+    w->Command_Save()->click();
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Fill_type"), column(AddonTable::Blinds, "ODD", "Variables").toString()),
+              QStringLiteral("9"));
+    // Another row shown: the chooser selects that row's fill.
+    w->list()->setCurrentIndex(w->controller().list().index(w->controller().list().rowOf(QStringLiteral("RB-37"))));
+    EXPECT_EQ(fill->currentText(), QStringLiteral("3"));
+}
+
+TEST_F(AddonWindow, TheProfitOptionEmptiesABoxOnlyWhenTheUserPicksIt)
+{
+    put(AddonTable::Mosquito, QStringLiteral("BOTH"),
+        QStringLiteral("\r\nOwnFormula=1\r\nProfit=10\r\nProfitFormula=MOS*0.2\r\n"), {{"money", "EUR"}});
+    auto w = window(AddonTable::Mosquito);
+    w->show();
+    w->list()->setCurrentIndex(w->controller().list().index(w->controller().list().rowOf(QStringLiteral("BOTH"))));
+    auto* profit = control<QLineEdit>(*w, "TextProfit");
+    auto* formula = control<QLineEdit>(*w, "TextProfitFormula");
+    EXPECT_EQ(profit->text(), QStringLiteral("10"));
+    EXPECT_EQ(formula->text(), QStringLiteral("MOS*0.2"));
+    EXPECT_TRUE(control<QRadioButton>(*w, "Option9")->isChecked());
+    EXPECT_TRUE(profit->isVisible());
+    EXPECT_TRUE(profit->isEnabled());
+    control<QRadioButton>(*w, "Option10")->click();
+    EXPECT_TRUE(formula->text().isEmpty());
+    EXPECT_FALSE(formula->isEnabled());
+    EXPECT_EQ(profit->text(), QStringLiteral("10"));
+    // Own formula off: the panel collapses and keeps its texts.
+    control<QCheckBox>(*w, "CheckOwnFormula")->click();
+    EXPECT_FALSE(profit->isVisible());
+    EXPECT_EQ(w->editor().box(QStringLiteral("TextProfit")), QStringLiteral("10"));
+    w->Command_Save()->click();
+    const QString vars = column(AddonTable::Mosquito, "BOTH", "Variables").toString();
+    EXPECT_TRUE(vars.contains(QStringLiteral("\r\nOwnFormula=0\r\n"))) << vars.toStdString();
+    EXPECT_TRUE(vars.contains(QStringLiteral("\r\nProfit=10\r\n"))) << vars.toStdString();
+    EXPECT_TRUE(vars.contains(QStringLiteral("\r\nProfitFormula=\r\n"))) << vars.toStdString();
+}
+
+TEST_F(AddonWindow, ThePriceSourceListSwitchesTheBoxes)
+{
+    auto w = window(AddonTable::Sill);
+    w->show();
+    auto* use = control<QComboBox>(*w, "Use_price");
+    use->setCurrentIndex(0);
+    emit use->activated(0);
+    EXPECT_FALSE(w->control(QStringLiteral("Text(3)"))->isEnabled());
+    // Out of view in the sill window, but switched all the same.
+    EXPECT_FALSE(w->control(QStringLiteral("TextSmalGlass"))->isVisible());
+    EXPECT_FALSE(w->control(QStringLiteral("TextSmalGlass"))->isEnabled());
+    use->setCurrentIndex(1);
+    emit use->activated(1);
+    EXPECT_TRUE(w->control(QStringLiteral("Text(3)"))->isEnabled());
+    EXPECT_TRUE(w->control(QStringLiteral("TextSmalGlass"))->isEnabled());
+}
+
+}  // namespace
+}  // namespace vx::catalogue::test
