@@ -54,6 +54,7 @@ TEST_F(AddonMenu, EachAddonEditorOpensFromItsItemAndSavesMarksAndPurges)
         const char* database;
         bool fill;
         std::function<QStringList(vx::standards::Eval_obj_Form&)> panelItems;
+        std::function<QComboBox*(vx::standards::Eval_obj_Form&)> panelChoice;
     };
     auto items = [](QComboBox* c) {
         QStringList out;
@@ -63,12 +64,15 @@ TEST_F(AddonMenu, EachAddonEditorOpensFromItsItemAndSavesMarksAndPurges)
     };
     const QList<Case> cases = {
         {"mnu_Catalogue_Blinds", "Table_Blind_form", "Blinds", "Vexlan.mdb", true,
-         [items](vx::standards::Eval_obj_Form& f) { return items(f.ComboBlinds); }},
-        {"mnu_Catalogue_Mosquito", "Table_Mosquito_form", "Mosquito", "Vexlan.mdb", false, nullptr},
+         [items](vx::standards::Eval_obj_Form& f) { return items(f.ComboBlinds); },
+         [](vx::standards::Eval_obj_Form& f) { return f.ComboBlinds; }},
+        {"mnu_Catalogue_Mosquito", "Table_Mosquito_form", "Mosquito", "Vexlan.mdb", false, nullptr, nullptr},
         {"mnuCatalogueSill", "Table_Sill_form", "Sill", "Vexlan.mdb", false,
-         [items](vx::standards::Eval_obj_Form& f) { return items(f.ComboSill); }},
+         [items](vx::standards::Eval_obj_Form& f) { return items(f.ComboSill); },
+         [](vx::standards::Eval_obj_Form& f) { return f.ComboSill; }},
         {"mnu_Gl_packed", "Table_Gl_packed_form", "gl_packed", "Glasses.mdb", true,
-         [items](vx::standards::Eval_obj_Form& f) { return items(f.DBCombo_Glazing); }},
+         [items](vx::standards::Eval_obj_Form& f) { return items(f.DBCombo_Glazing); },
+         [](vx::standards::Eval_obj_Form& f) { return f.DBCombo_Glazing; }},
     };
     ASSERT_EQ(start(), StartOutcome::Loaded);
     Main_form& w = program->window();
@@ -113,9 +117,13 @@ TEST_F(AddonMenu, EachAddonEditorOpensFromItsItemAndSavesMarksAndPurges)
         ASSERT_EQ(editor->list()->model()->rowCount(), demoRows + 1) << logged().join(u'\n').toStdString();
         EXPECT_EQ(editor->list()->currentIndex().data().toString(), id);
         auto* panel = dynamic_cast<vx::standards::Eval_obj_Form*>(program->childWindow(QStringLiteral("Eval_obj_Form")));
-        if (k.panelItems && panel) {
+        if (k.panelItems) {
+            ASSERT_NE(panel, nullptr);
             panel->showModel();
             EXPECT_TRUE(k.panelItems(*panel).contains(id));
+            // A double click on the list chooses the shown id in the panel.
+            emit editor->list()->doubleClicked(editor->list()->currentIndex());
+            EXPECT_EQ(k.panelChoice(*panel)->currentText(), id);
         }
         {
             auto db = vx::db::Database::open(mdb(k.database));
