@@ -32,6 +32,8 @@ Table_Accessories_Form::Table_Accessories_Form(EditorServices services, QWidget*
             [this] { run([this] { Command_import_from_xls_Click(controller()); }); });
     connect(m_byId, &QRadioButton::clicked, this, [this] { run([this] { Option1_Click(controller(), false); }); });
     connect(m_byName, &QRadioButton::clicked, this, [this] { run([this] { Option1_Click(controller(), true); }); });
+    // The sort buttons' captions are the window's texts too.
+    setFormLanguage();
 }
 
 }  // namespace vx::catalogue
