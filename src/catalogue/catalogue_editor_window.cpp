@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_editor_window.h"
 
 #include "catalogue/profile_editors.h"
+#include "catalogue/profile_sketch.h"
 #include "common/program_state.h"
 #include "common/val_num.h"
 #include "platform/ui/dialogs.h"
@@ -205,6 +206,19 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
     // Panels no box names (a sketch page) are made all the same.
     for (const EditorPanel& p : d.panels)
         layoutOf(p.name);
+    for (int i = 0; i < d.sketches.size(); ++i) {
+        SketchKind kind;
+        if (!sketchKindOf(d.sketches.at(i), &kind))
+            continue;
+        auto* view = new ProfileSketchView(kind, this);
+        view->setObjectName(QStringLiteral("Image_") + d.sketches.at(i));
+        QLayout* l = layoutOf(d.sketchPanels.value(i));
+        if (auto* fl = qobject_cast<QFormLayout*>(l))
+            fl->insertRow(0, view);
+        else
+            l->addWidget(view);
+        m_sketches << view;
+    }
 
     auto button = [this](const QString& name, QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(this);
@@ -384,6 +398,18 @@ void CatalogueEditorWindow::collect()
         else if (auto* b = qobject_cast<QCheckBox*>(w))
             m_c->boxes[i] = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     }
+    showSketches();
+}
+
+void CatalogueEditorWindow::showSketches()
+{
+    if (m_sketches.isEmpty())
+        return;
+    // A box that holds no number is drawn as 0, as Save would store it.
+    const double in = vx::common::ValNum(m_c->box(QStringLiteral("Dim_in")));
+    const double out = vx::common::ValNum(m_c->box(QStringLiteral("Dim_out")));
+    for (ProfileSketchView* v : std::as_const(m_sketches))
+        v->setDimensions(in, out);
 }
 
 void CatalogueEditorWindow::run(const std::function<void()>& action)
@@ -462,6 +488,7 @@ void CatalogueEditorWindow::refresh()
     if (row >= 0 && row < m_c->list().rowCount())
         m_list->setCurrentIndex(m_c->list().index(row));
     showUnitLine();
+    showSketches();
     showState();
     m_refreshing = false;
     if (QWidget* f = findChild<QWidget*>(m_c->focus))

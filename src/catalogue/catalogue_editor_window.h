@@ -19,6 +19,8 @@ class QVBoxLayout;
 
 namespace vx::catalogue {
 
+class ProfileSketchView;
+
 class CatalogueEditorWindow : public QWidget {
     Q_OBJECT
 public:
@@ -51,6 +53,8 @@ public:
     // A tab control or a panel (tab page or frame) by its name.
     QTabWidget* tabControl(const QString& name) const { return m_tabs.value(name); }
     QWidget* panel(const QString& name) const { return m_panels.value(name); }
+    // The profile sketches, in the order of the descriptor's keys.
+    const QList<ProfileSketchView*>& sketches() const { return m_sketches; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -65,6 +69,7 @@ protected:
 private:
     void collect();  // the boxes' texts into the controller
     void showUnitLine();
+    void showSketches();  // the sketches follow the dimension boxes
 
     std::unique_ptr<EditorController> m_c;
     QListView* m_list = nullptr;
@@ -74,6 +79,7 @@ private:
     QMap<QString, QTabWidget*> m_tabs;
     QMap<QString, QWidget*> m_panels;
     QMap<QString, QFormLayout*> m_panelForms;
+    QList<ProfileSketchView*> m_sketches;
     QToolButton* m_new = nullptr;
     QToolButton* m_save = nullptr;
     QToolButton* m_mark = nullptr;
