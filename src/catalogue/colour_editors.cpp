@@ -30,6 +30,8 @@ void common(EditorDescriptor& d)
     d.saveText = 8;
     d.importText = 25;
     d.duplicateText = 10;
+    // The failure lines of New and Save end with the error number.
+    d.failureNumber = true;
     d.literals.formLoad = QStringLiteral("Error  ") + kWindow + QStringLiteral("  Form_Load ");
     d.literals.newClick = QStringLiteral("Error  ") + kWindow + QStringLiteral(" Command_new_Click ");
     d.literals.save = QStringLiteral("Error  ") + kWindow + QStringLiteral("  Command_save_Click ");

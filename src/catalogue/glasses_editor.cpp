@@ -63,6 +63,8 @@ EditorDescriptor glassesDescriptor()
         {QStringLiteral("Check1"), 0, 5, {}},
         {QStringLiteral("Command_Save"), 0, 6, {}},
     };
+    // Save leaves the focus where it is; only a stored glass moves it to the list.
+    d.saveMovesFocus = false;
     d.newRight = EditorRight::AddDBase;
     d.newText = 10;
     d.saveRight = EditorRight::ChangeDBase;
@@ -79,8 +81,10 @@ std::unique_ptr<EditorController> makeGlassesEditor(EditorServices services)
 {
     auto c = std::make_unique<EditorController>(glassesDescriptor(), std::move(services));
     c->check = [](EditorController& c) {
-        if (!vx::common::testid(c.boxes.at(0)))
-            return c.refuse(c.text(12), c.descriptor().fields.at(0).box);
+        if (!vx::common::testid(c.boxes.at(0))) {
+            c.services().logMessage(c.text(12));
+            return false;
+        }
         const QString scrap = c.box(QStringLiteral("Brak_group"));
         if (!scrap.trimmed().isEmpty() && !isNumberText(scrap))
             return c.refuse(c.editorText(kNotANumber) + QStringLiteral("ScrapTxt"), QStringLiteral("ScrapTxt"));

@@ -77,7 +77,10 @@ EditorDescriptor priceGroupDescriptor()
 
 std::unique_ptr<EditorController> makePriceGroupEditor(EditorServices services)
 {
-    return std::make_unique<EditorController>(priceGroupDescriptor(), std::move(services));
+    auto c = std::make_unique<EditorController>(priceGroupDescriptor(), std::move(services));
+    // A stored group empties the Id box; the two per-cent boxes keep their text.
+    c->saved = [](EditorController& c, bool) { c.boxes[0].clear(); };
+    return c;
 }
 
 QString Change_Color_Prices(double change, const QString& text, bool is_percentage)
