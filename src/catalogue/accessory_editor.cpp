@@ -51,6 +51,7 @@ void setAccessoryLook(EditorDescriptor& d)
     set("DBCombo1", "Group:", 13, 0, "Frame1");
     set(kMachineGroupBox, "Group2", 36, 0, "Frame1");
     set("Text1(4)", "", 0, 22, "");
+    d.ownLabels = true;
     d.fields[d.fieldIndex(QStringLiteral("Check3"))].toolTip = QStringLiteral("gasket");
     // The two units of the relation line; the window writes them in.
     d.fields[d.fieldIndex(QStringLiteral("Relation"))].suffix = QStringLiteral("m / kg");

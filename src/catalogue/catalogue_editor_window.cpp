@@ -146,7 +146,10 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
         }
         w->setObjectName(f.box);
         QLabel* label = nullptr;
-        if ((f.kind != FieldKind::Flag || !f.labelName.isEmpty()) && (!f.label.isEmpty() || f.labelText != 0)) {
+        if (!d.ownLabels && f.label.isEmpty() && f.labelText == 0) {
+            label = new QLabel(f.column.isEmpty() ? f.box : f.column, this);
+            label->setObjectName(f.box + QStringLiteral("_label"));
+        } else if ((f.kind != FieldKind::Flag || !f.labelName.isEmpty()) && (!f.label.isEmpty() || f.labelText != 0)) {
             label = new QLabel(f.label, this);
             label->setObjectName(f.labelName.isEmpty() ? f.box + QStringLiteral("_label") : f.labelName);
         }
@@ -235,16 +238,8 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
     buttons->addWidget(m_save);
     buttons->addWidget(m_mark);
     if (d.importCode != 0) {
-        static const QMap<QString, QString> importButtons = {
-            {QStringLiteral("Table_Win_Form"), QStringLiteral("Cominport2")},
-            {QStringLiteral("Table_Beam_Form"), QStringLiteral("Comimpirt2")},
-        };
-        QString name = importButtons.value(d.window, QStringLiteral("Comimport2"));
-        if (d.table == u"ColorType")
-            name = QStringLiteral("Comimpirt2CG");
-        else if (d.table == u"Colors")
-            name = QStringLiteral("Comimpirt2");
-        m_import = button(name, QStyle::SP_DialogOpenButton);
+        m_import = button(d.importButton.isEmpty() ? QStringLiteral("Comimport2") : d.importButton,
+                          QStyle::SP_DialogOpenButton);
         buttons->addWidget(m_import);
         connect(m_import, &QToolButton::clicked, this, [this] { run([this] { m_c->importClick(); }); });
     }
@@ -314,7 +309,7 @@ void CatalogueEditorWindow::setFormLanguage()
         const EditorField& f = d.fields.at(i);
         if (auto* b = qobject_cast<QCheckBox*>(m_boxes.at(i)); b && f.labelName.isEmpty())
             b->setText(langOr(f.labelText, f.label));
-        else if (auto* l = qobject_cast<QLabel*>(m_labels.at(i)))
+        else if (auto* l = qobject_cast<QLabel*>(m_labels.at(i)); l && (f.labelText != 0 || !f.label.isEmpty()))
             l->setText(langOr(f.labelText, f.label));
         if (QLabel* s = m_suffixes.at(i))
             s->setText(langOr(f.suffixText, f.suffix));

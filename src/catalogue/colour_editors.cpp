@@ -23,6 +23,7 @@ EditorField box(const char* column, const char* name, FieldKind kind = FieldKind
 void common(EditorDescriptor& d)
 {
     d.window = kWindow;
+    d.ownLabels = true;
     // Colours take the colour types' rights: both lists change shared data.
     d.newRight = EditorRight::AddScrapGroup;
     d.newText = 7;
@@ -77,6 +78,7 @@ EditorDescriptor colourTypeDescriptor()
     };
     d.alsoPurged = {QStringLiteral("Colors")};
     d.importCode = 11;
+    d.importButton = QStringLiteral("Comimpirt2CG");
     d.literals.pick = QStringLiteral("Error ") + kWindow + QStringLiteral(" DBList1_Click ");
     d.literals.import = QStringLiteral("Error Comimpirt2CG_Click - ");
     return d;
@@ -108,6 +110,7 @@ EditorDescriptor colourDescriptor()
     };
     d.purges = false;
     d.importCode = 10;
+    d.importButton = QStringLiteral("Comimpirt2");
     // One load report is enough: the colour types' list gives it.
     d.literals.formLoad.clear();
     d.literals.pick = QStringLiteral("Error ") + kWindow + QStringLiteral(" DBList2_Click ");

@@ -65,6 +65,7 @@ EditorDescriptor glassesDescriptor()
     };
     // Save leaves the focus where it is; only a stored glass moves it to the list.
     d.saveMovesFocus = false;
+    d.ownLabels = true;
     d.newRight = EditorRight::AddDBase;
     d.newText = 10;
     d.saveRight = EditorRight::ChangeDBase;

@@ -144,6 +144,7 @@ EditorDescriptor machineGroupDescriptor()
     skip.label = QStringLiteral("Check machine");
     skip.labelText = 14;
     d.fields = {id, comment, optim, saw, line, port, portString, changeAng, skip, folder};
+    d.ownLabels = true;
     d.panels = {
         {QStringLiteral("SSTab1(0)"), QStringLiteral("SSTab1"), QStringLiteral("Saw"), 11, {}, true, false},
         {QStringLiteral("SSTab1(1)"), QStringLiteral("SSTab1"), QStringLiteral("Line"), 12, {}, true, false},

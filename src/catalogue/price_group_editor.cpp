@@ -48,6 +48,7 @@ EditorDescriptor priceGroupDescriptor()
     colour.suffixText = 5;
     colour.toolTipText = 12;
     d.fields = {id, base, colour};
+    d.ownLabels = true;
     // The Apply frame is the window's own (Group_Form).
     d.controlTexts = {
         {QStringLiteral("Command_new"), 0, 8, {}},

@@ -75,6 +75,10 @@ void setProfileLook(EditorDescriptor& d, ProfileKind kind)
     relation.suffixName = QStringLiteral("Label1(4)");
     relation.suffix = QStringLiteral("kg / M");
 
+    d.ownLabels = true;
+    d.importButton = kind == ProfileKind::Frame ? QStringLiteral("Comimport2")
+                     : kind == ProfileKind::Wing ? QStringLiteral("Cominport2")
+                                                 : QStringLiteral("Comimpirt2");
     d.panels = {
         {QStringLiteral("SSTab2(0)"), QStringLiteral("SSTab2"), QStringLiteral("Catalogue"), 5, {}, true, false},
         {QStringLiteral("SSTab2(1)"), QStringLiteral("SSTab2"), QStringLiteral("Help"), 4, {}, true, false},

@@ -21,6 +21,7 @@ EditorDescriptor scrapGroupDescriptor(bool glazing)
     brak.suffixName = QStringLiteral("Label1");
     brak.suffix = QStringLiteral("%");
     d.fields = {id, brak};
+    d.ownLabels = true;
     d.controlTexts = {
         {QStringLiteral("Command_new"), 0, 2, {}},
         {QStringLiteral("Check1"), 0, 3, {}},

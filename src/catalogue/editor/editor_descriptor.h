@@ -123,6 +123,10 @@ struct EditorDescriptor {
     int duplicateText = 0; // a repeated Id: the Id followed by this text (0: the Save literal)
 
     // --- the window's look (defaults: the plain form) ---
+    // true: a box has only the label its field names; false: every box is
+    // labelled with its column, as before the windows had texts of their own.
+    bool ownLabels = false;
+    QString importButton;  // the import button's control name (empty: "Comimport2")
     QList<EditorPanel> panels;
     // Boxes and panels in the order the window lays them out; the rest
     // follow in the order of fields.

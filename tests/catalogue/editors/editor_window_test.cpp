@@ -166,6 +166,20 @@ TEST_F(EditorWindows, TextsComeFromTheLanguageByTheWindowsOwnNumbers)
     }
 }
 
+TEST_F(EditorWindows, ADescriptorWithoutTextsOfItsOwnLabelsEachBoxWithItsColumn)
+{
+    EditorDescriptor d = scrapGroupDescriptor(false);
+    d.ownLabels = false;
+    d.fields.append(field("del_flag", "Check9", FieldKind::Flag));
+    CatalogueEditorWindow w(std::make_unique<EditorController>(d, services()));
+    for (const char* box : {"Id", "Brak", "del_flag"}) {
+        SCOPED_TRACE(box);
+        QLabel* label = w.labelOf(QString::fromLatin1(box));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromLatin1(box));
+    }
+}
+
 TEST_F(EditorWindows, ToolTipsOffClearsEveryControlAndTheFontIsTheProgramsOne)
 {
     state.ShowTooltips = false;
