@@ -1,6 +1,7 @@
 #include "catalogue/Group2_Form.h"
 
-#include <QHBoxLayout>
+#include <QFormLayout>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace vx::catalogue {
@@ -11,11 +12,27 @@ Group2_Form::Group2_Form(EditorServices services, QWidget* parent)
     m_folder = new QToolButton(this);
     m_folder->setObjectName(QStringLiteral("CentMachineFolderCommand"));
     m_folder->setText(QStringLiteral("..."));
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(m_folder);
-    addBelow(row);
+    // Beside the job folder on the line page.
+    if (auto* page = qobject_cast<QFormLayout*>(panel(QStringLiteral("SSTab1(1)"))->layout()))
+        page->addRow(m_folder);
     connect(m_folder, &QToolButton::clicked, this, [this] { run([this] { CentMachineFolderCommand_Click(controller()); }); });
+    setFormLanguage();
+    showState();
+}
+
+void Group2_Form::showState()
+{
+    // The saw link shows only for the saws that have one.
+    const SawLinkShown link = sawLinkShown(controller());
+    panel(QStringLiteral("FrameKaban"))->setVisible(link.frame);
+    for (const char* box : {"Check_Change_Ang", "CheckSkipKabanCheck"})
+        boxWidget(QString::fromLatin1(box))->setVisible(link.checks);
+    // The tab follows the machine shown; no machine leaves it.
+    QTabWidget* tabs = tabControl(QStringLiteral("SSTab1"));
+    if (!controller().box(QStringLiteral("CutMachines")).isEmpty())
+        tabs->setCurrentIndex(0);
+    else if (!controller().box(QStringLiteral("AssemblyLine")).isEmpty())
+        tabs->setCurrentIndex(1);
 }
 
 }  // namespace vx::catalogue

@@ -13,6 +13,9 @@ public:
 
     QToolButton* CentMachineFolderCommand() const { return m_folder; }
 
+protected:
+    void showState() override;
+
 private:
     QToolButton* m_folder = nullptr;
 };

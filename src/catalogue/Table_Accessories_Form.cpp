@@ -20,11 +20,25 @@ Table_Accessories_Form::Table_Accessories_Form(EditorServices services, QWidget*
     m_workbook = new QToolButton(this);
     m_workbook->setObjectName(QStringLiteral("Command_import_from_xls"));
     m_workbook->setText(tr("Workbook"));
+    // The "?" sits beside the Id box it searches with.
+    QWidget* id = boxWidget(QStringLiteral("Id"));
+    auto* idLine = new QWidget(this);
+    QLayout* holder = id->parentWidget()->layout();
+    if (QLayoutItem* old = holder ? holder->replaceWidget(id, idLine) : nullptr) {
+        delete old;  // the item that held the Id box; the box itself moves on
+        auto* h = new QHBoxLayout(idLine);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(id, 1);
+        h->addWidget(m_search);
+    } else {
+        delete idLine;
+    }
     auto* row = new QHBoxLayout;
     row->addWidget(m_byId);
     row->addWidget(m_byName);
     row->addStretch();
-    row->addWidget(m_search);
+    if (!m_search->parentWidget() || m_search->parentWidget() == this)
+        row->addWidget(m_search);
     row->addWidget(m_workbook);
     addBelow(row);
     connect(m_search, &QToolButton::clicked, this, [this] { run([this] { Command_search_id_Click(controller()); }); });
@@ -32,6 +46,8 @@ Table_Accessories_Form::Table_Accessories_Form(EditorServices services, QWidget*
             [this] { run([this] { Command_import_from_xls_Click(controller()); }); });
     connect(m_byId, &QRadioButton::clicked, this, [this] { run([this] { Option1_Click(controller(), false); }); });
     connect(m_byName, &QRadioButton::clicked, this, [this] { run([this] { Option1_Click(controller(), true); }); });
+    // The sort buttons' captions are the window's texts too.
+    setFormLanguage();
 }
 
 }  // namespace vx::catalogue

@@ -27,6 +27,59 @@ const QString kWindow = QStringLiteral("Table_Accessories_Form");
 const QStringList kUnits = {QStringLiteral("m"), QStringLiteral("kg"), QStringLiteral("n"), QStringLiteral("m2"),
                             QStringLiteral("l")};
 
+void setAccessoryLook(EditorDescriptor& d)
+{
+    auto set = [&d](const char* box, const char* label, int labelText, int tip, const char* panel) {
+        EditorField& f = d.fields[d.fieldIndex(QString::fromLatin1(box))];
+        f.label = QString::fromUtf8(label);
+        f.labelText = labelText;
+        f.toolTipText = tip;
+        f.panel = QString::fromLatin1(panel);
+    };
+    set("Text1(1)", "", 0, 0, "SSTab2(0)");
+    set("HelpFile", "", 0, 14, "SSTab2(1)");
+    set("Text1(3)", "", 0, 21, "SSTab1(0)");
+    set("DBCombo2", "", 0, 0, "SSTab1(0)");
+    set("Combo1(0)", "", 0, 0, "SSTab1(0)");
+    set("Combo1(1)", "Calc in", 9, 0, "SSTab1(0)");
+    set("Text1(2)", "Relation", 11, 0, "SSTab1(0)");
+    set("tColor", "", 0, 25, "SSTab1(1)");
+    set("Check2", "Cuting scheme", 7, 20, "");
+    set("Combo2", "", 0, 34, "");
+    set("Check3", "Gasket", 33, 0, "");
+    set("DBCombo3", "Refuse", 10, 24, "Frame1");
+    set("DBCombo1", "Group:", 13, 0, "Frame1");
+    set(kMachineGroupBox, "Group2", 36, 0, "Frame1");
+    set("Text1(4)", "", 0, 22, "");
+    d.ownLabels = true;
+    d.fields[d.fieldIndex(QStringLiteral("Check3"))].toolTip = QStringLiteral("gasket");
+    // The two units of the relation line; the window writes them in.
+    d.fields[d.fieldIndex(QStringLiteral("Relation"))].suffix = QStringLiteral("m / kg");
+    d.panels = {
+        {QStringLiteral("SSTab2(0)"), QStringLiteral("SSTab2"), QStringLiteral("Catalogue"), 6, {}, true, false},
+        {QStringLiteral("SSTab2(1)"), QStringLiteral("SSTab2"), QStringLiteral("Help"), 5, {}, true, false},
+        {QStringLiteral("SSTab1(0)"), QStringLiteral("SSTab1"), QStringLiteral("Price"), 2, {}, true, false},
+        {QStringLiteral("SSTab1(1)"), QStringLiteral("SSTab1"), QStringLiteral("Color"), 27, {}, true, false},
+        {QStringLiteral("Frame1"), {}, QStringLiteral("Groups"), 37, {}, true, false},
+    };
+    d.placement = {QStringLiteral("Text1(0)"), QStringLiteral("Text1(5)"), QStringLiteral("SSTab2(0)"),
+                   QStringLiteral("SSTab1(0)"), QStringLiteral("Text1(3)"), QStringLiteral("DBCombo2"),
+                   QStringLiteral("Combo1(0)"), QStringLiteral("Combo1(1)"), QStringLiteral("Text1(2)"),
+                   QStringLiteral("Check2"), QStringLiteral("Combo2"), QStringLiteral("Check3"),
+                   QStringLiteral("Frame1"), QStringLiteral("DBCombo3"), QStringLiteral("DBCombo1"),
+                   QString::fromLatin1(kMachineGroupBox), QStringLiteral("Text1(4)")};
+    d.controlTexts = {
+        {QStringLiteral("Option1(0)"), 12, 0, {}},
+        {QStringLiteral("Option1(1)"), 8, 0, {}},
+        {QStringLiteral("Command1(0)"), 0, 16, {}},
+        {QStringLiteral("Command_Save"), 0, 17, {}},
+        {QStringLiteral("Check1"), 0, 18, {}},
+        {QStringLiteral("Command_new"), 0, 19, {}},
+        {QStringLiteral("DBGrid1"), 0, 23, {}},
+        {QStringLiteral("Comimport2"), 0, 26, {}},
+    };
+}
+
 }  // namespace
 
 QString badColourPriceLine(const QString& text)
@@ -89,6 +142,7 @@ EditorDescriptor accessoryDescriptor()
     d.literals.save = QStringLiteral("Error  ") + w + QStringLiteral("  Command_save_Click - ");
     d.literals.import = QStringLiteral("Error  ") + w + QStringLiteral("  Comimport2_Click - ");
     d.literals.unload = QStringLiteral("Error Form_Unload - ");
+    setAccessoryLook(d);
     return d;
 }
 

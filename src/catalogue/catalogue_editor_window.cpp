@@ -1,12 +1,18 @@
 #include "catalogue/catalogue_editor_window.h"
 
 #include "catalogue/profile_editors.h"
+#include "catalogue/profile_sketch.h"
 #include "common/program_state.h"
+#include "common/val_num.h"
+#include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QStyle>
+#include <QTabWidget>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -23,8 +29,6 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
 {
     const EditorDescriptor& d = m_c->descriptor();
     setObjectName(d.window);
-    const QString caption = m_c->text(1);
-    setWindowTitle(caption.trimmed().isEmpty() ? d.window : caption.trimmed());
 
     m_list = new QListView(this);
     m_list->setObjectName(d.grid ? QStringLiteral("DBGrid1") : QStringLiteral("DBList1"));
@@ -34,6 +38,63 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
     m_list->setMinimumWidth(120);
 
     auto* form = new QFormLayout;
+    // A panel's layout, made when a box or panel first names it; a tab
+    // control gets all its pages at once, in their order.
+    QMap<QString, QBoxLayout*> rows;
+    std::function<QLayout*(const QString&)> layoutOf = [&](const QString& name) -> QLayout* {
+        if (name.isEmpty())
+            return form;
+        if (m_panelForms.contains(name))
+            return m_panelForms.value(name);
+        if (rows.contains(name))
+            return rows.value(name);
+        const EditorPanel* p = nullptr;
+        for (const EditorPanel& k : d.panels)
+            if (k.name == name)
+                p = &k;
+        if (!p)
+            return form;
+        auto place = [&](QWidget* w, const QString& parentName) {
+            QLayout* l = layoutOf(parentName);
+            if (auto* f = qobject_cast<QFormLayout*>(l))
+                f->addRow(w);
+            else
+                l->addWidget(w);
+        };
+        if (!p->tabs.isEmpty()) {
+            auto* tabs = new QTabWidget(this);
+            tabs->setObjectName(p->tabs);
+            m_tabs.insert(p->tabs, tabs);
+            place(tabs, p->parent);
+            for (const EditorPanel& k : d.panels) {
+                if (k.tabs != p->tabs)
+                    continue;
+                auto* page = new QWidget(tabs);
+                page->setObjectName(k.name);
+                tabs->addTab(page, k.design);
+                m_panels.insert(k.name, page);
+                m_panelForms.insert(k.name, new QFormLayout(page));
+            }
+            return m_panelForms.value(name);
+        }
+        auto* frame = new QGroupBox(p->design, this);
+        frame->setObjectName(p->name);
+        frame->setFlat(!p->border || p->row);
+        if (!p->border || p->row)
+            frame->setStyleSheet(QStringLiteral("QGroupBox#%1 { border: none; margin-top: 0; }").arg(p->name));
+        m_panels.insert(name, frame);
+        place(frame, p->parent);
+        if (p->row) {
+            auto* row = new QHBoxLayout(frame);
+            row->setContentsMargins(0, 0, 0, 0);
+            rows.insert(name, row);
+            return row;
+        }
+        auto* f = new QFormLayout(frame);
+        m_panelForms.insert(name, f);
+        return f;
+    };
+
     for (int i = 0; i < d.fields.size(); ++i) {
         const EditorField& f = d.fields.at(i);
         QWidget* w = nullptr;
@@ -44,7 +105,15 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
                     return;
                 collect();
                 showUnitLine();
+                showState();
             });
+            w = b;
+        } else if (f.colour) {
+            // A swatch: its background is the colour the next Save writes.
+            auto* b = new QToolButton(this);
+            b->setMinimumSize(48, 24);
+            connect(b, &QToolButton::clicked, this,
+                    [this, column = f.column] { run([this, column] { m_c->chooseColour(column); }); });
             w = b;
         } else if (!f.choices.isEmpty() || !f.lookupTable.isEmpty()) {
             auto* b = new QComboBox(this);
@@ -58,6 +127,7 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
                     refresh();
                 }
                 showUnitLine();
+                showState();
             });
             w = b;
         } else if (f.multiLine) {
@@ -75,36 +145,117 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
             w = b;
         }
         w->setObjectName(f.box);
-        auto* label = new QLabel(f.column.isEmpty() ? f.box : f.column, this);
-        form->addRow(label, w);
+        QLabel* label = nullptr;
+        if (!d.ownLabels && f.label.isEmpty() && f.labelText == 0) {
+            label = new QLabel(f.column.isEmpty() ? f.box : f.column, this);
+            label->setObjectName(f.box + QStringLiteral("_label"));
+        } else if ((f.kind != FieldKind::Flag || !f.labelName.isEmpty()) && (!f.label.isEmpty() || f.labelText != 0)) {
+            label = new QLabel(f.label, this);
+            label->setObjectName(f.labelName.isEmpty() ? f.box + QStringLiteral("_label") : f.labelName);
+        }
+        QLabel* suffix = nullptr;
+        if (!f.suffix.isEmpty() || f.suffixText != 0) {
+            suffix = new QLabel(f.suffix, this);
+            suffix->setObjectName(f.suffixName.isEmpty() ? f.box + QStringLiteral("_unit") : f.suffixName);
+        }
         m_boxes << w;
         m_labels << label;
+        m_suffixes << suffix;
+        if (f.hidden) {
+            // Loaded and saved with the row, never shown.
+            for (QWidget* part : {w, static_cast<QWidget*>(label), static_cast<QWidget*>(suffix)})
+                if (part)
+                    part->hide();
+        }
+    }
+    QList<bool> placed(d.fields.size(), false);
+    auto placeField = [&](int i) {
+        const EditorField& f = d.fields.at(i);
+        if (placed.at(i) || f.hidden)
+            return;
+        placed[i] = true;
+        QWidget* w = m_boxes.at(i);
+        QLabel* label = qobject_cast<QLabel*>(m_labels.at(i));
+        QWidget* shown = w;
+        if (QLabel* suffix = m_suffixes.at(i)) {
+            auto* line = new QWidget(this);
+            auto* h = new QHBoxLayout(line);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(w, 1);
+            h->addWidget(suffix);
+            shown = line;
+        }
+        QLayout* l = layoutOf(f.panel);
+        if (auto* fl = qobject_cast<QFormLayout*>(l)) {
+            if (label)
+                fl->addRow(label, shown);
+            else
+                fl->addRow(shown);
+        } else {
+            if (label)
+                l->addWidget(label);
+            l->addWidget(shown);
+        }
+    };
+    for (const QString& name : d.placement) {
+        const int i = d.fieldIndex(name);
+        if (i >= 0)
+            placeField(i);
+        else
+            layoutOf(name);
+    }
+    for (int i = 0; i < d.fields.size(); ++i)
+        placeField(i);
+    // Panels no box names (a sketch page) are made all the same.
+    for (const EditorPanel& p : d.panels)
+        layoutOf(p.name);
+    for (int i = 0; i < d.sketches.size(); ++i) {
+        SketchKind kind;
+        if (!sketchKindOf(d.sketches.at(i), &kind))
+            continue;
+        auto* view = new ProfileSketchView(kind, this);
+        view->setObjectName(QStringLiteral("Image_") + d.sketches.at(i));
+        QLayout* l = layoutOf(d.sketchPanels.value(i));
+        if (auto* fl = qobject_cast<QFormLayout*>(l))
+            fl->insertRow(0, view);
+        else
+            l->addWidget(view);
+        m_sketches << view;
     }
 
-    auto button = [this](const QString& name, const QString& text) {
+    auto button = [this](const QString& name, QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(this);
         b->setObjectName(name);
-        b->setText(text);
+        b->setIcon(style()->standardIcon(icon));
         return b;
     };
-    m_new = button(QStringLiteral("Command_new"), tr("New"));
-    m_save = button(QStringLiteral("Command_Save"), tr("Save"));
-    m_mark = button(QStringLiteral("Check1"), tr("Delete"));
+    m_new = button(QStringLiteral("Command_new"), QStyle::SP_FileIcon);
+    m_save = button(QStringLiteral("Command_Save"), QStyle::SP_DialogSaveButton);
+    m_mark = button(QStringLiteral("Check1"), QStyle::SP_TrashIcon);
     m_mark->setCheckable(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_new);
     buttons->addWidget(m_save);
     buttons->addWidget(m_mark);
     if (d.importCode != 0) {
-        m_import = button(QStringLiteral("Comimport2"), tr("Import"));
+        m_import = button(d.importButton.isEmpty() ? QStringLiteral("Comimport2") : d.importButton,
+                          QStyle::SP_DialogOpenButton);
         buttons->addWidget(m_import);
         connect(m_import, &QToolButton::clicked, this, [this] { run([this] { m_c->importClick(); }); });
     }
     if (d.fieldIndex(QStringLiteral("PDF_Help_File")) >= 0) {
-        m_comOpen = button(QStringLiteral("ComOpen"), QStringLiteral("..."));
-        m_help = button(QStringLiteral("Command1(0)"), tr("Help"));
-        buttons->addWidget(m_comOpen);
+        m_comOpen = button(QStringLiteral("ComOpen"), QStyle::SP_DirOpenIcon);
+        m_comOpen->setText(QStringLiteral("..."));
+        m_comOpen->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        m_help = button(QStringLiteral("Command1(0)"), QStyle::SP_DialogHelpButton);
         buttons->addWidget(m_help);
+        // The file button sits beside the help-file box.
+        if (QWidget* helpBox = boxWidget(QStringLiteral("PDF_Help_File")); helpBox && helpBox->parentWidget()) {
+            if (auto* fl = qobject_cast<QFormLayout*>(layoutOf(d.fields.at(d.fieldIndex(QStringLiteral("PDF_Help_File"))).panel)))
+                fl->addRow(m_comOpen);
+            else
+                buttons->addWidget(m_comOpen);
+        }
         connect(m_comOpen, &QToolButton::clicked, this, [this] { run([this] { ComOpen_Click(*m_c, m_c->descriptor().helpDialogText); }); });
         connect(m_help, &QToolButton::clicked, this, [this] { run([this] { showHelpPicture(*m_c); }); });
     }
@@ -131,8 +282,92 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
                     run([this, row = current.row()] { m_c->pick(row); });
             });
 
+    setFormLanguage();
     m_c->Form_Load();
     refresh();
+}
+
+QString CatalogueEditorWindow::langOr(int n, const QString& design) const
+{
+    if (n == 0)
+        return design;
+    const QString t = m_c->text(n);
+    return t.trimmed().isEmpty() ? design : t;
+}
+
+void CatalogueEditorWindow::setFormLanguage()
+{
+    const EditorDescriptor& d = m_c->descriptor();
+    const vx::common::ProgramState* st = m_c->services().state;
+    if (st && !st->FontName.isEmpty()) {
+        QFont f = font();
+        f.setFamily(st->FontName);
+        setFont(f);
+    }
+    setWindowTitle(langOr(1, d.window).trimmed());
+    for (int i = 0; i < d.fields.size(); ++i) {
+        const EditorField& f = d.fields.at(i);
+        if (auto* b = qobject_cast<QCheckBox*>(m_boxes.at(i)); b && f.labelName.isEmpty())
+            b->setText(langOr(f.labelText, f.label));
+        else if (auto* l = qobject_cast<QLabel*>(m_labels.at(i)); l && (f.labelText != 0 || !f.label.isEmpty()))
+            l->setText(langOr(f.labelText, f.label));
+        if (QLabel* s = m_suffixes.at(i))
+            s->setText(langOr(f.suffixText, f.suffix));
+    }
+    showUnitLine();  // the relation's unit labels are the record's
+    for (const EditorPanel& p : d.panels) {
+        QWidget* w = m_panels.value(p.name);
+        if (!w)
+            continue;
+        const QString title = langOr(p.text, p.design);
+        if (QTabWidget* tabs = m_tabs.value(p.tabs))
+            tabs->setTabText(tabs->indexOf(w), title);
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            g->setTitle(title);
+    }
+    for (const EditorControlText& t : d.controlTexts) {
+        if (t.caption == 0)
+            continue;
+        auto* w = findChild<QWidget*>(t.control);
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            b->setText(langOr(t.caption, b->text()));
+            if (auto* tb = qobject_cast<QToolButton*>(b))
+                tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            l->setText(langOr(t.caption, l->text()));
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            g->setTitle(langOr(t.caption, g->title()));
+        }
+    }
+    // ClearToolTips when they are off: every control, also the fixed ones.
+    const bool tips = st && st->ShowTooltips;
+    const QList<QWidget*> all = findChildren<QWidget*>();
+    for (QWidget* w : all)
+        w->setToolTip(QString());
+    if (!tips)
+        return;
+    for (int i = 0; i < d.fields.size(); ++i) {
+        const EditorField& f = d.fields.at(i);
+        m_boxes.at(i)->setToolTip(f.toolTipText ? m_c->text(f.toolTipText) : f.toolTip);
+    }
+    for (const EditorControlText& t : d.controlTexts) {
+        if (t.toolTipText == 0 && t.toolTip.isEmpty())
+            continue;
+        if (auto* w = findChild<QWidget*>(t.control))
+            w->setToolTip(t.toolTipText ? m_c->text(t.toolTipText) : t.toolTip);
+    }
+}
+
+QLabel* CatalogueEditorWindow::labelOf(const QString& box) const
+{
+    const int i = m_c->descriptor().fieldIndex(box);
+    return i < 0 ? nullptr : qobject_cast<QLabel*>(m_labels.at(i));
+}
+
+QLabel* CatalogueEditorWindow::suffixOf(const QString& box) const
+{
+    const int i = m_c->descriptor().fieldIndex(box);
+    return i < 0 ? nullptr : m_suffixes.at(i);
 }
 
 CatalogueEditorWindow::~CatalogueEditorWindow() = default;
@@ -158,6 +393,18 @@ void CatalogueEditorWindow::collect()
         else if (auto* b = qobject_cast<QCheckBox*>(w))
             m_c->boxes[i] = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     }
+    showSketches();
+}
+
+void CatalogueEditorWindow::showSketches()
+{
+    if (m_sketches.isEmpty())
+        return;
+    // A box that holds no number is drawn as 0, as Save would store it.
+    const double in = vx::common::ValNum(m_c->box(QStringLiteral("Dim_in")));
+    const double out = vx::common::ValNum(m_c->box(QStringLiteral("Dim_out")));
+    for (ProfileSketchView* v : std::as_const(m_sketches))
+        v->setDimensions(in, out);
 }
 
 void CatalogueEditorWindow::run(const std::function<void()>& action)
@@ -174,7 +421,10 @@ void CatalogueEditorWindow::showUnitLine()
         if (i < 0)
             return;
         m_boxes.at(i)->setVisible(visible);
-        m_labels.at(i)->setVisible(visible);
+        if (m_labels.at(i))
+            m_labels.at(i)->setVisible(visible);
+        if (m_suffixes.at(i))
+            m_suffixes.at(i)->setVisible(visible);
     };
     const int unit = d.fieldIndex(QStringLiteral("val_kod_m"));
     const int calc = d.fieldIndex(QStringLiteral("calc_kod_m"));
@@ -186,9 +436,12 @@ void CatalogueEditorWindow::showUnitLine()
         show(relation, m_c->boxes.at(unit).compare(u"m", Qt::CaseInsensitive) != 0);
         return;
     }
-    // An accessory's relation converts between two different units; cutting
-    // and gaskets are for what is counted in metres.
+    // An accessory's relation converts between two different units, and
+    // reads as price units per calculation unit; cutting and gaskets are
+    // for what is counted in metres.
     show(relation, m_c->boxes.at(unit) != m_c->boxes.at(calc));
+    if (QLabel* units = m_suffixes.at(relation))
+        units->setText(m_c->boxes.at(unit) + QStringLiteral(" / ") + m_c->boxes.at(calc));
     const bool metres = m_c->boxes.at(calc) == u"m";
     const int cut = d.fieldIndex(QStringLiteral("Cut_Flag"));
     show(cut, metres);
@@ -219,6 +472,10 @@ void CatalogueEditorWindow::refresh()
                 t->setPlainText(text);
         } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
             b->setChecked(text == u"1");
+        } else if (auto* swatch = qobject_cast<QToolButton*>(w)) {
+            const int rgb = int(vx::common::ValNum(text));
+            const QColor colour(vx::ui::rgbRed(rgb), vx::ui::rgbGreen(rgb), vx::ui::rgbBlue(rgb));
+            swatch->setStyleSheet(QStringLiteral("background-color: %1;").arg(colour.name()));
         }
     }
     m_mark->setChecked(m_c->mark);
@@ -226,6 +483,8 @@ void CatalogueEditorWindow::refresh()
     if (row >= 0 && row < m_c->list().rowCount())
         m_list->setCurrentIndex(m_c->list().index(row));
     showUnitLine();
+    showSketches();
+    showState();
     m_refreshing = false;
     if (QWidget* f = findChild<QWidget*>(m_c->focus))
         f->setFocus();

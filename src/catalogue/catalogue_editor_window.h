@@ -5,15 +5,21 @@
 
 #include "catalogue/editor/editor_controller.h"
 
+#include <QMap>
 #include <QWidget>
 
 class QAbstractButton;
+class QFormLayout;
+class QLabel;
 class QListView;
+class QTabWidget;
 class QLayout;
 class QToolButton;
 class QVBoxLayout;
 
 namespace vx::catalogue {
+
+class ProfileSketchView;
 
 class CatalogueEditorWindow : public QWidget {
     Q_OBJECT
@@ -37,21 +43,43 @@ public:
 
     // Shows the controller's state; the window calls it after every action.
     void refresh();
+    // SetFormLanguage: the caption, the labels, page titles and frames from
+    // the language texts, the tool tips while they are on (all of them
+    // emptied otherwise), and the program's font.
+    void setFormLanguage();
+    // The label before a box and the one after it (null: none).
+    QLabel* labelOf(const QString& box) const;
+    QLabel* suffixOf(const QString& box) const;
+    // A tab control or a panel (tab page or frame) by its name.
+    QTabWidget* tabControl(const QString& name) const { return m_tabs.value(name); }
+    QWidget* panel(const QString& name) const { return m_panels.value(name); }
+    // The profile sketches, in the order of the descriptor's keys.
+    const QList<ProfileSketchView*>& sketches() const { return m_sketches; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     // Room under the buttons for a window's own controls.
     void addBelow(QLayout* layout);
     void run(const std::function<void()>& action);
+    // A window's own visibility rules, run at the end of every refresh.
+    virtual void showState() {}
+    // The language text n, or design when the language has none.
+    QString langOr(int n, const QString& design) const;
 
 private:
     void collect();  // the boxes' texts into the controller
     void showUnitLine();
+    void showSketches();  // the sketches follow the dimension boxes
 
     std::unique_ptr<EditorController> m_c;
     QListView* m_list = nullptr;
     QList<QWidget*> m_boxes;
-    QList<QWidget*> m_labels;
+    QList<QWidget*> m_labels;  // one per field, null where it has none
+    QList<QLabel*> m_suffixes; // one per field, null where it has none
+    QMap<QString, QTabWidget*> m_tabs;
+    QMap<QString, QWidget*> m_panels;
+    QMap<QString, QFormLayout*> m_panelForms;
+    QList<ProfileSketchView*> m_sketches;
     QToolButton* m_new = nullptr;
     QToolButton* m_save = nullptr;
     QToolButton* m_mark = nullptr;

@@ -23,6 +23,7 @@ EditorField box(const char* column, const char* name, FieldKind kind = FieldKind
 void common(EditorDescriptor& d)
 {
     d.window = kWindow;
+    d.ownLabels = true;
     // Colours take the colour types' rights: both lists change shared data.
     d.newRight = EditorRight::AddScrapGroup;
     d.newText = 7;
@@ -30,6 +31,8 @@ void common(EditorDescriptor& d)
     d.saveText = 8;
     d.importText = 25;
     d.duplicateText = 10;
+    // The failure lines of New and Save end with the error number.
+    d.failureNumber = true;
     d.literals.formLoad = QStringLiteral("Error  ") + kWindow + QStringLiteral("  Form_Load ");
     d.literals.newClick = QStringLiteral("Error  ") + kWindow + QStringLiteral(" Command_new_Click ");
     d.literals.save = QStringLiteral("Error  ") + kWindow + QStringLiteral("  Command_save_Click ");
@@ -54,9 +57,28 @@ EditorDescriptor colourTypeDescriptor()
     comment.multiLine = true;
     EditorField available = box("AvColorS", "TextAVColors", FieldKind::Text, 255);
     available.keepOnNew = true;
-    d.fields = {box("Id", "Text(0)", FieldKind::Text, 15), comment, available};
+    EditorField id = box("Id", "Text(0)", FieldKind::Text, 15);
+    id.labelName = QStringLiteral("Label1");
+    id.label = QStringLiteral("Color Group");
+    id.labelText = 11;
+    id.toolTipText = 5;
+    comment.labelName = QStringLiteral("Label2");
+    comment.label = QStringLiteral("Comment");
+    comment.labelText = 12;
+    available.labelName = QStringLiteral("Label3");
+    available.label = QStringLiteral("Comment");
+    available.labelText = 13;
+    d.fields = {id, comment, available};
+    d.controlTexts = {
+        {QStringLiteral("Command_new"), 0, 2, {}},
+        {QStringLiteral("Check1"), 0, 3, {}},
+        {QStringLiteral("Command_Save"), 0, 4, {}},
+        {QStringLiteral("DBList1"), 0, 6, {}},
+        {QStringLiteral("Comimpirt2CG"), 0, 0, QStringLiteral("Import")},
+    };
     d.alsoPurged = {QStringLiteral("Colors")};
     d.importCode = 11;
+    d.importButton = QStringLiteral("Comimpirt2CG");
     d.literals.pick = QStringLiteral("Error ") + kWindow + QStringLiteral(" DBList1_Click ");
     d.literals.import = QStringLiteral("Error Comimpirt2CG_Click - ");
     return d;
@@ -69,9 +91,26 @@ EditorDescriptor colourDescriptor()
     d.table = QStringLiteral("Colors");
     EditorField swatch = box("Colors", "ColorBox", FieldKind::Number);
     swatch.newText = QString::number(kNewColour);
-    d.fields = {box("id", "Text(2)", FieldKind::Text, 15), swatch};
+    swatch.colour = true;
+    swatch.labelName = QStringLiteral("Label5");
+    swatch.label = QStringLiteral("Color");
+    swatch.labelText = 15;
+    EditorField id = box("id", "Text(2)", FieldKind::Text, 15);
+    id.labelName = QStringLiteral("Label4");
+    id.label = QStringLiteral("ID");
+    id.labelText = 5;
+    id.toolTip = QStringLiteral("Уникален номер");
+    d.fields = {id, swatch};
+    // The colours' buttons keep fixed tool tips.
+    d.controlTexts = {
+        {QStringLiteral("Command_new"), 0, 0, QStringLiteral("New colour")},
+        {QStringLiteral("Check1"), 0, 0, QStringLiteral("Mark the colour for deletion")},
+        {QStringLiteral("Command_Save"), 0, 0, QStringLiteral("Save the colour")},
+        {QStringLiteral("Comimpirt2"), 0, 0, QStringLiteral("Import")},
+    };
     d.purges = false;
     d.importCode = 10;
+    d.importButton = QStringLiteral("Comimpirt2");
     // One load report is enough: the colour types' list gives it.
     d.literals.formLoad.clear();
     d.literals.pick = QStringLiteral("Error ") + kWindow + QStringLiteral(" DBList2_Click ");

@@ -41,6 +41,31 @@ EditorDescriptor glassesDescriptor()
     };
     // A new glass takes the orientation of the glass shown before.
     d.fields[5].keepOnNew = true;
+    auto look = [&d](int i, const char* labelName, const char* label, int labelText, int tip) {
+        d.fields[i].labelName = QString::fromLatin1(labelName);
+        d.fields[i].label = QString::fromLatin1(label);
+        d.fields[i].labelText = labelText;
+        d.fields[i].toolTipText = tip;
+    };
+    look(0, "Label1(0)", "Id", 3, 0);
+    look(1, "Label3", "Price", 7, 7);
+    look(2, "", "", 0, 8);
+    look(4, "Label2", "Scrap", 2, 9);
+    look(5, "", "Orientation", 13, 0);
+    // The price reads as a price a square metre, the scrap in per cent.
+    d.fields[3].suffixName = QStringLiteral("Label1(5)");
+    d.fields[3].suffix = QStringLiteral("/ m2");
+    d.fields[4].suffix = QStringLiteral("%");
+    d.placement = {QStringLiteral("Text1(0)"), QStringLiteral("Text1(3)"), QStringLiteral("DBCombo2"),
+                   QStringLiteral("ScrapTxt"), QStringLiteral("Check2"), QStringLiteral("Text1(4)")};
+    d.controlTexts = {
+        {QStringLiteral("Command_new"), 0, 4, {}},
+        {QStringLiteral("Check1"), 0, 5, {}},
+        {QStringLiteral("Command_Save"), 0, 6, {}},
+    };
+    // Save leaves the focus where it is; only a stored glass moves it to the list.
+    d.saveMovesFocus = false;
+    d.ownLabels = true;
     d.newRight = EditorRight::AddDBase;
     d.newText = 10;
     d.saveRight = EditorRight::ChangeDBase;
@@ -57,8 +82,10 @@ std::unique_ptr<EditorController> makeGlassesEditor(EditorServices services)
 {
     auto c = std::make_unique<EditorController>(glassesDescriptor(), std::move(services));
     c->check = [](EditorController& c) {
-        if (!vx::common::testid(c.boxes.at(0)))
-            return c.refuse(c.text(12), c.descriptor().fields.at(0).box);
+        if (!vx::common::testid(c.boxes.at(0))) {
+            c.services().logMessage(c.text(12));
+            return false;
+        }
         const QString scrap = c.box(QStringLiteral("Brak_group"));
         if (!scrap.trimmed().isEmpty() && !isNumberText(scrap))
             return c.refuse(c.editorText(kNotANumber) + QStringLiteral("ScrapTxt"), QStringLiteral("ScrapTxt"));

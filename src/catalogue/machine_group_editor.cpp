@@ -117,7 +117,45 @@ EditorDescriptor machineGroupDescriptor()
     skip.keepOnNew = true;
     EditorField folder = box("CentMachineFolder");
     folder.keepOnNew = true;
-    d.fields = {id, comment, box("Optim2pc", FieldKind::Flag), saw, line, port, portString, changeAng, skip, folder};
+    // The comment lies outside the window's visible area: loaded and saved only.
+    comment.hidden = true;
+    id.labelName = QStringLiteral("Label1");
+    id.label = QStringLiteral("Id");
+    id.labelText = 6;
+    id.toolTipText = 6;
+    EditorField optim = box("Optim2pc", FieldKind::Flag);
+    optim.labelName = QStringLiteral("Label3");
+    optim.label = QStringLiteral("Pairs");
+    optim.labelText = 18;
+    saw.panel = QStringLiteral("SSTab1(0)");
+    line.panel = QStringLiteral("SSTab1(1)");
+    folder.panel = QStringLiteral("SSTab1(1)");
+    for (EditorField* f : {&port, &portString, &changeAng, &skip})
+        f->panel = QStringLiteral("FrameKaban");
+    port.labelName = QStringLiteral("Label26");
+    port.label = QStringLiteral("Port N:");
+    port.labelText = 15;
+    portString.labelName = QStringLiteral("Label27");
+    portString.label = QStringLiteral("Settings:");
+    portString.labelText = 16;
+    portString.toolTip = QStringLiteral("Speed, Parity, Data bit, Stop bit");
+    changeAng.label = QStringLiteral("Change angles");
+    changeAng.labelText = 13;
+    skip.label = QStringLiteral("Check machine");
+    skip.labelText = 14;
+    d.fields = {id, comment, optim, saw, line, port, portString, changeAng, skip, folder};
+    d.ownLabels = true;
+    d.panels = {
+        {QStringLiteral("SSTab1(0)"), QStringLiteral("SSTab1"), QStringLiteral("Saw"), 11, {}, true, false},
+        {QStringLiteral("SSTab1(1)"), QStringLiteral("SSTab1"), QStringLiteral("Line"), 12, {}, true, false},
+        {QStringLiteral("FrameKaban"), {}, {}, 0, QStringLiteral("SSTab1(0)"), false, false},
+    };
+    d.controlTexts = {
+        {QStringLiteral("Command_new"), 0, 2, {}},
+        {QStringLiteral("Check1"), 0, 3, {}},
+        {QStringLiteral("Command_Save"), 0, 4, {}},
+        {QStringLiteral("DBList1"), 0, 7, {}},
+    };
     d.newRight = EditorRight::AddScrapGroup;
     d.newText = 8;
     d.saveRight = EditorRight::ChangeScrapGroup;
@@ -130,6 +168,12 @@ EditorDescriptor machineGroupDescriptor()
     d.literals.save = QStringLiteral("Error  ") + w + QStringLiteral("  Command_save_Click ");
     d.literals.unload = QStringLiteral("Error  ") + w + QStringLiteral("  Form_Unload ");
     return d;
+}
+
+SawLinkShown sawLinkShown(const EditorController& c)
+{
+    const int saw = position(cutMachines(), c.box(kSaw));
+    return {portLink(saw), fullLink(saw)};
 }
 
 void CutMachines_Click(EditorController& c)

@@ -21,6 +21,14 @@ std::unique_ptr<EditorController> makeMachineGroupEditor(EditorServices services
 void CutMachines_Click(EditorController& c);
 void AssemblyLine_Click(EditorController& c);
 
+// What of the saw link the window shows for the chosen saw: the frame
+// (port and settings) for saws 1, 3 and 8, its two check boxes for 1 and 8.
+struct SawLinkShown {
+    bool frame = false;
+    bool checks = false;
+};
+SawLinkShown sawLinkShown(const EditorController& c);
+
 // CentMachineFolderCommand_Click: a folder chosen in the folder dialog
 // replaces the job folder; a cancelled dialog leaves it.
 void CentMachineFolderCommand_Click(EditorController& c);

@@ -38,7 +38,29 @@ EditorDescriptor priceGroupDescriptor()
     EditorField colour = base;
     colour.column = QStringLiteral("discount1");
     colour.box = QStringLiteral("ColorDisc");
+    id.toolTipText = 13;
+    base.suffixName = QStringLiteral("Label1(0)");
+    base.suffix = QStringLiteral("% base price");
+    base.suffixText = 4;
+    base.toolTipText = 11;
+    colour.suffixName = QStringLiteral("Label1(1)");
+    colour.suffix = QStringLiteral("% color price");
+    colour.suffixText = 5;
+    colour.toolTipText = 12;
     d.fields = {id, base, colour};
+    d.ownLabels = true;
+    // The Apply frame is the window's own (Group_Form).
+    d.controlTexts = {
+        {QStringLiteral("Command_new"), 0, 8, {}},
+        {QStringLiteral("Check1"), 0, 9, {}},
+        {QStringLiteral("Command_Save"), 0, 10, {}},
+        {QStringLiteral("DBList1"), 0, 14, {}},
+        {QStringLiteral("Comimport2"), 0, 0, QStringLiteral("Import")},
+        {QStringLiteral("Frame1"), 3, 0, {}},
+        {QStringLiteral("Label1(3)"), 6, 0, {}},
+        {QStringLiteral("Label1(2)"), 7, 0, {}},
+        {QStringLiteral("Command1"), 18, 0, {}},
+    };
     d.newRight = EditorRight::AddScrapGroup;
     d.newText = 15;
     d.saveRight = EditorRight::ChangeScrapGroup;
@@ -56,7 +78,10 @@ EditorDescriptor priceGroupDescriptor()
 
 std::unique_ptr<EditorController> makePriceGroupEditor(EditorServices services)
 {
-    return std::make_unique<EditorController>(priceGroupDescriptor(), std::move(services));
+    auto c = std::make_unique<EditorController>(priceGroupDescriptor(), std::move(services));
+    // A stored group empties the Id box; the two per-cent boxes keep their text.
+    c->saved = [](EditorController& c, bool) { c.boxes[0].clear(); };
+    return c;
 }
 
 QString Change_Color_Prices(double change, const QString& text, bool is_percentage)

@@ -42,6 +42,91 @@ KindValues values(ProfileKind kind)
     return {};
 }
 
+// The texts and layout of the three windows: one design, the beam window's
+// numbers shifted where it lacks the sketch pages.
+void setProfileLook(EditorDescriptor& d, ProfileKind kind)
+{
+    const bool beam = kind == ProfileKind::Beam;
+    auto set = [&d](const char* box, const char* labelName, const char* label, int labelText, int tip) {
+        EditorField& f = d.fields[d.fieldIndex(QString::fromLatin1(box))];
+        f.labelName = QString::fromLatin1(labelName);
+        f.label = QString::fromUtf8(label);
+        f.labelText = labelText;
+        f.toolTipText = tip;
+    };
+    auto place = [&d](const char* box, const char* panel) {
+        d.fields[d.fieldIndex(QString::fromLatin1(box))].panel = QString::fromLatin1(panel);
+    };
+    set("Text1(0)", "Label1(0)", "Id", 8, 0);
+    set("Text1(1)", "", "", 0, 0);
+    set("HelpFile", "", "", 0, 10);
+    set("Text1(6)", "", "", 0, beam ? 15 : 14);
+    set("Text1(5)", "", "", 0, beam ? 14 : 13);
+    set("Text1(3)", "", "", 0, beam ? 13 : 12);
+    set("Text1(2)", "Label1(2)", "Relation", 7, 0);
+    set("tColor", "Color", " Color", 0, 22);
+    set("Check3", "", "Gasket", beam ? 30 : 33, 0);
+    set("DBCombo3", "Label2", beam ? "Scrap" : "Refuse", 6, beam ? 21 : 20);
+    set("DBCombo1", "Label3", "Group:", 9, 0);
+    set(kMachineGroupBox, "Label4", "Group2", beam ? 32 : 35, 0);
+    set("Text1(4)", "", "", 0, beam ? 19 : 18);
+    // The relation reads as kilograms a metre.
+    EditorField& relation = d.fields[d.fieldIndex(QStringLiteral("Relation"))];
+    relation.suffixName = QStringLiteral("Label1(4)");
+    relation.suffix = QStringLiteral("kg / M");
+
+    d.ownLabels = true;
+    d.importButton = kind == ProfileKind::Frame ? QStringLiteral("Comimport2")
+                     : kind == ProfileKind::Wing ? QStringLiteral("Cominport2")
+                                                 : QStringLiteral("Comimpirt2");
+    d.panels = {
+        {QStringLiteral("SSTab2(0)"), QStringLiteral("SSTab2"), QStringLiteral("Catalogue"), 5, {}, true, false},
+        {QStringLiteral("SSTab2(1)"), QStringLiteral("SSTab2"), QStringLiteral("Help"), 4, {}, true, false},
+        {QStringLiteral("Dims"), {}, {}, 0, {}, false, true},
+        {QStringLiteral("SSTab1(0)"), QStringLiteral("SSTab1"), QStringLiteral("Price"), 2, {}, true, false},
+        {QStringLiteral("SSTab1(1)"), QStringLiteral("SSTab1"), QStringLiteral("Color"), 3, {}, true, false},
+        {QStringLiteral("Frame1"), {}, QStringLiteral("Groups"), beam ? 33 : 36, {}, true, false},
+    };
+    if (beam) {
+        d.panels.insert(2, {QStringLiteral("SketchBeam"), {}, {}, 0, {}, false, false});
+        d.sketches = {QStringLiteral("Beam")};
+        d.sketchPanels = {QStringLiteral("SketchBeam")};
+    } else {
+        const QString key = kind == ProfileKind::Frame ? QStringLiteral("Frame") : QStringLiteral("Wing");
+        d.panels.insert(2, {QStringLiteral("SSTab3(0)"), QStringLiteral("SSTab3"), QStringLiteral("Normal"), 31, {}, true, false});
+        d.panels.insert(3, {QStringLiteral("SSTab3(1)"), QStringLiteral("SSTab3"), QStringLiteral("Swing"), 32, {}, true, false});
+        d.sketches = {key, QStringLiteral("S_") + key};
+        d.sketchPanels = {QStringLiteral("SSTab3(0)"), QStringLiteral("SSTab3(1)")};
+    }
+    place("Text1(1)", "SSTab2(0)");
+    place("HelpFile", "SSTab2(1)");
+    // Dim_out under the sketch's left span, Dim_in under the right one.
+    place("Text1(6)", "Dims");
+    place("Text1(5)", "Dims");
+    for (const char* box : {"Text1(3)", "DBCombo2", "Combo1", "Text1(2)"})
+        place(box, "SSTab1(0)");
+    place("tColor", "SSTab1(1)");
+    for (const char* box : {"DBCombo3", "DBCombo1", kMachineGroupBox})
+        place(box, "Frame1");
+    d.placement = {QStringLiteral("Text1(0)"), QStringLiteral("SSTab2(0)"),
+                   beam ? QStringLiteral("SketchBeam") : QStringLiteral("SSTab3(0)"),
+                   QStringLiteral("Text1(6)"), QStringLiteral("Text1(5)"), QStringLiteral("SSTab1(0)"),
+                   QStringLiteral("Text1(3)"), QStringLiteral("DBCombo2"), QStringLiteral("Combo1"),
+                   QStringLiteral("Text1(2)"), QStringLiteral("Check3"), QStringLiteral("Frame1"),
+                   QStringLiteral("DBCombo3"), QStringLiteral("DBCombo1"), QString::fromLatin1(kMachineGroupBox),
+                   QStringLiteral("Text1(4)")};
+    d.controlTexts = {
+        {QStringLiteral("Command1(0)"), 0, beam ? 12 : 21, {}},
+        {QStringLiteral("Command_new"), 0, beam ? 16 : 15, {}},
+        {QStringLiteral("Check1"), 0, beam ? 17 : 16, {}},
+        {QStringLiteral("Command_Save"), 0, beam ? 18 : 17, {}},
+        {QStringLiteral("DBGrid1"), 0, beam ? 20 : 19, {}},
+        {kind == ProfileKind::Frame ? QStringLiteral("Comimport2")
+                                    : (kind == ProfileKind::Wing ? QStringLiteral("Cominport2") : QStringLiteral("Comimpirt2")),
+         0, 23, {}},
+    };
+}
+
 }  // namespace
 
 EditorDescriptor profileDescriptor(ProfileKind kind)
@@ -85,6 +170,7 @@ EditorDescriptor profileDescriptor(ProfileKind kind)
     d.literals.save = QStringLiteral("Error Command_save_Click - ");
     d.literals.unload = QStringLiteral("Error Form_Unload - ");
     d.literals.import = QString::fromLatin1(k.importLiteral);
+    setProfileLook(d, kind);
     return d;
 }
 

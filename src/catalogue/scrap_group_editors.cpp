@@ -16,7 +16,19 @@ EditorDescriptor scrapGroupDescriptor(bool glazing)
     brak.column = QStringLiteral("Brak");
     brak.box = QStringLiteral("Text(1)");
     brak.kind = FieldKind::Number;
+    id.toolTipText = 6;
+    brak.toolTipText = 5;
+    brak.suffixName = QStringLiteral("Label1");
+    brak.suffix = QStringLiteral("%");
     d.fields = {id, brak};
+    d.ownLabels = true;
+    d.controlTexts = {
+        {QStringLiteral("Command_new"), 0, 2, {}},
+        {QStringLiteral("Check1"), 0, 3, {}},
+        {QStringLiteral("Command_Save"), 0, 4, {}},
+        {QStringLiteral("DBList1"), 0, 7, {}},
+        {QStringLiteral("Comimport2"), 0, 0, QStringLiteral("Import")},
+    };
     d.newRight = EditorRight::AddScrapGroup;
     d.newText = 8;
     d.saveRight = EditorRight::ChangeScrapGroup;

@@ -4,6 +4,7 @@
 #include "common/val_num.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/dialogs.h"
 
 #include <QLocale>
 #include <cmath>
@@ -31,6 +32,29 @@ bool sameValue(const QVariant& a, const QVariant& b)
 QString quoted(const QString& name) { return u'[' + name + u']'; }
 
 }  // namespace
+
+int errorNumber(const vx::db::DbError& e)
+{
+    using K = vx::db::DbError::Kind;
+    switch (e.kind()) {
+    case K::FileMissing: return 3024;
+    case K::NotADatabase: return 3343;
+    case K::Locked: return 3260;
+    case K::ReadOnly: return 3027;
+    case K::FieldTooSmall: return 3163;
+    case K::Required: return 3315;
+    case K::DuplicateKey: return 3022;
+    case K::NoCurrentRecord: return 3021;
+    case K::NotInEditMode: return 3020;
+    case K::NoSuchTable: return 3078;
+    case K::NoSuchField: return 3265;
+    case K::NoSuchIndex: return 3800;
+    case K::Corrupt: return 3049;
+    case K::Io: return 3043;
+    case K::Sql: return 3000;
+    }
+    return 3000;
+}
 
 bool isNumberText(const QString& text)
 {
@@ -285,7 +309,8 @@ QVariantMap EditorController::rowValues(const QVariantMap& stored)
 bool EditorController::Command_Save_Click()
 {
     const EditorField& idField = m_d.fields.at(0);
-    focus = idField.box;
+    if (m_d.saveMovesFocus)
+        focus = idField.box;
     if (!granted(m_d.saveRight)) {
         m_s.logMessage(text(m_d.saveText));
         return false;
@@ -348,7 +373,7 @@ bool EditorController::Command_Save_Click()
         NewRecord = false;
         if (m_d.duplicateText && e.kind() == vx::db::DbError::Kind::DuplicateKey)
             return refuse(key + text(m_d.duplicateText), idField.box);
-        fail(m_d.literals.save, e.message());
+        fail(m_d.literals.save, m_d.failureNumber ? e.message() + QString::number(errorNumber(e)) : e.message());
         return false;
     }
     NewRecord = false;
@@ -366,6 +391,18 @@ bool EditorController::Command_Save_Click()
         focus = QStringLiteral("DBList1");
     if (saved)
         saved(*this, isNew);
+    return true;
+}
+
+bool EditorController::chooseColour(const QString& column)
+{
+    if (!m_s.dialogs || m_d.fieldIndex(column) < 0)
+        return false;
+    int chosen = 0;
+    if (!m_s.dialogs->chooseColor(text(m_d.colourDialogText), lastChosenColour, &chosen))
+        return false;
+    lastChosenColour = chosen;
+    setBox(column, QString::number(chosen));
     return true;
 }
 

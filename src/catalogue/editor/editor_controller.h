@@ -23,6 +23,7 @@ struct ProgramState;
 }
 namespace vx::db {
 class Database;
+class DbError;
 }
 namespace vx::ui {
 class Dialogs;
@@ -122,6 +123,12 @@ public:
     void setListOrder(const QString& orderBy, const QString& display);
     const QString& listOrder() const { return m_orderBy; }
 
+    // The colour dialog of a colour box (ColorBox_Click): it starts on the
+    // colour last chosen in it while the window is open; OK puts the chosen
+    // RGB number into the box, Cancel changes nothing. Only Save writes it.
+    bool chooseColour(const QString& column);
+    int lastChosenColour = -1;  // none yet
+
     // Helpers for the windows' checks.
     vx::db::Database* database() const;  // the window's database, or null
     bool refuse(const QString& message, const QString& box);
@@ -146,6 +153,10 @@ private:
     QString m_orderBy;
     QString m_display;
 };
+
+// The former run time's error number of a database failure (3022 for a
+// repeated key and so on), for the failure lines that end with it.
+int errorNumber(const vx::db::DbError& e);
 
 // Whether a typed text is a plain number with either decimal separator and
 // an optional sign; blanks around it are allowed.

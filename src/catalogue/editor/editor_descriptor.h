@@ -34,6 +34,39 @@ struct EditorField {
     QStringList choices;
     bool multiLine = false;
     bool keepOnNew = false;  // New leaves the box as it is
+
+    // --- how the window shows the box (defaults: the plain form) ---
+    QString labelName;  // the label's control name (empty: no label of its own name)
+    QString label;      // the label's design caption (empty: no label)
+    int labelText = 0;  // its language text; a check box without labelName takes it as its caption
+    QString suffixName; // a label after the box ("%", a unit)
+    QString suffix;
+    int suffixText = 0;
+    int toolTipText = 0;  // shown while tool tips are on
+    QString toolTip;      // a fixed tool tip, when toolTipText is 0
+    QString panel;        // the tab page or frame the box sits in (EditorPanel::name)
+    bool hidden = false;  // loaded and saved, never shown
+    bool colour = false;  // a Number box holding an RGB colour, chosen with the colour dialog
+};
+
+// A tab page or a frame of a window; fields and other panels name it.
+struct EditorPanel {
+    QString name;    // its control name: "SSTab1(0)", "Frame1"
+    QString tabs;    // the tab control it is a page of ("SSTab1"); empty: a frame
+    QString design;  // the design caption or tab title
+    int text = 0;    // its language text
+    QString parent;  // the panel it sits in; empty: the window's box column
+    bool border = true;  // a frame drawn without a border when false
+    bool row = false;    // its boxes side by side (a frame without a border)
+};
+
+// A control of the window other than a box (a button, the list) that has a
+// language caption or tool tip.
+struct EditorControlText {
+    QString control;
+    int caption = 0;
+    int toolTipText = 0;
+    QString toolTip;  // fixed, when toolTipText is 0
 };
 
 // A box bound to a column; newText (UTF-8) is what New puts into it.
@@ -88,6 +121,22 @@ struct EditorDescriptor {
     int helpDialogText = 0;  // the title of the help file dialog
     bool purges = true;    // false: another list of the window purges this table
     int duplicateText = 0; // a repeated Id: the Id followed by this text (0: the Save literal)
+
+    // --- the window's look (defaults: the plain form) ---
+    // true: a box has only the label its field names; false: every box is
+    // labelled with its column, as before the windows had texts of their own.
+    bool ownLabels = false;
+    QString importButton;  // the import button's control name (empty: "Comimport2")
+    QList<EditorPanel> panels;
+    // Boxes and panels in the order the window lays them out; the rest
+    // follow in the order of fields.
+    QStringList placement;
+    QList<EditorControlText> controlTexts;
+    QStringList sketches;      // the profile sketches by key ("Frame", "S_Frame", ...)
+    QStringList sketchPanels;  // the panel each sketch is drawn in
+    bool saveMovesFocus = true;   // Save first puts the focus into the Id box
+    bool failureNumber = false;   // New and Save failures end with the error number
+    int colourDialogText = 0;     // the colour dialog's title
 
     int fieldIndex(const QString& column) const
     {

@@ -32,7 +32,23 @@ public:
     virtual QString openFileName(const QString& title, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& title, const QString& dir, const QString& filter) = 0;
     virtual QString browseFolder(const QString& title, const QString& startDir) = 0;
+    // The colour dialog. Colours are RGB numbers as the catalogue stores them
+    // (red + 256 x green + 65536 x blue); initial < 0 starts on the dialog's
+    // own colour. True with *chosen set on OK; false, *chosen untouched, on
+    // Cancel. A set of dialogs without one answers as cancelled.
+    virtual bool chooseColor(const QString& title, int initial, int* chosen);
 };
+
+// The RGB number of the catalogue (red + 256 x green + 65536 x blue) and
+// its three parts; out-of-range numbers give -1 from rgbNumber.
+constexpr int rgbNumber(int red, int green, int blue)
+{
+    return (red < 0 || red > 255 || green < 0 || green > 255 || blue < 0 || blue > 255) ? -1
+                                                                                        : red + 256 * green + 65536 * blue;
+}
+constexpr int rgbRed(int rgb) { return rgb & 0xFF; }
+constexpr int rgbGreen(int rgb) { return (rgb >> 8) & 0xFF; }
+constexpr int rgbBlue(int rgb) { return (rgb >> 16) & 0xFF; }
 
 // Real dialogs on Qt Widgets, parented to parent (may be null). Every message
 // box carries the program's one title (empty: the application's name),

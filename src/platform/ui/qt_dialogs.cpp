@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/message_box_codes.h"
 
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -56,12 +57,24 @@ public:
                                                  QFileDialog::ShowDirsOnly);
     }
 
+    bool chooseColor(const QString& title, int initial, int* chosen) override {
+        const QColor start = initial < 0 ? QColor(Qt::white) : QColor(rgbRed(initial), rgbGreen(initial), rgbBlue(initial));
+        const QColor c = QColorDialog::getColor(start, m_parent.data(), titleOr(title));
+        if (!c.isValid())
+            return false;
+        if (chosen)
+            *chosen = rgbNumber(c.red(), c.green(), c.blue());
+        return true;
+    }
+
 private:
     QPointer<QWidget> m_parent;
     QString m_programTitle;
 };
 
 }  // namespace
+
+bool Dialogs::chooseColor(const QString& /*title*/, int /*initial*/, int* /*chosen*/) { return false; }
 
 QMessageBox::StandardButtons messageBoxButtons(int buttons) {
     switch (buttons & kButtonMask) {

@@ -1,5 +1,7 @@
 #include "platform/ui/scripted_dialogs.h"
 
+#include <QColor>
+
 #include <stdexcept>
 
 namespace vx::ui {
@@ -93,6 +95,34 @@ QString ScriptedDialogs::saveFileName(const QString& title, const QString& dir, 
 
 QString ScriptedDialogs::browseFolder(const QString& title, const QString& startDir) {
     return fileCall(QStringLiteral("browseFolder"), title, startDir, QString());
+}
+
+}  // namespace vx::ui
+
+namespace vx::ui {
+
+void ScriptedDialogs::queueColor(int rgb) {
+    if (rgb < 0 || rgb > 0xFFFFFF)
+        outOfStep(QStringLiteral("a colour outside 0 to 16777215 was queued: %1").arg(rgb));
+    m_answers.append(QColor(rgbRed(rgb), rgbGreen(rgb), rgbBlue(rgb)));
+}
+
+bool ScriptedDialogs::chooseColor(const QString& title, int initial, int* chosen) {
+    Call call;
+    call.kind = QStringLiteral("chooseColor");
+    call.prompt = title;
+    call.title = title;
+    call.initial = initial;
+    calls.append(call);
+    const QVariant answer = next();
+    if (!answer.isValid())
+        return false;
+    if (answer.typeId() != QMetaType::QColor)
+        outOfStep(QStringLiteral("another answer was queued but a colour dialog asks: ") + title);
+    const QColor c = answer.value<QColor>();
+    if (chosen)
+        *chosen = rgbNumber(c.red(), c.green(), c.blue());
+    return true;
 }
 
 }  // namespace vx::ui

@@ -11,13 +11,14 @@ namespace vx::ui {
 class ScriptedDialogs : public Dialogs {
 public:
     struct Call {
-        QString kind;    // "msgBox", "inputBox", "openFileName", "saveFileName", "browseFolder"
+        QString kind;    // "msgBox", "inputBox", "openFileName", "saveFileName", "browseFolder", "chooseColor"
         QString prompt;  // the file dialogs' title
         int buttons = 0;
         QString title;
         QString defaultText;  // inputBox
         QString dir;          // file dialogs: the start folder
         QString filter;       // openFileName, saveFileName
+        int initial = -1;     // chooseColor: the colour it starts on
     };
 
     // Queued answers, used in order; when the queue is empty msgBox answers
@@ -29,6 +30,8 @@ public:
     void queueMsgBox(int result) { m_answers.append(result); }
     void queueText(const QString& text) { m_answers.append(text); }
     void queueCancel() { m_answers.append(QVariant()); }
+    // The colour the next colour dialog answers with OK (an RGB number).
+    void queueColor(int rgb);
 
     QList<Call> calls;
     // Answers queued and not yet used.
@@ -40,6 +43,7 @@ public:
     QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& dir, const QString& filter) override;
     QString browseFolder(const QString& title, const QString& startDir) override;
+    bool chooseColor(const QString& title, int initial, int* chosen) override;
 
 private:
     QVariant next();

@@ -3,7 +3,13 @@
 
 #include "catalogue_fixture.h"
 
+#include "catalogue/Adm_Color_Group_Form.h"
+#include "catalogue/catalogue_editor_window.h"
 #include "catalogue/colour_editors.h"
+#include "platform/ui/scripted_dialogs.h"
+
+#include <QListView>
+#include <QToolButton>
 
 namespace vx::catalogue::test {
 namespace {
@@ -96,6 +102,55 @@ TEST_F(ColourEditors, ClosingPurgesBothTablesTogether)
     EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT COUNT(*) FROM ColorType WHERE Id = 'FOIL'")), 0);
     EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT COUNT(*) FROM Colors WHERE id = 'GoldenOak'")), 0);
     EXPECT_EQ(requeried, QStringList{QStringLiteral("ColorType")});
+}
+
+TEST_F(ColourEditors, TheColourDialogStartsOnTheLastChoiceAndOnlySaveWrites)
+{
+    vx::ui::ScriptedDialogs dialogs;
+    EditorServices s = services();
+    s.dialogs = &dialogs;
+    auto colours = makeColourEditor(s);
+    colours->Form_Load();
+    ASSERT_EQ(colours->shownKey(), QStringLiteral("White"));
+    struct Step {
+        int answer;  // -1: cancelled
+        int startsOn;
+        QString box;
+    };
+    // The swatch's own colour is not where the dialog starts.
+    const Step steps[] = {{255, -1, "255"}, {-1, 255, "255"}, {65280, 255, "65280"}, {12, 65280, "12"}};
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.answer);
+        if (k.answer < 0)
+            dialogs.queueCancel();
+        else
+            dialogs.queueColor(k.answer);
+        EXPECT_EQ(colours->chooseColour(QStringLiteral("Colors")), k.answer >= 0);
+        EXPECT_EQ(dialogs.calls.last().kind, QStringLiteral("chooseColor"));
+        EXPECT_EQ(dialogs.calls.last().initial, k.startsOn);
+        EXPECT_EQ(colours->box(QStringLiteral("Colors")), k.box);
+        EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Colors FROM Colors WHERE id = 'White'")).toInt(), 16777215);
+    }
+    ASSERT_TRUE(colours->Command_Save_Click()) << logged.join(u'\n').toStdString();
+    EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Colors FROM Colors WHERE id = 'White'")).toInt(), 12);
+}
+
+TEST_F(ColourEditors, TheSwatchButtonAsksAndShowsTheColour)
+{
+    vx::ui::ScriptedDialogs dialogs;
+    EditorServices s = services();
+    s.dialogs = &dialogs;
+    Adm_Color_Group_Form form(s);
+    CatalogueEditorWindow* colours = form.colours();
+    auto* swatch = qobject_cast<QToolButton*>(colours->boxWidget(QStringLiteral("Colors")));
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_TRUE(swatch->styleSheet().contains(QStringLiteral("#ffffff"))) << swatch->styleSheet().toStdString();
+    dialogs.queueColor(0x0000FF);  // red
+    swatch->click();
+    EXPECT_TRUE(swatch->styleSheet().contains(QStringLiteral("#ff0000"))) << swatch->styleSheet().toStdString();
+    // New returns the swatch to light grey.
+    colours->Command_new()->click();
+    EXPECT_TRUE(swatch->styleSheet().contains(QStringLiteral("#f0f0f0"))) << swatch->styleSheet().toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include "catalogue_fixture.h"
 
+#include "catalogue/colour_editors.h"
+#include "catalogue/glasses_editor.h"
+#include "catalogue/price_group_editor.h"
 #include "catalogue/profile_editors.h"
 #include "catalogue/scrap_group_editors.h"
 #include "platform/db/database.h"
@@ -262,6 +265,85 @@ TEST_F(EditorController_, AFailingWriteLeavesTheTablesAsTheyWere)
             EXPECT_FALSE(c->NewRecord);
         }
     }
+}
+
+TEST_F(EditorController_, WhereSaveLeavesTheFocusAndTheIdBox)
+{
+    using Maker = std::function<std::unique_ptr<EditorController>(EditorServices)>;
+    struct Case {
+        const char* what;
+        Maker make;
+        bool changeRight;
+        QString id;  // typed into the Id box
+        bool stored;
+        QString focus;   // after Save; the focus was on "Somewhere" before
+        QString idBox;   // after Save
+    };
+    const Maker glasses = [](EditorServices s) { return makeGlassesEditor(std::move(s)); };
+    const Maker prices = [](EditorServices s) { return makePriceGroupEditor(std::move(s)); };
+    const Maker scrap = [](EditorServices s) { return makeScrapGroupEditor(false, std::move(s)); };
+    const QList<Case> cases = {
+        {"glasses: no right, the focus stays", glasses, false, "F4", false, "Somewhere", "F4"},
+        {"glasses: a refused Id, the focus stays", glasses, true, "F(4)", false, "Somewhere", "F(4)"},
+        {"glasses: stored, the list", glasses, true, " F4 ", true, "DBList1", "F4"},
+        {"scrap groups: no right, the Id box", scrap, false, "PVC", false, "Text(0)", "PVC"},
+        {"scrap groups: stored, the list", scrap, true, "PVC", true, "DBList1", "PVC"},
+        {"price groups: stored, the Id box emptied", prices, true, "PVC-PROF", true, "DBList1", ""},
+        {"price groups: no right, the Id box kept", prices, false, "PVC-PROF", false, "Text(0)", "PVC-PROF"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        state.Rights = {};
+        if (!k.changeRight) {
+            state.Rights.ChangeDBase = 0;
+            state.Rights.ChangeScrapGroup = 0;
+        }
+        auto c = k.make(services());
+        c->Form_Load();
+        const QStringList shown = c->boxes;
+        c->boxes[0] = k.id;
+        if (c->descriptor().fields.size() > 2)
+            c->boxes[2] = QStringLiteral("7");
+        c->focus = QStringLiteral("Somewhere");
+        EXPECT_EQ(c->Command_Save_Click(), k.stored);
+        EXPECT_EQ(c->focus, k.focus);
+        EXPECT_EQ(c->boxes.at(0), k.idBox);
+        // The other boxes keep what they show.
+        if (c->descriptor().fields.size() > 2)
+            EXPECT_EQ(c->boxes.at(2), QStringLiteral("7"));
+    }
+}
+
+TEST_F(EditorController_, TheColourWindowsFailureLinesEndWithTheErrorNumber)
+{
+    using Maker = std::function<std::unique_ptr<EditorController>(EditorServices)>;
+    struct Case {
+        const char* what;
+        Maker make;
+        QString line;
+    };
+    const QString io = QStringLiteral("Disk I/O error (write 1 failed on purpose)");
+    const QList<Case> cases = {
+        {"colour types", [](EditorServices s) { return makeColourTypeEditor(std::move(s)); },
+         QStringLiteral("Error  Adm_Color_Group_Form  Command_save_Click ") + io + QStringLiteral("3043")},
+        {"colours", [](EditorServices s) { return makeColourEditor(std::move(s)); },
+         QStringLiteral("Error  Adm_Color_Group_Form  Command_save_Click ") + io + QStringLiteral("3043")},
+        {"scrap groups, without a number", [](EditorServices s) { return makeScrapGroupEditor(false, std::move(s)); },
+         QStringLiteral("Error  Adm_Brak_Group_Form  Command_save_Click ") + io},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto c = k.make(services());
+        c->Form_Load();
+        logged.clear();
+        vx::db::failNthWrite(1);
+        EXPECT_FALSE(c->Command_Save_Click());
+        vx::db::failNthWrite(0);
+        EXPECT_EQ(logged, QStringList{k.line});
+    }
+    // A repeated key is the run time's 3022, a lost file 3024.
+    EXPECT_EQ(errorNumber(vx::db::DbError(vx::db::DbError::Kind::DuplicateKey, QString())), 3022);
+    EXPECT_EQ(errorNumber(vx::db::DbError(vx::db::DbError::Kind::FileMissing, QString())), 3024);
 }
 
 TEST_F(EditorController_, WithoutACatalogueTheWindowStaysEmpty)

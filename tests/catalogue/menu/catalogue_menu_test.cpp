@@ -45,6 +45,7 @@ TEST_F(CatalogueMenu, EachEditorOpensFromItsItemAndSavesMarksAndPurges)
         const char* table;
         const char* database;
         const char* newId;
+        bool saveEmptiesId = false;  // the price groups' Save empties the Id box
     };
     const QList<Case> cases = {
         {"mnu_Frame", "Table_Frame_Form", "Frame", "Vexlan.mdb", "NEWFRAME"},
@@ -53,7 +54,7 @@ TEST_F(CatalogueMenu, EachEditorOpensFromItsItemAndSavesMarksAndPurges)
         {"mnu_Brak_Group", "Adm_Brak_Group_Form", "Brak_group", "Vexlan.mdb", "NEWSCRAP"},
         {"mnu_Glas_Brak_groups", "Adm_Brak_Group_Glass_Form", "Brak_group", "Glasses.mdb", "NEWSCRAP"},
         {"mnu_Accessor", "Table_Accessories_Form", "Accessories", "Vexlan.mdb", "NEWACC"},
-        {"mnuCatalogGroup", "Group_Form", "groups", "Vexlan.mdb", "NEWGROUP"},
+        {"mnuCatalogGroup", "Group_Form", "groups", "Vexlan.mdb", "NEWGROUP", true},
         {"mnuCatalogGroup2", "Group2_Form", "Group2", "Vexlan.mdb", "NEWMACHINE"},
         {"mnu_Gl_packed_Glass", "Table_Glasses", "glasses", "Glasses.mdb", "NEWGLASS"},
     };
@@ -101,6 +102,12 @@ TEST_F(CatalogueMenu, EachEditorOpensFromItsItemAndSavesMarksAndPurges)
             EXPECT_NE(panel->DBCombo_Frame->currentText(), QString::fromLatin1(k.newId));
             emit editor->list()->doubleClicked(editor->list()->currentIndex());
             EXPECT_EQ(panel->DBCombo_Frame->currentText(), QString::fromLatin1(k.newId));
+        }
+        EXPECT_EQ(id->text(), k.saveEmptiesId ? QString() : QString::fromLatin1(k.newId));
+        if (k.saveEmptiesId) {
+            // A stored group's Id is never rewritten: it is typed again to save the mark.
+            id->setText(QString::fromLatin1(k.newId));
+            emit id->textEdited(id->text());
         }
         editor->Check1()->click();
         EXPECT_TRUE(editor->Check1()->isChecked());

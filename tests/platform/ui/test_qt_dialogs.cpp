@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -212,6 +213,40 @@ TEST(QtDialogs, FileDialogs)
         static_cast<QDialog*>(dlg)->accept();
     });
     EXPECT_EQ(dialogs->browseFolder(QStringLiteral("Folder"), folder.path()), folder.filePath(QStringLiteral("Util")));
+}
+
+TEST(QtDialogs, ColourDialogStartsOnTheGivenColourAndGivesAnRgbNumber)
+{
+    auto dialogs = makeQtDialogs();
+    QColor shown;
+    whenDialogShows([&](QWidget* w) {
+        auto* dlg = qobject_cast<QColorDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        shown = dlg->currentColor();
+        dlg->setCurrentColor(QColor(1, 2, 3));
+        dlg->accept();
+    });
+    int chosen = -1;
+    // 0x102030: red 0x30, green 0x20, blue 0x10.
+    EXPECT_TRUE(dialogs->chooseColor(QStringLiteral("Colour"), 0x102030, &chosen));
+    EXPECT_EQ(shown, QColor(0x30, 0x20, 0x10));
+    EXPECT_EQ(chosen, 1 + 2 * 256 + 3 * 65536);
+
+    whenDialogShows([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_FALSE(dialogs->chooseColor(QString(), -1, &chosen));
+    EXPECT_EQ(chosen, 1 + 2 * 256 + 3 * 65536);
+}
+
+TEST(RgbNumbers, PartsAndRange)
+{
+    EXPECT_EQ(rgbNumber(255, 255, 255), 16777215);
+    EXPECT_EQ(rgbNumber(240, 240, 240), 15790320);
+    EXPECT_EQ(rgbNumber(256, 0, 0), -1);
+    EXPECT_EQ(rgbNumber(0, -1, 0), -1);
+    EXPECT_EQ(rgbRed(15790320), 240);
+    EXPECT_EQ(rgbGreen(0x00FF00), 0xFF);
+    EXPECT_EQ(rgbRed(0x00FF00), 0);
+    EXPECT_EQ(rgbBlue(0xAB0000), 0xAB);
 }
 
 }  // namespace

@@ -101,6 +101,32 @@ TEST(ScriptedDialogs, AnswerOfTheWrongKindIsAScriptError)
     EXPECT_THROW(d.msgBox(QStringLiteral("q"), vbYesNo + vbQuestion), std::logic_error);
 }
 
+TEST(ScriptedDialogs, ColourAnswersAndTheirKind)
+{
+    ScriptedDialogs d;
+    d.queueColor(15790320);
+    d.queueCancel();
+    int chosen = 7;
+    EXPECT_TRUE(d.chooseColor(QStringLiteral("Colour"), 255, &chosen));
+    EXPECT_EQ(chosen, 15790320);
+    EXPECT_FALSE(d.chooseColor(QStringLiteral("Colour"), 15790320, &chosen));
+    EXPECT_EQ(chosen, 15790320);
+    // Nothing queued: cancelled.
+    EXPECT_FALSE(d.chooseColor(QString(), -1, &chosen));
+    ASSERT_EQ(d.calls.size(), 3);
+    EXPECT_EQ(d.calls[0].kind, QStringLiteral("chooseColor"));
+    EXPECT_EQ(d.calls[0].initial, 255);
+    EXPECT_EQ(d.calls[2].initial, -1);
+
+    d.queueText(QStringLiteral("red"));
+    EXPECT_THROW(d.chooseColor(QString(), -1, &chosen), std::logic_error);
+    d.queueColor(0);
+    EXPECT_THROW(d.msgBox(QStringLiteral("q"), vbOKOnly), std::logic_error);
+    d.queueColor(0);
+    EXPECT_THROW(d.openFileName(QStringLiteral("q"), QString(), QString()), std::logic_error);
+    EXPECT_THROW(d.queueColor(16777216), std::logic_error);
+}
+
 TEST(Twips, FifteenTwipsAPixel)
 {
     const struct {

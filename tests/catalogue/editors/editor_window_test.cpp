@@ -1,0 +1,320 @@
+// The editor windows offscreen: the texts they take from the language table
+// by number, the tool tips that follow the setting, the pages and frames
+// their boxes sit on, and the controls that show only for some values.
+
+#include "catalogue_fixture.h"
+
+#include "catalogue/Adm_Color_Group_Form.h"
+#include "catalogue/Group2_Form.h"
+#include "catalogue/Group_Form.h"
+#include "catalogue/Table_Accessories_Form.h"
+#include "catalogue/catalogue_editor_window.h"
+#include "catalogue/glasses_editor.h"
+#include "catalogue/machine_group_editor.h"
+#include "catalogue/profile_editors.h"
+#include "catalogue/scrap_group_editors.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QTabWidget>
+
+#include <functional>
+
+namespace vx::catalogue::test {
+namespace {
+
+using Make = std::function<QWidget*(EditorServices)>;
+
+Make profileWindow(ProfileKind kind)
+{
+    return [kind](EditorServices s) { return new CatalogueEditorWindow(makeProfileEditor(kind, std::move(s))); };
+}
+Make plainWindow(std::function<std::unique_ptr<EditorController>(EditorServices)> make)
+{
+    return [make](EditorServices s) { return new CatalogueEditorWindow(make(std::move(s))); };
+}
+template <class Form>
+Make formWindow()
+{
+    return [](EditorServices s) -> QWidget* { return new Form(std::move(s)); };
+}
+
+const QList<std::pair<const char*, Make>>& windows()
+{
+    static const QList<std::pair<const char*, Make>> list = {
+        {"Table_Frame_Form", profileWindow(ProfileKind::Frame)},
+        {"Table_Win_Form", profileWindow(ProfileKind::Wing)},
+        {"Table_Beam_Form", profileWindow(ProfileKind::Beam)},
+        {"Table_Accessories_Form", formWindow<Table_Accessories_Form>()},
+        {"Group_Form", formWindow<Group_Form>()},
+        {"Group2_Form", formWindow<Group2_Form>()},
+        {"Adm_Color_Group_Form", formWindow<Adm_Color_Group_Form>()},
+        {"Table_Glasses", plainWindow([](EditorServices s) { return makeGlassesEditor(std::move(s)); })},
+        {"Adm_Brak_Group_Form", plainWindow([](EditorServices s) { return makeScrapGroupEditor(false, std::move(s)); })},
+        {"Adm_Brak_Group_Glass_Form", plainWindow([](EditorServices s) { return makeScrapGroupEditor(true, std::move(s)); })},
+    };
+    return list;
+}
+
+Make windowNamed(const QString& name)
+{
+    for (const auto& w : windows())
+        if (name == QLatin1String(w.first))
+            return w.second;
+    return {};
+}
+
+// What a control shows: a label's or button's text, a frame's title, a
+// tab page's title, or (tip) its tool tip.
+QString shownText(QWidget* w, bool tip)
+{
+    if (tip)
+        return w->toolTip();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(p); tabs && tabs->indexOf(w) >= 0)
+            return tabs->tabText(tabs->indexOf(w));
+    return QStringLiteral("<no text>");
+}
+
+class EditorWindows : public CatalogueFixture {};
+
+TEST_F(EditorWindows, TextsComeFromTheLanguageByTheWindowsOwnNumbers)
+{
+    struct Case {
+        const char* window;
+        const char* control;
+        bool tip;
+        QString expected;  // "#n": the window's language text n
+    };
+    const QList<Case> cases = {
+        {"Table_Frame_Form", "Label1(0)", false, "#8"},
+        {"Table_Frame_Form", "Label1(2)", false, "#7"},
+        {"Table_Frame_Form", "Check3", false, "#33"},
+        {"Table_Frame_Form", "Label4", false, "#35"},
+        {"Table_Frame_Form", "Frame1", false, "#36"},
+        {"Table_Frame_Form", "SSTab2(0)", false, "#5"},
+        {"Table_Frame_Form", "SSTab2(1)", false, "#4"},
+        {"Table_Frame_Form", "SSTab3(1)", false, "#32"},
+        {"Table_Frame_Form", "Text1(5)", true, "#13"},
+        {"Table_Frame_Form", "Text1(6)", true, "#14"},
+        {"Table_Frame_Form", "Command1(0)", true, "#21"},
+        {"Table_Frame_Form", "Comimport2", true, "#23"},
+        {"Table_Win_Form", "Cominport2", true, "#23"},
+        {"Table_Win_Form", "SSTab3(0)", false, "#31"},
+        // The beam window's numbers are shifted.
+        {"Table_Beam_Form", "Check3", false, "#30"},
+        {"Table_Beam_Form", "Label4", false, "#32"},
+        {"Table_Beam_Form", "Frame1", false, "#33"},
+        {"Table_Beam_Form", "Text1(5)", true, "#14"},
+        {"Table_Beam_Form", "Command1(0)", true, "#12"},
+        {"Table_Beam_Form", "DBGrid1", true, "#20"},
+        {"Table_Beam_Form", "Comimpirt2", true, "#23"},
+        {"Table_Accessories_Form", "Option1(0)", false, "#12"},
+        {"Table_Accessories_Form", "Option1(1)", false, "#8"},
+        {"Table_Accessories_Form", "Check2", false, "#7"},
+        {"Table_Accessories_Form", "Combo1(1)_label", false, "#9"},
+        {"Table_Accessories_Form", "SSTab1(1)", false, "#27"},
+        {"Table_Accessories_Form", "Frame1", false, "#37"},
+        {"Table_Accessories_Form", "Combo2", true, "#34"},
+        {"Table_Accessories_Form", "Check3", true, "gasket"},
+        {"Table_Accessories_Form", "Command_new", true, "#19"},
+        {"Group_Form", "Label1(0)", false, "#4"},
+        {"Group_Form", "Label1(1)", false, "#5"},
+        {"Group_Form", "Label1(3)", false, "#6"},
+        {"Group_Form", "Frame1", false, "#3"},
+        {"Group_Form", "Command1", false, "#18"},
+        {"Group_Form", "Label2", false, "+"},
+        {"Group_Form", "ColorDisc", true, "#12"},
+        {"Group_Form", "Comimport2", true, "Import"},
+        {"Group2_Form", "Label3", false, "#18"},
+        {"Group2_Form", "Check_Change_Ang", false, "#13"},
+        {"Group2_Form", "Label27", false, "#16"},
+        {"Group2_Form", "SSTab1(1)", false, "#12"},
+        {"Group2_Form", "PortString", true, "Speed, Parity, Data bit, Stop bit"},
+        {"Group2_Form", "DBList1", true, "#7"},
+        {"Adm_Color_Group_Form", "Label3", false, "#13"},
+        {"Adm_Color_Group_Form", "Label5", false, "#15"},
+        {"Adm_Color_Group_Form", "Text(0)", true, "#5"},
+        {"Adm_Color_Group_Form", "Text(2)", true, "Уникален номер"},
+        {"Adm_Color_Group_Form", "Comimpirt2CG", true, "Import"},
+        {"Table_Glasses", "Label3", false, "#7"},
+        {"Table_Glasses", "Check2", false, "#13"},
+        {"Table_Glasses", "Label1(5)", false, "/ m2"},
+        {"Table_Glasses", "ScrapTxt", true, "#9"},
+        {"Adm_Brak_Group_Glass_Form", "Text(1)", true, "#5"},
+        {"Adm_Brak_Group_Glass_Form", "Label1", false, "%"},
+        {"Adm_Brak_Group_Form", "Comimport2", true, "Import"},
+    };
+    state.ShowTooltips = true;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.window) + " " + k.control);
+        std::unique_ptr<QWidget> w(windowNamed(QString::fromLatin1(k.window))(services()));
+        auto* control = w->findChild<QWidget*>(QString::fromLatin1(k.control));
+        ASSERT_NE(control, nullptr);
+        const QString expected = k.expected.startsWith(u'#') ? QString::fromLatin1(k.window) + k.expected : k.expected;
+        EXPECT_EQ(shownText(control, k.tip), expected);
+    }
+}
+
+TEST_F(EditorWindows, ADescriptorWithoutTextsOfItsOwnLabelsEachBoxWithItsColumn)
+{
+    EditorDescriptor d = scrapGroupDescriptor(false);
+    d.ownLabels = false;
+    d.fields.append(field("del_flag", "Check9", FieldKind::Flag));
+    CatalogueEditorWindow w(std::make_unique<EditorController>(d, services()));
+    for (const char* box : {"Id", "Brak", "del_flag"}) {
+        SCOPED_TRACE(box);
+        QLabel* label = w.labelOf(QString::fromLatin1(box));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromLatin1(box));
+    }
+}
+
+TEST_F(EditorWindows, ToolTipsOffClearsEveryControlAndTheFontIsTheProgramsOne)
+{
+    state.ShowTooltips = false;
+    state.FontName = QStringLiteral("Zelmar Test");
+    for (const auto& [name, make] : windows()) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QWidget> w(make(services()));
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(name) + QStringLiteral("#1"));
+        const QList<QWidget*> all = w->findChildren<QWidget*>();
+        for (QWidget* c : all)
+            EXPECT_TRUE(c->toolTip().isEmpty()) << c->objectName().toStdString();
+        QWidget* box = w->findChild<QWidget*>(QStringLiteral("Command_Save"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->font().family(), state.FontName);
+    }
+}
+
+TEST_F(EditorWindows, BoxesSitOnTheirPagesAndFrames)
+{
+    struct Case {
+        const char* window;
+        const char* box;
+        const char* panel;
+    };
+    const QList<Case> cases = {
+        {"Table_Frame_Form", "Text1(1)", "SSTab2(0)"},
+        {"Table_Frame_Form", "HelpFile", "SSTab2(1)"},
+        {"Table_Frame_Form", "ComOpen", "SSTab2(1)"},
+        {"Table_Frame_Form", "Text1(3)", "SSTab1(0)"},
+        {"Table_Frame_Form", "Combo1", "SSTab1(0)"},
+        {"Table_Frame_Form", "tColor", "SSTab1(1)"},
+        {"Table_Frame_Form", "DBCombo4", "Frame1"},
+        {"Table_Frame_Form", "Text1(6)", "Dims"},
+        {"Table_Beam_Form", "DBCombo3", "Frame1"},
+        {"Table_Accessories_Form", "Combo1(1)", "SSTab1(0)"},
+        {"Table_Accessories_Form", "tColor", "SSTab1(1)"},
+        {"Table_Accessories_Form", "DBCombo4", "Frame1"},
+        {"Group2_Form", "CutMachines", "SSTab1(0)"},
+        {"Group2_Form", "PortN", "FrameKaban"},
+        {"Group2_Form", "FrameKaban", "SSTab1(0)"},
+        {"Group2_Form", "CentMachineFolder", "SSTab1(1)"},
+        {"Group2_Form", "CentMachineFolderCommand", "SSTab1(1)"},
+        {"Group_Form", "BaseDiscC", "Frame1"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.window) + " " + k.box);
+        std::unique_ptr<QWidget> w(windowNamed(QString::fromLatin1(k.window))(services()));
+        auto* box = w->findChild<QWidget*>(QString::fromLatin1(k.box));
+        auto* panel = w->findChild<QWidget*>(QString::fromLatin1(k.panel));
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isAncestorOf(box));
+    }
+}
+
+TEST_F(EditorWindows, TheSawLinkShowsOnlyForTheSawsThatHaveOne)
+{
+    struct Case {
+        int saw;
+        bool frame, checks;
+    };
+    const QList<Case> cases = {{0, false, false}, {1, true, true}, {2, false, false}, {3, true, false},
+                               {8, true, true},   {13, false, false}};
+    Group2_Form w(services());
+    w.show();
+    // The comment is loaded and saved, never shown.
+    EXPECT_FALSE(w.boxWidget(QStringLiteral("comment"))->isVisible());
+    auto* saws = qobject_cast<QComboBox*>(w.boxWidget(QStringLiteral("CutMachines")));
+    ASSERT_NE(saws, nullptr);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.saw);
+        saws->setCurrentText(cutMachines().at(k.saw));
+        EXPECT_EQ(w.panel(QStringLiteral("FrameKaban"))->isVisible(), k.frame);
+        EXPECT_EQ(w.boxWidget(QStringLiteral("Check_Change_Ang"))->isVisible(), k.checks);
+        EXPECT_EQ(w.boxWidget(QStringLiteral("CheckSkipKabanCheck"))->isVisible(), k.checks);
+    }
+}
+
+TEST_F(EditorWindows, TheMachineTabFollowsTheGroupShown)
+{
+    state.CatalogDb->execute(QStringLiteral("INSERT INTO Group2 (id, comment, MachineID, del_flag, variables) "
+                                            "VALUES ('LINE', '', 1002, 0, 'CentMachineFolder=/jobs')"));
+    Group2_Form w(services());
+    QTabWidget* tabs = w.tabControl(QStringLiteral("SSTab1"));
+    ASSERT_NE(tabs, nullptr);
+    const QStringList keys = w.controller().list().keys();
+    struct Step {
+        const char* id;
+        int tab;
+    };
+    // No machine leaves the tab as it was.
+    const Step steps[] = {{"SAW-PVC", 0}, {"LINE", 1}, {"SAW-ST", 0}, {"LINE", 1}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.id);
+        w.list()->setCurrentIndex(w.controller().list().index(int(keys.indexOf(QString::fromLatin1(s.id)))));
+        EXPECT_EQ(tabs->currentIndex(), s.tab);
+    }
+    w.controller().Command_new_Click();
+    w.refresh();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+}
+
+TEST_F(EditorWindows, TheRelationLineFollowsTheUnits)
+{
+    struct Case {
+        const char* window;
+        QString unit, calc;  // calc empty: a profile window
+        bool shown;
+        QString units;       // the labels after the relation box
+    };
+    const QList<Case> cases = {
+        {"Table_Frame_Form", "kg", "", true, "kg / M"},
+        {"Table_Frame_Form", "m", "", false, ""},
+        {"Table_Accessories_Form", "kg", "m", true, "kg / m"},
+        {"Table_Accessories_Form", "m2", "n", true, "m2 / n"},
+        {"Table_Accessories_Form", "m", "m", false, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.window) + " " + k.unit.toStdString() + " " + k.calc.toStdString());
+        std::unique_ptr<QWidget> w(windowNamed(QString::fromLatin1(k.window))(services()));
+        auto* window = qobject_cast<CatalogueEditorWindow*>(w.get());
+        ASSERT_NE(window, nullptr);
+        w->show();
+        window->controller().setBox(QStringLiteral("val_kod_m"), k.unit);
+        if (!k.calc.isEmpty())
+            window->controller().setBox(QStringLiteral("calc_kod_m"), k.calc);
+        window->refresh();
+        EXPECT_EQ(window->boxWidget(QStringLiteral("Relation"))->isVisible(), k.shown);
+        QLabel* units = window->suffixOf(QStringLiteral("Relation"));
+        ASSERT_NE(units, nullptr);
+        EXPECT_EQ(units->isVisible(), k.shown);
+        if (k.shown)
+            EXPECT_EQ(units->text(), k.units);
+    }
+}
+
+}  // namespace
+}  // namespace vx::catalogue::test
