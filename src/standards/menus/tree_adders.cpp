@@ -78,34 +78,6 @@ std::optional<QList<NodeSpec>> nextWingNodes(const StandardTree& tree, const QSt
     return addedWingNodes(objectKey, highest + 1, labels);
 }
 
-QString deleteTarget(const MenuTree& tree, QString* why)
-{
-    auto refuse = [why](const QString& reason) {
-        if (why)
-            *why = reason;
-        return QString();
-    };
-    const QString node = tree.selectedKey();
-    if (node.isEmpty())
-        return refuse(QStringLiteral("no node is selected"));
-    if (node == QLatin1String("A1"))
-        return refuse(QStringLiteral("the standard's own node is not removed"));
-    auto startsWithAny = [](const QString& s, std::initializer_list<const char*> list) {
-        for (const char* p : list)
-            if (s.startsWith(QLatin1String(p)))
-                return true;
-        return false;
-    };
-    if (startsWithAny(node, {"B", "D6", "D7", "D8"}))
-        return node;
-    const QString parent = tree.parentKey(node);
-    if (parent.isEmpty())
-        return refuse(QStringLiteral("%1 has no parent").arg(node));
-    if (startsWithAny(parent, {"D1", "D3"}) || tree.childKeys(parent).size() > 1)
-        return node;
-    return parent;
-}
-
 QString StandardTreeMenu::selectedKey() const
 {
     return m_tree.find(m_selected) ? m_selected : QString();

@@ -25,13 +25,6 @@ bool addNodes(StandardTree& tree, const QList<NodeSpec>& nodes, QString* why = n
 std::optional<QList<NodeSpec>> nextWingNodes(const StandardTree& tree, const QString& objectKey,
                                              const Labels& labels, QString* why = nullptr);
 
-// The node PMDelete removes for the selected node: the node itself, or its
-// parent when the node is the parent's only child and neither is kept on
-// its own (objects, D6 to D8 sections; parents D1 and D3). Empty, with why,
-// when nothing may be removed (no selection, the standard's own node, a
-// top-level node that is no object).
-QString deleteTarget(const MenuTree& tree, QString* why = nullptr);
-
 // The editor's tree seen through the menu items' tree interface, with the
 // node the right click selected.
 class StandardTreeMenu : public MenuTree {
