@@ -125,6 +125,8 @@ TEST(SettingItems, RulesAAndBPerCaller)
         {"editor", "D3F21B20", "PMmSettingsBeamReinfCorr", "VarE12D3F21B20", "T162 = 0", "ReinfCorr=0"},
         {"editor", "D3C1B2", "Mnu_Wing_Bottom_Additional_corr", "VarE13D3C1B2", "T175 = 0", "Bottom_Add_corr=0"},
         {"editor", "D3C1B2", "PMmSettingsWingsHardwareSize", "VarE6D3C1B2", "T100 = T128", "Assembly_Use_Rabbet=0"},
+        // The hidden item still works where a caller has the list.
+        {"editor", "D3B20", "PMmSettingsBeamNodesOverlap", "VarE8D3B20", "T130 = T131", "NodesOverlap=0"},
         {"frame", "D1B0", "PMmSettingsFrameCleaning", "VarE7D1B0", "T137 = 0", "Pl_mr=0"},
         {"frame", "D1B0", "Mnu_Frame_Bottom_Additional_corr", "VarE13D3B0", "T175 = 0", "Bottom_Add_corr=0"},
         {"frame", "D1B0", "PMmSettingsFrameNodesOverlap", "VarE8D1B0", "T130 = No", "NodesOverlap=0"},
