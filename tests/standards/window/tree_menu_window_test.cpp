@@ -1,5 +1,6 @@
 // The standard tree's pop-up menu in the workstation: a right click on the
-// new standard's node pops "Add Objects"; choosing "Wing" adds the wing.
+// new standard's node pops "Add Objects"; choosing "Wing" adds the wing, and
+// a settings item on its settings section adds a leaf there.
 
 #include "shell/workstation_fixture.h"
 
@@ -102,6 +103,28 @@ TEST_F(TreeMenuWindow, AddObjectsWingFromARightClick)
     });
     EXPECT_EQ(disabled, QStringList{"PMwing"});
     EXPECT_EQ(w->TreeView2->topLevelItemCount(), 2);
+
+    // A settings item on the wing's settings section: the leaf is added and
+    // shown under the section, which opens.
+    QTreeWidgetItem* section = item(w, QStringLiteral("D3C0B1"));
+    ASSERT_NE(section, nullptr);
+    for (QTreeWidgetItem* p = section; p; p = p->parent())
+        p->setExpanded(true);
+    settle();
+    rightClick(w, section, [&](QMenu* m) {
+        EXPECT_EQ(m->objectName(), QStringLiteral("PMmSettingsWings"));
+        for (QAction* a : m->actions())
+            if (a->objectName() == QLatin1String("PMmSettingsWingsReinfCorr"))
+                m->setActiveAction(a);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(m, &enter);
+    });
+    QTreeWidgetItem* leaf = item(w, QStringLiteral("VarE12D3C0B1"));
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->text(0), QStringLiteral("Reinforcement correction = 0"));
+    EXPECT_TRUE(item(w, QStringLiteral("D3C0B1"))->isExpanded());
+    EXPECT_TRUE(item(w, QStringLiteral("B1"))->isExpanded());
+
     const QString shot = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wing_added.png"));
     EXPECT_TRUE(w->grab().toImage().save(shot));
 }
