@@ -50,6 +50,8 @@
 #include "model/working_table_db.h"
 #include "standards/Eval_obj_Form.h"
 #include "standards/editor/Adm_Standart_form.h"
+#include "standards/menus/Menu_form.h"
+#include "standards/menus/editor_menus.h"
 #include "standards/kit_colours.h"
 
 #include <QApplication>
@@ -204,6 +206,9 @@ struct VexlanProgram::Impl {
     std::unique_ptr<ModuleStorageShell> storage;
     // The element options panel and the module information window.
     std::unique_ptr<OptionsPanelHost> panel;
+    // The shared pop-up menus of the standard tree and the kit windows.
+    std::unique_ptr<vx::standards::menus::Menu_form> menuForm;
+    std::unique_ptr<vx::standards::menus::EditorTreeMenus> editorMenus;
 };
 
 VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
@@ -228,6 +233,18 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->settings = std::make_unique<vx::common::UserSettings>(*d->store, d->dialogs);
     d->state.setProgramFolder(d->setup.programFolder);
     d->log = std::make_unique<vx::common::MessageLog>(d->state, *d->settings);
+    {
+        vx::common::ProgramState& st = d->state;
+        vx::common::MessageLog* log = d->log.get();
+        d->menuForm = std::make_unique<vx::standards::menus::Menu_form>(
+            [&st](const QString& form, int n, const QString& suffix) {
+                return vx::common::LangText(st, form, n, suffix);
+            },
+            [log](const QString& message, const QString& element, int code) {
+                log->LogMessage(message, element, code);
+            });
+        d->editorMenus = std::make_unique<vx::standards::menus::EditorTreeMenus>(*d->menuForm);
+    }
 
     d->shellState = std::make_unique<ProgramShellState>(d->state);
     d->shellState->drawScale = &d->drawing.DrawScale;
@@ -596,6 +613,7 @@ void VexlanProgram::wireCommands()
             s.rights.addStandard = st.Rights.AddStandard != 0;
             s.rights.changeStandard = st.Rights.ChangeStandard != 0;
             s.showTooltips = st.ShowTooltips;
+            s.menus = d->editorMenus.get();
             s.labels = [&st](int n, const QString& suffix) {
                 return vx::common::LangText(st, QStringLiteral("Adm_Standart_form"), n, suffix);
             };

@@ -84,21 +84,39 @@ QString TreeMenus::deleteCaption(const MenuTree& tree) const
     return m_lang(kAdm, 148, QString()) + u' ' + tree.nodeText(tree.selectedKey());
 }
 
-void TreeMenus::deleteSelected(MenuTree& tree) const
+QString deleteTarget(const MenuTree& tree, QString* why)
 {
+    auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return QString();
+    };
     const QString node = tree.selectedKey();
     if (node.isEmpty())
-        return;
-    const QString parent = tree.parentKey(node);
+        return refuse(QStringLiteral("no node is selected"));
+    if (node == QLatin1String("A1"))
+        return refuse(QStringLiteral("the standard's own node is not removed"));
     auto startsWithAny = [](const QString& s, std::initializer_list<const char*> list) {
         for (const char* p : list)
             if (s.startsWith(QLatin1String(p)))
                 return true;
         return false;
     };
-    const bool keepParent = parent.isEmpty() || startsWithAny(node, {"B", "D6", "D7", "D8"}) ||
-                            startsWithAny(parent, {"D1", "D3"}) || tree.childKeys(parent).size() > 1;
-    tree.removeNode(keepParent ? node : parent);
+    if (startsWithAny(node, {"B", "D6", "D7", "D8"}))
+        return node;
+    const QString parent = tree.parentKey(node);
+    if (parent.isEmpty())
+        return refuse(QStringLiteral("%1 has no parent").arg(node));
+    if (startsWithAny(parent, {"D1", "D3"}) || tree.childKeys(parent).size() > 1)
+        return node;
+    return parent;
+}
+
+void TreeMenus::deleteSelected(MenuTree& tree) const
+{
+    const QString target = deleteTarget(tree);
+    if (!target.isEmpty())
+        tree.removeNode(target);
 }
 
 }  // namespace vx::standards

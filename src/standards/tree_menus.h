@@ -41,6 +41,13 @@ const QList<SettingsItem>& beamSettingsItems();
 // under the selected node.
 const QList<SettingsItem>& frameSettingsItems();
 
+// The node PMDelete removes for the selected node: the node itself, or its
+// parent when the node is the parent's only child and neither is kept on
+// its own (objects, D6 to D8 sections; parents D1 and D3). Empty, with why,
+// when nothing may be removed (no selection, the standard's own node, a
+// top-level node that is no object).
+QString deleteTarget(const MenuTree& tree, QString* why = nullptr);
+
 struct MenuItemState {
     QString name;
     QString caption;
@@ -65,9 +72,7 @@ public:
 
     // PMDelete's caption for the selected node.
     QString deleteCaption(const MenuTree& tree) const;
-    // PMDelete clicked: removes the selected node, or its parent when the
-    // node is the parent's only child and neither names a section kept on
-    // its own ("B", "D6", "D7", "D8" nodes; parents "D1", "D3").
+    // PMDelete clicked: removes what deleteTarget names.
     void deleteSelected(MenuTree& tree) const;
 
     QString lastError() const { return m_error; }

@@ -514,10 +514,17 @@ void Adm_Standart_form::treeMenu(const QPoint& pos)
         HideValuePanel();
     if (!m_services.menus)
         return;  // the tree menu service is not there yet
+    const QString clicked = node->key;  // the node may be gone after the menu
     if (m_services.menus->popUp(m_editor->tree(), *node, menu, TreeView2->viewport()->mapToGlobal(pos))) {
         const QString keep = m_shownKey;
         showTree();
         HideValuePanel();
+        // A settings or section item shows what it added under the clicked node.
+        QTreeWidgetItem* open = m_items.value(clicked);
+        if (open && (menu.submenu.startsWith(QLatin1String("PMmSettings")) ||
+                     menu.submenu == QLatin1String("PMAddOperations")))
+            for (; open; open = open->parent())
+                open->setExpanded(true);
         if (!keep.isEmpty())
             selectNode(keep);
     }
