@@ -114,7 +114,8 @@ void ModuleStorageShell::Modul_save()
 {
     takeFromProgram();
     auto c = context();
-    if (model::Modul_save(c, m_s))
+    lastSaveStored = model::Modul_save(c, m_s);
+    if (lastSaveStored)
         m_changed = false;
 }
 

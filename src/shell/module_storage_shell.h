@@ -34,6 +34,9 @@ public:
     void Modul_propertis_Recovery_load();
     // The storage step of Module > Save.
     void Modul_save();
+    // Whether the last storage step stored the module; cleared by the caller
+    // before a save it wants to know about.
+    bool lastSaveStored = false;
     // The open dialog's open: the module, then its recalculation and
     // drawing, an empty selection, no undo history and the recovery copy.
     bool openModule(int32_t offerId, int32_t modulId);
