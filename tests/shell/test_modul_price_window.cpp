@@ -67,7 +67,20 @@ TEST_F(ModulPriceWindowTest, PriceOpensStoresOnOkReloadsAfterASaveAndClosesWithA
     QDir().mkpath(out);
     EXPECT_TRUE(f->grab().save(QDir(out).filePath(QStringLiteral("Modul_price_form.png"))));
 
+    // Another module's numbers shown by the module-open window: OK only closes.
+    f->showOtherModule(st.CurOfferId, st.CurModulId + 1, QStringLiteral("5"), QStringLiteral("other"),
+                       QStringLiteral("0"), QStringLiteral("12"));
+    EXPECT_EQ(f->Price->text(), QStringLiteral("12"));
+    click(f->OK_Command);
+    EXPECT_EQ(priceForm(), nullptr);
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                                  {st.CurOfferId, st.CurModulId})
+                  .toInt(),
+              3);
+
     // A new module unloads the window.
+    runMenu("mnu_Modul_Propertis");
+    ASSERT_NE(priceForm(), nullptr);
     program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
     settle();
     EXPECT_EQ(priceForm(), nullptr);

@@ -404,6 +404,15 @@ void Modul_price_form::reload()
     showModel();
 }
 
+void Modul_price_form::showOtherModule(int32_t offerId, int32_t modulId, const QString& count,
+                                       const QString& commentText, const QString& addMoney, const QString& price)
+{
+    if (m_model.ModulPriceFormOpen != -1)
+        return;
+    m_model.showOtherModule(offerId, modulId, count, commentText, addMoney, price);
+    showModel();
+}
+
 // What the user typed goes into the model before a command reads it.
 void Modul_price_form::takeEdits()
 {

@@ -39,6 +39,9 @@ public:
     void reload();
     // Writes every control from the model.
     void showModel();
+    // The module-open window's preview of another module (while loaded).
+    void showOtherModule(int32_t offerId, int32_t modulId, const QString& count, const QString& comment,
+                         const QString& addMoney, const QString& price);
 
     QLineEdit* Countidade = nullptr;
     QPlainTextEdit* comment = nullptr;

@@ -664,6 +664,7 @@ void ModulPriceModel::storeAndSave(int16_t count)
 {
     model::ModuleRecord& rec = *m_s.record;
     const model::ModuleRecord before = rec;
+    const int16_t lockBefore = m_s.lockRequest ? *m_s.lockRequest : 0;
     bool stored = false;
     {
         // The additional costs and the module save commit together.
@@ -703,6 +704,8 @@ void ModulPriceModel::storeAndSave(int16_t count)
         return;
     // Nothing of this OK stays: the record as it was, the stored rows shown again.
     rec = before;
+    if (m_s.lockRequest)
+        *m_s.lockRequest = lockBefore;
     if (m_s.message)
         m_s.message(text(135));
     Form_Load();

@@ -272,6 +272,7 @@ TEST_F(ModulPriceLoad, AFailedSaveStoresNothingOfTheOkAndSaysSo)
     m->MSFlexGrid1_Click(0, ModulPriceModel::ColKind);
     ASSERT_TRUE(m->chooseKind(QStringLiteral("MOUNT")));
     m->comment = QStringLiteral("not kept");
+    m->Check1_Click(true);
     saveFails = true;
     m->OK_Command_Click();
     EXPECT_EQ(messages, QStringList{lang(135)});
@@ -279,6 +280,8 @@ TEST_F(ModulPriceLoad, AFailedSaveStoresNothingOfTheOkAndSaysSo)
     EXPECT_EQ(sf.offers->scalar(QStringLiteral("SELECT COUNT(*) FROM AddCostsList")).toInt(), 0);
     EXPECT_EQ(sf.s.record, before);
     EXPECT_EQ(m->comment, before.comment);
+    // The lock asked for waits for a save that stores.
+    EXPECT_EQ(sf.s.LockRequest, 1);
 }
 
 }  // namespace
