@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "common/key_value_text.h"
+#include "common/message_log.h"
 #include "common/val_num.h"
 #include "model/model_log.h"
 #include "platform/db/database.h"
@@ -369,9 +370,9 @@ void applyGroups(ReportLine& r, const PricedProfile& item, bool coloured, const 
 
 void Calc_Base_Profiles_Price(QList<ReportLine>& rows, const PricerEnv& env)
 {
-    const bool check = ValNum(env.statusSetting ? env.statusSetting(QStringLiteral("CheckProfWidth"),
-                                                                    kCheckProfWidthDefault)
-                                                : QVariant(kCheckProfWidthDefault)) > 0;
+    const QString checkKey = QLatin1String(common::kCheckProfWidthSetting);
+    const bool check = ValNum(env.statusSetting ? env.statusSetting(checkKey, common::kCheckProfWidthDefault)
+                                                : QVariant(common::kCheckProfWidthDefault)) > 0;
     double size = 0;
     if (check && env.statusSetting)
         size = vb::Round(ValNum(env.statusSetting(QStringLiteral("CheckProfWidthSize"), 400)));

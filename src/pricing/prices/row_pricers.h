@@ -121,10 +121,6 @@ struct PricerEnv {
     void skip(int32_t code, const QString& item) const;
 };
 
-// The default of "CheckProfWidth": the short-profile check is off until
-// switched on; the message log reads the key with the same default.
-inline constexpr int kCheckProfWidthDefault = 0;
-
 void Calc_Base_Profiles_Price(QList<ReportLine>& rows, const PricerEnv& env);
 // table: "report4", "report5", "report8", "report10", "report12" or "report14".
 void Calc_Accessories_price(const QString& table, QList<ReportLine>& rows, const PricerEnv& env);
