@@ -29,6 +29,7 @@ model::StorageContext ModuleStorageShell::context()
     c.log = [log](const model::LogLine& l) { log->LogMessage(l.text, l.elementText, l.code, l.withContext); };
     c.langText = [&st](const QString& w, int n) { return common::LangText(st, w, n); };
     c.now = [&st] { return st.now(); };
+    c.priceCategories = priceCategories;
     return c;
 }
 

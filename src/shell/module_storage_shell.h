@@ -28,6 +28,8 @@ public:
                        std::function<QWidget*()> drawWindow);
 
     model::ModuleSession& session() { return m_s; }
+    // The category totals of the save's price-policy check; unset: no check.
+    std::function<model::CategoryTotals(const model::ModuleRecord&, const model::OfferPriceScheme&)> priceCategories;
 
     // Start-up hooks.
     void Modul_Propertis_New();

@@ -1,6 +1,9 @@
 #include "shell/vexlan_program.h"
 
 #include "shell/module_storage_shell.h"
+#include "shell/module_price_shell.h"
+#include "pricing/prices/price_categories.h"
+#include "platform/vb/vb_number.h"
 #include "shell/options_panel_host.h"
 #include "standards/options_panel.h"
 
@@ -202,6 +205,7 @@ struct VexlanProgram::Impl {
     std::unique_ptr<DrawingWorkbench> workbench;
     // The open module's record, its save, open and recovery copy.
     std::unique_ptr<ModuleStorageShell> storage;
+    std::unique_ptr<ModulePriceShell> modulePrice;
     // The element options panel and the module information window.
     std::unique_ptr<OptionsPanelHost> panel;
     // Module > Price: loads the module price window or reloads it.
@@ -327,7 +331,13 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->subsystemHooks.Modul_Propertis_New = [storage] { storage->Modul_Propertis_New(); };
     d->subsystemHooks.Modul_propertis_Recovery_load = [storage] { storage->Modul_propertis_Recovery_load(); };
     setOpenModule(storage);
+    storage->priceCategories = [](const vx::model::ModuleRecord& r, const vx::model::OfferPriceScheme& scheme) {
+        return vx::pricing::priceCategories(r, scheme, vx::vb::decimalSeparator());
+    };
+    d->modulePrice = std::make_unique<ModulePriceShell>(context(), *d->workbench, *storage);
+    ModulePriceShell* price = d->modulePrice.get();
     ModuleSaveSteps steps;
+    steps.Calc_Modul_price = [price] { price->Calc_Modul_price(); };
     steps.Modul_save = [storage] { storage->Modul_save(); };
     // The save ends by reloading the module price window when it is loaded.
     steps.RefreshForm = [this] {
@@ -349,6 +359,7 @@ VexlanProgram::~VexlanProgram()
     // Module storage works through the drawing workbench: it goes first. The
     // drawing session's fill reads the options panel's choices: the session
     // goes before the panel.
+    d->modulePrice.reset();
     d->storage.reset();
     d->workbench.reset();
     d->panel.reset();
