@@ -4,8 +4,11 @@
 
 #include "workstation_fixture.h"
 
+#include "drawing/tools_palette.h"
+#include "model/edit_context.h"
 #include "platform/db/database.h"
 #include "pricing/window/Modul_price_form.h"
+#include "shell/module_storage_shell.h"
 
 #include <QDir>
 #include <QLabel>
@@ -37,6 +40,12 @@ TEST_F(ModulPriceWindowTest, PriceOpensStoresOnOkReloadsAfterASaveAndClosesWithA
 
     newModule("1200", "1500");
     auto& st = program->state();
+    // A frame of the demo catalogue, drawn with the palette.
+    vx::model::EditContext& e = session().edit();
+    e.ModeTab = vx::model::ModeManual;
+    e.DBCombo_Frame = QStringLiteral("VF7001");
+    use(vx::drawing::FRAME, 600, 750);
+    ASSERT_EQ(session().construction().size(), 3);
     runMenu("mnu_Modul_Propertis");
     vx::pricing::Modul_price_form* f = priceForm();
     ASSERT_NE(f, nullptr);
@@ -45,6 +54,9 @@ TEST_F(ModulPriceWindowTest, PriceOpensStoresOnOkReloadsAfterASaveAndClosesWithA
     EXPECT_FALSE(f->Price->text().isEmpty());
     EXPECT_TRUE(f->windowTitle().contains(QString::number(st.CurOfferId)));
     EXPECT_EQ(f->model().GridOfferInfo().text(1, 4), st.CurrencyText);
+    // The load priced the module: its frame profiles have a price.
+    EXPECT_GT(program->moduleStorage().session().record.Base_profiles_price, 0);
+    EXPECT_NE(f->model().GridOfferInfo().text(1, 1), QStringLiteral("0"));
 
     type(f->Countidade, QStringLiteral("3"));
     f->comment->setPlainText(QStringLiteral("kitchen"));
