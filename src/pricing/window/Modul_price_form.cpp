@@ -1,11 +1,13 @@
 #include "pricing/window/Modul_price_form.h"
 
+#include "common/program_state.h"
 #include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -74,6 +76,13 @@ Modul_price_form::Modul_price_form(ModulPriceServices services, std::function<QI
 {
     setObjectName(QString::fromLatin1(ModulPriceModel::kWindowName));
     setWindowTitle(QStringLiteral("Module price"));
+    // The program's font when the system has it; the controls take it over.
+    const QString family = m_model.services().state ? m_model.services().state->FontName : QString();
+    if (!family.isEmpty() && QFontDatabase::families().contains(family, Qt::CaseInsensitive)) {
+        QFont f = font();
+        f.setFamily(family);
+        setFont(f);
+    }
     build();
     reload();
 }
