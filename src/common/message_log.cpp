@@ -63,7 +63,7 @@ struct Switch {
 // Codes 1022..1026 share the switches of 1014..1018.
 const Switch kSwitches[] = {
     {901, "HardwareOpening"},
-    {902, "CheckProfWidth"},
+    {902, kCheckProfWidthSetting},
     {1003, "CANTFINDHardwareDiapazon"},
     {1004, "CANTFINDELEMENT_BLIND"},
     {1005, "CANTFINDELEMENT_Hardware"},
@@ -106,6 +106,15 @@ QString MessageLog::switchSettingOf(int32_t code)
     return QString();
 }
 
+int MessageLog::switchDefault(const QString& setting)
+{
+    // The short-profile check is off until switched on; its key is read with
+    // the check's own default so that neither reader's order decides.
+    if (setting.compare(QLatin1String(kCheckProfWidthSetting), Qt::CaseInsensitive) == 0)
+        return kCheckProfWidthDefault;
+    return 1;
+}
+
 const QStringList& MessageLog::switchSettings()
 {
     static const QStringList list = [] {
@@ -137,7 +146,7 @@ void MessageLog::refreshSwitches()
     // message all switches exist in the store.
     QHash<QString, double> values;
     for (const QString& name : switchSettings())
-        values.insert(name, ValNum(m_settings.GetStatusSettingQuietly(name, 1)));
+        values.insert(name, ValNum(m_settings.GetStatusSettingQuietly(name, switchDefault(name))));
     m_disableWarnings = ValNum(m_settings.GetStatusSettingQuietly(kDisableWarnings, 0));
     m_switchValues = std::move(values);
     m_switchesRead = true;

@@ -44,6 +44,11 @@ private:
 
 enum class MessageClass { Error, Warning, Notice };
 
+// "CheckProfWidth": the short-profile check of the profile pricer and the
+// switch of its warning 902; off (0) until the user switches it on.
+inline constexpr const char* kCheckProfWidthSetting = "CheckProfWidth";
+inline constexpr int kCheckProfWidthDefault = 0;
+
 class MessageLog {
 public:
     MessageLog(ProgramState& state, UserSettings& settings);
@@ -68,6 +73,9 @@ public:
     static QString switchSettingOf(int32_t code);
     // The 24 switch settings in a fixed order.
     static const QStringList& switchSettings();
+    // The value a missing switch reads (and is stored with): 1, except the
+    // short-profile check's.
+    static int switchDefault(const QString& setting);
 
 private:
     void refreshSwitches();

@@ -359,6 +359,20 @@ ModuleRecord readModuleRecord(const db::Recordset& row)
     return r;
 }
 
+bool storedModuleLocked(const QString& variables, int32_t offerId, int32_t modulId)
+{
+    static const RecordField* lockField = [] {
+        for (const auto& k : moduleRecordKeys())
+            if (QLatin1String(k.name) == QLatin1String("lock_flag"))
+                return &k;
+        return static_cast<const RecordField*>(nullptr);
+    }();
+    ModuleRecord r;
+    lockField->set(r, convertRecordValue(*lockField, common::VarGet(QStringLiteral("lock_flag"), variables), offerId,
+                                         modulId));
+    return r.locked();
+}
+
 void writeModuleRecord(db::Recordset& row, const ModuleRecord& r)
 {
     for (const auto& c : moduleRecordColumns())

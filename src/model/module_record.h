@@ -144,6 +144,12 @@ QVariant convertRecordValue(const RecordField& f, const QVariant& raw, int32_t o
 // from existing (empty for a new row): lines of other keys stay where they are.
 QString moduleVariablesText(const ModuleRecord& r, const QString& existing = QString());
 
+// The lock rule of every reader of stored modules: lock_flag of a module's
+// Variables text read as the record load reads it (a whole number, halves to
+// even); locked when not 0. Throws RecordValueError when the load would
+// refuse the value.
+bool storedModuleLocked(const QString& variables, int32_t offerId = 0, int32_t modulId = 0);
+
 // Reads the current row of a Modul_propertis cursor whole. Nothing of the
 // result is used by the caller unless the whole row reads, so a bad row
 // never leaves a half-changed record. Throws RecordValueError; DbError for a

@@ -362,6 +362,8 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
             return lang(ctx, QStringLiteral("Print_Rep"), n);
         });
         ModuleRecord rec = s.record;
+        if (s.LockRequest == 1)
+            rec.lock_flag = 1;
         rec.moddate = vb::dateTimeText(now(ctx));
         if (rec.crdate.isEmpty())
             rec.crdate = vb::dateTimeText(now(ctx));
@@ -395,6 +397,8 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
         }
         s.record.moddate = rec.moddate;
         s.record.crdate = rec.crdate;
+        s.record.lock_flag = rec.lock_flag;
+        s.LockRequest = 0;
         s.offer = offerRec;
         saveDimensionSettings(ctx, s.record);
         ctx.settings.SaveStatusSetting(QStringLiteral("Formula"), s.scheme.Name);
@@ -465,6 +469,7 @@ bool Modul_open(StorageContext& ctx, ModuleSession& s, int32_t offerId, int32_t 
         }
 
         s.record = rec;
+        s.LockRequest = 0;
         if (offerFound) {
             s.offer = offerRec;
             s.scheme = scheme;
@@ -543,6 +548,7 @@ void Modul_Propertis_New(StorageContext& ctx, ModuleSession& s)
         r.Scheme_Dimensions = schemeDims;
         r.Modul_Robot = robot;
         s.record = r;
+        s.LockRequest = 0;
         s.DrawScale = scale;
         showModule(ctx, s);
         StatusBarRefresh(ctx, s.record.Draw_Dimensions);

@@ -69,6 +69,10 @@ struct ModuleSession {
     double DrawScale = 1;
     QString SelectedIds;
     int32_t UndoPos = 0, UndoCount = 0;
+    // The lock the user asked for in the module price window: 1 locks the
+    // module at its next save into the offers database. It belongs to the
+    // module shown: a save of it or the open of another module ends it.
+    int16_t LockRequest = 0;
 
     int32_t CurOfferId() const { return record.Offerta_id; }
     int32_t CurModulId() const { return record.Modul_id; }

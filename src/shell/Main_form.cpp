@@ -155,6 +155,11 @@ QIcon panelPicture(int panel, int picture = 0)
 
 }  // namespace
 
+QIcon dimensionStyleIcon(int picture)
+{
+    return panelPicture(StatusBarTopModel::PanelDimensions, picture);
+}
+
 Main_form::Main_form(MainFormPeers peers, CommonServices services, QWidget* parent)
     : QMainWindow(parent), m_model(peers, std::move(services))
 {

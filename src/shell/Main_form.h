@@ -6,6 +6,7 @@
 #include "shell/main_form_model.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QMainWindow>
 
@@ -18,6 +19,10 @@ class QStatusBar;
 class QToolBar;
 
 namespace vx::shell {
+
+// The picture of the image list ImageList_Dimensions_Types (1, 2, 3) that
+// the status bar and the module price window show.
+QIcon dimensionStyleIcon(int picture);
 
 class StatusPanelButton;
 

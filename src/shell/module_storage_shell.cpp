@@ -29,6 +29,7 @@ model::StorageContext ModuleStorageShell::context()
     c.log = [log](const model::LogLine& l) { log->LogMessage(l.text, l.elementText, l.code, l.withContext); };
     c.langText = [&st](const QString& w, int n) { return common::LangText(st, w, n); };
     c.now = [&st] { return st.now(); };
+    c.priceCategories = priceCategories;
     return c;
 }
 
@@ -114,7 +115,8 @@ void ModuleStorageShell::Modul_save()
 {
     takeFromProgram();
     auto c = context();
-    if (model::Modul_save(c, m_s))
+    lastSaveStored = model::Modul_save(c, m_s);
+    if (lastSaveStored)
         m_changed = false;
 }
 

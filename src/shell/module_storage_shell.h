@@ -28,12 +28,17 @@ public:
                        std::function<QWidget*()> drawWindow);
 
     model::ModuleSession& session() { return m_s; }
+    // The category totals of the save's price-policy check; unset: no check.
+    std::function<model::CategoryTotals(const model::ModuleRecord&, const model::OfferPriceScheme&)> priceCategories;
 
     // Start-up hooks.
     void Modul_Propertis_New();
     void Modul_propertis_Recovery_load();
     // The storage step of Module > Save.
     void Modul_save();
+    // Whether the last storage step stored the module; cleared by the caller
+    // before a save it wants to know about.
+    bool lastSaveStored = false;
     // The open dialog's open: the module, then its recalculation and
     // drawing, an empty selection, no undo history and the recovery copy.
     bool openModule(int32_t offerId, int32_t modulId);

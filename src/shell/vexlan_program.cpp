@@ -1,6 +1,9 @@
 #include "shell/vexlan_program.h"
 
 #include "shell/module_storage_shell.h"
+#include "shell/module_price_shell.h"
+#include "pricing/prices/price_categories.h"
+#include "platform/vb/vb_number.h"
 #include "shell/options_panel_host.h"
 #include "standards/options_panel.h"
 
@@ -11,6 +14,7 @@
 #include "pricing/formula/windows/Adm_Standart_price_form.h"
 #include "pricing/formula/windows/Adm_money_Form.h"
 #include "pricing/formula/windows/Table_AddCosts.h"
+#include "pricing/window/Modul_price_form.h"
 #include "common/Restore.h"
 #include "common/language_texts.h"
 #include "common/message_log.h"
@@ -204,11 +208,14 @@ struct VexlanProgram::Impl {
     std::unique_ptr<DrawingWorkbench> workbench;
     // The open module's record, its save, open and recovery copy.
     std::unique_ptr<ModuleStorageShell> storage;
+    std::unique_ptr<ModulePriceShell> modulePrice;
     // The element options panel and the module information window.
     std::unique_ptr<OptionsPanelHost> panel;
     // The shared pop-up menus of the standard tree and the kit windows.
     std::unique_ptr<vx::standards::menus::Menu_form> menuForm;
     std::unique_ptr<vx::standards::menus::EditorTreeMenus> editorMenus;
+    // Module > Price: loads the module price window or reloads it.
+    std::function<void()> showModulPrice;
 };
 
 VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
@@ -342,8 +349,19 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->subsystemHooks.Modul_Propertis_New = [storage] { storage->Modul_Propertis_New(); };
     d->subsystemHooks.Modul_propertis_Recovery_load = [storage] { storage->Modul_propertis_Recovery_load(); };
     setOpenModule(storage);
+    storage->priceCategories = [](const vx::model::ModuleRecord& r, const vx::model::OfferPriceScheme& scheme) {
+        return vx::pricing::priceCategories(r, scheme, vx::vb::decimalSeparator());
+    };
+    d->modulePrice = std::make_unique<ModulePriceShell>(context(), *d->workbench, *storage);
+    ModulePriceShell* price = d->modulePrice.get();
     ModuleSaveSteps steps;
+    steps.Calc_Modul_price = [price] { price->Calc_Modul_price(); };
     steps.Modul_save = [storage] { storage->Modul_save(); };
+    // The save ends by reloading the module price window when it is loaded.
+    steps.RefreshForm = [this] {
+        if (childWindow(QStringLiteral("Modul_price_form")) && d->showModulPrice)
+            d->showModulPrice();
+    };
     setModuleSaveSteps(std::move(steps));
 }
 
@@ -359,6 +377,7 @@ VexlanProgram::~VexlanProgram()
     // Module storage works through the drawing workbench: it goes first. The
     // drawing session's fill reads the options panel's choices: the session
     // goes before the panel.
+    d->modulePrice.reset();
     d->storage.reset();
     d->workbench.reset();
     d->panel.reset();
@@ -800,7 +819,65 @@ void VexlanProgram::wireCommands()
     w.setMenuCommand(QStringLiteral("mnuDXF_Export"), [this] { mnuDXF_Export_Click(); });
     DrawingWorkbench* bench = d->workbench.get();
     if (st.WorkDb) {
-        w.setMenuCommand(QStringLiteral("mnu_New_Modul"), [bench] { bench->mnu_new_Modul_Click(); });
+        d->showModulPrice = [this, &st] {
+            if (st.CurModulId <= 0 || st.CurOfferId <= 0 || !d->storage)
+                return;
+            const QString name = QStringLiteral("Modul_price_form");
+            if (auto* loaded = qobject_cast<vx::pricing::Modul_price_form*>(childWindow(name)))
+                loaded->reload();
+            showChild(name, [this, &st]() -> QWidget* {
+                vx::model::ModuleSession& s = d->storage->session();
+                vx::pricing::ModulPriceServices p;
+                p.state = &st;
+                p.record = &s.record;
+                p.lockRequest = &s.LockRequest;
+                p.offer = &s.offer;
+                p.scheme = &s.scheme;
+                p.offersDb = st.OffersDb.get();
+                p.configDb = st.ConfigDb.get();
+                vx::common::MessageLog* log = d->log.get();
+                p.log = [log](const QString& m, int32_t code) { log->LogMessage(m, QString(), code, true); };
+                p.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+                vx::ui::Dialogs* dialogs = d->dialogs;
+                p.message = [dialogs](const QString& m) {
+                    dialogs->msgBox(m, vx::ui::vbOKOnly + vx::ui::vbExclamation, kProgramTitle);
+                };
+                vx::common::UserSettings* settings = d->settings.get();
+                p.getStatusSetting = [settings](const QString& key, const QVariant& def) {
+                    return settings->GetStatusSetting(key, def);
+                };
+                p.saveStatusSetting = [settings](const QString& key, const QVariant& v) {
+                    settings->SaveStatusSetting(key, v);
+                };
+                MainCommands* c = d->commands.get();
+                // The module price of its own subsystem, once that is connected.
+                p.Calc_Modul_price = [c] {
+                    if (c->saveSteps.Calc_Modul_price)
+                        c->saveSteps.Calc_Modul_price();
+                };
+                ModuleStorageShell* storage = d->storage.get();
+                p.Modul_propertis_save = [storage] {
+                    storage->saveRecoveryCopy(false);
+                    return true;
+                };
+                p.saveModule = [c, storage] {
+                    storage->lastSaveStored = false;
+                    c->mnu_Modul_Save_Click();
+                    return storage->lastSaveStored;
+                };
+                vx::common::ProgramState* state = &st;
+                p.today = [state] { return state->now().date(); };
+                return new vx::pricing::Modul_price_form(std::move(p), [](int picture) { return dimensionStyleIcon(picture); });
+            }, vx::pricing::Modul_price_form::kWindowFlags);
+        };
+        w.setMenuCommand(QStringLiteral("mnu_Modul_Propertis"), [this] { d->showModulPrice(); });
+        // A new module unloads the module price window first.
+        w.setMenuCommand(QStringLiteral("mnu_New_Modul"), [this, bench] {
+            // Forgotten at once: a save the new module asks for must not reload it.
+            if (QMdiSubWindow* sub = d->children.take(QStringLiteral("Modul_price_form")))
+                sub->close();
+            bench->mnu_new_Modul_Click();
+        });
         w.setMenuCommand(QStringLiteral("mnu_Draw"), [bench] { bench->showDrawWindow(); });
         w.setMenuCommand(QStringLiteral("mnuAdd_obj"), [bench] { bench->showPalette(); });
         w.setMenuCommand(QStringLiteral("mnu_Modul_dim"), [bench] { bench->showModulDimensions(); });

@@ -110,9 +110,23 @@ TEST_F(MessageLogTest, FirstMessageStoresEverySwitch)
     EXPECT_FALSE(f.hasStatus(QStringLiteral("DisableWarnings")));
     log().LogMessage(QStringLiteral("n"), QString(), 5001, false);
     EXPECT_EQ(MessageLog::switchSettings().size(), 24);
+    // The short-profile check is off until switched on; every other switch is on.
     for (const QString& sw : MessageLog::switchSettings())
-        EXPECT_EQ(f.status(sw), QStringLiteral("1")) << sw.toStdString();
+        EXPECT_EQ(f.status(sw), sw == QStringLiteral("CheckProfWidth") ? QStringLiteral("0") : QStringLiteral("1"))
+            << sw.toStdString();
     EXPECT_EQ(f.status(QStringLiteral("DisableWarnings")), QStringLiteral("0"));
+}
+
+TEST_F(MessageLogTest, ShortProfileWarningIsNoErrorUntilSwitchedOn)
+{
+    f.state.ErrorCount = 0;
+    log().LogMessage(QStringLiteral("short"), QString(), 902, false);
+    EXPECT_EQ(lines().first(), QStringLiteral("T71: short"));
+    EXPECT_EQ(f.state.ErrorCount, 0);
+    f.setStatus(QStringLiteral("CheckProfWidth"), QStringLiteral("1"));
+    log().LogMessage(QStringLiteral("short"), QString(), 902, false);
+    EXPECT_EQ(lines().first(), QStringLiteral("T72: short"));
+    EXPECT_EQ(f.state.ErrorCount, 1);
 }
 
 TEST_F(MessageLogTest, ChangesByAnotherProgramAreSeenAtTheNextCall)

@@ -224,3 +224,23 @@ TEST(ModuleRecordRow, WrittenRowReadsBackWhole)
 }
 
 }  // namespace
+
+TEST(StoredModuleLock, WholeNumberHalvesToEvenAndNotZeroLocks)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"", false},
+        {"lock_flag=0", false},
+        {"lock_flag=", false},
+        {"lock_flag=0.4", false},
+        {"lock_flag=0.5", false},
+        {"lock_flag=0,5", false},
+        {"lock_flag=0.6", true},
+        {"lock_flag=1", true},
+        {"lock_flag=-1", true},
+        {"lock_flag=1.5", true},
+        {"other=1\r\nlock_flag=2", true},
+    };
+    for (const auto& [text, locked] : cases)
+        EXPECT_EQ(vx::model::storedModuleLocked(QString::fromLatin1(text)), locked) << text;
+    EXPECT_THROW(vx::model::storedModuleLocked(QStringLiteral("lock_flag=1e9")), vx::model::RecordValueError);
+}

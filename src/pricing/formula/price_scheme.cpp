@@ -237,31 +237,40 @@ Price_Scheme priceSchemeFromRow(const QString& name, const QString& note, const 
     return s;
 }
 
+double taxedFormula(const QString& formula, double factor, const Formula_Vars& vars, QChar decimalSeparator,
+                    FormulaMessages* messages)
+{
+    if (formula.trimmed().isEmpty())
+        return 0;
+    QString work = QStringLiteral("(") + formula + QStringLiteral(")*") + vx::vb::Str(factor, decimalSeparator);
+    return Formula(work, vars, decimalSeparator, messages);
+}
+
+double profitOfPercent(double amountWithTax, double factor, double percent)
+{
+    return amountWithTax / factor * (percent * 0.01) * factor;
+}
+
 CalcTpMResult Calc_TpM(Price_Scheme& scheme, const Formula_Vars& vars, QChar decimalSeparator)
 {
     CalcTpMResult result;
-    QString work;
-    auto evaluate = [&](const QString& formula, const QString& factorText) -> double {
-        if (formula.trimmed().isEmpty())
-            return 0;
-        work = QStringLiteral("(") + formula + QStringLiteral(")*") + factorText;
-        return Formula(work, vars, decimalSeparator, &result.messages);
+    auto evaluate = [&](const QString& formula, double factor) -> double {
+        return taxedFormula(formula, factor, vars, decimalSeparator, &result.messages);
     };
     try {
         for (SchemeCategory cat : kEvaluationOrder) {
             Price_Scheme_Category& c = category(scheme, cat);
             const double factor = finite(c.Tax * 0.01 + 1);
-            const QString factorText = vx::vb::Str(factor, decimalSeparator);
-            c.MatVal = evaluate(c.Mat, factorText);
-            c.LabourVal = evaluate(c.Labour, factorText);
-            c.MontVal = evaluate(c.Mont, factorText);
+            c.MatVal = evaluate(c.Mat, factor);
+            c.LabourVal = evaluate(c.Labour, factor);
+            c.MontVal = evaluate(c.Mont, factor);
             const double sum = finite(finite(c.LabourVal + c.MatVal) + c.MontVal);
             if (!c.ProfitFormula.trimmed().isEmpty()) {
-                c.ProfitVal = evaluate(c.ProfitFormula, factorText);
+                c.ProfitVal = evaluate(c.ProfitFormula, factor);
             } else {
                 if (factor == 0)
                     throw Failure{QStringLiteral("Division by zero")};
-                c.ProfitVal = finite(finite(finite(sum / factor) * (ValNum(c.Profit) * 0.01)) * factor);
+                c.ProfitVal = finite(profitOfPercent(sum, factor, ValNum(c.Profit)));
             }
             c.Total = finite(sum + c.ProfitVal);
             switch (cat) {

@@ -60,6 +60,14 @@ struct CalcTpMResult {
     FormulaMessages messages;  // what the evaluator reported about the formulas
 };
 
+// An own-price formula with tax: "(formula)*factor", the factor written in
+// the system's number form; 0 for a blank formula.
+double taxedFormula(const QString& formula, double factor, const Formula_Vars& vars, QChar decimalSeparator,
+                    FormulaMessages* messages);
+// The profit of a percentage: taken of the amount before tax, then taxed.
+// factor is not 0.
+double profitOfPercent(double amountWithTax, double factor, double percent);
+
 // Calc_TpM: evaluates every formula of the scheme against vars and writes
 // the values, tax included, into it. On a failure (a tax of -100 with a
 // profit percentage, an overflow) every result and own value of the scheme

@@ -1,0 +1,68 @@
+#pragma once
+// Calc_Offera_Price: every unlocked module of the open offer opened,
+// recalculated, priced and saved again, in module order; and setModulDates,
+// the production dates of one stored module.
+//
+// The operations on the open module belong to module storage, geometry and
+// the drawing window; they come in as functions, so the loop can be driven
+// by recording stubs. Input is blocked while the loop runs.
+
+#include "model/model_log.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace vx::db {
+class Database;
+}
+namespace vx::model {
+struct ModuleRecord;
+}
+
+namespace vx::pricing {
+
+struct OfferRepricing {
+    db::Database* offersDb = nullptr;
+    int32_t CurOfferId = 0;
+    model::EngineLog* log = nullptr;
+    std::function<QString(const QString& form, int id)> langText;
+
+    // The open module's lock, as its record holds it.
+    std::function<bool()> openModuleLocked;
+    // MsgBoxOrLog with OK and Cancel; the silent answer is 7 (No).
+    std::function<int(const QString& question)> ask;
+    // Modul_open; false when the module could not be opened.
+    std::function<bool(int32_t offerId, int32_t modulId)> Modul_open;
+    // The ids of the module that is open now.
+    std::function<std::pair<int32_t, int32_t>()> currentIds;
+    std::function<void()> Calc_From;  // from id 1, flag 0
+    // Calc_Modul_price; false when it failed (the record keeps its prices).
+    std::function<bool()> Calc_Modul_price;
+    // Modul_save; false when it failed.
+    std::function<bool()> Modul_save;
+    std::function<void(int16_t)> setModulBusy;
+    // Visu_modul of the open module and the selection emptied.
+    std::function<void()> redraw;
+    std::function<void(bool blocked)> blockInput;
+};
+
+struct RepricingResult {
+    bool ok = false;                // false: the loop itself failed (logged); no redraw
+    QList<int32_t> saved;           // modules priced and saved, in order
+    QList<int32_t> locked;          // left as stored
+    QList<int32_t> failed;          // open, price or save failed: not saved (logged)
+};
+
+RepricingResult Calc_Offera_Price(const OfferRepricing& ops);
+
+// Stamps today's date (from now), the start date and the period into the
+// stored module's Variables; the open module's record gets them too when
+// it is that module. Nothing when start is empty or no row has the ids.
+// False (logged) on a failure; the row is then unchanged.
+bool setModulDates(db::Database& offersDb, model::ModuleRecord* openRecord, int32_t offerId, int32_t modulId,
+                   const QString& start, const QString& period, const std::function<QDateTime()>& now,
+                   model::EngineLog& log);
+
+}  // namespace vx::pricing

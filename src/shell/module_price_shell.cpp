@@ -1,0 +1,79 @@
+#include "shell/module_price_shell.h"
+
+#include "common/language_texts.h"
+#include "common/message_log.h"
+#include "common/program_state.h"
+#include "common/user_settings.h"
+#include "common/val_num.h"
+#include "drawing/drawing_session.h"
+#include "platform/vb/vb_number.h"
+#include "pricing/materials/raw_materials.h"
+#include "shell/drawing_workbench.h"
+#include "shell/module_storage_shell.h"
+
+namespace vx::shell {
+
+ModulePriceShell::ModulePriceShell(ShellContext ctx, DrawingWorkbench& bench, ModuleStorageShell& storage)
+    : m_ctx(ctx), m_bench(bench), m_storage(storage)
+{
+}
+
+pricing::ModulePriceResult ModulePriceShell::Calc_Modul_price()
+{
+    common::ProgramState& st = m_ctx.state;
+    common::MessageLog* log = &m_ctx.log;
+    model::EngineLog engineLog(
+        [log](const model::LogLine& l) { log->LogMessage(l.text, l.elementText, l.code, l.withContext); });
+    drawing::DrawingSession* session = m_bench.openSession();
+    model::ModuleRecord& record = m_storage.session().record;
+    record.Offerta_id = st.CurOfferId;
+    record.Modul_id = st.CurModulId;
+    if (!session || !st.WorkDb) {
+        engineLog.error(QStringLiteral("Error Calc_Modul_price: ") + QStringLiteral(" - no open module"));
+        m_last = {};
+        m_last.ReportTitle = pricing::moduleReportTitle(st.CurOfferId, st.CurModulId);
+        return m_last;
+    }
+    common::UserSettings& settings = m_ctx.settings;
+    const QChar separator = vb::decimalSeparator();
+
+    pricing::ModulePriceContext ctx;
+    ctx.bom.workDb = st.WorkDb.get();
+    ctx.bom.catalogDb = st.CatalogDb.get();
+    ctx.bom.glazingDb = st.GlazingDb.get();
+    ctx.bom.construction = &session->construction();
+    ctx.bom.geometry = &session->geometry();
+    ctx.bom.log = &engineLog;
+    ctx.bom.Modul_Robot = record.Modul_Robot;
+    ctx.bom.Offerta_OutAditionalAccessories = st.OfferRec.Offerta_OutAditionalAccessories;
+    pricing::setCarCells(ctx.bom.settings, st.CarCells);
+    ctx.bom.settings.UseRawMaterials = pricing::usesRawMaterials(st.UseRawMaterials);
+    ctx.bom.settings.CheckGW = common::ValNum(settings.GetStatusSetting(QStringLiteral("CheckGW"), 1)) == 1;
+    ctx.bom.settings.AutoChangeHardware = st.AutoChangeHardwareFlag == 1;
+    ctx.bom.decimalSeparator = separator;
+    ctx.state = &m_reportState;
+
+    pricing::PricingSetup& p = ctx.pricing;
+    p.catalogDb = st.CatalogDb.get();
+    p.glazingDb = st.GlazingDb.get();
+    p.configDb = st.ConfigDb.get();
+    p.CurrencyText = st.CurrencyText;
+    p.UseRawMaterials = st.UseRawMaterials;
+    p.mayAddScrapGroup = st.Rights.AddScrapGroup != 0;
+    p.statusSetting = [&settings](const QString& key, const QVariant& def) {
+        return settings.GetStatusSetting(key, def);
+    };
+    p.langText = [&st](const QString& form, int n) { return common::LangText(st, form, n); };
+    p.log = &engineLog;
+    p.decimalSeparator = separator;
+    if (st.StoreDb) {
+        db::Database* store = st.StoreDb.get();
+        p.hooks.ChangeIDwithRAWmaterial = [store, &engineLog](db::Database& work) {
+            return pricing::ChangeIDwithRAWmaterial(work, *store, engineLog);
+        };
+    }
+    m_last = pricing::Calc_Modul_price(ctx, record);
+    return m_last;
+}
+
+}  // namespace vx::shell

@@ -1,0 +1,33 @@
+#pragma once
+// The module price in the workstation: Calc_Modul_price over the open
+// module (the drawing's construction and geometry, the record kept by
+// module storage), with the databases, settings and rights of the program.
+// The module save runs it as its price step; the result of the last run
+// tells the documents whether the record holds a complete price.
+
+#include "pricing/prices/module_price.h"
+#include "shell/shell_context.h"
+
+namespace vx::shell {
+
+class DrawingWorkbench;
+class ModuleStorageShell;
+
+class ModulePriceShell {
+public:
+    ModulePriceShell(ShellContext ctx, DrawingWorkbench& bench, ModuleStorageShell& storage);
+
+    // Prices the open module into its record; Failed without an open
+    // drawing session or work database (logged).
+    pricing::ModulePriceResult Calc_Modul_price();
+    const pricing::ModulePriceResult& lastResult() const { return m_last; }
+
+private:
+    ShellContext m_ctx;
+    DrawingWorkbench& m_bench;
+    ModuleStorageShell& m_storage;
+    pricing::ReportState m_reportState;
+    pricing::ModulePriceResult m_last;
+};
+
+}  // namespace vx::shell

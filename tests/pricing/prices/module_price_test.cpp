@@ -1,0 +1,230 @@
+// The module price: the per-piece sums over hand-filled report rows of every
+// category, and a module priced end to end on the demo catalogue.
+
+#include "database/demo_catalogue.h"
+#include "model/module_record.h"
+#include "pricing/materials/bom_fixture.h"
+#include "pricing/prices/module_price.h"
+#include "price_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+using namespace vx::pricing;
+
+namespace {
+
+void insert(db::Database& work, const char* table, const QList<std::pair<const char*, double>>& values)
+{
+    QStringList columns, marks;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        columns << QLatin1String(column);
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    work.execute(QStringLiteral("INSERT INTO ") + QLatin1String(table) + u'(' + columns.join(u',') +
+                     QStringLiteral(") VALUES (") + marks.join(u',') + u')',
+                 params);
+}
+
+}  // namespace
+
+TEST(ModulePriceSums, EveryCategoryPerPiece)
+{
+    test::PriceFixture f;
+    db::Database& w = *f.work;
+    insert(w, "report1", {{"a8", 100}, {"a12", 4}, {"a13", 5}});
+    insert(w, "report1", {{"a8", 200}});
+    insert(w, "report4", {{"a8", 10}, {"a12", 1}, {"a13", 10}});
+    // Sills: an item row, one not used, an own-priced one; accessories of
+    // an ordinary sill and of an own-priced one.
+    insert(w, "report15", {{"a3", 40}, {"a5", 2}, {"a10", 1}});
+    insert(w, "report15", {{"a3", 99}, {"a5", 9}});
+    insert(w, "report15", {{"a10", 1}, {"a12", 1}, {"a13", 20}, {"a19", 1}, {"a14", 10}, {"a15", 3}, {"a16", 4},
+                           {"a17", 5}, {"a18", 50}});
+    insert(w, "report10", {{"a8", 6}, {"a13", 50}, {"a14", 1}});
+    insert(w, "report10", {{"a8", 1000}, {"a13", 50}, {"a14", 1}, {"a15", 1}});
+    // Kits: used and not used; kit accessories counted whatever their a15.
+    insert(w, "report2", {{"a8", 30}, {"a12", 3}, {"a5", 1}, {"a13", 50}});
+    insert(w, "report2", {{"a8", 500}});
+    insert(w, "report5", {{"a8", 8}, {"a12", 2}, {"a13", 10}, {"a14", 1}, {"a15", 1}});
+    insert(w, "report5", {{"a8", 100}});
+    // Glazing: a pack, an own-priced pack, glasses of an ordinary and of an
+    // own-priced pack, accessories likewise.
+    insert(w, "report3", {{"a3", 60}, {"a5", 6}, {"a10", 1}});
+    insert(w, "report3", {{"a10", 1}, {"a12", 1}, {"a13", 80}, {"a19", 8}, {"a14", 88}, {"a15", 1}, {"a16", 2},
+                          {"a17", 3}, {"a18", 4}});
+    insert(w, "report7", {{"a3", 10}, {"a5", 1}, {"a10", 1}});
+    insert(w, "report7", {{"a3", 70}, {"a10", 1}, {"a15", 1}});
+    insert(w, "report8", {{"a8", 4}, {"a13", 25}, {"a14", 1}});
+    insert(w, "report8", {{"a8", 300}, {"a13", 25}, {"a14", 1}, {"a15", 1}});
+    insert(w, "report11", {{"a3", 12}, {"a10", 1}});
+    insert(w, "report11", {{"a10", 1}, {"a12", 1}, {"a13", 2}, {"a14", 2}, {"a15", 7}, {"a18", 9}});
+    insert(w, "report12", {{"a8", 2}, {"a14", 1}});
+    insert(w, "report13", {{"a10", 1}, {"a12", 1}, {"a13", 4}, {"a19", 2}, {"a14", 6}, {"a18", 3}});
+
+    ModulePriceSums e;
+    e.Base_profiles_price = 150;
+    e.Base_profiles_brack = 2;
+    e.Accessories_price = 5;
+    e.Accessories_brack = 0.5;
+    e.Modul_Sill_price = 23;
+    e.Modul_Sill_brack = 1;
+    e.Modul_SillOP_price = 10;
+    e.Modul_SillOP_brack = 0.5;
+    e.Modul_SillOwn_MatVal = 5;
+    e.Modul_SillOwn_LabourVal = 3;
+    e.Modul_SillOwn_MontVal = 4;
+    e.Modul_SillOwn_ProfitVal = 5;
+    e.Modul_SillOwn_Total = 50;
+    e.Modul_Hardware_price = 19;
+    e.Modul_Hardware_brack = 2.5;
+    e.Gl_packed_price = 37;
+    e.Gl_packed_brack = 3.5;
+    e.Modul_Gl_packedOP_price = 40;
+    e.Modul_Gl_packedOP_brack = 4;
+    e.Modul_Gl_packedOwn_MatVal = 44;
+    e.Modul_Gl_packedOwn_LabourVal = 1;
+    e.Modul_Gl_packedOwn_MontVal = 2;
+    e.Modul_Gl_packedOwn_ProfitVal = 3;
+    e.Modul_Gl_packedOwn_Total = 4;
+    e.Modul_Blinds_price = 7;
+    e.Modul_BlindsOP_price = 1;
+    e.Modul_BlindOwn_MatVal = 1;
+    e.Modul_BlindOwn_LabourVal = 7;
+    e.Modul_BlindOwn_Total = 9;
+    e.Modul_MosquitoOP_price = 2;
+    e.Modul_MosquitoOP_brack = 1;
+    e.Modul_MosquitoOwn_MatVal = 3;
+    e.Modul_MosquitoOwn_Total = 3;
+    // (104 x 5 % + 11 x 10 % + 6 x 50 % + 10 x 10 % + 4 x 25 %) / 2
+    e.price_correction = 5.65;
+
+    const ModulePriceSums first = sumModulePrice(w, 2);
+    EXPECT_EQ(first, e) << first.price_correction;
+    // Every field is set, not added to: a second sum is the same.
+    EXPECT_EQ(sumModulePrice(w, 2), first);
+
+    model::ModuleRecord record;
+    record.Modul_SillMatVal = 77;
+    record.m2_fix = 3;
+    applyModulePrice(first, record);
+    EXPECT_EQ(record.Modul_Hardware_price, 19);
+    EXPECT_EQ(record.Modul_MosquitoOwn_Total, 3);
+    EXPECT_EQ(record.price_correction, 5.65);
+    EXPECT_EQ(record.Modul_SillMatVal, 77);  // not one of the sums
+    EXPECT_EQ(record.m2_fix, 3);
+}
+
+TEST(ModulePriceSums, EmptyTablesGiveZeroAndNoCountIsRefused)
+{
+    test::PriceFixture f;
+    EXPECT_EQ(sumModulePrice(*f.work, 3), ModulePriceSums{});
+    insert(*f.work, "report1", {{"a8", 300}});
+    EXPECT_EQ(sumModulePrice(*f.work, 3).Base_profiles_price, 100);
+    EXPECT_THROW(sumModulePrice(*f.work, 0), std::exception);
+}
+
+TEST(ModulePrice, ReportTitle)
+{
+    EXPECT_EQ(moduleReportTitle(12, 3), "12(3)");
+    EXPECT_EQ(moduleReportTitle(7, 12), "7(12)");
+}
+
+namespace {
+
+// The demo frame of 1000 x 800 in VF7001 with the pack 4-16-4LE in its
+// cell, priced on the demo catalogue in euro.
+struct PricedModule {
+    test::BomFixture f;
+    std::unique_ptr<db::Database> config;
+    model::ModuleRecord record;
+    ModulePriceContext ctx;
+
+    explicit PricedModule(const QString& fill, int16_t count)
+    {
+        const QString configPath = f.folder.filePath(QStringLiteral("Config.mdb"));
+        database::createDemoDatabase(database::DbKind::Config, configPath);
+        config = db::Database::open(configPath);
+        const int32_t frame = f.frameModule(1000, 800, QStringLiteral("VF7001"), QString());
+        f.c.at(frame + 1).Fill = fill;
+        f.c.at(frame + 1).Variables = QStringLiteral("Dist_l_gl=10\r\nDist_h_gl=8");
+        f.prepare();
+        record.Offerta_id = 7;
+        record.Modul_id = 3;
+        record.Modul_Count = count;
+        ctx.bom = f.ctx;
+        ctx.state = &f.state;
+        ctx.pricing.catalogDb = f.catalog.get();
+        ctx.pricing.glazingDb = f.glazing.get();
+        ctx.pricing.configDb = config.get();
+        ctx.pricing.CurrencyText = QStringLiteral("EUR");
+        ctx.pricing.langText = &test::priceLangText;
+    }
+};
+
+}  // namespace
+
+TEST(ModulePrice, DemoFrameWithGlassEndToEnd)
+{
+    for (int16_t count : {1, 3}) {
+        SCOPED_TRACE(count);
+        PricedModule m(QStringLiteral("4-16-4LE"), count);
+        const ModulePriceResult r = Calc_Modul_price(m.ctx, m.record);
+        ASSERT_EQ(r.status, ModulePriceStatus::Complete);
+        EXPECT_EQ(r.ReportTitle, "7(3)");
+        // Four sides cut at the outline 1140 x 940: 4.16 m at 6.4, scrap 4 %
+        // (PVC), discount 5 % (PVC-PROF).
+        EXPECT_NEAR(m.record.Base_profiles_price, 26.624, 1e-9);
+        EXPECT_NEAR(m.record.Base_profiles_brack, 1.06496, 1e-9);
+        EXPECT_NEAR(m.record.price_correction, 27.68896 * 0.05, 1e-9);
+        // The glass 894 x 696 (0.622224 m2, above the minimum) at 38.50, scrap 2 %.
+        EXPECT_NEAR(m.record.Gl_packed_price, 0.622224 * 38.5, 1e-9);
+        EXPECT_NEAR(m.record.Gl_packed_brack, 0.622224 * 38.5 * 0.02, 1e-9);
+        EXPECT_EQ(m.record.Modul_Hardware_price, 0);
+        EXPECT_EQ(m.record.Modul_Sill_price, 0);
+        EXPECT_EQ(m.record.Modul_BlindOwn_Total, 0);
+
+        // A second run prices the same.
+        const model::ModuleRecord once = m.record;
+        EXPECT_EQ(Calc_Modul_price(m.ctx, m.record).status, ModulePriceStatus::Complete);
+        EXPECT_EQ(m.record, once);
+        EXPECT_EQ(m.f.codes(), QList<int32_t>{});
+    }
+}
+
+TEST(ModulePrice, SkippedItemsLeaveItIncompleteAndFailuresLeaveTheRecord)
+{
+    {
+        PricedModule m(QStringLiteral("NO-SUCH-PACK"), 1);
+        const ModulePriceResult r = Calc_Modul_price(m.ctx, m.record);
+        EXPECT_EQ(r.status, ModulePriceStatus::Incomplete);
+        EXPECT_FALSE(r.skipped.isEmpty());
+        EXPECT_NEAR(m.record.Base_profiles_price, 26.624, 1e-9);
+        EXPECT_EQ(m.record.Gl_packed_price, 0);
+    }
+    {
+        PricedModule m(QStringLiteral("4-16-4LE"), 0);
+        m.record.Base_profiles_price = 11;
+        m.record.Gl_packed_price = 12;
+        const model::ModuleRecord before = m.record;
+        const ModulePriceResult r = Calc_Modul_price(m.ctx, m.record);
+        EXPECT_EQ(r.status, ModulePriceStatus::Failed);
+        EXPECT_EQ(m.record, before);
+        ASSERT_FALSE(m.f.lines.empty());
+        EXPECT_EQ(m.f.lines.back().text, "Error Calc_Modul_price:  - Division by zero");
+        EXPECT_EQ(m.f.lines.back().code, 0);
+    }
+    {
+        // A pricer that fails: an own-priced glass row in the demo pack, made
+        // to fail by a currency relation that overflows.
+        PricedModule m(QStringLiteral("4-16-4LE"), 1);
+        m.config->execute(QStringLiteral("UPDATE money_group SET Relation = 1e308 WHERE Id = 'USD'"));
+        m.f.glazing->execute(QStringLiteral("UPDATE gl_packed SET money = 'USD', Price = '1e10' WHERE Id = '4-16-4LE'"));
+        m.record.Gl_packed_price = 12;
+        const model::ModuleRecord before = m.record;
+        EXPECT_EQ(Calc_Modul_price(m.ctx, m.record).status, ModulePriceStatus::Failed);
+        EXPECT_EQ(m.record, before);
+    }
+}

@@ -1,0 +1,101 @@
+// Module > Price in the workstation: the window opens for the open module,
+// OK stores its values and saves the module, the save reloads it, and
+// Module > New unloads it.
+
+#include "workstation_fixture.h"
+
+#include "drawing/tools_palette.h"
+#include "model/edit_context.h"
+#include "platform/db/database.h"
+#include "pricing/window/Modul_price_form.h"
+#include "shell/module_storage_shell.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace vx::shell;
+using namespace vx::shell::test;
+
+namespace {
+
+class ModulPriceWindowTest : public WorkstationFixture {
+protected:
+    vx::pricing::Modul_price_form* priceForm() { return child<vx::pricing::Modul_price_form>("Modul_price_form"); }
+    void runMenu(const char* name)
+    {
+        program->window().model().runMenuCommand(QString::fromLatin1(name));
+        settle();
+    }
+};
+
+TEST_F(ModulPriceWindowTest, PriceOpensStoresOnOkReloadsAfterASaveAndClosesWithANewModule)
+{
+    // Without an open module the command does nothing.
+    runMenu("mnu_Modul_Propertis");
+    EXPECT_EQ(priceForm(), nullptr);
+
+    newModule("1200", "1500");
+    auto& st = program->state();
+    // A frame of the demo catalogue, drawn with the palette.
+    vx::model::EditContext& e = session().edit();
+    e.ModeTab = vx::model::ModeManual;
+    e.DBCombo_Frame = QStringLiteral("VF7001");
+    use(vx::drawing::FRAME, 600, 750);
+    ASSERT_EQ(session().construction().size(), 3);
+    runMenu("mnu_Modul_Propertis");
+    vx::pricing::Modul_price_form* f = priceForm();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->model().ModulPriceFormOpen, -1);
+    EXPECT_EQ(f->Countidade->text(), QStringLiteral("1"));
+    EXPECT_FALSE(f->Price->text().isEmpty());
+    EXPECT_TRUE(f->windowTitle().contains(QString::number(st.CurOfferId)));
+    EXPECT_EQ(f->model().GridOfferInfo().text(1, 4), st.CurrencyText);
+    // The load priced the module: its frame profiles have a price.
+    EXPECT_GT(program->moduleStorage().session().record.Base_profiles_price, 0);
+    EXPECT_NE(f->model().GridOfferInfo().text(1, 1), QStringLiteral("0"));
+
+    type(f->Countidade, QStringLiteral("3"));
+    f->comment->setPlainText(QStringLiteral("kitchen"));
+    click(f->OK_Command);
+    ASSERT_EQ(priceForm(), f);
+    const QVariant count = st.OffersDb->scalar(
+        QStringLiteral("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+        {st.CurOfferId, st.CurModulId});
+    EXPECT_EQ(count.toInt(), 3);
+    // The save's reload shows the stored module: its modification date is set.
+    EXPECT_EQ(f->Countidade->text(), QStringLiteral("3"));
+    EXPECT_FALSE(f->model().LabelModified.endsWith(QStringLiteral(": ")));
+
+    // Module > Save reloads the open window too.
+    f->model().Countidade = QStringLiteral("9");
+    runMenu("mnu_Modul_Save");
+    EXPECT_EQ(f->Countidade->text(), QStringLiteral("3"));
+
+    const QString out = QStringLiteral(VX_SHELL_TEST_OUTPUT_DIR);
+    QDir().mkpath(out);
+    EXPECT_TRUE(f->grab().save(QDir(out).filePath(QStringLiteral("Modul_price_form.png"))));
+
+    // Another module's numbers shown by the module-open window: OK only closes.
+    f->showOtherModule(st.CurOfferId, st.CurModulId + 1, QStringLiteral("5"), QStringLiteral("other"),
+                       QStringLiteral("0"), QStringLiteral("12"));
+    EXPECT_EQ(f->Price->text(), QStringLiteral("12"));
+    click(f->OK_Command);
+    EXPECT_EQ(priceForm(), nullptr);
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                                  {st.CurOfferId, st.CurModulId})
+                  .toInt(),
+              3);
+
+    // A new module unloads the window.
+    runMenu("mnu_Modul_Propertis");
+    ASSERT_NE(priceForm(), nullptr);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+    settle();
+    EXPECT_EQ(priceForm(), nullptr);
+}
+
+}  // namespace
