@@ -111,12 +111,14 @@ void ModuleStorageShell::Modul_propertis_Recovery_load()
     }
 }
 
-void ModuleStorageShell::Modul_save()
+bool ModuleStorageShell::Modul_save()
 {
     takeFromProgram();
     auto c = context();
-    if (model::Modul_save(c, m_s))
-        m_changed = false;
+    if (!model::Modul_save(c, m_s))
+        return false;
+    m_changed = false;
+    return true;
 }
 
 bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId)

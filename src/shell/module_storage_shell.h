@@ -34,8 +34,8 @@ public:
     // Start-up hooks.
     void Modul_Propertis_New();
     void Modul_propertis_Recovery_load();
-    // The storage step of Module > Save.
-    void Modul_save();
+    // The storage step of Module > Save; false when nothing was stored (logged).
+    bool Modul_save();
     // The open dialog's open: the module, then its recalculation and
     // drawing, an empty selection, no undo history and the recovery copy.
     bool openModule(int32_t offerId, int32_t modulId);
