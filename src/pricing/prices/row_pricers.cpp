@@ -120,13 +120,13 @@ PriceCatalogue::PriceCatalogue(db::Database* catalogDb, db::Database* glazingDb,
 }
 
 template <class T, class Load>
-const T* PriceCatalogue::cached(QHash<QString, std::optional<T>>& cache, const QString& id, Load load)
+const T* PriceCatalogue::cached(Cache<T>& cache, const QString& id, Load load)
 {
     const QString k = key(id);
     auto it = cache.find(k);
     if (it == cache.end())
-        it = cache.insert(k, load());
-    return it->has_value() ? &**it : nullptr;
+        it = cache.emplace(k, load()).first;
+    return it->second.has_value() ? &*it->second : nullptr;
 }
 
 namespace {
@@ -253,7 +253,7 @@ std::optional<double> PriceCatalogue::scrapPercent(const QString& group)
 
 bool PriceCatalogue::addScrapGroup(const QString& group)
 {
-    m_scrap.insert(key(group), 0.0);
+    m_scrap[key(group)] = 0.0;
     if (!m_catalog)
         return false;
     try {
