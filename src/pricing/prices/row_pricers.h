@@ -42,7 +42,10 @@ enum class LineOrder { Stored, ByS0 };
 QList<ReportLine> readReportLines(db::Database& workDb, const QString& table, LineOrder order);
 QList<ReportLine> readReportLines(db::Database& workDb, const QString& table, LineOrder order,
                                   const QString& where, const QVariantList& params);
-void writeReportLines(db::Database& workDb, const QString& table, const QList<ReportLine>& lines);
+// Writes only the columns in which each line differs from its old state
+// (before holds the lines as read, in the same order).
+void writeChangedReportLines(db::Database& workDb, const QString& table, const QList<ReportLine>& lines,
+                             const QList<ReportLine>& before);
 
 struct PricingError : std::runtime_error {
     using std::runtime_error::runtime_error;
