@@ -6,6 +6,8 @@
 #include "common/user_settings.h"
 #include "common/val_num.h"
 #include "drawing/drawing_session.h"
+#include "geometry/working_session.h"
+#include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
 #include "pricing/materials/raw_materials.h"
 #include "shell/drawing_workbench.h"
@@ -74,6 +76,38 @@ pricing::ModulePriceResult ModulePriceShell::Calc_Modul_price()
     }
     m_last = pricing::Calc_Modul_price(ctx, record);
     return m_last;
+}
+
+pricing::RepricingResult ModulePriceShell::Calc_Offera_Price()
+{
+    common::ProgramState& st = m_ctx.state;
+    common::MessageLog* log = &m_ctx.log;
+    model::EngineLog engineLog(
+        [log](const model::LogLine& l) { log->LogMessage(l.text, l.elementText, l.code, l.withContext); });
+    pricing::OfferRepricing ops;
+    ops.offersDb = st.OffersDb.get();
+    ops.CurOfferId = st.CurOfferId;
+    ops.log = &engineLog;
+    ops.langText = [&st](const QString& form, int n) { return common::LangText(st, form, n); };
+    ops.openModuleLocked = [this] { return m_storage.locked(); };
+    ops.ask = [log](const QString& question) { return log->MsgBoxOrLog(question, ui::vbOKCancel, ui::vbNo); };
+    ops.Modul_open = [this](int32_t offer, int32_t modul) { return m_storage.openModule(offer, modul); };
+    ops.currentIds = [&st] { return std::pair<int32_t, int32_t>(st.CurOfferId, st.CurModulId); };
+    ops.Calc_From = [this] {
+        if (drawing::DrawingSession* s = m_bench.openSession())
+            s->working().recalculate(true);
+    };
+    ops.Calc_Modul_price = [this] { return Calc_Modul_price().status != pricing::ModulePriceStatus::Failed; };
+    ops.Modul_save = [this] { return m_storage.Modul_save(); };
+    ops.setModulBusy = setModulBusy;
+    ops.redraw = [this] {
+        if (drawing::DrawingSession* s = m_bench.openSession()) {
+            s->state().SelectedIds.clear();
+            s->redraw();
+        }
+    };
+    ops.blockInput = blockInput;
+    return pricing::Calc_Offera_Price(ops);
 }
 
 }  // namespace vx::shell

@@ -6,6 +6,7 @@
 // tells the documents whether the record holds a complete price.
 
 #include "pricing/prices/module_price.h"
+#include "pricing/prices/offer_repricing.h"
 #include "shell/shell_context.h"
 
 namespace vx::shell {
@@ -21,6 +22,16 @@ public:
     // drawing session or work database (logged).
     pricing::ModulePriceResult Calc_Modul_price();
     const pricing::ModulePriceResult& lastResult() const { return m_last; }
+
+    // The offer window's price command: the open module saved first when the
+    // user agrees, then every unlocked module of the open offer opened,
+    // recalculated, priced and saved, and the last one drawn.
+    pricing::RepricingResult Calc_Offera_Price();
+
+    // The save's busy flag (-1 while a module of the loop is stored).
+    std::function<void(int16_t)> setModulBusy;
+    // Blocks the program's input while the loop runs.
+    std::function<void(bool blocked)> blockInput;
 
 private:
     ShellContext m_ctx;

@@ -111,13 +111,15 @@ void ModuleStorageShell::Modul_propertis_Recovery_load()
     }
 }
 
-void ModuleStorageShell::Modul_save()
+bool ModuleStorageShell::Modul_save()
 {
     takeFromProgram();
     auto c = context();
     lastSaveStored = model::Modul_save(c, m_s);
-    if (lastSaveStored)
-        m_changed = false;
+    if (!lastSaveStored)
+        return false;
+    m_changed = false;
+    return true;
 }
 
 bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId)

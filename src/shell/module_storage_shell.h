@@ -34,8 +34,8 @@ public:
     // Start-up hooks.
     void Modul_Propertis_New();
     void Modul_propertis_Recovery_load();
-    // The storage step of Module > Save.
-    void Modul_save();
+    // The storage step of Module > Save; false when nothing was stored (logged).
+    bool Modul_save();
     // Whether the last storage step stored the module; cleared by the caller
     // before a save it wants to know about.
     bool lastSaveStored = false;

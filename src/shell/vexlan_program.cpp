@@ -354,6 +354,11 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     };
     d->modulePrice = std::make_unique<ModulePriceShell>(context(), *d->workbench, *storage);
     ModulePriceShell* price = d->modulePrice.get();
+    price->setModulBusy = [this](int16_t busy) { d->commands->ModulBusy = busy; };
+    price->blockInput = [this](bool blocked) {
+        d->window->setEnabled(!blocked);
+        setBusy(blocked);
+    };
     ModuleSaveSteps steps;
     steps.Calc_Modul_price = [price] { price->Calc_Modul_price(); };
     steps.Modul_save = [storage] { storage->Modul_save(); };
@@ -397,6 +402,7 @@ MainShutdown& VexlanProgram::shutdown() { return *d->shutdown; }
 vx::ui::ProgressModel& VexlanProgram::progress() { return d->progress; }
 DrawingWorkbench& VexlanProgram::drawingWorkbench() { return *d->workbench; }
 ModuleStorageShell& VexlanProgram::moduleStorage() { return *d->storage; }
+ModulePriceShell& VexlanProgram::modulePrice() { return *d->modulePrice; }
 
 void VexlanProgram::setOpenModule(const OpenModule* module, std::function<void()> saveModule)
 {

@@ -29,6 +29,7 @@ class Main_form;
 class MainCommands;
 class MainShutdown;
 class ModuleStorageShell;
+class ModulePriceShell;
 
 // The program folder: $VEXLAN_HOME, else the user's data folder for the program.
 QString vexlanProgramFolder();
@@ -82,6 +83,7 @@ public:
     DrawingWorkbench& drawingWorkbench();
     // Module storage: the open module's record; the open dialog opens through it.
     ModuleStorageShell& moduleStorage();
+    ModulePriceShell& modulePrice();
     // The progress of long runs (the closing compaction among them).
     vx::ui::ProgressModel& progress();
 

@@ -212,9 +212,16 @@ ModulePriceResult Calc_Modul_price(ModulePriceContext& ctx, model::ModuleRecord&
         return fail(QStringLiteral("no work database"));
     if (record.Modul_Count < 1)
         return fail(QStringLiteral("Division by zero"));
+    const ReportState stateBefore = *ctx.state;
+    bool committed = false;
     try {
-        if (!Clear_Report_Tables(*ctx.bom.workDb, *ctx.state, log))
+        // One transaction for the clearing, the rows and their prices: one
+        // commit, whatever the parts do inside it.
+        auto tx = ctx.bom.workDb->transaction();
+        if (!Clear_Report_Tables(*ctx.bom.workDb, *ctx.state, log)) {
+            *ctx.state = stateBefore;
             return fail(QStringLiteral("the report tables could not be cleared"));
+        }
         PricingSetup setup = ctx.pricing;
         if (!setup.log)
             setup.log = &log;
@@ -227,12 +234,17 @@ ModulePriceResult Calc_Modul_price(ModulePriceContext& ctx, model::ModuleRecord&
         const BomResult filled = Fill_Report_Tables(bom, *ctx.state, false);
         result.skipped = filled.skipped;
         result.skipped += pass.skipped();
+        tx.commit();
+        committed = true;
         if (!filled.ok)
             return fail(QStringLiteral("the bill of materials failed"));
         if (pass.failed())
             return fail(QStringLiteral("the pricing failed"));
         result.sums = sumModulePrice(*ctx.bom.workDb, record.Modul_Count);
     } catch (const std::exception& e) {
+        // Nothing of the run stays unless it was committed.
+        if (!committed)
+            *ctx.state = stateBefore;
         return fail(QString::fromUtf8(e.what()));
     }
     applyModulePrice(result.sums, record);

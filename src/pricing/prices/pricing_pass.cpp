@@ -153,11 +153,7 @@ private:
                 return;
             const QList<ReportLine> before = rows;
             pricer(rows);
-            QList<ReportLine> changed;
-            for (qsizetype i = 0; i < rows.size(); ++i)
-                if (!(rows[i] == before[i]))
-                    changed.append(rows[i]);
-            writeReportLines(m_db, table, changed);
+            writeChangedReportLines(m_db, table, rows, before);
         });
     }
 

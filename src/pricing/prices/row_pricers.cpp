@@ -86,27 +86,35 @@ QList<ReportLine> readReportLines(db::Database& workDb, const QString& table, Li
     return out;
 }
 
-void writeReportLines(db::Database& workDb, const QString& table, const QList<ReportLine>& lines)
+void writeChangedReportLines(db::Database& workDb, const QString& table, const QList<ReportLine>& lines,
+                             const QList<ReportLine>& before)
 {
     checkTable(table);
-    static const QString sets = [] {
-        QStringList c;
-        for (int i = 0; i < 26; ++i)
-            c << QStringLiteral("s%1=?").arg(i);
-        for (int i = 0; i < 26; ++i)
-            c << QStringLiteral("a%1=?").arg(i);
-        return c.join(u',');
-    }();
-    const QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets +
-                        QStringLiteral(" WHERE rowid=?");
+    if (lines.size() != before.size())
+        throw PricingError("rows and their old state differ in number");
+    QString sql;
     QVariantList params;
-    params.reserve(53);
-    for (const ReportLine& l : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const ReportLine& l = lines[i];
+        const ReportLine& b = before[i];
+        sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ");
         params.clear();
-        for (const QString& s : l.s)
-            params << s;
-        for (double a : l.a)
-            params << finite(a);
+        for (size_t c = 0; c < l.s.size(); ++c) {
+            if (l.s[c] == b.s[c])
+                continue;
+            sql += QStringLiteral("s%1=?,").arg(c);
+            params << l.s[c];
+        }
+        for (size_t c = 0; c < l.a.size(); ++c) {
+            if (l.a[c] == b.a[c] || (std::isnan(l.a[c]) && std::isnan(b.a[c])))
+                continue;
+            sql += QStringLiteral("a%1=?,").arg(c);
+            params << finite(l.a[c]);
+        }
+        if (params.isEmpty())
+            continue;
+        sql.chop(1);
+        sql += QStringLiteral(" WHERE rowid=?");
         params << l.rowid;
         workDb.execute(sql, params);
     }
@@ -120,13 +128,13 @@ PriceCatalogue::PriceCatalogue(db::Database* catalogDb, db::Database* glazingDb,
 }
 
 template <class T, class Load>
-const T* PriceCatalogue::cached(QHash<QString, std::optional<T>>& cache, const QString& id, Load load)
+const T* PriceCatalogue::cached(Cache<T>& cache, const QString& id, Load load)
 {
     const QString k = key(id);
     auto it = cache.find(k);
     if (it == cache.end())
-        it = cache.insert(k, load());
-    return it->has_value() ? &**it : nullptr;
+        it = cache.emplace(k, load()).first;
+    return it->second.has_value() ? &*it->second : nullptr;
 }
 
 namespace {
@@ -253,7 +261,7 @@ std::optional<double> PriceCatalogue::scrapPercent(const QString& group)
 
 bool PriceCatalogue::addScrapGroup(const QString& group)
 {
-    m_scrap.insert(key(group), 0.0);
+    m_scrap[key(group)] = 0.0;
     if (!m_catalog)
         return false;
     try {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace vx::db {
 class Database;
@@ -41,7 +42,10 @@ enum class LineOrder { Stored, ByS0 };
 QList<ReportLine> readReportLines(db::Database& workDb, const QString& table, LineOrder order);
 QList<ReportLine> readReportLines(db::Database& workDb, const QString& table, LineOrder order,
                                   const QString& where, const QVariantList& params);
-void writeReportLines(db::Database& workDb, const QString& table, const QList<ReportLine>& lines);
+// Writes only the columns in which each line differs from its old state
+// (before holds the lines as read, in the same order).
+void writeChangedReportLines(db::Database& workDb, const QString& table, const QList<ReportLine>& lines,
+                             const QList<ReportLine>& before);
 
 struct PricingError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -87,17 +91,21 @@ public:
     bool addScrapGroup(const QString& group);
 
 private:
+    // Node-based, so that an item handed out stays where it is while
+    // others are read.
+    template <class T>
+    using Cache = std::unordered_map<QString, std::optional<T>>;
     template <class T, class Load>
-    const T* cached(QHash<QString, std::optional<T>>& cache, const QString& id, Load load);
+    const T* cached(Cache<T>& cache, const QString& id, Load load);
 
     db::Database* m_catalog;
     db::Database* m_glazing;
     db::Database* m_config;
-    QHash<QString, std::optional<PricedProfile>> m_profiles, m_accessories;
-    QHash<QString, std::optional<PricedAddOn>> m_packs, m_sills, m_blinds, m_nets;
-    QHash<QString, std::optional<double>> m_scrap, m_currency;
-    QHash<QString, std::optional<PriceGroup>> m_groups;
-    QHash<QString, std::optional<MachineGroup>> m_machines;
+    Cache<PricedProfile> m_profiles, m_accessories;
+    Cache<PricedAddOn> m_packs, m_sills, m_blinds, m_nets;
+    Cache<double> m_scrap, m_currency;
+    Cache<PriceGroup> m_groups;
+    Cache<MachineGroup> m_machines;
 };
 
 // --- what every pricer works with ------------------------------------------
