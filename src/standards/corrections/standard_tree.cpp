@@ -685,6 +685,8 @@ QString StandardTree::contentOf(const TreeNode& n) const
     if (n.key.startsWith(QLatin1String("D3")) && (!n.children.empty() || n.childrenEdited)) {
         if (n.stored)
             return editedValueLines(n);
+        if (n.children.empty())
+            return n.tag;  // a new section left without leaves keeps its marker
         QString text;
         for (const auto& c : n.children)
             if (isWrittenEntry(c->tag))
