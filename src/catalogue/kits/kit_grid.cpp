@@ -191,15 +191,17 @@ void KitGridEditor::LH_Grid_Add_CR()
         if (!col && !row)
             return;
         const QString typed = col ? cell(0, m_cols - 1) : cell(m_rows - 1, 0);
-        if (auto kit = m_wc.kitRow()) {
-            const QString list = (col ? kit->R_L : kit->R_H) + u'|' + typed;
-            if (list.size() > kMaxRangeListLength) {
-                reportText(kTextListFull);
-                return;  // the flag stays: the next click tries again
-            }
-            m_wc.writeRangeList(col, list);
-            (col ? KitR_L : KitR_H) = list;
+        // A new kit has no working row before its first save: its lists live
+        // in the window until then.
+        const auto kit = m_wc.kitRow();
+        const QString list = (kit ? (col ? kit->R_L : kit->R_H) : (col ? KitR_L : KitR_H)) + u'|' + typed;
+        if (list.size() > kMaxRangeListLength) {
+            reportText(kTextListFull);
+            return;  // the flag stays: the next click tries again
         }
+        if (kit)
+            m_wc.writeRangeList(col, list);
+        (col ? KitR_L : KitR_H) = list;
         if (col) {
             setCols(m_cols + 1);
             New_Col_Break = false;
@@ -410,8 +412,8 @@ void KitGridEditor::storeList(bool widths, const QStringList& breaks)
     const QString list = joinRangeList(breaks);
     if (list.size() > kMaxRangeListLength)
         throw std::length_error("range list too long");
-    if (m_wc.writeRangeList(widths, list))
-        (widths ? KitR_L : KitR_H) = list;
+    m_wc.writeRangeList(widths, list);
+    (widths ? KitR_L : KitR_H) = list;
 }
 
 void KitGridEditor::Save_R_L(int skip)
@@ -465,6 +467,8 @@ void KitGridEditor::LH_Cell_Copy(int row, int col)
     try {
         const CellBounds b = boundsOf(row, col);
         m_copy = Copied{b, firstRecord(b)};
+        copyRow = row;
+        copyCol = col;
     } catch (const std::exception&) {
         m_copy.reset();  // a cell between bad headers holds nothing to copy
     }

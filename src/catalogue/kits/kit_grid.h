@@ -101,6 +101,8 @@ public:
     int Use_price = -1;  // 0 from the accessories, 1 the kit's own price, -1 none chosen
 
     bool hasCopy() const { return m_copy.has_value(); }
+    // Where the copied cell stood when it was copied (0, 0 before any copy).
+    int copyRow = 0, copyCol = 0;
 
 private:
     struct Copied {
