@@ -760,6 +760,13 @@ void VexlanProgram::wireCommands()
                     }
                 };
                 s.decimalSeparator = vx::vb::decimalSeparator();
+                syncOfficeContext();
+                s.office = &d->office;
+                s.openFileName = [dialogs]() -> QString {
+                    return dialogs ? dialogs->openFileName(QStringLiteral("Open"), QString(),
+                                                           QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls)"))
+                                   : QString();
+                };
                 auto c = std::make_unique<vx::catalogue::kits::KitWindowController>(std::move(s), *st.WorkDb);
                 return new vx::catalogue::kits::Table_Kits(std::move(c), nullptr);
             }, vx::catalogue::kits::Table_Kits::kWindowFlags);

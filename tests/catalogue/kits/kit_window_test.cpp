@@ -2,10 +2,12 @@
 
 #include "catalogue/kits/window/Table_Kits.h"
 #include "catalogue/kits/window/kit_window_controller.h"
+#include "common/office/office_output.h"
 #include "common/program_state.h"
 #include "standards/menus/Menu_form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -328,6 +330,46 @@ TEST_F(KitWindowTest, TheWindowEditsAndSavesADemoKit)
     EXPECT_TRUE(window.grab().save(shot));
     window.close();
     state->WorkDb.reset();
+}
+
+TEST_F(KitWindowTest, TheExchangeButtonsGoThroughTheOfficeLayer)
+{
+    vx::common::OfficeContext office;
+    QDir(dir.path()).mkpath(QStringLiteral("Reports"));
+    office.reportsFolder = dir.filePath(QStringLiteral("Reports"));
+    office.openResults = false;
+    office.CurOfficeKind = 0;
+    KitWindowServices s = services();
+    s.office = &office;
+    QString chosen;
+    s.openFileName = [&chosen]() -> QString { return chosen; };
+    KitWindowController w(s, *work);
+    w.Form_Load();
+    w.Command_export_xls_Click();
+    const QStringList files = QDir(office.reportsFolder).entryList({QStringLiteral("*.ods")});
+    ASSERT_EQ(files.size(), 1);
+
+    // A cancelled choice does nothing; a file with a bad row names it and changes nothing.
+    const QString before = catalogueDump();
+    w.Command_import_from_xls_Click();
+    const QString csv = dir.filePath(QStringLiteral("bad.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("TT-1W;G;0;400\r\n;;500;abc\r\n");
+    }
+    chosen = csv;
+    logged.clear();
+    w.Command_import_from_xls_Click();
+    EXPECT_EQ(catalogueDump(), before);
+    ASSERT_FALSE(logged.isEmpty());
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("row 2"))) << logged.first().toStdString();
+
+    // The exported file imports without a question and without a change.
+    chosen = QDir(office.reportsFolder).filePath(files.first());
+    w.Command_import_from_xls_Click();
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(catalogueDump(), before);
 }
 
 }  // namespace vx::catalogue::kits::test

@@ -218,6 +218,15 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     saveButton->setObjectName(QStringLiteral("Command_Save"));
     m_del = new QCheckBox(QStringLiteral("Delete"), this);
     auto* importButton = new QPushButton(QStringLiteral("Import"), this);
+    auto* exportXls = new QPushButton(QStringLiteral("Export"), this);
+    exportXls->setObjectName(QStringLiteral("Command_export_xls"));
+    auto* importXls = new QPushButton(QStringLiteral("From file"), this);
+    importXls->setObjectName(QStringLiteral("Command_import_from_xls"));
+    connect(exportXls, &QPushButton::clicked, this, [this] { m_c->Command_export_xls_Click(); });
+    connect(importXls, &QPushButton::clicked, this, [this] {
+        m_c->Command_import_from_xls_Click();
+        showModel();
+    });
     connect(newButton, &QPushButton::clicked, this, [this] { newKit(); });
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(importButton, &QPushButton::clicked, this, [this] {
@@ -227,7 +236,8 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
 
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(newButton), static_cast<QWidget*>(saveButton),
-                       static_cast<QWidget*>(m_del), static_cast<QWidget*>(importButton)})
+                       static_cast<QWidget*>(m_del), static_cast<QWidget*>(importButton),
+                       static_cast<QWidget*>(exportXls), static_cast<QWidget*>(importXls)})
         buttons->addWidget(w);
     buttons->addStretch();
 

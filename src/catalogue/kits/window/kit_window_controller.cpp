@@ -1,6 +1,7 @@
 #include "catalogue/kits/window/kit_window_controller.h"
 
 #include "catalogue/kits/kit_cell_price.h"
+#include "catalogue/kits/kit_exchange.h"
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/program_state.h"
@@ -427,6 +428,52 @@ void KitWindowController::Comimpirt2_Click()
         m_s.openCatalogueImport();
     } catch (const std::exception& e) {
         report(QStringLiteral("Error Comimpirt2_Click - ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void KitWindowController::Command_export_xls_Click()
+{
+    try {
+        if (!m_s.office || !m_s.state || !m_s.state->CatalogDb)
+            throw std::runtime_error("no office settings or catalogue");
+        kits::Command_export_xls_Click(*m_s.office, *m_s.state->CatalogDb);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error Command_export_xls_Click - ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void KitWindowController::Command_import_from_xls_Click()
+{
+    try {
+        if (!m_s.office || !m_s.state || !m_s.state->CatalogDb)
+            throw std::runtime_error("no office settings or catalogue");
+        const QString path = m_s.openFileName ? m_s.openFileName() : QString();
+        if (path.isEmpty())
+            return;
+        KitImportOptions o;
+        o.currencyText = m_s.state->CurrencyText;
+        o.mayChange = granted(false);
+        o.mayAdd = granted(true);
+        o.confirm = [this](const KitImportCounts& c) {
+            return m_s.ask && m_s.ask(text(kTextImportQuestion) + QStringLiteral(" %1 / %2 / %3")
+                                                                       .arg(c.kitsChanged)
+                                                                       .arg(c.kitsAdded)
+                                                                       .arg(c.accessoriesAdded));
+        };
+        const KitImportResult r = kits::Command_import_from_xls_Click(*m_s.office, *m_s.state->CatalogDb, path, o);
+        for (const QString& p : r.problems)
+            report(p);
+        if (r.refusal == QLatin1String("Change DBase"))
+            report(text(kTextNoChangeRight));
+        else if (r.refusal == QLatin1String("Add DBase"))
+            report(text(kTextNoAddRight));
+        if (r.done) {
+            Form_Load();
+            if (m_s.kitsChanged)
+                m_s.kitsChanged();
+        }
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error Table_Kits  Import_Command_Click - ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 namespace vx::common {
+struct OfficeContext;
 struct ProgramState;
 }
 
@@ -29,6 +30,7 @@ enum KitWindowText : int {
     kTextScrapNotNumber = 42,
     kTextReplaceKit = 43,
     kTextImportMissing = 44,
+    kTextImportQuestion = 45,
 };
 
 struct KitWindowServices {
@@ -44,6 +46,9 @@ struct KitWindowServices {
     // The colour conditions of the catalogue's kits made uniform (on close).
     std::function<void()> uniformColours;
     QChar decimalSeparator = u'.';
+    // The spreadsheet exchange: the office settings and the file to import.
+    vx::common::OfficeContext* office = nullptr;
+    std::function<QString()> openFileName;
 };
 
 class KitWindowController : public vx::standards::menus::KitWindow {
@@ -60,6 +65,9 @@ public:
     QString Get_Hardware_Colors();
     void Form_Unload();
     void Comimpirt2_Click();
+    // The spreadsheet exchange of every catalogue kit.
+    void Command_export_xls_Click();
+    void Command_import_from_xls_Click();
     void Use_price_Click(int index);
     void CheckShowPrices_Click(bool checked);
     void SSTab_Composite_Click(int tab);
