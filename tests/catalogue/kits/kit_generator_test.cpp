@@ -2,6 +2,8 @@
 
 #include "catalogue/kits/generators/kit_generator.h"
 #include "common/key_value_text.h"
+#include "common/office/office_output.h"
+#include "platform/office/workbook_io.h"
 
 namespace vx::catalogue::kits::test {
 
@@ -181,6 +183,85 @@ TEST_F(KitGeneratorTest, RefusalsAndFailuresWriteNothing)
         }
         EXPECT_EQ(catalogueDump(), before) << n;
     }
+}
+
+TEST_F(KitGeneratorTest, ARunReadsAFileByItsPath)
+{
+    const QString path = dir.filePath(QStringLiteral("sizes.xlsx"));
+    vx::office::saveWorkbook(sheetOf(kWorkedExample), path);
+    vx::common::OfficeContext office;
+    FillDiapGenerator g;
+    const KitGeneratorResult r = runKitGenerator(office, path, g, QStringLiteral("FROMFILE"), *catalog, options);
+    ASSERT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_EQ(readCells(*catalog, QStringLiteral("FROMFILE")).size(), 2);
+    const KitGeneratorResult missing =
+        runKitGenerator(office, dir.filePath(QStringLiteral("none.xlsx")), g, QStringLiteral("X2"), *catalog, options);
+    EXPECT_FALSE(missing.done);
+    EXPECT_FALSE(missing.error.isEmpty());
+}
+
+TEST_F(KitGeneratorTest, TheWidthHeightPairsExampleByteForByte)
+{
+    const QList<QStringList> rows = {
+        {"", "600 / 500"},          {"", "2", "hinge", "white", "A100"}, {"", "1", "handle", "", "2845285"},
+        {"", "600 / 800"},          {"", "3", "hinge", "", "A100"},      {"", "800 / 500"},
+        {"", "4", "hinge", "", "A100"},
+    };
+    XYGenerator g;
+    const KitGeneratorResult r = runKitGenerator(sheetOf(rows), g, QStringLiteral("XY"), *catalog, options);
+    ASSERT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_EQ(r.widthList, QStringLiteral("600|800"));
+    EXPECT_EQ(r.heightList, QStringLiteral("500|800"));
+    const QList<KitCell> cells = readCells(*catalog, QStringLiteral("XY"));
+    ASSERT_EQ(cells.size(), 3);
+    const QStringList first = {"",      "A100=2",  "if color =  ", "2845285=1", "endif", "",
+                               "if color = Кафяв", "4927421=1",    "endif",     "",      "if color = Бронз",
+                               "4933296=1",        "endif",        "",          "if color = Сребро",
+                               "4928484=1",        "endif",        ""};
+    EXPECT_EQ(cells[0].bounds, (CellBounds{0, 600, 0, 500}));
+    EXPECT_EQ(cells[0].accessories, first.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(cells[1].bounds, (CellBounds{0, 600, 500, 800}));
+    EXPECT_EQ(cells[1].accessories, QStringLiteral("\r\nA100=3"));
+    EXPECT_EQ(cells[2].bounds, (CellBounds{600, 800, 0, 500}));
+    EXPECT_EQ(cells[2].accessories, QStringLiteral("\r\nA100=4"));
+    EXPECT_EQ(catalog->scalar(QStringLiteral("SELECT comment FROM Accessories WHERE Id = 'A100'")).toString(),
+              QStringLiteral("white"));
+    EXPECT_EQ(catalog->scalar(QStringLiteral("SELECT Name FROM Accessories WHERE Id = '4933296'")).toString(),
+              QStringLiteral("handle"));
+}
+
+TEST_F(KitGeneratorTest, ThePairedVariantsExampleByteForByte)
+{
+    const QList<QStringList> rows = {
+        {"ШКФ: 400 - 600"},       {"ВКФ: 500 - 800"}, {"2", "A100", "hinge"}, {"1", "42083", "corner drive"},
+        {"1", "33460", "keeper"}, {"ШКФ: 601 - 800"},
+    };
+    FillDiapPairsGenerator g;
+    const KitGeneratorResult r = runKitGenerator(sheetOf(rows), g, QStringLiteral("PAIRS"), *catalog, options);
+    ASSERT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_EQ(r.widthList, QStringLiteral("399|600|800"));
+    EXPECT_EQ(r.heightList, QStringLiteral("499|800"));
+    const QList<KitCell> cells = readCells(*catalog, QStringLiteral("PAIRS"));
+    ASSERT_EQ(cells.size(), 1);
+    EXPECT_EQ(cells[0].bounds, (CellBounds{399, 600, 499, 800}));
+    const QStringList lines = {"",        "A100=2", "if color = Кафяв",      "42189=1", "else",
+                               "42083=1", "endif",  "",                      "if catalogue = VivaPlast",
+                               "33460=1", "endif",  "",                      "if catalogue = KBE",
+                               "33623=1", "endif",  ""};
+    EXPECT_EQ(cells[0].accessories, lines.join(QStringLiteral("\r\n")));
+    for (const char* id : {"A100", "42083", "42189", "33460", "33623"})
+        EXPECT_TRUE(catalog->scalar(QStringLiteral("SELECT 1 FROM Accessories WHERE Id = ?"), {QString::fromLatin1(id)})
+                        .isValid())
+            << id;
+    // A brown version alone is a plain line; a cell of pair articles alone is written too.
+    const QList<QStringList> more = {{"ШКФ: 401 - 600"}, {"ВКФ: 1 - 500"}, {"1", "42189", "x"}, {"ВКФ: 501 - 800"},
+                                     {"1", "42084", "x"}};
+    const KitGeneratorResult r2 = runKitGenerator(sheetOf(more), g, QStringLiteral("PAIRS2"), *catalog, options);
+    ASSERT_TRUE(r2.done);
+    const QList<KitCell> c2 = readCells(*catalog, QStringLiteral("PAIRS2"));
+    ASSERT_EQ(c2.size(), 2);
+    EXPECT_EQ(c2[0].accessories, QStringLiteral("\r\n42189=1"));
+    EXPECT_EQ(c2[1].accessories, QStringLiteral("\r\nif color = Кафяв\r\n42192=1\r\nelse\r\n42084=1\r\nendif\r\n"));
 }
 
 }  // namespace vx::catalogue::kits::test

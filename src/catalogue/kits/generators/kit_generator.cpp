@@ -2,6 +2,7 @@
 
 #include "catalogue/kits/kit_tables.h"
 #include "common/key_value_text.h"
+#include "common/office/office_output.h"
 #include "common/val_num.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
@@ -33,6 +34,9 @@ bool PendingCell::isEmpty() const
     if (!common.isEmpty() || !white.isEmpty() || !brown.isEmpty())
         return false;
     for (const QString& s : systems)
+        if (!s.isEmpty())
+            return false;
+    for (const QString& s : colours)
         if (!s.isEmpty())
             return false;
     return true;
@@ -80,12 +84,12 @@ QString KitGeneratorRun::line(const QString& article, const QString& quantity) c
     return article + u'=' + q;
 }
 
-void KitGeneratorRun::registerAccessory(const QString& article, const QString& description)
+void KitGeneratorRun::registerAccessory(const QString& article, const QString& description, const QString& comment)
 {
     for (const GeneratedAccessory& a : m_accessories)
         if (a.Id.compare(article, Qt::CaseInsensitive) == 0)
             return;
-    m_accessories.push_back({article, description});
+    m_accessories.push_back({article, description, comment});
 }
 
 bool readHeadingRange(const QString& text, const QString& marker, int32_t* lo, int32_t* hi)
@@ -191,8 +195,8 @@ KitGeneratorResult runKitGenerator(const vx::office::Workbook& book, KitGenerato
         catalog.execute(QStringLiteral("INSERT INTO Accessories (Id, Catalog, Name, val_kod_m, Relation, Price, money, "
                                        "calc_kod_m, comment, Brak_group, \"Group\") "
                                        "VALUES (?, ?, ?, 'n', 1, 0.1, ?, 'n', ?, ?, ?)"),
-                        {a.Id, maker, a.description.left(20), options.currencyText, a.description.left(50), maker,
-                         maker});
+                        {a.Id, maker, a.description.left(20), options.currencyText,
+                         (a.comment.isEmpty() ? a.description : a.comment).left(50), maker, maker});
         ++result.accessoriesAdded;
     }
     for (const auto& c : run.cells()) {
@@ -217,6 +221,23 @@ KitGeneratorResult runKitGenerator(const vx::office::Workbook& book, KitGenerato
     result.cellsWritten = int(run.cells().size());
     result.done = true;
     return result;
+}
+
+KitGeneratorResult runKitGenerator(vx::common::OfficeContext& office, const QString& path,
+                                   KitGeneratorStrategy& strategy, const QString& kitName,
+                                   vx::db::Database& catalog, const KitGeneratorOptions& options)
+{
+    vx::common::SheetBook book, document;
+    try {
+        vx::common::SheetOpen(office, book, path, document);
+    } catch (const std::exception& e) {
+        KitGeneratorResult r;
+        r.error = QString::fromUtf8(e.what());
+        return r;
+    }
+    KitGeneratorResult r = runKitGenerator(*book.workbook, strategy, kitName, catalog, options);
+    vx::common::DocClose(document);
+    return r;
 }
 
 // ---- "Fill Diap" ----
@@ -282,7 +303,14 @@ bool FillDiapGenerator::row(const QStringList& cells, KitGeneratorRun& run, QStr
     }
     if (heading || common::ValNum(a) <= 0 || !run.rangesSet() || b.isEmpty())
         return true;
+    return article(cells, run);
+}
 
+bool FillDiapGenerator::article(const QStringList& cells, KitGeneratorRun& run)
+{
+    const QString& a = cells.value(0);
+    const QString& b = cells.value(1);
+    const QString& c = cells.value(2);
     PendingCell& cell = run.cell;
     bool matched = false;
     for (const BrownPair& p : kBrownPairs) {
@@ -330,6 +358,200 @@ QString FillDiapGenerator::cellText(const PendingCell& cell, CellWrittenAt) cons
     for (int k = 1; k < 4; ++k)
         if (!cell.systems[size_t(k)].isEmpty())
             block(systemNames()[k], cell.systems[size_t(k)]);
+    return t;
+}
+
+// ---- "X / Y" ----
+
+namespace {
+
+// Colour 0 is a single blank: its condition reads "if color =" and two blanks.
+const QStringList& colourNames()
+{
+    static const QStringList names = QStringLiteral(" ;Кафяв;Бронз;Сребро").split(u';');
+    return names;
+}
+
+const QList<QStringList>& colourRows()
+{
+    static const QList<QStringList> rows = {
+        QStringLiteral("2845285;4927421;4933296;4928484").split(u';'),
+        QStringLiteral("2846552;4927425;4933298;4928486").split(u';'),
+        QStringLiteral("4990509;4990531;4990590;4990535").split(u';'),
+        QStringLiteral("2844928;4927420;4933295;4928483").split(u';'),
+    };
+    return rows;
+}
+
+bool sixteenBit(const QString& text, int32_t* out)
+{
+    const double v = vb::Round(common::ValNum(text.trimmed()));
+    if (v < -32768 || v > 32767)
+        return false;
+    *out = int32_t(v);
+    return true;
+}
+
+}  // namespace
+
+bool XYGenerator::row(const QStringList& cells, KitGeneratorRun& run, QString* why)
+{
+    const QString& b = cells.value(1);
+    const QString& c = cells.value(2);
+    const QString& d = cells.value(3);
+    const QString& e = cells.value(4);
+    if (b.contains(u'/')) {
+        const qsizetype slash = b.indexOf(u'/');
+        int32_t w = 0, h = 0;
+        if (!sixteenBit(b.left(slash), &w) || !sixteenBit(b.mid(slash + 1), &h)) {
+            *why = QStringLiteral("a heading size is outside -32768 to 32767: ") + b;
+            return false;
+        }
+        run.startCell(CellWrittenAt::HeightHeading, *this);
+        if (w != run.Lmax) {
+            run.Lmin = w < run.Lmax ? 0 : run.Lmax;
+            run.Lmax = w;
+        }
+        if (run.Lmin > 0)
+            run.addWidthBreak(run.Lmin);
+        run.addWidthBreak(w);
+        if (h != run.Hmax) {
+            run.Hmin = h < run.Hmax ? 0 : run.Hmax;
+            run.Hmax = h;
+        }
+        if (run.Hmin > 0)
+            run.addHeightBreak(run.Hmin);
+        run.addHeightBreak(h);
+        return true;
+    }
+    if (common::ValNum(b) <= 0 || run.Lmin < 0 || run.Hmin < 0 || run.Lmax <= 0 || run.Hmax <= 0 || e.isEmpty())
+        return true;
+    PendingCell& cell = run.cell;
+    bool matched = false;
+    for (const QStringList& row : colourRows()) {
+        if (e != row[0])
+            continue;
+        for (int k = 0; k < 4; ++k) {
+            cell.colours[size_t(k)] += run.line(row[k], b) + kCrLf;
+            run.registerAccessory(row[k], c, d);
+        }
+        matched = true;
+        break;
+    }
+    if (!matched) {
+        for (const QStringList& row : systemRows()) {
+            if (e != row[0])
+                continue;
+            for (int k = 0; k < 4; ++k) {
+                cell.systems[size_t(k)] += run.line(row[k], b) + kCrLf;
+                run.registerAccessory(row[k], c, d);
+            }
+            matched = true;
+            break;
+        }
+    }
+    if (!matched)
+        cell.common += kCrLf + run.line(e, b);
+    run.registerAccessory(e, c, d);
+    return true;
+}
+
+QString XYGenerator::cellText(const PendingCell& cell, CellWrittenAt) const
+{
+    QString t = cell.common;
+    for (int k = 0; k < 4; ++k)
+        if (!cell.colours[size_t(k)].isEmpty())
+            t += kCrLf + QStringLiteral("if color = ") + colourNames()[k] + kCrLf + cell.colours[size_t(k)] +
+                 QStringLiteral("endif") + kCrLf;
+    for (int k = 0; k < 4; ++k)
+        if (!cell.systems[size_t(k)].isEmpty())
+            t += kCrLf + QStringLiteral("if catalogue = ") + systemNames()[k] + kCrLf + cell.systems[size_t(k)] +
+                 QStringLiteral("endif") + kCrLf;
+    return t;
+}
+
+// ---- "Fill Diap CiN Arr" ----
+
+namespace {
+
+const QStringList& pairColourNames()
+{
+    static const QStringList names = QStringLiteral("Бял;Кафяв").split(u';');
+    return names;
+}
+
+const QStringList& pairSystemNames()
+{
+    static const QStringList names = QStringLiteral("VivaPlast;KBE").split(u';');
+    return names;
+}
+
+const QList<QStringList>& whiteBrownPairs()
+{
+    static const QList<QStringList> pairs = {
+        QStringLiteral("42083;42189").split(u';'), QStringLiteral("42084;42192").split(u';'),
+        QStringLiteral("41742;42195").split(u';'), QStringLiteral("41743;42208").split(u';'),
+        QStringLiteral("41741;42598").split(u';'), QStringLiteral("41740;42599").split(u';'),
+        QStringLiteral("51750;51856").split(u';'),
+    };
+    return pairs;
+}
+
+const QList<QStringList>& vivaPlastKbePairs()
+{
+    static const QList<QStringList> pairs = {
+        QStringLiteral("33460;33623").split(u';'),   QStringLiteral("33461;33624").split(u';'),
+        QStringLiteral("354970;34623").split(u';'),  QStringLiteral("95107;95623").split(u';'),
+        QStringLiteral("26460;26623").split(u';'),   QStringLiteral("96570;96623").split(u';'),
+        QStringLiteral("362281;362285").split(u';'),
+    };
+    return pairs;
+}
+
+}  // namespace
+
+bool FillDiapPairsGenerator::article(const QStringList& cells, KitGeneratorRun& run)
+{
+    const QString& a = cells.value(0);
+    const QString& b = cells.value(1);
+    const QString& c = cells.value(2);
+    PendingCell& cell = run.cell;
+    auto take = [&](const QList<QStringList>& pairs, std::array<QString, 4>& parts) {
+        for (const QStringList& pair : pairs) {
+            if (b != pair[0])
+                continue;
+            const int n = int(std::min<qsizetype>(pair.size(), 4));
+            for (int k = 0; k < n; ++k)
+                parts[size_t(k)] += run.line(pair[k], a) + kCrLf;
+            for (int k = 0; k < n; ++k)
+                run.registerAccessory(pair[k], c);
+            return true;
+        }
+        return false;
+    };
+    if (!take(whiteBrownPairs(), cell.colours) && !take(vivaPlastKbePairs(), cell.systems))
+        cell.common += kCrLf + run.line(b, a);
+    run.registerAccessory(b, c);
+    return true;
+}
+
+QString FillDiapPairsGenerator::cellText(const PendingCell& cell, CellWrittenAt) const
+{
+    QString t = cell.common;
+    const auto& col = cell.colours;
+    if (col[2].isEmpty() && !col[0].isEmpty() && !col[1].isEmpty()) {
+        t += kCrLf + QStringLiteral("if color = ") + pairColourNames()[1] + kCrLf + col[1] + QStringLiteral("else") +
+             kCrLf + col[0] + QStringLiteral("endif") + kCrLf;
+    } else {
+        for (int k = 0; k < 4; ++k)
+            if (!col[size_t(k)].isEmpty())
+                t += kCrLf + QStringLiteral("if color = ") + pairColourNames().value(k) + kCrLf + col[size_t(k)] +
+                     QStringLiteral("endif") + kCrLf;
+    }
+    for (int k = 0; k < 4; ++k)
+        if (!cell.systems[size_t(k)].isEmpty())
+            t += kCrLf + QStringLiteral("if catalogue = ") + pairSystemNames().value(k) + kCrLf +
+                 cell.systems[size_t(k)] + QStringLiteral("endif") + kCrLf;
     return t;
 }
 

@@ -17,6 +17,9 @@
 #include <array>
 #include <cstdint>
 
+namespace vx::common {
+struct OfficeContext;
+}
 namespace vx::db {
 class Database;
 }
@@ -31,6 +34,7 @@ struct PendingCell {
     QString common;  // unconditional lines, each preceded by CR LF
     QString white;   // lines of articles with a brown version, each followed by CR LF
     QString brown;
+    std::array<QString, 4> colours;
     std::array<QString, 4> systems;
     bool isEmpty() const;
 };
@@ -52,7 +56,7 @@ public:
 };
 
 struct GeneratedAccessory {
-    QString Id, description;
+    QString Id, description, comment;
 };
 
 class KitGeneratorRun {
@@ -71,8 +75,12 @@ public:
     bool rangesSet() const { return haveWidths && haveHeights; }
     // "article=quantity", the quantity with the system's decimal separator.
     QString line(const QString& article, const QString& quantity) const;
-    // AddMissingAccess: the first description of an article counts.
-    void registerAccessory(const QString& article, const QString& description);
+    // AddMissingAccess: the first description of an article counts; the
+    // comment is the description when empty.
+    void registerAccessory(const QString& article, const QString& description, const QString& comment = QString());
+    // A size joins its break list once, in the order first met.
+    void addWidthBreak(int32_t size) { addBreak(m_widths, size); }
+    void addHeightBreak(int32_t size) { addBreak(m_heights, size); }
 
     struct Cell {
         int32_t Lmin, Lmax, Hmin, Hmax;
@@ -116,6 +124,12 @@ KitGeneratorResult runKitGenerator(const vx::office::Workbook& book, KitGenerato
                                    const QString& kitName, vx::db::Database& catalog,
                                    const KitGeneratorOptions& options);
 
+// The same over a file (.xlsx, .ods, .csv or .xls) by its path; a file that
+// cannot be read is an error naming it, and nothing is written.
+KitGeneratorResult runKitGenerator(vx::common::OfficeContext& office, const QString& path,
+                                   KitGeneratorStrategy& strategy, const QString& kitName,
+                                   vx::db::Database& catalog, const KitGeneratorOptions& options);
+
 // "Fill Diap": width headings marked ШКФ, height headings ВКФ; nine articles
 // with a brown version, six with a version per profile system.
 class FillDiapGenerator : public KitGeneratorStrategy {
@@ -124,6 +138,30 @@ public:
     int quantityColumn() const override { return 0; }
     bool row(const QStringList& cells, KitGeneratorRun& run, QString* why) override;
     QString cellText(const PendingCell& cell, CellWrittenAt at) const override;
+
+protected:
+    // An article row of the sheet (A quantity, B article, C description).
+    virtual bool article(const QStringList& cells, KitGeneratorRun& run);
+};
+
+// "X / Y": each heading "width / height" is the upper corner of a cell;
+// four articles with a version per colour, and the system articles.
+class XYGenerator : public KitGeneratorStrategy {
+public:
+    int columns() const override { return 5; }
+    int quantityColumn() const override { return 1; }
+    bool row(const QStringList& cells, KitGeneratorRun& run, QString* why) override;
+    QString cellText(const PendingCell& cell, CellWrittenAt at) const override;
+};
+
+// "Fill Diap CiN Arr": the "Fill Diap" sheet with white/brown and
+// VivaPlast/KBE pairs.
+class FillDiapPairsGenerator : public FillDiapGenerator {
+public:
+    QString cellText(const PendingCell& cell, CellWrittenAt at) const override;
+
+protected:
+    bool article(const QStringList& cells, KitGeneratorRun& run) override;
 };
 
 }  // namespace vx::catalogue::kits
