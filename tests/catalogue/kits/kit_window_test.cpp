@@ -202,6 +202,22 @@ TEST_F(KitWindowTest, RightsGuardNewAndSave)
     EXPECT_EQ(logged.count(QStringLiteral("Table_Kits#19")), 2);
 }
 
+TEST_F(KitWindowTest, TheImportWindowsAreReachedThroughInterfaces)
+{
+    int catalogueImports = 0, kitImports = 0;
+    c->Comimpirt2_Click();
+    c->Form_DblClick();
+    EXPECT_EQ(logged.count(QStringLiteral("Table_Kits#44")), 2);  // neither window is there
+    KitWindowServices s = services();
+    s.openCatalogueImport = [&] { ++catalogueImports; };
+    s.openKitImportWindow = [&] { ++kitImports; };
+    KitWindowController w(s, *work);
+    w.Comimpirt2_Click();
+    w.Form_DblClick();
+    EXPECT_EQ(catalogueImports, 1);
+    EXPECT_EQ(kitImports, 1);
+}
+
 TEST_F(KitWindowTest, SavingOverAnotherKitAsksFirst)
 {
     c->DBList1_MouseDown(QStringLiteral("TT-1W"));

@@ -90,9 +90,15 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     setObjectName(QStringLiteral("Table_Kits"));
     setWindowTitle(QStringLiteral("Set"));
     if (!m_menus) {
+        KitWindowController* c = m_c.get();
         m_ownMenus = std::make_unique<vx::standards::menus::Menu_form>(
-            [](const QString&, int, const QString&) -> QString { return QString(); },
-            [](const QString&, const QString&, int) {});
+            [c](const QString& form, int id, const QString&) -> QString {
+                return c->services().langText ? c->services().langText(form, id) : QString();
+            },
+            [c](const QString& message, const QString&, int code) {
+                if (c->services().log)
+                    c->services().log(message, code);
+            });
         m_menus = m_ownMenus.get();
     }
 
@@ -424,6 +430,11 @@ void Table_Kits::newKit()
     takeBoxes();
     m_c->Command_new_Click();
     showModel();
+}
+
+void Table_Kits::mouseDoubleClickEvent(QMouseEvent*)
+{
+    m_c->Form_DblClick();
 }
 
 void Table_Kits::closeEvent(QCloseEvent* e)

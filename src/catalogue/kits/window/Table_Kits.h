@@ -53,6 +53,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     void showGrid();

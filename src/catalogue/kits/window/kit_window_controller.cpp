@@ -431,6 +431,14 @@ void KitWindowController::Comimpirt2_Click()
     }
 }
 
+void KitWindowController::Form_DblClick()
+{
+    if (m_s.openKitImportWindow)
+        m_s.openKitImportWindow();
+    else
+        report(text(kTextImportMissing));
+}
+
 void KitWindowController::Command_export_xls_Click()
 {
     try {

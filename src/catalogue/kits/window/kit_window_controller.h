@@ -41,6 +41,8 @@ struct KitWindowServices {
     std::function<bool(const QString& question)> ask;
     // The catalogue import window on kits (Comimpirt2); empty while not built.
     std::function<void()> openCatalogueImport;
+    // The kit import window Table_KitsImp (a double click on the window).
+    std::function<void()> openKitImportWindow;
     // The kit lists elsewhere (the options panel) follow the catalogue.
     std::function<void()> kitsChanged;
     // The colour conditions of the catalogue's kits made uniform (on close).
@@ -65,6 +67,7 @@ public:
     QString Get_Hardware_Colors();
     void Form_Unload();
     void Comimpirt2_Click();
+    void Form_DblClick();
     // The spreadsheet exchange of every catalogue kit.
     void Command_export_xls_Click();
     void Command_import_from_xls_Click();
@@ -92,6 +95,7 @@ public:
     static constexpr HandleRect kHandleFrame{0, 0, 1300, 700};
     static constexpr HandleRect kHandleSash{150, 150, 1000, 400};
 
+    const KitWindowServices& services() const { return m_s; }
     KitGridEditor& grid() { return *m_grid; }
     OpeningStringEditor& opening() { return m_opening; }
     KitWorkingCopy& workingCopy() { return m_wc; }
