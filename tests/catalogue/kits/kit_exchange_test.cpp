@@ -329,6 +329,23 @@ TEST_F(KitExchangeTest, FilesOtherProgramsWriteAndCsv)
     ASSERT_EQ(again.size(), 2);
     EXPECT_EQ(again[0].Price.toDouble(), 11);
     EXPECT_EQ(again[0].accessories, QStringLiteral("HW-TT-BASE=1\r\nHW-HANDLE=1"));
+
+    // A small legacy .xls: values only, so the accessory texts stay too.
+    const QString xls = dir.filePath(QStringLiteral("kits.xls"));
+    const QString written = python(QStringLiteral(
+        "import sys, xlwt\n"
+        "wb = xlwt.Workbook(); ws = wb.add_sheet('Kits')\n"
+        "for r, c, v in [(0,0,'OTHER'),(0,1,'G'),(0,2,'0'),(0,3,600),(0,4,1200),(1,2,1000),(1,3,12.25),(1,4,'4'),"
+        "(3,1,'1'),(4,1,'2')]:\n"
+        "    ws.write(r, c, v)\n"
+        "wb.save(sys.argv[1])\n"), {xls});
+    ASSERT_TRUE(written.isEmpty()) << written.toStdString();
+    const KitImportResult fromXls = Command_import_from_xls_Click(office, *catalog, xls, options);
+    ASSERT_TRUE(fromXls.done) << fromXls.problems.join(u'\n').toStdString();
+    const auto legacy = readCells(*catalog, QStringLiteral("OTHER"));
+    ASSERT_EQ(legacy.size(), 2);
+    EXPECT_EQ(legacy[0].Price.toDouble(), 12.25);
+    EXPECT_EQ(legacy[0].accessories, QStringLiteral("HW-TT-BASE=1\r\nHW-HANDLE=1"));
 }
 
 }  // namespace vx::catalogue::kits::test
