@@ -760,6 +760,19 @@ void VexlanProgram::wireCommands()
                     }
                 };
                 s.decimalSeparator = vx::vb::decimalSeparator();
+                // Closing the window brings the kits' colour conditions into one form.
+                s.uniformColours = [this, &st, log] {
+                    if (!st.CatalogDb)
+                        return;
+                    const double silent = vx::common::ValNum(
+                        d->settings->GetStatusSetting(QStringLiteral("Silently change hardware"), 1));
+                    const vx::model::LogSink sink = [log](const vx::model::LogLine& l) {
+                        log->LogMessage(l.text, l.elementText, l.code, l.withContext);
+                    };
+                    vx::standards::Uniform_if_color_in_hardware(*st.CatalogDb,
+                                                                vx::standards::KitColourWords::forLanguage(st.LangIndex),
+                                                                std::nearbyint(silent) != 0, sink);
+                };
                 syncOfficeContext();
                 s.office = &d->office;
                 s.openFileName = [dialogs]() -> QString {

@@ -38,6 +38,14 @@ QString shownText(QString stored)
     return stored.remove(u'\r');
 }
 
+// The window's language text n, else its design text.
+QString lang(const KitWindowController& c, int n, const char* design)
+{
+    const QString t = c.services().langText ? c.services().langText(QString::fromLatin1(kKitWindowName), n).trimmed()
+                                            : QString();
+    return t.isEmpty() ? QString::fromUtf8(design) : t;
+}
+
 }  // namespace
 
 // The handle picker: a window frame and its sash, 15 twips a pixel; a click
@@ -88,7 +96,7 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     : QWidget(parent), m_c(std::move(controller)), m_menus(menus)
 {
     setObjectName(QStringLiteral("Table_Kits"));
-    setWindowTitle(QStringLiteral("Set"));
+    setWindowTitle(lang(*m_c, 1, "Set"));
     if (!m_menus) {
         KitWindowController* c = m_c.get();
         m_ownMenus = std::make_unique<vx::standards::menus::Menu_form>(
@@ -128,10 +136,10 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     m_accessories->setObjectName(QStringLiteral("Attrib_Text"));
 
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Id"), m_id);
-    fields->addRow(QStringLiteral("Group"), m_group);
-    fields->addRow(QStringLiteral("Catalog"), m_catalog);
-    fields->addRow(QStringLiteral("Refuse %"), m_refuse);
+    fields->addRow(lang(*m_c, 4, "Id"), m_id);
+    fields->addRow(lang(*m_c, 7, "Group"), m_group);
+    fields->addRow(lang(*m_c, 5, "Catalog"), m_catalog);
+    fields->addRow(lang(*m_c, 6, "Refuse"), m_refuse);
     fields->addRow(m_comment);
 
     m_strip = new WingStrip(m_c->opening(), this);
@@ -156,18 +164,18 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     m_compositeTabs = new QTabWidget(this);
     auto* simple = new QWidget;
     auto* simpleLayout = new QFormLayout(simple);
-    m_handle = new QCheckBox(QStringLiteral("Handle"), simple);
+    m_handle = new QCheckBox(lang(*m_c, 36, "Handle"), simple);
     m_handlePicker = new HandlePicker(*m_c, simple);
     m_usePrice = new QComboBox(simple);
     m_spravPrice = new QComboBox(simple);
     for (QComboBox* b : {m_usePrice, m_spravPrice})
-        b->addItems({QStringLiteral("Accessories"), QStringLiteral("Kits")});
+        b->addItems({lang(*m_c, 24, "Аксесоари"), lang(*m_c, 25, "Комплекти")});
     simpleLayout->addRow(m_handle, m_handlePicker);
-    simpleLayout->addRow(QStringLiteral("Price by"), m_usePrice);
-    simpleLayout->addRow(QStringLiteral("Reports by"), m_spravPrice);
+    simpleLayout->addRow(lang(*m_c, 26, "Формиране на цената по:"), m_usePrice);
+    simpleLayout->addRow(lang(*m_c, 27, "Справките по:"), m_spravPrice);
     m_list1 = new QListWidget;
-    m_compositeTabs->addTab(simple, QStringLiteral("Ranges"));
-    m_compositeTabs->addTab(m_list1, QStringLiteral("Composite"));
+    m_compositeTabs->addTab(simple, lang(*m_c, 34, "Ranges"));
+    m_compositeTabs->addTab(m_list1, lang(*m_c, 35, "Composite"));
     connect(m_handle, &QCheckBox::clicked, this, [this](bool on) {
         m_c->Handle_Flag_Click(on ? 1 : 0);
         showModel();
@@ -193,8 +201,8 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     auto* priceTab = new QWidget;
     auto* priceLayout = new QFormLayout(priceTab);
     priceLayout->addRow(m_price, m_money);
-    cellTabs->addTab(priceTab, QStringLiteral("Price"));
-    cellTabs->addTab(m_color, QStringLiteral("Colours"));
+    cellTabs->addTab(priceTab, lang(*m_c, 2, "Price"));
+    cellTabs->addTab(m_color, lang(*m_c, 3, "Colours"));
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("LH_Grid"));
@@ -211,7 +219,7 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     m_headerEditor->setObjectName(QStringLiteral("Kit_text_grid"));
     m_headerEditor->hide();
     connect(m_headerEditor, &QLineEdit::textEdited, this, [this](const QString& t) { typeHeader(t); });
-    m_showPrices = new QCheckBox(QStringLiteral("Show Price in table"), this);
+    m_showPrices = new QCheckBox(lang(*m_c, 39, "Show Price in table"), this);
     m_showPrices->setChecked(true);
     connect(m_showPrices, &QCheckBox::clicked, this, [this](bool on) {
         takeBoxes();
@@ -263,11 +271,17 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     right->addWidget(cellTabs);
     right->addWidget(m_accessories, 1);
 
+    auto* middleBox = new QWidget(this);
+    middleBox->setLayout(middle);
+    middleBox->setMaximumWidth(380);
+    m_grid->setMinimumHeight(220);
+    m_accessories->setMinimumHeight(80);
+    cellTabs->setMaximumHeight(120);
     auto* top = new QHBoxLayout(this);
     top->addWidget(m_list);
-    top->addLayout(middle);
+    top->addWidget(middleBox);
     top->addLayout(right, 1);
-    resize(960, 480);
+    resize(1040, 520);
 
     m_c->Form_Load();
     showModel();
