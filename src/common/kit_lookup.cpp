@@ -75,3 +75,26 @@ int16_t FindKitByOpening(vx::db::Database* catalog, const QString& list, int16_t
 }
 
 }  // namespace vx::common
+
+namespace vx::common {
+
+bool hasKitKeyLine(const QString& variables, const QString& key, const QString& value)
+{
+    const QString wantKey = key.trimmed();
+    const QString wantValue = value.trimmed();
+    qsizetype start = 0;
+    while (start <= variables.size()) {
+        const qsizetype end = variables.indexOf(QLatin1String("\r\n"), start);
+        if (end < 0)
+            return false;  // a line counts with the line end every writer puts after it
+        const QStringView line = QStringView(variables).mid(start, end - start);
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).trimmed().compare(wantKey, Qt::CaseInsensitive) == 0 &&
+            line.mid(eq + 1).trimmed().compare(wantValue, Qt::CaseInsensitive) == 0)
+            return true;
+        start = end + 2;
+    }
+    return false;
+}
+
+}  // namespace vx::common

@@ -33,12 +33,14 @@
 #include "platform/files/atomic_file.h"
 #include "platform/settings/settings_store.h"
 #include "platform/system/system_services.h"
+#include "platform/vb/vb_number.h"
 #include "platform/ui/dialogs.h"
 #include "catalogue/Adm_Color_Group_Form.h"
 #include "catalogue/Group2_Form.h"
 #include "catalogue/Group_Form.h"
 #include "catalogue/Table_Accessories_Form.h"
 #include "catalogue/addons/addon_editor_window.h"
+#include "catalogue/kits/window/Table_Kits.h"
 #include "catalogue/catalogue_editor_window.h"
 #include "catalogue/glasses_editor.h"
 #include "catalogue/machine_group_editor.h"
@@ -794,6 +796,52 @@ void VexlanProgram::wireCommands()
             showChild(QStringLiteral("Adm_Color_Group_Form"),
                       [editorServices] { return new vx::catalogue::Adm_Color_Group_Form(editorServices()); },
                       vx::catalogue::CatalogueEditorWindow::kWindowFlags);
+        });
+        // Catalog > Assembly: the hardware kits, edited in the work database's working pair.
+        w.setMenuCommand(QStringLiteral("mnuMaster_Accessor"), [this, &st] {
+            if (!st.WorkDb)
+                return;
+            showChild(QStringLiteral("Table_Kits"), [this, &st] {
+                vx::catalogue::kits::KitWindowServices s;
+                s.state = &st;
+                vx::common::MessageLog* log = d->log.get();
+                s.log = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code); };
+                s.langText = [&st](const QString& form, int n) -> QString { return vx::common::LangText(st, form, n); };
+                vx::ui::Dialogs* dialogs = d->dialogs;
+                s.ask = [dialogs](const QString& q) {
+                    return dialogs && dialogs->msgBox(q, vx::ui::vbYesNo) == vx::ui::vbYes;
+                };
+                s.kitsChanged = [this] {
+                    if (OptionsPanelHost* panel = d->panel.get()) {
+                        panel->model().Select_H();
+                        if (vx::standards::Eval_obj_Form* form = panel->window())
+                            form->showModel();
+                    }
+                };
+                s.decimalSeparator = vx::vb::decimalSeparator();
+                // Closing the window brings the kits' colour conditions into one form.
+                s.uniformColours = [this, &st, log] {
+                    if (!st.CatalogDb)
+                        return;
+                    const double silent = vx::common::ValNum(
+                        d->settings->GetStatusSetting(QStringLiteral("Silently change hardware"), 1));
+                    const vx::model::LogSink sink = [log](const vx::model::LogLine& l) {
+                        log->LogMessage(l.text, l.elementText, l.code, l.withContext);
+                    };
+                    vx::standards::Uniform_if_color_in_hardware(*st.CatalogDb,
+                                                                vx::standards::KitColourWords::forLanguage(st.LangIndex),
+                                                                std::nearbyint(silent) != 0, sink);
+                };
+                syncOfficeContext();
+                s.office = &d->office;
+                s.openFileName = [dialogs]() -> QString {
+                    return dialogs ? dialogs->openFileName(QStringLiteral("Open"), QString(),
+                                                           QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls)"))
+                                   : QString();
+                };
+                auto c = std::make_unique<vx::catalogue::kits::KitWindowController>(std::move(s), *st.WorkDb);
+                return new vx::catalogue::kits::Table_Kits(std::move(c), nullptr);
+            }, vx::catalogue::kits::Table_Kits::kWindowFlags);
         });
         // Its menu item stays hidden; the command is there for when it shows.
         editor("mnu_Glas_Brak_groups", "Adm_Brak_Group_Glass_Form",

@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "common/key_value_text.h"
+#include "common/kit_lookup.h"
 #include "common/val_num.h"
 #include "drawing/drawing_catalogue.h"
 #include "platform/db/database.h"
@@ -15,6 +16,7 @@
 namespace vx::standards {
 
 using common::trimBlanks;
+using common::hasKitKeyLine;
 using common::VarGet;
 
 namespace {
@@ -172,7 +174,8 @@ PictogramStrip DrawString(const QString& opening, int marked, int wingCount)
 
 QString GetOpenStrFromNames(const QString& names, const KitOpeningLookUp& openingOf)
 {
-    if (!names.contains(QLatin1Char(';')))
+    // A single name is a list of one: its kit's opening, not "no opening".
+    if (trimBlanks(names).isEmpty())
         return QStringLiteral("16");
     QStringList list = names.split(QLatin1Char(';'));
     if (list.last().isEmpty())
@@ -775,11 +778,12 @@ void OptionsPanelModel::Select_H()
             if (n == 0) {
                 take = group.isEmpty() || inGroup;
             } else {
-                auto has = [&k](const QString& s) { return k.Variables.contains(s, Qt::CaseInsensitive); };
-                const bool simple = has(QStringLiteral("wngscount=") + count + kCrLf) &&
-                                    has(QStringLiteral("composite_flag=0") + kCrLf);
-                const bool composite = has(QStringLiteral("WngsCountComposite=") + count + kCrLf) &&
-                                       has(QStringLiteral("composite_flag=1") + kCrLf);
+                auto has = [&k](const char* key, const QString& value) {
+                    return hasKitKeyLine(k.Variables, QString::fromLatin1(key), value);
+                };
+                const bool simple = has("WngsCount", count) && has("Composite_Flag", QStringLiteral("0"));
+                const bool composite =
+                    has("WngsCountComposite", count) && has("Composite_Flag", QStringLiteral("1"));
                 // The group binds the simple kits only: composite kits of any group stay listed.
                 take = ((group.isEmpty() || inGroup) && simple) || composite;
             }

@@ -64,7 +64,7 @@ TEST(GetOpenStrFromNames, CombinesThePrimitivesOpenings)
         return it == openings.end() ? std::nullopt : std::optional<QString>(it->second);
     };
     const std::pair<const char*, const char*> cases[] = {
-        {"A;B", "1;3"},   {"A;B;", "1;3"}, {"A;X;B", "1;16;3"}, {"A", "16"},
+        {"A;B", "1;3"},   {"A;B;", "1;3"}, {"A;X;B", "1;16;3"}, {"A", "1"}, {"", "16"},
         {"X", "16"},      {"A;D", "1;2;4"}, {"C;A", ";1"},      {"A;C", "1;"},
     };
     for (const auto& [names, expected] : cases)

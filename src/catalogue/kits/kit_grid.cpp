@@ -1,0 +1,608 @@
+#include "catalogue/kits/kit_grid.h"
+
+#include "common/val_num.h"
+#include "platform/db/database.h"
+#include "platform/vb/vb_number.h"
+
+#include <stdexcept>
+
+namespace vx::catalogue::kits {
+
+namespace {
+
+// A header that is no whole number cannot bound a cell: the statement that
+// names the cell fails, as a query with an empty or bad bound did before.
+int32_t boundValue(const QString& text)
+{
+    const auto v = breakValue(text);
+    if (!v)
+        throw std::runtime_error("Syntax error in the bound '" + text.toStdString() + "' of a kit cell");
+    return *v;
+}
+
+// The typed value of a break: its leading number, "." as decimal point,
+// taken half to even to a whole number.
+int32_t typedWhole(const QString& text)
+{
+    return vb::CLng(vb::Round(vb::Val(text)));
+}
+
+}  // namespace
+
+KitGridEditor::KitGridEditor(KitWorkingCopy& copy, KitGridServices services) : m_wc(copy), m_s(std::move(services))
+{
+}
+
+QString KitGridEditor::cell(int row, int col) const
+{
+    if (row < 0 || col < 0 || row >= m_rows || col >= m_cols)
+        return QString();
+    return m_text[size_t(row) * size_t(m_cols) + size_t(col)];
+}
+
+bool KitGridEditor::centred(int row, int col) const
+{
+    if (row < 0 || col < 0 || row >= m_rows || col >= m_cols)
+        return false;
+    return m_centred[size_t(row) * size_t(m_cols) + size_t(col)] != 0;
+}
+
+void KitGridEditor::setCell(int row, int col, const QString& text)
+{
+    if (row < 0 || col < 0 || row >= m_rows || col >= m_cols)
+        return;
+    m_text[size_t(row) * size_t(m_cols) + size_t(col)] = text;
+}
+
+void KitGridEditor::setCols(int n)
+{
+    std::vector<QString> t(size_t(m_rows) * size_t(n));
+    std::vector<char> c(t.size(), 0);
+    for (int r = 0; r < m_rows; ++r)
+        for (int k = 0; k < std::min(n, m_cols); ++k) {
+            t[size_t(r) * size_t(n) + size_t(k)] = m_text[size_t(r) * size_t(m_cols) + size_t(k)];
+            c[size_t(r) * size_t(n) + size_t(k)] = m_centred[size_t(r) * size_t(m_cols) + size_t(k)];
+        }
+    m_cols = n;
+    m_text = std::move(t);
+    m_centred = std::move(c);
+}
+
+void KitGridEditor::setRows(int n)
+{
+    m_rows = n;
+    m_text.resize(size_t(m_rows) * size_t(m_cols));
+    m_centred.resize(m_text.size(), 0);
+}
+
+bool KitGridEditor::isDataCell(int row, int col) const
+{
+    return row >= 1 && col >= 1 && row <= m_rows - 2 && col <= m_cols - 2;
+}
+
+bool KitGridEditor::isHeaderCell(int row, int col) const
+{
+    return (row == 0) != (col == 0) && row >= 0 && col >= 0 && row < m_rows && col < m_cols;
+}
+
+QString KitGridEditor::cellName(int row, int col) const
+{
+    return u'L' + L(col - 1) + u'-' + L(col) + QStringLiteral(" x H") + H(row - 1) + u'-' + H(row);
+}
+
+CellBounds KitGridEditor::boundsOf(int row, int col) const
+{
+    return {boundValue(L(col - 1)), boundValue(L(col)), boundValue(H(row - 1)), boundValue(H(row))};
+}
+
+std::optional<KitCell> KitGridEditor::firstRecord(const CellBounds& b) const
+{
+    const QList<KitCell> rows = m_wc.cellsAt(Id, b);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+void KitGridEditor::report(const QString& literal, const std::exception& e)
+{
+    if (m_s.log)
+        m_s.log(literal + QString::fromUtf8(e.what()), 0);
+}
+
+void KitGridEditor::reportText(int number)
+{
+    if (m_s.log)
+        m_s.log(m_s.text ? m_s.text(number) : QString(), 0);
+}
+
+// ---- building and filling ----
+
+void KitGridEditor::Init_LH_grid(const QString& R_L, const QString& R_H)
+{
+    const QStringList cols = rangeBreakTexts(R_L);
+    const QStringList rows = rangeBreakTexts(R_H);
+    m_cols = 0;
+    m_rows = 0;
+    m_text.clear();
+    m_centred.clear();
+    LH_Cur_Row = 0;
+    LH_Cur_Col = 0;
+    m_rows = int(rows.size()) + 2;
+    setCols(int(cols.size()) + 2);
+    setCell(0, 0, QStringLiteral("0"));
+    for (int k = 0; k < cols.size(); ++k)
+        setCell(0, k + 1, cols[k]);
+    for (int k = 0; k < rows.size(); ++k)
+        setCell(k + 1, 0, rows[k]);
+    editorVisible = false;
+}
+
+void KitGridEditor::Fill_LHGr()
+{
+    try {
+        // Every cell of the kit once, the first row of a place counting.
+        QList<KitCell> all = readCells(m_wc.database(), Id, m_wc.typesTable());
+        auto first = [&all](const CellBounds& b) -> const KitCell* {
+            for (const KitCell& c : all)
+                if (c.bounds == b)
+                    return &c;
+            return nullptr;
+        };
+        KitGridServices::Pricer pricer;
+        bool pricerMade = false;
+        for (int c = 1; c <= m_cols - 2; ++c) {
+            for (int r = 1; r <= m_rows - 2; ++r) {
+                setCell(r, c, QString());
+                const KitCell* rec = first(boundsOf(r, c));
+                if (!rec)
+                    continue;
+                const QString priceText = rec->Price.isNull() ? QString() : vb::Str(rec->Price.toDouble());
+                if (priceText.isEmpty() && rec->accessories.isEmpty())
+                    continue;
+                if (!CheckShowPrices) {
+                    setCell(r, c, QStringLiteral("X"));
+                } else if (Use_price == 1) {
+                    setCell(r, c, priceText);
+                } else if (!rec->accessories.trimmed().isEmpty()) {
+                    if (!pricerMade) {
+                        pricer = m_s.makePricer ? m_s.makePricer() : KitGridServices::Pricer();
+                        pricerMade = true;
+                    }
+                    const int32_t hL = vb::CLng(vb::Round(common::ValNum(L(c))));
+                    const int32_t HH = vb::CLng(vb::Round(common::ValNum(H(r))));
+                    setCell(r, c, pricer ? pricer(common::ValNum(rec->Price), Use_price, hL, HH, rec->accessories)
+                                         : QString());
+                }
+                m_centred[size_t(r) * size_t(m_cols) + size_t(c)] = 1;
+            }
+        }
+        LH_Cur_Row = std::max(0, m_rows - 1);
+        LH_Cur_Col = std::max(0, m_cols - 1);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error Fill_LHGr "), e);
+    }
+}
+
+void KitGridEditor::LH_Grid_Add_CR()
+{
+    try {
+        const bool col = !cell(0, m_cols - 1).isEmpty() && New_Col_Break;
+        const bool row = !col && !cell(m_rows - 1, 0).isEmpty() && New_Row_Break;
+        if (!col && !row)
+            return;
+        const QString typed = col ? cell(0, m_cols - 1) : cell(m_rows - 1, 0);
+        // A new kit has no working row before its first save: its lists live
+        // in the window until then.
+        const auto kit = m_wc.kitRow();
+        const QString list = (kit ? (col ? kit->R_L : kit->R_H) : (col ? KitR_L : KitR_H)) + u'|' + typed;
+        if (list.size() > kMaxRangeListLength) {
+            reportText(kTextListFull);
+            return;  // the flag stays: the next click tries again
+        }
+        if (kit)
+            m_wc.writeRangeList(col, list);
+        (col ? KitR_L : KitR_H) = list;
+        if (col) {
+            setCols(m_cols + 1);
+            New_Col_Break = false;
+        } else {
+            setRows(m_rows + 1);
+            New_Row_Break = false;
+        }
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error LH_Grid_Add_CR "), e);
+    }
+}
+
+// ---- storing one cell ----
+
+void KitGridEditor::Add_Type_Kit(int row, int col)
+{
+    try {
+        writeCell(row, col);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error Add_Type_Kit "), e);
+    }
+}
+
+void KitGridEditor::writeCell(int row, int col)
+{
+    if (row <= 0 || col <= 0 || H(row).isEmpty() || L(col).isEmpty() || !isDataCell(row, col))
+        return;
+    // Without an Id the cell would belong to no kit: nothing is stored.
+    if (Id.trimmed().isEmpty())
+        return;
+    const CellBounds b = boundsOf(row, col);
+    const QList<KitCell> recs = m_wc.cellsAt(Id, b);
+    const double price = common::ValNum(boxes.price);
+    vx::db::Database& db = m_wc.database();
+    const QString table = m_wc.typesTable();
+    if (boxes.accessories.trimmed().isEmpty() && price == 0) {
+        if (recs.size() == 1) {
+            db.execute(QStringLiteral("DELETE FROM ") + table +
+                           QStringLiteral(" WHERE Kit_name = ? AND Lmin = ? AND Lmax = ? AND Hmin = ? AND Hmax = ?"),
+                       {Id, b.Lmin, b.Lmax, b.Hmin, b.Hmax});
+            setCell(row, col, QString());
+        }
+        return;
+    }
+    KitCell c;
+    c.Kit_name = Id;
+    c.bounds = b;
+    c.Price = price;
+    c.money = boxes.money.isEmpty() ? m_s.currencyText : boxes.money;
+    c.accessories = boxes.accessories;
+    c.Color = boxes.color;
+    if (recs.isEmpty()) {
+        // The grid's own click always stores; so does a price above 0.
+        insertCell(db, c, table);
+        setCell(row, col, Use_price == 1 && CheckShowPrices ? boxes.price : QStringLiteral("X"));
+        m_centred[size_t(row) * size_t(m_cols) + size_t(col)] = 1;
+    } else if (recs.size() == 1) {
+        db.execute(QStringLiteral("UPDATE ") + table +
+                       QStringLiteral(" SET Kit_name = ?, Price = ?, money = ?, accessories = ?, Color = ? "
+                                      "WHERE Kit_name = ? AND Lmin = ? AND Lmax = ? AND Hmin = ? AND Hmax = ?"),
+                   {Id, c.Price, c.money, c.accessories, c.Color, Id, b.Lmin, b.Lmax, b.Hmin, b.Hmax});
+    }
+}
+
+// ---- the click ----
+
+bool KitGridEditor::LH_Grid_MouseDown(int row, int col, int button)
+{
+    try {
+        if (New_Kit_Flag) {
+            if (!Id.isEmpty()) {
+                if (m_s.saveNewKit)
+                    m_s.saveNewKit();
+            } else {
+                reportText(kTextNoId);
+            }
+        } else if (Id.trimmed().isEmpty() && isDataCell(LH_Cur_Row, LH_Cur_Col) &&
+                   (!boxes.accessories.trimmed().isEmpty() || common::ValNum(boxes.price) != 0)) {
+            reportText(kTextNoId);  // the edits of the cell left cannot be stored
+        }
+        editorVisible = false;
+        LH_Prev_Row = LH_Cur_Row;
+        LH_Prev_Col = LH_Cur_Col;
+        takeOverBreak();
+        LH_Grid_Add_CR();
+        LH_Cur_Row = row;
+        LH_Cur_Col = col;
+        Add_Type_Kit(LH_Prev_Row, LH_Prev_Col);
+        if (isDataCell(row, col)) {
+            shownCellName = cellName(row, col);
+            if (auto rec = firstRecord(boundsOf(row, col))) {
+                boxes.price = rec->Price.isNull() ? QString() : vb::Str(rec->Price.toDouble());
+                boxes.money = rec->money;
+                boxes.accessories = rec->accessories;
+                boxes.color = rec->Color;
+            } else {
+                boxes = KitBoxes();
+            }
+        }
+        if (isHeaderCell(row, col)) {
+            LH_Prev_Row = LH_Cur_Row = row;
+            LH_Prev_Col = LH_Cur_Col = col;
+            editorVisible = true;
+            editorText = cell(row, col);
+            LH_Edit_Text = editorText;
+        }
+        return button == 2 && isDataCell(row, col);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error LH_Grid_MouseDown "), e);
+        return false;
+    }
+}
+
+bool KitGridEditor::takeOverBreak()
+{
+    const int r = LH_Prev_Row, c = LH_Prev_Col;
+    if (editorText == LH_Edit_Text || !isHeaderCell(r, c))
+        return false;
+    const int32_t v = typedWhole(editorText);
+    const bool widths = r == 0;
+    const int k = widths ? c : r;
+    const int trailing = widths ? m_cols - 1 : m_rows - 1;
+    auto header = [&](int i) { return widths ? L(i) : H(i); };
+    auto refuse = [&] {
+        setCell(r, c, LH_Edit_Text);
+        return false;
+    };
+    if (v <= common::ValNum(header(k - 1)))
+        return refuse();
+    if (k == trailing)
+        return true;  // appended by LH_Grid_Add_CR
+    if (k + 1 != trailing && v >= common::ValNum(header(k + 1)))
+        return refuse();
+    const int32_t newValue = typedWhole(header(k));
+    const int32_t oldValue = vb::CLng(vb::Round(common::ValNum(LH_Edit_Text)));
+    try {
+        auto t = m_wc.database().transaction();
+        if (widths)
+            Ch_Col_Break(c, newValue, oldValue);
+        else
+            Ch_Row_Break(r, newValue, oldValue);
+        t.commit();
+    } catch (const std::length_error&) {
+        setCell(r, c, LH_Edit_Text);
+        reportText(kTextListFull);
+        return false;
+    } catch (const std::exception& e) {
+        setCell(r, c, LH_Edit_Text);
+        report(widths ? QStringLiteral("Error Ch_Col_Lmax ") : QStringLiteral("Error Ch_Row_Hmax "), e);
+        return false;
+    }
+    return true;
+}
+
+void KitGridEditor::Kit_text_grid_Change(const QString& text)
+{
+    editorText = text;
+    if (text.isEmpty())
+        return;
+    int16_t v = 0;
+    try {
+        v = vb::CInt(common::ValNum(text));
+    } catch (const vb::OverflowError&) {
+        const QString shorter = text.left(text.size() - 1);
+        setCell(LH_Cur_Row, LH_Cur_Col, shorter);
+        reportText(kTextBreakOverflow);
+        Kit_text_grid_Change(shorter);
+        return;
+    }
+    setCell(LH_Cur_Row, LH_Cur_Col, QString::number(v));
+    if (LH_Cur_Row == 0 && LH_Cur_Col == m_cols - 1)
+        New_Col_Break = true;
+    else if (LH_Cur_Col == 0 && LH_Cur_Row == m_rows - 1)
+        New_Row_Break = true;
+}
+
+// ---- bounds and range lists ----
+
+void KitGridEditor::moveBound(const char* field, int32_t newValue, int32_t oldValue, const char* otherField,
+                              int32_t other)
+{
+    // Every row of the column or row moves, shown in the grid or not.
+    m_wc.database().execute(QStringLiteral("UPDATE ") + m_wc.typesTable() + QStringLiteral(" SET ") +
+                                QLatin1String(field) + QStringLiteral(" = ? WHERE Kit_name = ? AND ") +
+                                QLatin1String(field) + QStringLiteral(" = ? AND ") + QLatin1String(otherField) +
+                                QStringLiteral(" = ?"),
+                            {newValue, Id, oldValue, other});
+}
+
+void KitGridEditor::Ch_Col_Break(int col, int32_t newValue, int32_t oldValue)
+{
+    moveBound("Lmax", newValue, oldValue, "Lmin", boundValue(L(col - 1)));
+    if (col + 1 <= m_cols - 2)
+        moveBound("Lmin", newValue, oldValue, "Lmax", boundValue(L(col + 1)));
+    Save_R_L(0);
+}
+
+void KitGridEditor::Ch_Row_Break(int row, int32_t newValue, int32_t oldValue)
+{
+    moveBound("Hmax", newValue, oldValue, "Hmin", boundValue(H(row - 1)));
+    if (row + 1 <= m_rows - 2)
+        moveBound("Hmin", newValue, oldValue, "Hmax", boundValue(H(row + 1)));
+    Save_R_H(0);
+}
+
+void KitGridEditor::storeList(bool widths, const QStringList& breaks)
+{
+    const QString list = joinRangeList(breaks);
+    if (list.size() > kMaxRangeListLength)
+        throw std::length_error("range list too long");
+    m_wc.writeRangeList(widths, list);
+    (widths ? KitR_L : KitR_H) = list;
+}
+
+void KitGridEditor::Save_R_L(int skip)
+{
+    QStringList breaks;
+    for (int k = 1; k <= m_cols - 2; ++k)
+        if (k != skip)
+            breaks << L(k);
+    storeList(true, breaks);
+}
+
+void KitGridEditor::Save_R_H(int skip)
+{
+    QStringList breaks;
+    for (int k = 1; k <= m_rows - 2; ++k)
+        if (k != skip)
+            breaks << H(k);
+    storeList(false, breaks);
+}
+
+// ---- the menu ----
+
+void KitGridEditor::deleteCell(int row, int col)
+{
+    if (H(row).isEmpty() || L(col).isEmpty() || !isDataCell(row, col))
+        return;
+    const CellBounds b = boundsOf(row, col);
+    m_wc.database().execute(QStringLiteral("DELETE FROM ") + m_wc.typesTable() +
+                                QStringLiteral(" WHERE Kit_name = ? AND Lmin = ? AND Lmax = ? AND Hmin = ? AND Hmax = ?"),
+                            {Id, b.Lmin, b.Lmax, b.Hmin, b.Hmax});
+    setCell(row, col, QString());
+    boxes.price.clear();
+    boxes.accessories.clear();
+}
+
+void KitGridEditor::Delete_Cell(int row, int col)
+{
+    try {
+        deleteCell(row, col);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error Delete_Cell"), e);
+    }
+}
+
+void KitGridEditor::LH_Cell_Copy(int row, int col)
+{
+    if (!isDataCell(row, col)) {
+        m_copy.reset();
+        return;
+    }
+    try {
+        const CellBounds b = boundsOf(row, col);
+        m_copy = Copied{b, firstRecord(b)};
+        copyRow = row;
+        copyCol = col;
+    } catch (const std::exception&) {
+        m_copy.reset();  // a cell between bad headers holds nothing to copy
+    }
+}
+
+void KitGridEditor::LH_Cell_Paste(int row, int col)
+{
+    try {
+        if (!m_copy || !isDataCell(row, col))
+            return;
+        if (Id.trimmed().isEmpty()) {
+            reportText(kTextNoId);
+            return;
+        }
+        const CellBounds target = boundsOf(row, col);
+        if (target == m_copy->bounds && firstRecord(target) == m_copy->row)
+            return;  // onto itself, unchanged
+        auto t = m_wc.database().transaction();
+        deleteCell(row, col);
+        if (m_copy->row) {
+            boxes.price = m_copy->row->Price.isNull() ? QString() : vb::Str(m_copy->row->Price.toDouble());
+            boxes.money = m_copy->row->money;
+            boxes.accessories = m_copy->row->accessories;
+            boxes.color = m_copy->row->Color;
+        }
+        writeCell(row, col);
+        t.commit();
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error LH_Cell_Paste "), e);
+    }
+}
+
+void KitGridEditor::insertAt(bool widths, int pos)
+{
+    const auto header = [&](int i) { return widths ? L(i) : H(i); };
+    const int last = widths ? m_cols - 2 : m_rows - 2;
+    if (pos < 1 || pos > last)
+        return;
+    const int32_t lower = boundValue(header(pos - 1));
+    const int32_t upper = boundValue(header(pos));
+    // A range narrower than 2 has no whole number strictly inside it.
+    if (qint64(upper) - qint64(lower) < 2)
+        return;
+    const int32_t mid = vb::CLng(vb::Round((double(lower) + double(upper)) / 2));
+    QStringList breaks;
+    for (int k = 1; k <= last; ++k) {
+        if (k == pos)
+            breaks << QString::number(mid);
+        breaks << header(k);
+    }
+    auto t = m_wc.database().transaction();
+    storeList(widths, breaks);
+    if (widths)
+        moveBound("Lmin", mid, lower, "Lmax", upper);
+    else
+        moveBound("Hmin", mid, lower, "Hmax", upper);
+    t.commit();
+    Init_LH_grid(KitR_L, KitR_H);
+    Fill_LHGr();
+}
+
+void KitGridEditor::removeAt(bool widths, int pos)
+{
+    const auto header = [&](int i) { return widths ? L(i) : H(i); };
+    const int last = widths ? m_cols - 2 : m_rows - 2;
+    if (pos < 1 || pos > last)
+        return;
+    const int32_t lower = boundValue(header(pos - 1));
+    const int32_t upper = boundValue(header(pos));
+    auto t = m_wc.database().transaction();
+    // Every cell of the removed range goes, shown in the grid or not.
+    const int deleted = m_wc.database().execute(
+        QStringLiteral("DELETE FROM ") + m_wc.typesTable() +
+            (widths ? QStringLiteral(" WHERE Kit_name = ? AND Lmin = ? AND Lmax = ?")
+                    : QStringLiteral(" WHERE Kit_name = ? AND Hmin = ? AND Hmax = ?")),
+        {Id, lower, upper});
+    if (pos + 1 <= last) {
+        const int32_t next = boundValue(header(pos + 1));
+        if (widths)
+            moveBound("Lmin", lower, upper, "Lmax", next);
+        else
+            moveBound("Hmin", lower, upper, "Hmax", next);
+    }
+    if (widths)
+        Save_R_L(pos);
+    else
+        Save_R_H(pos);
+    t.commit();
+    if (deleted > 0) {
+        boxes.price.clear();
+        boxes.accessories.clear();
+    }
+    Init_LH_grid(KitR_L, KitR_H);
+    Fill_LHGr();
+}
+
+void KitGridEditor::Insert_LH_Col(int col)
+{
+    try {
+        insertAt(true, col);
+    } catch (const std::length_error&) {
+        reportText(kTextListFull);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error Insert_LH_Col "), e);
+    }
+}
+
+void KitGridEditor::Insert_LH_Row(int row)
+{
+    try {
+        insertAt(false, row);
+    } catch (const std::length_error&) {
+        reportText(kTextListFull);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error Insert_LH_Row "), e);
+    }
+}
+
+void KitGridEditor::Remove_LH_Col(int col)
+{
+    try {
+        removeAt(true, col);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error Remove_LH_Col "), e);
+    }
+}
+
+void KitGridEditor::Remove_LH_Row(int row)
+{
+    try {
+        removeAt(false, row);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error Remove_LH_Row "), e);
+    }
+}
+
+}  // namespace vx::catalogue::kits

@@ -1,0 +1,460 @@
+#include "catalogue/kits/window/Table_Kits.h"
+
+#include "catalogue/kits/opening_string/wing_strip.h"
+#include "standards/menus/Menu_form.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace vx::catalogue::kits {
+
+namespace {
+
+// Multi-line boxes show lines; the tables keep them with CR LF.
+QString storedText(QString boxText)
+{
+    boxText.remove(u'\r');
+    return boxText.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+QString shownText(QString stored)
+{
+    return stored.remove(u'\r');
+}
+
+// The window's language text n, else its design text.
+QString lang(const KitWindowController& c, int n, const char* design)
+{
+    const QString t = c.services().langText ? c.services().langText(QString::fromLatin1(kKitWindowName), n).trimmed()
+                                            : QString();
+    return t.isEmpty() ? QString::fromUtf8(design) : t;
+}
+
+}  // namespace
+
+// The handle picker: a window frame and its sash, 15 twips a pixel; a click
+// in a band between them picks the handle's side.
+class HandlePicker : public QWidget {
+public:
+    static constexpr int kTwips = 15;
+    explicit HandlePicker(KitWindowController& c, QWidget* parent) : QWidget(parent), m_c(c)
+    {
+        const auto& o = KitWindowController::kHandleFrame;
+        setFixedSize(o.width / kTwips + 1, o.height / kTwips + 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const auto& o = KitWindowController::kHandleFrame;
+        const auto& i = KitWindowController::kHandleSash;
+        auto px = [](int twips) { return twips / kTwips; };
+        p.setPen(Qt::black);
+        p.drawRect(px(o.left), px(o.top), px(o.width), px(o.height));
+        p.fillRect(px(i.left), px(i.top), px(i.width), px(i.height), palette().color(QPalette::Button));
+        p.drawRect(px(i.left), px(i.top), px(i.width), px(i.height));
+        p.drawLine(px(o.left), px(o.top), px(i.left), px(i.top));
+        p.drawLine(px(o.left + o.width), px(o.top), px(i.left + i.width), px(i.top));
+        p.drawLine(px(o.left + o.width), px(o.top + o.height), px(i.left + i.width), px(i.top + i.height));
+        p.drawLine(px(o.left), px(o.top + o.height), px(i.left), px(i.top + i.height));
+        const HandleLine& h = m_c.handleLine;
+        if (h != HandleLine{}) {
+            p.setPen(QPen(QColor(0x94, 0x94, 0x94), 5));
+            p.drawLine(px(h.x1), px(h.y1), px(h.x2), px(h.y2));
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        m_c.Frame2_MouseDown(int(e->position().x()) * kTwips, int(e->position().y()) * kTwips);
+        update();
+    }
+
+private:
+    KitWindowController& m_c;
+};
+
+
+Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::standards::menus::Menu_form* menus,
+                       QWidget* parent)
+    : QWidget(parent), m_c(std::move(controller)), m_menus(menus)
+{
+    setObjectName(QStringLiteral("Table_Kits"));
+    setWindowTitle(lang(*m_c, 1, "Set"));
+    if (!m_menus) {
+        KitWindowController* c = m_c.get();
+        m_ownMenus = std::make_unique<vx::standards::menus::Menu_form>(
+            [c](const QString& form, int id, const QString&) -> QString {
+                return c->services().langText ? c->services().langText(form, id) : QString();
+            },
+            [c](const QString& message, const QString&, int code) {
+                if (c->services().log)
+                    c->services().log(message, code);
+            });
+        m_menus = m_ownMenus.get();
+    }
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("DBList1"));
+    m_list->setMaximumWidth(180);
+    connect(m_list, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) { chooseKit(item->text()); });
+
+    m_id = new QLineEdit(this);
+    m_id->setObjectName(QStringLiteral("Text1_0"));
+    m_id->setMaxLength(50);
+    m_group = new QLineEdit(this);
+    m_group->setMaxLength(50);
+    m_catalog = new QLineEdit(this);
+    m_catalog->setMaxLength(50);
+    m_refuse = new QLineEdit(this);
+    m_comment = new QPlainTextEdit(this);
+    m_comment->setMaximumHeight(60);
+    m_cellName = new QLineEdit(this);
+    m_cellName->setReadOnly(true);
+    m_price = new QLineEdit(this);
+    m_price->setObjectName(QStringLiteral("Text1_2"));
+    m_money = new QComboBox(this);
+    m_money->setEditable(true);
+    m_color = new QPlainTextEdit(this);
+    m_accessories = new QPlainTextEdit(this);
+    m_accessories->setObjectName(QStringLiteral("Attrib_Text"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(lang(*m_c, 4, "Id"), m_id);
+    fields->addRow(lang(*m_c, 7, "Group"), m_group);
+    fields->addRow(lang(*m_c, 5, "Catalog"), m_catalog);
+    fields->addRow(lang(*m_c, 6, "Refuse"), m_refuse);
+    fields->addRow(m_comment);
+
+    m_strip = new WingStrip(m_c->opening(), this);
+    connect(m_strip, &WingStrip::pressed, this, [this](int slot, Qt::MouseButton button, QPoint global) {
+        m_c->opening().press(slot);
+        m_c->chooserVisible = false;
+        showModel();
+        if (button != Qt::LeftButton)
+            popMenu(QStringLiteral("KitsWings"), global);
+    });
+    m_chooser = new QComboBox(this);
+    m_chooser->hide();
+    connect(m_chooser, &QComboBox::activated, this, [this](int index) {
+        if (m_c->compositeTabActive())
+            m_c->opening().chooseName(m_chooser->itemText(index));
+        else
+            m_c->opening().chooseCode(index + 1);
+        m_c->chooserVisible = false;
+        showModel();
+    });
+
+    m_compositeTabs = new QTabWidget(this);
+    auto* simple = new QWidget;
+    auto* simpleLayout = new QFormLayout(simple);
+    m_handle = new QCheckBox(lang(*m_c, 36, "Handle"), simple);
+    m_handlePicker = new HandlePicker(*m_c, simple);
+    m_usePrice = new QComboBox(simple);
+    m_spravPrice = new QComboBox(simple);
+    for (QComboBox* b : {m_usePrice, m_spravPrice})
+        b->addItems({lang(*m_c, 24, "Аксесоари"), lang(*m_c, 25, "Комплекти")});
+    simpleLayout->addRow(m_handle, m_handlePicker);
+    simpleLayout->addRow(lang(*m_c, 26, "Формиране на цената по:"), m_usePrice);
+    simpleLayout->addRow(lang(*m_c, 27, "Справките по:"), m_spravPrice);
+    m_list1 = new QListWidget;
+    m_compositeTabs->addTab(simple, lang(*m_c, 34, "Ranges"));
+    m_compositeTabs->addTab(m_list1, lang(*m_c, 35, "Composite"));
+    connect(m_handle, &QCheckBox::clicked, this, [this](bool on) {
+        m_c->Handle_Flag_Click(on ? 1 : 0);
+        showModel();
+    });
+    connect(m_usePrice, &QComboBox::activated, this, [this](int i) {
+        takeBoxes();
+        m_c->Use_price_Click(i);
+        showModel();
+    });
+    connect(m_spravPrice, &QComboBox::activated, this, [this](int i) { m_c->Sprav_price = i; });
+    connect(m_compositeTabs, &QTabWidget::tabBarClicked, this, [this](int tab) {
+        m_c->SSTab_Composite_Click(tab);
+        showModel();
+    });
+    connect(m_list1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_showing || row < 0)
+            return;
+        m_c->opening().highlight = row + 1;
+        m_strip->redraw();
+    });
+
+    auto* cellTabs = new QTabWidget(this);
+    auto* priceTab = new QWidget;
+    auto* priceLayout = new QFormLayout(priceTab);
+    priceLayout->addRow(m_price, m_money);
+    cellTabs->addTab(priceTab, lang(*m_c, 2, "Price"));
+    cellTabs->addTab(m_color, lang(*m_c, 3, "Colours"));
+
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(QStringLiteral("LH_Grid"));
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QTableWidget::cellPressed, this, [this](int r, int c) {
+        clickGrid(r, c, QGuiApplication::mouseButtons() & Qt::RightButton ? Qt::RightButton : Qt::LeftButton,
+                  QCursor::pos());
+    });
+    m_headerEditor = new QLineEdit(m_grid->viewport());
+    m_headerEditor->setObjectName(QStringLiteral("Kit_text_grid"));
+    m_headerEditor->hide();
+    connect(m_headerEditor, &QLineEdit::textEdited, this, [this](const QString& t) { typeHeader(t); });
+    m_showPrices = new QCheckBox(lang(*m_c, 39, "Show Price in table"), this);
+    m_showPrices->setChecked(true);
+    connect(m_showPrices, &QCheckBox::clicked, this, [this](bool on) {
+        takeBoxes();
+        m_c->CheckShowPrices_Click(on);
+        showModel();
+    });
+
+    auto* newButton = new QPushButton(QStringLiteral("New"), this);
+    auto* saveButton = new QPushButton(QStringLiteral("Save"), this);
+    saveButton->setObjectName(QStringLiteral("Command_Save"));
+    m_del = new QCheckBox(QStringLiteral("Delete"), this);
+    auto* importButton = new QPushButton(QStringLiteral("Import"), this);
+    auto* exportXls = new QPushButton(QStringLiteral("Export"), this);
+    exportXls->setObjectName(QStringLiteral("Command_export_xls"));
+    auto* importXls = new QPushButton(QStringLiteral("From file"), this);
+    importXls->setObjectName(QStringLiteral("Command_import_from_xls"));
+    connect(exportXls, &QPushButton::clicked, this, [this] { m_c->Command_export_xls_Click(); });
+    connect(importXls, &QPushButton::clicked, this, [this] {
+        m_c->Command_import_from_xls_Click();
+        showModel();
+    });
+    connect(newButton, &QPushButton::clicked, this, [this] { newKit(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(importButton, &QPushButton::clicked, this, [this] {
+        takeBoxes();
+        m_c->Comimpirt2_Click();
+    });
+
+    auto* buttons = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(newButton), static_cast<QWidget*>(saveButton),
+                       static_cast<QWidget*>(m_del), static_cast<QWidget*>(importButton),
+                       static_cast<QWidget*>(exportXls), static_cast<QWidget*>(importXls)})
+        buttons->addWidget(w);
+    buttons->addStretch();
+
+    auto* middle = new QVBoxLayout;
+    middle->addLayout(fields);
+    middle->addWidget(m_strip);
+    middle->addWidget(m_chooser);
+    middle->addWidget(m_compositeTabs);
+    middle->addLayout(buttons);
+
+    auto* right = new QVBoxLayout;
+    auto* cellRow = new QHBoxLayout;
+    cellRow->addWidget(m_cellName);
+    cellRow->addWidget(m_showPrices);
+    right->addLayout(cellRow);
+    right->addWidget(m_grid, 2);
+    right->addWidget(cellTabs);
+    right->addWidget(m_accessories, 1);
+
+    auto* middleBox = new QWidget(this);
+    middleBox->setLayout(middle);
+    middleBox->setMaximumWidth(380);
+    m_grid->setMinimumHeight(220);
+    m_accessories->setMinimumHeight(80);
+    cellTabs->setMaximumHeight(120);
+    auto* top = new QHBoxLayout(this);
+    top->addWidget(m_list);
+    top->addWidget(middleBox);
+    top->addLayout(right, 1);
+    resize(1040, 520);
+
+    m_c->Form_Load();
+    showModel();
+}
+
+Table_Kits::~Table_Kits() = default;
+
+void Table_Kits::takeBoxes()
+{
+    KitGridEditor& g = m_c->grid();
+    g.Id = m_id->text();
+    g.boxes.price = m_price->text();
+    g.boxes.money = m_money->currentText();
+    g.boxes.accessories = storedText(m_accessories->toPlainText());
+    g.boxes.color = storedText(m_color->toPlainText());
+    m_c->Name = m_group->text();
+    m_c->Catalog = m_catalog->text();
+    m_c->comment = storedText(m_comment->toPlainText());
+    m_c->Brak_group = m_refuse->text();
+    m_c->delMark = m_del->isChecked();
+    m_c->Sprav_price = m_spravPrice->currentIndex();
+}
+
+void Table_Kits::showModel()
+{
+    m_showing = true;
+    KitWindowController& c = *m_c;
+    KitGridEditor& g = c.grid();
+    m_list->clear();
+    m_list->addItems(c.kitList);
+    if (const auto items = m_list->findItems(c.loadedKit, Qt::MatchFixedString); !items.isEmpty())
+        m_list->setCurrentItem(items.first());
+    m_id->setText(g.Id);
+    m_group->setText(c.Name);
+    m_catalog->setText(c.Catalog);
+    m_refuse->setText(c.Brak_group);
+    if (m_comment->toPlainText() != shownText(c.comment))
+        m_comment->setPlainText(shownText(c.comment));
+    m_cellName->setText(g.shownCellName);
+    m_price->setText(g.boxes.price);
+    if (m_money->count() != c.currencies.size()) {
+        m_money->clear();
+        m_money->addItems(c.currencies);
+    }
+    m_money->setCurrentText(g.boxes.money);
+    if (m_color->toPlainText() != shownText(g.boxes.color))
+        m_color->setPlainText(shownText(g.boxes.color));
+    if (m_accessories->toPlainText() != shownText(g.boxes.accessories))
+        m_accessories->setPlainText(shownText(g.boxes.accessories));
+    m_del->setChecked(c.delMark);
+    m_showPrices->setChecked(g.CheckShowPrices);
+    m_usePrice->setCurrentIndex(g.Use_price);
+    m_spravPrice->setCurrentIndex(c.Sprav_price);
+    // The cell's own price and colours count only for a kit priced by its cells.
+    const bool own = g.Use_price == 1;
+    m_price->setEnabled(own);
+    m_money->setEnabled(own);
+    m_color->setEnabled(own);
+    m_handle->setVisible(c.handleVisible);
+    m_handle->setChecked(c.Handle_Flag != 0);
+    m_handlePicker->setVisible(c.Handle_Flag != 0);
+    m_handlePicker->update();
+    m_compositeTabs->setCurrentIndex(c.opening().compositeTab);
+    m_list1->clear();
+    m_list1->addItems(c.opening().listLines());
+    m_strip->redraw();
+    m_chooser->clear();
+    if (c.compositeTabActive()) {
+        m_chooser->addItems(c.primitives);
+    } else {
+        for (int n = 1; n <= 16; ++n)
+            m_chooser->addItem(QString::number(n));
+        if (c.chooserCode >= 1)
+            m_chooser->setCurrentIndex(c.chooserCode - 1);
+    }
+    m_chooser->setVisible(c.chooserVisible);
+    showGrid();
+    m_showing = false;
+}
+
+void Table_Kits::showGrid()
+{
+    KitGridEditor& g = m_c->grid();
+    m_grid->setRowCount(g.Rows());
+    m_grid->setColumnCount(g.Cols());
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c) {
+            auto* item = m_grid->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                m_grid->setItem(r, c, item);
+            }
+            item->setText(g.cell(r, c));
+            const bool header = (r == 0 || c == 0) && !(r == g.Rows() - 1 || c == g.Cols() - 1);
+            item->setBackground(header || (r == g.LH_Cur_Row && c == g.LH_Cur_Col) ? palette().color(QPalette::Button)
+                                                                                     : palette().color(QPalette::Base));
+            item->setTextAlignment(g.centred(r, c) ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignBottom);
+        }
+    placeHeaderEditor();
+}
+
+void Table_Kits::placeHeaderEditor()
+{
+    KitGridEditor& g = m_c->grid();
+    if (!g.editorVisible) {
+        m_headerEditor->hide();
+        return;
+    }
+    QTableWidgetItem* item = m_grid->item(g.LH_Cur_Row, g.LH_Cur_Col);
+    if (!item) {
+        m_headerEditor->hide();
+        return;
+    }
+    m_headerEditor->setGeometry(m_grid->visualItemRect(item));
+    if (m_headerEditor->text() != g.editorText)
+        m_headerEditor->setText(g.editorText);
+    m_headerEditor->show();
+    m_headerEditor->setFocus();
+    m_headerEditor->selectAll();
+}
+
+void Table_Kits::clickGrid(int row, int col, Qt::MouseButton button, QPoint globalPos)
+{
+    takeBoxes();
+    const bool menu = m_c->grid().LH_Grid_MouseDown(row, col, button == Qt::RightButton ? 2 : 1);
+    showModel();
+    if (menu)
+        popMenu(QStringLiteral("PopKits"), globalPos);
+}
+
+void Table_Kits::typeHeader(const QString& text)
+{
+    m_c->grid().Kit_text_grid_Change(text);
+    showGrid();
+}
+
+void Table_Kits::popMenu(const QString& submenu, QPoint globalPos)
+{
+    vx::standards::menus::MenuContext ctx;
+    ctx.kit = m_c.get();
+    m_menus->popup(submenu, ctx, globalPos);
+    showModel();
+}
+
+void Table_Kits::chooseKit(const QString& name)
+{
+    m_c->DBList1_MouseDown(name);
+    showModel();
+}
+
+void Table_Kits::save()
+{
+    takeBoxes();
+    m_c->Command_Save_Click();
+    showModel();
+}
+
+void Table_Kits::newKit()
+{
+    takeBoxes();
+    m_c->Command_new_Click();
+    showModel();
+}
+
+void Table_Kits::mouseDoubleClickEvent(QMouseEvent*)
+{
+    m_c->Form_DblClick();
+}
+
+void Table_Kits::closeEvent(QCloseEvent* e)
+{
+    m_c->Form_Unload();
+    e->accept();
+}
+
+}  // namespace vx::catalogue::kits

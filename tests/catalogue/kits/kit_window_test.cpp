@@ -1,0 +1,391 @@
+#include "kit_fixture.h"
+
+#include "catalogue/kits/window/Table_Kits.h"
+#include "catalogue/kits/window/kit_window_controller.h"
+#include "common/office/office_output.h"
+#include "common/program_state.h"
+#include "standards/menus/Menu_form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+namespace vx::catalogue::kits::test {
+
+class KitWindowTest : public KitFixture {
+protected:
+    void SetUp() override
+    {
+        KitFixture::SetUp();
+        state = std::make_unique<vx::common::ProgramState>();
+        state->CatalogDb = vx::db::Database::open(catalog->path());
+        state->ConfigDb = vx::db::Database::open(config->path());
+        state->CurrencyText = QStringLiteral("EUR");
+        answers.clear();
+        questions.clear();
+        c = std::make_unique<KitWindowController>(services(), *work);
+        c->Form_Load();
+    }
+    void TearDown() override
+    {
+        c.reset();
+        state.reset();
+        KitFixture::TearDown();
+    }
+    KitWindowServices services()
+    {
+        KitWindowServices s;
+        s.state = state.get();
+        s.log = [this](const QString& t, int32_t) { logged << t; };
+        s.langText = [](const QString& form, int n) -> QString { return form + u'#' + QString::number(n); };
+        s.ask = [this](const QString& q) {
+            questions << q;
+            return !answers.isEmpty() && answers.takeFirst();
+        };
+        return s;
+    }
+    vx::db::Database& cat() { return *state->CatalogDb; }
+    QString catalogueDump() { return dump(cat(), "Kits") + u'\n' + dump(cat(), "Kit_types"); }
+    QString variables(const QString& kit) { return readKit(cat(), kit)->Variables; }
+    bool wc_cellsEmpty(CellBounds b) { return c->workingCopy().cellsAt(c->grid().Id, b).isEmpty(); }
+
+    std::unique_ptr<vx::common::ProgramState> state;
+    std::unique_ptr<KitWindowController> c;
+    QList<bool> answers;
+    QStringList questions;
+};
+
+TEST_F(KitWindowTest, LoadingAKitFillsTheWindow)
+{
+    EXPECT_EQ(c->kitList.size(), 9);
+    c->DBList1_MouseDown(QStringLiteral("TT-1W-L"));
+    EXPECT_EQ(c->grid().Id, QStringLiteral("TT-1W-L"));
+    EXPECT_EQ(c->Name, QStringLiteral("TT"));
+    EXPECT_EQ(c->grid().Use_price, 1);
+    EXPECT_EQ(c->Sprav_price, 1);
+    EXPECT_EQ(c->Handle_Flag, 1);
+    EXPECT_EQ(c->Handle_Side, 3);
+    EXPECT_EQ(c->opening().KitOpeningString, QStringLiteral("4"));
+    EXPECT_EQ(c->grid().Cols(), 4);
+    EXPECT_EQ(c->grid().Rows(), 4);
+    EXPECT_EQ(c->workingCopy().cells().size(), readCells(cat(), QStringLiteral("TT-1W-L")).size());
+
+    const struct {
+        const char* vars;
+        int use, sprav, tab, handle;
+        bool handleShown;
+        const char* opening;
+    } cases[] = {
+        {"", 1, 1, 0, 0, true, "16"},
+        {"\r\nUse_price_flag=0\r\n", 0, 0, 0, 0, true, "16"},
+        {"\r\nWngsCount=2\r\nOpeningString=1;3\r\nHandle_Flag=1\r\n", 1, 1, 0, 0, false, "1;3"},
+        {"\r\nComposite_Flag=1\r\nPrimitive_List=TT-1W-L;TT-1W-R\r\n", 1, 1, 1, 0, true, "16"},
+    };
+    int k = 0;
+    for (const auto& cs : cases) {
+        const QString name = QStringLiteral("K%1").arg(++k);
+        addKit(name, QString(), QString(), QString::fromLatin1(cs.vars));
+        c->DBList1_MouseDown(name);
+        EXPECT_EQ(c->grid().Use_price, cs.use) << cs.vars;
+        EXPECT_EQ(c->Sprav_price, cs.sprav) << cs.vars;
+        EXPECT_EQ(c->opening().compositeTab, cs.tab) << cs.vars;
+        EXPECT_EQ(c->Handle_Flag, cs.handle) << cs.vars;
+        EXPECT_EQ(c->handleVisible, cs.handleShown) << cs.vars;
+        EXPECT_EQ(c->opening().KitOpeningString, QString::fromLatin1(cs.opening)) << cs.vars;
+        EXPECT_EQ(c->grid().Cols(), 2) << cs.vars;  // a blank R_L: no data columns
+    }
+    // The composite kit's strip shows its kits' codes.
+    EXPECT_EQ(c->opening().pictogramString(), QStringLiteral("4;2"));
+}
+
+TEST_F(KitWindowTest, ANewKitSavedBeforeAnyCell)
+{
+    c->DBList1_MouseDown(QStringLiteral("TT-1W"));
+    c->Command_new_Click();
+    EXPECT_TRUE(c->grid().New_Kit_Flag);
+    EXPECT_EQ(c->grid().boxes.money, QStringLiteral("EUR"));
+    EXPECT_EQ(c->grid().boxes.price, QStringLiteral("0"));
+    EXPECT_EQ(c->Name, QStringLiteral("TT"));  // the group stays
+    EXPECT_EQ(c->grid().Cols(), 3);
+    EXPECT_EQ(c->grid().cell(0, 1), QStringLiteral("100"));
+    EXPECT_EQ(count(*work, "Kits"), 0);
+
+    c->grid().Id = QStringLiteral("  NEW-1 ");
+    c->grid().boxes.price = QStringLiteral("0");
+    ASSERT_TRUE(c->Command_Save_Click());
+    EXPECT_EQ(c->grid().Id, QStringLiteral("NEW-1"));
+    const auto kit = readKit(cat(), QStringLiteral("NEW-1"));
+    ASSERT_TRUE(kit);
+    EXPECT_EQ(kit->R_L, QStringLiteral("|100"));
+    EXPECT_EQ(kit->R_H, QStringLiteral("|100"));
+    EXPECT_TRUE(readCells(cat(), QStringLiteral("NEW-1")).isEmpty());
+    EXPECT_EQ(kit->Variables.count(QStringLiteral("\r\n")), 11);  // the ten keys
+    EXPECT_FALSE(c->grid().New_Kit_Flag);
+    EXPECT_TRUE(c->kitList.contains(QStringLiteral("NEW-1")));
+}
+
+TEST_F(KitWindowTest, TheFirstClickSavesANewKitThenTheCellFollows)
+{
+    c->Command_new_Click();
+    // Without an Id nothing is stored and text 22 says why.
+    c->grid().LH_Grid_MouseDown(1, 1, 1);
+    c->grid().boxes = {"12.5", "EUR", "HW-STAY=1", ""};
+    c->grid().LH_Grid_MouseDown(2, 2, 1);
+    EXPECT_TRUE(logged.contains(QStringLiteral("Table_Kits#22")));
+    EXPECT_EQ(count(*work, "Kit_types"), 0);
+
+    c->grid().Id = QStringLiteral("FIRST");
+    c->grid().LH_Grid_MouseDown(1, 1, 1);
+    ASSERT_TRUE(readKit(cat(), QStringLiteral("FIRST")));
+    // The new kit keeps the wing values of the kit shown before (TT-1W).
+    EXPECT_EQ(variables(QStringLiteral("FIRST")), QStringLiteral("\r\nWngsCount=1\r\nOpeningString=6\r\n"));
+    c->grid().boxes = {"12.5", "EUR", "HW-STAY=1", ""};
+    c->grid().LH_Grid_MouseDown(2, 2, 1);
+    ASSERT_TRUE(c->Command_Save_Click());
+    const auto cells = readCells(cat(), QStringLiteral("FIRST"));
+    ASSERT_EQ(cells.size(), 1);
+    EXPECT_EQ(cells[0].Price.toDouble(), 12.5);
+    EXPECT_EQ(KitKeys::read(variables(QStringLiteral("FIRST"))).Handle_Flag, 1);
+}
+
+TEST_F(KitWindowTest, BadInputIsRefusedAndWritesNothing)
+{
+    c->DBList1_MouseDown(QStringLiteral("TT-1W"));
+    const struct {
+        const char* name;
+        QString id;
+        const char* refuse;
+        int text;
+    } cases[] = {
+        {"empty Id", QStringLiteral("  "), "0", 32},
+        {"parenthesis", QStringLiteral("A(B"), "0", 32},
+        {"double quote", QStringLiteral("A\"B"), "0", 32},
+        {"too long", QString(51, u'x'), "0", 32},
+        {"scrap not a number", QStringLiteral("TT-1W"), "5x", 42},
+    };
+    for (const auto& cs : cases) {
+        const QString before = catalogueDump();
+        logged.clear();
+        c->grid().Id = cs.id;
+        c->Brak_group = QString::fromLatin1(cs.refuse);
+        EXPECT_FALSE(c->Command_Save_Click()) << cs.name;
+        EXPECT_EQ(catalogueDump(), before) << cs.name;
+        EXPECT_TRUE(logged.contains(QStringLiteral("Table_Kits#%1").arg(cs.text))) << cs.name;
+    }
+    // The first save checks the Id the same way.
+    c->Command_new_Click();
+    c->grid().Id = QStringLiteral("A(B");
+    const QString before = catalogueDump();
+    c->grid().LH_Grid_MouseDown(1, 1, 1);
+    EXPECT_EQ(catalogueDump(), before);
+    // A blank scrap percentage is 0.
+    c->DBList1_MouseDown(QStringLiteral("TT-1W"));
+    c->Brak_group = QString();
+    EXPECT_TRUE(c->Command_Save_Click());
+    EXPECT_EQ(readKit(cat(), QStringLiteral("TT-1W"))->Brak_group.toDouble(), 0);
+}
+
+TEST_F(KitWindowTest, RightsGuardNewAndSave)
+{
+    c->DBList1_MouseDown(QStringLiteral("TT-1W"));
+    state->Rights.ChangeDBase = 0;
+    const QString before = catalogueDump();
+    EXPECT_FALSE(c->Command_Save_Click());
+    EXPECT_TRUE(logged.contains(QStringLiteral("Table_Kits#20")));
+    EXPECT_EQ(catalogueDump(), before);
+    state->Rights.AddDBase = 0;
+    c->Command_new_Click();
+    EXPECT_FALSE(c->grid().New_Kit_Flag);
+    c->Comimpirt2_Click();
+    EXPECT_EQ(logged.count(QStringLiteral("Table_Kits#19")), 2);
+}
+
+TEST_F(KitWindowTest, TheImportWindowsAreReachedThroughInterfaces)
+{
+    int catalogueImports = 0, kitImports = 0;
+    c->Comimpirt2_Click();
+    c->Form_DblClick();
+    EXPECT_EQ(logged.count(QStringLiteral("Table_Kits#44")), 2);  // neither window is there
+    KitWindowServices s = services();
+    s.openCatalogueImport = [&] { ++catalogueImports; };
+    s.openKitImportWindow = [&] { ++kitImports; };
+    KitWindowController w(s, *work);
+    w.Comimpirt2_Click();
+    w.Form_DblClick();
+    EXPECT_EQ(catalogueImports, 1);
+    EXPECT_EQ(kitImports, 1);
+}
+
+TEST_F(KitWindowTest, SavingOverAnotherKitAsksFirst)
+{
+    c->DBList1_MouseDown(QStringLiteral("TT-1W"));
+    c->grid().Id = QStringLiteral("tt-2w");
+    const QString before = catalogueDump();
+    answers = {false};
+    EXPECT_FALSE(c->Command_Save_Click());
+    EXPECT_EQ(questions, QStringList{"Table_Kits#43tt-2w"});
+    EXPECT_EQ(catalogueDump(), before);
+    answers = {true};
+    EXPECT_TRUE(c->Command_Save_Click());
+    EXPECT_EQ(readCells(cat(), QStringLiteral("TT-2W")).size(), readCells(cat(), QStringLiteral("TT-1W")).size());
+    // Its own name asks nothing; a new name keeps the former kit.
+    questions.clear();
+    EXPECT_TRUE(c->Command_Save_Click());
+    c->grid().Id = QStringLiteral("TT-1W-COPY");
+    EXPECT_TRUE(c->Command_Save_Click());
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(readKit(cat(), QStringLiteral("TT-1W")));
+    EXPECT_EQ(readCells(cat(), QStringLiteral("TT-1W-COPY")).size(), 9);
+    // The grid goes on showing the cells under the new Id.
+    c->grid().LH_Grid_MouseDown(1, 1, 1);
+    EXPECT_FALSE(c->grid().boxes.accessories.isEmpty());
+}
+
+TEST_F(KitWindowTest, TheFullSaveWritesTheTenKeysAndColours)
+{
+    catalog->execute(QStringLiteral("UPDATE Kits SET Variables = Variables || ? WHERE Kit_Name = 'TT-1W-R'"),
+                     {QStringLiteral("Foo=1\r\n")});
+    c->DBList1_MouseDown(QStringLiteral("TT-1W-R"));
+    c->Frame2_MouseDown(1200, 300);
+    EXPECT_EQ(c->Handle_Side, 3);
+    c->Handle_Flag_Click(0);
+    c->grid().LH_Grid_MouseDown(1, 1, 1);
+    c->grid().boxes.accessories = QStringLiteral("IF COLOR = Gold\r\nHW-HANDLE-C=1\r\nENDIF");
+    c->grid().LH_Grid_MouseDown(1, 2, 1);
+    c->opening().press(1);
+    c->CountWingAdd();
+    ASSERT_TRUE(c->Command_Save_Click());
+    const KitKeys k = KitKeys::read(variables(QStringLiteral("TT-1W-R")));
+    EXPECT_EQ(k.WngsCount, 2);
+    EXPECT_EQ(k.OpeningString, QStringLiteral("2;16"));
+    EXPECT_EQ(k.Handle_Flag, 0);
+    EXPECT_EQ(k.Handle_Side, 3);  // the side stays when the handle is off
+    EXPECT_TRUE(k.Hardware_colors.split(u';').contains(QStringLiteral("Gold"))) << k.Hardware_colors.toStdString();
+    EXPECT_FALSE(variables(QStringLiteral("TT-1W-R")).contains(QStringLiteral("Foo")));
+}
+
+TEST_F(KitWindowTest, AFailedSaveWriteLeavesTheCatalogue)
+{
+    c->DBList1_MouseDown(QStringLiteral("TT-1W"));
+    c->comment = QStringLiteral("changed");
+    const QString before = catalogueDump();
+    for (int64_t n = 1; n <= 12; ++n) {
+        logged.clear();
+        vx::db::failNthWrite(n);
+        c->Command_Save_Click();
+        const int64_t writes = vx::db::writesCounted();
+        vx::db::failNthWrite(0);
+        if (writes < n)
+            break;
+        // A failure in the working copy or in the copy to the catalogue: the
+        // catalogue holds the kit as before.
+        EXPECT_EQ(catalogueDump(), before) << n;
+        EXPECT_FALSE(logged.isEmpty()) << n;
+    }
+}
+
+TEST_F(KitWindowTest, AKitNamedWithAQuoteLoadsAndIsPurged)
+{
+    const QString odd = QStringLiteral("K\"2");
+    addKit(odd, "|100", "|100", QString(), {cellOf({0, 100, 0, 100}, 3)});
+    c->Form_Load();
+    c->DBList1_MouseDown(odd);
+    EXPECT_EQ(c->grid().cell(1, 1), QStringLiteral("3"));
+    catalog->execute(QStringLiteral("UPDATE Kits SET del_flag = 1 WHERE Kit_Name = ?"), {odd});
+    c->Form_Unload();
+    EXPECT_FALSE(readKit(cat(), odd));
+    EXPECT_TRUE(readCells(cat(), odd).isEmpty());
+}
+
+TEST_F(KitWindowTest, TheKitMenusActOnTheWindowThatPopped)
+{
+    c->DBList1_MouseDown(QStringLiteral("TT-1W"));
+    KitWindowController other(services(), *work);
+    vx::standards::menus::Menu_form menus([](const QString&, int, const QString&) -> QString { return QString(); },
+                                          [](const QString&, const QString&, int) {});
+    c->grid().LH_Grid_MouseDown(1, 1, 1);
+    vx::standards::menus::MenuContext ctx;
+    ctx.kit = c.get();
+    menus.trigger(QStringLiteral("popDelKit"), ctx);
+    EXPECT_TRUE(wc_cellsEmpty({0, 400, 0, 500}));
+    // The refill ends on the grid's corner; the next right click picks the cell again.
+    c->grid().LH_Grid_MouseDown(1, 1, 2);
+    menus.trigger(QStringLiteral("popRemColKit"), ctx);
+    EXPECT_EQ(work->scalar(QStringLiteral("SELECT R_L FROM Kits")).toString(), QStringLiteral("|800|1300"));
+    EXPECT_EQ(other.grid().Cols(), 0);
+}
+
+TEST_F(KitWindowTest, TheWindowEditsAndSavesADemoKit)
+{
+    state->WorkDb = vx::db::Database::open(work->path());
+    auto controller = std::make_unique<KitWindowController>(services(), *state->WorkDb);
+    Table_Kits window(std::move(controller), nullptr);
+    window.show();
+    window.chooseKit(QStringLiteral("TT-1W"));
+    window.clickGrid(2, 2, Qt::LeftButton);
+    auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("Attrib_Text"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("HW-TT-BASE=1\nHW-HANDLE=1\nHW-TT-LOCK=2"));
+    box->setPlainText(QStringLiteral("HW-TT-BASE=1\nHW-HANDLE=1\nHW-TT-LOCK=4"));
+    window.save();
+    const auto cell = cellForSize(cat(), QStringLiteral("TT-1W"), 600, 800);
+    ASSERT_TRUE(cell);
+    // The box's lines are stored with CR LF, as every accessory text.
+    EXPECT_EQ(cell->accessories, QStringLiteral("HW-TT-BASE=1\r\nHW-HANDLE=1\r\nHW-TT-LOCK=4"));
+    // The grid shows the price from the accessories: 18.5 + 4.9 + 4 x 2.4.
+    EXPECT_EQ(window.gridWidget()->item(2, 2)->text(), QStringLiteral("33"));
+
+    // A break typed into the trailing column's header becomes a column.
+    window.clickGrid(0, 4, Qt::LeftButton);
+    window.typeHeader(QStringLiteral("1500"));
+    window.clickGrid(1, 1, Qt::LeftButton);
+    EXPECT_EQ(window.gridWidget()->columnCount(), 6);
+    const QString shot = dir.filePath(QStringLiteral("Table_Kits.png"));
+    EXPECT_TRUE(window.grab().save(shot));
+    window.close();
+    state->WorkDb.reset();
+}
+
+TEST_F(KitWindowTest, TheExchangeButtonsGoThroughTheOfficeLayer)
+{
+    vx::common::OfficeContext office;
+    QDir(dir.path()).mkpath(QStringLiteral("Reports"));
+    office.reportsFolder = dir.filePath(QStringLiteral("Reports"));
+    office.openResults = false;
+    office.CurOfficeKind = 0;
+    KitWindowServices s = services();
+    s.office = &office;
+    QString chosen;
+    s.openFileName = [&chosen]() -> QString { return chosen; };
+    KitWindowController w(s, *work);
+    w.Form_Load();
+    w.Command_export_xls_Click();
+    const QStringList files = QDir(office.reportsFolder).entryList({QStringLiteral("*.ods")});
+    ASSERT_EQ(files.size(), 1);
+
+    // A cancelled choice does nothing; a file with a bad row names it and changes nothing.
+    const QString before = catalogueDump();
+    w.Command_import_from_xls_Click();
+    const QString csv = dir.filePath(QStringLiteral("bad.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("TT-1W;G;0;400\r\n;;500;abc\r\n");
+    }
+    chosen = csv;
+    logged.clear();
+    w.Command_import_from_xls_Click();
+    EXPECT_EQ(catalogueDump(), before);
+    ASSERT_FALSE(logged.isEmpty());
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("row 2"))) << logged.first().toStdString();
+
+    // The exported file imports without a question and without a change.
+    chosen = QDir(office.reportsFolder).filePath(files.first());
+    w.Command_import_from_xls_Click();
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(catalogueDump(), before);
+}
+
+}  // namespace vx::catalogue::kits::test
