@@ -1,6 +1,6 @@
 #pragma once
 // The frame property window: a thin view over FrameProperties. Every edit
-// is written back into the model's node at once; OK asks the model.
+// is written back into the model's node at once; OK and All ask the model.
 
 #include "properties/frame_properties.h"
 
@@ -17,6 +17,9 @@ class QTreeWidgetItem;
 
 namespace vx::properties {
 
+class CornerSketchPanel;
+class HandleSketchPanel;
+
 class Propertis_Frame_form : public QWidget {
 public:
     explicit Propertis_Frame_form(FrameProperties& model, QWidget* parent = nullptr);
@@ -28,6 +31,9 @@ public:
     std::function<void(const QString&)> showMessage;
     // After a save that changed rows (the drawing redraws).
     std::function<void()> saved;
+    // Pops a menu of (item name, caption) and returns the name chosen, ""
+    // for none; unset: a QMenu at the mouse.
+    std::function<QString(const QList<QPair<QString, QString>>&)> popup;
 
     QTreeWidget* TreeView2;
     QPlainTextEdit* TxtCorVal;
@@ -36,7 +42,16 @@ public:
     QComboBox* Combo1;
     QComboBox* Combo2;
     QComboBox* ImageCombo1;
+    QComboBox* Hardware_Color;
     QLabel* LabelAddAccessories;
+    QWidget* F_obkov;
+    QLabel* F_Diapazon;
+    QPlainTextEdit* F_Access;
+    QPlainTextEdit* TextAddAcc;
+    QLabel* LabelSillName;
+    HandleSketchPanel* Frame2;
+    CornerSketchPanel* FrameU;
+    QPushButton* ApplySelected;
     QPushButton* OK_Command;
 
     FrameProperties& model() { return m_model; }
@@ -49,6 +64,8 @@ private:
     void refreshNode(int index);
     void place();
     void report(const SaveResult& r);
+    void save(bool all);
+    void rightButton();
 
     FrameProperties& m_model;
     QList<QTreeWidgetItem*> m_items;  // by node index - 1

@@ -1046,12 +1046,11 @@ SaveResult FrameProperties::Save_Variables_toAll(int32_t target, const QList<int
     else
         for (const auto& [rowId, row] : m_ctx.construction->rows)
             targets.append(rowId);
-    return runSave(*m_ctx.runner, QStringLiteral("Save_Variables_toAll"), [&](model::Construction& c) {
-        if (targets.contains(Selected_Frame_Id)) {
-            const Element* shown = c.find(Selected_Frame_Id);
-            if (shown && kinds.contains(shown->subtyp))
-                applySizes(c);
-        }
+    const Element* shownRow = m_ctx.construction->find(Selected_Frame_Id);
+    const bool shownVisited = targets.contains(Selected_Frame_Id) && shownRow && kinds.contains(shownRow->subtyp);
+    const SaveResult r = runSave(*m_ctx.runner, QStringLiteral("Save_Variables_toAll"), [&](model::Construction& c) {
+        if (shownVisited)
+            applySizes(c);
         for (int32_t t : targets) {
             Element* row = c.find(t);
             // A frame row with a Relation stands for a beam.
@@ -1060,6 +1059,23 @@ SaveResult FrameProperties::Save_Variables_toAll(int32_t target, const QList<int
             writeRow(*row, t == Selected_Frame_Id ? Write::AllShown : Write::AllOther);
         }
     });
+    if (r.ok && shownVisited) {
+        // The shown element now holds what the tree shows, but for the kit
+        // and the opening, which All leaves to OK.
+        PropertyTree stored = tree;
+        for (const char* key : {"VarEobkov", "VarEopen"}) {
+            PropertyNode* n = stored.find(QString::fromLatin1(key));
+            const PropertyNode* before = m_loadedTree.find(QString::fromLatin1(key));
+            if (n && before)
+                *n = *before;
+        }
+        m_loadedTree = stored;
+        m_loadedChanges = tree.structureChanges();
+        m_loadedHandleSide = HandleSide;
+        m_loadedHandlePoss = HandlePoss;
+        m_loadedHandleCenter = HandleCenter;
+    }
+    return r;
 }
 
 SaveResult FrameProperties::ApplySelected_Click()

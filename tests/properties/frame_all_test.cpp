@@ -119,6 +119,15 @@ TEST_F(FrameAll, AllGivesEachSelectedWingTheKeysItOwns)
     // A wing's All reaches no frame (the recalculation may move coordinates).
     EXPECT_TRUE(sameValues(p.s.c().at(m.frame), before.at(m.frame)));
     EXPECT_TRUE(p.s.stored().rows == p.s.c().rows);
+
+    // OK afterwards stores what All left to it, the kit, and nothing twice.
+    const Construction::Rows afterAll = p.s.c().rows;
+    const SaveResult ok = w.OK_Command_Click();
+    ASSERT_TRUE(ok.ok) << ok.message.toStdString();
+    EXPECT_EQ(VarGet(QStringLiteral("Obkov"), p.s.c().at(m.single).Variables), QStringLiteral("K2"));
+    EXPECT_EQ(VarGet(QStringLiteral("Pl"), p.s.c().at(m.single).Variables), QStringLiteral("5"));
+    EXPECT_EQ(p.s.c().at(m.first).Variables, afterAll.at(m.first).Variables);
+    EXPECT_EQ(p.undoPos(), 2);
 }
 
 TEST_F(FrameAll, AllOnlyReachesSelectedRowsOfTheFamily)
