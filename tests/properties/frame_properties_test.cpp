@@ -435,6 +435,10 @@ TEST_F(FrameWindow, NonNumbersAndMissingRowsAreRefused)
     const SaveResult r = w.OK_Command_Click();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, QStringLiteral("Pro101"));
+    p.s.ctx.SelectedIds = QStringLiteral("(%1)").arg(id);
+    const SaveResult all = w.ApplySelected_Click();
+    EXPECT_FALSE(all.ok);
+    EXPECT_EQ(all.message, QStringLiteral("Pro101"));
 }
 
 // The two-wing window with a mullion: the size of its first wing, typed.

@@ -414,4 +414,24 @@ TEST_F(PropertyWindows, WingWindowSketchesMenusAndAll)
               << '\n';
 }
 
+TEST_F(PropertyWindows, CornerFrameRowOpensTheBeamWindow)
+{
+    frameWithMullion();
+    click(palette()->button(vx::drawing::SELECT));
+    // The frame row made a corner frame: its right button opens the beam
+    // window, not the frame window.
+    int32_t frame = 0;
+    for (const auto& [rowId, row] : session().construction().rows)
+        if (row.Typ == vx::model::TypFrame && row.subtyp == vx::model::SubFrame)
+            frame = rowId;
+    ASSERT_GT(frame, 0);
+    session().construction().at(frame).Relation = 4;
+    session().working().store();
+    clickAt(20, 750, Qt::RightButton);
+    EXPECT_EQ(child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form"), nullptr);
+    auto* beam = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->model().Selected_Beam_Id, frame);
+}
+
 }  // namespace
