@@ -1,16 +1,11 @@
 #include "properties/Propertis_Frame_form.h"
 
 #include "properties/frame_sketch_widgets.h"
-#include "properties/property_tree_view.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMessageBox>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -18,22 +13,16 @@
 namespace vx::properties {
 
 namespace {
-// Twips to pixels at the design's 15 twips a pixel.
-int px(int twips) { return twips / 15; }
 const char* kEditable = "background-color: #B6C9C2;";
 const char* kReadOnly = "background-color: #AEB5BB;";
 }  // namespace
 
 Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* parent)
-    : QWidget(parent, Qt::Tool), m_model(model)
+    : PropertyForm(model.tree, QStringLiteral("Propertis_Frame_form"),
+                   {{6645, 3795}, {0, 0, 3030, 3450}, {1305, 3495, 810, 240}, {2205, 3495, 810, 240}}, parent),
+      m_model(model)
 {
-    setObjectName(QStringLiteral("Propertis_Frame_form"));
-    setFixedSize(px(6645), px(3795));
-    TreeView2 = new QTreeWidget(this);
-    TreeView2->setObjectName(QStringLiteral("TreeView2"));
-    TreeView2->setHeaderHidden(true);
-    TreeView2->setGeometry(0, 0, px(3030), px(3450));
-    TreeView2->viewport()->installEventFilter(this);
+    watchRightButton();
     TxtCorVal = new QPlainTextEdit(this);
     TxtCorVal->setGeometry(px(3105), 0, px(3500), px(2325));
     TxtCorVal2 = new QPlainTextEdit(this);
@@ -41,7 +30,7 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
     TxtCorValSm = new QLineEdit(this);
     TxtCorValSm->setObjectName(QStringLiteral("TxtCorValSm"));
     TxtCorValSm->setGeometry(px(3060), 0, px(3500), px(285));
-    TxtCorValSm->installEventFilter(this);
+    watchOneLine(TxtCorValSm);
     Combo1 = new QComboBox(this);
     Combo1->setGeometry(px(3060), 0, px(1140), px(315));
     Combo2 = new QComboBox(this);
@@ -76,11 +65,6 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
     Frame2 = new HandleSketchPanel(m_model, this);
     FrameU = new CornerSketchPanel(m_model, this);
 
-    ApplySelected = new QPushButton(this);
-    ApplySelected->setObjectName(QStringLiteral("ApplySelected"));
-    ApplySelected->setGeometry(px(1305), px(3495), px(810), px(240));
-    OK_Command = new QPushButton(QStringLiteral("OK"), this);
-    OK_Command->setGeometry(px(2205), px(3495), px(810), px(240));
     for (QWidget* w : {static_cast<QWidget*>(TxtCorVal), static_cast<QWidget*>(TxtCorVal2),
                        static_cast<QWidget*>(TxtCorValSm)})
         w->setStyleSheet(QString::fromLatin1(kEditable));
@@ -107,13 +91,6 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
     }
     setWindowTitle(QStringLiteral("Frame"));
 
-    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        const int index = int(m_items.indexOf(item)) + 1;
-        if (index > 0) {
-            m_model.TreeView2_NodeClick(index);
-            place();
-        }
-    });
     connect(TxtCorValSm, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_model.oneLineChanged(text);
         refreshNode(m_model.memory.LastSelectedNod);
@@ -155,37 +132,26 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
 void Propertis_Frame_form::Load_Variables()
 {
     const bool ok = m_model.Load_Variables();
-    fillTree();
+    fillTree(m_model.caption);
     place();
-    OK_Command->setEnabled(ok);
-    ApplySelected->setEnabled(ok);
-    if (!ok) {
-        if (showMessage)
-            showMessage(m_model.loadError());
-    }
+    loaded(ok, m_model.loadError());
+}
+
+void Propertis_Frame_form::nodeClicked(int index)
+{
+    m_model.TreeView2_NodeClick(index);
+    place();
 }
 
 void Propertis_Frame_form::save(bool all)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SaveResult r = all ? m_model.ApplySelected_Click() : m_model.OK_Command_Click();
-    QApplication::restoreOverrideCursor();
+    const SaveResult r =
+        runWithWaitCursor([&] { return all ? m_model.ApplySelected_Click() : m_model.OK_Command_Click(); });
     if (!all && r.ok && r.wrote)
-        fillTree();
+        fillTree(m_model.caption);
     place();
     report(r);
 }
-
-void Propertis_Frame_form::fillTree()
-{
-    m_filling = true;
-    m_items = fillTreeWidget(*TreeView2, m_model.tree);
-    if (!m_model.caption.isEmpty())
-        setWindowTitle(m_model.caption);
-    m_filling = false;
-}
-
-void Propertis_Frame_form::refreshNode(int index) { refreshTreeItem(m_items, m_model.tree, index); }
 
 void Propertis_Frame_form::place()
 {
@@ -259,18 +225,6 @@ void Propertis_Frame_form::place()
     m_filling = false;
 }
 
-void Propertis_Frame_form::report(const SaveResult& r)
-{
-    if (!r.message.isEmpty()) {
-        if (showMessage)
-            showMessage(r.message);
-        else
-            QMessageBox::warning(this, windowTitle(), r.message);
-    }
-    if (r.wrote && saved)
-        saved();
-}
-
 void Propertis_Frame_form::rightButton()
 {
     QList<standards::MenuItemState> items;
@@ -287,39 +241,22 @@ void Propertis_Frame_form::rightButton()
             if (i.visible && i.enabled)
                 offered.append({i.name, i.caption});
     }
-    QString chosen;
-    if (popup) {
-        chosen = popup(offered);
-    } else {
-        QMenu m(this);
-        for (const auto& [name, caption] : offered)
-            m.addAction(caption)->setData(name);
-        if (QAction* a = m.exec(QCursor::pos()))
-            chosen = a->data().toString();
-    }
+    const QString chosen = choose(offered);
     if (chosen.isEmpty())
         return;
     if (chosen == QStringLiteral("PMDelete"))
         m_model.deleteClicked();
     else
         m_model.settingsItemClicked(chosen);
-    fillTree();
+    fillTree(m_model.caption);
     TreeView2->expandAll();
     place();
 }
 
-bool Propertis_Frame_form::eventFilter(QObject* watched, QEvent* event)
+void Propertis_Frame_form::oneLineFocusLost()
 {
-    if (watched == TreeView2->viewport() && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        rightButton();
-        return true;
-    }
-    if (watched == TxtCorValSm && event->type() == QEvent::FocusOut && !m_filling) {
-        m_model.oneLineFocusLost(TxtCorValSm->text());
-        refreshNode(m_model.memory.LastSelectedNod);
-    }
-    return QWidget::eventFilter(watched, event);
+    m_model.oneLineFocusLost(TxtCorValSm->text());
+    refreshNode(m_model.memory.LastSelectedNod);
 }
 
 }  // namespace vx::properties
