@@ -1,6 +1,6 @@
-// The beam property window on the grid module of about 300 elements: the
-// tree of a beam, OK with one edited value (recalculation and store
-// included), and All over 20 selected beams.
+// The property windows on the grid module of about 300 elements: the tree
+// of a beam, a cell and a wing, OK with one edited value (recalculation and
+// store included), and All over 20 selected beams or wings.
 
 #include "database/structure_source.h"
 #include "geometry/edit_geometry.h"
@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "properties/beam_properties.h"
 #include "properties/cell_properties.h"
+#include "properties/frame_properties.h"
 #include "support/grid_module.h"
 
 #include <benchmark/benchmark.h>
@@ -36,6 +37,7 @@ struct Engine {
     PropertyContext pc;
     QList<int32_t> beams;
     QList<int32_t> cells;  // ordinary cells
+    QList<int32_t> wings;
 
     Engine()
     {
@@ -56,9 +58,12 @@ struct Engine {
                 beams.append(id);
             else if (e.isCell() && e.subtyp == SubCellPlain)
                 cells.append(id);
+            else if (e.isWing())
+                wings.append(id);
         pc.construction = &session->construction();
         pc.runner = runner.get();
         pc.SelectedIds = &edit.SelectedIds;
+        pc.geometry = &ctx;
         pc.langText = [](const QString&, int id, const QString&) -> QString { return QString::number(id) + QStringLiteral(" ="); };
         // The cell's outline texts as the program computes them.
         pc.cellOutline = [this](int32_t id) -> QString {
@@ -173,6 +178,73 @@ void cellOk(benchmark::State& state)
     state.counters["elements"] = e.session->construction().size();
 }
 BENCHMARK(cellOk)->Unit(benchmark::kMillisecond);
+
+void wingTree(benchmark::State& state)
+{
+    Engine e;
+    FrameProperties w(e.pc);
+    w.Form_Load();
+    w.Selected_Frame_Id = e.wings.value(e.wings.size() / 2);
+    for (auto _ : state) {
+        bool ok = w.Load_Variables();
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["elements"] = e.session->construction().size();
+}
+BENCHMARK(wingTree)->Unit(benchmark::kMillisecond);
+
+// One value of a wing edited and saved with OK; the window reloads after.
+void wingOk(benchmark::State& state)
+{
+    Engine e;
+    FrameProperties w(e.pc);
+    w.Form_Load();
+    w.Selected_Frame_Id = e.wings.value(e.wings.size() / 2);
+    w.Load_Variables();
+    int n = 0;
+    for (auto _ : state) {
+        w.TreeView2_NodeClick(w.tree.indexOf(QStringLiteral("VarEReinforcement")));
+        w.oneLineChanged(QStringLiteral("R%1").arg(++n));
+        const SaveResult r = w.OK_Command_Click();
+        if (!r.wrote)
+            state.SkipWithError("OK wrote nothing");
+        if (n % 50 == 0) {
+            state.PauseTiming();
+            e.session->Working_Snapshots_Clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["elements"] = e.session->construction().size();
+}
+BENCHMARK(wingOk)->Unit(benchmark::kMillisecond);
+
+// All over 20 selected wings: the seven wing kinds in one save.
+void wingAll(benchmark::State& state)
+{
+    Engine e;
+    FrameProperties w(e.pc);
+    w.Form_Load();
+    w.Selected_Frame_Id = e.wings.value(0);
+    w.Load_Variables();
+    for (int i = 0; i < 20 && i < e.wings.size(); ++i)
+        e.edit.SelectedIds += QStringLiteral("(%1)").arg(e.wings[i]);
+    w.TreeView2_NodeClick(w.tree.indexOf(QStringLiteral("VarEReinforcement")));
+    int n = 0;
+    for (auto _ : state) {
+        w.oneLineChanged(QStringLiteral("R%1").arg(++n));
+        const SaveResult r = w.ApplySelected_Click();
+        if (!r.wrote)
+            state.SkipWithError("All wrote nothing");
+        if (n % 50 == 0) {
+            state.PauseTiming();
+            e.session->Working_Snapshots_Clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["wings"] = std::min<int>(20, int(e.wings.size()));
+    state.counters["elements"] = e.session->construction().size();
+}
+BENCHMARK(wingAll)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

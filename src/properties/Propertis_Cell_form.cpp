@@ -1,11 +1,8 @@
 #include "properties/Propertis_Cell_form.h"
 
-#include "properties/property_tree_view.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -13,26 +10,18 @@
 namespace vx::properties {
 
 namespace {
-int px(int twips) { return twips / 15; }
 const char* kEditable = "background-color: #B6C9C2;";
 const char* kReadOnly = "background-color: #AEB5BB;";
 }  // namespace
 
 Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
-    : QWidget(parent, Qt::Tool), m_model(model)
+    : PropertyForm(model.tree, QStringLiteral("Propertis_Cell_form"),
+                   {{6465, 3510}, {0, 0, 2895, 3165}, {1560, 3210, 675, 285}, {2235, 3210, 675, 285}}, parent),
+      m_model(model)
 {
-    setObjectName(QStringLiteral("Propertis_Cell_form"));
-    setFixedSize(px(6465), px(3510));
-    TreeView2 = new QTreeWidget(this);
-    TreeView2->setHeaderHidden(true);
-    TreeView2->setGeometry(0, 0, px(2895), px(3165));
-    ApplySelected = new QPushButton(this);
-    ApplySelected->setGeometry(px(1560), px(3210), px(675), px(285));
-    OK_Command = new QPushButton(QStringLiteral("OK"), this);
-    OK_Command->setGeometry(px(2235), px(3210), px(675), px(285));
     TxtCorValSm = new QLineEdit(this);
     TxtCorValSm->setGeometry(px(2925), 0, px(3500), px(280));
-    TxtCorValSm->installEventFilter(this);
+    watchOneLine(TxtCorValSm);
     TxtCorVal = new QPlainTextEdit(this);
     TxtCorVal->setGeometry(px(2940), px(30), px(3500), px(1950));
     TxtCorVal2 = new QPlainTextEdit(this);
@@ -71,13 +60,6 @@ Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
         ApplySelected->setToolTip(lang(16));
     setWindowTitle(QStringLiteral("Cell"));
 
-    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        const int index = int(m_items.indexOf(item)) + 1;
-        if (index > 0) {
-            m_model.TreeView2_NodeClick(index);
-            place();
-        }
-    });
     connect(TxtCorValSm, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_model.oneLineChanged(text);
         refreshNode(m_model.tree.selected());
@@ -94,11 +76,10 @@ Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
     connect(TxtCorVal, &QPlainTextEdit::textChanged, this, lists);
     connect(TxtCorVal2, &QPlainTextEdit::textChanged, this, lists);
     auto save = [this](bool all) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const SaveResult r = all ? m_model.ApplySelected_Click() : m_model.OK_Command_Click();
-        QApplication::restoreOverrideCursor();
+        const SaveResult r =
+            runWithWaitCursor([&] { return all ? m_model.ApplySelected_Click() : m_model.OK_Command_Click(); });
         if (r.ok) {  // a refused save keeps what was typed in view
-            fillTree();
+            fillTree(m_model.caption);
             place();
         }
         report(r);
@@ -111,24 +92,16 @@ Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
 void Propertis_Cell_form::Load_Variables()
 {
     const bool ok = m_model.Load_Variables();
-    fillTree();
+    fillTree(m_model.caption);
     place();
-    OK_Command->setEnabled(ok);
-    ApplySelected->setEnabled(ok);
-    if (!ok && showMessage)
-        showMessage(m_model.loadError());
+    loaded(ok, m_model.loadError());
 }
 
-void Propertis_Cell_form::fillTree()
+void Propertis_Cell_form::nodeClicked(int index)
 {
-    m_filling = true;
-    m_items = fillTreeWidget(*TreeView2, m_model.tree);
-    if (!m_model.caption.isEmpty())
-        setWindowTitle(m_model.caption);
-    m_filling = false;
+    m_model.TreeView2_NodeClick(index);
+    place();
 }
-
-void Propertis_Cell_form::refreshNode(int index) { refreshTreeItem(m_items, m_model.tree, index); }
 
 void Propertis_Cell_form::place()
 {
@@ -175,25 +148,10 @@ void Propertis_Cell_form::place()
     m_filling = false;
 }
 
-void Propertis_Cell_form::report(const SaveResult& r)
+void Propertis_Cell_form::oneLineFocusLost()
 {
-    if (!r.message.isEmpty()) {
-        if (showMessage)
-            showMessage(r.message);
-        else
-            QMessageBox::warning(this, windowTitle(), r.message);
-    }
-    if (r.wrote && saved)
-        saved();
-}
-
-bool Propertis_Cell_form::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == TxtCorValSm && event->type() == QEvent::FocusOut && !m_filling) {
-        m_model.oneLineFocusLost(TxtCorValSm->text());
-        refreshNode(m_model.LastSelectedNod);
-    }
-    return QWidget::eventFilter(watched, event);
+    m_model.oneLineFocusLost(TxtCorValSm->text());
+    refreshNode(m_model.LastSelectedNod);
 }
 
 }  // namespace vx::properties

@@ -1,12 +1,11 @@
 #include "properties/Propertis_Frame_form.h"
 
-#include "properties/property_tree_view.h"
+#include "properties/frame_sketch_widgets.h"
 
-#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -14,21 +13,16 @@
 namespace vx::properties {
 
 namespace {
-// Twips to pixels at the design's 15 twips a pixel.
-int px(int twips) { return twips / 15; }
 const char* kEditable = "background-color: #B6C9C2;";
 const char* kReadOnly = "background-color: #AEB5BB;";
 }  // namespace
 
 Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* parent)
-    : QWidget(parent, Qt::Tool), m_model(model)
+    : PropertyForm(model.tree, QStringLiteral("Propertis_Frame_form"),
+                   {{6645, 3795}, {0, 0, 3030, 3450}, {1305, 3495, 810, 240}, {2205, 3495, 810, 240}}, parent),
+      m_model(model)
 {
-    setObjectName(QStringLiteral("Propertis_Frame_form"));
-    setFixedSize(px(6645), px(3795));
-    TreeView2 = new QTreeWidget(this);
-    TreeView2->setObjectName(QStringLiteral("TreeView2"));
-    TreeView2->setHeaderHidden(true);
-    TreeView2->setGeometry(0, 0, px(3030), px(3450));
+    watchRightButton();
     TxtCorVal = new QPlainTextEdit(this);
     TxtCorVal->setGeometry(px(3105), 0, px(3500), px(2325));
     TxtCorVal2 = new QPlainTextEdit(this);
@@ -36,7 +30,7 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
     TxtCorValSm = new QLineEdit(this);
     TxtCorValSm->setObjectName(QStringLiteral("TxtCorValSm"));
     TxtCorValSm->setGeometry(px(3060), 0, px(3500), px(285));
-    TxtCorValSm->installEventFilter(this);
+    watchOneLine(TxtCorValSm);
     Combo1 = new QComboBox(this);
     Combo1->setGeometry(px(3060), 0, px(1140), px(315));
     Combo2 = new QComboBox(this);
@@ -45,8 +39,32 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
     ImageCombo1->setGeometry(px(3060), 0, px(660), px(330));
     LabelAddAccessories = new QLabel(this);
     LabelAddAccessories->move(px(3150), px(2340));
-    OK_Command = new QPushButton(QStringLiteral("OK"), this);
-    OK_Command->setGeometry(px(2205), px(3495), px(810), px(240));
+
+    // The kit panel; the colour list sits inside the window, between the
+    // size range and the accessory text, where the mouse reaches it.
+    F_obkov = new QWidget(this);
+    F_obkov->setObjectName(QStringLiteral("F_obkov"));
+    F_obkov->setGeometry(px(3060), px(315), px(3500), px(3390));
+    F_Diapazon = new QLabel(F_obkov);
+    F_Diapazon->setGeometry(px(15), 0, px(2055), px(450));
+    F_Access = new QPlainTextEdit(F_obkov);
+    F_Access->setGeometry(px(45), px(975), px(3500) - px(45), px(2370));
+    F_Access->setReadOnly(true);
+    F_Access->setStyleSheet(QString::fromLatin1(kReadOnly));
+    Hardware_Color = new QComboBox(this);
+    Hardware_Color->setObjectName(QStringLiteral("Hardware_Color"));
+    Hardware_Color->setEditable(true);
+    Hardware_Color->setGeometry(px(3060), px(315 + 500), px(3500), px(315));
+
+    TextAddAcc = new QPlainTextEdit(this);
+    TextAddAcc->setGeometry(px(3075), px(900), px(2580), px(2835));
+    TextAddAcc->setReadOnly(true);
+    TextAddAcc->setStyleSheet(QString::fromLatin1(kReadOnly));
+    LabelSillName = new QLabel(this);
+    LabelSillName->setGeometry(px(3075), px(375), px(2055), px(450));
+    Frame2 = new HandleSketchPanel(m_model, this);
+    FrameU = new CornerSketchPanel(m_model, this);
+
     for (QWidget* w : {static_cast<QWidget*>(TxtCorVal), static_cast<QWidget*>(TxtCorVal2),
                        static_cast<QWidget*>(TxtCorValSm)})
         w->setStyleSheet(QString::fromLatin1(kEditable));
@@ -65,15 +83,14 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
         ImageCombo1->addItem(QString::number(i), i);
     LabelAddAccessories->setText(lang(68));
     LabelAddAccessories->adjustSize();
+    ApplySelected->setText(lang(32));
+    if (m_model.context().showTooltips) {
+        ApplySelected->setToolTip(lang(33));
+        Frame2->Handle_Center->setToolTip(lang(54));
+        Hardware_Color->setToolTip(lang(56));
+    }
     setWindowTitle(QStringLiteral("Frame"));
 
-    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        const int index = int(m_items.indexOf(item)) + 1;
-        if (index > 0) {
-            m_model.TreeView2_NodeClick(index);
-            place();
-        }
-    });
     connect(TxtCorValSm, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_model.oneLineChanged(text);
         refreshNode(m_model.memory.LastSelectedNod);
@@ -98,45 +115,49 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
         m_model.openingChanged(index + 1);
         refreshNode(m_model.tree.selected());
     });
-    connect(OK_Command, &QPushButton::clicked, this, [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const SaveResult r = m_model.OK_Command_Click();
-        QApplication::restoreOverrideCursor();
-        if (r.ok && r.wrote)
-            fillTree();
-        place();
-        report(r);
+    connect(Hardware_Color, &QComboBox::activated, this, [this](int) {
+        const QString text = m_model.hardwareColorChosen(TxtCorValSm->text(), Hardware_Color->currentText());
+        m_filling = true;
+        TxtCorValSm->setText(text);
+        m_filling = false;
+        refreshNode(m_model.memory.LastSelectedNod);
     });
+    Frame2->changed = [this] { refreshNode(m_model.tree.selected()); };
+    FrameU->changed = [this] { refreshNode(m_model.tree.selected()); };
+    connect(OK_Command, &QPushButton::clicked, this, [this] { save(false); });
+    connect(ApplySelected, &QPushButton::clicked, this, [this] { save(true); });
     place();
 }
 
 void Propertis_Frame_form::Load_Variables()
 {
     const bool ok = m_model.Load_Variables();
-    fillTree();
+    fillTree(m_model.caption);
     place();
-    OK_Command->setEnabled(ok);
-    if (!ok) {
-        if (showMessage)
-            showMessage(m_model.loadError());
-    }
+    loaded(ok, m_model.loadError());
 }
 
-void Propertis_Frame_form::fillTree()
+void Propertis_Frame_form::nodeClicked(int index)
 {
-    m_filling = true;
-    m_items = fillTreeWidget(*TreeView2, m_model.tree);
-    if (!m_model.caption.isEmpty())
-        setWindowTitle(m_model.caption);
-    m_filling = false;
+    m_model.TreeView2_NodeClick(index);
+    place();
 }
 
-void Propertis_Frame_form::refreshNode(int index) { refreshTreeItem(m_items, m_model.tree, index); }
+void Propertis_Frame_form::save(bool all)
+{
+    const SaveResult r =
+        runWithWaitCursor([&] { return all ? m_model.ApplySelected_Click() : m_model.OK_Command_Click(); });
+    if (!all && r.ok && r.wrote)
+        fillTree(m_model.caption);
+    place();
+    report(r);
+}
 
 void Propertis_Frame_form::place()
 {
     m_filling = true;
     const Placement& p = m_model.placement;
+    const FrameProperties::Panels& panels = m_model.panels;
     TxtCorVal->setVisible(p.kind == EditorKind::TwoLists || p.kind == EditorKind::List);
     TxtCorVal2->setVisible(p.kind == EditorKind::TwoLists);
     LabelAddAccessories->setVisible(p.kind == EditorKind::TwoLists);
@@ -146,6 +167,26 @@ void Propertis_Frame_form::place()
     Combo1->setVisible(p.kind == EditorKind::Choice);
     Combo2->setVisible(p.kind == EditorKind::Switch);
     ImageCombo1->setVisible(p.kind == EditorKind::Opening);
+    Frame2->setVisible(p.kind == EditorKind::HandleSketch);
+    FrameU->setVisible(p.kind == EditorKind::CornerSketch);
+
+    F_obkov->setVisible(panels.kitShown);
+    F_Diapazon->setText(panels.F_Diapazon);
+    F_Access->setVisible(panels.accessShown);
+    F_Access->setPlainText(panels.F_Access);
+    Hardware_Color->setVisible(panels.colourShown);
+    Hardware_Color->clear();
+    Hardware_Color->addItems(panels.colours);
+    Hardware_Color->setEditText(panels.colourText);
+    // The outline shows in the sill and net text, moved up to take the
+    // whole height.
+    const bool outline = p.kind == EditorKind::ReadOnlyList;
+    TextAddAcc->setGeometry(px(3075), outline ? px(10) : px(900), px(2580), outline ? px(3735) : px(2835));
+    TextAddAcc->setVisible(panels.addOnShown || outline);
+    TextAddAcc->setPlainText(outline ? p.text1 : panels.TextAddAcc);
+    LabelSillName->setVisible(panels.addOnShown);
+    LabelSillName->setText(panels.LabelSillName);
+
     switch (p.kind) {
     case EditorKind::OneLine:
         TxtCorValSm->setText(p.text1);
@@ -172,31 +213,50 @@ void Propertis_Frame_form::place()
         if (p.listIndex >= 1 && p.listIndex <= 16)
             ImageCombo1->setCurrentIndex(p.listIndex - 1);
         break;
+    case EditorKind::HandleSketch:
+        Frame2->sync();
+        break;
+    case EditorKind::CornerSketch:
+        FrameU->update();
+        break;
     default:
         break;
     }
     m_filling = false;
 }
 
-void Propertis_Frame_form::report(const SaveResult& r)
+void Propertis_Frame_form::rightButton()
 {
-    if (!r.message.isEmpty()) {
-        if (showMessage)
-            showMessage(r.message);
-        else
-            QMessageBox::warning(this, windowTitle(), r.message);
+    QList<standards::MenuItemState> items;
+    QString deleteCaption;
+    const FrameProperties::Menu menu = m_model.TreeView2_MouseUp(Qt::RightButton, &items, &deleteCaption);
+    if (menu == FrameProperties::Menu::None)
+        return;
+    QList<QPair<QString, QString>> offered;
+    if (menu == FrameProperties::Menu::Delete) {
+        place();
+        offered.append({QStringLiteral("PMDelete"), deleteCaption});
+    } else {
+        for (const auto& i : items)
+            if (i.visible && i.enabled)
+                offered.append({i.name, i.caption});
     }
-    if (r.wrote && saved)
-        saved();
+    const QString chosen = choose(offered);
+    if (chosen.isEmpty())
+        return;
+    if (chosen == QStringLiteral("PMDelete"))
+        m_model.deleteClicked();
+    else
+        m_model.settingsItemClicked(chosen);
+    fillTree(m_model.caption);
+    TreeView2->expandAll();
+    place();
 }
 
-bool Propertis_Frame_form::eventFilter(QObject* watched, QEvent* event)
+void Propertis_Frame_form::oneLineFocusLost()
 {
-    if (watched == TxtCorValSm && event->type() == QEvent::FocusOut && !m_filling) {
-        m_model.oneLineFocusLost(TxtCorValSm->text());
-        refreshNode(m_model.memory.LastSelectedNod);
-    }
-    return QWidget::eventFilter(watched, event);
+    m_model.oneLineFocusLost(TxtCorValSm->text());
+    refreshNode(m_model.memory.LastSelectedNod);
 }
 
 }  // namespace vx::properties

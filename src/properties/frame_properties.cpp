@@ -4,6 +4,7 @@
 #include "common/key_value_text.h"
 #include "common/val_num.h"
 #include "geometry/size_commands.h"
+#include "model/addon_records.h"
 #include "platform/vb/vb_number.h"
 
 #include <QRandomGenerator>
@@ -36,7 +37,7 @@ const QSet<QString>& numericKeys()
         QStringLiteral("reinfcorr"), QStringLiteral("bottom_add_corr"), QStringLiteral("assembly_use_rabbet"),
         QStringLiteral("dist_u"), QStringLiteral("dist_b"),    QStringLiteral("dist_l"),
         QStringLiteral("dist_r"), QStringLiteral("l_corr"),    QStringLiteral("opening"),
-        QStringLiteral("handle_flag")};
+        QStringLiteral("handle_flag"), QStringLiteral("bottom_add_corr")};
     return keys;
 }
 
@@ -69,7 +70,33 @@ bool isFrameValueNode(const PropertyNode& n)
     return n.key.startsWith(QStringLiteral("VarE")) || n.key == QLatin1String("VarHandle_Flag");
 }
 
-FrameProperties::FrameProperties(PropertyContext& ctx) : m_ctx(ctx) {}
+FrameProperties::FrameProperties(PropertyContext& ctx)
+    : m_ctx(ctx),
+      m_menus([this](const QString& form, int id, const QString& suffix) -> QString {
+          return m_ctx.langText ? m_ctx.langText(form, id, suffix) : QString();
+      })
+{
+}
+
+QStringList FrameProperties::ownedKeys(const Element& row)
+{
+    QStringList keys = {QStringLiteral("Reinforcement"), QStringLiteral("ReinforcementColor")};
+    if (row.subtyp == model::SubFrame) {
+        keys << QStringLiteral("Pl") << QStringLiteral("Pl_mr") << QStringLiteral("NodesOverlap")
+             << QStringLiteral("ReinfCorr") << QStringLiteral("Bottom_Add_corr");
+        return keys;
+    }
+    if (row.subtyp < 1 || row.subtyp > 7)
+        return keys;
+    if (row.Braders_n == 1)
+        keys << QStringLiteral("Pl") << QStringLiteral("Pl_mr") << QStringLiteral("Assembly_Use_Rabbet")
+             << QStringLiteral("NodesOverlap");
+    keys << QStringLiteral("dist_u") << QStringLiteral("dist_b") << QStringLiteral("dist_l")
+         << QStringLiteral("dist_r") << QStringLiteral("Bottom_Add_corr") << QStringLiteral("ReinfCorr");
+    if (row.subtyp == 7)
+        keys << QStringLiteral("l_corr");
+    return keys;
+}
 
 QString FrameProperties::lang(int id, const QString& suffix) const
 {
@@ -93,6 +120,10 @@ void FrameProperties::Form_Load()
     flag.clear();
     tree.clear();
     placement = {};
+    panels = {};
+    m_bar = {};
+    m_position = {};
+    m_cornerLines = sketch::CornerSketch::laidOut();
 }
 
 bool FrameProperties::Load_Variables()
@@ -108,6 +139,7 @@ bool FrameProperties::Load_Variables()
     }
     ChosenOpening = -1;
     placement = {};
+    panels = {};
     flag.clear();
     m_loaded = false;
     int again = 0;
@@ -120,6 +152,9 @@ bool FrameProperties::Load_Variables()
     }
     m_loadedTree = tree;
     m_loadedChanges = tree.structureChanges();
+    m_loadedHandleSide = HandleSide;
+    m_loadedHandlePoss = HandlePoss;
+    m_loadedHandleCenter = HandleCenter;
     Last_Selected_Frame_Type = row->subtyp;
     // The node clicked last opens its editor again, on the rebuilt value.
     if (again)
@@ -195,6 +230,7 @@ int FrameProperties::build(const Element& row)
         if (common::ValNum(handle) > 0) {
             tree.add(QStringLiteral("VarHandle_Flag"), lang(53, QString()), QStringLiteral("Handle_Flag=") + handle);
             HandleSide = whole(common::ValNum(var("Handle_Side")));
+            loadHandle(vars);
         }
     }
 
@@ -253,6 +289,7 @@ int FrameProperties::build(const Element& row)
     caption = kind + u' ' + QString::number(m_ctx.CurOfferId) + u'/' + QString::number(m_ctx.CurModulId) + u'/' +
               QString::number(Selected_Frame_Id);
 
+    Fill_Poligon_Grid();
     tree.add(QStringLiteral("A3"), lang(2) + QStringLiteral("... "), QStringLiteral("valA"));
     tree.add(QStringLiteral("F1Nodes"), lang(57) + QStringLiteral("... "), LoadedCornerCode);
     if (!wing) {
@@ -302,16 +339,22 @@ const Placement& FrameProperties::TreeView2_NodeClick(int index)
     NewLoadedObj = false;
     placement = {};
     placement.picture = QStringLiteral("empty");
+    panels = {};
     tree.select(index);
     if (!index || index > tree.count())
         return placement;
     const PropertyNode& n = tree.at(index);
     const QString v = valuePart(n.text);
     const QString t = n.tag.contains(u'=') ? n.tag.mid(n.tag.indexOf(u'=') + 1) : n.tag;
-    if (tree.hasChildren(n.key) || n.key.startsWith(QLatin1String("G2Mosquito00"))) {
-        // The net and its corrections are saved through the net panel,
-        // which this window does not have yet: no editor that would lose
-        // what is typed.
+    if (tree.hasChildren(n.key)) {
+        // Only the net keeps an editor among the group nodes.
+        if (n.key == QLatin1String("G2Mosquito00")) {
+            placement.kind = EditorKind::OneLine;
+            placement.text1 = v;
+            flag.keep(v);
+            panels.addOnShown = true;
+            FillMosquito(v);
+        }
     } else if (n.key == QLatin1String("C1")) {
         placement.kind = EditorKind::TwoLists;
         placement.text1 = editors::upperList(n.tag);
@@ -322,7 +365,8 @@ const Placement& FrameProperties::TreeView2_NodeClick(int index)
         placement.text1 = n.tag;
         flag.keep(n.tag);
     } else if (n.tag == QLatin1String("valA")) {
-        // The outline text is not built by this window yet: no editor.
+        placement.kind = EditorKind::ReadOnlyList;
+        placement.text1 = AdvancedList;
     } else if (n.key.startsWith(QLatin1String("VarE6"))) {
         placement.kind = EditorKind::Choice;
         placement.listIndex = common::ValNum(t) == 1 ? 1 : 0;
@@ -342,15 +386,29 @@ const Placement& FrameProperties::TreeView2_NodeClick(int index)
         placement.kind = EditorKind::OneLine;
         placement.text1 = v;
         flag.keep(v);
+        if (!blank(v)) {
+            panels.kitShown = true;
+            LoadObkov(v);
+        }
+    } else if (n.key == QLatin1String("VarHandle_Flag")) {
+        placement.kind = EditorKind::HandleSketch;
+        m_bar = handleSketch.bar(HandleSide, m_bar);
+        flag.keep(HandleSide);
+    } else if (n.key == QLatin1String("F1Nodes")) {
+        placement.kind = EditorKind::CornerSketch;
+        m_cornerLines = cornerSketch.lines(n.tag, m_cornerLines);
+        flag.keep(n.tag);
     } else if (n.key.startsWith(QLatin1String("G1Sill"))) {
         placement.kind = EditorKind::OneLine;
         placement.locked = true;
         placement.text1 = v;
         flag.keep(v);
-    } else if (n.key == QLatin1String("VarHandle_Flag") || n.key == QLatin1String("F1Nodes") ||
-               n.key == QLatin1String("G2Mosquito00") || n.key == QLatin1String("D1B1") ||
+        panels.addOnShown = true;
+        FillSill(v);
+    } else if (n.key == QLatin1String("G2Mosquito00") || n.key == QLatin1String("D1B1") ||
                n.key == QLatin1String("D1B0")) {
-        // The handle and corner sketches have no editor in this window yet.
+        // A net the wing shows from its group, and the settings sections:
+        // no editor.
     } else {
         placement.kind = EditorKind::OneLine;
         placement.text1 = v;
@@ -373,6 +431,257 @@ const Placement& FrameProperties::TreeView2_NodeClick(int index)
     }
     memory.remember(tree, index);
     return placement;
+}
+
+void FrameProperties::LoadObkov(const QString& kitText)
+{
+    const QString colour = common::Extract_Color(kitText);
+    const QString name = common::Extract_ID(kitText);
+    auto warn = [&](int code, const QString& text) {
+        if (m_ctx.warn)
+            m_ctx.warn(code, text);
+    };
+    const auto kit = m_ctx.kitInfo ? m_ctx.kitInfo(name) : PropertyContext::KitInfo{};
+    if (!kit.found) {
+        warn(1005, lang(48, QString()) + u'"' + name + u'"' + lang(49, QString()));
+        return;
+    }
+    QString vars = kit.Variables;
+    const bool composite = vb::Round(common::ValNum(common::VarGet(QStringLiteral("Composite_Flag"), vars))) != 0;
+    QString serving = name;
+    if (composite) {
+        int16_t n = BradersN;
+        serving = common::GetListItem(common::VarGet(QStringLiteral("Primitive_List"), vars), n);
+        BradersN = n;
+        const auto primitive =
+            serving.trimmed().isEmpty() || !m_ctx.kitInfo ? PropertyContext::KitInfo{} : m_ctx.kitInfo(serving);
+        if (!primitive.found) {
+            warn(0, QStringLiteral("Error LoadObkov = the composite kit \"") + name +
+                        QStringLiteral("\" names no kit for wing ") + QString::number(BradersN));
+            return;
+        }
+        vars = primitive.Variables;
+    } else if (BradersN > 1) {
+        // A plain kit is chosen on the first wing of its group.
+        placement.kind = EditorKind::None;
+        return;
+    }
+    auto on = [&](const char* key) {
+        QString text = common::VarGet(QString::fromLatin1(key), vars);
+        text.remove(u' ');
+        return text.isEmpty() || common::ValNum(text) != 0;
+    };
+    const bool usePrice = on("Use_price_flag");
+    const bool spravPrice = on("Sprav_price_flag");
+    const double L = vb::Round(Hardware_L), H = vb::Round(Hardware_H);
+    const auto cell = m_ctx.kitCell ? m_ctx.kitCell(serving, L, H) : PropertyContext::KitCell{};
+    if (!cell.found) {
+        warn(1003, lang(50, QString()) + u'"' + serving + u'"' + lang(51, QString()) + QStringLiteral("L= ") +
+                       vb::Str(L) + QStringLiteral(" H= ") + vb::Str(H) + lang(52, QString()));
+        panels.F_Diapazon.clear();
+        return;
+    }
+    const QString range = u'L' + vb::Str(cell.Lmin) + u'-' + vb::Str(cell.Lmax) + QStringLiteral(" x H") +
+                          vb::Str(cell.Hmin) + u'-' + vb::Str(cell.Hmax);
+    panels.F_Diapazon = composite ? serving + QStringLiteral("\r\n") + range : range;
+    const QString defaultColour =
+        m_ctx.langText ? m_ctx.langText(QStringLiteral("Eval_obj_Form"), 18, QString()) : QString();
+    panels.colours = FillHardwareColorList(usePrice ? cell.Color : cell.accessories, usePrice, defaultColour,
+                                           lang(55, QString()));
+    panels.colourShown = BradersN < 2;
+    panels.colourText = panels.colourShown ? colour : QString();
+    panels.accessShown = !usePrice || !spravPrice;
+    panels.F_Access = panels.accessShown ? cell.accessories : QString();
+}
+
+void FrameProperties::FillSill(const QString& sillText)
+{
+    panels.TextAddAcc.clear();
+    panels.LabelSillName.clear();
+    if (sillText.isEmpty() || !m_ctx.sillInfo)
+        return;
+    const auto sill = m_ctx.sillInfo(common::Extract_ID(sillText));
+    if (!sill.found)
+        return;
+    panels.TextAddAcc = sill.accessories;
+    panels.LabelSillName = sill.Name;
+}
+
+void FrameProperties::FillMosquito(const QString& netText)
+{
+    panels.TextAddAcc.clear();
+    panels.LabelSillName.clear();
+    if (netText.isEmpty() || !m_ctx.mosquitoInfo)
+        return;
+    const auto net = m_ctx.mosquitoInfo(common::Extract_ID(netText));
+    if (!net.found)
+        return;
+    panels.TextAddAcc = net.accessories;
+    panels.LabelSillName = net.Name;
+}
+
+void FrameProperties::loadHandle(const QString& variables)
+{
+    const int16_t editMode = whole(common::ValNum(common::VarGet(QStringLiteral("Handle_Edit"), variables)));
+    HandlePoss = vb::Str(common::ValNum(common::VarGet(QStringLiteral("Handle_Poss"), variables)));
+    HandleCenter = editMode == 0;
+    m_position = handleSketch.position(HandleCenter, HandleSide, m_position);
+}
+
+void FrameProperties::handlePressed(int x, int y)
+{
+    if (const int side = handleSketch.hitSide(x, y))
+        HandleSide = int16_t(side);
+    m_bar = handleSketch.bar(HandleSide, m_bar);
+    flag.SetChangedFlag(HandleSide);
+    // The handle goes back to the middle of its side; a position that moves
+    // is a change to save.
+    const QString before = HandlePoss;
+    centreHandle();
+    if (HandlePoss != before)
+        flag.IsChanged = true;
+    m_position = handleSketch.position(HandleCenter, HandleSide, m_position);
+}
+
+void FrameProperties::centreHandle()
+{
+    double width = 0, height = 0;
+    for (const PropertyNode& n : tree.nodes()) {
+        if (tree.hasChildren(n.key))
+            continue;
+        if (n.key.startsWith(QLatin1String("A1")))
+            width = common::ValNum(n.tag);
+        else if (n.key.startsWith(QLatin1String("A2")))
+            height = common::ValNum(n.tag);
+    }
+    if (HandleSide == sketch::SideBottom || HandleSide == sketch::SideTop)
+        HandlePoss = vb::Str(width / 2);
+    else if (HandleSide == sketch::SideLeft || HandleSide == sketch::SideRight)
+        HandlePoss = vb::Str(height / 2);
+}
+
+void FrameProperties::handleCenterClicked(bool checked)
+{
+    HandleCenter = checked;
+    centreHandle();
+    m_position = handleSketch.position(HandleCenter, HandleSide, m_position);
+    flag.IsChanged = true;
+}
+
+void FrameProperties::handlePossChanged(const QString& text)
+{
+    if (text == HandlePoss)
+        return;
+    HandlePoss = text;
+    flag.IsChanged = true;
+}
+
+void FrameProperties::cornerPressed(int x, int y)
+{
+    const int corner = cornerSketch.hitCorner(x, y);
+    const int node = tree.selected();
+    if (!corner || !node || tree.at(node).key != QLatin1String("F1Nodes"))
+        return;
+    flag.IsChanged = true;
+    CornerCode = sketch::CycleCornerCode(CornerCode, corner);
+    tree.at(node).tag = CornerCode;
+    m_cornerLines = cornerSketch.lines(CornerCode, m_cornerLines);
+}
+
+void FrameProperties::HideALL()
+{
+    placement = {};
+    placement.picture = QStringLiteral("empty");
+    panels = {};
+}
+
+void FrameProperties::syncTreeChanges()
+{
+    // A node added or removed is a change the save must store.
+    if (tree.structureChanges() != m_loadedChanges)
+        flag.IsChanged = true;
+}
+
+FrameProperties::Menu FrameProperties::TreeView2_MouseUp(Qt::MouseButton button,
+                                                         QList<standards::MenuItemState>* items,
+                                                         QString* deleteCaption)
+{
+    if (button != Qt::RightButton || !tree.selected())
+        return Menu::None;
+    const QString key = tree.selectedKey();
+    if (key == QLatin1String("D1B0") || key == QLatin1String("D1B1")) {
+        const bool wing = key == QLatin1String("D1B1");
+        QList<standards::MenuItemState> menu =
+            m_menus.settingsMenu(wing ? standards::wingSettingsItems() : standards::frameSettingsItems(), tree);
+        for (standards::MenuItemState& item : menu) {
+            // The group's first wing carries the group's own values; the
+            // length correction has no item that adds it here.
+            if (item.name == QLatin1String("Mnu_L_corr"))
+                item.enabled = false;
+            if (wing && !FirstBrotherFlag &&
+                (item.name == QLatin1String("PMmSettingsWingsLenghtCor") ||
+                 item.name == QLatin1String("PMmSettingsWingsNodesOverlap") ||
+                 item.name == QLatin1String("PMmSettingsWingsHardwareSize") ||
+                 item.name == QLatin1String("PMmSettingsWingsCleaning")))
+                item.enabled = false;
+        }
+        if (items)
+            *items = menu;
+        return Menu::Settings;
+    }
+    const QString head = key.left(5);
+    for (const char* prefix : {"VarE1", "VarE2", "VarE3", "VarE4", "VarE5", "VarE7", "VarE8"}) {
+        if (head == QLatin1String(prefix)) {
+            HideALL();
+            if (deleteCaption)
+                *deleteCaption = m_menus.deleteCaption(tree);
+            return Menu::Delete;
+        }
+    }
+    return Menu::None;
+}
+
+bool FrameProperties::settingsItemClicked(const QString& itemName)
+{
+    const QString key = tree.selectedKey();
+    const bool wing = key == QLatin1String("D1B1");
+    if (!wing && key != QLatin1String("D1B0"))
+        return false;
+    QList<standards::MenuItemState> states;
+    TreeView2_MouseUp(Qt::RightButton, &states);
+    const QList<standards::SettingsItem>& items =
+        wing ? standards::wingSettingsItems() : standards::frameSettingsItems();
+    for (int i = 0; i < items.size(); ++i) {
+        if (itemName != QLatin1String(items[i].name))
+            continue;
+        if (!states.value(i).enabled)
+            return false;
+        const QString tag = QString::fromLatin1(items[i].tag);
+        QString switchText;
+        if (tag.startsWith(QLatin1String("NodesOverlap")))
+            switchText = combo2Item(0);
+        else if (tag.startsWith(QLatin1String("Assembly_Use_Rabbet")))
+            switchText = combo1Item(0);
+        const bool added = m_menus.addSetting(items[i], tree, switchText);
+        if (!added && m_ctx.warn)
+            m_ctx.warn(0, m_menus.lastError());
+        syncTreeChanges();
+        return added;
+    }
+    return false;
+}
+
+void FrameProperties::deleteClicked()
+{
+    const QString head = tree.selectedKey().left(5);
+    bool deletable = false;
+    for (const char* prefix : {"VarE1", "VarE2", "VarE3", "VarE4", "VarE5", "VarE7", "VarE8"})
+        deletable = deletable || head == QLatin1String(prefix);
+    if (!deletable)
+        return;
+    m_menus.deleteSelected(tree);
+    HideALL();
+    syncTreeChanges();
 }
 
 void FrameProperties::oneLineChanged(const QString& text)
@@ -424,6 +733,27 @@ void FrameProperties::openingChanged(int code)
         return;
     tree.at(node).tag = QStringLiteral("Opening=") + QString::number(code);
     flag.SetChangedFlag(code);
+    // The save then chooses the group's kit for the openings again.
+    if (m_ctx.AutoChangeHardwareFlag == 1)
+        ChosenOpening = code;
+}
+
+namespace {
+const char* const kNetCorners[] = {"G2Mosquito00CrCUp", "G2Mosquito00CrCBo", "G2Mosquito00CrCL", "G2Mosquito00CrCR"};
+}
+
+const PropertyNode* FrameProperties::edited(const QString& key) const
+{
+    const PropertyNode* n = tree.find(key);
+    const PropertyNode* before = m_loadedTree.find(key);
+    return (n && before && before->tag != n->tag) ? n : nullptr;
+}
+
+bool FrameProperties::handleEdited() const
+{
+    return tree.find(QStringLiteral("VarHandle_Flag")) &&
+           (HandleSide != m_loadedHandleSide || HandleCenter != m_loadedHandleCenter ||
+            (!HandleCenter && HandlePoss != m_loadedHandlePoss));
 }
 
 QString FrameProperties::refusal() const
@@ -434,9 +764,8 @@ QString FrameProperties::refusal() const
     if (!row || row->Typ != model::TypFrame)
         return lang(101, QString());
     for (const char* key : {"A1", "A2"}) {
-        const PropertyNode* n = tree.find(QString::fromLatin1(key));
-        const PropertyNode* before = m_loadedTree.find(QString::fromLatin1(key));
-        if (!n || (before && before->tag == n->tag))
+        const PropertyNode* n = edited(QString::fromLatin1(key));
+        if (!n)
             continue;
         if (!isNumberText(n->tag))
             return lang(102, QString()) + u' ' + n->tag;
@@ -453,31 +782,237 @@ QString FrameProperties::refusal() const
         if (numericKeys().contains(tagName(n.tag).toLower()) && !value.isEmpty() && !isNumberText(value))
             return lang(102, QString()) + u' ' + value;
     }
+    for (const char* key : kNetCorners) {
+        const PropertyNode* n = edited(QString::fromLatin1(key));
+        if (n && !n->tag.trimmed().isEmpty() && !isNumberText(n->tag.trimmed()))
+            return lang(102, QString()) + u' ' + n->tag;
+    }
+    if (handleEdited() && !HandleCenter && HandlePoss != m_loadedHandlePoss) {
+        if (!isNumberText(HandlePoss.trimmed()))
+            return lang(102, QString()) + u' ' + HandlePoss;
+        // Sides 2 and 4 run along the width, 1 and 3 along the height.
+        const bool alongWidth = HandleSide == sketch::SideBottom || HandleSide == sketch::SideTop;
+        const PropertyNode* size = tree.find(alongWidth ? QStringLiteral("A1") : QStringLiteral("A2"));
+        const double position = common::ValNum(HandlePoss);
+        if (position < 0 || (size && position > common::ValNum(size->tag)))
+            return lang(104, QString()) + u' ' + HandlePoss;
+    }
     return {};
 }
 
-void FrameProperties::writeRow(Element& row) const
+void FrameProperties::writeRow(Element& row, Write mode) const
 {
-    const QList<KeyWrite> writes =
-        editedKeys(nameValues(m_loadedTree, isFrameValueNode), nameValues(tree, isFrameValueNode));
+    const bool other = mode == Write::AllOther;
+    const NameValues now = nameValues(tree, isFrameValueNode);
+    const NameValues loaded = nameValues(m_loadedTree, isFrameValueNode);
+    QList<KeyWrite> writes;
+    if (other) {
+        // Every value the tree holds for a key the row owns; a key the user
+        // removed or set to 0 here goes from the row too, while a key the
+        // tree never held keeps the row's own value.
+        for (const QString& name : ownedKeys(row)) {
+            const auto n = now.constFind(name.toLower());
+            const QString value = n == now.cend() ? QString() : n->second.trimmed();
+            if (!value.isEmpty() && value != QLatin1String("0")) {
+                writes.append({name, value});
+                continue;
+            }
+            const auto l = loaded.constFind(name.toLower());
+            const QString was = l == loaded.cend() ? QString() : l->second.trimmed();
+            if (!was.isEmpty() && was != QLatin1String("0"))
+                writes.append({name, QString()});
+        }
+    } else {
+        writes = editedKeys(loaded, now);
+        if (mode == Write::AllShown) {
+            // All passes neither the kit nor the opening on.
+            writes.removeIf([](const KeyWrite& w) {
+                return w.name.compare(QLatin1String("Obkov"), Qt::CaseInsensitive) == 0 ||
+                       w.name.compare(QLatin1String("Opening"), Qt::CaseInsensitive) == 0;
+            });
+        }
+    }
     row.Variables = writeKeys(row.Variables, writes, numericKeys());
 
-    auto edited = [&](const QString& key) -> const PropertyNode* {
-        const PropertyNode* n = tree.find(key);
-        const PropertyNode* before = m_loadedTree.find(key);
-        return (n && before && before->tag != n->tag) ? n : nullptr;
+    auto take = [&](const QString& key) -> const PropertyNode* {
+        return other ? tree.find(key) : edited(key);
     };
     for (const char* key : {"B0", "B1", "B2", "B3", "B4", "B5", "B6", "B7"}) {
         const QString k = QString::fromLatin1(key);
-        if (const PropertyNode* n = edited(k))
+        if (const PropertyNode* n = take(k))
             *profileColumn(row, k) = n->tag;
     }
-    if (const PropertyNode* c1 = edited(QStringLiteral("C1"))) {
+    if (const PropertyNode* c1 = take(QStringLiteral("C1"))) {
         row.accessories = editors::upperList(c1->tag);
         row.Operations = c1->tag.contains(kListSeparator) ? editors::lowerList(c1->tag) : QString();
     }
-    if (const PropertyNode* c2 = edited(QStringLiteral("C2")))
+    if (const PropertyNode* c2 = take(QStringLiteral("C2")))
         row.MachineOperations = c2->tag;
+    if (const PropertyNode* corners = take(QStringLiteral("F1Nodes"))) {
+        const model::Corner order[] = {model::UpLeft, model::DownLeft, model::DownRight, model::UpRight};
+        for (int k = 0; k < 4; ++k)
+            row.corner[order[k]].corner_typ = int16_t(common::ValNum(corners->tag.mid(k, 1)));
+    }
+
+    // The net's four corrections: all four from the tree once any changed.
+    bool netCorners = false;
+    QStringList parts;
+    for (const char* key : kNetCorners) {
+        const PropertyNode* n = tree.find(QString::fromLatin1(key));
+        if (!n) {
+            netCorners = false;
+            parts.clear();
+            break;
+        }
+        netCorners = netCorners || take(QString::fromLatin1(key));
+        parts.append(vb::Str(common::ValNum(n->tag.trimmed())));
+    }
+    model::MosquitoRecord net = model::readMosquito(row.exNodes);
+    if (netCorners && parts.size() == 4 && (!other || net.present())) {
+        const QString crc = parts.join(u';');
+        if (crc != net.CrC)
+            row.exNodes = common::VarSet(QStringLiteral("Mosquito00CrC"), crc, row.exNodes);
+    }
+    if (other) {
+        // The first sill goes over whole, its code, width, side and kind;
+        // the coordinates follow at the recalculation.
+        const Element* shown = m_ctx.construction ? m_ctx.construction->find(Selected_Frame_Id) : nullptr;
+        const QList<model::SillRecord> sills = shown ? model::readSills(shown->exNodes) : QList<model::SillRecord>();
+        if (row.subtyp == model::SubFrame && tree.find(QStringLiteral("G1Sill00")) && !sills.isEmpty() &&
+            sills.first().Index == 0) {
+            const model::SillRecord& s = sills.first();
+            const QList<model::SillRecord> own = model::readSills(row.exNodes);
+            if (!own.isEmpty() && own.first().Index == 0) {
+                QString ex = row.exNodes;
+                if (own.first().Code != s.Code)
+                    model::setSillCode(ex, 0, s.Code);
+                auto set = [&](const QString& key, double value, double was) {
+                    if (value != was)
+                        ex = common::VarSet(key, value, ex);
+                };
+                set(QStringLiteral("Sill_dist00"), s.Dist, own.first().Dist);
+                set(QStringLiteral("Sill_Direction00"), s.Direction, own.first().Direction);
+                set(QStringLiteral("Sill_Show00"), s.Show, own.first().Show);
+                row.exNodes = ex;
+            } else if (own.isEmpty()) {
+                model::addSill(row.exNodes, s.Code, s.Dist, s.Direction, s.Show);
+            }
+        }
+        return;
+    }
+
+    // The shown element alone: sills, the net and the handle.
+    for (const PropertyNode& n : tree.nodes()) {
+        if (!n.key.startsWith(QLatin1String("G1Sill")) || !edited(n.key))
+            continue;
+        const QString nn = n.key.mid(6);
+        const QString code = n.tag.trimmed();
+        row.exNodes = common::VarSet(QStringLiteral("Sill") + nn, code, row.exNodes);
+        if (code.isEmpty())
+            row.exNodes = common::VarSet(QStringLiteral("Sill_dist") + nn, QStringLiteral("0"), row.exNodes);
+    }
+    if (tree.hasChildren(QStringLiteral("G2Mosquito00"))) {
+        if (const PropertyNode* n = edited(QStringLiteral("G2Mosquito00"))) {
+            const QString code = n->tag.trimmed();
+            if (common::Extract_ID(code).trimmed().isEmpty()) {
+                model::clearMosquito(row.exNodes);
+            } else {
+                net = model::readMosquito(row.exNodes);  // the corrections as just written
+                net.Id = common::Extract_ID(code);
+                net.AccColor = common::Extract_Color(code);
+                model::writeMosquito(row.exNodes, net);
+            }
+        }
+    }
+    if (handleEdited()) {
+        QString vars = row.Variables;
+        if (HandleSide != m_loadedHandleSide)
+            vars = common::VarSet(QStringLiteral("Handle_Side"), HandleSide, vars);
+        if (!HandleCenter && HandlePoss != m_loadedHandlePoss)
+            vars = common::VarSet(QStringLiteral("Handle_Poss"), common::ValNum(HandlePoss), vars);
+        if (HandleCenter != m_loadedHandleCenter) {
+            vars = common::VarSet(QStringLiteral("Handle_Edit"), HandleCenter ? 0 : 1, vars);
+            if (HandleCenter)
+                vars = common::VarSet(QStringLiteral("Handle_Poss"), common::ValNum(HandlePoss), vars);
+        }
+        row.Variables = vars;
+    }
+}
+
+void FrameProperties::applySizes(model::Construction& c) const
+{
+    // The width before the height; the size change picks the neighbour
+    // that takes the difference and refuses what leaves no room.
+    if (!m_ctx.geometry)
+        return;
+    if (const PropertyNode* a1 = edited(QStringLiteral("A1")))
+        geometry::L_Change(c, Selected_Frame_Id, common::ValNum(a1->tag), 3, *m_ctx.geometry);
+    if (const PropertyNode* a2 = edited(QStringLiteral("A2")))
+        geometry::H_Change(c, Selected_Frame_Id, common::ValNum(a2->tag), 3, *m_ctx.geometry);
+}
+
+void FrameProperties::applyHardware(model::Construction& c)
+{
+    const Element& row = c.at(Selected_Frame_Id);
+    if (row.subtyp == model::SubFrame || !m_ctx.addOnCommands)
+        return;
+    const QString kit = common::VarGet(QStringLiteral("Obkov"), row.Variables);
+    const bool kitEdited = edited(QStringLiteral("VarEobkov")) != nullptr;
+    if (kitEdited && common::Extract_ID(kit) != LoadedKitName) {
+        // The new kit decides the openings and handles of the whole group.
+        if (auto commands = m_ctx.addOnCommands(c))
+            commands->Hardware_Add_Wings(Selected_Frame_Id, kit);
+        return;
+    }
+    if (m_ctx.AutoChangeHardwareFlag != 1 || ChosenOpening == -1)
+        return;
+    auto commands = m_ctx.addOnCommands(c);
+    if (!commands)
+        return;
+    const model::Group_Opening group = commands->Hardware_GetOpening(Selected_Frame_Id);
+    if (group.Opening_List.isEmpty() || group.First_Kit_Text.isEmpty())
+        return;
+    const QString chosen = commands->Hardware_Add(group.First_Kit_Text, group.Opening_List);
+    if (chosen.isEmpty()) {
+        if (m_ctx.warn)
+            m_ctx.warn(901, lang(60, QString()));
+        return;
+    }
+    if (chosen != group.First_Kit_Text) {
+        commands->Hardware_Add_Wings(Selected_Frame_Id, chosen);
+        if (m_ctx.warn)
+            m_ctx.warn(5003, lang(58, QString()) + LoadedKitName + lang(59, QString()) + chosen);
+    }
+}
+
+void FrameProperties::Fill_Poligon_Grid()
+{
+    AdvancedList.clear();
+    if (!m_ctx.geometry || !m_ctx.construction)
+        return;
+    const geometry::FrameDims dims = geometry::Fill_Frame_Dim(*m_ctx.construction, Selected_Frame_Id, *m_ctx.geometry);
+    AdvancedList = frameCutList(dims, m_ctx.OutlineTexts, m_ctx.geometry->decimalSeparator);
+}
+
+QString frameCutList(const geometry::FrameDims& dims, const QStringList& names, QChar separator)
+{
+    if (!dims.valid)
+        return {};
+    auto num = [&](double v) -> QString { return vb::Str(vb::Round(v), separator); };
+    static const QString degree = QString(QChar(0x00B0));
+    QString out;
+    for (int i = 0; i < 8; ++i) {
+        const geometry::FrameDim& d = dims.piece[size_t(i)];
+        if (!d.Present)
+            continue;
+        out += names.value(i) + QStringLiteral(": ") + num(d.Cut_Length) + QStringLiteral(" mm; ");
+        if (d.Command == QLatin1String("line"))
+            out += num(d.Angle1) + degree + QStringLiteral("; ") + num(d.Angle2) + degree;
+        else
+            out += num(d.Arc_Angle) + degree + QStringLiteral("; R=") + num(d.Radius) + QStringLiteral(" mm");
+        out += QStringLiteral("\r\n");
+    }
+    return out;
 }
 
 SaveResult FrameProperties::Save_Variables()
@@ -485,25 +1020,78 @@ SaveResult FrameProperties::Save_Variables()
     const QString refused = refusal();
     if (!refused.isEmpty())
         return SaveResult{false, false, refused};
-    // A node added or removed is a change the save must store.
-    if (tree.structureChanges() != m_loadedChanges)
+    syncTreeChanges();
+    if (handleEdited())
         flag.IsChanged = true;
     if (!flag.IsChanged)
         return SaveResult{true, false, {}};
-    auto editedSize = [&](const char* key) -> const PropertyNode* {
-        const PropertyNode* n = tree.find(QString::fromLatin1(key));
-        const PropertyNode* before = m_loadedTree.find(QString::fromLatin1(key));
-        return (n && before && before->tag != n->tag) ? n : nullptr;
-    };
     return runSave(*m_ctx.runner, QStringLiteral("Save_Variables"), [&](model::Construction& c) {
-        // The width before the height; the size change picks the neighbour
-        // that takes the difference and refuses what leaves no room.
-        if (const PropertyNode* a1 = editedSize("A1"); a1 && m_ctx.geometry)
-            geometry::L_Change(c, Selected_Frame_Id, common::ValNum(a1->tag), 3, *m_ctx.geometry);
-        if (const PropertyNode* a2 = editedSize("A2"); a2 && m_ctx.geometry)
-            geometry::H_Change(c, Selected_Frame_Id, common::ValNum(a2->tag), 3, *m_ctx.geometry);
-        writeRow(c.at(Selected_Frame_Id));
+        applySizes(c);
+        writeRow(c.at(Selected_Frame_Id), Write::Ok);
+        applyHardware(c);
     });
+}
+
+SaveResult FrameProperties::Save_Variables_toAll(int32_t target, const QList<int16_t>& kinds)
+{
+    const QString refused = refusal();
+    if (!refused.isEmpty())
+        return SaveResult{false, false, refused};
+    syncTreeChanges();
+    QList<int32_t> targets;
+    if (target > 0)
+        targets = {target};
+    else if (target == 0)
+        targets = selectedRows(*m_ctx.construction, m_ctx.SelectedIds ? *m_ctx.SelectedIds : QString());
+    else
+        for (const auto& [rowId, row] : m_ctx.construction->rows)
+            targets.append(rowId);
+    const Element* shownRow = m_ctx.construction->find(Selected_Frame_Id);
+    const bool shownVisited = targets.contains(Selected_Frame_Id) && shownRow && kinds.contains(shownRow->subtyp);
+    const SaveResult r = runSave(*m_ctx.runner, QStringLiteral("Save_Variables_toAll"), [&](model::Construction& c) {
+        if (shownVisited)
+            applySizes(c);
+        for (int32_t t : targets) {
+            Element* row = c.find(t);
+            // A frame row with a Relation stands for a beam.
+            if (!row || row->Typ != model::TypFrame || row->Relation != 0 || !kinds.contains(row->subtyp))
+                continue;
+            writeRow(*row, t == Selected_Frame_Id ? Write::AllShown : Write::AllOther);
+        }
+    });
+    if (r.ok && shownVisited) {
+        // The shown element now holds what the tree shows, but for the kit
+        // and the opening, which All leaves to OK.
+        PropertyTree stored = tree;
+        for (const char* key : {"VarEobkov", "VarEopen"}) {
+            PropertyNode* n = stored.find(QString::fromLatin1(key));
+            const PropertyNode* before = m_loadedTree.find(QString::fromLatin1(key));
+            if (n && before)
+                *n = *before;
+        }
+        m_loadedTree = stored;
+        m_loadedChanges = tree.structureChanges();
+        m_loadedHandleSide = HandleSide;
+        m_loadedHandlePoss = HandlePoss;
+        m_loadedHandleCenter = HandleCenter;
+    }
+    return r;
+}
+
+SaveResult FrameProperties::ApplySelected_Click()
+{
+    QList<int16_t> kinds;
+    if (Last_Selected_Frame_Type >= 1 && Last_Selected_Frame_Type <= 7)
+        kinds = {1, 2, 3, 4, 5, 6, 7};
+    else
+        kinds = {Last_Selected_Frame_Type};
+    const SaveResult r = Save_Variables_toAll(0, kinds);
+    // The editor of the node clicked last is placed again; the tree is not
+    // rebuilt.
+    if (r.ok && memory.LastSelectedNod >= 1 && memory.LastSelectedNod <= tree.count() &&
+        tree.at(memory.LastSelectedNod).key == memory.LastSelectedNodKey)
+        TreeView2_NodeClick(memory.LastSelectedNod);
+    return r;
 }
 
 QStringList FillHardwareColorList(QString text, bool priceMode, const QString& defaultColour,

@@ -4,9 +4,13 @@
 // contract: editors find a node by its key, the save maps each key back to
 // the row's columns and Variables.
 
+#include "properties/frame_sketches.h"
 #include "properties/property_context.h"
 #include "properties/property_save.h"
 #include "properties/property_tree.h"
+#include "standards/tree_menus.h"
+
+#include "geometry/cut_dimensions.h"
 
 #include <functional>
 
@@ -39,10 +43,33 @@ public:
     int ChosenOpening = -1;
     QString caption;
 
+    // The cut-dimension list the outline node shows, as stored.
+    QString AdvancedList;
+    // The handle sketch's controls: Handle_Center checked (a centred
+    // handle), and the position typed into Handle_Poss.
+    bool HandleCenter = true;
+    QString HandlePoss;
+
     PropertyTree tree;
     ChangeFlag flag;
     SelectionMemory memory;
     Placement placement;  // the editor the last node click showed
+
+    // What the kit, sill and net panels show beside the one-line box.
+    struct Panels {
+        bool kitShown = false;  // F_obkov
+        QString F_Diapazon;
+        bool accessShown = false;
+        QString F_Access;
+        bool colourShown = false;  // Hardware_Color
+        QStringList colours;
+        QString colourText;
+        bool addOnShown = false;  // TextAddAcc and LabelSillName
+        QString TextAddAcc, LabelSillName;
+    };
+    Panels panels;
+    sketch::HandleSketch handleSketch;
+    sketch::CornerSketch cornerSketch;
 
     void Form_Load();
     // Builds the tree for Selected_Frame_Id. False when the row is missing
@@ -68,18 +95,69 @@ public:
     // written into the node like a typed kit. Returns the box's new text.
     QString hardwareColorChosen(const QString& kitText, const QString& colour);
 
+    // The kit, sill and net panels of a node click (they only show).
+    void LoadObkov(const QString& kitText);
+    void FillSill(const QString& sillText);
+    void FillMosquito(const QString& netText);
+
+    // The handle sketch: a press at (x, y) twips inside the panel, the
+    // centre box clicked (already toggled), a position typed.
+    void handlePressed(int x, int y);
+    void handleCenterClicked(bool checked);
+    void handlePossChanged(const QString& text);
+    sketch::HandleSketch::Position handlePosition() const { return m_position; }
+    sketch::Line handleBar() const { return m_bar; }
+    // The corner sketch: a press steps the corner hit; elsewhere nothing.
+    void cornerPressed(int x, int y);
+    std::array<sketch::Line, 4> cornerLines() const { return m_cornerLines; }
+
+    // Right button released on the tree: the menu to pop up, its items and
+    // the delete caption. Any other button: none.
+    enum class Menu { None, Settings, Delete };
+    Menu TreeView2_MouseUp(Qt::MouseButton button, QList<standards::MenuItemState>* items = nullptr,
+                           QString* deleteCaption = nullptr);
+    bool settingsItemClicked(const QString& itemName);
+    void deleteClicked();
+    // The editors hidden (a menu is about to change the tree).
+    void HideALL();
+
     SaveResult OK_Command_Click();
     SaveResult Save_Variables();
+    // All: the tree into every selected element of the shown element's
+    // family (all wing kinds for a wing), one transaction and one undo step.
+    SaveResult ApplySelected_Click();
+    // target 0: the selection; > 0 that row only; < 0 every row.
+    SaveResult Save_Variables_toAll(int32_t target, const QList<int16_t>& kinds);
+
+    // The Variables keys this window owns on a row: its node table and
+    // menus for the row's kind and place in its group.
+    static QStringList ownedKeys(const model::Element& row);
 
     PropertyContext& context() { return m_ctx; }
 
 private:
+    enum class Write { Ok, AllShown, AllOther };
     QString lang(int id, const QString& suffix = QStringLiteral("=")) const;
     int build(const model::Element& row);  // the node to select again, 0 for none
     QString refusal() const;
-    void writeRow(model::Element& row) const;
+    void writeRow(model::Element& row, Write mode) const;
+    void applySizes(model::Construction& c) const;
+    void applyHardware(model::Construction& c);
+    const PropertyNode* edited(const QString& key) const;
+    bool handleEdited() const;
+    void Fill_Poligon_Grid();
+    void loadHandle(const QString& variables);
+    void centreHandle();
+    void syncTreeChanges();
 
     PropertyContext& m_ctx;
+    standards::TreeMenus m_menus;
+    sketch::HandleSketch::Position m_position;
+    sketch::Line m_bar;
+    std::array<sketch::Line, 4> m_cornerLines = sketch::CornerSketch::laidOut();
+    int16_t m_loadedHandleSide = 0;
+    QString m_loadedHandlePoss;
+    bool m_loadedHandleCenter = true;
     PropertyTree m_loadedTree;
     int m_loadedChanges = 0;
     bool m_loaded = false;
@@ -95,5 +173,11 @@ QStringList FillHardwareColorList(QString text, bool priceMode, const QString& d
 
 // The tree's value nodes that are Variables keys (name=value tags).
 bool isFrameValueNode(const PropertyNode& n);
+
+// The cut-dimension list: one line per piece in use, named by names
+// (eight), "name: length mm; a1°; a2°" for a straight piece and
+// "name: length mm; angle°; R=radius mm" for an arc, each ended by CR LF.
+// An invalid result gives an empty list.
+QString frameCutList(const geometry::FrameDims& dims, const QStringList& names, QChar separator);
 
 }  // namespace vx::properties

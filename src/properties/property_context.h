@@ -3,11 +3,13 @@
 // edited, the command runner its saves go through, the drawing's selection,
 // the language texts and the program's current offer and module.
 
+#include "model/addon_commands.h"
 #include "model/working_table.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace vx::model {
 class CommandRunner;
@@ -46,16 +48,40 @@ struct PropertyContext {
         QString Variables, accessories;
     };
     std::function<GlassPack(const QString&)> glassPack;
-    // A blind of the catalogue: found, its Name and accessories.
+    // A blind, sill or mosquito net of the catalogue: found, its Name and
+    // accessories.
     struct BlindInfo {
         bool found = false;
         QString Name, accessories;
     };
     std::function<BlindInfo(const QString&)> blindInfo;
+    std::function<BlindInfo(const QString&)> sillInfo;
+    std::function<BlindInfo(const QString&)> mosquitoInfo;
+
+    // The frame window's kit panel: a kit of the catalogue by Kit_Name, and
+    // the first size cell of a kit that takes a wing of L x H (whole mm,
+    // bounds included).
+    struct KitInfo {
+        bool found = false;
+        QString Variables;
+    };
+    std::function<KitInfo(const QString& kitName)> kitInfo;
+    struct KitCell {
+        bool found = false;
+        double Lmin = 0, Lmax = 0, Hmin = 0, Hmax = 0;
+        QString Color, accessories;
+    };
+    std::function<KitCell(const QString& kitName, double L, double H)> kitCell;
+    // The kit commands over the rows a save is changing; none: a kit typed
+    // into a wing stays in that wing's row.
+    std::function<std::optional<model::AddOnCommands>(model::Construction&)> addOnCommands;
+    int16_t AutoChangeHardwareFlag = 0;  // setting "AutoChangeHardware"
     // Writes a cell's blind into every ordinary cell of its group, on the
     // rows being saved.
     std::function<void(model::Construction&, const model::BlindRecord&)> blindsAddSel;
-    // A warning with its code (1004 blind, 1008 glass pack).
+    // A warning or notice with its code (1004 blind, 1008 glass pack, 1003
+    // and 1005 kit cell and kit, 901 and 5003 the kit chosen for an
+    // opening); code 0 is an error line.
     std::function<void(int code, const QString&)> warn;
 };
 

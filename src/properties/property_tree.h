@@ -124,6 +124,8 @@ enum class EditorKind {
     Switch,        // Combo2: No / Yes
     Choice,        // Combo1: Wing / Rabbet
     Opening,       // ImageCombo1: opening codes 1 to 16
+    HandleSketch,  // Frame2: the side that carries the handle
+    CornerSketch,  // FrameU: the four corner types
 };
 
 // What a node click shows: the editor and what it starts with.

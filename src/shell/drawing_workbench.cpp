@@ -379,10 +379,12 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
         (kind != drawing::KindBeam && kind != drawing::KindCell && kind != drawing::KindFrame))
         return;
     if (kind == drawing::KindFrame) {
-        // A frame row with a Relation stands for a beam and has no frame window.
         const model::Element* row = s->construction().find(id);
-        if (!row || row->Typ != model::TypFrame || row->Relation != 0)
+        if (!row || row->Typ != model::TypFrame)
             return;
+        // A frame row with a Relation is a corner frame: the beam window shows it.
+        if (row->Relation != 0)
+            kind = drawing::KindBeam;
     }
     common::ProgramState& st = d->ctx.state;
     properties::PropertyContext& pc = d->propertyContext;
@@ -416,13 +418,17 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
             d->frame->profileDimOut = [geo](const QString& code) { return geo->findProfile(code).Dim_out; };
         }
         pc.geometry = geo;
+        wireFrameWindow(*d->frame, *s);
         properties::FrameProperties* model = d->frame.get();
         model->Selected_Frame_Id = id;
         d->services.showChild(QStringLiteral("Propertis_Frame_form"), [this, model, s]() -> QWidget* {
             auto* w = new properties::Propertis_Frame_form(*model);
+            // A kit, net or sill saved here changes the options panel's add-on list.
             w->saved = [this, s] {
                 syncState();
                 s->redraw();
+                if (addOnsChanged)
+                    addOnsChanged(s->construction());
             };
             return w;
         }, true);
@@ -446,6 +452,103 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
     if (auto* w = dynamic_cast<properties::Propertis_Beam_form*>(
             d->services.childWindow(QStringLiteral("Propertis_Beam_form"))))
         w->Load_Variables();
+}
+
+namespace {
+// The frame window's reads of the group need no catalogue.
+class NoAddOnCatalogue : public model::AddOnCatalogue {
+public:
+    std::optional<model::KitRow> kit(const QString&) override { return std::nullopt; }
+    QList<model::KitRow> kitFamily(const QString&) override { return {}; }
+    std::optional<QString> mosquitoVariables(const QString&) override { return std::nullopt; }
+    std::optional<QString> blindVariables(const QString&) override { return std::nullopt; }
+};
+
+// id, Name and accessories of a Sill or Mosquito row; not found when the
+// catalogue cannot be read (warned where the window warns, kept as typed).
+properties::PropertyContext::BlindInfo addOnItem(db::Database* catalog, const QString& table, const QString& id)
+{
+    properties::PropertyContext::BlindInfo b;
+    try {
+        if (catalog) {
+            auto rs = catalog->openRecordset(QStringLiteral("SELECT name, Accessories FROM ") + table +
+                                                 QStringLiteral(" WHERE id = ?"),
+                                             db::RecordsetType::Snapshot, {id});
+            if (!rs->eof()) {
+                b.found = true;
+                b.Name = rs->value(0).toString();
+                b.accessories = rs->value(1).toString();
+            }
+        }
+    } catch (const std::exception&) {
+        b.found = false;
+    }
+    return b;
+}
+}  // namespace
+
+void DrawingWorkbench::wireFrameWindow(properties::FrameProperties& frame, drawing::DrawingSession& s)
+{
+    common::ProgramState* state = &d->ctx.state;
+    properties::PropertyContext& pc = d->propertyContext;
+    model::EngineLog* log = &s.geometry().log;
+    drawing::DrawingSession* session = &s;
+    frame.GetFirstWingVariables = [session, log](int32_t wing) {
+        NoAddOnCatalogue none;
+        return model::AddOnCommands(session->construction(), none, *log, {}).GetFirstWingVariables(wing);
+    };
+    frame.GetMosquBrothersOf = [session, log](int32_t wing, int16_t group) {
+        NoAddOnCatalogue none;
+        return model::AddOnCommands(session->construction(), none, *log, {}).GetMosquBrothersOf(wing, group);
+    };
+    pc.AutoChangeHardwareFlag = state->AutoChangeHardwareFlag;
+    pc.addOnCommands = addOnCommands;
+    pc.kitInfo = [state](const QString& name) {
+        properties::PropertyContext::KitInfo k;
+        try {
+            if (state->CatalogDb) {
+                auto rs = state->CatalogDb->openRecordset(
+                    QStringLiteral("SELECT Variables FROM Kits WHERE Kit_Name = ?"), db::RecordsetType::Snapshot,
+                    {name});
+                if (!rs->eof()) {
+                    k.found = true;
+                    k.Variables = rs->value(0).toString();
+                }
+            }
+        } catch (const std::exception&) {
+            k.found = false;
+        }
+        return k;
+    };
+    pc.kitCell = [state](const QString& name, double L, double H) {
+        properties::PropertyContext::KitCell k;
+        try {
+            if (state->CatalogDb) {
+                auto rs = state->CatalogDb->openRecordset(
+                    QStringLiteral("SELECT Lmin, Lmax, Hmin, Hmax, Color, accessories FROM Kit_types "
+                                   "WHERE Kit_name = ? AND Lmin <= ? AND Lmax >= ? AND Hmin <= ? AND Hmax >= ?"),
+                    db::RecordsetType::Snapshot, {name, L, L, H, H});
+                if (!rs->eof()) {
+                    k.found = true;
+                    k.Lmin = rs->value(0).toDouble();
+                    k.Lmax = rs->value(1).toDouble();
+                    k.Hmin = rs->value(2).toDouble();
+                    k.Hmax = rs->value(3).toDouble();
+                    k.Color = rs->value(4).toString();
+                    k.accessories = rs->value(5).toString();
+                }
+            }
+        } catch (const std::exception&) {
+            k.found = false;
+        }
+        return k;
+    };
+    pc.sillInfo = [state](const QString& id) { return addOnItem(state->CatalogDb.get(), QStringLiteral("Sill"), id); };
+    pc.mosquitoInfo = [state](const QString& id) {
+        return addOnItem(state->CatalogDb.get(), QStringLiteral("Mosquito"), id);
+    };
+    common::MessageLog* messages = &d->ctx.log;
+    pc.warn = [messages](int code, const QString& text) { messages->LogMessage(text, QString(), code, true); };
 }
 
 void DrawingWorkbench::showCellProperties(int32_t id)

@@ -7,6 +7,8 @@
 #include "shell/main_form_peers.h"
 #include "shell/shell_context.h"
 
+#include "model/addon_commands.h"
+
 #include <QString>
 
 #include <QRect>
@@ -28,6 +30,10 @@ struct EditContext;
 struct BlindRecord;
 class Construction;
 class StandardsFill;
+}
+
+namespace vx::properties {
+class FrameProperties;
 }
 
 namespace vx::shell {
@@ -79,9 +85,14 @@ public:
     // button or the element tree's double-click (kind as the drawing names it).
     void showProperties(int kind, int32_t id);
     void showCellProperties(int32_t id);
+    // The frame window's hooks into the group, the catalogue and the kit commands.
+    void wireFrameWindow(properties::FrameProperties& frame, drawing::DrawingSession& s);
     // Set by the options panel: a cell's blind written into its group on the
     // rows being saved, and the panel's add-on list rebuilt after.
     std::function<void(model::Construction&, const model::BlindRecord&)> blindsAddSel;
+    // Set by the options panel: the kit commands over the rows a save is
+    // changing (the frame window's kit and opening edits).
+    std::function<std::optional<model::AddOnCommands>(model::Construction&)> addOnCommands;
     std::function<void(const model::Construction&)> addOnsChanged;
     // The catalogue item's drawing: a picture in ShowCAD, a CAD file to the outside viewer.
     void CADShow(const QString& fileName);

@@ -375,6 +375,12 @@ OptionsPanelHost::OptionsPanelHost(ShellContext ctx, DrawingWorkbench& bench, Op
         d->syncHardware();
         model::AddOnCommands(c, *d->addOnCatalogue, d->log, d->hardware).Blinds_Add_Sel(blind);
     };
+    bench.addOnCommands = [this](model::Construction& c) -> std::optional<model::AddOnCommands> {
+        if (!d->addOnCatalogue)
+            return std::nullopt;
+        d->syncHardware();
+        return model::AddOnCommands(c, *d->addOnCatalogue, d->log, d->hardware);
+    };
     bench.addOnsChanged = [this](const model::Construction& c) {
         d->model->setViewMode(d->ctx.state.ViewMode);
         d->model->InitTreeViewAddElem(c);

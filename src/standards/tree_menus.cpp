@@ -24,6 +24,25 @@ const QList<SettingsItem>& frameSettingsItems()
         {"PMmSettingsFrameCleaning", "VarE7", 137, "= 0", "Pl_mr=0"},
         {"PMmSettingsFrameNodesOverlap", "VarE8", 130, "=", "NodesOverlap=0"},
         {"PMmSettingsFrameReinfCorr", "VarE12", 162, "= 0", "ReinfCorr=0"},
+        {"Mnu_Frame_Bottom_Additional_corr", "VarE13D3", 175, "= 0", "Bottom_Add_corr=0", true, 2},
+    };
+    return items;
+}
+
+const QList<SettingsItem>& wingSettingsItems()
+{
+    static const QList<SettingsItem> items = {
+        {"PMmSettingsWingsUp", "VarE1D3", 116, "= 0", "dist_u=0", true, 2},
+        {"PMmSettingsWingsBottom", "VarE2D3", 119, "= 0", "dist_b=0", true, 2},
+        {"PMmSettingsWingsLeft", "VarE3D3", 117, "= 0", "dist_l=0", true, 2},
+        {"PMmSettingsWingsRight", "VarE4D3", 120, "= 0", "dist_r=0", true, 2},
+        {"PMmSettingsWingsLenghtCor", "VarE5D3", 105, "= 0", "Pl=0", true, 2},
+        {"PMmSettingsWingsHardwareSize", "VarE6D3", 100, "=", "Assembly_Use_Rabbet=0", true, 2},
+        {"PMmSettingsWingsCleaning", "VarE7D3", 138, "= 0", "Pl_mr=0", true, 2},
+        {"PMmSettingsWingsNodesOverlap", "VarE8D3", 130, "=", "NodesOverlap=0", true, 2},
+        {"Mnu_L_corr", "VarE11D3", 155, "= 0", "l_corr=0", true, 2},
+        {"PMmSettingsWingsReinfCorr", "VarE12", 162, "= 0", "ReinfCorr=0"},
+        {"Mnu_Wing_Bottom_Additional_corr", "VarE13D3", 175, "= 0", "Bottom_Add_corr=0", true, 2},
     };
     return items;
 }
@@ -72,7 +91,8 @@ bool TreeMenus::addSetting(const SettingsItem& item, MenuTree& tree, const QStri
     QString text = m_lang(kAdm, item.textId, QString::fromLatin1(item.suffix));
     if (!switchText.isEmpty())
         text += u' ' + switchText;
-    if (!tree.addChild(node, QString::fromLatin1(item.prefix) + node, text, QString::fromLatin1(item.tag))) {
+    if (!tree.addChild(node, QString::fromLatin1(item.prefix) + node.mid(item.keyFrom), text,
+                       QString::fromLatin1(item.tag))) {
         m_error = QStringLiteral("Error MNU - Key is not unique in collection");
         return false;
     }

@@ -33,6 +33,9 @@ struct SettingsItem {
     const char* suffix;  // "= 0"
     const char* tag;     // "Pl=0"
     bool visible = true;  // an item the menu never shows
+    // The added key is prefix followed by the selected node's key from this
+    // position on (0: the whole key).
+    int keyFrom = 0;
 };
 
 // The items of the beam's settings menu PMmSettingsBeam, in menu order.
@@ -40,6 +43,8 @@ const QList<SettingsItem>& beamSettingsItems();
 // The items of the frame's settings menu PMmSettingsFrame that add a value
 // under the selected node.
 const QList<SettingsItem>& frameSettingsItems();
+// The items of the wing's settings menu PMmSettingsWings, in menu order.
+const QList<SettingsItem>& wingSettingsItems();
 
 // The node PMDelete removes for the selected node: the node itself, or its
 // parent when the node is the parent's only child and neither is kept on

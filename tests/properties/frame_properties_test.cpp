@@ -194,10 +194,12 @@ TEST_F(FrameWindow, TreeOfWings)
         EXPECT_EQ(w.tree.find(QStringLiteral("G2Mosquito00CrCBo"))->tag, QStringLiteral("2"));
         EXPECT_EQ(w.tree.find(QStringLiteral("G2Mosquito00CrCL"))->tag, QString());
         EXPECT_EQ(w.tree.at(w.tree.count()).key, QStringLiteral("C2"));
-        // Nothing typed into the net could be saved here: no editor.
-        for (const char* key : {"G2Mosquito00", "G2Mosquito00CrCUp"}) {
+        // The wing's own net and its corrections are edited in the one-line box.
+        // The net panel goes with the net's box only.
+        for (auto [key, panel] : {std::pair{"G2Mosquito00", true}, std::pair{"G2Mosquito00CrCUp", false}}) {
             clickKey(w, key);
-            EXPECT_EQ(w.placement.kind, EditorKind::None) << key;
+            EXPECT_EQ(w.placement.kind, EditorKind::OneLine) << key;
+            EXPECT_EQ(w.panels.addOnShown, panel) << key;
         }
     }
 }
@@ -244,6 +246,32 @@ TEST_F(FrameWindow, NoEditNoChangeOverTheDemoOffer)
             EXPECT_TRUE(p.s.stored().rows == before) << id;
             EXPECT_EQ(p.undoPos(), pos) << id;
             EXPECT_EQ(p.s.snapshotTables(), 0) << id;
+
+            // All on the element alone, without an edit and with edits
+            // typed back, the sketches and the menus included.
+            p.s.ctx.SelectedIds = QStringLiteral("(%1)").arg(id);
+            ASSERT_TRUE(w.Load_Variables());
+            r = w.ApplySelected_Click();
+            EXPECT_TRUE(r.ok) << id << ' ' << r.message.toStdString();
+            EXPECT_FALSE(r.wrote) << id;
+            for (int i = 1; i <= w.tree.count(); ++i) {
+                w.TreeView2_NodeClick(i);
+                if (w.placement.kind == EditorKind::CornerSketch) {
+                    for (int press = 0; press < 3; ++press)
+                        w.cornerPressed(100, 100);
+                } else if (w.placement.kind == EditorKind::OneLine && !w.placement.locked) {
+                    const QString shown = w.placement.text1;
+                    w.oneLineChanged(QStringLiteral("1"));
+                    w.oneLineChanged(shown);
+                }
+            }
+            r = w.ApplySelected_Click();
+            EXPECT_TRUE(r.ok) << id << ' ' << r.message.toStdString();
+            EXPECT_TRUE(p.s.c().rows == before) << id;
+            EXPECT_TRUE(p.s.stored().rows == before) << id;
+            EXPECT_EQ(p.undoPos(), pos) << id;
+            EXPECT_EQ(p.s.snapshotTables(), 0) << id;
+            p.s.ctx.SelectedIds.clear();
         }
     }
     EXPECT_GT(frames, 1);
@@ -407,6 +435,10 @@ TEST_F(FrameWindow, NonNumbersAndMissingRowsAreRefused)
     const SaveResult r = w.OK_Command_Click();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, QStringLiteral("Pro101"));
+    p.s.ctx.SelectedIds = QStringLiteral("(%1)").arg(id);
+    const SaveResult all = w.ApplySelected_Click();
+    EXPECT_FALSE(all.ok);
+    EXPECT_EQ(all.message, QStringLiteral("Pro101"));
 }
 
 // The two-wing window with a mullion: the size of its first wing, typed.

@@ -15,10 +15,16 @@
 #include "common/key_value_text.h"
 #include "properties/Propertis_Beam_form.h"
 #include "properties/Propertis_Frame_form.h"
+#include "properties/frame_sketch_widgets.h"
 #include "properties/Propertis_Cell_form.h"
 #include "shell/drawing_workbench.h"
 
+#include <iostream>
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,6 +79,8 @@ protected:
             if (++n == index)
                 item = *it;
         ASSERT_NE(item, nullptr);
+        w->TreeView2->scrollToItem(item);
+        settle();
         const QPoint at = w->TreeView2->visualItemRect(item).center();
         click(w->TreeView2->viewport(), at, Qt::LeftButton);
         if (button == Qt::RightButton)
@@ -294,6 +302,136 @@ TEST_F(PropertyWindows, CellWindowBlindGoesToItsGroup)
         EXPECT_EQ(vx::common::VarGet(QStringLiteral("BlindS00"), stored().at(cell).exNodes), QStringLiteral("RB-MIN"))
             << cell;
     }
+}
+
+TEST_F(PropertyWindows, WingWindowSketchesMenusAndAll)
+{
+    frameWithMullion();
+    use(vx::drawing::WINDOW, 300, 750);
+    use(vx::drawing::WINDOW, 900, 750);
+    click(palette()->button(vx::drawing::SELECT));
+    const vx::model::Construction& c = session().construction();
+    QList<int32_t> wings;
+    for (const auto& [rowId, row] : c.rows)
+        if (row.isWing())
+            wings.append(rowId);
+    ASSERT_EQ(wings.size(), 2);
+    // The left wing carries a handle on its left side.
+    session().construction().at(wings[0]).Variables =
+        vx::common::VarSet(QStringLiteral("Handle_Side"), 1,
+                           vx::common::VarSet(QStringLiteral("Handle_Flag"), 1, c.at(wings[0]).Variables));
+    session().working().store();
+    const int undoBefore = session().working().snapshots().UndoPos;
+    // The left wing's own band, inside the frame's.
+    const vx::model::Element& left = c.at(wings[0]);
+    clickAt(left.Real_x_up + 20, 750, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Frame_Id, wings[0]) << "the right button on the wing opens its window";
+    QStringList messages;
+    w->showMessage = [&](const QString& m) { messages.append(m); };
+    w->TreeView2->expandAll();
+    settle();
+
+    // The corner sketch: a press on the upper-left corner square steps it.
+    clickNode(w, "F1Nodes");
+    ASSERT_TRUE(w->FrameU->isVisible());
+    EXPECT_FALSE(w->TxtCorValSm->isVisible());
+    click(w->FrameU, QPointF(100 / 15.0, 100 / 15.0));
+    EXPECT_EQ(w->model().tree.find(QStringLiteral("F1Nodes"))->tag, QStringLiteral("1000"));
+
+    // The kit node shows the kit panel, the colour list where it can be used.
+    clickNode(w, "VarEobkov");
+    ASSERT_TRUE(w->TxtCorValSm->isVisible());
+    EXPECT_EQ(w->F_obkov->isVisible(), !w->TxtCorValSm->text().trimmed().isEmpty()) << "a blank kit looks up nothing";
+    EXPECT_TRUE(w->rect().contains(w->Hardware_Color->geometry())) << "the colour list lies inside the window";
+
+    // The wing menu adds a bottom correction; it is typed and saved with All
+    // into both selected wings, and the corner type with it.
+    QStringList offered;
+    w->popup = [&](const QList<QPair<QString, QString>>& items) -> QString {
+        offered.clear();
+        for (const auto& i : items)
+            offered.append(i.first);
+        return QStringLiteral("Mnu_Wing_Bottom_Additional_corr");
+    };
+    clickNode(w, "D1B1", Qt::RightButton);
+    EXPECT_FALSE(offered.contains(QStringLiteral("Mnu_L_corr")));
+    ASSERT_GT(w->model().tree.indexOf(QStringLiteral("VarE13D3B1")), 0);
+    w->TreeView2->expandAll();
+    settle();
+    clickNode(w, "VarE13D3B1");
+    type(w->TxtCorValSm, QStringLiteral("4"));
+    session().state().SelectedIds = QStringLiteral("(%1)(%2)").arg(wings[0]).arg(wings[1]);
+    click(w->ApplySelected);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    for (int32_t wing : wings) {
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("Bottom_Add_corr"), c.at(wing).Variables), QStringLiteral("4"))
+            << wing;
+        EXPECT_EQ(c.at(wing).corner[vx::model::UpLeft].corner_typ, 1) << wing;
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("Bottom_Add_corr"), stored().at(wing).Variables),
+                  QStringLiteral("4"));
+    }
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore + 1) << "All is one undo step";
+
+    // The delete menu takes the correction off again with OK.
+    w->popup = [](const QList<QPair<QString, QString>>&) -> QString { return QStringLiteral("PMDelete"); };
+    clickNode(w, "VarE13D3B1", Qt::RightButton);
+    EXPECT_EQ(w->model().tree.indexOf(QStringLiteral("VarE13D3B1")), 0);
+    click(w->OK_Command);
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Bottom_Add_corr"), c.at(wings[0]).Variables), QString());
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Bottom_Add_corr"), c.at(wings[1]).Variables), QStringLiteral("4"));
+
+    // The handle sketch: a press on the bottom band moves the handle there,
+    // clearing the centre box shows the position, typed and saved.
+    clickNode(w, "VarHandle_Flag");
+    ASSERT_TRUE(w->Frame2->isVisible());
+    EXPECT_TRUE(w->Frame2->Handle_Center->isChecked());
+    EXPECT_FALSE(w->Frame2->Handle_Poss->isVisible());
+    click(w->Frame2, QPointF(1000 / 15.0, 1600 / 15.0));
+    EXPECT_EQ(w->model().HandleSide, 2);
+    click(w->Frame2->Handle_Center);
+    ASSERT_TRUE(w->Frame2->Handle_Poss->isVisible());
+    type(w->Frame2->Handle_Poss, QStringLiteral("120"));
+    settle();
+    const QString handle = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wing_handle.png"));
+    ASSERT_TRUE(w->grab().toImage().save(handle));
+    click(w->OK_Command);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Handle_Side"), c.at(wings[0]).Variables), QStringLiteral("2"));
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Handle_Poss"), c.at(wings[0]).Variables), QStringLiteral("120"));
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Handle_Edit"), c.at(wings[0]).Variables), QStringLiteral("1"));
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Handle_Side"), c.at(wings[1]).Variables),
+              vx::common::VarGet(QStringLiteral("Handle_Side"), stored().at(wings[1]).Variables));
+    settle();
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wing_properties.png"));
+    ASSERT_TRUE(w->grab().toImage().save(png));
+    clickNode(w, "F1Nodes");
+    settle();
+    const QString corners = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wing_corners.png"));
+    ASSERT_TRUE(w->grab().toImage().save(corners));
+    std::cout << "screenshots: " << png.toStdString() << ' ' << corners.toStdString() << ' ' << handle.toStdString()
+              << '\n';
+}
+
+TEST_F(PropertyWindows, CornerFrameRowOpensTheBeamWindow)
+{
+    frameWithMullion();
+    click(palette()->button(vx::drawing::SELECT));
+    // The frame row made a corner frame: its right button opens the beam
+    // window, not the frame window.
+    int32_t frame = 0;
+    for (const auto& [rowId, row] : session().construction().rows)
+        if (row.Typ == vx::model::TypFrame && row.subtyp == vx::model::SubFrame)
+            frame = rowId;
+    ASSERT_GT(frame, 0);
+    session().construction().at(frame).Relation = 4;
+    session().working().store();
+    clickAt(20, 750, Qt::RightButton);
+    EXPECT_EQ(child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form"), nullptr);
+    auto* beam = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->model().Selected_Beam_Id, frame);
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#include "properties/property_form.h"
+
+#include "properties/property_tree_view.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace vx::properties {
+
+namespace {
+QRect pixels(const QRect& twips)
+{
+    return {PropertyForm::px(twips.x()), PropertyForm::px(twips.y()), PropertyForm::px(twips.width()),
+            PropertyForm::px(twips.height())};
+}
+}  // namespace
+
+PropertyForm::PropertyForm(PropertyTree& tree, const QString& name, const Layout& layout, QWidget* parent)
+    : QWidget(parent, Qt::Tool), m_tree(tree)
+{
+    setObjectName(name);
+    setFixedSize(px(layout.window.width()), px(layout.window.height()));
+    TreeView2 = new QTreeWidget(this);
+    TreeView2->setObjectName(QStringLiteral("TreeView2"));
+    TreeView2->setHeaderHidden(true);
+    TreeView2->setGeometry(pixels(layout.tree));
+    ApplySelected = new QPushButton(this);
+    ApplySelected->setObjectName(QStringLiteral("ApplySelected"));
+    ApplySelected->setGeometry(pixels(layout.all));
+    OK_Command = new QPushButton(QStringLiteral("OK"), this);
+    OK_Command->setObjectName(QStringLiteral("OK_Command"));
+    OK_Command->setGeometry(pixels(layout.ok));
+    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const int index = int(m_items.indexOf(item)) + 1;
+        if (index > 0)
+            nodeClicked(index);
+    });
+}
+
+void PropertyForm::watchOneLine(QLineEdit* box)
+{
+    m_oneLine = box;
+    box->installEventFilter(this);
+}
+
+void PropertyForm::watchRightButton()
+{
+    m_rightButton = true;
+    TreeView2->viewport()->installEventFilter(this);
+}
+
+void PropertyForm::fillTree(const QString& caption)
+{
+    m_filling = true;
+    m_items = fillTreeWidget(*TreeView2, m_tree);
+    if (!caption.isEmpty())
+        setWindowTitle(caption);
+    m_filling = false;
+}
+
+void PropertyForm::refreshNode(int index) { refreshTreeItem(m_items, m_tree, index); }
+
+void PropertyForm::loaded(bool ok, const QString& error)
+{
+    OK_Command->setEnabled(ok);
+    ApplySelected->setEnabled(ok);
+    if (!ok && showMessage)
+        showMessage(error);
+}
+
+SaveResult PropertyForm::runWithWaitCursor(const std::function<SaveResult()>& save)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const SaveResult r = save();
+    QApplication::restoreOverrideCursor();
+    return r;
+}
+
+void PropertyForm::report(const SaveResult& r)
+{
+    if (!r.message.isEmpty()) {
+        if (showMessage)
+            showMessage(r.message);
+        else
+            QMessageBox::warning(this, windowTitle(), r.message);
+    }
+    if (r.wrote && saved)
+        saved();
+}
+
+QString PropertyForm::choose(const QList<QPair<QString, QString>>& offered)
+{
+    if (popup)
+        return popup(offered);
+    QMenu m(this);
+    for (const auto& [name, caption] : offered)
+        m.addAction(caption)->setData(name);
+    if (QAction* a = m.exec(QCursor::pos()))
+        return a->data().toString();
+    return {};
+}
+
+bool PropertyForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_rightButton && watched == TreeView2->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        rightButton();
+        return true;
+    }
+    if (m_oneLine && watched == m_oneLine && event->type() == QEvent::FocusOut && !m_filling)
+        oneLineFocusLost();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vx::properties

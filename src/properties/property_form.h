@@ -1,0 +1,78 @@
+#pragma once
+// What the three property windows share around their model: the tree
+// widget filled from the model's tree, OK and All with the wait cursor and
+// the report of a save, the one-line box written back when it loses the
+// focus, and the right button's pop-up menu. Each window adds its editors.
+
+#include "properties/property_save.h"
+#include "properties/property_tree.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vx::properties {
+
+class PropertyForm : public QWidget {
+public:
+    // A refusal or failure the user must read; unset: a message box.
+    std::function<void(const QString&)> showMessage;
+    // After a save that changed rows (the drawing redraws).
+    std::function<void()> saved;
+    // Pops up a menu of (item name, caption) and returns the name chosen,
+    // "" for none; unset: a QMenu at the pointer. Tests answer it.
+    std::function<QString(const QList<QPair<QString, QString>>& items)> popup;
+
+    QTreeWidget* TreeView2;
+    QPushButton* ApplySelected;
+    QPushButton* OK_Command;
+
+    // Places are in twips, shown at 15 a pixel.
+    static int px(int twips) { return twips / 15; }
+
+protected:
+    struct Layout {
+        QSize window;
+        QRect tree, all, ok;
+    };
+    PropertyForm(PropertyTree& tree, const QString& name, const Layout& layout, QWidget* parent);
+
+    // A node of the tree clicked (index from 1).
+    virtual void nodeClicked(int index) = 0;
+    // The one-line box watched by watchOneLine lost the focus.
+    virtual void oneLineFocusLost() {}
+    // The right button released over the tree, once watchRightButton is on.
+    virtual void rightButton() {}
+    void watchOneLine(QLineEdit* box);
+    void watchRightButton();
+
+    // The tree shown again from the model, with the window's caption.
+    void fillTree(const QString& caption);
+    // One node's text shown again.
+    void refreshNode(int index);
+    // After a tree build: OK and All follow it; a failed build says why.
+    void loaded(bool ok, const QString& error);
+    // A save under the wait cursor.
+    SaveResult runWithWaitCursor(const std::function<SaveResult()>& save);
+    void report(const SaveResult& r);
+    // The menu of (name, caption) popped; the name chosen or "".
+    QString choose(const QList<QPair<QString, QString>>& offered);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Set while the window itself fills its controls, so their change
+    // signals write nothing back.
+    bool m_filling = false;
+
+private:
+    PropertyTree& m_tree;
+    QLineEdit* m_oneLine = nullptr;
+    bool m_rightButton = false;
+    QList<QTreeWidgetItem*> m_items;  // by node index - 1
+};
+
+}  // namespace vx::properties
