@@ -1,0 +1,73 @@
+// A standard brings what its rules name; the kits that the imported texts
+// name are offered at the end of the run and imported on Yes.
+
+#include "import_fixture.h"
+
+namespace vx::catalogue::test {
+namespace {
+
+TEST_F(ImportFixture, AStandardBringsItsProfilesAndAccessoriesAndNotesItsKit)
+{
+    listMode(1);
+    choose({QStringLiteral("VX70 Window")});
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    controller->CommImport_Click();
+    EXPECT_EQ(count(QStringLiteral("Standart")), 1);
+    for (const char* table : {"Frame", "wing"})
+        EXPECT_GE(count(QString::fromLatin1(table)), 1) << table;
+    EXPECT_EQ(count(QStringLiteral("Frame"), QStringLiteral("Id = 'VF7001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("wing"), QStringLiteral("Id = 'VW7101'")), 1);
+    for (const char* id : {"FS-SCREW", "ST-F70", "EPDM-G1", "ST-W70"})
+        EXPECT_EQ(count(QStringLiteral("Accessories"), QStringLiteral("Id = ?"), {QString::fromLatin1(id)}), 1) << id;
+    // The frame's operation line (after the vertical tab) names no accessory.
+    EXPECT_EQ(count(QStringLiteral("Accessories"), QStringLiteral("Id = 'DRAIN-F'")), 0);
+    EXPECT_EQ(count(QStringLiteral("Brak_group"), QStringLiteral("Id = 'PVC'")), 1);
+    // The hardware kit of the wing is noted, not imported on No.
+    EXPECT_TRUE(controller->PendingSets.contains(QStringLiteral("#23TT-1W#24VX70 Window#13\r\n")))
+        << controller->PendingSets.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Kits")), 0);
+    ASSERT_FALSE(dialogs.calls.isEmpty());
+    EXPECT_TRUE(dialogs.calls.last().prompt.endsWith(QStringLiteral("\r\n\r\n") + ImportController::setsQuestion()));
+    // The same profile named four times is brought once and then held.
+    EXPECT_TRUE(notices().contains(QStringLiteral("#30VF7001#31")));
+    // The reinforcement's colour is no accessory of either catalogue.
+    EXPECT_TRUE(notices().contains(QStringLiteral("VX70 Window#12 GALV#22")));
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+}
+
+TEST_F(ImportFixture, YesImportsTheNamedKitsAndThoseTheirCellsName)
+{
+    editSource([](vx::db::Database& db) {
+        db.execute(QStringLiteral("INSERT INTO Kits (Kit_Name, Brak_group) VALUES ('CHAIN-A', 2.5)"));
+        db.execute(QStringLiteral("INSERT INTO Kit_types (Kit_name, accessories) VALUES ('CHAIN-A', ?)"),
+                   {QStringLiteral("HW-STAY=1\r\nTT-2W=1")});
+        db.execute(QStringLiteral("UPDATE Sill SET Accessories = ? WHERE id = 'SL-150'"),
+                   {QStringLiteral("SL-END=2\r\nCHAIN-A=1\r\nchain-a=1")});
+    });
+    listMode(7);
+    choose({QStringLiteral("SL-150")});
+    controller->CommImport_Click();  // the question answered Yes
+    EXPECT_EQ(controller->PendingSets, QStringLiteral("#23CHAIN-A#24\r\n#23chain-a#24\r\n"));
+    EXPECT_EQ(count(QStringLiteral("Kits"), QStringLiteral("Kit_Name = 'CHAIN-A'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Kits"), QStringLiteral("Kit_Name = 'TT-2W'")), 1);
+    EXPECT_GT(count(QStringLiteral("Kit_types"), QStringLiteral("Kit_name = 'TT-2W'")), 0);
+    EXPECT_EQ(count(QStringLiteral("Accessories"), QStringLiteral("Id = 'HW-STAY'")), 1);
+    // A kit's refuse-group column is its scrap percentage: no group comes with it.
+    EXPECT_DOUBLE_EQ(cat().scalar(QStringLiteral("SELECT Brak_group FROM Kits WHERE Kit_Name = 'CHAIN-A'")).toDouble(), 2.5);
+    EXPECT_EQ(count(QStringLiteral("Kits")), 2);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+}
+
+TEST_F(ImportFixture, AKitOfTheOpenCatalogueIsNotedAndLeftAlone)
+{
+    cat().execute(QStringLiteral("INSERT INTO Kits (Kit_Name, comment) VALUES ('TT-1W', 'mine')"));
+    listMode(1);
+    choose({QStringLiteral("VX70 Window")});
+    controller->CommImport_Click();  // Yes
+    EXPECT_TRUE(controller->PendingSets.contains(QStringLiteral("#25TT-1W#26VX70 Window#13")));
+    EXPECT_TRUE(notices().contains(QStringLiteral("#32TT-1W#33")));
+    EXPECT_EQ(cat().scalar(QStringLiteral("SELECT comment FROM Kits")).toString(), QStringLiteral("mine"));
+}
+
+}  // namespace
+}  // namespace vx::catalogue::test
