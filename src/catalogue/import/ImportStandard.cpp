@@ -2,7 +2,6 @@
 
 #include "catalogue/import/import_controller.h"
 #include "catalogue/import/import_run.h"
-#include "common/program_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,7 +52,8 @@ ImportStandard::ImportStandard(ImportController& controller, QWidget* parent) : 
 
     // The window's load.
     m_c.Form_Load();
-    Open_List2->setToolTip(m_c.text(kTxtOpenTip));
+    if (m_c.showTooltips())
+        Open_List2->setToolTip(m_c.text(kTxtOpenTip));
 
     connect(Open_List2, &QToolButton::clicked, this, [this] {
         m_c.Combo_file_type = Combo_file_type->currentIndex();

@@ -45,6 +45,11 @@ QString ImportController::text(int n) const
     return m_s.langText ? m_s.langText(kWindow, n) : QString();
 }
 
+bool ImportController::showTooltips() const
+{
+    return !m_s.state || m_s.state->ShowTooltips;
+}
+
 QString ImportController::setsQuestion()
 {
     return QStringLiteral("Do you whant to import all sets in current databas ?");

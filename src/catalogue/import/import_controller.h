@@ -85,6 +85,8 @@ public:
     // A window (re)load: the list empty, "Update existing" off, kind 0.
     void Form_Load();
     QString text(int n) const;
+    // The setting "Show tooltips".
+    bool showTooltips() const;
 
     // The question after a run whose items name kits.
     static QString setsQuestion();
