@@ -42,12 +42,12 @@ ImportStandard::ImportStandard(ImportController& controller, QWidget* parent) : 
     row->addWidget(UpdateStand, 1);
     row->addWidget(Open_List2);
     layout->addLayout(row);
-    // The kind of source stays visible; the supplier list waits for its reader.
+    // The kind of source stays visible; the supplier list needs its reader.
     Combo_file_type = new QComboBox(this);
     Combo_file_type->setObjectName(QStringLiteral("Combo_file_type"));
     Combo_file_type->addItems({QStringLiteral("Vexlan (mdb)"), QStringLiteral("MacoWin")});
     if (auto* model = qobject_cast<QStandardItemModel*>(Combo_file_type->model()))
-        model->item(1)->setEnabled(false);
+        model->item(1)->setEnabled(m_c.supplierListsReadable());
     layout->addWidget(Combo_file_type);
 
     // The window's load.

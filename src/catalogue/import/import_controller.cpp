@@ -2,12 +2,17 @@
 
 #include "catalogue/import/import_run.h"
 #include "common/program_state.h"
+#include "database/structure_source.h"
+#include "database/structure_upgrade.h"
 #include "database/upgrade_services.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/dialogs.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 
 namespace vx::catalogue {
 
@@ -163,8 +168,102 @@ bool ImportController::openSource(const QString& path)
 
 void ImportController::openSupplierList()
 {
-    if (m_s.dialogs)
-        m_s.dialogs->msgBox(text(kTxtSupplierList));
+    if (!m_s.ImportHardwareCatalog) {
+        if (m_s.dialogs)
+            m_s.dialogs->msgBox(text(kTxtSupplierList));
+        return;
+    }
+    if (!m_s.dialogs)
+        return;
+    const QString path = m_s.dialogs->openFileName(text(kTxtDialogTitle), QFileInfo(List2_db_Name).path(),
+                                                   QStringLiteral("Supplier list (*.txt);;All files (*)"));
+    if (!path.isEmpty())
+        openSupplierList(path);
+}
+
+namespace {
+
+void removeDatabaseFile(const QString& path)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(path + suffix);
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+}  // namespace
+
+bool ImportController::openSupplierList(const QString& listPath)
+{
+    if (!m_s.ImportHardwareCatalog) {
+        if (m_s.dialogs)
+            m_s.dialogs->msgBox(text(kTxtSupplierList));
+        return false;
+    }
+    const QFileInfo list(listPath);
+    if (!list.isFile())
+        return false;
+    const QString target = list.dir().filePath(list.completeBaseName() + QStringLiteral(".mdb"));
+    if (m_s.state) {
+        const vx::common::ProgramState& st = *m_s.state;
+        for (const QString& own : {st.CatalogDbPath, st.OffersDbPath, st.GlazingDbPath, st.StoreDbPath, st.WorkDbPath,
+                                   st.LangDbPath, st.ConfigDbPath}) {
+            if (sameFile(target, own)) {
+                if (m_s.dialogs)
+                    m_s.dialogs->msgBox(text(kTxtOwnDatabase) + target);
+                return false;
+            }
+        }
+    }
+    if (QFileInfo::exists(target)
+        && (!m_s.dialogs || m_s.dialogs->msgBox(text(kTxtReplaceFile) + target, vx::ui::vbYesNo) != vx::ui::vbYes))
+        return false;
+
+    // Built beside the target, so that the rename stays in one file system.
+    const QString part = target + QStringLiteral(".part");
+    removeDatabaseFile(part);
+    bool built = false;
+    try {
+        const QString templ = m_s.state ? QDir(m_s.state->utilFolder()).filePath(QStringLiteral("Vexlan.tmp")) : QString();
+        if (!templ.isEmpty() && QFileInfo(templ).isFile()) {
+            built = QFile::copy(templ, part) && QFileInfo(part).size() == QFileInfo(templ).size();
+            QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner);
+        } else {
+            vx::database::createEmptyDatabase(vx::database::DbKind::Catalog, part);
+            built = true;
+        }
+        vx::database::UpgradeServices up;
+        up.dialogs = m_s.dialogs;
+        built = built && vx::database::TestDatabases(part, true, true, up) == u"catalog"
+            && m_s.ImportHardwareCatalog(listPath, part);
+    } catch (const std::exception& e) {
+        logError(QStringLiteral("Open_List2_Click"), QString::fromLocal8Bit(e.what()));
+        built = false;
+    }
+    std::error_code ec;
+    if (built) {
+        // The old file's journals would be read as the new file's.
+        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+            QFile::remove(target + suffix);
+        std::filesystem::rename(part.toStdString(), target.toStdString(), ec);
+    }
+    if (!built || ec) {
+        removeDatabaseFile(part);
+        if (m_s.dialogs)
+            m_s.dialogs->msgBox(text(kTxtListFailed2) + listPath);
+        return false;
+    }
+    if (!openSource(target))
+        return false;
+    Text1 = target;
+    List2_db_Name = listPath;
+    return true;
 }
 
 void ImportController::CommImport_Click()

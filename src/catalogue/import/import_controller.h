@@ -26,6 +26,10 @@ struct ImportServices {
     std::function<QString(const QString& window, int n)> langText;
     vx::ui::Dialogs* dialogs = nullptr;
     QString tempRoot;  // where source copies go (empty: the system's)
+    // ImportHardwareCatalog: reads a supplier list into a catalogue database
+    // (the kits, their cells and accessories); false when it failed. Unset
+    // while no reader exists: the supplier-list kind is then not offered.
+    std::function<bool(const QString& listPath, const QString& catalogueDb)> ImportHardwareCatalog;
 };
 
 // What a calling window gives: its own load (it reads its table again) and
@@ -67,8 +71,14 @@ public:
     // Takes path as the source (the dialog's choice); false when refused,
     // with a message naming the file.
     bool openSource(const QString& path);
-    // The supplier-list kind: not available yet; says so.
+    // The supplier-list kind: the file dialog, then openSupplierList(path).
     void openSupplierList();
+    // Builds <list without extension>.mdb from the empty catalogue template
+    // and the list, in a temporary file renamed into place when complete,
+    // and takes it as the source. An existing file is replaced only on Yes,
+    // never one of the program's own databases. False when nothing changed.
+    bool openSupplierList(const QString& listPath);
+    bool supplierListsReadable() const { return bool(m_s.ImportHardwareCatalog); }
     // CommImport_Click: imports the selected items.
     void CommImport_Click();
 

@@ -79,6 +79,9 @@ enum ImportText {
     kTxtNoAddRight = 59,
     kTxtNotSaved = 60,
     kTxtSupplierList = 61,
+    kTxtReplaceFile = 62,
+    kTxtOwnDatabase = 63,
+    kTxtListFailed2 = 64,
 };
 
 // A failure of one importer: its name and the description.
