@@ -95,5 +95,36 @@ TEST_F(ImportFaults, EachFailingWriteLeavesOnlyTheOtherItem)
     EXPECT_EQ(itemFailures, writes - 1);
 }
 
+TEST_F(ImportFaults, TheKitImportIsItsOwnTransaction)
+{
+    listMode(1);
+    const QStringList window{QStringLiteral("VX70 Window")};
+    freshCatalogue();
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    vx::db::failNthWrite(0);
+    run(window);
+    const int64_t runWrites = vx::db::writesCounted();
+    EXPECT_EQ(count(QStringLiteral("Kits")), 0);
+
+    for (int64_t extra : {1, 2, 3}) {
+        SCOPED_TRACE(extra);
+        freshCatalogue();
+        logged.clear();
+        codes.clear();
+        dialogs.queueMsgBox(vx::ui::vbYes);
+        vx::db::failNthWrite(runWrites + extra);
+        run(window);
+        vx::db::failNthWrite(0);
+        // The run's rows stay; the kits and all they brought do not.
+        EXPECT_EQ(count(QStringLiteral("Standart")), 1);
+        EXPECT_TRUE(stillSelected().isEmpty());
+        EXPECT_EQ(count(QStringLiteral("Kits")), 0);
+        EXPECT_EQ(count(QStringLiteral("Kit_types")), 0);
+        EXPECT_EQ(count(QStringLiteral("Accessories"), QStringLiteral("Id = 'HW-TT-BASE'")), 0);
+        ASSERT_EQ(errors().size(), 1);
+        EXPECT_TRUE(errors().first().startsWith(QStringLiteral("Error ImportSets:  - "))) << errors().first().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace vx::catalogue::test

@@ -35,6 +35,26 @@ TEST_F(ImportFixture, AStandardBringsItsProfilesAndAccessoriesAndNotesItsKit)
     EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
 }
 
+TEST_F(ImportFixture, TheWalkBringsWhatEveryElementAndLeafNames)
+{
+    editSource([](vx::db::Database& db) {
+        for (const char* id : {"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9", "P10", "SW0", "SW3", "F27"})
+            db.execute(QStringLiteral("INSERT INTO Frame (Id) VALUES (?)"), {QString::fromLatin1(id)});
+        const QString rules = QStringLiteral(
+            "\r\n<B0>\r\n<D0B0>P1;P2;P3;P4;P5;P6;P7;P8(RAL);P9;P10</D0B0></B0>"
+            "<B7><C0B7><D0C0B7>SW0</D0C0B7></C0B7><C3B7><D0C3B7>SW3</D0C3B7></C3B7></B7>"
+            "<G11B10><D7G11B10>ST-W70</D7G11B10></G11B10>"
+            "<F27B20><D0F27B20>F27</D0F27B20></F27B20>");
+        db.execute(QStringLiteral("INSERT INTO Standart (Name, Corrections) VALUES ('ALL', ?)"), {rules});
+    });
+    listMode(1);
+    choose({QStringLiteral("ALL")});
+    controller->CommImport_Click();
+    EXPECT_EQ(count(QStringLiteral("Frame")), 13);
+    EXPECT_EQ(count(QStringLiteral("Accessories"), QStringLiteral("Id = 'ST-W70'")), 1);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+}
+
 TEST_F(ImportFixture, YesImportsTheNamedKitsAndThoseTheirCellsName)
 {
     editSource([](vx::db::Database& db) {
