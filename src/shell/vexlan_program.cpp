@@ -5,6 +5,8 @@
 #include "pricing/prices/price_categories.h"
 #include "platform/vb/vb_number.h"
 #include "shell/options_panel_host.h"
+#include "shell/catalogue_import_host.h"
+#include "catalogue/import/ImportStandard.h"
 #include "standards/options_panel.h"
 
 #include <algorithm>
@@ -218,6 +220,8 @@ struct VexlanProgram::Impl {
     std::unique_ptr<vx::standards::menus::EditorTreeMenus> editorMenus;
     // Module > Price: loads the module price window or reloads it.
     std::function<void()> showModulPrice;
+    // The catalogue import: made at its first use, kept to the end.
+    std::unique_ptr<CatalogueImportHost> import;
 };
 
 VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
@@ -542,6 +546,43 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
     }
 }
 
+CatalogueImportHost& VexlanProgram::catalogueImport()
+{
+    if (!d->import) {
+        vx::common::ProgramState& st = d->state;
+        vx::catalogue::ImportServices s;
+        s.state = &st;
+        vx::common::MessageLog* log = d->log.get();
+        s.log = [log](const QString& message, int code) { log->LogMessage(message, QString(), code); };
+        s.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+        s.dialogs = d->dialogs;
+        CatalogueImportHost::Hooks h;
+        h.area = d->window->mdiArea();
+        h.showWindow = [this](const std::function<QWidget*()>& make) {
+            showChild(QStringLiteral("ImportStandard"), make, vx::catalogue::ImportStandard::kWindowFlags);
+        };
+        h.fillPanel = [this](int mode) {
+            OptionsPanelHost* panel = d->panel.get();
+            if (!panel)
+                return;
+            vx::standards::OptionsPanelModel& m = panel->model();
+            switch (mode) {
+            case 6: m.Fill_Hardware_Colors(); break;
+            case 7: m.FillSills(); break;
+            case 8: m.FillMosquito(); break;
+            case 9: m.FillBlindS(); break;
+            case 10: m.FillColor_Descr(); break;
+            case 11: m.FillColorType(); break;
+            default: break;
+            }
+            if (vx::standards::Eval_obj_Form* form = panel->window())
+                form->showModel();
+        };
+        d->import = std::make_unique<CatalogueImportHost>(std::move(s), std::move(h));
+    }
+    return *d->import;
+}
+
 void VexlanProgram::placeMessageWindow()
 {
     QMdiSubWindow* sub = d->children.value(QStringLiteral("Debug_form"));
@@ -657,6 +698,7 @@ void VexlanProgram::wireCommands()
                 if (auto* pw = panel->window())
                     pw->showModel();
             };
+            s.importer = &catalogueImport();
             DrawingWorkbench* bench = d->workbench.get();
             s.showPicture = [bench](const QString& f) { bench->CADShow(f); };
             vx::ui::Dialogs* dialogs = d->dialogs;
@@ -756,6 +798,9 @@ void VexlanProgram::wireCommands()
                     form->showModel();
             };
             s.trace = [log](const QString& line) { log->debugForm().prependLine(line); };
+            s.openImport = [this](int mode, vx::catalogue::EditorController& caller) {
+                catalogueImport().openFromEditor(mode, caller);
+            };
             syncOfficeContext();
             s.office = &d->office;
             return s;

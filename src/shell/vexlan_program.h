@@ -24,6 +24,7 @@ class ProgressModel;
 
 namespace vx::shell {
 
+class CatalogueImportHost;
 class DrawingWorkbench;
 class Main_form;
 class MainCommands;
@@ -112,6 +113,7 @@ private:
     void syncOfficeContext();
     void showChild(const QString& name, const std::function<QWidget*()>& make, Qt::WindowFlags flags,
                    bool focus = true);
+    CatalogueImportHost& catalogueImport();
     void endProcess();
     void setBusy(bool busy);
     bool infoFormLoaded() const;

@@ -1,0 +1,170 @@
+// The catalogue import: choosing a 20 MB source (copy, check, list),
+// importing 1,000 accessories, and a standard that brings 40 profiles and
+// 200 accessories.
+
+#include "catalogue/import/import_controller.h"
+#include "common/program_state.h"
+#include "database/demo_catalogue.h"
+#include "database/structure_source.h"
+#include "platform/db/database.h"
+#include "platform/ui/scripted_dialogs.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace vx::catalogue;
+
+struct Import {
+    QTemporaryDir dir;
+    vx::common::ProgramState state;
+    vx::ui::ScriptedDialogs dialogs;
+    QString source;
+    QString emptyCatalogue;
+    std::unique_ptr<ImportController> controller;
+    int round = 0;
+
+    Import()
+    {
+        source = dir.filePath(QStringLiteral("Source.mdb"));
+        emptyCatalogue = dir.filePath(QStringLiteral("Empty.mdb"));
+        vx::database::createDemoDatabase(vx::database::DbKind::Catalog, source);
+        vx::database::createEmptyDatabase(vx::database::DbKind::Catalog, emptyCatalogue);
+        freshCatalogue();
+        ImportServices s;
+        s.state = &state;
+        s.log = [](const QString&, int) {};
+        s.langText = [](const QString&, int n) { return QString::number(n); };
+        s.dialogs = &dialogs;
+        s.tempRoot = dir.path();
+        controller = std::make_unique<ImportController>(s);
+    }
+    // The open catalogue empty again (a copy of the empty one).
+    void freshCatalogue()
+    {
+        state.CatalogDb.reset();
+        state.CatalogDbPath = dir.filePath(QStringLiteral("Vexlan%1.mdb").arg(++round));
+        QFile::copy(emptyCatalogue, state.CatalogDbPath);
+        state.CatalogDb = vx::db::Database::open(state.CatalogDbPath);
+    }
+    void edit(const std::function<void(vx::db::Database&)>& f)
+    {
+        auto db = vx::db::Database::open(source);
+        auto t = db->transaction();
+        f(*db);
+        t.commit();
+    }
+    void chooseAll()
+    {
+        for (qsizetype i = 0; i < controller->selected.size(); ++i)
+            controller->selected[i] = true;
+    }
+};
+
+// About 20 MB of accessories.
+constexpr int kSourceRows = 25000;
+
+void BM_ChooseTwentyMegabyteSource(benchmark::State& st)
+{
+    Import imp;
+    imp.edit([](vx::db::Database& db) {
+        const QString comment(400, u'c');
+        for (int i = 0; i < kSourceRows; ++i)
+            db.execute(QStringLiteral("INSERT INTO Accessories (Id, Name, Price, comment, Variables) VALUES (?, ?, 1, ?, ?)"),
+                       {QStringLiteral("BA%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("Bench accessory"),
+                        comment.left(255), comment});
+    });
+    st.counters["MB"] = double(QFileInfo(imp.source).size()) / (1024.0 * 1024.0);
+    imp.controller->start(5, {});
+    for (auto _ : st) {
+        if (!imp.controller->openSource(imp.source) || imp.controller->items.size() < kSourceRows)
+            st.SkipWithError("the source was not listed");
+    }
+}
+BENCHMARK(BM_ChooseTwentyMegabyteSource)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportThousandAccessories(benchmark::State& st)
+{
+    Import imp;
+    imp.edit([](vx::db::Database& db) {
+        for (int i = 0; i < 1000; ++i)
+            db.execute(QStringLiteral("INSERT INTO Accessories (Id, Name, Price, Brak_group) VALUES (?, 'Bench', 1, ?)"),
+                       {QStringLiteral("BA%1").arg(i, 4, 10, QLatin1Char('0')), i % 2 ? QStringLiteral("PVC") : QString()});
+    });
+    imp.controller->start(5, {});
+    imp.controller->openSource(imp.source);
+    for (auto _ : st) {
+        st.PauseTiming();
+        imp.freshCatalogue();
+        imp.controller->LoadOlddb();
+        imp.chooseAll();
+        st.ResumeTiming();
+        imp.controller->CommImport_Click();
+        st.PauseTiming();
+        if (imp.state.CatalogDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Accessories")).toInt()
+            != imp.controller->items.size())
+            st.SkipWithError("not every accessory landed");
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportThousandAccessories)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ImportStandardWithItsRecords(benchmark::State& st)
+{
+    Import imp;
+    imp.edit([](vx::db::Database& db) {
+        QStringList profiles;
+        for (int i = 0; i < 40; ++i) {
+            const QString id = QStringLiteral("BP%1").arg(i, 2, 10, QLatin1Char('0'));
+            const char* table = i % 3 == 0 ? "Frame" : i % 3 == 1 ? "wing" : "Beam";
+            db.execute(QStringLiteral("INSERT INTO %1 (Id, Brak_group) VALUES (?, 'PVC')").arg(QLatin1String(table)), {id});
+            profiles << id + QStringLiteral("(WHITE)");
+        }
+        QString lines;
+        for (int i = 0; i < 200; ++i) {
+            const QString id = QStringLiteral("BS%1").arg(i, 3, 10, QLatin1Char('0'));
+            db.execute(QStringLiteral("INSERT INTO Accessories (Id, Price, Brak_group) VALUES (?, 1, 'STEEL')"), {id});
+            lines += QStringLiteral("\r\n") + id + QStringLiteral("=2*(L+H)/1000");
+        }
+        const QString rules = QStringLiteral("\r\n<B0>\r\n<D0B0>") + profiles.join(u';') + QStringLiteral("</D0B0>\r\n<D2B0>")
+            + lines + QStringLiteral("\x0b</D2B0></B0>");
+        db.execute(QStringLiteral("INSERT INTO Standart (Name, Corrections) VALUES ('BENCH', ?)"), {rules});
+    });
+    imp.controller->start(1, {});
+    imp.controller->openSource(imp.source);
+    for (auto _ : st) {
+        st.PauseTiming();
+        imp.freshCatalogue();
+        imp.controller->LoadOlddb();
+        const qsizetype i = imp.controller->items.indexOf(QStringLiteral("BENCH"));
+        if (i < 0) {
+            st.SkipWithError("the standard is not listed");
+            break;
+        }
+        imp.controller->selected[i] = true;
+        st.ResumeTiming();
+        imp.controller->CommImport_Click();
+        st.PauseTiming();
+        vx::db::Database& cat = *imp.state.CatalogDb;
+        const int profiles = cat.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM Frame) + (SELECT COUNT(*) FROM wing) + (SELECT COUNT(*) FROM Beam)")).toInt();
+        if (profiles != 40 || cat.scalar(QStringLiteral("SELECT COUNT(*) FROM Accessories")).toInt() != 200)
+            st.SkipWithError("the standard did not bring its records");
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportStandardWithItsRecords)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The import window "Import": shows the controller's source path, the keys
+// of the mode's source table (several may be chosen) and runs the import.
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+namespace vx::catalogue {
+
+class ImportController;
+
+class ImportStandard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr Qt::WindowFlags kWindowFlags =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+    // The controller outlives the window.
+    explicit ImportStandard(ImportController& controller, QWidget* parent = nullptr);
+
+    // Shows what the controller holds (after LoadOlddb or a run).
+    void showController();
+
+    QLineEdit* Text1 = nullptr;
+    QListWidget* ListExStand = nullptr;
+    QPushButton* CommImport = nullptr;
+    QCheckBox* UpdateStand = nullptr;
+    QToolButton* Open_List2 = nullptr;
+    QComboBox* Combo_file_type = nullptr;
+
+private:
+    void takeSelection();
+
+    ImportController& m_c;
+};
+
+}  // namespace vx::catalogue

@@ -1,0 +1,55 @@
+// The window over its controller, offscreen: choose a source, pick rows in
+// the list, import.
+
+#include "import_fixture.h"
+
+#include "catalogue/import/ImportStandard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QToolButton>
+
+namespace vx::catalogue::test {
+namespace {
+
+TEST_F(ImportFixture, OffscreenFlow)
+{
+    cat().execute(QStringLiteral("INSERT INTO Frame (Id) VALUES ('VF7002')"));
+    controller->start(2, caller());
+    ImportStandard window(*controller);
+    window.show();
+    // The supplier-list kind is shown but cannot be chosen yet.
+    auto* kinds = qobject_cast<QStandardItemModel*>(window.Combo_file_type->model());
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_FALSE(kinds->item(1)->isEnabled());
+
+    dialogs.queueText(sourcePath);
+    QTest::mouseClick(window.Open_List2, Qt::LeftButton);
+    EXPECT_EQ(window.Text1->text(), sourcePath);
+    EXPECT_EQ(window.windowTitle(), t(35));
+    ASSERT_EQ(window.ListExStand->count(), 2);
+    window.ListExStand->item(0)->setSelected(true);
+    window.ListExStand->item(1)->setSelected(true);
+    QTest::mouseClick(window.CommImport, Qt::LeftButton);
+
+    EXPECT_EQ(count(QStringLiteral("Frame"), QStringLiteral("Id = 'VF7001'")), 1);
+    // VF7002 was held and "Update existing" off: it stays selected.
+    EXPECT_FALSE(window.ListExStand->item(0)->isSelected());
+    EXPECT_TRUE(window.ListExStand->item(1)->isSelected());
+    EXPECT_EQ(notices(), QStringList{"#3VF7002#4"});
+
+    window.UpdateStand->setChecked(true);
+    QTest::mouseClick(window.CommImport, Qt::LeftButton);
+    EXPECT_FALSE(window.ListExStand->item(1)->isSelected());
+    EXPECT_EQ(cat().scalar(QStringLiteral("SELECT Brak_group FROM Frame WHERE Id = 'VF7002'")).toString(),
+              QStringLiteral("PVC"));
+    EXPECT_EQ(reloads, (QStringList{"load", "panel", "load", "panel"}));
+}
+
+}  // namespace
+}  // namespace vx::catalogue::test
