@@ -7,6 +7,7 @@
 // at each step.
 
 #include "model/module_storage.h"
+#include "offers/offer_record.h"
 #include "shell/shell_context.h"
 
 #include <functional>
@@ -44,6 +45,14 @@ public:
     // open or a new module.
     void saveRecoveryCopy(bool afterEdit = true);
 
+    // The offer window's calls: whether the last Modul_save stored the
+    // module with its offer record, the offer record alone, and the open
+    // module's lock flag.
+    bool lastSaveStored() const { return m_lastSaveStored; }
+    void forgetLastSave() { m_lastSaveStored = false; }
+    offers::OfferSave Offerta_propertis_save();
+    void setModuleLockFlag(int16_t flag);
+
     // OpenModule.
     bool changed() const override { return m_changed; }
     bool locked() const override { return m_s.record.locked(); }
@@ -67,6 +76,7 @@ private:
     std::function<QWidget*()> m_drawWindow;
     model::ModuleSession m_s;
     bool m_changed = false;
+    bool m_lastSaveStored = false;
 };
 
 }  // namespace vx::shell

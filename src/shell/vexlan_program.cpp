@@ -11,6 +11,7 @@
 #include "pricing/formula/windows/Adm_Standart_price_form.h"
 #include "pricing/formula/windows/Adm_money_Form.h"
 #include "pricing/formula/windows/Table_AddCosts.h"
+#include "offers/windows/Propertis_Offerta_Form.h"
 #include "common/Restore.h"
 #include "common/language_texts.h"
 #include "common/message_log.h"
@@ -201,9 +202,62 @@ struct VexlanProgram::Impl {
     std::unique_ptr<DrawingWorkbench> workbench;
     // The open module's record, its save, open and recovery copy.
     std::unique_ptr<ModuleStorageShell> storage;
+    // What the offer window asks of the module storage and the main window,
+    // and the offer window's calls for the price-scheme window.
+    std::unique_ptr<vx::offers::OfferModuleHost> offerHost;
+    std::unique_ptr<vx::pricing::OfferWindowCalls> offerCalls;
     // The element options panel and the module information window.
     std::unique_ptr<OptionsPanelHost> panel;
 };
+
+namespace {
+
+class OfferHostShell : public vx::offers::OfferModuleHost {
+public:
+    OfferHostShell(ModuleStorageShell& storage, MainCommands& commands) : m_storage(storage), m_commands(commands) {}
+    bool moduleLocked() const override { return m_storage.locked(); }
+    bool saveModule() override
+    {
+        m_storage.forgetLastSave();
+        m_commands.mnu_Modul_Save_Click();
+        return m_storage.lastSaveStored();
+    }
+    vx::offers::OfferSave saveOfferRecord() override { return m_storage.Offerta_propertis_save(); }
+    void saveRecoveryCopy() override { m_storage.saveRecoveryCopy(false); }
+    // Pricing every module of the offer again comes with the module pricing.
+    bool repriceOffer() override { return false; }
+    void setModuleLockFlag(int16_t flag) override { m_storage.setModuleLockFlag(flag); }
+
+private:
+    ModuleStorageShell& m_storage;
+    MainCommands& m_commands;
+};
+
+class OfferWindowCallsShell : public vx::pricing::OfferWindowCalls {
+public:
+    explicit OfferWindowCallsShell(VexlanProgram& program) : m_program(program) {}
+    void Form_Load() override { m_program.showOfferWindow(); }
+    void Gen_Price_Command_Click() override
+    {
+        if (auto* f = form())
+            f->Gen_Price_Command_Click();
+    }
+    void OK_Command_Click() override
+    {
+        if (auto* f = form())
+            f->OK_Command_Click();
+    }
+
+private:
+    vx::offers::Propertis_Offerta_Form* form() const
+    {
+        return qobject_cast<vx::offers::Propertis_Offerta_Form*>(
+            m_program.childWindow(QStringLiteral("Propertis_Offerta_Form")));
+    }
+    VexlanProgram& m_program;
+};
+
+}  // namespace
 
 VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
 {
@@ -324,9 +378,38 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->subsystemHooks.Modul_Propertis_New = [storage] { storage->Modul_Propertis_New(); };
     d->subsystemHooks.Modul_propertis_Recovery_load = [storage] { storage->Modul_propertis_Recovery_load(); };
     setOpenModule(storage);
+    d->offerHost = std::make_unique<OfferHostShell>(*storage, *d->commands);
+    d->offerCalls = std::make_unique<OfferWindowCallsShell>(*this);
     ModuleSaveSteps steps;
     steps.Modul_save = [storage] { storage->Modul_save(); };
+    // Every module save shows itself in the offer window when it is loaded.
+    steps.RefreshForm = [this] {
+        if (auto* f = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(QStringLiteral("Propertis_Offerta_Form"))))
+            f->Form_Load();
+    };
     setModuleSaveSteps(std::move(steps));
+}
+
+void VexlanProgram::showOfferWindow()
+{
+    vx::common::ProgramState& st = state();
+    if (st.CurModulId <= 0 || st.CurOfferId <= 0 || !st.OffersDb || !d->offerHost)
+        return;
+    const QString name = QStringLiteral("Propertis_Offerta_Form");
+    if (auto* f = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(name)))
+        f->Form_Load();
+    vx::offers::OfferWindowServices s;
+    s.state = &st;
+    vx::common::MessageLog* log = d->log.get();
+    s.log = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code); };
+    s.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+    s.ask = [log](const QString& message, int buttons, int silent) { return log->MsgBoxOrLog(message, buttons, silent); };
+    s.host = d->offerHost.get();
+    showChild(name, [s] {
+        auto* f = new vx::offers::Propertis_Offerta_Form(s);
+        f->Form_Load();
+        return f;
+    }, vx::offers::Propertis_Offerta_Form::kWindowFlags);
 }
 
 VexlanProgram::~VexlanProgram()
@@ -640,6 +723,7 @@ void VexlanProgram::wireCommands()
             s.dialogs = d->dialogs;
             vx::common::UserSettings* settings = d->settings.get();
             s.saveStatusSetting = [settings](const QString& key, const QVariant& v) { settings->SaveStatusSetting(key, v); };
+            s.offerWindow = d->offerCalls.get();
             return s;
         };
         w.setMenuCommand(QStringLiteral("mnuStandartPrice"), [this, pricing] {
@@ -748,6 +832,7 @@ void VexlanProgram::wireCommands()
     w.setMenuCommand(QStringLiteral("mnuAdmin_ZelmarSupport"), [c] { c->mnuAdmin_ZelmarSupport_Click(); });
     // Options hands the user over to the administration program and ends this one.
     w.setMenuCommand(QStringLiteral("mnu_Options"), [c] { c->mnu_Options_Click(); });
+    w.setMenuCommand(QStringLiteral("mnu_Offerta_Propertis"), [this] { showOfferWindow(); });
     w.setMenuCommand(QStringLiteral("mnu_DR"), [c] { c->mnu_DR_Click(); });
     w.setMenuCommand(QStringLiteral("mnuDXF_Export"), [this] { mnuDXF_Export_Click(); });
     DrawingWorkbench* bench = d->workbench.get();
