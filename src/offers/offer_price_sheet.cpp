@@ -249,8 +249,11 @@ OfferSums sumOfferModules(db::Database& offersDb, int32_t offerId)
         keys[i] = QString::fromLatin1(table[i].name);
     const QString lockKey = QStringLiteral("lock_flag");
 
+    for (size_t i = 0; i < table.size(); ++i)
+        keys[i] = keys[i].toCaseFolded();
     for (; !rs->eof(); rs->moveNext()) {
         const QString vars = varsColumn >= 0 ? valueText(rs->value(varsColumn)) : QString();
+        const common::VarLookup values = common::VarTable(vars);
         const double count = countColumn >= 0 ? plainNumber(valueText(rs->value(countColumn))) : 0;
         for (size_t i = 0; i < table.size(); ++i) {
             const auto& slot = table[i];
@@ -258,14 +261,14 @@ OfferSums sumOfferModules(db::Database& offersDb, int32_t offerId)
             if (slot.column)
                 text = column[i] >= 0 ? valueText(rs->value(column[i])) : QString();
             else
-                text = common::VarGet(keys[i], vars);
+                text = values.value(keys[i]);
             const double v = slot.plain ? plainNumber(text) : common::ValNum(text);
             double& sum = out.totals.*slot.member;
             sum = count * v + sum;
             if (!std::isfinite(sum))
                 throw std::overflow_error("Overflow");
         }
-        if (lockFlagLocks(common::VarGet(lockKey, vars)))
+        if (lockFlagLocks(common::VarOf(values, lockKey)))
             ++out.locked;
         ++out.modules;
     }
@@ -283,11 +286,11 @@ void GetModulDates(db::Database& offersDb, int32_t offerId, SheetGrid& makeGrid)
     int r = 0;
     for (; !rs->eof(); rs->moveNext()) {
         ++r;
-        const QString vars = valueText(rs->value(1));
+        const common::VarLookup vars = common::VarTable(valueText(rs->value(1)));
         makeGrid.setText(r, 0, valueText(rs->value(0)));
-        makeGrid.setText(r, 1, common::VarGet(QStringLiteral("Modul_ConfirmDate"), vars));
-        makeGrid.setText(r, 2, common::VarGet(QStringLiteral("Modul_StartMakeDate"), vars));
-        makeGrid.setText(r, 3, common::VarGet(QStringLiteral("Modul_MakePeriod"), vars));
+        makeGrid.setText(r, 1, common::VarOf(vars, QStringLiteral("Modul_ConfirmDate")));
+        makeGrid.setText(r, 2, common::VarOf(vars, QStringLiteral("Modul_StartMakeDate")));
+        makeGrid.setText(r, 3, common::VarOf(vars, QStringLiteral("Modul_MakePeriod")));
         makeGrid.setText(r, 4, QString());  // the caller's language text
     }
     // Rows a larger offer left below the last module go.
