@@ -201,6 +201,20 @@ Propertis_Offerta_Form::Propertis_Offerta_Form(OfferWindowServices services, QWi
     top->addLayout(bottom);
     resize(8055 / 15, 10080 / 15);
 
+    // Tool tips from the language texts, or none at all.
+    const bool tips = m_model.services().state && m_model.services().state->ShowTooltips;
+    if (tips) {
+        const std::pair<QWidget*, int> tooltips[] = {
+            {m_genPrice, 21}, {m_ok, 22},       {m_commentAddMoney, 23}, {m_addMoney, 24}, {m_comment, 25},   {m_client, 26},
+            {m_price, 27},    {m_modulesMoney, 28}, {m_offerId, 35},     {m_addRow, 94},   {m_deleteRow, 95},
+        };
+        for (const auto& [w, n] : tooltips)
+            w->setToolTip(m_model.text(n));
+    } else {
+        for (QWidget* w : findChildren<QWidget*>())
+            w->setToolTip(QString());
+    }
+
     connect(m_ok, &QPushButton::clicked, this, [this] { OK_Command_Click(); });
     connect(m_genPrice, &QToolButton::clicked, this, [this] { Gen_Price_Command_Click(); });
     // Only the user's click runs the lock; setting the box from the sheet does not.
