@@ -29,6 +29,13 @@ std::optional<double> typedNumber(const QString& typed)
 
 const QString kForm = QStringLiteral("Propertis_Offerta_Form");
 
+// A stored flag or type number; out of range or no number reads 0.
+int smallInt(const QVariant& v)
+{
+    const double d = common::ValNum(v);
+    return std::isfinite(d) && std::abs(d) < 32768 ? int(d) : 0;
+}
+
 }  // namespace
 
 QString ExtraCharges::notANumber(const QString& field, const QString& typed)
@@ -51,9 +58,9 @@ void ExtraCharges::readRows()
         r.comment = text(rs->value(3));
         r.Price = common::ValNum(rs->value(4));
         r.money = text(rs->value(5));
-        r.del_flag = int(common::ValNum(rs->value(6)));
+        r.del_flag = smallInt(rs->value(6));
         r.variables = text(rs->value(7));
-        r.bType = int(common::ValNum(rs->value(8)));
+        r.bType = smallInt(rs->value(8));
         rows << r;
     }
     while (rows.size() < kMinRows)
@@ -75,8 +82,7 @@ bool ExtraCharges::load(int32_t offerId)
                 db::RecordsetType::Snapshot);
             for (; !rs->eof(); rs->moveNext()) {
                 ChargeKind k{text(rs->value(0)), text(rs->value(1)), text(rs->value(2)), text(rs->value(3)),
-                             text(rs->value(4)), int(common::ValNum(rs->value(5))), text(rs->value(6)),
-                             int(common::ValNum(rs->value(7)))};
+                             text(rs->value(4)), smallInt(rs->value(5)), text(rs->value(6)), smallInt(rs->value(7))};
                 if (k.del_flag != 1)
                     kinds << k;
             }

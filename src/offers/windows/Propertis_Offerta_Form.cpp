@@ -239,7 +239,7 @@ Propertis_Offerta_Form::Propertis_Offerta_Form(OfferWindowServices services, QWi
         const int r = item->row();
         if (m_model.charges().setAmount(r, item->text()))
             m_model.recalcCharges();
-        showCharges();
+        showChargesLater();
     });
 }
 
@@ -282,6 +282,13 @@ void Propertis_Offerta_Form::Gen_Price_Command_Click()
     unsetCursor();
 }
 
+// The grid's cells are remade after the editor or item that reported the
+// change has finished with its own signal.
+void Propertis_Offerta_Form::showChargesLater()
+{
+    QMetaObject::invokeMethod(this, [this] { showCharges(); }, Qt::QueuedConnection);
+}
+
 void Propertis_Offerta_Form::showCharges()
 {
     m_refreshing = true;
@@ -300,14 +307,14 @@ void Propertis_Offerta_Form::showCharges()
         connect(combo, &QComboBox::activated, this, [this, r, combo](int) {
             m_model.charges().chooseKind(r, combo->currentText());
             m_model.recalcCharges();
-            showCharges();
+            showChargesLater();
         });
         connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, r, combo] {
             if (m_refreshing || combo->currentText() == m_model.charges().rows().value(r).id)
                 return;
             m_model.charges().setKindText(r, combo->currentText());
             m_model.recalcCharges();
-            showCharges();
+            showChargesLater();
         });
         m_charges->setCellWidget(r, 0, combo);
         auto* amount = new QTableWidgetItem(rows[r].Price != 0 || rows[r].stored() ? vb::Str(rows[r].Price) : QString());

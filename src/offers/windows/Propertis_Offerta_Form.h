@@ -51,6 +51,7 @@ public:
 private:
     void takeFields();
     void showCharges();
+    void showChargesLater();
     void run(const std::function<void()>& action);
 
     OfferWindowModel m_model;
