@@ -2,7 +2,10 @@
 
 #include "offers/windows/Propertis_Offerta_Form.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -47,4 +50,39 @@ TEST(OfferForm, OkTakesTheTypedFieldsAndAnOtherOfferClosesTheWindow)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(f.host.saves, 1);
     EXPECT_EQ(f.st.OfferRec.Client_name, QStringLiteral("Typed"));
+}
+
+TEST(OfferForm, ChargesAreEditedInTheGrid)
+{
+    OfferWindowFixture f;
+    offers::Propertis_Offerta_Form w(f.services);
+    w.Form_Load();
+    w.show();
+    QTableWidget* grid = w.MSFlexGrid1();
+    ASSERT_EQ(grid->rowCount(), 5);
+    auto* kind = qobject_cast<QComboBox*>(grid->cellWidget(0, 0));
+    ASSERT_NE(kind, nullptr);
+    kind->setCurrentIndex(kind->findText(QStringLiteral("Usd")));
+    emit kind->activated(kind->currentIndex());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("10"));
+    EXPECT_EQ(w.model().Add_money, QStringLiteral("5"));  // 10 USD at 0.5
+
+    grid->item(0, 1)->setText(QStringLiteral("12,5"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.model().charges().rows()[0].Price, 12.5);
+    EXPECT_EQ(w.model().Add_money, QStringLiteral("6.25"));
+
+    // Text that is no number is refused and the cell shows the amount again.
+    grid->item(0, 1)->setText(QStringLiteral("twelve"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.model().charges().rows()[0].Price, 12.5);
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("12.5"));
+
+    grid->setCurrentCell(0, 1);
+    w.Command1()->click();
+    EXPECT_TRUE(grid->isRowHidden(0));
+    EXPECT_EQ(grid->rowCount(), 6);  // the delete adds an empty row
+    w.Comimport2()->click();
+    EXPECT_EQ(grid->rowCount(), 7);
 }
