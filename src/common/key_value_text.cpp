@@ -141,6 +141,29 @@ QString VarRemove(const QString& key, const QString& asPassed)
     return trimBlanks(result);
 }
 
+namespace {
+
+// The case-folded key; plain ASCII keys (nearly all) without the Unicode tables.
+QString foldedKey(QStringView key)
+{
+    QString out(key.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key[i].unicode();
+        if (c >= 0x80)
+            return key.toString().toCaseFolded();
+        o[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+    return out;
+}
+
+}  // namespace
+
+QString VarOf(const VarLookup& table, const QString& key)
+{
+    return table.value(foldedKey(key));
+}
+
 VarLookup VarTable(const QString& original)
 {
     QString text = original;
@@ -155,7 +178,7 @@ VarLookup VarTable(const QString& original)
             ++p;
         const qsizetype eq = text.indexOf(u'=', p);
         if (eq > p && eq < lineEnd) {
-            QString key = text.mid(p, eq - p).toCaseFolded();
+            QString key = foldedKey(QStringView(text).mid(p, eq - p));
             if (!table.contains(key))
                 table.insert(key, trimBlanks(QStringView(text).mid(eq + 1, lineEnd - eq - 1)));
         }

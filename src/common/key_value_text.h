@@ -35,6 +35,6 @@ QString VarSetAll(const std::vector<std::pair<QString, QVariant>>& pairs, const 
 // first line of a key wins), under its case-folded key; look up with VarOf.
 using VarLookup = QHash<QString, QString>;
 VarLookup VarTable(const QString& text);
-inline QString VarOf(const VarLookup& table, const QString& key) { return table.value(key.toCaseFolded()); }
+QString VarOf(const VarLookup& table, const QString& key);
 
 }  // namespace vx::common

@@ -249,8 +249,6 @@ OfferSums sumOfferModules(db::Database& offersDb, int32_t offerId)
         keys[i] = QString::fromLatin1(table[i].name);
     const QString lockKey = QStringLiteral("lock_flag");
 
-    for (size_t i = 0; i < table.size(); ++i)
-        keys[i] = keys[i].toCaseFolded();
     for (; !rs->eof(); rs->moveNext()) {
         const QString vars = varsColumn >= 0 ? valueText(rs->value(varsColumn)) : QString();
         const common::VarLookup values = common::VarTable(vars);
@@ -261,7 +259,7 @@ OfferSums sumOfferModules(db::Database& offersDb, int32_t offerId)
             if (slot.column)
                 text = column[i] >= 0 ? valueText(rs->value(column[i])) : QString();
             else
-                text = values.value(keys[i]);
+                text = common::VarOf(values, keys[i]);
             const double v = slot.plain ? plainNumber(text) : common::ValNum(text);
             double& sum = out.totals.*slot.member;
             sum = count * v + sum;
