@@ -141,4 +141,112 @@ QString VarRemove(const QString& key, const QString& asPassed)
     return trimBlanks(result);
 }
 
+namespace {
+
+// The case-folded key; plain ASCII keys (nearly all) without the Unicode tables.
+QString foldedKey(QStringView key)
+{
+    QString out(key.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key[i].unicode();
+        if (c >= 0x80)
+            return key.toString().toCaseFolded();
+        o[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+    return out;
+}
+
+}  // namespace
+
+QString VarOf(const VarLookup& table, const QString& key)
+{
+    return table.value(foldedKey(key));
+}
+
+VarLookup VarTable(const QString& original)
+{
+    QString text = original;
+    removeBlanksBeforeEquals(text);
+    VarLookup table;
+    qsizetype lineStart = 0;
+    while (lineStart <= text.size()) {
+        qsizetype next = text.indexOf(kCrLf, lineStart);
+        const qsizetype lineEnd = next < 0 ? text.size() : next;
+        qsizetype p = lineStart;
+        while (p < lineEnd && (text.at(p) == u' ' || text.at(p) == u'\t'))
+            ++p;
+        const qsizetype eq = text.indexOf(u'=', p);
+        if (eq > p && eq < lineEnd) {
+            QString key = foldedKey(QStringView(text).mid(p, eq - p));
+            if (!table.contains(key))
+                table.insert(key, trimBlanks(QStringView(text).mid(eq + 1, lineEnd - eq - 1)));
+        }
+        if (next < 0)
+            break;
+        lineStart = next + 2;
+    }
+    return table;
+}
+
+QString VarSetAll(const std::vector<std::pair<QString, QVariant>>& pairs, const QString& text)
+{
+    if (pairs.empty())
+        return text;
+    // The first VarSet brings the text to its tidy form. When that form has
+    // no empty line, no tab and no blank before an "=", and no value brings
+    // one, every later VarSet only replaces its key's line or appends one:
+    // that is done on the lines at once. Otherwise key after key.
+    QString first = VarSet(pairs.front().first, pairs.front().second, text);
+    QList<QString> values;
+    values.reserve(qsizetype(pairs.size()));
+    bool lineWise = !first.contains(QLatin1String("\r\n\r\n")) && !first.contains(u'\t') &&
+                    !first.contains(QLatin1String(" ="));
+    for (size_t i = 1; i < pairs.size() && lineWise; ++i) {
+        QString v = valueText(pairs[i].second).value_or(QString());
+        v.remove(u'\r');
+        v.remove(u'\n');
+        if (v.contains(u'\t') || v.contains(QLatin1String(" =")) || v.endsWith(u' ') ||
+            pairs[i].first.isEmpty() || pairs[i].first.contains(u'\t') || pairs[i].first.contains(u' '))
+            lineWise = false;
+        values << v;
+    }
+    if (!lineWise) {
+        QString out = first;
+        for (size_t i = 1; i < pairs.size(); ++i)
+            out = VarSet(pairs[i].first, pairs[i].second, out);
+        return out;
+    }
+    // first starts and ends with CR LF: the lines between.
+    QList<QString> lines = first.mid(2, first.size() - 4).split(kCrLf);
+    if (first.size() <= 4)
+        lines.clear();
+    QHash<QString, qsizetype> lineOf;
+    auto keyOf = [](const QString& line) -> QString {
+        qsizetype p = 0;
+        while (p < line.size() && line.at(p) == u' ')
+            ++p;
+        const qsizetype eq = line.indexOf(u'=', p);
+        return eq > p ? line.mid(p, eq - p).toCaseFolded() : QString();
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString k = keyOf(lines[i]);
+        if (!k.isEmpty() && !lineOf.contains(k))
+            lineOf.insert(k, i);
+    }
+    for (size_t i = 1; i < pairs.size(); ++i) {
+        const QString& key = pairs[i].first;
+        const QString line = key + u'=' + values[qsizetype(i) - 1];
+        const QString folded = key.toCaseFolded();
+        const auto it = lineOf.constFind(folded);
+        if (it != lineOf.constEnd()) {
+            lines[it.value()] = line;
+        } else {
+            lineOf.insert(folded, lines.size());
+            lines << line;
+        }
+    }
+    return kCrLf + lines.join(kCrLf) + kCrLf;
+}
+
 }  // namespace vx::common

@@ -8,8 +8,11 @@
 // call), which let a stored text grow; VarSet and VarRemove return the tidy
 // text for the caller to store.
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
+#include <utility>
+#include <vector>
 
 namespace vx::common {
 
@@ -22,5 +25,16 @@ QString VarSet(const QString& key, const QVariant& value, const QString& text);
 
 // The text without key's line (the caller stores it).
 QString VarRemove(const QString& key, const QString& text);
+
+// For readers and writers of many keys of one text (a record's Variables):
+// the same results as VarGet and VarSet key after key, in one pass.
+//
+// VarSetAll: the text VarSet gives when the pairs are set in order.
+QString VarSetAll(const std::vector<std::pair<QString, QVariant>>& pairs, const QString& text);
+// VarTable: every key of the text with the value VarGet gives for it (the
+// first line of a key wins), under its case-folded key; look up with VarOf.
+using VarLookup = QHash<QString, QString>;
+VarLookup VarTable(const QString& text);
+QString VarOf(const VarLookup& table, const QString& key);
 
 }  // namespace vx::common

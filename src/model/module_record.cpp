@@ -307,10 +307,7 @@ QString variablesText(const std::vector<std::pair<QString, QVariant>>& pairs, co
 {
     if (existing.isEmpty())
         return freshVariables(pairs);
-    QString text = existing;
-    for (const auto& [key, value] : pairs)
-        text = common::VarSet(key, value, text);
-    return text;
+    return common::VarSetAll(pairs, existing);
 }
 
 // A 16-bit field goes into texts as its digits, never as a character.

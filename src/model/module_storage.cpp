@@ -107,6 +107,8 @@ void showModule(StorageContext& ctx, const ModuleSession& s)
     ctx.display->setDrawCaption(moduleCaption(ctx.langText, s.CurOfferId(), s.CurModulId()));
 }
 
+}  // namespace
+
 void showOffer(StorageContext& ctx, const ModuleSession& s, int textNumber)
 {
     if (!ctx.display)
@@ -115,6 +117,8 @@ void showOffer(StorageContext& ctx, const ModuleSession& s, int textNumber)
                                       QString::number(s.CurOfferId()));
     ctx.display->setDrawCaption(moduleCaption(ctx.langText, s.CurOfferId(), s.CurModulId()));
 }
+
+namespace {
 
 // StatusBarRefresh: panel 10 shows the dimension display; other values leave it.
 void StatusBarRefresh(StorageContext& ctx, int16_t drawDimensions)
@@ -145,6 +149,8 @@ QString textOf(const QVariant& v)
     return common::isNull(v) ? QString() : v.toString();
 }
 
+}  // namespace
+
 // The offer's row of an offers or work database into the in-memory records.
 void readOfferRow(const db::Recordset& rs, OfferRecord& rec, OfferPriceScheme& scheme, int32_t& offerId)
 {
@@ -155,8 +161,12 @@ void readOfferRow(const db::Recordset& rs, OfferRecord& rec, OfferPriceScheme& s
             throw Refused(QStringLiteral("%1, %2: Null where a value is needed").arg(offer, QString::fromLatin1(name)));
         return v;
     };
+    // A date part left Null or empty reads 0, as the client's name reads empty.
     auto int16 = [&](const char* name) {
-        const double v = need(name).toDouble();
+        const QVariant raw = rs.value(QString::fromLatin1(name));
+        if (common::isNull(raw) || raw.toString().trimmed().isEmpty())
+            return int16_t(0);
+        const double v = common::ValNum(raw);
         try {
             return vb::CInt(v);
         } catch (const vb::OverflowError&) {
@@ -226,6 +236,8 @@ OfferRecord saveOfferRow(StorageContext& ctx, db::Database& offers, const Module
     rs->update();
     return rec;
 }
+
+namespace {
 
 void deleteModuleRows(db::Database& offers, int32_t offerId, int32_t modulId, bool keepOffer,
                       bool keepAdditionalCosts)

@@ -24,6 +24,7 @@
 
 namespace vx::db {
 class Database;
+class Recordset;
 }
 namespace vx::common {
 class UserSettings;
@@ -146,6 +147,21 @@ RecoveryOutcome Modul_propertis_Recovery_load(StorageContext& ctx, ModuleSession
 
 // The orderly shutdown's part: the construction and the recovery copy emptied.
 void clearRecoveryCopy(db::Database& workDb);
+
+// --- the offer row, shared with the offer record's own operations ---------
+
+// The offer's row (current row of an Offerta_propertis cursor of the offers or
+// work database) into fresh records: rec and scheme are assigned only when the
+// whole row reads. A Null client reads empty, a Null or empty date part 0.
+// Throws for a value out of its type's range.
+void readOfferRow(const db::Recordset& row, OfferRecord& rec, OfferPriceScheme& scheme, int32_t& offerId);
+// Writes the open offer's row inside the caller's transaction (made when
+// missing, with today's date; Add_money and the comments come from the
+// session's record). Returns the offer record to keep once committed.
+OfferRecord saveOfferRow(StorageContext& ctx, db::Database& offers, const ModuleSession& s);
+// The open offer in status panel 1 (the language text numbered textNumber
+// and the offer) and in the drawing window's caption.
+void showOffer(StorageContext& ctx, const ModuleSession& s, int textNumber);
 
 // --- pieces with rules of their own (pure) ---------------------------------
 

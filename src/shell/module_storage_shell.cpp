@@ -6,6 +6,7 @@
 #include "drawing/drawing_session.h"
 #include "drawing/drawing_state.h"
 #include "geometry/working_session.h"
+#include "platform/db/database.h"
 #include "shell/drawing_workbench.h"
 #include "shell/main_form_model.h"
 
@@ -41,6 +42,9 @@ void ModuleStorageShell::takeFromProgram()
     m_s.record.Draw_Dimensions = st.Dims.DrawDimensions;
     m_s.record.Offer_Dimensions = st.Dims.OfferDimensions;
     m_s.record.Scheme_Dimensions = st.Dims.SchemeDimensions;
+    // The offer window and the price-scheme windows edit the program's copy.
+    m_s.offer = st.OfferRec;
+    m_s.scheme = st.OfferPriceScheme;
     // The session is made by the drawing once the databases are open.
     if (drawing::DrawingSession* d = m_bench.openSession()) {
         m_s.record.shape = d->geometry().module;
@@ -58,6 +62,8 @@ void ModuleStorageShell::giveToProgram(bool reloadRows)
     st.Dims.DrawDimensions = m_s.record.Draw_Dimensions;
     st.Dims.OfferDimensions = m_s.record.Offer_Dimensions;
     st.Dims.SchemeDimensions = m_s.record.Scheme_Dimensions;
+    st.OfferRec = m_s.offer;
+    st.OfferPriceScheme = m_s.scheme;
     drawing::DrawingSession* d = reloadRows ? m_bench.session() : m_bench.openSession();
     if (!d)
         return;
@@ -115,11 +121,28 @@ bool ModuleStorageShell::Modul_save()
 {
     takeFromProgram();
     auto c = context();
-    lastSaveStored = model::Modul_save(c, m_s);
-    if (!lastSaveStored)
+    m_lastSaveStored = model::Modul_save(c, m_s);
+    if (!m_lastSaveStored)
         return false;
     m_changed = false;
+    // A new offer row gave the record its creation date.
+    m_ctx.state.OfferRec = m_s.offer;
     return true;
+}
+
+offers::OfferSave ModuleStorageShell::Offerta_propertis_save()
+{
+    takeFromProgram();
+    auto c = context();
+    const offers::OfferSave r = offers::Offerta_propertis_save(c, m_s);
+    if (r == offers::OfferSave::Saved)
+        m_ctx.state.OfferRec = m_s.offer;
+    return r;
+}
+
+void ModuleStorageShell::setModuleLockFlag(int16_t flag)
+{
+    m_s.record.lock_flag = flag;
 }
 
 bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId)
@@ -144,7 +167,23 @@ bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId)
 
 void ModuleStorageShell::newModuleCreated(int16_t modulCount)
 {
+    const int32_t previousOffer = m_s.CurOfferId();
     takeFromProgram();
+    // A module of another offer: that offer's record, or a new one.
+    if (m_s.CurOfferId() != previousOffer && m_ctx.state.OffersDb) {
+        auto c = context();
+        const int32_t offer = m_s.CurOfferId();
+        const bool stored =
+            m_ctx.state.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = ?"), {offer})
+                .toInt() > 0;
+        if (stored) {
+            offers::Offerta_propertis_load(c, m_s, offer);
+        } else {
+            offers::Offerta_Propertis_New(c, m_s, m_ctx.state.ConfigDb.get());
+            // Charges left under the number by an offer deleted before belong to no one.
+            m_ctx.state.OffersDb->execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = ?"), {offer});
+        }
+    }
     m_s.record.Modul_Count = modulCount;
     auto c = context();
     model::Modul_Propertis_New(c, m_s);

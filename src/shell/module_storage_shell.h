@@ -7,6 +7,7 @@
 // at each step.
 
 #include "model/module_storage.h"
+#include "offers/offer_record.h"
 #include "shell/shell_context.h"
 
 #include <functional>
@@ -36,9 +37,6 @@ public:
     void Modul_propertis_Recovery_load();
     // The storage step of Module > Save; false when nothing was stored (logged).
     bool Modul_save();
-    // Whether the last storage step stored the module; cleared by the caller
-    // before a save it wants to know about.
-    bool lastSaveStored = false;
     // The open dialog's open: the module, then its recalculation and
     // drawing, an empty selection, no undo history and the recovery copy.
     bool openModule(int32_t offerId, int32_t modulId);
@@ -48,6 +46,14 @@ public:
     // After each release in the drawing window (afterEdit), and after an
     // open or a new module.
     void saveRecoveryCopy(bool afterEdit = true);
+
+    // The offer window's calls: whether the last Modul_save stored the
+    // module with its offer record, the offer record alone, and the open
+    // module's lock flag.
+    bool lastSaveStored() const { return m_lastSaveStored; }
+    void forgetLastSave() { m_lastSaveStored = false; }
+    offers::OfferSave Offerta_propertis_save();
+    void setModuleLockFlag(int16_t flag);
 
     // OpenModule.
     bool changed() const override { return m_changed; }
@@ -72,6 +78,7 @@ private:
     std::function<QWidget*()> m_drawWindow;
     model::ModuleSession m_s;
     bool m_changed = false;
+    bool m_lastSaveStored = false;
 };
 
 }  // namespace vx::shell

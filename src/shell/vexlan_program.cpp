@@ -17,6 +17,7 @@
 #include "pricing/formula/windows/Adm_money_Form.h"
 #include "pricing/formula/windows/Table_AddCosts.h"
 #include "pricing/window/Modul_price_form.h"
+#include "offers/windows/Propertis_Offerta_Form.h"
 #include "common/Restore.h"
 #include "common/language_texts.h"
 #include "common/message_log.h"
@@ -213,6 +214,10 @@ struct VexlanProgram::Impl {
     // The open module's record, its save, open and recovery copy.
     std::unique_ptr<ModuleStorageShell> storage;
     std::unique_ptr<ModulePriceShell> modulePrice;
+    // What the offer window asks of the module storage and the main window,
+    // and the offer window's calls for the price-scheme window.
+    std::unique_ptr<vx::offers::OfferModuleHost> offerHost;
+    std::unique_ptr<vx::pricing::OfferWindowCalls> offerCalls;
     // The element options panel and the module information window.
     std::unique_ptr<OptionsPanelHost> panel;
     // The shared pop-up menus of the standard tree and the kit windows.
@@ -223,6 +228,60 @@ struct VexlanProgram::Impl {
     // The catalogue import: made at its first use, kept to the end.
     std::unique_ptr<CatalogueImportHost> import;
 };
+
+namespace {
+
+class OfferHostShell : public vx::offers::OfferModuleHost {
+public:
+    OfferHostShell(ModuleStorageShell& storage, MainCommands& commands, ModulePriceShell& price)
+        : m_storage(storage), m_commands(commands), m_price(price)
+    {
+    }
+    bool moduleLocked() const override { return m_storage.locked(); }
+    bool saveModule() override
+    {
+        m_storage.forgetLastSave();
+        m_commands.mnu_Modul_Save_Click();
+        return m_storage.lastSaveStored();
+    }
+    vx::offers::OfferSave saveOfferRecord() override { return m_storage.Offerta_propertis_save(); }
+    void saveRecoveryCopy() override { m_storage.saveRecoveryCopy(false); }
+    // Every unlocked module of the offer priced and saved again; a failure is
+    // logged by the re-pricing itself.
+    bool repriceOffer() override { return m_price.Calc_Offera_Price().ok; }
+    void setModuleLockFlag(int16_t flag) override { m_storage.setModuleLockFlag(flag); }
+
+private:
+    ModuleStorageShell& m_storage;
+    MainCommands& m_commands;
+    ModulePriceShell& m_price;
+};
+
+class OfferWindowCallsShell : public vx::pricing::OfferWindowCalls {
+public:
+    explicit OfferWindowCallsShell(VexlanProgram& program) : m_program(program) {}
+    void Form_Load() override { m_program.showOfferWindow(); }
+    void Gen_Price_Command_Click() override
+    {
+        if (auto* f = form())
+            f->Gen_Price_Command_Click();
+    }
+    void OK_Command_Click() override
+    {
+        if (auto* f = form())
+            f->OK_Command_Click();
+    }
+
+private:
+    vx::offers::Propertis_Offerta_Form* form() const
+    {
+        return qobject_cast<vx::offers::Propertis_Offerta_Form*>(
+            m_program.childWindow(QStringLiteral("Propertis_Offerta_Form")));
+    }
+    VexlanProgram& m_program;
+};
+
+}  // namespace
 
 VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
 {
@@ -365,15 +424,42 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         d->window->setEnabled(!blocked);
         setBusy(blocked);
     };
+    d->offerHost = std::make_unique<OfferHostShell>(*storage, *d->commands, *price);
+    d->offerCalls = std::make_unique<OfferWindowCallsShell>(*this);
     ModuleSaveSteps steps;
     steps.Calc_Modul_price = [price] { price->Calc_Modul_price(); };
     steps.Modul_save = [storage] { storage->Modul_save(); };
-    // The save ends by reloading the module price window when it is loaded.
+    // The save ends by reloading the module price window and the offer
+    // window, each when it is loaded.
     steps.RefreshForm = [this] {
         if (childWindow(QStringLiteral("Modul_price_form")) && d->showModulPrice)
             d->showModulPrice();
+        if (auto* f = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(QStringLiteral("Propertis_Offerta_Form"))))
+            f->Form_Load();
     };
     setModuleSaveSteps(std::move(steps));
+}
+
+void VexlanProgram::showOfferWindow()
+{
+    vx::common::ProgramState& st = state();
+    if (st.CurModulId <= 0 || st.CurOfferId <= 0 || !st.OffersDb || !d->offerHost)
+        return;
+    const QString name = QStringLiteral("Propertis_Offerta_Form");
+    if (auto* f = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(name)))
+        f->Form_Load();
+    vx::offers::OfferWindowServices s;
+    s.state = &st;
+    vx::common::MessageLog* log = d->log.get();
+    s.log = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code); };
+    s.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+    s.ask = [log](const QString& message, int buttons, int silent) { return log->MsgBoxOrLog(message, buttons, silent); };
+    s.host = d->offerHost.get();
+    showChild(name, [s] {
+        auto* f = new vx::offers::Propertis_Offerta_Form(s);
+        f->Form_Load();
+        return f;
+    }, vx::offers::Propertis_Offerta_Form::kWindowFlags);
 }
 
 VexlanProgram::~VexlanProgram()
@@ -728,6 +814,7 @@ void VexlanProgram::wireCommands()
             s.dialogs = d->dialogs;
             vx::common::UserSettings* settings = d->settings.get();
             s.saveStatusSetting = [settings](const QString& key, const QVariant& v) { settings->SaveStatusSetting(key, v); };
+            s.offerWindow = d->offerCalls.get();
             return s;
         };
         w.setMenuCommand(QStringLiteral("mnuStandartPrice"), [this, pricing] {
@@ -914,6 +1001,7 @@ void VexlanProgram::wireCommands()
     w.setMenuCommand(QStringLiteral("mnuAdmin_ZelmarSupport"), [c] { c->mnuAdmin_ZelmarSupport_Click(); });
     // Options hands the user over to the administration program and ends this one.
     w.setMenuCommand(QStringLiteral("mnu_Options"), [c] { c->mnu_Options_Click(); });
+    w.setMenuCommand(QStringLiteral("mnu_Offerta_Propertis"), [this] { showOfferWindow(); });
     w.setMenuCommand(QStringLiteral("mnu_DR"), [c] { c->mnu_DR_Click(); });
     w.setMenuCommand(QStringLiteral("mnuDXF_Export"), [this] { mnuDXF_Export_Click(); });
     DrawingWorkbench* bench = d->workbench.get();
@@ -960,9 +1048,9 @@ void VexlanProgram::wireCommands()
                     return true;
                 };
                 p.saveModule = [c, storage] {
-                    storage->lastSaveStored = false;
+                    storage->forgetLastSave();
                     c->mnu_Modul_Save_Click();
-                    return storage->lastSaveStored;
+                    return storage->lastSaveStored();
                 };
                 vx::common::ProgramState* state = &st;
                 p.today = [state] { return state->now().date(); };

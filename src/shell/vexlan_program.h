@@ -103,6 +103,9 @@ public:
 
     // The child windows the commands show (null while not loaded).
     QWidget* childWindow(const QString& objectName) const;
+    // Offer > Price: the offer window, loaded afresh or refreshed, while a
+    // module is open.
+    void showOfferWindow();
 
 private:
     void wireCommands();

@@ -143,13 +143,14 @@ const QStringList& offerCopyKeys()
 Price_Scheme Load_OpM(const QString& variables)
 {
     Price_Scheme s;
-    s.Name = VarGet(QStringLiteral("AFormula_Name"), variables);
-    s.Note = VarGet(QStringLiteral("AFormula_Note"), variables);
+    const common::VarLookup table = common::VarTable(variables);
+    s.Name = common::VarOf(table, QStringLiteral("AFormula_Name"));
+    s.Note = common::VarOf(table, QStringLiteral("AFormula_Note"));
     for (SchemeCategory cat : kCopyOrder) {
         Price_Scheme_Category& c = category(s, cat);
         const QString p = categoryPrefix(cat);
-        auto text = [&](const char* item) { return VarGet(p + QLatin1String(item), variables); };
-        auto number = [&](const char* item) { return ValNum(VarGet(p + QLatin1String(item), variables)); };
+        auto text = [&](const char* item) { return common::VarOf(table, p + QLatin1String(item)); };
+        auto number = [&](const char* item) { return ValNum(common::VarOf(table, p + QLatin1String(item))); };
         c.Mat = text("Mat");
         c.Labour = text("Labour");
         c.Mont = text("Mont");

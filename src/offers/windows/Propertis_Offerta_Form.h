@@ -1,0 +1,88 @@
+#pragma once
+// Propertis_Offerta_Form: the offer window, a thin view over OfferWindowModel.
+
+#include "offers/windows/offer_window_model.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+
+namespace vx::offers {
+
+class Propertis_Offerta_Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Propertis_Offerta_Form(OfferWindowServices services, QWidget* parent = nullptr);
+
+    static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+    OfferWindowModel& model() { return m_model; }
+
+    // Form_Load, then the model shown.
+    void Form_Load();
+    // The buttons, as a click runs them.
+    void OK_Command_Click();
+    void Gen_Price_Command_Click();
+    void refresh();
+
+    QTableWidget* GridPrices() const { return m_gridPrices; }
+    QTableWidget* GridOfferInfo() const { return m_gridInfo; }
+    QTableWidget* MakeGrid() const { return m_makeGrid; }
+    QTableWidget* MSFlexGrid1() const { return m_charges; }
+    QCheckBox* Check1() const { return m_lock; }
+    QLineEdit* clientBox() const { return m_client; }
+    QLineEdit* earnestBox() const { return m_earnest; }
+    QLineEdit* correctionBox() const { return m_correction; }
+    QLabel* Price() const { return m_price; }
+    QLabel* noticeLabel() const { return m_notice; }
+    QPushButton* OK_Command() const { return m_ok; }
+    QToolButton* Gen_Price_Command() const { return m_genPrice; }
+    QToolButton* Command1() const { return m_deleteRow; }
+    QToolButton* Comimport2() const { return m_addRow; }
+
+private:
+    void takeFields();
+    void showCharges();
+    void showChargesLater();
+    void run(const std::function<void()>& action);
+
+    OfferWindowModel m_model;
+    bool m_refreshing = false;
+    QLabel* m_offerId = nullptr;
+    QLabel* m_date = nullptr;
+    QLabel* m_modDate = nullptr;
+    QCheckBox* m_lock = nullptr;
+    QLabel* m_accessories = nullptr;
+    QLineEdit* m_client = nullptr;
+    QTabWidget* m_tab1 = nullptr;
+    QTableWidget* m_gridPrices = nullptr;
+    QTableWidget* m_gridInfo = nullptr;
+    QLabel* m_modulesMoney = nullptr;
+    QTabWidget* m_tab2 = nullptr;
+    QTableWidget* m_charges = nullptr;
+    QToolButton* m_deleteRow = nullptr;
+    QToolButton* m_addRow = nullptr;
+    QLabel* m_correctionsLabel = nullptr;
+    QTableWidget* m_makeGrid = nullptr;
+    QLineEdit* m_addMoney = nullptr;
+    QLineEdit* m_commentAddMoney = nullptr;
+    QLineEdit* m_correction = nullptr;
+    QLineEdit* m_correctionSum = nullptr;
+    QLabel* m_price = nullptr;
+    QLineEdit* m_earnest = nullptr;
+    QPlainTextEdit* m_comment = nullptr;
+    QToolButton* m_genPrice = nullptr;
+    QPushButton* m_ok = nullptr;
+    QLabel* m_notice = nullptr;
+    QList<QLabel*> m_currencyLabels;
+};
+
+}  // namespace vx::offers
