@@ -144,7 +144,10 @@ void Propertis_Beam_form::rightButton()
             if (i.visible && i.enabled)
                 offered.append({i.name, i.caption});
     }
-    const QString chosen = choose(offered);
+    const QString chosen =
+        choose(m_model.context().menus,
+               menu == BeamProperties::Menu::Delete ? QStringLiteral("PMtoDelete") : QStringLiteral("PMmSettingsBeam"),
+               offered);
     if (chosen.isEmpty())
         return;
     if (chosen == QStringLiteral("PMDelete"))

@@ -241,7 +241,11 @@ void Propertis_Frame_form::rightButton()
             if (i.visible && i.enabled)
                 offered.append({i.name, i.caption});
     }
-    const QString chosen = choose(offered);
+    QString submenu = QStringLiteral("PMtoDelete");
+    if (menu == FrameProperties::Menu::Settings)
+        submenu = m_model.tree.selectedKey() == QLatin1String("D1B1") ? QStringLiteral("PMmSettingsWings")
+                                                                       : QStringLiteral("PMmSettingsFrame");
+    const QString chosen = choose(m_model.context().menus, submenu, offered);
     if (chosen.isEmpty())
         return;
     if (chosen == QStringLiteral("PMDelete"))

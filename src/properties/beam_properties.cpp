@@ -4,6 +4,7 @@
 #include "common/key_value_text.h"
 #include "common/val_num.h"
 #include "platform/vb/vb_number.h"
+#include "standards/menus/Menu_form.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -81,11 +82,11 @@ const QStringList& BeamProperties::ownedKeys()
     return keys;
 }
 
-BeamProperties::BeamProperties(PropertyContext& ctx)
-    : m_ctx(ctx), m_menus([&ctx](const QString& form, int id, const QString& suffix) {
-          return ctx.langText ? ctx.langText(form, id, suffix) : QString();
-      })
+BeamProperties::BeamProperties(PropertyContext& ctx) : m_ctx(ctx) {}
+
+const standards::TreeMenus* BeamProperties::menus() const
 {
+    return m_ctx.menus ? &m_ctx.menus->treeMenus() : nullptr;
 }
 
 QString BeamProperties::lang(int id, const QString& suffix) const
@@ -338,10 +339,13 @@ void BeamProperties::switchChanged(int index)
 BeamProperties::Menu BeamProperties::TreeView2_MouseUp(QList<standards::MenuItemState>* items,
                                                        QString* deleteCaption)
 {
+    const standards::TreeMenus* m = menus();
+    if (!m)
+        return Menu::None;
     const QString key = tree.selectedKey();
     if (key == QStringLiteral("D1")) {
         if (items) {
-            *items = m_menus.settingsMenu(standards::beamSettingsItems(), tree);
+            *items = m->settingsMenu(standards::beamSettingsItems(), tree);
             // The window names three of the items with its own texts.
             for (auto& item : *items) {
                 if (item.name == QStringLiteral("PMmSettingsBeamCleaning"))
@@ -358,7 +362,7 @@ BeamProperties::Menu BeamProperties::TreeView2_MouseUp(QList<standards::MenuItem
     if (removable.contains(key.left(5))) {
         placement = {};
         if (deleteCaption)
-            *deleteCaption = m_menus.deleteCaption(tree);
+            *deleteCaption = m->deleteCaption(tree);
         return Menu::Delete;
     }
     return Menu::None;
@@ -366,16 +370,19 @@ BeamProperties::Menu BeamProperties::TreeView2_MouseUp(QList<standards::MenuItem
 
 bool BeamProperties::settingsItemClicked(const QString& itemName)
 {
+    const standards::TreeMenus* m = menus();
+    if (!m)
+        return false;
     for (const auto& item : standards::beamSettingsItems()) {
         if (QString::fromLatin1(item.name) != itemName)
             continue;
-        const auto states = m_menus.settingsMenu(standards::beamSettingsItems(), tree);
+        const auto states = m->settingsMenu(standards::beamSettingsItems(), tree);
         for (const auto& s : states)
             if (s.name == itemName && (!s.enabled || !s.visible))
                 return false;
-        const bool added = m_menus.addSetting(item, tree, item.tag == QLatin1String("NodesOverlap=0")
-                                                              ? lang(19, QString())
-                                                              : QString());
+        const bool added = m->addSetting(item, tree, item.tag == QLatin1String("NodesOverlap=0")
+                                                         ? lang(19, QString())
+                                                         : QString());
         syncTreeChanges();
         return added;
     }
@@ -384,7 +391,10 @@ bool BeamProperties::settingsItemClicked(const QString& itemName)
 
 void BeamProperties::deleteClicked()
 {
-    m_menus.deleteSelected(tree);
+    const standards::TreeMenus* m = menus();
+    if (!m)
+        return;
+    m->deleteSelected(tree);
     placement = {};
     syncTreeChanges();
 }

@@ -70,9 +70,10 @@ private:
     void writeRow(model::Element& row, bool shown, bool allValues) const;
     void syncTreeChanges();
     void Fill_Poligon_Grid(const model::Element& row);
+    // The menu service's items; null without the service.
+    const standards::TreeMenus* menus() const;
 
     PropertyContext& m_ctx;
-    standards::TreeMenus m_menus;
     PropertyTree m_loadedTree;
     int m_loadedChanges = 0;
     bool m_loaded = false;

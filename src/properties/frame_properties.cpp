@@ -6,6 +6,7 @@
 #include "geometry/size_commands.h"
 #include "model/addon_records.h"
 #include "platform/vb/vb_number.h"
+#include "standards/menus/Menu_form.h"
 
 #include <QRandomGenerator>
 
@@ -70,12 +71,11 @@ bool isFrameValueNode(const PropertyNode& n)
     return n.key.startsWith(QStringLiteral("VarE")) || n.key == QLatin1String("VarHandle_Flag");
 }
 
-FrameProperties::FrameProperties(PropertyContext& ctx)
-    : m_ctx(ctx),
-      m_menus([this](const QString& form, int id, const QString& suffix) -> QString {
-          return m_ctx.langText ? m_ctx.langText(form, id, suffix) : QString();
-      })
+FrameProperties::FrameProperties(PropertyContext& ctx) : m_ctx(ctx) {}
+
+const standards::TreeMenus* FrameProperties::menus() const
 {
+    return m_ctx.menus ? &m_ctx.menus->treeMenus() : nullptr;
 }
 
 QStringList FrameProperties::ownedKeys(const Element& row)
@@ -606,13 +606,14 @@ FrameProperties::Menu FrameProperties::TreeView2_MouseUp(Qt::MouseButton button,
                                                          QList<standards::MenuItemState>* items,
                                                          QString* deleteCaption)
 {
-    if (button != Qt::RightButton || !tree.selected())
+    const standards::TreeMenus* m = menus();
+    if (button != Qt::RightButton || !tree.selected() || !m)
         return Menu::None;
     const QString key = tree.selectedKey();
     if (key == QLatin1String("D1B0") || key == QLatin1String("D1B1")) {
         const bool wing = key == QLatin1String("D1B1");
         QList<standards::MenuItemState> menu =
-            m_menus.settingsMenu(wing ? standards::wingSettingsItems() : standards::frameSettingsItems(), tree);
+            m->settingsMenu(wing ? standards::wingSettingsItems() : standards::frameSettingsItems(), tree);
         for (standards::MenuItemState& item : menu) {
             // The group's first wing carries the group's own values; the
             // length correction has no item that adds it here.
@@ -634,7 +635,7 @@ FrameProperties::Menu FrameProperties::TreeView2_MouseUp(Qt::MouseButton button,
         if (head == QLatin1String(prefix)) {
             HideALL();
             if (deleteCaption)
-                *deleteCaption = m_menus.deleteCaption(tree);
+                *deleteCaption = m->deleteCaption(tree);
             return Menu::Delete;
         }
     }
@@ -643,9 +644,10 @@ FrameProperties::Menu FrameProperties::TreeView2_MouseUp(Qt::MouseButton button,
 
 bool FrameProperties::settingsItemClicked(const QString& itemName)
 {
+    const standards::TreeMenus* m = menus();
     const QString key = tree.selectedKey();
     const bool wing = key == QLatin1String("D1B1");
-    if (!wing && key != QLatin1String("D1B0"))
+    if (!m || (!wing && key != QLatin1String("D1B0")))
         return false;
     QList<standards::MenuItemState> states;
     TreeView2_MouseUp(Qt::RightButton, &states);
@@ -662,9 +664,9 @@ bool FrameProperties::settingsItemClicked(const QString& itemName)
             switchText = combo2Item(0);
         else if (tag.startsWith(QLatin1String("Assembly_Use_Rabbet")))
             switchText = combo1Item(0);
-        const bool added = m_menus.addSetting(items[i], tree, switchText);
+        const bool added = m->addSetting(items[i], tree, switchText);
         if (!added && m_ctx.warn)
-            m_ctx.warn(0, m_menus.lastError());
+            m_ctx.warn(0, m->lastError());
         syncTreeChanges();
         return added;
     }
@@ -677,9 +679,10 @@ void FrameProperties::deleteClicked()
     bool deletable = false;
     for (const char* prefix : {"VarE1", "VarE2", "VarE3", "VarE4", "VarE5", "VarE7", "VarE8"})
         deletable = deletable || head == QLatin1String(prefix);
-    if (!deletable)
+    const standards::TreeMenus* m = menus();
+    if (!deletable || !m)
         return;
-    m_menus.deleteSelected(tree);
+    m->deleteSelected(tree);
     HideALL();
     syncTreeChanges();
 }

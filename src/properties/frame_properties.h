@@ -149,9 +149,10 @@ private:
     void loadHandle(const QString& variables);
     void centreHandle();
     void syncTreeChanges();
+    // The menu service's items; null without the service.
+    const standards::TreeMenus* menus() const;
 
     PropertyContext& m_ctx;
-    standards::TreeMenus m_menus;
     sketch::HandleSketch::Position m_position;
     sketch::Line m_bar;
     std::array<sketch::Line, 4> m_cornerLines = sketch::CornerSketch::laidOut();

@@ -18,6 +18,9 @@ struct BlindRecord;
 namespace vx::geometry {
 struct GeometryContext;
 }
+namespace vx::standards::menus {
+class Menu_form;
+}
 
 namespace vx::properties {
 
@@ -27,6 +30,9 @@ struct PropertyContext {
     const QString* SelectedIds = nullptr;  // "(5)(9)"
     // LangText(form, number, suffix)
     std::function<QString(const QString&, int, const QString&)> langText;
+    // The program's one menu service: the settings and delete menus of the
+    // trees pop through it. None: the trees pop no menu.
+    standards::menus::Menu_form* menus = nullptr;
     int32_t CurOfferId = 0;
     int32_t CurModulId = 0;
     QString CurAction;  // the action text of the save running now

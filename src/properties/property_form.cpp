@@ -1,11 +1,11 @@
 #include "properties/property_form.h"
 
 #include "properties/property_tree_view.h"
+#include "standards/menus/Menu_form.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -94,16 +94,12 @@ void PropertyForm::report(const SaveResult& r)
         saved();
 }
 
-QString PropertyForm::choose(const QList<QPair<QString, QString>>& offered)
+QString PropertyForm::choose(standards::menus::Menu_form* menus, const QString& submenu,
+                             const QList<QPair<QString, QString>>& offered)
 {
     if (popup)
         return popup(offered);
-    QMenu m(this);
-    for (const auto& [name, caption] : offered)
-        m.addAction(caption)->setData(name);
-    if (QAction* a = m.exec(QCursor::pos()))
-        return a->data().toString();
-    return {};
+    return menus ? menus->choose(submenu, offered, QCursor::pos()) : QString();
 }
 
 bool PropertyForm::eventFilter(QObject* watched, QEvent* event)

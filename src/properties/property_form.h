@@ -15,6 +15,10 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace vx::standards::menus {
+class Menu_form;
+}
+
 namespace vx::properties {
 
 class PropertyForm : public QWidget {
@@ -24,7 +28,8 @@ public:
     // After a save that changed rows (the drawing redraws).
     std::function<void()> saved;
     // Pops up a menu of (item name, caption) and returns the name chosen,
-    // "" for none; unset: a QMenu at the pointer. Tests answer it.
+    // "" for none; unset: the menu service's submenu at the pointer. Tests
+    // answer it.
     std::function<QString(const QList<QPair<QString, QString>>& items)> popup;
 
     QTreeWidget* TreeView2;
@@ -59,8 +64,10 @@ protected:
     // A save under the wait cursor.
     SaveResult runWithWaitCursor(const std::function<SaveResult()>& save);
     void report(const SaveResult& r);
-    // The menu of (name, caption) popped; the name chosen or "".
-    QString choose(const QList<QPair<QString, QString>>& offered);
+    // The items (name, caption) of the service's submenu popped; the name
+    // chosen or "".
+    QString choose(standards::menus::Menu_form* menus, const QString& submenu,
+                   const QList<QPair<QString, QString>>& offered);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

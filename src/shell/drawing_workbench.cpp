@@ -58,7 +58,10 @@ struct DrawingWorkbench::Impl {
     DrawingWorkbench::StandardsFillFactory makeFill;
 
     Impl(ShellContext c, drawing::DrawingState& d, DrawingWorkbenchServices s)
-        : ctx(c), drawing(d), services(std::move(s)) {}
+        : ctx(c), drawing(d), services(std::move(s))
+    {
+        propertyContext.menus = services.menus;
+    }
 
     QWidget* drawWidget() const
     {

@@ -32,6 +32,10 @@ class Construction;
 class StandardsFill;
 }
 
+namespace vx::standards::menus {
+class Menu_form;
+}
+
 namespace vx::properties {
 class FrameProperties;
 }
@@ -52,6 +56,8 @@ struct DrawingWorkbenchServices {
     // window, and a new module made by the new-module dialog.
     std::function<void()> saveRecoveryCopy;
     std::function<void(int16_t modulCount)> moduleCreated;
+    // The program's one menu service, handed to the property windows.
+    standards::menus::Menu_form* menus = nullptr;
 };
 
 class DrawingWorkbench : public ShellCommands, public DrawWindow, public ToolsPalette {

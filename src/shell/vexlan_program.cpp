@@ -353,6 +353,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         if (d->storage)
             d->storage->newModuleCreated(count);
     };
+    services.menus = d->menuForm.get();
     d->workbench = std::make_unique<DrawingWorkbench>(context(), d->drawing, *d->notAvailable, std::move(services));
     OptionsPanelServices panelServices;
     panelServices.showChild = [this](const QString& name, const std::function<QWidget*()>& make, bool focus) {

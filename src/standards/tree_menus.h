@@ -1,8 +1,9 @@
 #pragma once
-// The pop-up menus that add and remove value nodes of a property or
-// standards tree (Menu_form): one provider for every window that shows such
-// a tree. The provider acts on the tree's selected node through MenuTree, so
-// it needs no window and a test drives it directly.
+// The items that add and remove value nodes of a property or standards
+// tree: the part of the one Menu_form that the property windows use (the
+// form holds the only TreeMenus they get). The items act on the tree's
+// selected node through MenuTree, so they need no window and a test drives
+// them directly.
 
 #include <QString>
 #include <QStringList>

@@ -1,16 +1,21 @@
 #pragma once
 // A property window's surroundings over a real work database: the editing
-// session with its command runner, the context the windows read, and a
-// language table that names every text by form and number.
+// session with its command runner, the context the windows read, a
+// language table that names every text by form and number, and the menu
+// service the windows pop their menus through.
 
 #include "model/editing_fixtures.h"
 #include "properties/property_context.h"
+#include "standards/menus/Menu_form.h"
+
+#include <memory>
 
 namespace vx::test {
 
 struct PropertySession {
     EditingSession s;
     properties::PropertyContext ctx;
+    std::unique_ptr<standards::menus::Menu_form> menus;
 
     explicit PropertySession(const model::Construction& c)
         : s(int32_t(c.at(1).Real_x_down > 0 ? c.at(1).Real_x_down : 1000),
@@ -29,6 +34,8 @@ struct PropertySession {
         };
         for (int k = 0; k < 8; ++k)
             ctx.OutlineTexts.append(QStringLiteral("edge%1").arg(k));
+        menus = std::make_unique<standards::menus::Menu_form>(ctx.langText, nullptr);
+        ctx.menus = menus.get();
     }
     int undoPos() const { return s.session->snapshots().UndoPos; }
 };

@@ -13,17 +13,24 @@
 #include "model/edit_context.h"
 #include "model/working_table_db.h"
 #include "common/key_value_text.h"
+#include "common/language_texts.h"
 #include "properties/Propertis_Beam_form.h"
 #include "properties/Propertis_Frame_form.h"
 #include "properties/frame_sketch_widgets.h"
 #include "properties/Propertis_Cell_form.h"
 #include "shell/drawing_workbench.h"
+#include "standards/editor/Adm_Standart_form.h"
 
+#include <functional>
 #include <iostream>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QDir>
 #include <QKeyEvent>
@@ -432,6 +439,116 @@ TEST_F(PropertyWindows, CornerFrameRowOpensTheBeamWindow)
     auto* beam = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
     ASSERT_NE(beam, nullptr);
     EXPECT_EQ(beam->model().Selected_Beam_Id, frame);
+}
+
+// What a pop-up showed: the menu widget, its visible items and their texts.
+struct Popped {
+    QMenu* menu = nullptr;
+    QStringList names, texts;
+};
+
+// Runs pop (a right click) and, once a menu shows, notes it and chooses the
+// item named choose in it (none: Escape).
+Popped popAndChoose(const std::function<void()>& pop, const QString& choose)
+{
+    Popped p;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m)
+            return;
+        poll.stop();
+        p.menu = m;
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            p.names << a->objectName();
+            p.texts << a->text();
+            if (a->objectName() == choose)
+                m->setActiveAction(a);
+        }
+        QKeyEvent k(QEvent::KeyPress, choose.isEmpty() ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(m, &k);
+    });
+    poll.start(10);
+    pop();
+    poll.stop();
+    settle();
+    return p;
+}
+
+TEST_F(PropertyWindows, PropertyAndEditorMenusComeFromTheOneMenuService)
+{
+    frameWithMullion();
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(600, 750, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->popup) << "the window pops the service's own menus";
+    const vx::common::ProgramState& st = program->state();
+    auto text = [&st](const char* form, int n) -> QString { return vx::common::LangText(st, QLatin1String(form), n); };
+
+    // The beam's settings menu: the window's captions, the hidden item left
+    // out, and the chosen item adds its value node.
+    const Popped settings = popAndChoose([&] { clickNode(w, "D1", Qt::RightButton); },
+                                         QStringLiteral("PMmSettingsBeamCleaning"));
+    ASSERT_NE(settings.menu, nullptr) << "a right click on D1 pops the settings menu";
+    EXPECT_EQ(settings.menu->objectName(), QStringLiteral("PMmSettingsBeam"));
+    EXPECT_EQ(settings.names, (QStringList{"PMmSettingsBeamLenghtCor", "PMmSettingsBeamCleaning",
+                                           "PMmSettingsBeamReinfCorr"}));
+    EXPECT_EQ(settings.texts, (QStringList{text("Propertis_Beam_form", 13), text("Propertis_Beam_form", 21),
+                                           text("Adm_Standart_form", 162)}));
+    ASSERT_GT(w->model().tree.indexOf(QStringLiteral("VarE7D1")), 0);
+    // Popped again the added value is offered no more.
+    const Popped again = popAndChoose([&] { clickNode(w, "D1", Qt::RightButton); }, QString());
+    EXPECT_EQ(again.menu, settings.menu);
+    EXPECT_EQ(again.names, (QStringList{"PMmSettingsBeamLenghtCor", "PMmSettingsBeamReinfCorr"}));
+
+    // The delete menu takes the value off again.
+    const Popped remove = popAndChoose([&] { clickNode(w, "VarE7D1", Qt::RightButton); }, QStringLiteral("PMDelete"));
+    ASSERT_NE(remove.menu, nullptr);
+    EXPECT_EQ(remove.menu->objectName(), QStringLiteral("PMtoDelete"));
+    EXPECT_EQ(remove.names, QStringList{"PMDelete"});
+    EXPECT_EQ(w->model().tree.indexOf(QStringLiteral("VarE7D1")), 0);
+
+    // The standards editor pops its menus from the same instance: its
+    // delete menu is the very widget the beam window popped.
+    program->window().model().runMenuCommand(QStringLiteral("mnuStandarts"));
+    settle();
+    auto* editor = child<vx::standards::editor::Adm_Standart_form>("Adm_Standart_form");
+    ASSERT_NE(editor, nullptr);
+    click(editor->Command_new);
+    auto node = [editor](const char* key) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(editor->TreeView2); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String(key))
+                return *it;
+        return nullptr;
+    };
+    auto rightClick = [editor](QTreeWidgetItem* at) {
+        const QPoint pos = editor->TreeView2->visualItemRect(at).center();
+        click(editor->TreeView2->viewport(), pos);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, pos, editor->TreeView2->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(editor->TreeView2->viewport(), &e);
+    };
+    ASSERT_NE(node("A1"), nullptr);
+    const Popped objects = popAndChoose([&] { rightClick(node("A1")); }, QStringLiteral("PMwing"));
+    ASSERT_NE(objects.menu, nullptr);
+    EXPECT_EQ(objects.menu->objectName(), QStringLiteral("PMAddObjects"));
+    ASSERT_NE(node("B1"), nullptr) << "the editor's item acts";
+    const Popped editorDelete = popAndChoose([&] { rightClick(node("B1")); }, QString());
+    EXPECT_EQ(editorDelete.menu, remove.menu);
+    ASSERT_EQ(editorDelete.texts.size(), 1);
+    EXPECT_NE(editorDelete.texts.first(), remove.texts.first()) << "each pop shows its own caption";
+    EXPECT_NE(node("B1"), nullptr) << "closed without a choice";
+
+    // The beam window's next pops take nothing from the editor's.
+    const Popped after = popAndChoose([&] { clickNode(w, "D1", Qt::RightButton); },
+                                      QStringLiteral("PMmSettingsBeamCleaning"));
+    EXPECT_EQ(after.texts, settings.texts);
+    ASSERT_GT(w->model().tree.indexOf(QStringLiteral("VarE7D1")), 0);
+    const Popped kept = popAndChoose([&] { clickNode(w, "VarE7D1", Qt::RightButton); }, QString());
+    EXPECT_EQ(kept.texts, remove.texts);
+    EXPECT_GT(w->model().tree.indexOf(QStringLiteral("VarE7D1")), 0) << "closed without a choice";
 }
 
 }  // namespace

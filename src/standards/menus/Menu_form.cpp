@@ -149,7 +149,10 @@ const SubmenuDef* submenuDef(const QString& name)
     return nullptr;
 }
 
-Menu_form::Menu_form(LangText langText, Log log) : m_lang(std::move(langText)), m_log(std::move(log)) {}
+Menu_form::Menu_form(LangText langText, Log log)
+    : m_lang(std::move(langText)), m_log(std::move(log)), m_treeMenus(m_lang)
+{
+}
 
 Menu_form::~Menu_form() = default;
 
@@ -279,20 +282,54 @@ QString Menu_form::popup(const QString& submenu, MenuContext& ctx, const QPoint&
     }
     QAction* chosen = m->exec(globalPos);
     const QString name = chosen ? chosen->objectName() : QString();
-    // Nothing of this pop is kept for the next one.
-    for (QAction* a : m->actions()) {
-        if (a->isSeparator())
-            continue;
-        for (const MenuItemDef& item : def->items)
-            if (a->objectName() == QLatin1String(item.name))
-                a->setText(QString::fromLatin1(item.caption));
-        a->setEnabled(true);
-    }
+    resetMenu(*m, *def);
     if (!name.isEmpty()) {
         const bool done = trigger(name, ctx);
         if (changed)
             *changed = done;
     }
+    return name;
+}
+
+// Nothing of a pop is kept for the next one.
+void Menu_form::resetMenu(QMenu& m, const SubmenuDef& def)
+{
+    for (QAction* a : m.actions()) {
+        if (a->isSeparator())
+            continue;
+        for (const MenuItemDef& item : def.items)
+            if (a->objectName() == QLatin1String(item.name)) {
+                a->setText(QString::fromLatin1(item.caption));
+                a->setVisible(item.visible);
+            }
+        a->setEnabled(true);
+    }
+}
+
+QString Menu_form::choose(const QString& submenu, const QList<QPair<QString, QString>>& offered,
+                          const QPoint& globalPos)
+{
+    const SubmenuDef* def = submenuDef(submenu);
+    if (!def) {
+        refuse(QStringLiteral("%1 is not a menu").arg(submenu));
+        return QString();
+    }
+    QMenu* m = menu(submenu);
+    bool any = false;
+    for (QAction* a : m->actions()) {
+        if (a->isSeparator())
+            continue;
+        a->setVisible(false);
+        for (const auto& [name, caption] : offered)
+            if (name == a->objectName()) {
+                a->setText(caption);
+                a->setVisible(true);
+                any = true;
+            }
+    }
+    QAction* chosen = any ? m->exec(globalPos) : nullptr;
+    const QString name = chosen ? chosen->objectName() : QString();
+    resetMenu(*m, *def);
     return name;
 }
 

@@ -7,6 +7,10 @@
 // trigger runs an item without a menu.
 //
 // A refused or failed edit logs "Error MNU" and changes nothing.
+//
+// The property windows' settings and delete items are its part too: they
+// take their states and run their items through treeMenus() and pop their
+// chosen items with choose().
 
 #include "standards/menus/kit_window.h"
 #include "standards/menus/node_scheme.h"
@@ -87,6 +91,13 @@ public:
 
     // The menu widget of a submenu (built once from the table).
     QMenu* menu(const QString& submenu);
+
+    // The property windows' items, with this form's texts.
+    const TreeMenus& treeMenus() const { return m_treeMenus; }
+    // Pops the submenu showing only the offered items (name, caption), in
+    // the table's order, and returns the name chosen without running it: a
+    // property window runs its own items. Nothing of the pop is kept.
+    QString choose(const QString& submenu, const QList<QPair<QString, QString>>& offered, const QPoint& globalPos);
     // Why the last refused item did nothing (empty after an item that ran).
     QString lastRefusal() const { return m_refusal; }
 
@@ -101,8 +112,11 @@ private:
     bool wouldDo(const QString& item, const MenuContext& ctx) const;
     Labels labels() const;
 
+    void resetMenu(QMenu& m, const SubmenuDef& def);
+
     LangText m_lang;
     Log m_log;
+    TreeMenus m_treeMenus;
     std::map<QString, std::unique_ptr<QMenu>> m_menus;
     QString m_refusal;
 };

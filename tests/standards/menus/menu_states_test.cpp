@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <functional>
+
 using namespace vx::standards::menus;
 using namespace vx::standards::menus::test;
 namespace corrections = vx::standards::corrections;
@@ -136,6 +138,80 @@ TEST(MenuStates, CaptionsAndStatesLastOnePop)
     EXPECT_TRUE(second.disabled.isEmpty());
     EXPECT_TRUE(other.tree.contains(QStringLiteral("C0B1")));
     EXPECT_FALSE(f.tree.contains(QStringLiteral("B1")));
+}
+
+// Runs pop while answering the menu that shows: notes it and chooses the
+// item named choose (none: Escape). Returns pop's answer.
+QString answer(const std::function<QString()>& pop, const QString& choose, Shown* shown, int* pops)
+{
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m)
+            return;
+        ++*pops;
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            shown->texts << a->objectName() + u'=' + a->text();
+            if (a->objectName() == choose)
+                m->setActiveAction(a);
+        }
+        QKeyEvent key(QEvent::KeyPress, choose.isEmpty() ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(m, &key);
+    });
+    poll.start(5);
+    return pop();
+}
+
+TEST(MenuStates, APropertyWindowsChoiceRunsNothingAndKeepsNothing)
+{
+    MenuFixture f;
+    ASSERT_TRUE(f.run(QStringLiteral("PMwing")));
+    const QList<NodeSpec> before = allNodes(f.tree);
+    const QString wings = QStringLiteral("PMmSettingsWings");
+
+    // Only the offered items, under the window's captions, in the menu's order.
+    Shown shown;
+    int pops = 0;
+    const QList<QPair<QString, QString>> offered = {{"PMmSettingsWingsReinfCorr", "R"}, {"Mnu_L_corr", "L"}};
+    EXPECT_EQ(answer([&] { return f.form.choose(wings, offered, QPoint(10, 10)); },
+                     QStringLiteral("PMmSettingsWingsReinfCorr"), &shown, &pops),
+              QStringLiteral("PMmSettingsWingsReinfCorr"));
+    EXPECT_EQ(pops, 1);
+    EXPECT_EQ(shown.texts, (QStringList{"Mnu_L_corr=L", "PMmSettingsWingsReinfCorr=R"}));
+    EXPECT_EQ(allNodes(f.tree), before) << "the window runs its own item";
+
+    // The editor's next pop of the same menu shows every item with its own captions.
+    auto pop = f.editor(QStringLiteral("D3C0B1"));
+    Shown editor;
+    EXPECT_EQ(popAndChoose(f.form, wings, pop.ctx, QString(), &editor), QString());
+    EXPECT_EQ(editor.texts.size(), submenuDef(wings)->items.size());
+    EXPECT_FALSE(editor.texts.contains(QStringLiteral("R")));
+    EXPECT_FALSE(editor.texts.contains(QStringLiteral("L")));
+
+    // Nothing offered or no such menu: nothing pops, nothing is chosen.
+    struct Case {
+        const char* submenu;
+        QList<QPair<QString, QString>> offered;
+        int logLines;
+    };
+    const QList<Case> cases = {
+        {"PMmSettingsWings", {}, 0},
+        {"PMmSettingsWings", {{"PMDelete", "Delete"}}, 0},
+        {"popStandard", {{"PMDelete", "Delete"}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.submenu);
+        f.log.clear();
+        Shown none;
+        int nonePops = 0;
+        EXPECT_EQ(answer([&] { return f.form.choose(QString::fromLatin1(c.submenu), c.offered, QPoint(10, 10)); },
+                         QStringLiteral("PMDelete"), &none, &nonePops),
+                  QString());
+        EXPECT_EQ(nonePops, 0);
+        EXPECT_EQ(f.log.size(), c.logLines);
+    }
 }
 
 TEST(MenuStates, MenusNoWindowPops)
