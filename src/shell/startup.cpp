@@ -425,6 +425,18 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
         st.NomenRs->setIndex(QStringLiteral("PrimaryKey"));
     });
 
+    // A program folder made just now has saved no offer yet: its first offer
+    // takes the installation's first price scheme rather than none at all.
+    if (newFolder)
+        quietly([&] {
+            if (!st.ConfigDb || !storedStatus(settings, QStringLiteral("Formula")).isEmpty())
+                return;
+            auto rs = st.ConfigDb->openRecordset(QStringLiteral("SELECT formula_name FROM formuli ORDER BY rowid"),
+                                                 RecordsetType::Snapshot);
+            if (!rs->eof() && !rs->value(0).isNull())
+                settings.SaveStatusSetting(QStringLiteral("Formula"), rs->value(0).toString());
+        });
+
     // From here on a failing step is skipped in silence.
     quietly([&] { if (m_hooks.applyFont) m_hooks.applyFont(st.FontName); });
     quietly([&] {

@@ -127,6 +127,25 @@ TEST_F(FirstUse, TheStartBringsTheKitsColourConditionsIntoOneFormOnce)
     EXPECT_TRUE(text.contains(QStringLiteral("\r\nendif\r\nif color = colored\r\n"))) << text.toStdString();
 }
 
+TEST_F(FirstUse, ANewProgramFoldersFirstOfferTakesItsFirstPriceScheme)
+{
+    // Without it the first offer had no scheme: a 1104 warning and every price 0.
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    EXPECT_EQ(setting(QStringLiteral("Formula")), QStringLiteral("Retail"));
+    program.reset();
+    // A later start changes no scheme the user's last offer left.
+    setSetting(QStringLiteral("Formula"), QStringLiteral("Own"));
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    EXPECT_EQ(setting(QStringLiteral("Formula")), QStringLiteral("Own"));
+}
+
+TEST_F(FirstUse, AChosenSchemeSurvivesTheFirstStart)
+{
+    setSetting(QStringLiteral("Formula"), QStringLiteral("Own"));
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    EXPECT_EQ(setting(QStringLiteral("Formula")), QStringLiteral("Own"));
+}
+
 TEST_F(FirstUse, AProgramFolderThatCannotBeMadeStopsAtOneMessage)
 {
     // A parent the folder cannot be made in (a file stands where its parent
