@@ -495,8 +495,7 @@ void Table_KitsImp::popMenu(const QString& submenu, QPoint globalPos, bool colum
     vx::standards::menus::MenuContext ctx;
     ctx.kit = m_c.get();
     if (columnOnly)
-        for (const char* item : {"popCopyKit", "PopPasteKit", "popDelKit", "popInsRowKit", "popRemRowKit"})
-            ctx.enabled.insert(QString::fromLatin1(item), false);
+        ctx.enabled = KitImportController::gridMenuEnabled(KitImportController::GridMenu::ColumnOnly);
     m_menus->popup(submenu, ctx, globalPos);
     showModel();
 }

@@ -235,8 +235,10 @@ void KitImportController::DBList1_MouseDown(const QString& kitName)
 {
     KitGridEditor& g = *m_grid;
     // A pending new kit ends here: a later grid press must not first-save
-    // the kit loaded now.
+    // the kit loaded now. Nor is a break typed into the former grid pending.
     g.New_Kit_Flag = false;
+    g.New_Col_Break = false;
+    g.New_Row_Break = false;
     try {
         clearRecord();
         if (!m_s.state || !m_s.state->CatalogDb)
@@ -581,10 +583,13 @@ KitImportController::GridMenu KitImportController::LH_Grid_MouseDown(int row, in
     return GridMenu::None;
 }
 
-const QStringList& KitImportController::columnMenuItems()
+QHash<QString, bool> KitImportController::gridMenuEnabled(GridMenu kind)
 {
-    static const QStringList items{QStringLiteral("popInsColKit"), QStringLiteral("popRemColKit")};
-    return items;
+    QHash<QString, bool> enabled;
+    if (kind == GridMenu::ColumnOnly)
+        for (const char* item : {"popCopyKit", "PopPasteKit", "popDelKit", "popInsRowKit", "popRemRowKit"})
+            enabled.insert(QString::fromLatin1(item), false);
+    return enabled;
 }
 
 void KitImportController::Open_List2_Click()

@@ -10,6 +10,7 @@
 #include "catalogue/kits/opening_string/opening_lists.h"
 #include "standards/menus/kit_window.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <array>
@@ -104,8 +105,9 @@ public:
     // What a press on the grid pops.
     enum class GridMenu { None, Full, ColumnOnly };
     GridMenu LH_Grid_MouseDown(int row, int col, int button);
-    // The menu items a width break offers.
-    static const QStringList& columnMenuItems();
+    // The enabled states PopKits gets for a pop of this kind: a width break
+    // offers only the column items.
+    static QHash<QString, bool> gridMenuEnabled(GridMenu kind);
 
     // --- what the window shows ---
     QStringList kitList;     // DBList1, in the catalogue's order
