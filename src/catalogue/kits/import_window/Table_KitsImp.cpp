@@ -184,7 +184,8 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     m_spravPrice = new QComboBox(simple);
     for (QComboBox* b : {m_usePrice, m_spravPrice})
         b->addItems({lang(*m_c, 24, "Аксесоари"), lang(*m_c, 25, "Комплекти")});
-    simpleLayout->addRow(m_handle, m_handlePicker);
+    simpleLayout->addRow(m_handle);
+    simpleLayout->addRow(m_handlePicker);
     simpleLayout->addRow(lang(*m_c, 26, "Формиране на цената по:"), m_usePrice);
     simpleLayout->addRow(lang(*m_c, 27, "Справките по:"), m_spravPrice);
     m_list1 = new QListWidget;
