@@ -867,3 +867,45 @@ TEST_F(KitImportTest, TheKitWindowsDoubleClickOpensItForEditing)
 }
 
 }  // namespace vx::catalogue::kits::test
+
+namespace vx::catalogue::kits::test {
+
+TEST_F(KitImportTest, RightsComeFirstAndImportOpensTheCatalogueImport)
+{
+    int imports = 0;
+    KitImportServices s = services();
+    s.openCatalogueImport = [&imports] { ++imports; };
+    const struct {
+        int16_t add, change;
+        const char* command;
+        const char* text;  // logged refusal, or none
+        int imports;
+    } cases[] = {
+        {0, 1, "new", "Table_KitsImp#19", 0},   {0, 1, "import", "Table_KitsImp#19", 0},
+        {1, 0, "save", "Table_KitsImp#20", 0},  {1, 1, "import", nullptr, 1},
+    };
+    for (const auto& k : cases) {
+        state->Rights.AddDBase = k.add;
+        state->Rights.ChangeDBase = k.change;
+        KitImportController w(s, *work);
+        w.Form_Load();
+        imports = 0;
+        logged.clear();
+        const QString cat = catalogueDump(), pair = workingDump();
+        const QByteArray command(k.command);
+        if (command == "new")
+            w.Command_new_Click();
+        else if (command == "save")
+            w.Command_Save_Click();
+        else
+            w.Comimpirt2_Click();
+        EXPECT_EQ(logged.contains(QLatin1String(k.text ? k.text : "-")), k.text != nullptr) << k.command;
+        EXPECT_EQ(imports, k.imports) << k.command;
+        EXPECT_EQ(catalogueDump(), cat) << k.command;
+        EXPECT_EQ(workingDump(), pair) << k.command;
+        EXPECT_EQ(w.grid().Id, QStringLiteral("TT-1W")) << k.command;
+        EXPECT_FALSE(w.grid().New_Kit_Flag) << k.command;
+    }
+}
+
+}  // namespace vx::catalogue::kits::test
