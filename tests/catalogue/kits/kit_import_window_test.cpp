@@ -909,3 +909,31 @@ TEST_F(KitImportTest, RightsComeFirstAndImportOpensTheCatalogueImport)
 }
 
 }  // namespace vx::catalogue::kits::test
+
+namespace vx::catalogue::kits::test {
+
+// A break that no longer fits into the stored list is refused with its text;
+// the list, the grid's columns and the catalogue stay as they were.
+TEST_F(KitImportTest, ARangeListThatWouldPassTheFieldTakesNoNewBreak)
+{
+    QStringList breaks;
+    for (int k = 1; breaks.join(u'|').size() < 250; ++k)
+        breaks << QString::number(1000 + k);
+    const QString list = breaks.join(u'|');
+    addKit("LONG", list, "|100", "");
+    c->DBList1_MouseDown(QStringLiteral("LONG"));
+    const int cols = c->grid().Cols();
+    c->LH_Grid_MouseDown(0, cols - 1, 1);
+    c->grid().Kit_text_grid_Change(QStringLiteral("30000"));
+    logged.clear();
+    c->LH_Grid_MouseDown(1, 1, 1);
+    EXPECT_TRUE(logged.contains(QStringLiteral("Table_KitsImp#23"))) << logged.join('\n').toStdString();
+    EXPECT_EQ(c->workingCopy().kitRow()->R_L, list);
+    EXPECT_EQ(c->grid().Cols(), cols);
+    const QString before = catalogueDump();
+    ASSERT_TRUE(c->Command_Save_Click());  // the kit itself still saves, without the break
+    EXPECT_EQ(readKit(cat(), QStringLiteral("LONG"))->R_L, list);
+    EXPECT_NE(catalogueDump(), before);
+}
+
+}  // namespace vx::catalogue::kits::test

@@ -403,6 +403,7 @@ void Table_KitsImp::showModel()
     m_cellTabs->tabBar()->setTabTextColor(0, own ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80));
     m_cellTabs->tabBar()->setTabTextColor(1, own ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80));
     m_handle->setVisible(c.handleVisible);
+    m_handle->setTristate(c.Handle_Flag == 2);
     m_handle->setCheckState(c.Handle_Flag == 2 ? Qt::PartiallyChecked
                                                : (c.Handle_Flag != 0 ? Qt::Checked : Qt::Unchecked));
     m_handlePicker->setVisible(c.handlePictureVisible);
