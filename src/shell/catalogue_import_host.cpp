@@ -80,6 +80,11 @@ void CatalogueImportHost::openFromEditor(int mode, vx::catalogue::EditorControll
     show(mode, std::move(c));
 }
 
+void CatalogueImportHost::openMode(int mode, ImportCaller caller)
+{
+    show(mode, std::move(caller));
+}
+
 bool CatalogueImportHost::open()
 {
     ImportCaller c;

@@ -36,6 +36,9 @@ public:
     void openFromEditor(int mode, vx::catalogue::EditorController& caller);
     // The standards window's import button.
     bool open() override;
+    // An import button of another window (the kit windows: mode 6); the
+    // caller is reloaded after a run unless it was closed meanwhile.
+    void openMode(int mode, vx::catalogue::ImportCaller caller);
 
     vx::catalogue::ImportController& controller() { return m_c; }
 

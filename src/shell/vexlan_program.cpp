@@ -43,6 +43,7 @@
 #include "catalogue/Group_Form.h"
 #include "catalogue/Table_Accessories_Form.h"
 #include "catalogue/addons/addon_editor_window.h"
+#include "catalogue/kits/import_window/Table_KitsImp.h"
 #include "catalogue/kits/window/Table_Kits.h"
 #include "catalogue/catalogue_editor_window.h"
 #include "catalogue/glasses_editor.h"
@@ -439,6 +440,59 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
             f->Form_Load();
     };
     setModuleSaveSteps(std::move(steps));
+}
+
+void VexlanProgram::showKitImportWindow()
+{
+    vx::common::ProgramState& st = d->state;
+    if (!st.WorkDb)
+        return;
+    showChild(QStringLiteral("Table_KitsImp"), [this, &st]() -> QWidget* {
+        vx::common::MessageLog* log = d->log.get();
+        vx::catalogue::kits::KitImportServices s;
+        s.state = &st;
+        s.log = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code, code == 0); };
+        s.langText = [&st](const QString& form, int n) -> QString { return vx::common::LangText(st, form, n); };
+        vx::ui::Dialogs* dialogs = d->dialogs;
+        s.ask = [dialogs](const QString& q) { return dialogs && dialogs->msgBox(q, vx::ui::vbYesNo) == vx::ui::vbYes; };
+        vx::common::UserSettings* settings = d->settings.get();
+        s.getSetting = [settings](const QString& key, const QVariant& def) { return settings->GetStatusSetting(key, def); };
+        s.saveSetting = [settings](const QString& key, const QVariant& value) { settings->SaveStatusSetting(key, value); };
+        s.openCatalogueImport = [this] {
+            vx::catalogue::ImportCaller caller;
+            caller.isOpen = [this] { return childWindow(QStringLiteral("Table_KitsImp")) != nullptr; };
+            caller.load = [this] {
+                if (auto* w = qobject_cast<vx::catalogue::kits::Table_KitsImp*>(childWindow(QStringLiteral("Table_KitsImp")))) {
+                    w->controller().Form_Load();
+                    w->showModel();
+                }
+            };
+            catalogueImport().openMode(6, std::move(caller));
+        };
+        // The options panel and the kit window list what the catalogue holds now.
+        s.kitsChanged = [this] {
+            if (OptionsPanelHost* panel = d->panel.get()) {
+                panel->model().Select_H();
+                if (vx::standards::Eval_obj_Form* form = panel->window())
+                    form->showModel();
+            }
+        };
+        s.openFileName = [dialogs](const QString& title, const QString& fileName) -> QString {
+            return dialogs ? dialogs->openFileName(title, fileName,
+                                                   QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls)"))
+                           : QString();
+        };
+        syncOfficeContext();
+        s.office = &d->office;
+        s.decimalSeparator = vx::vb::decimalSeparator();
+        try {
+            vx::catalogue::kits::ensureImportWorkingPair(*st.WorkDb);
+        } catch (const std::exception& e) {
+            log->LogMessage(QStringLiteral("Error Form_Load ") + QString::fromUtf8(e.what()), QString(), 0);
+        }
+        auto c = std::make_unique<vx::catalogue::kits::KitImportController>(std::move(s), *st.WorkDb);
+        return new vx::catalogue::kits::Table_KitsImp(std::move(c), d->menuForm.get());
+    }, vx::catalogue::kits::Table_KitsImp::kWindowFlags);
 }
 
 void VexlanProgram::showOfferWindow()
@@ -972,8 +1026,22 @@ void VexlanProgram::wireCommands()
                                                            QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls)"))
                                    : QString();
                 };
+                // The catalogue import on kits; the kit window is read again after a run.
+                s.openCatalogueImport = [this] {
+                    vx::catalogue::ImportCaller caller;
+                    caller.isOpen = [this] { return childWindow(QStringLiteral("Table_Kits")) != nullptr; };
+                    caller.load = [this] {
+                        if (auto* kits = qobject_cast<vx::catalogue::kits::Table_Kits*>(
+                                childWindow(QStringLiteral("Table_Kits")))) {
+                            kits->controller().Form_Load();
+                            kits->showModel();
+                        }
+                    };
+                    catalogueImport().openMode(6, std::move(caller));
+                };
+                s.openKitImportWindow = [this] { showKitImportWindow(); };
                 auto c = std::make_unique<vx::catalogue::kits::KitWindowController>(std::move(s), *st.WorkDb);
-                return new vx::catalogue::kits::Table_Kits(std::move(c), nullptr);
+                return new vx::catalogue::kits::Table_Kits(std::move(c), d->menuForm.get());
             }, vx::catalogue::kits::Table_Kits::kWindowFlags);
         });
         // Its menu item stays hidden; the command is there for when it shows.

@@ -106,6 +106,9 @@ public:
     // Offer > Price: the offer window, loaded afresh or refreshed, while a
     // module is open.
     void showOfferWindow();
+    // The kit import window beside the kit window (its double click);
+    // loaded on the first show, brought forward afterwards.
+    void showKitImportWindow();
 
 private:
     void wireCommands();

@@ -26,7 +26,7 @@ QStringList fieldNames(const vx::db::TableDef& t)
 TEST(StructureSources, HoldEveryTableOfEveryDatabase)
 {
     const struct { DbKind kind; QStringList tables; } expected[] = {
-        {DbKind::Work, {"ErrorLog", "Kit_types", "Kits", "Modul_propertis", "Offerta_propertis", "options", "Report",
+        {DbKind::Work, {"ErrorLog", "Kit_types", "Kit_typesImp", "Kits", "KitsImp", "Modul_propertis", "Offerta_propertis", "options", "Report",
                         "Report0", "Report1", "Report2", "Report3", "Report4", "Report5", "Report6", "Report7",
                         "Report8", "Report9", "Report10", "Report11", "Report12", "Report13", "Report14",
                         "Report15", "Report60", "ReportTotal", "Working_table"}},
@@ -93,6 +93,8 @@ TEST(StructureSources, KeepTheSharedColumnOrders)
         EXPECT_EQ(fieldNames(*work.table(t)), fieldNames(*offers.table(t))) << t;
     EXPECT_EQ(fieldNames(*work.table("Kits")), fieldNames(*cat.table("Kits")));
     EXPECT_EQ(fieldNames(*work.table("Kit_types")), fieldNames(*cat.table("Kit_types")));
+    EXPECT_EQ(fieldNames(*work.table("KitsImp")), fieldNames(*cat.table("Kits")));
+    EXPECT_EQ(fieldNames(*work.table("Kit_typesImp")), fieldNames(*cat.table("Kit_types")));
     EXPECT_EQ(fieldNames(*cat.table("Frame")), fieldNames(*cat.table("wing")));
     EXPECT_EQ(fieldNames(*cat.table("Frame")), fieldNames(*cat.table("Beam")));
     EXPECT_EQ(fieldNames(*cat.table("Brak_group")), QStringList({"Id", "Brak", "del_flag"}));

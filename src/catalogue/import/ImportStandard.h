@@ -26,6 +26,7 @@ public:
 
     // Shows what the controller holds (after LoadOlddb or a run).
     void showController();
+    ImportController& controller() { return m_c; }
 
     QLineEdit* Text1 = nullptr;
     QListWidget* ListExStand = nullptr;
