@@ -129,16 +129,16 @@ CatalogueTestContext CatalogueTestContext::fromState(common::ProgramState& state
 
 std::array<QString, 8> Split_To_Fields(QString& text)
 {
-    std::array<QString, 8> slots;
+    std::array<QString, 8> fields;
     for (int i = 0; i < 7; ++i) {
         const qsizetype semi = text.indexOf(u';');
         if (semi < 0)
             continue;
-        slots[size_t(i)] = text.left(semi);
+        fields[size_t(i)] = text.left(semi);
         text = text.mid(semi + 1);
     }
-    slots[7] = text;
-    return slots;
+    fields[7] = text;
+    return fields;
 }
 
 CatalogueTests::CatalogueTests(CatalogueTestContext ctx) : m_ctx(std::move(ctx)) {}
