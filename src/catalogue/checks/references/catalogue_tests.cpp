@@ -310,7 +310,11 @@ KitTestResult CatalogueTests::TestKits(bool addMissing)
                                 {id, m_ctx.currency});
                 one.commit();
                 added << id;
-            } catch (const db::DbError&) {
+            } catch (const db::DbError& e) {
+                // The row alone is refused; a failing file ends all adding.
+                using K = db::DbError::Kind;
+                if (e.kind() != K::FieldTooSmall && e.kind() != K::Required && e.kind() != K::DuplicateKey)
+                    throw;
                 one.rollback();
             }
         }
