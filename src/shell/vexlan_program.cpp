@@ -4,6 +4,8 @@
 #include "catalogue/checks/module_marks.h"
 #include "catalogue/checks/references/catalogue_tests.h"
 #include "catalogue/checks/window/ConstructionTest.h"
+#include "drawing/drawing_session.h"
+#include "platform/db/db_types.h"
 #include "shell/module_storage_shell.h"
 #include "shell/module_price_shell.h"
 #include "pricing/prices/price_categories.h"
@@ -433,7 +435,6 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->offerCalls = std::make_unique<OfferWindowCallsShell>(*this);
     ModuleSaveSteps steps;
     DrawingWorkbench* bench = d->workbench.get();
-    vx::common::MessageLog* log = d->log.get();
     vx::common::UserSettings* settings = d->settings.get();
     steps.TestConstruction = [bench, log, settings] {
         if (vx::drawing::DrawingSession* s = bench->session())
@@ -458,6 +459,22 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
             f->Form_Load();
     };
     setModuleSaveSteps(std::move(steps));
+}
+
+bool VexlanProgram::set_Lock_Offer(const QString& selection)
+{
+    vx::common::ProgramState& st = d->state;
+    if (!st.OffersDb)
+        return false;
+    const vx::catalogue::LockOutcome r =
+        vx::catalogue::set_Lock_Offer(*st.OffersDb, selection.trimmed(), st.CurOfferId, st.CurModulId);
+    if (!r.ok) {
+        d->log->LogMessage(QStringLiteral("Error in set_Lock_Offer   ") + r.error, QString(), 0, true);
+        return false;
+    }
+    if (r.openModuleLocked && d->storage)
+        d->storage->setModuleLockFlag(1);
+    return true;
 }
 
 void VexlanProgram::showOfferWindow()

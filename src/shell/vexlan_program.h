@@ -106,6 +106,10 @@ public:
     // Offer > Price: the offer window, loaded afresh or refreshed, while a
     // module is open.
     void showOfferWindow();
+    // Locks the modules a report selection text names (the store documents
+    // of an order call it); the open module's lock follows once committed.
+    // A failure locks nothing and is logged.
+    bool set_Lock_Offer(const QString& selection);
 
 private:
     void wireCommands();
