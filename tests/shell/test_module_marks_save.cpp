@@ -108,3 +108,28 @@ TEST_F(ModuleMarksSave, ALockedOpenModuleIsNotSaved)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModuleMarksSave, CatalogueTestAndSwitchWindowFromTheMenus)
+{
+    auto& st = program->state();
+    const QString kit = st.CatalogDb->scalar(QStringLiteral("SELECT Kit_Name FROM Kits")).toString();
+    ASSERT_FALSE(kit.isEmpty());
+    st.CatalogDb->execute(QStringLiteral("UPDATE Kits SET Variables = NULL WHERE Kit_Name = ?"), {kit});
+    st.CatalogDb->execute(QStringLiteral("INSERT INTO Kit_types (Kit_name, Lmin, Lmax, Hmin, Hmax, accessories) "
+                                         "VALUES (?, 1, 2, 3, 4, 'NO-SUCH-ACC=1')"),
+                          {kit});
+    program->log().debugForm().setOpen(false);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_catalog_TestDatabases"));
+    settle();
+    EXPECT_TRUE(logged(QStringLiteral(" - NO-SUCH-ACC ")));
+    // The test changed nothing.
+    EXPECT_EQ(st.CatalogDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Accessories WHERE Id = 'NO-SUCH-ACC'")).toInt(), 0);
+
+    program->window().model().runMenuCommand(QStringLiteral("mnu_admin_ConstructionTest"));
+    settle();
+    EXPECT_NE(program->childWindow(QStringLiteral("ConstructionTest")), nullptr);
+}
+
+}  // namespace
