@@ -1,8 +1,10 @@
 #include "catalogue/checks/window/ConstructionTest.h"
 
+#include "common/program_state.h"
 #include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,9 @@ ConstructionTest::ConstructionTest(common::UserSettings& settings, const common:
 {
     setObjectName(QLatin1String(ConstructionTestModel::kWindowName));
     setFixedSize(vx::ui::twipsToPixels(6630), vx::ui::twipsToPixels(5130));
+    // The program's font for every control (they inherit it).
+    if (!state.FontName.isEmpty())
+        setFont(QFont(state.FontName, font().pointSize()));
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("TreeViewOptions"));
