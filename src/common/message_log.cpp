@@ -112,7 +112,25 @@ int MessageLog::switchDefault(const QString& setting)
     // the check's own default so that neither reader's order decides.
     if (setting.compare(QLatin1String(kCheckProfWidthSetting), Qt::CaseInsensitive) == 0)
         return kCheckProfWidthDefault;
+    // The heat-coefficient switches stay off until the user asks for them.
+    if (setting.compare(QLatin1String("KoefHotPriemAllFlag"), Qt::CaseInsensitive) == 0
+        || setting.compare(QLatin1String("KoefHotPriemAllMSG"), Qt::CaseInsensitive) == 0)
+        return 0;
     return 1;
+}
+
+QList<int32_t> MessageLog::switchCodes(const QString& setting)
+{
+    QList<int32_t> codes;
+    for (const Switch& s : kSwitches)
+        if (setting.compare(QLatin1String(s.setting), Qt::CaseInsensitive) == 0)
+            codes << s.code;
+    return codes;
+}
+
+bool MessageLog::switchOn(UserSettings& settings, const QString& setting)
+{
+    return ValNum(settings.GetStatusSetting(setting, switchDefault(setting))) != 0;
 }
 
 const QStringList& MessageLog::switchSettings()

@@ -74,8 +74,14 @@ public:
     // The 24 switch settings in a fixed order.
     static const QStringList& switchSettings();
     // The value a missing switch reads (and is stored with): 1, except the
-    // short-profile check's.
+    // short-profile check's and the heat-coefficient switches'.
     static int switchDefault(const QString& setting);
+    // The warning codes that a switch setting filters, ascending; none for
+    // the switches of checks that log no code of their own.
+    static QList<int32_t> switchCodes(const QString& setting);
+    // Every reader's rule: a switch is on unless it reads 0 (a stored 2 is
+    // on). A missing switch is stored with its default.
+    static bool switchOn(UserSettings& settings, const QString& setting);
 
 private:
     void refreshSwitches();

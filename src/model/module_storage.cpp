@@ -1,4 +1,5 @@
 #include "model/module_storage.h"
+#include "common/message_log.h"
 
 #include "common/key_value_text.h"
 #include "common/user_settings.h"
@@ -364,7 +365,7 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
 
         // The price-policy check warns; nothing of it is stored.
         if (ctx.priceCategories &&
-            common::ValNum(ctx.settings.GetStatusSetting(QStringLiteral("CANTFINDPricePolicity"), 1)) == 1) {
+            common::MessageLog::switchOn(ctx.settings, QStringLiteral("CANTFINDPricePolicity"))) {
             for (int n : pricePolicyWarnings(s.record, ctx.priceCategories(s.record, s.scheme)))
                 logError(ctx, lang(ctx, QStringLiteral("File"), n), 1104);
         }

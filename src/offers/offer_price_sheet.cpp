@@ -1,6 +1,6 @@
 #include "offers/offer_price_sheet.h"
 
-#include "catalogue/module_flags/module_flags.h"
+#include "catalogue/checks/module_marks.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
 #include "common/value_text.h"
@@ -364,9 +364,10 @@ bool Offerta_Show_Price(const SheetContext& ctx, int32_t offerId, const OfferRec
         next.TextOfferPriceCorrecSum = fp.correction;
         next.Price = fp.price;
         next.PriceBackColour = kReadOnlyColour;
-        const QString inError = catalogue::Get_IsErrors(*ctx.offersDb, offerId, 0);
+        // Marks that cannot be read refuse the price as a mark does.
+        const QString inError = catalogue::isErrorsRefusal(catalogue::Get_IsErrors(*ctx.offersDb, offerId, 0));
         QString notice;
-        if (!inError.trimmed().isEmpty()) {
+        if (!inError.isEmpty()) {
             next.Price = QStringLiteral("0 ");
             next.PriceBackColour = kErrorColour;
             notice = (ctx.langText ? ctx.langText(QStringLiteral("Main_form"), 145) : QString()) +

@@ -189,7 +189,7 @@ void MainCommands::mnu_Modul_Save_Click()
                 // What the test, the pricing and the storage report from here on
                 // decides "OK" or "Error" and the module's mark.
                 st.resetLogState();
-                if (vx::common::ValNum(m_ctx.settings.GetStatusSetting(QStringLiteral("ConstructionTest"), 1)) == 1)
+                if (vx::common::MessageLog::switchOn(m_ctx.settings, QStringLiteral("ConstructionTest")))
                     run(saveSteps.TestConstruction);
                 run(saveSteps.Calc_Modul_price);
                 ModulBusy = -1;

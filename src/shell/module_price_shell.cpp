@@ -50,7 +50,7 @@ pricing::ModulePriceResult ModulePriceShell::Calc_Modul_price()
     ctx.bom.Offerta_OutAditionalAccessories = st.OfferRec.Offerta_OutAditionalAccessories;
     pricing::setCarCells(ctx.bom.settings, st.CarCells);
     ctx.bom.settings.UseRawMaterials = pricing::usesRawMaterials(st.UseRawMaterials);
-    ctx.bom.settings.CheckGW = common::ValNum(settings.GetStatusSetting(QStringLiteral("CheckGW"), 1)) == 1;
+    ctx.bom.settings.CheckGW = common::MessageLog::switchOn(settings, QStringLiteral("CheckGW"));
     ctx.bom.settings.AutoChangeHardware = st.AutoChangeHardwareFlag == 1;
     ctx.bom.decimalSeparator = separator;
     ctx.state = &m_reportState;

@@ -1,5 +1,11 @@
 #include "shell/vexlan_program.h"
 
+#include "catalogue/checks/construction_test.h"
+#include "catalogue/checks/module_marks.h"
+#include "catalogue/checks/references/catalogue_tests.h"
+#include "catalogue/checks/window/ConstructionTest.h"
+#include "drawing/drawing_session.h"
+#include "platform/db/db_types.h"
 #include "shell/module_storage_shell.h"
 #include "shell/module_price_shell.h"
 #include "pricing/prices/price_categories.h"
@@ -429,6 +435,20 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->offerHost = std::make_unique<OfferHostShell>(*storage, *d->commands, *price);
     d->offerCalls = std::make_unique<OfferWindowCallsShell>(*this);
     ModuleSaveSteps steps;
+    DrawingWorkbench* bench = d->workbench.get();
+    vx::common::UserSettings* settings = d->settings.get();
+    steps.TestConstruction = [bench, log, settings] {
+        if (vx::drawing::DrawingSession* s = bench->session())
+            vx::catalogue::TestConstruction(s->construction(), *log, *settings);
+    };
+    steps.Set_IsErrors = [this, log](qint32 offerId, qint32 modulId, int count) {
+        try {
+            if (d->state.OffersDb)
+                vx::catalogue::Set_IsErrors(*d->state.OffersDb, offerId, modulId, count);
+        } catch (const vx::db::DbError& e) {
+            log->LogMessage(QStringLiteral("Error Set_IsErrors - ") + e.message(), QString(), 0, true);
+        }
+    };
     steps.Calc_Modul_price = [price] { price->Calc_Modul_price(); };
     steps.Modul_save = [storage] { storage->Modul_save(); };
     // The save ends by reloading the module price window and the offer
@@ -493,6 +513,22 @@ void VexlanProgram::showKitImportWindow()
         auto c = std::make_unique<vx::catalogue::kits::KitImportController>(std::move(s), *st.WorkDb);
         return new vx::catalogue::kits::Table_KitsImp(std::move(c), d->menuForm.get());
     }, vx::catalogue::kits::Table_KitsImp::kWindowFlags);
+}
+
+bool VexlanProgram::set_Lock_Offer(const QString& selection)
+{
+    vx::common::ProgramState& st = d->state;
+    if (!st.OffersDb)
+        return false;
+    const vx::catalogue::LockOutcome r =
+        vx::catalogue::set_Lock_Offer(*st.OffersDb, selection.trimmed(), st.CurOfferId, st.CurModulId);
+    if (!r.ok) {
+        d->log->LogMessage(QStringLiteral("Error in set_Lock_Offer   ") + r.error, QString(), 0, true);
+        return false;
+    }
+    if (r.openModuleLocked && d->storage)
+        d->storage->setModuleLockFlag(1);
+    return true;
 }
 
 void VexlanProgram::showOfferWindow()
@@ -1072,6 +1108,16 @@ void VexlanProgram::wireCommands()
     w.setMenuCommand(QStringLiteral("mnu_Options"), [c] { c->mnu_Options_Click(); });
     w.setMenuCommand(QStringLiteral("mnu_Offerta_Propertis"), [this] { showOfferWindow(); });
     w.setMenuCommand(QStringLiteral("mnu_DR"), [c] { c->mnu_DR_Click(); });
+    w.setMenuCommand(QStringLiteral("mnu_catalog_TestDatabases"), [this] {
+        setBusy(true);
+        vx::catalogue::mnu_catalog_TestDatabases(vx::catalogue::CatalogueTestContext::fromState(d->state, *d->log));
+        setBusy(false);
+    });
+    w.setMenuCommand(QStringLiteral("mnu_admin_ConstructionTest"), [this] {
+        showChild(QStringLiteral("ConstructionTest"),
+                  [this] { return new vx::catalogue::ConstructionTest(*d->settings, d->state); },
+                  vx::catalogue::ConstructionTest::kWindowFlags);
+    });
     w.setMenuCommand(QStringLiteral("mnuDXF_Export"), [this] { mnuDXF_Export_Click(); });
     DrawingWorkbench* bench = d->workbench.get();
     if (st.WorkDb) {

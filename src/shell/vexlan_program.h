@@ -109,6 +109,10 @@ public:
     // The kit import window beside the kit window (its double click);
     // loaded on the first show, brought forward afterwards.
     void showKitImportWindow();
+    // Locks the modules a report selection text names (the store documents
+    // of an order call it); the open module's lock follows once committed.
+    // A failure locks nothing and is logged.
+    bool set_Lock_Offer(const QString& selection);
 
 private:
     void wireCommands();

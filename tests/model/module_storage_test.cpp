@@ -578,7 +578,8 @@ TEST(ModuleRecordRules, PricePolicy)
 TEST(ModuleStorage, PricePolicyWarningsFollowTheSwitch)
 {
     const DemoOffer o = vx::test::demoOffer();
-    for (auto [setting, warnings] : {std::pair{"1", 1}, std::pair{"0", 0}, std::pair{"2", 0}}) {
+    // A switch is on unless it reads 0.
+    for (auto [setting, warnings] : {std::pair{"1", 1}, std::pair{"0", 0}, std::pair{"2", 1}, std::pair{"0,0", 0}}) {
         StorageFixture f;
         f.settings.SaveStatusSetting(QStringLiteral("CANTFINDPricePolicity"), QString::fromLatin1(setting));
         f.ctx.priceCategories = [](const ModuleRecord&, const OfferPriceScheme&) { return CategoryTotals{0, 1, 1, 1, 1, 1}; };

@@ -1,6 +1,6 @@
 #include "offer_fixtures.h"
 
-#include "catalogue/module_flags/module_flags.h"
+#include "catalogue/checks/module_marks.h"
 #include "offers/formula_check.h"
 #include "offers/offer_price_sheet.h"
 

@@ -39,13 +39,14 @@ TEST_F(Commands, OnlyCommandsWhoseTargetExistsCanBeChosen)
                              "mnu_help_manual", "mnu_DR", "mnu_help_website", "mnuAdmin_ZelmarSupport",
                              "mnu_New_Modul", "mnu_Draw", "mnuAdd_obj", "mnuStandartPrice", "mnu_Money",
                              "mnuAdmin_AddCosts", "mnuWindowInfo", "mnu_Options", "mnuStandarts", "mnu_Frame",
-                             "mnu_Accessor", "mnu_Catalog_Color"})
+                             "mnu_Accessor", "mnu_Catalog_Color", "mnu_catalog_TestDatabases",
+                             "mnu_admin_ConstructionTest"})
         EXPECT_TRUE(canChoose(name)) << name;
     EXPECT_TRUE(canChoose("mnu_Gl_packed"));
     // Their subsystems come later: in the menu, greyed.
     for (const char* name : {"mnu_Modul_Open", "mnu_Modul_Prototype",
                              "mnuOptima", "Nomenclatura",
-                             "mnu_catalog_TestDatabases", "mnu_catalog_updatePrice"}) {
+                             "mnu_catalog_updatePrice"}) {
         EXPECT_FALSE(canChoose(name)) << name;
         ASSERT_NE(program->window().menuAction(QLatin1String(name)), nullptr) << name;
         EXPECT_FALSE(program->window().menuAction(QLatin1String(name))->isEnabled()) << name;
@@ -172,6 +173,7 @@ TEST_F(Commands, ModuleSaveRunsItsStepsAndRecordsWhetherProblemsWereReported)
         {"clean", true, false, nullptr, false, false, false, "test price store refresh mark0", "OK"},
         {"the test finds a problem", true, false, "1", true, false, false, "test price store refresh mark1", "Error"},
         {"test switched off, pricing alone decides", true, false, "0", true, true, false, "price store refresh mark1", "Error"},
+        {"a test switch of 2 is on", true, false, "2", false, false, false, "test price store refresh mark0", "OK"},
         {"the storage fails", true, false, "1", false, false, true, "test price store", ""},
     };
     auto& st = program->state();

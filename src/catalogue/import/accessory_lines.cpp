@@ -15,13 +15,19 @@ QString trimBlanks(const QString& text)
     return text.mid(b, e - b);
 }
 
-QStringList accessoryLineIds(const QString& text)
+QStringList accessoryLineIds(const QString& text, bool dropLeadingControls)
 {
     QStringList ids;
     const QStringList lines = text.split(u'\n');
     for (QString line : lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);
+        if (dropLeadingControls) {
+            qsizetype b = 0;
+            while (b < line.size() && line.at(b).unicode() <= 32)
+                ++b;
+            line.remove(0, b);
+        }
         line = trimBlanks(line);
         if (line.isEmpty())
             continue;

@@ -12,7 +12,9 @@ namespace vx::catalogue {
 // One id per item line, in the text's order, repeats kept. The id is the
 // text before the first "=", without blanks around it, cut before its first
 // "(" (a colour or comment). Lines end with CR LF (a bare LF is taken too).
-QStringList accessoryLineIds(const QString& text);
+// With dropLeadingControls, tabs and other control characters at the start
+// of a line go as blanks do (the standard test reads its sections so).
+QStringList accessoryLineIds(const QString& text, bool dropLeadingControls = false);
 
 // Blanks (only the blank character) removed at both ends.
 QString trimBlanks(const QString& text);

@@ -574,7 +574,8 @@ void ModulPriceModel::errorMark()
     const common::ProgramState& st = *m_s.state;
     if (!m_s.offersDb)
         return;
-    const QString marked = catalogue::Get_IsErrors(*m_s.offersDb, st.CurOfferId, st.CurModulId).trimmed();
+    // Marks that cannot be read refuse the price as a mark does.
+    const QString marked = catalogue::isErrorsRefusal(catalogue::Get_IsErrors(*m_s.offersDb, st.CurOfferId, st.CurModulId));
     if (marked.isEmpty())
         return;
     Price = QStringLiteral("0 ");
