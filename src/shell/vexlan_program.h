@@ -106,6 +106,11 @@ public:
     // Offer > Price: the offer window, loaded afresh or refreshed, while a
     // module is open.
     void showOfferWindow();
+    // Module > Open, Save as, Prototype and Delete: the module dialog loaded
+    // afresh with the operation (OpenOfferMode 0, 2, 3, 4).
+    void showModuleDialog(int16_t mode);
+    // Offer > Import/Export: the exchange window.
+    void showExportWindow();
 
 private:
     void wireCommands();
