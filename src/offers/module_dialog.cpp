@@ -491,7 +491,7 @@ OpenOfferModel::Outcome OpenOfferModel::doDelete()
         }
     }
     const bool wholeOffer = !module.typed;
-    const QString question = wholeOffer ? T(19) + u'?' : T(18) + u' ' + QString::number(module.value) + u'?';
+    const QString question = wholeOffer ? QString(T(19) + u'?') : QString(T(18) + u' ' + QString::number(module.value) + u'?');
     const int answer = m_s.question ? m_s.question(question, ui::vbOKCancel) : int(ui::vbCancel);
     if (answer != ui::vbOK)
         return Outcome::Refused;

@@ -11,6 +11,7 @@
 // taken is refused, whoever chose the name. A file the database test
 // refuses is no longer the chosen one, so nothing reaches it.
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <functional>

@@ -11,6 +11,8 @@
 #include "database/upgrade_services.h"
 #include "platform/ui/scripted_dialogs.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <algorithm>

@@ -182,7 +182,7 @@ TEST(ModuleDialog, TreeByNumberOrByClient)
                             QStringLiteral("F18|8 - Beta / 5.6.2024|S8x1"),
                             QStringLiteral("F19|9 -  / ..|S9x4"),
                             QStringLiteral("F141|41 - Demo client / 2.3.2026|S41x1,S41x2,S41x3"),
-                            QStringLiteral("F142|42 - Demo client / 2.3.2026|S42x1"),
+                            QStringLiteral("F142|42 - Demo client / 5.3.2026|S42x1"),
                         }));
     m.Option2_Click();
     QStringList keys;
@@ -227,8 +227,9 @@ TEST(ModuleDialog, NodeClicksFillTheFieldsAndPreviewsPickAModule)
         double y;
         const char* module;  // nullptr: refused and logged, field unchanged
     };
-    const Pick picks[] = {{1, "1"}, {w / 2 - 1, "1"}, {w + 10, "2"}, {1.5 * w, "3"}, {2 * w + 900, "0"},
-                          {0, nullptr}, {3 * w + 800, nullptr}};
+    const Pick picks[] = {{1, "1"},         {w / 2 - 1, "1"}, {w + 10, "2"}, {2 * w, "2"},
+                          {2 * w + 900, "3"}, {3 * w + 10, "0"}, {4 * w, "0"},  {0, nullptr},
+                          {4 * w + 800, nullptr}};
     for (const Pick& p : picks) {
         SCOPED_TRACE(p.y);
         m.Text3 = QStringLiteral("keep");

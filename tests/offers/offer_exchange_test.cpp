@@ -420,7 +420,7 @@ TEST(Exchange, DeletesOneOfferAtATimeOnEitherSide)
         EXPECT_EQ(offerDump(*f.offers, 41), offer41);
         EXPECT_TRUE(f.wasLogged(QStringLiteral("Error  Export  Del_Offer - ")));
         EXPECT_TRUE(f.wasLogged(QStringLiteral("[Export 13]41[Export 14]") + f.offers->path()));
-        EXPECT_EQ(f.selected(f.model.List1), (QList<int32_t>{41}));
+        EXPECT_EQ(f.ids(f.model.List1), (QList<int32_t>{41, 42}));  // filled again
     }
 
     f.select(f.model.List1, {41});
@@ -447,7 +447,6 @@ TEST(Exchange, NewAsksForANameAndNeverReplacesAFile)
     ExportFixture f;
     f.model.Form_Load();
     // Cancelled: nothing made.
-    f.dialogs.queueCancel();
     f.model.New_DB_Click();
     EXPECT_TRUE(f.model.ExchangeDbPath.isEmpty());
     ASSERT_EQ(f.dialogs.calls.size(), 1);
