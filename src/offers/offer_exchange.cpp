@@ -176,6 +176,10 @@ QString ExportModel::defaultExchangeName() const
 {
     const QDateTime at = m_s.state ? m_s.state->now() : QDateTime::currentDateTime();
     const QString folder = m_s.state ? m_s.state->Archive.ArchivePath : QString();
+    // Without an archive folder there is no default place (never the
+    // working folder of the process).
+    if (folder.trimmed().isEmpty())
+        return QString();
     return QDir(folder).filePath(defaultExchangeFileName(at));
 }
 
@@ -192,6 +196,8 @@ QString ExportModel::withMdbExtension(const QString& path)
 bool ExportModel::makeExchangeDatabase(const QString& path, const char* routine)
 {
     try {
+        if (path.trimmed().isEmpty())
+            throw std::runtime_error("No archive folder is set");
         if (QFileInfo::exists(path)) {
             error(T(20) + path + T(21));
             return false;
@@ -199,7 +205,7 @@ bool ExportModel::makeExchangeDatabase(const QString& path, const char* routine)
         if (!m_s.state)
             throw std::runtime_error("no program state");
         const QString folder = QFileInfo(path).absolutePath();
-        if (path.trimmed().isEmpty() || !QFileInfo(folder).isDir())
+        if (!QFileInfo(folder).isDir())
             throw std::runtime_error(QStringLiteral("The folder %1 does not exist").arg(folder).toStdString());
         const QString templ = QDir(m_s.state->ProgramFolder).filePath(QStringLiteral("Util/Offers.tmp"));
         if (!QFileInfo::exists(templ))

@@ -554,3 +554,21 @@ TEST(Exchange, TheProgramDatabaseMustCarryTheCurrentMarker)
         EXPECT_TRUE(f.wasLogged(QStringLiteral("[Export 18]#0")));
     }
 }
+
+TEST(Exchange, WithoutAnArchiveFolderNothingIsMade)
+{
+    for (const char* folder : {"", "missing"}) {
+        SCOPED_TRACE(folder);
+        ExportFixture f;
+        f.state.Archive.ArchivePath = *folder ? f.dir.filePath(QString::fromLatin1(folder)) : QString();
+        f.model.Form_Load();
+        const QStringList before = QDir(f.dir.path()).entryList(QDir::Files);
+        f.select(f.model.List1, {41});
+        f.model.Command1_Click();
+        EXPECT_TRUE(f.model.ExchangeDbPath.isEmpty());
+        EXPECT_TRUE(f.wasLogged(QStringLiteral("Error  Export  Command1_Click - ")));
+        EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files), before);
+        EXPECT_FALSE(QFileInfo::exists(ExportModel::defaultExchangeFileName(f.clock)));  // not in the working folder
+        EXPECT_EQ(f.selected(f.model.List1), (QList<int32_t>{41}));
+    }
+}
