@@ -38,7 +38,11 @@ struct BusyScope {
 
 }  // namespace
 
-ExportModel::ExportModel(ExchangeServices services) : m_s(std::move(services)) {}
+ExportModel::ExportModel(ExchangeServices services) : m_s(std::move(services))
+{
+    if (m_s.chosenExchange)
+        ExchangeDbPath = *m_s.chosenExchange;
+}
 
 QString ExportModel::T(int n) const
 {
@@ -131,6 +135,14 @@ bool ExportModel::Fill_List1()
 }
 
 bool ExportModel::Fill_List2()
+{
+    const bool ok = fillList2();
+    if (m_s.chosenExchange)
+        *m_s.chosenExchange = ExchangeDbPath;
+    return ok;
+}
+
+bool ExportModel::fillList2()
 {
     try {
         // A database of another kind is refused before its test could

@@ -46,6 +46,9 @@ struct ExchangeServices {
     // Opens a database file for a copy or delete; unset: read and write.
     std::function<std::unique_ptr<db::Database>(const QString& path)> open;
     std::function<void(bool)> setBusy;
+    // Where the chosen exchange database is kept between loads of the
+    // window (a load does not forget it); unset: within the window only.
+    QString* chosenExchange = nullptr;
 };
 
 class ExportModel {
@@ -106,6 +109,7 @@ private:
     void commandError(const char* label, const std::exception& e) const;
     std::unique_ptr<db::Database> openDb(const QString& path) const;
     bool fillList(const QString& path, QList<Item>& list);
+    bool fillList2();
     void copySelected(bool toRight);
     void deleteSelected(bool right);
 

@@ -236,6 +236,8 @@ struct VexlanProgram::Impl {
     std::unique_ptr<vx::offers::ModuleDialogHost> dialogHost;
     // The database test's services of the exchange window.
     vx::database::UpgradeServices exchangeUpgrade;
+    // The exchange database chosen last; kept while the program runs.
+    QString exchangeDbPath;
 };
 
 namespace {
@@ -591,6 +593,7 @@ void VexlanProgram::showExportWindow()
     s.ask = [log](const QString& message, int buttons, int silent) { return log->MsgBoxOrLog(message, buttons, silent); };
     s.dialogs = d->dialogs;
     s.upgrade = &d->exchangeUpgrade;
+    s.chosenExchange = &d->exchangeDbPath;
     s.setBusy = [this](bool busy) { setBusy(busy); };
     showChild(QStringLiteral("Export"), [s] { return new vx::offers::Export(s); }, vx::offers::Export::kWindowFlags);
 }

@@ -572,3 +572,37 @@ TEST(Exchange, WithoutAnArchiveFolderNothingIsMade)
         EXPECT_EQ(f.selected(f.model.List1), (QList<int32_t>{41}));
     }
 }
+
+TEST(Exchange, TheChoiceOutlivesTheWindowButNotARefusal)
+{
+    ExportFixture f;
+    QString kept;
+    offers::ExchangeServices s = f.services();
+    s.chosenExchange = &kept;
+    const QString x = f.emptyOffers(QStringLiteral("x.mdb"));
+    {
+        ExportModel first(s);
+        first.Form_Load();
+        f.dialogs.queueText(x);
+        first.Open_List2_Click();
+        EXPECT_EQ(kept, x);
+    }
+    ExportModel second(s);
+    second.Form_Load();
+    EXPECT_EQ(second.ExchangeDbPath, x);
+    EXPECT_TRUE(second.List2.isEmpty());  // the right side starts empty
+    for (auto& item : second.List1)
+        item.selected = item.offerId == 42;
+    second.Command1_Click();  // into the kept choice, no new database
+    auto d = db::Database::open(x);
+    EXPECT_GT(offerRowCount(*d, 42), 0);
+
+    const QString bad = f.dir.filePath(QStringLiteral("bad.mdb"));
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no offers");
+    file.close();
+    f.dialogs.queueText(bad);
+    second.Open_List2_Click();
+    EXPECT_TRUE(kept.isEmpty());
+}
