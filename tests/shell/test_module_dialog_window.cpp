@@ -12,6 +12,8 @@
 #include "platform/db/database.h"
 
 #include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -69,6 +71,16 @@ TEST_F(ModuleDialogShellTest, SaveAsOpenDeleteAndExportFromTheMenus)
     EXPECT_EQ(dialog()->model().OpenOfferMode, vx::offers::OpenOfferModel::Open);
     QTreeWidget* tree = dialog()->TreeView1();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
+    // The offer's strip is drawn from the saved rows.
+    emit tree->itemClicked(tree->topLevelItem(0), 0);
+    const QImage strip = dialog()->Preview_Picture()->pixmap().toImage();
+    ASSERT_FALSE(strip.isNull());
+    int dark = 0;
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            dark += qGray(strip.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 100);
+    EXPECT_EQ(dialog()->model().previewCount, 2);
     QTreeWidgetItem* node = tree->topLevelItem(0)->child(0);
     ASSERT_NE(node, nullptr);
     emit tree->itemClicked(node, 0);
