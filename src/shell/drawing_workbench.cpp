@@ -758,6 +758,8 @@ bool DrawingWorkbench::isAvailable(const QString& command) const
         QStringLiteral("Up_Adjust"), QStringLiteral("Visu_modul"), QStringLiteral("Visu_Selected")};
     if (mine.contains(command))
         return bool(d->ctx.state.WorkDb);
+    if (command == QLatin1String("mnu_Modul_Open_Click") && openModuleDialog)
+        return bool(d->ctx.state.WorkDb);
     return m_fallback.isAvailable(command);
 }
 

@@ -109,7 +109,15 @@ public:
 
     // ShellCommands.
     void mnu_new_Modul_Click() override;
-    void mnu_Modul_Open_Click() override { m_fallback.mnu_Modul_Open_Click(); }
+    void mnu_Modul_Open_Click() override
+    {
+        if (openModuleDialog)
+            openModuleDialog();
+        else
+            m_fallback.mnu_Modul_Open_Click();
+    }
+    // Module > Open's dialog; unset: the fallback's.
+    std::function<void()> openModuleDialog;
     void mnu_Modul_Save_Click() override { m_fallback.mnu_Modul_Save_Click(); }
     void Working_Snapshot() override;
     void Working_Undo() override;

@@ -165,6 +165,43 @@ bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId)
     return true;
 }
 
+bool ModuleStorageShell::saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord)
+{
+    if (!m_ctx.state.WorkDb)
+        return false;
+    takeFromProgram();
+    const model::ModuleSession before = m_s;
+    auto c = context();
+    m_s.record.Offerta_id = offerId;
+    m_s.record.Modul_id = modulId;
+    m_s.record.lock_flag = 0;
+    m_s.LockRequest = 0;
+    if ((takeOfferRecord && !offers::Offerta_propertis_load(c, m_s, offerId)) || !model::Modul_save(c, m_s)) {
+        m_s = before;
+        return false;
+    }
+    giveToProgram(false);
+    m_changed = false;
+    m_lastSaveStored = true;
+    return true;
+}
+
+bool ModuleStorageShell::deleteModule(int32_t offerId, int32_t modulId)
+{
+    if (!m_ctx.state.WorkDb)
+        return false;
+    auto c = context();
+    return model::Modul_Delete(c, offerId, modulId, false);
+}
+
+bool ModuleStorageShell::deleteOffer(int32_t offerId)
+{
+    if (!m_ctx.state.WorkDb)
+        return false;
+    auto c = context();
+    return model::Offerta_Delete(c, offerId);
+}
+
 void ModuleStorageShell::newModuleCreated(int16_t modulCount)
 {
     const int32_t previousOffer = m_s.CurOfferId();

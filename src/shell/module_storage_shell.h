@@ -40,6 +40,14 @@ public:
     // The open dialog's open: the module, then its recalculation and
     // drawing, an empty selection, no undo history and the recovery copy.
     bool openModule(int32_t offerId, int32_t modulId);
+    // The module dialog's Save as: the open module stored as (offerId,
+    // modulId), unlocked; with takeOfferRecord the target offer's stored
+    // record becomes the open offer first. Runs inside the caller's
+    // transaction; false when nothing was stored (the numbers stay).
+    bool saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord);
+    // Module and offer deletes of the module dialog.
+    bool deleteModule(int32_t offerId, int32_t modulId);
+    bool deleteOffer(int32_t offerId);
     // After the new-module dialog made the root cell: the record's defaults
     // and the first recovery copy.
     void newModuleCreated(int16_t modulCount);

@@ -24,6 +24,11 @@
 #include "pricing/formula/windows/Table_AddCosts.h"
 #include "pricing/window/Modul_price_form.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
+#include "offers/windows/Export.h"
+#include "offers/windows/Open_offerta_Form.h"
+#include "database/upgrade_services.h"
+#include "drawing/drawing_session.h"
+#include "geometry/working_session.h"
 #include "common/Restore.h"
 #include "common/language_texts.h"
 #include "common/message_log.h"
@@ -234,6 +239,12 @@ struct VexlanProgram::Impl {
     std::function<void()> showModulPrice;
     // The catalogue import: made at its first use, kept to the end.
     std::unique_ptr<CatalogueImportHost> import;
+    // What the module dialog asks of storage, drawing and options panel.
+    std::unique_ptr<vx::offers::ModuleDialogHost> dialogHost;
+    // The database test's services of the exchange window.
+    vx::database::UpgradeServices exchangeUpgrade;
+    // The exchange database chosen last; kept while the program runs.
+    QString exchangeDbPath;
 };
 
 namespace {
@@ -262,6 +273,71 @@ private:
     ModuleStorageShell& m_storage;
     MainCommands& m_commands;
     ModulePriceShell& m_price;
+};
+
+class ModuleDialogHostShell : public vx::offers::ModuleDialogHost {
+public:
+    ModuleDialogHostShell(ModuleStorageShell& storage, MainCommands& commands, DrawingWorkbench& bench,
+                          OptionsPanelHost& panel)
+        : m_storage(storage), m_commands(commands), m_bench(bench), m_panel(panel)
+    {
+    }
+    bool openModule(int32_t offerId, int32_t modulId) override
+    {
+        if (!m_storage.openModule(offerId, modulId))
+            return false;
+        if (m_commands.saveSteps.RefreshForm)
+            m_commands.saveSteps.RefreshForm();
+        return true;
+    }
+    bool openModuleLocked() const override { return m_storage.locked(); }
+    void TestConstruction() override
+    {
+        if (m_commands.saveSteps.TestConstruction)
+            m_commands.saveSteps.TestConstruction();
+    }
+    void Calc_Modul_price() override
+    {
+        if (m_commands.saveSteps.Calc_Modul_price)
+            m_commands.saveSteps.Calc_Modul_price();
+    }
+    bool saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord) override
+    {
+        m_commands.ModulBusy = -1;
+        const bool ok = m_storage.saveModuleAs(offerId, modulId, takeOfferRecord);
+        m_commands.ModulBusy = 0;
+        if (ok && m_commands.saveSteps.RefreshForm)
+            m_commands.saveSteps.RefreshForm();
+        return ok;
+    }
+    bool deleteModule(int32_t offerId, int32_t modulId) override { return m_storage.deleteModule(offerId, modulId); }
+    bool deleteOffer(int32_t offerId) override { return m_storage.deleteOffer(offerId); }
+    QString setPrototype(int32_t offerId, int32_t modulId, const QString& caption, const QString* toolTip) override
+    {
+        vx::standards::OptionsPanelModel& m = m_panel.model();
+        m.Prototype_Label = caption;
+        if (toolTip)
+            m.Prototype_ToolTip = *toolTip;
+        m.choice().ProtoOfferId = offerId;
+        m.choice().ProtoModulId = modulId;
+        const int previous = m_panel.modeTab();
+        m_panel.setModeTab(1);
+        m_panel.ModeTab_Click(previous);
+        return m.Prototype_ToolTip;
+    }
+    void Working_Snapshots_Clear() override
+    {
+        if (vx::drawing::DrawingSession* s = m_bench.openSession())
+            s->working().Working_Snapshots_Clear();
+    }
+    void Modul_propertis_save() override { m_storage.saveRecoveryCopy(false); }
+    void InitTreeViewAddElem() override { m_panel.InitTreeViewAddElem(); }
+
+private:
+    ModuleStorageShell& m_storage;
+    MainCommands& m_commands;
+    DrawingWorkbench& m_bench;
+    OptionsPanelHost& m_panel;
 };
 
 class OfferWindowCallsShell : public vx::pricing::OfferWindowCalls {
@@ -377,6 +453,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     panelServices.mainSize = [this] { return d->window->size() * 15; };
     d->panel = std::make_unique<OptionsPanelHost>(context(), *d->workbench, std::move(panelServices));
     d->workbench->showInfo = [this] { d->panel->showInfoForm(); };
+    d->workbench->openModuleDialog = [this] { showModuleDialog(vx::offers::OpenOfferModel::Open); };
     MainFormPeers peers;
     peers.state = d->shellState.get();
     peers.commands = d->workbench.get();
@@ -551,6 +628,64 @@ void VexlanProgram::showOfferWindow()
         f->Form_Load();
         return f;
     }, vx::offers::Propertis_Offerta_Form::kWindowFlags);
+}
+
+void VexlanProgram::showModuleDialog(int16_t mode)
+{
+    vx::common::ProgramState& st = state();
+    const QString name = QStringLiteral("Open_offerta_Form");
+    // The window loads afresh, so its captions follow the operation.
+    if (QMdiSubWindow* sub = d->children.take(name))
+        sub->close();
+    if (mode == vx::offers::OpenOfferModel::SaveAs && !(st.CurOfferId > 0 && st.CurModulId > 0))
+        return;
+    if (mode == vx::offers::OpenOfferModel::Open)
+        if (QMdiSubWindow* sub = d->children.take(QStringLiteral("Modul_dimensions_form")))
+            sub->close();
+    if (!st.OffersDb || !d->storage || !d->panel)
+        return;
+    if (!d->dialogHost)
+        d->dialogHost = std::make_unique<ModuleDialogHostShell>(*d->storage, *d->commands, *d->workbench, *d->panel);
+    vx::offers::ModuleDialogServices s;
+    s.state = &st;
+    vx::common::MessageLog* log = d->log.get();
+    s.log = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code); };
+    s.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+    s.ask = [log](const QString& message, int buttons, int silent) { return log->MsgBoxOrLog(message, buttons, silent); };
+    vx::ui::Dialogs* dialogs = d->dialogs;
+    s.question = [dialogs](const QString& message, int buttons) { return dialogs->msgBox(message, buttons, kProgramTitle); };
+    vx::common::UserSettings* settings = d->settings.get();
+    s.getStatusSetting = [settings](const QString& key, const QVariant& def) { return settings->GetStatusSetting(key, def); };
+    s.saveStatusSetting = [settings](const QString& key, const QVariant& v) { settings->SaveStatusSetting(key, v); };
+    s.host = d->dialogHost.get();
+    s.setBusy = [this](bool busy) { setBusy(busy); };
+    const bool hourglass = mode == vx::offers::OpenOfferModel::Open || mode == vx::offers::OpenOfferModel::Delete;
+    if (hourglass)
+        setBusy(true);
+    showChild(name, [s, mode] { return new vx::offers::Open_offerta_Form(s, mode); },
+              vx::offers::Open_offerta_Form::kWindowFlags);
+    if (hourglass)
+        setBusy(false);
+}
+
+void VexlanProgram::showExportWindow()
+{
+    vx::common::ProgramState& st = state();
+    d->exchangeUpgrade.dialogs = d->dialogs;
+    d->exchangeUpgrade.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+    d->exchangeUpgrade.now = [&st] { return st.now(); };
+    d->exchangeUpgrade.title = kProgramTitle;
+    vx::offers::ExchangeServices s;
+    s.state = &st;
+    vx::common::MessageLog* log = d->log.get();
+    s.log = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code); };
+    s.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+    s.ask = [log](const QString& message, int buttons, int silent) { return log->MsgBoxOrLog(message, buttons, silent); };
+    s.dialogs = d->dialogs;
+    s.upgrade = &d->exchangeUpgrade;
+    s.chosenExchange = &d->exchangeDbPath;
+    s.setBusy = [this](bool busy) { setBusy(busy); };
+    showChild(QStringLiteral("Export"), [s] { return new vx::offers::Export(s); }, vx::offers::Export::kWindowFlags);
 }
 
 VexlanProgram::~VexlanProgram()
@@ -1107,6 +1242,7 @@ void VexlanProgram::wireCommands()
     // Options hands the user over to the administration program and ends this one.
     w.setMenuCommand(QStringLiteral("mnu_Options"), [c] { c->mnu_Options_Click(); });
     w.setMenuCommand(QStringLiteral("mnu_Offerta_Propertis"), [this] { showOfferWindow(); });
+    w.setMenuCommand(QStringLiteral("mnu_Oferta_Inport"), [this] { showExportWindow(); });
     w.setMenuCommand(QStringLiteral("mnu_DR"), [c] { c->mnu_DR_Click(); });
     w.setMenuCommand(QStringLiteral("mnu_catalog_TestDatabases"), [this] {
         setBusy(true);
@@ -1178,8 +1314,14 @@ void VexlanProgram::wireCommands()
             // Forgotten at once: a save the new module asks for must not reload it.
             if (QMdiSubWindow* sub = d->children.take(QStringLiteral("Modul_price_form")))
                 sub->close();
+            if (QMdiSubWindow* sub = d->children.take(QStringLiteral("Open_offerta_Form")))
+                sub->close();
             bench->mnu_new_Modul_Click();
         });
+        w.setMenuCommand(QStringLiteral("mnu_Modul_Open"), [this] { showModuleDialog(vx::offers::OpenOfferModel::Open); });
+        w.setMenuCommand(QStringLiteral("mnu_Modul_Save_as"), [this] { showModuleDialog(vx::offers::OpenOfferModel::SaveAs); });
+        w.setMenuCommand(QStringLiteral("mnu_Modul_Prototype"), [this] { showModuleDialog(vx::offers::OpenOfferModel::Prototype); });
+        w.setMenuCommand(QStringLiteral("mnu_Modul_Del"), [this] { showModuleDialog(vx::offers::OpenOfferModel::Delete); });
         w.setMenuCommand(QStringLiteral("mnu_Draw"), [bench] { bench->showDrawWindow(); });
         w.setMenuCommand(QStringLiteral("mnuAdd_obj"), [bench] { bench->showPalette(); });
         w.setMenuCommand(QStringLiteral("mnu_Modul_dim"), [bench] { bench->showModulDimensions(); });

@@ -113,6 +113,11 @@ public:
     // of an order call it); the open module's lock follows once committed.
     // A failure locks nothing and is logged.
     bool set_Lock_Offer(const QString& selection);
+    // Module > Open, Save as, Prototype and Delete: the module dialog loaded
+    // afresh with the operation (OpenOfferMode 0, 2, 3, 4).
+    void showModuleDialog(int16_t mode);
+    // Offer > Import/Export: the exchange window.
+    void showExportWindow();
 
 private:
     void wireCommands();

@@ -40,13 +40,12 @@ TEST_F(Commands, OnlyCommandsWhoseTargetExistsCanBeChosen)
                              "mnu_New_Modul", "mnu_Draw", "mnuAdd_obj", "mnuStandartPrice", "mnu_Money",
                              "mnuAdmin_AddCosts", "mnuWindowInfo", "mnu_Options", "mnuStandarts", "mnu_Frame",
                              "mnu_Accessor", "mnu_Catalog_Color", "mnu_catalog_TestDatabases",
-                             "mnu_admin_ConstructionTest"})
+                             "mnu_admin_ConstructionTest", "mnu_Modul_Open", "mnu_Modul_Prototype",
+                             "mnu_Oferta_Inport"})
         EXPECT_TRUE(canChoose(name)) << name;
     EXPECT_TRUE(canChoose("mnu_Gl_packed"));
     // Their subsystems come later: in the menu, greyed.
-    for (const char* name : {"mnu_Modul_Open", "mnu_Modul_Prototype",
-                             "mnuOptima", "Nomenclatura",
-                             "mnu_catalog_updatePrice"}) {
+    for (const char* name : {"mnuOptima", "Nomenclatura", "mnu_catalog_updatePrice"}) {
         EXPECT_FALSE(canChoose(name)) << name;
         ASSERT_NE(program->window().menuAction(QLatin1String(name)), nullptr) << name;
         EXPECT_FALSE(program->window().menuAction(QLatin1String(name))->isEnabled()) << name;

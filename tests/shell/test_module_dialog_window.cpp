@@ -1,0 +1,116 @@
+// The module dialog and the exchange window through the workstation's menus:
+// a module drawn and saved, saved again under another number, the first one
+// opened from the tree, the copy deleted, and the offer copied into a new
+// exchange database.
+
+#include "workstation_fixture.h"
+
+#include "drawing/tools_palette.h"
+#include "model/edit_context.h"
+#include "offers/windows/Export.h"
+#include "offers/windows/Open_offerta_Form.h"
+#include "platform/db/database.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace vx::shell;
+using namespace vx::shell::test;
+
+namespace {
+
+class ModuleDialogShellTest : public WorkstationFixture {
+protected:
+    vx::offers::Open_offerta_Form* dialog() { return child<vx::offers::Open_offerta_Form>("Open_offerta_Form"); }
+    void menu(const char* name)
+    {
+        program->window().model().runMenuCommand(QLatin1String(name));
+        settle();
+    }
+    int modules(int32_t offer)
+    {
+        return program->state().OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ?"), {offer}).toInt();
+    }
+};
+
+TEST_F(ModuleDialogShellTest, SaveAsOpenDeleteAndExportFromTheMenus)
+{
+    auto& st = program->state();
+    // Save as without an open module only closes the dialog.
+    menu("mnu_Modul_Save_as");
+    EXPECT_EQ(dialog(), nullptr);
+
+    newModule("1200", "1500");
+    session().edit().ModeTab = vx::model::ModeManual;
+    session().edit().DBCombo_Frame = QStringLiteral("VF7001");
+    use(vx::drawing::FRAME, 600, 750);
+    menu("mnu_Modul_Save");
+    const int32_t offer = st.CurOfferId;
+    ASSERT_GT(offer, 0);
+    ASSERT_EQ(modules(offer), 1);
+    const int32_t first = st.CurModulId;
+
+    menu("mnu_Modul_Save_as");
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->Text2()->text(), QString::number(offer));
+    EXPECT_EQ(dialog()->Text3()->text(), QString::number(first));
+    type(dialog()->Text3(), QString::number(first + 1));
+    click(dialog()->OK_Command());
+    EXPECT_EQ(modules(offer), 2);
+    EXPECT_EQ(st.CurModulId, first + 1);
+    EXPECT_NE(dialog(), nullptr);  // OK leaves the window open
+
+    // Open reloads the window with its own captions; the first module from the tree.
+    menu("mnu_Modul_Open");
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->model().OpenOfferMode, vx::offers::OpenOfferModel::Open);
+    QTreeWidget* tree = dialog()->TreeView1();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    // The offer's strip is drawn from the saved rows.
+    emit tree->itemClicked(tree->topLevelItem(0), 0);
+    const QImage strip = dialog()->Preview_Picture()->pixmap().toImage();
+    ASSERT_FALSE(strip.isNull());
+    int dark = 0;
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            dark += qGray(strip.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 100);
+    EXPECT_EQ(dialog()->model().previewCount, 2);
+    QTreeWidgetItem* node = tree->topLevelItem(0)->child(0);
+    ASSERT_NE(node, nullptr);
+    emit tree->itemClicked(node, 0);
+    EXPECT_EQ(dialog()->Text3()->text(), QString::number(first));
+    click(dialog()->OK_Command());
+    EXPECT_EQ(st.CurModulId, first);
+
+    // Delete the copy: the question is answered OK.
+    menu("mnu_Modul_Del");
+    ASSERT_NE(dialog(), nullptr);
+    type(dialog()->Text2(), QString::number(offer));
+    type(dialog()->Text3(), QString::number(first + 1));
+    dialogs.queueMsgBox(vx::ui::vbOK);
+    click(dialog()->OK_Command());
+    EXPECT_EQ(modules(offer), 1);
+    EXPECT_EQ(dialog()->TreeView1()->topLevelItem(0)->childCount(), 1);
+
+    // Offer > Import/Export: ">" makes the dated exchange database in the archive folder.
+    menu("mnu_Oferta_Inport");
+    auto* x = child<vx::offers::Export>("Export");
+    ASSERT_NE(x, nullptr);
+    ASSERT_EQ(x->List1()->count(), 1);
+    x->List1()->item(0)->setSelected(true);
+    click(x->Command1());
+    ASSERT_EQ(x->List2()->count(), 1);
+    const QString exchange = x->model().ExchangeDbPath;
+    EXPECT_TRUE(QFileInfo(exchange).fileName().startsWith(QStringLiteral("Offers_")));
+    auto db = vx::db::Database::open(exchange);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = ?"), {offer}).toInt(),
+              st.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = ?"), {offer}).toInt());
+}
+
+}  // namespace
