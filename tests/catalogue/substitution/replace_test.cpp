@@ -81,12 +81,13 @@ TEST_F(KitReplace, CountsCellsAndLeavesOtherCellsByteForByte)
     addCell(QStringLiteral("K2"), 0, QVariant());  // no accessories
     addCell(QStringLiteral("K2"), 100, QStringLiteral("   "));
     addCell(QStringLiteral("K3"), 0, QStringLiteral("IF white\r\nA1 = 1\r\nENDIF"));
-    const QString untouched = dump(QStringLiteral("Kit_types")).section(u'\n', 1, 3);
     const KitReplaceResult r = Replace_in_hardware(db(), QStringLiteral("A1"), QStringLiteral("A2"));
     EXPECT_EQ(r.changedCells, 2);  // cells, not occurrences
     EXPECT_EQ(cell(QStringLiteral("K1"), 0), QStringLiteral("A2=1\r\nA2=2\r\nA2=3"));
     EXPECT_EQ(cell(QStringLiteral("K3"), 0), QStringLiteral("IF white\r\nA2=1\r\nENDIF"));
-    EXPECT_EQ(dump(QStringLiteral("Kit_types")).section(u'\n', 1, 3), untouched);
+    EXPECT_EQ(cell(QStringLiteral("K1"), 100), QStringLiteral("B5 = 1 \r\n"));
+    EXPECT_EQ(cell(QStringLiteral("K2"), 0), QStringLiteral("<null>"));
+    EXPECT_EQ(cell(QStringLiteral("K2"), 100), QStringLiteral("   "));
     // Run again: nothing left to find.
     EXPECT_EQ(Replace_in_hardware(db(), QStringLiteral("A1"), QStringLiteral("A2")).changedCells, 0);
 }

@@ -98,7 +98,7 @@ TEST_F(Workbooks, FillAddsEachCalledForIdOnceInOrder)
     addSubstitution(QStringLiteral("OLD"), QStringLiteral("keep"), QStringLiteral("kept"));  // no longer in the catalogue
 
     const SubstitutionFill first = fillSubstitutionTable(db());
-    EXPECT_EQ(first.added, 7);
+    EXPECT_EQ(first.added, 8);
     EXPECT_TRUE(first.tooLong.isEmpty());
     EXPECT_EQ(substitutionIds(), (QStringList{"OLD", "W1", "W1(A/X)", "W1(A/Y)", "W1(A)", "W1(A/B)", "F1", "ACC", "ACC(C/1)"}));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT substitution_id || '/' || substitution_name FROM substitution_id WHERE id = 'OLD'")),
