@@ -1,12 +1,15 @@
 #include "catalogue/substitution/kit_code_replace.h"
 
 #include "catalogue/substitution/substitution_lookup.h"
+#include "common/helpers.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
 #include <QList>
 
 namespace vx::catalogue {
+
+using vx::common::trimBlanks;
 
 QString normaliseAccessoryText(const QString& text)
 {

@@ -2,10 +2,13 @@
 
 #include "catalogue/substitution/kit_code_replace.h"
 #include "catalogue/substitution/substitution_lookup.h"
+#include "common/helpers.h"
 #include "common/program_state.h"
 #include "platform/db/database.h"
 
 namespace vx::catalogue {
+
+using vx::common::trimBlanks;
 
 ReplaceFormController::ReplaceFormController(ReplaceFormServices services) : m_s(std::move(services)) {}
 

@@ -1,5 +1,6 @@
 #include "catalogue/substitution/substitution_lookup.h"
 
+#include "common/helpers.h"
 #include "common/program_state.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -7,6 +8,8 @@
 #include <stdexcept>
 
 namespace vx::catalogue {
+
+using vx::common::trimBlanks;
 
 namespace {
 
@@ -47,16 +50,6 @@ QString lookUp(vx::common::ProgramState& st, const QString& id, int16_t mode, co
 }
 
 }  // namespace
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype b = 0, e = text.size();
-    while (b < e && text.at(b) == u' ')
-        ++b;
-    while (e > b && text.at(e - 1) == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
 
 const SubstitutionIndex::Row* SubstitutionIndex::find(vx::db::Database& db, const QString& id)
 {

@@ -43,9 +43,6 @@ QString updateChangeIDInfo(vx::common::ProgramState& st, const QString& id, cons
 // load and its switch). Throws DbError.
 void reopenSubstitutionRs(vx::common::ProgramState& st);
 
-// Blanks (spaces) removed at both ends, nothing else.
-QString trimBlanks(const QString& text);
-
 // The rows of substitution_id by their id without letter case. Rebuilt from
 // the table whenever the database's change stamp of the table moves.
 class SubstitutionIndex {

@@ -13,6 +13,8 @@
 
 namespace vx::catalogue {
 
+using vx::common::trimBlanks;
+
 namespace {
 
 const char* const kCatalogueTables[] = {"wing", "Frame", "Beam", "Accessories"};

@@ -136,13 +136,5 @@ TEST_F(Lookup, ChangeIdInfoIsEmptyWhileSwitchedOffAndTheLookUpsAreNot)
     EXPECT_EQ(updateChangeIDInfo(state, QStringLiteral("A1"), QString()), QString());
 }
 
-TEST(TrimBlanks, RemovesSpacesOnlyAtBothEnds)
-{
-    EXPECT_EQ(trimBlanks(QStringLiteral("  a b  ")), QStringLiteral("a b"));
-    EXPECT_EQ(trimBlanks(QStringLiteral("\ta\t")), QStringLiteral("\ta\t"));
-    EXPECT_EQ(trimBlanks(QStringLiteral("   ")), QString());
-    EXPECT_EQ(trimBlanks(QStringLiteral("\r\n x \r\n")), QStringLiteral("\r\n x \r\n"));
-}
-
 }  // namespace
 }  // namespace vx::catalogue::test
