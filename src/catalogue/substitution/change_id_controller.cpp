@@ -218,8 +218,10 @@ bool ChangeIdController::ExportSubstitutionID(bool showSheet)
     if (!showSheet)
         return true;
     try {
-        vx::common::OfficeContext fallback;
-        lastWorkbook = exportSubstitutionWorkbook(m_s.office ? *m_s.office : fallback, *m_s.state->CatalogDb, false);
+        // Without the program's office settings there is no reports folder to write to.
+        if (!m_s.office)
+            throw vx::office::OfficeError(QStringLiteral("No office settings."));
+        lastWorkbook = exportSubstitutionWorkbook(*m_s.office, *m_s.state->CatalogDb, false);
     } catch (const std::exception& e) {
         operationFailed(operation, describe(e));
         return false;
@@ -235,8 +237,10 @@ bool ChangeIdController::ExportSubstitutionIDPrice(bool showSheet)
     if (!showSheet)
         return true;
     try {
-        vx::common::OfficeContext fallback;
-        lastWorkbook = exportSubstitutionWorkbook(m_s.office ? *m_s.office : fallback, *m_s.state->CatalogDb, true);
+        // Without the program's office settings there is no reports folder to write to.
+        if (!m_s.office)
+            throw vx::office::OfficeError(QStringLiteral("No office settings."));
+        lastWorkbook = exportSubstitutionWorkbook(*m_s.office, *m_s.state->CatalogDb, true);
     } catch (const std::exception& e) {
         operationFailed(operation, describe(e));
         return false;
