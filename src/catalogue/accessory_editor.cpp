@@ -103,6 +103,7 @@ EditorDescriptor accessoryDescriptor()
     d.window = QStringLiteral("Table_Accessories_Form");
     d.table = QStringLiteral("Accessories");
     d.grid = true;
+    d.changeIdBox = true;
     d.trimId = true;
     d.fields = {
         field("Id", "Text1(0)", FieldKind::Text, 15),

@@ -223,6 +223,20 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
         m_sketches << view;
     }
 
+    if (d.changeIdBox) {
+        // The report ids of the shown row, beside its colour prices.
+        m_changeId = new QPlainTextEdit(this);
+        m_changeId->setObjectName(QStringLiteral("TextChangeID"));
+        m_changeId->setReadOnly(true);
+        m_changeId->setMaximumHeight(80);
+        const int colour = d.fieldIndex(QStringLiteral("Color"));
+        QLayout* l = layoutOf(colour >= 0 ? d.fields.at(colour).panel : QString());
+        if (auto* fl = qobject_cast<QFormLayout*>(l))
+            fl->addRow(m_changeId);
+        else
+            l->addWidget(m_changeId);
+    }
+
     auto button = [this](const QString& name, QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(this);
         b->setObjectName(name);
@@ -485,6 +499,8 @@ void CatalogueEditorWindow::refresh()
     showUnitLine();
     showSketches();
     showState();
+    if (m_changeId)
+        m_changeId->setPlainText(QString(m_c->TextChangeID).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_refreshing = false;
     if (QWidget* f = findChild<QWidget*>(m_c->focus))
         f->setFocus();

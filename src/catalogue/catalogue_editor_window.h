@@ -12,6 +12,7 @@ class QAbstractButton;
 class QFormLayout;
 class QLabel;
 class QListView;
+class QPlainTextEdit;
 class QTabWidget;
 class QLayout;
 class QToolButton;
@@ -40,6 +41,8 @@ public:
     QToolButton* importButton() const { return m_import; }
     QToolButton* ComOpen() const { return m_comOpen; }
     QToolButton* Command1() const { return m_help; }
+    // The locked box of the shown row's report ids (null: the window has none).
+    QPlainTextEdit* TextChangeID() const { return m_changeId; }
 
     // Shows the controller's state; the window calls it after every action.
     void refresh();
@@ -86,6 +89,7 @@ private:
     QToolButton* m_import = nullptr;
     QToolButton* m_comOpen = nullptr;
     QToolButton* m_help = nullptr;
+    QPlainTextEdit* m_changeId = nullptr;
     bool m_refreshing = false;
     QVBoxLayout* m_right = nullptr;
 };

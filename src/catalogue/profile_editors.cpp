@@ -164,6 +164,7 @@ EditorDescriptor profileDescriptor(ProfileKind kind)
     d.importCode = k.importCode;
     d.importText = 25;
     d.helpDialogText = helpDialogTitle(kind);
+    d.changeIdBox = true;
     d.literals.formLoad = QStringLiteral("Error Form_Load - ");
     d.literals.pick = QStringLiteral("Error DBGrid1_RowColChange - ");
     d.literals.newClick = QStringLiteral("Error Command_new_Click - ");

@@ -18,6 +18,9 @@ namespace vx::db {
 class Database;
 class Recordset;
 }
+namespace vx::catalogue {
+class SubstitutionIndex;
+}
 
 namespace vx::common {
 
@@ -98,6 +101,9 @@ struct ProgramState {
     std::unique_ptr<vx::db::Recordset> NomenRs;
     std::unique_ptr<vx::db::Recordset> SubstitutionRs;
     int16_t SubstitutionOn = 1;
+    // The substitution look-ups' copy of that table, read again whenever the
+    // table has changed, so a look-up sees every change at once.
+    std::shared_ptr<vx::catalogue::SubstitutionIndex> SubstitutionIdx;
 
     // The texts of Languages, read once from LangDb (takes the place of LangRs).
     std::shared_ptr<LanguageTexts> LangTexts;

@@ -88,6 +88,7 @@ void MainShutdown::MDIForm_Unload()
     st.WorkRs4.reset();
     st.NomenRs.reset();
     st.SubstitutionRs.reset();
+    st.SubstitutionIdx.reset();
     for (auto* db : {&st.WorkDb, &st.LangDb, &st.ConfigDb, &st.CatalogDb, &st.OffersDb, &st.GlazingDb, &st.StoreDb}) {
         quietly([&] {
             if (*db)

@@ -52,6 +52,8 @@
 #include "catalogue/Adm_Color_Group_Form.h"
 #include "catalogue/Group2_Form.h"
 #include "catalogue/Group_Form.h"
+#include "catalogue/substitution/window/ChangeID.h"
+#include "catalogue/substitution/window/Replace_Form.h"
 #include "catalogue/Table_Accessories_Form.h"
 #include "catalogue/addons/addon_editor_window.h"
 #include "catalogue/kits/import_window/Table_KitsImp.h"
@@ -1214,6 +1216,52 @@ void VexlanProgram::wireCommands()
                 auto c = std::make_unique<vx::catalogue::kits::KitWindowController>(std::move(s), *st.WorkDb);
                 return new vx::catalogue::kits::Table_Kits(std::move(c), d->menuForm.get());
             }, vx::catalogue::kits::Table_Kits::kWindowFlags);
+        });
+        // Catalog > Change ID in reports: the substitution ids.
+        w.setMenuCommand(QStringLiteral("mnu_catalogue_changeID"), [this, &st] {
+            showChild(QString::fromLatin1(vx::catalogue::kChangeIdWindow), [this, &st] {
+                vx::catalogue::ChangeIdServices s;
+                s.state = &st;
+                vx::common::MessageLog* log = d->log.get();
+                s.log = [log](const QString& message, int32_t code, bool withContext) {
+                    log->LogMessage(message, QString(), code, withContext);
+                };
+                s.langText = [&st](const QString& form, int n) -> QString { return vx::common::LangText(st, form, n); };
+                s.dialogs = d->dialogs;
+                syncOfficeContext();
+                s.office = &d->office;
+                return new vx::catalogue::ChangeID(std::make_unique<vx::catalogue::ChangeIdController>(std::move(s)));
+            }, vx::catalogue::ChangeID::kWindowFlags);
+        });
+        // Catalog > Replace: an accessory code replaced in every kit.
+        w.setMenuCommand(QStringLiteral("mnuReplace"), [this, &st] {
+            showChild(QString::fromLatin1(vx::catalogue::kReplaceFormWindow), [this, &st] {
+                vx::catalogue::ReplaceFormServices s;
+                s.state = &st;
+                vx::common::MessageLog* log = d->log.get();
+                s.log = [log](const QString& message, int32_t code, bool withContext) {
+                    log->LogMessage(message, QString(), code, withContext);
+                };
+                s.langText = [&st](const QString& form, int n) -> QString { return vx::common::LangText(st, form, n); };
+                vx::ui::Dialogs* dialogs = d->dialogs;
+                s.showMessage = [dialogs](const QString& m) {
+                    if (dialogs)
+                        dialogs->msgBox(m, vx::ui::vbOKOnly);
+                };
+                s.uniformColours = [this, &st, log] {
+                    if (!st.CatalogDb)
+                        return;
+                    const double silent = vx::common::ValNum(
+                        d->settings->GetStatusSetting(QStringLiteral("Silently change hardware"), 1));
+                    const vx::model::LogSink sink = [log](const vx::model::LogLine& l) {
+                        log->LogMessage(l.text, l.elementText, l.code, l.withContext);
+                    };
+                    vx::standards::Uniform_if_color_in_hardware(*st.CatalogDb,
+                                                                vx::standards::KitColourWords::forLanguage(st.LangIndex),
+                                                                std::nearbyint(silent) != 0, sink);
+                };
+                return new vx::catalogue::Replace_Form(std::make_unique<vx::catalogue::ReplaceFormController>(std::move(s)));
+            }, vx::catalogue::Replace_Form::kWindowFlags);
         });
         // Its menu item stays hidden; the command is there for when it shows.
         editor("mnu_Glas_Brak_groups", "Adm_Brak_Group_Glass_Form",

@@ -1,5 +1,6 @@
 #include "catalogue/editor/editor_controller.h"
 
+#include "catalogue/substitution/substitution_lookup.h"
 #include "common/program_state.h"
 #include "common/val_num.h"
 #include "platform/db/database.h"
@@ -245,8 +246,16 @@ void EditorController::showRow(const QString& key)
     mark = vx::common::ValNum(row.value(QStringLiteral("del_flag"))) != 0;
     m_shownKey = row.value(QStringLiteral("Id")).toString();
     m_shownValues = row;
+    showChangeId(m_shownKey, row.value(QStringLiteral("Color")).toString());
     if (shown)
         shown(*this, row);
+}
+
+void EditorController::showChangeId(const QString& id, const QString& colourText)
+{
+    if (!m_d.changeIdBox)
+        return;
+    TextChangeID = updateChangeIDInfo(*m_s.state, id, colourText, [this](const QString& m) { m_s.logMessage(m); });
 }
 
 void EditorController::pick(int row)
@@ -389,6 +398,7 @@ bool EditorController::Command_Save_Click()
     }
     if (!m_d.grid)
         focus = QStringLiteral("DBList1");
+    showChangeId(boxes.at(0), box(QStringLiteral("Color")));
     if (saved)
         saved(*this, isNew);
     return true;

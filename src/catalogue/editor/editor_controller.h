@@ -92,6 +92,9 @@ public:
     bool mark = false;
     bool NewRecord = false;
     QString focus;
+    // The report ids of the shown row (descriptor().changeIdBox), refreshed
+    // when a row is shown and after a Save.
+    QString TextChangeID;
     // The look-up lists read by Form_Load, by field index.
     QMap<int, QStringList> lookups;
     // The key of the shown stored row as it was read.
@@ -143,6 +146,7 @@ private:
     QVariantMap rowValues(const QVariantMap& stored);
     QVariantMap readRow(vx::db::Database& db, const QString& key, const QStringList& columns) const;
     void fail(const QString& literal, const QString& description);
+    void showChangeId(const QString& id, const QString& colourText);
 
     EditorDescriptor m_d;
     EditorServices m_s;

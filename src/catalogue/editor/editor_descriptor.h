@@ -137,6 +137,9 @@ struct EditorDescriptor {
     bool saveMovesFocus = true;   // Save first puts the focus into the Id box
     bool failureNumber = false;   // New and Save failures end with the error number
     int colourDialogText = 0;     // the colour dialog's title
+    // The locked box TextChangeID lists the report ids of the shown row's Id
+    // and of each of its colour codes (the profile and accessory windows).
+    bool changeIdBox = false;
 
     int fieldIndex(const QString& column) const
     {

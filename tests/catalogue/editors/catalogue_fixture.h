@@ -7,6 +7,7 @@
 #include "common/program_state.h"
 #include "database/demo_catalogue.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "platform/db/write_fault.h"
 
 #include <QStringList>
@@ -29,6 +30,8 @@ protected:
         state.CatalogDb = vx::db::Database::open(state.CatalogDbPath);
         state.ConfigDb = vx::db::Database::open(state.ConfigDbPath);
         state.GlazingDb = vx::db::Database::open(state.GlazingDbPath);
+        // As start-up leaves it: the profile and accessory windows show report ids through it.
+        state.SubstitutionRs = state.CatalogDb->openRecordset(QStringLiteral("substitution_id"));
         state.CurrencyText = QStringLiteral("EUR");
     }
     void TearDown() override { vx::db::failNthWrite(0); }
