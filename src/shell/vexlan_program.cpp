@@ -541,6 +541,23 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     setModuleSaveSteps(std::move(steps));
 }
 
+// Closing the kit window or a replacement run brings the kits' colour
+// conditions into one form.
+void VexlanProgram::uniformKitColours()
+{
+    vx::common::ProgramState& st = d->state;
+    if (!st.CatalogDb)
+        return;
+    const double silent =
+        vx::common::ValNum(d->settings->GetStatusSetting(QStringLiteral("Silently change hardware"), 1));
+    vx::common::MessageLog* log = d->log.get();
+    const vx::model::LogSink sink = [log](const vx::model::LogLine& l) {
+        log->LogMessage(l.text, l.elementText, l.code, l.withContext);
+    };
+    vx::standards::Uniform_if_color_in_hardware(*st.CatalogDb, vx::standards::KitColourWords::forLanguage(st.LangIndex),
+                                                std::nearbyint(silent) != 0, sink);
+}
+
 void VexlanProgram::showKitImportWindow()
 {
     vx::common::ProgramState& st = d->state;
@@ -1180,18 +1197,7 @@ void VexlanProgram::wireCommands()
                 };
                 s.decimalSeparator = vx::vb::decimalSeparator();
                 // Closing the window brings the kits' colour conditions into one form.
-                s.uniformColours = [this, &st, log] {
-                    if (!st.CatalogDb)
-                        return;
-                    const double silent = vx::common::ValNum(
-                        d->settings->GetStatusSetting(QStringLiteral("Silently change hardware"), 1));
-                    const vx::model::LogSink sink = [log](const vx::model::LogLine& l) {
-                        log->LogMessage(l.text, l.elementText, l.code, l.withContext);
-                    };
-                    vx::standards::Uniform_if_color_in_hardware(*st.CatalogDb,
-                                                                vx::standards::KitColourWords::forLanguage(st.LangIndex),
-                                                                std::nearbyint(silent) != 0, sink);
-                };
+                s.uniformColours = [this] { uniformKitColours(); };
                 syncOfficeContext();
                 s.office = &d->office;
                 s.openFileName = [dialogs]() -> QString {
@@ -1248,17 +1254,10 @@ void VexlanProgram::wireCommands()
                     if (dialogs)
                         dialogs->msgBox(m, vx::ui::vbOKOnly);
                 };
-                s.uniformColours = [this, &st, log] {
-                    if (!st.CatalogDb)
-                        return;
-                    const double silent = vx::common::ValNum(
-                        d->settings->GetStatusSetting(QStringLiteral("Silently change hardware"), 1));
-                    const vx::model::LogSink sink = [log](const vx::model::LogLine& l) {
-                        log->LogMessage(l.text, l.elementText, l.code, l.withContext);
-                    };
-                    vx::standards::Uniform_if_color_in_hardware(*st.CatalogDb,
-                                                                vx::standards::KitColourWords::forLanguage(st.LangIndex),
-                                                                std::nearbyint(silent) != 0, sink);
+                s.uniformColours = [this] { uniformKitColours(); };
+                vx::common::MessageLog& logRef = *d->log;
+                s.TestKits = [&st, &logRef](bool addMissing) {
+                    vx::catalogue::TestKits(vx::catalogue::CatalogueTestContext::fromState(st, logRef), addMissing);
                 };
                 return new vx::catalogue::Replace_Form(std::make_unique<vx::catalogue::ReplaceFormController>(std::move(s)));
             }, vx::catalogue::Replace_Form::kWindowFlags);

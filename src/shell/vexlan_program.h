@@ -120,6 +120,7 @@ public:
     void showExportWindow();
 
 private:
+    void uniformKitColours();
     void wireCommands();
     // Offer > Export to AutoCad.
     void mnuDXF_Export_Click();

@@ -31,7 +31,7 @@ struct ReplaceFormServices {
     std::function<QString(const QString& form, int number)> langText;
     // A message box with an OK button.
     std::function<void(const QString& message)> showMessage;
-    // TestKits with adding on, of the catalogue checks; unset until wired in.
+    // TestKits of the catalogue checks, adding on request.
     std::function<void(bool addMissing)> TestKits;
     // Uniform_if_color_in_hardware over the catalogue's kits.
     std::function<void()> uniformColours;

@@ -70,5 +70,35 @@ TEST_F(SubstitutionMenu, ChangeIdAndReplaceOpenFromTheCatalogMenu)
     program->exitProgram(false);
 }
 
+TEST_F(SubstitutionMenu, ReplaceThenAddAccessoriesFillsTheCatalogueWithTheNewCode)
+{
+    // A code replaced in every kit is missing from the accessories until
+    // "Add Accsessories" runs the kit test with adding.
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    Main_form& w = program->window();
+    w.show();
+    settle();
+    auto catalog = [this] { return vx::db::Database::open(mdb("Vexlan.mdb")); };
+    const QString text = catalog()->scalar(QStringLiteral(
+        "SELECT accessories FROM Kit_types WHERE accessories LIKE '%=%' ORDER BY rowid LIMIT 1")).toString();
+    const QString code = text.section(u'=', 0, 0).section(u'\n', -1).trimmed();
+    ASSERT_FALSE(code.isEmpty()) << text.toStdString();
+
+    w.model().runMenuCommand(QStringLiteral("mnuReplace"));
+    settle();
+    auto* replace = qobject_cast<vx::catalogue::Replace_Form*>(program->childWindow(QStringLiteral("Replace_Form")));
+    ASSERT_NE(replace, nullptr);
+    replace->Text2replace()->setPlainText(code + u'=');
+    replace->ReplaceWith()->setPlainText(QStringLiteral("ZZ-NEW-CODE="));
+    replace->Check_Hardware_accessories()->setChecked(true);
+    replace->Command_replace()->click();
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM Accessories WHERE Id = 'ZZ-NEW-CODE'");
+    EXPECT_EQ(catalog()->scalar(count).toInt(), 0);
+    replace->findChild<QPushButton*>(QStringLiteral("Add_Accsessories"))->click();
+    settle();
+    EXPECT_EQ(catalog()->scalar(count).toInt(), 1) << logged().join(u'\n').toStdString();
+    program->exitProgram(false);
+}
+
 }  // namespace
 }  // namespace vx::shell::test
