@@ -48,6 +48,7 @@
 #include "catalogue/glasses_editor.h"
 #include "catalogue/machine_group_editor.h"
 #include "catalogue/profile_editors.h"
+#include "catalogue/price_lists/price_list_commands.h"
 #include "catalogue/scrap_group_editors.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/window_fit.h"
@@ -1004,6 +1005,54 @@ void VexlanProgram::wireCommands()
     w.setMenuCommand(QStringLiteral("mnu_Options"), [c] { c->mnu_Options_Click(); });
     w.setMenuCommand(QStringLiteral("mnu_Offerta_Propertis"), [this] { showOfferWindow(); });
     w.setMenuCommand(QStringLiteral("mnu_DR"), [c] { c->mnu_DR_Click(); });
+    // The price lists and the catalogue texts workbook.
+    auto priceLists = [this, &st] {
+        vx::catalogue::price_lists::PriceListCommandServices s;
+        s.prices.catalog = st.CatalogDb.get();
+        s.prices.mayChange = st.Rights.ChangeDBase != 0;
+        vx::common::MessageLog* log = d->log.get();
+        s.prices.log = [log](const QString& m, int32_t code) { log->LogMessage(m, QString(), code, true); };
+        s.prices.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+        s.prices.colourTypesAdded = [this] {
+            if (OptionsPanelHost* panel = d->panel.get()) {
+                panel->model().FillColorType();
+                if (vx::standards::Eval_obj_Form* form = panel->window())
+                    form->showModel();
+            }
+        };
+        syncOfficeContext();
+        s.office = &d->office;
+        s.prices.legacyCodePage = d->office.legacyCodePage;
+        s.glazing = st.GlazingDb.get();
+        vx::ui::Dialogs* dialogs = d->dialogs;
+        s.openFileName = [dialogs](const QString& title) -> QString {
+            return dialogs ? dialogs->openFileName(title, QString(),
+                                                   QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls)"))
+                           : QString();
+        };
+        s.message = [dialogs](const QString& m) {
+            if (dialogs)
+                dialogs->msgBox(m, vx::ui::vbOKOnly, kProgramTitle);
+        };
+        s.setBusy = [this](bool busy) { setBusy(busy); };
+        return s;
+    };
+    w.setMenuCommand(QStringLiteral("mnu_catalog_updatePrice"), [priceLists] {
+        auto s = priceLists();
+        vx::catalogue::price_lists::mnu_catalog_updatePrice_Click(s);
+    });
+    w.setMenuCommand(QStringLiteral("mnu_expCatPrices"), [priceLists] {
+        auto s = priceLists();
+        vx::catalogue::price_lists::mnu_expCatPrices_Click(s);
+    });
+    w.setMenuCommand(QStringLiteral("mnu_catalogue_ExtpotTxtS"), [priceLists] {
+        auto s = priceLists();
+        vx::catalogue::price_lists::mnu_catalogue_ExtpotTxtS(s);
+    });
+    w.setMenuCommand(QStringLiteral("mnu_catalog_ImportTxt"), [priceLists] {
+        auto s = priceLists();
+        vx::catalogue::price_lists::mnu_catalog_ImportTxt(s);
+    });
     w.setMenuCommand(QStringLiteral("mnuDXF_Export"), [this] { mnuDXF_Export_Click(); });
     DrawingWorkbench* bench = d->workbench.get();
     if (st.WorkDb) {
