@@ -115,7 +115,8 @@ vx::office::Workbook exportCatalogTxtWorkbook(vx::db::Database& catalog, vx::db:
     s.setValue(0, 0, QStringLiteral("ID"));
     s.setValue(0, 1, QStringLiteral("Name(20)"));
     s.setValue(0, 2, QStringLiteral("Comment(50)"));
-    int row = 1;
+    // Rows 1 and 2 stay empty, and two empty rows part the blocks.
+    int title = 3;
     for (const Block& b : kBlocks) {
         vx::db::Database* db = b.glazing ? glazing : &catalog;
         const QString table = QString::fromLatin1(b.table);
@@ -125,17 +126,19 @@ vx::office::Workbook exportCatalogTxtWorkbook(vx::db::Database& catalog, vx::db:
                                     vx::db::RecordsetType::Snapshot);
         if (rs->eof())
             continue;
-        row += 2;
+        int row = title;
         s.setValue(row, 1, QString::fromLatin1(b.title));
         for (; !rs->eof(); rs->moveNext()) {
             ++row;
             const Col cols[] = {b.c0, b.c1, b.c2};
             for (int c = 0; c < 3; ++c) {
                 const QString t = fieldText(*rs, cols[c]);
+                // Cells break lines with LF alone, as the suites do; the import puts CR LF back.
                 if (!t.isEmpty())
-                    s.setValue(row, c, t);
+                    s.setValue(row, c, QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             }
         }
+        title = row + 3;
     }
     for (int c = 0; c < 3; ++c)
         s.setOptimalWidth(c);

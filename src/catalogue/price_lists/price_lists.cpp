@@ -222,6 +222,7 @@ private:
         QString key;
     };
     QList<Colour> m_colours;
+    QSet<QString> m_usedKeys;  // colour keys a row priced
     // Renamed profiles: old id -> new id.
     QList<QPair<QString, QString>> m_profileRenames;
 };
@@ -277,6 +278,8 @@ void PriceImport::addColourTypes(vx::db::Database& db)
             present.insert(fold(rs->value(0).toString()));
     }
     for (const Colour& c : m_colours) {
+        if (!m_usedKeys.contains(c.key))
+            continue;  // a colour nothing was priced in registers nothing
         const qsizetype slash = c.key.indexOf(u'/');
         const QString type = slash < 0 ? c.key : c.key.left(slash);
         if (type.isEmpty() || present.contains(fold(type)))
@@ -347,6 +350,7 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
 
     QString color = r.Color.toString();
     bool colorChanged = false;
+    QStringList used;
     for (const Colour& c : m_colours) {
         QString v = trimBlanks(vx::common::ClearChr(trimBlanks(cellText(sheet, row, c.column)), 0));
         double ignored = 0;
@@ -358,6 +362,8 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
             continue;
         color = SetColorPrice(c.key, v, color);
         colorChanged = true;
+        if (!v.isEmpty())
+            used << c.key;
     }
     if (colorChanged) {
         if (m_tables.colorSize[table] > 0 && color.size() > m_tables.colorSize[table])
@@ -372,6 +378,8 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
         return;
     }
     m_tables.write(db, table, r);
+    for (const QString& key : used)
+        m_usedKeys.insert(key);
     if (rename) {
         m_tables.rename(table, *found, newId);
         ++m_r.renamed;
@@ -482,8 +490,6 @@ PriceImportResult PriceImport::run(const vx::office::Workbook& book)
     vx::db::Database& db = *m_s.catalog;
     auto transaction = db.transaction();
     m_tables.load(db);
-    if (m_layout == PriceLayout::ColourColumns)
-        addColourTypes(db);
     const int last = sheet.lastRow();
     int empty = 0;
     for (int row = 1; row <= last && empty < kEmptyRowsEnd; ++row) {
@@ -498,6 +504,8 @@ PriceImportResult PriceImport::run(const vx::office::Workbook& book)
         else
             colourRowsRow(sheet, row, db);
     }
+    if (m_layout == PriceLayout::ColourColumns)
+        addColourTypes(db);
     warnAboutStandards(db);
     transaction.commit();
     m_r.done = true;
@@ -559,9 +567,14 @@ void forEachPriceRecord(vx::db::Database& db, F&& f)
     }
 }
 
+// Cells break lines with LF alone, as the suites do; the import puts CR LF back.
 void setText(Sheet& s, int row, int col, const QString& text)
 {
-    if (!text.isEmpty())
+    if (text.isEmpty())
+        return;
+    if (text.contains(u'\r'))
+        s.setValue(row, col, QString(text).replace(kCrLf, QStringLiteral("\n")));
+    else
         s.setValue(row, col, text);
 }
 
@@ -583,7 +596,7 @@ QString SetColorPrice(const QString& key, const QString& value, const QString& t
     QString t = text;
     t.remove(u'\t');
     const QString probe = kCrLf + t;
-    const qsizetype at = probe.indexOf(kCrLf + key + u'=');
+    const qsizetype at = probe.indexOf(QString(kCrLf + key + u'='));
     if (at >= 0) {
         // at is where the CR LF before the line stands in probe, so the
         // line itself starts at `at` in t.
@@ -620,7 +633,7 @@ bool colorPriceOf(const QString& text, const QString& key, QString* value)
 {
     QString t = text;
     t.remove(u'\t');
-    const qsizetype at = (kCrLf + t).indexOf(kCrLf + key + u'=');
+    const qsizetype at = QString(kCrLf + t).indexOf(QString(kCrLf + key + u'='));
     if (at < 0)
         return false;
     const qsizetype from = at + key.size() + 1;

@@ -16,6 +16,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace vx::catalogue::price_lists::test {
 
@@ -92,6 +96,22 @@ protected:
         }
         out.sort();
         return out;
+    }
+    // The lines only one side has, for failure messages.
+    static std::string lineDiff(const QStringList& got, const QStringList& expected)
+    {
+        QStringList out;
+        for (const QString& l : got)
+            if (!expected.contains(l))
+                out << QStringLiteral("+ ") + l;
+        for (const QString& l : expected)
+            if (!got.contains(l))
+                out << QStringLiteral("- ") + l;
+        return out.join(u'\n').toStdString();
+    }
+    static std::string lineDiff(const QString& got, const QString& expected)
+    {
+        return lineDiff(got.split(u'\n'), expected.split(u'\n'));
     }
     // A workbook of one sheet from rows of cells ("" leaves a cell empty).
     static vx::office::Workbook book(const QList<QStringList>& rows)

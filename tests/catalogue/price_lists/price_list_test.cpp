@@ -164,14 +164,14 @@ TEST_F(PriceListTest, ExportsAreReadByOtherLibrariesAndReimportUnchanged)
             EXPECT_TRUE(file.endsWith(kind ? ".xlsx" : ".ods")) << tag;
             QStringList got = python(QString::fromLatin1(kind ? kReadXlsx : kReadOds), {file}).split(u'\n');
             got.sort();
-            EXPECT_EQ(got, expected) << tag;
+            EXPECT_EQ(got, expected) << tag << lineDiff(got, expected);
 
             const PriceImportResult r = l.read(services, file);
             EXPECT_TRUE(r.done) << tag << r.refusal.toStdString();
             EXPECT_EQ(r.changed, 0) << tag << r.skips.join(u'\n').toStdString();
             EXPECT_EQ(r.skipped, 0) << tag;
             EXPECT_GT(r.unchanged, 20) << tag;
-            EXPECT_EQ(catalogueDump(), before) << tag;
+            EXPECT_EQ(catalogueDump(), before) << tag << lineDiff(catalogueDump(), before);
         }
     }
     EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
@@ -201,7 +201,7 @@ TEST_F(PriceListTest, ColourColumnRowsUpdateTheFirstTableThatHasTheId)
          "VF7001", "comment", QString(50, u'c'), 1, 0},
         {"accessory name cut to 20", {header, {"FS-SCREW", QString(25, u'n'), "", "", ""}}, "Accessories", "FS-SCREW", "Name",
          QString(20, u'n'), 1, 0},
-        {"a profile has no name", {header, {"VF7001", "Name", "", "", ""}}, "Frame", "VF7001", "Price", 6.4, 0, 0},
+        {"a profile has no name", {{"ID", "Name", "Price"}, {"VF7001", "Name", ""}}, "Frame", "VF7001", "Price", 6.4, 0, 0},
         {"colour cell set and moved last, empty cell removes its line",
          {header, {"VF7001", "", "", "", "", "7", ""}}, "Frame", "VF7001", "Color",
          QStringLiteral("FOIL/GoldenOak=11.9\r\nFOIL/Anthracite=11.9\r\nWHITE=7\r\n"), 1, 0},
@@ -291,13 +291,13 @@ TEST_F(PriceListTest, ColourColumnsAddTheirColourTypes)
 {
     int refills = 0;
     services.colourTypesAdded = [&refills] { ++refills; };
-    const PriceImportResult r = importColumns({{"ID", "Price", " 'RAL'/9016 ", "foil/Oak", "NEW/A", "NEW/B", "", "LATE"},
+    const PriceImportResult r = importColumns({{"ID", "Price", " 'RAL'/9016 ", "foil/Oak", "GONE/A", "NEW/B", "", "LATE"},
                                                {"VF7001", "", "5", "", "", "6", "", "7"}});
     ASSERT_TRUE(r.done);
-    EXPECT_EQ(r.colourTypesAdded, 2);  // RAL and NEW; FOIL is there in other letter case
+    EXPECT_EQ(r.colourTypesAdded, 2);  // RAL and NEW; FOIL is there in other letter case, GONE priced nothing
     EXPECT_EQ(refills, 1);
-    EXPECT_EQ(catalog->scalar(QStringLiteral("SELECT group_concat(Id, ';') FROM ColorType")).toString(),
-              QStringLiteral("WHITE;FOIL;RAL;NEW"));
+    EXPECT_EQ(catalog->scalar(QStringLiteral("SELECT group_concat(Id, ';') FROM (SELECT Id FROM ColorType ORDER BY Id)")).toString(),
+              QStringLiteral("FOIL;NEW;RAL;WHITE"));
     // The column after the first empty header is no colour.
     EXPECT_EQ(field(QStringLiteral("Frame"), QStringLiteral("Color"), QStringLiteral("VF7001")).toString(),
               QStringLiteral("WHITE=6.4\r\nFOIL/GoldenOak=11.9\r\nFOIL/Anthracite=11.9\r\nFOIL/Walnut=11.9\r\nRAL/9016=5\r\nNEW/B=6\r\n"));
