@@ -74,7 +74,7 @@ void BM_ImportChangedPriceList(benchmark::State& st)
         st.PauseTiming();
         ++round;
         for (int r = 1; r <= s.lastRow(); ++r)
-            s.setValue(r, 4, QString::number(r % 50 + round));
+            s.setValue(r, 4, QString::number(100 + r % 50 + round));  // above every stored price
         vx::office::writeXlsx(book, cat.file("changed.xlsx"));
         st.ResumeTiming();
         const PriceImportResult r = UpdatePrices(cat.services, cat.file("changed.xlsx"));

@@ -8,6 +8,7 @@
 #include <QList>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace vx::catalogue::price_lists {
 
@@ -255,11 +256,21 @@ int ChangeAccesInBlinds(vx::db::Database& catalog, const QString& oldId, const Q
 
 int changeAccessoryId(vx::db::Database& catalog, const QString& oldId, const QString& newId)
 {
-    int n = ChangeAccesInStandard(catalog, oldId, newId);
-    n += ChangeAccesInHardware(catalog, oldId, newId);
-    n += ChangeAccesInMosquitos(catalog, oldId, newId);
-    n += ChangeAccesInAddons(catalog, oldId, newId);
-    n += ChangeAccesInBlinds(catalog, oldId, newId);
+    using Step = int (*)(vx::db::Database&, const QString&, const QString&);
+    const std::pair<const char*, Step> steps[] = {
+        {"ChangeAccesInStandard", ChangeAccesInStandard}, {"ChangeAccesInHardware", ChangeAccesInHardware},
+        {"ChangeAccesInMosquitos", ChangeAccesInMosquitos}, {"ChangeAccesInAddons", ChangeAccesInAddons},
+        {"ChangeAccesInBlinds", ChangeAccesInBlinds},
+    };
+    int n = 0;
+    for (const auto& [name, step] : steps) {
+        try {
+            n += step(catalog, oldId, newId);
+        } catch (const vx::db::DbError& e) {
+            // The caller rolls everything back; the message says which table failed.
+            throw vx::db::DbError(e.kind(), QStringLiteral("Error ") + QLatin1String(name) + QStringLiteral(":  - ") + e.message());
+        }
+    }
     return n;
 }
 

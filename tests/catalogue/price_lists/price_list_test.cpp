@@ -391,6 +391,7 @@ TEST_F(PriceListTest, CsvFilesAreReadAndAFailedWriteRollsEverythingBack)
     f.close();
     const QString before = catalogueDump();
     // Every write of the run fails in turn; each time nothing at all is changed.
+    bool namedStep = false;
     for (int n = 1;; ++n) {
         logged.clear();
         vx::db::failNthWrite(n);
@@ -404,8 +405,10 @@ TEST_F(PriceListTest, CsvFilesAreReadAndAFailedWriteRollsEverythingBack)
         EXPECT_EQ(catalogueDump(), before) << n;
         ASSERT_EQ(logged.size(), 1) << n;
         EXPECT_TRUE(logged[0].startsWith(QStringLiteral("0|Error UpdatePrices:  - "))) << logged[0].toStdString();
+        namedStep = namedStep || logged[0].contains(QStringLiteral("Error ChangeAccesInStandard:  - "));
         ASSERT_LT(n, 200) << writes;
     }
+    EXPECT_TRUE(namedStep);  // a failure while the texts follow a rename says where
     EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("Price"), QStringLiteral("ST-F75")), 2.2);
     EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("Color"), QStringLiteral("ST-F75")).toString(), QStringLiteral("WHITE=1\r\n"));
     EXPECT_EQ(field(QStringLiteral("Frame"), QStringLiteral("Price"), QStringLiteral("VF7001")), 6.6);
