@@ -112,6 +112,7 @@ TEST_F(CatalogueTextsTest, ImportWritesEachRowToItsBlocksTable)
 {
     // ST-F70 also names a blind, and VF7001 a sill; their rows stand in other blocks.
     catalog->execute(QStringLiteral("INSERT INTO Blinds (id, name, comment) VALUES ('ST-F70', 'Blind', 'Blind comment')"));
+    catalog->execute(QStringLiteral("INSERT INTO Accessories (Id, Name, comment) VALUES ('1234', 'Numbered', 'Old')"));
     const QString blindsBefore = dump(*catalog, QStringLiteral("Blinds"));
     vx::office::Workbook b = exportCatalogTxtWorkbook(*catalog, glazing.get());
     vx::office::Sheet& s = b.sheet(0);
@@ -127,6 +128,7 @@ TEST_F(CatalogueTextsTest, ImportWritesEachRowToItsBlocksTable)
     const int accName = rowOf(t.value("Accessories"), "ST-W70");
     const int accLong = rowOf(t.value("Accessories"), "ST-M70");
     const int accEmpty = rowOf(t.value("Accessories"), "EPDM-G1");
+    const int numbered = rowOf(t.value("Accessories"), "1234");
     const int blind = rowOf(t.value("Blinds"), "ST-F70");
     ASSERT_GT(blind, acc);
     s.setValue(frame, 1, QStringLiteral("short comments are not read"));
@@ -137,12 +139,14 @@ TEST_F(CatalogueTextsTest, ImportWritesEachRowToItsBlocksTable)
     s.setValue(accEmpty, 1, QVariant());            // an emptied cell clears the text
     s.setValue(accEmpty, 2, QStringLiteral(" "));
     s.setValue(blind, 2, QStringLiteral("Lands nowhere"));
+    s.setValue(numbered, 0, 1234.0);  // an id typed as a number is read as its text
+    s.setValue(numbered, 2, QStringLiteral("New"));
     s.setValue(s.lastRow() + 1, 0, QStringLiteral("NOPE"));  // in the Glasses block: not read
 
     const QString before = textsDump();
     const TextsImportResult r = importCatalogTexts(b, QStringLiteral("texts.xlsx"), services);
     ASSERT_TRUE(r.done) << r.refusal.toStdString();
-    EXPECT_EQ(r.changed, 4);
+    EXPECT_EQ(r.changed, 5);
     EXPECT_EQ(r.skipped, 1);
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged[0].startsWith(QStringLiteral("0|texts.xlsx, row %1: ST-M70: ").arg(accLong + 1))) << logged[0].toStdString();
@@ -154,6 +158,7 @@ TEST_F(CatalogueTextsTest, ImportWritesEachRowToItsBlocksTable)
     EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("comment"), QStringLiteral("EPDM-G1")), QString());
     EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("comment"), QStringLiteral("ST-M70")),
               QStringLiteral("Galvanised reinforcement for VM7201, 2 mm"));
+    EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("comment"), QStringLiteral("1234")), QStringLiteral("New"));
     EXPECT_EQ(dump(*catalog, QStringLiteral("Blinds")), blindsBefore);
 
     // Without the right, and with a failing write, nothing is written.

@@ -327,6 +327,13 @@ TEST_F(PriceListTest, ColourRowsUpdateEveryTableThatHasTheId)
     EXPECT_EQ(field(QStringLiteral("Frame"), QStringLiteral("Price"), QStringLiteral("VF7001")), 6.4);
     EXPECT_TRUE(field(QStringLiteral("Frame"), QStringLiteral("Color"), QStringLiteral("VF7001")).toString().startsWith(
         QStringLiteral("WHITE=6.4")));
+
+    // The colour-column layout updates the first table only: the wing.
+    const PriceImportResult first = importColumns({{"ID", "Price"}, {"VW7101", "9"}});
+    ASSERT_TRUE(first.done);
+    EXPECT_EQ(first.changed, 1);
+    EXPECT_EQ(field(QStringLiteral("wing"), QStringLiteral("Price"), QStringLiteral("VW7101")), 9.0);
+    EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("Price"), QStringLiteral("VW7101")), 7.12);
 }
 
 TEST_F(PriceListTest, BadInputWritesNothing)
