@@ -104,7 +104,7 @@ const QList<MenuItemDef>& mainMenuDefinition()
         {"", "mnu_profiles", "", 0, Sep},
         {"mnu_catalog_updatePrice", "mnu_profiles", "Update Prices", 94, 0},
         {"mnu_expCatPrices", "mnu_profiles", "Export Prices", 97, 0},
-        {"mnu_catalogue_ExtpotTxtS", "mnu_profiles", "Export TXTs", 0, Hid},
+        {"mnu_catalogue_ExtpotTxtS", "mnu_profiles", "Export TXTs", 0, 0},
         {"mnu_catalog_ImportTxt", "mnu_profiles", "Import Txt", 0, 0},
         {"mnu_DR", "mnu_profiles", "Duplicate Records", 47, 0},
         {"mnu_catalog_TestDatabases", "mnu_profiles", "TestDatabases", 36, 0},

@@ -62,6 +62,7 @@
 #include "catalogue/glasses_editor.h"
 #include "catalogue/machine_group_editor.h"
 #include "catalogue/profile_editors.h"
+#include "catalogue/price_lists/price_list_commands.h"
 #include "catalogue/scrap_group_editors.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/window_fit.h"
@@ -539,6 +540,42 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
             f->Form_Load();
     };
     setModuleSaveSteps(std::move(steps));
+}
+
+// The services of the price lists and the catalogue texts workbook, for the
+// Catalog menu and the substitution window's buttons.
+vx::catalogue::price_lists::PriceListCommandServices VexlanProgram::priceListServices()
+{
+    vx::common::ProgramState& st = d->state;
+    vx::catalogue::price_lists::PriceListCommandServices s;
+    s.prices.catalog = st.CatalogDb.get();
+    s.prices.mayChange = st.Rights.ChangeDBase != 0;
+    vx::common::MessageLog* log = d->log.get();
+    s.prices.log = [log](const QString& m, int32_t code) { log->LogMessage(m, QString(), code, true); };
+    s.prices.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+    s.prices.colourTypesAdded = [this] {
+        if (OptionsPanelHost* panel = d->panel.get()) {
+            panel->model().FillColorType();
+            if (vx::standards::Eval_obj_Form* form = panel->window())
+                form->showModel();
+        }
+    };
+    syncOfficeContext();
+    s.office = &d->office;
+    s.prices.legacyCodePage = d->office.legacyCodePage;
+    s.glazing = st.GlazingDb.get();
+    vx::ui::Dialogs* dialogs = d->dialogs;
+    s.openFileName = [dialogs](const QString& title) -> QString {
+        return dialogs ? dialogs->openFileName(title, QString(),
+                                               QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls)"))
+                       : QString();
+    };
+    s.message = [dialogs](const QString& m) {
+        if (dialogs)
+            dialogs->msgBox(m, vx::ui::vbOKOnly, kProgramTitle);
+    };
+    s.setBusy = [this](bool busy) { setBusy(busy); };
+    return s;
 }
 
 // Closing the kit window or a replacement run brings the kits' colour
@@ -1236,6 +1273,18 @@ void VexlanProgram::wireCommands()
                 s.dialogs = d->dialogs;
                 syncOfficeContext();
                 s.office = &d->office;
+                s.exportPricesByID = [this] {
+                    auto p = priceListServices();
+                    vx::catalogue::price_lists::CommandExportPrices_Click(p);
+                };
+                // The window asks for the file and tells of success; a refusal is told here.
+                s.UpdatePricesByID = [this](const QString& fileName) {
+                    auto p = priceListServices();
+                    const auto r = vx::catalogue::price_lists::UpdatePricesByID(p.prices, fileName);
+                    if (!r.done && p.message)
+                        p.message(r.refusal);
+                    return r.done;
+                };
                 return new vx::catalogue::ChangeID(std::make_unique<vx::catalogue::ChangeIdController>(std::move(s)));
             }, vx::catalogue::ChangeID::kWindowFlags);
         });
@@ -1300,6 +1349,24 @@ void VexlanProgram::wireCommands()
         showChild(QStringLiteral("ConstructionTest"),
                   [this] { return new vx::catalogue::ConstructionTest(*d->settings, d->state); },
                   vx::catalogue::ConstructionTest::kWindowFlags);
+    });
+    // The price lists and the catalogue texts workbook.
+    auto priceLists = [this] { return priceListServices(); };
+    w.setMenuCommand(QStringLiteral("mnu_catalog_updatePrice"), [priceLists] {
+        auto s = priceLists();
+        vx::catalogue::price_lists::mnu_catalog_updatePrice_Click(s);
+    });
+    w.setMenuCommand(QStringLiteral("mnu_expCatPrices"), [priceLists] {
+        auto s = priceLists();
+        vx::catalogue::price_lists::mnu_expCatPrices_Click(s);
+    });
+    w.setMenuCommand(QStringLiteral("mnu_catalogue_ExtpotTxtS"), [priceLists] {
+        auto s = priceLists();
+        vx::catalogue::price_lists::mnu_catalogue_ExtpotTxtS(s);
+    });
+    w.setMenuCommand(QStringLiteral("mnu_catalog_ImportTxt"), [priceLists] {
+        auto s = priceLists();
+        vx::catalogue::price_lists::mnu_catalog_ImportTxt(s);
     });
     w.setMenuCommand(QStringLiteral("mnuDXF_Export"), [this] { mnuDXF_Export_Click(); });
     DrawingWorkbench* bench = d->workbench.get();

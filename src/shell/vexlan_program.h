@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+namespace vx::catalogue::price_lists {
+struct PriceListCommandServices;
+}
+
 class QMdiSubWindow;
 class QWidget;
 
@@ -120,6 +124,7 @@ public:
     void showExportWindow();
 
 private:
+    vx::catalogue::price_lists::PriceListCommandServices priceListServices();
     void uniformKitColours();
     void wireCommands();
     // Offer > Export to AutoCad.

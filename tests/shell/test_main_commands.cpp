@@ -41,11 +41,12 @@ TEST_F(Commands, OnlyCommandsWhoseTargetExistsCanBeChosen)
                              "mnuAdmin_AddCosts", "mnuWindowInfo", "mnu_Options", "mnuStandarts", "mnu_Frame",
                              "mnu_Accessor", "mnu_Catalog_Color", "mnu_catalog_TestDatabases",
                              "mnu_admin_ConstructionTest", "mnu_Modul_Open", "mnu_Modul_Prototype",
-                             "mnu_Oferta_Inport"})
+                             "mnu_Oferta_Inport", "mnu_catalog_updatePrice", "mnu_expCatPrices",
+                             "mnu_catalogue_ExtpotTxtS", "mnu_catalog_ImportTxt"})
         EXPECT_TRUE(canChoose(name)) << name;
     EXPECT_TRUE(canChoose("mnu_Gl_packed"));
     // Their subsystems come later: in the menu, greyed.
-    for (const char* name : {"mnuOptima", "Nomenclatura", "mnu_catalog_updatePrice"}) {
+    for (const char* name : {"mnuOptima", "Nomenclatura"}) {
         EXPECT_FALSE(canChoose(name)) << name;
         ASSERT_NE(program->window().menuAction(QLatin1String(name)), nullptr) << name;
         EXPECT_FALSE(program->window().menuAction(QLatin1String(name))->isEnabled()) << name;
@@ -53,6 +54,30 @@ TEST_F(Commands, OnlyCommandsWhoseTargetExistsCanBeChosen)
     // No module is open: the module commands are off whatever their target.
     for (const QString& name : moduleMenuItems())
         EXPECT_FALSE(canChoose(name.toLatin1().constData())) << name.toStdString();
+}
+
+TEST_F(Commands, PriceListsAndCatalogueTextsRunFromTheCatalogMenu)
+{
+    auto& model = program->window().model();
+    EXPECT_TRUE(model.menu().item(QStringLiteral("mnu_catalogue_ExtpotTxtS"))->visible);
+    const struct {
+        const char* exportCommand;
+        const char* importCommand;
+    } pairs[] = {{"mnu_expCatPrices", "mnu_catalog_updatePrice"}, {"mnu_catalogue_ExtpotTxtS", "mnu_catalog_ImportTxt"}};
+    for (const auto& p : pairs) {
+        opener.opened.clear();
+        dialogs.calls.clear();
+        model.runMenuCommand(QLatin1String(p.exportCommand));
+        ASSERT_EQ(opener.opened.size(), 1) << p.exportCommand;
+        const QString file = opener.opened.first();
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+        // The unedited workbook goes back in: the file is asked for, the counts are told.
+        dialogs.queueText(file);
+        model.runMenuCommand(QLatin1String(p.importCommand));
+        ASSERT_EQ(messages().size(), 1) << p.importCommand;
+        EXPECT_TRUE(messages().first().contains(QStringLiteral("changed: 0"))) << messages().first().toStdString();
+    }
 }
 
 TEST_F(Commands, WithoutAWebHostOrAManualTheUserIsToldSo)

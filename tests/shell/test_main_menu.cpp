@@ -93,7 +93,7 @@ mnu_profiles|Catalog|30
  ---
  mnu_catalog_updatePrice|Update Prices|94
  mnu_expCatPrices|Export Prices|97
- mnu_catalogue_ExtpotTxtS|Export TXTs|-|h
+ mnu_catalogue_ExtpotTxtS|Export TXTs|-
  mnu_catalog_ImportTxt|Import Txt|-
  mnu_DR|Duplicate Records|47
  mnu_catalog_TestDatabases|TestDatabases|36
