@@ -1431,7 +1431,7 @@ TEST(CatalogueChanges, ALaterRunReadsTheRowsAsTheyStandThen)
             f.catalog->execute(update);
             break;
         case Change::OtherConnection: {
-            auto other = db::Database::open(f.folder.filePath(QStringLiteral("catalog.mdb")));
+            auto other = vx::db::Database::open(f.folder.filePath(QStringLiteral("catalog.mdb")));
             other->execute(update);
             break;
         }
