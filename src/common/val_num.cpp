@@ -3,12 +3,26 @@
 #include "common/value_text.h"
 #include "platform/vb/vb_number.h"
 
+#include <cmath>
+
 namespace vx::common {
 
 double ValNum(const QVariant& value)
 {
     if (isNull(value))
         return 0;
+    // A whole number below 10^15 comes back from its text unchanged (and 0
+    // without its sign): no need for the text. Report and record columns
+    // are read through here by the thousand.
+    if (value.typeId() == QMetaType::Double) {
+        const double v = value.toDouble();
+        if (v == 0)
+            return 0;
+        if (std::fabs(v) < 1e15 && std::trunc(v) == v)
+            return v;
+    } else if (value.typeId() == QMetaType::Int) {
+        return value.toInt();
+    }
     const QChar sep = vx::vb::decimalSeparator();
     QString text;
     switch (value.typeId()) {

@@ -36,10 +36,10 @@ std::array<QString, 9> sillKeys(int n)
             sill + QStringLiteral("_Lenght")};
 }
 
-// A whole number from a key; anything unreadable or out of range reads 0.
-int wholeKey(const QString& text, const QString& key)
+// A whole number from a key's value; anything unreadable or out of range reads 0.
+int wholeValue(const QString& value)
 {
-    const double v = common::ValNum(QVariant(VarGet(key, text)));
+    const double v = common::ValNum(QVariant(value));
     if (!(v > std::numeric_limits<int32_t>::min() && v < std::numeric_limits<int32_t>::max()))
         return 0;
     return vb::CLng(v);
@@ -94,22 +94,24 @@ QList<SillRecord> readSills(const QString& exNodes)
     // Most frames carry no sill: no need to look up a hundred indexes.
     if (!exNodes.contains(QLatin1String("sill"), Qt::CaseInsensitive))
         return list;
+    // The text is read once for all the indexes' keys.
+    const common::VarLookup values = common::VarTable(exNodes);
     for (int n = 0; n < kMaxSills; ++n) {
         const std::array<QString, 9> keys = sillKeys(n);
-        const QString code = VarGet(keys[0], exNodes);
+        const QString code = common::VarOf(values, keys[0]);
         if (code.isEmpty())
             continue;
         SillRecord r;
         r.Index = n;
         r.Code = code;
-        r.Dist = common::ValNum(QVariant(VarGet(keys[1], exNodes)));
-        r.Direction = wholeKey(exNodes, keys[2]);
-        r.Show = wholeKey(exNodes, keys[3]);
-        r.X1 = wholeKey(exNodes, keys[4]);
-        r.X2 = wholeKey(exNodes, keys[5]);
-        r.Y1 = wholeKey(exNodes, keys[6]);
-        r.Y2 = wholeKey(exNodes, keys[7]);
-        r.Length = wholeKey(exNodes, keys[8]);
+        r.Dist = common::ValNum(QVariant(common::VarOf(values, keys[1])));
+        r.Direction = wholeValue(common::VarOf(values, keys[2]));
+        r.Show = wholeValue(common::VarOf(values, keys[3]));
+        r.X1 = wholeValue(common::VarOf(values, keys[4]));
+        r.X2 = wholeValue(common::VarOf(values, keys[5]));
+        r.Y1 = wholeValue(common::VarOf(values, keys[6]));
+        r.Y2 = wholeValue(common::VarOf(values, keys[7]));
+        r.Length = wholeValue(common::VarOf(values, keys[8]));
         list.append(r);
     }
     return list;

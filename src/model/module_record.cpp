@@ -347,10 +347,10 @@ ModuleRecord readModuleRecord(const db::Recordset& row)
     if (isNull(vars))
         throw RecordValueError(offer, modul, QStringLiteral("Variables"),
                                QStringLiteral("Null where a value is needed"));
-    const QString variables = vars.toString();
+    // Read in one pass: key after key was a scan of the whole text per key.
+    const common::VarLookup variables = common::VarTable(vars.toString());
     for (const auto& k : moduleRecordKeys()) {
-        const QString key = QString::fromLatin1(k.name);
-        const QString value = common::VarGet(key, variables);
+        const QString value = common::VarOf(variables, QString::fromLatin1(k.name));
         k.set(r, convertRecordValue(k, value, offer, modul));
     }
     return r;

@@ -2,6 +2,8 @@
 #include "common/val_num.h"
 #include "common_fixture.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace vx::common;
@@ -33,6 +35,30 @@ TEST(ValNum, EitherSeparatorOnEitherSystem)
         };
         for (const C& c : cases)
             EXPECT_EQ(ValNum(c.in), c.value) << c.in.toString().toStdString() << " with " << sep.toLatin1();
+    }
+}
+
+// A number passes through its text of 15 significant digits: whole numbers
+// below 10^15 come back as they are, others as that text reads.
+TEST(ValNum, NumbersComeBackAsTheirTextReads)
+{
+    for (QChar sep : {QChar(u'.'), QChar(u',')}) {
+        vx::test::DecimalSeparatorScope scope(sep);
+        struct C { QVariant in; double value; };
+        const C cases[] = {
+            {999999999999999.0, 999999999999999.0},
+            {-42.0, -42.0},
+            {-7, -7},
+            {1000000000000001.0, 1e15},       // 16 digits: the text has 15
+            {123456789012345.6, 123456789012346.0},
+            {0.1 + 0.2, 0.3},
+            {-0.0, 0.0},
+        };
+        for (const C& c : cases) {
+            const double got = ValNum(c.in);
+            EXPECT_EQ(got, c.value) << c.in.toString().toStdString() << " with " << sep.toLatin1();
+            EXPECT_FALSE(got == 0 && std::signbit(got)) << "a negative zero with " << sep.toLatin1();
+        }
     }
 }
 

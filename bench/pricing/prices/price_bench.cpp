@@ -3,8 +3,8 @@
 // (its grid profiles added to it): a frame with mullions, a wing in every
 // field with a kit, glass packs, a sill on the frame and a blind.
 // Targets: 20 ms for the price of the 50-element module, bill of materials
-// included; 2 s for an offer of 100 windows of one to three columns (10 to
-// 30 elements) opened, recalculated, priced and saved. On a loaded machine
+// included; 2 s for an offer of 100 windows of one to three fields (10 to
+// 40 elements) opened, recalculated, priced and saved. On a loaded machine
 // the CPU time is the figure to judge.
 
 #include "common/user_settings.h"
@@ -23,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
-#include <algorithm>
 #include <algorithm>
 #include <memory>
 
@@ -85,10 +84,32 @@ struct PricedModules {
         ctx.pricing.log = &log;
     }
 
-    // A window of columns x rows fields, dressed as the file's comment says.
-    vx::model::Construction window(int columns, int rows, int32_t width, int32_t height)
+    // A window of columns x rows fields, dressed as the file's comment says;
+    // bars[i] glazing bars divide the glass of the i-th wing.
+    vx::model::Construction window(int columns, int rows, int32_t width, int32_t height,
+                                   const QList<int>& bars = {})
     {
         vx::model::Construction m = vx::bench::gridModule(columns, rows, width, height);
+        {
+            QList<int32_t> panes;
+            for (const auto& [id, e] : m.rows)
+                if (e.isCell() && !e.Fill.isEmpty())
+                    panes.append(id);
+            for (qsizetype i = 0; i < panes.size() && i < bars.size(); ++i) {
+                const int32_t pane = panes[i];
+                const QString fill = m.at(pane).Fill;
+                const double top = m.at(pane).Y_up, bottom = m.at(pane).Y_down;
+                m.at(pane).Fill.clear();
+                int32_t rest = pane;
+                for (int k = 1; k <= bars[i]; ++k) {
+                    const int32_t bar = vx::test::splitCell(m, rest, false, top + (bottom - top) * k / (bars[i] + 1),
+                                                            QStringLiteral("M80"));
+                    m.at(bar + 1).Fill = fill;
+                    rest = bar + 2;
+                }
+                m.at(rest).Fill = fill;
+            }
+        }
         bool blind = false;
         for (auto& [id, e] : m.rows) {
             if (e.isCell() && !e.Fill.isEmpty()) {
@@ -154,16 +175,22 @@ void offerRepricing(benchmark::State& state)
     vx::model::StorageContext storage{*m.work, offers.get(), settings, {}, {}, {}, nullptr, {}, {}, false};
     vx::model::ModuleSession session;
 
-    // 100 windows of one to three columns of two fields each.
+    // 100 windows of one to three fields side by side, the glass of each
+    // wing divided by one to four glazing bars: 11 to 39 elements.
+    auto barsOf = [](int fields, int level) -> QList<int> {
+        switch (fields) {
+        case 1: return {2 + level};
+        case 2: return {1 + level, 1 + level};
+        default: return level < 2 ? QList<int>{1 + level, 1 + level, 1 + level} : QList<int>{3, 3, 2};
+        }
+    };
     int elements = 0, fewest = 1000, most = 0;
     for (int32_t id = 1; id <= 100; ++id) {
-        const int columns = 1 + id % 3, rows = 2;
-        const int32_t width = 800 * columns, height = 1000 * rows;
-        m.c = m.window(columns, rows, width, height);
+        const int fields = 1 + id % 3;
+        const int32_t width = 800 * fields, height = 1500;
+        m.c = m.window(fields, 1, width, height, barsOf(fields, id / 3 % 3));
         m.recalculate(width, height);
         elements += int(m.c.size());
-        fewest = std::min(fewest, int(m.c.size()));
-        most = std::max(most, int(m.c.size()));
         fewest = std::min(fewest, int(m.c.size()));
         most = std::max(most, int(m.c.size()));
         vx::model::saveWorkingTable(*m.work, m.c);

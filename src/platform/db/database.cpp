@@ -590,9 +590,40 @@ bool Database::tableExists(const QString& name) const
     return !resolveTable(*d->conn, name).isEmpty();
 }
 
+namespace {
+
+TableDef readTableDef(Conn& c, const QString& name);
+
+}  // namespace
+
 TableDef Database::tableDef(const QString& name) const
 {
+    // Reading a definition takes several catalogue statements; callers ask
+    // for the same table again and again (every module open and save).
     Conn& c = *d->conn;
+    c.ensureOpen();
+    Conn::DefStamp stamp;
+    {
+        Stmt s(c, QStringLiteral("PRAGMA schema_version"));
+        if (s.step())
+            stamp.cookie = s.raw(0).toLongLong();
+    }
+    stamp.other = c.otherEpoch;
+    stamp.schema = c.schemaEpoch;
+    auto it = c.tableDefs.find(name);
+    if (it != c.tableDefs.end() && it->second.first == stamp)
+        return it->second.second;
+    TableDef def = readTableDef(c, name);
+    if (c.tableDefs.size() > 200)
+        c.tableDefs.clear();
+    c.tableDefs.insert_or_assign(name, std::pair{stamp, def});
+    return def;
+}
+
+namespace {
+
+TableDef readTableDef(Conn& c, const QString& name)
+{
     const QString table = resolveTable(c, name);
     if (table.isEmpty())
         throw DbError(DbError::Kind::NoSuchTable, tableMissing(c, name));
@@ -673,6 +704,8 @@ TableDef Database::tableDef(const QString& name) const
     }
     return def;
 }
+
+}  // namespace
 
 void Database::createTable(const TableDef& def)
 {

@@ -36,6 +36,7 @@ void Conn::close()
         p->m_conn = nullptr;
     }
     held.clear();
+    tableDefs.clear();
     walIndex = false;
     walRegion = nullptr;
     sqlite3_close_v2(db);
@@ -1291,7 +1292,9 @@ QString quoteText(const QString& text)
     return u'\'' + s + u'\'';
 }
 
-std::optional<FieldType> fieldTypeFromDecl(const QString& declIn, int* size)
+namespace {
+
+std::optional<FieldType> parseFieldDecl(const QString& declIn, int* size)
 {
     if (size)
         *size = 0;
@@ -1329,6 +1332,30 @@ std::optional<FieldType> fieldTypeFromDecl(const QString& declIn, int* size)
             *size = width;
     }
     return t;
+}
+
+}  // namespace
+
+std::optional<FieldType> fieldTypeFromDecl(const QString& decl, int* size)
+{
+    // Every set opened reads its columns' declarations; a file has few
+    // different ones, so each is worked out once per thread.
+    struct Parsed {
+        std::optional<FieldType> type;
+        int size = 0;
+    };
+    thread_local QHash<QString, Parsed> known;
+    auto it = known.constFind(decl);
+    if (it == known.constEnd()) {
+        if (known.size() > 1000)
+            known.clear();
+        Parsed p;
+        p.type = parseFieldDecl(decl, &p.size);
+        it = known.insert(decl, p);
+    }
+    if (size)
+        *size = it->size;
+    return it->type;
 }
 
 QString indexSqlName(const QString& table, const QString& index)

@@ -82,6 +82,17 @@ struct Conn {
     // statement reports its old result columns until its first step after
     // such a change, so one prepared before is prepared again on its next use.
     quint64 schemaEpoch = 0;
+    // Table definitions as last read, by the name asked for. One stays good
+    // while the file's schema cookie (any connection's schema change) and
+    // this connection's own counters (rollbacks, structure changes) read as
+    // they did when it was read.
+    struct DefStamp {
+        qint64 cookie = -1;
+        quint64 other = 0;
+        quint64 schema = 0;
+        bool operator==(const DefStamp&) const = default;
+    };
+    std::unordered_map<QString, std::pair<DefStamp, TableDef>> tableDefs;
     // The last Counter value given out by a Counter trigger.
     bool counterNoted = false;
     qint64 counterRowid = 0;

@@ -132,8 +132,10 @@ struct Recordset::Impl {
     QByteArray tableKey;
     TableDef def;
     QVector<FieldInfo> fields;
+    // Built at the first look-up by name: many sets are only read by number.
     QHash<QString, int> byName;   // case-folded names
     QHash<QString, int> byExact;  // names as the set spells them: no folding for the usual call
+    bool namesIndexed = false;
     static constexpr int kNameHints = 16;
     int nameHints[kNameHints] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     QString rowSql;
@@ -260,6 +262,13 @@ struct Recordset::Impl {
         std::fill(std::begin(nameHints), std::end(nameHints), -1);
         byName.clear();
         byExact.clear();
+        namesIndexed = false;
+    }
+    void indexNames()
+    {
+        if (namesIndexed)
+            return;
+        namesIndexed = true;
         for (int i = int(fields.size()) - 1; i >= 0; --i)  // the first of equal names wins
             byName.insert(fields[i].name.toCaseFolded(), i);
         for (const FieldInfo& f : std::as_const(fields))
@@ -698,6 +707,7 @@ struct Recordset::Impl {
         QStringList order;
         QStringList cols{QStringLiteral("rowid")};
         if (idx) {
+            indexNames();
             for (const QString& f : idx->fields) {
                 int i = byName.value(f.toCaseFolded(), -1);
                 if (i < 0)
@@ -1282,6 +1292,7 @@ int Recordset::fieldIndex(const QString& name) const
     int& hint = d->nameHints[(quintptr(name.constData()) >> 3) % Impl::kNameHints];
     if (hint >= 0 && hint < d->fields.size() && d->fields[hint].name == name)
         return hint;
+    d->indexNames();
     const auto it = d->byExact.constFind(name);
     const int i = it != d->byExact.constEnd() ? *it : d->byName.value(name.toCaseFolded(), -1);
     if (i >= 0 && d->fields[i].name == name)

@@ -186,6 +186,34 @@ BomCatalogue BomCatalogue::load(db::Database& catalogDb, db::Database* glazingDb
     return cat;
 }
 
+BomCatalogue BomCatalogue::loadCached(db::Database& catalogDb, db::Database* glazingDb)
+{
+    static const QStringList catalogTables = {QStringLiteral("Accessories"), QStringLiteral("Group2"),
+                                              QStringLiteral("Sill"),        QStringLiteral("Blinds"),
+                                              QStringLiteral("Mosquito"),    QStringLiteral("Kits"),
+                                              QStringLiteral("Kit_types")};
+    static const QStringList glazingTables = {QStringLiteral("gl_packed"), QStringLiteral("glasses")};
+    struct Kept {
+        std::vector<db::TableStamp> stamps;
+        BomCatalogue catalogue;
+    };
+    thread_local std::optional<Kept> kept;
+    // A stamp carries its connection, so another file or a reopened one
+    // never matches.
+    std::vector<db::TableStamp> stamps;
+    for (const QString& t : catalogTables)
+        stamps.push_back(catalogDb.changeStamp(t));
+    if (glazingDb)
+        for (const QString& t : glazingTables)
+            stamps.push_back(glazingDb->changeStamp(t));
+    if (kept && kept->stamps == stamps)
+        return kept->catalogue;
+    kept.reset();
+    BomCatalogue cat = load(catalogDb, glazingDb);
+    kept = Kept{std::move(stamps), cat};
+    return cat;
+}
+
 const AccessoryItem* BomCatalogue::accessory(const QString& id) const
 {
     auto it = accessories.constFind(fold(id));
@@ -328,7 +356,7 @@ BomResult Run::run()
     model::EngineLog& log = *m_ctx.log;
     m_work = m_state;
     try {
-        m_cat = BomCatalogue::load(*m_ctx.catalogDb, m_ctx.glazingDb);
+        m_cat = BomCatalogue::loadCached(*m_ctx.catalogDb, m_ctx.glazingDb);
     } catch (const std::exception& e) {
         log.error(QStringLiteral("Error Fill_Report_Tables: ") + QStringLiteral(" - ") + QString::fromUtf8(e.what()));
         result.vars = m_vars;

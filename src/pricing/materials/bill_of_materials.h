@@ -138,6 +138,10 @@ struct BomCatalogue {
     QHash<QString, KitItem> kits;               // Kits by case-folded Kit_Name
     QHash<QString, QList<KitCell>> kitCells;    // Kit_types by case-folded Kit_name, in stored order
     static BomCatalogue load(db::Database& catalogDb, db::Database* glazingDb);
+    // As load, but the rows of the last load on this thread are taken again
+    // while none of the tables read has changed since (a re-pricing opens
+    // and prices module after module on the same catalogue).
+    static BomCatalogue loadCached(db::Database& catalogDb, db::Database* glazingDb);
     const AccessoryItem* accessory(const QString& id) const;
     int16_t GetGroupPar(const QString& group) const;
 };

@@ -19,31 +19,43 @@ const QStringList& reportTableNames()
     return names;
 }
 
+namespace {
+
+// The column's place in the row. Only set() adds columns, so no two names
+// differ by letter case alone: a name spelled as asked for is the one, and
+// the writers mostly spell it so.
+template <class Columns>
+qsizetype columnAt(Columns& columns, const QString& column)
+{
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i].first == column)
+            return i;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i].first.compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
 void ReportRow::set(const QString& column, const QVariant& value)
 {
-    for (auto& c : columns) {
-        if (c.first.compare(column, Qt::CaseInsensitive) == 0) {
-            c.second = value;
-            return;
-        }
-    }
-    columns.append({column, value});
+    const qsizetype i = columnAt(columns, column);
+    if (i >= 0)
+        columns[i].second = value;
+    else
+        columns.append({column, value});
 }
 
 QVariant ReportRow::value(const QString& column) const
 {
-    for (const auto& c : columns)
-        if (c.first.compare(column, Qt::CaseInsensitive) == 0)
-            return c.second;
-    return {};
+    const qsizetype i = columnAt(columns, column);
+    return i >= 0 ? columns[i].second : QVariant();
 }
 
 bool ReportRow::has(const QString& column) const
 {
-    for (const auto& c : columns)
-        if (c.first.compare(column, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return columnAt(columns, column) >= 0;
 }
 
 CartPlace cartPlace(int32_t index, int32_t carCells)

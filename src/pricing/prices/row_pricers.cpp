@@ -92,6 +92,15 @@ void writeChangedReportLines(db::Database& workDb, const QString& table, const Q
     checkTable(table);
     if (lines.size() != before.size())
         throw PricingError("rows and their old state differ in number");
+    // "s0=?," ... "a25=?,": the statement is put together for every row.
+    static const auto assignments = [] {
+        std::array<std::array<QString, 26>, 2> a;
+        for (int c = 0; c < 26; ++c) {
+            a[0][size_t(c)] = QStringLiteral("s%1=?,").arg(c);
+            a[1][size_t(c)] = QStringLiteral("a%1=?,").arg(c);
+        }
+        return a;
+    }();
     QString sql;
     QVariantList params;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -102,13 +111,13 @@ void writeChangedReportLines(db::Database& workDb, const QString& table, const Q
         for (size_t c = 0; c < l.s.size(); ++c) {
             if (l.s[c] == b.s[c])
                 continue;
-            sql += QStringLiteral("s%1=?,").arg(c);
+            sql += assignments[0][c];
             params << l.s[c];
         }
         for (size_t c = 0; c < l.a.size(); ++c) {
             if (l.a[c] == b.a[c] || (std::isnan(l.a[c]) && std::isnan(b.a[c])))
                 continue;
-            sql += QStringLiteral("a%1=?,").arg(c);
+            sql += assignments[1][c];
             params << finite(l.a[c]);
         }
         if (params.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "db_fixture.h"
 
+#include <functional>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -711,4 +712,57 @@ TEST_F(DbTest, ChangeStampMovesWithItsTableOnly)
     db->execute(QStringLiteral("DROP TABLE Parts"));
     db->createTable(partsDef());
     EXPECT_FALSE(db->changeStamp(QStringLiteral("Parts")) == before);
+}
+
+// Definitions are kept between calls: every way a table can change shows in
+// the next definition read, also after a change that was rolled back.
+TEST_F(DbTest, TableDefinitionFollowsEveryChange)
+{
+    FieldDef extra;
+    extra.name = QStringLiteral("Extra");
+    extra.type = FieldType::Long;
+    const QStringList parts = {"ID", "Name", "Price", "Active", "Note", "Made", "Qty"};
+    const struct {
+        const char* name;
+        std::function<void(Database&, const QString&)> change;
+        QStringList fields;
+        int indexes;
+    } cases[] = {
+        {"field added", [&](Database& d, const QString&) { d.addField("Parts", extra); }, parts + QStringList{"Extra"}, 2},
+        {"column added by a statement",
+         [](Database& d, const QString&) { d.execute("ALTER TABLE Parts ADD COLUMN Extra INTEGER"); },
+         parts + QStringList{"Extra"}, 2},
+        {"index added",
+         [](Database& d, const QString&) { d.createIndex("Parts", IndexDef{"ByQty", {"Qty"}, false, false}); }, parts, 3},
+        {"index dropped", [](Database& d, const QString&) { d.dropIndex("Parts", "Name"); }, parts, 1},
+        {"field added by another connection",
+         [&](Database&, const QString& p) { Database::open(p)->addField("Parts", extra); }, parts + QStringList{"Extra"},
+         2},
+        {"a change rolled back, then another",
+         [](Database& d, const QString&) {
+             {
+                 auto tx = d.transaction();
+                 d.execute("ALTER TABLE Parts ADD COLUMN Gone INTEGER");
+                 EXPECT_EQ(d.tableDef("Parts").fields.last().name, "Gone");
+                 tx.rollback();
+             }
+             EXPECT_EQ(d.tableDef("Parts").fields.size(), 7);
+             d.execute("ALTER TABLE Parts ADD COLUMN Extra INTEGER");
+         },
+         parts + QStringList{"Extra"}, 2},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        if (db->tableExists("Parts"))
+            db->dropTable("Parts");
+        db->createTable(partsDef());
+        ASSERT_EQ(db->tableDef("Parts").fields.size(), parts.size());
+        tc.change(*db, path);
+        const TableDef d = db->tableDef("Parts");
+        QStringList names;
+        for (const FieldDef& f : d.fields)
+            names << f.name;
+        EXPECT_EQ(names, tc.fields);
+        EXPECT_EQ(d.indexes.size(), tc.indexes);
+    }
 }

@@ -1396,3 +1396,58 @@ TEST(KitRows, KitCheckedAgainstTheOpenings)
 }
 
 }  // namespace
+
+// A run takes the catalogue rows the last run read only while nothing has
+// changed them: runs after a change, wherever it came from, see it.
+TEST(CatalogueChanges, ALaterRunReadsTheRowsAsTheyStandThen)
+{
+    enum class Change { OwnConnection, OtherConnection, RolledBack, OtherFile };
+    const struct {
+        const char* name;
+        Change change;
+        const char* expected;  // s8 of the connector's row in the second run
+    } cases[] = {
+        {"changed through the run's connection", Change::OwnConnection, "NEW-CAT"},
+        {"changed by another connection", Change::OtherConnection, "NEW-CAT"},
+        {"change rolled back", Change::RolledBack, "VX70"},
+        {"another catalogue file", Change::OtherFile, "NEW-CAT"},
+    };
+    const QString update = QStringLiteral("UPDATE Accessories SET Catalog = 'NEW-CAT' WHERE Id = 'MC-CONN'");
+    auto connectorRun = [](BomFixture& f) {
+        const int32_t frame = f.frameModule(1000, 800, QStringLiteral("VF7001"), QString());
+        f.c.at(frame).accessories = QStringLiteral("MC-CONN = 4");
+        f.prepare();
+        EXPECT_TRUE(Clear_Report_Tables(*f.work, f.state, f.log));
+        EXPECT_TRUE(f.run().ok);
+        const QList<QVariantMap> rows = f.rows(QStringLiteral("Report4"));
+        return rows.size() == 1 ? rows[0].value(QStringLiteral("s8")).toString() : QString();
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        BomFixture f;
+        ASSERT_EQ(connectorRun(f), QStringLiteral("VX70"));
+        switch (tc.change) {
+        case Change::OwnConnection:
+            f.catalog->execute(update);
+            break;
+        case Change::OtherConnection: {
+            auto other = vx::db::Database::open(f.folder.filePath(QStringLiteral("catalog.mdb")));
+            other->execute(update);
+            break;
+        }
+        case Change::RolledBack: {
+            auto tx = f.catalog->transaction();
+            f.catalog->execute(update);
+            tx.rollback();
+            break;
+        }
+        case Change::OtherFile: {
+            BomFixture g;
+            g.catalog->execute(update);
+            EXPECT_EQ(connectorRun(g), QString::fromLatin1(tc.expected));
+            continue;
+        }
+        }
+        EXPECT_EQ(connectorRun(f), QString::fromLatin1(tc.expected));
+    }
+}
