@@ -3,6 +3,7 @@
 #include "common/program_state.h"
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
+#include "platform/db/recordset.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,7 +208,9 @@ std::unique_ptr<Database> openArchive(const QString& path)
     QString why;
     if (!vx::db::checkIntegrity(path, &why))
         throw Failure(QStringLiteral("The archive '%1' cannot be used: %2").arg(shown(path), why));
-    return Database::open(path, Database::OpenMode::ReadOnly);
+    // Opened for writing although only read: a read-only connection would
+    // leave its journal files beside the archive.
+    return Database::open(path);
 }
 
 // Finishes the deletions of an archive that a failure or a stop cut short.

@@ -17,6 +17,11 @@
 #include <limits>
 #include <map>
 
+QT_BEGIN_NAMESPACE
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
 namespace vx::catalogue::test {
 namespace {
 
@@ -105,7 +110,7 @@ protected:
         ArchiveServices s;
         s.state = &state;
         s.log = [this](const QString& m, int code) { logged << QStringLiteral("%1 %2").arg(code).arg(m); };
-        s.langText = [](const QString& form, int n) { return form + u'.' + QString::number(n) + u':'; };
+        s.langText = [](const QString& form, int n) -> QString { return form + u'.' + QString::number(n) + u':'; };
         return s;
     }
     void offersSettings(int mode, int max, int min)
@@ -201,7 +206,7 @@ TEST_F(Archives, TheOfferCheckActsAboveTheMaximum)
         const QString name = QStringLiteral("Offers_2017_3_5_9-7-3.mdb");
         if (c.archived) {
             ASSERT_EQ(archives(), QStringList{name});
-            auto archive = Database::open(archivePath(name), Database::OpenMode::ReadOnly);
+            auto archive = Database::open(archivePath(name));
             for (int id = 1; id <= c.offers; ++id)
                 EXPECT_EQ(offerRows(*archive, id), kWholeOffer) << id;
             EXPECT_EQ(logged, (QStringList{notice(1, QString::number(c.max)),
@@ -253,7 +258,7 @@ TEST_F(Archives, TheStoreCheckThinsBothKindsInOneArchive)
         EXPECT_EQ(liveDocs("out", c.out), tens(c.keptOut));
         ASSERT_EQ(archives().size(), c.archived ? 1 : 0);
         if (c.archived) {
-            auto archive = Database::open(archivePath(archives().first()), Database::OpenMode::ReadOnly);
+            auto archive = Database::open(archivePath(archives().first()));
             for (int n = 1; n <= c.in; ++n)
                 EXPECT_EQ(docRows(*archive, "in", n * 10), kWholeDoc);
             for (int n = 1; n <= c.out; ++n)
@@ -284,7 +289,7 @@ TEST_F(Archives, NamesCarryTheMomentAndNeverReplaceAFile)
     Make_Offer_Archive(services());
     EXPECT_EQ(archives(), (QStringList{"Offers_2017_3_5_9-7-3.mdb", "Offers_2017_3_5_9-7-3_2.mdb"}));
     EXPECT_EQ(liveOffers(8), (QList<int>{6, 7, 8}));
-    auto second = Database::open(archivePath("Offers_2017_3_5_9-7-3_2.mdb"), Database::OpenMode::ReadOnly);
+    auto second = Database::open(archivePath("Offers_2017_3_5_9-7-3_2.mdb"));
     EXPECT_EQ(offerRows(*second, 4), kWholeOffer);
     EXPECT_EQ(offerRows(*second, 1), kNoOffer);
 }
@@ -366,7 +371,7 @@ TEST_F(Archives, AFailedWriteLeavesWholeOffersAndTheNextStartFinishes)
 
     auto inSomeArchive = [&](int id) {
         for (const QString& name : archives()) {
-            auto a = Database::open(archivePath(name), Database::OpenMode::ReadOnly);
+            auto a = Database::open(archivePath(name));
             if (offerRows(*a, id) == kWholeOffer)
                 return true;
         }
@@ -378,9 +383,11 @@ TEST_F(Archives, AFailedWriteLeavesWholeOffersAndTheNextStartFinishes)
         addOffers(*state.OffersDb, kOffers);
         run(n);
         const QList<int> live = liveOffers(kOffers);
-        for (int id = 1; id <= kOffers; ++id)
-            if (!live.contains(id))
+        for (int id = 1; id <= kOffers; ++id) {
+            if (!live.contains(id)) {
                 EXPECT_TRUE(inSomeArchive(id)) << id;
+            }
+        }
         for (const QString& name : archives())
             EXPECT_TRUE(name.endsWith(".mdb") && !name.startsWith(u'~')) << name.toStdString();
 
@@ -412,7 +419,7 @@ TEST_F(Archives, AFailedWriteLeavesWholeDocumentsAndTheNextStartFinishes)
     ASSERT_EQ(liveDocs("out", 5), (QList<int>{40, 50}));
     auto inSomeArchive = [&](const QString& kind, int n) {
         for (const QString& name : archives()) {
-            auto a = Database::open(archivePath(name), Database::OpenMode::ReadOnly);
+            auto a = Database::open(archivePath(name));
             if (docRows(*a, kind, n) == kWholeDoc)
                 return true;
         }
@@ -423,11 +430,14 @@ TEST_F(Archives, AFailedWriteLeavesWholeDocumentsAndTheNextStartFinishes)
         prepare(dir.filePath(QStringLiteral("fail%1").arg(n)));
         fill();
         run(n);
-        for (const QString kind : {QStringLiteral("in"), QStringLiteral("out")}) {
-            const QList<int> live = liveDocs(kind, kind == "in" ? 6 : 5);
-            for (int d = 10; d <= 60; d += 10)
-                if (!live.contains(d) && (kind == "in" || d <= 50))
-                    EXPECT_TRUE(inSomeArchive(kind, d)) << kind.toStdString() << d;
+        for (const char* kind : {"in", "out"}) {
+            const int count = kind == QLatin1String("in") ? 6 : 5;
+            const QList<int> live = liveDocs(kind, count);
+            for (int d = 10; d <= count * 10; d += 10) {
+                if (!live.contains(d)) {
+                    EXPECT_TRUE(inSomeArchive(kind, d)) << kind << d;
+                }
+            }
         }
         run(0);
         EXPECT_EQ(liveDocs("in", 6), (QList<int>{50, 60}));

@@ -54,7 +54,7 @@ protected:
             logged << m;
             codes << code;
         };
-        s.langText = [](const QString& form, int n) { return u'#' + form + u':' + QString::number(n); };
+        s.langText = [](const QString& form, int n) -> QString { return u'#' + form + u':' + QString::number(n); };
         s.dialogs = &dialogs;
         return s;
     }
