@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -103,20 +104,31 @@ qint64 countOf(Database& db, const RecordKind& k)
         .toLongLong();
 }
 
-qint64 rowsOf(Database& db, const Part& p, qint64 id)
+// The rows each record has in each of its tables, counted once per table:
+// a record's rows are found by a column some tables have no index on.
+using Census = std::vector<QHash<qint64, qint64>>;
+
+Census censusOf(Database& db, const RecordKind& k)
 {
-    return db
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                    .arg(vx::db::sqlName(QString::fromLatin1(p.table)), vx::db::sqlName(QString::fromLatin1(p.column))),
-                {id})
-        .toLongLong();
+    Census out;
+    for (const Part& p : k.parts) {
+        QHash<qint64, qint64> counts;
+        auto rs = db.openRecordset(QStringLiteral("SELECT %2, COUNT(*) FROM %1 WHERE %2 IS NOT NULL GROUP BY %2")
+                                       .arg(vx::db::sqlName(QString::fromLatin1(p.table)),
+                                            vx::db::sqlName(QString::fromLatin1(p.column))),
+                                   vx::db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext())
+            counts.insert(rs->value(0).toLongLong(), rs->value(1).toLongLong());
+        out.push_back(std::move(counts));
+    }
+    return out;
 }
 
 // Whether the archive holds every row the live database has of the record.
-bool holds(Database& live, Database& archive, const RecordKind& k, qint64 id)
+bool holds(const Census& live, const Census& archive, qint64 id)
 {
-    for (const Part& p : k.parts)
-        if (rowsOf(archive, p, id) != rowsOf(live, p, id))
+    for (size_t i = 0; i < live.size(); ++i)
+        if (archive.at(i).value(id) != live.at(i).value(id))
             return false;
     return true;
 }
@@ -197,10 +209,13 @@ void dropPending(const QString& livePath)
 // does not hold wholly stays.
 void deleteArchived(Database& live, Database& archive, const std::vector<std::pair<const RecordKind*, std::vector<qint64>>>& plan)
 {
-    for (const auto& [kind, ids] : plan)
+    for (const auto& [kind, ids] : plan) {
+        const Census inLive = censusOf(live, *kind);
+        const Census inArchive = censusOf(archive, *kind);
         for (qint64 id : ids)
-            if (holds(live, archive, *kind, id))
+            if (holds(inLive, inArchive, id))
                 deleteRecord(live, *kind, id);
+    }
 }
 
 std::unique_ptr<Database> openArchive(const QString& path)
@@ -282,8 +297,10 @@ void makeArchive(const ArchiveServices& s, const ArchiveJob& job)
     Pending pending;
     pending.archive = path;
     for (const auto& [kind, ids] : plan) {
+        const Census inLive = censusOf(live, *kind);
+        const Census inArchive = censusOf(*archive, *kind);
         for (qint64 id : ids)
-            if (!holds(live, *archive, *kind, id))
+            if (!holds(inLive, inArchive, id))
                 throw Failure(QStringLiteral("The archive '%1' does not hold every row of %2 %3; nothing was deleted.")
                                   .arg(shown(path), QString::fromLatin1(kind->key), QString::number(id)));
         if (!ids.empty())
