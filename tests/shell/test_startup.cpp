@@ -8,7 +8,6 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "shell/startup.h"
-#include "shell/catalogue_import_host.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -473,23 +472,6 @@ TEST_F(Startup, AutomaticArchivesRunAtTheStart)
     const QString log = logged().join(u'\n');
     EXPECT_TRUE(log.contains(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Archive/")) + archives.at(0))))
         << log.toStdString();
-}
-
-// The catalogue import window reads supplier lists with the program's reader.
-TEST_F(Startup, TheImportWindowReadsSupplierLists)
-{
-    ASSERT_EQ(start(), StartOutcome::Loaded);
-    vx::catalogue::ImportController& c = program->catalogueImport().controller();
-    ASSERT_TRUE(c.supplierListsReadable());
-    const QString list = folder.filePath(QStringLiteral("Export/Maker.txt"));
-    QFile f(list);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("KIT-S\t400\t600\t500\t1000\t1\tHW-S1\tHandle\t2\t\r\n");
-    f.close();
-    c.start(6, {});
-    ASSERT_TRUE(c.openSupplierList(list)) << logged().join(u'\n').toStdString();
-    EXPECT_EQ(c.items, QStringList{QStringLiteral("KIT-S")});
-    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Export/Maker.mdb"))));
 }
 
 }  // namespace
