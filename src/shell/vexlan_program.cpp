@@ -13,6 +13,8 @@
 #include "shell/options_panel_host.h"
 #include "shell/catalogue_import_host.h"
 #include "catalogue/import/ImportStandard.h"
+#include "catalogue/import/supplier_list.h"
+#include "catalogue/archives/archives.h"
 #include "standards/options_panel.h"
 
 #include <algorithm>
@@ -874,6 +876,17 @@ StartOutcome VexlanProgram::start()
             // Kits without the composite key get their keys once, so the kit list only reads.
             vx::standards::Kit_keys_upgrade(*st.CatalogDb, sink);
         };
+    // The archive checks run inside the start-up, once their databases are open.
+    vx::catalogue::ArchiveServices archives;
+    archives.state = &d->state;
+    vx::common::MessageLog* log = d->log.get();
+    archives.log = [log](const QString& message, int code) { log->LogMessage(message, QString(), code); };
+    vx::common::ProgramState* st = &d->state;
+    archives.langText = [st](const QString& form, int n) { return vx::common::LangText(*st, form, n); };
+    if (!hooks.Check_for_Offer_Archive)
+        hooks.Check_for_Offer_Archive = [archives] { vx::catalogue::Check_for_Offer_Archive(archives); };
+    if (!hooks.Check_for_Store_Archive)
+        hooks.Check_for_Store_Archive = [archives] { vx::catalogue::Check_for_Store_Archive(archives); };
     MainStartup startup(context(), w->model(), hooks, d->setup.programName);
     const StartOutcome outcome = startup.MDIForm_Load(d->setup.commandLine);
     hooks.setBusy(false);
@@ -924,6 +937,15 @@ CatalogueImportHost& VexlanProgram::catalogueImport()
         s.log = [log](const QString& message, int code) { log->LogMessage(message, QString(), code); };
         s.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
         s.dialogs = d->dialogs;
+        vx::ui::Dialogs* dialogs = d->dialogs;
+        s.ImportHardwareCatalog = [&st, log, dialogs](const QString& list, const QString& target) {
+            vx::catalogue::SupplierListServices r;
+            r.workDb = st.WorkDb.get();
+            r.log = [log](const QString& message, int code) { log->LogMessage(message, QString(), code); };
+            r.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+            r.dialogs = dialogs;
+            return vx::catalogue::ImportHardwareCatalog(list, target, r);
+        };
         CatalogueImportHost::Hooks h;
         h.area = d->window->mdiArea();
         h.showWindow = [this](const std::function<QWidget*()>& make) {

@@ -10,6 +10,7 @@
 #include "shell/startup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -433,6 +434,44 @@ TEST_F(Startup, SettingsOfTheStartAreReadAsTheirRulesSay)
     EXPECT_FALSE(menu.item(QStringLiteral("mnuWindowInfo"))->checked);
     EXPECT_EQ(program->state().Archive.ArchiveOffersMode, 1);
     EXPECT_EQ(setting(QStringLiteral("Archive Path")), QDir::toNativeSeparators(folder.filePath(QStringLiteral("Archive"))));
+}
+
+// The archive checks of the start-up are the archives' own: above the
+// maximum the databases are archived and thinned out before any window works.
+TEST_F(Startup, AutomaticArchivesRunAtTheStart)
+{
+    prepareFolder();
+    {
+        auto offers = vx::db::Database::open(mdb("Offers.mdb"));
+        const int first = offers->scalar(QStringLiteral("SELECT MAX(Offerta_id) FROM Offerta_propertis")).toInt() + 1;
+        for (int id = first; id < first + 3; ++id) {
+            offers->execute(QStringLiteral("INSERT INTO Offerta_propertis (Offerta_id) VALUES (?)"), {id});
+            offers->execute(QStringLiteral("INSERT INTO Main (Offerta_id, Modul_id, Id) VALUES (?, 1, 1)"), {id});
+        }
+        auto store = vx::db::Database::open(mdb("Stock.mdb"));
+        const int doc = store->scalar(QStringLiteral("SELECT MAX(doc_in_N) FROM doc_in_h")).toInt() + 1;
+        for (int n = doc; n < doc + 3; ++n)
+            store->execute(QStringLiteral("INSERT INTO doc_in_h (doc_in_N) VALUES (?)"), {n});
+    }
+    for (const char* key : {"Arhive Offers", "Arhive Store Documents"})
+        setSetting(QLatin1String(key), QStringLiteral("0"));
+    for (const char* key : {"Maximum count Offers", "Maximum count Store Documents"})
+        setSetting(QLatin1String(key), QStringLiteral("2"));
+    for (const char* key : {"Minimum count Offers", "Minimum count Store Documents"})
+        setSetting(QLatin1String(key), QStringLiteral("1"));
+
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    const QStringList archives = QDir(folder.filePath(QStringLiteral("Archive")))
+                                     .entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(archives.size(), 2) << archives.join(u' ').toStdString();
+    EXPECT_TRUE(archives.at(0).startsWith(QLatin1String("Offers_")));
+    EXPECT_TRUE(archives.at(1).startsWith(QLatin1String("Store_")));
+    vx::common::ProgramState& st = program->state();
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis")).toInt(), 1);
+    EXPECT_EQ(st.StoreDb->scalar(QStringLiteral("SELECT COUNT(*) FROM doc_in_h")).toInt(), 1);
+    const QString log = logged().join(u'\n');
+    EXPECT_TRUE(log.contains(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Archive/")) + archives.at(0))))
+        << log.toStdString();
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ void ImportController::openSupplierList()
     if (!m_s.dialogs)
         return;
     const QString path = m_s.dialogs->openFileName(text(kTxtDialogTitle), QFileInfo(List2_db_Name).path(),
-                                                   QStringLiteral("Supplier list (*.txt);;All files (*)"));
+                                                   QStringLiteral("Supplier list (*.txt *.sxc);;All files (*)"));
     if (!path.isEmpty())
         openSupplierList(path);
 }

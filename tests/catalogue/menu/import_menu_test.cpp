@@ -10,6 +10,10 @@
 #include "standards/editor/Adm_Standart_form.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QFile>
+#include <QStandardItemModel>
 #include <QCheckBox>
 #include <QListView>
 #include <QListWidget>
@@ -89,6 +93,42 @@ TEST_F(ImportMenu, AnEditorsImportButtonImportsAndReloadsIt)
     EXPECT_TRUE(import->ListExStand->count() > 0);
     EXPECT_FALSE(import->ListExStand->findItems(QStringLiteral("VX70 Window"), Qt::MatchExactly).isEmpty());
     program->exitProgram(false);
+}
+
+// The supplier-list kind is offered with the program's reader: a list
+// becomes the source of the window's items.
+TEST_F(ImportMenu, ASupplierListBecomesTheSource)
+{
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    Main_form& w = program->window();
+    w.show();
+    settle();
+    w.model().runMenuCommand(QStringLiteral("mnu_Accessor"));
+    settle();
+    auto* editor = qobject_cast<vx::catalogue::CatalogueEditorWindow*>(program->childWindow(QStringLiteral("Table_Accessories_Form")));
+    ASSERT_NE(editor, nullptr);
+    editor->importButton()->click();
+    settle();
+    auto* import = qobject_cast<vx::catalogue::ImportStandard*>(program->childWindow(QStringLiteral("ImportStandard")));
+    ASSERT_NE(import, nullptr);
+    auto* kinds = qobject_cast<QStandardItemModel*>(import->Combo_file_type->model());
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_TRUE(kinds->item(1)->isEnabled());
+
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QString list = other.filePath(QStringLiteral("Maker.txt"));
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("KIT-S\t400\t600\t500\t1000\t1\tHW-S1\tHandle\t2\t\r\n");
+    f.close();
+    import->Combo_file_type->setCurrentIndex(1);
+    dialogs.queueText(list);
+    import->Open_List2->click();
+    settle();
+    EXPECT_EQ(import->Text1->text(), other.filePath(QStringLiteral("Maker.mdb")));
+    ASSERT_EQ(import->ListExStand->count(), 1) << logged().join(u'\n').toStdString();
+    EXPECT_EQ(import->ListExStand->item(0)->text(), QStringLiteral("HW-S1"));
 }
 
 }  // namespace
