@@ -200,11 +200,12 @@ struct Checker {
         return true;
     }
 
-    void command(ScriptLine& l)
+    // form: the line as a command, "SAVE" alone taken as "SAVE(SAVE)".
+    void command(ScriptLine& l, const QString& form)
     {
-        const qsizetype open = l.text.indexOf(u'(');
-        const QString name = l.text.left(open).toUpper();
-        const QString inner = l.text.mid(open + 1, l.text.size() - open - 2);
+        const qsizetype open = form.indexOf(u'(');
+        const QString name = form.left(open).toUpper();
+        const QString inner = form.mid(open + 1, form.size() - open - 2);
         const QStringList args = inner.split(u';');
         if (mode != 2) {
             refuse(l, RefusalReason::OutsideCommands);
@@ -320,13 +321,11 @@ struct Checker {
         } else if (t.contains(u'=')) {
             key(l);
         } else if (t.compare(QLatin1String("SAVE"), Qt::CaseInsensitive) == 0) {
-            l.text = t + QStringLiteral("(SAVE)");
-            command(l);
-            l.text = t;
+            command(l, t + QStringLiteral("(SAVE)"));
         } else if (!t.contains(u'(')) {
             l.action = ScriptLine::Unusable;
         } else {
-            command(l);
+            command(l, t);
         }
     }
 };
