@@ -55,6 +55,18 @@ public:
     offers::OfferSave Offerta_propertis_save();
     void setModuleLockFlag(int16_t flag);
 
+    // The open module as the user has it, kept while a run loads other
+    // modules, and put back afterwards with its changes and selection (its
+    // undo history does not survive the run).
+    struct KeptModule {
+        model::ModuleSession session;
+        model::Construction rows;
+        QString selection;
+        bool changed = false;
+    };
+    KeptModule keepModule();
+    void putBackModule(const KeptModule& kept);
+
     // OpenModule.
     bool changed() const override { return m_changed; }
     bool locked() const override { return m_s.record.locked(); }

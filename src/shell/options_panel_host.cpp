@@ -391,6 +391,22 @@ OptionsPanelHost::~OptionsPanelHost() = default;
 
 standards::OptionsPanelModel& OptionsPanelHost::model() { return *d->model; }
 standards::EvalPanelModel* OptionsPanelHost::commands() { return d->commands.get(); }
+
+bool OptionsPanelHost::All_Command_Click_Hard(bool skipHardware)
+{
+    bool ok = false;
+    d->run([&](standards::EvalPanelModel& m) { ok = m.All_Command_Click_Hard(skipHardware); });
+    return ok;
+}
+
+bool OptionsPanelHost::Command_glazing_Click()
+{
+    bool ok = false;
+    d->run([&](standards::EvalPanelModel& m) { ok = m.Command_glazing_Click(); });
+    return ok;
+}
+
+void OptionsPanelHost::setSaveAsRunning(bool running) { d->hardware.SaveAsRunning = running; }
 standards::Eval_obj_Form* OptionsPanelHost::window() const { return d->window(); }
 standards::InfoForm* OptionsPanelHost::infoForm() const { return d->info(); }
 

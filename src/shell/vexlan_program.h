@@ -106,6 +106,10 @@ public:
     // Offer > Price: the offer window, loaded afresh or refreshed, while a
     // module is open.
     void showOfferWindow();
+    // Offer > GenFromFile: the command-file import window.
+    void showGenFromFile();
+    // Offer > Save Offer as...: the offer copy with replacements.
+    void showSaveOfferAs();
 
 private:
     void wireCommands();

@@ -87,8 +87,10 @@ public:
     // The replacements of one grid row on the open module.
     void applyRow(const ReplacementRow& r);
 
-private:
+    // The window's language text.
     QString text(int n) const;
+
+private:
     void logError(const QString& routine, const QString& description) const;
     void copyRows(db::Database& offers, int32_t source, int32_t target);
 
