@@ -70,7 +70,7 @@ TEST_F(OfferBuildWindows, ACommandFileBuildsItsModuleAndSaveAsCopiesIt)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 125 AND subtyp = 22")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 125 AND Typ = 0 AND subtyp = 1 AND "
                                    "Variables LIKE ?"),
-                    {QStringLiteral("%obkov=") + kit + u'%'}),
+                    {QVariant(QStringLiteral("%obkov=") + kit + u'%')}),
               1);
     EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 125 AND subtyp = 12 AND Fill = ?"), {glass}),
               1);
