@@ -146,7 +146,7 @@ void ModuleStorageShell::setModuleLockFlag(int16_t flag)
     m_s.record.lock_flag = flag;
 }
 
-bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId)
+bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId, bool recoveryCopy, bool draw)
 {
     if (!m_ctx.state.WorkDb)
         return false;
@@ -158,11 +158,14 @@ bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId)
         d->working().recalculate(true);
         d->state().SelectedIds.clear();
         d->working().Working_Snapshots_Clear();
-        d->fitScale();
-        d->redraw();
+        if (draw) {
+            d->fitScale();
+            d->redraw();
+        }
     }
     m_changed = false;
-    saveRecoveryCopy(false);
+    if (recoveryCopy)
+        saveRecoveryCopy(false);
     return true;
 }
 

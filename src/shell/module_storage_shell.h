@@ -39,7 +39,10 @@ public:
     bool Modul_save();
     // The open dialog's open: the module, then its recalculation and
     // drawing, an empty selection, no undo history and the recovery copy.
-    bool openModule(int32_t offerId, int32_t modulId);
+    // A run that opens module after module and puts the user's module back
+    // at its end takes no recovery copy of each (recoveryCopy false).
+    // Such a run draws only the module it puts back (draw false).
+    bool openModule(int32_t offerId, int32_t modulId, bool recoveryCopy = true, bool draw = true);
     // After the new-module dialog made the root cell: the record's defaults
     // and the first recovery copy.
     void newModuleCreated(int16_t modulCount);

@@ -24,6 +24,7 @@ OfferBuildShell::OfferBuildShell(ShellContext ctx, DrawingWorkbench& bench, Opti
 }
 
 db::Database* OfferBuildShell::offersDb() { return m_ctx.state.OffersDb.get(); }
+db::Database* OfferBuildShell::workDb() { return m_ctx.state.WorkDb.get(); }
 int32_t OfferBuildShell::currentOfferId() const { return m_ctx.state.CurOfferId; }
 int32_t OfferBuildShell::currentModulId() const { return m_ctx.state.CurModulId; }
 
@@ -41,7 +42,11 @@ bool OfferBuildShell::saveModule()
     return m_storage.lastSaveStored();
 }
 
-bool OfferBuildShell::openModule(int32_t offerId, int32_t modulId) { return m_storage.openModule(offerId, modulId); }
+bool OfferBuildShell::openModule(int32_t offerId, int32_t modulId)
+{
+    // The run puts the user's module back at its end, with its recovery copy.
+    return m_storage.openModule(offerId, modulId, false, false);
+}
 
 void OfferBuildShell::keepUserModule() { m_kept = m_storage.keepModule(); }
 
@@ -120,11 +125,40 @@ void OfferBuildShell::mouseUp(int button, double x, double y)
     s->form().Form_MouseUp(button, 0, x * scale, y * scale);
 }
 
-void OfferBuildShell::setModeTab(int tab) { m_panel.setModeTab(tab); }
-void OfferBuildShell::setStandard(const QString& name) { m_panel.model().DBCombo_Standart_Change(name); }
-void OfferBuildShell::setGlazing(const QString& glassPack) { m_panel.model().DBCombo_Glazing_Change(glassPack); }
-void OfferBuildShell::setColourType(const QString& type) { m_panel.model().ComTypeColor_Change(type); }
-void OfferBuildShell::setColour(const QString& colour) { m_panel.model().Color_Descr_Change(colour); }
+void OfferBuildShell::setModeTab(int tab)
+{
+    if (m_panel.modeTab() != tab)
+        m_panel.setModeTab(tab);
+}
+// A choice the panel already shows is not made again: each change stores
+// the panel's settings, and a run sets the same choice module after module.
+void OfferBuildShell::setStandard(const QString& name)
+{
+    standards::OptionsPanelModel& m = m_panel.model();
+    if (m.edit().DBCombo_Standart != name || m_panel.modeTab() != 0)
+        m.DBCombo_Standart_Change(name);
+}
+
+void OfferBuildShell::setGlazing(const QString& glassPack)
+{
+    standards::OptionsPanelModel& m = m_panel.model();
+    if (m.edit().DBCombo_Glazing != glassPack)
+        m.DBCombo_Glazing_Change(glassPack);
+}
+
+void OfferBuildShell::setColourType(const QString& type)
+{
+    standards::OptionsPanelModel& m = m_panel.model();
+    if (m.choice().ComTypeColor != type || (type.isEmpty() && !m.choice().Color_Descr.isEmpty()))
+        m.ComTypeColor_Change(type);
+}
+
+void OfferBuildShell::setColour(const QString& colour)
+{
+    standards::OptionsPanelModel& m = m_panel.model();
+    if (m.choice().Color_Descr != colour)
+        m.Color_Descr_Change(colour);
+}
 
 void OfferBuildShell::setSelection(const QString& selectedIds)
 {
@@ -136,7 +170,7 @@ bool OfferBuildShell::All_Command_Click_Hard() { return m_panel.All_Command_Clic
 bool OfferBuildShell::Command_glazing_Click() { return m_panel.Command_glazing_Click(); }
 void OfferBuildShell::setCopyRunning(bool running) { m_panel.setSaveAsRunning(running); }
 
-bool OfferBuildShell::Hardware_Add_Wings(int32_t elementId, const QString& kitText)
+bool OfferBuildShell::Hardware_Add_Wings(const QList<int32_t>& elementIds, const QString& kitText)
 {
     drawing::DrawingSession* s = m_bench.session();
     if (!s || !m_bench.addOnCommands)
@@ -145,7 +179,8 @@ bool OfferBuildShell::Hardware_Add_Wings(int32_t elementId, const QString& kitTe
         std::optional<model::AddOnCommands> kits = m_bench.addOnCommands(ed.construction());
         if (!kits)
             throw model::EditError(QStringLiteral("Error Hardware_Add_Wings - no catalogue"));
-        kits->Hardware_Add_Wings(elementId, kitText);
+        for (int32_t id : elementIds)
+            kits->Hardware_Add_Wings(id, kitText);
     });
 }
 

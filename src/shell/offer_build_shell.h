@@ -20,6 +20,7 @@ public:
                     MainCommands& commands);
 
     db::Database* offersDb() override;
+    db::Database* workDb() override;
     int32_t currentOfferId() const override;
     int32_t currentModulId() const override;
     bool openModuleChanged() const override;
@@ -45,7 +46,7 @@ public:
     bool All_Command_Click_Hard() override;
     bool Command_glazing_Click() override;
     void setCopyRunning(bool running) override;
-    bool Hardware_Add_Wings(int32_t elementId, const QString& kitText) override;
+    bool Hardware_Add_Wings(const QList<int32_t>& elementIds, const QString& kitText) override;
     const model::Construction& construction() override;
     bool edit(const QString& name, const std::function<void(model::Construction&)>& change) override;
 

@@ -5,6 +5,7 @@
 // panel's choices and commands, and the hardware routines. The workstation
 // implements it over its models; tests record the calls.
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,9 @@ public:
 
     // --- the open module ---
     virtual db::Database* offersDb() = 0;
+    // The database of the construction being edited; a run keeps its many
+    // small writes in one transaction there. Null: none.
+    virtual db::Database* workDb() { return nullptr; }
     virtual int32_t currentOfferId() const = 0;
     virtual int32_t currentModulId() const = 0;
     // A module is open and has changes not yet saved.
@@ -70,7 +74,8 @@ public:
     virtual void setCopyRunning(bool running) = 0;
 
     // --- the hardware routines and the construction ---
-    virtual bool Hardware_Add_Wings(int32_t elementId, const QString& kitText) = 0;
+    // Hardware_Add_Wings on each element in turn, as one editing step.
+    virtual bool Hardware_Add_Wings(const QList<int32_t>& elementIds, const QString& kitText) = 0;
     virtual const model::Construction& construction() = 0;
     // One editing step over the open construction; false when refused (logged).
     virtual bool edit(const QString& name, const std::function<void(model::Construction&)>& change) = 0;

@@ -9,6 +9,7 @@
 #include "platform/db/recordset.h"
 
 #include <cmath>
+#include <optional>
 #include <limits>
 #include <stdexcept>
 
@@ -397,10 +398,11 @@ void SaveOfferAsModel::applyRow(const ReplacementRow& r)
         break;
     case KindKit: {
         const QString kit = withColour(r.newValue, r.newColour);
-        QString inner = ids.mid(1, ids.size() - 2);
-        for (const QString& id : inner.split(QStringLiteral(")(")))
-            if (!m_host.Hardware_Add_Wings(id.toInt(), kit))
-                throw CopyFailed("Hardware_Add_Wings - the kit could not be applied");
+        QList<int32_t> list;
+        for (const QString& id : ids.mid(1, ids.size() - 2).split(QStringLiteral(")(")))
+            list << id.toInt();
+        if (!m_host.Hardware_Add_Wings(list, kit))
+            throw CopyFailed("Hardware_Add_Wings - the kit could not be applied");
         break;
     }
     default:
@@ -441,6 +443,12 @@ bool SaveOfferAsModel::Gen_Comm_MouseDown()
     m_host.setCopyRunning(true);
     bool ok = false;
     try {
+        // The construction's writes of every module opened and rebuilt stay
+        // inside the run, so they neither reach the disk one by one nor
+        // outlive a failure.
+        std::optional<db::Transaction> work;
+        if (db::Database* w = m_host.workDb(); w && w != offers)
+            work.emplace(w->transaction());
         db::Transaction tx = offers->transaction();
         copyRows(*offers, source, target);
         QList<int32_t> modules;
@@ -466,6 +474,8 @@ bool SaveOfferAsModel::Gen_Comm_MouseDown()
                 throw CopyFailed("Modul_save - module " + std::to_string(m) + " could not be saved");
         }
         tx.commit();
+        if (work)
+            work->commit();
         ok = true;
     } catch (const std::exception& e) {
         logError(QStringLiteral("Gen_Comm_MouseDown"), QString::fromUtf8(e.what()));

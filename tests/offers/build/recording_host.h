@@ -140,11 +140,13 @@ public:
         return true;
     }
     void setCopyRunning(bool running) override { copyRunning = running; }
-    bool Hardware_Add_Wings(int32_t id, const QString& kit) override
+    bool Hardware_Add_Wings(const QList<int32_t>& ids, const QString& kit) override
     {
-        calls << QStringLiteral("kit %1 %2").arg(id).arg(kit);
-        model::Element& e = c.at(id);
-        e.Variables = common::VarSet(QStringLiteral("obkov"), kit, e.Variables);
+        for (int32_t id : ids) {
+            calls << QStringLiteral("kit %1 %2").arg(id).arg(kit);
+            model::Element& e = c.at(id);
+            e.Variables = common::VarSet(QStringLiteral("obkov"), kit, e.Variables);
+        }
         return true;
     }
     const model::Construction& construction() override { return c; }
