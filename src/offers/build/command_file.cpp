@@ -431,6 +431,7 @@ CommandScript checkCommandFile(const QStringList& lines, const ModuleKeys& keys)
         ch.line(l);
         ch.script.lines.append(l);
     }
+    ch.script.endKeys = ch.keys;
     return std::move(ch.script);
 }
 

@@ -108,6 +108,8 @@ struct Refusal {
 struct CommandScript {
     QList<ScriptLine> lines;
     QList<Refusal> refusals;
+    // The module keys as the last line leaves them (the window keeps them).
+    ModuleKeys endKeys;
     bool ok() const { return refusals.isEmpty(); }
     // The lines of the modules ("[COMMANDS]" and NEW), for the offer check.
     QList<int> moduleStarts() const;

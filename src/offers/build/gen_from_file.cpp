@@ -207,6 +207,7 @@ GenFromFileModel::Outcome GenFromFileModel::CommandImport_Click()
             echo(l.text);
         }
         tx.commit();
+        keys = m_script.endKeys;
     } catch (const std::exception& e) {
         m_host.setTool(0);
         stop(QString::fromUtf8(e.what()), current);

@@ -251,6 +251,9 @@ TEST(CommandFileCheck, ModulesTakeTheirOwnKeysAndTheWindowsLeftovers)
     EXPECT_EQ(s.lines[1].keys, (ModuleKeys{7, 300, 250, 4, QStringLiteral("S"), QStringLiteral("G"), QString()}));
     EXPECT_EQ(s.lines[7].keys, (ModuleKeys{8, 10, 20, 1, {}, {}, {}}));
     EXPECT_EQ(s.moduleStarts(), (QList<int>{2, 8}));
+    EXPECT_EQ(s.endKeys, s.lines[7].keys);
+    // Keys read after the last module stay for the next import.
+    EXPECT_EQ(checkCommandFile(file("[MODULE]\nMODULE=9\n"), left).endKeys, (ModuleKeys{9, 0, 0, 1, {}, {}, {}}));
     // MODULE, WIDTH, HEIGHT and COUNT round half to even.
     const CommandScript r = checkCommandFile(file("[MODULE]\nMODULE=2,5\nWIDTH=10.5\nHEIGHT=11.5\n[COMMANDS]\n"), {});
     EXPECT_EQ(r.lines[4].keys.ModulNo, 2);

@@ -85,6 +85,9 @@ TEST_F(Import, WorkedExampleReplaysTheClicksAndSavesTheModule)
                   "save"}));
     EXPECT_EQ(offers(125), 1);
     EXPECT_EQ(modules(125), 1);
+    // The window keeps the module keys for the next import.
+    EXPECT_EQ(m.keys, (ModuleKeys{1, 2000, 1500, 2, QStringLiteral("S70"), QStringLiteral("4-16-4"),
+                                  QStringLiteral("RAL/9016")}));
     EXPECT_TRUE(m.TextLog.startsWith(QStringLiteral("[OFFER]\r\nOFFER=125\r\n")));
     EXPECT_TRUE(m.TextLog.endsWith(QStringLiteral("OPENING(500;750;2)\r\nSAVE\r\n")));
     // The same file again: the offer is the current one now and is not made anew.
