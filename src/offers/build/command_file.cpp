@@ -31,7 +31,7 @@ constexpr char16_t kCp1251High[128] = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-struct CommandSpec {
+struct CommandForm {
     const char* name;
     int tool;
     int args;  // exact count; -1 any (SAVE, NEW)
@@ -39,39 +39,39 @@ struct CommandSpec {
     const char* field;  // palette field of the third argument
 };
 
-constexpr CommandSpec kCommands[] = {
-    {"FRAME", CmdFrame, 2, CommandSpec::None, nullptr},
-    {"WINDOW", CmdWindow, 3, CommandSpec::Kit, nullptr},
-    {"DOWBLE_WINDOW", CmdDoubleWindow, 3, CommandSpec::Kit, nullptr},
-    {"DOOR", CmdDoor, 3, CommandSpec::Kit, nullptr},
-    {"DOWBLE_DOOR", CmdDoubleDoor, 3, CommandSpec::Kit, nullptr},
-    {"MULTI_WINDOW", CmdMultiWindow, 4, CommandSpec::Wings, "S_Wing_Text"},
-    {"OPENING", CmdOpening, 3, CommandSpec::Opening, nullptr},
-    {"CUT", CmdCut, 3, CommandSpec::Corner, nullptr},
-    {"ARC", CmdArc, 3, CommandSpec::Corner, nullptr},
-    {"H_BEAM", CmdHBeam, 3, CommandSpec::HDistance, "H_Beam_Text"},
-    {"V_BEAM", CmdVBeam, 3, CommandSpec::VDistance, "V_Beam_Text"},
-    {"MULTI_H_BEAM", CmdMultiHBeam, 3, CommandSpec::Count, "Multi_h_Beam_Text"},
-    {"MULTI_V_BEAM", CmdMultiVBeam, 3, CommandSpec::Count, "Multi_V_Beam_Text"},
-    {"NULL_H_BEAM", CmdNullHBeam, 3, CommandSpec::HDistance, "Null_H_Beam_Text"},
-    {"NULL_V_BEAM", CmdNullVBeam, 3, CommandSpec::VDistance, "Null_V_Beam_Text"},
-    {"NULL_MULTI_H_BEAM", CmdNullMultiHBeam, 3, CommandSpec::Count, "Null_Multi_h_Beam_Text"},
-    {"NULL_MULTI_V_BEAM", CmdNullMultiVBeam, 3, CommandSpec::Count, "Null_Multi_V_Beam_Text"},
-    {"UP_CLOSE_BEAM", CmdUpClose, 2, CommandSpec::None, nullptr},
-    {"DOWN_CLOSE_BEAM", CmdDownClose, 2, CommandSpec::None, nullptr},
-    {"LEFT_CLOSE_BEAM", CmdLeftClose, 2, CommandSpec::None, nullptr},
-    {"RIGHT_CLOSE_BEAM", CmdRightClose, 2, CommandSpec::None, nullptr},
-    {"CELL", CmdCell, 3, CommandSpec::Glass, nullptr},
-    {"SAVE", -1, -1, CommandSpec::Special, nullptr},
-    {"NEW", -1, -1, CommandSpec::Special, nullptr},
+constexpr CommandForm kCommands[] = {
+    {"FRAME", CmdFrame, 2, CommandForm::None, nullptr},
+    {"WINDOW", CmdWindow, 3, CommandForm::Kit, nullptr},
+    {"DOWBLE_WINDOW", CmdDoubleWindow, 3, CommandForm::Kit, nullptr},
+    {"DOOR", CmdDoor, 3, CommandForm::Kit, nullptr},
+    {"DOWBLE_DOOR", CmdDoubleDoor, 3, CommandForm::Kit, nullptr},
+    {"MULTI_WINDOW", CmdMultiWindow, 4, CommandForm::Wings, "S_Wing_Text"},
+    {"OPENING", CmdOpening, 3, CommandForm::Opening, nullptr},
+    {"CUT", CmdCut, 3, CommandForm::Corner, nullptr},
+    {"ARC", CmdArc, 3, CommandForm::Corner, nullptr},
+    {"H_BEAM", CmdHBeam, 3, CommandForm::HDistance, "H_Beam_Text"},
+    {"V_BEAM", CmdVBeam, 3, CommandForm::VDistance, "V_Beam_Text"},
+    {"MULTI_H_BEAM", CmdMultiHBeam, 3, CommandForm::Count, "Multi_h_Beam_Text"},
+    {"MULTI_V_BEAM", CmdMultiVBeam, 3, CommandForm::Count, "Multi_V_Beam_Text"},
+    {"NULL_H_BEAM", CmdNullHBeam, 3, CommandForm::HDistance, "Null_H_Beam_Text"},
+    {"NULL_V_BEAM", CmdNullVBeam, 3, CommandForm::VDistance, "Null_V_Beam_Text"},
+    {"NULL_MULTI_H_BEAM", CmdNullMultiHBeam, 3, CommandForm::Count, "Null_Multi_h_Beam_Text"},
+    {"NULL_MULTI_V_BEAM", CmdNullMultiVBeam, 3, CommandForm::Count, "Null_Multi_V_Beam_Text"},
+    {"UP_CLOSE_BEAM", CmdUpClose, 2, CommandForm::None, nullptr},
+    {"DOWN_CLOSE_BEAM", CmdDownClose, 2, CommandForm::None, nullptr},
+    {"LEFT_CLOSE_BEAM", CmdLeftClose, 2, CommandForm::None, nullptr},
+    {"RIGHT_CLOSE_BEAM", CmdRightClose, 2, CommandForm::None, nullptr},
+    {"CELL", CmdCell, 3, CommandForm::Glass, nullptr},
+    {"SAVE", -1, -1, CommandForm::Special, nullptr},
+    {"NEW", -1, -1, CommandForm::Special, nullptr},
 };
 
 // Counts of beams and wings beyond this are no construction a file means.
 constexpr double kMaxCount = 100;
 
-const CommandSpec* findCommand(const QString& upperName)
+const CommandForm* findCommand(const QString& upperName)
 {
-    for (const CommandSpec& c : kCommands)
+    for (const CommandForm& c : kCommands)
         if (upperName == QLatin1String(c.name))
             return &c;
     return nullptr;
@@ -211,8 +211,8 @@ struct Checker {
             refuse(l, RefusalReason::OutsideCommands);
             return;
         }
-        const CommandSpec* spec = findCommand(name);
-        if (!spec) {
+        const CommandForm* form_ = findCommand(name);
+        if (!form_) {
             refuse(l, RefusalReason::UnknownCommand);
             return;
         }
@@ -230,13 +230,13 @@ struct Checker {
             l.action = ScriptLine::Command;
             return;
         }
-        c.tool = spec->tool;
-        if (args.size() != spec->args) {
+        c.tool = form_->tool;
+        if (args.size() != form_->args) {
             refuse(l, RefusalReason::ArgumentCount);
             return;
         }
         unsaved = true;
-        if (spec->extra == CommandSpec::Corner) {
+        if (form_->extra == CommandForm::Corner) {
             const double w = keys.ModulWidth, h = keys.ModulHeight;
             switch (commandCorner(args[0])) {
             case CommandCorner::UR: c.x = w; c.y = 0; break;
@@ -251,7 +251,7 @@ struct Checker {
                 refuse(l, RefusalReason::OutOfRange);
                 return;
             }
-            const bool cut = spec->tool == CmdCut;
+            const bool cut = form_->tool == CmdCut;
             c.fields.append({QString::fromLatin1(cut ? "Cut_H_Text" : "Arc_H_text"), vb::Str(hv)});
             c.fields.append({QString::fromLatin1(cut ? "Cut_L_Text" : "Arc_L_text"), vb::Str(lv)});
             return;
@@ -259,24 +259,24 @@ struct Checker {
         if (!point(l, args[0], args[1]))
             return;
         double v = 0;
-        switch (spec->extra) {
-        case CommandSpec::Kit:
+        switch (form_->extra) {
+        case CommandForm::Kit:
             c.kit = args[2];
             break;
-        case CommandSpec::Glass:
+        case CommandForm::Glass:
             c.glassPack = args[2];
             break;
-        case CommandSpec::Wings:
+        case CommandForm::Wings:
             if (!number(l, args[2], v))
                 return;
             if (v < 1 || v > kMaxCount || v != std::floor(v)) {
                 refuse(l, RefusalReason::OutOfRange);
                 return;
             }
-            c.fields.append({QString::fromLatin1(spec->field), vb::Str(v)});
+            c.fields.append({QString::fromLatin1(form_->field), vb::Str(v)});
             c.kit = args[3];
             break;
-        case CommandSpec::Opening:
+        case CommandForm::Opening:
             if (!number(l, args[2], v))
                 return;
             if (v < 1 || v > 16 || v != std::floor(v)) {
@@ -285,26 +285,26 @@ struct Checker {
             }
             c.opening = int(v);
             break;
-        case CommandSpec::HDistance:
-        case CommandSpec::VDistance: {
+        case CommandForm::HDistance:
+        case CommandForm::VDistance: {
             if (!number(l, args[2], v))
                 return;
-            const double side = spec->extra == CommandSpec::HDistance ? keys.ModulHeight : keys.ModulWidth;
+            const double side = form_->extra == CommandForm::HDistance ? keys.ModulHeight : keys.ModulWidth;
             if (v <= 0 || v >= side) {
                 refuse(l, RefusalReason::OutOfRange);
                 return;
             }
-            c.fields.append({QString::fromLatin1(spec->field), vb::Str(v)});
+            c.fields.append({QString::fromLatin1(form_->field), vb::Str(v)});
             break;
         }
-        case CommandSpec::Count:
+        case CommandForm::Count:
             if (!number(l, args[2], v))
                 return;
             if (v < 1 || v > kMaxCount || v != std::floor(v)) {
                 refuse(l, RefusalReason::OutOfRange);
                 return;
             }
-            c.fields.append({QString::fromLatin1(spec->field), vb::Str(v)});
+            c.fields.append({QString::fromLatin1(form_->field), vb::Str(v)});
             break;
         default:
             break;
