@@ -307,27 +307,8 @@ void DrawingWorkbench::showNewModuleDialog()
     h.saveSetting = [settings](const QString& k, const QString& v) { settings->SaveStatusSetting(k, v); };
     h.logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, true); };
     h.langText = [&st](int n) { return common::LangText(st, QStringLiteral("New_Modul_Form"), n); };
-    h.create = [this, s, &st](int32_t offer, int32_t module, int32_t width, int32_t height, int16_t count) {
-        if (!s->newModule(width, height))
-            return false;
-        st.CurOfferId = offer;
-        st.CurModulId = module;
-        if (d->services.moduleCreated)
-            d->services.moduleCreated(count);
-        if (d->services.setMainMenuEnable)
-            d->services.setMainMenuEnable();
-        showDrawWindow();
-        showPalette();
-        syncState();
-        s->fitScale();
-        s->redraw();
-        // The dimensions dialog shows the new module.
-        if (auto* dims = dynamic_cast<drawing::Modul_dimensions_form*>(
-                d->services.childWindow ? d->services.childWindow(QStringLiteral("Modul_dimensions_form")) : nullptr)) {
-            d->dims->load(s->geometry().module, s->geometry().decimalSeparator);
-            dims->showModel();
-        }
-        return true;
+    h.create = [this](int32_t offer, int32_t module, int32_t width, int32_t height, int16_t count) {
+        return createModule(offer, module, width, height, count);
     };
     d->newModule = std::make_unique<drawing::NewModuleModel>(std::move(h));
     if (d->services.closeChild)
@@ -696,6 +677,34 @@ void DrawingWorkbench::CADShow(const QString& fileName)
 }
 
 void DrawingWorkbench::mnu_new_Modul_Click() { showNewModuleDialog(); }
+
+bool DrawingWorkbench::createModule(int32_t offer, int32_t module, int32_t width, int32_t height, int16_t count)
+{
+    drawing::DrawingSession* s = session();
+    if (!s)
+        return false;
+    common::ProgramState& st = d->ctx.state;
+    if (!s->newModule(width, height))
+        return false;
+    st.CurOfferId = offer;
+    st.CurModulId = module;
+    if (d->services.moduleCreated)
+        d->services.moduleCreated(count);
+    if (d->services.setMainMenuEnable)
+        d->services.setMainMenuEnable();
+    showDrawWindow();
+    showPalette();
+    syncState();
+    s->fitScale();
+    s->redraw();
+    // The dimensions dialog shows the new module.
+    if (auto* dims = dynamic_cast<drawing::Modul_dimensions_form*>(
+            d->services.childWindow ? d->services.childWindow(QStringLiteral("Modul_dimensions_form")) : nullptr)) {
+        d->dims->load(s->geometry().module, s->geometry().decimalSeparator);
+        dims->showModel();
+    }
+    return true;
+}
 
 void DrawingWorkbench::Working_Snapshot()
 {

@@ -81,6 +81,10 @@ public:
     // module information where there is room beside them.
     void keepDrawWindowBesideTools();
 
+    // A new module of the size as the new-module dialog makes it: the root
+    // cell, the ids, the record's defaults, the windows shown and drawn.
+    bool createModule(int32_t offer, int32_t module, int32_t width, int32_t height, int16_t count);
+
     // Windows.
     void showDrawWindow();
     void showPalette();

@@ -6,6 +6,7 @@
 #include "drawing/drawing_session.h"
 #include "drawing/drawing_state.h"
 #include "geometry/working_session.h"
+#include "model/working_table_db.h"
 #include "platform/db/database.h"
 #include "shell/drawing_workbench.h"
 #include "shell/main_form_model.h"
@@ -145,7 +146,7 @@ void ModuleStorageShell::setModuleLockFlag(int16_t flag)
     m_s.record.lock_flag = flag;
 }
 
-bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId)
+bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId, bool recoveryCopy, bool draw)
 {
     if (!m_ctx.state.WorkDb)
         return false;
@@ -157,12 +158,52 @@ bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId)
         d->working().recalculate(true);
         d->state().SelectedIds.clear();
         d->working().Working_Snapshots_Clear();
+        if (draw) {
+            d->fitScale();
+            d->redraw();
+        }
+    }
+    m_changed = false;
+    if (recoveryCopy)
+        saveRecoveryCopy(false);
+    return true;
+}
+
+ModuleStorageShell::KeptModule ModuleStorageShell::keepModule()
+{
+    KeptModule k;
+    takeFromProgram();
+    k.session = m_s;
+    k.changed = m_changed;
+    if (drawing::DrawingSession* d = m_bench.openSession()) {
+        k.rows = d->construction();
+        k.selection = d->state().SelectedIds;
+    } else if (m_ctx.state.WorkDb) {
+        model::loadWorkingTable(*m_ctx.state.WorkDb, k.rows);
+    }
+    return k;
+}
+
+void ModuleStorageShell::putBackModule(const KeptModule& kept)
+{
+    if (!m_ctx.state.WorkDb)
+        return;
+    m_s = kept.session;
+    try {
+        model::saveWorkingTable(*m_ctx.state.WorkDb, kept.rows);
+    } catch (const std::exception& e) {
+        m_ctx.log.LogMessage(QStringLiteral("Error  putBackModule - ") + QString::fromUtf8(e.what()), QString(), 0);
+    }
+    giveToProgram(true);
+    if (drawing::DrawingSession* d = m_bench.session()) {
+        d->working().recalculate(true);
+        d->working().Working_Snapshots_Clear();
+        d->state().SelectedIds = kept.selection;
         d->fitScale();
         d->redraw();
     }
-    m_changed = false;
+    m_changed = kept.changed;
     saveRecoveryCopy(false);
-    return true;
 }
 
 bool ModuleStorageShell::saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord)

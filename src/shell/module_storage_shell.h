@@ -39,7 +39,10 @@ public:
     bool Modul_save();
     // The open dialog's open: the module, then its recalculation and
     // drawing, an empty selection, no undo history and the recovery copy.
-    bool openModule(int32_t offerId, int32_t modulId);
+    // A run that opens module after module and puts the user's module back
+    // at its end takes no recovery copy of each (recoveryCopy false).
+    // Such a run draws only the module it puts back (draw false).
+    bool openModule(int32_t offerId, int32_t modulId, bool recoveryCopy = true, bool draw = true);
     // The module dialog's Save as: the open module stored as (offerId,
     // modulId), unlocked; with takeOfferRecord the target offer's stored
     // record becomes the open offer first. Runs inside the caller's
@@ -62,6 +65,18 @@ public:
     void forgetLastSave() { m_lastSaveStored = false; }
     offers::OfferSave Offerta_propertis_save();
     void setModuleLockFlag(int16_t flag);
+
+    // The open module as the user has it, kept while a run loads other
+    // modules, and put back afterwards with its changes and selection (its
+    // undo history does not survive the run).
+    struct KeptModule {
+        model::ModuleSession session;
+        model::Construction rows;
+        QString selection;
+        bool changed = false;
+    };
+    KeptModule keepModule();
+    void putBackModule(const KeptModule& kept);
 
     // OpenModule.
     bool changed() const override { return m_changed; }

@@ -171,6 +171,32 @@ struct OptionsPanelHost::Impl {
             h.rebuildAddOnTree = [this] { rebuildAddOns(); };
             h.fillMosquitoColors = [this](const QString& id) { model->Fill_Mosquito_Colors(id); };
         }
+        // The drawing window's kit tool and the kit follow-up of an opening
+        // (the command files' kits reach wings through them): each kit
+        // write is one editing command.
+        drawing::DrawFormHooks& fh = s.form().hooks;
+        fh.Hardware_Add_Wings = [this](int32_t frameId, const QString& kit) {
+            if (!session || !addOnCatalogue)
+                return;
+            session->runner().run(QStringLiteral("Hardware_Add_Wings"), [&](model::ConstructionEditor& ed) {
+                syncHardware();
+                model::AddOnCommands(ed.construction(), *addOnCatalogue, log, hardware).Hardware_Add_Wings(frameId, kit);
+            });
+        };
+        fh.Hardware_GetOpening = [this](int32_t frameId) -> std::pair<QString, QString> {
+            if (!session || !addOnCatalogue)
+                return {};
+            syncHardware();
+            const model::Group_Opening g =
+                model::AddOnCommands(session->construction(), *addOnCatalogue, log, hardware).Hardware_GetOpening(frameId);
+            return {g.Opening_List, g.First_Kit_Text};
+        };
+        fh.Hardware_Add = [this](const QString& kit, const QString& opening) -> QString {
+            if (!session || !addOnCatalogue)
+                return {};
+            syncHardware();
+            return model::AddOnCommands(session->construction(), *addOnCatalogue, log, hardware).Hardware_Add(kit, opening);
+        };
         // After every release: the add buttons, the sill direction and the kit list follow the selection.
         auto before = s.form().hooks.afterRelease;
         s.form().hooks.afterRelease = [this, before] {
@@ -391,6 +417,22 @@ OptionsPanelHost::~OptionsPanelHost() = default;
 
 standards::OptionsPanelModel& OptionsPanelHost::model() { return *d->model; }
 standards::EvalPanelModel* OptionsPanelHost::commands() { return d->commands.get(); }
+
+bool OptionsPanelHost::All_Command_Click_Hard(bool skipHardware)
+{
+    bool ok = false;
+    d->run([&](standards::EvalPanelModel& m) { ok = m.All_Command_Click_Hard(skipHardware); });
+    return ok;
+}
+
+bool OptionsPanelHost::Command_glazing_Click()
+{
+    bool ok = false;
+    d->run([&](standards::EvalPanelModel& m) { ok = m.Command_glazing_Click(); });
+    return ok;
+}
+
+void OptionsPanelHost::setSaveAsRunning(bool running) { d->hardware.SaveAsRunning = running; }
 standards::Eval_obj_Form* OptionsPanelHost::window() const { return d->window(); }
 standards::InfoForm* OptionsPanelHost::infoForm() const { return d->info(); }
 

@@ -54,6 +54,15 @@ public:
     // At program end: the panel's and the information window's placement.
     void unload();
 
+    // The panel's apply commands as the offer copy and the command files
+    // call them, with the panel's boxes as they stand; false when no module
+    // is open or the command failed (logged).
+    bool All_Command_Click_Hard(bool skipHardware);
+    bool Command_glazing_Click();
+    // The offer copy runs: the kit commands rewrite composite kits only
+    // where the automatic change finds another kit.
+    void setSaveAsRunning(bool running);
+
     // OptionsPanel.
     int modeTab() const override;
     void setModeTab(int tab) override;

@@ -31,6 +31,9 @@
 #include "database/upgrade_services.h"
 #include "drawing/drawing_session.h"
 #include "geometry/working_session.h"
+#include "offers/windows/FormSaveOfferAs.h"
+#include "offers/windows/GenFromFile.h"
+#include "shell/offer_build_shell.h"
 #include "common/Restore.h"
 #include "common/language_texts.h"
 #include "common/message_log.h"
@@ -235,6 +238,8 @@ struct VexlanProgram::Impl {
     // and the offer window's calls for the price-scheme window.
     std::unique_ptr<vx::offers::OfferModuleHost> offerHost;
     std::unique_ptr<vx::pricing::OfferWindowCalls> offerCalls;
+    // The command-file import and the offer copy drive the workstation through it.
+    std::unique_ptr<OfferBuildShell> offerBuild;
     // The element options panel and the module information window.
     std::unique_ptr<OptionsPanelHost> panel;
     // The shared pop-up menus of the standard tree and the kit windows.
@@ -516,6 +521,9 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     };
     d->offerHost = std::make_unique<OfferHostShell>(*storage, *d->commands, *price);
     d->offerCalls = std::make_unique<OfferWindowCallsShell>(*this);
+    d->offerBuild = std::make_unique<OfferBuildShell>(context(), *d->workbench, *d->panel, *storage, *d->commands);
+    d->window->setMenuCommand(QStringLiteral("mnuOfferGenFromFile"), [this] { showGenFromFile(); });
+    d->window->setMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"), [this] { showSaveOfferAs(); });
     ModuleSaveSteps steps;
     DrawingWorkbench* bench = d->workbench.get();
     vx::common::UserSettings* settings = d->settings.get();
@@ -744,6 +752,50 @@ void VexlanProgram::showExportWindow()
     s.chosenExchange = &d->exchangeDbPath;
     s.setBusy = [this](bool busy) { setBusy(busy); };
     showChild(QStringLiteral("Export"), [s] { return new vx::offers::Export(s); }, vx::offers::Export::kWindowFlags);
+}
+
+void VexlanProgram::showGenFromFile()
+{
+    vx::common::ProgramState& st = state();
+    if (!d->offerBuild)
+        return;
+    vx::offers::GenFromFileServices s;
+    vx::common::MessageLog* log = d->log.get();
+    s.log = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code); };
+    s.langText = [&st](int n) { return vx::common::LangText(st, QStringLiteral("GenFromFile"), n); };
+    s.ask = [log](const QString& message, int buttons, int silent) { return log->MsgBoxOrLog(message, buttons, silent); };
+    vx::ui::Dialogs* dialogs = d->dialogs;
+    auto choose = [dialogs, &st](const QString& title) {
+        return dialogs->openFileName(title, st.ProgramFolder, QStringLiteral("*.txt"));
+    };
+    OfferBuildShell* host = d->offerBuild.get();
+    showChild(QStringLiteral("GenFromFile"), [host, s, choose] { return new vx::offers::GenFromFile(*host, s, choose); },
+              vx::offers::GenFromFile::kWindowFlags);
+}
+
+void VexlanProgram::showSaveOfferAs()
+{
+    vx::common::ProgramState& st = state();
+    if (!d->offerBuild || !st.OffersDb)
+        return;
+    vx::offers::SaveOfferAsServices s;
+    s.catalog = st.CatalogDb.get();
+    s.glazing = st.GlazingDb.get();
+    vx::common::MessageLog* log = d->log.get();
+    s.log = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code); };
+    s.langText = [&st](int n) { return vx::common::LangText(st, QStringLiteral("FormSaveOfferAs"), n); };
+    s.tell = [log](const QString& message) { log->MsgBoxOrLog(message, vx::ui::vbOKOnly); };
+    s.ask = [log](const QString& message, int buttons, int silent) { return log->MsgBoxOrLog(message, buttons, silent); };
+    s.saveQuestion = vx::common::LangText(st, QStringLiteral("Main_form"), 63);
+    s.today = [&st] { return st.now().date(); };
+    OptionsPanelHost* panel = d->panel.get();
+    s.hardwareColours = [panel] { return panel->model().Hardware_ColorItems; };
+    OfferBuildShell* host = d->offerBuild.get();
+    showChild(QStringLiteral("FormSaveOfferAs"), [host, s] {
+        auto* f = new vx::offers::FormSaveOfferAs(*host, s);
+        f->Form_Load();
+        return f;
+    }, vx::offers::FormSaveOfferAs::kWindowFlags);
 }
 
 VexlanProgram::~VexlanProgram()

@@ -122,6 +122,10 @@ public:
     void showModuleDialog(int16_t mode);
     // Offer > Import/Export: the exchange window.
     void showExportWindow();
+    // Offer > GenFromFile: the command-file import window.
+    void showGenFromFile();
+    // Offer > Save Offer as...: the offer copy with replacements.
+    void showSaveOfferAs();
 
 private:
     vx::catalogue::price_lists::PriceListCommandServices priceListServices();

@@ -51,9 +51,13 @@ TEST_F(Commands, OnlyCommandsWhoseTargetExistsCanBeChosen)
         ASSERT_NE(program->window().menuAction(QLatin1String(name)), nullptr) << name;
         EXPECT_FALSE(program->window().menuAction(QLatin1String(name))->isEnabled()) << name;
     }
-    // No module is open: the module commands are off whatever their target.
+    // No module is open: the module commands are off whatever their target,
+    // but Save Offer as..., which copies stored offers and needs none.
     for (const QString& name : moduleMenuItems())
-        EXPECT_FALSE(canChoose(name.toLatin1().constData())) << name.toStdString();
+        if (name != QLatin1String("mnu_Oferta_SaveAs"))
+            EXPECT_FALSE(canChoose(name.toLatin1().constData())) << name.toStdString();
+    EXPECT_TRUE(canChoose("mnu_Oferta_SaveAs"));
+    EXPECT_TRUE(canChoose("mnuOfferGenFromFile"));
 }
 
 TEST_F(Commands, PriceListsAndCatalogueTextsRunFromTheCatalogMenu)

@@ -1,0 +1,268 @@
+#include "offers/build/gen_from_file.h"
+
+#include "common/val_num.h"
+#include "offers/build/offer_build_host.h"
+#include "platform/db/database.h"
+#include "platform/vb/vb_number.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <limits>
+
+namespace vx::offers {
+
+namespace {
+
+constexpr const char* kWindow = "GenFromFile";
+constexpr int kAskSave = 23;        // the open module's changes: save first?
+constexpr int kRefusedHead = 24;    // "Refused, nothing was built:"
+constexpr int kLineWord = 25;       // "line"
+constexpr int kYesNoCancel = 3;
+constexpr int kYes = 6, kNo = 7;
+
+}  // namespace
+
+GenFromFileModel::GenFromFileModel(OfferBuildHost& host, GenFromFileServices services)
+    : m_host(host), m_s(std::move(services))
+{
+}
+
+QString GenFromFileModel::text(int n) const { return m_s.langText ? m_s.langText(n) : QString(); }
+
+std::optional<QByteArray> GenFromFileModel::read(const QString& path) const
+{
+    if (m_s.readFile)
+        return m_s.readFile(path);
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Command files are a few kilobytes; anything this large is no command file.
+    constexpr qint64 kLimit = 16 * 1024 * 1024;
+    if (f.size() > kLimit)
+        return std::nullopt;
+    return f.readAll();
+}
+
+void GenFromFileModel::echo(const QString& line) { TextLog += line + QStringLiteral("\r\n"); }
+
+void GenFromFileModel::message(int n, const QString& line)
+{
+    const QString m = text(n) + QStringLiteral(" '") + line + QStringLiteral("' ");
+    TextLog += m + QStringLiteral("\r\n");
+    if (m_s.log)
+        m_s.log(m, 0);
+}
+
+void GenFromFileModel::stop(const QString& description, const QString& line)
+{
+    if (m_s.log)
+        m_s.log(QStringLiteral("Error  ") + QLatin1String(kWindow) + QStringLiteral("  CommandImport_Click - ") +
+                    description + QStringLiteral(" - ") + line,
+                0);
+    echo(line);
+}
+
+void GenFromFileModel::Open_List2_Click(const QString& chosenFile)
+{
+    CommandFileName = chosenFile.isEmpty() ? QStringLiteral("*.txt") : chosenFile;
+    Label2 = CommandFileName;
+    const std::optional<QByteArray> bytes = read(CommandFileName);
+    if (!bytes) {
+        if (m_s.log)
+            m_s.log(QStringLiteral("Error  ") + QLatin1String(kWindow) + QStringLiteral("  Open_List2_Click - ") +
+                        refusalText(RefusalReason::NoFile),
+                    0);
+        return;
+    }
+    const CommandFileHeader h = readCommandFileHeader(commandFileLines(decodeCommandFile(*bytes)));
+    ParseMode = 0;
+    if (h.hasOffer)
+        TextOffNo = vb::Str(h.offer);
+    if (h.hasClient)
+        TextClient = h.client;
+    if (h.hasComment)
+        TextComment = h.comment;
+}
+
+// Every refusal into the log box and the message log; true when there was one.
+bool GenFromFileModel::refuse()
+{
+    if (m_script.ok())
+        return false;
+    QString head = text(kRefusedHead);
+    if (head.isEmpty())
+        head = QStringLiteral("Refused, nothing was built:");
+    TextLog += head + QStringLiteral("\r\n");
+    QString word = text(kLineWord);
+    if (word.isEmpty())
+        word = QStringLiteral("line");
+    for (const Refusal& r : m_script.refusals) {
+        QString reason = text(int(r.reason));
+        if (reason.isEmpty())
+            reason = refusalText(r.reason);
+        QString m;
+        if (r.line > 0)
+            m = word + u' ' + QString::number(r.line) + QStringLiteral(": '") + r.text + QStringLiteral("' - ") + reason;
+        else
+            m = r.text.isEmpty() ? reason : reason + QStringLiteral(": ") + r.text;
+        TextLog += m + QStringLiteral("\r\n");
+        if (m_s.log)
+            m_s.log(QLatin1String(kWindow) + QStringLiteral(": ") + m, 0);
+    }
+    return true;
+}
+
+GenFromFileModel::Outcome GenFromFileModel::CommandImport_Click()
+{
+    TextLog.clear();
+    m_script = {};
+    const std::optional<QByteArray> bytes = read(CommandFileName);
+    if (!bytes) {
+        m_script.refusals.append({0, CommandFileName, RefusalReason::NoFile});
+        refuse();
+        return Outcome::Refused;
+    }
+    m_script = checkCommandFile(commandFileLines(decodeCommandFile(*bytes)), keys);
+
+    // The offer number of the box: whole, from 1, and no other offer's.
+    const double n = common::ValNum(TextOffNo);
+    int32_t offerId = 0;
+    if (n < 1 || n != std::floor(n) || n > std::numeric_limits<int32_t>::max()) {
+        m_script.refusals.prepend({0, TextOffNo, RefusalReason::NoOffer});
+    } else {
+        offerId = int32_t(n);
+        const QList<int> starts = m_script.moduleStarts();
+        db::Database* offers = m_host.offersDb();
+        if (!starts.isEmpty() && offerId != m_host.currentOfferId() && offers &&
+            offers->scalar(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = ?"), {offerId})
+                    .toInt() > 0) {
+            const ScriptLine& l = m_script.lines[starts.first() - 1];
+            m_script.refusals.append({l.number, l.text, RefusalReason::OfferTaken});
+        }
+    }
+    if (refuse())
+        return Outcome::Refused;
+
+    // The construction open now is dropped by the first module: the user decides first.
+    if (!m_script.moduleStarts().isEmpty() && m_host.openModuleChanged() && !m_host.moduleLocked()) {
+        const int answer = m_s.ask ? m_s.ask(text(kAskSave), kYesNoCancel, kNo) : kNo;
+        if (answer == kYes) {
+            if (!m_host.saveModule())
+                return Outcome::Cancelled;
+        } else if (answer != kNo) {
+            return Outcome::Cancelled;
+        }
+    }
+
+    db::Database* offers = m_host.offersDb();
+    if (!offers) {
+        stop(QStringLiteral("no offers database"), QString());
+        return Outcome::Failed;
+    }
+    ParseMode = 1;
+    QString current;
+    try {
+        db::Transaction tx = offers->transaction();
+        for (const ScriptLine& l : std::as_const(m_script.lines)) {
+            current = l.text;
+            switch (l.action) {
+            case ScriptLine::Unusable:
+                message(7, l.text);
+                break;
+            case ScriptLine::CommandsAgain:
+                message(6, l.text);
+                break;
+            case ScriptLine::StartModule:
+                ParseMode = 2;
+                keys = l.keys;
+                if (!newModule(l.keys, offerId)) {
+                    stop(QStringLiteral("the module could not be made"), l.text);
+                    return Outcome::Failed;
+                }
+                break;
+            case ScriptLine::Command:
+                if (l.command.kind == ScriptCommand::New) {
+                    if (!newModule(l.keys, offerId)) {
+                        stop(QStringLiteral("the module could not be made"), l.text);
+                        return Outcome::Failed;
+                    }
+                } else if (l.command.kind == ScriptCommand::Save) {
+                    if (!m_host.saveModule()) {
+                        stop(QStringLiteral("the module was not saved"), l.text);
+                        return Outcome::Failed;
+                    }
+                } else {
+                    runCommand(l.command);
+                }
+                break;
+            case ScriptLine::Nothing:
+                if (l.text.startsWith(u'[') && l.text.mid(1, l.text.size() - 2).toUpper() == QLatin1String("MODULE")) {
+                    ParseMode = 1;
+                    keys = ModuleKeys{};
+                    keys.ModulCount = 1;
+                }
+                break;
+            }
+            echo(l.text);
+        }
+        tx.commit();
+        keys = m_script.endKeys;
+    } catch (const std::exception& e) {
+        m_host.setTool(0);
+        stop(QString::fromUtf8(e.what()), current);
+        return Outcome::Failed;
+    }
+    return Outcome::Built;
+}
+
+bool GenFromFileModel::newModule(const ModuleKeys& k, int32_t offerId)
+{
+    if (offerId != m_host.currentOfferId())
+        m_host.newOffer(offerId, TextClient, TextComment);
+    // The panel first, so that the root cell takes this module's choice and
+    // not the one the last module left.
+    m_host.setModeTab(0);
+    m_host.setStandard(k.StandardName);
+    m_host.setGlazing(k.DefaultFilling);
+    const qsizetype slash = k.ColorText.indexOf(u'/');
+    if (k.ColorText.isEmpty()) {
+        m_host.setColourType(QString());
+        m_host.setColour(QString());
+    } else if (slash >= 0) {
+        m_host.setColour(k.ColorText.mid(slash + 1));
+    } else {
+        m_host.setColourType(QString());
+        m_host.setColour(k.ColorText);
+    }
+    return m_host.newModule(k);
+}
+
+void GenFromFileModel::runCommand(const ScriptCommand& c)
+{
+    const int tool = c.tool;
+    if (tool == CmdCell) {
+        m_host.setGlazing(c.glassPack);
+        m_host.setTool(0);
+        m_host.mouseUp(1, c.x, c.y);
+        m_host.Command_glazing_Click();
+        m_host.setTool(0);
+        return;
+    }
+    m_host.setTool(tool);
+    for (const auto& [name, value] : c.fields)
+        m_host.setPaletteField(name, value);
+    if (tool == CmdOpening)
+        m_host.setOpeningItem(c.opening);
+    m_host.mouseUp(0, c.x, c.y);
+    const bool wing = tool == CmdWindow || tool == CmdDoubleWindow || tool == CmdDoor || tool == CmdDoubleDoor ||
+                      tool == CmdMultiWindow;
+    if (wing && !c.kit.isEmpty() && m_host.kitExists(c.kit)) {
+        m_host.setKit(c.kit);
+        m_host.setTool(CmdKit);
+        m_host.mouseUp(0, c.x, c.y);
+    }
+    m_host.setTool(0);
+}
+
+}  // namespace vx::offers

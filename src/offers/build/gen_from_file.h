@@ -1,0 +1,71 @@
+#pragma once
+// The window GenFromFile without its widgets: the open step that reads the
+// offer header of a command file, and the import that checks the whole file
+// and then replays it through the workstation's tools (OfferBuildHost).
+// Nothing is built from a refused file; the open module's changes are saved,
+// discarded or kept (cancel) by the user first; the import's writes to the
+// offers database are one transaction.
+
+#include "offers/build/command_file.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace vx::offers {
+
+class OfferBuildHost;
+
+struct GenFromFileServices {
+    // LogMessage with its code.
+    std::function<void(const QString& message, int32_t code)> log;
+    // GenFromFile's language texts.
+    std::function<QString(int n)> langText;
+    // MsgBoxOrLog: the answer (vbYes 6, vbNo 7, vbCancel 2).
+    std::function<int(const QString& message, int buttons, int silentAnswer)> ask;
+    // The file's bytes; nullopt when it cannot be read. Unset: read from disk.
+    std::function<std::optional<QByteArray>(const QString& path)> readFile;
+};
+
+class GenFromFileModel {
+public:
+    GenFromFileModel(OfferBuildHost& host, GenFromFileServices services);
+
+    // Window state; it outlives an import.
+    int ParseMode = 0;
+    ModuleKeys keys;
+    QString CommandFileName;
+    // The controls.
+    QString Label2;
+    QString TextOffNo, TextClient, TextComment;
+    QString TextLog;
+
+    // The open step with the file the dialog chose (empty when cancelled:
+    // the name stays "*.txt").
+    void Open_List2_Click(const QString& chosenFile);
+
+    enum class Outcome { Built, Refused, Cancelled, Failed };
+    // The import of CommandFileName.
+    Outcome CommandImport_Click();
+    // The check of the last import.
+    const CommandScript& lastScript() const { return m_script; }
+
+    // The question about the open module's changes, and the messages 6 to 8.
+    QString text(int n) const;
+
+private:
+    std::optional<QByteArray> read(const QString& path) const;
+    void echo(const QString& line);
+    void message(int n, const QString& line);
+    void stop(const QString& description, const QString& line);
+    bool refuse();
+    bool newModule(const ModuleKeys& k, int32_t offerId);
+    void runCommand(const ScriptCommand& c);
+
+    OfferBuildHost& m_host;
+    GenFromFileServices m_s;
+    CommandScript m_script;
+};
+
+}  // namespace vx::offers

@@ -1,0 +1,106 @@
+// The command-file import and Save offer as in the running workstation:
+// the menu items open the windows, a command file builds and stores its
+// module through the drawing tools and the options panel, and the offer
+// copy rebuilds it with another filling while the user's module stays open.
+
+#include "workstation_fixture.h"
+
+#include "offers/windows/FormSaveOfferAs.h"
+#include "offers/windows/GenFromFile.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+#include <QTemporaryDir>
+
+namespace vx::shell::test {
+namespace {
+
+class OfferBuildWindows : public WorkstationFixture {
+protected:
+    QString first(db::Database* d, const char* sql, int row = 0)
+    {
+        auto rs = d->openRecordset(QString::fromLatin1(sql), db::RecordsetType::Snapshot);
+        for (int i = 0; i < row && !rs->eof(); ++i)
+            rs->moveNext();
+        return rs->eof() ? QString() : rs->value(0).toString();
+    }
+    int count(const QString& sql, const QVariantList& params = {})
+    {
+        return program->state().OffersDb->scalar(sql, params).toInt();
+    }
+};
+
+TEST_F(OfferBuildWindows, ACommandFileBuildsItsModuleAndSaveAsCopiesIt)
+{
+    common::ProgramState& st = program->state();
+    ASSERT_TRUE(st.CatalogDb && st.GlazingDb && st.OffersDb);
+    const QString standard = first(st.CatalogDb.get(), "SELECT Name FROM standart ORDER BY Name");
+    const QString kit = first(st.CatalogDb.get(), "SELECT Kit_Name FROM Kits ORDER BY Kit_Name");
+    const QString glass = first(st.GlazingDb.get(), "SELECT Id FROM gl_packed ORDER BY Id");
+    const QString other = first(st.GlazingDb.get(), "SELECT Id FROM gl_packed ORDER BY Id", 1);
+    ASSERT_FALSE(standard.isEmpty() || kit.isEmpty() || glass.isEmpty() || other.isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("offer.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QString text = QStringLiteral("[OFFER]\r\nOFFER=125\r\nCLIENT=Клиент\r\nCOMMENT=Ground floor\r\n[MODULE]\r\n"
+                                            "MODULE=1\r\nWIDTH=2000\r\nHEIGHT=1500\r\nCOUNT=2\r\nSTANDARD=%1\r\n"
+                                            "DEFAULT_FILLING=%2\r\n[COMMANDS]\r\nFRAME(1000;750)\r\n"
+                                            "V_BEAM(1000;750;1000)\r\nWINDOW(500;750;%3)\r\nCELL(1500;750;%2)\r\n"
+                                            "SAVE\r\n")
+                                 .arg(standard, glass, kit);
+        f.write(text.toUtf8());
+    }
+    program->window().model().runMenuCommand(QStringLiteral("mnuOfferGenFromFile"));
+    settle();
+    auto* gen = child<offers::GenFromFile>("GenFromFile");
+    ASSERT_NE(gen, nullptr);
+    gen->model().Open_List2_Click(path);
+    ASSERT_EQ(gen->model().CommandImport_Click(), offers::GenFromFileModel::Outcome::Built)
+        << gen->model().TextLog.toStdString();
+    EXPECT_EQ(st.CurOfferId, 125);
+    EXPECT_EQ(st.CurModulId, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = 125 AND Client_name = ?"),
+                    {QStringLiteral("Клиент")}),
+              1);
+    // A frame, a mullion, a wing with the kit, the right cell glazed.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 125 AND Typ = 0 AND subtyp = 0")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 125 AND subtyp = 22")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 125 AND Typ = 0 AND subtyp = 1 AND "
+                                   "Variables LIKE ?"),
+                    {QVariant(QStringLiteral("%obkov=") + kit + u'%')}),
+              1);
+    EXPECT_GE(count(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 125 AND subtyp = 12 AND Fill = ?"), {glass}),
+              1);
+
+    // Save offer as 126 with the other filling; module 1 of 125 stays open.
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
+    settle();
+    auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+    ASSERT_NE(save, nullptr);
+    offers::SaveOfferAsModel& m = save->model();
+    ASSERT_GE(m.selected, 0);
+    EXPECT_EQ(m.nodes[m.selected].tag, QStringLiteral("125"));
+    bool found = false;
+    for (offers::ReplacementRow& r : m.grid)
+        if (r.kindCode() == offers::KindFilling && r.oldValue == glass) {
+            r.newValue = other;
+            found = true;
+        }
+    ASSERT_TRUE(found);
+    m.TextNewID = QStringLiteral("126");
+    const int cellsBefore = count(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 125 AND Fill = ?"), {glass});
+    ASSERT_TRUE(m.Gen_Comm_MouseDown()) << logged().join(u'\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 126 AND Fill = ?"), {glass}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 126 AND Fill = ?"), {other}),
+              cellsBefore);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 125 AND Fill = ?"), {glass}), cellsBefore);
+    EXPECT_EQ(st.CurOfferId, 125);
+    EXPECT_EQ(st.CurModulId, 1);
+    EXPECT_EQ(m.nodes[m.selected].tag, QStringLiteral("126"));
+}
+
+}  // namespace
+}  // namespace vx::shell::test
