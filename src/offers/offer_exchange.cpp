@@ -379,9 +379,17 @@ void ExportModel::deleteSelected(bool right)
         return;
     QStringList failed;
     QList<Item>& list = right ? List2 : List1;
+    // The open offer stays: its module's next save would write into an offer
+    // that no longer has its record.
+    const int32_t openOffer = !right && m_s.state ? m_s.state->CurOfferId : 0;
     for (Item& item : list) {
         if (!item.selected)
             continue;
+        if (openOffer > 0 && item.offerId == openOffer) {
+            if (m_s.dialogs)
+                m_s.dialogs->msgBox(T(27), ui::vbOKOnly);
+            continue;
+        }
         if (Del_Offer(item.offerId, right ? QStringLiteral("R") : QStringLiteral("L")))
             item.selected = false;
         else

@@ -442,6 +442,22 @@ TEST(Exchange, DeletesOneOfferAtATimeOnEitherSide)
     EXPECT_TRUE(f.model.List2.isEmpty());
 }
 
+TEST(Exchange, TheOfferOpenInTheDrawingIsNotDeleted)
+{
+    // Its module's next save would write into an offer without its record.
+    ExportFixture f;
+    f.state.CurOfferId = 41;
+    f.model.Form_Load();
+    const Rows offer41 = offerDump(*f.offers, 41);
+    f.select(f.model.List1, {41, 42});
+    f.model.DelOfferL_Click();
+    EXPECT_EQ(offerDump(*f.offers, 41), offer41);
+    EXPECT_EQ(offerRowCount(*f.offers, 42), 0);
+    ASSERT_EQ(f.dialogs.calls.size(), 1);
+    EXPECT_EQ(f.dialogs.calls[0].prompt, QStringLiteral("[Export 27]"));
+    EXPECT_EQ(f.ids(f.model.List1), (QList<int32_t>{41}));
+}
+
 TEST(Exchange, NewAsksForANameAndNeverReplacesAFile)
 {
     ExportFixture f;
