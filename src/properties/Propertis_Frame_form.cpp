@@ -23,6 +23,7 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
       m_model(model)
 {
     watchRightButton();
+    Image1 = pictureBox(this, {3300, 360, 1650, 2385});
     TxtCorVal = new QPlainTextEdit(this);
     TxtCorVal->setGeometry(px(3105), 0, px(3500), px(2325));
     TxtCorVal2 = new QPlainTextEdit(this);
@@ -109,6 +110,7 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
     for (QComboBox* combo : {Combo1, Combo2})
         connect(combo, &QComboBox::activated, this, [this](int index) {
             m_model.choiceChanged(index);
+            showPicture(Image1, m_model.placement.picture);
             refreshNode(m_model.tree.selected());
         });
     connect(ImageCombo1, &QComboBox::activated, this, [this](int index) {
@@ -186,6 +188,7 @@ void Propertis_Frame_form::place()
     TextAddAcc->setPlainText(outline ? p.text1 : panels.TextAddAcc);
     LabelSillName->setVisible(panels.addOnShown);
     LabelSillName->setText(panels.LabelSillName);
+    showPicture(Image1, p.picture);
 
     switch (p.kind) {
     case EditorKind::OneLine:
@@ -255,6 +258,14 @@ void Propertis_Frame_form::rightButton()
     fillTree(m_model.caption);
     TreeView2->expandAll();
     place();
+}
+
+void Propertis_Frame_form::activated()
+{
+    // Back in the window: the element as stored now, unless the tree holds
+    // edits not yet saved (they would be lost) or the element is gone.
+    if (m_model.saveEnabled() && !m_model.hasEdits())
+        Load_Variables();
 }
 
 void Propertis_Frame_form::oneLineFocusLost()

@@ -1,5 +1,7 @@
 #include "properties/cell_properties.h"
 
+#include "properties/size_check.h"
+
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
@@ -272,6 +274,19 @@ QString CellProperties::refusal() const
             return lang(102) + u' ' + v;
         if (common::ValNum(v) <= 0)
             return lang(103) + u' ' + v;
+    }
+    if (m_ctx.geometry) {
+        QStringList typed;
+        auto size = [&](const char* key) -> std::optional<double> {
+            if (!edited(QString::fromLatin1(key)))
+                return std::nullopt;
+            typed.append(value(QString::fromLatin1(key)));
+            return common::ValNum(typed.last());
+        };
+        const std::optional<double> width = size("A1");
+        const std::optional<double> height = size("A2");
+        if (sizeRefused(*m_ctx.construction, Selected_Cell_Id, width, height, *m_ctx.geometry))
+            return lang(104) + u' ' + typed.join(QStringLiteral(" x "));
     }
     for (const char* key : {"CorE00D1", "CorE01D1"})
         if (edited(QString::fromLatin1(key)) && !isNumberText(value(QString::fromLatin1(key))))

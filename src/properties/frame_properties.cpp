@@ -1,5 +1,7 @@
 #include "properties/frame_properties.h"
 
+#include "properties/size_check.h"
+
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
@@ -595,6 +597,11 @@ void FrameProperties::HideALL()
     panels = {};
 }
 
+bool FrameProperties::hasEdits() const
+{
+    return flag.IsChanged || tree.structureChanges() != m_loadedChanges || handleEdited();
+}
+
 void FrameProperties::syncTreeChanges()
 {
     // A node added or removed is a change the save must store.
@@ -723,8 +730,10 @@ void FrameProperties::choiceChanged(int index)
     const int node = tree.selected();
     if (!node || (index != 0 && index != 1))
         return;
-    if (placement.kind == EditorKind::Choice)
+    if (placement.kind == EditorKind::Choice) {
+        placement.picture = index ? QStringLiteral("Rabbet") : QStringLiteral("Pero");
         editors::writeSwitch(tree.at(node), QStringLiteral("Assembly_Use_Rabbet"), index, combo1Item(index), flag);
+    }
     else if (placement.kind == EditorKind::Switch)
         editors::writeSwitch(tree.at(node), QStringLiteral("NodesOverlap"), index, combo2Item(index), flag);
 }
@@ -774,6 +783,20 @@ QString FrameProperties::refusal() const
             return lang(102, QString()) + u' ' + n->tag;
         if (common::ValNum(n->tag) <= 0)
             return lang(103, QString()) + u' ' + n->tag;
+    }
+    if (m_ctx.geometry) {
+        const PropertyNode* a1 = edited(QStringLiteral("A1"));
+        const PropertyNode* a2 = edited(QStringLiteral("A2"));
+        auto size = [](const PropertyNode* n) {
+            return n ? std::optional<double>(common::ValNum(n->tag)) : std::nullopt;
+        };
+        if (sizeRefused(*m_ctx.construction, Selected_Frame_Id, size(a1), size(a2), *m_ctx.geometry)) {
+            QStringList typed;
+            for (const PropertyNode* n : {a1, a2})
+                if (n)
+                    typed.append(n->tag);
+            return lang(105, QString()) + u' ' + typed.join(QStringLiteral(" x "));
+        }
     }
     for (const PropertyNode& n : tree.nodes()) {
         if (!isFrameValueNode(n))
