@@ -6,12 +6,14 @@
 #include "platform/vb/vb_number.h"
 #include "properties/Propertis_Cell_form.h"
 #include "properties/Propertis_Frame_form.h"
+#include "properties/Propertis_TreeEdit.h"
 #include "properties/image_list.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -197,6 +199,66 @@ TEST_F(PropertyPictures, CellWindowShowsTheGlazingSketchUntilTheTreeIsBuiltAgain
     w.Load_Variables();
     EXPECT_EQ(model.tree.selectedKey(), QStringLiteral("CorE00D1"));
     EXPECT_TRUE(shows(w.Image1, QStringLiteral("empty")));
+}
+
+// The in-place editor window shows what its model chose, sized to it, and
+// its edits reach the node.
+TEST_F(PropertyPictures, InPlaceEditorShowsItsBoxListAndPicture)
+{
+    enum Shown { Line, Multi, Wing, Switch };
+    struct Case {
+        const char* text;
+        const char* tag;
+        Shown shown;
+        const char* picture;  // "" no picture area
+    } cases[] = {
+        {"Assembly = Wing", "Assembly_Use_Rabbet", Wing, "Pero"},
+        {"Overlap = No", "NodesOverlap", Switch, ""},
+        {"Glass = 6", "Dist_h_gl", Line, "Glazing2"},
+        {"Floor = 900", "Dist2bottom", Line, "toFloor2"},
+        {"Mullion = 30", "Dist_m_w2", Line, "Fly_Beam2"},
+        {"Accessories = A", "accessories", Multi, ""},
+        {"Plate = 3", "Pl_t", Line, ""},
+    };
+    for (const Case& c : cases) {
+        PropertyTree tree;
+        tree.add(QStringLiteral("G"), QStringLiteral("Group"), QString());
+        tree.add(QStringLiteral("N"), QString::fromLatin1(c.text), QString::fromLatin1(c.tag), QStringLiteral("G"));
+        tree.select(2);
+        Propertis_TreeEdit w;
+        w.ShowEditBox(tree, QStringLiteral("Assembly_Use_Rabbet=0"));
+        EXPECT_EQ(w.TxtCorValSm->isVisibleTo(&w), c.shown == Line) << c.tag;
+        EXPECT_EQ(w.TxtCorVal->isVisibleTo(&w), c.shown == Multi) << c.tag;
+        EXPECT_EQ(w.Combo1->isVisibleTo(&w), c.shown == Wing) << c.tag;
+        EXPECT_EQ(w.Combo2->isVisibleTo(&w), c.shown == Switch) << c.tag;
+        const bool area = *c.picture != 0;
+        EXPECT_EQ(w.Image1->isVisibleTo(&w), area) << c.tag;
+        if (area)
+            EXPECT_TRUE(shows(w.Image1, QString::fromLatin1(c.picture))) << c.tag;
+        EXPECT_EQ(w.size(), QSize(w.model().look.width / 15, w.model().look.height / 15)) << c.tag;
+    }
+
+    PropertyTree tree;
+    tree.add(QStringLiteral("A"), QStringLiteral("Assembly = Wing"), QStringLiteral("Assembly_Use_Rabbet"));
+    tree.add(QStringLiteral("D"), QStringLiteral("Glass = 6"), QStringLiteral("Dist_h_gl"));
+    tree.select(1);
+    Propertis_TreeEdit w;
+    int edits = 0;
+    w.edited = [&] { ++edits; };
+    w.ShowEditBox(tree, QString());
+    emit w.Combo1->activated(1);
+    EXPECT_TRUE(shows(w.Image1, QStringLiteral("Rabbet")));
+    EXPECT_EQ(tree.at(1).text, QStringLiteral("Assembly = Rabbet"));
+    tree.select(2);
+    w.ShowEditBox(tree, QString());
+    const int narrow = w.width();
+    w.TxtCorValSm->setText(QStringLiteral("6.25 mm wide"));
+    emit w.TxtCorValSm->textEdited(w.TxtCorValSm->text());
+    EXPECT_EQ(tree.at(2).text, QStringLiteral("Glass = 6.25 mm wide"));
+    EXPECT_EQ(w.TxtCorValSm->text(), QStringLiteral("6.25 mm wide"));  // what is typed stays
+    EXPECT_GT(w.width(), narrow);
+    EXPECT_EQ(edits, 2);
+    EXPECT_EQ(tree.at(2).tag, QStringLiteral("Dist_h_gl"));  // the tag is never written
 }
 
 // Becoming the active window again shows the element as stored now, but
