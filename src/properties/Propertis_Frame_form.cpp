@@ -1,11 +1,13 @@
 #include "properties/Propertis_Frame_form.h"
 
 #include "properties/frame_sketch_widgets.h"
+#include "standards/opening_pictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -80,8 +82,10 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
     Combo1->addItem(lang(31));
     Combo2->addItem(lang(35));
     Combo2->addItem(lang(36));
+    // Item n: the opening picture n, its number beside it.
+    ImageCombo1->setIconSize(QSize(20, 20));
     for (int i = 1; i <= 16; ++i)
-        ImageCombo1->addItem(QString::number(i), i);
+        ImageCombo1->addItem(QPixmap::fromImage(standards::openingPicture(i)), QString::number(i), i);
     LabelAddAccessories->setText(lang(68));
     LabelAddAccessories->adjustSize();
     ApplySelected->setText(lang(32));

@@ -1,11 +1,10 @@
 #include "properties/beam_properties.h"
 
-#include "properties/size_check.h"
-
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
 #include "platform/vb/vb_number.h"
+#include "properties/size_check.h"
 #include "standards/menus/Menu_form.h"
 
 #include <QRandomGenerator>

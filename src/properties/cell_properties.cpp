@@ -1,13 +1,12 @@
 #include "properties/cell_properties.h"
 
-#include "properties/size_check.h"
-
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
 #include "geometry/size_commands.h"
 #include "model/addon_records.h"
 #include "platform/vb/vb_number.h"
+#include "properties/size_check.h"
 
 #include <QRandomGenerator>
 
@@ -275,6 +274,14 @@ QString CellProperties::refusal() const
         if (common::ValNum(v) <= 0)
             return lang(103) + u' ' + v;
     }
+    for (const char* key : {"CorE00D1", "CorE01D1"})
+        if (edited(QString::fromLatin1(key)) && !isNumberText(value(QString::fromLatin1(key))))
+            return lang(102) + u' ' + value(QString::fromLatin1(key));
+    // An emptied correction keeps the stored corrections; anything else typed must be a number.
+    for (const QString& key : kCorrections)
+        if (edited(key) && !value(key).isEmpty() && !isNumberText(value(key)))
+            return lang(102) + u' ' + value(key);
+    // Last, as it recalculates a copy: a size the profiles have no room for.
     if (m_ctx.geometry) {
         QStringList typed;
         auto size = [&](const char* key) -> std::optional<double> {
@@ -288,13 +295,6 @@ QString CellProperties::refusal() const
         if (sizeRefused(*m_ctx.construction, Selected_Cell_Id, width, height, *m_ctx.geometry))
             return lang(104) + u' ' + typed.join(QStringLiteral(" x "));
     }
-    for (const char* key : {"CorE00D1", "CorE01D1"})
-        if (edited(QString::fromLatin1(key)) && !isNumberText(value(QString::fromLatin1(key))))
-            return lang(102) + u' ' + value(QString::fromLatin1(key));
-    // An emptied correction keeps the stored corrections; anything else typed must be a number.
-    for (const QString& key : kCorrections)
-        if (edited(key) && !value(key).isEmpty() && !isNumberText(value(key)))
-            return lang(102) + u' ' + value(key);
     return {};
 }
 

@@ -1,13 +1,12 @@
 #include "properties/frame_properties.h"
 
-#include "properties/size_check.h"
-
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
 #include "geometry/size_commands.h"
 #include "model/addon_records.h"
 #include "platform/vb/vb_number.h"
+#include "properties/size_check.h"
 #include "standards/menus/Menu_form.h"
 
 #include <QRandomGenerator>
@@ -733,9 +732,9 @@ void FrameProperties::choiceChanged(int index)
     if (placement.kind == EditorKind::Choice) {
         placement.picture = index ? QStringLiteral("Rabbet") : QStringLiteral("Pero");
         editors::writeSwitch(tree.at(node), QStringLiteral("Assembly_Use_Rabbet"), index, combo1Item(index), flag);
-    }
-    else if (placement.kind == EditorKind::Switch)
+    } else if (placement.kind == EditorKind::Switch) {
         editors::writeSwitch(tree.at(node), QStringLiteral("NodesOverlap"), index, combo2Item(index), flag);
+    }
 }
 
 void FrameProperties::openingChanged(int code)
@@ -784,20 +783,6 @@ QString FrameProperties::refusal() const
         if (common::ValNum(n->tag) <= 0)
             return lang(103, QString()) + u' ' + n->tag;
     }
-    if (m_ctx.geometry) {
-        const PropertyNode* a1 = edited(QStringLiteral("A1"));
-        const PropertyNode* a2 = edited(QStringLiteral("A2"));
-        auto size = [](const PropertyNode* n) {
-            return n ? std::optional<double>(common::ValNum(n->tag)) : std::nullopt;
-        };
-        if (sizeRefused(*m_ctx.construction, Selected_Frame_Id, size(a1), size(a2), *m_ctx.geometry)) {
-            QStringList typed;
-            for (const PropertyNode* n : {a1, a2})
-                if (n)
-                    typed.append(n->tag);
-            return lang(105, QString()) + u' ' + typed.join(QStringLiteral(" x "));
-        }
-    }
     for (const PropertyNode& n : tree.nodes()) {
         if (!isFrameValueNode(n))
             continue;
@@ -822,6 +807,21 @@ QString FrameProperties::refusal() const
         const double position = common::ValNum(HandlePoss);
         if (position < 0 || (size && position > common::ValNum(size->tag)))
             return lang(104, QString()) + u' ' + HandlePoss;
+    }
+    // Last, as it recalculates a copy: a size the profiles have no room for.
+    if (m_ctx.geometry) {
+        const PropertyNode* a1 = edited(QStringLiteral("A1"));
+        const PropertyNode* a2 = edited(QStringLiteral("A2"));
+        auto size = [](const PropertyNode* n) {
+            return n ? std::optional<double>(common::ValNum(n->tag)) : std::nullopt;
+        };
+        if (sizeRefused(*m_ctx.construction, Selected_Frame_Id, size(a1), size(a2), *m_ctx.geometry)) {
+            QStringList typed;
+            for (const PropertyNode* n : {a1, a2})
+                if (n)
+                    typed.append(n->tag);
+            return lang(105, QString()) + u' ' + typed.join(QStringLiteral(" x "));
+        }
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -115,7 +116,19 @@ void PropertyForm::showPicture(QLabel* box, const QString& key)
 
 void PropertyForm::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ParentChange) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        m_inSubWindow = sub != nullptr;
+        disconnect(m_subWindowState);
+        if (sub)
+            m_subWindowState = connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                                       [this](Qt::WindowStates before, Qt::WindowStates now) {
+                                           if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                                               activated();
+                                       });
+    }
+    // Inside the main window's area only the sub-window's activation counts.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_inSubWindow)
         activated();
     QWidget::changeEvent(event);
 }

@@ -51,7 +51,8 @@ protected:
     virtual void nodeClicked(int index) = 0;
     // The one-line box watched by watchOneLine lost the focus.
     virtual void oneLineFocusLost() {}
-    // The window itself became the active window again.
+    // The window itself became the active window again: its top-level
+    // window, or its sub-window when it lives in the main window's area.
     virtual void activated() {}
     // The right button released over the tree, once watchRightButton is on.
     virtual void rightButton() {}
@@ -88,6 +89,8 @@ private:
     PropertyTree& m_tree;
     QLineEdit* m_oneLine = nullptr;
     bool m_rightButton = false;
+    bool m_inSubWindow = false;
+    QMetaObject::Connection m_subWindowState;
     QList<QTreeWidgetItem*> m_items;  // by node index - 1
 };
 

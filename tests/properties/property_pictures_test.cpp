@@ -8,14 +8,18 @@
 #include "properties/Propertis_Frame_form.h"
 #include "properties/Propertis_TreeEdit.h"
 #include "properties/image_list.h"
+#include "standards/opening_pictures.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vx::properties;
 using namespace vx::model;
@@ -95,9 +99,11 @@ TEST_F(PropertyPictures, OverlapPicturesMarkTheirOwnSide)
     for (const Case& c : cases) {
         const QImage image = ImageList1(QString::fromLatin1(c.key), size);
         EXPECT_GT(markPixels(image, c.marked), 20) << c.key;
-        for (const QRect& other : {top, bottom, left, right})
-            if (other != c.marked)
+        for (const QRect& other : {top, bottom, left, right}) {
+            if (other != c.marked) {
                 EXPECT_EQ(markPixels(image, other), 0) << c.key;
+            }
+        }
     }
 }
 
@@ -160,6 +166,13 @@ TEST_F(PropertyPictures, FrameWindowShowsThePictureOfTheClickedValue)
     EXPECT_TRUE(shows(w.Image1, QStringLiteral("Pero")));
     // The picture lets the mouse through to the editors it lies under.
     EXPECT_TRUE(w.Image1->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The opening choice shows opening picture n for code n.
+    ASSERT_EQ(w.ImageCombo1->count(), 16);
+    for (int n = 1; n <= 16; ++n) {
+        const QImage icon = w.ImageCombo1->itemIcon(n - 1).pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(icon, vx::standards::openingPicture(n).convertToFormat(QImage::Format_ARGB32)) << n;
+        EXPECT_EQ(w.ImageCombo1->itemData(n - 1).toInt(), n);
+    }
 }
 
 // A frame split by a transom: the upper cell.
@@ -233,8 +246,9 @@ TEST_F(PropertyPictures, InPlaceEditorShowsItsBoxListAndPicture)
         EXPECT_EQ(w.Combo2->isVisibleTo(&w), c.shown == Switch) << c.tag;
         const bool area = *c.picture != 0;
         EXPECT_EQ(w.Image1->isVisibleTo(&w), area) << c.tag;
-        if (area)
+        if (area) {
             EXPECT_TRUE(shows(w.Image1, QString::fromLatin1(c.picture))) << c.tag;
+        }
         EXPECT_EQ(w.size(), QSize(w.model().look.width / 15, w.model().look.height / 15)) << c.tag;
     }
 
@@ -261,40 +275,66 @@ TEST_F(PropertyPictures, InPlaceEditorShowsItsBoxListAndPicture)
     EXPECT_EQ(tree.at(2).tag, QStringLiteral("Dist_h_gl"));  // the tag is never written
 }
 
-// Becoming the active window again shows the element as stored now, but
-// never throws away what was typed and not saved.
+// Becoming the active window again (on its own, or as a sub-window of the
+// main window's area) shows the element as stored now, but never throws
+// away what was typed and not saved.
 TEST_F(PropertyPictures, ActiveAgainReloadsOnlyAnUneditedTree)
 {
     struct Case {
         const char* name;
+        bool inArea;
         bool edit;
         bool reloads;
-    } cases[] = {{"unedited", false, true}, {"edited", true, false}};
+    } cases[] = {
+        {"alone, unedited", false, false, true},
+        {"alone, edited", false, true, false},
+        {"in the area, unedited", true, false, true},
+        {"in the area, edited", true, true, false},
+    };
     for (const Case& c : cases) {
         PropertySession p(wingWithValues());
         FrameProperties model(p.ctx);
         const int32_t wing = firstWing(p.s.c());
         model.Selected_Frame_Id = wing;
-        Propertis_Frame_form w(model);
-        w.Load_Variables();
-        clickNode(w, model.tree, "VarE1D1");
+        QMdiArea area;
+        auto* w = new Propertis_Frame_form(model);
+        QMdiSubWindow* sub = nullptr;
+        QMdiSubWindow* other = nullptr;
+        if (c.inArea) {
+            sub = area.addSubWindow(w);
+            other = area.addSubWindow(new QWidget);
+            area.show();
+            QApplication::setActiveWindow(&area);
+            sub->show();
+            other->show();
+        }
+        std::unique_ptr<Propertis_Frame_form> alone(c.inArea ? nullptr : w);
+        w->Load_Variables();
+        clickNode(*w, model.tree, "VarE1D1");
         if (c.edit) {
-            w.TxtCorValSm->setText(QStringLiteral("9"));
-            emit w.TxtCorValSm->textEdited(QStringLiteral("9"));
+            w->TxtCorValSm->setText(QStringLiteral("9"));
+            emit w->TxtCorValSm->textEdited(QStringLiteral("9"));
         }
         // Elsewhere (an undo in the drawing) the stored value changes.
         p.s.c().at(wing).Variables =
             vx::common::VarSet(QStringLiteral("dist_u"), QStringLiteral("6"), p.s.c().at(wing).Variables);
-        w.show();
-        w.activateWindow();
-        QApplication::setActiveWindow(&w);
-        QApplication::processEvents();
-        ASSERT_TRUE(w.isActiveWindow()) << c.name;
+        if (c.inArea) {
+            area.setActiveSubWindow(other);
+            QApplication::processEvents();
+            area.setActiveSubWindow(sub);
+            QApplication::processEvents();
+            ASSERT_EQ(area.activeSubWindow(), sub) << c.name;
+        } else {
+            w->show();
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+            QApplication::processEvents();
+            ASSERT_TRUE(w->isActiveWindow()) << c.name;
+        }
         const PropertyNode* n = model.tree.find(QStringLiteral("VarE1D1"));
         ASSERT_NE(n, nullptr);
         EXPECT_EQ(n->tag, c.reloads ? QStringLiteral("dist_u=6") : QStringLiteral("dist_u=9")) << c.name;
         EXPECT_EQ(model.flag.IsChanged, c.edit) << c.name;
-        w.hide();
     }
 }
 
