@@ -6,11 +6,12 @@
 #include "common/program_state.h"
 #include "standards/menus/Menu_form.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
@@ -400,24 +401,35 @@ TEST_F(KitWindowTest, TheChooserItemsFollowTheTab)
 }
 
 // A composite kit has no grid: the window narrows to its left part and
-// widens again for a simple kit.
+// widens again for a simple kit, on its own or in the main window's area.
 TEST_F(KitWindowTest, TheWindowWidthFollowsTheTab)
 {
     addKit(QStringLiteral("CX"), QString(), QString(),
            QStringLiteral("\r\nComposite_Flag=1\r\nPrimitive_List=TT-1W-L;TT-1W-R\r\n"));
     state->WorkDb = vx::db::Database::open(work->path());
-    Table_Kits window(std::make_unique<KitWindowController>(services(), *state->WorkDb), nullptr);
-    window.show();
-    window.chooseKit(QStringLiteral("TT-1W"));
-    const int simple = window.width();
-    EXPECT_TRUE(window.gridWidget()->isVisible());
-    window.chooseKit(QStringLiteral("CX"));
-    EXPECT_FALSE(window.gridWidget()->isVisible());
-    EXPECT_LT(window.width(), simple);
-    window.chooseKit(QStringLiteral("TT-1W"));
-    EXPECT_TRUE(window.gridWidget()->isVisible());
-    EXPECT_EQ(window.width(), simple);
-    window.close();
+    for (bool inArea : {false, true}) {
+        QMdiArea area;
+        auto* window = new Table_Kits(std::make_unique<KitWindowController>(services(), *state->WorkDb), nullptr);
+        std::unique_ptr<Table_Kits> alone(inArea ? nullptr : window);
+        QWidget* shown = window;
+        if (inArea) {
+            shown = area.addSubWindow(window, Table_Kits::kWindowFlags);
+            area.resize(1400, 800);
+            area.show();
+        }
+        shown->show();
+        // The first kit of each kind sizes the window; the sizes then hold.
+        window->chooseKit(QStringLiteral("CX"));
+        window->chooseKit(QStringLiteral("TT-1W"));
+        const int simple = shown->width();
+        EXPECT_TRUE(window->gridWidget()->isVisible()) << inArea;
+        window->chooseKit(QStringLiteral("CX"));
+        EXPECT_FALSE(window->gridWidget()->isVisible()) << inArea;
+        EXPECT_LT(shown->width(), simple) << inArea;
+        window->chooseKit(QStringLiteral("TT-1W"));
+        EXPECT_TRUE(window->gridWidget()->isVisible()) << inArea;
+        EXPECT_EQ(shown->width(), simple) << inArea;
+    }
     state->WorkDb.reset();
 }
 
@@ -446,9 +458,10 @@ TEST_F(KitWindowTest, ToolTipsAndFont)
             EXPECT_EQ(w->toolTip(), on ? QString::fromLatin1(t.tip) : QString()) << t.control << on;
             EXPECT_EQ(w->font().family(), state->FontName) << t.control;
         }
-        if (!on)
+        if (!on) {
             for (QWidget* w : window.findChildren<QWidget*>())
                 EXPECT_TRUE(w->toolTip().isEmpty()) << w->objectName().toStdString();
+        }
     }
     state->WorkDb.reset();
 }

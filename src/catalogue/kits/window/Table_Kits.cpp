@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -415,7 +416,12 @@ void Table_Kits::showModel()
     if (tab != m_sizedTab) {
         m_sizedTab = tab;
         layout()->activate();
-        resize(std::max(c.windowWidth() / 15, minimumSizeHint().width()), height());
+        const int w = std::max(c.windowWidth() / 15, minimumSizeHint().width());
+        // In the main window's area the sub-window carries the size.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->resize(sub->width() - sub->contentsRect().width() + w, sub->height());
+        else
+            resize(w, height());
     }
     showGrid();
     m_showing = false;
