@@ -1,7 +1,9 @@
 // The property windows on the grid module of about 300 elements: the tree
 // of a beam, a cell and a wing, OK with one edited value (recalculation and
-// store included), and All over 20 selected beams or wings.
+// store included; a typed size also tried on a copy first), and All over 20
+// selected beams or wings.
 
+#include "common/val_num.h"
 #include "database/structure_source.h"
 #include "geometry/edit_geometry.h"
 #include "geometry/glass_outline.h"
@@ -178,6 +180,34 @@ void cellOk(benchmark::State& state)
     state.counters["elements"] = e.session->construction().size();
 }
 BENCHMARK(cellOk)->Unit(benchmark::kMillisecond);
+
+// A cell's height typed and saved with OK: the size is tried on a copy
+// first, then moved, recalculated and stored.
+void cellHeightOk(benchmark::State& state)
+{
+    Engine e;
+    CellProperties w(e.pc);
+    w.Form_Load();
+    w.Selected_Cell_Id = e.cells.value(e.cells.size() / 2);
+    w.Load_Variables();
+    w.TreeView2_NodeClick(w.tree.indexOf(QStringLiteral("A2")));
+    const double height = vx::common::ValNum(w.placement.text1);
+    int n = 0;
+    for (auto _ : state) {
+        w.TreeView2_NodeClick(w.tree.indexOf(QStringLiteral("A2")));
+        w.oneLineChanged(QString::number(height + (++n % 2 ? 10 : 0)));
+        const SaveResult r = w.OK_Command_Click();
+        if (!r.wrote)
+            state.SkipWithError("OK wrote nothing");
+        if (n % 50 == 0) {
+            state.PauseTiming();
+            e.session->Working_Snapshots_Clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["elements"] = e.session->construction().size();
+}
+BENCHMARK(cellHeightOk)->Unit(benchmark::kMillisecond);
 
 void wingTree(benchmark::State& state)
 {

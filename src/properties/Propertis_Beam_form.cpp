@@ -22,6 +22,7 @@ Propertis_Beam_form::Propertis_Beam_form(BeamProperties& model, QWidget* parent)
       m_model(model)
 {
     watchRightButton();
+    Image1 = pictureBox(this, {3690, 315, 1200, 2250});  // the beam's values have no picture
     TxtCorVal = new QPlainTextEdit(this);
     TxtCorVal->setGeometry(px(2985), px(15), px(3500), px(1590));
     TxtCorVal2 = new QPlainTextEdit(this);

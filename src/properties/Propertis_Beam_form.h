@@ -24,6 +24,7 @@ public:
     QLineEdit* TxtCorValSm;
     QComboBox* Combo2;
     QLabel* LabelAddAccessories;
+    QLabel* Image1;
 
     BeamProperties& model() { return m_model; }
 

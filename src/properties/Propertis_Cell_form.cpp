@@ -42,8 +42,7 @@ Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
     F_Access->setStyleSheet(QString::fromLatin1(kReadOnly));
     LabelSillName = new QLabel(this);
     LabelSillName->setGeometry(px(2940), px(330), px(2055), px(450));
-    Image1 = new QLabel(this);
-    Image1->setGeometry(px(2940), px(585), px(1275), px(2265));
+    Image1 = pictureBox(this, {2940, 585, 1275, 2265});
     for (QWidget* w : {static_cast<QWidget*>(TxtCorVal), static_cast<QWidget*>(TxtCorVal2),
                        static_cast<QWidget*>(TxtCorValSm)})
         w->setStyleSheet(QString::fromLatin1(kEditable));
@@ -119,7 +118,7 @@ void Propertis_Cell_form::place()
     F_priceBy->setText(m_model.F_priceBy);
     F_Access->setPlainText(m_model.F_Access);
     F_Access->setVisible(!m_model.F_Access.isEmpty());
-    Image1->setText(m_model.picture == QLatin1String("empty") ? QString() : m_model.picture);
+    showPicture(Image1, m_model.picture);
     TxtCorVal->setFixedHeight(px(p.kind == EditorKind::List ? 3435 : 1950));
     if (p.kind == EditorKind::ReadOnlyList) {
         TextAddAcc->setGeometry(px(2940), px(10), px(3500), height() - px(500));
@@ -146,6 +145,14 @@ void Propertis_Cell_form::place()
         break;
     }
     m_filling = false;
+}
+
+void Propertis_Cell_form::activated()
+{
+    // Back in the window: the cell as stored now, unless the tree holds
+    // edits not yet saved (they would be lost) or the cell is gone.
+    if (m_model.saveEnabled() && !m_model.hasEdits())
+        Load_Variables();
 }
 
 void Propertis_Cell_form::oneLineFocusLost()

@@ -31,6 +31,7 @@ public:
 protected:
     void nodeClicked(int index) override;
     void oneLineFocusLost() override;
+    void activated() override;
 
 private:
     void place();

@@ -1,11 +1,13 @@
 #include "properties/Propertis_Frame_form.h"
 
 #include "properties/frame_sketch_widgets.h"
+#include "standards/opening_pictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -23,6 +25,7 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
       m_model(model)
 {
     watchRightButton();
+    Image1 = pictureBox(this, {3300, 360, 1650, 2385});
     TxtCorVal = new QPlainTextEdit(this);
     TxtCorVal->setGeometry(px(3105), 0, px(3500), px(2325));
     TxtCorVal2 = new QPlainTextEdit(this);
@@ -79,8 +82,10 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
     Combo1->addItem(lang(31));
     Combo2->addItem(lang(35));
     Combo2->addItem(lang(36));
+    // Item n: the opening picture n, its number beside it.
+    ImageCombo1->setIconSize(QSize(20, 20));
     for (int i = 1; i <= 16; ++i)
-        ImageCombo1->addItem(QString::number(i), i);
+        ImageCombo1->addItem(QPixmap::fromImage(standards::openingPicture(i)), QString::number(i), i);
     LabelAddAccessories->setText(lang(68));
     LabelAddAccessories->adjustSize();
     ApplySelected->setText(lang(32));
@@ -109,6 +114,7 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
     for (QComboBox* combo : {Combo1, Combo2})
         connect(combo, &QComboBox::activated, this, [this](int index) {
             m_model.choiceChanged(index);
+            showPicture(Image1, m_model.placement.picture);
             refreshNode(m_model.tree.selected());
         });
     connect(ImageCombo1, &QComboBox::activated, this, [this](int index) {
@@ -186,6 +192,7 @@ void Propertis_Frame_form::place()
     TextAddAcc->setPlainText(outline ? p.text1 : panels.TextAddAcc);
     LabelSillName->setVisible(panels.addOnShown);
     LabelSillName->setText(panels.LabelSillName);
+    showPicture(Image1, p.picture);
 
     switch (p.kind) {
     case EditorKind::OneLine:
@@ -255,6 +262,14 @@ void Propertis_Frame_form::rightButton()
     fillTree(m_model.caption);
     TreeView2->expandAll();
     place();
+}
+
+void Propertis_Frame_form::activated()
+{
+    // Back in the window: the element as stored now, unless the tree holds
+    // edits not yet saved (they would be lost) or the element is gone.
+    if (m_model.saveEnabled() && !m_model.hasEdits())
+        Load_Variables();
 }
 
 void Propertis_Frame_form::oneLineFocusLost()

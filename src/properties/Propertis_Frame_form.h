@@ -35,6 +35,7 @@ public:
     QPlainTextEdit* F_Access;
     QPlainTextEdit* TextAddAcc;
     QLabel* LabelSillName;
+    QLabel* Image1;
     HandleSketchPanel* Frame2;
     CornerSketchPanel* FrameU;
 
@@ -44,6 +45,7 @@ protected:
     void nodeClicked(int index) override;
     void oneLineFocusLost() override;
     void rightButton() override;
+    void activated() override;
 
 private:
     void place();

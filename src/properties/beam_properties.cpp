@@ -4,6 +4,7 @@
 #include "common/key_value_text.h"
 #include "common/val_num.h"
 #include "platform/vb/vb_number.h"
+#include "properties/size_check.h"
 #include "standards/menus/Menu_form.h"
 
 #include <QRandomGenerator>
@@ -414,6 +415,12 @@ QString BeamProperties::refusal() const
         if (n.key.startsWith(QStringLiteral("VarE")) && !tagValue(n.tag).isEmpty() && !isNumberText(tagValue(n.tag)))
             return lang(102, QString()) + u' ' + tagValue(n.tag);
     }
+    const PropertyNode* a1 = tree.find(QStringLiteral("A1"));
+    const PropertyNode* a1Before = m_loadedTree.find(QStringLiteral("A1"));
+    if (m_ctx.geometry && a1 && !(a1Before && valuePart(a1Before->text) == valuePart(a1->text)) &&
+        beamPositionRefused(*m_ctx.construction, Selected_Beam_Id, common::ValNum(valuePart(a1->text)),
+                            *m_ctx.geometry))
+        return lang(103, QString()) + u' ' + valuePart(a1->text);
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "geometry/size_commands.h"
 #include "model/addon_records.h"
 #include "platform/vb/vb_number.h"
+#include "properties/size_check.h"
 
 #include <QRandomGenerator>
 
@@ -280,6 +281,20 @@ QString CellProperties::refusal() const
     for (const QString& key : kCorrections)
         if (edited(key) && !value(key).isEmpty() && !isNumberText(value(key)))
             return lang(102) + u' ' + value(key);
+    // Last, as it recalculates a copy: a size the profiles have no room for.
+    if (m_ctx.geometry) {
+        QStringList typed;
+        auto size = [&](const char* key) -> std::optional<double> {
+            if (!edited(QString::fromLatin1(key)))
+                return std::nullopt;
+            typed.append(value(QString::fromLatin1(key)));
+            return common::ValNum(typed.last());
+        };
+        const std::optional<double> width = size("A1");
+        const std::optional<double> height = size("A2");
+        if (sizeRefused(*m_ctx.construction, Selected_Cell_Id, width, height, *m_ctx.geometry))
+            return lang(104) + u' ' + typed.join(QStringLiteral(" x "));
+    }
     return {};
 }
 

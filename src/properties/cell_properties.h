@@ -35,6 +35,8 @@ public:
     void Form_Load();
     bool Load_Variables();
     bool saveEnabled() const { return m_loaded; }
+    // Anything edited since the tree was built.
+    bool hasEdits() const { return flag.IsChanged || AccessoriesText != m_loadedAccessories; }
     QString loadError() const { return m_loadError; }
 
     const Placement& TreeView2_NodeClick(int index);

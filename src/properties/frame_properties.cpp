@@ -6,6 +6,7 @@
 #include "geometry/size_commands.h"
 #include "model/addon_records.h"
 #include "platform/vb/vb_number.h"
+#include "properties/size_check.h"
 #include "standards/menus/Menu_form.h"
 
 #include <QRandomGenerator>
@@ -595,6 +596,11 @@ void FrameProperties::HideALL()
     panels = {};
 }
 
+bool FrameProperties::hasEdits() const
+{
+    return flag.IsChanged || tree.structureChanges() != m_loadedChanges || handleEdited();
+}
+
 void FrameProperties::syncTreeChanges()
 {
     // A node added or removed is a change the save must store.
@@ -723,10 +729,12 @@ void FrameProperties::choiceChanged(int index)
     const int node = tree.selected();
     if (!node || (index != 0 && index != 1))
         return;
-    if (placement.kind == EditorKind::Choice)
+    if (placement.kind == EditorKind::Choice) {
+        placement.picture = index ? QStringLiteral("Rabbet") : QStringLiteral("Pero");
         editors::writeSwitch(tree.at(node), QStringLiteral("Assembly_Use_Rabbet"), index, combo1Item(index), flag);
-    else if (placement.kind == EditorKind::Switch)
+    } else if (placement.kind == EditorKind::Switch) {
         editors::writeSwitch(tree.at(node), QStringLiteral("NodesOverlap"), index, combo2Item(index), flag);
+    }
 }
 
 void FrameProperties::openingChanged(int code)
@@ -799,6 +807,21 @@ QString FrameProperties::refusal() const
         const double position = common::ValNum(HandlePoss);
         if (position < 0 || (size && position > common::ValNum(size->tag)))
             return lang(104, QString()) + u' ' + HandlePoss;
+    }
+    // Last, as it recalculates a copy: a size the profiles have no room for.
+    if (m_ctx.geometry) {
+        const PropertyNode* a1 = edited(QStringLiteral("A1"));
+        const PropertyNode* a2 = edited(QStringLiteral("A2"));
+        auto size = [](const PropertyNode* n) {
+            return n ? std::optional<double>(common::ValNum(n->tag)) : std::nullopt;
+        };
+        if (sizeRefused(*m_ctx.construction, Selected_Frame_Id, size(a1), size(a2), *m_ctx.geometry)) {
+            QStringList typed;
+            for (const PropertyNode* n : {a1, a2})
+                if (n)
+                    typed.append(n->tag);
+            return lang(105, QString()) + u' ' + typed.join(QStringLiteral(" x "));
+        }
     }
     return {};
 }

@@ -76,6 +76,8 @@ public:
     // or the build failed: OK is disabled; the nodes built so far stay.
     bool Load_Variables();
     bool saveEnabled() const { return m_loaded; }
+    // Anything edited, added or removed since the tree was built.
+    bool hasEdits() const;
     QString loadError() const { return m_loadError; }
 
     // The two-item lists: Combo1 (wing, rabbet) and Combo2 (no, yes).

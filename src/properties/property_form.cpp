@@ -1,10 +1,14 @@
 #include "properties/property_form.h"
 
+#include "properties/image_list.h"
 #include "properties/property_tree_view.h"
 #include "standards/menus/Menu_form.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -92,6 +96,41 @@ void PropertyForm::report(const SaveResult& r)
     }
     if (r.wrote && saved)
         saved();
+}
+
+QLabel* PropertyForm::pictureBox(QWidget* parent, const QRect& twips)
+{
+    auto* box = new QLabel(parent);
+    box->setObjectName(QStringLiteral("Image1"));
+    box->setGeometry(pixels(twips));
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->lower();
+    showPicture(box, QStringLiteral("empty"));
+    return box;
+}
+
+void PropertyForm::showPicture(QLabel* box, const QString& key)
+{
+    box->setPixmap(QPixmap::fromImage(ImageList1(key, box->size())));
+}
+
+void PropertyForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        m_inSubWindow = sub != nullptr;
+        disconnect(m_subWindowState);
+        if (sub)
+            m_subWindowState = connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                                       [this](Qt::WindowStates before, Qt::WindowStates now) {
+                                           if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                                               activated();
+                                       });
+    }
+    // Inside the main window's area only the sub-window's activation counts.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_inSubWindow)
+        activated();
+    QWidget::changeEvent(event);
 }
 
 QString PropertyForm::choose(standards::menus::Menu_form* menus, const QString& submenu,

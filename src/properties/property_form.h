@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -50,6 +51,9 @@ protected:
     virtual void nodeClicked(int index) = 0;
     // The one-line box watched by watchOneLine lost the focus.
     virtual void oneLineFocusLost() {}
+    // The window itself became the active window again: its top-level
+    // window, or its sub-window when it lives in the main window's area.
+    virtual void activated() {}
     // The right button released over the tree, once watchRightButton is on.
     virtual void rightButton() {}
     void watchOneLine(QLineEdit* box);
@@ -64,12 +68,18 @@ protected:
     // A save under the wait cursor.
     SaveResult runWithWaitCursor(const std::function<SaveResult()>& save);
     void report(const SaveResult& r);
+    // A picture box showing the picture of ImageList1 keyed key ("" and
+    // unknown keys show "empty"); it lies under the editors and lets the
+    // mouse through to them.
+    static QLabel* pictureBox(QWidget* parent, const QRect& twips);
+    static void showPicture(QLabel* box, const QString& key);
     // The items (name, caption) of the service's submenu popped; the name
     // chosen or "".
     QString choose(standards::menus::Menu_form* menus, const QString& submenu,
                    const QList<QPair<QString, QString>>& offered);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     // Set while the window itself fills its controls, so their change
     // signals write nothing back.
@@ -79,6 +89,8 @@ private:
     PropertyTree& m_tree;
     QLineEdit* m_oneLine = nullptr;
     bool m_rightButton = false;
+    bool m_inSubWindow = false;
+    QMetaObject::Connection m_subWindowState;
     QList<QTreeWidgetItem*> m_items;  // by node index - 1
 };
 

@@ -421,6 +421,7 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
             w->Load_Variables();
         return;
     }
+    pc.geometry = geo;  // a typed position is tried on the geometry first
     if (!d->beam)
         d->beam = std::make_unique<properties::BeamProperties>(pc);
     properties::BeamProperties* model = d->beam.get();

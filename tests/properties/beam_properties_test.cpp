@@ -244,12 +244,17 @@ TEST_F(BeamWindow, PositionEdits)
         {"850,5", 850, false, 850.5},
         {"abc", 800, true, 800},
         {"", 800, true, 800},
+        // Past the frame's lower profile: the cells below have no room.
+        {"1395", 800, true, 800},
     };
     for (const Case& c : cases) {
         Construction con = twoBeams();
         const int32_t transom = firstBeam(con, SubBeamH);
         con.at(transom).Y_up = con.at(transom).Y_down = c.start;
         PropertySession p(con);
+        vx::test::addWindowProfiles(p.s.geo.profiles);
+        p.s.session->recalculate();
+        p.ctx.geometry = &p.s.geo.ctx;
         BeamProperties w(p.ctx);
         w.Form_Load();
         w.Selected_Beam_Id = transom;

@@ -238,7 +238,9 @@ TEST_F(CellWindow, SizeChanges)
         const char* typed;
         bool refused;
         bool moves;
-    } cases[] = {{"650", false, true}, {"abc", true, false}, {"0", true, false}, {"-5", true, false}};
+    } cases[] = {{"650", false, true}, {"abc", true, false}, {"0", true, false}, {"-5", true, false},
+                 // The cell below would have no room left.
+                 {"1390", true, false}};
     for (const Case& c : cases) {
         CellSession p(framedCells(), true);
         const int32_t cell = upperCell(p.s.c());
@@ -250,6 +252,7 @@ TEST_F(CellWindow, SizeChanges)
         w.oneLineChanged(QString::fromLatin1(c.typed));
         const SaveResult r = w.OK_Command_Click();
         EXPECT_EQ(r.ok, !c.refused) << c.typed;
+        EXPECT_EQ(r.message.isEmpty(), !c.refused) << c.typed;
         const Element& e = p.s.c().at(cell);
         if (c.moves) {
             EXPECT_NE(e.Real_y_down - e.Real_y_up, height) << c.typed;

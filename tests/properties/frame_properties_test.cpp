@@ -452,6 +452,8 @@ TEST_F(FrameWindow, SizeChanges)
     } cases[] = {
         {"A1", "600", false, true}, {"A1", "abc", true, false}, {"A1", "0", true, false},
         {"A2", "-5", true, false},  {"A1", "", true, false},
+        // Too wide for the brother wing's profiles, too narrow for its own.
+        {"A1", "1380", true, false}, {"A1", "40", true, false},
     };
     for (const Case& c : cases) {
         PropertySession p(vx::test::twoWingWindowWithMullion());
@@ -483,6 +485,35 @@ TEST_F(FrameWindow, SizeChanges)
             EXPECT_TRUE(p.s.c().rows == before) << c.typed;
             EXPECT_EQ(p.undoPos(), 0) << c.typed;
         }
+    }
+}
+
+// A size the profiles have no room for is refused before anything moves:
+// the other values edited with it are not written either, by OK or All.
+TEST_F(FrameWindow, SizeWithoutRoomWritesNothing)
+{
+    for (bool all : {false, true}) {
+        PropertySession p(vx::test::twoWingWindowWithMullion());
+        vx::test::addWindowProfiles(p.s.geo.profiles);
+        p.s.session->recalculate();
+        p.ctx.geometry = &p.s.geo.ctx;
+        const int32_t wing = 8;
+        p.s.ctx.SelectedIds = QStringLiteral("(8)(11)");
+        const Construction::Rows before = p.s.c().rows;
+        FrameProperties w(p.ctx);
+        w.Form_Load();
+        w.Selected_Frame_Id = wing;
+        ASSERT_TRUE(w.Load_Variables());
+        clickKey(w, "B0");
+        w.oneLineChanged(QStringLiteral("W90"));
+        clickKey(w, "A1");
+        w.oneLineChanged(QStringLiteral("1380"));
+        const SaveResult r = all ? w.ApplySelected_Click() : w.OK_Command_Click();
+        EXPECT_FALSE(r.ok) << all;
+        EXPECT_EQ(r.message, QStringLiteral("Pro105 1380")) << all;
+        EXPECT_TRUE(p.s.c().rows == before) << all;
+        EXPECT_TRUE(p.s.stored().rows == before) << all;
+        EXPECT_EQ(p.undoPos(), 0) << all;
     }
 }
 

@@ -7,8 +7,11 @@
 #include "standards/menus/Menu_form.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
@@ -345,6 +348,121 @@ TEST_F(KitWindowTest, TheWindowEditsAndSavesADemoKit)
     const QString shot = dir.filePath(QStringLiteral("Table_Kits.png"));
     EXPECT_TRUE(window.grab().save(shot));
     window.close();
+    state->WorkDb.reset();
+}
+
+// The chooser of a simple kit holds the 16 opening pictures without their
+// numbers; that of a composite kit the primitive kits by name, each with
+// the picture of its opening string.
+TEST_F(KitWindowTest, TheChooserItemsFollowTheTab)
+{
+    addKit(QStringLiteral("PX-3"), QString(), QString(), QStringLiteral("\r\nwngscount=1\r\nOpeningString=3\r\n"));
+    addKit(QStringLiteral("PX-BAD"), QString(), QString(), QStringLiteral("\r\nwngscount=1\r\nOpeningString=x\r\n"));
+    addKit(QStringLiteral("PX-17"), QString(), QString(), QStringLiteral("\r\nwngscount=1\r\nOpeningString=17\r\n"));
+    addKit(QStringLiteral("CX"), QString(), QString(),
+           QStringLiteral("\r\nComposite_Flag=1\r\nPrimitive_List=PX-3;PX-BAD\r\n"));
+    state->WorkDb = vx::db::Database::open(work->path());
+    Table_Kits window(std::make_unique<KitWindowController>(services(), *state->WorkDb), nullptr);
+    KitWindowController& k = window.controller();
+    window.chooseKit(QStringLiteral("TT-1W"));
+    ASSERT_EQ(k.chooserItems.size(), 16);
+    EXPECT_TRUE(k.chooserTextHidden);
+    EXPECT_EQ(k.chooserItems[2], (KitChooserItem{QStringLiteral("3S"), QStringLiteral("3"), 3}));
+    QComboBox* chooser = window.chooserWidget();
+    ASSERT_EQ(chooser->count(), 16);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_TRUE(chooser->itemText(i).isEmpty()) << i;
+        EXPECT_FALSE(chooser->itemIcon(i).isNull()) << i;
+    }
+
+    window.chooseKit(QStringLiteral("CX"));
+    EXPECT_FALSE(k.chooserTextHidden);
+    EXPECT_EQ(k.chooserWidth, 2000);
+    const struct {
+        const char* name;
+        int picture;
+    } primitives[] = {{"PX-3", 3}, {"PX-BAD", 0}, {"PX-17", 0}};
+    for (const auto& p : primitives) {
+        const QString name = QString::fromLatin1(p.name);
+        const auto it = std::find_if(k.chooserItems.cbegin(), k.chooserItems.cend(),
+                                     [&](const KitChooserItem& item) { return item.text == name; });
+        ASSERT_NE(it, k.chooserItems.cend()) << p.name;
+        EXPECT_EQ(it->picture, p.picture) << p.name;
+        const int shown = chooser->findText(name);
+        ASSERT_GE(shown, 0) << p.name;
+        EXPECT_EQ(chooser->itemIcon(shown).isNull(), p.picture == 0) << p.name;
+    }
+    // A choice puts the primitive kit, by its name, in the selected wing's place.
+    k.opening().press(2);
+    emit chooser->activated(chooser->findText(QStringLiteral("PX-17")));
+    EXPECT_EQ(k.opening().KitPrimitiveList, QStringLiteral("PX-3;PX-17"));
+    window.close();
+    state->WorkDb.reset();
+}
+
+// A composite kit has no grid: the window narrows to its left part and
+// widens again for a simple kit, on its own or in the main window's area.
+TEST_F(KitWindowTest, TheWindowWidthFollowsTheTab)
+{
+    addKit(QStringLiteral("CX"), QString(), QString(),
+           QStringLiteral("\r\nComposite_Flag=1\r\nPrimitive_List=TT-1W-L;TT-1W-R\r\n"));
+    state->WorkDb = vx::db::Database::open(work->path());
+    for (bool inArea : {false, true}) {
+        QMdiArea area;
+        auto* window = new Table_Kits(std::make_unique<KitWindowController>(services(), *state->WorkDb), nullptr);
+        std::unique_ptr<Table_Kits> alone(inArea ? nullptr : window);
+        QWidget* shown = window;
+        if (inArea) {
+            shown = area.addSubWindow(window, Table_Kits::kWindowFlags);
+            area.resize(1400, 800);
+            area.show();
+        }
+        shown->show();
+        // The first kit of each kind sizes the window; the sizes then hold.
+        window->chooseKit(QStringLiteral("CX"));
+        window->chooseKit(QStringLiteral("TT-1W"));
+        const int simple = shown->width();
+        EXPECT_TRUE(window->gridWidget()->isVisible()) << inArea;
+        window->chooseKit(QStringLiteral("CX"));
+        EXPECT_FALSE(window->gridWidget()->isVisible()) << inArea;
+        EXPECT_LT(shown->width(), simple) << inArea;
+        window->chooseKit(QStringLiteral("TT-1W"));
+        EXPECT_TRUE(window->gridWidget()->isVisible()) << inArea;
+        EXPECT_EQ(shown->width(), simple) << inArea;
+    }
+    state->WorkDb.reset();
+}
+
+// The window's font is the program's; its tool tips are the language texts
+// while the setting is on, and none at all while it is off.
+TEST_F(KitWindowTest, ToolTipsAndFont)
+{
+    const struct {
+        const char* control;
+        const char* tip;
+    } tips[] = {
+        {"LH_Grid", "Table_Kits#8"},      {"Text1_2", "Table_Kits#9"},       {"Text1_3", "Table_Kits#10"},
+        {"Command_new", "Table_Kits#11"}, {"Check1", "Table_Kits#12"},       {"Command_Save", "Table_Kits#13"},
+        {"Text1_4", "Table_Kits#14"},     {"DBList1", "Table_Kits#15"},      {"Text1_6", "Table_Kits#16"},
+        {"Attrib_Text", "Table_Kits#17"}, {"tColor", "Table_Kits#18"},       {"Command_export_xls", "Table_Kits#40"},
+        {"Command_import_from_xls", "Table_Kits#41"},                        {"Comimpirt2", "Import"},
+    };
+    state->WorkDb = vx::db::Database::open(work->path());
+    state->FontName = QStringLiteral("Serif Test Face");
+    for (bool on : {true, false}) {
+        state->ShowTooltips = on;
+        Table_Kits window(std::make_unique<KitWindowController>(services(), *state->WorkDb), nullptr);
+        for (const auto& t : tips) {
+            QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(t.control));
+            ASSERT_TRUE(w) << t.control;
+            EXPECT_EQ(w->toolTip(), on ? QString::fromLatin1(t.tip) : QString()) << t.control << on;
+            EXPECT_EQ(w->font().family(), state->FontName) << t.control;
+        }
+        if (!on) {
+            for (QWidget* w : window.findChildren<QWidget*>())
+                EXPECT_TRUE(w->toolTip().isEmpty()) << w->objectName().toStdString();
+        }
+    }
     state->WorkDb.reset();
 }
 

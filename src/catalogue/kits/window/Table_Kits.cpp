@@ -1,7 +1,9 @@
 #include "catalogue/kits/window/Table_Kits.h"
 
 #include "catalogue/kits/opening_string/wing_strip.h"
+#include "common/program_state.h"
 #include "standards/menus/Menu_form.h"
+#include "standards/opening_pictures.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,8 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -97,6 +101,12 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
 {
     setObjectName(QStringLiteral("Table_Kits"));
     setWindowTitle(lang(*m_c, 1, "Set"));
+    // Every control takes the program's font (children inherit it).
+    if (const vx::common::ProgramState* st = m_c->services().state; st && !st->FontName.isEmpty()) {
+        QFont f = font();
+        f.setFamily(st->FontName);
+        setFont(f);
+    }
     if (!m_menus) {
         KitWindowController* c = m_c.get();
         m_ownMenus = std::make_unique<vx::standards::menus::Menu_form>(
@@ -123,15 +133,19 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     m_catalog = new QLineEdit(this);
     m_catalog->setMaxLength(50);
     m_refuse = new QLineEdit(this);
+    m_refuse->setObjectName(QStringLiteral("Text1_6"));
     m_comment = new QPlainTextEdit(this);
+    m_comment->setObjectName(QStringLiteral("Text1_3"));
     m_comment->setMaximumHeight(60);
     m_cellName = new QLineEdit(this);
+    m_cellName->setObjectName(QStringLiteral("Text1_4"));
     m_cellName->setReadOnly(true);
     m_price = new QLineEdit(this);
     m_price->setObjectName(QStringLiteral("Text1_2"));
     m_money = new QComboBox(this);
     m_money->setEditable(true);
     m_color = new QPlainTextEdit(this);
+    m_color->setObjectName(QStringLiteral("tColor"));
     m_accessories = new QPlainTextEdit(this);
     m_accessories->setObjectName(QStringLiteral("Attrib_Text"));
 
@@ -151,10 +165,12 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
             popMenu(QStringLiteral("KitsWings"), global);
     });
     m_chooser = new QComboBox(this);
+    m_chooser->setObjectName(QStringLiteral("ImageCombo1"));
+    m_chooser->setIconSize(QSize(20, 20));
     m_chooser->hide();
     connect(m_chooser, &QComboBox::activated, this, [this](int index) {
         if (m_c->compositeTabActive())
-            m_c->opening().chooseName(m_chooser->itemText(index));
+            m_c->opening().chooseName(m_chooser->itemData(index).toString());
         else
             m_c->opening().chooseCode(index + 1);
         m_c->chooserVisible = false;
@@ -228,10 +244,13 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     });
 
     auto* newButton = new QPushButton(QStringLiteral("New"), this);
+    newButton->setObjectName(QStringLiteral("Command_new"));
     auto* saveButton = new QPushButton(QStringLiteral("Save"), this);
     saveButton->setObjectName(QStringLiteral("Command_Save"));
     m_del = new QCheckBox(QStringLiteral("Delete"), this);
+    m_del->setObjectName(QStringLiteral("Check1"));
     auto* importButton = new QPushButton(QStringLiteral("Import"), this);
+    importButton->setObjectName(QStringLiteral("Comimpirt2"));
     auto* exportXls = new QPushButton(QStringLiteral("Export"), this);
     exportXls->setObjectName(QStringLiteral("Command_export_xls"));
     auto* importXls = new QPushButton(QStringLiteral("From file"), this);
@@ -277,14 +296,44 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     m_grid->setMinimumHeight(220);
     m_accessories->setMinimumHeight(80);
     cellTabs->setMaximumHeight(120);
+    m_gridSide = new QWidget(this);
+    m_gridSide->setLayout(right);
+    right->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout(this);
     top->addWidget(m_list);
     top->addWidget(middleBox);
-    top->addLayout(right, 1);
+    top->addWidget(m_gridSide, 1);
     resize(1040, 520);
+    SetToolTips();
 
     m_c->Form_Load();
     showModel();
+}
+
+void Table_Kits::SetToolTips()
+{
+    const vx::common::ProgramState* st = m_c->services().state;
+    if (st && !st->ShowTooltips) {
+        // ClearToolTips: every control, the design tips too.
+        setToolTip(QString());
+        for (QWidget* w : findChildren<QWidget*>())
+            w->setToolTip(QString());
+        return;
+    }
+    const struct {
+        const char* name;
+        int text;
+    } tips[] = {
+        {"LH_Grid", 8},     {"Text1_2", 9},     {"Text1_3", 10},     {"Command_new", 11},
+        {"Check1", 12},     {"Command_Save", 13}, {"Text1_4", 14},   {"DBList1", 15},
+        {"Text1_6", 16},    {"Attrib_Text", 17}, {"tColor", 18},     {"Command_export_xls", 40},
+        {"Command_import_from_xls", 41},
+    };
+    for (const auto& t : tips)
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(t.name)))
+            w->setToolTip(lang(*m_c, t.text, ""));
+    if (QWidget* w = findChild<QWidget*>(QStringLiteral("Comimpirt2")))
+        w->setToolTip(QStringLiteral("Import"));
 }
 
 Table_Kits::~Table_Kits() = default;
@@ -349,15 +398,31 @@ void Table_Kits::showModel()
     m_list1->addItems(c.opening().listLines());
     m_strip->redraw();
     m_chooser->clear();
-    if (c.compositeTabActive()) {
-        m_chooser->addItems(c.primitives);
-    } else {
-        for (int n = 1; n <= 16; ++n)
-            m_chooser->addItem(QString::number(n));
-        if (c.chooserCode >= 1)
-            m_chooser->setCurrentIndex(c.chooserCode - 1);
+    for (const KitChooserItem& item : c.chooserItems) {
+        // The simple tab shows only the pictures; the item keeps its text.
+        const QString shown = c.chooserTextHidden ? QString() : item.text;
+        if (item.picture > 0)
+            m_chooser->addItem(QPixmap::fromImage(vx::standards::openingPicture(item.picture)), shown, item.text);
+        else
+            m_chooser->addItem(shown, item.text);
     }
+    m_chooser->setFixedWidth(c.chooserWidth / 15 + 24);
+    if (!c.compositeTabActive() && c.chooserCode >= 1 && c.chooserCode <= m_chooser->count())
+        m_chooser->setCurrentIndex(c.chooserCode - 1);
     m_chooser->setVisible(c.chooserVisible);
+    // A composite kit has no grid: the window narrows to its left part.
+    const int tab = c.opening().compositeTab;
+    m_gridSide->setVisible(tab == 0);
+    if (tab != m_sizedTab) {
+        m_sizedTab = tab;
+        layout()->activate();
+        const int w = std::max(c.windowWidth() / 15, minimumSizeHint().width());
+        // In the main window's area the sub-window carries the size.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->resize(sub->width() - sub->contentsRect().width() + w, sub->height());
+        else
+            resize(w, height());
+    }
     showGrid();
     m_showing = false;
 }

@@ -50,6 +50,7 @@ public:
     void newKit();
 
     QTableWidget* gridWidget() const { return m_grid; }
+    QComboBox* chooserWidget() const { return m_chooser; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -59,6 +60,8 @@ private:
     void showGrid();
     void popMenu(const QString& submenu, QPoint globalPos);
     void placeHeaderEditor();
+    // The language tool tips, or none at all when the setting is off.
+    void SetToolTips();
 
     std::unique_ptr<KitWindowController> m_c;
     std::unique_ptr<vx::standards::menus::Menu_form> m_ownMenus;
@@ -88,6 +91,8 @@ private:
     QListWidget* m_list1 = nullptr;
     WingStrip* m_strip = nullptr;
     QComboBox* m_chooser = nullptr;
+    QWidget* m_gridSide = nullptr;  // the grid and the selected cell
+    int m_sizedTab = -1;            // the tab the window was last sized for
 };
 
 }  // namespace vx::catalogue::kits

@@ -153,6 +153,7 @@ void KitWindowController::Form_Load()
                 currencies << rs->value(0).toString();
         }
         m_opening.KitOpeningString = QStringLiteral("16");
+        Fill_ImageCombo();
         if (!kitList.isEmpty())
             DBList1_MouseDown(loadedKit.isEmpty() || !kitList.contains(loadedKit, Qt::CaseInsensitive)
                                   ? kitList.first()
@@ -202,6 +203,7 @@ void KitWindowController::DBList1_MouseDown(const QString& kitName)
         g.Init_LH_grid(g.KitR_L, g.KitR_H);
         g.Fill_LHGr();
         g.LH_Grid_MouseDown(g.LH_Cur_Row, g.LH_Cur_Col, 0);
+        Fill_ImageCombo();  // the loaded kit's tab decides the items
     } catch (const std::exception& e) {
         report(QStringLiteral("Error DBList1_MouseDown ") + QString::fromUtf8(e.what()));
     }
@@ -505,6 +507,30 @@ void KitWindowController::SSTab_Composite_Click(int tab)
     m_opening.compositeTab = tab == 1 ? 1 : 0;
     m_opening.highlight = 0;
     chooserVisible = false;
+    Fill_ImageCombo();
+}
+
+void KitWindowController::Fill_ImageCombo()
+{
+    chooserItems.clear();
+    if (compositeTabActive()) {
+        vx::db::Database* cat = m_s.state ? m_s.state->CatalogDb.get() : nullptr;
+        int n = 1;
+        for (const QString& name : primitives) {
+            const std::optional<KitRow> kit = cat ? readKit(*cat, name) : std::nullopt;
+            const double code =
+                kit ? vb::Round(common::ValNum(common::VarGet(QStringLiteral("OpeningString"), kit->Variables))) : 0;
+            chooserItems.append({QString::number(n) + u'S', name, code >= 1 && code <= 16 ? int(code) : 0});
+            ++n;
+        }
+        chooserTextHidden = false;
+        chooserWidth = 2000;
+    } else {
+        for (int n = 1; n <= 16; ++n)
+            chooserItems.append({QString::number(n) + u'S', QString::number(n), n});
+        chooserTextHidden = true;
+        chooserWidth = 675;
+    }
 }
 
 void KitWindowController::Handle_Flag_Click(int value)

@@ -33,6 +33,14 @@ enum KitWindowText : int {
     kTextImportQuestion = 45,
 };
 
+// An item of the opening chooser: key "S" and n, the text shown, the
+// opening picture (1 to 16; 0 none).
+struct KitChooserItem {
+    QString key, text;
+    int picture = 0;
+    bool operator==(const KitChooserItem&) const = default;
+};
+
 struct KitWindowServices {
     vx::common::ProgramState* state = nullptr;  // databases, rights, CurrencyText
     std::function<void(const QString& message, int32_t code)> log;
@@ -74,6 +82,13 @@ public:
     void Use_price_Click(int index);
     void CheckShowPrices_Click(bool checked);
     void SSTab_Composite_Click(int tab);
+    // The chooser's items for the selected tab: the 16 opening pictures of
+    // a simple kit (numbers hidden), or the primitive kits by name with the
+    // picture of each one's opening string.
+    void Fill_ImageCombo();
+    // The window's width for the selected tab (twips): a composite kit
+    // shows no grid.
+    int windowWidth() const { return compositeTabActive() ? 6310 : 11970; }
     // The handle picker (places in twips of its frame).
     void Handle_Flag_Click(int value);
     void Frame2_MouseDown(int x, int y);
@@ -92,6 +107,9 @@ public:
     HandleLine handleLine;
     bool chooserVisible = false;
     int chooserCode = 0;
+    QList<KitChooserItem> chooserItems;
+    int chooserWidth = 675;          // twips
+    bool chooserTextHidden = true;   // the simple tab's numbers are drawn in the background colour
     static constexpr HandleRect kHandleFrame{0, 0, 1300, 700};
     static constexpr HandleRect kHandleSash{150, 150, 1000, 400};
 
