@@ -1416,8 +1416,12 @@ void VexlanProgram::wireCommands()
     w.setMenuCommand(QStringLiteral("mnu_DR"), [c] { c->mnu_DR_Click(); });
     w.setMenuCommand(QStringLiteral("mnu_catalog_TestDatabases"), [this] {
         setBusy(true);
+        const qsizetype before = d->log->debugForm().lines().size();
         vx::catalogue::mnu_catalog_TestDatabases(vx::catalogue::CatalogueTestContext::fromState(d->state, *d->log));
         setBusy(false);
+        // A clean catalogue logs nothing; the user still learns that the test ran.
+        if (d->log->debugForm().lines().size() == before)
+            d->log->LogMessage(vx::common::LangText(d->state, QStringLiteral("Tests"), 74), QString(), 5000, false);
     });
     w.setMenuCommand(QStringLiteral("mnu_admin_ConstructionTest"), [this] {
         showChild(QStringLiteral("ConstructionTest"),

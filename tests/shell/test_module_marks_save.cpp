@@ -111,6 +111,15 @@ TEST_F(ModuleMarksSave, ALockedOpenModuleIsNotSaved)
 
 namespace {
 
+TEST_F(ModuleMarksSave, ACleanCatalogueTestSaysSo)
+{
+    // Without a finding the command used to end without a word.
+    program->log().debugForm().setOpen(false);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_catalog_TestDatabases"));
+    settle();
+    EXPECT_TRUE(logged(QStringLiteral("found nothing to report")));
+}
+
 TEST_F(ModuleMarksSave, CatalogueTestAndSwitchWindowFromTheMenus)
 {
     auto& st = program->state();
