@@ -373,6 +373,8 @@ OpenOfferModel::Outcome OpenOfferModel::doSaveAs()
         return Outcome::Refused;
     }
     setCurAction("Module_SaveAs");
+    // What the test and the pricing report from here on marks the copy.
+    st->resetLogState();
     m_s.host->TestConstruction();
     db::Database& offers = *st->OffersDb;
     const bool offerStored =
@@ -408,7 +410,8 @@ OpenOfferModel::Outcome OpenOfferModel::doSaveAs()
         }
         // Into another offer that has a record, that record stays as it is.
         const bool takeOfferRecord = offerStored && offer.value != sourceOffer;
-        if (!m_s.host->saveModuleAs(offer.value, module.value, takeOfferRecord))
+        // The copy carries its own error mark, as a save would set it.
+        if (!m_s.host->saveModuleAs(offer.value, module.value, takeOfferRecord, st->ErrorCount))
             return Outcome::Failed;  // rolled back
         t.commit();
     }

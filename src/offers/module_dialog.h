@@ -38,7 +38,8 @@ public:
     // caller's transaction of the offers database. takeOfferRecord: the
     // target offer's stored record becomes the one in memory first. False
     // when it could not be stored: the open module keeps its old numbers.
-    virtual bool saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord) = 0;
+    // problemCount marks or unmarks the stored copy (Set_IsErrors).
+    virtual bool saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord, int problemCount) = 0;
     // Modul_Delete (the offer record goes with its last module) and
     // Offerta_Delete; false (logged) when nothing was deleted.
     virtual bool deleteModule(int32_t offerId, int32_t modulId) = 0;

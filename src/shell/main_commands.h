@@ -22,7 +22,8 @@ struct ModuleSaveSteps {
     std::function<void()> Calc_Modul_price;
     std::function<void()> Modul_save;
     std::function<void()> RefreshForm;
-    std::function<void(qint32 offerId, qint32 modulId, int errorCount)> Set_IsErrors;
+    // False when the mark could not be written (logged).
+    std::function<bool(qint32 offerId, qint32 modulId, int errorCount)> Set_IsErrors;
 };
 
 class MainCommands {

@@ -206,7 +206,8 @@ void ModuleStorageShell::putBackModule(const KeptModule& kept)
     saveRecoveryCopy(false);
 }
 
-bool ModuleStorageShell::saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord)
+bool ModuleStorageShell::saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord,
+                                      const std::function<bool()>& afterStore)
 {
     if (!m_ctx.state.WorkDb)
         return false;
@@ -217,7 +218,8 @@ bool ModuleStorageShell::saveModuleAs(int32_t offerId, int32_t modulId, bool tak
     m_s.record.Modul_id = modulId;
     m_s.record.lock_flag = 0;
     m_s.LockRequest = 0;
-    if ((takeOfferRecord && !offers::Offerta_propertis_load(c, m_s, offerId)) || !model::Modul_save(c, m_s)) {
+    if ((takeOfferRecord && !offers::Offerta_propertis_load(c, m_s, offerId)) || !model::Modul_save(c, m_s)
+        || (afterStore && !afterStore())) {
         m_s = before;
         return false;
     }

@@ -47,7 +47,9 @@ public:
     // modulId), unlocked; with takeOfferRecord the target offer's stored
     // record becomes the open offer first. Runs inside the caller's
     // transaction; false when nothing was stored (the numbers stay).
-    bool saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord);
+    // afterStore runs once the rows are written; false undoes the save as well.
+    bool saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord,
+                      const std::function<bool()>& afterStore = {});
     // Module and offer deletes of the module dialog.
     bool deleteModule(int32_t offerId, int32_t modulId);
     bool deleteOffer(int32_t offerId);

@@ -311,10 +311,12 @@ public:
         if (m_commands.saveSteps.Calc_Modul_price)
             m_commands.saveSteps.Calc_Modul_price();
     }
-    bool saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord) override
+    bool saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord, int problemCount) override
     {
         m_commands.ModulBusy = -1;
-        const bool ok = m_storage.saveModuleAs(offerId, modulId, takeOfferRecord);
+        const bool ok = m_storage.saveModuleAs(offerId, modulId, takeOfferRecord, [&] {
+            return !m_commands.saveSteps.Set_IsErrors || m_commands.saveSteps.Set_IsErrors(offerId, modulId, problemCount);
+        });
         m_commands.ModulBusy = 0;
         if (ok && m_commands.saveSteps.RefreshForm)
             m_commands.saveSteps.RefreshForm();
@@ -535,8 +537,10 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         try {
             if (d->state.OffersDb)
                 vx::catalogue::Set_IsErrors(*d->state.OffersDb, offerId, modulId, count);
+            return true;
         } catch (const vx::db::DbError& e) {
             log->LogMessage(QStringLiteral("Error Set_IsErrors - ") + e.message(), QString(), 0, true);
+            return false;
         }
     };
     steps.Calc_Modul_price = [price] { price->Calc_Modul_price(); };

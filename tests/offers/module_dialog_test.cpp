@@ -1,3 +1,4 @@
+#include "catalogue/checks/module_marks.h"
 #include "exchange_fixtures.h"
 
 #include "common/key_value_text.h"
@@ -31,16 +32,29 @@ struct StorageHost : offers::ModuleDialogHost {
         return true;
     }
     bool openModuleLocked() const override { return f.s.record.locked(); }
-    void TestConstruction() override { calls << QStringLiteral("test"); }
+    int problems = 0;  // what the construction test reports
+    void TestConstruction() override
+    {
+        calls << QStringLiteral("test");
+        st.ErrorCount += problems;
+    }
     void Calc_Modul_price() override { calls << QStringLiteral("price"); }
-    bool saveModuleAs(int32_t o, int32_t m, bool takeOfferRecord) override
+    bool saveModuleAs(int32_t o, int32_t m, bool takeOfferRecord, int problemCount) override
     {
         calls << QStringLiteral("save %1/%2%3").arg(o).arg(m).arg(takeOfferRecord ? QStringLiteral(" keeping") : QString());
         const model::ModuleSession before = f.s;
         f.s.record.Offerta_id = o;
         f.s.record.Modul_id = m;
         f.s.record.lock_flag = 0;
-        if ((takeOfferRecord && !offers::Offerta_propertis_load(f.ctx, f.s, o)) || !model::Modul_save(f.ctx, f.s)) {
+        auto mark = [&] {
+            try {
+                return catalogue::Set_IsErrors(*st.OffersDb, o, m, problemCount);
+            } catch (const db::DbError&) {
+                return false;
+            }
+        };
+        if ((takeOfferRecord && !offers::Offerta_propertis_load(f.ctx, f.s, o)) || !model::Modul_save(f.ctx, f.s)
+            || !mark()) {
             f.s = before;
             return false;
         }
@@ -370,6 +384,20 @@ TEST(ModuleDialog, SaveAsCases)
             EXPECT_FALSE(f.host.calls.contains(QStringLiteral("recovery")));  // ended at once
         }
     }
+}
+
+TEST(ModuleDialog, SaveAsMarksTheCopyAsASaveWould)
+{
+    DialogFixture f;
+    f.state.ErrorCount = 3;  // left from earlier work: not the copy's
+    f.load(OpenOfferModel::SaveAs);
+    EXPECT_EQ(f.ok(QStringLiteral("41"), QStringLiteral("7")), Outcome::Saved);
+    EXPECT_EQ(catalogue::Get_IsErrors(*f.offers, 41, 7), QString());
+
+    f.host.problems = 1;
+    f.load(OpenOfferModel::SaveAs);
+    EXPECT_EQ(f.ok(QStringLiteral("41"), QStringLiteral("8")), Outcome::Saved);
+    EXPECT_EQ(catalogue::Get_IsErrors(*f.offers, 41, 8), QStringLiteral("8"));
 }
 
 TEST(ModuleDialog, SaveAsIsOneTransaction)

@@ -258,6 +258,7 @@ TEST_F(Commands, ModuleSaveRunsItsStepsAndRecordsWhetherProblemsWereReported)
             EXPECT_EQ(offer, 3);
             EXPECT_EQ(module, 4);
             steps << QStringLiteral("mark%1").arg(count);
+            return true;
         };
         program->setModuleSaveSteps(s);
         setSetting(QStringLiteral("Last offer"), QString());
