@@ -37,6 +37,7 @@ void Conn::close()
     }
     held.clear();
     tableDefs.clear();
+    tableNames.clear();
     walIndex = false;
     walRegion = nullptr;
     sqlite3_close_v2(db);

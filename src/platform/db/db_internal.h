@@ -93,6 +93,9 @@ struct Conn {
         bool operator==(const DefStamp&) const = default;
     };
     std::unordered_map<QString, std::pair<DefStamp, TableDef>> tableDefs;
+    // Exact table names by the name asked for, kept the same way.
+    std::unordered_map<QString, std::pair<DefStamp, QString>> tableNames;
+    DefStamp defStamp();
     // The last Counter value given out by a Counter trigger.
     bool counterNoted = false;
     qint64 counterRowid = 0;
