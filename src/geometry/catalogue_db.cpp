@@ -74,6 +74,26 @@ ProfileRec CatalogueDb::Find_Profile(const QString& code, const ProfileRecs& las
     for (ProfileSlot slot : {SlotBeam, SlotFrame, SlotWing})
         if (id.trimmed() == lastProfiles[slot].Id)
             return lastProfiles[slot];
+    const QString key = id.trimmed();
+    auto withColour = [&colour](ProfileRec rec) {
+        // A read that failed before the Id leaves it empty, without a colour.
+        if (!colour.trimmed().isEmpty() && !rec.Id.isEmpty())
+            rec.Id += QStringLiteral("(") + colour + QStringLiteral(")");
+        return rec;
+    };
+    try {
+        std::vector<db::TableStamp> stamps = profileStamps();
+        if (stamps != m_profileStamps) {
+            m_profiles.clear();
+            m_profileStamps = std::move(stamps);
+        }
+    } catch (const std::exception&) {
+        // Without stamps nothing kept can be trusted; read afresh below.
+        m_profiles.clear();
+        m_profileStamps.clear();
+    }
+    if (const auto hit = m_profiles.constFind(key); hit != m_profiles.constEnd())
+        return withColour(*hit);
     ProfileRec r;
     try {
         std::unique_ptr<db::Recordset> rs;
@@ -92,9 +112,7 @@ ProfileRec CatalogueDb::Find_Profile(const QString& code, const ProfileRecs& las
         r.Dim_in = numberField(*rs, "Dim_in");
         r.Dim_out = numberField(*rs, "Dim_out");
         r.comment = text(*rs, "comment");
-        r.Id = colour.trimmed().isEmpty()
-                   ? text(*rs, "Id")
-                   : text(*rs, "Id") + QStringLiteral("(") + colour + QStringLiteral(")");
+        r.Id = text(*rs, "Id");
         r.Catalog = text(*rs, "Catalog");
         r.Relation = numberField(*rs, "Relation");
         r.money = text(*rs, "money");
@@ -107,10 +125,21 @@ ProfileRec CatalogueDb::Find_Profile(const QString& code, const ProfileRecs& las
         if (!r.Group2.isEmpty())
             if (auto g = findRow(m_catalog, QStringLiteral("Group2"), QStringLiteral("id"), r.Group2))
                 r.Optim2pc = vb::CInt(keyNumber(text(*g, "variables"), "Optim2pc"));
+        // Only a profile read whole is kept: a failed read is reported again.
+        if (!m_profileStamps.empty())
+            m_profiles.insert(key, r);
     } catch (const std::exception& e) {
         log.error(QStringLiteral("Find_Profile: ") + QStringLiteral(" - ") + QString::fromStdString(e.what()));
     }
-    return r;
+    return withColour(std::move(r));
+}
+
+std::vector<db::TableStamp> CatalogueDb::profileStamps()
+{
+    std::vector<db::TableStamp> stamps;
+    for (const char* table : {"Frame", "Beam", "wing", "Group2"})
+        stamps.push_back(m_catalog.changeStamp(QString::fromLatin1(table)));
+    return stamps;
 }
 
 int16_t CatalogueDb::GetGroupPar(const QString& group, model::EngineLog& log)

@@ -2,10 +2,15 @@
 // The geometry's catalogue look-ups over the catalogue and glazing
 // databases: profiles (Find_Profile, GetGroupPar), the beam of a standard,
 // and the own-price information of blinds, sills, mosquito nets and glass
-// packs. Every look-up reads the database afresh; only Find_Profile
-// answers a repeated request from the profile slots.
+// packs. Find_Profile answers a repeated request from the profile slots or
+// from the profiles it read before, as long as the profile tables are
+// unchanged; every other look-up reads the database afresh.
 
 #include "geometry/geometry_context.h"
+#include "platform/db/db_types.h"
+
+#include <QHash>
+#include <vector>
 
 namespace vx::db {
 class Database;
@@ -32,7 +37,14 @@ private:
     OwnPriceInfo ownPrice(db::Database& database, const QString& table, const QString& id,
                           const char* name, model::EngineLog& log);
 
+    // The stamps of the tables a profile is read from; the kept profiles
+    // are dropped whenever one of them differs.
+    std::vector<db::TableStamp> profileStamps();
+
     db::Database& m_catalog;
+    // Profiles read so far by id, Id without a colour.
+    QHash<QString, ProfileRec> m_profiles;
+    std::vector<db::TableStamp> m_profileStamps;
     db::Database* m_glazing;
     LangTextFunction m_langText;
 };

@@ -87,6 +87,51 @@ TEST_F(CatalogueTest, FindProfileFromTheTablesAndTheSlots)
     EXPECT_EQ(log.ErrorCount, 1);
 }
 
+// A profile read once is answered again without the database, but any change
+// to the tables it comes from, through this connection or another program's,
+// is seen at the next look-up.
+TEST_F(CatalogueTest, RepeatedProfilesFollowChangesToTheirTables)
+{
+    const QString path = folder.filePath(QStringLiteral("catalog.mdb"));
+    auto other = vx::db::Database::open(path);
+    struct Case {
+        const char* what;
+        vx::db::Database* db;
+        const char* sql;
+        const char* code;
+        double dimIn;
+        int optim;
+        const char* id;
+    };
+    const Case cases[] = {
+        {"unchanged", nullptr, "", "P100(white)", 50, 2, "P100(white)"},
+        {"another colour of a kept profile", nullptr, "", "P100(red)", 50, 2, "P100(red)"},
+        {"no colour", nullptr, "", "p100", 50, 2, "P100"},
+        {"frame changed here", catalog.get(), "UPDATE Frame SET Dim_in = 51 WHERE Id = 'P100'", "P100(white)", 51,
+         2, "P100(white)"},
+        {"frame changed by another program", other.get(), "UPDATE Frame SET Dim_in = 52 WHERE Id = 'P100'",
+         "P100", 52, 2, "P100"},
+        {"its group changed", other.get(), "UPDATE Group2 SET variables = 'Optim2pc=4' WHERE id = 'G1'", "P100",
+         52, 4, "P100"},
+        {"the frame deleted", catalog.get(), "DELETE FROM Frame WHERE Id = 'P100'",
+         "P100", 0, 0, ""},
+        {"the same id as a wing", catalog.get(),
+         "INSERT INTO wing (Id, Dim_in, Dim_out, Relation, gasket) VALUES ('P100', 80, 0, 1, 0)", "P100(x)", 80,
+         0, "P100(x)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.db)
+            c.db->execute(QString::fromLatin1(c.sql));
+        const ProfileRec r = lookup->Find_Profile(QString::fromLatin1(c.code), slots_, log);
+        EXPECT_EQ(r.Dim_in, c.dimIn);
+        EXPECT_EQ(r.Optim2pc, c.optim);
+        EXPECT_EQ(r.Id, QString::fromLatin1(c.id));
+    }
+    // The deleted profile was reported unknown, once.
+    EXPECT_EQ(log.ErrorCount, 1);
+}
+
 TEST_F(CatalogueTest, GroupsStandardsAndOwnPrices)
 {
     EXPECT_EQ(lookup->GetGroupPar(QStringLiteral("G1"), log), 2);

@@ -330,7 +330,21 @@ void createTableRaw(Conn& c, const TableDef& def, bool withIndexes)
 
 namespace detail {
 
-QString resolveTable(Conn& c, const QString& name)
+Conn::DefStamp Conn::defStamp()
+{
+    DefStamp stamp;
+    {
+        Stmt s(*this, QStringLiteral("PRAGMA schema_version"));
+        if (s.step())
+            stamp.cookie = s.raw(0).toLongLong();
+    }
+    stamp.other = otherEpoch;
+    stamp.schema = schemaEpoch;
+    return stamp;
+}
+
+namespace {
+QString readTableName(Conn& c, const QString& name)
 {
     Stmt s(c, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE VXNOCASE "
                              "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' AND name <> 'vx_sequence'"));
@@ -338,6 +352,22 @@ QString resolveTable(Conn& c, const QString& name)
     if (s.step())
         return s.raw(0).toString();
     return {};
+}
+}  // namespace
+
+QString resolveTable(Conn& c, const QString& name)
+{
+    // Looking the name up scans the whole schema; the answer holds until the
+    // schema changes.
+    const Conn::DefStamp stamp = c.defStamp();
+    auto it = c.tableNames.find(name);
+    if (it != c.tableNames.end() && it->second.first == stamp)
+        return it->second.second;
+    QString exact = readTableName(c, name);
+    if (c.tableNames.size() > 200)
+        c.tableNames.clear();
+    c.tableNames.insert_or_assign(name, std::pair{stamp, exact});
+    return exact;
 }
 
 QList<QPair<QString, QString>> indexSqlNames(Conn& c, const QString& table)
@@ -481,14 +511,20 @@ TableStamp Database::changeStamp(const QString& table)
     c.ensureOpen();
     TableStamp s;
     s.connection = c.serial;
+    s.epoch = c.otherEpoch;
+    s.data = c.txDepth > 0 ? c.txDataVersion : cheapDataVersion(c);
+    // Nothing logged on this connection yet: every table reads version 0,
+    // whatever its spelling, without asking the schema for it.
+    if (c.tableLogs.empty() && c.tableEpochs.empty())
+        return s;
     const QByteArray key = table.toUtf8();
     // The row hook names tables as the file spells them.
-    s.version = c.tableLogs.contains(key) ? c.tableVersion(key) : c.tableVersion(resolveTable(c, table).toUtf8());
-    const QString name = (c.tableLogs.contains(key) ? table : resolveTable(c, table)).toLower();
+    const bool logged = c.tableLogs.contains(key);
+    const QString spelt = logged ? table : resolveTable(c, table);
+    s.version = logged ? c.tableVersion(key) : c.tableVersion(spelt.toUtf8());
+    const QString name = spelt.toLower();
     const auto e = c.tableEpochs.find(name);
-    s.epoch = c.otherEpoch;
     s.tableEpoch = e == c.tableEpochs.end() ? 0 : e->second;
-    s.data = c.txDepth > 0 ? c.txDataVersion : cheapDataVersion(c);
     return s;
 }
 
@@ -602,14 +638,7 @@ TableDef Database::tableDef(const QString& name) const
     // for the same table again and again (every module open and save).
     Conn& c = *d->conn;
     c.ensureOpen();
-    Conn::DefStamp stamp;
-    {
-        Stmt s(c, QStringLiteral("PRAGMA schema_version"));
-        if (s.step())
-            stamp.cookie = s.raw(0).toLongLong();
-    }
-    stamp.other = c.otherEpoch;
-    stamp.schema = c.schemaEpoch;
+    const Conn::DefStamp stamp = c.defStamp();
     auto it = c.tableDefs.find(name);
     if (it != c.tableDefs.end() && it->second.first == stamp)
         return it->second.second;

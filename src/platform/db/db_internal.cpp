@@ -37,6 +37,7 @@ void Conn::close()
     }
     held.clear();
     tableDefs.clear();
+    tableNames.clear();
     walIndex = false;
     walRegion = nullptr;
     sqlite3_close_v2(db);
@@ -204,15 +205,44 @@ int noteWrites(void* p, int action, const char* a3, const char* a4, const char*,
     case SQLITE_CREATE_TEMP_TABLE:
     case SQLITE_DROP_TEMP_TABLE:
     case SQLITE_CREATE_TEMP_VIEW:
-    case SQLITE_DROP_TEMP_VIEW:
-        ++static_cast<Conn*>(p)->schemaEpoch;
+    case SQLITE_DROP_TEMP_VIEW: {
+        Conn* c = static_cast<Conn*>(p);
+        ++c->schemaEpoch;
+        if ((action == SQLITE_CREATE_TABLE || action == SQLITE_DROP_TABLE) && a3)
+            c->tableSchemaAt[QString::fromUtf8(a3).toLower()] = c->schemaEpoch;
+        else
+            c->otherSchemaAt = c->schemaEpoch;
         break;
+    }
     default:
         break;
     }
     Conn::Writes* w = static_cast<Conn*>(p)->noting;
     if (!w)
         return SQLITE_OK;
+    switch (action) {
+    case SQLITE_READ:
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        if (a3) {
+            const QString used = QString::fromUtf8(a3).toLower();
+            if (std::find(w->uses.begin(), w->uses.end(), used) == w->uses.end())
+                w->uses.push_back(used);
+        } else {
+            w->usesUnknown = true;
+        }
+        break;
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_RECURSIVE:
+        break;
+    default:
+        w->usesUnknown = true;  // pragmas, schema changes, ...
+        break;
+    }
     const char* table = nullptr;
     switch (action) {
     case SQLITE_READ:
@@ -756,7 +786,7 @@ Stmt::Stmt(Conn& c, const QString& sql)
     if (c.walIndex && mayChangeJournal(sql))
         journalModeMayChange(c);
     auto it = c.cache.find(sql);
-    if (it != c.cache.end() && !it->second.inUse && it->second.schema != c.schemaEpoch) {
+    if (it != c.cache.end() && !it->second.inUse && c.schemaChangedSince(it->second.schema, it->second.writes)) {
         sqlite3_finalize(it->second.stmt);
         c.cache.erase(it);
         it = c.cache.end();

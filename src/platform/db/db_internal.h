@@ -36,6 +36,10 @@ struct Conn {
     struct Writes {
         bool unknown = true;
         std::vector<QString> tables;  // lower case
+        // Every table it reads or writes (lower case), for telling whether a
+        // later schema change concerns it; unknown when that cannot be said.
+        bool usesUnknown = false;
+        std::vector<QString> uses;
     };
     struct Cached {
         sqlite3_stmt* stmt = nullptr;
@@ -82,6 +86,25 @@ struct Conn {
     // statement reports its old result columns until its first step after
     // such a change, so one prepared before is prepared again on its next use.
     quint64 schemaEpoch = 0;
+    // The schemaEpoch of the last creation or drop of a table, by table
+    // (lower case), and of the last schema change of any other kind: a kept
+    // statement that uses none of the tables changed since it was prepared
+    // still reports the right columns and is kept.
+    std::unordered_map<QString, quint64> tableSchemaAt;
+    quint64 otherSchemaAt = 0;
+    bool schemaChangedSince(quint64 prepared, const Writes& w) const
+    {
+        if (prepared == schemaEpoch)
+            return false;
+        if (w.usesUnknown || otherSchemaAt > prepared)
+            return true;
+        for (const QString& t : w.uses) {
+            const auto it = tableSchemaAt.find(t);
+            if (it != tableSchemaAt.end() && it->second > prepared)
+                return true;
+        }
+        return false;
+    }
     // Table definitions as last read, by the name asked for. One stays good
     // while the file's schema cookie (any connection's schema change) and
     // this connection's own counters (rollbacks, structure changes) read as
@@ -93,6 +116,9 @@ struct Conn {
         bool operator==(const DefStamp&) const = default;
     };
     std::unordered_map<QString, std::pair<DefStamp, TableDef>> tableDefs;
+    // Exact table names by the name asked for, kept the same way.
+    std::unordered_map<QString, std::pair<DefStamp, QString>> tableNames;
+    DefStamp defStamp();
     // The last Counter value given out by a Counter trigger.
     bool counterNoted = false;
     qint64 counterRowid = 0;

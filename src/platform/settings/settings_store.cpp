@@ -447,7 +447,10 @@ struct SettingsStore::Impl {
             vx::files::removeLeftoverTempFiles(folder);
             leftoversRemoved = true;
         }
-        load(stampOf(path), true);
+        // The copy read last is the file's when the file was not replaced since.
+        const FileStamp now = stampOf(path);
+        if (!loaded || !(now == stamp) || unreadable || damagedInPlace)
+            load(now, true);
         if (unreadable)
             throw SettingsError(QStringLiteral("Cannot read the settings file %1.").arg(path));
         if (damagedInPlace)
@@ -501,6 +504,17 @@ void SettingsStore::saveSetting(const QString& app, const QString& section, cons
     requireName(app, "application");
     requireName(section, "section");
     requireName(key, "key");
+    {
+        // A value the file holds already needs neither the lock nor a write.
+        QMutexLocker guard(&d->mutex);
+        d->refresh();
+        if (!d->unreadable && !d->damagedInPlace) {
+            const Section* s = d->store.findSection(app, section);
+            const QString* old = s ? s->find(key) : nullptr;
+            if (old && *old == value)
+                return;
+        }
+    }
     d->write([&](Store& store) {
         Section* s = store.findSection(app, section);
         const QString* old = s ? s->find(key) : nullptr;

@@ -714,6 +714,35 @@ TEST_F(DbTest, ChangeStampMovesWithItsTableOnly)
     EXPECT_FALSE(db->changeStamp(QStringLiteral("Parts")) == before);
 }
 
+// A connection that has changed nothing yet answers its stamps without the
+// schema; its first change of a table, under any spelling, must still move
+// that table's stamp and leave the others'.
+TEST_F(DbTest, ChangeStampOfAFreshConnectionMovesAtItsFirstChange)
+{
+    db->createTable(partsDef());
+    db->execute(QStringLiteral("CREATE TABLE Other (x INTEGER)"));
+    db->close();
+    struct Case {
+        const char* sql;
+        const char* asked;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"INSERT INTO Other (x) VALUES (1)", "Parts", false},
+        {"INSERT INTO Parts (Name, Qty) VALUES ('a', 1)", "PARTS", true},
+        {"UPDATE PARTS SET Qty = 2", "parts", true},
+        {"CREATE TABLE Third (y INTEGER)", "Parts", false},
+        {"PRAGMA user_version = 3", "Parts", true},
+    };
+    for (const Case& c : cases) {
+        auto fresh = Database::open(path);
+        const TableStamp before = fresh->changeStamp(QString::fromLatin1(c.asked));
+        EXPECT_EQ(before, fresh->changeStamp(QStringLiteral("Parts"))) << c.sql;  // spelling does not matter
+        fresh->execute(QString::fromLatin1(c.sql));
+        EXPECT_EQ(!(fresh->changeStamp(QString::fromLatin1(c.asked)) == before), c.moves) << c.sql;
+    }
+}
+
 // Definitions are kept between calls: every way a table can change shows in
 // the next definition read, also after a change that was rolled back.
 TEST_F(DbTest, TableDefinitionFollowsEveryChange)

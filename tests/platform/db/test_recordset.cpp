@@ -450,6 +450,40 @@ TEST_F(RecordsetTest, DynasetRowsComeInTheOrderOfTheirQuery)
     }
 }
 
+// Tables made and dropped between two uses of a query (undo snapshots do
+// that) leave it alone unless it reads one of them; a table it reads that is
+// made again with other columns shows them.
+TEST_F(RecordsetTest, AQueryOverATableMadeAgainSeesItsNewColumns)
+{
+    struct Step {
+        const char* ddl;
+        const char* query;
+        int fields;
+    };
+    const Step steps[] = {
+        {"CREATE TABLE Snap AS SELECT * FROM Parts", "SELECT * FROM Snap", 7},
+        {"", "SELECT * FROM Parts", 7},
+        {"CREATE TABLE Other (x INTEGER)", "SELECT * FROM Parts", 7},
+        {"DROP TABLE Other", "SELECT * FROM Snap", 7},
+        {"DROP TABLE Snap", "SELECT * FROM Parts", 7},
+        {"CREATE TABLE Snap (a INTEGER, b TEXT)", "SELECT * FROM Snap", 2},
+        {"CREATE VIEW PartNames AS SELECT Name FROM Snap", "SELECT * FROM Snap", 2},
+        {"DROP TABLE Snap", "SELECT * FROM Parts", 7},
+        {"CREATE TABLE Snap (c INTEGER)", "SELECT * FROM Snap", 1},
+        {"ALTER TABLE Snap ADD COLUMN d INTEGER", "SELECT * FROM Snap", 2},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.ddl);
+        if (*st.ddl)
+            db->execute(QString::fromLatin1(st.ddl));
+        for (RecordsetType type : {RecordsetType::Snapshot, RecordsetType::Dynaset}) {
+            auto rs = db->openRecordset(QString::fromLatin1(st.query), type);
+            EXPECT_EQ(rs->fieldCount(), st.fields) << st.query;
+        }
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Parts")).toInt(), 5);
+    }
+}
+
 TEST_F(RecordsetTest, AQueryUsedBeforeAColumnWasAddedSeesTheNewColumn)
 {
     const QString query = QStringLiteral("SELECT * FROM Parts WHERE Price > ?");

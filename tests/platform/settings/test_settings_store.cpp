@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -217,6 +218,41 @@ TEST_F(SettingsStoreTest, AnotherStoreSeesAWriteAtItsNextRead)
     reader.saveSetting(kApp, kStatus, QStringLiteral("FromReader"), QStringLiteral("r"));
     EXPECT_EQ(writer.getSetting(kApp, kStatus, QStringLiteral("FromReader")), QStringLiteral("r"));
     EXPECT_EQ(reader.getSetting(kApp, kStatus, QStringLiteral("FromWriter")), QStringLiteral("w"));
+}
+
+// Saving a value the file already holds leaves the file alone; a value
+// another program changed meanwhile is written again, never skipped on the
+// strength of an old copy.
+TEST_F(SettingsStoreTest, OnlyAChangedValueRewritesTheFile)
+{
+    SettingsStore a(file);
+    SettingsStore b(file);
+    auto inode = [this]() -> quint64 {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+    };
+    struct Step {
+        const char* what;
+        SettingsStore* store;
+        const char* value;
+        bool rewrites;
+    };
+    const Step steps[] = {
+        {"first value", &a, "1", true},
+        {"same value again", &a, "1", false},
+        {"same value from the other store", &b, "1", false},
+        {"the other store changes it", &b, "2", true},
+        {"the first store puts its value back", &a, "1", true},
+        {"and again unchanged", &a, "1", false},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        const quint64 before = inode();
+        st.store->saveSetting(kApp, kStatus, QStringLiteral("Last module"), QString::fromLatin1(st.value));
+        EXPECT_EQ(inode() != before, st.rewrites);
+        EXPECT_EQ(SettingsStore(file).getSetting(kApp, kStatus, QStringLiteral("Last module")),
+                  QString::fromLatin1(st.value));
+    }
 }
 
 TEST_F(SettingsStoreTest, ConcurrentThreadsLoseNoKeys)
