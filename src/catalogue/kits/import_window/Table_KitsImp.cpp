@@ -388,21 +388,7 @@ void Table_KitsImp::showModel()
 void Table_KitsImp::showGrid()
 {
     KitGridEditor& g = m_c->grid();
-    m_grid->setRowCount(g.Rows());
-    m_grid->setColumnCount(g.Cols());
-    for (int r = 0; r < g.Rows(); ++r)
-        for (int c = 0; c < g.Cols(); ++c) {
-            auto* item = m_grid->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                m_grid->setItem(r, c, item);
-            }
-            item->setText(g.cell(r, c));
-            const bool header = (r == 0 || c == 0) && !(r == g.Rows() - 1 || c == g.Cols() - 1);
-            item->setBackground(header || (r == g.LH_Cur_Row && c == g.LH_Cur_Col) ? palette().color(QPalette::Button)
-                                                                                     : palette().color(QPalette::Base));
-            item->setTextAlignment(g.centred(r, c) ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignBottom);
-        }
+    showGridCells(m_grid, g, palette());
     for (int c = 0; c < g.Cols(); ++c)
         m_grid->setColumnWidth(c, c < g.Cols() - 1 ? fontMetrics().horizontalAdvance(QStringLiteral("wwww")) + 8 : 60);
     placeHeaderEditor();
@@ -410,22 +396,7 @@ void Table_KitsImp::showGrid()
 
 void Table_KitsImp::placeHeaderEditor()
 {
-    KitGridEditor& g = m_c->grid();
-    if (!g.editorVisible) {
-        m_headerEditor->hide();
-        return;
-    }
-    QTableWidgetItem* item = m_grid->item(g.LH_Cur_Row, g.LH_Cur_Col);
-    if (!item) {
-        m_headerEditor->hide();
-        return;
-    }
-    m_headerEditor->setGeometry(m_grid->visualItemRect(item));
-    if (m_headerEditor->text() != g.editorText)
-        m_headerEditor->setText(g.editorText);
-    m_headerEditor->show();
-    m_headerEditor->setFocus();
-    m_headerEditor->selectAll();
+    kits::placeHeaderEditor(m_headerEditor, m_grid, m_c->grid());
 }
 
 void Table_KitsImp::clickGrid(int row, int col, Qt::MouseButton button, QPoint globalPos)

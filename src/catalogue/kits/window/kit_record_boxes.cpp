@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPalette>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 
 namespace vx::catalogue::kits {
 
@@ -80,6 +82,44 @@ void showChooser(QComboBox* chooser, const KitEditorCore& c, int twipsPerPixel)
     if (!c.compositeTabActive() && c.chooserCode >= 1 && c.chooserCode <= chooser->count())
         chooser->setCurrentIndex(c.chooserCode - 1);
     chooser->setVisible(c.chooserVisible);
+}
+
+void showGridCells(QTableWidget* table, const KitGridEditor& g, const QPalette& palette)
+{
+    table->setRowCount(g.Rows());
+    table->setColumnCount(g.Cols());
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c) {
+            auto* item = table->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                table->setItem(r, c, item);
+            }
+            item->setText(g.cell(r, c));
+            const bool header = (r == 0 || c == 0) && !(r == g.Rows() - 1 || c == g.Cols() - 1);
+            item->setBackground(header || (r == g.LH_Cur_Row && c == g.LH_Cur_Col) ? palette.color(QPalette::Button)
+                                                                                     : palette.color(QPalette::Base));
+            item->setTextAlignment(g.centred(r, c) ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignBottom);
+        }
+}
+
+void placeHeaderEditor(QLineEdit* editor, QTableWidget* table, const KitGridEditor& g)
+{
+    if (!g.editorVisible) {
+        editor->hide();
+        return;
+    }
+    QTableWidgetItem* item = table->item(g.LH_Cur_Row, g.LH_Cur_Col);
+    if (!item) {
+        editor->hide();
+        return;
+    }
+    editor->setGeometry(table->visualItemRect(item));
+    if (editor->text() != g.editorText)
+        editor->setText(g.editorText);
+    editor->show();
+    editor->setFocus();
+    editor->selectAll();
 }
 
 }  // namespace vx::catalogue::kits

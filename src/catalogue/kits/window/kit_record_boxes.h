@@ -10,6 +10,8 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QCheckBox;
+class QPalette;
+class QTableWidget;
 
 namespace vx::catalogue::kits {
 
@@ -39,5 +41,10 @@ struct KitRecordBoxes {
 
 // The chooser's items, its width (pixels for the editor's twips) and its selection.
 void showChooser(QComboBox* chooser, const KitEditorCore& c, int twipsPerPixel);
+
+// The grid's texts, the current cell and the headers marked in the window's palette.
+void showGridCells(QTableWidget* table, const KitGridEditor& g, const QPalette& palette);
+// The header editor over the current cell while the grid edits a break; hidden otherwise.
+void placeHeaderEditor(QLineEdit* editor, QTableWidget* table, const KitGridEditor& g);
 
 }  // namespace vx::catalogue::kits
