@@ -27,18 +27,6 @@ namespace vx::catalogue::kits {
 
 namespace {
 
-// Multi-line boxes show lines; the tables keep them with CR LF.
-QString storedText(QString boxText)
-{
-    boxText.remove(u'\r');
-    return boxText.replace(u'\n', QStringLiteral("\r\n"));
-}
-
-QString shownText(QString stored)
-{
-    return stored.remove(u'\r');
-}
-
 // The window's language text n, else its design text.
 QString lang(const KitImportController& c, int n, const char* design)
 {
@@ -347,21 +335,16 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
 
 Table_KitsImp::~Table_KitsImp() = default;
 
+KitRecordBoxes Table_KitsImp::recordBoxes() const
+{
+    return {m_list, m_id, m_name, m_catalog, m_refuse, m_comment, m_cellName, m_price, m_money,
+            m_color, m_accessories, m_del, m_usePrice, m_spravPrice};
+}
+
 void Table_KitsImp::takeBoxes()
 {
     KitImportController& c = *m_c;
-    KitGridEditor& g = c.grid();
-    g.Id = m_id->text();
-    g.boxes.price = m_price->text();
-    g.boxes.money = m_money->currentText();
-    g.boxes.accessories = storedText(m_accessories->toPlainText());
-    g.boxes.color = storedText(m_color->toPlainText());
-    c.Name = m_name->text();
-    c.Catalog = m_catalog->text();
-    c.comment = storedText(m_comment->toPlainText());
-    c.Brak_group = m_refuse->text();
-    c.delMark = m_del->isChecked();
-    c.Sprav_price = m_spravPrice->currentIndex();
+    recordBoxes().take(*m_c);
     c.TextPath = m_path->text();
     c.TextNewName = m_newName->text();
     c.TextFFB = m_ffb->text();
@@ -373,28 +356,7 @@ void Table_KitsImp::showModel()
     m_showing = true;
     KitImportController& c = *m_c;
     KitGridEditor& g = c.grid();
-    m_list->clear();
-    m_list->addItems(c.kitList);
-    if (const auto items = m_list->findItems(c.loadedKit, Qt::MatchFixedString); !items.isEmpty())
-        m_list->setCurrentItem(items.first());
-    m_id->setText(g.Id);
-    m_name->setText(c.Name);
-    m_catalog->setText(c.Catalog);
-    m_refuse->setText(c.Brak_group);
-    if (m_comment->toPlainText() != shownText(c.comment))
-        m_comment->setPlainText(shownText(c.comment));
-    m_cellName->setText(g.shownCellName);
-    m_price->setText(g.boxes.price);
-    if (m_money->count() != c.currencies.size()) {
-        m_money->clear();
-        m_money->addItems(c.currencies);
-    }
-    m_money->setCurrentText(g.boxes.money);
-    if (m_color->toPlainText() != shownText(g.boxes.color))
-        m_color->setPlainText(shownText(g.boxes.color));
-    if (m_accessories->toPlainText() != shownText(g.boxes.accessories))
-        m_accessories->setPlainText(shownText(g.boxes.accessories));
-    m_del->setChecked(c.delMark);
+    recordBoxes().show(c);
     m_usePrice->setCurrentIndex(g.Use_price);
     m_spravPrice->setCurrentIndex(c.Sprav_price);
     const bool own = c.priceControlsEnabled();
@@ -412,18 +374,7 @@ void Table_KitsImp::showModel()
     m_list1->clear();
     m_list1->addItems(c.opening().listLines());
     m_strip->redraw();
-    m_chooser->clear();
-    for (const ChooserItem& item : c.chooserItems) {
-        const QString shown = c.chooserTextHidden ? QString() : item.text;
-        if (item.picture > 0)
-            m_chooser->addItem(QPixmap::fromImage(vx::standards::openingPicture(item.picture)), shown, item.text);
-        else
-            m_chooser->addItem(shown, item.text);
-    }
-    m_chooser->setFixedWidth(px(c.chooserWidth) + 24);
-    if (!c.compositeTabActive() && c.chooserCode >= 1 && c.chooserCode <= m_chooser->count())
-        m_chooser->setCurrentIndex(c.chooserCode - 1);
-    m_chooser->setVisible(c.chooserVisible);
+    showChooser(m_chooser, c, KitImportController::kTwipsPerPixel);
     m_path->setText(c.TextPath);
     m_newName->setText(c.TextNewName);
     m_ffb->setText(c.TextFFB);
@@ -437,21 +388,7 @@ void Table_KitsImp::showModel()
 void Table_KitsImp::showGrid()
 {
     KitGridEditor& g = m_c->grid();
-    m_grid->setRowCount(g.Rows());
-    m_grid->setColumnCount(g.Cols());
-    for (int r = 0; r < g.Rows(); ++r)
-        for (int c = 0; c < g.Cols(); ++c) {
-            auto* item = m_grid->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                m_grid->setItem(r, c, item);
-            }
-            item->setText(g.cell(r, c));
-            const bool header = (r == 0 || c == 0) && !(r == g.Rows() - 1 || c == g.Cols() - 1);
-            item->setBackground(header || (r == g.LH_Cur_Row && c == g.LH_Cur_Col) ? palette().color(QPalette::Button)
-                                                                                     : palette().color(QPalette::Base));
-            item->setTextAlignment(g.centred(r, c) ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignBottom);
-        }
+    showGridCells(m_grid, g, palette());
     for (int c = 0; c < g.Cols(); ++c)
         m_grid->setColumnWidth(c, c < g.Cols() - 1 ? fontMetrics().horizontalAdvance(QStringLiteral("wwww")) + 8 : 60);
     placeHeaderEditor();
@@ -459,22 +396,7 @@ void Table_KitsImp::showGrid()
 
 void Table_KitsImp::placeHeaderEditor()
 {
-    KitGridEditor& g = m_c->grid();
-    if (!g.editorVisible) {
-        m_headerEditor->hide();
-        return;
-    }
-    QTableWidgetItem* item = m_grid->item(g.LH_Cur_Row, g.LH_Cur_Col);
-    if (!item) {
-        m_headerEditor->hide();
-        return;
-    }
-    m_headerEditor->setGeometry(m_grid->visualItemRect(item));
-    if (m_headerEditor->text() != g.editorText)
-        m_headerEditor->setText(g.editorText);
-    m_headerEditor->show();
-    m_headerEditor->setFocus();
-    m_headerEditor->selectAll();
+    kits::placeHeaderEditor(m_headerEditor, m_grid, m_c->grid());
 }
 
 void Table_KitsImp::clickGrid(int row, int col, Qt::MouseButton button, QPoint globalPos)

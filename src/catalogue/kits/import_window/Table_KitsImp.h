@@ -5,6 +5,7 @@
 // pops the shared kit menus with its controller as the kit window.
 
 #include "catalogue/kits/import_window/kit_import_controller.h"
+#include "catalogue/kits/window/kit_record_boxes.h"
 
 #include <QWidget>
 
@@ -56,6 +57,7 @@ private:
     void showGrid();
     void popMenu(const QString& submenu, QPoint globalPos, bool columnOnly = false);
     void placeHeaderEditor();
+    KitRecordBoxes recordBoxes() const;
 
     std::unique_ptr<KitImportController> m_c;
     std::unique_ptr<vx::standards::menus::Menu_form> m_ownMenus;

@@ -18,22 +18,32 @@ namespace vx::catalogue::kits {
 
 namespace {
 
-bool isNumberOrBlank(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return true;
-    QString n = t;
-    n.replace(u',', u'.');
-    bool ok = false;
-    n.toDouble(&ok);
-    return ok && t.count(u',') + t.count(u'.') <= 1;
-}
-
 // A stored key as the controls take it: its number rounded half to even.
 double storedWhole(const QString& value)
 {
     return vb::Round(common::ValNum(value));
+}
+
+KitEditorBasics basicsOf(const KitImportServices& s)
+{
+    return {s.state, s.log, s.langText, s.ask, s.kitsChanged, s.decimalSeparator};
+}
+
+KitEditorSetup importSetup()
+{
+    KitEditorSetup setup;
+    setup.formName = kKitImportWindowName;
+    setup.kitsTable = kKitsImpTable;
+    setup.typesTable = kKitTypesImpTable;
+    setup.textNoAddRight = kImpTextNoAddRight;
+    setup.textNoChangeRight = kImpTextNoChangeRight;
+    setup.textBadId = kImpTextBadId;
+    setup.textScrapNotNumber = kImpTextScrapNotNumber;
+    setup.textReplaceKit = kImpTextReplaceKit;
+    setup.chooserKeyNumberFirst = false;
+    setup.firstSaveError = "Error Save_New_Kit ";
+    setup.coloursError = "Error Get_Hardware_Colors ";
+    return setup;
 }
 
 }  // namespace
@@ -62,14 +72,9 @@ void ensureImportWorkingPair(vx::db::Database& work)
 }
 
 KitImportController::KitImportController(KitImportServices services, vx::db::Database& work)
-    : m_s(std::move(services)),
-      m_wc(work, QString::fromLatin1(kKitsImpTable), QString::fromLatin1(kKitTypesImpTable)),
-      m_opening([this](const QString& names) -> QString {
-          vx::db::Database* cat = m_s.state ? m_s.state->CatalogDb.get() : nullptr;
-          return cat ? vx::standards::GetOpenStrFromNames(names, *cat) : QStringLiteral("16");
-      })
+    : KitEditorCore(basicsOf(services), importSetup(), work), m_s(std::move(services))
 {
-    m_grid = std::make_unique<KitGridEditor>(m_wc, gridServices());
+    makeGrid(gridServices());
     // The cells show "X"; prices are never drawn into this grid.
     m_grid->CheckShowPrices = false;
     m_grid->Use_price = 1;
@@ -79,45 +84,10 @@ KitImportController::~KitImportController() = default;
 
 KitGridServices KitImportController::gridServices()
 {
-    KitGridServices g;
-    g.log = m_s.log;
+    KitGridServices g = baseGridServices();
     // 22 titles the file dialog here; the grid's "no Id yet" has its own text.
     g.text = [this](int n) -> QString { return text(n == kTextNoId ? int(kImpTextNoIdForCell) : n); };
-    g.currencyText = m_s.state ? m_s.state->CurrencyText : QString();
-    g.saveNewKit = [this] { Save_New_Kit(); };
     return g;
-}
-
-QString KitImportController::text(int n) const
-{
-    return m_s.langText ? m_s.langText(QString::fromLatin1(kKitImportWindowName), n) : QString();
-}
-
-void KitImportController::report(const QString& message) const
-{
-    if (m_s.log)
-        m_s.log(message, 0);
-}
-
-bool KitImportController::granted(bool add) const
-{
-    if (!m_s.state)
-        return false;
-    return (add ? m_s.state->Rights.AddDBase : m_s.state->Rights.ChangeDBase) != 0;
-}
-
-void KitImportController::readLists()
-{
-    kitList.clear();
-    primitives.clear();
-    vx::db::Database* cat = m_s.state ? m_s.state->CatalogDb.get() : nullptr;
-    if (!cat)
-        return;
-    auto rs = cat->openRecordset(QStringLiteral("SELECT Kit_Name FROM Kits ORDER BY rowid"),
-                                 vx::db::RecordsetType::Snapshot);
-    for (; !rs->eof(); rs->moveNext())
-        kitList << (rs->value(0).isNull() ? QString() : rs->value(0).toString());
-    primitives = primitiveKits(*cat);
 }
 
 // ---- load and close ----
@@ -144,13 +114,7 @@ void KitImportController::Form_Load()
     catalogueMissing = false;
     try {
         readLists();
-        currencies.clear();
-        if (m_s.state->ConfigDb) {
-            auto rs = m_s.state->ConfigDb->openRecordset(QStringLiteral("SELECT Id FROM money_group ORDER BY Id"),
-                                                         vx::db::RecordsetType::Snapshot);
-            for (; !rs->eof(); rs->moveNext())
-                currencies << rs->value(0).toString();
-        }
+        readCurrencies();
         Fill_ImageCombo1();
         chooserCode = chooserItems.isEmpty() ? 0 : 1;
         m_opening.KitOpeningString = QStringLiteral("16");
@@ -171,30 +135,6 @@ void KitImportController::Form_Unload()
             m_s.kitsChanged();
     } catch (const std::exception& e) {
         report(QStringLiteral("Error Form_Unload ") + QString::fromUtf8(e.what()));
-    }
-}
-
-void KitImportController::Fill_ImageCombo1()
-{
-    chooserItems.clear();
-    if (m_opening.compositeTab == 1) {
-        vx::db::Database* cat = m_s.state ? m_s.state->CatalogDb.get() : nullptr;
-        int i = 1;
-        for (const QString& name : primitives) {
-            const std::optional<KitRow> kit = cat ? readKit(*cat, name) : std::nullopt;
-            const QString code = kit ? common::VarGet(QStringLiteral("OpeningString"), kit->Variables) : QString();
-            const double v = storedWhole(code);
-            const int picture = v >= 1 && v <= 16 ? int(v) : 0;
-            chooserItems.append({QStringLiteral("S") + QString::number(i), name, picture});
-            ++i;
-        }
-        chooserTextHidden = false;
-        chooserWidth = 2000;
-    } else {
-        for (int i = 1; i <= 16; ++i)
-            chooserItems.append({QStringLiteral("S") + QString::number(i), QString::number(i), i});
-        chooserTextHidden = true;
-        chooserWidth = 675;
     }
 }
 
@@ -317,193 +257,18 @@ void KitImportController::loadKit(const KitRow& kit)
 
 void KitImportController::Command_new_Click()
 {
-    if (!granted(true)) {
-        report(text(kImpTextNoAddRight));
-        return;
-    }
-    KitGridEditor& g = *m_grid;
-    chooserVisible = false;
-    g.New_Kit_Flag = true;
-    g.Id.clear();
-    Catalog.clear();
-    comment.clear();
-    g.shownCellName.clear();
-    g.boxes = {QStringLiteral("0"), m_s.state->CurrencyText, QString(), QString()};
-    Brak_group = QStringLiteral("0");
-    delMark = false;
-    loadedKit.clear();
-    g.Init_LH_grid(QString(), QString());
-    try {
-        m_wc.ClearKitTables();
-    } catch (const std::exception& e) {
-        report(QStringLiteral("Error Command_new_Click ") + QString::fromUtf8(e.what()));
-        return;
-    }
-    g.KitR_L = QString::fromLatin1(kNewKitRangeList);
-    g.KitR_H = QString::fromLatin1(kNewKitRangeList);
-    g.Init_LH_grid(g.KitR_L, g.KitR_H);
-    g.LH_Cur_Row = g.LH_Cur_Col = 1;
-    g.LH_Prev_Row = g.LH_Prev_Col = 1;
-}
-
-bool KitImportController::checkInput(QString& id)
-{
-    id = common::trimBlanks(id);
-    if (!isValidKitId(id)) {
-        report(text(kImpTextBadId));
-        return false;
-    }
-    if (!isNumberOrBlank(Brak_group)) {
-        report(text(kImpTextScrapNotNumber));
-        return false;
-    }
-    for (const QString* list : {&m_grid->KitR_L, &m_grid->KitR_H})
-        if (list->size() > kMaxRangeListLength) {
-            report(text(kTextListFull));
-            return false;
-        }
-    return true;
-}
-
-bool KitImportController::confirmReplace(const QString& id)
-{
-    if (!loadedKit.isEmpty() && loadedKit.compare(id, Qt::CaseInsensitive) == 0)
-        return true;
-    if (!readKit(*m_s.state->CatalogDb, id))
-        return true;
-    return m_s.ask && m_s.ask(text(kImpTextReplaceKit) + id);
-}
-
-KitRow KitImportController::windowRow(const QString& id, bool withName) const
-{
-    KitRow k;
-    k.Kit_Name = id;
-    if (withName)
-        k.Name = Name;
-    k.R_H = m_grid->KitR_H;
-    k.R_L = m_grid->KitR_L;
-    k.Catalog = Catalog;
-    k.comment = comment;
-    k.Brak_group = common::ValNum(Brak_group);
-    k.del_flag = delMark ? 1 : 0;
-    return k;
-}
-
-void KitImportController::writeWorkingRow(const KitRow& row)
-{
-    // The row, and the cells under the Id they are saved under, so that the
-    // grid goes on showing them after the Id changed.
-    vx::db::Database& db = m_wc.database();
-    const QList<KitCell> cells = m_wc.cells();
-    auto t = db.transaction();
-    m_wc.writeKitRow(row);
-    db.execute(QStringLiteral("DELETE FROM ") + m_wc.typesTable());
-    QList<CellBounds> seen;
-    for (KitCell c : cells) {
-        if (seen.contains(c.bounds))
-            continue;
-        seen << c.bounds;
-        c.Kit_name = row.Kit_Name;
-        insertCell(db, c, m_wc.typesTable());
-    }
-    t.commit();
-}
-
-void KitImportController::copyToCatalogue(const QString& id)
-{
-    try {
-        Save_All_inVexlan(m_wc, *m_s.state->CatalogDb, id);
-    } catch (const std::exception& e) {
-        report(QStringLiteral("Error Save_All_inVexlan ") + QString::fromUtf8(e.what()));
-    }
-}
-
-void KitImportController::Save_New_Kit()
-{
-    KitGridEditor& g = *m_grid;
-    try {
-        if (!granted(false)) {
-            report(text(kImpTextNoChangeRight));
-            return;
-        }
-        QString id = g.Id;
-        if (!checkInput(id) || !confirmReplace(id)) {
-            g.New_Kit_Flag = false;
-            return;
-        }
-        g.Id = id;
-        chooserVisible = false;
-        KitKeys keys;
-        keys.WngsCount = m_opening.KitWngsCount;
-        keys.OpeningString = m_opening.KitOpeningString;
-        KitRow row = windowRow(id, false);
-        row.Variables = keys.writeFirst();
-        writeWorkingRow(row);
-        copyToCatalogue(id);
-        loadedKit = id;
-        readLists();
-    } catch (const std::exception& e) {
-        report(QStringLiteral("Error Save_New_Kit ") + QString::fromUtf8(e.what()));
-    }
-    g.New_Kit_Flag = false;
+    if (newKit())
+        m_grid->LH_Cur_Row = m_grid->LH_Cur_Col = 1;
 }
 
 bool KitImportController::Command_Save_Click()
 {
     KitGridEditor& g = *m_grid;
-    bool saved = false;
-    try {
-        LH_Grid_MouseDown(g.LH_Cur_Row, g.LH_Cur_Col, 1);
-        if (!granted(false)) {
-            report(text(kImpTextNoChangeRight));
-            return false;
-        }
-        QString id = g.Id;
-        if (!checkInput(id))
-            return false;
-        g.Id = id;
-        if (!confirmReplace(id))
-            return false;
-        chooserVisible = false;
-        KitKeys keys;
-        keys.WngsCount = m_opening.KitWngsCount;
-        keys.OpeningString = m_opening.KitOpeningString;
-        keys.Use_price_flag = g.Use_price;
-        keys.Sprav_price_flag = Sprav_price;
-        keys.Composite_Flag = m_opening.compositeTab;
-        keys.Primitive_List = m_opening.KitPrimitiveList;
-        keys.WngsCountComposite = m_opening.KitWngsCountComposite;
-        keys.Handle_Flag = Handle_Flag;
-        keys.Handle_Side = Handle_Side;
-        keys.Hardware_colors = Get_Hardware_Colors();
-        KitRow row = windowRow(id, true);
-        row.Variables = keys.write();
-        writeWorkingRow(row);
-        copyToCatalogue(id);
-        loadedKit = id;
-        saved = true;
-        readLists();
-        if (m_opening.compositeTab == 1)
-            Fill_ImageCombo1();
-        if (m_s.kitsChanged)
-            m_s.kitsChanged();
-    } catch (const std::exception& e) {
-        report(QStringLiteral("Error Command_save_Click ") + QString::fromUtf8(e.what()));
-    }
-    g.New_Kit_Flag = false;
-    return saved;
-}
-
-QString KitImportController::Get_Hardware_Colors()
-{
-    QStringList texts;
-    try {
-        for (const KitCell& c : m_wc.cells())
-            texts << c.accessories;
-    } catch (const std::exception& e) {
-        report(QStringLiteral("Error Get_Hardware_Colors ") + QString::fromUtf8(e.what()));
-    }
-    return hardwareColours(texts);
+    return saveKit([&] { LH_Grid_MouseDown(g.LH_Cur_Row, g.LH_Cur_Col, 1); },
+                   [this] {
+                       if (m_opening.compositeTab == 1)
+                           Fill_ImageCombo1();
+                   });
 }
 
 void KitImportController::Comimpirt2_Click()
@@ -554,17 +319,6 @@ void KitImportController::Handle_Flag_Click(int value)
         handleLine = *Draw_Handle(kHandleFrame, 0);
         handlePictureVisible = false;
     }
-}
-
-void KitImportController::Frame2_MouseDown(int x, int y)
-{
-    if (Handle_Flag != 1) {
-        handleLine = *Draw_Handle(kHandleFrame, 0);
-        return;
-    }
-    if (const int side = handleSideAt(kHandleFrame, kHandleSash, x, y))
-        Handle_Side = int16_t(side);
-    handleLine = *Draw_Handle(kHandleFrame, Handle_Side);
 }
 
 KitImportController::GridMenu KitImportController::LH_Grid_MouseDown(int row, int col, int button)
@@ -662,65 +416,6 @@ void KitImportController::CommandFillDiap2_Click()
 void KitImportController::CommandFillDiap3_Click()
 {
     runGenerator(KitGeneratorKind::FillDiapPairs);
-}
-
-// ---- the kit menus ----
-
-void KitImportController::LH_Cell_Copy()
-{
-    m_grid->LH_Cell_Copy(m_grid->LH_Cur_Row, m_grid->LH_Cur_Col);
-}
-
-void KitImportController::LH_Cell_Paste(int, int, int Pe_Col, int Pe_Row)
-{
-    // The copy holds the cell's values from the time it was copied.
-    m_grid->LH_Cell_Paste(Pe_Row, Pe_Col);
-}
-
-void KitImportController::Delete_Cell(int Row_del, int Col_del)
-{
-    m_grid->Delete_Cell(Row_del, Col_del);
-}
-
-void KitImportController::Fill_LHGr()
-{
-    m_grid->Fill_LHGr();
-}
-
-void KitImportController::Insert_LH_Col(int Col_Pos)
-{
-    m_grid->Insert_LH_Col(Col_Pos);
-}
-
-void KitImportController::Insert_LH_Row(int Row_Pos)
-{
-    m_grid->Insert_LH_Row(Row_Pos);
-}
-
-void KitImportController::Remove_LH_Col(int Rem_Col)
-{
-    m_grid->Remove_LH_Col(Rem_Col);
-}
-
-void KitImportController::Remove_LH_Row(int Rem_Row)
-{
-    m_grid->Remove_LH_Row(Rem_Row);
-}
-
-void KitImportController::SelectWing()
-{
-    chooserVisible = true;
-    chooserCode = m_opening.compositeTab == 0 ? m_opening.selectedCode() : 0;
-}
-
-void KitImportController::CountWingAdd()
-{
-    m_opening.CountWingAdd();
-}
-
-void KitImportController::CountWingChange()
-{
-    m_opening.CountWingChange();
 }
 
 }  // namespace vx::catalogue::kits

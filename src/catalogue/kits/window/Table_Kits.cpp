@@ -30,18 +30,6 @@ namespace vx::catalogue::kits {
 
 namespace {
 
-// Multi-line boxes show lines; the tables keep them with CR LF.
-QString storedText(QString boxText)
-{
-    boxText.remove(u'\r');
-    return boxText.replace(u'\n', QStringLiteral("\r\n"));
-}
-
-QString shownText(QString stored)
-{
-    return stored.remove(u'\r');
-}
-
 // The window's language text n, else its design text.
 QString lang(const KitWindowController& c, int n, const char* design)
 {
@@ -338,20 +326,15 @@ void Table_Kits::SetToolTips()
 
 Table_Kits::~Table_Kits() = default;
 
+KitRecordBoxes Table_Kits::recordBoxes() const
+{
+    return {m_list, m_id, m_group, m_catalog, m_refuse, m_comment, m_cellName, m_price, m_money,
+            m_color, m_accessories, m_del, m_usePrice, m_spravPrice};
+}
+
 void Table_Kits::takeBoxes()
 {
-    KitGridEditor& g = m_c->grid();
-    g.Id = m_id->text();
-    g.boxes.price = m_price->text();
-    g.boxes.money = m_money->currentText();
-    g.boxes.accessories = storedText(m_accessories->toPlainText());
-    g.boxes.color = storedText(m_color->toPlainText());
-    m_c->Name = m_group->text();
-    m_c->Catalog = m_catalog->text();
-    m_c->comment = storedText(m_comment->toPlainText());
-    m_c->Brak_group = m_refuse->text();
-    m_c->delMark = m_del->isChecked();
-    m_c->Sprav_price = m_spravPrice->currentIndex();
+    recordBoxes().take(*m_c);
 }
 
 void Table_Kits::showModel()
@@ -359,28 +342,7 @@ void Table_Kits::showModel()
     m_showing = true;
     KitWindowController& c = *m_c;
     KitGridEditor& g = c.grid();
-    m_list->clear();
-    m_list->addItems(c.kitList);
-    if (const auto items = m_list->findItems(c.loadedKit, Qt::MatchFixedString); !items.isEmpty())
-        m_list->setCurrentItem(items.first());
-    m_id->setText(g.Id);
-    m_group->setText(c.Name);
-    m_catalog->setText(c.Catalog);
-    m_refuse->setText(c.Brak_group);
-    if (m_comment->toPlainText() != shownText(c.comment))
-        m_comment->setPlainText(shownText(c.comment));
-    m_cellName->setText(g.shownCellName);
-    m_price->setText(g.boxes.price);
-    if (m_money->count() != c.currencies.size()) {
-        m_money->clear();
-        m_money->addItems(c.currencies);
-    }
-    m_money->setCurrentText(g.boxes.money);
-    if (m_color->toPlainText() != shownText(g.boxes.color))
-        m_color->setPlainText(shownText(g.boxes.color));
-    if (m_accessories->toPlainText() != shownText(g.boxes.accessories))
-        m_accessories->setPlainText(shownText(g.boxes.accessories));
-    m_del->setChecked(c.delMark);
+    recordBoxes().show(c);
     m_showPrices->setChecked(g.CheckShowPrices);
     m_usePrice->setCurrentIndex(g.Use_price);
     m_spravPrice->setCurrentIndex(c.Sprav_price);
@@ -397,19 +359,7 @@ void Table_Kits::showModel()
     m_list1->clear();
     m_list1->addItems(c.opening().listLines());
     m_strip->redraw();
-    m_chooser->clear();
-    for (const KitChooserItem& item : c.chooserItems) {
-        // The simple tab shows only the pictures; the item keeps its text.
-        const QString shown = c.chooserTextHidden ? QString() : item.text;
-        if (item.picture > 0)
-            m_chooser->addItem(QPixmap::fromImage(vx::standards::openingPicture(item.picture)), shown, item.text);
-        else
-            m_chooser->addItem(shown, item.text);
-    }
-    m_chooser->setFixedWidth(c.chooserWidth / 15 + 24);
-    if (!c.compositeTabActive() && c.chooserCode >= 1 && c.chooserCode <= m_chooser->count())
-        m_chooser->setCurrentIndex(c.chooserCode - 1);
-    m_chooser->setVisible(c.chooserVisible);
+    showChooser(m_chooser, c, 15);
     // A composite kit has no grid: the window narrows to its left part.
     const int tab = c.opening().compositeTab;
     m_gridSide->setVisible(tab == 0);
@@ -430,42 +380,13 @@ void Table_Kits::showModel()
 void Table_Kits::showGrid()
 {
     KitGridEditor& g = m_c->grid();
-    m_grid->setRowCount(g.Rows());
-    m_grid->setColumnCount(g.Cols());
-    for (int r = 0; r < g.Rows(); ++r)
-        for (int c = 0; c < g.Cols(); ++c) {
-            auto* item = m_grid->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                m_grid->setItem(r, c, item);
-            }
-            item->setText(g.cell(r, c));
-            const bool header = (r == 0 || c == 0) && !(r == g.Rows() - 1 || c == g.Cols() - 1);
-            item->setBackground(header || (r == g.LH_Cur_Row && c == g.LH_Cur_Col) ? palette().color(QPalette::Button)
-                                                                                     : palette().color(QPalette::Base));
-            item->setTextAlignment(g.centred(r, c) ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignBottom);
-        }
+    showGridCells(m_grid, g, palette());
     placeHeaderEditor();
 }
 
 void Table_Kits::placeHeaderEditor()
 {
-    KitGridEditor& g = m_c->grid();
-    if (!g.editorVisible) {
-        m_headerEditor->hide();
-        return;
-    }
-    QTableWidgetItem* item = m_grid->item(g.LH_Cur_Row, g.LH_Cur_Col);
-    if (!item) {
-        m_headerEditor->hide();
-        return;
-    }
-    m_headerEditor->setGeometry(m_grid->visualItemRect(item));
-    if (m_headerEditor->text() != g.editorText)
-        m_headerEditor->setText(g.editorText);
-    m_headerEditor->show();
-    m_headerEditor->setFocus();
-    m_headerEditor->selectAll();
+    kits::placeHeaderEditor(m_headerEditor, m_grid, m_c->grid());
 }
 
 void Table_Kits::clickGrid(int row, int col, Qt::MouseButton button, QPoint globalPos)

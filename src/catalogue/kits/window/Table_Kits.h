@@ -4,6 +4,7 @@
 // its boxes to it before a command, and pops the shared kit menus with
 // itself as the kit window.
 
+#include "catalogue/kits/window/kit_record_boxes.h"
 #include "catalogue/kits/window/kit_window_controller.h"
 
 #include <QWidget>
@@ -60,6 +61,7 @@ private:
     void showGrid();
     void popMenu(const QString& submenu, QPoint globalPos);
     void placeHeaderEditor();
+    KitRecordBoxes recordBoxes() const;
     // The language tool tips, or none at all when the setting is off.
     void SetToolTips();
 

@@ -1,0 +1,125 @@
+#include "catalogue/kits/window/kit_record_boxes.h"
+
+#include "standards/opening_pictures.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+namespace vx::catalogue::kits {
+
+QString storedText(QString boxText)
+{
+    boxText.remove(u'\r');
+    return boxText.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+QString shownText(QString stored)
+{
+    return stored.remove(u'\r');
+}
+
+void KitRecordBoxes::take(KitEditorCore& c) const
+{
+    KitGridEditor& g = c.grid();
+    g.Id = id->text();
+    g.boxes.price = price->text();
+    g.boxes.money = money->currentText();
+    g.boxes.accessories = storedText(accessories->toPlainText());
+    g.boxes.color = storedText(color->toPlainText());
+    c.Name = name->text();
+    c.Catalog = catalog->text();
+    c.comment = storedText(comment->toPlainText());
+    c.Brak_group = refuse->text();
+    c.delMark = del->isChecked();
+    c.Sprav_price = spravPrice->currentIndex();
+}
+
+void KitRecordBoxes::show(KitEditorCore& c) const
+{
+    KitGridEditor& g = c.grid();
+    list->clear();
+    list->addItems(c.kitList);
+    if (const auto items = list->findItems(c.loadedKit, Qt::MatchFixedString); !items.isEmpty())
+        list->setCurrentItem(items.first());
+    id->setText(g.Id);
+    name->setText(c.Name);
+    catalog->setText(c.Catalog);
+    refuse->setText(c.Brak_group);
+    if (comment->toPlainText() != shownText(c.comment))
+        comment->setPlainText(shownText(c.comment));
+    cellName->setText(g.shownCellName);
+    price->setText(g.boxes.price);
+    if (money->count() != c.currencies.size()) {
+        money->clear();
+        money->addItems(c.currencies);
+    }
+    money->setCurrentText(g.boxes.money);
+    if (color->toPlainText() != shownText(g.boxes.color))
+        color->setPlainText(shownText(g.boxes.color));
+    if (accessories->toPlainText() != shownText(g.boxes.accessories))
+        accessories->setPlainText(shownText(g.boxes.accessories));
+    del->setChecked(c.delMark);
+}
+
+void showChooser(QComboBox* chooser, const KitEditorCore& c, int twipsPerPixel)
+{
+    chooser->clear();
+    for (const KitChooserItem& item : c.chooserItems) {
+        // The simple tab shows only the pictures; the item keeps its text.
+        const QString shown = c.chooserTextHidden ? QString() : item.text;
+        if (item.picture > 0)
+            chooser->addItem(QPixmap::fromImage(vx::standards::openingPicture(item.picture)), shown, item.text);
+        else
+            chooser->addItem(shown, item.text);
+    }
+    chooser->setFixedWidth(c.chooserWidth / twipsPerPixel + 24);
+    if (!c.compositeTabActive() && c.chooserCode >= 1 && c.chooserCode <= chooser->count())
+        chooser->setCurrentIndex(c.chooserCode - 1);
+    chooser->setVisible(c.chooserVisible);
+}
+
+void showGridCells(QTableWidget* table, const KitGridEditor& g, const QPalette& palette)
+{
+    table->setRowCount(g.Rows());
+    table->setColumnCount(g.Cols());
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c) {
+            auto* item = table->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                table->setItem(r, c, item);
+            }
+            item->setText(g.cell(r, c));
+            const bool header = (r == 0 || c == 0) && !(r == g.Rows() - 1 || c == g.Cols() - 1);
+            item->setBackground(header || (r == g.LH_Cur_Row && c == g.LH_Cur_Col) ? palette.color(QPalette::Button)
+                                                                                     : palette.color(QPalette::Base));
+            item->setTextAlignment(g.centred(r, c) ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignBottom);
+        }
+}
+
+void placeHeaderEditor(QLineEdit* editor, QTableWidget* table, const KitGridEditor& g)
+{
+    if (!g.editorVisible) {
+        editor->hide();
+        return;
+    }
+    QTableWidgetItem* item = table->item(g.LH_Cur_Row, g.LH_Cur_Col);
+    if (!item) {
+        editor->hide();
+        return;
+    }
+    editor->setGeometry(table->visualItemRect(item));
+    if (editor->text() != g.editorText)
+        editor->setText(g.editorText);
+    editor->show();
+    editor->setFocus();
+    editor->selectAll();
+}
+
+}  // namespace vx::catalogue::kits

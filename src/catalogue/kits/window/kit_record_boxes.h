@@ -1,0 +1,50 @@
+#pragma once
+// The boxes both kit windows show a kit's record and its selected cell in,
+// and the opening chooser: showing the editor's state in them and handing
+// their texts back to it.
+
+#include "catalogue/kits/window/kit_editor_core.h"
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QCheckBox;
+class QPalette;
+class QTableWidget;
+
+namespace vx::catalogue::kits {
+
+// Multi-line boxes show lines; the tables keep them with CR LF.
+QString storedText(QString boxText);
+QString shownText(QString stored);
+
+struct KitRecordBoxes {
+    QListWidget* list = nullptr;
+    QLineEdit* id = nullptr;
+    QLineEdit* name = nullptr;
+    QLineEdit* catalog = nullptr;
+    QLineEdit* refuse = nullptr;
+    QPlainTextEdit* comment = nullptr;
+    QLineEdit* cellName = nullptr;
+    QLineEdit* price = nullptr;
+    QComboBox* money = nullptr;
+    QPlainTextEdit* color = nullptr;
+    QPlainTextEdit* accessories = nullptr;
+    QCheckBox* del = nullptr;
+    QComboBox* usePrice = nullptr;
+    QComboBox* spravPrice = nullptr;
+
+    void take(KitEditorCore& c) const;
+    void show(KitEditorCore& c) const;
+};
+
+// The chooser's items, its width (pixels for the editor's twips) and its selection.
+void showChooser(QComboBox* chooser, const KitEditorCore& c, int twipsPerPixel);
+
+// The grid's texts, the current cell and the headers marked in the window's palette.
+void showGridCells(QTableWidget* table, const KitGridEditor& g, const QPalette& palette);
+// The header editor over the current cell while the grid edits a break; hidden otherwise.
+void placeHeaderEditor(QLineEdit* editor, QTableWidget* table, const KitGridEditor& g);
+
+}  // namespace vx::catalogue::kits
