@@ -212,26 +212,16 @@ bool ChangeIdController::fill(const QString& operation)
 
 bool ChangeIdController::ExportSubstitutionID(bool showSheet)
 {
-    const QString operation = QStringLiteral("ExportSubstitutionID");
-    if (!granted(true) || !fill(operation))
-        return false;
-    if (!showSheet)
-        return true;
-    try {
-        // Without the program's office settings there is no reports folder to write to.
-        if (!m_s.office)
-            throw vx::office::OfficeError(QStringLiteral("No office settings."));
-        lastWorkbook = exportSubstitutionWorkbook(*m_s.office, *m_s.state->CatalogDb, false);
-    } catch (const std::exception& e) {
-        operationFailed(operation, describe(e));
-        return false;
-    }
-    return true;
+    return exportSubstitution(QStringLiteral("ExportSubstitutionID"), showSheet, false);
 }
 
 bool ChangeIdController::ExportSubstitutionIDPrice(bool showSheet)
 {
-    const QString operation = QStringLiteral("ExportSubstitutionIDPrice");
+    return exportSubstitution(QStringLiteral("ExportSubstitutionIDPrice"), showSheet, true);
+}
+
+bool ChangeIdController::exportSubstitution(const QString& operation, bool showSheet, bool withPrices)
+{
     if (!granted(true) || !fill(operation))
         return false;
     if (!showSheet)
@@ -240,7 +230,7 @@ bool ChangeIdController::ExportSubstitutionIDPrice(bool showSheet)
         // Without the program's office settings there is no reports folder to write to.
         if (!m_s.office)
             throw vx::office::OfficeError(QStringLiteral("No office settings."));
-        lastWorkbook = exportSubstitutionWorkbook(*m_s.office, *m_s.state->CatalogDb, true);
+        lastWorkbook = exportSubstitutionWorkbook(*m_s.office, *m_s.state->CatalogDb, withPrices);
     } catch (const std::exception& e) {
         operationFailed(operation, describe(e));
         return false;

@@ -118,6 +118,8 @@ private:
     void showRow(int row);
     bool granted(bool add);
     bool fill(const QString& operation);
+    // The plain or the price workbook of the substitution ids.
+    bool exportSubstitution(const QString& operation, bool showSheet, bool withPrices);
     void fail(const QString& procedure, const QString& description);
     void operationFailed(const QString& operation, const QString& description);
     void log(const QString& message, int32_t code = 0, bool withContext = true) const;
