@@ -110,8 +110,24 @@ void DrawingSession::fitScale()
         m_state.DrawScale = s;
 }
 
+void DrawingSession::setUnattended(bool on)
+{
+    if (m_unattended == on)
+        return;
+    m_unattended = on;
+    m_runner->setKeepHistory(!on);
+    if (!on && m_redrawPending) {
+        m_redrawPending = false;
+        redraw();
+    }
+}
+
 void DrawingSession::redraw()
 {
+    if (m_unattended) {
+        m_redrawPending = true;
+        return;
+    }
     if (m_state.DrawScale == 0)
         return;
     int width = 0;
@@ -124,6 +140,10 @@ void DrawingSession::redraw()
 
 void DrawingSession::redrawSelected()
 {
+    if (m_unattended) {
+        m_redrawPending = true;
+        return;
+    }
     m_renderer->Visu_Selected(m_state.DrawPenWidth);
     if (changed)
         changed();

@@ -73,6 +73,10 @@ public:
     void fitScale();
     // Visu_modul: cleared and drawn whole, nothing highlighted.
     void redraw();
+    // A run over many modules with nobody watching (the offer copy): no
+    // undo history is kept and the drawing waits; leaving draws once if
+    // anything asked for it meanwhile.
+    void setUnattended(bool on);
     // Visu_Selected over the current picture.
     void redrawSelected();
 
@@ -87,6 +91,8 @@ private:
     std::unique_ptr<model::StandardsFill> m_ownFill;
     model::StandardsFill* m_fill;
     int16_t m_braders = 0;
+    bool m_unattended = false;
+    bool m_redrawPending = false;
     std::unique_ptr<geometry::ContextEditGeometry> m_editGeometry;
     std::unique_ptr<geometry::WorkingSession> m_session;
     std::unique_ptr<model::CommandRunner> m_runner;

@@ -23,6 +23,13 @@ void CommandRunner::storeWithSnapshot(const Construction& next)
     t.commit();
 }
 
+void CommandRunner::store(const Construction& next)
+{
+    auto t = m_db.transaction();
+    saveWorkingTable(m_db, next);
+    t.commit();
+}
+
 bool CommandRunner::run(const QString& name, const std::function<void(ConstructionEditor&)>& op)
 {
     EditState work{m_c, m_shape, m_braders};
@@ -48,12 +55,16 @@ bool CommandRunner::run(const QString& name, const std::function<void(Constructi
                              work.Braders_index != m_braders;
         if (changed) {
             m_geo.Calc_From(work);
-            storeWithSnapshot(work.c);
-            m_undo.forgetAbove(m_undo.UndoPos);
-            ++m_undo.UndoPos;
-            m_undo.UndoCount = m_undo.UndoPos;
+            if (m_keepHistory) {
+                storeWithSnapshot(work.c);
+                m_undo.forgetAbove(m_undo.UndoPos);
+                ++m_undo.UndoPos;
+                m_undo.UndoCount = m_undo.UndoPos;
+                m_undo.remember(m_undo.UndoPos, m_c.rows, shapeBefore);
+            } else {
+                store(work.c);
+            }
             m_undo.UnsavedChange = true;
-            m_undo.remember(m_undo.UndoPos, m_c.rows, shapeBefore);
             m_c = std::move(work.c);
             m_shape = work.shape;
             m_braders = work.Braders_index;

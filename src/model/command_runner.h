@@ -31,6 +31,11 @@ public:
           m_fill(fill), m_geo(geo), m_log(log) {}
 
     void setRedraw(std::function<void()> redraw) { m_redraw = std::move(redraw); }
+    // Off while a run opens, rebuilds and saves module after module (the
+    // offer copy): commands then store their rows without an undo snapshot
+    // and leave the undo position alone. Each snapshot is a table, and
+    // creating one makes every statement on the work database prepare again.
+    void setKeepHistory(bool keep) { m_keepHistory = keep; }
     // A repair every command ends with on its working copy (the blinds whose
     // cells changed), so it is stored in the same transaction.
     void setRepair(std::function<void(Construction&)> repair) { m_repair = std::move(repair); }
@@ -61,6 +66,7 @@ public:
 
 private:
     void storeWithSnapshot(const Construction& next);
+    void store(const Construction& next);
 
     db::Database& m_db;
     Construction& m_c;
@@ -73,6 +79,7 @@ private:
     EngineLog& m_log;
     std::function<void()> m_redraw;
     std::function<void(Construction&)> m_repair;
+    bool m_keepHistory = true;
 };
 
 }  // namespace vx::model

@@ -168,7 +168,12 @@ void OfferBuildShell::setSelection(const QString& selectedIds)
 
 bool OfferBuildShell::All_Command_Click_Hard() { return m_panel.All_Command_Click_Hard(false); }
 bool OfferBuildShell::Command_glazing_Click() { return m_panel.Command_glazing_Click(); }
-void OfferBuildShell::setCopyRunning(bool running) { m_panel.setSaveAsRunning(running); }
+void OfferBuildShell::setCopyRunning(bool running)
+{
+    m_panel.setSaveAsRunning(running);
+    if (drawing::DrawingSession* s = m_bench.session())
+        s->setUnattended(running);
+}
 
 bool OfferBuildShell::Hardware_Add_Wings(const QList<int32_t>& elementIds, const QString& kitText)
 {

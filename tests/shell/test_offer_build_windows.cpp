@@ -102,5 +102,34 @@ TEST_F(OfferBuildWindows, ACommandFileBuildsItsModuleAndSaveAsCopiesIt)
     EXPECT_EQ(m.nodes[m.selected].tag, QStringLiteral("126"));
 }
 
+// The demo window standard's rules (machining lines, reinforcements) price
+// whole: profiles in the price, no element left out, no error mark.
+TEST_F(OfferBuildWindows, TheDemoWindowStandardPricesWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("window.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[OFFER]\r\nOFFER=130\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1800\r\nHEIGHT=1400\r\n"
+                "STANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(900;700)\r\n"
+                "V_BEAM(900;700;900)\r\nWINDOW(450;700;TT-1W)\r\nWINDOW(1350;700;TT-1W)\r\nSAVE\r\n");
+    }
+    program->window().model().runMenuCommand(QStringLiteral("mnuOfferGenFromFile"));
+    settle();
+    auto* gen = child<offers::GenFromFile>("GenFromFile");
+    ASSERT_NE(gen, nullptr);
+    gen->model().Open_List2_Click(path);
+    ASSERT_EQ(gen->model().CommandImport_Click(), offers::GenFromFileModel::Outcome::Built)
+        << gen->model().TextLog.toStdString();
+    EXPECT_TRUE(logged().isEmpty()) << logged().join(u'\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = 130 AND "
+                                   "Base_profiles_price > 0")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = 130 AND Variables LIKE ?"),
+                    {QStringLiteral("%IsErrors=1%")}),
+              0);
+}
+
 }  // namespace
 }  // namespace vx::shell::test

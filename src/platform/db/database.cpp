@@ -505,6 +505,16 @@ qint64 Database::lastInsertId() const
     return rowid;
 }
 
+namespace {
+bool isAscii(const QByteArray& text)
+{
+    for (char ch : text)
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return false;
+    return true;
+}
+}  // namespace
+
 TableStamp Database::changeStamp(const QString& table)
 {
     Conn& c = *d->conn;
@@ -520,6 +530,19 @@ TableStamp Database::changeStamp(const QString& table)
     const QByteArray key = table.toUtf8();
     // The row hook names tables as the file spells them.
     const bool logged = c.tableLogs.contains(key);
+    if (!logged && isAscii(key) && !c.tableEpochs.contains(table.toLower())) {
+        // No spelling of the name was ever changed here: it reads version 0
+        // whatever the file calls it, and the schema need not be asked
+        // (a look-up that costs a read transaction).
+        bool spelledOtherwise = false;
+        for (const auto& [name, log] : c.tableLogs)
+            if (qstricmp(name.constData(), key.constData()) == 0) {
+                spelledOtherwise = true;
+                break;
+            }
+        if (!spelledOtherwise)
+            return s;
+    }
     const QString spelt = logged ? table : resolveTable(c, table);
     s.version = logged ? c.tableVersion(key) : c.tableVersion(spelt.toUtf8());
     const QString name = spelt.toLower();

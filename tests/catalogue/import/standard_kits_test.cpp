@@ -8,6 +8,11 @@ namespace {
 
 TEST_F(ImportFixture, AStandardBringsItsProfilesAndAccessoriesAndNotesItsKit)
 {
+    // A reinforcement for coloured profiles that is no accessory of either catalogue.
+    editSource([](vx::db::Database& db) {
+        db.execute(QStringLiteral("UPDATE Standart SET Corrections = replace(Corrections, '<D8B0>ST-F70</D8B0>', "
+                                  "'<D8B0>GALV</D8B0>') WHERE Name = 'VX70 Window'"));
+    });
     listMode(1);
     choose({QStringLiteral("VX70 Window")});
     dialogs.queueMsgBox(vx::ui::vbNo);
@@ -19,8 +24,8 @@ TEST_F(ImportFixture, AStandardBringsItsProfilesAndAccessoriesAndNotesItsKit)
     EXPECT_EQ(count(QStringLiteral("wing"), QStringLiteral("Id = 'VW7101'")), 1);
     for (const char* id : {"FS-SCREW", "ST-F70", "EPDM-G1", "ST-W70"})
         EXPECT_EQ(count(QStringLiteral("Accessories"), QStringLiteral("Id = ?"), {QString::fromLatin1(id)}), 1) << id;
-    // The frame's operation line (after the vertical tab) names no accessory.
-    EXPECT_EQ(count(QStringLiteral("Accessories"), QStringLiteral("Id = 'DRAIN-F'")), 0);
+    // Machining lines name no accessory.
+    EXPECT_EQ(count(QStringLiteral("Accessories"), QStringLiteral("Id IN ('D', 'L', 'SELF')")), 0);
     EXPECT_EQ(count(QStringLiteral("Brak_group"), QStringLiteral("Id = 'PVC'")), 1);
     // The hardware kit of the wing is noted, not imported on No.
     EXPECT_TRUE(controller->PendingSets.contains(QStringLiteral("#23TT-1W#24VX70 Window#13\r\n")))
@@ -30,7 +35,6 @@ TEST_F(ImportFixture, AStandardBringsItsProfilesAndAccessoriesAndNotesItsKit)
     EXPECT_TRUE(dialogs.calls.last().prompt.endsWith(QStringLiteral("\r\n\r\n") + ImportController::setsQuestion()));
     // The same profile named four times is brought once and then held.
     EXPECT_TRUE(notices().contains(QStringLiteral("#30VF7001#31")));
-    // The reinforcement's colour is no accessory of either catalogue.
     EXPECT_TRUE(notices().contains(QStringLiteral("VX70 Window#12 GALV#22")));
     EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
 }
