@@ -67,6 +67,15 @@ void UserSettings::save(const QString& section, const QString& key, const QVaria
     }
 }
 
+void UserSettings::deferWrites() { m_store.beginDeferring(); }
+
+void UserSettings::writeDeferred()
+{
+    QString why;
+    if (!m_store.endDeferring(&why))
+        showError(kFileAccessError, why);
+}
+
 void UserSettings::SaveConfigSetting(const QString& key, const QVariant& value)
 {
     save(kConfig, key, value);

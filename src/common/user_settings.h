@@ -41,6 +41,12 @@ public:
     std::optional<SettingsTable> GetConfigSettings() const;
     std::optional<SettingsTable> GetStatusSettings() const;
 
+    // A run that saves settings over and over (a module save per copied
+    // module): the writes wait in memory, read back as usual, until
+    // writeDeferred puts them in the file at once (a failure is shown).
+    void deferWrites();
+    void writeDeferred();
+
     // Grows on every write made through this object and on every change of
     // the store seen by the last check; caches compare it.
     quint64 localGeneration() const { return m_generation; }

@@ -2,6 +2,7 @@
 
 #include "common/message_log.h"
 #include "common/program_state.h"
+#include "common/user_settings.h"
 #include "drawing/drawing_session.h"
 #include "drawing/tools_palette.h"
 #include "geometry/working_session.h"
@@ -170,9 +171,17 @@ bool OfferBuildShell::All_Command_Click_Hard() { return m_panel.All_Command_Clic
 bool OfferBuildShell::Command_glazing_Click() { return m_panel.Command_glazing_Click(); }
 void OfferBuildShell::setCopyRunning(bool running)
 {
+    if (running == m_copyRunning)
+        return;
+    m_copyRunning = running;
     m_panel.setSaveAsRunning(running);
     if (drawing::DrawingSession* s = m_bench.session())
         s->setUnattended(running);
+    // Every module save writes the last offer and module: one write at the end.
+    if (running)
+        m_ctx.settings.deferWrites();
+    else
+        m_ctx.settings.writeDeferred();
 }
 
 bool OfferBuildShell::Hardware_Add_Wings(const QList<int32_t>& elementIds, const QString& kitText)

@@ -57,6 +57,7 @@ private:
     ModuleStorageShell& m_storage;
     MainCommands& m_commands;
     ModuleStorageShell::KeptModule m_kept;
+    bool m_copyRunning = false;
     // The client and comment a new offer of a command file takes.
     bool m_newOffer = false;
     QString m_client, m_comment;

@@ -201,6 +201,26 @@ TEST(CommandRunner, SnapshotsFollowTheCommands)
     EXPECT_TRUE(s.c().rows == oneBeam.rows);
 }
 
+// Without history (a run over many modules) a command stores its rows but
+// takes no snapshot and leaves the undo position where it was.
+TEST(CommandRunner, WithoutHistoryCommandsStoreTheirRowsOnly)
+{
+    EditingSession s(1200, 1400);
+    s.ctx.V_Beam_Text = QStringLiteral("600");
+    ASSERT_EQ(s.runner->Beam_V_Add(1, SubBeamV), 2);
+    const int32_t pos = s.session->snapshots().UndoPos;
+    s.runner->setKeepHistory(false);
+    ASSERT_TRUE(s.runner->Frame_Add(3, SubFrame, 0));
+    EXPECT_TRUE(s.stored().rows == s.c().rows);
+    EXPECT_EQ(s.snapshotTables(), 1);
+    EXPECT_EQ(s.session->snapshots().UndoPos, pos);
+    EXPECT_EQ(s.session->snapshots().UndoCount, pos);
+    EXPECT_TRUE(s.session->snapshots().UnsavedChange);
+    s.runner->setKeepHistory(true);
+    ASSERT_TRUE(s.runner->Frame_Add(4, SubWingSingle, 0));
+    EXPECT_EQ(s.snapshotTables(), 2);
+}
+
 // ---- random editing ------------------------------------------------------
 
 // Undo from rows it kept gives them back exactly. Read back from the table,

@@ -100,6 +100,8 @@ TEST_F(OfferBuildWindows, ACommandFileBuildsItsModuleAndSaveAsCopiesIt)
     EXPECT_EQ(st.CurOfferId, 125);
     EXPECT_EQ(st.CurModulId, 1);
     EXPECT_EQ(m.nodes[m.selected].tag, QStringLiteral("126"));
+    // The module saves' settings reach the file once the run ends.
+    EXPECT_EQ(setting(QStringLiteral("Last offer")), QStringLiteral("126"));
 }
 
 // The demo window standard's rules (machining lines, reinforcements) price

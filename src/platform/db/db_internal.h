@@ -49,6 +49,11 @@ struct Conn {
         signed char unhooked = -1;
         Writes writes;
         quint64 schema = 0;  // the connection's schemaEpoch when prepared
+        // What a recordset worked out of the statement's result columns
+        // (names, types, the name index), kept for the next one opened on
+        // it while SQLite has not prepared it again.
+        std::shared_ptr<const void> columns;
+        int columnsReprepared = -1;
     };
     // Entries stay where they are while others come and go, so a Stmt keeps
     // a pointer to its own instead of looking it up again.

@@ -774,7 +774,46 @@ struct Recordset::Impl {
         ++rowsRead;
         Stmt s(*conn, sql);
         s.bindAll(params);
-        const int n = s.columnCount();
+        int n = s.columnCount();
+        readColumns(s, n);
+        const int reprepared = sqlite3_stmt_status(s.get(), SQLITE_STMTSTATUS_REPREPARE, 0);
+        bool more = s.step();
+        // Another connection changed the schema: SQLite prepared the
+        // statement again at its first step, maybe with other columns.
+        if (sqlite3_stmt_status(s.get(), SQLITE_STMTSTATUS_REPREPARE, 0) != reprepared) {
+            n = s.columnCount();
+            readColumns(s, n);
+        }
+        for (; more; more = s.step()) {
+            QVector<QVariant> row(n);
+            for (int i = 0; i < n; ++i)
+                row[i] = s.value(i, fields[i].type);
+            rows.append(std::move(row));
+        }
+    }
+
+    // The result columns with their name index, as kept on the cached
+    // statement when SQLite has not prepared it again since.
+    struct Columns {
+        QVector<FieldInfo> fields;
+        QHash<QString, int> byName;
+        QHash<QString, int> byExact;
+    };
+    void readColumns(Stmt& s, int n)
+    {
+        Conn::Cached* entry = s.cacheEntry();
+        const int reprepared = sqlite3_stmt_status(s.get(), SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (entry && entry->columns && entry->columnsReprepared == reprepared) {
+            const auto* kept = static_cast<const Columns*>(entry->columns.get());
+            if (kept->fields.size() == n) {
+                fields = kept->fields;
+                setFieldIndex();
+                byName = kept->byName;
+                byExact = kept->byExact;
+                namesIndexed = true;
+                return;
+            }
+        }
         fields.clear();
         for (int i = 0; i < n; ++i) {
             FieldInfo fi;
@@ -785,11 +824,10 @@ struct Recordset::Impl {
             fields.append(fi);
         }
         setFieldIndex();
-        while (s.step()) {
-            QVector<QVariant> row(n);
-            for (int i = 0; i < n; ++i)
-                row[i] = s.value(i, fields[i].type);
-            rows.append(std::move(row));
+        if (entry) {
+            indexNames();
+            entry->columns = std::make_shared<const Columns>(Columns{fields, byName, byExact});
+            entry->columnsReprepared = reprepared;
         }
     }
 

@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <functional>
+#include <vector>
+
 #ifdef Q_OS_LINUX
 #include <sys/stat.h>
 #endif
@@ -360,6 +363,10 @@ struct SettingsStore::Impl {
     bool unreadable = false;
     // Temporary files of a killed run are removed at our first write.
     bool leftoversRemoved = false;
+    // While deferring, changes live in memory (and are applied again over
+    // every fresh read of the file) until one write puts them all in place.
+    int deferring = 0;
+    std::vector<std::function<bool(Store&)>> pending;
 
     QString lockPath() const { return path + QStringLiteral(".lock"); }
 
@@ -389,6 +396,8 @@ struct SettingsStore::Impl {
             damagedInPlace = false;
         }
         const bool changed = !loaded || !(now == stamp);
+        for (const auto& change : pending)
+            change(fresh);
         store = std::move(fresh);
         stamp = ok ? now : stampOf(path);
         loaded = true;
@@ -430,10 +439,25 @@ struct SettingsStore::Impl {
         }
     }
 
-    // One change under the writers' lock, applied to the file as it is now.
-    template <typename Change>
-    void write(Change&& change) {
+    // One change under the writers' lock, applied to the file as it is now;
+    // while deferring, kept for the write that ends it.
+    void write(const std::function<bool(Store&)>& change) {
         QMutexLocker guard(&mutex);
+        if (deferring > 0) {
+            refresh();
+            if (unreadable)
+                throw SettingsError(QStringLiteral("Cannot read the settings file %1.").arg(path));
+            if (change(store)) {
+                pending.push_back(change);
+                ++changes;
+            }
+            return;
+        }
+        writeNow(change);
+    }
+
+    // Caller holds mutex.
+    void writeNow(const std::function<bool(Store&)>& change) {
         const QString folder = QFileInfo(path).absolutePath();
         if (!QDir().mkpath(folder))
             throw SettingsError(QStringLiteral("Cannot create the settings folder %1.").arg(folder));
@@ -515,7 +539,7 @@ void SettingsStore::saveSetting(const QString& app, const QString& section, cons
                 return;
         }
     }
-    d->write([&](Store& store) {
+    d->write([=](Store& store) {
         Section* s = store.findSection(app, section);
         const QString* old = s ? s->find(key) : nullptr;
         if (old && *old == value)
@@ -527,7 +551,7 @@ void SettingsStore::saveSetting(const QString& app, const QString& section, cons
 
 void SettingsStore::deleteSetting(const QString& app, const QString& section, const QString& key) {
     requireName(app, "application");
-    d->write([&](Store& store) {
+    d->write([=](Store& store) {
         const qsizetype ai = store.appIndex(app);
         if (ai < 0)
             return false;
@@ -555,7 +579,7 @@ void SettingsStore::replaceSection(const QString& app, const QString& section,
     requireName(section, "section");
     for (const auto& e : entries)
         requireName(e.first, "key");
-    d->write([&](Store& store) {
+    d->write([=](Store& store) {
         Section& s = store.section(app, section);
         if (s.entries == entries)
             return false;
@@ -583,6 +607,37 @@ QStringList SettingsStore::sections(const QString& app) const {
         for (const Section& s : a->sections)
             out << s.name;
     return out;
+}
+
+void SettingsStore::beginDeferring() {
+    QMutexLocker guard(&d->mutex);
+    ++d->deferring;
+}
+
+bool SettingsStore::endDeferring(QString* why) {
+    QMutexLocker guard(&d->mutex);
+    if (d->deferring == 0 || --d->deferring > 0)
+        return true;
+    std::vector<std::function<bool(Store&)>> changes;
+    changes.swap(d->pending);
+    if (changes.empty())
+        return true;
+    try {
+        // The file as it is now, with every kept change over it in order.
+        d->loaded = false;
+        d->writeNow([&](Store& store) {
+            bool any = false;
+            for (const auto& change : changes)
+                any = change(store) || any;
+            return any;
+        });
+    } catch (const SettingsError& e) {
+        d->loaded = false;
+        if (why)
+            *why = e.message();
+        return false;
+    }
+    return true;
 }
 
 qint64 SettingsStore::changeStamp() const {

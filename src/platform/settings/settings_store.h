@@ -56,6 +56,13 @@ public:
     QList<QPair<QString, QString>> getAllSettings(const QString& app, const QString& section) const;
     QStringList sections(const QString& app) const;
 
+    // Changes from here on are kept in memory (this store reads them back)
+    // and written at the matching end in one write over the file as it then
+    // is; nested pairs count. False at the end when that write failed (why
+    // says what happened); the changes are then lost.
+    void beginDeferring();
+    bool endDeferring(QString* why = nullptr);
+
     // A number that grows on every change of the file, by any program;
     // lets a cache tell cheaply whether it must read again.
     qint64 changeStamp() const;

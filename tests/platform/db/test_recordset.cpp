@@ -484,6 +484,26 @@ TEST_F(RecordsetTest, AQueryOverATableMadeAgainSeesItsNewColumns)
     }
 }
 
+// Another program changes the table's columns: the same query, asked
+// again here, shows the columns as they are now.
+TEST_F(RecordsetTest, AQueryAskedAgainAfterAnotherConnectionChangedTheTableSeesItsColumns)
+{
+    const QString query = QStringLiteral("SELECT * FROM Parts ORDER BY ID");
+    EXPECT_EQ(db->openRecordset(query, RecordsetType::Snapshot)->fieldCount(), 7);
+    EXPECT_EQ(db->openRecordset(query, RecordsetType::Snapshot)->fieldCount(), 7);
+    {
+        auto other = Database::open(path);
+        other->execute(QStringLiteral("ALTER TABLE Parts ADD COLUMN Extra INTEGER DEFAULT 4"));
+        other->execute(QStringLiteral("ALTER TABLE Parts RENAME COLUMN Qty TO Amount"));
+    }
+    auto rs = db->openRecordset(query, RecordsetType::Snapshot);
+    ASSERT_EQ(rs->fieldCount(), 8);
+    EXPECT_EQ(rs->fieldName(6), "Amount");
+    EXPECT_EQ(rs->fieldName(7), "Extra");
+    EXPECT_EQ(rs->value("Extra").toInt(), 4);
+    EXPECT_EQ(rs->fieldIndex(QStringLiteral("Qty")), -1);
+}
+
 TEST_F(RecordsetTest, AQueryUsedBeforeAColumnWasAddedSeesTheNewColumn)
 {
     const QString query = QStringLiteral("SELECT * FROM Parts WHERE Price > ?");

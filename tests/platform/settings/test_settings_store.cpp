@@ -255,6 +255,42 @@ TEST_F(SettingsStoreTest, OnlyAChangedValueRewritesTheFile)
     }
 }
 
+// Deferred writes read back at once, reach the file in one write at the
+// outer end, and go over what another program wrote meanwhile.
+TEST_F(SettingsStoreTest, DeferredWritesLandInOneWriteOverTheFileAsItThenIs)
+{
+    SettingsStore mine(file);
+    SettingsStore other(file);
+    mine.saveSetting(kApp, kStatus, QStringLiteral("Last module"), QStringLiteral("1"));
+    mine.saveSetting(kApp, kStatus, QStringLiteral("Gone"), QStringLiteral("x"));
+    const QByteArray before = readAll(file);
+
+    mine.beginDeferring();
+    mine.beginDeferring();
+    for (int m = 2; m <= 50; ++m)
+        mine.saveSetting(kApp, kStatus, QStringLiteral("Last module"), QString::number(m));
+    mine.deleteSetting(kApp, kStatus, QStringLiteral("Gone"));
+    EXPECT_EQ(mine.getSetting(kApp, kStatus, QStringLiteral("Last module")), QStringLiteral("50"));
+    EXPECT_FALSE(mine.contains(kApp, kStatus, QStringLiteral("Gone")));
+    // Another program writes meanwhile: this store sees it with its own changes over it.
+    other.saveSetting(kApp, kConfig, QStringLiteral("Lang"), QStringLiteral("2"));
+    EXPECT_EQ(mine.getSetting(kApp, kConfig, QStringLiteral("Lang")), QStringLiteral("2"));
+    EXPECT_EQ(mine.getSetting(kApp, kStatus, QStringLiteral("Last module")), QStringLiteral("50"));
+    EXPECT_EQ(SettingsStore(file).getSetting(kApp, kStatus, QStringLiteral("Last module")), QStringLiteral("1"));
+
+    EXPECT_TRUE(mine.endDeferring());  // the inner end writes nothing
+    EXPECT_EQ(SettingsStore(file).getSetting(kApp, kStatus, QStringLiteral("Last module")), QStringLiteral("1"));
+    EXPECT_NE(readAll(file), before);  // only the other program's write
+    EXPECT_TRUE(mine.endDeferring());
+    SettingsStore after(file);
+    EXPECT_EQ(after.getSetting(kApp, kStatus, QStringLiteral("Last module")), QStringLiteral("50"));
+    EXPECT_FALSE(after.contains(kApp, kStatus, QStringLiteral("Gone")));
+    EXPECT_EQ(after.getSetting(kApp, kConfig, QStringLiteral("Lang")), QStringLiteral("2"));
+    // Nothing kept: writes go straight to the file again.
+    mine.saveSetting(kApp, kStatus, QStringLiteral("Last module"), QStringLiteral("7"));
+    EXPECT_EQ(SettingsStore(file).getSetting(kApp, kStatus, QStringLiteral("Last module")), QStringLiteral("7"));
+}
+
 TEST_F(SettingsStoreTest, ConcurrentThreadsLoseNoKeys)
 {
     constexpr int kThreads = 4;
@@ -401,6 +437,17 @@ TEST_F(SettingsStoreTest, AFullDiskKeepsEveryEntryAndTheSaveFails)
     EXPECT_EQ(code, 0) << "the save reported success";
     EXPECT_EQ(readAll(file), before);
     EXPECT_EQ(SettingsStore(file).getAllSettings(kApp, kStatus).size(), 200);
+
+    // Deferred, the failure comes at the end of the deferral.
+    const int deferred = vx::test::runWithFileSizeLimit(before.size() + 100, [&] {
+        SettingsStore store(file);
+        store.beginDeferring();
+        store.saveSetting(kApp, kStatus, QStringLiteral("Long"), QString(4000, QLatin1Char('x')));
+        QString why;
+        return !store.endDeferring(&why) && !why.isEmpty() ? 0 : 1;
+    });
+    EXPECT_EQ(deferred, 0) << "the deferred write reported success";
+    EXPECT_EQ(readAll(file), before);
 }
 
 TEST_F(SettingsStoreTest, ALockLeftByAKilledWriterDoesNotBlock)
