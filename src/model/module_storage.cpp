@@ -386,7 +386,9 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
             auto t = offers.transaction();
             deleteModuleRows(offers, s.CurOfferId(), s.CurModulId(), true, true);
             {
-                auto rs = offers.openRecordset(QStringLiteral("Modul_propertis"), db::RecordsetType::Table);
+                // A set of no rows to add to: a table cursor would read every module's key first.
+                auto rs = offers.openRecordset(QStringLiteral("SELECT * FROM Modul_propertis WHERE 0"),
+                                               db::RecordsetType::Dynaset);
                 rs->addNew();
                 writeModuleRecord(*rs, rec);
                 rs->setValue(QStringLiteral("statinfo"), statinfo);
