@@ -3,6 +3,7 @@
 #include "common/value_text.h"
 #include "platform/vb/vb_number.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace vx::common {
@@ -16,10 +17,17 @@ double ValNum(const QVariant& value)
     // are read through here by the thousand.
     if (value.typeId() == QMetaType::Double) {
         const double v = value.toDouble();
-        if (v == 0)
+        if (v == 0 || !std::isfinite(v))
             return 0;
         if (std::fabs(v) < 1e15 && std::trunc(v) == v)
             return v;
+        // The number as its text reads back: 15 significant digits, with
+        // the text's own rounding and no text made.
+        char buf[40];
+        const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+        double back = 0;
+        if (written.ec == std::errc() && std::from_chars(buf, written.ptr, back).ec == std::errc())
+            return back;
     } else if (value.typeId() == QMetaType::Int) {
         return value.toInt();
     }

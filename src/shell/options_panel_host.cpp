@@ -104,9 +104,16 @@ struct OptionsPanelHost::Impl {
     }
     void show()
     {
+        // An offer copy changes the panel module after module with nobody
+        // looking: the window shows the last state once the run ends.
+        if (hardware.SaveAsRunning) {
+            showPending = true;
+            return;
+        }
         if (standards::Eval_obj_Form* w = window())
             w->showModel();
     }
+    bool showPending = false;
 
     void applyTools(const standards::ToolsChange& t)
     {
@@ -432,7 +439,14 @@ bool OptionsPanelHost::Command_glazing_Click()
     return ok;
 }
 
-void OptionsPanelHost::setSaveAsRunning(bool running) { d->hardware.SaveAsRunning = running; }
+void OptionsPanelHost::setSaveAsRunning(bool running)
+{
+    d->hardware.SaveAsRunning = running;
+    if (!running && d->showPending) {
+        d->showPending = false;
+        d->show();
+    }
+}
 standards::Eval_obj_Form* OptionsPanelHost::window() const { return d->window(); }
 standards::InfoForm* OptionsPanelHost::infoForm() const { return d->info(); }
 

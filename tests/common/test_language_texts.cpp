@@ -1,8 +1,11 @@
 #include "common/language_texts.h"
 #include "common/val_num.h"
 #include "common_fixture.h"
+#include "platform/vb/vb_number.h"
 
 #include <cmath>
+#include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,22 @@ TEST(ValNum, NumbersComeBackAsTheirTextReads)
             EXPECT_FALSE(got == 0 && std::signbit(got)) << "a negative zero with " << sep.toLatin1();
         }
     }
+}
+
+// A number reads as its own text would, across magnitudes and signs.
+TEST(ValNum, ANumberReadsAsItsTextDoes)
+{
+    vx::test::DecimalSeparatorScope scope(u',');
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = mantissa(random) * std::pow(10.0, exponent(random));
+        ASSERT_EQ(ValNum(v), ValNum(QVariant(vx::vb::Str(v)))) << vx::vb::Str(v).toStdString();
+    }
+    for (double v : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                     std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max()})
+        EXPECT_EQ(ValNum(v), ValNum(QVariant(vx::vb::Str(v)))) << vx::vb::Str(v).toStdString();
 }
 
 TEST(ValNum, LeavesTheCallersValue)
