@@ -155,20 +155,55 @@ int16_t CatalogueDb::GetGroupPar(const QString& group, model::EngineLog& log)
     return 0;
 }
 
+template <class T>
+bool CatalogueDb::Kept<T>::follow(std::vector<db::TableStamp> now)
+{
+    if (now.empty()) {
+        stamps.clear();
+        answers.clear();
+        return false;
+    }
+    if (now != stamps) {
+        answers.clear();
+        stamps = std::move(now);
+    }
+    return true;
+}
+
+std::vector<db::TableStamp> CatalogueDb::stamps(db::Database& database, std::initializer_list<const char*> tables)
+{
+    std::vector<db::TableStamp> out;
+    try {
+        for (const char* table : tables)
+            out.push_back(database.changeStamp(QString::fromLatin1(table)));
+    } catch (const std::exception&) {
+        out.clear();
+    }
+    return out;
+}
+
 OwnPriceInfo CatalogueDb::ownPrice(db::Database& database, const QString& table, const QString& id,
                                    const char* name, model::EngineLog& log)
 {
     OwnPriceInfo info;
+    Kept<OwnPriceInfo>& kept = m_ownPrices[table];
+    const bool keep = kept.follow(stamps(database, {table.toLatin1().constData()}));
+    if (keep)
+        if (const auto hit = kept.answers.constFind(id); hit != kept.answers.constEnd())
+            return *hit;
     try {
         auto rs = findRow(database, table, table == QStringLiteral("gl_packed") ? QStringLiteral("Id")
                                                                                : QStringLiteral("id"), id);
-        if (!rs)
-            return info;
-        const QString variables =
-            ownPriceVariables(*rs, table == QStringLiteral("gl_packed") ? "Variables" : "variables");
-        info.OwnFormula = vb::CInt(keyNumber(variables, "OwnFormula")) > 0 ? 1 : 0;
-        info.SmalGlFlag = keyNumber(variables, "SmalGlFlag");
-        info.TextSmalGlass = keyNumber(variables, "TextSmalGlass");
+        if (rs) {
+            const QString variables =
+                ownPriceVariables(*rs, table == QStringLiteral("gl_packed") ? "Variables" : "variables");
+            info.OwnFormula = vb::CInt(keyNumber(variables, "OwnFormula")) > 0 ? 1 : 0;
+            info.SmalGlFlag = keyNumber(variables, "SmalGlFlag");
+            info.TextSmalGlass = keyNumber(variables, "TextSmalGlass");
+        }
+        // Only a whole read is kept: a failure is reported again next time.
+        if (keep)
+            kept.answers.insert(id, info);
     } catch (const std::exception& e) {
         log.error(QStringLiteral("Error ") + QString::fromLatin1(name) + QStringLiteral(": ") +
                   QStringLiteral(" - ") + QString::fromStdString(e.what()));
@@ -207,21 +242,27 @@ bool CatalogueDb::IsSillOwnPrice(const QString& code, model::EngineLog& log)
 
 double CatalogueDb::Standard_BeamPero(const QString& standard, model::EngineLog& log)
 {
+    const bool keep = m_beamPero.follow(stamps(m_catalog, {"Standart", "Beam"}));
+    if (keep)
+        if (const auto hit = m_beamPero.answers.constFind(standard); hit != m_beamPero.answers.constEnd())
+            return *hit;
     try {
-        auto rs = findRow(m_catalog, QStringLiteral("Standart"), QStringLiteral("Name"), standard);
-        if (!rs)
-            return 0;
-        const QString corrections = text(*rs, "Corrections");
-        QString beam;
-        for (const char* tag : {"B20", "F21B20", "F22B20"}) {
-            beam = common::GetDataTxtStandard(corrections, QString::fromLatin1(tag), QStringLiteral("D0"), 0);
+        double answer = 0;
+        if (auto rs = findRow(m_catalog, QStringLiteral("Standart"), QStringLiteral("Name"), standard)) {
+            const QString corrections = text(*rs, "Corrections");
+            QString beam;
+            for (const char* tag : {"B20", "F21B20", "F22B20"}) {
+                beam = common::GetDataTxtStandard(corrections, QString::fromLatin1(tag), QStringLiteral("D0"), 0);
+                if (!beam.isEmpty())
+                    break;
+            }
             if (!beam.isEmpty())
-                break;
+                if (auto b = findRow(m_catalog, QStringLiteral("Beam"), QStringLiteral("Id"), beam))
+                    answer = common::ValNum(QVariant(text(*b, "Dim_out")));
         }
-        if (beam.isEmpty())
-            return 0;
-        if (auto b = findRow(m_catalog, QStringLiteral("Beam"), QStringLiteral("Id"), beam))
-            return common::ValNum(QVariant(text(*b, "Dim_out")));
+        if (keep)
+            m_beamPero.answers.insert(standard, answer);
+        return answer;
     } catch (const std::exception& e) {
         log.error(QStringLiteral("Error Standard_BeamPero: ") + QStringLiteral(" - ") +
                   QString::fromStdString(e.what()));

@@ -4,7 +4,8 @@
 // and the own-price information of blinds, sills, mosquito nets and glass
 // packs. Find_Profile answers a repeated request from the profile slots or
 // from the profiles it read before, as long as the profile tables are
-// unchanged; every other look-up reads the database afresh.
+// unchanged; the beam of a standard and the own-price information are kept
+// the same way while their tables are unchanged; GetGroupPar reads afresh.
 
 #include "geometry/geometry_context.h"
 #include "platform/db/db_types.h"
@@ -41,7 +42,19 @@ private:
     // are dropped whenever one of them differs.
     std::vector<db::TableStamp> profileStamps();
 
+    // Answers read before, dropped whenever a stamp of their tables differs.
+    template <class T>
+    struct Kept {
+        std::vector<db::TableStamp> stamps;
+        QHash<QString, T> answers;
+        // False when the stamps cannot be read: nothing is kept then.
+        bool follow(std::vector<db::TableStamp> now);
+    };
+    std::vector<db::TableStamp> stamps(db::Database& database, std::initializer_list<const char*> tables);
+
     db::Database& m_catalog;
+    Kept<double> m_beamPero;
+    QHash<QString, Kept<OwnPriceInfo>> m_ownPrices;  // by table
     // Profiles read so far by id, Id without a colour.
     QHash<QString, ProfileRec> m_profiles;
     std::vector<db::TableStamp> m_profileStamps;

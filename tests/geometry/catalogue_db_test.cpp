@@ -132,6 +132,43 @@ TEST_F(CatalogueTest, RepeatedProfilesFollowChangesToTheirTables)
     EXPECT_EQ(log.ErrorCount, 1);
 }
 
+// Beams of standards and own prices answered again follow every change of
+// their tables, made here or by another program.
+TEST_F(CatalogueTest, KeptAnswersFollowChangesToTheirTables)
+{
+    auto otherCatalog = vx::db::Database::open(folder.filePath(QStringLiteral("catalog.mdb")));
+    auto otherGlazing = vx::db::Database::open(folder.filePath(QStringLiteral("Glasses.mdb")));
+    struct Case {
+        const char* what;
+        vx::db::Database* db;
+        const char* sql;
+        double beam;
+        int16_t glassFormula;
+        int16_t sillFormula;
+    };
+    const Case cases[] = {
+        {"as stored", nullptr, "", 22, 1, 1},
+        {"asked again", nullptr, "", 22, 1, 1},
+        {"the beam changed here", catalog.get(), "UPDATE Beam SET Dim_out = 30 WHERE Id = 'B60'", 30, 1, 1},
+        {"the standard changed by another program", otherCatalog.get(),
+         "UPDATE Standart SET Corrections = '<B20><D0B20>B70</D0B20></B20>' WHERE Name = 'S1'", 0, 1, 1},
+        {"its new beam added", otherCatalog.get(),
+         "INSERT INTO Beam (Id, Dim_in, Dim_out, Relation, gasket) VALUES ('B70', 70, 35, 1, 0)", 35, 1, 1},
+        {"the pack changed by another program", otherGlazing.get(),
+         "UPDATE gl_packed SET Variables = 'OwnFormula=0' WHERE Id = '4-16-4(x)'", 35, 0, 1},
+        {"the sill changed here", catalog.get(), "UPDATE Sill SET variables = '' WHERE id = 'S10'", 35, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.db)
+            c.db->execute(QString::fromLatin1(c.sql));
+        EXPECT_EQ(lookup->Standard_BeamPero(QStringLiteral("S1"), log), c.beam);
+        EXPECT_EQ(lookup->IsGlassOwnPrice(QStringLiteral("4-16-4(x)"), log).OwnFormula, c.glassFormula);
+        EXPECT_EQ(lookup->IsSillOwnPrice(QStringLiteral("S10"), log), c.sillFormula == 1);
+    }
+    EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
+}
+
 TEST_F(CatalogueTest, GroupsStandardsAndOwnPrices)
 {
     EXPECT_EQ(lookup->GetGroupPar(QStringLiteral("G1"), log), 2);
