@@ -498,6 +498,11 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
         sqlite3_finalize(st);
         sqlite3_busy_timeout(c->db, opt.busyTimeoutMs);
     }
+    // Room for a long transaction's changed pages (an offer copy rewrites
+    // the report tables module after module) without spilling them to disk;
+    // the savepoints' own journals stay in memory too.
+    sqlite3_exec(c->db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+    sqlite3_exec(c->db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(c->db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
