@@ -49,7 +49,7 @@ class PricingPass::Steps : public PricingSteps {
 public:
     Steps(PricingPass& pass, db::Database& workDb)
         : m_pass(pass), m_db(workDb),
-          m_catalogue(pass.m_setup.catalogDb, pass.m_setup.glazingDb, pass.m_setup.configDb)
+          m_catalogue(PriceCatalogue::kept(pass.m_setup.catalogDb, pass.m_setup.glazingDb, pass.m_setup.configDb))
     {
         const PricingSetup& s = pass.m_setup;
         m_env.catalogue = &m_catalogue;
@@ -159,7 +159,7 @@ private:
 
     PricingPass& m_pass;
     db::Database& m_db;
-    PriceCatalogue m_catalogue;
+    PriceCatalogue& m_catalogue;
     model::EngineLog m_quiet;
     PricerEnv m_env;
 };

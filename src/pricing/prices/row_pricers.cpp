@@ -136,6 +136,34 @@ PriceCatalogue::PriceCatalogue(db::Database* catalogDb, db::Database* glazingDb,
 {
 }
 
+PriceCatalogue& PriceCatalogue::kept(db::Database* catalogDb, db::Database* glazingDb, db::Database* configDb)
+{
+    struct Kept {
+        std::vector<db::TableStamp> stamps;
+        std::unique_ptr<PriceCatalogue> catalogue;
+    };
+    thread_local Kept kept;
+    // A stamp carries its connection: other databases never match.
+    std::vector<db::TableStamp> stamps;
+    const auto add = [&stamps](db::Database* d, std::initializer_list<const char*> tables) {
+        if (d)
+            for (const char* t : tables)
+                stamps.push_back(d->changeStamp(QLatin1String(t)));
+    };
+    add(catalogDb, {"Frame", "Beam", "wing", "Accessories", "Sill", "Blinds", "Mosquito", "Brak_group", "groups",
+                    "Group2"});
+    add(glazingDb, {"gl_packed"});
+    add(configDb, {"money_group"});
+    const bool same = kept.catalogue && kept.catalogue->m_keep && kept.catalogue->m_catalog == catalogDb &&
+                      kept.catalogue->m_glazing == glazingDb && kept.catalogue->m_config == configDb &&
+                      kept.stamps == stamps;
+    if (!same) {
+        kept.catalogue = std::make_unique<PriceCatalogue>(catalogDb, glazingDb, configDb);
+        kept.stamps = std::move(stamps);
+    }
+    return *kept.catalogue;
+}
+
 template <class T, class Load>
 const T* PriceCatalogue::cached(Cache<T>& cache, const QString& id, Load load)
 {
@@ -280,6 +308,7 @@ bool PriceCatalogue::addScrapGroup(const QString& group)
         tx.commit();
         return true;
     } catch (const std::exception&) {
+        m_keep = false;
         return false;
     }
 }

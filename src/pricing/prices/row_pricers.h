@@ -74,6 +74,9 @@ struct MachineGroup {
 class PriceCatalogue {
 public:
     PriceCatalogue(db::Database* catalogDb, db::Database* glazingDb, db::Database* configDb);
+    // The catalogue of the last call on these databases with what it has
+    // read, as long as none of the tables it reads has changed since.
+    static PriceCatalogue& kept(db::Database* catalogDb, db::Database* glazingDb, db::Database* configDb);
 
     const PricedProfile* profile(const QString& id);    // Frame, then Beam, then wing
     const PricedProfile* accessory(const QString& id);
@@ -101,6 +104,7 @@ private:
     db::Database* m_catalog;
     db::Database* m_glazing;
     db::Database* m_config;
+    bool m_keep = true;  // false after a failed write: read afresh next time
     Cache<PricedProfile> m_profiles, m_accessories;
     Cache<PricedAddOn> m_packs, m_sills, m_blinds, m_nets;
     Cache<double> m_scrap, m_currency;

@@ -191,6 +191,17 @@ TEST(ModulePrice, DemoFrameWithGlassEndToEnd)
         EXPECT_EQ(Calc_Modul_price(m.ctx, m.record).status, ModulePriceStatus::Complete);
         EXPECT_EQ(m.record, once);
         EXPECT_EQ(m.f.codes(), QList<int32_t>{});
+
+        // A price changed since, here or by another program, is the one taken.
+        m.f.catalog->execute(QStringLiteral("UPDATE Frame SET Price = 8 WHERE Id = 'VF7001'"));
+        ASSERT_EQ(Calc_Modul_price(m.ctx, m.record).status, ModulePriceStatus::Complete);
+        EXPECT_NEAR(m.record.Base_profiles_price, 4.16 * 8, 1e-9);
+        {
+            auto other = db::Database::open(m.f.catalog->path());
+            other->execute(QStringLiteral("UPDATE Frame SET Price = 5 WHERE Id = 'VF7001'"));
+        }
+        ASSERT_EQ(Calc_Modul_price(m.ctx, m.record).status, ModulePriceStatus::Complete);
+        EXPECT_NEAR(m.record.Base_profiles_price, 4.16 * 5, 1e-9);
     }
 }
 
