@@ -30,6 +30,9 @@ void Conn::close()
     for (const auto& [sql, s] : cache)
         sqlite3_finalize(s.stmt);
     cache.clear();
+    for (const auto& [sql, s] : idle)
+        sqlite3_finalize(s.stmt);
+    idle.clear();
     for (Prepared* p : held) {
         sqlite3_finalize(p->m_s);
         p->m_s = nullptr;
@@ -42,6 +45,33 @@ void Conn::close()
     walRegion = nullptr;
     sqlite3_close_v2(db);
     db = nullptr;
+}
+
+sqlite3_stmt* Conn::takeIdle(const QString& sql)
+{
+    auto [from, to] = idle.equal_range(sql);
+    for (auto it = from; it != to;) {
+        if (it->second.schema == schemaEpoch) {
+            sqlite3_stmt* st = it->second.stmt;
+            idle.erase(it);
+            return st;
+        }
+        sqlite3_finalize(it->second.stmt);  // prepared before a schema change
+        it = idle.erase(it);
+    }
+    return nullptr;
+}
+
+void Conn::keepIdle(const QString& sql, sqlite3_stmt* stmt, quint64 schema)
+{
+    constexpr std::size_t kIdle = 128;
+    if (!db || schema != schemaEpoch || idle.size() >= kIdle) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    idle.emplace(sql, Idle{stmt, schema});
 }
 
 void Conn::ensureOpen() const
@@ -746,7 +776,9 @@ sqlite3_stmt* prepareOne(Conn& c, const QString& sql, unsigned flags, Conn::Writ
 void Prepared::prepare(Conn& c, const QString& sql)
 {
     c.ensureOpen();
-    sqlite3_stmt* st = prepareOne(c, sql, SQLITE_PREPARE_PERSISTENT);
+    sqlite3_stmt* st = c.takeIdle(sql);
+    if (!st)
+        st = prepareOne(c, sql, SQLITE_PREPARE_PERSISTENT);
     clear();
     m_s = st;
     m_sql = sql;
@@ -759,8 +791,11 @@ void Prepared::clear()
 {
     if (m_conn)
         m_conn->held.erase(this);
+    if (m_conn && m_s && !m_running)
+        m_conn->keepIdle(m_sql, m_s, m_schema);
+    else
+        sqlite3_finalize(m_s);
     m_conn = nullptr;
-    sqlite3_finalize(m_s);
     m_s = nullptr;
     m_sql.clear();
     m_running = false;

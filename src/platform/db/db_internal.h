@@ -61,6 +61,16 @@ struct Conn {
     // Statements the layer's objects keep prepared; closing finalizes them
     // too, so that the file is closed at once, not when the last one goes.
     std::unordered_set<Prepared*> held;
+    // Statements a Prepared let go of, reset, for the next one that asks for
+    // the same text while the schema is as it was (recordsets come and go
+    // over the same few statements).
+    struct Idle {
+        sqlite3_stmt* stmt = nullptr;
+        quint64 schema = 0;
+    };
+    std::unordered_multimap<QString, Idle> idle;
+    sqlite3_stmt* takeIdle(const QString& sql);
+    void keepIdle(const QString& sql, sqlite3_stmt* stmt, quint64 schema);
     // Row changes per table (update hook) and a counter for everything the
     // hook cannot see (rollbacks, schema changes): cursors use them to notice
     // that their ordered key list is stale.
