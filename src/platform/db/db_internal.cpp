@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <atomic>
 #include <cctype>
 #include <cmath>
@@ -996,6 +997,21 @@ void bindValue(sqlite3_stmt* s, int i, const QVariant& v)
         const QString& text = *static_cast<const QString*>(v.constData());
         if (text.isNull())
             break;
+        // Short texts go through a buffer on the stack: SQLite copies them
+        // anyway. Surrogates take the usual way, which writes a lone one as "?".
+        const auto plain = [&text] {
+            for (QChar ch : text)
+                if (ch.isSurrogate())
+                    return false;
+            return true;
+        };
+        if (text.size() <= 256 && plain()) {
+            char buffer[3 * 256];
+            QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+            const char* end = utf8.appendToBuffer(buffer, text);
+            sqlite3_bind_text(s, i, end == buffer ? empty : buffer, int(end - buffer), SQLITE_TRANSIENT);
+            return;
+        }
         const QByteArray u = text.toUtf8();
         sqlite3_bind_text(s, i, u.isEmpty() ? empty : u.constData(), int(u.size()), SQLITE_TRANSIENT);
         return;

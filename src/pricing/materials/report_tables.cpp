@@ -88,23 +88,38 @@ bool Clear_Report_Tables(db::Database& workDb, ReportState& state, model::Engine
 
 void writeReportRows(db::Database& workDb, const QList<ReportRow>& rows)
 {
-    // Rows of one section share their column list, so the statement text
-    // repeats and the layer keeps it prepared.
+    // Rows of one section share their table and column list: the statement
+    // text is made again only when they change, and the layer keeps it prepared.
+    QString sql;
+    const ReportRow* shape = nullptr;
+    const auto sameShape = [](const ReportRow& a, const ReportRow& b) {
+        if (a.table != b.table || a.columns.size() != b.columns.size())
+            return false;
+        for (int i = 0; i < a.columns.size(); ++i)
+            if (a.columns[i].first != b.columns[i].first)
+                return false;
+        return true;
+    };
+    QVariantList params;
     for (const ReportRow& row : rows) {
-        QString sql = QStringLiteral("INSERT INTO ") + row.table + QStringLiteral(" (");
-        QString marks;
-        QVariantList params;
-        params.reserve(row.columns.size());
-        for (int i = 0; i < row.columns.size(); ++i) {
-            if (i) {
-                sql += u',';
-                marks += u',';
+        if (!shape || !sameShape(*shape, row)) {
+            sql = QStringLiteral("INSERT INTO ") + row.table + QStringLiteral(" (");
+            QString marks;
+            for (int i = 0; i < row.columns.size(); ++i) {
+                if (i) {
+                    sql += u',';
+                    marks += u',';
+                }
+                sql += row.columns[i].first;
+                marks += u'?';
             }
-            sql += row.columns[i].first;
-            marks += u'?';
-            params.append(row.columns[i].second);
+            sql += QStringLiteral(") VALUES (") + marks + u')';
+            shape = &row;
         }
-        sql += QStringLiteral(") VALUES (") + marks + u')';
+        params.clear();
+        params.reserve(row.columns.size());
+        for (const auto& column : row.columns)
+            params.append(column.second);
         workDb.execute(sql, params);
     }
 }

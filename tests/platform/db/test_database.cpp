@@ -675,6 +675,35 @@ TEST_F(DbTest, FilesStayReadableBySqliteItself)
 // A table's change stamp moves with every change of that table, also those
 // the row hook cannot see, and stays put when other tables are created,
 // filled or dropped (undo snapshots do that between two stores).
+// Bound texts arrive as their UTF-8 reads, short and long alike.
+TEST_F(DbTest, BoundTextsOfEveryLengthArriveWhole)
+{
+    db->execute(QStringLiteral("CREATE TABLE Texts (t TEXT)"));
+    const QString cyrillic = QStringLiteral("Окно ");
+    const QString texts[] = {
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("a"),
+        QString(256, QLatin1Char('x')),
+        QString(257, QLatin1Char('y')),
+        cyrillic.repeated(51) + QStringLiteral("ab"),  // 257 characters, twice as many bytes
+        QStringLiteral("🎉").repeated(128),            // 256 UTF-16 units, four bytes a pair
+        QStringLiteral("end") + QChar(0xD800),         // a lone surrogate at the end
+        QChar(0xDC00) + QStringLiteral("start"),
+    };
+    for (const QString& t : texts) {
+        db->execute(QStringLiteral("DELETE FROM Texts"));
+        db->execute(QStringLiteral("INSERT INTO Texts (t) VALUES (?)"), {t.isNull() ? QVariant() : QVariant(t)});
+        const QVariant back = db->scalar(QStringLiteral("SELECT t FROM Texts"));
+        if (t.isNull()) {
+            EXPECT_TRUE(back.isNull());
+            continue;
+        }
+        EXPECT_EQ(back.toString(), QString::fromUtf8(t.toUtf8())) << t.size();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Texts WHERE t = ?"), {t}).toInt(), 1) << t.size();
+    }
+}
+
 TEST_F(DbTest, ChangeStampMovesWithItsTableOnly)
 {
     db->createTable(partsDef());
