@@ -129,6 +129,23 @@ void StatusBarRefresh(StorageContext& ctx, int16_t drawDimensions)
         ctx.display->setDimensionPicture(kPicture[drawDimensions]);
 }
 
+}  // namespace
+
+void showModuleState(StorageContext& ctx, const ModuleSession& s)
+{
+    if (!ctx.display)
+        return;
+    if (s.CurOfferId() > 0 && s.CurModulId() > 0) {
+        showOffer(ctx, s, 46);
+        StatusBarRefresh(ctx, s.record.Draw_Dimensions);
+        showModule(ctx, s);
+    } else {
+        ctx.display->setDrawCaption(lang(ctx, QStringLiteral("Draw_Form"), 1));
+    }
+}
+
+namespace {
+
 int16_t settingInt16(StorageContext& ctx, const QString& key, int def)
 {
     const QVariant v = ctx.settings.GetStatusSetting(key, def);

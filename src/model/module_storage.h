@@ -162,6 +162,10 @@ OfferRecord saveOfferRow(StorageContext& ctx, db::Database& offers, const Module
 // The open offer in status panel 1 (the language text numbered textNumber
 // and the offer) and in the drawing window's caption.
 void showOffer(StorageContext& ctx, const ModuleSession& s, int textNumber);
+// The module of the session in the status bar and the drawing window's
+// caption, as opening it shows them (a module put back after a run that
+// opened others).
+void showModuleState(StorageContext& ctx, const ModuleSession& s);
 
 // --- pieces with rules of their own (pure) ---------------------------------
 

@@ -195,6 +195,10 @@ void ModuleStorageShell::putBackModule(const KeptModule& kept)
         m_ctx.log.LogMessage(QStringLiteral("Error  putBackModule - ") + QString::fromUtf8(e.what()), QString(), 0);
     }
     giveToProgram(true);
+    {
+        auto c = context();
+        model::showModuleState(c, m_s);
+    }
     if (drawing::DrawingSession* d = m_bench.session()) {
         d->working().recalculate(true);
         d->working().Working_Snapshots_Clear();

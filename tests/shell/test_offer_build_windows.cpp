@@ -99,6 +99,11 @@ TEST_F(OfferBuildWindows, ACommandFileBuildsItsModuleAndSaveAsCopiesIt)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 125 AND Fill = ?"), {glass}), cellsBefore);
     EXPECT_EQ(st.CurOfferId, 125);
     EXPECT_EQ(st.CurModulId, 1);
+    // The drawing window names the module put back, not the last one copied.
+    auto* draw = child<QWidget>("Draw_Form");
+    ASSERT_NE(draw, nullptr);
+    EXPECT_TRUE(draw->windowTitle().contains(QStringLiteral("125"))) << draw->windowTitle().toStdString();
+    EXPECT_FALSE(draw->windowTitle().contains(QStringLiteral("126"))) << draw->windowTitle().toStdString();
     EXPECT_EQ(m.nodes[m.selected].tag, QStringLiteral("126"));
     // The module saves' settings reach the file once the run ends.
     EXPECT_EQ(setting(QStringLiteral("Last offer")), QStringLiteral("126"));

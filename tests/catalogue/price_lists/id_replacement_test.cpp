@@ -92,6 +92,7 @@ TEST_F(ChangeAccessTables, EveryTableFollowsAndUntouchedRowsStayByteIdentical)
     catalog->execute(QStringLiteral("INSERT INTO Blinds (id, Accessories) VALUES ('B-X', ?)"), {QStringLiteral("ST-F70 = 1")});
     const QString standardsBefore = dump(*catalog, QStringLiteral("Standart"));
     ASSERT_TRUE(standardsBefore.contains(QStringLiteral("<D7B0>ST-F70</D7B0>")));
+    ASSERT_TRUE(standardsBefore.contains(QStringLiteral("<D8B0>ST-F70</D8B0>")));
     ASSERT_TRUE(standardsBefore.contains(QStringLiteral("ST-F70=2*(L+H)/1000")));
 
     vx::db::Database& db = *catalog;
@@ -99,6 +100,7 @@ TEST_F(ChangeAccessTables, EveryTableFollowsAndUntouchedRowsStayByteIdentical)
 
     QString standardsExpected = standardsBefore;
     standardsExpected.replace(QStringLiteral("<D7B0>ST-F70</D7B0>"), QStringLiteral("<D7B0>ST-F75</D7B0>"));
+    standardsExpected.replace(QStringLiteral("<D8B0>ST-F70</D8B0>"), QStringLiteral("<D8B0>ST-F75</D8B0>"));
     standardsExpected.replace(QStringLiteral("\nST-F70=2*(L+H)/1000"), QStringLiteral("\nST-F75=2*(L+H)/1000"));
     EXPECT_EQ(dump(db, QStringLiteral("Standart")), standardsExpected);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT accessories FROM Kit_types WHERE Kit_name = 'KX'")).toString(),
