@@ -24,6 +24,7 @@
 #include "geometry/size_commands.h"
 #include "geometry/working_session.h"
 #include "geometry/beam_cut.h"
+#include "model/module_storage.h"
 #include "geometry/glass_outline.h"
 #include "properties/Propertis_Beam_form.h"
 #include "properties/Propertis_Frame_form.h"
@@ -173,7 +174,14 @@ void DrawingWorkbench::showDrawWindow()
     const bool loaded = d->drawWidget() != nullptr;
     d->services.showChild(QStringLiteral("Draw_Form"), [this, s]() -> QWidget* {
         auto* w = new drawing::Draw_Form(*s);
-        const QString caption = d->text("Draw_Form", 1);
+        // Opened onto a module already open (a restored one): its numbers, as opening it shows them.
+        const common::ProgramState& st = d->ctx.state;
+        common::ProgramState* state = &d->ctx.state;
+        const QString caption =
+            st.CurOfferId > 0 && st.CurModulId > 0
+                ? model::moduleCaption([state](const QString& form, int n) { return common::LangText(*state, form, n); },
+                                       st.CurOfferId, st.CurModulId)
+                : d->text("Draw_Form", 1);
         if (!caption.isEmpty())
             w->setWindowTitle(caption);
         w->onUnload = [this] {

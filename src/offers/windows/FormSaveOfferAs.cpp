@@ -1,5 +1,6 @@
 #include "offers/windows/FormSaveOfferAs.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -223,9 +225,16 @@ void FormSaveOfferAs::MSFlexGrid1_Click(int row, int column)
     const QRect cell(m_grid->columnViewportPosition(column), m_grid->rowViewportPosition(row),
                      m_grid->columnWidth(column), m_grid->rowHeight(row));
     const int kind = r.kindCode();
+    // The cells are narrow: the open list takes the width of its longest name.
+    const auto widenList = [](QComboBox* box) {
+        QAbstractItemView* view = box->view();
+        view->setMinimumWidth(view->sizeHintForColumn(0) + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                              2 * view->frameWidth());
+    };
     if (column == 6) {
         m_combo1->clear();
         m_combo1->addItems(m_model.FillCombo1(kind));
+        widenList(m_combo1);
         m_combo1->setCurrentText(r.newValue);
         m_combo1->setGeometry(cell);
         m_combo1->show();
@@ -239,6 +248,7 @@ void FormSaveOfferAs::MSFlexGrid1_Click(int row, int column)
         m_list->addItems(kind == KindKit        ? m_model.Hardware_ColorItems
                          : kind == KindMosquito ? m_model.MosquitosColorsItems
                                                 : m_model.BlindsColorsItems);
+        widenList(m_list);
         m_list->setCurrentText(r.newColour);
         m_list->setGeometry(cell);
         m_list->show();
