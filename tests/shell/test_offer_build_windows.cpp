@@ -28,6 +28,26 @@ protected:
     {
         return program->state().OffersDb->scalar(sql, params).toInt();
     }
+    // Writes the command file and builds it through Offer > GenFromFile.
+    ::testing::AssertionResult importCommands(const QByteArray& text)
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("commands.txt"));
+        {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+                return ::testing::AssertionFailure() << "the command file could not be written";
+        }
+        program->window().model().runMenuCommand(QStringLiteral("mnuOfferGenFromFile"));
+        settle();
+        auto* gen = child<offers::GenFromFile>("GenFromFile");
+        if (!gen)
+            return ::testing::AssertionFailure() << "no import window";
+        gen->model().Open_List2_Click(path);
+        if (gen->model().CommandImport_Click() != offers::GenFromFileModel::Outcome::Built)
+            return ::testing::AssertionFailure() << gen->model().TextLog.toStdString();
+        return ::testing::AssertionSuccess();
+    }
 };
 
 TEST_F(OfferBuildWindows, ACommandFileBuildsItsModuleAndSaveAsCopiesIt)
@@ -40,26 +60,13 @@ TEST_F(OfferBuildWindows, ACommandFileBuildsItsModuleAndSaveAsCopiesIt)
     const QString other = first(st.GlazingDb.get(), "SELECT Id FROM gl_packed ORDER BY Id", 1);
     ASSERT_FALSE(standard.isEmpty() || kit.isEmpty() || glass.isEmpty() || other.isEmpty());
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("offer.txt"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const QString text = QStringLiteral("[OFFER]\r\nOFFER=125\r\nCLIENT=Клиент\r\nCOMMENT=Ground floor\r\n[MODULE]\r\n"
-                                            "MODULE=1\r\nWIDTH=2000\r\nHEIGHT=1500\r\nCOUNT=2\r\nSTANDARD=%1\r\n"
-                                            "DEFAULT_FILLING=%2\r\n[COMMANDS]\r\nFRAME(1000;750)\r\n"
-                                            "V_BEAM(1000;750;1000)\r\nWINDOW(500;750;%3)\r\nCELL(1500;750;%2)\r\n"
-                                            "SAVE\r\n")
-                                 .arg(standard, glass, kit);
-        f.write(text.toUtf8());
-    }
-    program->window().model().runMenuCommand(QStringLiteral("mnuOfferGenFromFile"));
-    settle();
-    auto* gen = child<offers::GenFromFile>("GenFromFile");
-    ASSERT_NE(gen, nullptr);
-    gen->model().Open_List2_Click(path);
-    ASSERT_EQ(gen->model().CommandImport_Click(), offers::GenFromFileModel::Outcome::Built)
-        << gen->model().TextLog.toStdString();
+    const QString text = QStringLiteral("[OFFER]\r\nOFFER=125\r\nCLIENT=Клиент\r\nCOMMENT=Ground floor\r\n[MODULE]\r\n"
+                                        "MODULE=1\r\nWIDTH=2000\r\nHEIGHT=1500\r\nCOUNT=2\r\nSTANDARD=%1\r\n"
+                                        "DEFAULT_FILLING=%2\r\n[COMMANDS]\r\nFRAME(1000;750)\r\n"
+                                        "V_BEAM(1000;750;1000)\r\nWINDOW(500;750;%3)\r\nCELL(1500;750;%2)\r\n"
+                                        "SAVE\r\n")
+                             .arg(standard, glass, kit);
+    ASSERT_TRUE(importCommands(text.toUtf8()));
     EXPECT_EQ(st.CurOfferId, 125);
     EXPECT_EQ(st.CurModulId, 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = 125 AND Client_name = ?"),
@@ -113,22 +120,9 @@ TEST_F(OfferBuildWindows, ACommandFileBuildsItsModuleAndSaveAsCopiesIt)
 // whole: profiles in the price, no element left out, no error mark.
 TEST_F(OfferBuildWindows, TheDemoWindowStandardPricesWhole)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("window.txt"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[OFFER]\r\nOFFER=130\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1800\r\nHEIGHT=1400\r\n"
-                "STANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(900;700)\r\n"
-                "V_BEAM(900;700;900)\r\nWINDOW(450;700;TT-1W)\r\nWINDOW(1350;700;TT-1W)\r\nSAVE\r\n");
-    }
-    program->window().model().runMenuCommand(QStringLiteral("mnuOfferGenFromFile"));
-    settle();
-    auto* gen = child<offers::GenFromFile>("GenFromFile");
-    ASSERT_NE(gen, nullptr);
-    gen->model().Open_List2_Click(path);
-    ASSERT_EQ(gen->model().CommandImport_Click(), offers::GenFromFileModel::Outcome::Built)
-        << gen->model().TextLog.toStdString();
+    ASSERT_TRUE(importCommands("[OFFER]\r\nOFFER=130\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1800\r\nHEIGHT=1400\r\n"
+                               "STANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(900;700)\r\n"
+                               "V_BEAM(900;700;900)\r\nWINDOW(450;700;TT-1W)\r\nWINDOW(1350;700;TT-1W)\r\nSAVE\r\n"));
     EXPECT_TRUE(logged().isEmpty()) << logged().join(u'\n').toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = 130 AND "
                                    "Base_profiles_price > 0")),
