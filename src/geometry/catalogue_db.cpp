@@ -136,10 +136,8 @@ ProfileRec CatalogueDb::Find_Profile(const QString& code, const ProfileRecs& las
 
 std::vector<db::TableStamp> CatalogueDb::profileStamps()
 {
-    std::vector<db::TableStamp> stamps;
-    for (const char* table : {"Frame", "Beam", "wing", "Group2"})
-        stamps.push_back(m_catalog.changeStamp(QString::fromLatin1(table)));
-    return stamps;
+    return m_catalog.changeStamps({QStringLiteral("Frame"), QStringLiteral("Beam"), QStringLiteral("wing"),
+                                   QStringLiteral("Group2")});
 }
 
 int16_t CatalogueDb::GetGroupPar(const QString& group, model::EngineLog& log)
@@ -170,16 +168,13 @@ bool CatalogueDb::Kept<T>::follow(std::vector<db::TableStamp> now)
     return true;
 }
 
-std::vector<db::TableStamp> CatalogueDb::stamps(db::Database& database, std::initializer_list<const char*> tables)
+std::vector<db::TableStamp> CatalogueDb::stamps(db::Database& database, const QStringList& tables)
 {
-    std::vector<db::TableStamp> out;
     try {
-        for (const char* table : tables)
-            out.push_back(database.changeStamp(QString::fromLatin1(table)));
+        return database.changeStamps(tables);
     } catch (const std::exception&) {
-        out.clear();
+        return {};
     }
-    return out;
 }
 
 OwnPriceInfo CatalogueDb::ownPrice(db::Database& database, const QString& table, const QString& id,
@@ -187,7 +182,7 @@ OwnPriceInfo CatalogueDb::ownPrice(db::Database& database, const QString& table,
 {
     OwnPriceInfo info;
     Kept<OwnPriceInfo>& kept = m_ownPrices[table];
-    const bool keep = kept.follow(stamps(database, {table.toLatin1().constData()}));
+    const bool keep = kept.follow(stamps(database, {table}));
     if (keep)
         if (const auto hit = kept.answers.constFind(id); hit != kept.answers.constEnd())
             return *hit;
@@ -242,7 +237,7 @@ bool CatalogueDb::IsSillOwnPrice(const QString& code, model::EngineLog& log)
 
 double CatalogueDb::Standard_BeamPero(const QString& standard, model::EngineLog& log)
 {
-    const bool keep = m_beamPero.follow(stamps(m_catalog, {"Standart", "Beam"}));
+    const bool keep = m_beamPero.follow(stamps(m_catalog, {QStringLiteral("Standart"), QStringLiteral("Beam")}));
     if (keep)
         if (const auto hit = m_beamPero.answers.constFind(standard); hit != m_beamPero.answers.constEnd())
             return *hit;

@@ -50,7 +50,7 @@ private:
         // False when the stamps cannot be read: nothing is kept then.
         bool follow(std::vector<db::TableStamp> now);
     };
-    std::vector<db::TableStamp> stamps(db::Database& database, std::initializer_list<const char*> tables);
+    std::vector<db::TableStamp> stamps(db::Database& database, const QStringList& tables);
 
     db::Database& m_catalog;
     Kept<double> m_beamPero;

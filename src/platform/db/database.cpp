@@ -551,6 +551,15 @@ TableStamp Database::changeStamp(const QString& table)
     return s;
 }
 
+std::vector<TableStamp> Database::changeStamps(const QStringList& tables)
+{
+    std::vector<TableStamp> out;
+    out.reserve(size_t(tables.size()));
+    for (const QString& t : tables)
+        out.push_back(changeStamp(t));
+    return out;
+}
+
 // ---------------------------------------------------------------- transactions
 
 Transaction Database::transaction()

@@ -30,8 +30,10 @@
 #include "platform/db/db_types.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -83,6 +85,8 @@ public:
     // equal stamps from one Database mean the table holds the same rows, so
     // a caller that remembers what it wrote can write only the difference.
     TableStamp changeStamp(const QString& table);
+    // The stamps of several tables, in their order (a cache kept over them).
+    std::vector<TableStamp> changeStamps(const QStringList& tables);
 
     // source: a table name (Table, Dynaset, Snapshot) or a SELECT (Dynaset, Snapshot).
     // A dynaset over a SELECT can be updated when all its columns come from

@@ -200,12 +200,10 @@ BomCatalogue BomCatalogue::loadCached(db::Database& catalogDb, db::Database* gla
     thread_local std::optional<Kept> kept;
     // A stamp carries its connection, so another file or a reopened one
     // never matches.
-    std::vector<db::TableStamp> stamps;
-    for (const QString& t : catalogTables)
-        stamps.push_back(catalogDb.changeStamp(t));
+    std::vector<db::TableStamp> stamps = catalogDb.changeStamps(catalogTables);
     if (glazingDb)
-        for (const QString& t : glazingTables)
-            stamps.push_back(glazingDb->changeStamp(t));
+        for (db::TableStamp& s : glazingDb->changeStamps(glazingTables))
+            stamps.push_back(std::move(s));
     if (kept && kept->stamps == stamps)
         return kept->catalogue;
     kept.reset();

@@ -145,15 +145,17 @@ PriceCatalogue& PriceCatalogue::kept(db::Database* catalogDb, db::Database* glaz
     thread_local Kept kept;
     // A stamp carries its connection: other databases never match.
     std::vector<db::TableStamp> stamps;
-    const auto add = [&stamps](db::Database* d, std::initializer_list<const char*> tables) {
+    const auto add = [&stamps](db::Database* d, const QStringList& tables) {
         if (d)
-            for (const char* t : tables)
-                stamps.push_back(d->changeStamp(QLatin1String(t)));
+            for (db::TableStamp& s : d->changeStamps(tables))
+                stamps.push_back(std::move(s));
     };
-    add(catalogDb, {"Frame", "Beam", "wing", "Accessories", "Sill", "Blinds", "Mosquito", "Brak_group", "groups",
-                    "Group2"});
-    add(glazingDb, {"gl_packed"});
-    add(configDb, {"money_group"});
+    add(catalogDb, {QStringLiteral("Frame"), QStringLiteral("Beam"), QStringLiteral("wing"),
+                    QStringLiteral("Accessories"), QStringLiteral("Sill"), QStringLiteral("Blinds"),
+                    QStringLiteral("Mosquito"), QStringLiteral("Brak_group"), QStringLiteral("groups"),
+                    QStringLiteral("Group2")});
+    add(glazingDb, {QStringLiteral("gl_packed")});
+    add(configDb, {QStringLiteral("money_group")});
     const bool same = kept.catalogue && kept.catalogue->m_keep && kept.catalogue->m_catalog == catalogDb &&
                       kept.catalogue->m_glazing == glazingDb && kept.catalogue->m_config == configDb &&
                       kept.stamps == stamps;
