@@ -4,8 +4,8 @@
 // prices the second for every module. Targets: under 150 ms and under 300 ms
 // for the 10,000.
 
-#include "pricing/formula/accessory_text.h"
-#include "pricing/formula/price_scheme.h"
+#include "formula/accessory_text.h"
+#include "formula/price_scheme.h"
 
 #include <benchmark/benchmark.h>
 

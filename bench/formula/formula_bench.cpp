@@ -1,7 +1,7 @@
 // Formula evaluation as the bill of materials and price schemes use it:
 // short formulas over the named quantities, 100,000 per run.
 
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 
 #include <benchmark/benchmark.h>
 

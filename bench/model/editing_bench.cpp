@@ -21,7 +21,7 @@ using namespace vx::model;
 
 namespace {
 
-struct Engine {
+struct EditingEngine {
     QTemporaryDir dir;
     std::unique_ptr<vx::db::Database> db;
     vx::bench::GridProfiles profiles;
@@ -34,7 +34,7 @@ struct Engine {
     std::unique_ptr<CommandRunner> runner;
     int32_t wing = 0;
 
-    Engine(int columns, int rows)
+    EditingEngine(int columns, int rows)
     {
         ctx.profiles = &profiles;
         ctx.module.width = 3000;
@@ -56,7 +56,7 @@ struct Engine {
 
 void command(benchmark::State& state)
 {
-    Engine e(int(state.range(0)), int(state.range(1)));
+    EditingEngine e(int(state.range(0)), int(state.range(1)));
     int n = 0;
     for (auto _ : state) {
         // The handle toggles, so every command changes the module.
@@ -76,7 +76,7 @@ BENCHMARK(command)->Args({3, 3})->Args({8, 8})->Unit(benchmark::kMillisecond);
 
 void undo(benchmark::State& state)
 {
-    Engine e(int(state.range(0)), int(state.range(1)));
+    EditingEngine e(int(state.range(0)), int(state.range(1)));
     e.runner->Opening_Add(e.wing, 1);
     for (auto _ : state) {
         bool ok = e.session->Working_Undo();

@@ -11,7 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/settings/settings_store.h"
-#include "pricing/formula/price_scheme.h"
+#include "formula/price_scheme.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,5 @@
 #include "catalogue/accessory_editor.h"
+#include "catalogue/editor_texts.h"
 
 #include "catalogue/profile_editors.h"
 #include "common/helpers.h"
@@ -19,8 +20,6 @@
 namespace vx::catalogue {
 
 namespace {
-
-enum EditorText { kNotANumber = 3, kCurrencyNotListed = 6, kBadColourLine = 10, kRowSkipped = 11, kImported = 12 };
 
 const QString kWindow = QStringLiteral("Table_Accessories_Form");
 

@@ -8,7 +8,7 @@ namespace vx::catalogue {
 
 namespace {
 
-const QString kWindow = QStringLiteral("Adm_Color_Group_Form");
+const QString kColourWindow = QStringLiteral("Adm_Color_Group_Form");
 
 EditorField box(const char* column, const char* name, FieldKind kind = FieldKind::Text, int maxLength = 0)
 {
@@ -22,7 +22,7 @@ EditorField box(const char* column, const char* name, FieldKind kind = FieldKind
 
 void common(EditorDescriptor& d)
 {
-    d.window = kWindow;
+    d.window = kColourWindow;
     d.ownLabels = true;
     // Colours take the colour types' rights: both lists change shared data.
     d.newRight = EditorRight::AddScrapGroup;
@@ -33,10 +33,10 @@ void common(EditorDescriptor& d)
     d.duplicateText = 10;
     // The failure lines of New and Save end with the error number.
     d.failureNumber = true;
-    d.literals.formLoad = QStringLiteral("Error  ") + kWindow + QStringLiteral("  Form_Load ");
-    d.literals.newClick = QStringLiteral("Error  ") + kWindow + QStringLiteral(" Command_new_Click ");
-    d.literals.save = QStringLiteral("Error  ") + kWindow + QStringLiteral("  Command_save_Click ");
-    d.literals.unload = QStringLiteral("Error  ") + kWindow + QStringLiteral("  Form_Unload ");
+    d.literals.formLoad = QStringLiteral("Error  ") + kColourWindow + QStringLiteral("  Form_Load ");
+    d.literals.newClick = QStringLiteral("Error  ") + kColourWindow + QStringLiteral(" Command_new_Click ");
+    d.literals.save = QStringLiteral("Error  ") + kColourWindow + QStringLiteral("  Command_save_Click ");
+    d.literals.unload = QStringLiteral("Error  ") + kColourWindow + QStringLiteral("  Form_Unload ");
 }
 
 // The id without blanks at its ends, quotes, apostrophes, parentheses and slashes.
@@ -79,7 +79,7 @@ EditorDescriptor colourTypeDescriptor()
     d.alsoPurged = {QStringLiteral("Colors")};
     d.importCode = 11;
     d.importButton = QStringLiteral("Comimpirt2CG");
-    d.literals.pick = QStringLiteral("Error ") + kWindow + QStringLiteral(" DBList1_Click ");
+    d.literals.pick = QStringLiteral("Error ") + kColourWindow + QStringLiteral(" DBList1_Click ");
     d.literals.import = QStringLiteral("Error Comimpirt2CG_Click - ");
     return d;
 }
@@ -113,7 +113,7 @@ EditorDescriptor colourDescriptor()
     d.importButton = QStringLiteral("Comimpirt2");
     // One load report is enough: the colour types' list gives it.
     d.literals.formLoad.clear();
-    d.literals.pick = QStringLiteral("Error ") + kWindow + QStringLiteral(" DBList2_Click ");
+    d.literals.pick = QStringLiteral("Error ") + kColourWindow + QStringLiteral(" DBList2_Click ");
     d.literals.import = QStringLiteral("Error Comimpirt2_Click - ");
     return d;
 }

@@ -1,13 +1,10 @@
 #include "catalogue/glasses_editor.h"
+#include "catalogue/editor_texts.h"
 
 #include "common/helpers.h"
 #include "common/program_state.h"
 
 namespace vx::catalogue {
-
-namespace {
-enum EditorText { kNotANumber = 3, kCurrencyNotListed = 6 };
-}
 
 EditorDescriptor glassesDescriptor()
 {

@@ -1,4 +1,5 @@
 #include "catalogue/machine_group_editor.h"
+#include "catalogue/editor_texts.h"
 
 #include "common/key_value_text.h"
 #include "common/val_num.h"
@@ -9,8 +10,6 @@
 namespace vx::catalogue {
 
 namespace {
-
-enum EditorText { kBadPortString = 9 };
 
 const QString kSaw = QStringLiteral("CutMachines");
 const QString kLine = QStringLiteral("AssemblyLine");

@@ -1,4 +1,5 @@
 #include "catalogue/price_group_editor.h"
+#include "catalogue/editor_texts.h"
 
 #include "common/program_state.h"
 #include "common/val_num.h"
@@ -10,8 +11,6 @@
 namespace vx::catalogue {
 
 namespace {
-
-enum EditorText { kNotANumber = 3, kRepriced = 7, kNoApplyRight = 8 };
 
 const QString kWindow = QStringLiteral("Group_Form");
 

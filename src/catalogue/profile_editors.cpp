@@ -1,4 +1,5 @@
 #include "catalogue/profile_editors.h"
+#include "catalogue/editor_texts.h"
 
 #include "catalogue/accessory_editor.h"
 
@@ -16,8 +17,6 @@
 namespace vx::catalogue {
 
 namespace {
-
-enum EditorText { kCurrencyNotListed = 6, kBadColourLine = 10 };
 
 struct KindValues {
     const char* window;

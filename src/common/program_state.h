@@ -5,7 +5,7 @@
 // at start-up and handed to whoever needs it; a test builds its own.
 
 #include "common/offer_record.h"
-#include "pricing/formula/price_scheme_record.h"
+#include "common/price_scheme_record.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "database/structure_source.h"
+#include "vx_build_paths.h"
 
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"

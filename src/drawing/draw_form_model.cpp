@@ -6,7 +6,7 @@
 #include "geometry/cut_dimensions.h"
 #include "geometry/glass_outline.h"
 #include "geometry/recalculation.h"
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 #include "model/addon_records.h"
 #include "model/command_runner.h"
 #include "model/edit_context.h"
@@ -28,7 +28,7 @@ const char* const kToolNames[kToolCount] = {
     "UP_LEFT_FRAME", "DOWN_LEFT_FRAME", "UP_RIGHT_FRAME", "DOWN_RIGHT_FRAME",
 };
 
-const QString kWindow = QStringLiteral("Draw_Form");
+const QString kDrawWindow = QStringLiteral("Draw_Form");
 
 bool strictlyIn(const model::Element& e, double x, double y)
 {
@@ -438,7 +438,7 @@ void DrawFormModel::Multi_select()
             }
         }
     } catch (const std::exception& ex) {
-        m_log.error(QStringLiteral("Error  ") + kWindow + QStringLiteral("  Multi_select - ") +
+        m_log.error(QStringLiteral("Error  ") + kDrawWindow + QStringLiteral("  Multi_select - ") +
                     QString::fromStdString(ex.what()));
     }
 }
@@ -497,7 +497,7 @@ void DrawFormModel::Form_MouseUp(int button, int /*shift*/, double x, double y)
                 hooks.toolDone();
         }
     } catch (const std::exception& ex) {
-        m_log.error(QStringLiteral("Error  ") + kWindow + QStringLiteral("  Form_Mouseup - ") +
+        m_log.error(QStringLiteral("Error  ") + kDrawWindow + QStringLiteral("  Form_Mouseup - ") +
                     QString::fromStdString(ex.what()));
         if (hooks.setCurAction)
             hooks.setCurAction(QString());
@@ -880,7 +880,7 @@ void DrawFormModel::Form_KeyDown(int keyCode)
             break;
         }
     } catch (const std::exception& ex) {
-        m_log.error(QStringLiteral("Error  ") + kWindow + QStringLiteral("  Form_KeyDown - ") +
+        m_log.error(QStringLiteral("Error  ") + kDrawWindow + QStringLiteral("  Form_KeyDown - ") +
                     QString::fromStdString(ex.what()));
     }
 }
@@ -953,7 +953,7 @@ void refuseNoRoom(const model::EditState& st, geometry::GeometryContext& ctx, co
 
 bool DrawFormModel::Dim_Text_Enter(const QString& typed)
 {
-    const QString head = QStringLiteral("Error  ") + kWindow + QStringLiteral("  Dim_Text_KeyPress - ");
+    const QString head = QStringLiteral("Error  ") + kDrawWindow + QStringLiteral("  Dim_Text_KeyPress - ");
     const QList<DimEdge>& list = DimEditVertical != 0 ? m_drawing.dimEdges.Y : m_drawing.dimEdges.X;
     if (DimEditIndex < 0 || DimEditIndex >= list.size()) {
         m_log.error(head + QStringLiteral("no dimension"));

@@ -12,7 +12,7 @@ namespace vx::drawing {
 
 namespace {
 
-int32_t mm(double v)
+int32_t fillMm(double v)
 {
     return vb::CLng(v);
 }
@@ -30,10 +30,10 @@ Figure glassFigure(const geometry::GlassPoly& g, const model::ModuleShape& modul
     bool open = false;
     auto straight = [&](double x1, double y1, double x2, double y2) {
         if (!open) {
-            f.moveTo(mm(x1), mm(y1));
+            f.moveTo(fillMm(x1), fillMm(y1));
             open = true;
         }
-        f.lineTo(mm(x2), mm(y2));
+        f.lineTo(fillMm(x2), fillMm(y2));
     };
     auto corner = [&](model::Corner k) {
         const geometry::OutlineCorner& c = g.corner[k];
@@ -43,10 +43,10 @@ Figure glassFigure(const geometry::GlassPoly& g, const model::ModuleShape& modul
             const model::ModulCorner& mc = module.corners[k];
             if (!open) {
                 // Where an angle arc starting at alpha2 begins.
-                f.moveTo(mm(mc.rx + c.r * std::cos(c.alpha2)), mm(mc.ry - c.r * std::sin(c.alpha2)));
+                f.moveTo(fillMm(mc.rx + c.r * std::cos(c.alpha2)), fillMm(mc.ry - c.r * std::sin(c.alpha2)));
                 open = true;
             }
-            f.arcAngle(mm(mc.rx), mm(mc.ry), mm(c.r), float(c.alpha2), float(c.alpha1 - c.alpha2));
+            f.arcAngle(fillMm(mc.rx), fillMm(mc.ry), fillMm(c.r), float(c.alpha2), float(c.alpha1 - c.alpha2));
         }
     };
     corner(model::UpLeft);
@@ -166,10 +166,10 @@ void Renderer::Paint_Blinds(const QString& blindId, const QString& cells, const 
         if (parts.size() < 4)
             throw std::runtime_error("Subscript out of range");
         auto part = [&](int i) { return common::ValNum(parts.at(i)); };
-        const int32_t left = mm(r[0] - part(2));
-        const int32_t top = mm(r[1] - part(0));
-        const int32_t right = mm(r[2] + part(3));
-        const int32_t bottom = mm(r[3] + part(1));
+        const int32_t left = fillMm(r[0] - part(2));
+        const int32_t top = fillMm(r[1] - part(0));
+        const int32_t right = fillMm(r[2] + part(3));
+        const int32_t bottom = fillMm(r[3] + part(1));
 
         const PixelMapping map = mapping(t);
         auto rect = [&] {

@@ -5,7 +5,7 @@
 #include "geometry/geometry_context.h"
 #include "model/command_runner.h"
 #include "platform/vb/vb_number.h"
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 
 #include <cmath>
 #include <limits>

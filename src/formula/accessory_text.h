@@ -7,7 +7,7 @@
 // The caller logs them with accessoryLogLine() and its element text; the
 // bill of materials also keeps them to name the element whose text is faulty.
 
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 
 namespace vx::pricing {
 

@@ -1,4 +1,4 @@
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 
 #include "platform/vb/vb_number.h"
 

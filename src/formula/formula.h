@@ -7,7 +7,7 @@
 // A caller that has a message log turns the messages into log lines with
 // formulaLogLine().
 
-#include "pricing/formula/formula_vars.h"
+#include "formula/formula_vars.h"
 
 #include <QList>
 #include <QString>

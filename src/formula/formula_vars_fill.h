@@ -4,7 +4,7 @@
 // its modules (the offer sheet). Both carry the module record's slot names,
 // so one template serves both without either depending on the other.
 
-#include "pricing/formula/formula_vars.h"
+#include "formula/formula_vars.h"
 
 namespace vx::pricing {
 

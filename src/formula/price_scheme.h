@@ -3,8 +3,8 @@
 // Variables and in an offer's copy), loading a scheme from such a text, and
 // evaluating it into the six categories' prices.
 
-#include "pricing/formula/formula.h"
-#include "pricing/formula/price_scheme_record.h"
+#include "formula/formula.h"
+#include "common/price_scheme_record.h"
 
 #include <QVariant>
 #include <utility>

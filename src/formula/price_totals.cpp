@@ -1,6 +1,6 @@
-#include "pricing/formula/price_totals.h"
+#include "formula/price_totals.h"
 
-#include "pricing/formula/formula_vars_fill.h"
+#include "formula/formula_vars_fill.h"
 
 namespace vx::pricing {
 

@@ -5,7 +5,7 @@
 // formula-variables record a price scheme is evaluated on (F_Arg), so the
 // module price window and the offer price sheet cannot map a name apart.
 
-#include "pricing/formula/formula_vars.h"
+#include "formula/formula_vars.h"
 
 #include <array>
 

@@ -7,7 +7,7 @@
 #include "geometry/vb_math.h"
 #include "model/addon_records.h"
 #include "platform/vb/vb_number.h"
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 
 #include <cmath>
 
@@ -20,7 +20,6 @@ namespace {
 
 // The allowance sides, in the order of the sill directions' meaning.
 enum Side { Top, Left, Right, Bottom };
-
 
 void Calc_Extentions(Construction& c, int32_t id, int16_t index, GeometryContext& ctx)
 {

@@ -1,4 +1,4 @@
-#include "catalogue/checks/module_marks.h"
+#include "model/module_marks.h"
 
 #include "common/key_value_text.h"
 #include "common/val_num.h"

@@ -1,6 +1,6 @@
 #include "model/module_record.h"
 
-#include "pricing/formula/price_scheme.h"
+#include "formula/price_scheme.h"
 
 #include "common/key_value_text.h"
 #include "common/val_num.h"

@@ -13,7 +13,7 @@
 
 #include "common/offer_record.h"
 #include "model/modul_corners.h"
-#include "pricing/formula/price_scheme_record.h"
+#include "common/price_scheme_record.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #include "offers/formula_check.h"
 
 #include "platform/vb/vb_number.h"
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 
 #include <cmath>
 #include <stdexcept>

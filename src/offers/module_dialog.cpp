@@ -9,8 +9,8 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
-#include "pricing/formula/formula.h"
-#include "pricing/formula/price_totals.h"
+#include "formula/formula.h"
+#include "formula/price_totals.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@ namespace vx::offers {
 
 namespace {
 
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString dialogText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 }  // namespace
 
@@ -164,9 +164,9 @@ void OpenOfferModel::Load_Tree_From_DB(int order)
                 OfferNode node;
                 node.offerId = offer;
                 node.key = QStringLiteral("F1") + QString::number(offer);
-                node.tag = text(rs->value(2));
+                node.tag = dialogText(rs->value(2));
                 node.text = QString::number(offer) + QStringLiteral(" - ") + node.tag + QStringLiteral(" / ")
-                            + text(rs->value(3)) + u'.' + text(rs->value(4)) + u'.' + text(rs->value(5));
+                            + dialogText(rs->value(3)) + u'.' + dialogText(rs->value(4)) + u'.' + dialogText(rs->value(5));
                 tree << node;
             }
             ModuleNode m;
@@ -209,8 +209,8 @@ void OpenOfferModel::TreeView1_NodeClick(int offerIndex, int moduleIndex)
             auto rs = offers->openRecordset(
                 QStringLiteral("SELECT comment, Formula FROM Offerta_propertis WHERE Offerta_id = ?"),
                 db::RecordsetType::Snapshot, {offer});
-            Active_Comment = rs->eof() ? QString() : text(rs->value(0));
-            m_formula = rs->eof() ? QString() : text(rs->value(1));
+            Active_Comment = rs->eof() ? QString() : dialogText(rs->value(0));
+            m_formula = rs->eof() ? QString() : dialogText(rs->value(1));
             m_offerClicked = true;
             if (Preview_Check && m_s.preview) {
                 const QList<int32_t> ids = m_s.preview->previewOffer(offer);
@@ -238,7 +238,7 @@ void OpenOfferModel::TreeView1_NodeClick(int offerIndex, int moduleIndex)
             auto rs = offers->openRecordset(
                 QStringLiteral("SELECT comment FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
                 db::RecordsetType::Snapshot, {offer, m.modulId});
-            Active_Comment = rs->eof() ? QString() : text(rs->value(0));
+            Active_Comment = rs->eof() ? QString() : dialogText(rs->value(0));
             m_offerClicked = false;
             if (Preview_Check && m_s.preview)
                 m_s.preview->previewModul(offer, m.modulId);
@@ -305,7 +305,7 @@ void OpenOfferModel::Preview_Picture_Click()
             return;
         auto column = [&](const char* name) {
             const int i = rs->fieldIndex(QString::fromLatin1(name));
-            return i < 0 ? QString() : text(rs->value(i));
+            return i < 0 ? QString() : dialogText(rs->value(i));
         };
         Active_Comment = column("comment");
         if (!m_s.showModuleInfo)
@@ -486,7 +486,7 @@ OpenOfferModel::Outcome OpenOfferModel::doDelete()
         }
         auto rs = offers->openRecordset(sql, db::RecordsetType::Snapshot, params);
         for (; !rs->eof(); rs->moveNext()) {
-            if (lockFlagLocks(common::VarGet(QStringLiteral("lock_flag"), text(rs->value(0))))) {
+            if (lockFlagLocks(common::VarGet(QStringLiteral("lock_flag"), dialogText(rs->value(0))))) {
                 if (m_s.ask)
                     m_s.ask(T(24), ui::vbOKOnly, 1);
                 return Outcome::Cancelled;

@@ -1,13 +1,13 @@
 #include "offers/offer_price_sheet.h"
 
-#include "catalogue/checks/module_marks.h"
+#include "model/module_marks.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
 #include "common/value_text.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
-#include "pricing/formula/price_scheme.h"
+#include "formula/price_scheme.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -16,7 +16,7 @@ namespace vx::offers {
 
 namespace {
 
-const QString kForm = QString::fromLatin1(kOfferWindow);
+const QString kSheetForm = QString::fromLatin1(kOfferWindow);
 
 QString rounded(double v, int decimals = 2)
 {
@@ -47,7 +47,7 @@ class SheetRun {
 public:
     SheetRun(const SheetContext& ctx, OfferPriceSheet& sheet) : m_ctx(ctx), m_sheet(sheet) {}
 
-    QString T(int n) const { return m_ctx.langText ? m_ctx.langText(kForm, n) : QString(); }
+    QString T(int n) const { return m_ctx.langText ? m_ctx.langText(kSheetForm, n) : QString(); }
 
     void schemeTable(const OfferPriceScheme& s)
     {
@@ -384,7 +384,7 @@ bool Offerta_Show_Price(const SheetContext& ctx, int32_t offerId, const OfferRec
             log(notice, 5001);
         return true;
     } catch (const std::exception& e) {
-        log(QStringLiteral("Error ") + kForm + QStringLiteral("  Offerta_Show_Price - ") + QString::fromUtf8(e.what()), 0);
+        log(QStringLiteral("Error ") + kSheetForm + QStringLiteral("  Offerta_Show_Price - ") + QString::fromUtf8(e.what()), 0);
         return false;
     }
 }

@@ -10,7 +10,7 @@
 
 #include "offers/offer_record.h"
 #include "offers/sheet_grid.h"
-#include "pricing/formula/price_totals.h"
+#include "formula/price_totals.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,5 @@
 #include "properties/Propertis_Cell_form.h"
 
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,8 +9,8 @@
 namespace vx::properties {
 
 namespace {
-const char* kEditable = "background-color: #B6C9C2;";
-const char* kReadOnly = "background-color: #AEB5BB;";
+const char* kCellEditable = "background-color: #B6C9C2;";
+const char* kCellReadOnly = "background-color: #AEB5BB;";
 }  // namespace
 
 Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
@@ -31,7 +30,7 @@ Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
     TextAddAcc = new QPlainTextEdit(this);
     TextAddAcc->setReadOnly(true);
     TextAddAcc->setGeometry(px(2940), px(585), px(3500), px(2850));
-    TextAddAcc->setStyleSheet(QString::fromLatin1(kReadOnly));
+    TextAddAcc->setStyleSheet(QString::fromLatin1(kCellReadOnly));
     F_obkov = new QWidget(this);
     F_obkov->setGeometry(px(2940), px(300), px(3500), px(3195));
     F_priceBy = new QLabel(F_obkov);
@@ -39,13 +38,13 @@ Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
     F_Access = new QPlainTextEdit(F_obkov);
     F_Access->setReadOnly(true);
     F_Access->setGeometry(px(30), px(255), px(2205), px(2895));
-    F_Access->setStyleSheet(QString::fromLatin1(kReadOnly));
+    F_Access->setStyleSheet(QString::fromLatin1(kCellReadOnly));
     LabelSillName = new QLabel(this);
     LabelSillName->setGeometry(px(2940), px(330), px(2055), px(450));
     Image1 = pictureBox(this, {2940, 585, 1275, 2265});
     for (QWidget* w : {static_cast<QWidget*>(TxtCorVal), static_cast<QWidget*>(TxtCorVal2),
                        static_cast<QWidget*>(TxtCorValSm)})
-        w->setStyleSheet(QString::fromLatin1(kEditable));
+        w->setStyleSheet(QString::fromLatin1(kCellEditable));
 
     m_model.Form_Load();
     auto lang = [this](int id) -> QString {

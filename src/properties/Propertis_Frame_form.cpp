@@ -15,8 +15,8 @@
 namespace vx::properties {
 
 namespace {
-const char* kEditable = "background-color: #B6C9C2;";
-const char* kReadOnly = "background-color: #AEB5BB;";
+const char* kFrameEditable = "background-color: #B6C9C2;";
+const char* kFrameReadOnly = "background-color: #AEB5BB;";
 }  // namespace
 
 Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* parent)
@@ -53,7 +53,7 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
     F_Access = new QPlainTextEdit(F_obkov);
     F_Access->setGeometry(px(45), px(975), px(3500) - px(45), px(2370));
     F_Access->setReadOnly(true);
-    F_Access->setStyleSheet(QString::fromLatin1(kReadOnly));
+    F_Access->setStyleSheet(QString::fromLatin1(kFrameReadOnly));
     Hardware_Color = new QComboBox(this);
     Hardware_Color->setObjectName(QStringLiteral("Hardware_Color"));
     Hardware_Color->setEditable(true);
@@ -62,7 +62,7 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
     TextAddAcc = new QPlainTextEdit(this);
     TextAddAcc->setGeometry(px(3075), px(900), px(2580), px(2835));
     TextAddAcc->setReadOnly(true);
-    TextAddAcc->setStyleSheet(QString::fromLatin1(kReadOnly));
+    TextAddAcc->setStyleSheet(QString::fromLatin1(kFrameReadOnly));
     LabelSillName = new QLabel(this);
     LabelSillName->setGeometry(px(3075), px(375), px(2055), px(450));
     Frame2 = new HandleSketchPanel(m_model, this);
@@ -70,7 +70,7 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
 
     for (QWidget* w : {static_cast<QWidget*>(TxtCorVal), static_cast<QWidget*>(TxtCorVal2),
                        static_cast<QWidget*>(TxtCorValSm)})
-        w->setStyleSheet(QString::fromLatin1(kEditable));
+        w->setStyleSheet(QString::fromLatin1(kFrameEditable));
 
     // Form_Load and SetFormLanguage.
     m_model.Form_Load();
@@ -169,7 +169,7 @@ void Propertis_Frame_form::place()
     LabelAddAccessories->setVisible(p.kind == EditorKind::TwoLists);
     TxtCorValSm->setVisible(p.kind == EditorKind::OneLine);
     TxtCorValSm->setReadOnly(p.locked);
-    TxtCorValSm->setStyleSheet(QString::fromLatin1(p.locked ? kReadOnly : kEditable));
+    TxtCorValSm->setStyleSheet(QString::fromLatin1(p.locked ? kFrameReadOnly : kFrameEditable));
     Combo1->setVisible(p.kind == EditorKind::Choice);
     Combo2->setVisible(p.kind == EditorKind::Switch);
     ImageCombo1->setVisible(p.kind == EditorKind::Opening);

@@ -15,8 +15,8 @@ namespace vx::properties {
 namespace {
 constexpr int kTwips = 15;  // a pixel
 int px(int twips) { return twips / kTwips; }
-const char* kEditable = "background-color: #B6C9C2;";
-const char* kReadOnly = "background-color: #AEB5BB;";
+const char* kTreeEditable = "background-color: #B6C9C2;";
+const char* kTreeReadOnly = "background-color: #AEB5BB;";
 }  // namespace
 
 Propertis_TreeEdit::Propertis_TreeEdit(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
@@ -90,7 +90,7 @@ void Propertis_TreeEdit::apply(bool fillTexts)
     Image1->setVisible(look.pictureArea);
     Image1->setPixmap(QPixmap::fromImage(ImageList1(look.picture, Image1->size())));
     for (QWidget* w : {static_cast<QWidget*>(TxtCorValSm), static_cast<QWidget*>(TxtCorVal)})
-        w->setStyleSheet(QString::fromLatin1(look.readOnly ? kReadOnly : kEditable));
+        w->setStyleSheet(QString::fromLatin1(look.readOnly ? kTreeReadOnly : kTreeEditable));
     TxtCorValSm->setReadOnly(look.readOnly);
     TxtCorVal->setReadOnly(look.readOnly);
     switch (look.editor) {

@@ -17,7 +17,7 @@ using model::Element;
 const QString CellProperties::kForm = QStringLiteral("Propertis_Cell_form");
 
 namespace {
-QString num1(double v) { return vb::Str(vb::Round(v, 1)); }
+QString cellNum1(double v) { return vb::Str(vb::Round(v, 1)); }
 const QStringList kCorrections = {QStringLiteral("BlindS00CrCUp"), QStringLiteral("BlindS00CrCBo"),
                                   QStringLiteral("BlindS00CrCL"), QStringLiteral("BlindS00CrCR")};
 }  // namespace
@@ -55,8 +55,8 @@ bool CellProperties::Load_Variables()
     GlassOutlineText = m_ctx.glassOutline ? m_ctx.glassOutline(row->Id) : QString();
     const double W = row->Real_x_down - row->Real_x_up, H = row->Real_y_down - row->Real_y_up;
     tree.add(QStringLiteral("NC0"), lang(3), QString());
-    tree.add(QStringLiteral("A1"), QStringLiteral("L = ") + num1(W), QStringLiteral("valL"), QStringLiteral("NC0"));
-    tree.add(QStringLiteral("A2"), QStringLiteral("H = ") + num1(H), QStringLiteral("valH"), QStringLiteral("NC0"));
+    tree.add(QStringLiteral("A1"), QStringLiteral("L = ") + cellNum1(W), QStringLiteral("valL"), QStringLiteral("NC0"));
+    tree.add(QStringLiteral("A2"), QStringLiteral("H = ") + cellNum1(H), QStringLiteral("valH"), QStringLiteral("NC0"));
     tree.add(QStringLiteral("C1"), lang(8, QStringLiteral("=")) + (row->accessories.trimmed().isEmpty() ? QString() : QStringLiteral("...")),
              QStringLiteral("accessories"), QStringLiteral("NC0"));
     AccessoriesText = row->accessories + kListSeparator + row->Operations;
@@ -71,9 +71,9 @@ bool CellProperties::Load_Variables()
         CheckObkov(row->Fill);
     const bool filled = !row->Fill.trimmed().isEmpty();
     if (filled) {
-        tree.add(QStringLiteral("A4"), QStringLiteral("L = ") + num1(W - 2 * DL), QStringLiteral("valLG"),
+        tree.add(QStringLiteral("A4"), QStringLiteral("L = ") + cellNum1(W - 2 * DL), QStringLiteral("valLG"),
                  QStringLiteral("NC1"));
-        tree.add(QStringLiteral("A5"), QStringLiteral("H = ") + num1(H - 2 * DH), QStringLiteral("valHG"),
+        tree.add(QStringLiteral("A5"), QStringLiteral("H = ") + cellNum1(H - 2 * DH), QStringLiteral("valHG"),
                  QStringLiteral("NC1"));
     }
     tree.add(QStringLiteral("D1"), lang(14), QString(), QStringLiteral("NC1"));

@@ -32,7 +32,7 @@ int16_t whole(double v)
 
 // Values the save writes as numbers and the editors refuse when they are
 // no number.
-const QSet<QString>& numericKeys()
+const QSet<QString>& frameNumericKeys()
 {
     static const QSet<QString> keys = {
         QStringLiteral("pl"),     QStringLiteral("pl_mr"),     QStringLiteral("nodesoverlap"),
@@ -790,7 +790,7 @@ QString FrameProperties::refusal() const
         if (before && before->tag == n.tag)
             continue;  // what was not edited is never refused
         const QString value = tagValue(n.tag);
-        if (numericKeys().contains(tagName(n.tag).toLower()) && !value.isEmpty() && !isNumberText(value))
+        if (frameNumericKeys().contains(tagName(n.tag).toLower()) && !value.isEmpty() && !isNumberText(value))
             return lang(102, QString()) + u' ' + value;
     }
     for (const char* key : kNetCorners) {
@@ -858,7 +858,7 @@ void FrameProperties::writeRow(Element& row, Write mode) const
             });
         }
     }
-    row.Variables = writeKeys(row.Variables, writes, numericKeys());
+    row.Variables = writeKeys(row.Variables, writes, frameNumericKeys());
 
     auto take = [&](const QString& key) -> const PropertyNode* {
         return other ? tree.find(key) : edited(key);

@@ -10,16 +10,16 @@
 namespace vx::properties {
 
 namespace {
-constexpr int kTwips = 15;
+constexpr int kSketchTwips = 15;
 
 QRect pixels(const sketch::Rect& r)
 {
-    return {r.left / kTwips, r.top / kTwips, r.width / kTwips, r.height / kTwips};
+    return {r.left / kSketchTwips, r.top / kSketchTwips, r.width / kSketchTwips, r.height / kSketchTwips};
 }
 
 QLine pixels(const sketch::Line& l)
 {
-    return {l.from / kTwips, l.to / kTwips};
+    return {l.from / kSketchTwips, l.to / kSketchTwips};
 }
 
 void drawOutline(QPainter& p, const sketch::Rect& outer, const sketch::Rect& inner, const QColor& innerFill)
@@ -34,13 +34,13 @@ void drawOutline(QPainter& p, const sketch::Rect& outer, const sketch::Rect& inn
 HandleSketchPanel::HandleSketchPanel(FrameProperties& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("Frame2"));
-    setGeometry(3105 / kTwips, 450 / kTwips, 2100 / kTwips, 2115 / kTwips);
+    setGeometry(3105 / kSketchTwips, 450 / kSketchTwips, 2100 / kSketchTwips, 2115 / kSketchTwips);
     Handle_Center = new QCheckBox(this);
     Handle_Center->setObjectName(QStringLiteral("Handle_Center"));
-    Handle_Center->setGeometry(1170 / kTwips, 900 / kTwips, 16, 16);
+    Handle_Center->setGeometry(1170 / kSketchTwips, 900 / kSketchTwips, 16, 16);
     Handle_Poss = new QLineEdit(this);
     Handle_Poss->setObjectName(QStringLiteral("Handle_Poss"));
-    Handle_Poss->resize(510 / kTwips, 285 / kTwips);
+    Handle_Poss->resize(510 / kSketchTwips, 285 / kSketchTwips);
     connect(Handle_Center, &QCheckBox::clicked, this, [this](bool checked) {
         m_model.handleCenterClicked(checked);
         sync();
@@ -60,7 +60,7 @@ void HandleSketchPanel::sync()
     Handle_Center->setChecked(m_model.HandleCenter);
     const auto position = m_model.handlePosition();
     Handle_Poss->setVisible(position.shown);
-    Handle_Poss->move(position.box / kTwips);
+    Handle_Poss->move(position.box / kSketchTwips);
     if (Handle_Poss->text() != m_model.HandlePoss)
         Handle_Poss->setText(m_model.HandlePoss);
     m_syncing = false;
@@ -95,7 +95,7 @@ void HandleSketchPanel::paintEvent(QPaintEvent*)
 
 void HandleSketchPanel::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint() * kTwips;
+    const QPoint at = event->position().toPoint() * kSketchTwips;
     m_model.handlePressed(at.x(), at.y());
     sync();
     if (changed)
@@ -105,7 +105,7 @@ void HandleSketchPanel::mousePressEvent(QMouseEvent* event)
 CornerSketchPanel::CornerSketchPanel(FrameProperties& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("FrameU"));
-    setGeometry(4185 / kTwips, 990 / kTwips, 1295 / kTwips, 1295 / kTwips);
+    setGeometry(4185 / kSketchTwips, 990 / kSketchTwips, 1295 / kSketchTwips, 1295 / kSketchTwips);
 }
 
 void CornerSketchPanel::paintEvent(QPaintEvent*)
@@ -122,7 +122,7 @@ void CornerSketchPanel::paintEvent(QPaintEvent*)
 
 void CornerSketchPanel::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint() * kTwips;
+    const QPoint at = event->position().toPoint() * kSketchTwips;
     m_model.cornerPressed(at.x(), at.y());
     update();
     if (changed)

@@ -45,7 +45,7 @@ void run(const std::function<void()>& hook)
 
 // Steps after the shared cursors: a failing one is skipped in silence.
 template <typename Fn>
-void quietly(Fn&& fn)
+void quietlyAtStart(Fn&& fn)
 {
     try {
         fn();
@@ -259,7 +259,7 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
     step(QStringLiteral("PrevInstance"), [&] { second = m_ctx.system.isPreviousInstance(); });
     if (second) {
         QString text;
-        quietly([&] { text = storedStatus(settings, QStringLiteral("MsgWorkProg")); });
+        quietlyAtStart([&] { text = storedStatus(settings, QStringLiteral("MsgWorkProg")); });
         m_ctx.dialogs.msgBox(text.isEmpty() ? QStringLiteral("Program working!") : text,
                              vx::ui::vbOKOnly + vx::ui::vbExclamation, kTitle);
         return StartOutcome::SecondInstance;
@@ -279,7 +279,7 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
             step(QStringLiteral("IsProgramRunning"), [&] { running = m_ctx.system.isProgramRunning(st.ProgramFolder, admin); });
             if (running) {
                 QString text;
-                quietly([&] { text = status(QStringLiteral("MSGLastUsedAdmin"), QString()).toString(); });
+                quietlyAtStart([&] { text = status(QStringLiteral("MSGLastUsedAdmin"), QString()).toString(); });
                 run([&] { if (m_hooks.setBusy) m_hooks.setBusy(false); });
                 m_ctx.dialogs.msgBox(text.isEmpty() ? QStringLiteral("Close Admin!") : text,
                                      vx::ui::vbOKOnly + vx::ui::vbExclamation, kTitle);
@@ -428,7 +428,7 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
     // A program folder made just now has saved no offer yet: its first offer
     // takes the installation's first price scheme rather than none at all.
     if (newFolder)
-        quietly([&] {
+        quietlyAtStart([&] {
             if (!st.ConfigDb || !storedStatus(settings, QStringLiteral("Formula")).isEmpty())
                 return;
             auto rs = st.ConfigDb->openRecordset(QStringLiteral("SELECT formula_name FROM formuli ORDER BY rowid"),
@@ -438,27 +438,27 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
         });
 
     // From here on a failing step is skipped in silence.
-    quietly([&] { if (m_hooks.applyFont) m_hooks.applyFont(st.FontName); });
-    quietly([&] {
+    quietlyAtStart([&] { if (m_hooks.applyFont) m_hooks.applyFont(st.FontName); });
+    quietlyAtStart([&] {
         m_form.statusBar1().setText(1, mainText(m_ctx, 90) + u' ' + QString::number(st.CurOfferId) + u' ');
         m_form.statusBar1().setText(2, mainText(m_ctx, 91) + u' ' + QString::number(st.CurModulId) + u' ');
     });
-    quietly([&] {
+    quietlyAtStart([&] {
         st.ViewMode = 0;
         m_form.statusBarTop().showViewLayer(0);
     });
-    quietly([&] { run(m_hooks.Modul_propertis_Recovery_load); });
-    quietly([&] { settings.SaveStatusSetting(QStringLiteral("Program started"), 1); });
-    quietly([&] { m_form.SetMainMenuEnable(); });
-    quietly([&] { if (m_hooks.setBusy) m_hooks.setBusy(false); });
-    quietly([&] {
+    quietlyAtStart([&] { run(m_hooks.Modul_propertis_Recovery_load); });
+    quietlyAtStart([&] { settings.SaveStatusSetting(QStringLiteral("Program started"), 1); });
+    quietlyAtStart([&] { m_form.SetMainMenuEnable(); });
+    quietlyAtStart([&] { if (m_hooks.setBusy) m_hooks.setBusy(false); });
+    quietlyAtStart([&] {
         st.SubstitutionOn = 1;
         if (st.CatalogDb)
             st.SubstitutionRs = st.CatalogDb->openRecordset(QStringLiteral("substitution_id"), RecordsetType::Dynaset);
     });
     st.CurAction.clear();
 
-    quietly([&] {
+    quietlyAtStart([&] {
         // The first start is the one that finds no stamp; comparing with the
         // current second would take a restart within that second for another.
         const QString key = QStringLiteral("DateFirstStart");
@@ -472,7 +472,7 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
                 run(m_hooks.hideRestore);
         }
     });
-    quietly([&] {
+    quietlyAtStart([&] {
         const bool show = status(QStringLiteral("InfoForm_Show"), 1).toString() == QLatin1String("1");
         if (show && m_hooks.showInfoForm) {
             m_hooks.showInfoForm();
@@ -483,12 +483,12 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
             m_form.menu().setChecked(QStringLiteral("mnuWindowInfo"), false);
         }
     });
-    quietly([&] {
+    quietlyAtStart([&] {
         const bool line = vx::common::ValNum(status(QStringLiteral("AssemblyLine"), QStringLiteral("0"))) == 2;
         m_form.menu().setEnabled(QStringLiteral("MnuModulDrawOperations"), line);
         m_form.menu().setEnabled(QStringLiteral("mnuModuleLoadOperations"), line);
     });
-    quietly([&] { run(m_hooks.Uniform_if_color_in_hardware); });
+    quietlyAtStart([&] { run(m_hooks.Uniform_if_color_in_hardware); });
     return StartOutcome::Loaded;
 }
 

@@ -1,7 +1,7 @@
 #include "shell/vexlan_program.h"
 
 #include "catalogue/checks/construction_test.h"
-#include "catalogue/checks/module_marks.h"
+#include "model/module_marks.h"
 #include "catalogue/checks/references/catalogue_tests.h"
 #include "catalogue/checks/window/ConstructionTest.h"
 #include "drawing/drawing_session.h"
@@ -21,9 +21,9 @@
 
 #include "common/About_frm.h"
 #include "common/Debug_form.h"
-#include "pricing/formula/windows/Adm_Standart_price_form.h"
-#include "pricing/formula/windows/Adm_money_Form.h"
-#include "pricing/formula/windows/Table_AddCosts.h"
+#include "pricing/windows/Adm_Standart_price_form.h"
+#include "pricing/windows/Adm_money_Form.h"
+#include "pricing/windows/Table_AddCosts.h"
 #include "pricing/window/Modul_price_form.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
 #include "offers/windows/Export.h"

@@ -1,4 +1,5 @@
 #include "standards/colour_rules.h"
+#include "standards/line_ends.h"
 
 #include "common/helpers.h"
 #include "common/key_value_text.h"
@@ -14,8 +15,6 @@ namespace vx::standards {
 using common::trimBlanks;
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool same(const QString& a, const QString& b)
 {

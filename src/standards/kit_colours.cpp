@@ -1,4 +1,5 @@
 #include "standards/kit_colours.h"
+#include "standards/line_ends.h"
 
 #include "common/helpers.h"
 #include "common/key_value_text.h"
@@ -20,8 +21,6 @@ KitColourWords KitColourWords::forLanguage(int16_t langIndex)
 }
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool isWhite(const QString& word)
 {

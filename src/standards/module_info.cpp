@@ -1,4 +1,5 @@
 #include "standards/module_info.h"
+#include "standards/line_ends.h"
 
 #include "common/helpers.h"
 #include "common/key_value_text.h"
@@ -14,8 +15,6 @@ using common::trimBlanks;
 using common::VarGet;
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 struct Table {
     const char* name;

@@ -1,4 +1,5 @@
 #include "standards/options_panel.h"
+#include "standards/line_ends.h"
 
 #include "common/helpers.h"
 #include "common/key_value_text.h"
@@ -20,8 +21,6 @@ using common::hasKitKeyLine;
 using common::VarGet;
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 int32_t wholeColour(double v)
 {

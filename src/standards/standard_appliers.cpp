@@ -1,4 +1,5 @@
 #include "standards/standards_fill.h"
+#include "standards/line_ends.h"
 
 #include "common/helpers.h"
 #include "common/key_value_text.h"
@@ -16,7 +17,6 @@ using common::VarRemove;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QChar kVt(11);
 
 QString str(const char* s)

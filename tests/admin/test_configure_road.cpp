@@ -4,6 +4,7 @@
 // tab; its answer script connects the databases and closes it; the
 // workstation comes back with "1" and reaches its main window.
 
+#include "vx_test_paths.h"
 #include "support/temp_program_folder.h"
 
 #include "database/program_folder.h"

@@ -1,5 +1,6 @@
 // The pixel mapping of closed figures, colours, and the DXF records.
 
+#include "vx_test_paths.h"
 #include "drawing/draw_target.h"
 #include "drawing/drawing_catalogue.h"
 #include "drawing/dxf_writer.h"

@@ -1,4 +1,4 @@
-#include "pricing/formula/accessory_text.h"
+#include "formula/accessory_text.h"
 
 #include <gtest/gtest.h>
 

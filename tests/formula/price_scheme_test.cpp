@@ -1,4 +1,4 @@
-#include "pricing/formula/price_scheme.h"
+#include "formula/price_scheme.h"
 
 #include "common/key_value_text.h"
 #include "platform/vb/vb_number.h"

@@ -1,6 +1,6 @@
 // The formula language of quantities and prices, with either decimal separator.
 #include "fuzz_support.h"
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

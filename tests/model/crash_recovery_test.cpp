@@ -1,6 +1,7 @@
 // A program killed at any point comes back at its next start with exactly
 // the state after its last completed edit; a clean exit brings nothing back.
 
+#include "vx_test_paths.h"
 #include "model/crash_script.h"
 #include "model/storage_fixtures.h"
 

@@ -1,5 +1,5 @@
-#include "catalogue/checks/module_marks.h"
-#include "checks_fixture.h"
+#include "model/module_marks.h"
+#include "catalogue/checks/checks_fixture.h"
 
 #include "common/key_value_text.h"
 #include "platform/db/recordset.h"

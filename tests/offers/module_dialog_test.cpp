@@ -1,4 +1,4 @@
-#include "catalogue/checks/module_marks.h"
+#include "model/module_marks.h"
 #include "exchange_fixtures.h"
 
 #include "common/key_value_text.h"

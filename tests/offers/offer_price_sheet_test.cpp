@@ -1,6 +1,6 @@
 #include "offer_fixtures.h"
 
-#include "catalogue/checks/module_marks.h"
+#include "model/module_marks.h"
 #include "offers/formula_check.h"
 #include "offers/offer_price_sheet.h"
 

@@ -1,7 +1,7 @@
 #include "offer_fixtures.h"
 
 #include "common/key_value_text.h"
-#include "pricing/formula/price_scheme.h"
+#include "formula/price_scheme.h"
 
 #include <gtest/gtest.h>
 

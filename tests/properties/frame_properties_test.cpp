@@ -44,7 +44,7 @@ int32_t firstOf(const Construction& c, int16_t typ, int16_t subtyp)
     return 0;
 }
 
-int clickKey(FrameProperties& w, const char* key)
+int clickNodeKey(FrameProperties& w, const char* key)
 {
     const int index = w.tree.indexOf(QString::fromLatin1(key));
     w.TreeView2_NodeClick(index);
@@ -197,7 +197,7 @@ TEST_F(FrameWindow, TreeOfWings)
         // The wing's own net and its corrections are edited in the one-line box.
         // The net panel goes with the net's box only.
         for (auto [key, panel] : {std::pair{"G2Mosquito00", true}, std::pair{"G2Mosquito00CrCUp", false}}) {
-            clickKey(w, key);
+            clickNodeKey(w, key);
             EXPECT_EQ(w.placement.kind, EditorKind::OneLine) << key;
             EXPECT_EQ(w.panels.addOnShown, panel) << key;
         }
@@ -317,7 +317,7 @@ TEST_F(FrameWindow, EditorsPlacedByNode)
         {"G2Mosquito00", EditorKind::None, "", 0, "empty"},
     };
     for (const Row& r : rows) {
-        const int index = clickKey(w, r.key);
+        const int index = clickNodeKey(w, r.key);
         ASSERT_GT(index, 0) << r.key;
         EXPECT_EQ(w.placement.kind, r.kind) << r.key;
         EXPECT_EQ(w.placement.text1, QString::fromLatin1(r.text1)) << r.key;
@@ -328,13 +328,13 @@ TEST_F(FrameWindow, EditorsPlacedByNode)
         EXPECT_EQ(w.memory.LastSelectedNodKey, QString::fromLatin1(r.key));
     }
     // A rebuilt tree opens the editor of the node clicked last again.
-    clickKey(w, "VarE3D1");
+    clickNodeKey(w, "VarE3D1");
     ASSERT_TRUE(w.Load_Variables());
     EXPECT_EQ(w.tree.selectedKey(), QStringLiteral("VarE3D1"));
     EXPECT_EQ(w.placement.text1, QStringLiteral("7"));
     EXPECT_FALSE(w.flag.IsChanged);
     // Nodes after the settings are not selected again.
-    clickKey(w, "C2");
+    clickNodeKey(w, "C2");
     ASSERT_TRUE(w.Load_Variables());
     EXPECT_EQ(w.tree.selected(), 0);
 }
@@ -362,16 +362,16 @@ TEST_F(FrameWindow, OkChangesOnlyWhatWasEdited)
         {"VarEobkov", "K2(Brown)", "Obkov", "K2(Brown)"},
     };
     for (const Edit& e : edits) {
-        clickKey(w, e.key);
+        clickNodeKey(w, e.key);
         w.oneLineChanged(QString::fromLatin1(e.typed));
     }
-    clickKey(w, "VarE8D1");
+    clickNodeKey(w, "VarE8D1");
     w.choiceChanged(0);
-    clickKey(w, "VarEopen");
+    clickNodeKey(w, "VarEopen");
     w.openingChanged(7);
-    clickKey(w, "B1");
+    clickNodeKey(w, "B1");
     w.oneLineChanged(QStringLiteral("W80"));
-    clickKey(w, "C1");
+    clickNodeKey(w, "C1");
     w.listsChanged(QStringLiteral("acc"), QStringLiteral("ops"));
     const SaveResult r = w.OK_Command_Click();
     ASSERT_TRUE(r.ok) << r.message.toStdString();
@@ -406,7 +406,7 @@ TEST_F(FrameWindow, NonNumbersAndMissingRowsAreRefused)
         w.Form_Load();
         w.Selected_Frame_Id = id;
         ASSERT_TRUE(w.Load_Variables());
-        clickKey(w, key);
+        clickNodeKey(w, key);
         w.oneLineChanged(QStringLiteral("12a"));
         const Construction::Rows before = p.s.c().rows;
         const SaveResult r = w.OK_Command_Click();
@@ -429,7 +429,7 @@ TEST_F(FrameWindow, NonNumbersAndMissingRowsAreRefused)
     // The element removed while the window is open.
     w.Selected_Frame_Id = id;
     ASSERT_TRUE(w.Load_Variables());
-    clickKey(w, "B0");
+    clickNodeKey(w, "B0");
     w.oneLineChanged(QStringLiteral("W90"));
     p.s.c().rows.erase(id);
     const SaveResult r = w.OK_Command_Click();
@@ -468,7 +468,7 @@ TEST_F(FrameWindow, SizeChanges)
         w.Form_Load();
         w.Selected_Frame_Id = wing;
         ASSERT_TRUE(w.Load_Variables());
-        clickKey(w, c.node);
+        clickNodeKey(w, c.node);
         ASSERT_EQ(w.placement.kind, EditorKind::OneLine) << c.node;
         w.oneLineChanged(QString::fromLatin1(c.typed));
         const SaveResult r = w.OK_Command_Click();
@@ -504,9 +504,9 @@ TEST_F(FrameWindow, SizeWithoutRoomWritesNothing)
         w.Form_Load();
         w.Selected_Frame_Id = wing;
         ASSERT_TRUE(w.Load_Variables());
-        clickKey(w, "B0");
+        clickNodeKey(w, "B0");
         w.oneLineChanged(QStringLiteral("W90"));
-        clickKey(w, "A1");
+        clickNodeKey(w, "A1");
         w.oneLineChanged(QStringLiteral("1380"));
         const SaveResult r = all ? w.ApplySelected_Click() : w.OK_Command_Click();
         EXPECT_FALSE(r.ok) << all;
@@ -551,7 +551,7 @@ TEST_F(FrameWindow, HardwareColourChosenIntoTheKitNode)
     w.Form_Load();
     w.Selected_Frame_Id = id;
     ASSERT_TRUE(w.Load_Variables());
-    clickKey(w, "VarEobkov");
+    clickNodeKey(w, "VarEobkov");
     const QString defaultColour = p.ctx.langText(QStringLiteral("Eval_obj_Form"), 18, QString());
     EXPECT_EQ(w.hardwareColorChosen(QStringLiteral("K123(Brown)"), defaultColour), QStringLiteral("K123"));
     EXPECT_EQ(w.tree.find(QStringLiteral("VarEobkov"))->tag, QStringLiteral("Obkov=K123"));
@@ -573,9 +573,9 @@ TEST_F(FrameWindow, FailingWriteAtEachStepChangesNothing)
         w.Form_Load();
         w.Selected_Frame_Id = id;
         ASSERT_TRUE(w.Load_Variables());
-        clickKey(w, "VarE5D1");
+        clickNodeKey(w, "VarE5D1");
         w.oneLineChanged(QStringLiteral("7"));
-        clickKey(w, "B0");
+        clickNodeKey(w, "B0");
         w.oneLineChanged(QStringLiteral("F70"));
         const Construction::Rows before = p.s.c().rows;
         vx::db::failNthWrite(n);

@@ -4,6 +4,7 @@
 // it is not there.
 
 #include "program_fixture.h"
+#include "support/settle.h"
 
 #include "common/About_frm.h"
 #include "platform/ui/progress.h"
@@ -30,12 +31,7 @@ using namespace vx::shell::test;
 
 namespace {
 
-void settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
+using vx::test::settle;
 
 class FirstUse : public ProgramFixture {
 protected:

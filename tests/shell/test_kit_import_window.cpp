@@ -3,6 +3,7 @@
 // forward), and both windows' Import buttons open the catalogue import on kits.
 
 #include "program_fixture.h"
+#include "support/settle.h"
 
 #include "catalogue/import/ImportStandard.h"
 #include "catalogue/import/import_controller.h"
@@ -20,12 +21,7 @@ using namespace vx::shell::test;
 
 namespace {
 
-void settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
+using vx::test::settle;
 
 void doubleClick(QWidget* w)
 {

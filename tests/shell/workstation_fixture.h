@@ -4,6 +4,7 @@
 // the new-module dialog and draws with the tools palette.
 
 #include "program_fixture.h"
+#include "support/settle.h"
 
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
@@ -22,12 +23,7 @@
 
 namespace vx::shell::test {
 
-inline void settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
+using vx::test::settle;
 
 inline void mouse(QWidget* w, QEvent::Type type, const QPointF& at, Qt::MouseButton button,
                   Qt::MouseButtons buttons)

@@ -5,7 +5,7 @@
 #include "common/program_state.h"
 #include "common/val_num.h"
 #include "platform/vb/vb_number.h"
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 
 #include <QRegularExpression>
 #include <cmath>

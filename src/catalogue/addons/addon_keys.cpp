@@ -3,7 +3,7 @@
 #include "common/key_value_text.h"
 #include "common/val_num.h"
 #include "platform/vb/vb_number.h"
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 
 #include <cmath>
 #include <limits>

@@ -27,7 +27,7 @@ bool copyWhole(const QString& from, const QString& to)
     return true;
 }
 
-bool sameFile(const QString& a, const QString& b)
+bool sameSourceFile(const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
@@ -61,7 +61,7 @@ ImportSource::Refusal ImportSource::choose(const QString& path, const QString& o
 {
     if (!QFileInfo(path).isFile())
         return Refusal::Unusable;
-    if (sameFile(path, openCataloguePath))
+    if (sameSourceFile(path, openCataloguePath))
         return Refusal::OwnCatalogue;
     const QString root = m_tempRoot.isEmpty() ? QDir::tempPath() : m_tempRoot;
     auto dir = std::make_unique<QTemporaryDir>(QDir(root).filePath(QStringLiteral("vx-import-XXXXXX")));

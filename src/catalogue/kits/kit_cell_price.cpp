@@ -1,7 +1,7 @@
 #include "catalogue/kits/kit_cell_price.h"
 
 #include "common/helpers.h"
-#include "pricing/formula/accessory_text.h"
+#include "formula/accessory_text.h"
 #include "pricing/materials/accessory_entries.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"

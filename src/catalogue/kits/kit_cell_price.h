@@ -4,7 +4,7 @@
 // currencies it needs are read once per grid fill into KitPriceLookups, and
 // its warnings go out through a callback.
 
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 
 #include <QHash>
 #include <QString>

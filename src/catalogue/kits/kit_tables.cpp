@@ -27,7 +27,7 @@ const QString& checkedTable(const QString& table)
     return table;
 }
 
-QString text(const QVariant& v)
+QString kitText(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString();
 }
@@ -46,15 +46,15 @@ int32_t keyNumber(const QString& variables, const char* key, int32_t absent)
 KitCell cellFrom(const vx::db::Recordset& rs)
 {
     KitCell c;
-    c.Kit_name = text(rs.value(QStringLiteral("Kit_name")));
+    c.Kit_name = kitText(rs.value(QStringLiteral("Kit_name")));
     c.bounds.Lmin = rs.value(QStringLiteral("Lmin")).toInt();
     c.bounds.Lmax = rs.value(QStringLiteral("Lmax")).toInt();
     c.bounds.Hmin = rs.value(QStringLiteral("Hmin")).toInt();
     c.bounds.Hmax = rs.value(QStringLiteral("Hmax")).toInt();
     c.Price = rs.value(QStringLiteral("Price"));
-    c.money = text(rs.value(QStringLiteral("money")));
-    c.accessories = text(rs.value(QStringLiteral("accessories")));
-    c.Color = text(rs.value(QStringLiteral("Color")));
+    c.money = kitText(rs.value(QStringLiteral("money")));
+    c.accessories = kitText(rs.value(QStringLiteral("accessories")));
+    c.Color = kitText(rs.value(QStringLiteral("Color")));
     c.color_flag = int16_t(rs.value(QStringLiteral("color_flag")).toInt());
     return c;
 }
@@ -174,15 +174,15 @@ std::optional<KitRow> readKit(vx::db::Database& db, const QString& kitName, cons
     if (rs->eof())
         return std::nullopt;
     KitRow k;
-    k.Kit_Name = text(rs->value(QStringLiteral("Kit_Name")));
-    k.Name = text(rs->value(QStringLiteral("Name")));
-    k.Catalog = text(rs->value(QStringLiteral("Catalog")));
-    k.comment = text(rs->value(QStringLiteral("comment")));
+    k.Kit_Name = kitText(rs->value(QStringLiteral("Kit_Name")));
+    k.Name = kitText(rs->value(QStringLiteral("Name")));
+    k.Catalog = kitText(rs->value(QStringLiteral("Catalog")));
+    k.comment = kitText(rs->value(QStringLiteral("comment")));
     k.Brak_group = rs->value(QStringLiteral("Brak_group"));
     k.del_flag = int16_t(rs->value(QStringLiteral("del_flag")).toInt());
-    k.R_L = text(rs->value(QStringLiteral("R_L")));
-    k.R_H = text(rs->value(QStringLiteral("R_H")));
-    k.Variables = text(rs->value(QStringLiteral("Variables")));
+    k.R_L = kitText(rs->value(QStringLiteral("R_L")));
+    k.R_H = kitText(rs->value(QStringLiteral("R_H")));
+    k.Variables = kitText(rs->value(QStringLiteral("Variables")));
     return k;
 }
 
@@ -239,7 +239,7 @@ QList<NamedVariables> allKits(vx::db::Database& catalog)
     auto rs = catalog.openRecordset(QStringLiteral("SELECT Kit_Name, Name, Variables FROM Kits ORDER BY Kit_Name"),
                                     vx::db::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->moveNext())
-        out.push_back({text(rs->value(0)), text(rs->value(1)), text(rs->value(2))});
+        out.push_back({kitText(rs->value(0)), kitText(rs->value(1)), kitText(rs->value(2))});
     return out;
 }
 

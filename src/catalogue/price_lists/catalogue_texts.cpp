@@ -1,6 +1,7 @@
 #include "catalogue/price_lists/catalogue_texts.h"
 
 #include "catalogue/price_lists/price_list_texts.h"
+#include "catalogue/price_lists/workbook_values.h"
 #include "common/helpers.h"
 #include "common/office/office_output.h"
 #include "platform/db/database.h"
@@ -51,19 +52,8 @@ constexpr Block kBlocks[] = {
 constexpr int kBlockCount = int(std::size(kBlocks));
 constexpr int kImportedBlocks = 4;  // wing, Frame, Beam, Accessories
 constexpr int kAccessoryBlock = 3;
-constexpr int kCommentLength = 50;
-constexpr int kNameLength = 20;
 
-QString valueText(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return vx::vb::Str(v.toDouble());
-    return v.toString();
-}
-
-QString cellText(const Sheet& s, int row, int col)
+QString textsCellText(const Sheet& s, int row, int col)
 {
     const vx::office::Cell* c = s.findCell(row, col);
     if (!c || !c->value.isValid() || c->value.isNull())
@@ -71,14 +61,6 @@ QString cellText(const Sheet& s, int row, int col)
     if (c->value.typeId() == QMetaType::Double)
         return QString::number(c->value.toDouble(), 'g', 15);
     return c->value.toString();
-}
-
-QString catalogueLines(QString text)
-{
-    if (!text.contains(u'\n'))
-        return text;
-    text.remove(u'\r');
-    return text.replace(u'\n', QStringLiteral("\r\n"));
 }
 
 QString fieldText(vx::db::Recordset& rs, Col col)
@@ -219,10 +201,10 @@ TextsImportResult importTexts(const vx::office::Workbook& book, const QString& s
     int block = -1;
     const int last = sheet.lastRow();
     for (int row = 1; row <= last; ++row) {
-        const QString id = trimBlanks(cellText(sheet, row, 0));
+        const QString id = trimBlanks(textsCellText(sheet, row, 0));
         if (id.isEmpty()) {
-            if (trimBlanks(cellText(sheet, row, 2)).isEmpty()) {
-                const QString title = trimBlanks(cellText(sheet, row, 1));
+            if (trimBlanks(textsCellText(sheet, row, 2)).isEmpty()) {
+                const QString title = trimBlanks(textsCellText(sheet, row, 1));
                 for (int b = block + 1; b < kBlockCount; ++b)
                     if (title == QLatin1String(kBlocks[b].title)) {
                         block = b;
@@ -241,7 +223,7 @@ TextsImportResult importTexts(const vx::office::Workbook& book, const QString& s
         }
         TextRec& rec = *it;
         // An empty cell clears the text; an unedited one leaves it as it is.
-        const QString comment = catalogueLines(trimBlanks(cellText(sheet, row, 2)));
+        const QString comment = catalogueLines(trimBlanks(textsCellText(sheet, row, 2)));
         const bool commentChanged = comment != trimBlanks(rec.comment.toString());
         if (commentChanged && comment.size() > kCommentLength) {
             skip(row, id + QStringLiteral(": ") + text(kTextTooLong));
@@ -250,7 +232,7 @@ TextsImportResult importTexts(const vx::office::Workbook& book, const QString& s
         bool nameChanged = false;
         QString name;
         if (block == kAccessoryBlock) {
-            name = trimBlanks(cellText(sheet, row, 1));
+            name = trimBlanks(textsCellText(sheet, row, 1));
             nameChanged = name != trimBlanks(rec.name.toString());
             if (nameChanged && name.size() > kNameLength) {
                 skip(row, id + QStringLiteral(": ") + text(kTextTooLong));

@@ -3,6 +3,7 @@
 #include "catalogue/import/standard_walk.h"
 #include "catalogue/price_lists/id_replacement.h"
 #include "catalogue/price_lists/price_list_texts.h"
+#include "catalogue/price_lists/workbook_values.h"
 #include "common/helpers.h"
 #include "common/office/office_output.h"
 #include "platform/db/database.h"
@@ -33,8 +34,6 @@ constexpr int kAccessories = 3;
 constexpr int kHeaderColumns = 11;  // named columns are looked for in the first eleven
 constexpr int kEmptyRowsEnd = 5;
 constexpr int kIdLength = 15;
-constexpr int kCommentLength = 50;
-constexpr int kNameLength = 20;
 constexpr int kFirstColourColumn = 5;
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -60,15 +59,6 @@ QString cellText(const Sheet& s, int row, int col)
     default:
         return v.toString();
     }
-}
-
-// Line ends as the catalogue keeps them (CR LF), whatever the file used.
-QString catalogueLines(QString text)
-{
-    if (!text.contains(u'\n'))
-        return text;
-    text.remove(u'\r');
-    return text.replace(u'\n', kCrLf);
 }
 
 enum class NumberKind { Blank, Number, NotNumber };
@@ -108,15 +98,6 @@ bool samePrice(const QString& a, const QString& b)
         return true;
     double x = 0, y = 0;
     return parseNumber(a, &x) == NumberKind::Number && parseNumber(b, &y) == NumberKind::Number && x == y;
-}
-
-QString valueText(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return vx::vb::Str(v.toDouble());
-    return v.toString();
 }
 
 // ---- the catalogue's four price tables in memory ----

@@ -17,8 +17,8 @@ namespace vx::offers {
 
 namespace {
 
-constexpr const char* kWindow = "FormSaveOfferAs";
-constexpr int kYesNo = 4, kYes = 6, kNo = 7;
+constexpr const char* kSaveAsWindow = "FormSaveOfferAs";
+constexpr int kYesNo = 4, kSaveAsYes = 6, kSaveAsNo = 7;
 constexpr int kNumberTaken = 9;
 constexpr int kSourceMissing = 10;
 constexpr int kBadNumber = 11;
@@ -58,7 +58,7 @@ QString SaveOfferAsModel::text(int n) const { return m_s.langText ? m_s.langText
 void SaveOfferAsModel::logError(const QString& routine, const QString& description) const
 {
     if (m_s.log)
-        m_s.log(QStringLiteral("Error  ") + QLatin1String(kWindow) + QStringLiteral("  ") + routine +
+        m_s.log(QStringLiteral("Error  ") + QLatin1String(kSaveAsWindow) + QStringLiteral("  ") + routine +
                     QStringLiteral(" - ") + description,
                 0);
 }
@@ -67,7 +67,7 @@ void SaveOfferAsModel::Form_Load()
 {
     const int32_t offer = m_host.currentOfferId();
     if (offer > 0 && m_host.currentModulId() > 0 && !m_host.moduleLocked() && m_s.ask &&
-        m_s.ask(m_s.saveQuestion, kYesNo, kNo) == kYes)
+        m_s.ask(m_s.saveQuestion, kYesNo, kSaveAsNo) == kSaveAsYes)
         m_host.saveModule();
     TextNewID = QString::number(offer);
     TextNewName.clear();

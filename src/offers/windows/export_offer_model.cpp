@@ -7,7 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
-#include "pricing/formula/price_scheme.h"
+#include "formula/price_scheme.h"
 
 #include <stdexcept>
 

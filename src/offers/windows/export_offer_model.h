@@ -5,7 +5,7 @@
 // recomputed when the additional-accessories option changed, and stored);
 // OK then starts the document that opened the dialog.
 
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 
 #include <QList>
 #include <QString>

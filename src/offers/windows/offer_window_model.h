@@ -7,7 +7,7 @@
 #include "offers/extra_charges.h"
 #include "offers/offer_price_sheet.h"
 #include "offers/offer_record.h"
-#include "pricing/formula/windows/window_services.h"
+#include "pricing/windows/window_services.h"
 
 #include <QString>
 #include <functional>

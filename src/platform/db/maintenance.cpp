@@ -49,7 +49,7 @@ void replaceFile(const QString& from, const QString& to)
                                              .arg(shown(to), shown(from), QString::fromStdString(ec.message())));
 }
 
-void exec(Conn& c, const QString& sql, const QVariantList& params = {})
+void execMaintenance(Conn& c, const QString& sql, const QVariantList& params = {})
 {
     Stmt s(c, sql);
     s.bindAll(params);
@@ -128,8 +128,8 @@ void takeExclusive(Conn& c)
     sqlite3_busy_timeout(c.db, kTakeOverWaitMs);
     pragmaText(c, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
     try {
-        exec(c, QStringLiteral("BEGIN EXCLUSIVE"));
-        exec(c, QStringLiteral("COMMIT"));
+        execMaintenance(c, QStringLiteral("BEGIN EXCLUSIVE"));
+        execMaintenance(c, QStringLiteral("COMMIT"));
     } catch (const DbError& e) {
         if (e.kind() == DbError::Kind::Locked)
             throw DbError(DbError::Kind::Locked,
@@ -183,7 +183,7 @@ void compactDatabase(const QString& src, const QString& dst)
     const QString tmp = tempBeside(dst);
     try {
         const QHash<QString, qint64> counts = rowCounts(*c);
-        exec(*c, QStringLiteral("VACUUM INTO ?"), {tmp});
+        execMaintenance(*c, QStringLiteral("VACUUM INTO ?"), {tmp});
         verifyCopy(tmp, counts);
         replaceFile(tmp, dst);
     } catch (...) {
@@ -199,7 +199,7 @@ void compactInPlace(const QString& path)
     const QString tmp = tempBeside(path);
     try {
         const QHash<QString, qint64> counts = rowCounts(*c);
-        exec(*c, QStringLiteral("VACUUM INTO ?"), {tmp});
+        execMaintenance(*c, QStringLiteral("VACUUM INTO ?"), {tmp});
         verifyCopy(tmp, counts);
         // The lock is held throughout, so nobody writes in between.
         replaceContent(*c, tmp);
@@ -319,25 +319,25 @@ RepairResult repairDatabase(const QString& path, const QDateTime& now)
             n.wal = false;
             auto to = openConnection(tmp, n);
             // Its content goes into the damaged file page by page later: same page size.
-            exec(*to, QStringLiteral("PRAGMA page_size = %1").arg(pragmaText(*c, QStringLiteral("PRAGMA page_size")).toInt()));
-            exec(*to, QStringLiteral("BEGIN"));
+            execMaintenance(*to, QStringLiteral("PRAGMA page_size = %1").arg(pragmaText(*c, QStringLiteral("PRAGMA page_size")).toInt()));
+            execMaintenance(*to, QStringLiteral("BEGIN"));
             for (const auto& t : tables) {
-                exec(*to, t.second);
+                execMaintenance(*to, t.second);
                 copyRows(*c, *to, t.first, salvage);
                 ++salvage.tables;
             }
             for (const auto& seq : sequences)
                 try {
-                    exec(*to, QStringLiteral("INSERT OR REPLACE INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {seq.first, seq.second});
+                    execMaintenance(*to, QStringLiteral("INSERT OR REPLACE INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {seq.first, seq.second});
                 } catch (const DbError&) {
                 }
             for (const auto& x : others)
                 try {
-                    exec(*to, x.second);
+                    execMaintenance(*to, x.second);
                 } catch (const DbError&) {
                     salvage.skipped << x.first;  // e.g. a unique index the salvaged rows no longer satisfy
                 }
-            exec(*to, QStringLiteral("COMMIT"));
+            execMaintenance(*to, QStringLiteral("COMMIT"));
             QString m;
             if (!integrityOk(*to, &m))
                 throw DbError(DbError::Kind::Corrupt, m);

@@ -13,15 +13,15 @@
 namespace vx::office {
 namespace {
 
-constexpr double kTwipsPerMm = 1440.0 / 25.4;
-constexpr double kEmuPerMm = 36000.0;
+constexpr double kDocxTwipsPerMm = 1440.0 / 25.4;
+constexpr double kDocxEmuPerMm = 36000.0;
 constexpr double kPageWidthMm = 210, kPageHeightMm = 297;
 
 const char* const kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 const char* const kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
-int twips(double mm) { return int(std::lround(mm * kTwipsPerMm)); }
+int twips(double mm) { return int(std::lround(mm * kDocxTwipsPerMm)); }
 
 QString styleId(const QString& name)
 {
@@ -128,7 +128,7 @@ private:
         m_images.push_back(pic.png);
         const int n = int(m_images.size());
         const QString rid = QStringLiteral("rIdImg%1").arg(n);
-        const long long cx = std::llround(pic.widthMm * kEmuPerMm), cy = std::llround(pic.heightMm * kEmuPerMm);
+        const long long cx = std::llround(pic.widthMm * kDocxEmuPerMm), cy = std::llround(pic.heightMm * kDocxEmuPerMm);
         pugi::xml_node inl = run.append_child("w:drawing").append_child("wp:inline");
         for (const char* a : {"distT", "distB", "distL", "distR"})
             inl.append_attribute(a) = "0";

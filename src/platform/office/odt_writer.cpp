@@ -12,9 +12,9 @@ namespace vx::office {
 namespace {
 
 constexpr const char* kOdtType = "application/vnd.oasis.opendocument.text";
-constexpr double kPageWidthMm = 210, kPageHeightMm = 297;
+constexpr double kOdtPageWidthMm = 210, kOdtPageHeightMm = 297;
 
-QByteArray utf8(const QString& s) { return s.toUtf8(); }
+QByteArray odtUtf8(const QString& s) { return s.toUtf8(); }
 
 // ODF style names are NCNames; the display name keeps the blanks.
 QString encodedStyleName(const QString& display)
@@ -75,9 +75,9 @@ private:
             return it->second;
         const QString name = QStringLiteral("P%1").arg(m_paraStyles.size() + 1);
         pugi::xml_node s = m_auto.append_child("style:style");
-        s.append_attribute("style:name") = utf8(name).constData();
+        s.append_attribute("style:name") = odtUtf8(name).constData();
         s.append_attribute("style:family") = "paragraph";
-        s.append_attribute("style:parent-style-name") = utf8(parent).constData();
+        s.append_attribute("style:parent-style-name") = odtUtf8(parent).constData();
         pugi::xml_node pp = s.append_child("style:paragraph-properties");
         if (align != ParagraphAlign::Left)
             pp.append_attribute("fo:text-align") =
@@ -97,7 +97,7 @@ private:
             return it->second;
         const QString name = QStringLiteral("T%1").arg(m_textStyles.size() + 1);
         pugi::xml_node s = m_auto.append_child("style:style");
-        s.append_attribute("style:name") = utf8(name).constData();
+        s.append_attribute("style:name") = odtUtf8(name).constData();
         s.append_attribute("style:family") = "text";
         pugi::xml_node tp = s.append_child("style:text-properties");
         if (bold) {
@@ -105,7 +105,7 @@ private:
             tp.append_attribute("style:font-weight-complex") = "bold";
         }
         if (sizePt > 0)
-            tp.append_attribute("fo:font-size") = utf8(QString::number(sizePt) + QStringLiteral("pt")).constData();
+            tp.append_attribute("fo:font-size") = odtUtf8(QString::number(sizePt) + QStringLiteral("pt")).constData();
         m_textStyles[key] = name;
         return name;
     }
@@ -117,7 +117,7 @@ private:
         auto start = [&] {
             tp = parent.append_child("text:p");
             tp.append_attribute("text:style-name") =
-                utf8(paragraphStyle(p.style, p.align, m_breakPending)).constData();
+                odtUtf8(paragraphStyle(p.style, p.align, m_breakPending)).constData();
             m_breakPending = false;
         };
         start();
@@ -129,7 +129,7 @@ private:
                     odf::appendText(tp, it.text);
                 } else {
                     pugi::xml_node span = tp.append_child("text:span");
-                    span.append_attribute("text:style-name") = utf8(ts).constData();
+                    span.append_attribute("text:style-name") = odtUtf8(ts).constData();
                     odf::appendText(span, it.text);
                 }
                 break;
@@ -166,13 +166,13 @@ private:
         }
         pugi::xml_node f = paragraph.append_child("draw:frame");
         f.append_attribute("draw:style-name") = "fr1";
-        f.append_attribute("draw:name") = utf8(QStringLiteral("Picture %1").arg(n)).constData();
+        f.append_attribute("draw:name") = odtUtf8(QStringLiteral("Picture %1").arg(n)).constData();
         f.append_attribute("text:anchor-type") = "as-char";
-        f.append_attribute("svg:width") = utf8(odf::mm(pic.widthMm)).constData();
-        f.append_attribute("svg:height") = utf8(odf::mm(pic.heightMm)).constData();
+        f.append_attribute("svg:width") = odtUtf8(odf::mm(pic.widthMm)).constData();
+        f.append_attribute("svg:height") = odtUtf8(odf::mm(pic.heightMm)).constData();
         f.append_attribute("draw:z-index") = int(n - 1);
         pugi::xml_node img = f.append_child("draw:image");
-        img.append_attribute("xlink:href") = utf8(QStringLiteral("Pictures/image%1.png").arg(n)).constData();
+        img.append_attribute("xlink:href") = odtUtf8(QStringLiteral("Pictures/image%1.png").arg(n)).constData();
         img.append_attribute("xlink:type") = "simple";
         img.append_attribute("xlink:show") = "embed";
         img.append_attribute("xlink:actuate") = "onLoad";
@@ -181,7 +181,7 @@ private:
     void writeTable(pugi::xml_node parent, const DocTable& t)
     {
         const int n = ++m_tables;
-        const double usable = kPageWidthMm - m_doc.margins.leftMm - m_doc.margins.rightMm;
+        const double usable = kOdtPageWidthMm - m_doc.margins.leftMm - m_doc.margins.rightMm;
         std::vector<double> widths = t.columnWidthsMm;
         widths.resize(size_t(t.columns()), 0);
         double total = 0;
@@ -192,39 +192,39 @@ private:
         }
         const QString tname = QStringLiteral("Table%1").arg(n);
         pugi::xml_node ts = m_auto.append_child("style:style");
-        ts.append_attribute("style:name") = utf8(tname).constData();
+        ts.append_attribute("style:name") = odtUtf8(tname).constData();
         ts.append_attribute("style:family") = "table";
         pugi::xml_node tp = ts.append_child("style:table-properties");
-        tp.append_attribute("style:width") = utf8(odf::mm(total)).constData();
+        tp.append_attribute("style:width") = odtUtf8(odf::mm(total)).constData();
         tp.append_attribute("table:align") = "left";
         if (m_breakPending)
             tp.append_attribute("fo:break-before") = "page";
         m_breakPending = false;
         const QString cellStyle = tname + QStringLiteral(".A1");
         pugi::xml_node cs = m_auto.append_child("style:style");
-        cs.append_attribute("style:name") = utf8(cellStyle).constData();
+        cs.append_attribute("style:name") = odtUtf8(cellStyle).constData();
         cs.append_attribute("style:family") = "table-cell";
         pugi::xml_node cp = cs.append_child("style:table-cell-properties");
         cp.append_attribute("fo:padding") = "0.97mm";
         cp.append_attribute("fo:border") = t.borders ? "0.5pt solid #000000" : "none";
 
         pugi::xml_node table = parent.append_child("table:table");
-        table.append_attribute("table:name") = utf8(tname).constData();
-        table.append_attribute("table:style-name") = utf8(tname).constData();
+        table.append_attribute("table:name") = odtUtf8(tname).constData();
+        table.append_attribute("table:style-name") = odtUtf8(tname).constData();
         for (int c = 0; c < t.columns(); ++c) {
             const QString colName = QStringLiteral("%1.C%2").arg(tname).arg(c + 1);
             pugi::xml_node s = m_auto.append_child("style:style");
-            s.append_attribute("style:name") = utf8(colName).constData();
+            s.append_attribute("style:name") = odtUtf8(colName).constData();
             s.append_attribute("style:family") = "table-column";
             s.append_child("style:table-column-properties").append_attribute("style:column-width") =
-                utf8(odf::mm(widths[size_t(c)])).constData();
-            table.append_child("table:table-column").append_attribute("table:style-name") = utf8(colName).constData();
+                odtUtf8(odf::mm(widths[size_t(c)])).constData();
+            table.append_child("table:table-column").append_attribute("table:style-name") = odtUtf8(colName).constData();
         }
         for (int r = 0; r < t.rows(); ++r) {
             pugi::xml_node row = table.append_child("table:table-row");
             for (int c = 0; c < t.columns(); ++c) {
                 pugi::xml_node cell = row.append_child("table:table-cell");
-                cell.append_attribute("table:style-name") = utf8(cellStyle).constData();
+                cell.append_attribute("table:style-name") = odtUtf8(cellStyle).constData();
                 cell.append_attribute("office:value-type") = "string";
                 for (const Paragraph& p : t.cell(r, c))
                     writeParagraph(cell, p);
@@ -245,9 +245,9 @@ private:
         tp.append_attribute("fo:font-size") = "10pt";
         auto named = [&](const QString& name, const QString& display) {
             pugi::xml_node s = styles.append_child("style:style");
-            s.append_attribute("style:name") = utf8(name).constData();
+            s.append_attribute("style:name") = odtUtf8(name).constData();
             if (display != name)
-                s.append_attribute("style:display-name") = utf8(display).constData();
+                s.append_attribute("style:display-name") = odtUtf8(display).constData();
             s.append_attribute("style:family") = "paragraph";
             if (name != QLatin1String("Standard"))
                 s.append_attribute("style:parent-style-name") = "Standard";
@@ -264,13 +264,13 @@ private:
         pugi::xml_node pl = autos.append_child("style:page-layout");
         pl.append_attribute("style:name") = "pm1";
         pugi::xml_node pp = pl.append_child("style:page-layout-properties");
-        pp.append_attribute("fo:page-width") = utf8(odf::mm(kPageWidthMm)).constData();
-        pp.append_attribute("fo:page-height") = utf8(odf::mm(kPageHeightMm)).constData();
+        pp.append_attribute("fo:page-width") = odtUtf8(odf::mm(kOdtPageWidthMm)).constData();
+        pp.append_attribute("fo:page-height") = odtUtf8(odf::mm(kOdtPageHeightMm)).constData();
         pp.append_attribute("style:print-orientation") = "portrait";
-        pp.append_attribute("fo:margin-top") = utf8(odf::mm(m_doc.margins.topMm)).constData();
-        pp.append_attribute("fo:margin-bottom") = utf8(odf::mm(m_doc.margins.bottomMm)).constData();
-        pp.append_attribute("fo:margin-left") = utf8(odf::mm(m_doc.margins.leftMm)).constData();
-        pp.append_attribute("fo:margin-right") = utf8(odf::mm(m_doc.margins.rightMm)).constData();
+        pp.append_attribute("fo:margin-top") = odtUtf8(odf::mm(m_doc.margins.topMm)).constData();
+        pp.append_attribute("fo:margin-bottom") = odtUtf8(odf::mm(m_doc.margins.bottomMm)).constData();
+        pp.append_attribute("fo:margin-left") = odtUtf8(odf::mm(m_doc.margins.leftMm)).constData();
+        pp.append_attribute("fo:margin-right") = odtUtf8(odf::mm(m_doc.margins.rightMm)).constData();
         pugi::xml_node master = root.append_child("office:master-styles").append_child("style:master-page");
         master.append_attribute("style:name") = "Standard";
         master.append_attribute("style:page-layout-name") = "pm1";

@@ -1,4 +1,5 @@
 #include "platform/office/workbook_io.h"
+#include "vx_build_paths.h"
 
 #include "platform/office/office_error.h"
 #include "platform/office/read_limits.h"

@@ -2,7 +2,7 @@
 // The module's record for the bill of materials, and the entries of an
 // element's accessory texts.
 
-#include "pricing/formula/formula_vars.h"
+#include "formula/formula_vars.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "production/beam_operation.h"
+#include "pricing/materials/beam_operation.h"
 
 #include "model/model_log.h"
 #include "platform/db/database.h"

@@ -15,11 +15,11 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
-#include "pricing/formula/accessory_text.h"
+#include "formula/accessory_text.h"
 #include "pricing/materials/accessory_entries.h"
 #include "pricing/materials/element_lookups.h"
 #include "pricing/colour_price/colour_price.h"
-#include "production/beam_operation.h"
+#include "pricing/materials/beam_operation.h"
 #include "common/kit_lookup.h"
 #include "standards/colour_rules.h"
 

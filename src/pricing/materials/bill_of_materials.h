@@ -9,7 +9,7 @@
 // incomplete. A database failure writes nothing, leaves the counters as
 // they were and returns failure.
 
-#include "pricing/formula/formula_vars.h"
+#include "formula/formula_vars.h"
 #include "pricing/materials/report_tables.h"
 
 #include <QHash>

@@ -4,7 +4,7 @@
 // element a wing's machining is measured on, the element beyond one side,
 // a wing's handle values and the ends of one horizontal side.
 
-#include "pricing/formula/formula_vars.h"
+#include "formula/formula_vars.h"
 
 #include <cstdint>
 

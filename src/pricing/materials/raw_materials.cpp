@@ -15,13 +15,13 @@ namespace vx::pricing {
 
 namespace {
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-QString fold(const QString& s) { return s.toCaseFolded(); }
+QString rawTextOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString rawFold(const QString& s) { return s.toCaseFolded(); }
 
 struct Nomen {
     QVariantMap row;  // the columns copied to an added coloured variant
-    QString t1() const { return textOf(row.value(QStringLiteral("t1"))); }
-    QString name() const { return textOf(row.value(QStringLiteral("Name"))); }
+    QString t1() const { return rawTextOf(row.value(QStringLiteral("t1"))); }
+    QString name() const { return rawTextOf(row.value(QStringLiteral("Name"))); }
 };
 
 const QStringList kCopied = {QStringLiteral("Name"),    QStringLiteral("f_razb"),   QStringLiteral("cod_m"),
@@ -40,7 +40,7 @@ public:
             n.row.insert(QStringLiteral("t1"), rs->value(QStringLiteral("t1")));
             for (const QString& c : kCopied)
                 n.row.insert(c, rs->value(c));
-            const QString key = fold(textOf(rs->value(QStringLiteral("nom_N"))));
+            const QString key = rawFold(rawTextOf(rs->value(QStringLiteral("nom_N"))));
             if (!m_nomen.contains(key))
                 m_nomen.insert(key, n);
         }
@@ -53,17 +53,17 @@ public:
                                        db::RecordsetType::Snapshot);
         QList<std::pair<qint64, QString>> rows;
         for (; !rs->eof(); rs->moveNext())
-            rows.append({rs->value(0).toLongLong(), textOf(rs->value(1))});
+            rows.append({rs->value(0).toLongLong(), rawTextOf(rs->value(1))});
         const QString update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + codeColumn +
                                QStringLiteral(" = ?, ") + nameColumn + QStringLiteral(" = ? WHERE rowid = ?");
         for (const auto& [rowid, s0] : rows) {
             const QString id = common::Extract_ID(s0);
             const QString colour = common::Extract_Color(s0);
-            auto article = m_nomen.constFind(fold(id));
+            auto article = m_nomen.constFind(rawFold(id));
             if (article == m_nomen.constEnd() || article->t1().isEmpty())
                 continue;
             const QString rawId = common::Extract_ID(article->t1());
-            auto raw = m_nomen.constFind(fold(rawId));
+            auto raw = m_nomen.constFind(rawFold(rawId));
             if (colour.isEmpty()) {
                 if (raw == m_nomen.constEnd()) {
                     m_log.error(QStringLiteral("Raw material: ") + rawId + QStringLiteral(" not found!"));
@@ -73,7 +73,7 @@ public:
                 continue;
             }
             const QString target = rawId + u'(' + colour + u')';
-            auto coloured = m_nomen.constFind(fold(target));
+            auto coloured = m_nomen.constFind(rawFold(target));
             if (coloured != m_nomen.constEnd()) {
                 m_work.execute(update, {target, coloured->name(), rowid});
                 continue;
@@ -84,7 +84,7 @@ public:
             }
             // The plain raw material exists: add its coloured variant once.
             const Nomen plain = *raw;
-            if (!m_added.contains(fold(target))) {
+            if (!m_added.contains(rawFold(target))) {
                 QString columns = QStringLiteral("nom_N, col_all");
                 QString marks = QStringLiteral("?, 0");
                 QVariantList params{target};
@@ -96,7 +96,7 @@ public:
                 m_store.execute(QStringLiteral("INSERT INTO nomen (") + columns + QStringLiteral(") VALUES (") + marks +
                                     u')',
                                 params);
-                m_added.insert(fold(target));
+                m_added.insert(rawFold(target));
             }
             m_work.execute(update, {target, plain.name(), rowid});
         }
@@ -120,15 +120,15 @@ public:
         QVariantList source;
         QList<std::pair<qint64, QVariantList>> changes;
         for (; !rs->eof(); rs->moveNext()) {
-            const QString code = textOf(rs->value(2));
-            if (code == textOf(rs->value(1)))
+            const QString code = rawTextOf(rs->value(2));
+            if (code == rawTextOf(rs->value(1)))
                 continue;  // not substituted
             if (!inRun || code.compare(runCode, Qt::CaseInsensitive) != 0) {
                 inRun = true;
                 runCode = code;
                 source.clear();
                 for (int i = 0; i < texts.size(); ++i)
-                    source.append(textOf(rs->value(3 + i)));
+                    source.append(rawTextOf(rs->value(3 + i)));
                 for (int i = 0; i < numbers.size(); ++i)
                     source.append(common::ValNum(rs->value(3 + int(texts.size()) + i)));
                 continue;

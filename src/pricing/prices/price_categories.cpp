@@ -1,6 +1,6 @@
 #include "pricing/prices/price_categories.h"
 
-#include "pricing/formula/price_scheme.h"
+#include "formula/price_scheme.h"
 
 namespace vx::pricing {
 

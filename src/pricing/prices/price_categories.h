@@ -5,7 +5,7 @@
 
 #include "model/module_record.h"
 #include "model/module_storage.h"
-#include "pricing/formula/formula_vars.h"
+#include "formula/formula_vars.h"
 
 namespace vx::pricing {
 

@@ -9,7 +9,7 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
 #include "pricing/colour_price/colour_price.h"
-#include "pricing/formula/price_scheme.h"
+#include "formula/price_scheme.h"
 #include "pricing/materials/report_tables.h"
 #include "standards/colour_rules.h"
 

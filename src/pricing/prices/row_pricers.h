@@ -6,7 +6,7 @@
 // its table is priced. Any other failure throws PricingError and the caller
 // keeps none of the table's new values.
 
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 #include "pricing/materials/bill_of_materials.h"
 
 #include <QHash>

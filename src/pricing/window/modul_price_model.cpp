@@ -1,6 +1,6 @@
 #include "pricing/window/modul_price_model.h"
 
-#include "catalogue/checks/module_marks.h"
+#include "model/module_marks.h"
 #include "common/offer_record.h"
 #include "common/program_state.h"
 #include "common/val_num.h"
@@ -8,8 +8,8 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
-#include "pricing/formula/formula_vars_fill.h"
-#include "pricing/formula/price_scheme.h"
+#include "formula/formula_vars_fill.h"
+#include "formula/price_scheme.h"
 
 #include <QRegularExpression>
 #include <stdexcept>

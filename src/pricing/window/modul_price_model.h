@@ -6,8 +6,8 @@
 // dimension styles). Every control's state lives here; the widget only shows
 // it and forwards the user's actions, so tests drive the window headless.
 
-#include "pricing/formula/formula_vars.h"
-#include "pricing/formula/price_scheme_record.h"
+#include "formula/formula_vars.h"
+#include "common/price_scheme_record.h"
 #include "pricing/window/price_grid.h"
 
 #include <QDate>

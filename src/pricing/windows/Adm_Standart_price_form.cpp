@@ -1,4 +1,4 @@
-#include "pricing/formula/windows/Adm_Standart_price_form.h"
+#include "pricing/windows/Adm_Standart_price_form.h"
 
 #include "common/program_state.h"
 #include "platform/ui/dialogs.h"

@@ -2,7 +2,7 @@
 // Adm_Standart_price_form: the price scheme window. A thin view over
 // PriceSchemeModel: it shows the model's state and hands it the user's actions.
 
-#include "pricing/formula/windows/price_scheme_model.h"
+#include "pricing/windows/price_scheme_model.h"
 
 #include <QWidget>
 #include <array>

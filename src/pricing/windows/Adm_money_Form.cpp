@@ -1,4 +1,4 @@
-#include "pricing/formula/windows/Adm_money_Form.h"
+#include "pricing/windows/Adm_money_Form.h"
 
 #include "common/program_state.h"
 

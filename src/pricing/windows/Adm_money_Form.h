@@ -1,7 +1,7 @@
 #pragma once
 // Adm_money_Form: the currencies window, a thin view over MoneyModel.
 
-#include "pricing/formula/windows/money_model.h"
+#include "pricing/windows/money_model.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "pricing/formula/windows/Table_AddCosts.h"
+#include "pricing/windows/Table_AddCosts.h"
 
 #include "common/program_state.h"
 

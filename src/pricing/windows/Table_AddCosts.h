@@ -1,7 +1,7 @@
 #pragma once
 // Table_AddCosts: the additional-cost kinds window, a thin view over AddCostsModel.
 
-#include "pricing/formula/windows/add_costs_model.h"
+#include "pricing/windows/add_costs_model.h"
 
 #include <QWidget>
 

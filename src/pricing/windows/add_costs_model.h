@@ -3,7 +3,7 @@
 // AddCosts1 with name, comment, price and currency, New, Save with its
 // checks, the delete mark and the purge when the window closes.
 
-#include "pricing/formula/windows/window_services.h"
+#include "pricing/windows/window_services.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "pricing/formula/windows/money_model.h"
+#include "pricing/windows/money_model.h"
 
 #include "common/program_state.h"
 #include "common/val_num.h"
@@ -8,16 +8,16 @@
 namespace vx::pricing {
 
 namespace {
-const QString kWindow = QString::fromLatin1(MoneyModel::kWindowName);
+const QString kMoneyWindow = QString::fromLatin1(MoneyModel::kWindowName);
 }
 
 MoneyModel::MoneyModel(PricingWindowServices services) : m_s(std::move(services)) {}
 
-QString MoneyModel::text(int n) const { return m_s.text(kWindow, n); }
+QString MoneyModel::text(int n) const { return m_s.text(kMoneyWindow, n); }
 
 void MoneyModel::fail(const QString& label, const QString& description)
 {
-    m_s.logMessage(QStringLiteral("Error  ") + kWindow + label + description, 0);
+    m_s.logMessage(QStringLiteral("Error  ") + kMoneyWindow + label + description, 0);
 }
 
 bool MoneyModel::refuse(const QString& message, const char* box)

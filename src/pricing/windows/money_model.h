@@ -3,7 +3,7 @@
 // money_group with their rates, New, Save with its checks, the delete mark
 // and the purge when the window closes.
 
-#include "pricing/formula/windows/window_services.h"
+#include "pricing/windows/window_services.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "pricing/formula/windows/price_scheme_model.h"
+#include "pricing/windows/price_scheme_model.h"
 
 #include "common/key_value_text.h"
 #include "common/program_state.h"
@@ -17,7 +17,7 @@ using vx::common::ValNum;
 using vx::common::VarGet;
 using vx::common::VarSet;
 
-const QString kWindow = QString::fromLatin1(PriceSchemeModel::kWindowName);
+const QString kSchemeWindow = QString::fromLatin1(PriceSchemeModel::kWindowName);
 
 // The items the consistency test looks at, per tab.
 const char* const kTestedItems[] = {"Mat", "Labour", "Mont", "ProfitFormula"};
@@ -85,12 +85,12 @@ PriceSchemeModel::PriceSchemeModel(PricingWindowServices services) : m_s(std::mo
             boxes.insert(key, QString());
 }
 
-QString PriceSchemeModel::text(int n) const { return m_s.text(kWindow, n); }
+QString PriceSchemeModel::text(int n) const { return m_s.text(kSchemeWindow, n); }
 QString PriceSchemeModel::offerText(int n) const { return m_s.text(QStringLiteral("Propertis_Offerta_Form"), n); }
 
 void PriceSchemeModel::fail(const QString& label, const QString& description)
 {
-    m_s.logMessage(QStringLiteral("Error  ") + kWindow + label + description, 0);
+    m_s.logMessage(QStringLiteral("Error  ") + kSchemeWindow + label + description, 0);
 }
 
 bool PriceSchemeModel::refuse(const QString& message, const QString& focusBox, int tab)

@@ -4,8 +4,8 @@
 // checks, the delete mark and its purge, and the exchange with the open
 // offer. The window only shows this state and forwards the user's actions.
 
-#include "pricing/formula/price_scheme.h"
-#include "pricing/formula/windows/window_services.h"
+#include "formula/price_scheme.h"
+#include "pricing/windows/window_services.h"
 
 #include <QHash>
 #include <QList>

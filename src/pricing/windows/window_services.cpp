@@ -1,4 +1,4 @@
-#include "pricing/formula/windows/window_services.h"
+#include "pricing/windows/window_services.h"
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"

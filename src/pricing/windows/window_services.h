@@ -3,7 +3,7 @@
 // program: its state, the message log, the language texts, the question
 // box, the per-user settings and (for the scheme window) the offer window.
 
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 
 #include <QString>
 #include <QVariant>

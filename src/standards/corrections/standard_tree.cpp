@@ -1,4 +1,5 @@
 #include "standards/corrections/standard_tree.h"
+#include "standards/line_ends.h"
 
 #include "common/key_value_text.h"
 #include "common/val_num.h"
@@ -10,7 +11,6 @@ namespace vx::standards::corrections {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QChar kChr11(11);
 
 bool isBlankFrom(const QString& s, qsizetype from)

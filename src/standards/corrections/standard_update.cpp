@@ -1,4 +1,5 @@
 #include "standards/corrections/standard_update.h"
+#include "standards/line_ends.h"
 
 #include "common/key_value_text.h"
 
@@ -9,8 +10,6 @@ namespace vx::standards::corrections {
 namespace {
 
 using vx::model::Element;
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString tag(const QString& name, const QString& content)
 {

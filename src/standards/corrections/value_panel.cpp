@@ -9,9 +9,9 @@ namespace vx::standards::corrections {
 
 namespace {
 
-const QChar kChr11(11);
+const QChar kPanelChr11(11);
 
-QString trimBlanks(const QString& s)
+QString trimPanelBlanks(const QString& s)
 {
     qsizetype a = 0;
     qsizetype b = s.size();
@@ -26,7 +26,7 @@ QString trimBlanks(const QString& s)
 QString valueAfterEquals(const QString& s)
 {
     const qsizetype eq = s.indexOf(u'=');
-    return trimBlanks(eq < 0 ? s : s.mid(eq + 1));
+    return trimPanelBlanks(eq < 0 ? s : s.mid(eq + 1));
 }
 
 // The text up to and including the first "=" (empty without one).
@@ -90,7 +90,7 @@ PanelView panelFor(const TreeNode& node, const QString& comment)
     const QString& key = node.key;
     if (key.startsWith(QLatin1String("D2")) || isTwoPart(key)) {
         v.editor = PanelEditor::TwoPart;
-        const QStringList parts = node.tag.split(kChr11);
+        const QStringList parts = node.tag.split(kPanelChr11);
         v.text1 = parts.value(0);
         v.text2 = parts.value(1);
         v.caption = key.startsWith(QLatin1String("D2")) ? 156 : 161;
@@ -131,7 +131,7 @@ bool writeMultiLine(TreeNode& node, const QString& text1, const QString& text2, 
     const QString& key = node.key;
     QString tag;
     if (key.startsWith(QLatin1String("D2")) || isTwoPart(key)) {
-        tag = text1 + kChr11 + text2;
+        tag = text1 + kPanelChr11 + text2;
     } else if (key.startsWith(QLatin1String("D6"))) {
         tag = text1;
     } else {
@@ -144,7 +144,7 @@ bool writeMultiLine(TreeNode& node, const QString& text1, const QString& text2, 
     if (tag == node.tag)
         return false;
     node.tag = tag;
-    const bool shown = !trimBlanks(text1).isEmpty() || (!trimBlanks(text2).isEmpty() && isTwoPart(key));
+    const bool shown = !trimPanelBlanks(text1).isEmpty() || (!trimPanelBlanks(text2).isEmpty() && isTwoPart(key));
     node.text = upToEquals(node.text) + (shown ? QStringLiteral("... ") : QString());
     return true;
 }

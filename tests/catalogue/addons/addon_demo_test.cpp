@@ -5,7 +5,7 @@
 #include "addon_fixture.h"
 
 #include "catalogue/addons/addon_editor_window.h"
-#include "pricing/formula/formula.h"
+#include "formula/formula.h"
 
 #include <QImage>
 

@@ -11,7 +11,7 @@
 namespace vx::catalogue::test {
 namespace {
 
-QStringList filesIn(const QString& folder)
+QStringList fileNamesIn(const QString& folder)
 {
     QStringList out;
     for (QDirIterator it(folder, QDir::Files | QDir::Hidden); it.hasNext();)
@@ -65,7 +65,7 @@ TEST_F(SupplierList, WithoutAReaderTheKindIsNotAvailable)
     EXPECT_FALSE(controller->openSupplierList(list));
     ASSERT_EQ(dialogs.calls.size(), 1);
     EXPECT_EQ(dialogs.calls.first().prompt, t(kTxtSupplierList));
-    EXPECT_EQ(filesIn(folder), QStringList{"Maker.txt"});
+    EXPECT_EQ(fileNamesIn(folder), QStringList{"Maker.txt"});
 }
 
 TEST_F(SupplierList, TheListBecomesTheSource)
@@ -76,7 +76,7 @@ TEST_F(SupplierList, TheListBecomesTheSource)
     EXPECT_EQ(controller->items, QStringList{"KIT-M"});
     EXPECT_EQ(controller->Text1, folder + QStringLiteral("/Maker.mdb"));
     EXPECT_EQ(controller->List2_db_Name, list);
-    EXPECT_EQ(filesIn(folder), (QStringList{"Maker.mdb", "Maker.txt"}));
+    EXPECT_EQ(fileNamesIn(folder), (QStringList{"Maker.mdb", "Maker.txt"}));
     choose({QStringLiteral("KIT-M")});
     controller->CommImport_Click();
     EXPECT_EQ(count(QStringLiteral("Kits"), QStringLiteral("Kit_Name = 'KIT-M'")), 1);
@@ -97,7 +97,7 @@ TEST_F(SupplierList, AnExistingFileIsReplacedOnlyOnYes)
     dialogs.queueMsgBox(vx::ui::vbYes);
     ASSERT_TRUE(controller->openSupplierList(list));
     EXPECT_EQ(controller->items, QStringList{"KIT-M"});
-    EXPECT_EQ(filesIn(folder), (QStringList{"Maker.mdb", "Maker.txt"}));
+    EXPECT_EQ(fileNamesIn(folder), (QStringList{"Maker.mdb", "Maker.txt"}));
 }
 
 TEST_F(SupplierList, AProgramDatabaseIsNeverReplaced)
@@ -119,7 +119,7 @@ TEST_F(SupplierList, AFailedReadLeavesNoFile)
     EXPECT_FALSE(controller->openSupplierList(list));
     EXPECT_EQ(readerCalls, QStringList{list});
     EXPECT_EQ(dialogs.calls.last().prompt, t(kTxtListFailed2) + list);
-    EXPECT_EQ(filesIn(folder), QStringList{"Maker.txt"});
+    EXPECT_EQ(fileNamesIn(folder), QStringList{"Maker.txt"});
     EXPECT_EQ(controller->source().database(), nullptr);
 }
 

@@ -2,6 +2,8 @@
 // New, a fill and a colour, Save, the options panel's list, the delete mark
 // and the purge when the window closes.
 
+#include "screenshots.h"
+#include "support/settle.h"
 #include "shell/program_fixture.h"
 
 #include "catalogue/addons/addon_editor_window.h"
@@ -21,19 +23,7 @@
 namespace vx::shell::test {
 namespace {
 
-void settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
-QString screenshotPath(const QString& name)
-{
-    const QString dir = QStringLiteral(VX_TEST_OUTPUT_DIR);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name + QStringLiteral(".png"));
-}
+using vx::test::settle;
 
 void type(QWidget* w, const QString& text)
 {

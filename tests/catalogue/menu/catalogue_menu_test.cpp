@@ -1,6 +1,8 @@
 // The Catalog menu opens the table editors over the demo catalogue: New,
 // Save, mark and close run through the window's own buttons.
 
+#include "screenshots.h"
+#include "support/settle.h"
 #include "shell/program_fixture.h"
 
 #include "catalogue/Adm_Color_Group_Form.h"
@@ -21,19 +23,7 @@
 namespace vx::shell::test {
 namespace {
 
-void settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
-QString screenshotPath(const QString& name)
-{
-    const QString dir = QStringLiteral(VX_TEST_OUTPUT_DIR);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name + QStringLiteral(".png"));
-}
+using vx::test::settle;
 
 class CatalogueMenu : public ProgramFixture {};
 

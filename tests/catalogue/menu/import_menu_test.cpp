@@ -2,6 +2,7 @@
 // an import reloads the window that opened it.
 
 #include "shell/program_fixture.h"
+#include "support/settle.h"
 
 #include "catalogue/catalogue_editor_window.h"
 #include "catalogue/import/ImportStandard.h"
@@ -26,12 +27,7 @@
 namespace vx::shell::test {
 namespace {
 
-void settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
+using vx::test::settle;
 
 class ImportMenu : public ProgramFixture {};
 

@@ -3,6 +3,7 @@
 // and the report-id look-ups see the result at once.
 
 #include "shell/program_fixture.h"
+#include "support/settle.h"
 
 #include "catalogue/substitution/substitution_lookup.h"
 #include "catalogue/substitution/window/ChangeID.h"
@@ -21,12 +22,7 @@
 namespace vx::shell::test {
 namespace {
 
-void settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
+using vx::test::settle;
 
 class SubstitutionMenu : public ProgramFixture {};
 

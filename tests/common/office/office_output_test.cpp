@@ -1,4 +1,5 @@
 #include "common/office/office_output.h"
+#include "vx_test_paths.h"
 #include "common/office/office_templates.h"
 #include "platform/office/independent_reader.h"
 #include "platform/office/office_error.h"

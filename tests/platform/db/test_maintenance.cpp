@@ -1,5 +1,6 @@
 // Locks between programs, compaction, repair, integrity and backup copies.
 
+#include "vx_test_paths.h"
 #include "db_fixture.h"
 #include "platform/db/maintenance.h"
 

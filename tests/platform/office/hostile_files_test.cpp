@@ -1,4 +1,5 @@
 // Office files made to hurt their reader, and office writes on a full disk.
+#include "vx_test_paths.h"
 #include "platform/office/document_io.h"
 #include "platform/office/office_error.h"
 #include "platform/office/workbook_io.h"

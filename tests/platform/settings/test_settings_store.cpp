@@ -29,7 +29,7 @@ using vx::settings::SettingsStore;
 
 namespace {
 
-const QString kApp = QStringLiteral("Vexlan2k");
+const QString kStoreApp = QStringLiteral("Vexlan2k");
 const QString kStatus = QStringLiteral("Status");
 const QString kConfig = QStringLiteral("Config");
 
@@ -76,23 +76,23 @@ TEST_F(SettingsStoreTest, AwkwardValuesAndNamesRoundTrip)
         SettingsStore store(file);
         int i = 0;
         for (const QString& v : values)
-            store.saveSetting(kApp, kStatus, QStringLiteral("v%1").arg(i++), v);
+            store.saveSetting(kStoreApp, kStatus, QStringLiteral("v%1").arg(i++), v);
         for (const QString& n : names) {
             store.saveSetting(n, n, n, n);
-            store.saveSetting(kApp, n, QStringLiteral("k"), n);
+            store.saveSetting(kStoreApp, n, QStringLiteral("k"), n);
         }
     }
     SettingsStore fresh(file);  // reads the file anew
     int i = 0;
     for (const QString& v : values) {
         const QString key = QStringLiteral("v%1").arg(i++);
-        EXPECT_TRUE(fresh.contains(kApp, kStatus, key)) << key.toStdString();
-        EXPECT_EQ(fresh.getSetting(kApp, kStatus, key, QStringLiteral("absent")), v) << key.toStdString();
+        EXPECT_TRUE(fresh.contains(kStoreApp, kStatus, key)) << key.toStdString();
+        EXPECT_EQ(fresh.getSetting(kStoreApp, kStatus, key, QStringLiteral("absent")), v) << key.toStdString();
     }
     for (const QString& n : names) {
         EXPECT_EQ(fresh.getSetting(n, n, n), n) << n.toStdString();
         EXPECT_EQ(fresh.sections(n), QStringList{n});
-        EXPECT_EQ(fresh.getSetting(kApp, n, QStringLiteral("k")), n);
+        EXPECT_EQ(fresh.getSetting(kStoreApp, n, QStringLiteral("k")), n);
     }
     EXPECT_TRUE(fresh.damagedFileKeptAs().isEmpty());
 }
@@ -100,39 +100,39 @@ TEST_F(SettingsStoreTest, AwkwardValuesAndNamesRoundTrip)
 TEST_F(SettingsStoreTest, MissingKeyDiffersFromStoredTexts)
 {
     SettingsStore store(file);
-    store.saveSetting(kApp, kConfig, QStringLiteral("Offset"), QStringLiteral("-295"));
-    store.saveSetting(kApp, kConfig, QStringLiteral("Empty"), QString());
+    store.saveSetting(kStoreApp, kConfig, QStringLiteral("Offset"), QStringLiteral("-295"));
+    store.saveSetting(kStoreApp, kConfig, QStringLiteral("Empty"), QString());
 
-    EXPECT_FALSE(store.contains(kApp, kConfig, QStringLiteral("Missing")));
-    EXPECT_EQ(store.getSetting(kApp, kConfig, QStringLiteral("Missing"), QStringLiteral("-295")),
+    EXPECT_FALSE(store.contains(kStoreApp, kConfig, QStringLiteral("Missing")));
+    EXPECT_EQ(store.getSetting(kStoreApp, kConfig, QStringLiteral("Missing"), QStringLiteral("-295")),
               QStringLiteral("-295"));
-    EXPECT_TRUE(store.getSetting(kApp, kConfig, QStringLiteral("Missing")).isEmpty());
-    EXPECT_EQ(store.getSetting(kApp, kConfig, QStringLiteral("Offset"), QStringLiteral("7")),
+    EXPECT_TRUE(store.getSetting(kStoreApp, kConfig, QStringLiteral("Missing")).isEmpty());
+    EXPECT_EQ(store.getSetting(kStoreApp, kConfig, QStringLiteral("Offset"), QStringLiteral("7")),
               QStringLiteral("-295"));
-    EXPECT_TRUE(store.contains(kApp, kConfig, QStringLiteral("Empty")));
-    EXPECT_EQ(store.getSetting(kApp, kConfig, QStringLiteral("Empty"), QStringLiteral("def")), QString());
+    EXPECT_TRUE(store.contains(kStoreApp, kConfig, QStringLiteral("Empty")));
+    EXPECT_EQ(store.getSetting(kStoreApp, kConfig, QStringLiteral("Empty"), QStringLiteral("def")), QString());
     // Missing section and application as well.
-    EXPECT_EQ(store.getSetting(kApp, QStringLiteral("Nope"), QStringLiteral("Offset"), QStringLiteral("d")),
+    EXPECT_EQ(store.getSetting(kStoreApp, QStringLiteral("Nope"), QStringLiteral("Offset"), QStringLiteral("d")),
               QStringLiteral("d"));
     EXPECT_EQ(store.getSetting(QStringLiteral("Other"), kConfig, QStringLiteral("Offset"), QStringLiteral("d")),
               QStringLiteral("d"));
-    EXPECT_TRUE(store.getAllSettings(kApp, QStringLiteral("Nope")).isEmpty());
+    EXPECT_TRUE(store.getAllSettings(kStoreApp, QStringLiteral("Nope")).isEmpty());
 }
 
 TEST_F(SettingsStoreTest, NamesCompareWithoutCaseAndKeepTheirFirstCase)
 {
     SettingsStore store(file);
-    store.saveSetting(kApp, kStatus, QStringLiteral("LastModule"), QStringLiteral("1"));
+    store.saveSetting(kStoreApp, kStatus, QStringLiteral("LastModule"), QStringLiteral("1"));
     store.saveSetting(QStringLiteral("VEXLAN2K"), QStringLiteral("status"), QStringLiteral("LASTMODULE"),
                       QStringLiteral("2"));
-    store.saveSetting(kApp, kStatus, QStringLiteral("Ärger"), QStringLiteral("x"));
-    store.saveSetting(kApp, kStatus, QStringLiteral("äRGER"), QStringLiteral("y"));
+    store.saveSetting(kStoreApp, kStatus, QStringLiteral("Ärger"), QStringLiteral("x"));
+    store.saveSetting(kStoreApp, kStatus, QStringLiteral("äRGER"), QStringLiteral("y"));
 
     SettingsStore fresh(file);
     const QList<QPair<QString, QString>> expected{{QStringLiteral("LastModule"), QStringLiteral("2")},
                                                   {QStringLiteral("Ärger"), QStringLiteral("y")}};
     EXPECT_EQ(fresh.getAllSettings(QStringLiteral("vexlan2k"), QStringLiteral("STATUS")), expected);
-    EXPECT_EQ(fresh.getSetting(kApp, kStatus, QStringLiteral("lastmodule")), QStringLiteral("2"));
+    EXPECT_EQ(fresh.getSetting(kStoreApp, kStatus, QStringLiteral("lastmodule")), QStringLiteral("2"));
     EXPECT_EQ(fresh.sections(QStringLiteral("vExLaN2k")), QStringList{kStatus});
 }
 
@@ -140,11 +140,11 @@ TEST_F(SettingsStoreTest, KeysListInFirstWrittenOrder)
 {
     SettingsStore store(file);
     for (const char* k : {"Zeta", "alpha", "Mid", "beta"})
-        store.saveSetting(kApp, kConfig, QString::fromLatin1(k), QStringLiteral("1"));
-    store.saveSetting(kApp, kConfig, QStringLiteral("ALPHA"), QStringLiteral("2"));  // keeps its place
-    store.deleteSetting(kApp, kConfig, QStringLiteral("Mid"));
-    store.saveSetting(kApp, kConfig, QStringLiteral("mid"), QStringLiteral("3"));  // comes back last
-    store.saveSetting(kApp, kStatus, QStringLiteral("x"), QStringLiteral("1"));
+        store.saveSetting(kStoreApp, kConfig, QString::fromLatin1(k), QStringLiteral("1"));
+    store.saveSetting(kStoreApp, kConfig, QStringLiteral("ALPHA"), QStringLiteral("2"));  // keeps its place
+    store.deleteSetting(kStoreApp, kConfig, QStringLiteral("Mid"));
+    store.saveSetting(kStoreApp, kConfig, QStringLiteral("mid"), QStringLiteral("3"));  // comes back last
+    store.saveSetting(kStoreApp, kStatus, QStringLiteral("x"), QStringLiteral("1"));
 
     SettingsStore fresh(file);
     const QList<QPair<QString, QString>> expected{
@@ -152,45 +152,45 @@ TEST_F(SettingsStoreTest, KeysListInFirstWrittenOrder)
         {QStringLiteral("alpha"), QStringLiteral("2")},
         {QStringLiteral("beta"), QStringLiteral("1")},
         {QStringLiteral("mid"), QStringLiteral("3")}};
-    EXPECT_EQ(fresh.getAllSettings(kApp, kConfig), expected);
-    EXPECT_EQ(fresh.sections(kApp), (QStringList{kConfig, kStatus}));
+    EXPECT_EQ(fresh.getAllSettings(kStoreApp, kConfig), expected);
+    EXPECT_EQ(fresh.sections(kStoreApp), (QStringList{kConfig, kStatus}));
 }
 
 TEST_F(SettingsStoreTest, DeleteKeySectionAndApplication)
 {
     SettingsStore store(file);
-    store.saveSetting(kApp, kStatus, QStringLiteral("a"), QStringLiteral("1"));
-    store.saveSetting(kApp, kStatus, QStringLiteral("b"), QStringLiteral("2"));
-    store.saveSetting(kApp, kConfig, QStringLiteral("c"), QStringLiteral("3"));
+    store.saveSetting(kStoreApp, kStatus, QStringLiteral("a"), QStringLiteral("1"));
+    store.saveSetting(kStoreApp, kStatus, QStringLiteral("b"), QStringLiteral("2"));
+    store.saveSetting(kStoreApp, kConfig, QStringLiteral("c"), QStringLiteral("3"));
     store.saveSetting(QStringLiteral("Other"), kConfig, QStringLiteral("d"), QStringLiteral("4"));
 
-    store.deleteSetting(kApp, kStatus, QStringLiteral("A"));
-    EXPECT_FALSE(store.contains(kApp, kStatus, QStringLiteral("a")));
-    EXPECT_TRUE(store.contains(kApp, kStatus, QStringLiteral("b")));
+    store.deleteSetting(kStoreApp, kStatus, QStringLiteral("A"));
+    EXPECT_FALSE(store.contains(kStoreApp, kStatus, QStringLiteral("a")));
+    EXPECT_TRUE(store.contains(kStoreApp, kStatus, QStringLiteral("b")));
 
-    store.deleteSetting(kApp, QStringLiteral("CONFIG"));
-    EXPECT_EQ(store.sections(kApp), QStringList{kStatus});
+    store.deleteSetting(kStoreApp, QStringLiteral("CONFIG"));
+    EXPECT_EQ(store.sections(kStoreApp), QStringList{kStatus});
 
-    store.deleteSetting(kApp);
-    EXPECT_TRUE(store.sections(kApp).isEmpty());
+    store.deleteSetting(kStoreApp);
+    EXPECT_TRUE(store.sections(kStoreApp).isEmpty());
     EXPECT_EQ(store.getSetting(QStringLiteral("Other"), kConfig, QStringLiteral("d")), QStringLiteral("4"));
 
     // Deleting what is not there changes nothing and does not fail.
     const qint64 before = store.changeStamp();
-    store.deleteSetting(kApp, kStatus, QStringLiteral("none"));
+    store.deleteSetting(kStoreApp, kStatus, QStringLiteral("none"));
     store.deleteSetting(QStringLiteral("Nobody"));
     EXPECT_EQ(store.changeStamp(), before);
 
     SettingsStore fresh(file);
-    EXPECT_TRUE(fresh.sections(kApp).isEmpty());
+    EXPECT_TRUE(fresh.sections(kStoreApp).isEmpty());
     EXPECT_EQ(fresh.sections(QStringLiteral("Other")), QStringList{kConfig});
 }
 
 TEST_F(SettingsStoreTest, EmptyNamesAreRefused)
 {
     SettingsStore store(file);
-    EXPECT_THROW(store.saveSetting(kApp, kStatus, QString(), QStringLiteral("x")), SettingsError);
-    EXPECT_THROW(store.saveSetting(kApp, QString(), QStringLiteral("k"), QStringLiteral("x")), SettingsError);
+    EXPECT_THROW(store.saveSetting(kStoreApp, kStatus, QString(), QStringLiteral("x")), SettingsError);
+    EXPECT_THROW(store.saveSetting(kStoreApp, QString(), QStringLiteral("k"), QStringLiteral("x")), SettingsError);
     EXPECT_THROW(store.saveSetting(QString(), kStatus, QStringLiteral("k"), QStringLiteral("x")), SettingsError);
     EXPECT_THROW(store.deleteSetting(QString()), SettingsError);
 }
@@ -199,25 +199,25 @@ TEST_F(SettingsStoreTest, AnotherStoreSeesAWriteAtItsNextRead)
 {
     SettingsStore writer(file);
     SettingsStore reader(file);
-    EXPECT_EQ(reader.getSetting(kApp, kStatus, QStringLiteral("Lang"), QStringLiteral("0")), QStringLiteral("0"));
+    EXPECT_EQ(reader.getSetting(kStoreApp, kStatus, QStringLiteral("Lang"), QStringLiteral("0")), QStringLiteral("0"));
     const qint64 s0 = reader.changeStamp();
     EXPECT_EQ(reader.changeStamp(), s0);  // nothing changed, nothing grows
 
     for (int i = 1; i <= 20; ++i) {  // quick successive writes of the same size
-        writer.saveSetting(kApp, kStatus, QStringLiteral("Lang"), QString::number(i % 10));
-        EXPECT_EQ(reader.getSetting(kApp, kStatus, QStringLiteral("Lang")), QString::number(i % 10));
+        writer.saveSetting(kStoreApp, kStatus, QStringLiteral("Lang"), QString::number(i % 10));
+        EXPECT_EQ(reader.getSetting(kStoreApp, kStatus, QStringLiteral("Lang")), QString::number(i % 10));
     }
     EXPECT_GT(reader.changeStamp(), s0);
     const qint64 s1 = reader.changeStamp();
-    writer.deleteSetting(kApp, kStatus, QStringLiteral("Lang"));
+    writer.deleteSetting(kStoreApp, kStatus, QStringLiteral("Lang"));
     EXPECT_GT(reader.changeStamp(), s1);
-    EXPECT_FALSE(reader.contains(kApp, kStatus, QStringLiteral("Lang")));
+    EXPECT_FALSE(reader.contains(kStoreApp, kStatus, QStringLiteral("Lang")));
 
     // Writes through the reader keep the writer's other keys.
-    writer.saveSetting(kApp, kStatus, QStringLiteral("FromWriter"), QStringLiteral("w"));
-    reader.saveSetting(kApp, kStatus, QStringLiteral("FromReader"), QStringLiteral("r"));
-    EXPECT_EQ(writer.getSetting(kApp, kStatus, QStringLiteral("FromReader")), QStringLiteral("r"));
-    EXPECT_EQ(reader.getSetting(kApp, kStatus, QStringLiteral("FromWriter")), QStringLiteral("w"));
+    writer.saveSetting(kStoreApp, kStatus, QStringLiteral("FromWriter"), QStringLiteral("w"));
+    reader.saveSetting(kStoreApp, kStatus, QStringLiteral("FromReader"), QStringLiteral("r"));
+    EXPECT_EQ(writer.getSetting(kStoreApp, kStatus, QStringLiteral("FromReader")), QStringLiteral("r"));
+    EXPECT_EQ(reader.getSetting(kStoreApp, kStatus, QStringLiteral("FromWriter")), QStringLiteral("w"));
 }
 
 // Saving a value the file already holds leaves the file alone; a value
@@ -248,9 +248,9 @@ TEST_F(SettingsStoreTest, OnlyAChangedValueRewritesTheFile)
     for (const Step& st : steps) {
         SCOPED_TRACE(st.what);
         const quint64 before = inode();
-        st.store->saveSetting(kApp, kStatus, QStringLiteral("Last module"), QString::fromLatin1(st.value));
+        st.store->saveSetting(kStoreApp, kStatus, QStringLiteral("Last module"), QString::fromLatin1(st.value));
         EXPECT_EQ(inode() != before, st.rewrites);
-        EXPECT_EQ(SettingsStore(file).getSetting(kApp, kStatus, QStringLiteral("Last module")),
+        EXPECT_EQ(SettingsStore(file).getSetting(kStoreApp, kStatus, QStringLiteral("Last module")),
                   QString::fromLatin1(st.value));
     }
 }
@@ -261,34 +261,34 @@ TEST_F(SettingsStoreTest, DeferredWritesLandInOneWriteOverTheFileAsItThenIs)
 {
     SettingsStore mine(file);
     SettingsStore other(file);
-    mine.saveSetting(kApp, kStatus, QStringLiteral("Last module"), QStringLiteral("1"));
-    mine.saveSetting(kApp, kStatus, QStringLiteral("Gone"), QStringLiteral("x"));
+    mine.saveSetting(kStoreApp, kStatus, QStringLiteral("Last module"), QStringLiteral("1"));
+    mine.saveSetting(kStoreApp, kStatus, QStringLiteral("Gone"), QStringLiteral("x"));
     const QByteArray before = readAll(file);
 
     mine.beginDeferring();
     mine.beginDeferring();
     for (int m = 2; m <= 50; ++m)
-        mine.saveSetting(kApp, kStatus, QStringLiteral("Last module"), QString::number(m));
-    mine.deleteSetting(kApp, kStatus, QStringLiteral("Gone"));
-    EXPECT_EQ(mine.getSetting(kApp, kStatus, QStringLiteral("Last module")), QStringLiteral("50"));
-    EXPECT_FALSE(mine.contains(kApp, kStatus, QStringLiteral("Gone")));
+        mine.saveSetting(kStoreApp, kStatus, QStringLiteral("Last module"), QString::number(m));
+    mine.deleteSetting(kStoreApp, kStatus, QStringLiteral("Gone"));
+    EXPECT_EQ(mine.getSetting(kStoreApp, kStatus, QStringLiteral("Last module")), QStringLiteral("50"));
+    EXPECT_FALSE(mine.contains(kStoreApp, kStatus, QStringLiteral("Gone")));
     // Another program writes meanwhile: this store sees it with its own changes over it.
-    other.saveSetting(kApp, kConfig, QStringLiteral("Lang"), QStringLiteral("2"));
-    EXPECT_EQ(mine.getSetting(kApp, kConfig, QStringLiteral("Lang")), QStringLiteral("2"));
-    EXPECT_EQ(mine.getSetting(kApp, kStatus, QStringLiteral("Last module")), QStringLiteral("50"));
-    EXPECT_EQ(SettingsStore(file).getSetting(kApp, kStatus, QStringLiteral("Last module")), QStringLiteral("1"));
+    other.saveSetting(kStoreApp, kConfig, QStringLiteral("Lang"), QStringLiteral("2"));
+    EXPECT_EQ(mine.getSetting(kStoreApp, kConfig, QStringLiteral("Lang")), QStringLiteral("2"));
+    EXPECT_EQ(mine.getSetting(kStoreApp, kStatus, QStringLiteral("Last module")), QStringLiteral("50"));
+    EXPECT_EQ(SettingsStore(file).getSetting(kStoreApp, kStatus, QStringLiteral("Last module")), QStringLiteral("1"));
 
     EXPECT_TRUE(mine.endDeferring());  // the inner end writes nothing
-    EXPECT_EQ(SettingsStore(file).getSetting(kApp, kStatus, QStringLiteral("Last module")), QStringLiteral("1"));
+    EXPECT_EQ(SettingsStore(file).getSetting(kStoreApp, kStatus, QStringLiteral("Last module")), QStringLiteral("1"));
     EXPECT_NE(readAll(file), before);  // only the other program's write
     EXPECT_TRUE(mine.endDeferring());
     SettingsStore after(file);
-    EXPECT_EQ(after.getSetting(kApp, kStatus, QStringLiteral("Last module")), QStringLiteral("50"));
-    EXPECT_FALSE(after.contains(kApp, kStatus, QStringLiteral("Gone")));
-    EXPECT_EQ(after.getSetting(kApp, kConfig, QStringLiteral("Lang")), QStringLiteral("2"));
+    EXPECT_EQ(after.getSetting(kStoreApp, kStatus, QStringLiteral("Last module")), QStringLiteral("50"));
+    EXPECT_FALSE(after.contains(kStoreApp, kStatus, QStringLiteral("Gone")));
+    EXPECT_EQ(after.getSetting(kStoreApp, kConfig, QStringLiteral("Lang")), QStringLiteral("2"));
     // Nothing kept: writes go straight to the file again.
-    mine.saveSetting(kApp, kStatus, QStringLiteral("Last module"), QStringLiteral("7"));
-    EXPECT_EQ(SettingsStore(file).getSetting(kApp, kStatus, QStringLiteral("Last module")), QStringLiteral("7"));
+    mine.saveSetting(kStoreApp, kStatus, QStringLiteral("Last module"), QStringLiteral("7"));
+    EXPECT_EQ(SettingsStore(file).getSetting(kStoreApp, kStatus, QStringLiteral("Last module")), QStringLiteral("7"));
 }
 
 TEST_F(SettingsStoreTest, ConcurrentThreadsLoseNoKeys)
@@ -300,13 +300,13 @@ TEST_F(SettingsStoreTest, ConcurrentThreadsLoseNoKeys)
         threads.emplace_back([this, t] {
             SettingsStore own(file);
             for (int i = 0; i < kKeys; ++i)
-                own.saveSetting(kApp, kStatus, QStringLiteral("t%1_%2").arg(t).arg(i), QString::number(i));
+                own.saveSetting(kStoreApp, kStatus, QStringLiteral("t%1_%2").arg(t).arg(i), QString::number(i));
         });
     }
     for (auto& th : threads)
         th.join();
     SettingsStore fresh(file);
-    EXPECT_EQ(fresh.getAllSettings(kApp, kStatus).size(), kThreads * kKeys);
+    EXPECT_EQ(fresh.getAllSettings(kStoreApp, kStatus).size(), kThreads * kKeys);
 }
 
 TEST_F(SettingsStoreTest, ConcurrentProcessesLoseNoKeys)
@@ -326,11 +326,11 @@ TEST_F(SettingsStoreTest, ConcurrentProcessesLoseNoKeys)
         delete p;
     }
     SettingsStore fresh(file);
-    const auto all = fresh.getAllSettings(kApp, kStatus);
+    const auto all = fresh.getAllSettings(kStoreApp, kStatus);
     EXPECT_EQ(all.size(), 3 * kKeys);
     for (const char* prefix : {"p", "q", "r"})
         for (int i = 0; i < kKeys; ++i)
-            EXPECT_EQ(fresh.getSetting(kApp, kStatus, QString::fromLatin1(prefix) + QString::number(i)),
+            EXPECT_EQ(fresh.getSetting(kStoreApp, kStatus, QString::fromLatin1(prefix) + QString::number(i)),
                       QString::number(i));
 }
 
@@ -352,15 +352,15 @@ TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideThenReplaced)
         QFile::remove(file);
         folder.writeFile(QStringLiteral("settings.ini"), c.bytes);
         SettingsStore store(file);
-        EXPECT_EQ(store.getSetting(kApp, kStatus, QStringLiteral("Lang"), QStringLiteral("0")), QStringLiteral("0"));
+        EXPECT_EQ(store.getSetting(kStoreApp, kStatus, QStringLiteral("Lang"), QStringLiteral("0")), QStringLiteral("0"));
         const QString kept = store.damagedFileKeptAs();
         ASSERT_FALSE(kept.isEmpty());
         EXPECT_NE(kept, file);
         EXPECT_EQ(QFileInfo(kept).absolutePath(), QFileInfo(file).absolutePath());
         EXPECT_EQ(readAll(kept), c.bytes);  // kept byte for byte
 
-        store.saveSetting(kApp, kStatus, QStringLiteral("Lang"), QStringLiteral("1"));
-        EXPECT_EQ(SettingsStore(file).getSetting(kApp, kStatus, QStringLiteral("Lang")), QStringLiteral("1"));
+        store.saveSetting(kStoreApp, kStatus, QStringLiteral("Lang"), QStringLiteral("1"));
+        EXPECT_EQ(SettingsStore(file).getSetting(kStoreApp, kStatus, QStringLiteral("Lang")), QStringLiteral("1"));
         EXPECT_EQ(readAll(kept), c.bytes);
         EXPECT_EQ(store.damagedFileKeptAs(), kept);  // still there for the caller to report
         QFile::remove(kept);
@@ -372,9 +372,9 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverOverwritten)
     // A folder in the file's place stands for any file we may not read.
     ASSERT_TRUE(QDir().mkpath(file));
     SettingsStore store(file);
-    EXPECT_EQ(store.getSetting(kApp, kStatus, QStringLiteral("Lang"), QStringLiteral("0")), QStringLiteral("0"));
+    EXPECT_EQ(store.getSetting(kStoreApp, kStatus, QStringLiteral("Lang"), QStringLiteral("0")), QStringLiteral("0"));
     try {
-        store.saveSetting(kApp, kStatus, QStringLiteral("Lang"), QStringLiteral("1"));
+        store.saveSetting(kStoreApp, kStatus, QStringLiteral("Lang"), QStringLiteral("1"));
         ADD_FAILURE() << "the write was not refused";
     } catch (const SettingsError& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot read"))) << e.what();
@@ -389,9 +389,9 @@ TEST_F(SettingsStoreTest, ReadsItsFormatWithCommentsAndWindowsLineEnds)
                      "\xEF\xBB\xBF; comment\r\n\r\n[Vexlan2k\\Config]\r\n# another\r\n"
                      "Path=C:\\\\Vexlan\\\\Mdb\r\nTwo lines=a\\nb\r\n%20Key=x=y\r\n");
     SettingsStore store(file);
-    EXPECT_EQ(store.getSetting(kApp, kConfig, QStringLiteral("Path")), QStringLiteral("C:\\Vexlan\\Mdb"));
-    EXPECT_EQ(store.getSetting(kApp, kConfig, QStringLiteral("two lines")), QStringLiteral("a\nb"));
-    EXPECT_EQ(store.getSetting(kApp, kConfig, QStringLiteral(" Key")), QStringLiteral("x=y"));
+    EXPECT_EQ(store.getSetting(kStoreApp, kConfig, QStringLiteral("Path")), QStringLiteral("C:\\Vexlan\\Mdb"));
+    EXPECT_EQ(store.getSetting(kStoreApp, kConfig, QStringLiteral("two lines")), QStringLiteral("a\nb"));
+    EXPECT_EQ(store.getSetting(kStoreApp, kConfig, QStringLiteral(" Key")), QStringLiteral("x=y"));
     EXPECT_TRUE(store.damagedFileKeptAs().isEmpty());
 }
 
@@ -399,7 +399,7 @@ TEST_F(SettingsStoreTest, WritesAreAtomicAndCreateTheFolder)
 {
     const QString nested = folder.filePath(QStringLiteral("deep/er/settings.ini"));
     SettingsStore store(nested);
-    store.saveSetting(kApp, kStatus, QStringLiteral("k"), QStringLiteral("v"));
+    store.saveSetting(kStoreApp, kStatus, QStringLiteral("k"), QStringLiteral("v"));
     EXPECT_TRUE(QFile::exists(nested));
     // Only the file itself is left behind (no temporary files, the lock released).
     const QStringList left = QDir(QFileInfo(nested).absolutePath()).entryList(QDir::Files | QDir::Hidden);
@@ -423,12 +423,12 @@ TEST_F(SettingsStoreTest, AFullDiskKeepsEveryEntryAndTheSaveFails)
 {
     SettingsStore store(file);
     for (int i = 0; i < 200; ++i)
-        store.saveSetting(kApp, kStatus, QStringLiteral("Key%1").arg(i), QString(20, QLatin1Char('v')));
+        store.saveSetting(kStoreApp, kStatus, QStringLiteral("Key%1").arg(i), QString(20, QLatin1Char('v')));
     const QByteArray before = readAll(file);
     // Room for the file as it is, not for one with a long entry more.
     const int code = vx::test::runWithFileSizeLimit(before.size() + 100, [&] {
         try {
-            SettingsStore(file).saveSetting(kApp, kStatus, QStringLiteral("Long"), QString(4000, QLatin1Char('x')));
+            SettingsStore(file).saveSetting(kStoreApp, kStatus, QStringLiteral("Long"), QString(4000, QLatin1Char('x')));
         } catch (const SettingsError&) {
             return 0;
         }
@@ -436,13 +436,13 @@ TEST_F(SettingsStoreTest, AFullDiskKeepsEveryEntryAndTheSaveFails)
     });
     EXPECT_EQ(code, 0) << "the save reported success";
     EXPECT_EQ(readAll(file), before);
-    EXPECT_EQ(SettingsStore(file).getAllSettings(kApp, kStatus).size(), 200);
+    EXPECT_EQ(SettingsStore(file).getAllSettings(kStoreApp, kStatus).size(), 200);
 
     // Deferred, the failure comes at the end of the deferral.
     const int deferred = vx::test::runWithFileSizeLimit(before.size() + 100, [&] {
         SettingsStore store(file);
         store.beginDeferring();
-        store.saveSetting(kApp, kStatus, QStringLiteral("Long"), QString(4000, QLatin1Char('x')));
+        store.saveSetting(kStoreApp, kStatus, QStringLiteral("Long"), QString(4000, QLatin1Char('x')));
         QString why;
         return !store.endDeferring(&why) && !why.isEmpty() ? 0 : 1;
     });
@@ -454,12 +454,12 @@ TEST_F(SettingsStoreTest, ALockLeftByAKilledWriterDoesNotBlock)
 {
     const QString lockFile = file + QStringLiteral(".lock");
     SettingsStore store(file);
-    store.saveSetting(kApp, kStatus, QStringLiteral("k"), QStringLiteral("1"));
+    store.saveSetting(kStoreApp, kStatus, QStringLiteral("k"), QStringLiteral("1"));
     // Created but never filled in: the writer was killed at once.
     folder.writeFile(QStringLiteral("settings.ini.lock"), QByteArray());
     QElapsedTimer took;
     took.start();
-    EXPECT_NO_THROW(store.saveSetting(kApp, kStatus, QStringLiteral("k"), QStringLiteral("2")));
+    EXPECT_NO_THROW(store.saveSetting(kStoreApp, kStatus, QStringLiteral("k"), QStringLiteral("2")));
     EXPECT_LT(took.elapsed(), 5000);
     // Killed while holding it.
     {
@@ -471,8 +471,8 @@ TEST_F(SettingsStoreTest, ALockLeftByAKilledWriterDoesNotBlock)
         vx::files::FileLock probe(lockFile);
         EXPECT_FALSE(probe.tryLock()) << "the child holds it";
     }
-    EXPECT_NO_THROW(store.saveSetting(kApp, kStatus, QStringLiteral("k"), QStringLiteral("3")));
-    EXPECT_EQ(store.getSetting(kApp, kStatus, QStringLiteral("k")), QStringLiteral("3"));
+    EXPECT_NO_THROW(store.saveSetting(kStoreApp, kStatus, QStringLiteral("k"), QStringLiteral("3")));
+    EXPECT_EQ(store.getSetting(kStoreApp, kStatus, QStringLiteral("k")), QStringLiteral("3"));
 }
 
 TEST_F(SettingsStoreTest, TemporaryFilesOfAKilledWriteGoAtTheNextWrite)
@@ -482,7 +482,7 @@ TEST_F(SettingsStoreTest, TemporaryFilesOfAKilledWriteGoAtTheNextWrite)
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     f.close();
-    SettingsStore(file).saveSetting(kApp, kStatus, QStringLiteral("k"), QStringLiteral("v"));
+    SettingsStore(file).saveSetting(kStoreApp, kStatus, QStringLiteral("k"), QStringLiteral("v"));
     EXPECT_FALSE(QFile::exists(left));
 }
 

@@ -3,7 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/write_fault.h"
-#include "production/beam_operation.h"
+#include "pricing/materials/beam_operation.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,11 @@
 // over the program's Config.mdb.
 
 #include "shell/program_fixture.h"
+#include "support/settle.h"
 
-#include "pricing/formula/windows/Adm_Standart_price_form.h"
-#include "pricing/formula/windows/Adm_money_Form.h"
-#include "pricing/formula/windows/Table_AddCosts.h"
+#include "pricing/windows/Adm_Standart_price_form.h"
+#include "pricing/windows/Adm_money_Form.h"
+#include "pricing/windows/Table_AddCosts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,12 +16,7 @@
 namespace vx::shell::test {
 namespace {
 
-void settle()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
+using vx::test::settle;
 
 class PricingMenu : public ProgramFixture {};
 

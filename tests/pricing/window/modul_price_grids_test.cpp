@@ -4,7 +4,7 @@
 
 #include "modul_price_fixture.h"
 
-#include "pricing/formula/formula_vars_fill.h"
+#include "formula/formula_vars_fill.h"
 
 using vx::pricing::ModulPriceModel;
 using vx::pricing::PriceGrid;

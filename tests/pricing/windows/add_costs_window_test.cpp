@@ -1,4 +1,4 @@
-#include "pricing/formula/windows/add_costs_model.h"
+#include "pricing/windows/add_costs_model.h"
 
 #include "pricing_window_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "pricing/formula/windows/money_model.h"
+#include "pricing/windows/money_model.h"
 
 #include "common/val_num.h"
 #include "pricing_window_fixture.h"

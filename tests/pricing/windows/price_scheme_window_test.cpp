@@ -1,4 +1,4 @@
-#include "pricing/formula/windows/price_scheme_model.h"
+#include "pricing/windows/price_scheme_model.h"
 
 #include "common/key_value_text.h"
 #include "platform/vb/vb_number.h"

@@ -6,7 +6,7 @@
 #include "database/demo_catalogue.h"
 #include "platform/db/database.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "pricing/formula/windows/window_services.h"
+#include "pricing/windows/window_services.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,4 +1,5 @@
 #include "pricing_window_fixture.h"
+#include "vx_test_paths.h"
 
 #include <QDir>
 
@@ -6,7 +7,7 @@ namespace vx::test {
 
 QString screenshotPath(const QString& name)
 {
-    const QString dir = QStringLiteral(VX_TEST_OUTPUT_DIR);
+    const QString dir = QStringLiteral(VX_TEST_OUTPUT_ROOT "/pricing");
     QDir().mkpath(dir);
     return QDir(dir).filePath(name + QStringLiteral(".png"));
 }

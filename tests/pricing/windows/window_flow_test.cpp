@@ -2,9 +2,9 @@
 // widgets, down to the rows of Config.mdb, with a picture of each window kept
 // under the build's test output.
 
-#include "pricing/formula/windows/Adm_Standart_price_form.h"
-#include "pricing/formula/windows/Adm_money_Form.h"
-#include "pricing/formula/windows/Table_AddCosts.h"
+#include "pricing/windows/Adm_Standart_price_form.h"
+#include "pricing/windows/Adm_money_Form.h"
+#include "pricing/windows/Table_AddCosts.h"
 
 #include "common/key_value_text.h"
 #include "pricing_window_fixture.h"

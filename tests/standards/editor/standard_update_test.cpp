@@ -23,14 +23,14 @@ using vx::model::Element;
 
 namespace {
 
-QString T(const char* s)
+QString crlfText(const char* s)
 {
     QString t = QString::fromUtf8(s);
     t.replace(u'|', QStringLiteral("\r\n"));
     return t;
 }
 
-QString show(QString s)
+QString showCrlf(QString s)
 {
     s.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
     return s;
@@ -73,7 +73,7 @@ TEST(StandardUpdate, FrameAndCellIntoAnEmptyStandard)
 {
     const UpdateResult r = updateFromConstruction(QString(), frameAndCell());
     ASSERT_EQ(r.refusal, UpdateRefusal::None);
-    EXPECT_EQ(show(r.text), show(T("|<B0>|<D0B0>F70;F70;F70;F70</D0B0>|<D2B0>ACC-F70=1</D2B0>|<D3B0>||Pl=6</D3B0>"
+    EXPECT_EQ(showCrlf(r.text), showCrlf(crlfText("|<B0>|<D0B0>F70;F70;F70;F70</D0B0>|<D2B0>ACC-F70=1</D2B0>|<D3B0>||Pl=6</D3B0>"
                                    "|<D4B0>0102</D4B0></B0>||<B10>|<D2B10>ACC-=1</D2B10>|<D3B10>||Dist_h_gl=10</D3B10></B10>|")));
     StandardTree tree;
     tree.load(QStringLiteral("S"), r.text);
@@ -120,7 +120,7 @@ TEST(StandardUpdate, WingGroups)
 
 TEST(StandardUpdate, MultiWindowWingWithoutGroupIsRefused)
 {
-    const UpdateResult r = updateFromConstruction(T("|<B0>x</B0>"), wingGroup(2, vx::model::SubWingMulti, 0));
+    const UpdateResult r = updateFromConstruction(crlfText("|<B0>x</B0>"), wingGroup(2, vx::model::SubWingMulti, 0));
     EXPECT_EQ(r.refusal, UpdateRefusal::WingWithoutGroup);
 }
 
@@ -130,12 +130,12 @@ TEST(StandardUpdate, LastOfTwoHorizontalBeamsWinsAndNewBeamObject)
     const int32_t first = vx::test::splitCell(c, 3, false, 500, QStringLiteral("H1"));
     vx::test::splitCell(c, first + 2, false, 900, QStringLiteral("H2"));
     vx::test::splitCell(c, first + 1, true, 600, QStringLiteral("  "));  // blank profile: not taken
-    const UpdateResult r = updateFromConstruction(T("|<B1>|<C0B1>|<D4C0B1>1</D4C0B1></C0B1></B1>"), c);
+    const UpdateResult r = updateFromConstruction(crlfText("|<B1>|<C0B1>|<D4C0B1>1</D4C0B1></C0B1></B1>"), c);
     ASSERT_EQ(r.refusal, UpdateRefusal::None);
-    EXPECT_TRUE(r.text.startsWith(T("|<B1>|<C0B1>|<D4C0B1>1</D4C0B1></C0B1></B1>|<B0>")));
-    const QString beamObject = T("|<B20>|<D0B20></D0B20>|<D2B20></D2B20>|<D3B20>|</D3B20>|<F21B20>|<D0F21B20>H2</D0F21B20>"
+    EXPECT_TRUE(r.text.startsWith(crlfText("|<B1>|<C0B1>|<D4C0B1>1</D4C0B1></C0B1></B1>|<B0>")));
+    const QString beamObject = crlfText("|<B20>|<D0B20></D0B20>|<D2B20></D2B20>|<D3B20>|</D3B20>|<F21B20>|<D0F21B20>H2</D0F21B20>"
                                  "|<D2F21B20></D2F21B20>|<D3F21B20>|</D3F21B20></F21B20>|</B20>");
-    EXPECT_TRUE(r.text.endsWith(beamObject)) << show(r.text).toStdString();
+    EXPECT_TRUE(r.text.endsWith(beamObject)) << showCrlf(r.text).toStdString();
     EXPECT_FALSE(r.text.contains(QStringLiteral("F22B20")));
 }
 
@@ -168,11 +168,11 @@ TEST(StandardUpdate, MergeKeepsWhatItDoesNotBuild)
     };
     for (const MergeCase& m : cases) {
         SCOPED_TRACE(m.what);
-        const UpdateResult r = updateFromConstruction(T(m.stored), c);
+        const UpdateResult r = updateFromConstruction(crlfText(m.stored), c);
         EXPECT_EQ(r.refusal, m.refusal);
         if (m.refusal != UpdateRefusal::None)
             continue;
-        EXPECT_TRUE(r.text.contains(T(m.expectedPart))) << show(r.text).toStdString();
+        EXPECT_TRUE(r.text.contains(crlfText(m.expectedPart))) << showCrlf(r.text).toStdString();
         if (*m.absent)
             EXPECT_FALSE(r.text.contains(QString::fromLatin1(m.absent)));
         StandardTree tree;

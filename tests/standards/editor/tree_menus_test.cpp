@@ -10,7 +10,7 @@ using namespace vx::standards::corrections;
 namespace {
 
 // "|" stands for CR LF.
-QString T(const char* s)
+QString menuText(const char* s)
 {
     QString t = QString::fromUtf8(s);
     t.replace(u'|', QStringLiteral("\r\n"));
@@ -65,7 +65,7 @@ const MenuCase kMenus[] = {
 TEST(TreeMenus, RuleTable)
 {
     StandardTree tree;
-    tree.load(QStringLiteral("S"), T(kStandard));
+    tree.load(QStringLiteral("S"), menuText(kStandard));
     ASSERT_TRUE(tree.errors().isEmpty());
     const Labels labels = tree.labels();
     for (const MenuCase& c : kMenus) {
