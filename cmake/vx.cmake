@@ -98,9 +98,24 @@ function(vx_test name)
   vx_sources(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vx_test_support GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-      DISCOVERY_TIMEOUT 60)
+  # Starting an instrumented program costs more CPU than most of its tests,
+  # so CTest runs each program in a few shards (GoogleTest's own sharding)
+  # rather than once per test: one shard for every three test files, at
+  # most eight. A failing shard prints its failing tests; one test runs alone
+  # with the program's --gtest_filter.
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  list(LENGTH srcs files)
+  math(EXPR shards "(${files} + 2) / 3")
+  if(shards GREATER 8)
+    set(shards 8)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${name}.shard${i} COMMAND ${name})
+    set_tests_properties(${name}.shard${i} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}"
+        LABELS test)
+  endforeach()
 endfunction()
 
 # vx_bench(name [DEPS targets...])
