@@ -117,7 +117,7 @@ vx::office::Workbook exportCatalogTxtWorkbook(vx::db::Database& catalog, vx::db:
                 const QString t = fieldText(*rs, cols[c]);
                 // Cells break lines with LF alone, as the suites do; the import puts CR LF back.
                 if (!t.isEmpty())
-                    s.setValue(row, c, QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                    s.setValue(row, c, workbookLines(t));
             }
         }
         title = row + 3;
@@ -223,8 +223,9 @@ TextsImportResult importTexts(const vx::office::Workbook& book, const QString& s
         }
         TextRec& rec = *it;
         // An empty cell clears the text; an unedited one leaves it as it is.
-        const QString comment = catalogueLines(trimBlanks(textsCellText(sheet, row, 2)));
-        const bool commentChanged = comment != trimBlanks(rec.comment.toString());
+        const QString commentCell = textsCellText(sheet, row, 2);
+        const QString comment = catalogueLines(trimBlanks(commentCell));
+        const bool commentChanged = !sameText(commentCell, rec.comment.toString());
         if (commentChanged && comment.size() > kCommentLength) {
             skip(row, id + QStringLiteral(": ") + text(kTextTooLong));
             continue;
@@ -233,7 +234,7 @@ TextsImportResult importTexts(const vx::office::Workbook& book, const QString& s
         QString name;
         if (block == kAccessoryBlock) {
             name = trimBlanks(textsCellText(sheet, row, 1));
-            nameChanged = name != trimBlanks(rec.name.toString());
+            nameChanged = !sameText(name, rec.name.toString());
             if (nameChanged && name.size() > kNameLength) {
                 skip(row, id + QStringLiteral(": ") + text(kTextTooLong));
                 continue;

@@ -89,6 +89,10 @@ TEST_F(CatalogueTextsTest, ExportIsReadByOtherLibrariesAndReimportsUnchanged)
     catalog->execute(QStringLiteral("UPDATE Frame SET comment = ? WHERE Id = 'VF7001'"),
                      {QStringLiteral("Frame 70 mm\r\nwith a second line, longer than fifty characters")});
     catalog->execute(QStringLiteral("UPDATE Accessories SET comment = NULL WHERE Id = 'GB-PAIR'"));
+    // An id a frame and an accessory both hold; comments with bare and mixed line ends.
+    catalog->execute(QStringLiteral("INSERT INTO Frame (Id, comment) VALUES ('PQ1', ?)"), {QStringLiteral("Frame PQ1\nbare line end")});
+    catalog->execute(QStringLiteral("INSERT INTO Accessories (Id, Name, comment) VALUES ('PQ1', 'Accessory PQ1', ?)"),
+                     {QStringLiteral("Accessory\r\nmixed\nline ends")});
     const QString before = textsDump();
     const QStringList expected = cellLines(exportCatalogTxtWorkbook(*catalog, glazing.get()).sheet(0));
     for (int kind : {1, 0}) {
