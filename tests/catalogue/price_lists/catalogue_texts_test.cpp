@@ -182,6 +182,38 @@ TEST_F(CatalogueTextsTest, ImportWritesEachRowToItsBlocksTable)
     EXPECT_NE(before, after);
 }
 
+TEST_F(CatalogueTextsTest, ImportEndsAfterTenEmptyIdCells)
+{
+    const QString name = field(QStringLiteral("Accessories"), QStringLiteral("Name"), QStringLiteral("ST-W70")).toString();
+    const QStringList noId = {"", "no id", "a text"};
+    struct Case {
+        const char* name;
+        QList<QStringList> gap;
+        bool read;
+    };
+    const Case cases[] = {
+        {"nine empty rows are passed", QList<QStringList>(9), true},
+        {"the tenth ends the data", QList<QStringList>(10), false},
+        {"rows without an id count as empty", QList<QStringList>(10, noId), false},
+        {"a row with an id starts the count again",
+         QList<QStringList>(5) + QList<QStringList>{{"ST-F70", "Steel frame", "First"}} + QList<QStringList>(9), true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        QList<QStringList> rows = {{"ID", "Name(20)", "Comment(50)"}, {}, {}, {"", "Accessories", ""}, {"ST-F70", "Steel frame", "First"}};
+        rows += c.gap;
+        rows.append({"ST-W70", name, "After the gap"});
+        const TextsImportResult r = importCatalogTexts(book(rows), QStringLiteral("texts.xlsx"), services);
+        ASSERT_TRUE(r.done) << c.name;
+        EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("comment"), QStringLiteral("ST-F70")), QStringLiteral("First"))
+            << c.name;
+        EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("comment"), QStringLiteral("ST-W70")) == QStringLiteral("After the gap"), c.read)
+            << c.name;
+        EXPECT_EQ(r.changed, c.read ? 2 : 1) << c.name;
+        EXPECT_TRUE(logged.isEmpty()) << c.name << logged.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(CatalogueTextsTest, MenuCommandsExportAndImport)
 {
     PriceListCommandServices cmd;
