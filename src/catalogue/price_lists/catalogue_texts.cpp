@@ -52,6 +52,7 @@ constexpr Block kBlocks[] = {
 constexpr int kBlockCount = int(std::size(kBlocks));
 constexpr int kImportedBlocks = 4;  // wing, Frame, Beam, Accessories
 constexpr int kAccessoryBlock = 3;
+constexpr int kTextsEmptyRowsEnd = 10;  // ten rows without an id end the data
 
 QString textsCellText(const Sheet& s, int row, int col)
 {
@@ -117,7 +118,7 @@ vx::office::Workbook exportCatalogTxtWorkbook(vx::db::Database& catalog, vx::db:
                 const QString t = fieldText(*rs, cols[c]);
                 // Cells break lines with LF alone, as the suites do; the import puts CR LF back.
                 if (!t.isEmpty())
-                    s.setValue(row, c, QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                    s.setValue(row, c, workbookLines(t));
             }
         }
         title = row + 3;
@@ -197,12 +198,15 @@ TextsImportResult importTexts(const vx::office::Workbook& book, const QString& s
     };
 
     // A title row (nothing in columns 0 and 2, a later block's title in
-    // column 1) opens its block; the rows below belong to it.
+    // column 1) opens its block; the rows below belong to it. Title rows and
+    // the rows parting the blocks count among the empty rows that end the data.
     int block = -1;
+    int empty = 0;
     const int last = sheet.lastRow();
-    for (int row = 1; row <= last; ++row) {
+    for (int row = 1; row <= last && empty < kTextsEmptyRowsEnd; ++row) {
         const QString id = trimBlanks(textsCellText(sheet, row, 0));
         if (id.isEmpty()) {
+            ++empty;
             if (trimBlanks(textsCellText(sheet, row, 2)).isEmpty()) {
                 const QString title = trimBlanks(textsCellText(sheet, row, 1));
                 for (int b = block + 1; b < kBlockCount; ++b)
@@ -213,6 +217,7 @@ TextsImportResult importTexts(const vx::office::Workbook& book, const QString& s
             }
             continue;
         }
+        empty = 0;
         if (block < 0 || block >= kImportedBlocks)
             continue;
         ++r.rowsRead;
@@ -223,8 +228,9 @@ TextsImportResult importTexts(const vx::office::Workbook& book, const QString& s
         }
         TextRec& rec = *it;
         // An empty cell clears the text; an unedited one leaves it as it is.
-        const QString comment = catalogueLines(trimBlanks(textsCellText(sheet, row, 2)));
-        const bool commentChanged = comment != trimBlanks(rec.comment.toString());
+        const QString commentCell = textsCellText(sheet, row, 2);
+        const QString comment = catalogueLines(trimBlanks(commentCell));
+        const bool commentChanged = !sameText(commentCell, rec.comment.toString());
         if (commentChanged && comment.size() > kCommentLength) {
             skip(row, id + QStringLiteral(": ") + text(kTextTooLong));
             continue;
@@ -233,7 +239,7 @@ TextsImportResult importTexts(const vx::office::Workbook& book, const QString& s
         QString name;
         if (block == kAccessoryBlock) {
             name = trimBlanks(textsCellText(sheet, row, 1));
-            nameChanged = name != trimBlanks(rec.name.toString());
+            nameChanged = !sameText(name, rec.name.toString());
             if (nameChanged && name.size() > kNameLength) {
                 skip(row, id + QStringLiteral(": ") + text(kTextTooLong));
                 continue;

@@ -3,8 +3,9 @@
 // and glazing tables out to a spreadsheet, one block per table under its
 // title, and back. The import writes the comments of wing, frame and beam
 // profiles and the names and comments of accessories, each row to the table
-// of the block it stands in; what a row does not change is not written, so an
-// unedited workbook changes nothing.
+// of the block it stands in, up to ten rows in a row without an id, where the
+// data end; what a row does not change is not written, so an unedited
+// workbook changes nothing.
 
 #include "catalogue/price_lists/price_lists.h"
 #include "platform/office/workbook.h"

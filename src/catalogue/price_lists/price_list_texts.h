@@ -34,6 +34,8 @@ enum PriceListMessage : int {
     kColourColumnNoKey = 18,
     kRow = 19,
     kNoSheet = 20,
+    kIdInTables = 21,
+    kTableUnknown = 22,
 };
 
 }  // namespace vx::catalogue::price_lists

@@ -29,6 +29,8 @@ using vx::common::trimBlanks;
 using vx::office::Sheet;
 
 const char* const kTables[] = {"wing", "Frame", "Beam", "Accessories"};
+// What the column "Table" says, as the catalogue texts workbook titles them.
+const char* const kTableTitles[] = {"Wing", "Frame", "Beam", "Accessories"};
 constexpr int kTableCount = 4;
 constexpr int kAccessories = 3;
 constexpr int kHeaderColumns = 11;  // named columns are looked for in the first eleven
@@ -98,6 +100,32 @@ bool samePrice(const QString& a, const QString& b)
         return true;
     double x = 0, y = 0;
     return parseNumber(a, &x) == NumberKind::Number && parseNumber(b, &y) == NumberKind::Number && x == y;
+}
+
+// The line of a colour price text that a workbook's colour key stands for:
+// the line of that very key, else the first whose key has the same text
+// without the blanks around it (the export drops them). Gives the key as
+// stored, so that a changed price replaces that line.
+bool storedColourLine(const QString& text, const QString& key, QString* storedKey, QString* value)
+{
+    if (colorPriceOf(text, key, value)) {
+        *storedKey = key;
+        return true;
+    }
+    const QString wanted = trimBlanks(key);
+    if (wanted.isEmpty())
+        return false;
+    QString t = text;
+    t.remove(u'\t');
+    for (const QString& line : t.split(kCrLf)) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && trimBlanks(QStringView(line).left(eq)) == wanted) {
+            *storedKey = line.left(eq);
+            *value = line.mid(eq + 1);
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---- the catalogue's four price tables in memory ----
@@ -188,6 +216,7 @@ private:
     void addColourTypes(vx::db::Database& db);
     void colourColumnsRow(const Sheet& sheet, int row, vx::db::Database& db);
     void colourRowsRow(const Sheet& sheet, int row, vx::db::Database& db);
+    Rec* findRecord(const Sheet& sheet, int row, const QString& id, const QString& label, int* table);
     QString idProblem(const QString& newId, const Rec* self);
     void warnAboutStandards(vx::db::Database& db);
 
@@ -197,7 +226,7 @@ private:
     PriceImportResult m_r;
     PriceTables m_tables;
 
-    int m_id = -1, m_oldId = -1, m_name = -1, m_comment = -1, m_price = -1;
+    int m_id = -1, m_oldId = -1, m_name = -1, m_comment = -1, m_price = -1, m_table = -1;
     struct Colour {
         int column;
         QString key;
@@ -223,6 +252,10 @@ bool PriceImport::readHeader(const Sheet& sheet)
         else if (h == u"price")
             m_price = c;
     }
+    // The table column stands after the colour columns, wherever they end.
+    for (int c = 0; c <= sheet.lastColumn(); ++c)
+        if (trimBlanks(cellText(sheet, 0, c)).toLower() == u"table")
+            m_table = c;
     for (auto [col, name] : {std::pair{m_id, "id"}, std::pair{m_price, "price"}})
         if (col < 0) {
             m_r.refusal = where(0) + text(kNoColumn) + QStringLiteral(" \"") + QLatin1String(name) + u'"';
@@ -230,7 +263,8 @@ bool PriceImport::readHeader(const Sheet& sheet)
         }
     if (m_layout == PriceLayout::ColourColumns) {
         static const QSet<QString> named = {QStringLiteral("id"), QStringLiteral("oldid"), QStringLiteral("name"),
-                                            QStringLiteral("comment"), QStringLiteral("m.unit"), QStringLiteral("price")};
+                                            QStringLiteral("comment"), QStringLiteral("m.unit"), QStringLiteral("price"),
+                                            QStringLiteral("table")};
         const int last = sheet.lastColumn();
         for (int c = m_price + 1; c <= last; ++c) {
             const QString raw = trimBlanks(cellText(sheet, 0, c));
@@ -286,17 +320,55 @@ QString PriceImport::idProblem(const QString& newId, const Rec* self)
     return QString();
 }
 
+// The record a row stands for: in the table its "Table" cell names, else in
+// the one table that holds the id. Two tables may hold one id, so a row that
+// names no table is refused then, rather than guessed. Skips the row (label
+// leads the message) when there is no such record.
+Rec* PriceImport::findRecord(const Sheet& sheet, int row, const QString& id, const QString& label, int* table)
+{
+    const QString lead = label.isEmpty() ? QString() : label + QStringLiteral(": ");
+    const QString named = m_table >= 0 ? trimBlanks(cellText(sheet, row, m_table)) : QString();
+    if (!named.isEmpty()) {
+        for (int t = 0; t < kTableCount; ++t)
+            if (named.compare(QLatin1String(kTables[t]), Qt::CaseInsensitive) == 0
+                || named.compare(QLatin1String(kTableTitles[t]), Qt::CaseInsensitive) == 0) {
+                if (Rec* r = m_tables.find(t, id)) {
+                    *table = t;
+                    return r;
+                }
+                skip(row, lead + text(kNotFound));
+                return nullptr;
+            }
+        skip(row, lead + text(kTableUnknown) + u' ' + named);
+        return nullptr;
+    }
+    Rec* found = nullptr;
+    QStringList holders;
+    for (int t = 0; t < kTableCount; ++t)
+        if (Rec* r = m_tables.find(t, id)) {
+            if (!found) {
+                found = r;
+                *table = t;
+            }
+            holders << QLatin1String(kTableTitles[t]);
+        }
+    if (!found)
+        skip(row, lead + text(kNotFound));
+    else if (holders.size() > 1) {
+        skip(row, lead + text(kIdInTables) + u' ' + holders.join(QStringLiteral(", ")));
+        return nullptr;
+    }
+    return found;
+}
+
 void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database& db)
 {
     const QString newId = trimBlanks(cellText(sheet, row, m_id));
     const QString searchId = m_oldId >= 0 ? trimBlanks(cellText(sheet, row, m_oldId)) : newId;
     int table = -1;
-    Rec* found = nullptr;
-    for (int t = 0; t < kTableCount && !found; ++t)
-        if ((found = m_tables.find(t, searchId)))
-            table = t;
+    Rec* found = findRecord(sheet, row, searchId, searchId, &table);
     if (!found)
-        return skip(row, (searchId.isEmpty() ? QString() : searchId + QStringLiteral(": ")) + text(kNotFound));
+        return;
 
     double price = 0;
     const NumberKind priceKind = cellNumber(sheet, row, m_price, &price);
@@ -316,14 +388,15 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
         r.Id = newId;
     }
     if (m_comment >= 0) {
-        const QString c = catalogueLines(trimBlanks(cellText(sheet, row, m_comment)));
-        if (!c.isEmpty() && c != trimBlanks(r.comment.toString()))
+        const QString cell = cellText(sheet, row, m_comment);
+        const QString c = catalogueLines(trimBlanks(cell));
+        if (!c.isEmpty() && !sameText(cell, r.comment.toString()))
             r.comment = c.left(kCommentLength);
     }
     if (table == kAccessories && m_name >= 0) {
         const QString n = trimBlanks(cellText(sheet, row, m_name));
         const QString cut = n.left(kNameLength);
-        if (!cut.isEmpty() && n != trimBlanks(r.Name.toString()))
+        if (!cut.isEmpty() && !sameText(n, r.Name.toString()))
             r.Name = cut;
     }
     if (priceKind == NumberKind::Number && (r.Price.isNull() || r.Price.toDouble() != price))
@@ -333,15 +406,19 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
     bool colorChanged = false;
     QStringList used;
     for (const Colour& c : m_colours) {
-        QString v = trimBlanks(vx::common::ClearChr(trimBlanks(cellText(sheet, row, c.column)), 0));
+        const QString cell = trimBlanks(cellText(sheet, row, c.column));
+        QString storedKey, existing;
+        const bool has = storedColourLine(color, c.key, &storedKey, &existing);
+        // A cell as exported leaves its line alone, a price that is no number included.
+        if (has ? cell == trimBlanks(existing) : cell.isEmpty())
+            continue;
+        QString v = trimBlanks(vx::common::ClearChr(cell, 0));
         double ignored = 0;
         if (!v.isEmpty() && parseNumber(v, &ignored) != NumberKind::Number)
             return skip(row, searchId + QStringLiteral(": ") + text(kColourNoNumber));
-        QString existing;
-        const bool has = colorPriceOf(color, c.key, &existing);
         if (v.isEmpty() ? !has : (has && samePrice(existing, v)))
             continue;
-        color = SetColorPrice(c.key, v, color);
+        color = SetColorPrice(has ? storedKey : c.key, v, color);
         colorChanged = true;
         if (!v.isEmpty())
             used << c.key;
@@ -380,47 +457,46 @@ void PriceImport::colourRowsRow(const Sheet& sheet, int row, vx::db::Database& d
     const QString code = trimBlanks(cellText(sheet, row, m_id));
     const QString id = trimBlanks(vx::common::Extract_ID(code));
     const QString colour = vx::common::Extract_Color(code);
+    int t = -1;
+    Rec* found = findRecord(sheet, row, id, id.isEmpty() ? QString() : code, &t);
+    if (!found)
+        return;
+    Rec r = *found;
+    const QString color = r.Color.toString();
+    QString storedKey, existing;
+    const bool has = !colour.isEmpty() && storedColourLine(color, colour, &storedKey, &existing);
+    // A colour price as exported stays as it is, one that is no number included.
+    if (has && trimBlanks(cellText(sheet, row, m_price)) == trimBlanks(existing)) {
+        ++m_r.unchanged;
+        return;
+    }
     double price = 0;
     const NumberKind kind = cellNumber(sheet, row, m_price, &price);
     if (kind == NumberKind::NotNumber)
         return skip(row, code + QStringLiteral(": ") + text(kPriceNoNumber));
-    bool any = false;
-    for (int t = 0; t < kTableCount; ++t) {
-        Rec* found = m_tables.find(t, id);
-        if (!found)
-            continue;
-        any = true;
-        if (kind == NumberKind::Blank) {
-            ++m_r.unchanged;
-            continue;
-        }
-        Rec r = *found;
-        if (colour.isEmpty()) {
-            if (!r.Price.isNull() && r.Price.toDouble() == price) {
-                ++m_r.unchanged;
-                continue;
-            }
-            r.Price = vx::vb::Round(price, 2);
-        } else {
-            const QString color = r.Color.toString();
-            QString existing;
-            if (colorPriceOf(color, colour, &existing) && samePrice(existing, vx::vb::Str(price, u'.'))) {
-                ++m_r.unchanged;
-                continue;
-            }
-            const QString next = SetColorPrice(colour, vx::vb::Round(price, 2), color);
-            if (m_tables.colorSize[t] > 0 && next.size() > m_tables.colorSize[t]) {
-                skip(row, code + QStringLiteral(": ") + text(kTextTooLong));
-                continue;
-            }
-            r.Color = next;
-        }
-        m_tables.write(db, t, r);
-        *found = r;
-        ++m_r.changed;
+    if (kind == NumberKind::Blank) {
+        ++m_r.unchanged;
+        return;
     }
-    if (!any)
-        skip(row, (id.isEmpty() ? QString() : code + QStringLiteral(": ")) + text(kNotFound));
+    if (colour.isEmpty()) {
+        if (!r.Price.isNull() && r.Price.toDouble() == price) {
+            ++m_r.unchanged;
+            return;
+        }
+        r.Price = vx::vb::Round(price, 2);
+    } else {
+        if (has && samePrice(existing, vx::vb::Str(price, u'.'))) {
+            ++m_r.unchanged;
+            return;
+        }
+        const QString next = SetColorPrice(has ? storedKey : colour, vx::vb::Round(price, 2), color);
+        if (m_tables.colorSize[t] > 0 && next.size() > m_tables.colorSize[t])
+            return skip(row, code + QStringLiteral(": ") + text(kTextTooLong));
+        r.Color = next;
+    }
+    m_tables.write(db, t, r);
+    *found = r;
+    ++m_r.changed;
 }
 
 void PriceImport::warnAboutStandards(vx::db::Database& db)
@@ -520,6 +596,7 @@ PriceImportResult importFile(const PriceListServices& services, const QString& p
 // ---- exports ----
 
 struct ExportRecord {
+    int table = 0;
     QString id, name, comment, unit, price, color;
 };
 
@@ -537,6 +614,7 @@ void forEachPriceRecord(vx::db::Database& db, F&& f)
         auto at = [&rs](int i) { return i < 0 ? QString() : valueText(rs->value(i)); };
         for (; !rs->eof(); rs->moveNext()) {
             ExportRecord r;
+            r.table = t;
             r.id = at(iId);
             r.name = at(iName);
             r.comment = at(iComment);
@@ -551,12 +629,8 @@ void forEachPriceRecord(vx::db::Database& db, F&& f)
 // Cells break lines with LF alone, as the suites do; the import puts CR LF back.
 void setText(Sheet& s, int row, int col, const QString& text)
 {
-    if (text.isEmpty())
-        return;
-    if (text.contains(u'\r'))
-        s.setValue(row, col, QString(text).replace(kCrLf, QStringLiteral("\n")));
-    else
-        s.setValue(row, col, text);
+    if (!text.isEmpty())
+        s.setValue(row, col, workbookLines(text));
 }
 
 QStringList colourLines(const QString& text)
@@ -634,8 +708,10 @@ vx::office::Workbook exportPricesWorkbook(vx::db::Database& catalog)
     for (int c = 0; c < 5; ++c)
         s.setValue(0, c, QString::fromLatin1(headers[c]));
     QHash<QString, int> columns;  // colour key (exact) -> column
+    std::vector<int> tables;      // of each row from row 1
     int row = 1;
     forEachPriceRecord(catalog, [&](const ExportRecord& r) {
+        tables.push_back(r.table);
         setText(s, row, 0, r.id);
         setText(s, row, 1, r.name);
         setText(s, row, 2, r.comment);
@@ -657,11 +733,19 @@ vx::office::Workbook exportPricesWorkbook(vx::db::Database& catalog)
                     it = columns.insert(key, kFirstColourColumn + int(columns.size()));
                     s.setValue(0, *it, key);
                 }
-                s.setValue(row, *it, value);
+                // A key twice: the import compares its first line.
+                if (!s.findCell(row, *it))
+                    s.setValue(row, *it, value);
             }
         }
         ++row;
     });
+    // Which table each row came from, right of the colour columns: two tables
+    // may hold one id.
+    const int tableColumn = kFirstColourColumn + int(columns.size());
+    s.setValue(0, tableColumn, QStringLiteral("Table"));
+    for (size_t i = 0; i < tables.size(); ++i)
+        s.setValue(int(i) + 1, tableColumn, QString::fromLatin1(kTableTitles[tables[i]]));
     return book;
 }
 
@@ -669,8 +753,8 @@ vx::office::Workbook exportPricesByIDWorkbook(vx::db::Database& catalog)
 {
     vx::office::Workbook book;
     Sheet& s = book.appendSheet(QStringLiteral("Sheet1"));
-    const char* const headers[] = {"ID", "Name", "Comment", "M.unit", "Price", "SubID", "SubName"};
-    for (int c = 0; c < 7; ++c)
+    const char* const headers[] = {"ID", "Name", "Comment", "M.unit", "Price", "SubID", "SubName", "Table"};
+    for (int c = 0; c < 8; ++c)
         s.setValue(0, c, QString::fromLatin1(headers[c]));
     QHash<QString, QPair<QString, QString>> substitutes;  // folded code -> (id, name)
     if (catalog.tableExists(QStringLiteral("substitution_id"))) {
@@ -694,6 +778,7 @@ vx::office::Workbook exportPricesByIDWorkbook(vx::db::Database& catalog)
             setText(s, row, 5, it->first);
             setText(s, row, 6, it->second);
         }
+        s.setValue(row, 7, QString::fromLatin1(kTableTitles[r.table]));
         ++row;
     };
     forEachPriceRecord(catalog, [&](const ExportRecord& r) {

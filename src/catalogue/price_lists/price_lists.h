@@ -6,13 +6,18 @@
 // - colour rows (exportPricesByID / UpdatePricesByID): one row per record and
 //   one more per colour line, its code "id(colour)", with the substitution id
 //   and name reports print for it.
+// Both end with a column "Table" naming the table of each row, since a frame
+// and an accessory may share an id; a row without it is taken to the one
+// table that holds its id, and refused when two do.
 //
 // The imports read .xlsx, .ods, .csv or .xls by their contents, need the
 // right "Change DBase", and write everything, renames and the texts that
 // follow a renamed accessory included, in one transaction. A blank price
 // keeps the price; a row whose price is no number, whose id is found nowhere
 // or whose new id breaks the id rule is skipped and logged. What a row does
-// not change is not written, so an unedited workbook changes nothing.
+// not change is not written, so an unedited workbook changes nothing: colour
+// keys are matched without the blanks the export drops, texts as the export
+// wrote their line ends, and a colour price as exported is left as it is.
 
 #include "platform/office/workbook.h"
 

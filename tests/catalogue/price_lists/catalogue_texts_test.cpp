@@ -89,6 +89,10 @@ TEST_F(CatalogueTextsTest, ExportIsReadByOtherLibrariesAndReimportsUnchanged)
     catalog->execute(QStringLiteral("UPDATE Frame SET comment = ? WHERE Id = 'VF7001'"),
                      {QStringLiteral("Frame 70 mm\r\nwith a second line, longer than fifty characters")});
     catalog->execute(QStringLiteral("UPDATE Accessories SET comment = NULL WHERE Id = 'GB-PAIR'"));
+    // An id a frame and an accessory both hold; comments with bare and mixed line ends.
+    catalog->execute(QStringLiteral("INSERT INTO Frame (Id, comment) VALUES ('PQ1', ?)"), {QStringLiteral("Frame PQ1\nbare line end")});
+    catalog->execute(QStringLiteral("INSERT INTO Accessories (Id, Name, comment) VALUES ('PQ1', 'Accessory PQ1', ?)"),
+                     {QStringLiteral("Accessory\r\nmixed\nline ends")});
     const QString before = textsDump();
     const QStringList expected = cellLines(exportCatalogTxtWorkbook(*catalog, glazing.get()).sheet(0));
     for (int kind : {1, 0}) {
@@ -176,6 +180,38 @@ TEST_F(CatalogueTextsTest, ImportWritesEachRowToItsBlocksTable)
     EXPECT_TRUE(logged[0].startsWith(QStringLiteral("0|Error UpdateDBTexts:  - "))) << logged[0].toStdString();
     EXPECT_EQ(textsDump(), after);
     EXPECT_NE(before, after);
+}
+
+TEST_F(CatalogueTextsTest, ImportEndsAfterTenEmptyIdCells)
+{
+    const QString name = field(QStringLiteral("Accessories"), QStringLiteral("Name"), QStringLiteral("ST-W70")).toString();
+    const QStringList noId = {"", "no id", "a text"};
+    struct Case {
+        const char* name;
+        QList<QStringList> gap;
+        bool read;
+    };
+    const Case cases[] = {
+        {"nine empty rows are passed", QList<QStringList>(9), true},
+        {"the tenth ends the data", QList<QStringList>(10), false},
+        {"rows without an id count as empty", QList<QStringList>(10, noId), false},
+        {"a row with an id starts the count again",
+         QList<QStringList>(5) + QList<QStringList>{{"ST-F70", "Steel frame", "First"}} + QList<QStringList>(9), true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        QList<QStringList> rows = {{"ID", "Name(20)", "Comment(50)"}, {}, {}, {"", "Accessories", ""}, {"ST-F70", "Steel frame", "First"}};
+        rows += c.gap;
+        rows.append({"ST-W70", name, "After the gap"});
+        const TextsImportResult r = importCatalogTexts(book(rows), QStringLiteral("texts.xlsx"), services);
+        ASSERT_TRUE(r.done) << c.name;
+        EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("comment"), QStringLiteral("ST-F70")), QStringLiteral("First"))
+            << c.name;
+        EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("comment"), QStringLiteral("ST-W70")) == QStringLiteral("After the gap"), c.read)
+            << c.name;
+        EXPECT_EQ(r.changed, c.read ? 2 : 1) << c.name;
+        EXPECT_TRUE(logged.isEmpty()) << c.name << logged.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(CatalogueTextsTest, MenuCommandsExportAndImport)

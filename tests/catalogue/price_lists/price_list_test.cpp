@@ -101,6 +101,12 @@ TEST_F(PriceListTest, ColourColumnExportLaysOutRecordsAndColours)
     EXPECT_EQ(s.value(screw, 9).toString(), QStringLiteral("0.2"));
     EXPECT_EQ(s.value(screw, 10).toString(), QStringLiteral("0.3"));
     EXPECT_EQ(s.value(screw, 11).toString(), QStringLiteral("0.4"));
+    // Right of the colour columns, the table of each row.
+    EXPECT_EQ(s.value(0, 12).toString(), QStringLiteral("Table"));
+    EXPECT_EQ(s.value(1, 12).toString(), QStringLiteral("Wing"));
+    EXPECT_EQ(s.value(3, 12).toString(), QStringLiteral("Frame"));
+    EXPECT_EQ(s.value(screw, 12).toString(), QStringLiteral("Accessories"));
+    EXPECT_EQ(s.lastColumn(), 12);
 }
 
 TEST_F(PriceListTest, ColourRowExportListsColourLinesWithTheirSubstitutes)
@@ -113,6 +119,7 @@ TEST_F(PriceListTest, ColourRowExportListsColourLinesWithTheirSubstitutes)
     const vx::office::Sheet& s = b.sheet(0);
     EXPECT_EQ(s.value(0, 5).toString(), QStringLiteral("SubID"));
     EXPECT_EQ(s.value(0, 6).toString(), QStringLiteral("SubName"));
+    EXPECT_EQ(s.value(0, 7).toString(), QStringLiteral("Table"));
     int frame = -1, handle = -1;
     for (int r = 1; r <= s.lastRow(); ++r) {
         if (s.value(r, 0).toString() == u"VF7001")
@@ -127,12 +134,15 @@ TEST_F(PriceListTest, ColourRowExportListsColourLinesWithTheirSubstitutes)
     EXPECT_EQ(s.value(frame + 1, 0).toString(), QStringLiteral("VF7001(WHITE)"));
     EXPECT_EQ(s.value(frame + 1, 4).toString(), QStringLiteral("6.4"));
     EXPECT_FALSE(s.value(frame + 1, 5).isValid());
+    EXPECT_EQ(s.value(frame, 7).toString(), QStringLiteral("Frame"));
+    EXPECT_EQ(s.value(frame + 1, 7).toString(), QStringLiteral("Frame"));
     // The record row, its colour rows (key untrimmed, an empty price kept), then the next record.
     EXPECT_EQ(s.value(handle + 1, 0).toString(), QStringLiteral("HW-HANDLE(WHITE)"));
     EXPECT_EQ(s.value(handle + 1, 1).toString(), QStringLiteral("Window handle"));
     EXPECT_EQ(s.value(handle + 1, 3).toString(), QStringLiteral("EUR/n"));
     EXPECT_EQ(s.value(handle + 1, 5).toString(), QStringLiteral("H-99"));
     EXPECT_EQ(s.value(handle + 2, 0).toString(), QStringLiteral("HW-HANDLE( RAL )"));
+    EXPECT_EQ(s.value(handle + 2, 7).toString(), QStringLiteral("Accessories"));
     EXPECT_FALSE(s.value(handle + 2, 4).isValid());
     EXPECT_EQ(s.value(handle + 3, 0).toString(), QStringLiteral("HW-HINGE-D"));
 }
@@ -143,6 +153,15 @@ TEST_F(PriceListTest, ExportsAreReadByOtherLibrariesAndReimportUnchanged)
     catalog->execute(QStringLiteral("UPDATE Frame SET Price = 6.405, comment = 'Frame 70 mm  ' WHERE Id = 'VF7001'"));
     catalog->execute(QStringLiteral("UPDATE Accessories SET Color = ? WHERE Id = 'GB-24'"),
                      {QStringLiteral("FOIL/Walnut=1.8\r\nWHITE=0.95\r\nRAL 9016=1,2")});
+    // An id a frame and an accessory both hold; colour keys with blanks around
+    // them (no such colour type yet), a colour price that is no number, a
+    // colour line without a price, a key twice but for blanks; comments with
+    // bare and mixed line ends.
+    catalog->execute(QStringLiteral("INSERT INTO Frame (Id, Price, comment, Color) VALUES ('PQ1', 3.5, ?, ?)"),
+                     {QStringLiteral("Frame PQ1\nbare line end"),
+                      QStringLiteral("WHITE=3.6\r\n RAL=5\r\nW1 =7\r\nSPECIAL=on request\r\nGREY=\r\n")});
+    catalog->execute(QStringLiteral("INSERT INTO Accessories (Id, Name, Price, comment, Color) VALUES ('PQ1', 'Accessory PQ1', 9.25, ?, ?)"),
+                     {QStringLiteral("Accessory\r\nmixed\nline ends"), QStringLiteral("WHITE=9.5\r\nRAL=10\r\n RAL=11")});
     const QString before = catalogueDump();
     struct Layout {
         PriceLayout layout;
@@ -303,15 +322,18 @@ TEST_F(PriceListTest, ColourColumnsAddTheirColourTypes)
               QStringLiteral("WHITE=6.4\r\nFOIL/GoldenOak=11.9\r\nFOIL/Anthracite=11.9\r\nFOIL/Walnut=11.9\r\nRAL/9016=5\r\nNEW/B=6\r\n"));
 }
 
-TEST_F(PriceListTest, ColourRowsUpdateEveryTableThatHasTheId)
+TEST_F(PriceListTest, ColourRowsSetPricesAndColourPricesOfTheTableTheyName)
 {
-    // The same id as a wing profile and an accessory.
+    // The same id as a wing profile and an accessory: each row says its table.
     catalog->execute(QStringLiteral("INSERT INTO Accessories (Id, Price, Color) VALUES ('VW7101', 1, 'WHITE=1')"));
-    const QStringList header = {"ID", "Name", "Comment", "M.unit", "Price"};
+    const QStringList header = {"ID", "Name", "Comment", "M.unit", "Price", "SubID", "SubName", "Table"};
     const PriceImportResult r = importRows({header,
-                                            {"VW7101", "", "", "", "7.125"},
-                                            {"VW7101(WHITE)", "", "", "", "2,5"},
-                                            {"VW7101(RAL 9016)", "", "", "", "3"},
+                                            {"VW7101", "", "", "", "7.125", "", "", "Wing"},
+                                            {"VW7101(WHITE)", "", "", "", "2,5", "", "", "Wing"},
+                                            {"VW7101(RAL 9016)", "", "", "", "3", "", "", "Wing"},
+                                            {"VW7101", "", "", "", "1.015", "", "", "Accessories"},
+                                            {"VW7101(WHITE)", "", "", "", "1,5", "", "", "Accessories"},
+                                            {"VW7101(RAL 9016)", "", "", "", "2", "", "", "Accessories"},
                                             {"VF7001(WHITE)", "", "", "", ""},
                                             {"VF7001", "", "", "", "x"},
                                             {"NOPE(WHITE)", "", "", "", "1"}});
@@ -319,21 +341,111 @@ TEST_F(PriceListTest, ColourRowsUpdateEveryTableThatHasTheId)
     EXPECT_EQ(r.changed, 6);
     EXPECT_EQ(r.skipped, 2);
     EXPECT_EQ(field(QStringLiteral("wing"), QStringLiteral("Price"), QStringLiteral("VW7101")), 7.12);
-    EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("Price"), QStringLiteral("VW7101")), 7.12);
+    EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("Price"), QStringLiteral("VW7101")), 1.02);
     EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("Color"), QStringLiteral("VW7101")).toString(),
-              QStringLiteral("WHITE=2.5\r\nRAL 9016=3\r\n"));
+              QStringLiteral("WHITE=1.5\r\nRAL 9016=2\r\n"));
     EXPECT_TRUE(field(QStringLiteral("wing"), QStringLiteral("Color"), QStringLiteral("VW7101")).toString().endsWith(
         QStringLiteral("\r\nWHITE=2.5\r\nRAL 9016=3\r\n")));
     EXPECT_EQ(field(QStringLiteral("Frame"), QStringLiteral("Price"), QStringLiteral("VF7001")), 6.4);
     EXPECT_TRUE(field(QStringLiteral("Frame"), QStringLiteral("Color"), QStringLiteral("VF7001")).toString().startsWith(
         QStringLiteral("WHITE=6.4")));
 
-    // The colour-column layout updates the first table only: the wing.
-    const PriceImportResult first = importColumns({{"ID", "Price"}, {"VW7101", "9"}});
-    ASSERT_TRUE(first.done);
-    EXPECT_EQ(first.changed, 1);
-    EXPECT_EQ(field(QStringLiteral("wing"), QStringLiteral("Price"), QStringLiteral("VW7101")), 9.0);
-    EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("Price"), QStringLiteral("VW7101")), 7.12);
+    // A row that does not say which of the two it means changes neither.
+    const QString before = catalogueDump();
+    for (PriceLayout layout : {PriceLayout::ColourColumns, PriceLayout::ColourRows}) {
+        const PriceImportResult unsaid =
+            importPriceWorkbook(book({{"ID", "Price"}, {"VW7101", "9"}}), QStringLiteral("prices.xlsx"), layout, services);
+        ASSERT_TRUE(unsaid.done);
+        EXPECT_EQ(unsaid.changed, 0);
+        EXPECT_EQ(unsaid.skipped, 1);
+        EXPECT_EQ(catalogueDump(), before);
+    }
+}
+
+TEST_F(PriceListTest, ARowLandsOnTheTableItNames)
+{
+    // The accessory editor lets an accessory take a frame's id.
+    catalog->execute(QStringLiteral("INSERT INTO Frame (Id, Price) VALUES ('PQ1', 3.5)"));
+    catalog->execute(QStringLiteral("INSERT INTO Accessories (Id, Price) VALUES ('PQ1', 9.25)"));
+    const QString ambiguous = QStringLiteral("the row is skipped: the id is held by more than one table, and no column \"Table\" "
+                                             "says which: Frame, Accessories");
+    struct Case {
+        const char* name;
+        PriceLayout layout;
+        QList<QStringList> rows;
+        double frame, accessory;
+        const char* accessoryId;
+        QString skip;  // the logged reason, when the row is skipped
+    };
+    const Case cases[] = {
+        {"frame named", PriceLayout::ColourColumns, {{"ID", "Price", "Table"}, {"PQ1", "4", "Frame"}}, 4, 9.25, "PQ1", {}},
+        {"accessory named in other letter case", PriceLayout::ColourColumns, {{"ID", "Price", "Table"}, {"pq1", "8", "accessories"}},
+         3.5, 8, "PQ1", {}},
+        {"colour rows: accessory named", PriceLayout::ColourRows,
+         {{"ID", "Price", "SubID", "SubName", "Table"}, {"PQ1", "8", "", "", "Accessories"}}, 3.5, 8, "PQ1", {}},
+        {"accessory renamed, the frame keeps its id", PriceLayout::ColourColumns,
+         {{"OldID", "ID", "Price", "Table"}, {"PQ1", "PQ2", "", "Accessories"}}, 3.5, 9.25, "PQ2", {}},
+        {"no table column", PriceLayout::ColourColumns, {{"ID", "Price"}, {"PQ1", "4"}}, 3.5, 9.25, "PQ1", ambiguous},
+        {"colour rows: no table column", PriceLayout::ColourRows, {{"ID", "Price"}, {"PQ1", "4"}}, 3.5, 9.25, "PQ1", ambiguous},
+        {"colour rows: no table column, a colour row", PriceLayout::ColourRows, {{"ID", "Price"}, {"PQ1(WHITE)", "4"}}, 3.5, 9.25,
+         "PQ1", QStringLiteral("PQ1(WHITE): ") + ambiguous},
+        {"empty table cell", PriceLayout::ColourColumns, {{"ID", "Price", "Table"}, {"PQ1", "4", " "}}, 3.5, 9.25, "PQ1", ambiguous},
+        {"a table that holds no prices", PriceLayout::ColourColumns, {{"ID", "Price", "Table"}, {"PQ1", "4", "Sill"}}, 3.5, 9.25,
+         "PQ1", QStringLiteral("the row is skipped: the column \"Table\" names no profile or accessory table: Sill")},
+        {"the table named lacks the id", PriceLayout::ColourColumns, {{"ID", "Price", "Table"}, {"PQ1", "4", "Beam"}}, 3.5, 9.25,
+         "PQ1", QStringLiteral("the id is in no profile or accessory table; the row is skipped.")},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        catalog->execute(QStringLiteral("INSERT INTO Frame (Id, Price) VALUES ('PQ1', 3.5)"));
+        catalog->execute(QStringLiteral("INSERT INTO Accessories (Id, Price) VALUES ('PQ1', 9.25)"));
+        const PriceImportResult r = importPriceWorkbook(book(c.rows), QStringLiteral("prices.xlsx"), c.layout, services);
+        ASSERT_TRUE(r.done) << c.name;
+        EXPECT_EQ(field(QStringLiteral("Frame"), QStringLiteral("Price"), QStringLiteral("PQ1")), c.frame) << c.name;
+        EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("Price"), QString::fromLatin1(c.accessoryId)), c.accessory)
+            << c.name;
+        EXPECT_EQ(r.skipped, c.skip.isEmpty() ? 0 : 1) << c.name;
+        if (!c.skip.isEmpty()) {
+            ASSERT_EQ(logged.size(), 1) << c.name;
+            EXPECT_TRUE(logged[0].startsWith(QStringLiteral("0|prices.xlsx, row 2: "))) << logged[0].toStdString();
+            EXPECT_TRUE(logged[0].endsWith(c.skip)) << c.name << ": " << logged[0].toStdString();
+        }
+    }
+}
+
+TEST_F(PriceListTest, ColourKeysAreMatchedAsTheHeadersReadThem)
+{
+    const QString stored = QStringLiteral(" RAL=5\r\nW1 =7\r\nSPECIAL=on request\r\nGREY=\r\n");
+    const QStringList header = {"ID", "Price", "RAL", "W1", "SPECIAL", "GREY"};
+    struct Case {
+        const char* name;
+        QStringList row;
+        const char* color;
+        int changed, skipped, typesAdded;
+    };
+    const Case cases[] = {
+        {"unedited", {"VF7001", "", "5", "7", "on request", ""}, " RAL=5\r\nW1 =7\r\nSPECIAL=on request\r\nGREY=\r\n", 0, 0, 0},
+        {"a key with blanks priced anew keeps its line's key", {"VF7001", "", "6", "7", "on request", ""},
+         "W1 =7\r\nSPECIAL=on request\r\nGREY=\r\n RAL=6\r\n", 1, 0, 1},
+        {"emptied: the line goes", {"VF7001", "", "5", "", "on request", ""}, " RAL=5\r\nSPECIAL=on request\r\nGREY=\r\n", 1, 0, 0},
+        {"a text that is no price, edited", {"VF7001", "", "5", "7", "on demand", ""}, " RAL=5\r\nW1 =7\r\nSPECIAL=on request\r\nGREY=\r\n",
+         0, 1, 0},
+        {"a text that is no price, given a price", {"VF7001", "", "5", "7", "12", ""}, " RAL=5\r\nW1 =7\r\nGREY=\r\nSPECIAL=12\r\n", 1,
+         0, 1},
+        {"a line without a price, priced", {"VF7001", "", "5", "7", "on request", "2"},
+         " RAL=5\r\nW1 =7\r\nSPECIAL=on request\r\n\r\nGREY=2\r\n", 1, 0, 1},  // the last line keeps the empty line before it
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        catalog->execute(QStringLiteral("UPDATE Frame SET Color = ? WHERE Id = 'VF7001'"), {stored});
+        const PriceImportResult r = importColumns({header, c.row});
+        ASSERT_TRUE(r.done) << c.name;
+        EXPECT_EQ(field(QStringLiteral("Frame"), QStringLiteral("Color"), QStringLiteral("VF7001")).toString(), QString::fromLatin1(c.color))
+            << c.name;
+        EXPECT_EQ(r.changed, c.changed) << c.name;
+        EXPECT_EQ(r.skipped, c.skipped) << c.name;
+        EXPECT_EQ(r.colourTypesAdded, c.typesAdded) << c.name;
+    }
 }
 
 TEST_F(PriceListTest, BadInputWritesNothing)
