@@ -81,7 +81,97 @@ QString collapseLineEndPairs(const QString& s)
     return out;
 }
 
+// ---- the exact form of a value: \" ... " ----
+
+const QString kExactOpen = QStringLiteral("\\\"");
+
+// Whether a value read off its line is in the exact form, and its value.
+bool readExact(QStringView stored, QString& out)
+{
+    if (stored.size() < 3 || !stored.startsWith(kExactOpen) || !stored.endsWith(u'"'))
+        return false;
+    const QStringView body = stored.mid(2, stored.size() - 3);
+    out.clear();
+    out.reserve(body.size());
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const QChar c = body[i];
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        if (++i == body.size())
+            return false;
+        switch (body[i].unicode()) {
+        case u'\\': out += u'\\'; break;
+        case u'r': out += u'\r'; break;
+        case u'n': out += u'\n'; break;
+        case u't': out += u'\t'; break;
+        case u's': out += u' '; break;
+        default: return false;  // not ours: read as it stands
+        }
+    }
+    return true;
+}
+
+// The value as readers return it: trimmed, and the exact form read.
+QString storedValue(QStringView line)
+{
+    const QString trimmed = trimBlanks(line);
+    QString exact;
+    return readExact(trimmed, exact) ? exact : trimmed;
+}
+
+// Characters a plain line loses or changes.
+bool plainLoses(const QString& v)
+{
+    return v.contains(u'\r') || v.contains(u'\n') || v.contains(u'\t') || v.startsWith(u' ') ||
+           v.endsWith(u' ') || v.contains(QLatin1String(" ="));
+}
+
+QString exactForm(const QString& v)
+{
+    QString out = kExactOpen;
+    out.reserve(v.size() + 8);
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v[i];
+        switch (c.unicode()) {
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        case u' ': {
+            // Every blank of a run that ends at an "=" (the tidy step drops
+            // the whole run).
+            qsizetype j = i;
+            while (j < v.size() && v[j] == u' ')
+                ++j;
+            out += j < v.size() && v[j] == u'=' ? QLatin1String("\\s") : QLatin1String(" ");
+            break;
+        }
+        default: out += c;
+        }
+    }
+    out += u'"';
+    return out;
+}
+
 }  // namespace
+
+QString VarValueText(const QVariant& value, VarValues form)
+{
+    const QString v = valueText(value).value_or(QString());
+    if (form == VarValues::Exact && plainLoses(v))
+        return exactForm(v);
+    // A line end inside the value would start a line of its own.
+    QString plain = v;
+    plain.remove(u'\r');
+    plain.remove(u'\n');
+    // A plain value that readers would take for the exact form is written in it.
+    QString read;
+    if (readExact(trimBlanks(plain), read))
+        return exactForm(plain);
+    return plain;
+}
 
 QString VarGet(const QString& key, const QString& original)
 {
@@ -94,10 +184,10 @@ QString VarGet(const QString& key, const QString& original)
     qsizetype end = text.indexOf(kCrLf, valueStart);
     if (end < 0)
         end = text.size();  // the last line without CR LF after it
-    return trimBlanks(QStringView(text).mid(valueStart, end - valueStart));
+    return storedValue(QStringView(text).mid(valueStart, end - valueStart));
 }
 
-QString VarSet(const QString& key, const QVariant& value, const QString& original)
+QString VarSet(const QString& key, const QVariant& value, const QString& original, VarValues form)
 {
     QString text = original;
     text.remove(u'\t');
@@ -114,12 +204,7 @@ QString VarSet(const QString& key, const QVariant& value, const QString& origina
     } else {
         head = text;
     }
-    const QString valueString = valueText(value).value_or(QString());
-    // A line end inside the value would start a line of its own.
-    QString clean = valueString;
-    clean.remove(u'\r');
-    clean.remove(u'\n');
-    QString result = head + kCrLf + key + u'=' + clean + kCrLf + tail;
+    QString result = head + kCrLf + key + u'=' + VarValueText(value, form) + kCrLf + tail;
     result = collapseLineEndPairs(result);
     if (!result.startsWith(kCrLf))
         result.prepend(kCrLf);
@@ -180,7 +265,7 @@ VarLookup VarTable(const QString& original)
         if (eq > p && eq < lineEnd) {
             QString key = foldedKey(QStringView(text).mid(p, eq - p));
             if (!table.contains(key))
-                table.insert(key, trimBlanks(QStringView(text).mid(eq + 1, lineEnd - eq - 1)));
+                table.insert(key, storedValue(QStringView(text).mid(eq + 1, lineEnd - eq - 1)));
         }
         if (next < 0)
             break;
@@ -189,7 +274,7 @@ VarLookup VarTable(const QString& original)
     return table;
 }
 
-QString VarSetAll(const std::vector<std::pair<QString, QVariant>>& pairs, const QString& text)
+QString VarSetAll(const std::vector<std::pair<QString, QVariant>>& pairs, const QString& text, VarValues form)
 {
     if (pairs.empty())
         return text;
@@ -197,15 +282,13 @@ QString VarSetAll(const std::vector<std::pair<QString, QVariant>>& pairs, const 
     // no empty line, no tab and no blank before an "=", and no value brings
     // one, every later VarSet only replaces its key's line or appends one:
     // that is done on the lines at once. Otherwise key after key.
-    QString first = VarSet(pairs.front().first, pairs.front().second, text);
+    QString first = VarSet(pairs.front().first, pairs.front().second, text, form);
     QList<QString> values;
     values.reserve(qsizetype(pairs.size()));
     bool lineWise = !first.contains(QLatin1String("\r\n\r\n")) && !first.contains(u'\t') &&
                     !first.contains(QLatin1String(" ="));
     for (size_t i = 1; i < pairs.size() && lineWise; ++i) {
-        QString v = valueText(pairs[i].second).value_or(QString());
-        v.remove(u'\r');
-        v.remove(u'\n');
+        QString v = VarValueText(pairs[i].second, form);
         if (v.contains(u'\t') || v.contains(QLatin1String(" =")) || v.endsWith(u' ') ||
             pairs[i].first.isEmpty() || pairs[i].first.contains(u'\t') || pairs[i].first.contains(u' '))
             lineWise = false;
@@ -214,7 +297,7 @@ QString VarSetAll(const std::vector<std::pair<QString, QVariant>>& pairs, const 
     if (!lineWise) {
         QString out = first;
         for (size_t i = 1; i < pairs.size(); ++i)
-            out = VarSet(pairs[i].first, pairs[i].second, out);
+            out = VarSet(pairs[i].first, pairs[i].second, out, form);
         return out;
     }
     // first starts and ends with CR LF: the lines between.

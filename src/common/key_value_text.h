@@ -16,12 +16,23 @@
 
 namespace vx::common {
 
+// How VarSet writes a value. Plain: as the former routines did, line ends
+// dropped, and the reader trims its edge blanks (a tab in it goes at the next
+// VarSet on the text). Exact: a value that a plain line would not give back
+// (a line end, a tab, a blank at either end or before an "=") is written
+// between \" and ", with \\ for a backslash, \r, \n, \t, and \s for a
+// blank before an "=", so that every reader gets it back byte for byte.
+// Other values are plain in both forms. Readers take any value not in that
+// form as before.
+enum class VarValues : int8_t { Plain, Exact };
+
 // The value of key, blanks trimmed, or the empty text.
 QString VarGet(const QString& key, const QString& text);
 
 // The text with key set to value (the caller stores it). Numbers are written
 // with the system's decimal separator; Null gives an empty value.
-QString VarSet(const QString& key, const QVariant& value, const QString& text);
+QString VarSet(const QString& key, const QVariant& value, const QString& text,
+               VarValues form = VarValues::Plain);
 
 // The text without key's line (the caller stores it).
 QString VarRemove(const QString& key, const QString& text);
@@ -30,7 +41,10 @@ QString VarRemove(const QString& key, const QString& text);
 // the same results as VarGet and VarSet key after key, in one pass.
 //
 // VarSetAll: the text VarSet gives when the pairs are set in order.
-QString VarSetAll(const std::vector<std::pair<QString, QVariant>>& pairs, const QString& text);
+QString VarSetAll(const std::vector<std::pair<QString, QVariant>>& pairs, const QString& text,
+                  VarValues form = VarValues::Plain);
+// One value as VarSet writes it on its line.
+QString VarValueText(const QVariant& value, VarValues form = VarValues::Plain);
 // VarTable: every key of the text with the value VarGet gives for it (the
 // first line of a key wins), under its case-folded key; look up with VarOf.
 using VarLookup = QHash<QString, QString>;

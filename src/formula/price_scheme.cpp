@@ -209,7 +209,7 @@ QString priceSchemeOfferCopy(const Price_Scheme& s, const QString& variables)
 {
     QString t = variables;
     for (const auto& [key, value] : offerCopyPairs(s))
-        t = VarSet(key, value, t);
+        t = VarSet(key, value, t, common::VarValues::Exact);
     return t;
 }
 

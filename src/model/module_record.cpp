@@ -285,6 +285,10 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// Values are written in the exact form, so that a note with line breaks or
+// a date typed with blanks around it comes back as it was given.
+constexpr auto kExact = common::VarValues::Exact;
+
 // key=value lines as VarSet leaves them on an empty text, built in one pass:
 // the recovery copy writes them after every mouse release.
 QString freshVariables(const std::vector<std::pair<QString, QVariant>>& pairs)
@@ -292,12 +296,9 @@ QString freshVariables(const std::vector<std::pair<QString, QVariant>>& pairs)
     QString out = kCrLf;
     out.reserve(pairs.size() * 32);
     for (const auto& [key, value] : pairs) {
-        QString v = common::valueText(value).value_or(QString());
-        v.remove(u'\r');
-        v.remove(u'\n');
         out += key;
         out += u'=';
-        out += v;
+        out += common::VarValueText(value, kExact);
         out += kCrLf;
     }
     return out;
@@ -307,7 +308,7 @@ QString variablesText(const std::vector<std::pair<QString, QVariant>>& pairs, co
 {
     if (existing.isEmpty())
         return freshVariables(pairs);
-    return common::VarSetAll(pairs, existing);
+    return common::VarSetAll(pairs, existing, kExact);
 }
 
 // A 16-bit field goes into texts as its digits, never as a character.

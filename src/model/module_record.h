@@ -142,6 +142,7 @@ QVariant convertRecordValue(const RecordField& f, const QVariant& raw, int32_t o
 
 // The Variables text with every key of the record set by VarSet, starting
 // from existing (empty for a new row): lines of other keys stay where they are.
+// Values are written in VarSet's exact form, so texts come back as they were.
 QString moduleVariablesText(const ModuleRecord& r, const QString& existing = QString());
 
 // The lock rule of every reader of stored modules: lock_flag of a module's
@@ -171,7 +172,7 @@ using OfferRecord = common::OfferRecord;
 
 // The offer's Variables text: the 91 keys (scheme name and note, the six
 // groups, earnest, correction, additional-accessories option) set in order
-// by VarSet over existing.
+// by VarSet over existing, values in the exact form.
 QString offerVariablesText(const OfferPriceScheme& s, const OfferRecord& rec,
                            const QString& existing = QString());
 // The 91 key names in that order.

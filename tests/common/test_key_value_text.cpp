@@ -117,6 +117,72 @@ TEST(VarSet, WhatIsSetIsWhatIsRead)
     }
 }
 
+// Values a plain line would change, written in the exact form: every reader
+// gets them back byte for byte, also after later edits of the text tidy it.
+TEST(VarSetExact, ValuesComeBackByteForByte)
+{
+    const QString values[] = {
+        QStringLiteral("spring\r\nsecond line\r\n\tindented "),
+        QStringLiteral(" 08.03.2024 "),
+        QStringLiteral("a = b"),
+        QStringLiteral("x  =y"),
+        QStringLiteral("tab\there"),
+        QStringLiteral("\r\n"),
+        QStringLiteral("  "),
+        QStringLiteral("lone\rcarriage and\nline feed"),
+        QStringLiteral(" ends with a backslash\\"),
+        QStringLiteral("\\\" looks like the form \\q\""),
+        QStringLiteral("\\\"x\""),
+    };
+    for (const QString& v : values) {
+        const QString text = VarSet(QStringLiteral("Note"), v, t("¶a=1¶"), VarValues::Exact);
+        EXPECT_EQ(text.count(QStringLiteral("\r\n")), 3) << v.toStdString();  // one line for the value
+        EXPECT_FALSE(text.contains(u'\t')) << v.toStdString();
+        EXPECT_EQ(VarGet(QStringLiteral("note"), text), v);
+        EXPECT_EQ(VarOf(VarTable(text), QStringLiteral("NOTE")), v);
+        // Other keys set on the text later (tabs removed, blanks before "="
+        // dropped, empty lines collapsed) leave the value as it was.
+        QString edited = VarSet(QStringLiteral("b"), QStringLiteral("2"), text);
+        edited = VarSetAll({{QStringLiteral("a"), 5}, {QStringLiteral("c"), QStringLiteral("x\ty")}}, edited);
+        EXPECT_EQ(VarGet(QStringLiteral("Note"), edited), v);
+        EXPECT_EQ(VarGet(QStringLiteral("Note"), VarRemove(QStringLiteral("a"), edited)), v);
+        // Many keys at once write the same text.
+        EXPECT_EQ(VarSetAll({{QStringLiteral("a"), 1}, {QStringLiteral("Note"), v}}, t("¶a=1¶"), VarValues::Exact), text);
+    }
+}
+
+TEST(VarSetExact, OtherValuesStayPlain)
+{
+    const char* plain[] = {"plain value", "C:\\new\\table", "x=y", "\"quoted\"", "", "12,5"};
+    for (const char* v : plain)
+        EXPECT_EQ(VarSet(QStringLiteral("a"), QString::fromUtf8(v), QString(), VarValues::Exact),
+                  t("¶a=") + QString::fromUtf8(v) + t("¶"))
+            << v;
+    // A plain value that would be taken for the exact form is written in it.
+    const QString looksExact = QStringLiteral("\\\"x\"");
+    EXPECT_EQ(VarGet(QStringLiteral("a"), VarSet(QStringLiteral("a"), looksExact, QString())), looksExact);
+}
+
+// Texts stored before the exact form existed read as they always did.
+TEST(VarGet, ValuesWithoutTheExactFormReadAsBefore)
+{
+    const GetCase cases[] = {
+        {"a", "¶a=\\x¶", "\\x"},
+        {"a", "¶a= C:\\new\\table ¶", "C:\\new\\table"},
+        {"a", "¶a=spring\\nnote¶", "spring\\nnote"},
+        {"a", "¶a=\"quoted\"¶", "\"quoted\""},
+        {"a", "¶a=\\\"¶", "\\\""},
+        {"a", "¶a=\\\"bad \\q\"¶", "\\\"bad \\q\""},
+        {"a", "¶a=\\\"open¶", "\\\"open"},
+        {"a", "¶a=\\\"ends in an escape\\\"¶", "\\\"ends in an escape\\\""},
+    };
+    for (const GetCase& c : cases) {
+        const QString text = t(c.text);
+        EXPECT_EQ(VarGet(QString::fromUtf8(c.key), text), t(c.value)) << c.text;
+        EXPECT_EQ(VarOf(VarTable(text), QString::fromUtf8(c.key)), t(c.value)) << c.text;
+    }
+}
+
 struct RemoveCase {
     const char* key;
     const char* text;

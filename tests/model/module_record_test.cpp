@@ -145,6 +145,54 @@ TEST(OfferVariables, NinetyOneKeysInOrderAndBack)
     EXPECT_EQ(offerVariablesText(OfferPriceScheme{}, OfferRecord{}).count(u'='), 91);
 }
 
+// Texts typed by users keep every character through the stored key=value
+// texts: line breaks, tabs and blanks at their ends.
+TEST(OfferVariables, SchemeNoteComesBackByteForByte)
+{
+    OfferPriceScheme s;
+    s.Name = QStringLiteral(" Retail ");
+    s.Note = QStringLiteral("spring\r\n\tsecond line \r\nprice = list ");
+    s.Glaz.Mat = QStringLiteral("M2*12");
+    OfferRecord rec;
+    for (const QString& existing : {QString(), QStringLiteral("\r\nAFormula_Note=old\r\nForeign=1\r\n")}) {
+        const QString text = offerVariablesText(s, rec, existing);
+        EXPECT_EQ(offerSchemeFromText(text), s);
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("AFormula_Note"), text), s.Note);
+        EXPECT_EQ(text.count(QStringLiteral("\r\n")), existing.isEmpty() ? 92 : 93);
+    }
+}
+
+TEST(ModuleVariables, TypedDatesAndPeriodsComeBackByteForByte)
+{
+    QTemporaryDir dir;
+    auto offers = vx::test::emptyOffersDb(dir.filePath(QStringLiteral("Offers.mdb")));
+    ModuleRecord r = distinctRecord();
+    r.Modul_StartMakeDate = QStringLiteral(" 08.03.2024 ");
+    r.Modul_MakePeriod = QStringLiteral("two weeks\r\n\tafter payment");
+    r.Modul_ConfirmDate = QStringLiteral("\t01.03.2024");
+    {
+        auto rs = offers->openRecordset(QStringLiteral("Modul_propertis"), vx::db::RecordsetType::Table);
+        rs->addNew();
+        writeModuleRecord(*rs, r);  // a new text
+        rs->setValue(QStringLiteral("crdate"), r.crdate);
+        rs->setValue(QStringLiteral("moddate"), r.moddate);
+        rs->update();
+    }
+    auto read = [&] {
+        auto rs = offers->openRecordset(QStringLiteral("Modul_propertis"), vx::db::RecordsetType::Snapshot);
+        return readModuleRecord(*rs);
+    };
+    EXPECT_EQ(read(), r);
+    r.Modul_FinishMakeDate = QStringLiteral(" 22.03.2024");
+    {
+        auto rs = offers->openRecordset(QStringLiteral("SELECT * FROM Modul_propertis"), vx::db::RecordsetType::Dynaset);
+        rs->edit();
+        writeModuleRecord(*rs, r);  // over the stored text
+        rs->update();
+    }
+    EXPECT_EQ(read(), r);
+}
+
 // Stored values and what they read as (Null is an invalid QVariant).
 TEST(ModuleRecordValues, ConversionRules)
 {

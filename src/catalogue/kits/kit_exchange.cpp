@@ -8,7 +8,6 @@
 #include "platform/db/recordset.h"
 #include "platform/office/workbook_io.h"
 
-#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -85,11 +84,17 @@ bool filled(const vx::office::Sheet& s, int row, int col)
     return !cellText(s, row, col).isEmpty() || !commentText(s, row, col).isEmpty();
 }
 
+// What the file says for one cell place of a kit: the cells stored there
+// become this one, or none.
+struct CellChange {
+    CellBounds place;
+    std::optional<KitCell> cell;
+};
+
 struct PlannedKit {
     KitRow row;
     bool exists = false;
-    bool hasGrid = false;
-    QList<KitCell> cells;
+    QList<CellChange> cellChanges;
 };
 
 struct PlannedAccessory {
@@ -97,24 +102,66 @@ struct PlannedAccessory {
     double Price = 0;
 };
 
-bool sameCells(QList<KitCell> a, QList<KitCell> b)
+// The cell's text as it stands, edge blanks kept (kit names).
+QString rawCellText(const vx::office::Sheet& s, int row, int col)
 {
-    auto key = [](const KitCell& c) {
-        return std::tuple(c.bounds.Lmin, c.bounds.Lmax, c.bounds.Hmin, c.bounds.Hmax);
-    };
-    auto less = [&](const KitCell& x, const KitCell& y) { return key(x) < key(y); };
-    std::sort(a.begin(), a.end(), less);
-    std::sort(b.begin(), b.end(), less);
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const KitCell& x = a[i];
-        const KitCell& y = b[i];
-        if (!(x.bounds == y.bounds) || x.Price.toDouble() != y.Price.toDouble() || x.Price.isNull() != y.Price.isNull() ||
-            x.money != y.money || x.accessories != y.accessories || x.Color != y.Color || x.color_flag != y.color_flag)
-            return false;
+    const QVariant v = s.value(row, col);
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+// The breaks of a stored range list as an import reads them back from the
+// export's header: up to the first empty, unreadable or not rising one.
+QList<int32_t> readableBreaks(const QString& list)
+{
+    QList<int32_t> out;
+    int32_t last = 0;
+    for (const QString& t : rangeBreakTexts(list)) {
+        const auto v = breakValue(t);
+        if (t.trimmed().isEmpty() || !v || *v <= last)
+            break;
+        out << *v;
+        last = *v;
     }
-    return true;
+    return out;
+}
+
+// The cell places of a grid, row by row; breaks given without the 0.
+QList<CellBounds> gridPlaces(const QList<int32_t>& widths, const QList<int32_t>& heights)
+{
+    QList<CellBounds> out;
+    for (qsizetype j = 0; j < heights.size(); ++j)
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            out.push_back({i ? widths[i - 1] : 0, widths[i], j ? heights[j - 1] : 0, heights[j]});
+    return out;
+}
+
+// A stored text that the file gives back trimmed stays as stored.
+QString unlessOnlyTrimmed(const QString& fromFile, const QString& stored)
+{
+    return fromFile == stored.trimmed() ? stored : fromFile;
+}
+
+// An accessory text as it comes back from the export's cell comment.
+QString travelledAccessories(const QString& stored)
+{
+    if (stored.trimmed().isEmpty())
+        return QString();
+    QString t = stored;
+    t.remove(u'\r');
+    return t.replace(u'\n', QStringLiteral("\r\n")).trimmed();
+}
+
+// A price the file gives back as the export wrote it (workbooks keep 15
+// significant digits).
+bool samePrice(double fromFile, const QVariant& stored)
+{
+    if (stored.isNull())
+        return false;
+    return QString::number(fromFile, 'g', 15) == QString::number(stored.toDouble(), 'g', 15);
 }
 
 }  // namespace
@@ -198,6 +245,36 @@ QString Command_export_xls_Click(vx::common::OfficeContext& office, vx::db::Data
 
 // ---- import ----
 
+namespace {
+
+// The first stored cell of the place is edited where it stands, so that it
+// keeps its turn before any overlapping cell; others of the place go.
+void writeCellChange(vx::db::Database& catalog, const QString& kitName, const CellChange& change)
+{
+    const CellBounds& b = change.place;
+    const QVariantList place{kitName, b.Lmin, b.Lmax, b.Hmin, b.Hmax};
+    const QString where = QStringLiteral("Kit_name = ? AND Lmin = ? AND Lmax = ? AND Hmin = ? AND Hmax = ?");
+    if (!change.cell) {
+        catalog.execute(QStringLiteral("DELETE FROM Kit_types WHERE ") + where, place);
+        return;
+    }
+    const QVariant first =
+        catalog.scalar(QStringLiteral("SELECT rowid FROM Kit_types WHERE ") + where + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                       place);
+    const KitCell& c = *change.cell;
+    if (!first.isValid() || first.isNull()) {
+        insertCell(catalog, c);
+        return;
+    }
+    catalog.execute(QStringLiteral("UPDATE Kit_types SET Price = ?, money = ?, accessories = ?, Color = ?, color_flag = ? "
+                                   "WHERE rowid = ?"),
+                    {c.Price, c.money, c.accessories, c.Color, int(c.color_flag), first});
+    catalog.execute(QStringLiteral("DELETE FROM Kit_types WHERE ") + where + QStringLiteral(" AND rowid <> ?"),
+                    place + QVariantList{first});
+}
+
+}  // namespace
+
 KitImportResult importKitsWorkbook(const vx::office::Workbook& book, vx::db::Database& catalog,
                                    const KitImportOptions& options)
 {
@@ -210,24 +287,45 @@ KitImportResult importKitsWorkbook(const vx::office::Workbook& book, vx::db::Dat
 
     if (book.sheetCount() >= 1) {
         const vx::office::Sheet& s = book.sheet(0);
+        QStringList storedNames;
+        {
+            auto rs = catalog.openRecordset(QStringLiteral("SELECT Kit_Name FROM Kits ORDER BY rowid"),
+                                            vx::db::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->moveNext())
+                if (!rs->value(0).isNull())
+                    storedNames << rs->value(0).toString();
+        }
+        // The stored kit a name of the file stands for: the name as written,
+        // else one whose name differs only in edge blanks (a file that lost
+        // them must not add the kit a second time).
+        auto storedKit = [&](const QString& raw) -> std::optional<KitRow> {
+            if (auto k = readKit(catalog, raw))
+                return k;
+            const QString t = raw.trimmed();
+            for (const QString& n : storedNames)
+                if (n.trimmed().compare(t, Qt::CaseInsensitive) == 0)
+                    return readKit(catalog, n);
+            return std::nullopt;
+        };
         QSet<QString> seen;
         int r = 0, n = 0;
         const int last = s.lastRow();
         while (n < kEmptyRowsEnd && r + n <= last) {
-            const QString name = cellText(s, r + n, 0);
-            if (name.isEmpty()) {
+            if (cellText(s, r + n, 0).isEmpty()) {
                 ++n;
                 continue;
             }
             r += n;
             n = 0;
+            const QString written = rawCellText(s, r, 0);
+            const std::optional<KitRow> old = storedKit(written);
+            const QString name = old ? old->Kit_Name : written.trimmed();
             PlannedKit k;
-            if (!isValidKitId(name))
+            if (!isValidKitId(written.trimmed()))
                 problem(s, r, QStringLiteral("the kit name is empty, longer than 50 characters or holds ( ) or \""));
             else if (seen.contains(name.toCaseFolded()))
                 problem(s, r, QStringLiteral("the kit name %1 is repeated").arg(name));
             seen.insert(name.toCaseFolded());
-            const std::optional<KitRow> old = readKit(catalog, name);
             k.exists = old.has_value();
             k.row = old ? *old : KitRow{};
             if (!old) {
@@ -239,9 +337,9 @@ KitImportResult importKitsWorkbook(const vx::office::Workbook& book, vx::db::Dat
             for (int t = 0; t < 3; ++t)
                 if (texts[t].size() > widthsOf[t])
                     problem(s, r + t, QStringLiteral("the text is longer than %1 characters").arg(widthsOf[t]));
-            k.row.Name = texts[0];
-            k.row.Catalog = texts[1];
-            k.row.comment = texts[2];
+            k.row.Name = unlessOnlyTrimmed(texts[0], k.row.Name);
+            k.row.Catalog = unlessOnlyTrimmed(texts[1], k.row.Catalog);
+            k.row.comment = unlessOnlyTrimmed(texts[2], k.row.comment);
             const QString wings = cellText(s, r + 3, 1);
             const QString opening = cellText(s, r + 4, 1);
             if (!wings.isEmpty() && (!breakValue(wings) || *breakValue(wings) < 1))
@@ -282,30 +380,50 @@ KitImportResult importKitsWorkbook(const vx::office::Workbook& book, vx::db::Dat
                 }
                 H << *v;
             }
-            k.hasGrid = L.size() > 1 && H.size() > 1;
-            QHash<QString, KitCell> oldCells;
-            if (old)
-                for (const KitCell& c : readCells(catalog, old->Kit_Name))
-                    oldCells.insert(QStringLiteral("%1|%2|%3|%4")
-                                        .arg(c.bounds.Lmin)
-                                        .arg(c.bounds.Lmax)
-                                        .arg(c.bounds.Hmin)
-                                        .arg(c.bounds.Hmax),
-                                    c);
-            QSet<QString> places;
-            if (k.hasGrid) {
-                QStringList lw, lh;
-                for (int i = 1; i < L.size(); ++i)
-                    lw << QString::number(L[i]);
-                for (int j = 1; j < H.size(); ++j)
-                    lh << QString::number(H[j]);
-                k.row.R_L = joinRangeList(lw);
-                k.row.R_H = joinRangeList(lh);
+            const bool hasGrid = L.size() > 1 && H.size() > 1;
+            if (hasGrid) {
+                const QList<int32_t> widths = L.mid(1), heights = H.mid(1);
+                // The cells the export wrote: those on the stored grid as far
+                // as the file's header gives it back.
+                const QList<int32_t> oldWidths = readableBreaks(k.row.R_L), oldHeights = readableBreaks(k.row.R_H);
+                // A list the file gives back unchanged keeps its stored form.
+                if (widths != oldWidths) {
+                    QStringList lw;
+                    for (int32_t v : widths)
+                        lw << QString::number(v);
+                    k.row.R_L = joinRangeList(lw);
+                }
+                if (heights != oldHeights) {
+                    QStringList lh;
+                    for (int32_t v : heights)
+                        lh << QString::number(v);
+                    k.row.R_H = joinRangeList(lh);
+                }
+                const QList<KitCell> oldCells = readCells(catalog, k.row.Kit_Name);
+                auto storedAt = [&oldCells](const CellBounds& b) -> const KitCell* {
+                    for (const KitCell& c : oldCells)
+                        if (c.bounds == b)
+                            return &c;
+                    return nullptr;
+                };
+                const QList<CellBounds> oldPlaces = gridPlaces(oldWidths, oldHeights);
+                // The file speaks for the places of its own grid and of the
+                // stored one; cells off both grids stay as they are.
                 for (int j = 1; j < H.size(); ++j)
                     for (int i = 1; i < L.size(); ++i) {
                         const int row = r + j, col = 2 + i;
-                        if (!filled(s, row, col))
+                        const CellBounds place{L[i - 1], L[i], H[j - 1], H[j]};
+                        const KitCell* was = storedAt(place);
+                        if (!filled(s, row, col)) {
+                            // The export leaves a cell without price and
+                            // without a comment the file carries empty.
+                            const bool leftEmpty = was && oldPlaces.contains(place) && was->Price.isNull() &&
+                                                   (!options.withComments || was->accessories.trimmed().isEmpty());
+                            if (was && !leftEmpty)
+                                k.cellChanges.push_back({place, std::nullopt});
                             continue;
+                        }
+                        const QString fileText = cellText(s, row, col);
                         const auto price = priceValue(s, row, col);
                         if (!price) {
                             problem(s, row, QStringLiteral("the price in column %1 is not a number of 0 or more").arg(col + 1));
@@ -313,35 +431,40 @@ KitImportResult importKitsWorkbook(const vx::office::Workbook& book, vx::db::Dat
                         }
                         KitCell c;
                         c.Kit_name = k.row.Kit_Name;
-                        c.bounds = {L[i - 1], L[i], H[j - 1], H[j]};
-                        const QString place = QStringLiteral("%1|%2|%3|%4")
-                                                  .arg(c.bounds.Lmin)
-                                                  .arg(c.bounds.Lmax)
-                                                  .arg(c.bounds.Hmin)
-                                                  .arg(c.bounds.Hmax);
-                        if (places.contains(place)) {
-                            problem(s, row, QStringLiteral("the cell %1 is repeated").arg(place));
-                            continue;
-                        }
-                        places.insert(place);
+                        c.bounds = place;
                         c.Price = *price;
-                        const auto was = oldCells.constFind(place);
-                        if (was != oldCells.constEnd()) {
+                        const QString comment = commentText(s, row, col);
+                        if (was) {
+                            c.Kit_name = was->Kit_name;
+                            // A value the file gives back as the export wrote
+                            // it keeps its stored form (Null, all its digits).
+                            if ((fileText.isEmpty() && was->Price.isNull()) || samePrice(*price, was->Price))
+                                c.Price = was->Price;
                             c.money = was->money;
                             c.Color = was->Color;
                             c.color_flag = was->color_flag;
-                            c.accessories = options.withComments ? commentText(s, row, col) : was->accessories;
+                            if (!options.withComments || comment == travelledAccessories(was->accessories))
+                                c.accessories = was->accessories;
+                            else
+                                c.accessories = comment;
+                            if (c == *was)
+                                continue;
                         } else {
                             c.money = options.currencyText;
-                            c.accessories = options.withComments ? commentText(s, row, col) : QString();
+                            c.accessories = options.withComments ? comment : QString();
                         }
-                        k.cells << c;
+                        k.cellChanges.push_back({place, c});
                     }
+                const QList<CellBounds> newPlaces = gridPlaces(widths, heights);
+                for (const CellBounds& place : oldPlaces)
+                    if (!newPlaces.contains(place) && storedAt(place))
+                        k.cellChanges.push_back({place, std::nullopt});
             }
             // Keys: the two the file carries; a new kit gets the fixed set.
             QString v = k.row.Variables;
             auto set = [&v](const char* key, const QString& value) {
-                if (common::VarGet(QString::fromLatin1(key), v) != value || !v.contains(QString::fromLatin1(key), Qt::CaseInsensitive))
+                if (common::VarGet(QString::fromLatin1(key), v).trimmed() != value ||
+                    !v.contains(QString::fromLatin1(key), Qt::CaseInsensitive))
                     v = common::VarSet(QString::fromLatin1(key), value, v);
             };
             if (!wings.isEmpty())
@@ -397,7 +520,8 @@ KitImportResult importKitsWorkbook(const vx::office::Workbook& book, vx::db::Dat
     if (!result.problems.isEmpty())
         return result;
 
-    // What changes.
+    // What changes: a kit the file gives back as it is stored is neither
+    // counted nor written.
     QList<PlannedKit> changes;
     for (const PlannedKit& k : kits) {
         if (!k.exists) {
@@ -405,10 +529,7 @@ KitImportResult importKitsWorkbook(const vx::office::Workbook& book, vx::db::Dat
             changes << k;
             continue;
         }
-        const KitRow before = *readKit(catalog, k.row.Kit_Name);
-        const bool rowChanged = !(before == k.row);
-        const bool cellsChanged = k.hasGrid && !sameCells(readCells(catalog, k.row.Kit_Name), k.cells);
-        if (rowChanged || cellsChanged) {
+        if (!(*readKit(catalog, k.row.Kit_Name) == k.row) || !k.cellChanges.isEmpty()) {
             ++result.counts.kitsChanged;
             changes << k;
         }
@@ -433,19 +554,15 @@ KitImportResult importKitsWorkbook(const vx::office::Workbook& book, vx::db::Dat
 
     auto t = catalog.transaction();
     for (const PlannedKit& k : changes) {
-        if (k.exists) {
+        if (!k.exists)
+            insertKit(catalog, k.row);
+        else if (!(*readKit(catalog, k.row.Kit_Name) == k.row))
             catalog.execute(QStringLiteral("UPDATE Kits SET Name = ?, Catalog = ?, comment = ?, R_L = ?, R_H = ?, "
                                            "Variables = ? WHERE Kit_Name = ?"),
                             {k.row.Name, k.row.Catalog, k.row.comment, k.row.R_L, k.row.R_H, k.row.Variables,
                              k.row.Kit_Name});
-        } else {
-            insertKit(catalog, k.row);
-        }
-        if (k.hasGrid) {
-            catalog.execute(QStringLiteral("DELETE FROM Kit_types WHERE Kit_name = ?"), {k.row.Kit_Name});
-            for (const KitCell& c : k.cells)
-                insertCell(catalog, c);
-        }
+        for (const CellChange& change : k.cellChanges)
+            writeCellChange(catalog, k.row.Kit_Name, change);
     }
     for (const PlannedAccessory& a : accessories)
         catalog.execute(QStringLiteral("INSERT INTO Accessories (Id, comment, Catalog, Name, val_kod_m, calc_kod_m, "

@@ -9,7 +9,12 @@
 // workbook before it changes anything, and writes all of it in one
 // transaction: what the file does not carry (a kit's other keys, its scrap
 // group and mark, a cell's currency, colour prices and flag, and its
-// accessory text when the format has no comments) is kept.
+// accessory text when the format has no comments) is kept, and so are the
+// cells off the kit's grid, which the workbook cannot show. A kit that the
+// file gives back as the export wrote it is neither counted nor written:
+// values that differ only in the form the workbook gives them (a range list
+// without its leading bar, edge blanks and line ends, a Null price, digits
+// beyond the fifteenth) keep their stored form.
 
 #include "platform/office/workbook.h"
 

@@ -128,9 +128,11 @@ bool setModulDates(db::Database& offersDb, model::ModuleRecord* openRecord, int3
         rs->edit();
         const QVariant current = rs->value(QStringLiteral("Variables"));
         QString text = current.isNull() ? QString() : current.toString();
-        text = common::VarSet(QStringLiteral("Modul_ConfirmDate"), confirmed, text);
-        text = common::VarSet(QStringLiteral("Modul_StartMakeDate"), start, text);
-        text = common::VarSet(QStringLiteral("Modul_MakePeriod"), period, text);
+        // As the module save writes them: the open record and the row agree.
+        constexpr auto exact = common::VarValues::Exact;
+        text = common::VarSet(QStringLiteral("Modul_ConfirmDate"), confirmed, text, exact);
+        text = common::VarSet(QStringLiteral("Modul_StartMakeDate"), start, text, exact);
+        text = common::VarSet(QStringLiteral("Modul_MakePeriod"), period, text, exact);
         rs->setValue(QStringLiteral("Variables"), text);
         rs->update();
         tx.commit();

@@ -609,6 +609,16 @@ bool StandardTree::edited(const TreeNode& n) const
 
 namespace {
 
+// The side of a profile entry: the digit of "P<n>" before its section's key;
+// -1 for a key of another form.
+int profilePlace(const QString& entryKey, const QString& sectionKey)
+{
+    if (entryKey.size() != sectionKey.size() + 2 || !entryKey.startsWith(u'P') || !entryKey.endsWith(sectionKey))
+        return -1;
+    const QChar d = entryKey.at(1);
+    return d >= u'0' && d <= u'9' ? d.unicode() - u'0' : -1;
+}
+
 // A D3 section's stored lines with its entries' edits: edited and new
 // entries replace their line or are added at the end, zero and empty ones
 // and removed entries lose their line, other lines stay where they stood.
@@ -667,19 +677,22 @@ QString editedValueLines(const TreeNode& n)
 
 QString StandardTree::contentOf(const TreeNode& n) const
 {
-    if (n.key.startsWith(QLatin1String("D0")) && !n.children.empty()) {
-        QStringList items;
-        const size_t count = n.children.size();
-        if (n.key.endsWith(QLatin1String("B20"))) {
-            items << n.children.front()->tag;
-        } else {
-            items << n.children[0]->tag;
-            if (count > 1)
-                items << n.children[1]->tag;
-            if (count > 2)
-                items << n.children[2]->tag;
-            items << n.children.back()->tag;
+    if (n.key.startsWith(QLatin1String("D0")) && (!n.children.empty() || n.stored)) {
+        // Each entry stands at the side its key names (P0 upper .. P3 right);
+        // a side whose entry was removed is written empty, so the other
+        // profiles keep their sides.
+        const bool beam = n.key.endsWith(QLatin1String("B20"));
+        QStringList items(beam ? 1 : 4);
+        bool any = false;
+        for (const auto& c : n.children) {
+            const int place = profilePlace(c->key, n.key);
+            if (place >= 0 && place < items.size()) {
+                items[place] = c->tag;
+                any = true;
+            }
         }
+        if (!any && n.listRest.isEmpty())
+            return QString();
         return items.join(u';') + n.listRest;
     }
     if (n.key.startsWith(QLatin1String("D3")) && (!n.children.empty() || n.childrenEdited)) {

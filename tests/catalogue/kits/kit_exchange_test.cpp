@@ -132,6 +132,133 @@ TEST_F(KitExchangeTest, ExportIsReadByOtherLibrariesAndReimportsUnchanged)
     }
 }
 
+// A kit whose stored form the workbook cannot give back letter for letter: a
+// name and texts with edge blanks, range lists without the leading bar or
+// with a final one, key values with blanks, accessory texts with edge line
+// ends, a Null price with and without a comment, a price beyond fifteen
+// digits, and cells off the grid that still price sizes.
+class AwkwardKitTest : public KitExchangeTest {
+protected:
+    void SetUp() override
+    {
+        KitExchangeTest::SetUp();
+        KitRow k;
+        k.Kit_Name = kName;
+        k.Name = QStringLiteral("G ");
+        k.comment = QStringLiteral(" note ");
+        k.R_L = QStringLiteral("400|600");
+        k.R_H = QStringLiteral("|500|1000|");
+        k.Brak_group = 0;
+        k.Variables = QStringLiteral("\r\nWngsCount=2\r\nOpeningString= 5 \r\nHandle_Flag=0");
+        insertKit(*catalog, k);
+        auto cell = [&](CellBounds b, const QVariant& price, const QString& acc) {
+            KitCell c = cellOf(b, 0, acc);
+            c.Kit_name = kName;
+            c.Price = price;
+            insertCell(*catalog, c);
+        };
+        cell({600, 900, 0, 500}, 7.0, QString());  // off the grid, stored first
+        cell({0, 400, 0, 500}, 0.1 + 0.2, QStringLiteral("\r\nHW-TT-BASE=1\r\n"));
+        cell({400, 600, 0, 500}, QVariant(), QStringLiteral("HW-HANDLE=2"));
+        cell({0, 400, 500, 1000}, QVariant(), QString());
+        cell({400, 600, 500, 1000}, 0.0, QStringLiteral("HW-HANDLE=1\r\nHW-TT-BASE=1 "));
+        cell({0, 600, 1000, 2000}, 11.0, QString());  // off the grid, below it
+        ASSERT_EQ(0.1 + 0.2, 0.30000000000000004);
+    }
+    // Every stored value with its type, so that 0 and Null, 0.3 and
+    // 0.30000000000000004 differ.
+    QString exactDump()
+    {
+        QStringList lines;
+        for (const char* table : {"Kits", "Kit_types"}) {
+            auto rs = catalog->openRecordset(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table),
+                                             vx::db::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->moveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs->fieldCount(); ++i) {
+                    const QVariant v = rs->value(i);
+                    cells << (v.isNull() ? QStringLiteral("<null>")
+                                         : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                                           : v.toString());
+                }
+                lines << cells.join(u'|');
+            }
+        }
+        return lines.join(u'\n');
+    }
+    const QString kName = QStringLiteral("AWK-1 ");
+};
+
+TEST_F(AwkwardKitTest, UneditedWorkbookChangesAndCountsNothing)
+{
+    const QString before = exactDump();
+    const auto stillPriced = [&] {
+        EXPECT_EQ(cellForSize(*catalog, kName, 800, 300)->Price.toDouble(), 7);
+        EXPECT_EQ(cellForSize(*catalog, kName, 300, 1500)->Price.toDouble(), 11);
+    };
+    stillPriced();
+    // In memory, then through the two file kinds the export writes.
+    for (int route : {-1, 1, 0}) {
+        questions.clear();
+        KitImportResult r;
+        if (route < 0) {
+            r = importKitsWorkbook(exportKitsWorkbook(*catalog), *catalog, options);
+        } else {
+            office.CurOfficeKind = int16_t(route);
+            const QString file = Command_export_xls_Click(office, *catalog);
+            r = Command_import_from_xls_Click(office, *catalog, file, options);
+        }
+        EXPECT_TRUE(r.done) << route << r.problems.join(u'\n').toStdString();
+        EXPECT_EQ(r.counts.kitsChanged, 0) << route;
+        EXPECT_EQ(r.counts.kitsAdded, 0) << route;
+        EXPECT_TRUE(questions.isEmpty()) << route;
+        EXPECT_EQ(exactDump().toStdString(), before.toStdString()) << route;
+        stillPriced();
+    }
+}
+
+TEST_F(AwkwardKitTest, AnEditReachesOnlyTheCellsItNames)
+{
+    const QList<KitCell> cellsBefore = readCells(*catalog, kName);
+    const KitRow rowBefore = *readKit(*catalog, kName);
+    const int kits = count(*catalog, QStringLiteral("Kits"));
+    vx::office::Workbook book = exportKitsWorkbook(*catalog);
+    vx::office::Sheet& s = book.sheet(0);
+    int r = 0;
+    while (s.value(r, 0).toString() != kName)
+        ASSERT_LE(++r, s.lastRow());
+    s.setValue(r, 0, QStringLiteral("AWK-1"));  // a file that lost the name's edge blank
+    s.setValue(r + 1, 3, 5.0);                  // the cell 0-400 x 0-500
+    const KitImportResult result = importKitsWorkbook(book, *catalog, options);
+    ASSERT_TRUE(result.done) << result.problems.join(u'\n').toStdString();
+    EXPECT_EQ(result.counts.kitsChanged, 1);
+    EXPECT_EQ(result.counts.kitsAdded, 0);
+    EXPECT_EQ(count(*catalog, QStringLiteral("Kits")), kits);
+    EXPECT_EQ(*readKit(*catalog, kName), rowBefore);
+    QList<KitCell> expected = cellsBefore;
+    expected[1].Price = 5.0;  // edited where it stands, in its turn
+    EXPECT_EQ(readCells(*catalog, kName), expected);
+
+    // New breaks: the stored grid's cells give way to the file's, the cells
+    // off both grids stay.
+    book = exportKitsWorkbook(*catalog);
+    book.sheet(0).setValue(r, 3, QStringLiteral("300"));
+    ASSERT_TRUE(importKitsWorkbook(book, *catalog, options).done);
+    const KitRow moved = *readKit(*catalog, kName);
+    EXPECT_EQ(moved.R_L, QStringLiteral("|300|600"));
+    EXPECT_EQ(moved.R_H, QStringLiteral("|500|1000|"));
+    QStringList places;
+    for (const KitCell& c : readCells(*catalog, kName))
+        places << QStringLiteral("%1-%2x%3-%4=%5")
+                      .arg(c.bounds.Lmin)
+                      .arg(c.bounds.Lmax)
+                      .arg(c.bounds.Hmin)
+                      .arg(c.bounds.Hmax)
+                      .arg(c.Price.isNull() ? QStringLiteral("null") : QString::number(c.Price.toDouble()));
+    EXPECT_EQ(places, (QStringList{"600-900x0-500=7", "0-600x1000-2000=11", "0-300x0-500=5", "300-600x0-500=0",
+                                   "300-600x500-1000=0"}));
+}
+
 TEST_F(KitExchangeTest, ImportChangesAndKeepsWhatTheFileLacks)
 {
     catalog->execute(QStringLiteral("UPDATE Kits SET Brak_group = 7, del_flag = 1, Variables = Variables || ? "

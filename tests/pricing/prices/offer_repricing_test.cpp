@@ -215,4 +215,10 @@ TEST(ModuleDates, StampedIntoTheRowAndTheOpenRecordOfTheSameModule)
     setModulDates(*f.offers, &open, 5, 9, QStringLiteral("08.03.2024"), QString(), now, f.log);
     EXPECT_EQ(open.Modul_StartMakeDate, "06.03.2024");
     EXPECT_TRUE(f.lines.empty());
+
+    // What was typed is what the row holds, as the open record has it.
+    open.Modul_id = 1;
+    setModulDates(*f.offers, &open, 5, 1, QStringLiteral(" 09.03.2024 "), QStringLiteral("2\tweeks"), now, f.log);
+    EXPECT_EQ(common::VarGet(QStringLiteral("Modul_StartMakeDate"), f.variables(5, 1)), open.Modul_StartMakeDate);
+    EXPECT_EQ(common::VarGet(QStringLiteral("Modul_MakePeriod"), f.variables(5, 1)), QStringLiteral("2\tweeks"));
 }

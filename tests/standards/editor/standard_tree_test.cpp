@@ -235,6 +235,10 @@ const EditCase kEditCases[] = {
     {"fifth profile survives", "|<B0>|<D0B0>1;2;3;4;5</D0B0></B0>", "P1D0B0", "9", "|<B0>|<D0B0>1;9;3;4;5</D0B0></B0>"},
     {"beam's second id survives", "|<B20>|<D0B20>1;2</D0B20></B20>", "P0D0B20", "7", "|<B20>|<D0B20>7;2</D0B20></B20>"},
     {"short profile list is filled", "|<B0>|<D0B0>1;2</D0B0></B0>", "P0D0B0", "7", "|<B0>|<D0B0>7;2;;</D0B0></B0>"},
+    // A removed profile entry leaves its side empty; the others keep theirs.
+    {"removed right profile", "|<B0>|<D0B0>A;B;C;D</D0B0></B0>", "-P3D0B0", "", "|<B0>|<D0B0>A;B;C;</D0B0></B0>"},
+    {"removed left profile", "|<B0>|<D0B0>A;B;C;D;E</D0B0></B0>", "-P1D0B0", "", "|<B0>|<D0B0>A;;C;D;E</D0B0></B0>"},
+    {"removed beam profile", "|<B20>|<D0B20>1;2</D0B20></B20>", "-P0D0B20", "", "|<B20>|<D0B20>;2</D0B20></B20>"},
     {"value edit keeps other lines in place", "|<B0>|<D3B0>|Foo=1|Pl=2|Bar=3</D3B0></B0>", "VarE5D3B0", "Pl=4",
      "|<B0>|<D3B0>|Foo=1|Pl=4|Bar=3</D3B0></B0>"},
     {"zero value drops its line", "|<B0>|<D3B0>|Foo=1|Pl=2|Bar=3</D3B0></B0>", "VarE5D3B0", "Pl=0",
@@ -284,6 +288,20 @@ INSTANTIATE_TEST_SUITE_P(Writer, EditCases, ::testing::ValuesIn(kEditCases),
                                      ch = u'_';
                              return n.toStdString();
                          });
+
+// A profile list whose entries are all gone is written empty, never as the
+// section's own label value.
+TEST(StandardTreeWriter, ProfileListWithoutEntriesIsEmpty)
+{
+    StandardTree tree;
+    tree.load(QStringLiteral("W"), T("|<B0>|<D0B0>A;B;C;D</D0B0>|<D4B0>0</D4B0></B0>"));
+    for (const char* side : {"P0D0B0", "P1D0B0", "P2D0B0", "P3D0B0"}) {
+        TreeNode* p = tree.find(QString::fromLatin1(side));
+        ASSERT_NE(p, nullptr) << side;
+        tree.removeNode(p);
+    }
+    EXPECT_EQ(show(tree.save()), show(T("|<B0>|<D0B0></D0B0>|<D4B0>0</D4B0></B0>")));
+}
 
 TEST(StandardTreeWriter, NewValueEntryGoesToTheSectionEnd)
 {
