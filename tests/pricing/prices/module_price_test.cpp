@@ -239,3 +239,37 @@ TEST(ModulePrice, SkippedItemsLeaveItIncompleteAndFailuresLeaveTheRecord)
         EXPECT_EQ(m.record, before);
     }
 }
+
+// The mark of a save: the log's count, or the price's own problems when the
+// log counted fewer (an item left out whose line never reached the log).
+TEST(ModulePrice, TheMarkOfASavedPriceCountsWhatItLeftOut)
+{
+    ModulePriceResult incomplete;
+    incomplete.status = ModulePriceStatus::Incomplete;
+    incomplete.skipped = {{2, 1021, QStringLiteral("ST-F70")}, {4, 1003, QStringLiteral("TT-1W")},
+                          {5, 1026, QStringLiteral("4-16-4LE")}, {2, 1006, QStringLiteral("SL-150")}};
+    ModulePriceResult complete;
+    complete.status = ModulePriceStatus::Complete;
+    ModulePriceResult failed;
+    const auto allOn = [](int32_t) { return true; };
+    const auto sillOnly = [](int32_t code) { return code == 1006; };
+    const auto noneOn = [](int32_t) { return false; };
+    struct Case {
+        const char* what;
+        int logged;
+        const ModulePriceResult* price;
+        std::function<bool(int32_t)> counts;
+        int problems;
+    };
+    const Case cases[] = {
+        {"no price", 2, nullptr, allOn, 2},
+        {"complete", 0, &complete, allOn, 0},
+        {"four items left out", 0, &incomplete, allOn, 4},
+        {"only the sill's switch on", 0, &incomplete, sillOnly, 1},
+        {"every switch off", 0, &incomplete, noneOn, 0},
+        {"the log counted more", 6, &incomplete, allOn, 6},
+        {"failed", 0, &failed, noneOn, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(savedModuleProblems(c.logged, c.price, c.counts), c.problems) << c.what;
+}
