@@ -273,3 +273,41 @@ TEST(ModulePrice, TheMarkOfASavedPriceCountsWhatItLeftOut)
     for (const Case& c : cases)
         EXPECT_EQ(savedModuleProblems(c.logged, c.price, c.counts), c.problems) << c.what;
 }
+
+// The glasses of a pack priced by its glasses come in their own currencies:
+// converted as every other priced row, or warned about when the currency is
+// unknown; a second pass over the same rows converts nothing again.
+TEST(ModulePrice, PackGlassesAreConvertedIntoTheBaseCurrency)
+{
+    PricedModule m(QStringLiteral("TEST-GLASSES"), 1);
+    m.f.glazing->execute(QStringLiteral("INSERT INTO glasses (Id, Price, comment, money, Brak_group) VALUES "
+                                        "('G-USD', '10', 'usd glass', 'USD', '5'), ('G-ZZZ', '20', 'odd', 'ZZZ', '0')"));
+    m.f.glazing->execute(QStringLiteral("INSERT INTO gl_packed (Id, comment, money, accessories, GWidth, Variables) "
+                                        "VALUES ('TEST-GLASSES', 'pack', 'EUR', ?, '24', 'Use_price_flag=0')"),
+                         {QStringLiteral("F4 = 1\r\nG-USD = 1\r\nG-ZZZ = 1")});
+    const double area = 0.622224;
+    // F4 in euro (scrap 2 %), G-USD at 0.92 (scrap 5 %), G-ZZZ unconverted.
+    const double base = area * 9.5 + area * 10 * 0.92 + area * 20;
+    const double scrap = area * 9.5 * 0.02 + area * 10 * 0.92 * 0.05;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        m.f.lines.clear();
+        const ModulePriceResult r = Calc_Modul_price(m.ctx, m.record);
+        ASSERT_NE(r.status, ModulePriceStatus::Failed);
+        EXPECT_NEAR(m.record.Gl_packed_price, base, 1e-9);
+        EXPECT_NEAR(m.record.Gl_packed_brack, scrap, 1e-9);
+        int unknown = 0;
+        for (const model::LogLine& l : m.f.lines)
+            if (l.code == 1103) {
+                ++unknown;
+                EXPECT_EQ(l.text, "[33]G-ZZZ[34] (ZZZ)");
+            }
+        EXPECT_EQ(unknown, 1);
+        // The pricing pass again over the rows as they stand.
+        PricingSetup setup = m.ctx.pricing;
+        setup.log = m.ctx.bom.log;
+        PricingPass again(setup);
+        again.CalckFunctionsFillREport(*m.f.work);
+        EXPECT_NEAR(sumModulePrice(*m.f.work, 1).Gl_packed_price, base, 1e-9);
+    }
+}
