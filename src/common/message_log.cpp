@@ -172,6 +172,24 @@ void MessageLog::refreshSwitches()
     m_storeStamp = m_settings.store().changeStamp();
 }
 
+bool MessageLog::switchedOff(int32_t code) const
+{
+    const QString switchName = switchSettingOf(code);
+    return !switchName.isEmpty() && m_switchValues.value(switchName, 1) == 0;
+}
+
+bool MessageLog::counts(int32_t code)
+{
+    if (code >= 5000)
+        return false;
+    try {
+        refreshSwitches();
+    } catch (...) {
+        // The switches as last read; none read yet leaves every warning on.
+    }
+    return !switchedOff(code);
+}
+
 void MessageLog::LogMessage(const QString& message, const QString& elementText, int32_t code,
                             bool withContext)
 {
@@ -180,8 +198,7 @@ void MessageLog::LogMessage(const QString& message, const QString& elementText, 
         QString prefix = LangText(m_state, kTests, notice ? 73 : 72) + QStringLiteral(": ");
 
         refreshSwitches();
-        const QString switchName = switchSettingOf(code);
-        const bool switchedOff = !switchName.isEmpty() && m_switchValues.value(switchName, 1) == 0;
+        const bool switchedOff = this->switchedOff(code);
         if (switchedOff)
             prefix = LangText(m_state, kTests, 71) + QStringLiteral(": ");
         else if (!notice)

@@ -83,8 +83,14 @@ public:
     // on). A missing switch is stored with its default.
     static bool switchOn(UserSettings& settings, const QString& setting);
 
+    // Whether a message of this code would count now: an error, or a warning
+    // whose switch is on. The same rule as LogMessage's, for items a run
+    // left out and reports to its caller.
+    bool counts(int32_t code);
+
 private:
     void refreshSwitches();
+    bool switchedOff(int32_t code) const;
 
     ProgramState& m_state;
     UserSettings& m_settings;

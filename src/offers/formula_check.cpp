@@ -34,7 +34,19 @@ bool Check_Formula_Consistensia(QString& formula, QChar decimalSeparator,
     try {
         pricing::Formula_Vars vars;
         setQuantities(vars, 1);
-        const double f1 = pricing::Formula(formula, vars, decimalSeparator);
+        // A word the language does not know counts as 0 and would pass the
+        // check unseen: its message is logged (once, of the first run).
+        pricing::FormulaMessages messages;
+        const double f1 = pricing::Formula(formula, vars, decimalSeparator, &messages);
+        if (log) {
+            const pricing::LangTextFunction texts = [&langText](const QString& f, int n) {
+                return langText ? langText(f, n) : QString();
+            };
+            for (const pricing::FormulaMessage& m : messages) {
+                const pricing::FormulaLogLine line = pricing::formulaLogLine(m, texts);
+                log(line.text, line.code);
+            }
+        }
         setQuantities(vars, 2);
         const double f2 = pricing::Formula(formula, vars, decimalSeparator);
         const double d = f2 - 2 * f1;

@@ -10,8 +10,10 @@ namespace vx::offers {
 // Check_Formula_Consistensia: the formula comes back normalised (no "=" or
 // blanks, the given decimal separator, upper case). False when the two
 // results differ by a hundredth or more after rounding half to even; then
-// the window's text 41 is logged as warning 1104. A failure of the check
-// itself is logged with code 0 and gives false.
+// the window's text 41 is logged as warning 1104. What the formula language
+// reports about the text (an unknown word, an unbalanced parenthesis) is
+// logged under its own code. A failure of the check itself is logged with
+// code 0 and gives false.
 bool Check_Formula_Consistensia(QString& formula, QChar decimalSeparator,
                                 const std::function<void(const QString& text, int code)>& log,
                                 const std::function<QString(const QString& form, int n)>& langText);

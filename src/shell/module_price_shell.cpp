@@ -7,11 +7,15 @@
 #include "common/val_num.h"
 #include "drawing/drawing_session.h"
 #include "geometry/working_session.h"
+#include "model/module_marks.h"
+#include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
 #include "pricing/materials/raw_materials.h"
 #include "shell/drawing_workbench.h"
 #include "shell/module_storage_shell.h"
+
+#include <utility>
 
 namespace vx::shell {
 
@@ -34,6 +38,7 @@ pricing::ModulePriceResult ModulePriceShell::Calc_Modul_price()
         engineLog.error(QStringLiteral("Error Calc_Modul_price: ") + QStringLiteral(" - no open module"));
         m_last = {};
         m_last.ReportTitle = pricing::moduleReportTitle(st.CurOfferId, st.CurModulId);
+        m_unmarked = m_last;
         return m_last;
     }
     common::UserSettings& settings = m_ctx.settings;
@@ -75,7 +80,24 @@ pricing::ModulePriceResult ModulePriceShell::Calc_Modul_price()
         };
     }
     m_last = pricing::Calc_Modul_price(ctx, record);
+    m_unmarked = m_last;
     return m_last;
+}
+
+std::optional<int> ModulePriceShell::Set_IsErrors(int32_t offerId, int32_t modulId, int logged)
+{
+    common::MessageLog& log = m_ctx.log;
+    const std::optional<pricing::ModulePriceResult> price = std::exchange(m_unmarked, std::nullopt);
+    const int problems = pricing::savedModuleProblems(logged, price ? &*price : nullptr,
+                                                      [&log](int32_t code) { return log.counts(code); });
+    try {
+        if (m_ctx.state.OffersDb)
+            catalogue::Set_IsErrors(*m_ctx.state.OffersDb, offerId, modulId, problems);
+        return problems;
+    } catch (const db::DbError& e) {
+        log.LogMessage(QStringLiteral("Error Set_IsErrors - ") + e.message(), QString(), 0, true);
+        return std::nullopt;
+    }
 }
 
 pricing::RepricingResult ModulePriceShell::Calc_Offera_Price()
@@ -97,8 +119,16 @@ pricing::RepricingResult ModulePriceShell::Calc_Offera_Price()
         if (drawing::DrawingSession* s = m_bench.openSession())
             s->working().recalculate(true);
     };
-    ops.Calc_Modul_price = [this] { return Calc_Modul_price().status != pricing::ModulePriceStatus::Failed; };
+    ops.Calc_Modul_price = [this, &st] {
+        // What each module's price and save report marks that module.
+        st.resetLogState();
+        return Calc_Modul_price().status != pricing::ModulePriceStatus::Failed;
+    };
     ops.Modul_save = [this] { return m_storage.Modul_save(); };
+    ops.Set_IsErrors = [this, &st](int32_t offerId, int32_t modulId) {
+        const std::optional<int> problems = Set_IsErrors(offerId, modulId, st.ErrorCount);
+        return problems && *problems > 0;
+    };
     ops.setModulBusy = setModulBusy;
     ops.redraw = [this] {
         if (drawing::DrawingSession* s = m_bench.openSession()) {

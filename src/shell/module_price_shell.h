@@ -9,6 +9,8 @@
 #include "pricing/prices/offer_repricing.h"
 #include "shell/shell_context.h"
 
+#include <optional>
+
 namespace vx::shell {
 
 class DrawingWorkbench;
@@ -22,6 +24,13 @@ public:
     // drawing session or work database (logged).
     pricing::ModulePriceResult Calc_Modul_price();
     const pricing::ModulePriceResult& lastResult() const { return m_last; }
+
+    // Every save that prices a module marks it here: the problems the
+    // message log counted since it was reset (logged), raised to those of
+    // the price the save ran, which is taken, so that a later save without
+    // a price of its own goes by the log alone. Returns the count written;
+    // nullopt when the mark could not be written (logged).
+    std::optional<int> Set_IsErrors(int32_t offerId, int32_t modulId, int logged);
 
     // The offer window's price command: the open module saved first when the
     // user agrees, then every unlocked module of the open offer opened,
@@ -39,6 +48,8 @@ private:
     ModuleStorageShell& m_storage;
     pricing::ReportState m_reportState;
     pricing::ModulePriceResult m_last;
+    // The last price until a save's mark takes it.
+    std::optional<pricing::ModulePriceResult> m_unmarked;
 };
 
 }  // namespace vx::shell

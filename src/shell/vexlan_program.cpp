@@ -533,15 +533,10 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         if (vx::drawing::DrawingSession* s = bench->session())
             vx::catalogue::TestConstruction(s->construction(), *log, *settings);
     };
-    steps.Set_IsErrors = [this, log](qint32 offerId, qint32 modulId, int count) {
-        try {
-            if (d->state.OffersDb)
-                vx::catalogue::Set_IsErrors(*d->state.OffersDb, offerId, modulId, count);
-            return true;
-        } catch (const vx::db::DbError& e) {
-            log->LogMessage(QStringLiteral("Error Set_IsErrors - ") + e.message(), QString(), 0, true);
-            return false;
-        }
+    // The module save, the module dialog's save as, and through the module
+    // save the offer copy and the command files: one mark for every save.
+    steps.Set_IsErrors = [price](qint32 offerId, qint32 modulId, int count) {
+        return price->Set_IsErrors(offerId, modulId, count).has_value();
     };
     steps.Calc_Modul_price = [price] { price->Calc_Modul_price(); };
     steps.Modul_save = [storage] { storage->Modul_save(); };

@@ -105,6 +105,33 @@ TEST_F(MessageLogTest, SwitchedOnWarningsAndUnswitchedCodesCount)
     EXPECT_EQ(f.state.ErrorCount, 4);
 }
 
+// What a run reports as left out counts exactly as its logged line would.
+TEST_F(MessageLogTest, CountsAsTheLineWouldCount)
+{
+    struct C { int code; const char* sw; const char* value; bool counts; };
+    const C cases[] = {
+        {0, nullptr, nullptr, true},
+        {1001, nullptr, nullptr, true},
+        {5001, nullptr, nullptr, false},
+        {1021, "CANTFINDACCESSORY", "1", true},
+        {1021, "CANTFINDACCESSORY", "0", false},
+        {1021, "CANTFINDACCESSORY", "2", true},
+        {1003, "CANTFINDHardwareDiapazon", "0,0", false},
+        {1026, "CANTFINDACCESSORIES_Glazing", "0", false},
+        {1006, "CANTFINDELEMENT_Sill", "1", true},
+        {902, "CheckProfWidth", nullptr, false},  // off until switched on
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.code);
+        if (c.sw && c.value)
+            f.setStatus(QString::fromLatin1(c.sw), QString::fromLatin1(c.value));
+        EXPECT_EQ(log().counts(c.code), c.counts);
+        f.state.ErrorCount = 0;
+        log().LogMessage(QStringLiteral("left out"), QString(), c.code, false);
+        EXPECT_EQ(f.state.ErrorCount, c.counts ? 1 : 0);
+    }
+}
+
 TEST_F(MessageLogTest, FirstMessageStoresEverySwitch)
 {
     EXPECT_FALSE(f.hasStatus(QStringLiteral("DisableWarnings")));

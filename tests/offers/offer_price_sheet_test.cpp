@@ -346,6 +346,33 @@ TEST(FormulaConsistency, ProportionalFormulasUnderBothSeparators)
     }
 }
 
+// A word the formula language does not know counts as 0, so a typo can pass
+// the scaling check: what the language reports is logged all the same.
+TEST(FormulaConsistency, TheFormulaLanguagesMessagesAreLogged)
+{
+    struct Case {
+        const char* formula;
+        bool consistent;
+        QList<QPair<QString, int>> logged;
+    };
+    const QPair<QString, int> unknown{QStringLiteral("Calc_Price#1ACX\r\n\r\nCalc_Price#2"), 1102};
+    const QPair<QString, int> notScaling{QStringLiteral("Propertis_Offerta_Form#41"), 1104};
+    const Case cases[] = {
+        {"PR*2+ACX", true, {unknown}},
+        {"PR*2+ACX+100", false, {unknown, notScaling}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        QList<QPair<QString, int>> logged;
+        QString formula = QString::fromLatin1(c.formula);
+        EXPECT_EQ(offers::Check_Formula_Consistensia(
+                      formula, u'.', [&logged](const QString& t, int code) { logged << qMakePair(t, code); },
+                      [](const QString& w, int n) -> QString { return QStringLiteral("%1#%2").arg(w).arg(n); }),
+                  c.consistent);
+        EXPECT_EQ(logged, c.logged);
+    }
+}
+
 TEST(ModuleErrorMark, ListsTheMarkedModulesOfAnOfferOrOneModule)
 {
     OfferFixture f;

@@ -1124,6 +1124,9 @@ void Run::blindOrNet(const model::Element& e, bool blind)
     const double pf = useFlag.isEmpty() ? 1 : ValNum(useFlag);
     const double sf = spravFlag.isEmpty() ? 0 : ValNum(spravFlag);
     if (std::fabs(pf) > 32767 || std::fabs(sf) > 32767) {
+        // Told like every other item left out: the price is the less for it.
+        m_ctx.log->message(QStringLiteral("Fill_Report_Tables: the price flags are out of range: ") + id.trimmed(), 0,
+                           elementText);
         skip(e.Id, 0, id.trimmed());
         return;
     }
@@ -1467,6 +1470,8 @@ void Run::sills(const model::Element& e)
         const double priceFlagValue = useFlag.isEmpty() ? 1 : ValNum(useFlag);
         const double specFlagValue = spravFlag.isEmpty() ? 0 : ValNum(spravFlag);
         if (std::fabs(priceFlagValue) > 32767 || std::fabs(specFlagValue) > 32767) {
+            m_ctx.log->message(QStringLiteral("Fill_Report_Tables: the price flags are out of range: ") + sillId, 0,
+                               elementText);
             skip(e.Id, 0, sillId);
             continue;
         }

@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx::pricing {
@@ -195,6 +196,17 @@ void applyModulePrice(const ModulePriceSums& s, model::ModuleRecord& r)
     r.Modul_SillOwn_ProfitVal = s.Modul_SillOwn_ProfitVal;
     r.Modul_SillOwn_Total = s.Modul_SillOwn_Total;
     r.price_correction = s.price_correction;
+}
+
+int savedModuleProblems(int logged, const ModulePriceResult* price, const std::function<bool(int32_t code)>& counts)
+{
+    if (!price)
+        return logged;
+    int own = price->status == ModulePriceStatus::Failed ? 1 : 0;
+    for (const SkippedItem& s : price->skipped)
+        if (!counts || counts(s.code))
+            ++own;
+    return std::max(logged, own);
 }
 
 ModulePriceResult Calc_Modul_price(ModulePriceContext& ctx, model::ModuleRecord& record)

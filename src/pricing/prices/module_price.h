@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace vx::db {
 class Database;
@@ -83,6 +84,13 @@ ModulePriceResult Calc_Modul_price(ModulePriceContext& ctx, model::ModuleRecord&
 // The sums over the report tables as they stand, divided by count (> 0)
 // where a field is per piece. Throws DbError.
 ModulePriceSums sumModulePrice(db::Database& workDb, double count);
+
+// The problem count a module saved after this price is marked with (its
+// "IsErrors"): the problems the message log counted meanwhile (logged), or,
+// when the price itself holds more, those: a failed run, and each item it
+// left out whose code counts as an error under the warning switches
+// (counts). No price (null): the log's count alone.
+int savedModuleProblems(int logged, const ModulePriceResult* price, const std::function<bool(int32_t code)>& counts);
 
 // Sets the record's price fields from the sums; no other field changes.
 void applyModulePrice(const ModulePriceSums& sums, model::ModuleRecord& record);

@@ -95,7 +95,14 @@ RepricingResult Calc_Offera_Price(const OfferRepricing& ops)
             if (ops.setModulBusy)
                 ops.setModulBusy(0);
             busy = false;
-            (saved ? result.saved : result.failed).append(m.id);
+            if (!saved) {
+                result.failed.append(m.id);
+                continue;
+            }
+            result.saved.append(m.id);
+            // A price that left items out is no complete price: the mark says so.
+            if (ops.Set_IsErrors && ops.Set_IsErrors(ops.CurOfferId, m.id))
+                result.marked.append(m.id);
         }
         if (ops.Calc_From)
             ops.Calc_From();

@@ -42,6 +42,9 @@ struct OfferRepricing {
     std::function<bool()> Calc_Modul_price;
     // Modul_save; false when it failed.
     std::function<bool()> Modul_save;
+    // Marks or unmarks the module just saved by the problems of its price
+    // and save, as every save that prices does; true when it is marked.
+    std::function<bool(int32_t offerId, int32_t modulId)> Set_IsErrors;
     std::function<void(int16_t)> setModulBusy;
     // Visu_modul of the open module and the selection emptied.
     std::function<void()> redraw;
@@ -51,6 +54,7 @@ struct OfferRepricing {
 struct RepricingResult {
     bool ok = false;                // false: the loop itself failed (logged); no redraw
     QList<int32_t> saved;           // modules priced and saved, in order
+    QList<int32_t> marked;          // of those, saved with the error mark (an item left out, say)
     QList<int32_t> locked;          // left as stored
     QList<int32_t> failed;          // open, price or save failed: not saved (logged)
 };

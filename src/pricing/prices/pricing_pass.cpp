@@ -83,6 +83,8 @@ public:
     }
     void glasses() override
     {
+        price(QStringLiteral("Calc_Glasses_Price"), QStringLiteral("report7"), LineOrder::Stored,
+              [&](QList<ReportLine>& rows) { convertPackGlasses(rows, m_env); });
         price(QStringLiteral("Calc_Glasses_Price"), QStringLiteral("report3"), LineOrder::ByS0,
               [&](QList<ReportLine>& rows) { Calc_Glasses_Price(rows, m_env); });
     }

@@ -719,6 +719,20 @@ void priceAddOns(const AddOnKind& kind, QList<ReportLine>& rows, const PricerEnv
 
 }  // namespace
 
+void convertPackGlasses(QList<ReportLine>& rows, const PricerEnv& env)
+{
+    for (ReportLine& r : rows) {
+        // A glass whose price does not count is neither converted nor warned about, as a kit's.
+        if (r.a[10] != 1)
+            continue;
+        // From the row's own quantities and price (a0 x s7 x a2, as the bill
+        // of materials wrote it): a later pass over the same rows, as a report
+        // of several modules runs, converts once, not again.
+        r.a[3] = convertCurrency(finite(finite(r.a[0] * ValNum(r.s[7])) * r.a[2]), r.s[2], r.s[0], 33, 34, env);
+        r.a[5] = finite(r.a[3] * r.a[4] / 100);
+    }
+}
+
 void Calc_Glasses_Price(QList<ReportLine>& rows, const PricerEnv& env) { priceAddOns(kGlass, rows, env); }
 void Calc_Sill_Price(QList<ReportLine>& rows, const PricerEnv& env) { priceAddOns(kSill, rows, env); }
 void Calc_Blinds_Price(QList<ReportLine>& rows, const PricerEnv& env) { priceAddOns(kBlind, rows, env); }

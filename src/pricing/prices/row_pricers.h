@@ -137,6 +137,11 @@ void Calc_Base_Profiles_Price(QList<ReportLine>& rows, const PricerEnv& env);
 // table: "report4", "report5", "report8", "report10", "report12" or "report14".
 void Calc_Accessories_price(const QString& table, QList<ReportLine>& rows, const PricerEnv& env);
 void Calc_Kits_price(QList<ReportLine>& rows, const PricerEnv& env);
+// The glasses of the glass packs (Report7): the bill of materials prices
+// them in the glass's own currency (s2); the rows that count in the price
+// (a10 = 1) are converted into the base currency, their scrap price a5
+// following, or keep their price with warning 1103.
+void convertPackGlasses(QList<ReportLine>& rows, const PricerEnv& env);
 // The add-on pricers take their rows in order of s0.
 void Calc_Glasses_Price(QList<ReportLine>& rows, const PricerEnv& env);
 void Calc_Sill_Price(QList<ReportLine>& rows, const PricerEnv& env);

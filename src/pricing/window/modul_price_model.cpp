@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
+#include "formula/formula.h"
 #include "formula/formula_vars_fill.h"
 #include "formula/price_scheme.h"
 
@@ -429,14 +430,28 @@ void ModulPriceModel::fillThermal()
 // ---------------------------------------------------------------------------
 // GridPrices: the offer's scheme over the module.
 
+void ModulPriceModel::priceScheme()
+{
+    const CalcTpMResult r = Calc_TpM(m_scheme, m_vars, vb::decimalSeparator());
+    m_tpmOk = r.ok;
+    if (!m_s.log)
+        return;
+    // A word the formula language does not know drops its category from
+    // the price: the user must be told, as the offer's price sheet tells.
+    const LangTextFunction texts = [this](const QString& form, int n) {
+        return m_s.langText ? m_s.langText(form, n) : QString();
+    };
+    for (const FormulaMessage& m : r.messages) {
+        const FormulaLogLine line = formulaLogLine(m, texts);
+        m_s.log(line.text, line.code);
+    }
+    if (!r.ok)
+        m_s.log(r.error, 0);
+}
+
 void ModulPriceModel::fillPrices()
 {
-    runStep([&] {
-        const CalcTpMResult r = Calc_TpM(m_scheme, m_vars, vb::decimalSeparator());
-        m_tpmOk = r.ok;
-        if (!r.ok && m_s.log)
-            m_s.log(r.error, 0);
-    });
+    runStep([&] { priceScheme(); });
     PriceGrid& g = *m_prices;
     runStep([&] {
         g.clear();
@@ -686,10 +701,7 @@ void ModulPriceModel::storeAndSave(int16_t count)
                 m_s.saveStatusSetting(QStringLiteral("Module Robot"), CheckRobot);
             m_scheme = freshCopy(m_s.scheme);
             m_vars = formulaVarsFromTotals(rec);
-            const CalcTpMResult r = Calc_TpM(m_scheme, m_vars, vb::decimalSeparator());
-            m_tpmOk = r.ok;
-            if (!r.ok && m_s.log)
-                m_s.log(r.error, 0);
+            priceScheme();
             priceLine();
             if (m_s.Modul_propertis_save)
                 m_s.Modul_propertis_save();

@@ -193,6 +193,9 @@ private:
     void fillQuantityRows();
     void fillThermal();
     void fillPrices();
+    // The offer's scheme over the module into m_scheme; its failure and
+    // every message of its formulas logged.
+    void priceScheme();
     void layoutColumns();
     void fillHandValues();
     void fillDates();

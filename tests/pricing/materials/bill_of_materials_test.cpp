@@ -1079,6 +1079,40 @@ TEST(BadInput, BlindCorrectionsThatAreNoNumbers)
     }
 }
 
+// An item left out for flags no 16-bit number holds is told, as every
+// other item left out is: its price is missing from the module's.
+TEST(BadInput, ItemsWithFlagsOutOfRangeAreLoggedWhenLeftOut)
+{
+    struct Case {
+        const char* what;
+        const char* insert;
+        const char* exNodes;
+        int32_t element;
+        const char* item;
+    };
+    const Case cases[] = {
+        {"blind", "INSERT INTO Blinds (id, comment, variables) VALUES ('BL-X', 'x', 'Use_price_flag=99999')",
+         "BlindS00=BL-X\r\nBlindS00SelStr=(5)", 5, "BL-X"},
+        {"sill", "INSERT INTO Sill (id, comment, variables, Sillwidth) VALUES ('SL-X', 'x', 'Sprav_price_flag=-1e6', 100)",
+         "Sill00=SL-X\r\nSill00_Lenght=900", 2, "SL-X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoFields w;
+        w.f.catalog->execute(QString::fromLatin1(c.insert));
+        w.f.prepare();
+        w.f.c.at(c.element).exNodes = QString::fromLatin1(c.exNodes);
+        w.f.lines.clear();
+        const BomResult r = w.f.run();
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.skipped, (QList<SkippedItem>{{c.element, 0, QString::fromLatin1(c.item)}}));
+        bool told = false;
+        for (const auto& l : w.f.lines)
+            told = told || (l.code == 0 && l.text.contains(QLatin1String(c.item)));
+        EXPECT_TRUE(told);
+    }
+}
+
 }  // namespace
 
 namespace {

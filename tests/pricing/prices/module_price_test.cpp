@@ -239,3 +239,75 @@ TEST(ModulePrice, SkippedItemsLeaveItIncompleteAndFailuresLeaveTheRecord)
         EXPECT_EQ(m.record, before);
     }
 }
+
+// The mark of a save: the log's count, or the price's own problems when the
+// log counted fewer (an item left out whose line never reached the log).
+TEST(ModulePrice, TheMarkOfASavedPriceCountsWhatItLeftOut)
+{
+    ModulePriceResult incomplete;
+    incomplete.status = ModulePriceStatus::Incomplete;
+    incomplete.skipped = {{2, 1021, QStringLiteral("ST-F70")}, {4, 1003, QStringLiteral("TT-1W")},
+                          {5, 1026, QStringLiteral("4-16-4LE")}, {2, 1006, QStringLiteral("SL-150")}};
+    ModulePriceResult complete;
+    complete.status = ModulePriceStatus::Complete;
+    ModulePriceResult failed;
+    const auto allOn = [](int32_t) { return true; };
+    const auto sillOnly = [](int32_t code) { return code == 1006; };
+    const auto noneOn = [](int32_t) { return false; };
+    struct Case {
+        const char* what;
+        int logged;
+        const ModulePriceResult* price;
+        std::function<bool(int32_t)> counts;
+        int problems;
+    };
+    const Case cases[] = {
+        {"no price", 2, nullptr, allOn, 2},
+        {"complete", 0, &complete, allOn, 0},
+        {"four items left out", 0, &incomplete, allOn, 4},
+        {"only the sill's switch on", 0, &incomplete, sillOnly, 1},
+        {"every switch off", 0, &incomplete, noneOn, 0},
+        {"the log counted more", 6, &incomplete, allOn, 6},
+        {"failed", 0, &failed, noneOn, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(savedModuleProblems(c.logged, c.price, c.counts), c.problems) << c.what;
+}
+
+// The glasses of a pack priced by its glasses come in their own currencies:
+// converted as every other priced row, or warned about when the currency is
+// unknown; a second pass over the same rows converts nothing again.
+TEST(ModulePrice, PackGlassesAreConvertedIntoTheBaseCurrency)
+{
+    PricedModule m(QStringLiteral("TEST-GLASSES"), 1);
+    m.f.glazing->execute(QStringLiteral("INSERT INTO glasses (Id, Price, comment, money, Brak_group) VALUES "
+                                        "('G-USD', '10', 'usd glass', 'USD', '5'), ('G-ZZZ', '20', 'odd', 'ZZZ', '0')"));
+    m.f.glazing->execute(QStringLiteral("INSERT INTO gl_packed (Id, comment, money, accessories, GWidth, Variables) "
+                                        "VALUES ('TEST-GLASSES', 'pack', 'EUR', ?, '24', 'Use_price_flag=0')"),
+                         {QStringLiteral("F4 = 1\r\nG-USD = 1\r\nG-ZZZ = 1")});
+    const double area = 0.622224;
+    // F4 in euro (scrap 2 %), G-USD at 0.92 (scrap 5 %), G-ZZZ unconverted.
+    const double base = area * 9.5 + area * 10 * 0.92 + area * 20;
+    const double scrap = area * 9.5 * 0.02 + area * 10 * 0.92 * 0.05;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        m.f.lines.clear();
+        const ModulePriceResult r = Calc_Modul_price(m.ctx, m.record);
+        ASSERT_NE(r.status, ModulePriceStatus::Failed);
+        EXPECT_NEAR(m.record.Gl_packed_price, base, 1e-9);
+        EXPECT_NEAR(m.record.Gl_packed_brack, scrap, 1e-9);
+        int unknown = 0;
+        for (const model::LogLine& l : m.f.lines)
+            if (l.code == 1103) {
+                ++unknown;
+                EXPECT_EQ(l.text, "[33]G-ZZZ[34] (ZZZ)");
+            }
+        EXPECT_EQ(unknown, 1);
+        // The pricing pass again over the rows as they stand.
+        PricingSetup setup = m.ctx.pricing;
+        setup.log = m.ctx.bom.log;
+        PricingPass again(setup);
+        again.CalckFunctionsFillREport(*m.f.work);
+        EXPECT_NEAR(sumModulePrice(*m.f.work, 1).Gl_packed_price, base, 1e-9);
+    }
+}

@@ -49,6 +49,7 @@ struct Recorder {
     bool openLocked = false;
     int answer = ui::vbNo;
     QList<int32_t> openFails, priceFails, wrongIds;
+    QList<int32_t> leftOut;  // priced with an item left out: marked by their save
 
     OfferRepricing ops(OfferFixture& f)
     {
@@ -79,6 +80,10 @@ struct Recorder {
             calls << QStringLiteral("save %1").arg(open.second);
             return true;
         };
+        o.Set_IsErrors = [this](int32_t offer, int32_t modul) {
+            calls << QStringLiteral("mark %1/%2").arg(offer).arg(modul);
+            return leftOut.contains(modul);
+        };
         o.setModulBusy = [this](int16_t b) { calls << QStringLiteral("busy %1").arg(b); };
         o.redraw = [this] { calls << QStringLiteral("redraw %1").arg(open.second); };
         o.blockInput = [this](bool b) { calls << (b ? QStringLiteral("block") : QStringLiteral("unblock")); };
@@ -89,7 +94,8 @@ struct Recorder {
 QStringList priced(int m)
 {
     return {QStringLiteral("open %1").arg(m),  QStringLiteral("calc %1").arg(m), QStringLiteral("price %1").arg(m),
-            QStringLiteral("busy -1"), QStringLiteral("save %1").arg(m), QStringLiteral("busy 0")};
+            QStringLiteral("busy -1"), QStringLiteral("save %1").arg(m), QStringLiteral("busy 0"),
+            QStringLiteral("mark 5/%1").arg(m)};
 }
 
 }  // namespace
@@ -112,6 +118,24 @@ TEST(OfferRepricing, UnlockedModulesInOrderLockedOnesLeft)
     EXPECT_EQ(result.saved, (QList<int32_t>{1, 3}));
     EXPECT_EQ(result.locked, (QList<int32_t>{2, 4}));
     EXPECT_TRUE(f.lines.empty());
+}
+
+// A price that left items out still saves the module, marked as the module
+// save would mark it; a module not saved gets no mark of this run.
+TEST(OfferRepricing, ModulesPricedWithItemsLeftOutAreSavedMarked)
+{
+    OfferFixture f;
+    for (int m = 1; m <= 4; ++m)
+        f.module(5, m, QString());
+    Recorder r;
+    r.leftOut = {2, 4};
+    r.priceFails = {4};
+    const RepricingResult result = Calc_Offera_Price(r.ops(f));
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.saved, (QList<int32_t>{1, 2, 3}));
+    EXPECT_EQ(result.marked, QList<int32_t>{2});
+    EXPECT_EQ(result.failed, QList<int32_t>{4});
+    EXPECT_FALSE(r.calls.contains(QStringLiteral("mark 5/4")));
 }
 
 TEST(OfferRepricing, TheQuestionAboutTheOpenModule)

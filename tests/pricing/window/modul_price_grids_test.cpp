@@ -236,3 +236,35 @@ TEST_F(ModulPriceGrids, ColumnLayoutsComeFromTheFontsTextWidths)
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+// A word of a scheme formula the formula language does not know drops its
+// category from the price; the window tells it, on loading and on OK, as
+// the offer's price sheet does.
+TEST_F(ModulPriceGrids, TheSchemesFormulaMessagesAreLogged)
+{
+    clearPrices();
+    sf.s.record.Base_profiles_price = 100;
+    sf.s.scheme.Const.Mat = QStringLiteral("PRX");
+    sf.s.scheme.Glaz.Mat = QStringLiteral("(G");
+    const LogEntry unknown{QStringLiteral("[Calc_Price 1]PRX\r\n\r\n[Calc_Price 2]"), 1102};
+    const LogEntry paren{QStringLiteral("[Calc_Price 3](\r\n\r\n[Calc_Price 2]"), 1102};
+    auto count = [this](const LogEntry& e) {
+        return int(std::count_if(logged.begin(), logged.end(),
+                                 [&](const LogEntry& l) { return l.text == e.text && l.code == e.code; }));
+    };
+    m->Form_Load();
+    EXPECT_EQ(count(unknown), 1);
+    EXPECT_EQ(count(paren), 1);
+    EXPECT_EQ(m->GridPrices().text(1, 1), QStringLiteral("0"));
+    logged.clear();
+    // OK prices the scheme once to store the module, and the save reloads the window.
+    m->OK_Command_Click();
+    EXPECT_EQ(count(unknown), 2);
+    EXPECT_EQ(count(paren), 2);
+}
+
+}  // namespace
+}  // namespace vx::test
