@@ -2,8 +2,6 @@
 
 #include "common/helpers.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <map>
 #include <set>
@@ -30,110 +28,136 @@ constexpr Element kElements[] = {
 };
 
 constexpr const char* kSections[] = {"D0", "D1", "D2", "D5", "D7", "D8"};
+constexpr int kMaxLeafDigits = 6;
 
-// Every key "<name>" and closing key "</name>" of the text with the place of
-// its "<", found in one pass. A standard may hold tens of thousands of
+// The keys of the text that the walk can look for ("<B1>", "<C3B1>",
+// "</D2C3B1>", ...), each as a number, with where it starts and ends; found
+// in one pass and sorted once. A standard may hold tens of thousands of
 // leaves: looking each section up by scanning the text would take time
 // growing with the square of its size. The look-ups give what
-// GetDataTxtStandard gives (the first key inside the enclosing block, then
-// the first closing key after it).
+// GetDataTxtStandard gives: the first key inside the enclosing block, then
+// the first closing key after it.
 class KeyIndex {
 public:
+    // The number of a key: its element, section (-1: none), leaf (-1: none)
+    // and whether it closes.
+    static quint64 code(int element, int section, int leaf, bool closing)
+    {
+        return (quint64(element) << 32) | (quint64(section + 1) << 28) | (quint64(leaf + 1) << 1) | quint64(closing);
+    }
+
     explicit KeyIndex(QStringView text)
     {
-        // Each name gets a number on first sight; its places are then laid
-        // out name after name, ascending within a name.
-        std::vector<std::pair<int, qsizetype>> found;
         qsizetype open = -1;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
-            if (c == u'<') {
+            if (c == u'<')
                 open = i;
-            } else if (c == u'>' && open >= 0) {
-                const QStringView name = text.mid(open + 1, i - open - 1);
-                auto it = m_names.constFind(name);
-                if (it == m_names.constEnd()) {
-                    it = m_names.insert(name, int(m_names.size()));
-                    m_distinct.push_back(name);
-                }
-                found.emplace_back(it.value(), open);
+            else if (c == u'>' && open >= 0) {
+                note(text.mid(open + 1, i - open - 1), open, i + 1);
                 open = -1;
             }
         }
-        m_start.assign(m_names.size() + 1, 0);
-        for (const auto& [name, at] : found)
-            ++m_start[name + 1];
-        for (size_t n = 1; n < m_start.size(); ++n)
-            m_start[n] += m_start[n - 1];
-        m_at.resize(found.size());
-        std::vector<qsizetype> next(m_start.begin(), m_start.end() - 1);
-        for (const auto& [name, at] : found)
-            m_at[next[name]++] = at;
+        std::sort(m_keys.begin(), m_keys.end(),
+                  [](const Key& a, const Key& b) { return a.code != b.code ? a.code < b.code : a.at < b.at; });
     }
 
-    bool contains(QStringView name) const { return m_names.contains(name); }
-
-    // The text between "<name>" and its "</name>" inside [from, before), as
-    // offsets into the text; false when either key is missing there. A key
-    // starting before `before` ends by it: `before` is a "<" or the end.
-    bool block(QStringView name, qsizetype from, qsizetype before, qsizetype* begin, qsizetype* end) const
+    bool contains(quint64 openCode) const
     {
-        const qsizetype open = first(name, from, before);
-        if (open < 0)
+        const auto [lo, hi] = range(openCode);
+        return lo != hi;
+    }
+
+    // The text between a key and its closing key inside [from, before), as
+    // offsets into the text; false when either is missing there. A key
+    // starting before `before` ends by it: `before` is a "<" or the end.
+    bool block(quint64 openCode, qsizetype from, qsizetype before, qsizetype* begin, qsizetype* end) const
+    {
+        const Key* open = first(openCode, from, before);
+        if (!open)
             return false;
-        *begin = open + name.size() + 2;
-        m_closing.resize(1);
-        m_closing += name;
-        const qsizetype close = first(m_closing, *begin, before);
-        if (close < 0)
+        const Key* close = first(openCode | 1, open->end, before);
+        if (!close)
             return false;
-        *end = close;
+        *begin = open->end;
+        *end = close->at;
         return true;
     }
 
-    // Every name that occurs, once.
-    const std::vector<QStringView>& names() const { return m_distinct; }
+    // The leaf numbers that keys "<C<1 to 6 digits><element>>" name, by
+    // element.
+    const std::map<int, std::set<int>>& leaves() const { return m_leaves; }
 
 private:
-    qsizetype first(QStringView name, qsizetype from, qsizetype before) const
+    struct Key {
+        quint64 code;
+        qsizetype at;   // the "<"
+        qsizetype end;  // after the ">"
+    };
+
+    static bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+    void note(QStringView name, qsizetype at, qsizetype end)
     {
-        const auto n = m_names.constFind(name);
-        if (n == m_names.constEnd())
-            return -1;
-        const auto lo = m_at.begin() + m_start[size_t(n.value())];
-        const auto hi = m_at.begin() + m_start[size_t(n.value()) + 1];
-        const auto it = std::lower_bound(lo, hi, from);
-        return it != hi && *it < before ? *it : -1;
+        const bool closing = name.startsWith(u'/');
+        if (closing)
+            name = name.mid(1);
+        int section = -1;
+        if (name.size() >= 2 && name.at(0) == u'D' && isDigit(name.at(1))) {
+            for (int s = 0; s < int(std::size(kSections)); ++s)
+                if (name.left(2) == QLatin1String(kSections[s]))
+                    section = s;
+            if (section < 0)
+                return;  // a section the walk does not read
+            name = name.mid(2);
+        }
+        int leaf = -1;
+        bool canonical = true;
+        if (name.size() >= 2 && name.at(0) == u'C' && isDigit(name.at(1))) {
+            qsizetype digits = 1;
+            while (digits < name.size() && isDigit(name.at(digits)))
+                ++digits;
+            --digits;
+            if (digits > kMaxLeafDigits)
+                return;
+            leaf = name.mid(1, digits).toInt();
+            // "<C01B1>" names leaf 1, yet the look-up of leaf 1 is "<C1B1>".
+            canonical = digits == 1 || name.at(1) != u'0';
+            name = name.mid(1 + digits);
+        }
+        int element = -1;
+        for (int e = 0; e < int(std::size(kElements)); ++e)
+            if (name == QLatin1String(kElements[e].tag))
+                element = e;
+        if (element < 0)
+            return;
+        if (leaf >= 0 && section < 0 && !closing && kElements[element].leaves)
+            m_leaves[element].insert(leaf);
+        if (canonical)
+            m_keys.push_back({code(element, section, leaf, closing), at, end});
     }
 
-    QHash<QStringView, int> m_names;
-    std::vector<QStringView> m_distinct;
-    std::vector<size_t> m_start;  // per name, where its places begin in m_at
-    std::vector<qsizetype> m_at;
-    mutable QString m_closing = QStringLiteral("/");
+    std::pair<std::vector<Key>::const_iterator, std::vector<Key>::const_iterator> range(quint64 c) const
+    {
+        const auto lo = std::lower_bound(m_keys.begin(), m_keys.end(), c, [](const Key& k, quint64 v) { return k.code < v; });
+        const auto hi = std::upper_bound(lo, m_keys.end(), c, [](quint64 v, const Key& k) { return v < k.code; });
+        return {lo, hi};
+    }
+
+    const Key* first(quint64 c, qsizetype from, qsizetype before) const
+    {
+        const auto [lo, hi] = range(c);
+        const auto it = std::lower_bound(lo, hi, from, [](const Key& k, qsizetype at) { return k.at < at; });
+        return it != hi && it->at < before ? &*it : nullptr;
+    }
+
+    std::vector<Key> m_keys;
+    std::map<int, std::set<int>> m_leaves;
 };
 
 bool isBlank(QStringView s)
 {
     return std::all_of(s.begin(), s.end(), [](QChar c) { return c == u' '; });
-}
-
-// The leaf numbers of each tag, from the keys "C<1 to 6 digits><tag>" of
-// the text, ascending.
-std::map<QStringView, std::set<int>> leavesByTag(const KeyIndex& keys)
-{
-    std::map<QStringView, std::set<int>> leaves;
-    for (QStringView name : keys.names()) {
-        if (name.size() < 3 || name.front() != u'C')
-            continue;
-        qsizetype end = 1;
-        while (end < name.size() && name.at(end) >= u'0' && name.at(end) <= u'9')
-            ++end;
-        if (end == 1 || end > 7)
-            continue;
-        leaves[name.mid(end)].insert(name.mid(1, end - 1).toInt());
-    }
-    return leaves;
 }
 
 }  // namespace
@@ -142,49 +166,40 @@ QList<StandardSection> standardSections(const QString& corrections)
 {
     QList<StandardSection> out;
     const KeyIndex keys(corrections);
-    const std::map<QStringView, std::set<int>> leavesOf = leavesByTag(keys);
-    QString sectionKey;
-    QStringList sections;
-    for (const char* s : kSections)
-        sections << QString::fromLatin1(s);
-    for (const Element& e : kElements) {
-        const QString tag = QString::fromLatin1(e.tag);
-        if (!keys.contains(tag))
+    for (int e = 0; e < int(std::size(kElements)); ++e) {
+        const Element& element = kElements[e];
+        if (!keys.contains(KeyIndex::code(e, -1, -1, false)))
             continue;
         qsizetype objectBegin = 0;
         qsizetype objectEnd = 0;
-        if (!keys.block(tag, 0, corrections.size(), &objectBegin, &objectEnd)
+        if (!keys.block(KeyIndex::code(e, -1, -1, false), 0, corrections.size(), &objectBegin, &objectEnd)
             || isBlank(QStringView(corrections).mid(objectBegin, objectEnd - objectBegin)))
             continue;
         // The leaves that any key of the text names, not only the element's.
         QList<int> leaves{-1};
-        if (e.leaves) {
-            const auto found = leavesOf.find(tag);
-            leaves = found == leavesOf.end() ? QList<int>() : QList<int>(found->second.begin(), found->second.end());
+        if (element.leaves) {
+            const auto found = keys.leaves().find(e);
+            leaves = found == keys.leaves().end() ? QList<int>()
+                                                  : QList<int>(found->second.begin(), found->second.end());
         }
+        const QString tag = QString::fromLatin1(element.tag);
         for (int i = 0; i < leaves.size(); ++i) {
             const int leaf = leaves.at(i);
-            QString key = tag;
             qsizetype from = objectBegin;
             qsizetype before = objectEnd;
-            if (leaf >= 0) {
-                key = u'C' + QString::number(leaf) + tag;
-                if (!keys.block(key, objectBegin, objectEnd, &from, &before))
-                    continue;
-            }
-            for (const QString& section : sections) {
-                sectionKey = section;
-                sectionKey += key;
+            if (leaf >= 0 && !keys.block(KeyIndex::code(e, -1, leaf, false), objectBegin, objectEnd, &from, &before))
+                continue;
+            for (int s = 0; s < int(std::size(kSections)); ++s) {
                 qsizetype begin = 0;
                 qsizetype end = 0;
-                if (!keys.block(sectionKey, from, before, &begin, &end) || begin == end)
+                if (!keys.block(KeyIndex::code(e, s, leaf, false), from, before, &begin, &end) || begin == end)
                     continue;
                 StandardSection step;
                 step.tag = tag;
                 step.leaf = leaf;
-                step.section = section;
+                step.section = QString::fromLatin1(kSections[s]);
                 step.content = corrections.mid(begin, end - begin);
-                step.elementText = (i > 0 && e.laterLeaves != 0) ? e.laterLeaves : e.text;
+                step.elementText = (i > 0 && element.laterLeaves != 0) ? element.laterLeaves : element.text;
                 out << step;
             }
         }
