@@ -51,6 +51,17 @@ int runWithFileSizeLimit(long long limitBytes, const std::function<int()>& body)
     return waitFor(pid);
 }
 
+pid_t endedProcessId()
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    if (pid > 0)
+        waitFor(pid);
+    return pid;
+}
+
 HoldingChild::HoldingChild(const std::function<void()>& body)
 {
     int fds[2];

@@ -13,6 +13,10 @@ namespace vx::test {
 // signal that ended the child, or -1 when no child could be started.
 int runWithFileSizeLimit(long long limitBytes, const std::function<int()>& body);
 
+// The id of a child process that has ended (and been waited for): no
+// process has it, until the system gives it to a new one.
+pid_t endedProcessId();
+
 // A forked child that runs body, reports it is ready, and then waits to be
 // killed. kill() ends it as a crash would (SIGKILL).
 class HoldingChild {
@@ -20,6 +24,7 @@ public:
     explicit HoldingChild(const std::function<void()>& body);
     ~HoldingChild();
     bool ready() const { return m_ready; }
+    pid_t pid() const { return m_pid; }
     void kill();
 private:
     pid_t m_pid = -1;

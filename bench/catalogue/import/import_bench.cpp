@@ -1,8 +1,10 @@
 // The catalogue import: choosing a 20 MB source (copy, check, list),
-// importing 1,000 accessories, and a standard that brings 40 profiles and
-// 200 accessories.
+// importing 1,000 accessories, a standard that brings 40 profiles and 200
+// accessories, and a standard of 60,000 wing leaves (its walk alone and its
+// whole import).
 
 #include "catalogue/import/import_controller.h"
+#include "catalogue/import/standard_walk.h"
 #include "common/program_state.h"
 #include "database/demo_catalogue.h"
 #include "database/structure_source.h"
@@ -157,6 +159,71 @@ void BM_ImportStandardWithItsRecords(benchmark::State& st)
     }
 }
 BENCHMARK(BM_ImportStandardWithItsRecords)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A standard of 60,000 sash leaves, each naming two profiles and an
+// accessory line, one in ten a kit (which the source lacks) as well.
+constexpr int kLeaves = 60000;
+
+QString manyLeavesRules()
+{
+    QString rules = QStringLiteral("\r\n<B0>\r\n<D0B0>BF1</D0B0></B0>\r\n<B1>");
+    for (int i = 0; i < kLeaves; ++i) {
+        const QString leaf = QStringLiteral("C%1B1").arg(i);
+        rules += u'<' + leaf + QStringLiteral("><D0") + leaf + QStringLiteral(">BW1;BW2(WHITE)</D0") + leaf
+            + QStringLiteral("><D2") + leaf + QStringLiteral(">\r\nBA1=2*H/1000\x0bMILL=1</D2") + leaf + u'>';
+        if (i % 10 == 0)
+            rules += QStringLiteral("<D1") + leaf + QStringLiteral(">BK1</D1") + leaf + u'>';
+        rules += QStringLiteral("</") + leaf + QStringLiteral(">\r\n");
+    }
+    return rules + QStringLiteral("</B1>");
+}
+
+void BM_WalkSixtyThousandLeaves(benchmark::State& st)
+{
+    const QString rules = manyLeavesRules();
+    st.counters["MB"] = double(rules.size()) * 2.0 / (1024.0 * 1024.0);
+    for (auto _ : st) {
+        const QList<StandardSection> sections = standardSections(rules);
+        if (sections.size() != 1 + 2 * kLeaves + kLeaves / 10)
+            st.SkipWithError("the walk missed sections");
+        benchmark::DoNotOptimize(sections.data());
+    }
+}
+BENCHMARK(BM_WalkSixtyThousandLeaves)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ImportSixtyThousandLeafStandard(benchmark::State& st)
+{
+    Import imp;
+    imp.edit([](vx::db::Database& db) {
+        db.execute(QStringLiteral("INSERT INTO Frame (Id) VALUES ('BF1')"));
+        db.execute(QStringLiteral("INSERT INTO wing (Id) VALUES ('BW1')"));
+        db.execute(QStringLiteral("INSERT INTO wing (Id) VALUES ('BW2')"));
+        db.execute(QStringLiteral("INSERT INTO Accessories (Id, Price) VALUES ('BA1', 1)"));
+        db.execute(QStringLiteral("INSERT INTO Standart (Name, Corrections) VALUES ('LEAVES', ?)"), {manyLeavesRules()});
+    });
+    imp.controller->start(1, {});
+    imp.controller->openSource(imp.source);
+    for (auto _ : st) {
+        st.PauseTiming();
+        imp.freshCatalogue();
+        imp.controller->LoadOlddb();
+        const qsizetype i = imp.controller->items.indexOf(QStringLiteral("LEAVES"));
+        if (i < 0) {
+            st.SkipWithError("the standard is not listed");
+            break;
+        }
+        imp.controller->selected[i] = true;
+        st.ResumeTiming();
+        imp.controller->CommImport_Click();
+        st.PauseTiming();
+        vx::db::Database& cat = *imp.state.CatalogDb;
+        if (cat.scalar(QStringLiteral("SELECT COUNT(*) FROM wing")).toInt() != 2
+            || cat.scalar(QStringLiteral("SELECT COUNT(*) FROM Accessories")).toInt() != 1)
+            st.SkipWithError("the standard did not bring its records");
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportSixtyThousandLeafStandard)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <filesystem>
 
 namespace vx::catalogue {
@@ -327,19 +328,54 @@ void ImportController::CommImport_Click()
         if (!PendingSets.isEmpty() && m_s.dialogs
             && m_s.dialogs->msgBox(PendingSets + QStringLiteral("\r\n\r\n") + setsQuestion(), vx::ui::vbYesNo)
                 == vx::ui::vbYes) {
+            bool kitsSaved = false;
             try {
                 vx::db::Transaction t = db.transaction();
                 run.ImportSets();
                 t.commit();
+                kitsSaved = true;
             } catch (const ImportFailure& f) {
                 if (m_s.log)
                     m_s.log(f.logLine(), 0);
             } catch (const vx::db::DbError& e) {
                 logError(QStringLiteral("ImportSets"), e.message());
             }
+            if (!kitsSaved)
+                reportKitsNotImported(done, run.pendingKits);
         }
     }
     reload();
+}
+
+void ImportController::reportKitsNotImported(const QList<int>& done, const QStringList& kits)
+{
+    if (!m_s.log)
+        return;
+    // The chosen records were saved before the question: say so, since the
+    // error above names only the kits' step.
+    QStringList imported;
+    for (int i : done)
+        imported << items.at(i);
+    if (!imported.isEmpty())
+        m_s.log(text(kTxtImportedBeforeKits) + imported.join(QStringLiteral(", ")), 0);
+    QStringList missing;
+    QSet<QString> seen;
+    for (const QString& kit : kits) {
+        const QString folded = kit.toCaseFolded();
+        if (seen.contains(folded))
+            continue;
+        seen.insert(folded);
+        bool held = false;
+        try {
+            held = m_s.state->CatalogDb->scalar(QStringLiteral("SELECT 1 FROM Kits WHERE Kit_Name = ? LIMIT 1"), {kit})
+                       .isValid();
+        } catch (const vx::db::DbError&) {
+        }
+        if (!held)
+            missing << kit;
+    }
+    if (!missing.isEmpty())
+        m_s.log(text(kTxtKitsNotImported) + missing.join(QStringLiteral(", ")), 0);
 }
 
 void ImportController::reload()

@@ -103,6 +103,9 @@ public:
 
 private:
     void reload();
+    // After the kits' step failed: what the run saved and which named kits
+    // the open catalogue still lacks.
+    void reportKitsNotImported(const QList<int>& done, const QStringList& kits);
     void logError(const QString& where, const QString& description);
 
     ImportServices m_s;

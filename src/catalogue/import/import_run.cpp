@@ -318,6 +318,7 @@ bool ImportRun::ImportStandard(const QString& StandName)
         const bool exists = standards.inTarget(StandName);
         if (exists && !m_env.update) {
             notice(text(kTxtImported) + StandName + text(kTxtExistsEnd));
+            bringWhatRulesName(StandName);
             return false;
         }
         const std::optional<QVariantList> row = standards.sourceRow(StandName);
@@ -326,6 +327,7 @@ bool ImportRun::ImportStandard(const QString& StandName)
         if (exists) {
             if (!m_env.mayChangeStandard) {
                 notice(text(kTxtNoChangeRight) + StandName);
+                bringWhatRulesName(StandName);
                 return false;
             }
             standards.overwrite(StandName, *row);
@@ -333,25 +335,32 @@ bool ImportRun::ImportStandard(const QString& StandName)
             standards.add(*row);
         }
         notice(text(kTxtImported) + StandName + text(kTxtImportedEnd));
-        vx::db::Database& cat = *m_env.catalogue;
-        const QString name =
-            textOf(cat.scalar(QStringLiteral("SELECT Name FROM Standart WHERE Name = ? LIMIT 1"), {StandName}));
-        const QString corrections =
-            textOf(cat.scalar(QStringLiteral("SELECT Corrections FROM Standart WHERE Name = ? LIMIT 1"), {StandName}));
-        for (const StandardSection& s : standardSections(corrections)) {
-            const QString element = text(s.elementText);
-            const QString message = name + element;
-            if (s.section == u"D0")
-                ImportProfiles(s.content, text(kTxtProfileMessage) + message);
-            else if (s.section == u"D1")
-                noteKit(trimBlanks(s.content.trimmed()), message);
-            else if (s.section == u"D2" || s.section == u"D5")
-                ImportAccessKit(kCrLf + accessoryPart(s.content), message);
-            else
-                ImportAccessKit(kCrLf + s.content + QStringLiteral("=1"), message);
-        }
+        bringWhatRulesName(StandName);
         return true;
     });
+}
+
+// Also for a standard the catalogue keeps as it is: an earlier run may have
+// saved it and been stopped before the records and kits it names came.
+void ImportRun::bringWhatRulesName(const QString& StandName)
+{
+    vx::db::Database& cat = *m_env.catalogue;
+    const QString name =
+        textOf(cat.scalar(QStringLiteral("SELECT Name FROM Standart WHERE Name = ? LIMIT 1"), {StandName}));
+    const QString corrections =
+        textOf(cat.scalar(QStringLiteral("SELECT Corrections FROM Standart WHERE Name = ? LIMIT 1"), {StandName}));
+    for (const StandardSection& s : standardSections(corrections)) {
+        const QString element = text(s.elementText);
+        const QString message = name + element;
+        if (s.section == u"D0")
+            ImportProfiles(s.content, text(kTxtProfileMessage) + message);
+        else if (s.section == u"D1")
+            noteKit(trimBlanks(s.content.trimmed()), message);
+        else if (s.section == u"D2" || s.section == u"D5")
+            ImportAccessKit(kCrLf + accessoryPart(s.content), message);
+        else
+            ImportAccessKit(kCrLf + s.content + QStringLiteral("=1"), message);
+    }
 }
 
 void ImportRun::ImportProfiles(const QString& Prof_Str, const QString& MessageString)

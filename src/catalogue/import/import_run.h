@@ -82,6 +82,8 @@ enum ImportText {
     kTxtReplaceFile = 62,
     kTxtOwnDatabase = 63,
     kTxtListFailed2 = 64,
+    kTxtImportedBeforeKits = 65,
+    kTxtKitsNotImported = 66,
 };
 
 // A failure of one importer: its name and the description.
@@ -120,6 +122,8 @@ public:
     void ImportSets();
 
     // ---- standards ----
+    // A standard the open catalogue holds and keeps (not updated) still
+    // brings what its rules name and the catalogue lacks, and notes its kits.
     bool ImportStandard(const QString& StandName);
     void ImportProfiles(const QString& Prof_Str, const QString& MessageString);
 
@@ -139,6 +143,7 @@ private:
     struct RecordTable;
     bool importRecord(const RecordTable& t, const QString& id);
     void noteKit(const QString& kit, const QString& message);
+    void bringWhatRulesName(const QString& StandName);
     void addPending(int before, const QString& kit, int after, const QString& message);
     TableCopy& table(const QString& name, const QString& key);
     bool heldAsProfile(const QString& id, const QString& except = QString());

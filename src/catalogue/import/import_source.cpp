@@ -3,6 +3,7 @@
 #include "database/program_folder.h"
 #include "database/structure_upgrade.h"
 #include "platform/db/database.h"
+#include "platform/files/leftovers.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +65,11 @@ ImportSource::Refusal ImportSource::choose(const QString& path, const QString& o
     if (sameSourceFile(path, openCataloguePath))
         return Refusal::OwnCatalogue;
     const QString root = m_tempRoot.isEmpty() ? QDir::tempPath() : m_tempRoot;
-    auto dir = std::make_unique<QTemporaryDir>(QDir(root).filePath(QStringLiteral("vx-import-XXXXXX")));
+    // The copies of runs that were killed before they could remove theirs;
+    // the folder's name tells which process made it.
+    vx::files::removeLeftovers(root, QStringLiteral("vx-import-*"));
+    auto dir = std::make_unique<QTemporaryDir>(
+        QDir(root).filePath(QStringLiteral("vx-import-") + vx::files::ownerMark() + QStringLiteral("-XXXXXX")));
     if (!dir->isValid())
         return Refusal::Unusable;
     const QString copy = dir->filePath(QStringLiteral("Source.mdb"));

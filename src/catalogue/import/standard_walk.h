@@ -32,3 +32,5 @@ QStringList profileListIds(const QString& list);
 QString accessoryPart(const QString& section);
 
 }  // namespace vx::catalogue
+
+Q_DECLARE_TYPEINFO(vx::catalogue::StandardSection, Q_RELOCATABLE_TYPE);

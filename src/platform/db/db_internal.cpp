@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <atomic>
+#include <cerrno>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -459,6 +460,34 @@ bool isBusy(int rc)
 
 }  // namespace
 
+bool diskFull(int rc, int systemErrno)
+{
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_FULL)
+        return true;
+    // SQLite reports a full disk met while growing its shared-memory index,
+    // syncing or reserving room as an I/O error ("disk I/O error"); the
+    // system's error number tells.
+    if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN)
+        return false;
+#ifdef EDQUOT
+    if (systemErrno == EDQUOT)
+        return true;
+#endif
+#ifdef _WIN32
+    // ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL
+    if (systemErrno == 112 || systemErrno == 39)
+        return true;
+#endif
+    return systemErrno == ENOSPC;
+}
+
+static QString diskFullMessage(const QString& file)
+{
+    return QStringLiteral("The disk is full: the database '%1' cannot be written. Make room on the disk and try again.")
+        .arg(file);
+}
+
 std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt)
 {
     static std::atomic<quint64> connections{0};
@@ -493,7 +522,10 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
     int rc = sqlite3_open_v2(native.constData(), &c->db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = c->db ? QString::fromUtf8(sqlite3_errmsg(c->db)) : QString();
+        const bool full = diskFull(rc, c->db ? sqlite3_system_errno(c->db) : 0);
         c->close();
+        if (full)
+            throw DbError(DbError::Kind::Io, diskFullMessage(shown));
         throw DbError(DbError::Kind::Io, QStringLiteral("Cannot open the database '%1': %2").arg(shown, msg));
     }
     sqlite3_extended_result_codes(c->db, 1);
@@ -673,6 +705,8 @@ DbError makeError(const Conn& c, int rc, const QString& context)
     using K = DbError::Kind;
     if (isBusy(rc))
         return DbError(K::Locked, QStringLiteral("The database '%1' is locked by another user or program.").arg(file));
+    if (diskFull(rc, c.db ? sqlite3_system_errno(c.db) : 0))
+        return DbError(K::Io, diskFullMessage(file));
     switch (primary) {
     case SQLITE_NOTADB:
         return DbError(K::NotADatabase, QStringLiteral("The file '%1' is not a database.").arg(file));

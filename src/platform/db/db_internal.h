@@ -197,6 +197,9 @@ void journalModeMayChange(Conn& c);
 
 [[noreturn]] void throwError(const Conn& c, int rc, const QString& context = {});
 DbError makeError(const Conn& c, int rc, const QString& context = {});
+// A failure that a full disk (or quota) caused: SQLITE_FULL, or an I/O error
+// whose system error is ENOSPC or EDQUOT.
+bool diskFull(int rc, int systemErrno);
 
 // A statement its owner keeps prepared for its own life (a recordset's reads
 // and writes), so that a loop neither looks it up by its text nor prepares it

@@ -1,6 +1,7 @@
 #include "platform/db/maintenance.h"
 
 #include "platform/db/db_internal.h"
+#include "platform/files/leftovers.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,23 +21,35 @@ QString shown(const QString& p)
     return QDir::toNativeSeparators(p);
 }
 
-// A name in the target's folder, so the final rename stays on one file system.
+const QStringList kCompanions{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+// A name in the target's folder, so the final rename stays on one file
+// system. It names this process, so that a later run can tell a killed
+// run's copy (often as large as the database) from one still being made.
 QString tempBeside(const QString& target)
 {
     const QFileInfo fi(target);
     for (;;) {
-        const QString name = QStringLiteral("~%1.%2.tmp")
-                                 .arg(fi.fileName(), QString::number(QRandomGenerator::global()->generate(), 16));
+        const QString name = QStringLiteral("~%1.%2-%3.tmp")
+                                 .arg(fi.fileName(), vx::files::ownerMark(),
+                                      QString::number(QRandomGenerator::global()->generate(), 16));
         const QString p = QDir(fi.absolutePath()).filePath(name);
         if (!QFileInfo::exists(p))
             return p;
     }
 }
 
+// The copies, with their journals, that killed runs left beside target.
+void removeLeftCopies(const QString& target)
+{
+    vx::files::removeLeftovers(QFileInfo(target).absolutePath(), QStringLiteral("~*.tmp"), kCompanions);
+}
+
 void removeWithCompanions(const QString& p)
 {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(p + QLatin1String(suffix));
+    QFile::remove(p);
+    for (const QString& suffix : kCompanions)
+        QFile::remove(p + suffix);
 }
 
 void replaceFile(const QString& from, const QString& to)
@@ -180,6 +193,7 @@ void compactDatabase(const QString& src, const QString& dst)
     OpenOptions o;
     o.readOnly = true;
     auto c = openConnection(src, o);
+    removeLeftCopies(dst);
     const QString tmp = tempBeside(dst);
     try {
         const QHash<QString, qint64> counts = rowCounts(*c);
@@ -196,6 +210,7 @@ void compactInPlace(const QString& path)
 {
     auto c = openConnection(path, OpenOptions{});
     takeExclusive(*c);
+    removeLeftCopies(path);
     const QString tmp = tempBeside(path);
     try {
         const QHash<QString, qint64> counts = rowCounts(*c);
@@ -280,6 +295,7 @@ RepairResult repairDatabase(const QString& path, const QDateTime& now)
     o.wal = false;  // nothing is written into a file that may be damaged before it is kept aside
     auto c = openConnection(path, o);
     takeExclusive(*c);
+    removeLeftCopies(path);
     QString message;
     if (integrityOk(*c, &message)) {
         // A sound file of an older kind takes the journal mode of all the others.
@@ -389,6 +405,7 @@ void backupDatabase(const QString& src, const QString& dst)
     OpenOptions o;
     o.readOnly = true;
     auto c = openConnection(src, o);
+    removeLeftCopies(dst);
     const QString tmp = tempBeside(dst);
     try {
         QHash<QString, qint64> counts;

@@ -1,5 +1,7 @@
 #include "platform/files/atomic_file.h"
 
+#include "platform/files/leftovers.h"
+
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -42,7 +44,9 @@ QString tempNameFor(const QString& fileName)
     QString stem = fileName;
     while (QFile::encodeName(stem).size() > 200)
         stem.chop(stem.size() >= 2 && stem.at(stem.size() - 1).isLowSurrogate() ? 2 : 1);
-    QString name = QStringLiteral(".~") + stem + QLatin1Char('.') + kTempMark;
+    // The writer's process in the name: a later run removes a killed
+    // writer's file at once, without waiting for it to age.
+    QString name = QStringLiteral(".~") + stem + QLatin1Char('.') + kTempMark + ownerMark() + QLatin1Char('-');
     auto* rng = QRandomGenerator::global();
     for (int i = 0; i < 6; ++i)
         name += QChar(digits[rng->bounded(36)]);
@@ -230,15 +234,21 @@ int removeLeftoverTempFiles(const QString& folder)
     for (const QString& name : names) {
         if (!isAtomicWriteTempName(name))
             continue;
+        const Owner owner = ownerOf(name);
+        if (owner == Owner::Alive)
+            continue;
         const QString path = dir.filePath(name);
         const QByteArray native = QFile::encodeName(path);
         const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)
             continue;
         struct stat st;
+        // A writer of another machine, or of an older version, may still be
+        // between creating its file and locking it.
         const bool old = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
-                         && qAbs(now - (qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000))
-                                > kLeftoverAgeMs;
+                         && (owner == Owner::Gone
+                             || qAbs(now - (qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000))
+                                    > kLeftoverAgeMs);
         // Its writer holds a lock while it lives.
         if (old && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(native.constData()) == 0)
             ++removed;
@@ -355,10 +365,12 @@ int removeLeftoverTempFiles(const QString& folder)
     const QDir dir(folder);
     int removed = 0;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        if (isAtomicWriteTempName(fi.fileName()) && fi.lastModified().msecsTo(now) > 60000
-            && QFile::remove(fi.filePath()))
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const Owner owner = ownerOf(fi.fileName());
+        if (isAtomicWriteTempName(fi.fileName()) && owner != Owner::Alive
+            && (owner == Owner::Gone || fi.lastModified().msecsTo(now) > 60000) && QFile::remove(fi.filePath()))
             ++removed;
+    }
     return removed;
 }
 

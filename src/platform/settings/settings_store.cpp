@@ -361,7 +361,8 @@ struct SettingsStore::Impl {
     // The damaged file could not be set aside: never overwrite it.
     bool damagedInPlace = false;
     bool unreadable = false;
-    // Temporary files of a killed run are removed at our first write.
+    // Temporary files of a killed run are removed at our first read and
+    // again at our first write.
     bool leftoversRemoved = false;
     // While deferring, changes live in memory (and are applied again over
     // every fresh read of the file) until one write puts them all in place.
@@ -379,6 +380,8 @@ struct SettingsStore::Impl {
     }
 
     void load(const FileStamp& now, bool haveLock) {
+        if (!loaded)
+            vx::files::removeLeftoverTempFiles(QFileInfo(path).absolutePath());
         Store fresh;
         bool ok = true;
         unreadable = false;

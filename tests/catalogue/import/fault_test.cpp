@@ -121,8 +121,11 @@ TEST_F(ImportFaults, TheKitImportIsItsOwnTransaction)
         EXPECT_EQ(count(QStringLiteral("Kits")), 0);
         EXPECT_EQ(count(QStringLiteral("Kit_types")), 0);
         EXPECT_EQ(count(QStringLiteral("Accessories"), QStringLiteral("Id = 'HW-TT-BASE'")), 0);
-        ASSERT_EQ(errors().size(), 1);
+        ASSERT_EQ(errors().size(), 3) << errors().join(u'\n').toStdString();
         EXPECT_TRUE(errors().first().startsWith(QStringLiteral("Error ImportSets:  - "))) << errors().first().toStdString();
+        // What was saved and what was not.
+        EXPECT_EQ(errors().at(1), t(kTxtImportedBeforeKits) + window.first());
+        EXPECT_TRUE(errors().at(2).startsWith(t(kTxtKitsNotImported) + QStringLiteral("TT-1W"))) << errors().at(2).toStdString();
     }
 }
 

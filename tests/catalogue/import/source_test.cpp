@@ -4,6 +4,8 @@
 #include "import_fixture.h"
 
 #include "database/structure_upgrade.h"
+#include "database/upgrade_services.h"
+#include "support/child_process.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -144,6 +146,43 @@ TEST_F(ImportFixture, TheCopyGoesWhenReplacedAndAtTheEnd)
     controller.reset();
     EXPECT_FALSE(QDir(second).exists());
     EXPECT_TRUE(filesIn(dir.filePath(QStringLiteral("tmp"))).isEmpty());
+}
+
+// A run killed while its source was open leaves the copy in the temporary
+// folder; the next choice of a source removes it, and not the copy of a run
+// still working.
+TEST_F(ImportFixture, TheCopiesOfKilledRunsGoAtTheNextChoice)
+{
+    const QString root = dir.filePath(QStringLiteral("tmp"));
+    auto openInChild = [&] {
+        return std::make_unique<vx::test::HoldingChild>([&] {
+            // Never freed: the child is killed with the source open.
+            auto* source = new ImportSource(root);
+            vx::database::UpgradeServices up;
+            up.dialogs = &dialogs;
+            if (source->choose(sourcePath, state.CatalogDbPath, up) != ImportSource::Refusal::None)
+                ::_exit(3);
+        });
+    };
+    auto killed = openInChild();
+    auto working = openInChild();
+    ASSERT_TRUE(killed->ready());
+    ASSERT_TRUE(working->ready());
+    const QStringList before = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(before.size(), 2);
+    killed->kill();
+
+    controller->start(5, caller());
+    ASSERT_TRUE(controller->openSource(sourcePath));
+    const QString mine = QFileInfo(controller->source().copyFolder()).fileName();
+    QStringList left = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+    EXPECT_TRUE(left.contains(mine));
+
+    working->kill();
+    ASSERT_TRUE(controller->openSource(sourcePath));
+    left = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, QStringList{QFileInfo(controller->source().copyFolder()).fileName()});
 }
 
 TEST_F(ImportFixture, ASourceWithoutTheModesTableListsNothing)

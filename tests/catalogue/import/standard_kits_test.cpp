@@ -93,5 +93,55 @@ TEST_F(ImportFixture, AKitOfTheOpenCatalogueIsNotedAndLeftAlone)
     EXPECT_EQ(cat().scalar(QStringLiteral("SELECT comment FROM Kits")).toString(), QStringLiteral("mine"));
 }
 
+TEST_F(ImportFixture, ARepeatedImportBringsWhatAStoppedRunLeftOut)
+{
+    // A run stopped after the standards were saved and before their kits
+    // and accessories came: the standard alone is in the catalogue.
+    const QString window = QStringLiteral("VX70 Window");
+    listMode(1);
+    {
+        const QVariant rules =
+            controller->source().database()->scalar(QStringLiteral("SELECT Corrections FROM Standart WHERE Name = ?"), {window});
+        cat().execute(QStringLiteral("INSERT INTO Standart (Name, Corrections) VALUES (?, ?)"), {window, rules});
+    }
+    choose({window});
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    controller->CommImport_Click();
+    // The standard is kept as it is and stays chosen; what it names comes.
+    EXPECT_TRUE(notices().contains(t(kTxtImported) + window + t(kTxtExistsEnd)));
+    EXPECT_EQ(stillSelected(), QStringList{window});
+    EXPECT_EQ(count(QStringLiteral("Standart")), 1);
+    EXPECT_EQ(count(QStringLiteral("Frame"), QStringLiteral("Id = 'VF7001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Accessories"), QStringLiteral("Id = 'ST-F70'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Kits"), QStringLiteral("Kit_Name = 'TT-1W'")), 1);
+    EXPECT_GT(count(QStringLiteral("Kit_types"), QStringLiteral("Kit_name = 'TT-1W'")), 0);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+
+    // Once everything is there, a further run adds nothing.
+    const int accessories = count(QStringLiteral("Accessories"));
+    const int kits = count(QStringLiteral("Kits"));
+    const int cells = count(QStringLiteral("Kit_types"));
+    controller->CommImport_Click();  // Yes
+    EXPECT_EQ(count(QStringLiteral("Accessories")), accessories);
+    EXPECT_EQ(count(QStringLiteral("Kits")), kits);
+    EXPECT_EQ(count(QStringLiteral("Kit_types")), cells);
+}
+
+TEST_F(ImportFixture, AFailedKitStepSaysWhatWasImportedAndWhatWasNot)
+{
+    editSource([](vx::db::Database& db) { db.execute(QStringLiteral("DROP TABLE Kit_types")); });
+    listMode(1);
+    choose({QStringLiteral("VX70 Window")});
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    controller->CommImport_Click();
+    EXPECT_EQ(count(QStringLiteral("Standart")), 1);
+    EXPECT_EQ(count(QStringLiteral("Kits")), 0);
+    ASSERT_EQ(errors().size(), 3) << errors().join(u'\n').toStdString();
+    EXPECT_TRUE(errors().at(0).startsWith(QStringLiteral("Error ImportSets:  - "))) << errors().at(0).toStdString();
+    EXPECT_EQ(errors().at(1), t(kTxtImportedBeforeKits) + QStringLiteral("VX70 Window"));
+    // The wing's kit and the one its rules name for the second leaf.
+    EXPECT_EQ(errors().at(2), t(kTxtKitsNotImported) + QStringLiteral("TT-1W, TT-2W"));
+}
+
 }  // namespace
 }  // namespace vx::catalogue::test

@@ -3,6 +3,8 @@
 #include "vx_test_paths.h"
 #include "db_fixture.h"
 #include "platform/db/maintenance.h"
+#include "support/child_process.h"
+#include "support/owner_marks.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,6 +197,42 @@ TEST_F(MaintenanceTest, CompactionKeepsAllRows)
         EXPECT_EQ(d->lastInsertId(), 3001);
     }
     EXPECT_EQ(folderFiles(), QStringList({"Copy.mdb", "Test.mdb"}));  // no temporary files left
+}
+
+// A run killed while compacting leaves its copy (as large as the database)
+// and the copy's journal beside the file; the next compaction there removes
+// them, and leaves alone what a live process is making.
+TEST_F(MaintenanceTest, CompactionRemovesTheCopiesOfKilledRuns)
+{
+    db->close();
+    vx::test::HoldingChild running([] {});
+    ASSERT_TRUE(running.ready());
+    const QString live = "~Test.mdb." + vx::test::ownerMarkOf(running.pid()) + "-7e.tmp";
+    const QString older = "~Test.mdb.7e.tmp";  // an older version's: whose it is cannot be told
+    for (const QString& name : {live, older})
+        QFile(tmp.filePath("Mdb/" + name)).open(QIODevice::WriteOnly);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"in place", [&] { compactInPlace(path); }},
+        {"into an archive", [&] { compactDatabase(path, tmp.filePath("Mdb/Archive.mdb")); }},
+        {"a backup", [&] { backupDatabase(path, tmp.filePath("Mdb/Backup.mdb")); }},
+        {"a repair", [&] { repairDatabase(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString gone = "~Test.mdb." + vx::test::goneOwnerMark() + "-7f.tmp";
+        for (const QString& name : QStringList{gone, gone + "-journal", gone + "-wal"})
+            ASSERT_TRUE(QFile(tmp.filePath("Mdb/" + name)).open(QIODevice::WriteOnly));
+        c.run();
+        for (const QString& name : QStringList{gone, gone + "-journal", gone + "-wal"})
+            EXPECT_FALSE(QFileInfo::exists(tmp.filePath("Mdb/" + name))) << name.toStdString();
+        for (const QString& name : {live, older})
+            EXPECT_TRUE(QFileInfo::exists(tmp.filePath("Mdb/" + name))) << name.toStdString();
+    }
+    EXPECT_EQ(Database::open(path)->scalar("SELECT count(*) FROM Parts").toInt(), 3000);
 }
 
 TEST_F(MaintenanceTest, CompactInPlaceRefusesAFileInUse)

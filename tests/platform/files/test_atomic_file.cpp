@@ -1,5 +1,7 @@
 #include "platform/files/atomic_file.h"
+#include "platform/files/leftovers.h"
 #include "support/child_process.h"
+#include "support/owner_marks.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -168,6 +170,20 @@ TEST(LeftoverTempFiles, OnlyThoseOfAnEndedWriterGo)
     writer.kill();
     EXPECT_EQ(removeLeftoverTempFiles(dir.path()), 1);
     EXPECT_FALSE(QFile::exists(held));
+}
+
+TEST(LeftoverTempFiles, AKilledWritersFileGoesAtOnce)
+{
+    // A run killed while writing and started again at once: its writer's
+    // file is young, but the name says its process has ended.
+    QTemporaryDir dir;
+    const QString gone = QStringLiteral(".~settings.ini.vxtmp-") + vx::test::goneOwnerMark() + QStringLiteral("-abc123");
+    const QString mine = QStringLiteral(".~settings.ini.vxtmp-") + ownerMark() + QStringLiteral("-abc123");
+    for (const QString& name : {gone, mine})
+        writePlain(dir.filePath(name), "x");
+    makeOld(dir.filePath(mine));
+    EXPECT_EQ(removeLeftoverTempFiles(dir.path()), 1);
+    EXPECT_EQ(namesIn(dir.path()), QStringList{mine});
 }
 
 TEST(FileLock, ALockDiesWithItsHolder)

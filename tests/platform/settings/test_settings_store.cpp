@@ -1,6 +1,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/files/atomic_file.h"
 #include "support/child_process.h"
+#include "support/owner_marks.h"
 #include "support/temp_program_folder.h"
 
 #include <QDateTime>
@@ -484,6 +485,22 @@ TEST_F(SettingsStoreTest, TemporaryFilesOfAKilledWriteGoAtTheNextWrite)
     f.close();
     SettingsStore(file).saveSetting(kStoreApp, kStatus, QStringLiteral("k"), QStringLiteral("v"));
     EXPECT_FALSE(QFile::exists(left));
+}
+
+TEST_F(SettingsStoreTest, AKilledWritersFileGoesAtTheFirstReadOfTheNextStart)
+{
+    // Killed a moment ago: the file is young, and the next run may only read.
+    vx::test::HoldingChild running([] {});
+    ASSERT_TRUE(running.ready());
+    const QString gone = folder.writeFile(
+        QStringLiteral(".~settings.ini.vxtmp-") + vx::test::goneOwnerMark() + QStringLiteral("-abc123"), "half a file");
+    const QString live = folder.writeFile(
+        QStringLiteral(".~settings.ini.vxtmp-") + vx::test::ownerMarkOf(running.pid()) + QStringLiteral("-abc123"),
+        "being written");
+    SettingsStore store(file);
+    EXPECT_TRUE(store.getSetting(kStoreApp, kStatus, QStringLiteral("k")).isEmpty());
+    EXPECT_FALSE(QFile::exists(gone));
+    EXPECT_TRUE(QFile::exists(live));
 }
 
 }  // namespace
