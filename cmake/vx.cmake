@@ -132,11 +132,12 @@ function(vx_bench name)
     add_custom_target(vx_benchmarks)
   endif()
   add_dependencies(vx_benchmarks ${name})
-  # The suite shows that every benchmark still runs (each case briefly);
-  # measuring is done by hand in an optimised tree (scripts/run-benchmarks).
+  # The suite shows that every benchmark still runs (each case briefly, on
+  # small inputs: VX_BENCH_QUICK, bench/support/quick.h); measuring is done
+  # by hand in an optimised tree (scripts/run-benchmarks).
   if(VX_BUILD_TESTS)
     add_test(NAME ${name}_runs COMMAND ${name} --benchmark_min_time=0.001)
     set_tests_properties(${name}_runs PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS benchmark)
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VX_BENCH_QUICK=1" LABELS benchmark)
   endif()
 endfunction()

@@ -11,6 +11,7 @@
 #include "database/program_folder.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "support/quick.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -50,7 +51,7 @@ void startToShownWindow(benchmark::State& st)
         dialogs.calls.clear();
     }
 }
-BENCHMARK(startToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(startToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(5));
 
 }  // namespace
 

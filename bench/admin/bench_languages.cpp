@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/office/workbook.h"
 #include "platform/office/workbook_io.h"
+#include "support/quick.h"
 
 #include <QTemporaryDir>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kRows = 20000;
+const int kRows = vx::bench::size(20000, 400);
 
 std::unique_ptr<vx::db::Database> languageDatabase(const QString& path)
 {
@@ -38,8 +39,8 @@ void exportLanguages(benchmark::State& st, const char* ext)
         vx::office::saveWorkbook(book, file);
     }
 }
-BENCHMARK_CAPTURE(exportLanguages, xlsx, ".xlsx")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(exportLanguages, ods, ".ods")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(exportLanguages, xlsx, ".xlsx")->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(3));
+BENCHMARK_CAPTURE(exportLanguages, ods, ".ods")->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(3));
 
 void importLanguages(benchmark::State& st, const char* ext)
 {
@@ -54,7 +55,7 @@ void importLanguages(benchmark::State& st, const char* ext)
             st.SkipWithError("rows lost");
     }
 }
-BENCHMARK_CAPTURE(importLanguages, xlsx, ".xlsx")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(importLanguages, ods, ".ods")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(importLanguages, xlsx, ".xlsx")->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(3));
+BENCHMARK_CAPTURE(importLanguages, ods, ".ods")->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(3));
 
 }  // namespace

@@ -4,6 +4,7 @@
 // mode (counter x_baseline: our time over the library's own).
 #include "platform/office/workbook_io.h"
 #include "support/baseline.h"
+#include "support/quick.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,7 +15,8 @@ using namespace vx::office;
 
 namespace {
 
-constexpr int kSheets = 20, kRows = 1000, kColumns = 10;
+const int kSheets = vx::bench::size(20, 3), kRows = vx::bench::size(1000, 50);
+constexpr int kColumns = 10;
 
 QString text(int r, int c)
 {

@@ -6,6 +6,7 @@
 #include "common/program_state.h"
 #include "database/demo_catalogue.h"
 #include "platform/db/database.h"
+#include "support/quick.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -15,7 +16,7 @@ namespace {
 
 using namespace vx::catalogue;
 
-constexpr int kRows = 10000;
+const int kRows = vx::bench::size(10000, 200);
 
 const QString kVariables = QStringLiteral(
     "\r\nBrak_group=2\r\nFill_type=3\r\nFill_color=14737632\r\nUse_price_flag=1\r\nSprav_price_flag=0\r\nSmalGlFlag=1"
@@ -94,7 +95,7 @@ void BM_AddonDisplayEveryRow(benchmark::State& st, AddonTable table)
         benchmark::DoNotOptimize(e->controller().boxes);
     }
 }
-ADDON_BENCHMARK(BM_AddonDisplayEveryRow, ->Unit(benchmark::kMillisecond)->Iterations(3));
+ADDON_BENCHMARK(BM_AddonDisplayEveryRow, ->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(3)));
 
 void BM_AddonSave(benchmark::State& st, AddonTable table)
 {
@@ -127,7 +128,7 @@ void BM_AddonPurgeFiveThousand(benchmark::State& st, AddonTable table)
             st.SkipWithError("the purge failed");
     }
 }
-ADDON_BENCHMARK(BM_AddonPurgeFiveThousand, ->Unit(benchmark::kMillisecond)->Iterations(3));
+ADDON_BENCHMARK(BM_AddonPurgeFiveThousand, ->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(3)));
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "database/structure_source.h"
 #include "platform/db/database.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "support/quick.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -68,7 +69,7 @@ struct Import {
 };
 
 // About 20 MB of accessories.
-constexpr int kSourceRows = 25000;
+const int kSourceRows = vx::bench::size(25000, 500);
 
 void BM_ChooseTwentyMegabyteSource(benchmark::State& st)
 {
@@ -87,13 +88,13 @@ void BM_ChooseTwentyMegabyteSource(benchmark::State& st)
             st.SkipWithError("the source was not listed");
     }
 }
-BENCHMARK(BM_ChooseTwentyMegabyteSource)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChooseTwentyMegabyteSource)->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(3));
 
 void BM_ImportThousandAccessories(benchmark::State& st)
 {
     Import imp;
     imp.edit([](vx::db::Database& db) {
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0, n = vx::bench::size(1000, 50); i < n; ++i)
             db.execute(QStringLiteral("INSERT INTO Accessories (Id, Name, Price, Brak_group) VALUES (?, 'Bench', 1, ?)"),
                        {QStringLiteral("BA%1").arg(i, 4, 10, QLatin1Char('0')), i % 2 ? QStringLiteral("PVC") : QString()});
     });
@@ -113,7 +114,7 @@ void BM_ImportThousandAccessories(benchmark::State& st)
         st.ResumeTiming();
     }
 }
-BENCHMARK(BM_ImportThousandAccessories)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportThousandAccessories)->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(5));
 
 void BM_ImportStandardWithItsRecords(benchmark::State& st)
 {
@@ -158,11 +159,11 @@ void BM_ImportStandardWithItsRecords(benchmark::State& st)
         st.ResumeTiming();
     }
 }
-BENCHMARK(BM_ImportStandardWithItsRecords)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ImportStandardWithItsRecords)->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(10));
 
 // A standard of 60,000 sash leaves, each naming two profiles and an
 // accessory line, one in ten a kit (which the source lacks) as well.
-constexpr int kLeaves = 60000;
+const int kLeaves = vx::bench::size(60000, 600);  // a multiple of ten
 
 QString manyLeavesRules()
 {

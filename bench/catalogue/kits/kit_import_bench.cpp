@@ -5,6 +5,7 @@
 #include "common/program_state.h"
 #include "database/demo_catalogue.h"
 #include "platform/db/database.h"
+#include "support/quick.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -39,7 +40,7 @@ void BM_ImportWindowLoadKit(benchmark::State& st)
     if (c.grid().cell(1, 1) != QLatin1String("X") || c.workingCopy().cells().size() != st.range(0) * st.range(0))
         st.SkipWithError("the kit was not loaded");
 }
-BENCHMARK(BM_ImportWindowLoadKit)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportWindowLoadKit)->Arg(vx::bench::size(20, 4))->Unit(benchmark::kMillisecond);
 
 void BM_ImportWindowFullSave(benchmark::State& st)
 {
@@ -56,6 +57,6 @@ void BM_ImportWindowFullSave(benchmark::State& st)
     if (readCells(*s.state.CatalogDb, QStringLiteral("BIG")).size() != st.range(0) * st.range(0))
         st.SkipWithError("the take-over lost cells");
 }
-BENCHMARK(BM_ImportWindowFullSave)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportWindowFullSave)->Arg(vx::bench::size(20, 4))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "common/program_state.h"
 #include "database/demo_catalogue.h"
 #include "platform/db/database.h"
+#include "support/quick.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,9 +42,9 @@ void BM_LoadKitPricedFromAccessories(benchmark::State& st)
     if (c.grid().cell(1, 1).isEmpty())
         st.SkipWithError("the cells were not priced");
 }
-BENCHMARK(BM_LoadKitPricedFromAccessories)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadKitPricedFromAccessories)->Arg(vx::bench::size(20, 4))->Unit(benchmark::kMillisecond);
 
-// 1,000 kits of 8 x 6 cells, each with a 7-line accessory text.
+// 1,000 kits (20 in a quick run) of 8 x 6 cells, each with a 7-line accessory text.
 struct ManyKits {
     QTemporaryDir dir;
     std::unique_ptr<vx::db::Database> catalog;
@@ -61,7 +62,7 @@ struct ManyKits {
         for (int k = 1; k <= 7; ++k)
             acc << QStringLiteral("HW-TT-LOCK=%1").arg(k);
         auto t = catalog->transaction();
-        for (int n = 0; n < 1000; ++n) {
+        for (int n = 0, kits = vx::bench::size(1000, 20); n < kits; ++n) {
             KitRow kit;
             kit.Kit_Name = QStringLiteral("KIT-%1").arg(n);
             kit.Name = QStringLiteral("G");
@@ -92,7 +93,7 @@ void BM_ExportKits(benchmark::State& st)
     for (auto _ : st)
         benchmark::DoNotOptimize(Command_export_xls_Click(m.office, *m.catalog));
 }
-BENCHMARK(BM_ExportKits)->Arg(1)->Arg(0)->ArgName("microsoft")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExportKits)->Arg(1)->Arg(0)->ArgName("microsoft")->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(2));
 
 void BM_ImportKits(benchmark::State& st)
 {
@@ -112,7 +113,7 @@ void BM_ImportKits(benchmark::State& st)
         st.ResumeTiming();
     }
 }
-BENCHMARK(BM_ImportKits)->Arg(1)->Arg(0)->ArgName("microsoft")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportKits)->Arg(1)->Arg(0)->ArgName("microsoft")->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(2));
 
 }  // namespace
 

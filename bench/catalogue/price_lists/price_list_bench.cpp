@@ -6,6 +6,7 @@
 #include "database/demo_catalogue.h"
 #include "platform/db/database.h"
 #include "platform/office/workbook_io.h"
+#include "support/quick.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,7 +18,7 @@ namespace {
 
 using namespace vx::catalogue::price_lists;
 
-constexpr int kRows = 10000;
+const int kRows = vx::bench::size(10000, 300);
 
 struct Catalogue {
     QTemporaryDir dir;

@@ -13,6 +13,7 @@
 #include "shell/Main_form.h"
 #include "shell/main_form_model.h"
 #include "shell/vexlan_program.h"
+#include "support/quick.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,7 +31,7 @@ struct QuietSystem : vx::shell::SystemServices {
     QString adminProgramPath() const override { return QString(); }
 };
 
-constexpr int kModules = 100;
+const int kModules = vx::bench::size(100, 4);
 
 QByteArray commandFile()
 {
@@ -137,7 +138,7 @@ void saveOfferAs100Modules(benchmark::State& st)
     st.counters["replacement rows"] = replaced;
     st.counters["modules"] = kModules;
 }
-BENCHMARK(saveOfferAs100Modules)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(saveOfferAs100Modules)->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(3));
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "pricing/prices/module_price.h"
 #include "pricing/prices/offer_repricing.h"
 #include "support/grid_module.h"
+#include "support/quick.h"
 
 #include <benchmark/benchmark.h>
 
@@ -176,7 +177,9 @@ void offerRepricing(benchmark::State& state)
     vx::model::ModuleSession session;
 
     // 100 windows of one to three fields side by side, the glass of each
-    // wing divided by one to four glazing bars: 11 to 39 elements.
+    // wing divided by one to four glazing bars: 11 to 39 elements. A quick
+    // run takes nine, every kind once.
+    const int windows = vx::bench::size(100, 9);
     auto barsOf = [](int fields, int level) -> QList<int> {
         switch (fields) {
         case 1: return {2 + level};
@@ -185,7 +188,7 @@ void offerRepricing(benchmark::State& state)
         }
     };
     int elements = 0, fewest = 1000, most = 0;
-    for (int32_t id = 1; id <= 100; ++id) {
+    for (int32_t id = 1; id <= windows; ++id) {
         const int fields = 1 + id % 3;
         const int32_t width = 800 * fields, height = 1500;
         m.c = m.window(fields, 1, width, height, barsOf(fields, id / 3 % 3));
@@ -226,17 +229,17 @@ void offerRepricing(benchmark::State& state)
     };
     for (auto _ : state) {
         const RepricingResult r = Calc_Offera_Price(ops);
-        if (!r.ok || r.saved.size() != 100 || m.warnings != 0) {
+        if (!r.ok || r.saved.size() != windows || m.warnings != 0) {
             state.SkipWithError("the offer was not priced whole");
             break;
         }
     }
-    state.counters["modules"] = 100;
+    state.counters["modules"] = windows;
     state.counters["elements"] = elements;
     state.counters["fewest"] = fewest;
     state.counters["most"] = most;
 }
-BENCHMARK(offerRepricing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(offerRepricing)->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(3));
 
 }  // namespace
 
