@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 using namespace vx;
 using vx::offers::ExportModel;
 using vx::test::ExchangeFixture;
@@ -456,6 +458,41 @@ TEST(Exchange, TheOfferOpenInTheDrawingIsNotDeleted)
     ASSERT_EQ(f.dialogs.calls.size(), 1);
     EXPECT_EQ(f.dialogs.calls[0].prompt, QStringLiteral("[Export 27]"));
     EXPECT_EQ(f.ids(f.model.List1), (QList<int32_t>{41}));
+}
+
+TEST(Exchange, TheOfferOpenInTheDrawingIsNotDeletedFromTheRightEither)
+{
+    // The right list opened on the program's own offers database, under its
+    // own path and under another spelling of it.
+    for (const bool otherSpelling : {false, true}) {
+        ExportFixture f;
+        f.state.CurOfferId = 41;
+        f.model.Form_Load();
+        const QFileInfo own(f.offers->path());
+        const QString path = otherSpelling ? own.absolutePath() + QStringLiteral("/./") + own.fileName()
+                                           : own.filePath();
+        ASSERT_TRUE(f.choose(path)) << otherSpelling;
+        const Rows offer41 = offerDump(*f.offers, 41);
+        f.select(f.model.List2, {41, 42});
+        f.model.DelOfferR_Click();
+        EXPECT_EQ(offerDump(*f.offers, 41), offer41) << otherSpelling;
+        EXPECT_EQ(offerRowCount(*f.offers, 42), 0) << otherSpelling;
+        ASSERT_FALSE(f.dialogs.calls.isEmpty());
+        EXPECT_EQ(f.dialogs.calls.back().prompt, QStringLiteral("[Export 27]")) << otherSpelling;
+        EXPECT_EQ(f.ids(f.model.List2), (QList<int32_t>{41})) << otherSpelling;
+    }
+    // Another database may hold an offer of the same number: it goes.
+    ExportFixture f;
+    f.state.CurOfferId = 41;
+    f.model.Form_Load();
+    const QString x = f.emptyOffers(QStringLiteral("x.mdb"));
+    ASSERT_TRUE(f.choose(x));
+    f.select(f.model.List1, {41});
+    f.model.Command1_Click();
+    f.select(f.model.List2, {41});
+    f.model.DelOfferR_Click();
+    EXPECT_TRUE(f.model.List2.isEmpty());
+    EXPECT_GT(offerRowCount(*f.offers, 41), 0);
 }
 
 TEST(Exchange, NewAsksForANameAndNeverReplacesAFile)
