@@ -218,6 +218,30 @@ TEST(Exchange, ANumberTakenAtTheDestinationWritesNothing)
     EXPECT_EQ(offerDump(*g.offers, 90), offerDump(*g.offers, 42));
 }
 
+TEST(Exchange, ModuleRowsWithoutTheirOfferRecordHoldTheirNumber)
+{
+    // Offer 41 lost its record at the destination; its modules (numbered
+    // apart from the copy's) are still there and a copy under 41 must not
+    // merge into them.
+    ExportFixture f;
+    f.model.Form_Load();
+    f.select(f.model.List1, {41});
+    f.model.Command1_Click();
+    auto x = db::Database::open(f.model.ExchangeDbPath);
+    x->execute(QStringLiteral("DELETE FROM Offerta_propertis WHERE Offerta_id = 41"));
+    x->execute(QStringLiteral("UPDATE Modul_propertis SET Modul_id = Modul_id + 100 WHERE Offerta_id = 41"));
+    x->execute(QStringLiteral("UPDATE Main SET Modul_id = Modul_id + 100 WHERE Offerta_id = 41"));
+    x->execute(QStringLiteral("UPDATE AddCostsList SET modulid = modulid + 100 WHERE offerid = 41"));
+    const Rows there = offerDump(*x, 41);
+    f.select(f.model.List1, {41});
+    f.model.Command1_Click();
+    EXPECT_EQ(offerDump(*x, 41), there);
+    EXPECT_EQ(f.selected(f.model.List1), (QList<int32_t>{41}));
+    EXPECT_TRUE(f.wasLogged(QStringLiteral("[Export 16] 41, [Export 17]") + f.model.ExchangeDbPath));
+    EXPECT_TRUE(offers::offerNumberTaken(*x, 41));
+    EXPECT_FALSE(offers::offerNumberTaken(*x, 43));
+}
+
 TEST(Exchange, CopyLeftNeedsAChosenDatabaseAndTakesColumnsByName)
 {
     ExportFixture f;
