@@ -176,10 +176,9 @@ void ConvModel::InitTreeOptions()
     for (const RightEntry& r : rightsEntries()) {
         const QString key = QString::fromLatin1(r.key);
         try {
-            const double v = vx::common::ValNum(status(key, r.def));
-            m_rights.insert(key, std::isfinite(v) && v != 0.0);
+            m_rights.insert(key, vx::common::StoredSwitchOn(status(key, r.def)));
         } catch (...) {
-            m_rights.insert(key, false);
+            m_rights.insert(key, false);  // the settings store failed: shown unchecked
         }
     }
 }
