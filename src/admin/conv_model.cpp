@@ -37,6 +37,8 @@ namespace vx::admin {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+// (Conv, n): the question before the import of another installation's settings.
+constexpr int kAskImportMainSettings = 257;
 
 QStringList dimSizes()
 {
@@ -174,10 +176,9 @@ void ConvModel::InitTreeOptions()
     for (const RightEntry& r : rightsEntries()) {
         const QString key = QString::fromLatin1(r.key);
         try {
-            const double v = vx::common::ValNum(status(key, r.def));
-            m_rights.insert(key, std::isfinite(v) && v != 0.0);
+            m_rights.insert(key, vx::common::StoredSwitchOn(status(key, r.def)));
         } catch (...) {
-            m_rights.insert(key, false);
+            m_rights.insert(key, false);  // the settings store failed: shown unchecked
         }
     }
 }
@@ -577,12 +578,18 @@ bool ConvModel::CommLoadSeting_Click()
     const QString path = m_ctx.dialogs.openFileName(text(72), QString(), QStringLiteral("Databases (*.mdb);;All files (*)"));
     if (path.isEmpty())
         return false;
+    // The rows of this installation are overwritten: the user confirms it.
+    if (m_ctx.dialogs.msgBox(text(kAskImportMainSettings), vx::ui::vbYesNo + vx::ui::vbQuestion, adminTitle()) !=
+        vx::ui::vbYes)
+        return false;
     vx::database::UpgradeServices services;
     services.dialogs = &m_ctx.dialogs;
     services.title = adminTitle();
-    const bool ok = vx::database::LoadSettingsFromMain(m_ctx.state.WorkDbPath, path, services);
+    // A failure has been shown by the import; "OK" would contradict it.
+    if (!vx::database::LoadSettingsFromMain(m_ctx.state.WorkDbPath, path, services))
+        return false;
     m_ctx.dialogs.msgBox(QStringLiteral("OK"), vx::ui::vbOKOnly, adminTitle());
-    return ok;
+    return true;
 }
 
 bool ConvModel::storeCommand(const QString& name)

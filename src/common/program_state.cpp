@@ -75,10 +75,26 @@ int16_t numberOf(const QVariant& v, int16_t def)
 
 }  // namespace
 
+bool StoredSwitchOn(const QVariant& stored)
+{
+    try {
+        const double v = ValNum(stored);
+        if (!std::isfinite(v) || v == 0.0)
+            return false;
+        // Beyond a 16-bit whole number no program wrote it: it grants nothing.
+        (void)vx::vb::CInt(v);
+        return true;
+    } catch (...) {
+        // A value that cannot be read grants nothing.
+        return false;
+    }
+}
+
 void ProgramState::readOptions(UserSettings& s)
 {
-    // A right that is stored but cannot be read refuses its action.
-    auto right = [&](const char* key) { return wholeNumber(s.GetStatusSetting(QString::fromLatin1(key), 1), 0); };
+    auto right = [&](const char* key) -> int16_t {
+        return StoredSwitchOn(s.GetStatusSetting(QString::fromLatin1(key), 1)) ? 1 : 0;
+    };
     Rights.AddCurrency = right("Add currency");
     Rights.ChangeCurrency = right("Change currency");
     Rights.AddStandard = right("Add standard");

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,14 @@ namespace vx::common {
 
 class LanguageTexts;
 class UserSettings;
+
+// A stored right or on/off switch: on when the number read from its text
+// with ValNum is not 0 ("1", "-1", "1,0", "0.5"); 0, a text that is no
+// number, a number beyond a 16-bit whole number and an unreadable value
+// are off. The workstation's rights and the
+// administration program's tree read the stored values with it, so the tree
+// never shows a right the workstation refuses.
+bool StoredSwitchOn(const QVariant& stored);
 
 // Each right allows its action unless it reads 0.
 struct UserRights {

@@ -4,6 +4,7 @@
 #include "drawing/renderer.h"
 
 #include "common/helpers.h"
+#include "geometry/cut_dimensions.h"
 #include "geometry/frame_geometry.h"
 #include "platform/vb/vb_number.h"
 
@@ -47,6 +48,14 @@ void Renderer::Visu_Dim(Rgb colour, int mode)
         for (const auto& [id, e] : m_c.rows) {
             DimEdge edge;
             edge.Id = id;
+            const bool beam = e.subtyp == model::SubBeamV || e.subtyp == model::SubBeamNullV ||
+                              e.subtyp == model::SubBeamH || e.subtyp == model::SubBeamNullH;
+            if (beam && !e.nullNumbers.isEmpty()) {
+                // No chain mark at 0 for a beam whose place is unknown.
+                m_ctx.log.error(QStringLiteral("Error Visu_Dim: ") + QStringLiteral(" - ") +
+                                geometry::nullNumbersText(e));
+                continue;
+            }
             if (e.subtyp == model::SubBeamV || e.subtyp == model::SubBeamNullV) {
                 edge.Pos = vb::CLng((e.Real_x_up + e.Real_x_down) / 2);
                 d.X.append(edge);
@@ -151,6 +160,11 @@ void Renderer::Visu_AddElements(Rgb colour, int mode, int32_t frameId)
             if ((frameId != 0 && id != frameId) || e.subtyp != model::SubFrame || e.Typ != model::TypFrame ||
                 e.exNodes.isEmpty())
                 continue;
+            if (!e.nullNumbers.isEmpty()) {
+                m_ctx.log.error(QStringLiteral("Error Visu_AddElements: ") + QStringLiteral(" - ") +
+                                geometry::nullNumbersText(e));
+                continue;
+            }
             geometry::GetExtentionCorrections(e.exNodes, id, m_ctx);
             const QList<geometry::ExtRec> recs = m_ctx.ExtRecs;
             for (const geometry::ExtRec& r : recs) {

@@ -536,13 +536,7 @@ void DrawFormModel::applyTool(int button, const Selected_Object& o, int32_t coun
     case DOWBLE_WINDOW: if (cell) r.Frame_N_Add(o.Id, 2, 2); break;
     case DOOR: if (cell) r.Frame_N_Add(o.Id, 4, 1); break;
     case DOWBLE_DOOR: if (cell) r.Frame_N_Add(o.Id, 5, 2); break;
-    case MULTI_WINDOW: {
-        // The leading number of the text; a count that rounds to no wing does nothing.
-        const double n = vb::Val(m_edit.S_Wing_Text);
-        if (cell && n > 0 && vb::Round(n) >= 1)
-            r.Multi_Wings_Add(o.Id);
-        break;
-    }
+    case MULTI_WINDOW: if (cell) r.Multi_Wings_Add(o.Id); break;  // it reads the count
     case FRAME: if (cell) r.Frame_Add(o.Id, 0, 0); break;
     case CORNER_TYPE: {
         const Frame_Pick p = Define_Selected_Frame_Corner(m_c, Mouse_X, Mouse_Y);

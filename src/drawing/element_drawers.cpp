@@ -109,7 +109,7 @@ void Renderer::Visu_Cell(int32_t id, int width, Rgb colour, int mode)
         t.setLineWidth(id == 1 ? 1 : width);
         if (mode >= 10)
             t.setVisible(true);
-        const Element& e = m_c.at(id);
+        const Element& e = drawable(id);
         if (mode >= 10) {
             const double s = m_state.DrawScale;
             t.setSize(float(1000 + s * e.Real_x_down), float(1000 + s * e.Real_y_down));
@@ -127,9 +127,12 @@ void Renderer::Visu_Frame(int32_t id, int width, Rgb colour, int mode)
     try {
         DrawTarget& t = target(mode);
         t.setLineWidth(width);
-        const Element& o = m_c.at(id);
+        const Element& o = drawable(id);
         // Read only when a piece needs it, so a missing inner cell stops the
-        // outline where the first read of it falls.
+        // outline where the first read of it falls; one with a Null value
+        // stops it before its first line.
+        if (m_c.find(innerId))
+            drawable(innerId);
         auto inner = [&]() -> const Element& { return m_c.at(innerId); };
 
         for (int k = 0; k < 4; ++k) {
@@ -184,11 +187,13 @@ void Renderer::Visu_Frame(int32_t id, int width, Rgb colour, int mode)
 void Renderer::Visu_Frame_Hatch(int32_t id, int width, Rgb colour, int mode)
 {
     geometry::checkedAdd32(id, 1);
+    if (skipNull(id, "Error Visu_Frame: "))
+        return;
     Fill_Frame_Hatch(id, width, colour, mode);
     try {
         DrawTarget& t = target(mode);
         t.setLineWidth(width);
-        const Element& o = m_c.at(id);
+        const Element& o = drawable(id);
         drawOutline(o, colour, mode);
     } catch (const std::exception& ex) {
         fail("Error Visu_Frame: ", ex);
@@ -201,7 +206,7 @@ void Renderer::Fill_Frame_Hatch(int32_t id, int width, Rgb colour, int mode)
     try {
         DrawTarget& t = target(mode);
         t.setLineWidth(width);
-        const Element& o = m_c.at(id);
+        const Element& o = drawable(id);
         Figure f(mapping(t));
         bool begun = false;
         auto straight = [&](Pt p, Pt q) {
@@ -251,7 +256,9 @@ void Renderer::Visu_Frame_Color(int32_t id, int width, Rgb colour, int mode)
         DrawTarget& t = target(mode);
         t.setLineWidth(width);
         const PixelMapping map = mapping(t);
-        const Element& o = m_c.at(id);
+        const Element& o = drawable(id);
+        if (m_c.find(innerId))
+            drawable(innerId);
         auto inner = [&]() -> const Element& { return m_c.at(innerId); };
 
         for (int k = 0; k < 4; ++k) {
@@ -313,7 +320,7 @@ void Renderer::Visu_beam(int32_t id, int width, Rgb colour, int mode)
     try {
         DrawTarget& t = target(mode);
         t.setLineWidth(width);
-        const Element& e = m_c.at(id);
+        const Element& e = drawable(id);
         if (e.isHorizontalBeam()) {
             if (e.Up_command == 1)
                 My_Line(e.Up_X1, e.Real_y_up, e.Up_X2, e.Real_y_up, colour, mode);
@@ -332,10 +339,12 @@ void Renderer::Visu_beam(int32_t id, int width, Rgb colour, int mode)
 
 void Renderer::Visu_beam_Color(int32_t id, int width, Rgb colour, int mode)
 {
+    if (skipNull(id, "Error Visu_beam: "))
+        return;
     Visu_beam(id, width, colour, mode);
     try {
         DrawTarget& t = target(mode);
-        const Element& e = m_c.at(id);
+        const Element& e = drawable(id);
         Figure f(mapping(t));
         if (e.isHorizontalBeam()) {
             f.moveTo(mm(e.Up_X1), mm(e.Real_y_up));
@@ -364,7 +373,7 @@ void Renderer::Visu_Cell_N(int32_t id, Rgb colour, int mode)
         return;
     try {
         DrawTarget& t = target(mode);
-        const Element& e = m_c.at(id);
+        const Element& e = drawable(id);
         if (!e.Out_open_flag)
             return;
         const double s = m_state.DrawScale;

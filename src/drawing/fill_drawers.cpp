@@ -87,6 +87,7 @@ void Renderer::Visu_Cell_Glazing(int32_t id, int width, Rgb colour, int mode, bo
     try {
         DrawTarget& t = target(mode);
         t.setLineWidth(width);
+        drawable(id);
         const geometry::GlassPoly g = geometry::Calc_Glass_Poligon(m_c, id, m_ctx);
         if (!g.valid)
             return;
@@ -119,6 +120,7 @@ void Renderer::Visu_Cell_Glazing(int32_t id, int width, Rgb colour, int mode, bo
 void Renderer::Visu_Cell_Glazing_Color(int32_t id, int width, Rgb colour, int mode, bool fill)
 {
     try {
+        drawable(id);
         const geometry::GlassPoly g = geometry::Calc_Glass_Poligon(m_c, id, m_ctx);
         if (g.valid)
             paintGlass(id, g, width, colour, mode, fill);

@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "geometry/cut_dimensions.h"
 #include "model/addon_records.h"
 #include "platform/vb/vb_number.h"
 
@@ -40,6 +41,23 @@ PixelMapping Renderer::mapping(const DrawTarget& t) const
 void Renderer::fail(const char* head, const std::exception& e)
 {
     m_ctx.log.error(QString::fromLatin1(head) + QStringLiteral(" - ") + QString::fromUtf8(e.what()));
+}
+
+const model::Element& Renderer::drawable(int32_t id) const
+{
+    const model::Element& e = m_c.at(id);
+    if (!e.nullNumbers.isEmpty())
+        throw std::runtime_error(geometry::nullNumbersText(e).toStdString());
+    return e;
+}
+
+bool Renderer::skipNull(int32_t id, const char* head)
+{
+    const model::Element* e = m_c.find(id);
+    if (!e || e->nullNumbers.isEmpty())
+        return false;
+    fail(head, std::runtime_error(geometry::nullNumbersText(*e).toStdString()));
+    return true;
 }
 
 void Renderer::My_Line(double x1, double y1, double x2, double y2, Rgb colour, int mode)
@@ -305,6 +323,12 @@ std::array<int32_t, 4> blindExtent(const model::Construction& c, const QString& 
             const Element* e = ok ? c.find(id) : nullptr;
             if (!e || e->Typ != model::TypCell || e->subtyp != model::SubCellPlain)
                 continue;
+            if (!e->nullNumbers.isEmpty()) {
+                // Its place is unknown: the blind spans the other cells.
+                log.error(QStringLiteral("Error Paint_Blinds: ") + QStringLiteral(" - ") +
+                          geometry::nullNumbersText(*e));
+                continue;
+            }
             const std::array<int32_t, 4> v{vb::CLng(e->Real_x_up), vb::CLng(e->Real_y_up),
                                            vb::CLng(e->Real_x_down), vb::CLng(e->Real_y_down)};
             if (first) {

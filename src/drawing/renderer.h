@@ -99,6 +99,13 @@ private:
     DrawTarget& target(int mode);
     PixelMapping mapping(const DrawTarget& t) const;
     void fail(const char* head, const std::exception& e);
+    // The element of that id as the drawers may use it. One with a Null
+    // coordinate or size (read as 0) throws, as in the geometry: its figure
+    // is skipped and the drawer logs it, instead of a figure drawn at 0.
+    const model::Element& drawable(int32_t id) const;
+    // For a drawer made of two: true (and one logged line) when the element
+    // has a Null coordinate, so neither part draws nor logs it again.
+    bool skipNull(int32_t id, const char* head);
     void setDimStyle(int mode);
     int32_t profileColour(const QString& profileCode);
     std::array<int32_t, 4> blindRect(const QString& cells);

@@ -59,10 +59,20 @@ void minimumArea(const OwnPriceInfo& info, double& area)
         area = info.TextSmalGlass;
 }
 
-// Four extensions "upper;lower;left;right" read as every add-on reader
-// reads them: a missing or non-numeric part is 0.
-std::array<double, 4> extensions(const QString& text)
+// Four extensions "upper;lower;left;right" (empty: none), each part read as
+// every add-on reader reads it. A text of fewer than four parts is logged and
+// the net or blind is measured without it: padding it with zeros would price
+// an extension the user never wrote where it was meant to go.
+std::array<double, 4> extensions(const QString& text, const char* name, int32_t id, model::EngineLog& log)
 {
+    if (text.trimmed().isEmpty())
+        return {0, 0, 0, 0};
+    if (text.count(u';') < 3) {
+        log.error(QStringLiteral("Error Calc_m2: ") + QStringLiteral(" - ") +
+                  QStringLiteral("%1 of element %2 has fewer than four parts: %3")
+                      .arg(QString::fromLatin1(name)).arg(id).arg(text));
+        return {0, 0, 0, 0};
+    }
     const model::AddonCorrections c = model::parseCorrections(text);
     return {c.Up, c.Bottom, c.Left, c.Right};
 }
@@ -128,7 +138,7 @@ ModulTotals Calc_m2(Construction& c, const ThermalHandValues& hand, GeometryCont
                     (IsExtendedOpen(c, id, e.Path) ? nestedWingArea : outerWingArea) += designArea(e);
                     const QString net = key(e.exNodes, "Mosquito00");
                     if (!net.trimmed().isEmpty()) {
-                        const auto ext = extensions(key(e.exNodes, "Mosquito00CrC"));
+                        const auto ext = extensions(key(e.exNodes, "Mosquito00CrC"), "Mosquito00CrC", id, ctx.log);
                         const OwnPriceInfo info = ctx.catalogue
                             ? ctx.catalogue->IsMosquitoOwnPrice(net, ctx.log) : OwnPriceInfo{};
                         double width = vb::Round(e.Real_x_down - e.Real_x_up, 0) + ext[2] + ext[3];
@@ -274,7 +284,7 @@ ModulTotals Calc_m2(Construction& c, const ThermalHandValues& hand, GeometryCont
                     }
                     if (!any)
                         left = top = right = bottom = 0;
-                    const auto ext = extensions(key(e.exNodes, "BlindS00CrC"));
+                    const auto ext = extensions(key(e.exNodes, "BlindS00CrC"), "BlindS00CrC", id, ctx.log);
                     const int32_t l = vb::CLng(vb::CLng(left) - ext[2]);
                     const int32_t tp = vb::CLng(vb::CLng(top) - ext[0]);
                     const int32_t r = vb::CLng(vb::CLng(right) + ext[3]);

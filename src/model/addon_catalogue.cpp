@@ -19,6 +19,22 @@ std::optional<QString> variablesOf(db::Database& db, const QString& sql, const Q
 
 }  // namespace
 
+QString GetOpenStrFromNames(const QString& names, const KitOpeningLookUp& openingOf)
+{
+    const QString none = QStringLiteral("16");
+    if (names.trimmed().isEmpty())
+        return none;
+    QStringList list = names.split(u';');
+    if (list.size() > 1 && list.last().isEmpty())
+        list.removeLast();
+    QStringList out;
+    for (const QString& name : list) {
+        const std::optional<QString> opening = name.trimmed().isEmpty() ? std::nullopt : openingOf(name);
+        out.append(opening ? *opening : none);
+    }
+    return out.join(u';');
+}
+
 std::optional<KitRow> AddOnCatalogueDb::kit(const QString& kitName)
 {
     auto rs = m_db.openRecordset(

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace vx::db {
@@ -31,6 +32,14 @@ public:
     virtual std::optional<QString> mosquitoVariables(const QString& id) = 0;
     virtual std::optional<QString> blindVariables(const QString& id) = 0;
 };
+
+// The opening string of a composite kit from its Primitive_List ("A;B"):
+// each kit's OpeningString, "16" for a blank or unknown name, a final ";"
+// ignored; an empty list gives "16". A single name gives its kit's opening:
+// the hardware matches a one-wing composite kit with it, and "16" there
+// would fit it to wings without an opening and never to its own.
+using KitOpeningLookUp = std::function<std::optional<QString>(const QString& kitName)>;
+QString GetOpenStrFromNames(const QString& names, const KitOpeningLookUp& openingOf);
 
 // Over the catalogue database's Kits, Mosquito and Blinds tables.
 class AddOnCatalogueDb : public AddOnCatalogue {

@@ -110,15 +110,11 @@ Group_Opening AddOnCommands::Hardware_GetOpening(int32_t wingId)
 
 QString AddOnCommands::GetOpenStrFromNames(const QString& primitiveList)
 {
-    if (!primitiveList.contains(u';'))
-        return QString::number(kNoOpening);
-    QStringList out;
-    for (const QString& name : primitiveList.split(u';')) {
-        const auto kit = name.trimmed().isEmpty() ? std::nullopt : m_cat.kit(name);
-        out.append(kit ? VarGet(QStringLiteral("OpeningString"), kit->Variables)
-                       : QString::number(kNoOpening));
-    }
-    return out.join(u';');
+    return model::GetOpenStrFromNames(primitiveList, [this](const QString& name) -> std::optional<QString> {
+        const auto kit = m_cat.kit(name);
+        return kit ? std::optional<QString>(VarGet(QStringLiteral("OpeningString"), kit->Variables))
+                   : std::nullopt;
+    });
 }
 
 QString AddOnCommands::Hardware_Add(const QString& kitText, const QString& openingString)

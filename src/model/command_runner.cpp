@@ -1,11 +1,11 @@
 #include "model/command_runner.h"
 
 #include "model/working_table_db.h"
-#include "common/val_num.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 
 #include <limits>
+#include <optional>
 
 namespace vx::model {
 
@@ -118,12 +118,19 @@ bool CommandRunner::Frame_N_Add(int32_t cellId, int kind, int count)
 
 bool CommandRunner::Multi_Wings_Add(int32_t cellId)
 {
-    const double number = common::ValNum(QVariant(m_ctx.S_Wing_Text));
-    if (!(number > 0))
+    // The number the text starts with ("3 wings" is 3), as the palette box
+    // shows it; a count that rounds to no wing does nothing.
+    std::optional<double> number;
+    try {
+        number = vb::Val(m_ctx.S_Wing_Text);
+    } catch (const vb::OverflowError&) {
+        // Too large for any count: refused below as an overflow.
+    }
+    if (number && (!(*number > 0) || vb::Round(*number) < 1))
         return true;
     return run(QStringLiteral("Frame_N_Add"), [&](ConstructionEditor& e) {
-        const double rounded = vb::Round(number);
-        if (rounded > std::numeric_limits<int16_t>::max())
+        const double rounded = number ? vb::Round(*number) : 0;
+        if (!number || rounded > std::numeric_limits<int16_t>::max())
             throw std::overflow_error("Overflow");
         const int count = int(rounded);
         const int32_t first = e.construction().IdCounter;

@@ -51,8 +51,9 @@ public:
     bool Beam_M_H_Add(int32_t cellId, int kind);
     bool Frame_Add(int32_t cellId, int kind, int relation);
     bool Frame_N_Add(int32_t cellId, int kind, int count);
-    // The multi-wing window: the palette's number of wings (S_Wing_Text,
-    // nothing when not above 0), a group of them, then equal widths.
+    // The multi-wing window: the palette's number of wings (the number
+    // S_Wing_Text starts with; nothing when it rounds to no wing), a group of
+    // them, then equal widths.
     bool Multi_Wings_Add(int32_t cellId);
     int16_t Beam_Remove(int32_t beamId);  // 1 also when the command failed
     bool Frame_Remove(int32_t id);

@@ -89,10 +89,18 @@ int copyTableRows(db::Database& source, db::Database& dest, const QString& table
     return copied;
 }
 
+bool offerNumberTaken(db::Database& offers, int32_t offerId)
+{
+    return offers.scalar(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = ?"), {offerId})
+                   .toInt() > 0 ||
+           offers.scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ?"), {offerId})
+                   .toInt() > 0;
+}
+
 void copyOffer(db::Database& source, db::Database& dest, int32_t from, int32_t to)
 {
     auto t = dest.transaction();
-    if (dest.scalar(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = ?"), {to}).toInt() > 0)
+    if (offerNumberTaken(dest, to))
         throw OfferCopyError(OfferCopyError::Kind::NumberTaken,
                              QStringLiteral("The offer %1 exists in %2").arg(to).arg(dest.path()));
     for (const OfferTable& table : kOfferTables) {

@@ -52,10 +52,15 @@ int copyTableRows(db::Database& source, db::Database& dest, const QString& table
                   const QVariant& key, const QMap<QString, QVariant>& set = {},
                   const QString& extraColumn = QString(), const QVariant& extraKey = QVariant());
 
+// Whether an offer number is in use in an offers database: held by an
+// offer record or by module rows alone (an offer whose record was lost
+// still owns its modules). Every new offer number is checked with it.
+bool offerNumberTaken(db::Database& offers, int32_t offerId);
+
 // Offer `from` of source into dest as offer `to`: its offer record, module
 // records, element rows and extra charges, in one transaction of dest. A
-// number already held by dest's Offerta_propertis is refused (NumberTaken):
-// an offer is never overwritten. An offer without rows copies nothing and
+// number taken in dest (offerNumberTaken) is refused (NumberTaken): an offer
+// is never overwritten nor merged into. An offer without rows copies nothing and
 // succeeds. source and dest may be the same database (a copy under another
 // number).
 void copyOffer(db::Database& source, db::Database& dest, int32_t from, int32_t to);

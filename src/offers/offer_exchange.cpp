@@ -36,6 +36,16 @@ struct BusyScope {
     }
 };
 
+bool sameDatabaseFile(const QString& a, const QString& b)
+{
+    if (a.trimmed().isEmpty() || b.trimmed().isEmpty())
+        return false;
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    if (!ca.isEmpty() || !cb.isEmpty())
+        return ca == cb;
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
 }  // namespace
 
 ExportModel::ExportModel(ExchangeServices services) : m_s(std::move(services))
@@ -380,8 +390,10 @@ void ExportModel::deleteSelected(bool right)
     QStringList failed;
     QList<Item>& list = right ? List2 : List1;
     // The open offer stays: its module's next save would write into an offer
-    // that no longer has its record.
-    const int32_t openOffer = !right && m_s.state ? m_s.state->CurOfferId : 0;
+    // that no longer has its record. The right side may be the program's own
+    // offers database too, under any spelling of its path.
+    const bool ownDatabase = m_s.state && (!right || sameDatabaseFile(ExchangeDbPath, m_s.state->OffersDbPath));
+    const int32_t openOffer = ownDatabase ? m_s.state->CurOfferId : 0;
     for (Item& item : list) {
         if (!item.selected)
             continue;

@@ -64,16 +64,19 @@ bool CellProperties::Load_Variables()
              QStringLiteral("NC0"));
     m_storedDistH = common::VarGet(QStringLiteral("Dist_h_gl"), row->Variables);
     m_storedDistL = common::VarGet(QStringLiteral("Dist_l_gl"), row->Variables);
-    const double DH = vb::Round(common::ValNum(m_storedDistH) / 2, 1);
-    const double DL = vb::Round(common::ValNum(m_storedDistL) / 2, 1);
+    // One side's distance (the stored value is over both sides) and the
+    // glass size from it, unrounded: a rounded distance showed a glass size
+    // that the stored distance does not give.
+    const double DH = common::ValNum(m_storedDistH) / 2;
+    const double DL = common::ValNum(m_storedDistL) / 2;
     tree.add(QStringLiteral("NC1"), lang(4, QStringLiteral("=")) + u' ' + row->Fill, QStringLiteral("Fill"));
     if (!row->Fill.isEmpty())
         CheckObkov(row->Fill);
     const bool filled = !row->Fill.trimmed().isEmpty();
     if (filled) {
-        tree.add(QStringLiteral("A4"), QStringLiteral("L = ") + cellNum1(W - 2 * DL), QStringLiteral("valLG"),
+        tree.add(QStringLiteral("A4"), QStringLiteral("L = ") + vb::Str(W - 2 * DL), QStringLiteral("valLG"),
                  QStringLiteral("NC1"));
-        tree.add(QStringLiteral("A5"), QStringLiteral("H = ") + cellNum1(H - 2 * DH), QStringLiteral("valHG"),
+        tree.add(QStringLiteral("A5"), QStringLiteral("H = ") + vb::Str(H - 2 * DH), QStringLiteral("valHG"),
                  QStringLiteral("NC1"));
     }
     tree.add(QStringLiteral("D1"), lang(14), QString(), QStringLiteral("NC1"));

@@ -1,4 +1,6 @@
 #include "standards/options_panel.h"
+
+#include "model/addon_catalogue.h"
 #include "standards/line_ends.h"
 
 #include "common/helpers.h"
@@ -171,27 +173,9 @@ PictogramStrip DrawString(const QString& opening, int marked, int wingCount)
     return strip;
 }
 
-QString GetOpenStrFromNames(const QString& names, const KitOpeningLookUp& openingOf)
-{
-    // A single name is a list of one: its kit's opening, not "no opening".
-    if (trimBlanks(names).isEmpty())
-        return QStringLiteral("16");
-    QStringList list = names.split(QLatin1Char(';'));
-    if (list.last().isEmpty())
-        list.removeLast();
-    QString result;
-    for (const QString& name : list) {
-        const std::optional<QString> o = openingOf(name);
-        result += o ? *o + QLatin1Char(';') : QStringLiteral("16;");
-    }
-    if (result.endsWith(QLatin1Char(';')))
-        result.chop(1);
-    return result;
-}
-
 QString GetOpenStrFromNames(const QString& names, db::Database& catalog)
 {
-    return GetOpenStrFromNames(names, [&catalog](const QString& name) -> std::optional<QString> {
+    return model::GetOpenStrFromNames(names, [&catalog](const QString& name) -> std::optional<QString> {
         auto rs = catalog.openRecordset(QStringLiteral("SELECT Variables FROM Kits WHERE Kit_Name = ?"),
                                         db::RecordsetType::Snapshot, {name});
         if (rs->eof())

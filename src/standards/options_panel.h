@@ -48,12 +48,9 @@ struct PictogramStrip {
 // the marked wing counted from 1 (0 none). Blanks are ignored; an empty or
 // unknown code draws picture 16, the frame alone.
 PictogramStrip DrawString(const QString& opening, int marked, int wingCount);
-// The combined opening string of a composite kit's names ("A;B"): each
-// kit's OpeningString, "16" for a name not found; a single name is looked
-// up as a list of one, an empty text gives "16".
-using KitOpeningLookUp = std::function<std::optional<QString>(const QString& kitName)>;
-QString GetOpenStrFromNames(const QString& names, const KitOpeningLookUp& openingOf);
-// The same over the catalogue's Kits (names compared without letter case).
+// The combined opening string of a composite kit's names
+// (model::GetOpenStrFromNames) over the catalogue's Kits, names compared
+// without letter case.
 QString GetOpenStrFromNames(const QString& names, db::Database& catalog);
 
 // ---- Drawing tools by standard ----

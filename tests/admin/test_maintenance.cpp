@@ -6,6 +6,7 @@
 #include "admin/admin_password.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace vx::admin::test {
 namespace {
@@ -73,11 +74,39 @@ TEST_F(AdminFixture, ImportOfMainSettingsCopiesRowsFourEightAndSixtyEightOnly)
     EXPECT_FALSE(conv.CommLoadSeting_Click());
     EXPECT_TRUE(messages().isEmpty());
 
-    dialogs.queueText(earlier);
-    EXPECT_TRUE(conv.CommLoadSeting_Click());
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("OK")});
     auto work = vx::db::Database::open(state.WorkDbPath);
     auto row = [&](int id) { return work->scalar(QStringLiteral("SELECT Value FROM options WHERE ID = ?"), {id}).toString(); };
+    const QString question = QStringLiteral(
+        "Replace the main settings of this installation with those of the chosen work database?");
+
+    // Asked first: No copies nothing and says nothing more.
+    dialogs.queueText(earlier);
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    EXPECT_FALSE(conv.CommLoadSeting_Click());
+    EXPECT_EQ(messages(), QStringList{question});
+    EXPECT_EQ(row(4), QStringLiteral("mine"));
+
+    // A file that is no work database: its failure is shown, never "OK".
+    const QString notDb = folder.filePath(QStringLiteral("Old/notes.mdb"));
+    {
+        QFile f(notDb);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a database");
+    }
+    dialogs.calls.clear();
+    dialogs.queueText(notDb);
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    EXPECT_FALSE(conv.CommLoadSeting_Click());
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages()[0], question);
+    EXPECT_TRUE(messages()[1].startsWith(QStringLiteral("Error - CommLoadSeting_Click - "))) << messages()[1].toStdString();
+    EXPECT_EQ(row(4), QStringLiteral("mine"));
+
+    dialogs.calls.clear();
+    dialogs.queueText(earlier);
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    EXPECT_TRUE(conv.CommLoadSeting_Click());
+    EXPECT_EQ(messages(), (QStringList{question, QStringLiteral("OK")}));
     EXPECT_EQ(row(4), QStringLiteral("old 4"));
     EXPECT_EQ(row(8), QStringLiteral("old 8"));
     EXPECT_EQ(row(68), QStringLiteral("mine"));  // missing in the source: skipped

@@ -62,6 +62,27 @@ TEST_F(Rights, StoredNumbersShowAsTheirValueAndOkWritesOneOrZero)
     }
 }
 
+TEST_F(Rights, TheTreeAndTheWorkstationReadAStoredRightAlike)
+{
+    // A right stored by hand or by an older program, before any OK.
+    const struct {
+        const char* stored;
+        bool on;
+    } cases[] = {{"1", true},   {"-1", true},  {"2", true},    {"1,0", true},   {"1.0", true}, {"0.5", true},
+                 {"0,5", true}, {"0", false},  {"0,0", false}, {"abc", false}, {" 1 ", true},
+                 {"32767", true}, {"99999", false}, {"-40000", false}};
+    for (const auto& c : cases) {
+        setStatus(QStringLiteral("Change formula"), QString::fromLatin1(c.stored));
+        ConvModel conv(context());
+        conv.Form_Load();
+        EXPECT_EQ(conv.right(QStringLiteral("Change formula")), c.on) << c.stored;
+        vx::common::ProgramState read;
+        read.readOptions(settings);
+        EXPECT_EQ(read.Rights.ChangeFormula != 0, c.on) << c.stored;
+        EXPECT_EQ(vx::common::StoredSwitchOn(QString::fromLatin1(c.stored)), c.on) << c.stored;
+    }
+}
+
 TEST_F(Rights, WhatOkWritesTheWorkstationReads)
 {
     ConvModel model(context());

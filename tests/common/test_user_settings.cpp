@@ -138,7 +138,7 @@ TEST(ProgramStateOptions, ReadFromSettings)
     EXPECT_EQ(state.UseRawMaterials, QStringLiteral("1"));
     EXPECT_TRUE(state.ShowTooltips);
     EXPECT_EQ(state.Rights.AddCurrency, 0);
-    EXPECT_EQ(state.Rights.ChangeCurrency, 3);
+    EXPECT_EQ(state.Rights.ChangeCurrency, 1);  // any other number allows: read as 1
     EXPECT_EQ(state.Rights.AddStandard, 1);  // missing: created as 1
     EXPECT_EQ(state.Rights.AddFormula, 0);  // unreadable or out of range: refused
     EXPECT_EQ(state.Rights.AddNomen, 0);

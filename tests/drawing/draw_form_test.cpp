@@ -331,7 +331,8 @@ TEST(ToolRelease, MultiWindowCountsAndRounding)
     struct Case {
         const char* text;
         int wings;
-    } cases[] = {{"", 0}, {"0", 0}, {"-2", 0}, {"0.3", 0}, {"2.5", 2}, {"3", 3}};
+    } cases[] = {{"", 0}, {"0", 0}, {"-2", 0}, {"0.3", 0}, {"2.5", 2}, {"3", 3}, {"3 wings", 3}, {"2 wings", 2},
+                 {"wings: 3", 0}};
     for (const Case& k : cases) {
         FormOverSession t;
         t.s.ctx.S_Wing_Text = QString::fromLatin1(k.text);

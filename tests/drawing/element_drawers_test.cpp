@@ -370,4 +370,91 @@ TEST(CellNumbers, CentredWithTheSignBlankAndNotInOfferPictures)
     }
 }
 
+TEST(NullCoordinates, TheFigureIsSkippedWithTheGeometrysLine)
+{
+    // A row read with a Null coordinate holds 0 there: drawn, it would be a
+    // figure in the wrong place. Frame 2 with its inner cell 3, beam 5.
+    struct Case {
+        const char* what;
+        int32_t nullRow;
+        std::function<void(Renderer&)> draw;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"frame", 2, [](Renderer& r) { r.Visu_Frame(2, 1, kBlack, ModeScreen); },
+         "Error Visu_Frame:  - element 2 has no value in Real_x_up"},
+        {"frame by its inner cell", 3, [](Renderer& r) { r.Visu_Frame(2, 1, kBlack, ModeScreen); },
+         "Error Visu_Frame:  - element 3 has no value in Real_x_up"},
+        {"hatched frame", 2, [](Renderer& r) { r.Visu_Frame_Hatch(2, 1, kBlack, ModeScreen); },
+         "Error Visu_Frame:  - element 2 has no value in Real_x_up"},
+        {"hatch", 2, [](Renderer& r) { r.Fill_Frame_Hatch(2, 1, kBlack, ModeScreen); },
+         "Error Visu_Frame:  - element 2 has no value in Real_x_up"},
+        {"frame colours", 3, [](Renderer& r) { r.Visu_Frame_Color(2, 1, kBlack, ModeScreen); },
+         "Error Visu_Frame:  - element 3 has no value in Real_x_up"},
+        {"beam", 5, [](Renderer& r) { r.Visu_beam(5, 1, kBlack, ModeScreen); },
+         "Error Visu_beam:  - element 5 has no value in Real_x_up"},
+        {"beam colour", 5, [](Renderer& r) { r.Visu_beam_Color(5, 1, kBlack, ModeScreen); },
+         "Error Visu_beam:  - element 5 has no value in Real_x_up"},
+        {"cell", 3, [](Renderer& r) { r.Visu_Cell(3, 1, kBlack, ModeScreen); },
+         "Error Visu_Cell:  - element 3 has no value in Real_x_up"},
+        {"cell number", 3, [](Renderer& r) { r.Visu_Cell_N(3, kBlack, ModeScreen); },
+         "Error Visu_Cell_N:  - element 3 has no value in Real_x_up"},
+        {"glazing", 3, [](Renderer& r) { r.Visu_Cell_Glazing(3, 1, kBlack, ModeScreen, true); },
+         "Error  Visu_Cell_Glazing:  - element 3 has no value in Real_x_up"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        DrawFixture f;
+        f.frame(2, vx::model::SubWingSingle);
+        f.c.at(3).Fill = QStringLiteral("G1");
+        f.c.at(3).Out_open_flag = true;
+        Element b = boxRow(5, vx::model::TypBeam, vx::model::SubBeamH, 100, 400, 900, 440);
+        b.Up_command = b.Down_command = 1;
+        b.Up_X1 = 100, b.Up_X2 = 900, b.Down_X1 = 900, b.Down_X2 = 100;
+        f.c.put(b);
+        bool opening = false;
+        f.r.hooks.Visu_Opening = [&](int32_t, int, Rgb, int, double) { opening = true; };
+        // The same call draws while the row is whole.
+        k.draw(f.r);
+        EXPECT_FALSE(f.screen.items.empty());
+        EXPECT_TRUE(f.errors().isEmpty()) << f.errors().join(u'|').toStdString();
+        f.screen.items.clear();
+        opening = false;
+
+        f.c.at(k.nullRow).Real_x_up = 0;
+        f.c.at(k.nullRow).nullNumbers = QStringList{QStringLiteral("Real_x_up")};
+        k.draw(f.r);
+        EXPECT_TRUE(f.screen.items.empty());
+        EXPECT_FALSE(opening);
+        EXPECT_EQ(f.errors(), QStringList{QString::fromLatin1(k.line)});
+    }
+}
+
+TEST(NullCoordinates, NoChainMarkAndNoBlindEdgeAtZero)
+{
+    DrawFixture f(1000, 800);
+    f.root();
+    for (int32_t id : {10, 11}) {
+        Element b = boxRow(id, vx::model::TypBeam, vx::model::SubBeamV, 300 * (id - 9) - 40, 0, 300 * (id - 9) + 40, 800);
+        f.c.put(b);
+    }
+    f.c.at(11).nullNumbers = QStringList{QStringLiteral("Real_x_down")};
+    f.state.dimFlags.Draw_Dimensions = 1;
+    f.r.Visu_Dim(kBlack, ModeScreen);
+    QList<int32_t> marked;
+    for (const DimEdge& e : f.state.dimEdges.X)
+        marked << e.Id;
+    EXPECT_EQ(marked, (QList<int32_t>{10, 1}));
+    EXPECT_EQ(f.errors(), QStringList{QStringLiteral("Error Visu_Dim:  - element 11 has no value in Real_x_down")});
+
+    // A blind over two cells, one of them without its place.
+    DrawFixture g(1000, 800);
+    g.c.put(boxRow(7, vx::model::TypCell, vx::model::SubCellPlain, 100, 100, 500, 700));
+    g.c.put(boxRow(9, vx::model::TypCell, vx::model::SubCellPlain, 500, 100, 900, 700));
+    g.c.at(7).nullNumbers = QStringList{QStringLiteral("Real_x_up")};
+    g.c.at(7).Real_x_up = 0;
+    EXPECT_EQ(blindExtent(g.c, QStringLiteral("(7)(9)"), g.ctx.log), (std::array<int32_t, 4>{500, 100, 900, 700}));
+    EXPECT_EQ(g.errors(), QStringList{QStringLiteral("Error Paint_Blinds:  - element 7 has no value in Real_x_up")});
+}
+
 }  // namespace

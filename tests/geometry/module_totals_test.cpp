@@ -4,6 +4,7 @@
 #include "model/construction_fixtures.h"
 
 #include "common/key_value_text.h"
+#include "platform/vb/vb_number.h"
 
 #include <gtest/gtest.h>
 
@@ -251,15 +252,62 @@ TEST(ModuleTotals, MinimumAreasNetsAndBlinds)
     ASSERT_TRUE(Calc_From(c, false, f.ctx));
     EXPECT_NEAR(f.ctx.totals.Modul_M2_OPMosquito, 1.605 * 1.0, 1e-12);
 
-    // A malformed extension text reads its bad or missing parts as 0, as every
-    // add-on reader does, instead of ending the pass.
+    // A non-numeric part of a four-part text reads as 0, as every add-on
+    // reader reads it.
     c.at(wing).exNodes = QStringLiteral("Mosquito00=NET\r\nMosquito00CrC=0;0;x;5");
     ASSERT_TRUE(Calc_From(c, false, f.ctx));
     EXPECT_NEAR(f.ctx.totals.Modul_M2_OPMosquito, 1.605 * 1.0, 1e-12);
-    c.at(wing).exNodes = QStringLiteral("Mosquito00=NET\r\nMosquito00CrC=1;2");
-    ASSERT_TRUE(Calc_From(c, false, f.ctx));
-    EXPECT_TRUE(f.ctx.totals.valid);
-    EXPECT_NEAR(f.ctx.totals.Modul_M2_OPMosquito, 1.6 * (1.0 + 0.003), 1e-12);
+}
+
+TEST(ModuleTotals, ExtensionsOfFewerThanFourPartsAreLoggedAndLeftOut)
+{
+    // A net on the wing (element 4) and a blind on the cell inside it
+    // (element 5), one of them with a short extension text; the totals are
+    // still complete, the short text logged and not applied.
+    struct Case {
+        const char* net;
+        const char* blind;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"1;2", "0;0;0;0", "Error Calc_m2:  - Mosquito00CrC of element 4 has fewer than four parts: 1;2"},
+        {"7", "", "Error Calc_m2:  - Mosquito00CrC of element 4 has fewer than four parts: 7"},
+        {"0;0;0;0", "10;20;30", "Error Calc_m2:  - BlindS00CrC of element 5 has fewer than four parts: 10;20;30"},
+        {"", "5;5", "Error Calc_m2:  - BlindS00CrC of element 5 has fewer than four parts: 5;5"},
+    };
+    for (const Case& k : cases) {
+        GeometryFixture f(1000, 1000);
+        f.profiles.add(QStringLiteral("F60"), 60, 0);
+        Construction c;
+        c.newModule(1000, 1000, {});
+        const int32_t frame = placeFrame(c, 1, SubFrame);
+        setProfiles(c.at(frame), QStringLiteral("F60"));
+        const int32_t wing = placeFrame(c, frame + 1, SubWingSingle);
+        ASSERT_EQ(wing, 4);
+        setProfiles(c.at(wing), QStringLiteral("F60"));
+        const int32_t cell = wing + 1;
+        c.at(cell).Fill = QStringLiteral("4-16-4");
+        c.at(wing).exNodes = QStringLiteral("Mosquito00=NET\r\nMosquito00CrC=") + QString::fromLatin1(k.net);
+        c.at(cell).exNodes = QStringLiteral("BlindS00=BL\r\nBlindS00SelStr=(%1)\r\nBlindS00CrC=").arg(cell) +
+                             QString::fromLatin1(k.blind);
+        Calc_From(c, false, f.ctx);
+        const double netArea = vx::vb::Round(c.at(wing).Real_x_down - c.at(wing).Real_x_up, 0) *
+                               vx::vb::Round(c.at(wing).Real_y_down - c.at(wing).Real_y_up, 0) / 1e6;
+        const double blindArea = (c.at(cell).Real_x_down - c.at(cell).Real_x_up) *
+                                 (c.at(cell).Real_y_down - c.at(cell).Real_y_up) / 1e6;
+        ASSERT_GT(blindArea, 0.5);
+        const ModulTotals& t = f.ctx.totals;
+        EXPECT_EQ(f.texts(), QStringList{QString::fromLatin1(k.logged)}) << k.logged;
+        EXPECT_TRUE(t.valid) << k.logged;
+        EXPECT_EQ(t.Modul_N_Mosquito, 1) << k.logged;
+        EXPECT_NEAR(t.Modul_M2_Mosquito, netArea, 1e-12) << k.logged;
+        EXPECT_EQ(t.Modul_N_Blinds, 1) << k.logged;
+        EXPECT_NEAR(t.Modul_M2_Blinds, blindArea, 1e-12) << k.logged;
+        // The rest of the pass ran: glazing counted, areas set, cell marked.
+        EXPECT_EQ(t.Modul_N_GL, 1) << k.logged;
+        EXPECT_DOUBLE_EQ(t.m2_open, 1) << k.logged;
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("InWing"), c.at(cell).Variables), QStringLiteral("1"));
+    }
 }
 
 TEST(ModuleTotals, SillsAreCountedAcrossABlankIndex)

@@ -293,6 +293,50 @@ TEST(Kits, ReadersAndReplacementSearch)
     EXPECT_EQ(cmd.GetOpenStrFromNames(QStringLiteral("P1;;P2;PX")), QStringLiteral("2;16;5;16"));
 }
 
+TEST(GetOpenStrFromNames, CombinesThePrimitivesOpenings)
+{
+    const std::map<QString, QString> openings = {{"A", "1"}, {"B", "3"}, {"C", ""}, {"D", "2;4"}};
+    auto lookUp = [&](const QString& name) -> std::optional<QString> {
+        auto it = openings.find(name);
+        return it == openings.end() ? std::nullopt : std::optional<QString>(it->second);
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"A;B", "1;3"},   {"A;B;", "1;3"}, {"A;X;B", "1;16;3"}, {"A", "1"},    {"", "16"}, {" ", "16"},
+        {"X", "16"},      {"A;D", "1;2;4"}, {"C;A", ";1"},      {"A;C", "1;"}, {"A;;B", "1;16;3"},
+    };
+    for (const auto& [names, expected] : cases)
+        EXPECT_EQ(GetOpenStrFromNames(QString::fromLatin1(names), lookUp), QString::fromLatin1(expected)) << names;
+}
+
+TEST(Kits, OneWingCompositeKitFitsItsPrimitivesOpening)
+{
+    // KC1 is made of P1 alone (opening 2). It fits a wing opening 2, and
+    // never a wing without an opening (16) it would give opening 2.
+    AddOnSession a(1);
+    a.cat.addKit(QStringLiteral("KC1"), QStringLiteral("C"),
+                 {QStringLiteral("WngsCountComposite=1"), QStringLiteral("Composite_Flag=1"),
+                  QStringLiteral("Primitive_List=P1"), QStringLiteral("OpeningString=16")});
+    a.cat.addKit(QStringLiteral("KC0"), QStringLiteral("C"),
+                 {QStringLiteral("WngsCount=1"), QStringLiteral("Composite_Flag=0"), QStringLiteral("OpeningString=3")});
+    AddOnCommands cmd(a.s.c(), a.cat, a.s.geo.ctx.log, a.settings);
+    EXPECT_EQ(cmd.GetOpenStrFromNames(QStringLiteral("P1")), QStringLiteral("2"));
+    EXPECT_EQ(cmd.GetOpenStrFromNames(QStringLiteral("P1;P2;")), QStringLiteral("2;5"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"2", "KC1(Red)"}, {"16", ""}, {"2;5", "KC(Red)"}};
+    for (const auto& [openings, expected] : cases)
+        EXPECT_EQ(cmd.Hardware_Add(QStringLiteral("KC0(Red)"), QString::fromLatin1(openings)),
+                  QString::fromLatin1(expected))
+            << openings;
+
+    // On Save As the kit put on the wing is found to fit it: no notice.
+    ASSERT_TRUE(a.run([](AddOnCommands& c) { c.Hardware_Add_Wings(5, QStringLiteral("KC1")); }));
+    EXPECT_EQ(a.wings(1), QStringList{QStringLiteral("KC1|2|1|1")});
+    a.settings.SaveAsRunning = true;
+    ASSERT_TRUE(a.run([](AddOnCommands& c) { c.Hardware_Apply(5); }));
+    EXPECT_EQ(a.wings(1), QStringList{QStringLiteral("KC1|2|1|1")});
+    EXPECT_EQ(a.notices(), QStringList{});
+}
+
 TEST(Sills, AddAndRemoveOnSelectedFrames)
 {
     AddOnSession a(2);

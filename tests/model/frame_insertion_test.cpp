@@ -376,7 +376,8 @@ TEST(BrotherGroups, MultiWingToolReadsItsCount)
         int wings;
         QString line;
     } cases[] = {{"3", 3, ""}, {"2,5", 2, ""}, {"3.5", 4, ""}, {"0", 0, ""}, {"", 0, ""}, {"-2", 0, ""},
-                 {"40000", 0, " Error Frame_N_Add:  - Overflow"}};
+                 {"3 wings", 3, ""}, {"0.3", 0, ""}, {"wings: 3", 0, ""},
+                 {"40000", 0, " Error Frame_N_Add:  - Overflow"}, {"1e999", 0, " Error Frame_N_Add:  - Overflow"}};
     for (const Case& k : cases) {
         EditingSession s(1200, 1400);
         s.ctx.S_Wing_Text = k.text;

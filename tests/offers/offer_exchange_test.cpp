@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 using namespace vx;
 using vx::offers::ExportModel;
 using vx::test::ExchangeFixture;
@@ -214,6 +216,30 @@ TEST(Exchange, ANumberTakenAtTheDestinationWritesNothing)
     g.model.Offer_ID_Text = QStringLiteral("90");
     g.model.Command4_Click();
     EXPECT_EQ(offerDump(*g.offers, 90), offerDump(*g.offers, 42));
+}
+
+TEST(Exchange, ModuleRowsWithoutTheirOfferRecordHoldTheirNumber)
+{
+    // Offer 41 lost its record at the destination; its modules (numbered
+    // apart from the copy's) are still there and a copy under 41 must not
+    // merge into them.
+    ExportFixture f;
+    f.model.Form_Load();
+    f.select(f.model.List1, {41});
+    f.model.Command1_Click();
+    auto x = db::Database::open(f.model.ExchangeDbPath);
+    x->execute(QStringLiteral("DELETE FROM Offerta_propertis WHERE Offerta_id = 41"));
+    x->execute(QStringLiteral("UPDATE Modul_propertis SET Modul_id = Modul_id + 100 WHERE Offerta_id = 41"));
+    x->execute(QStringLiteral("UPDATE Main SET Modul_id = Modul_id + 100 WHERE Offerta_id = 41"));
+    x->execute(QStringLiteral("UPDATE AddCostsList SET modulid = modulid + 100 WHERE offerid = 41"));
+    const Rows there = offerDump(*x, 41);
+    f.select(f.model.List1, {41});
+    f.model.Command1_Click();
+    EXPECT_EQ(offerDump(*x, 41), there);
+    EXPECT_EQ(f.selected(f.model.List1), (QList<int32_t>{41}));
+    EXPECT_TRUE(f.wasLogged(QStringLiteral("[Export 16] 41, [Export 17]") + f.model.ExchangeDbPath));
+    EXPECT_TRUE(offers::offerNumberTaken(*x, 41));
+    EXPECT_FALSE(offers::offerNumberTaken(*x, 43));
 }
 
 TEST(Exchange, CopyLeftNeedsAChosenDatabaseAndTakesColumnsByName)
@@ -456,6 +482,41 @@ TEST(Exchange, TheOfferOpenInTheDrawingIsNotDeleted)
     ASSERT_EQ(f.dialogs.calls.size(), 1);
     EXPECT_EQ(f.dialogs.calls[0].prompt, QStringLiteral("[Export 27]"));
     EXPECT_EQ(f.ids(f.model.List1), (QList<int32_t>{41}));
+}
+
+TEST(Exchange, TheOfferOpenInTheDrawingIsNotDeletedFromTheRightEither)
+{
+    // The right list opened on the program's own offers database, under its
+    // own path and under another spelling of it.
+    for (const bool otherSpelling : {false, true}) {
+        ExportFixture f;
+        f.state.CurOfferId = 41;
+        f.model.Form_Load();
+        const QFileInfo own(f.offers->path());
+        const QString path = otherSpelling ? own.absolutePath() + QStringLiteral("/./") + own.fileName()
+                                           : own.filePath();
+        ASSERT_TRUE(f.choose(path)) << otherSpelling;
+        const Rows offer41 = offerDump(*f.offers, 41);
+        f.select(f.model.List2, {41, 42});
+        f.model.DelOfferR_Click();
+        EXPECT_EQ(offerDump(*f.offers, 41), offer41) << otherSpelling;
+        EXPECT_EQ(offerRowCount(*f.offers, 42), 0) << otherSpelling;
+        ASSERT_FALSE(f.dialogs.calls.isEmpty());
+        EXPECT_EQ(f.dialogs.calls.back().prompt, QStringLiteral("[Export 27]")) << otherSpelling;
+        EXPECT_EQ(f.ids(f.model.List2), (QList<int32_t>{41})) << otherSpelling;
+    }
+    // Another database may hold an offer of the same number: it goes.
+    ExportFixture f;
+    f.state.CurOfferId = 41;
+    f.model.Form_Load();
+    const QString x = f.emptyOffers(QStringLiteral("x.mdb"));
+    ASSERT_TRUE(f.choose(x));
+    f.select(f.model.List1, {41});
+    f.model.Command1_Click();
+    f.select(f.model.List2, {41});
+    f.model.DelOfferR_Click();
+    EXPECT_TRUE(f.model.List2.isEmpty());
+    EXPECT_GT(offerRowCount(*f.offers, 41), 0);
 }
 
 TEST(Exchange, NewAsksForANameAndNeverReplacesAFile)

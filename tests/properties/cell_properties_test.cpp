@@ -109,9 +109,9 @@ TEST_F(CellWindow, TreeOfABlindLeader)
         {"A3", "Pro2 = ..."},
         {"NC1", "Pro4 = 4-16-4"},
         {"A4", "L = " + vx::vb::Str(W - 10)},
-        {"A5", "H = " + vx::vb::Str(H - 12.4)},  // 12.5 / 2 shows 6.2
+        {"A5", "H = " + vx::vb::Str(H - 12.5)},  // the stored distance over both sides, unrounded
         {"D1", "Pro14"},
-        {"CorE00D1", "Pro21 =6.2"},
+        {"CorE00D1", "Pro21 =6.25"},
         {"CorE01D1", "Pro22 =5"},
         {"A6", "Pro2 = ..."},
         {"NC2", "Pro23 = BL-25(WHITE)"},
@@ -154,7 +154,7 @@ TEST_F(CellWindow, NodeClicksAndPanels)
     EXPECT_EQ(w.F_Access, QStringLiteral("spacer"));
     click(w, "CorE00D1");
     EXPECT_EQ(w.picture, QStringLiteral("Glazing2"));
-    EXPECT_EQ(w.placement.text1, QStringLiteral("6.2"));
+    EXPECT_EQ(w.placement.text1, QStringLiteral("6.25"));  // the editor starts from the stored distance
     click(w, "A4");
     EXPECT_EQ(int(w.placement.kind), int(EditorKind::None));
     click(w, "NC2");
@@ -230,6 +230,16 @@ TEST_F(CellWindow, GlazingDistancesKeepFullPrecision)
     EXPECT_FALSE(refused.ok);
     EXPECT_FALSE(refused.message.isEmpty());
     EXPECT_EQ(vx::common::VarGet(QStringLiteral("Dist_h_gl"), p.s.c().at(cell).Variables), QStringLiteral("12.5"));
+
+    // Reopened, the window shows the stored distances and the glass sizes
+    // they give, to the last digit.
+    open(w, cell);
+    const Element& now = p.s.c().at(cell);
+    const double W = now.Real_x_down - now.Real_x_up, H = now.Real_y_down - now.Real_y_up;
+    EXPECT_EQ(w.tree.find(QStringLiteral("CorE01D1"))->text, QStringLiteral("Pro22 =7.25"));
+    EXPECT_EQ(w.tree.find(QStringLiteral("A4"))->text, QStringLiteral("L = ") + vx::vb::Str(W - 14.5));
+    EXPECT_EQ(w.tree.find(QStringLiteral("CorE00D1"))->text, QStringLiteral("Pro21 =6.25"));
+    EXPECT_EQ(w.tree.find(QStringLiteral("A5"))->text, QStringLiteral("H = ") + vx::vb::Str(H - 12.5));
 }
 
 TEST_F(CellWindow, SizeChanges)

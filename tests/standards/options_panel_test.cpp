@@ -56,21 +56,6 @@ TEST(DrawString, CellsPicturesAndWidth)
     }
 }
 
-TEST(GetOpenStrFromNames, CombinesThePrimitivesOpenings)
-{
-    const std::map<QString, QString> openings = {{"A", "1"}, {"B", "3"}, {"C", ""}, {"D", "2;4"}};
-    auto lookUp = [&](const QString& name) -> std::optional<QString> {
-        auto it = openings.find(name);
-        return it == openings.end() ? std::nullopt : std::optional<QString>(it->second);
-    };
-    const std::pair<const char*, const char*> cases[] = {
-        {"A;B", "1;3"},   {"A;B;", "1;3"}, {"A;X;B", "1;16;3"}, {"A", "1"}, {"", "16"},
-        {"X", "16"},      {"A;D", "1;2;4"}, {"C;A", ";1"},      {"A;C", "1;"},
-    };
-    for (const auto& [names, expected] : cases)
-        EXPECT_EQ(GetOpenStrFromNames(QString::fromLatin1(names), lookUp), QString::fromLatin1(expected)) << names;
-}
-
 TEST(ToolsHideIcons, ElementToolsFollowTheStandardsTags)
 {
     const std::map<QString, QString> standards = {

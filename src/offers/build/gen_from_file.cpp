@@ -2,6 +2,7 @@
 
 #include "common/val_num.h"
 #include "offers/build/offer_build_host.h"
+#include "offers/offer_copy.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 
@@ -134,9 +135,7 @@ GenFromFileModel::Outcome GenFromFileModel::CommandImport_Click()
         offerId = int32_t(n);
         const QList<int> starts = m_script.moduleStarts();
         db::Database* offers = m_host.offersDb();
-        if (!starts.isEmpty() && offerId != m_host.currentOfferId() && offers &&
-            offers->scalar(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = ?"), {offerId})
-                    .toInt() > 0) {
+        if (!starts.isEmpty() && offerId != m_host.currentOfferId() && offers && offerNumberTaken(*offers, offerId)) {
             const ScriptLine& l = m_script.lines[starts.first() - 1];
             m_script.refusals.append({l.number, l.text, RefusalReason::OfferTaken});
         }

@@ -5,6 +5,7 @@
 #include "common/val_num.h"
 #include "model/working_table.h"
 #include "offers/build/offer_build_host.h"
+#include "offers/offer_copy.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -432,8 +433,7 @@ bool SaveOfferAsModel::Gen_Comm_MouseDown()
         tell(kSourceMissing);
         return false;
     }
-    if (offers->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ?"), {target}).toInt() > 0 ||
-        offers->scalar(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = ?"), {target}).toInt() > 0) {
+    if (offerNumberTaken(*offers, target)) {
         tell(kNumberTaken);
         return false;
     }

@@ -124,12 +124,15 @@ TEST_F(Import, ARefusedFileBuildsNothingAndSaysWhy)
 TEST_F(Import, OfferNumbersThatCannotBeUsed)
 {
     f.offers->execute(QStringLiteral("INSERT INTO Offerta_propertis (Offerta_id, Client_name) VALUES (40, 'other')"));
+    // Offer 41's modules without their offer record: the number is still taken.
+    f.offers->execute(QStringLiteral("INSERT INTO Modul_propertis (Offerta_id, Modul_id) VALUES (41, 1)"));
     struct Case {
         const char* offer;  // the box's text
         int line;
         RefusalReason reason;
     };
     const Case cases[] = {{"40", 5, RefusalReason::OfferTaken},
+                          {"41", 5, RefusalReason::OfferTaken},
                           {"0", 0, RefusalReason::NoOffer},
                           {"2.5", 0, RefusalReason::NoOffer},
                           {"abc", 0, RefusalReason::NoOffer}};
@@ -172,7 +175,9 @@ TEST_F(Import, TheUserDecidesAboutTheOpenModuleFirst)
         f.s.record.Offerta_id = 90;
         f.s.record.Modul_id = 1;
         host.c.newModule(100, 100, QString());
+        // Offer 5 of the case before goes whole: its modules alone keep the number taken.
         f.offers->execute(QStringLiteral("DELETE FROM Offerta_propertis"));
+        f.offers->execute(QStringLiteral("DELETE FROM Modul_propertis"));
         asked.clear();
         answer = c.answer;
         EXPECT_EQ(run("OFFER=5\n[MODULE]\nMODULE=1\nWIDTH=100\nHEIGHT=100\n[COMMANDS]\nSAVE\n"), c.outcome);
