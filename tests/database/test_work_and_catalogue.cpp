@@ -392,7 +392,14 @@ TEST(DemoCatalogue, IsConsistent)
     EXPECT_GE(ids(*config, "SELECT formula_name FROM formuli").size(), 1);
     for (const QString& m : ids(*db, "SELECT money FROM Frame UNION SELECT money FROM Accessories UNION SELECT money FROM Kit_types"))
         EXPECT_TRUE(currencies.contains(m)) << m.toStdString();
-    for (const QString& dim : ids(*db, "SELECT Dim_out - Dim_in FROM Frame UNION ALL SELECT Dim_out - Dim_in FROM wing"))
+    // A frame stands wholly inside its module (nothing beyond the module's
+    // edge), a sash's lap over the frame is smaller than the rest of its
+    // width, and a mullion's width lies in Dim_in.
+    for (const QString& dim : ids(*db, "SELECT Dim_out FROM Frame"))
+        EXPECT_EQ(dim.toDouble(), 0);
+    for (const QString& dim : ids(*db, "SELECT Dim_in - Dim_out FROM wing UNION ALL SELECT Dim_in - Dim_out FROM Beam"))
+        EXPECT_GT(dim.toDouble(), 0);
+    for (const QString& dim : ids(*db, "SELECT Dim_out FROM wing"))
         EXPECT_GT(dim.toDouble(), 0);
 
     // Standards: well-formed tags, profiles and kits that exist.
