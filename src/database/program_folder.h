@@ -24,7 +24,7 @@ inline constexpr const char* kStoreDbKey = "Store DBase";
 // Mdb/Glasses.mdb (demo glass packs) and Mdb/Stock.mdb. An existing file is
 // never replaced. Each of the four database settings that is empty is set to
 // its database. Returns the paths it created. Throws DbError or
-// StructureError on a failure; what was made before it stays.
+// StructureError on a failure, after removing what it had made.
 QStringList createProgramFolder(const QString& folder, vx::settings::SettingsStore& store);
 
 // The program folder both programs share: $VEXLAN_HOME, else the user's data

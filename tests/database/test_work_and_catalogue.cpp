@@ -4,6 +4,7 @@
 #include "database/program_folder.h"
 #include "database/structure_upgrade.h"
 #include "platform/db/recordset.h"
+#include "platform/db/write_fault.h"
 #include "platform/settings/settings_store.h"
 #include "support/temp_program_folder.h"
 
@@ -354,6 +355,36 @@ TEST(ProgramFolder, FirstStartMakesEverythingAndPointsTheSettingsAtIt)
     EXPECT_TRUE(createProgramFolder(root, store).isEmpty());
     EXPECT_EQ(vx::test::dumpDatabase(QDir(root).filePath("Mdb/Vexlan.mdb")), before);
     EXPECT_FALSE(created.isEmpty());
+}
+
+TEST(ProgramFolder, AFirstStartThatFailsRemovesWhatItMade)
+{
+    vx::test::TempProgramFolder counted;
+    {
+        vx::settings::SettingsStore store(counted.settingsPath());
+        vx::db::failNthWrite(0);
+        createProgramFolder(counted.filePath("Vexlan"), store);
+    }
+    const int64_t writes = vx::db::writesCounted();
+    for (int64_t n : {int64_t(1), writes / 3, writes - 1}) {
+        SCOPED_TRACE(n);
+        vx::test::TempProgramFolder folder;
+        const QString root = folder.filePath("Vexlan");
+        ASSERT_TRUE(QDir().mkpath(root));
+        vx::settings::SettingsStore store(folder.settingsPath());
+        vx::db::failNthWrite(n, vx::db::DbError::Kind::DiskFull);
+        try {
+            createProgramFolder(root, store);
+            ADD_FAILURE() << "no failure";
+        } catch (const vx::db::DbError& e) {
+            EXPECT_EQ(e.kind(), vx::db::DbError::Kind::DiskFull);
+        }
+        vx::db::failNthWrite(0);
+        // No folder, database, template or journal of it is left, and no
+        // setting names a database that is not there.
+        EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        EXPECT_TRUE(store.getSetting(vx::settings::kAppName, "Status", kCatalogDbKey).isEmpty());
+    }
 }
 
 // The demo catalogue hangs together: everything a standard, kit or profile
