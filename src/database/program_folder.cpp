@@ -1,6 +1,7 @@
 #include "database/program_folder.h"
 
 #include "common/language_texts.h"
+#include "common/program_state.h"
 #include "database/demo_catalogue.h"
 #include "database/structure_source.h"
 #include "database/structure_upgrade.h"
@@ -87,6 +88,10 @@ QStringList createProgramFolder(const QString& folder, vx::settings::SettingsSto
         if (store.getSetting(app, section, key).isEmpty())
             store.saveSetting(app, section, key, QDir::toNativeSeparators(dir.filePath(QString::fromLatin1(s.file))));
     }
+    // The demo prices are in the demo catalogue's base currency.
+    const QString currency = QStringLiteral("Currency");
+    if (store.getSetting(app, section, currency).isEmpty())
+        store.saveSetting(app, section, currency, QString::fromLatin1(vx::common::kDefaultCurrency));
     return created;
 }
 

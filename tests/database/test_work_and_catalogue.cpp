@@ -1,3 +1,4 @@
+#include "common/program_state.h"
 #include "db_fixtures.h"
 
 #include "database/demo_catalogue.h"
@@ -342,6 +343,12 @@ TEST(ProgramFolder, FirstStartMakesEverythingAndPointsTheSettingsAtIt)
     EXPECT_EQ(setting(kOffersDbKey), QDir::toNativeSeparators(QDir(root).filePath("Mdb/Offers.mdb")));
     EXPECT_EQ(setting(kGlazingDbKey), QDir::toNativeSeparators(QDir(root).filePath("Mdb/Glasses.mdb")));
     EXPECT_EQ(setting(kStoreDbKey), "/elsewhere/Stock.mdb");  // a configured path is kept
+    // The currency both programs show is the demo catalogue's base currency.
+    EXPECT_EQ(setting("Currency"), QLatin1String(vx::common::kDefaultCurrency));
+    {
+        auto config = vx::db::Database::open(QDir(root).filePath("Config.mdb"));
+        EXPECT_EQ(config->scalar("SELECT Id FROM money_group WHERE Relation = 1").toString(), setting("Currency"));
+    }
 
     TestServices t;
     EXPECT_EQ(TestDatabases(setting(kCatalogDbKey), false, false, t.services), "catalog");

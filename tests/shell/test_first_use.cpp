@@ -276,6 +276,13 @@ TEST_F(FirstUse, AFullDiskAtTheFirstStartSaysSoAndLeavesNothingBehind)
     }
 }
 
+TEST_F(FirstUse, TheFirstStartShowsPricesInTheDemoCatalogueCurrency)
+{
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    EXPECT_EQ(setting(QStringLiteral("Currency")), QStringLiteral("EUR"));
+    EXPECT_EQ(program->state().CurrencyText, QStringLiteral("EUR"));
+}
+
 TEST_F(FirstUse, TheRepairedWorkDatabaseSaysWhereTheDamagedOneWasKept)
 {
     prepareFolder();
