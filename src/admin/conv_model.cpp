@@ -85,7 +85,7 @@ const std::vector<ConvSetting>& convSettings()
     static const std::vector<ConvSetting> table = {
         {"Font", "Text6", TabOptions, SettingForm::Text, "Zelmar", {}},
         {"Draw pen width", "Text2", TabOptions, SettingForm::Whole, "1", {}},
-        {"Currency", "DBCombo1", TabOptions, SettingForm::Text, "\xE2\x82\xAC", {}},
+        {"Currency", "DBCombo1", TabOptions, SettingForm::Text, vx::common::kDefaultCurrency, {}},
         {"OfficeSelect", "OfficeSel", TabOptions, SettingForm::Position, "1",
          {QStringLiteral("Open Office "), QStringLiteral("MS Office 2000"), QStringLiteral("Libre Office")}},
         {"DimSizeOffer", "ComboDimDigSizeOffer", TabOptions, SettingForm::Text, "12", dimSizes()},

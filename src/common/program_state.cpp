@@ -126,7 +126,7 @@ void ProgramState::readOptions(UserSettings& s)
     DrawPenWidth = numberOf(s.GetStatusSetting(QStringLiteral("Draw pen width"), 1), 1);
     if (DrawPenWidth < 1 || DrawPenWidth > 3)
         DrawPenWidth = 1;
-    CurrencyText = s.GetStatusSetting(QStringLiteral("Currency"), QStringLiteral("?")).toString();
+    CurrencyText = s.GetStatusSetting(QStringLiteral("Currency"), QString::fromLatin1(kDefaultCurrency)).toString();
     UseRawMaterials = vx::vb::Str(ValNum(s.GetStatusSetting(QStringLiteral("Use raw materials"), 0)));
     PaintGlazing = numberOf(s.GetStatusSetting(QStringLiteral("Paint Glazing"), 1), 1);
     AutoChangeHardwareFlag = numberOf(s.GetStatusSetting(QStringLiteral("AutoChangeHardware"), 0), 0);

@@ -25,6 +25,11 @@ class SubstitutionIndex;
 
 namespace vx::common {
 
+// The setting "Currency" when none is stored: the base currency of the demo
+// catalogue (its money_group row of relation 1), which a first start also
+// writes, so both programs show the currency the demo prices are in.
+inline constexpr char kDefaultCurrency[] = "EUR";
+
 class LanguageTexts;
 class UserSettings;
 
@@ -129,7 +134,7 @@ struct ProgramState {
     int16_t LangIndex = 0;
     QString FontName = QStringLiteral("Zelmar");
     int16_t DrawPenWidth = 1;
-    QString CurrencyText = QStringLiteral("?");
+    QString CurrencyText = QString::fromLatin1(kDefaultCurrency);
     QString UseRawMaterials = QStringLiteral("0");
     ArchiveSettings Archive;
     int16_t PaintGlazing = 1;

@@ -1,6 +1,7 @@
 #include "database/program_folder.h"
 
 #include "common/language_texts.h"
+#include "common/program_state.h"
 #include "database/demo_catalogue.h"
 #include "database/structure_source.h"
 #include "database/structure_upgrade.h"
@@ -9,63 +10,88 @@
 #include "platform/settings/settings_store.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace vx::database {
 
+namespace {
+// What a failed first start made is removed again, newest first: files, then
+// the folders they were in. Nothing that was there before is touched.
+void removeCreated(const QStringList& created)
+{
+    for (auto it = created.crbegin(); it != created.crend(); ++it) {
+        if (QFileInfo(*it).isDir())
+            QDir().rmdir(*it);
+        else
+            QFile::remove(*it);
+    }
+}
+}  // namespace
+
 QStringList createProgramFolder(const QString& folder, vx::settings::SettingsStore& store)
 {
     QStringList created;
     const QDir dir(folder);
-    for (const char* sub : {"Config", "Util", "Mdb", "Mdb/Help", "Optimizations", "Archive", "Export"}) {
-        const QString p = dir.filePath(QString::fromLatin1(sub));
-        if (!QFileInfo(p).isDir()) {
-            if (!QDir().mkpath(p))
-                throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("cannot create %1").arg(p));
-            created << p;
-        }
-    }
-    auto make = [&](DbKind kind, const QString& rel, bool demo) {
-        const QString p = dir.filePath(rel);
-        if (QFileInfo::exists(p))
-            return p;
-        if (demo)
-            createDemoDatabase(kind, p);
-        else
-            createEmptyDatabase(kind, p);
-        created << p;
-        return p;
-    };
-    make(DbKind::Work, QStringLiteral("Util/Zova2017.mdb"), false);
-    make(DbKind::Catalog, QStringLiteral("Util/Vexlan.tmp"), false);
-    make(DbKind::Offers, QStringLiteral("Util/Offers.tmp"), false);
-    make(DbKind::Glazing, QStringLiteral("Util/Glasses.tmp"), false);
-    make(DbKind::Store, QStringLiteral("Util/Stock.tmp"), false);
-    make(DbKind::Work, QStringLiteral("Zova2017.mdb"), false);
-    const QString lang = dir.filePath(QStringLiteral("Lang2017.mdb"));
-    if (!QFileInfo::exists(lang)) {
-        // Filled before it takes its name, so a failed fill leaves no half database.
-        createDatabaseFile(DbKind::Language, lang,
-                           [](vx::db::Database& db) { vx::common::loadLanguageTexts(db); });
-        created << lang;
-    }
-    make(DbKind::Config, QStringLiteral("Config.mdb"), true);
-
-    const QString app = QString::fromLatin1(vx::settings::kAppName);
-    const QString section = QStringLiteral("Status");
     const struct { DbKind kind; const char* file; const char* key; bool demo; } shared[] = {
         {DbKind::Catalog, "Mdb/Vexlan.mdb", kCatalogDbKey, true},
         {DbKind::Offers, "Mdb/Offers.mdb", kOffersDbKey, false},
         {DbKind::Glazing, "Mdb/Glasses.mdb", kGlazingDbKey, true},
         {DbKind::Store, "Mdb/Stock.mdb", kStoreDbKey, false},
     };
+    try {
+        for (const char* sub : {"Config", "Util", "Mdb", "Mdb/Help", "Optimizations", "Archive", "Export"}) {
+            const QString p = dir.filePath(QString::fromLatin1(sub));
+            if (!QFileInfo(p).isDir()) {
+                if (!QDir().mkpath(p))
+                    throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("cannot create %1").arg(p));
+                created << p;
+            }
+        }
+        auto make = [&](DbKind kind, const QString& rel, bool demo) {
+            const QString p = dir.filePath(rel);
+            if (QFileInfo::exists(p))
+                return;
+            if (demo)
+                createDemoDatabase(kind, p);
+            else
+                createEmptyDatabase(kind, p);
+            created << p;
+        };
+        make(DbKind::Work, QStringLiteral("Util/Zova2017.mdb"), false);
+        make(DbKind::Catalog, QStringLiteral("Util/Vexlan.tmp"), false);
+        make(DbKind::Offers, QStringLiteral("Util/Offers.tmp"), false);
+        make(DbKind::Glazing, QStringLiteral("Util/Glasses.tmp"), false);
+        make(DbKind::Store, QStringLiteral("Util/Stock.tmp"), false);
+        make(DbKind::Work, QStringLiteral("Zova2017.mdb"), false);
+        const QString lang = dir.filePath(QStringLiteral("Lang2017.mdb"));
+        if (!QFileInfo::exists(lang)) {
+            // Filled before it takes its name, so a failed fill leaves no half database.
+            createDatabaseFile(DbKind::Language, lang,
+                               [](vx::db::Database& db) { vx::common::loadLanguageTexts(db); });
+            created << lang;
+        }
+        make(DbKind::Config, QStringLiteral("Config.mdb"), true);
+        for (const auto& s : shared)
+            make(s.kind, QString::fromLatin1(s.file), s.demo);
+    } catch (...) {
+        removeCreated(created);
+        throw;
+    }
+
+    // The settings name the databases only once all of them are there.
+    const QString app = QString::fromLatin1(vx::settings::kAppName);
+    const QString section = QStringLiteral("Status");
     for (const auto& s : shared) {
-        const QString p = make(s.kind, QString::fromLatin1(s.file), s.demo);
         const QString key = QString::fromLatin1(s.key);
         if (store.getSetting(app, section, key).isEmpty())
-            store.saveSetting(app, section, key, QDir::toNativeSeparators(p));
+            store.saveSetting(app, section, key, QDir::toNativeSeparators(dir.filePath(QString::fromLatin1(s.file))));
     }
+    // The demo prices are in the demo catalogue's base currency.
+    const QString currency = QStringLiteral("Currency");
+    if (store.getSetting(app, section, currency).isEmpty())
+        store.saveSetting(app, section, currency, QString::fromLatin1(vx::common::kDefaultCurrency));
     return created;
 }
 

@@ -23,8 +23,9 @@ inline constexpr const char* kStoreDbKey = "Store DBase";
 // shipped language texts) and Config.mdb (currencies and a price scheme); Mdb/Vexlan.mdb (the demo catalogue), Mdb/Offers.mdb,
 // Mdb/Glasses.mdb (demo glass packs) and Mdb/Stock.mdb. An existing file is
 // never replaced. Each of the four database settings that is empty is set to
-// its database. Returns the paths it created. Throws DbError or
-// StructureError on a failure; what was made before it stays.
+// its database, and an empty "Currency" the demo catalogue's base currency.
+// Returns the paths it created. Throws DbError or StructureError on a
+// failure, after removing what it had made.
 QStringList createProgramFolder(const QString& folder, vx::settings::SettingsStore& store);
 
 // The program folder both programs share: $VEXLAN_HOME, else the user's data

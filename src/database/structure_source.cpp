@@ -369,6 +369,15 @@ void createTables(vx::db::Database& db, const DatabaseStructure& structure)
     tx.commit();
 }
 
+namespace {
+// The temporary file and the journal files SQLite may leave beside it.
+void removeWithJournals(const QString& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+}  // namespace
+
 void createDatabaseFile(DbKind kind, const QString& path,
                         const std::function<void(vx::db::Database&)>& fill)
 {
@@ -383,11 +392,11 @@ void createDatabaseFile(DbKind kind, const QString& path,
             fill(*db);
         db->close();
     } catch (...) {
-        QFile::remove(tmp);
+        removeWithJournals(tmp);
         throw;
     }
     if (!QFile::rename(tmp, path)) {
-        QFile::remove(tmp);
+        removeWithJournals(tmp);
         throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("cannot write %1").arg(path));
     }
 }

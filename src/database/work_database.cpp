@@ -101,7 +101,8 @@ WorkDbCheck CheckMainDatabase(const QString& programFolder, const UpgradeService
                 services.message(services.text(form, 3) + QStringLiteral("\r\n") + path);
                 return WorkDbCheck::Failed;
             }
-            if (e.kind() == DbError::Kind::ReadOnly || e.kind() == DbError::Kind::Io) {
+            if (e.kind() == DbError::Kind::ReadOnly || e.kind() == DbError::Kind::Io
+                || e.kind() == DbError::Kind::DiskFull) {
                 services.message(services.text(form, 4) + e.message() + QStringLiteral("\r\n") + path);
                 return WorkDbCheck::Failed;
             }

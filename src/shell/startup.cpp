@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <cmath>
 
 namespace vx::shell {
@@ -51,6 +52,14 @@ void quietlyAtStart(Fn&& fn)
         fn();
     } catch (...) {
     }
+}
+
+// The folder is tried rather than its permissions read: they do not bind
+// every user, and a read-only mount shows only when written.
+bool isWritableFolder(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("vexlan-XXXXXX.probe")));
+    return probe.open();
 }
 
 bool isFile(const QString& path)
@@ -182,26 +191,82 @@ vx::database::UpgradeServices MainStartup::upgradeServicesFor(const QString& fil
     return s;
 }
 
+namespace {
+
+enum class FileState { Missing, ReadOnly, Damaged };
+
+FileState fileState(const QString& file, const QString& detail)
+{
+    const QFileInfo fi(file);
+    if (!fi.exists())
+        return FileState::Missing;
+    if (!fi.isWritable() || !QFileInfo(fi.absolutePath()).isWritable()
+        || detail.contains(QLatin1String("read-only"), Qt::CaseInsensitive))
+        return FileState::ReadOnly;
+    return FileState::Damaged;
+}
+
+}  // namespace
+
 bool MainStartup::reportUnusableFile(const QString& file, const QString& detail)
 {
     if (m_reportedFiles.contains(file))
         return false;
     m_reportedFiles << file;
-    const QFileInfo fi(file);
-    const bool missing = !fi.exists();
-    const bool readOnly = !missing
-                          && (!fi.isWritable() || !QFileInfo(fi.absolutePath()).isWritable()
-                              || detail.contains(QLatin1String("read-only"), Qt::CaseInsensitive));
-    QString text = QStringLiteral("The file %1 ").arg(native(file));
-    if (missing)
-        text += QStringLiteral("is missing.\r\n\r\nRestore it from your backup, or start with a new program folder, "
-                               "then start the program again.");
-    else if (readOnly)
-        text += QStringLiteral("is read-only.\r\n\r\nMake the file and its folder writable, or choose another "
-                               "program folder, then start the program again.");
-    else
-        text += QStringLiteral("is damaged or cannot be read.\r\n\r\nRestore it from your backup, or choose "
-                               "another program folder, then start the program again.");
+    m_gathered.append({file, detail});
+    if (!m_gatherFiles)
+        reportGatheredFiles();
+    return true;
+}
+
+bool MainStartup::reportGatheredFiles()
+{
+    if (m_gathered.isEmpty())
+        return false;
+    QString text;
+    if (m_gathered.size() == 1) {
+        const auto& [file, detail] = m_gathered.first();
+        text = QStringLiteral("The file %1 ").arg(native(file));
+        switch (fileState(file, detail)) {
+        case FileState::Missing:
+            text += QStringLiteral("is missing.\r\n\r\nRestore it from your backup, or start with a new program "
+                                   "folder, then start the program again.");
+            break;
+        case FileState::ReadOnly:
+            text += QStringLiteral("is read-only.\r\n\r\nMake the file and its folder writable, or choose another "
+                                   "program folder, then start the program again.");
+            break;
+        case FileState::Damaged:
+            text += QStringLiteral("is damaged or cannot be read.\r\n\r\nRestore it from your backup, or choose "
+                                   "another program folder, then start the program again.");
+            break;
+        }
+    } else {
+        bool restore = false, writable = false;
+        text = QStringLiteral("These files cannot be used:");
+        for (const auto& [file, detail] : std::as_const(m_gathered)) {
+            const FileState state = fileState(file, detail);
+            text += QStringLiteral("\r\n") + native(file) + QStringLiteral(": ");
+            if (state == FileState::Missing)
+                text += QStringLiteral("missing");
+            else if (state == FileState::ReadOnly)
+                text += QStringLiteral("read-only");
+            else
+                text += QStringLiteral("damaged or cannot be read");
+            (state == FileState::ReadOnly ? writable : restore) = true;
+        }
+        QString remedy;
+        if (writable && restore)
+            remedy = QStringLiteral("Make the read-only files and their folder writable and restore the others "
+                                    "from your backup");
+        else if (writable)
+            remedy = QStringLiteral("Make the files and their folder writable");
+        else
+            remedy = QStringLiteral("Restore them from your backup");
+        text += QStringLiteral("\r\n\r\n") + remedy
+                + QStringLiteral(", or choose another program folder, then start the program again.");
+    }
+    m_gathered.clear();
     m_ctx.dialogs.msgBox(text, vx::ui::vbOKOnly + vx::ui::vbCritical, kTitle);
     return true;
 }
@@ -210,7 +275,19 @@ bool MainStartup::prepareProgramFolder()
 {
     const QString folder = m_ctx.state.ProgramFolder;
     QString problem;
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+    bool diskFull = false;
+    const bool existed = QFileInfo(folder).isDir();
+    // The folders this start makes, deepest first, to be removed again when
+    // the start cannot go on.
+    QStringList made;
+    for (QString p = QDir::cleanPath(QDir(folder).absolutePath()); !QFileInfo::exists(p);) {
+        made << p;
+        const QString parent = QFileInfo(p).absolutePath();
+        if (parent == p)
+            break;
+        p = parent;
+    }
+    if (!existed && !QDir().mkpath(folder)) {
         problem = QStringLiteral("it cannot be created");
     } else if (isNewProgramFolder(folder)) {
         // A new program folder starts on the demo data.
@@ -218,18 +295,32 @@ bool MainStartup::prepareProgramFolder()
             vx::database::createProgramFolder(folder, m_ctx.settings.store());
         } catch (const vx::db::DbError& e) {
             problem = e.message();
+            diskFull = e.kind() == DbError::Kind::DiskFull;
         } catch (const std::exception& e) {
             problem = QString::fromLocal8Bit(e.what());
         }
+    } else if (!isWritableFolder(folder)) {
+        problem = QStringLiteral("it is read-only");
     }
     if (problem.isEmpty())
         return true;
+    // What this start made is gone again (the databases went with their
+    // failure), the folders it made too.
+    for (const QString& p : std::as_const(made))
+        QDir().rmdir(p);
+    while (problem.endsWith(u'.'))
+        problem.chop(1);
     m_failures << QStringLiteral("Error - Program folder - ") + problem;
-    m_ctx.dialogs.msgBox(QStringLiteral("The program folder %1 cannot be prepared: %2.\r\n\r\n"
-                                        "Make its parent folder writable, or choose another program folder "
-                                        "(the VEXLAN_HOME environment variable), then start the program again.")
-                             .arg(native(folder), problem),
-                         vx::ui::vbOKOnly + vx::ui::vbCritical, kTitle);
+    const QString text =
+        diskFull ? QStringLiteral("The program folder %1 cannot be prepared: the disk is full.\r\n\r\n"
+                                  "Free some space on the disk, or choose another program folder (the VEXLAN_HOME "
+                                  "environment variable), then start the program again.")
+                       .arg(native(folder))
+                 : QStringLiteral("The program folder %1 cannot be prepared: %2.\r\n\r\n"
+                                  "Make it or its parent folder writable, or choose another program folder "
+                                  "(the VEXLAN_HOME environment variable), then start the program again.")
+                       .arg(native(folder), problem);
+    m_ctx.dialogs.msgBox(text, vx::ui::vbOKOnly + vx::ui::vbCritical, kTitle);
     return false;
 }
 
@@ -331,24 +422,46 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
         m_repairWork = r == vx::database::WorkDbCheck::Ok || r == vx::database::WorkDbCheck::Replaced;
         if (r != vx::database::WorkDbCheck::Replaced)
             keptAs.clear();
+        // The check has told the user why it could not use the file.
+        if (r == vx::database::WorkDbCheck::Failed)
+            m_reportedFiles << st.WorkDbPath;
     });
     if (!keptAs.isEmpty())
         m_ctx.dialogs.msgBox(QStringLiteral("The damaged work database was kept as %1.\r\n"
                                             "A new, empty work database took its place.")
                                  .arg(native(keptAs)),
                              vx::ui::vbOKOnly + vx::ui::vbInformation, kTitle);
+    // The program folder's own databases: whatever of them cannot be used
+    // is named in one box, and the start ends there, for nothing after this
+    // works without them.
+    m_gatherFiles = true;
     step(QStringLiteral("UpdateCreateAddCosts"),
          [&] { vx::database::UpdateCreateAddCosts(st.ConfigDbPath, upgradeServicesFor(st.ConfigDbPath)); });
     if (m_repairWork)
         step(QStringLiteral("Rep_Comp"), [&] { Rep_Comp(m_ctx, st.WorkDbPath); });
 
-    // Without the language or the configuration database the program runs
-    // on, but the user must hear of it, not only the message window.
-    if (!step(QStringLiteral("LangDb"), [&] { st.LangDb = Database::open(st.LangDbPath); }, st.LangDbPath))
-        reportUnusableFile(st.LangDbPath, m_failures.value(m_failures.size() - 1));
-    if (!step(QStringLiteral("ConfigDb"), [&] { st.ConfigDb = Database::open(st.ConfigDbPath); }, st.ConfigDbPath))
-        reportUnusableFile(st.ConfigDbPath, m_failures.value(m_failures.size() - 1));
-    step(QStringLiteral("WorkDb"), [&] { st.WorkDb = Database::open(st.WorkDbPath); }, st.WorkDbPath);
+    const struct {
+        const char* name;
+        const QString& path;
+        std::unique_ptr<Database>& db;
+    } local[] = {{"LangDb", st.LangDbPath, st.LangDb},
+                 {"ConfigDb", st.ConfigDbPath, st.ConfigDb},
+                 {"WorkDb", st.WorkDbPath, st.WorkDb}};
+    bool localOpen = true;
+    for (const auto& l : local) {
+        if (step(QLatin1String(l.name), [&] { l.db = Database::open(l.path); }, l.path))
+            continue;
+        localOpen = false;
+        reportUnusableFile(l.path, m_failures.value(m_failures.size() - 1));
+    }
+    m_gatherFiles = false;
+    if (!localOpen || !m_gathered.isEmpty()) {
+        reportGatheredFiles();
+        for (const auto& l : local)
+            l.db.reset();
+        run([&] { if (m_hooks.setBusy) m_hooks.setBusy(false); });
+        return StartOutcome::FolderUnusable;
+    }
     step(QStringLiteral("OptionsRs"), [&] {
         if (!st.WorkDb)
             throw DbError(DbError::Kind::Io, QStringLiteral("the work database is not open"));

@@ -34,7 +34,8 @@ enum class StartOutcome {
     NotConfigured,   // a database is not configured or missing: the administration program was started
     Refused,         // a database was refused by its test; the administration program was started
                      // unless the database is one of its place refused for its version
-    FolderUnusable,  // the program folder cannot be created or prepared: one message, nothing else
+    FolderUnusable,  // the program folder cannot be created or prepared, or one of its own databases
+                     // (language, configuration, work) cannot be used: one message, nothing else
 };
 
 // The steps that belong to the main window's widgets and to subsystems that
@@ -99,8 +100,11 @@ private:
     // box for the file that names it and says what to do.
     vx::database::UpgradeServices upgradeServicesFor(const QString& file);
     // The one message box of a file that cannot be used at start-up; false
-    // when the file was reported already.
+    // when the file was reported already. While the program folder's own
+    // databases are tried the files are gathered instead, and
+    // reportGatheredFiles shows them all in one box.
     bool reportUnusableFile(const QString& file, const QString& detail);
+    bool reportGatheredFiles();
     bool prepareProgramFolder();
     QVariant status(const QString& key, const QVariant& def);
     // Starts the administration program with "10 1"; failures are logged.
@@ -112,6 +116,8 @@ private:
     QString m_programName;
     QStringList m_failures;
     QStringList m_reportedFiles;
+    bool m_gatherFiles = false;
+    QList<QPair<QString, QString>> m_gathered;  // file, detail
     std::vector<std::unique_ptr<vx::ui::Dialogs>> m_stepDialogs;
     bool m_repairWork = true;
 };

@@ -89,6 +89,20 @@ TEST_F(ConvTest, AFirstLoadStoresEveryDefaultAndMakesTheArchiveFolder)
     EXPECT_EQ(conv->value(QStringLiteral("Opt_Offers_count")), QStringLiteral("2"));
 }
 
+TEST_F(ConvTest, BothProgramsReadOneCurrencyWhereNoneIsStored)
+{
+    // The first start stored the demo catalogue's base currency.
+    EXPECT_EQ(status(QStringLiteral("Currency")), QStringLiteral("EUR"));
+    EXPECT_EQ(load()->value(QStringLiteral("DBCombo1")), QStringLiteral("EUR"));
+    // Lost, both programs fall back to the same one.
+    store.deleteSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("Currency"));
+    EXPECT_EQ(load()->value(QStringLiteral("DBCombo1")), QStringLiteral("EUR"));
+    store.deleteSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("Currency"));
+    vx::common::ProgramState read;
+    read.readOptions(settings);
+    EXPECT_EQ(read.CurrencyText, QStringLiteral("EUR"));
+}
+
 TEST_F(ConvTest, MachinePositionChoosesTheSerialDefaults)
 {
     const struct {

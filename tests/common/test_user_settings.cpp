@@ -148,7 +148,7 @@ TEST(ProgramStateOptions, ReadFromSettings)
     EXPECT_EQ(state.CarCells, 20);  // not a number reads as 0, which is refused: the default
     EXPECT_EQ(state.LangIndex, 2);
     EXPECT_EQ(state.FontName, QStringLiteral("Zelmar"));
-    EXPECT_EQ(state.CurrencyText, QStringLiteral("?"));
+    EXPECT_EQ(state.CurrencyText, QStringLiteral("EUR"));  // the demo catalogue's base currency
 
     settings.SaveStatusSetting(QStringLiteral("Show tooltips"), 0);
     settings.SaveStatusSetting(QStringLiteral("Draw pen width"), QStringLiteral("2,6"));

@@ -1,9 +1,11 @@
+#include "common/program_state.h"
 #include "db_fixtures.h"
 
 #include "database/demo_catalogue.h"
 #include "database/program_folder.h"
 #include "database/structure_upgrade.h"
 #include "platform/db/recordset.h"
+#include "platform/db/write_fault.h"
 #include "platform/settings/settings_store.h"
 #include "support/temp_program_folder.h"
 
@@ -341,6 +343,12 @@ TEST(ProgramFolder, FirstStartMakesEverythingAndPointsTheSettingsAtIt)
     EXPECT_EQ(setting(kOffersDbKey), QDir::toNativeSeparators(QDir(root).filePath("Mdb/Offers.mdb")));
     EXPECT_EQ(setting(kGlazingDbKey), QDir::toNativeSeparators(QDir(root).filePath("Mdb/Glasses.mdb")));
     EXPECT_EQ(setting(kStoreDbKey), "/elsewhere/Stock.mdb");  // a configured path is kept
+    // The currency both programs show is the demo catalogue's base currency.
+    EXPECT_EQ(setting("Currency"), QLatin1String(vx::common::kDefaultCurrency));
+    {
+        auto config = vx::db::Database::open(QDir(root).filePath("Config.mdb"));
+        EXPECT_EQ(config->scalar("SELECT Id FROM money_group WHERE Relation = 1").toString(), setting("Currency"));
+    }
 
     TestServices t;
     EXPECT_EQ(TestDatabases(setting(kCatalogDbKey), false, false, t.services), "catalog");
@@ -354,6 +362,36 @@ TEST(ProgramFolder, FirstStartMakesEverythingAndPointsTheSettingsAtIt)
     EXPECT_TRUE(createProgramFolder(root, store).isEmpty());
     EXPECT_EQ(vx::test::dumpDatabase(QDir(root).filePath("Mdb/Vexlan.mdb")), before);
     EXPECT_FALSE(created.isEmpty());
+}
+
+TEST(ProgramFolder, AFirstStartThatFailsRemovesWhatItMade)
+{
+    vx::test::TempProgramFolder counted;
+    {
+        vx::settings::SettingsStore store(counted.settingsPath());
+        vx::db::failNthWrite(0);
+        createProgramFolder(counted.filePath("Vexlan"), store);
+    }
+    const int64_t writes = vx::db::writesCounted();
+    for (int64_t n : {int64_t(1), writes / 3, writes - 1}) {
+        SCOPED_TRACE(n);
+        vx::test::TempProgramFolder folder;
+        const QString root = folder.filePath("Vexlan");
+        ASSERT_TRUE(QDir().mkpath(root));
+        vx::settings::SettingsStore store(folder.settingsPath());
+        vx::db::failNthWrite(n, vx::db::DbError::Kind::DiskFull);
+        try {
+            createProgramFolder(root, store);
+            ADD_FAILURE() << "no failure";
+        } catch (const vx::db::DbError& e) {
+            EXPECT_EQ(e.kind(), vx::db::DbError::Kind::DiskFull);
+        }
+        vx::db::failNthWrite(0);
+        // No folder, database, template or journal of it is left, and no
+        // setting names a database that is not there.
+        EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        EXPECT_TRUE(store.getSetting(vx::settings::kAppName, "Status", kCatalogDbKey).isEmpty());
+    }
 }
 
 // The demo catalogue hangs together: everything a standard, kit or profile
@@ -392,7 +430,14 @@ TEST(DemoCatalogue, IsConsistent)
     EXPECT_GE(ids(*config, "SELECT formula_name FROM formuli").size(), 1);
     for (const QString& m : ids(*db, "SELECT money FROM Frame UNION SELECT money FROM Accessories UNION SELECT money FROM Kit_types"))
         EXPECT_TRUE(currencies.contains(m)) << m.toStdString();
-    for (const QString& dim : ids(*db, "SELECT Dim_out - Dim_in FROM Frame UNION ALL SELECT Dim_out - Dim_in FROM wing"))
+    // A frame stands wholly inside its module (nothing beyond the module's
+    // edge), a sash's lap over the frame is smaller than the rest of its
+    // width, and a mullion's width lies in Dim_in.
+    for (const QString& dim : ids(*db, "SELECT Dim_out FROM Frame"))
+        EXPECT_EQ(dim.toDouble(), 0);
+    for (const QString& dim : ids(*db, "SELECT Dim_in - Dim_out FROM wing UNION ALL SELECT Dim_in - Dim_out FROM Beam"))
+        EXPECT_GT(dim.toDouble(), 0);
+    for (const QString& dim : ids(*db, "SELECT Dim_out FROM wing"))
         EXPECT_GT(dim.toDouble(), 0);
 
     // Standards: well-formed tags, profiles and kits that exist.

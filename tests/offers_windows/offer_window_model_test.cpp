@@ -135,6 +135,55 @@ TEST(OfferWindow, RecomputeAsksFirst)
     }
 }
 
+TEST(OfferWindow, RecomputeTakesTheChargesAsTheGridShowsThem)
+{
+    struct Case {
+        const char* name;
+        bool chargesRefused;  // the table refuses the charges' rows
+    };
+    for (const Case& c : {Case{"stored, then priced", false}, Case{"the charges cannot be written", true}}) {
+        SCOPED_TRACE(c.name);
+        OfferWindowFixture f;
+        offers::OfferWindowModel m(f.services);
+        m.Form_Load();
+        // Typed into the grid, not stored: the grid and Add_money show 120.
+        ASSERT_TRUE(m.charges().chooseKind(0, QStringLiteral("Crane")));
+        m.recalcCharges();
+        EXPECT_EQ(m.Add_money, QStringLiteral("120"));
+        if (c.chargesRefused)
+            f.st.OffersDb->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON AddCostsList "
+                                                  "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+        const auto before = f.stored();
+        f.logged.clear();
+        m.Gen_Price_Command_Click();
+        if (c.chargesRefused) {
+            EXPECT_EQ(f.host.reprices, 0);
+            EXPECT_EQ(f.stored(), before);
+            EXPECT_EQ(f.st.OfferRec.Add_money, 3);
+            ASSERT_FALSE(f.logged.isEmpty());
+            EXPECT_TRUE(f.logged.last().first.startsWith(
+                QStringLiteral("Error Propertis_Offerta_Form  Gen_Price_Command_Click - ")));
+            // What the user typed stays in the grid for another try.
+            EXPECT_EQ(m.Add_money, QStringLiteral("120"));
+            continue;
+        }
+        EXPECT_EQ(f.host.reprices, 1);
+        EXPECT_EQ(f.st.OfferRec.Add_money, 120);
+        EXPECT_EQ(f.scalar(QStringLiteral("SELECT Add_money FROM Offerta_propertis WHERE Offerta_id = 12")),
+                  QStringLiteral("120"));
+        EXPECT_EQ(f.scalar(QStringLiteral("SELECT COUNT(*) FROM AddCostsList WHERE offerid = 12 AND modulid = 0")),
+                  QStringLiteral("1"));
+        // The totals count the charge: 200 + 120.
+        EXPECT_EQ(m.sheet().Price, QStringLiteral("320"));
+        EXPECT_EQ(m.Add_money, QStringLiteral("120"));
+        // Reopened (the window closed without OK), the charge is still there.
+        offers::OfferWindowModel again(f.services);
+        again.Form_Load();
+        EXPECT_EQ(again.Add_money, QStringLiteral("120"));
+        EXPECT_EQ(again.sheet().Price, QStringLiteral("320"));
+    }
+}
+
 TEST(OfferWindow, LockWritesEveryModuleOnYesOnly)
 {
     struct Case {

@@ -17,6 +17,7 @@
 #include "shell/drawing_workbench.h"
 #include "model/working_table_db.h"
 #include "platform/db/database.h"
+#include "properties/Propertis_Frame_form.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace vx::shell;
@@ -89,8 +91,8 @@ std::array<double, 4> sides(vx::drawing::DrawingSession& s, int32_t id)
             dims.piece[vx::geometry::PieceRight].Cut_Length, dims.piece[vx::geometry::PieceUp].Cut_Length};
 }
 
-// Profiles of the demo system: frame VF7001 Dim_in 48, Dim_out 70; mullion
-// VM7201 Dim_in 42; sash VW7101 Dim_in 56, Dim_out 78.
+// Profiles of the demo system: frame VF7001 Dim_in 70, Dim_out 0; mullion
+// VM7201 Dim_in 84; sash VW7101 Dim_in 70, Dim_out 8.
 TEST_F(DrawingWindow, ATwoWingWindowWithAMullionDrawnWithTheMouse)
 {
     newModule("1200", "1500");
@@ -108,14 +110,14 @@ TEST_F(DrawingWindow, ATwoWingWindowWithAMullionDrawnWithTheMouse)
     use(vx::drawing::WINDOW, 900, 750);
     EXPECT_EQ(palette()->button(vx::drawing::SELECT)->isChecked(), true);
 
-    // The frame stands 70 outside the outline, its opening 48 inside; the
-    // mullion is 42 wide on 600; each sash fills its half, glass 56 + 78 in.
+    // The frame fills the outline, its opening 70 inside; the mullion is 84
+    // wide on 600; each sash fills its half, glass 70 + 8 in.
     const std::vector<Row> rows = {
-        {1, 10, 16, 0, 0, 0, 1200, 1500},       {2, 0, 0, 1, -70, -70, 1270, 1570},
-        {3, 10, 11, 2, 48, 48, 1152, 1452},     {4, 20, 22, 3, 579, 48, 621, 1452},
-        {5, 10, 16, 3, 48, 48, 579, 1452},      {6, 10, 16, 3, 621, 48, 1152, 1452},
-        {7, 0, 1, 5, 48, 48, 579, 1452},        {8, 10, 12, 7, 182, 182, 445, 1318},
-        {9, 0, 1, 6, 621, 48, 1152, 1452},      {10, 10, 12, 9, 755, 182, 1018, 1318},
+        {1, 10, 16, 0, 0, 0, 1200, 1500},       {2, 0, 0, 1, 0, 0, 1200, 1500},
+        {3, 10, 11, 2, 70, 70, 1130, 1430},     {4, 20, 22, 3, 558, 70, 642, 1430},
+        {5, 10, 16, 3, 70, 70, 558, 1430},      {6, 10, 16, 3, 642, 70, 1130, 1430},
+        {7, 0, 1, 5, 70, 70, 558, 1430},        {8, 10, 12, 7, 148, 148, 480, 1352},
+        {9, 0, 1, 6, 642, 70, 1130, 1430},      {10, 10, 12, 9, 720, 148, 1052, 1352},
     };
     expectRows(session().construction(), rows);
     expectRows(stored(), rows);  // Working_table holds what is drawn
@@ -123,9 +125,9 @@ TEST_F(DrawingWindow, ATwoWingWindowWithAMullionDrawnWithTheMouse)
     EXPECT_EQ(session().construction().at(4).right_friend, 6);
     EXPECT_TRUE(vx::model::checkWorkingTable(session().construction()).isEmpty());
     // Mitred cuts: the outer lengths of each side.
-    EXPECT_EQ(sides(session(), 2), (std::array<double, 4>{1640, 1340, 1640, 1340}));
-    EXPECT_EQ(sides(session(), 7), (std::array<double, 4>{1404, 531, 1404, 531}));
-    EXPECT_EQ(vx::geometry::Fill_Beam_Dim(session().construction(), 4, session().geometry()).Cut_Length, 1404);
+    EXPECT_EQ(sides(session(), 2), (std::array<double, 4>{1500, 1200, 1500, 1200}));
+    EXPECT_EQ(sides(session(), 7), (std::array<double, 4>{1360, 488, 1360, 488}));
+    EXPECT_EQ(vx::geometry::Fill_Beam_Dim(session().construction(), 4, session().geometry()).Cut_Length, 1360);
     EXPECT_EQ(session().working().snapshots().UndoPos, 4);
 
     // The picture, kept beside the test program.
@@ -135,7 +137,7 @@ TEST_F(DrawingWindow, ATwoWingWindowWithAMullionDrawnWithTheMouse)
 
     // The right sash selected with a click on its profile band, deleted by
     // key, and brought back by Ctrl+Z.
-    clickAt(640, 750);
+    clickAt(680, 750);
     EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(9)"));
     key(form(), Qt::Key_Delete);
     EXPECT_FALSE(session().construction().contains(9));
@@ -177,14 +179,14 @@ TEST_F(DrawingWindow, ADoorWithASideLightAndADoubleWindowBeside)
     EXPECT_EQ(c.at(17).Braders_n, 2);
     // The side light left of the first mullion stays a glazed cell.
     EXPECT_EQ(c.at(5).subtyp, 12);
-    EXPECT_EQ(c.at(5).Real_x_up, 48);
-    EXPECT_EQ(c.at(5).Real_x_down, 479);
-    // The door leaf fills the cell between the mullions, 521 to 1479 (958),
-    // and 48 to 2052 high; its bottom corners are butt joints, so the
-    // bottom piece lies between the sides: 958 - 2 x (56 + 78) = 690.
-    EXPECT_EQ(c.at(11).Real_x_up, 521);
-    EXPECT_EQ(c.at(11).Real_x_down, 1479);
-    EXPECT_EQ(sides(session(), 11), (std::array<double, 4>{2004, 690, 2004, 958}));
+    EXPECT_EQ(c.at(5).Real_x_up, 70);
+    EXPECT_EQ(c.at(5).Real_x_down, 458);
+    // The door leaf fills the cell between the mullions, 542 to 1458 (916),
+    // and 70 to 2030 high; its bottom corners are butt joints, so the
+    // bottom piece lies between the sides: 916 - 2 x (70 + 8) = 760.
+    EXPECT_EQ(c.at(11).Real_x_up, 542);
+    EXPECT_EQ(c.at(11).Real_x_down, 1458);
+    EXPECT_EQ(sides(session(), 11), (std::array<double, 4>{1960, 760, 1960, 916}));
     EXPECT_TRUE(vx::model::checkWorkingTable(c).isEmpty()) << vx::model::checkWorkingTable(c).join(u'\n').toStdString();
     EXPECT_EQ(session().working().snapshots().UndoPos, 5);
 }
@@ -330,6 +332,69 @@ TEST_F(DrawingWindow, ABeamToolTakesItsPositionTypedRightAfterItsButton)
     // A tool without a parameter leaves the boxes alone.
     EXPECT_EQ(vx::drawing::paletteToolBox(vx::drawing::WINDOW), -1);
     EXPECT_EQ(vx::drawing::paletteToolBox(vx::drawing::CUT), vx::drawing::BoxCut_H);
+}
+
+// The demo system's window as a new user draws it: the module's size is the
+// frame's outer size, in the frame window and in the DXF file, and the sash
+// laps 8 over the frame's 70 wide opening edge.
+TEST_F(DrawingWindow, TheDemoWindowsFrameIsAsLargeAsItsModule)
+{
+    newModule("2000", "2000");
+    use(vx::drawing::FRAME, 1000, 1000);
+    use(vx::drawing::WINDOW, 1000, 1000);
+    const vx::model::Construction& c = session().construction();
+    ASSERT_TRUE(c.contains(2) && c.at(2).isFrame());
+    const Element& frame = c.at(2);
+    EXPECT_EQ(frame.Up_prof, QStringLiteral("VF7001"));
+    EXPECT_EQ((std::array<double, 4>{frame.Real_x_up, frame.Real_y_up, frame.Real_x_down, frame.Real_y_down}),
+              (std::array<double, 4>{0, 0, 2000, 2000}));
+    EXPECT_EQ(c.at(3).Real_x_up, 70);
+    EXPECT_EQ(c.at(3).Real_x_down, 1930);
+    const Element* sash = nullptr;
+    for (const auto& [id, e] : c.rows)
+        if (e.isWing())
+            sash = &e;
+    ASSERT_NE(sash, nullptr);
+    EXPECT_EQ(sash->Real_x_up, 62);
+    EXPECT_EQ(sash->Real_y_down, 1938);
+    // Cut at the module's size and the standard's welding allowance (Pl 6).
+    EXPECT_EQ(sides(session(), 2), (std::array<double, 4>{2006, 2006, 2006, 2006}));
+
+    // The frame window shows the module's size.
+    clickAt(30, 1000, Qt::RightButton);
+    auto* w = dynamic_cast<vx::properties::Propertis_Frame_form*>(program->childWindow(QStringLiteral("Propertis_Frame_form")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Frame_Id, 2);
+    ASSERT_NE(w->model().tree.find(QStringLiteral("A1")), nullptr);
+    EXPECT_EQ(w->model().tree.find(QStringLiteral("A1"))->text, QStringLiteral("L = 2000"));
+    EXPECT_EQ(w->model().tree.find(QStringLiteral("A2"))->text, QStringLiteral("H = 2000"));
+    (w->parentWidget() ? w->parentWidget() : static_cast<QWidget*>(w))->close();
+    settle();
+
+    // The DXF file spans the module, 0 to 2 m both ways.
+    QTemporaryDir out;
+    dialogs.queueMsgBox(vx::ui::vbYes);  // save the module first
+    dialogs.queueText(out.filePath(QStringLiteral("Window")));
+    program->window().model().runMenuCommand(QStringLiteral("mnuDXF_Export"));
+    QFile file(out.filePath(QStringLiteral("Window.dxf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << logged().join(u'\n').toStdString();
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    int values = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const QByteArray code = lines[i].trimmed();
+        const double v = lines[i + 1].trimmed().toDouble();
+        if (code == "10" || code == "11") {
+            minX = std::min(minX, v);
+            maxX = std::max(maxX, v);
+            ++values;
+        } else if (code == "20" || code == "21") {
+            minY = std::min(minY, v);
+            maxY = std::max(maxY, v);
+        }
+    }
+    EXPECT_GT(values, 8);
+    EXPECT_EQ((std::array<double, 4>{minX, minY, maxX, maxY}), (std::array<double, 4>{0, 0, 2, 2}));
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "support/settle.h"
 
 #include "common/About_frm.h"
+#include "database/structure_source.h"
 #include "platform/ui/progress.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "platform/db/database.h"
+#include "platform/db/write_fault.h"
 #include "standards/kit_colours.h"
 
 #include <QAbstractButton>
@@ -173,7 +175,7 @@ TEST_F(FirstUse, AProgramFolderThatCannotBeMadeStopsAtOneMessage)
     EXPECT_EQ(setting(QStringLiteral("MSGLastUsedAdmin")), QLatin1String("Close the administration program"));
 }
 
-TEST_F(FirstUse, AnUnusableLocalDatabaseIsReportedInOneBoxThatNamesItAndTheRemedy)
+TEST_F(FirstUse, AnUnusableLocalDatabaseStopsTheStartAtOneBoxThatNamesItAndTheRemedy)
 {
     const struct {
         const char* file;
@@ -194,26 +196,91 @@ TEST_F(FirstUse, AnUnusableLocalDatabaseIsReportedInOneBoxThatNamesItAndTheRemed
         if (!c.bytes.isEmpty())
             folder.writeFile(QLatin1String(c.file), c.bytes);
         dialogs.calls.clear();
+        setSetting(QStringLiteral("MsgWorkProg"), QStringLiteral("Already open"));
 
-        ASSERT_EQ(start(), StartOutcome::Loaded);
-        QStringList naming;
-        for (const QString& m : messages())
-            if (m.contains(QDir::toNativeSeparators(path)))
-                naming << m;
-        ASSERT_EQ(naming.size(), 1) << messages().join(u'\n').toStdString();
-        EXPECT_TRUE(naming.first().contains(QLatin1String(c.remedy))) << naming.first().toStdString();
-        EXPECT_TRUE(naming.first().contains(QLatin1String("backup")));
-        // No procedure names reach a box; the log keeps its lines.
-        for (const QString& m : messages()) {
-            EXPECT_FALSE(m.contains(QLatin1String("UpdateCreate"))) << m.toStdString();
-            EXPECT_FALSE(m.startsWith(QLatin1String("Error"))) << m.toStdString();
-        }
+        // Nothing after could work without it: no main window opens.
+        ASSERT_EQ(start(), StartOutcome::FolderUnusable);
+        ASSERT_EQ(messages().size(), 1) << messages().join(u'\n').toStdString();
+        const QString m = messages().first();
+        EXPECT_TRUE(m.contains(QDir::toNativeSeparators(path))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QLatin1String(c.remedy))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QLatin1String("backup")));
+        EXPECT_TRUE(m.contains(QLatin1String("start the program again")));
+        // No procedure names reach the box; the log keeps its lines.
+        EXPECT_FALSE(m.contains(QLatin1String("UpdateCreate"))) << m.toStdString();
+        EXPECT_FALSE(m.startsWith(QLatin1String("Error"))) << m.toStdString();
         EXPECT_FALSE(linesWith(c.logLine).isEmpty()) << logged().join(u'\n').toStdString();
-        // Without the language texts the stored texts of the next start stay.
-        EXPECT_FALSE(setting(QStringLiteral("MsgWorkProg")).isEmpty());
+        EXPECT_TRUE(linesWith("is not open").isEmpty()) << logged().join(u'\n').toStdString();
+        EXPECT_FALSE(program->state().WorkDb || program->state().LangDb || program->state().ConfigDb);
+        EXPECT_TRUE(system.started.isEmpty());
+        // The stored texts of the next start stay.
+        EXPECT_EQ(setting(QStringLiteral("MsgWorkProg")), QStringLiteral("Already open"));
         QFile::remove(path);
         prepareFolder();
     }
+}
+
+TEST_F(FirstUse, SeveralUnusableLocalDatabasesAreNamedInOneBox)
+{
+    prepareFolder();
+    const QString lang = folder.filePath(QStringLiteral("Lang2017.mdb"));
+    const QString config = folder.filePath(QStringLiteral("Config.mdb"));
+    QFile::remove(lang);
+    folder.writeFile(QStringLiteral("Config.mdb"), QByteArray(6000, '\x5a'));
+    ASSERT_EQ(start(), StartOutcome::FolderUnusable);
+    ASSERT_EQ(messages().size(), 1) << messages().join(u'\n').toStdString();
+    const QString m = messages().first();
+    EXPECT_TRUE(m.contains(QDir::toNativeSeparators(lang) + QStringLiteral(": missing"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QDir::toNativeSeparators(config) + QStringLiteral(": damaged"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QLatin1String("backup")) && m.contains(QLatin1String("start the program again")));
+    EXPECT_EQ(dialogs.calls.first().buttons, vx::ui::vbOKOnly + vx::ui::vbCritical);
+}
+
+TEST_F(FirstUse, AFullDiskAtTheFirstStartSaysSoAndLeavesNothingBehind)
+{
+    // The writes a first start makes, counted on a folder of its own.
+    vx::test::TempProgramFolder other;
+    {
+        vx::settings::SettingsStore s(other.settingsPath());
+        vx::db::failNthWrite(0);
+        vx::database::createProgramFolder(other.path(), s);
+    }
+    const int64_t writes = vx::db::writesCounted();
+    ASSERT_GT(writes, 10);
+    int round = 0;
+    for (int64_t n : {int64_t(1), writes / 2, writes}) {
+        SCOPED_TRACE(n);
+        program.reset();
+        dialogs.calls.clear();
+        const QString home = folder.filePath(QStringLiteral("Home%1/Vexlan2017").arg(++round));
+        VexlanProgram::Setup s;
+        s.programFolder = home;
+        s.system = &system;
+        s.dialogs = &dialogs;
+        s.opener = &opener;
+        s.quit = [this] { ++quits; };
+        program = std::make_unique<VexlanProgram>(std::move(s));
+        vx::db::failNthWrite(n, vx::db::DbError::Kind::DiskFull);
+        const StartOutcome outcome = program->start();
+        vx::db::failNthWrite(0);
+        EXPECT_EQ(outcome, StartOutcome::FolderUnusable);
+        ASSERT_EQ(messages().size(), 1) << messages().join(u'\n').toStdString();
+        const QString m = messages().first();
+        EXPECT_TRUE(m.contains(QLatin1String("the disk is full"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QLatin1String("Free some space"))) << m.toStdString();
+        EXPECT_FALSE(m.contains(QLatin1String("writable"))) << m.toStdString();
+        EXPECT_FALSE(m.contains(QLatin1String(".."))) << m.toStdString();
+        // Neither the folder nor its parent that this start made is left.
+        EXPECT_FALSE(QFileInfo::exists(home));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(home).absolutePath()));
+    }
+}
+
+TEST_F(FirstUse, TheFirstStartShowsPricesInTheDemoCatalogueCurrency)
+{
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    EXPECT_EQ(setting(QStringLiteral("Currency")), QStringLiteral("EUR"));
+    EXPECT_EQ(program->state().CurrencyText, QStringLiteral("EUR"));
 }
 
 TEST_F(FirstUse, TheRepairedWorkDatabaseSaysWhereTheDamagedOneWasKept)
@@ -278,7 +345,9 @@ TEST_F(FirstUse, EveryChildWindowFitsTheFirstStartWorkArea)
 TEST_F(FirstUse, TheMessageWindowOpenedDuringTheStartGetsItsSizeOnceTheWindowShows)
 {
     prepareFolder();
-    QFile::remove(folder.filePath(QStringLiteral("Lang2017.mdb")));  // a start that logs
+    // A start that logs: a language database without its texts.
+    QFile::remove(folder.filePath(QStringLiteral("Lang2017.mdb")));
+    vx::database::createEmptyDatabase(vx::database::DbKind::Store, folder.filePath(QStringLiteral("Lang2017.mdb")));
     Main_form& w = shown();
     QMdiSubWindow* frame = frameOf("Debug_form");
     ASSERT_NE(frame, nullptr);

@@ -30,8 +30,8 @@ TEST_F(WorkstationFixture, SavingAModuleStoresItsPrice)
 
     program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
     settle();
-    // VF7001 at 6.4 a metre, cut at its outline 1340 x 1640 (70 mm outside
-    // the module on every side), scrap 4 %, discount 5 %.
+    // VF7001 at 6.4 a metre, cut at its outline, the module's 1200 x 1500,
+    // scrap 4 %, discount 5 %.
     const auto price = [&](const char* column) {
         return st.OffersDb
             ->scalar(QStringLiteral("SELECT ") + QLatin1String(column) +
@@ -39,10 +39,10 @@ TEST_F(WorkstationFixture, SavingAModuleStoresItsPrice)
                      {st.CurOfferId})
             .toDouble();
     };
-    EXPECT_NEAR(price("Base_profiles_price"), 5.96 * 6.4, 1e-9);
-    EXPECT_NEAR(price("Base_profiles_brack"), 5.96 * 6.4 * 0.04, 1e-9);
-    EXPECT_NEAR(price("price_correction"), 5.96 * 6.4 * 1.04 * 0.05, 1e-9);
-    EXPECT_NEAR(program->moduleStorage().session().record.Base_profiles_price, 5.96 * 6.4, 1e-9);
+    EXPECT_NEAR(price("Base_profiles_price"), 5.4 * 6.4, 1e-9);
+    EXPECT_NEAR(price("Base_profiles_brack"), 5.4 * 6.4 * 0.04, 1e-9);
+    EXPECT_NEAR(price("price_correction"), 5.4 * 6.4 * 1.04 * 0.05, 1e-9);
+    EXPECT_NEAR(program->moduleStorage().session().record.Base_profiles_price, 5.4 * 6.4, 1e-9);
     EXPECT_EQ(st.WorkDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Report1")).toInt(), 4);
 }
 
@@ -70,7 +70,7 @@ TEST_F(WorkstationFixture, RepricingTheOfferFollowsTheCatalogueAndLeavesLockedMo
                      {offer, modul})
             .toDouble();
     };
-    ASSERT_NEAR(stored(2), 3.56 * 6.4, 1e-9);
+    ASSERT_NEAR(stored(2), 3 * 6.4, 1e-9);
     const QString variables =
         st.OffersDb->scalar(QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Modul_id = 2")).toString();
     st.OffersDb->execute(QStringLiteral("UPDATE Modul_propertis SET Variables = ? WHERE Modul_id = 2"),
@@ -85,8 +85,8 @@ TEST_F(WorkstationFixture, RepricingTheOfferFollowsTheCatalogueAndLeavesLockedMo
     EXPECT_EQ(dialogs.pendingAnswers(), 0);  // the question was asked
     EXPECT_EQ(r.saved, QList<int32_t>{1});
     EXPECT_EQ(r.locked, QList<int32_t>{2});
-    EXPECT_NEAR(stored(1), 5.96 * 10, 1e-9);
-    EXPECT_NEAR(stored(2), 3.56 * 6.4, 1e-9);
+    EXPECT_NEAR(stored(1), 5.4 * 10, 1e-9);
+    EXPECT_NEAR(stored(2), 3 * 6.4, 1e-9);
     EXPECT_EQ(st.CurModulId, 1);
     EXPECT_TRUE(program->window().isEnabled());
     EXPECT_EQ(program->commands().ModulBusy, 0);

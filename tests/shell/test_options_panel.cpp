@@ -160,7 +160,7 @@ TEST_F(OptionsPanelWindow, ASillOnThePickedFrameOnItsChosenSide)
     // The frame picked on its profile band.
     const vx::model::Element& frame = session().construction().at(2);
     const double s = session().state().DrawScale;
-    click(form(), form()->toPixels((frame.Real_x_up + 100) * s, 600 * s));
+    click(form(), form()->toPixels((frame.Real_x_up + 30) * s, 600 * s));
     ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(2)"));
     ASSERT_TRUE(w->CommandAddSill->isEnabled());
     choose(w->ComboSill, QStringLiteral("SL-225"));

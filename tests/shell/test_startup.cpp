@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <algorithm>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -322,26 +323,39 @@ TEST_F(Startup, ADamagedWorkDatabaseTheUserKeepsIsLeftExactlyAsItIs)
     folder.writeFile(QStringLiteral("Zova2017.mdb"), junk);
     dialogs.queueMsgBox(vx::ui::vbNo);
 
-    EXPECT_EQ(start(), StartOutcome::Loaded);
+    // Nothing works without a work database: the start ends at one box
+    // that names it.
+    EXPECT_EQ(start(), StartOutcome::FolderUnusable);
     QFile f(folder.filePath(QStringLiteral("Zova2017.mdb")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), junk);  // no repair or compaction behind the user's back
     EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("Zova2017_*")}, QDir::Files).isEmpty());
     EXPECT_FALSE(program->state().WorkDb);
-    // The failed opening is reported, and the start goes on.
     EXPECT_FALSE(logged().isEmpty());
+    QStringList boxes;
+    for (const auto& c : dialogs.calls)
+        if (c.kind == QLatin1String("msgBox") && (c.buttons & 0x0F) == vx::ui::vbOKOnly)
+            boxes << c.prompt;
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.first().contains(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Zova2017.mdb")))));
 }
 
 TEST_F(Startup, AFailingStepIsLoggedAndTheStartGoesOn)
 {
+    // A language database that opens but holds no texts: the step that
+    // reads them fails, and the start goes on without them.
     prepareFolder();
-    QFile::remove(folder.filePath(QStringLiteral("Lang2017.mdb")));
+    const QString lang = folder.filePath(QStringLiteral("Lang2017.mdb"));
+    QFile::remove(lang);
+    vx::database::createEmptyDatabase(vx::database::DbKind::Store, lang);
     ASSERT_EQ(start(), StartOutcome::Loaded);
-    EXPECT_FALSE(program->state().LangDb);
+    EXPECT_TRUE(program->state().LangDb);
+    EXPECT_FALSE(program->state().LangTexts);
     EXPECT_TRUE(program->state().WorkDb && program->state().CatalogDb && program->state().StoreDb);
-    ASSERT_FALSE(logged().isEmpty());
-    EXPECT_TRUE(logged().last().contains(QLatin1Char('\'') + folder.filePath(QStringLiteral("Lang2017.mdb")) + QLatin1Char('\'')))
-        << logged().last().toStdString();
+    const QStringList lines = logged();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const QString& l) { return l.contains(QLatin1String(" - LangRs")); }))
+        << lines.join(u'\n').toStdString();
     // The menus keep their design captions rather than going blank.
     EXPECT_EQ(program->window().model().menu().item(QStringLiteral("mnu_Modul_print1"))->caption, QLatin1String("Export Scheme"));
 }

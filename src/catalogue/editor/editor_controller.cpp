@@ -52,6 +52,7 @@ int errorNumber(const vx::db::DbError& e)
     case K::NoSuchIndex: return 3800;
     case K::Corrupt: return 3049;
     case K::Io: return 3043;
+    case K::DiskFull: return 3026;
     case K::Sql: return 3000;
     }
     return 3000;

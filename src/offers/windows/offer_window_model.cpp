@@ -190,6 +190,43 @@ OfferWindowModel::OkOutcome OfferWindowModel::ok()
     return OkOutcome::Stored;
 }
 
+bool OfferWindowModel::storeChargesAndOffer()
+{
+    // The prices take the charges as the grid shows them, typed or not yet
+    // stored; they are stored with the offer record, or neither is.
+    common::ProgramState& st = *m_s.state;
+    const OfferRecord before = st.OfferRec;
+    bool chargesRead = false;  // the grid reread inside the transaction
+    try {
+        if (!st.OffersDb)
+            throw std::runtime_error("The offers database is not open");
+        auto t = st.OffersDb->transaction();
+        if (!m_charges.save())
+            throw StepFailed("the extra charges were not stored");
+        chargesRead = true;
+        st.OfferRec.Add_money = vb::Round(m_charges.total(), 2);
+        st.OfferRec.Comment_add_money = Comment_add_money.left(100);
+        if (m_s.host->saveOfferRecord() == OfferSave::Refused)
+            throw StepFailed("the offer record was not stored");
+        t.commit();
+    } catch (const std::exception& e) {
+        st.OfferRec = before;
+        // A grid reread from rows now rolled back would not match the table;
+        // a grid that was never written keeps what the user typed.
+        if (chargesRead) {
+            m_charges.load(st.CurOfferId);
+            recalcCharges();
+        }
+        fail("  Gen_Price_Command_Click - ", QString::fromUtf8(e.what()) + QStringLiteral("; nothing was re-priced"));
+        notice = QStringLiteral("Nothing was re-priced");
+        return false;
+    }
+    m_charges.load(st.CurOfferId);
+    recalcCharges();
+    notice.clear();
+    return true;
+}
+
 void OfferWindowModel::Gen_Price_Command_Click()
 {
     try {
@@ -198,7 +235,8 @@ void OfferWindowModel::Gen_Price_Command_Click()
             return;
         if (!m_s.host)
             throw std::runtime_error("The module storage is not available");
-        m_s.host->saveOfferRecord();
+        if (!storeChargesAndOffer())
+            return;
         // A failed re-pricing is logged by the re-pricing itself.
         m_s.host->repriceOffer();
         showPrice();

@@ -89,6 +89,8 @@ private:
     void fail(const char* routine, const QString& description);
     SheetContext sheetContext() const;
     void setPriceTab(bool withSeparator);
+    // Re-pricing's first step: the charges grid and the offer record stored.
+    bool storeChargesAndOffer();
 
     OfferWindowServices m_s;
     OfferPriceSheet m_sheet;

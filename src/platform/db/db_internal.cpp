@@ -714,8 +714,9 @@ DbError makeError(const Conn& c, int rc, const QString& context)
         return DbError(K::Corrupt, QStringLiteral("The database '%1' is damaged (%2).").arg(file, msg));
     case SQLITE_READONLY:
         return DbError(K::ReadOnly, QStringLiteral("The database '%1' is read-only.").arg(file));
-    case SQLITE_IOERR:
     case SQLITE_FULL:
+        return DbError(K::DiskFull, QStringLiteral("The disk is full: the database '%1' cannot be written.").arg(file));
+    case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
         return DbError(K::Io, QStringLiteral("Cannot read or write the database '%1' (%2).").arg(file, msg));
     case SQLITE_CONSTRAINT: {

@@ -108,6 +108,7 @@ public:
         NoSuchIndex,
         Corrupt,          // integrity check failed
         Io,               // a file operation failed
+        DiskFull,         // a write found no room on the disk
         Sql,              // any other statement failure
     };
     DbError(Kind kind, const QString& message);

@@ -9,12 +9,14 @@ namespace vx::db {
 namespace {
 std::atomic<int64_t> g_failAt{0};
 std::atomic<int64_t> g_count{0};
+std::atomic<DbError::Kind> g_kind{DbError::Kind::Io};
 std::function<void(int64_t)> g_observer;
 }  // namespace
 
-void failNthWrite(int64_t n)
+void failNthWrite(int64_t n, DbError::Kind kind)
 {
     g_count = 0;
+    g_kind = kind;
     g_failAt = n;
 }
 
@@ -36,8 +38,11 @@ void countWrite()
     if (g_observer)
         g_observer(n);
     const int64_t at = g_failAt.load();
-    if (at > 0 && n == at)
+    if (at > 0 && n == at) {
+        if (g_kind.load() == DbError::Kind::DiskFull)
+            throw DbError(DbError::Kind::DiskFull, QStringLiteral("The disk is full (write %1 failed on purpose)").arg(n));
         throw DbError(DbError::Kind::Io, QStringLiteral("Disk I/O error (write %1 failed on purpose)").arg(n));
+    }
 }
 
 }  // namespace detail

@@ -5,14 +5,17 @@
 // data-changing statement step (insert, update, delete, structure change);
 // reads and transaction control are not counted. Off unless a test sets it.
 
+#include "platform/db/db_types.h"
+
 #include <cstdint>
 #include <functional>
 
 namespace vx::db {
 
-// From now on, the n-th write (1 = the next one) throws DbError(Io); 0 turns
-// the hook off. The count restarts with each call.
-void failNthWrite(int64_t n);
+// From now on, the n-th write (1 = the next one) throws DbError of the kind
+// (Io: a lost file, DiskFull: a full disk); 0 turns the hook off. The count
+// restarts with each call.
+void failNthWrite(int64_t n, DbError::Kind kind = DbError::Kind::Io);
 // The writes counted since the last failNthWrite.
 int64_t writesCounted();
 // Called before each write with its number (empty: none). A crash test uses

@@ -73,10 +73,11 @@ TEST_F(CatalogueMenu, EachEditorOpensFromItsItemAndSavesMarksAndPurges)
         EXPECT_TRUE(id->text().isEmpty());
         id->setText(QString::fromLatin1(k.newId));
         emit id->textEdited(id->text());
-        // The program's currency ("?" on a first start) is no listed currency.
+        // A new item takes the program's currency, after a first start the
+        // demo catalogue's base currency, which the list holds.
         if (auto* money = qobject_cast<QComboBox*>(editor->boxWidget(QStringLiteral("money")))) {
-            EXPECT_EQ(money->currentText(), QStringLiteral("?"));
-            money->setCurrentText(QStringLiteral("EUR"));
+            EXPECT_EQ(money->currentText(), QStringLiteral("EUR"));
+            EXPECT_GE(money->findText(QStringLiteral("EUR")), 0);
         }
         editor->Command_Save()->click();
         EXPECT_FALSE(editor->controller().NewRecord) << logged().join(u'\n').toStdString();

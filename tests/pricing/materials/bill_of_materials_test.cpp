@@ -32,7 +32,8 @@ void expectRow(const QVariantMap& row, const Cells& cells, int index)
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int)
             EXPECT_NEAR(got.toDouble(), value.toDouble(), 1e-9) << "row " << index << " column " << qPrintable(column);
         else
-            EXPECT_EQ(got.toString(), value.toString()) << "row " << index << " column " << qPrintable(column);
+            EXPECT_EQ(got.toString().toStdString(), value.toString().toStdString())
+                << "row " << index << " column " << qPrintable(column);
     }
 }
 
@@ -89,10 +90,11 @@ TEST(CarCellsSetting, BelowOneIsRefused)
 const QString kFrameVars = QStringLiteral(
     "Reinforcement=ST-F70\r\nReinfCorr=5\r\nPl_frame=6\r\nPl_frame_medial_result=2\r\nopening=0");
 
-// A rectangular frame on a module of 1000 x 800 in VF7001 (Dim_in 48, Dim_out
-// 70 outside the module's outline, comment "Frame 70 mm, 5 chambers", Catalog
-// VX70, Group PVC-PROF, gasket 1): its outline is 1140 x 940, the sides are
-// mitred at 45 degrees and cut at their outline length.
+// A rectangular frame on a module of 1000 x 800 in VF7001 (Dim_in 70, Dim_out
+// 0: nothing outside the module's outline, comment "Frame 70 mm, 5 chambers",
+// Catalog VX70, Group PVC-PROF, gasket 1): its outline is the module's
+// 1000 x 800, the sides are mitred at 45 degrees and cut at their outline
+// length.
 Cells frameSide(const QString& name, int a15, double cut, double other, double cart, double slot,
                 double count = 1)
 {
@@ -124,7 +126,7 @@ Cells frameSide(const QString& name, int a15, double cut, double other, double c
 }
 
 // ST-F70: unit m, bar material cut at 90 degrees, Catalog VX70, Group STEEL,
-// group SAW-ST not cut in pairs. Length = outline - 2 x round(118 / tan 45)
+// group SAW-ST not cut in pairs. Length = outline - 2 x round(70 / tan 45)
 // - 2 x ReinfCorr 5.
 Cells frameSteel(int piece, double length, double cart, double slot, double count = 1)
 {
@@ -132,7 +134,7 @@ Cells frameSteel(int piece, double length, double cart, double slot, double coun
             {"s6", "optima"}, {"s8", "VX70"},      {"s9", "STEEL"},
             {"s14", "7/3"},   {"s15", "7/3/2/" + QString::number(piece)},
             {"a0", length / 1000},
-            {"a1", 1140.0},   {"a2", 940.0},       {"a3", count},
+            {"a1", 1000.0},   {"a2", 800.0},       {"a3", count},
             {"a5", 90.0},     {"a6", 90.0},        {"a18", 1.0},
             {"a19", 0.0},     {"a20", 4.0},        {"a21", cart},
             {"a22", slot},    {"a23", 0.0},        {"a24", 0.0},
@@ -148,24 +150,24 @@ TEST(FrameRows, RectangularFrameOnTheDemoCatalogue)
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.skipped.isEmpty());
     expectRows(f.rows(QStringLiteral("Report1")),
-               {frameSide("Left side", 1, 940, 1140, 1, 1), frameSide("Bottom side", 3, 1140, 940, 1, 1),
-                frameSide("Right side", 5, 940, 1140, 1, 1), frameSide("Top side", 7, 1140, 940, 1, 1)});
+               {frameSide("Left side", 1, 800, 1000, 1, 1), frameSide("Bottom side", 3, 1000, 800, 1, 1),
+                frameSide("Right side", 5, 800, 1000, 1, 1), frameSide("Top side", 7, 1000, 800, 1, 1)});
     // Paired: Left with Right, then Down with Up.
     expectRows(f.rows(QStringLiteral("Report4")),
-               {frameSteel(1, 694, 1, 1), frameSteel(5, 694, 1, 1), frameSteel(3, 894, 1, 1),
-                frameSteel(7, 894, 1, 1)});
+               {frameSteel(1, 650, 1, 1), frameSteel(5, 650, 1, 1), frameSteel(3, 850, 1, 1),
+                frameSteel(7, 850, 1, 1)});
     // One frame on the carts; two pair numbers for the piece, one for each
     // reinforcement pair.
     EXPECT_EQ(f.state.CartCounters, (std::array<int32_t, 4>{1, 0, 0, 0}));
     EXPECT_EQ(f.state.PairCounter, 4);
     EXPECT_EQ(r.vars.OPEN, QStringLiteral("0"));
-    EXPECT_EQ(r.vars.W, 118);
-    EXPECT_EQ(r.vars.OPPRPERO, 70);
+    EXPECT_EQ(r.vars.W, 70);
+    EXPECT_EQ(r.vars.OPPRPERO, 0);
     EXPECT_EQ(r.vars.CATALOGUE, QStringLiteral("VX70"));
-    // The frame's inner cell (904 x 704) is the last element and sets its own size.
-    EXPECT_EQ(r.vars.L, 904);
-    EXPECT_EQ(r.vars.P, 3216);
-    EXPECT_EQ(r.vars.OPACCESSNN, 894);
+    // The frame's inner cell (860 x 660) is the last element and sets its own size.
+    EXPECT_EQ(r.vars.L, 860);
+    EXPECT_EQ(r.vars.P, 3040);
+    EXPECT_EQ(r.vars.OPACCESSNN, 850);
 }
 
 TEST(FrameRows, CountedThreePerPieceAndNotCrossingSlotTwenty)
@@ -186,10 +188,10 @@ TEST(FrameRows, CountedThreePerPieceAndNotCrossingSlotTwenty)
     const double places[3][2] = {{1, 20}, {2, 1}, {2, 2}};
     for (int piece = 0; piece < 3; ++piece) {
         const double cart = places[piece][0], slot = places[piece][1];
-        expectRow(profiles[piece * 4], frameSide("Left side", 1, 940, 1140, cart, slot), piece * 4);
-        expectRow(profiles[piece * 4 + 3], frameSide("Top side", 7, 1140, 940, cart, slot), piece * 4 + 3);
-        expectRow(steel[piece * 4], frameSteel(1, 694, cart, slot), piece * 4);
-        expectRow(steel[piece * 4 + 3], frameSteel(7, 894, cart, slot), piece * 4 + 3);
+        expectRow(profiles[piece * 4], frameSide("Left side", 1, 800, 1000, cart, slot), piece * 4);
+        expectRow(profiles[piece * 4 + 3], frameSide("Top side", 7, 1000, 800, cart, slot), piece * 4 + 3);
+        expectRow(steel[piece * 4], frameSteel(1, 650, cart, slot), piece * 4);
+        expectRow(steel[piece * 4 + 3], frameSteel(7, 850, cart, slot), piece * 4 + 3);
     }
     EXPECT_EQ(f.state.CartCounters[CartFrames], 22);
     EXPECT_EQ(f.state.PairCounter, 12);
@@ -203,11 +205,11 @@ TEST(FrameRows, CountedThreePerPieceAndNotCrossingSlotTwenty)
     g.state.CartCounters[CartFrames] = 19;
     ASSERT_TRUE(g.run(false).ok);
     expectRows(g.rows(QStringLiteral("Report1")),
-               {frameSide("Left side", 1, 940, 1140, 1, 20, 3), frameSide("Bottom side", 3, 1140, 940, 1, 20, 3),
-                frameSide("Right side", 5, 940, 1140, 1, 20, 3), frameSide("Top side", 7, 1140, 940, 1, 20, 3)});
+               {frameSide("Left side", 1, 800, 1000, 1, 20, 3), frameSide("Bottom side", 3, 1000, 800, 1, 20, 3),
+                frameSide("Right side", 5, 800, 1000, 1, 20, 3), frameSide("Top side", 7, 1000, 800, 1, 20, 3)});
     expectRows(g.rows(QStringLiteral("Report4")),
-               {frameSteel(1, 694, 1, 20, 3), frameSteel(5, 694, 1, 20, 3), frameSteel(3, 894, 1, 20, 3),
-                frameSteel(7, 894, 1, 20, 3)});
+               {frameSteel(1, 650, 1, 20, 3), frameSteel(5, 650, 1, 20, 3), frameSteel(3, 850, 1, 20, 3),
+                frameSteel(7, 850, 1, 20, 3)});
     EXPECT_EQ(g.state.CartCounters[CartFrames], 20);
 }
 
@@ -220,7 +222,7 @@ TEST(FrameRows, TwoRunsWithoutAClearContinueTheNumbering)
     ASSERT_TRUE(f.run().ok);
     const auto profiles = f.rows(QStringLiteral("Report1"));
     ASSERT_EQ(profiles.size(), 8);
-    expectRow(profiles[4], frameSide("Left side", 1, 940, 1140, 1, 2), 4);
+    expectRow(profiles[4], frameSide("Left side", 1, 800, 1000, 1, 2), 4);
     EXPECT_EQ(f.state.CartCounters[CartFrames], 2);
     EXPECT_EQ(f.state.PairCounter, 8);
 
@@ -230,7 +232,7 @@ TEST(FrameRows, TwoRunsWithoutAClearContinueTheNumbering)
         EXPECT_EQ(f.count(table), 0) << qPrintable(table);
     EXPECT_EQ(f.state, ReportState{});
     ASSERT_TRUE(f.run().ok);
-    expectRow(f.rows(QStringLiteral("Report1"))[0], frameSide("Left side", 1, 940, 1140, 1, 1), 0);
+    expectRow(f.rows(QStringLiteral("Report1"))[0], frameSide("Left side", 1, 800, 1000, 1, 1), 0);
 }
 
 TEST(FrameRows, ClosedGateWritesNothing)
@@ -340,7 +342,7 @@ TEST(DatabaseFailure, ARunThatCannotWriteChangesNothing)
 namespace {
 
 // The frame module with machining lines. dist_b 20 lowers the frame's
-// bottom: its outline runs from -70 to 1436 and from -70 to 890. Pl 3 adds
+// bottom: its outline runs from 0 to 1366 and from 0 to 820. Pl 3 adds
 // half of it (as the mitre gives it) at each end of every piece.
 TEST(MachiningData, SideOperationsAndMemoUnderACommaSeparator)
 {
@@ -358,24 +360,24 @@ TEST(MachiningData, SideOperationsAndMemoUnderACommaSeparator)
     ASSERT_TRUE(r.ok);
     const auto rows = f.rows(QStringLiteral("Report1"));
     ASSERT_EQ(rows.size(), 4);
-    // Left: its lower end 890 less dist_b 20, plus 100; fields 4 and 5 kept,
+    // Left: its lower end 820 less dist_b 20, plus 100; fields 4 and 5 kept,
     // the seventh dropped.
-    EXPECT_EQ(rows[0].value("m0").toString(), QStringLiteral("L;DR;5;970;8;9\r\n"));
+    EXPECT_EQ(rows[0].value("m0").toString(), QStringLiteral("L;DR;5;900;8;9\r\n"));
     // Down, taken with a lower-case letter and leading blanks: the left end
-    // -70 plus a quarter of the side's 1506.
-    EXPECT_EQ(rows[1].value("m0").toString(), QStringLiteral("d;X;Y;306,5;1;2\r\n"));
+    // 0 plus a quarter of the side's 1366.
+    EXPECT_EQ(rows[1].value("m0").toString(), QStringLiteral("d;X;Y;341,5;1;2\r\n"));
     EXPECT_EQ(rows[2].value("m0").toString(), QString());
-    EXPECT_EQ(rows[3].value("m0").toString(), QStringLiteral("U1;a;b;118;c;d\r\n"));
+    EXPECT_EQ(rows[3].value("m0").toString(), QStringLiteral("U1;a;b;70;c;d\r\n"));
     const QStringList memo = rows[1].value("m1").toString().split(QStringLiteral("\r\n"));
     ASSERT_EQ(memo.size(), 13);
-    EXPECT_EQ(memo.mid(0, 2), (QStringList{"Down_X1=1436", "Down_X2=-70"}));
+    EXPECT_EQ(memo.mid(0, 2), (QStringList{"Down_X1=1366", "Down_X2=0"}));
     EXPECT_TRUE(memo[2].startsWith(QStringLiteral("Pl_a1=1,5"))) << qPrintable(memo[2]);
     EXPECT_TRUE(memo[3].startsWith(QStringLiteral("Pl_a2=1,5"))) << qPrintable(memo[3]);
-    EXPECT_EQ(memo.mid(4), (QStringList{"framePrPos=3", "Lenght=1509", "Original_Lenght=1506", "SubTyp=0",
-                                        "FrameWidth=1506", "FrameHeight=960", "W=118", "OpPrPero=70",
+    EXPECT_EQ(memo.mid(4), (QStringList{"framePrPos=3", "Lenght=1369", "Original_Lenght=1366", "SubTyp=0",
+                                        "FrameWidth=1366", "FrameHeight=820", "W=70", "OpPrPero=0",
                                         "ReinfCorr=10"}));
     EXPECT_EQ(rows[0].value("m1").toString().section(QStringLiteral("\r\n"), 0, 1),
-              QStringLiteral("Left_Y1=890\r\nLeft_Y2=-70"));
+              QStringLiteral("Left_Y1=820\r\nLeft_Y2=0"));
 }
 
 TEST(MachiningData, WithoutReinforcementTheCorrectionIsZero)
@@ -388,7 +390,7 @@ TEST(MachiningData, WithoutReinforcementTheCorrectionIsZero)
     EXPECT_EQ(f.count(QStringLiteral("Report4")), 0);
 }
 
-// A single wing (VW7101: Dim_in 56, Dim_out 78) in the frame's cell.
+// A single wing (VW7101: Dim_in 70, Dim_out 8) in the frame's cell.
 struct WingModule {
     BomFixture f;
     int32_t frame = 0, wing = 0;
@@ -417,9 +419,9 @@ TEST(MachiningData, AWingsOperationsGoOntoTheFrameAroundIt)
         if (key == QStringLiteral("7/3/2/7")) {
             ++upRows;
             // Once, though the wing's two pieces both hand it over.
-            EXPECT_EQ(m0, QStringLiteral("CU;H;1;58;2;3;\r\n"));
+            EXPECT_EQ(m0, QStringLiteral("CU;H;1;80;2;3;\r\n"));
         } else if (key == QStringLiteral("7/3/2/3")) {
-            EXPECT_EQ(m0, QStringLiteral("CD;K;1;904;2;3;\r\n"));
+            EXPECT_EQ(m0, QStringLiteral("CD;K;1;860;2;3;\r\n"));
         } else {
             EXPECT_EQ(m0, QString()) << qPrintable(key);
         }
@@ -468,8 +470,8 @@ TEST(WingRows, HandleMarkOpeningAndCarts)
 
 namespace {
 
-// A window of 1400 x 1000 in VF7001: mullion 4 (VM7201: Dim_in 42, Dim_out
-// 84, comment "Mullion / transom 84 mm") at 700 in the frame's cell, the
+// A window of 1400 x 1000 in VF7001: mullion 4 (VM7201: Dim_in 84, Dim_out
+// 8, comment "Mullion / transom 84 mm") at 700 in the frame's cell, the
 // fixed light 5 on its left, wing 7 (VW7101) in cell 6 on its right.
 struct MullionWindow {
     BomFixture f;
@@ -504,21 +506,21 @@ TEST(BeamRows, MullionRowReinforcementAndOperations)
     const auto rows = w.f.rows(QStringLiteral("Report1"));
     // Frame, mullion and wing, three pieces each, in Id order.
     ASSERT_EQ(rows.size(), 12 + 3 + 12);
-    // The mullion runs over the frame's inner light, 48 to 952: 904 mm, square
-    // ends; its axis at 700; a14 = (904 - Pl_t 4 + 1) / 1000.
+    // The mullion runs over the frame's inner light, 70 to 930: 860 mm, square
+    // ends; its axis at 700; a14 = (860 - Pl_t 4 + 1) / 1000.
     for (int pass = 0; pass < 3; ++pass) {
         const auto& row = rows[12 + pass];
         expectRow(row,
                   {{"s0", "VM7201"}, {"s1", "Mullion / transom 84 mm"}, {"s2", "line"}, {"s3", "7/3/4/V"},
-                   {"s8", "VX70"}, {"s9", "PVC-PROF"}, {"s14", "7/3"}, {"s15", "7/3/4/0"}, {"a0", 0.904},
-                   {"a1", 90.0}, {"a2", 90.0}, {"a5", 1.0}, {"a14", 0.901}, {"a15", 0.0}, {"a19", 1.0},
+                   {"s8", "VX70"}, {"s9", "PVC-PROF"}, {"s14", "7/3"}, {"s15", "7/3/4/0"}, {"a0", 0.86},
+                   {"a1", 90.0}, {"a2", 90.0}, {"a5", 1.0}, {"a14", 0.857}, {"a15", 0.0}, {"a19", 1.0},
                    {"a20", 2.0}, {"a21", 1.0}, {"a22", double(pass + 1)}, {"a23", 0.0}, {"a25", 2.0},
                    // Its own operation with the axis for POS[]; the unknown target is dropped.
                    {"m0", "SELF;S;1;701;2;3\r\n"},
                    // No wing on its left: the screws go in from the left.
-                   {"m1", "Left_Y1=952\r\nLeft_Y2=48\r\nRight_Y1=48\r\nRight_Y2=952\r\nPosition=700\r\n"
-                          "Pl_t_cor=0\r\nPero_corr_a1=0\r\nPero_corr_a2=0\r\nLenght=904\r\nOriginal_Lenght=904\r\n"
-                          "SubTyp=22\r\ndim_in=42\r\ndim_out=84\r\nVintPos=VLeft\r\nW=126"}},
+                   {"m1", "Left_Y1=930\r\nLeft_Y2=70\r\nRight_Y1=70\r\nRight_Y2=930\r\nPosition=700\r\n"
+                          "Pl_t_cor=0\r\nPero_corr_a1=0\r\nPero_corr_a2=0\r\nLenght=860\r\nOriginal_Lenght=860\r\n"
+                          "SubTyp=22\r\ndim_in=84\r\ndim_out=8\r\nVintPos=VLeft\r\nW=92"}},
                   12 + pass);
     }
     // L_FR onto the frame's Left rows, once each, fields 6 and 7 dropped,
@@ -527,17 +529,17 @@ TEST(BeamRows, MullionRowReinforcementAndOperations)
     for (const auto& row : rows) {
         const QString key = row.value("s15").toString();
         if (key == QStringLiteral("7/3/2/1"))
-            EXPECT_EQ(row.value("m0").toString(), QStringLiteral("L_FR;H;1;952;2;3;OR\r\n"));
+            EXPECT_EQ(row.value("m0").toString(), QStringLiteral("L_FR;H;1;930;2;3;OR\r\n"));
         else if (key != QStringLiteral("7/3/4/0"))
             EXPECT_EQ(row.value("m0").toString(), QString()) << qPrintable(key);
     }
-    // The steel: 904 less no cut at square ends, less 2 x ReinfCorr 2; each
+    // The steel: 860 less no cut at square ends, less 2 x ReinfCorr 2; each
     // on its own pass's slot.
     const auto steel = w.f.rows(QStringLiteral("Report4"));
     ASSERT_EQ(steel.size(), 3);
     for (int pass = 0; pass < 3; ++pass)
         expectRow(steel[pass],
-                  {{"s0", "ST-M70"}, {"s3", "7/3/4/10"}, {"s15", "7/3/4/10"}, {"a0", 0.9}, {"a3", 1.0},
+                  {{"s0", "ST-M70"}, {"s3", "7/3/4/10"}, {"s15", "7/3/4/10"}, {"a0", 0.856}, {"a3", 1.0},
                    {"a20", 6.0}, {"a21", 1.0}, {"a22", double(pass + 1)}, {"a23", 0.0}},
                   pass);
     EXPECT_EQ(w.f.state.CartCounters, (std::array<int32_t, 4>{3, 3, 3, 0}));
@@ -555,7 +557,7 @@ TEST(BeamRows, NotPerPieceOneRowForAll)
     expectRow(rows[4], {{"s15", "7/3/4/0"}, {"a5", 3.0}, {"a22", 1.0}}, 4);
     const auto steel = w.f.rows(QStringLiteral("Report4"));
     ASSERT_EQ(steel.size(), 1);
-    expectRow(steel[0], {{"a0", 0.904}, {"a3", 3.0}, {"a22", 1.0}}, 0);
+    expectRow(steel[0], {{"a0", 0.86}, {"a3", 3.0}, {"a22", 1.0}}, 0);
 }
 
 TEST(BeamRows, AShortLineOfAnyTargetSkipsTheBeam)
@@ -625,7 +627,7 @@ TEST(BeamFriends, TheSideWithoutAWing)
 
 namespace {
 
-// The frame module with accessory lines; the frame is 1140 x 940.
+// The frame module with accessory lines; the frame is 1000 x 800.
 const QString kAccessories = QStringLiteral(
     "MC-CONN = 4\r\n"
     "GB-PAIR(WHITE) = 2 X 1450\r\n"
@@ -637,7 +639,7 @@ const QString kAccessories = QStringLiteral(
 Cells connector(double count) // MC-CONN: unit n, group HW
 {
     return {{"s0", "MC-CONN"}, {"s2", "n"}, {"s3", "7/3/2/F"}, {"s8", "VX70"}, {"s9", "HW"}, {"s14", "7/3"},
-            {"s15", "7/3/2/0"}, {"a0", 4.0}, {"a1", 1140.0}, {"a2", 940.0}, {"a3", count}, {"a24", 0.0},
+            {"s15", "7/3/2/0"}, {"a0", 4.0}, {"a1", 1000.0}, {"a2", 800.0}, {"a3", count}, {"a24", 0.0},
             {"a25", 2.0}, {"s6", ""}, {"a20", 0.0}, {"a23", 0.0}};
 }
 
@@ -760,8 +762,8 @@ TEST(AccessoryEntries, SectionsAndSources)
 
 namespace {
 
-// The frame's cell runs from 48 to 952 and from 48 to 752: 904 x 704; its
-// glass clearances leave 894 x 696.
+// The frame's cell runs from 70 to 930 and from 70 to 730: 860 x 660; its
+// glass clearances leave 850 x 652.
 struct GlazedFrame {
     BomFixture f;
     int32_t cell = 0;
@@ -782,14 +784,14 @@ TEST(GlazingRows, PackAndItsGlassesOnTheDemoCatalogue)
     const BomResult r = g.f.run();
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.skipped.isEmpty());
-    const double area = 894.0 * 696 / 1000000, perimeter = (894.0 + 696) * 2 / 1000;
+    const double area = 850.0 * 652 / 1000000, perimeter = (850.0 + 652) * 2 / 1000;
     expectRows(g.f.rows(QStringLiteral("Report3")),
-               {{{"s0", "4-16-4LE"}, {"a7", 894.0}, {"a8", 696.0}, {"a2", 1.0}, {"s3", "7/3/3"}, {"s14", "7/3"},
+               {{{"s0", "4-16-4LE"}, {"a7", 850.0}, {"a8", 652.0}, {"a2", 1.0}, {"s3", "7/3/3"}, {"s14", "7/3"},
                  {"a0", area}, {"a1", perimeter}, {"a9", 0.0}, {"a10", 1.0}, {"a11", 0.0}, {"a12", 0.0},
                  {"s17", "Double glazing, argon, Ug 1.1"}}});
     auto glass = [&](const char* id, double price, const char* comment) -> Cells {
         return {{"s0", id}, {"a0", area}, {"a1", perimeter}, {"a2", 1.0}, {"a3", area * price}, {"a4", 2.0},
-                {"a5", area * price * 2 / 100}, {"a6", area * 2 / 100}, {"a7", 894.0}, {"a8", 696.0},
+                {"a5", area * price * 2 / 100}, {"a6", area * 2 / 100}, {"a7", 850.0}, {"a8", 652.0},
                 {"a9", 0.0}, {"a10", 0.0}, {"a11", 1.0}, {"a14", 7.0}, {"s1", comment}, {"s2", "EUR"},
                 {"s3", "7/3/3"}, {"s14", "7/3"}, {"s4", "m2"}, {"s8", "0"}, {"a15", 0.0}};
     };
@@ -821,7 +823,7 @@ TEST(GlazingRows, PackWithAccessoriesAndBadEntries)
     expectRows(g.f.rows(QStringLiteral("Report7")), {{{"s0", "F4"}, {"a2", 4.0}, {"a10", 1.0}, {"a11", 0.0}, {"a15", 2.0}}});
     // The glass width 24 of the pack takes the IF block.
     expectRows(g.f.rows(QStringLiteral("Report8")),
-               {{{"s0", "GL-BLOCK(BLACK)"}, {"s2", "n"}, {"a0", 4.0}, {"a3", 2.0}, {"a1", 904.0}, {"a2", 704.0},
+               {{{"s0", "GL-BLOCK(BLACK)"}, {"s2", "n"}, {"a0", 4.0}, {"a3", 2.0}, {"a1", 860.0}, {"a2", 660.0},
                  {"a14", 1.0}, {"s13", "0"}, {"s15", "7/3/3/0"}, {"a15", 2.0}},
                 {{"s0", "MC-CONN"}, {"a0", 1.0}, {"a3", 2.0}}});
     EXPECT_TRUE(g.f.codes().contains(1026));
@@ -908,9 +910,9 @@ TEST(SillRows, SillsOfAFrameWithTheirAccessories)
 
 namespace {
 
-// The wing of WingModule fills the frame's cell, 904 x 704; less the sash's
-// Dim_out 78 on both sides for the rabbet: 748 x 548, inside TT-1W's cell
-// 400-800 x 500-1200.
+// The wing of WingModule fills the frame's cell, 860 x 660; less the sash's
+// Dim_out 8 on both sides for the rabbet: 844 x 644, inside TT-1W's cell
+// 800-1300 x 500-1200.
 const QString kKitWing = QStringLiteral(
     "opening=16\r\nAssembly_Use_Rabbet=1\r\nHandle_Flag=1\r\nHandle_Side=3\r\nHandle_Edit=1\r\nHandle_Poss=950");
 
@@ -922,20 +924,20 @@ TEST(KitRows, KitCellRowAndKitAccessories)
     const BomResult r = m.f.run(true);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.skipped.isEmpty());
-    const char* kit = "TT-1W(L400-800xH500-1200)(WHITE)";
+    const char* kit = "TT-1W(L800-1300xH500-1200)(WHITE)";
     expectRows(m.f.rows(QStringLiteral("Report2")),
-               {{{"s0", kit}, {"a5", 0.0}, {"a4", 0.0}, {"s1", "L=748; H=548"}, {"s2", "n"}, {"s3", "7/3/4"},
+               {{{"s0", kit}, {"a5", 0.0}, {"a4", 0.0}, {"s1", "L=844; H=644"}, {"s2", "n"}, {"s3", "7/3/4"},
                  {"s14", "7/3"}, {"s12", "\n[Print_Rep 266][Print_Rep 270]950 mm."}, {"s4", "EUR"}, {"s5", "0"}, {"s8", "VX70"},
-                 {"s17", "Tilt-turn hardware, one sash"}, {"s9", "16"}, {"a0", 1.0}, {"a1", 748.0}, {"a2", 548.0},
+                 {"s17", "Tilt-turn hardware, one sash"}, {"s9", "16"}, {"a0", 1.0}, {"a1", 844.0}, {"a2", 644.0},
                  {"a3", 2.0}, {"a14", 1.0}, {"a6", 0.0}, {"a25", 2.0}}});
     auto part = [&](const char* id, double amount) -> Cells {
         return {{"s0", id}, {"s2", "n"}, {"s3", "7/3/4"}, {"s14", "7/3"}, {"s15", "7/3/4/0"}, {"a0", amount},
-                {"a1", 748.0}, {"a2", 548.0}, {"a3", 2.0}, {"a16", 1.0}, {"s10", kit}, {"a14", 1.0}, {"s13", "1"},
+                {"a1", 844.0}, {"a2", 644.0}, {"a3", 2.0}, {"a16", 1.0}, {"s10", kit}, {"a14", 1.0}, {"s13", "1"},
                 {"a25", 2.0}, {"a20", 0.0}, {"a24", 0.0}};
     };
     // One row per entry, whatever the per-piece run.
     expectRows(m.f.rows(QStringLiteral("Report5")),
-               {part("HW-TT-BASE", 1), part("HW-HANDLE", 1), part("HW-TT-LOCK", 2)});
+               {part("HW-TT-BASE", 1), part("HW-HANDLE", 1), part("HW-TT-LOCK", 3)});
 }
 
 TEST(BadInput, KitsThatCannotBeWritten)
@@ -1003,8 +1005,8 @@ TEST(KitRows, OpeningStringOfABrotherGroup)
 
 namespace {
 
-// A window of 1400 x 1000: mullion 4 at 700 between cell 5 (48 to 679) and
-// cell 6 (721 to 1352), both 48 to 952 high.
+// A window of 1400 x 1000: mullion 4 at 700 between cell 5 (70 to 658) and
+// cell 6 (742 to 1330), both 70 to 930 high.
 struct TwoFields {
     BomFixture f;
     int32_t mullion = 0;
@@ -1020,7 +1022,7 @@ TEST(BlindAndNetRows, ABlindOverTwoCells)
     TwoFields w;
     w.f.catalog->execute(QStringLiteral("INSERT INTO Blinds (id, comment, Accessories, variables) VALUES (?, ?, ?, ?)"),
                          {QStringLiteral("BL-T"), QStringLiteral("test blind"),
-                          QStringLiteral("GL-BLOCK(BLACK) = 2 X L\r\nIF L > 1310\r\nMC-CONN = 1\r\nENDIF\r\nNOPE = 1"),
+                          QStringLiteral("GL-BLOCK(BLACK) = 2 X L\r\nIF L > 1265\r\nMC-CONN = 1\r\nENDIF\r\nNOPE = 1"),
                           QStringLiteral("Use_price_flag=0\r\nOwnFormula=2\r\nBlindLabour=7")});
     const QString blind = QStringLiteral(
         "BlindS00=BL-T\r\nBlindS00AccColor=WHITE\r\nBlindS00SelStr=(5)(6)\r\nBlindS00CrC=10;20;5;5");
@@ -1032,14 +1034,14 @@ TEST(BlindAndNetRows, ABlindOverTwoCells)
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.skipped, (QList<SkippedItem>{{5, 1022, QStringLiteral("NOPE")}}));
     // Written once, by the first cell of its selection: over both cells,
-    // 1304 x 904, with the corrections 5 + 5 and 10 + 20.
+    // 1260 x 860, with the corrections 5 + 5 and 10 + 20.
     expectRows(w.f.rows(QStringLiteral("Report11")),
-               {{{"s0", "BL-T(WHITE)"}, {"a7", 1314.0}, {"a8", 934.0}, {"a2", 3.0}, {"s3", "7/3/5"}, {"s14", "7/3"},
-                 {"a0", 1314.0 * 934 / 1000000}, {"a1", 4.496}, {"a9", 0.0}, {"a10", 0.0}, {"a11", 0.0},
+               {{{"s0", "BL-T(WHITE)"}, {"a7", 1270.0}, {"a8", 890.0}, {"a2", 3.0}, {"s3", "7/3/5"}, {"s14", "7/3"},
+                 {"a0", 1270.0 * 890 / 1000000}, {"a1", 4.32}, {"a9", 0.0}, {"a10", 0.0}, {"a11", 0.0},
                  {"a12", 2.0}, {"s15", "7"}, {"s17", ""}}});
     // The blind's own size chooses the IF block; its colour does not colour the rows.
     expectRows(w.f.rows(QStringLiteral("Report12")),
-               {{{"s0", "GL-BLOCK(BLACK)"}, {"s2", "n"}, {"a0", 1314.0}, {"a1", 1314.0}, {"a2", 934.0}, {"a3", 6.0},
+               {{{"s0", "GL-BLOCK(BLACK)"}, {"s2", "n"}, {"a0", 1270.0}, {"a1", 1270.0}, {"a2", 890.0}, {"a3", 6.0},
                  {"a14", 1.0}, {"s13", "1"}, {"s3", "7/3/5"}, {"s15", "7/3/5/0"}, {"a15", 2.0}},
                 {{"s0", "MC-CONN"}, {"a0", 1.0}, {"a3", 3.0}}});
 }
@@ -1057,9 +1059,9 @@ TEST(BlindAndNetRows, ANetUpToItsBrother)
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.skipped, (QList<SkippedItem>{{right, 1007, QStringLiteral("NO-NET")}}));
     // From the left wing's upper left corner to the right wing's lower right
-    // one, 1304 x 904, less 2 + 2.
+    // one, 1260 x 860, less 2 + 2.
     expectRows(w.f.rows(QStringLiteral("Report13")),
-               {{{"s0", "MN-FIX(WHITE)"}, {"a7", 1300.0}, {"a8", 904.0}, {"a2", 1.0},
+               {{{"s0", "MN-FIX(WHITE)"}, {"a7", 1256.0}, {"a8", 860.0}, {"a2", 1.0},
                  {"s3", "7/3/" + QString::number(left)}, {"a10", 1.0}, {"a11", 0.0},
                  {"s17", "Aluminium frame insect screen for the sash"}}});
     EXPECT_EQ(w.f.count(QStringLiteral("Report14")), 0);
@@ -1120,16 +1122,16 @@ namespace {
 TEST(KitRows, CompositeKitTakesTheLeafsPrimitive)
 {
     // TT-2W-C lists TT-1W-L;TT-1W-R; the first leaf takes TT-1W-L, whose
-    // cell 0-800 x 0-1200 prices WHITE at 40 and which is priced as a whole
-    // (no accessory rows).
+    // cell 800-1300 x 0-1200 prices WHITE at 45 and which is priced as a
+    // whole (no accessory rows).
     WingModule m(kKitWing + QStringLiteral("\r\nobkov=TT-2W-C(WHITE)"));
     m.f.prepare();
     const BomResult r = m.f.run();
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.skipped.isEmpty());
     expectRows(m.f.rows(QStringLiteral("Report2")),
-               {{{"s0", "TT-1W-L(L0-800xH0-1200)(WHITE)"}, {"a4", 40.0}, {"a5", 1.0}, {"a6", 1.0},
-                 {"s13", "TT-2W-C"}, {"s1", "L=748; H=548"}}});
+               {{{"s0", "TT-1W-L(L800-1300xH0-1200)(WHITE)"}, {"a4", 45.0}, {"a5", 1.0}, {"a6", 1.0},
+                 {"s13", "TT-2W-C"}, {"s1", "L=844; H=644"}}});
     EXPECT_EQ(m.f.count(QStringLiteral("Report5")), 0);
 }
 
@@ -1163,7 +1165,7 @@ TEST(FrameRows, AModuleWithAShapedCornerHasNoCartsAndNoPairs)
     const auto steel = f.rows(QStringLiteral("Report4"));
     ASSERT_EQ(steel.size(), 4);
     const char* keys[] = {"7/3/2/1", "7/3/2/3", "7/3/2/5", "7/3/2/7"};
-    const double lengths[] = {0.694, 0.894, 0.694, 0.894};
+    const double lengths[] = {0.65, 0.85, 0.65, 0.85};
     for (int i = 0; i < 4; ++i)
         expectRow(steel[i], {{"s15", keys[i]}, {"a0", lengths[i]}, {"a20", 0.0}, {"a21", 0.0}, {"a22", 0.0}}, i);
     EXPECT_EQ(f.state.CartCounters, (std::array<int32_t, 4>{0, 0, 0, 0}));
@@ -1175,9 +1177,9 @@ TEST(FrameRows, AModuleWithAShapedCornerHasNoCartsAndNoPairs)
 namespace {
 
 // The two-wing window of the geometry tests on the demo catalogue: module
-// 2100 x 1400, frame VF7001 (outline -70 to 2170 and -70 to 1470), mullion
-// VM7201 at 700 over the frame's light 48 to 1352, the fixed light 5 and the
-// brothers 7 (721 to 1390) and 10 (1390 to 2052) with leaves 8 and 11 (VW7101).
+// 2100 x 1400, frame VF7001 (outline 0 to 2100 and 0 to 1400), mullion
+// VM7201 at 700 over the frame's light 70 to 1330, the fixed light 5 and the
+// brothers 7 (742 to 1390) and 10 (1390 to 2030) with leaves 8 and 11 (VW7101).
 TEST(FixtureModules, TwoWingWindowWithAMullion)
 {
     BomFixture f;
@@ -1206,13 +1208,13 @@ TEST(FixtureModules, TwoWingWindowWithAMullion)
                    u' ' + QString::number(row.value("a20").toDouble()) + u' ' +
                    QString::number(row.value("a22").toDouble()));
     EXPECT_EQ(got, (QStringList{
-                       "7/3/2/1 VF7001 1540 45/45 0 1", "7/3/2/3 VF7001 2240 45/45 0 1",
-                       "7/3/2/5 VF7001 1540 45/45 0 1", "7/3/2/7 VF7001 2240 45/45 0 1",
-                       "7/3/4/0 VM7201 1304 90/90 2 1",
-                       "7/3/8/1 VW7101 1304 45/45 1 1", "7/3/8/3 VW7101 669 45/45 1 1",
-                       "7/3/8/5 VW7101 1304 45/45 1 1", "7/3/8/7 VW7101 669 45/45 1 1",
-                       "7/3/11/1 VW7101 1304 45/45 1 2", "7/3/11/3 VW7101 662 45/45 1 2",
-                       "7/3/11/5 VW7101 1304 45/45 1 2", "7/3/11/7 VW7101 662 45/45 1 2"}));
+                       "7/3/2/1 VF7001 1400 45/45 0 1", "7/3/2/3 VF7001 2100 45/45 0 1",
+                       "7/3/2/5 VF7001 1400 45/45 0 1", "7/3/2/7 VF7001 2100 45/45 0 1",
+                       "7/3/4/0 VM7201 1260 90/90 2 1",
+                       "7/3/8/1 VW7101 1260 45/45 1 1", "7/3/8/3 VW7101 648 45/45 1 1",
+                       "7/3/8/5 VW7101 1260 45/45 1 1", "7/3/8/7 VW7101 648 45/45 1 1",
+                       "7/3/11/1 VW7101 1260 45/45 1 2", "7/3/11/3 VW7101 640 45/45 1 2",
+                       "7/3/11/5 VW7101 1260 45/45 1 2", "7/3/11/7 VW7101 640 45/45 1 2"}));
 }
 
 }  // namespace
@@ -1231,7 +1233,7 @@ void recodeProfiles(vx::model::Element& e, const QString& code)
 }
 
 // The two-wing window of the geometry tests on the demo catalogue (see
-// TwoWingWindowWithAMullion); the leaves 8 (669 x 1304) and 11 open with the
+// TwoWingWindowWithAMullion); the leaves 8 (648 x 1260) and 11 open with the
 // given codes, and the first carries the kit.
 void demoTwoWingWindow(BomFixture& f, const QString& opening1, const QString& opening2, const QString& kit)
 {
@@ -1257,7 +1259,7 @@ const char* kDemoKit = "TT-2W-S(L0-1300xH1200-2400)(WHITE)";
 Cells demoKitPart(const char* id, double amount, double wing, const char* m0 = nullptr)
 {
     Cells cells = {{"s0", id}, {"s2", "n"}, {"s3", "7/3/8"}, {"s14", "7/3"}, {"s15", "7/3/8/0"}, {"s8", "VX70"},
-                   {"s9", "HW"}, {"a0", amount}, {"a1", 669.0}, {"a2", 1304.0}, {"a3", 1.0}, {"a16", wing},
+                   {"s9", "HW"}, {"a0", amount}, {"a1", 648.0}, {"a2", 1260.0}, {"a3", 1.0}, {"a16", wing},
                    {"s10", kDemoKit}, {"a14", 1.0}, {"s13", "1"}, {"a25", 2.0}};
     cells.append(Cell("m0", m0 ? m0 : ""));
     return cells;
@@ -1270,12 +1272,12 @@ TEST(FixtureModules, DemoKitWithWingSectionsAndMachiningLines)
     const BomResult r = f.run();
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.skipped.isEmpty());
-    // The first leaf, 669 x 1304 without the rabbet, falls in the band H 1200-2400.
+    // The first leaf, 648 x 1260 without the rabbet, falls in the band H 1200-2400.
     expectRows(f.rows(QStringLiteral("Report2")),
-               {{{"s0", kDemoKit}, {"s1", "L=669; H=1304"}, {"s2", "n"}, {"s3", "7/3/8"}, {"s14", "7/3"},
+               {{{"s0", kDemoKit}, {"s1", "L=648; H=1260"}, {"s2", "n"}, {"s3", "7/3/8"}, {"s14", "7/3"},
                  {"s9", "4;2"}, {"s8", "VX70"}, {"s4", "EUR"}, {"s12", ""},
                  {"s17", "Tilt-turn hardware, two sashes opening apart, fittings by sash"}, {"a0", 1.0},
-                 {"a1", 669.0}, {"a2", 1304.0}, {"a3", 1.0}, {"a4", 0.0}, {"a5", 0.0}, {"a6", 0.0},
+                 {"a1", 648.0}, {"a2", 1260.0}, {"a3", 1.0}, {"a4", 0.0}, {"a5", 0.0}, {"a6", 0.0},
                  {"a13", 1.0}, {"a14", 1.0}}});
     expectRows(f.rows(QStringLiteral("Report5")),
                {demoKitPart("HW-TT-BASE", 2, 1), demoKitPart("HW-HANDLE", 1, 1), demoKitPart("HW-TT-LOCK", 2, 1),
@@ -1302,12 +1304,11 @@ std::string pieceRows(BomFixture& f)
 }
 
 // The door with a side light of the geometry tests on the demo catalogue,
-// its mullion moved to 500 to leave room for the 210 mm door sash: module
-// 1500 x 2200, door frame VF7002 (Dim_in 48, Dim_out 70: outline -70 to 1570
-// and -70 to 2270, light 48 to 1452 and 48 to 2152), door transom profile
-// VM7202 (Dim_in 52) standing at 500, the side light 5 and the door leaf 7
-// (VW7102, 94 + 116 wide) in the right piece 526 to 1452; the leaf's bottom
-// corners are butt joints.
+// its mullion at 500: module 1500 x 2200, door frame VF7002 (Dim_in 70,
+// Dim_out 0: outline 0 to 1500 and 0 to 2200, light 70 to 1430 and 70 to
+// 2130), door transom profile VM7202 (Dim_in 104) standing at 500, the side
+// light 5 and the door leaf 7 (VW7102, 108 + 8 wide) in the right piece 552
+// to 1430; the leaf's bottom corners are butt joints.
 TEST(FixtureModules, DoorWithASideLight)
 {
     BomFixture f;
@@ -1324,29 +1325,28 @@ TEST(FixtureModules, DoorWithASideLight)
     f.c.at(door).corner[vx::model::DownLeft].corner_typ = 2;
     f.c.at(door).corner[vx::model::DownRight].corner_typ = 2;
     f.prepare();
-    EXPECT_EQ(f.c.at(door).Real_x_up, 526);
-    EXPECT_EQ(f.c.at(door).Real_x_down, 1452);
+    EXPECT_EQ(f.c.at(door).Real_x_up, 552);
+    EXPECT_EQ(f.c.at(door).Real_x_down, 1430);
     const BomResult r = f.run();
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.skipped.isEmpty());
-    // Frame 2340 x 1640 mitred; the transom 2152 - 48 square; the leaf's
-    // sides 2104 high, mitred at the top and square at the butt, its bottom
-    // between the sides 926 - 2 x 210, its top 926; frame, beam and leaf each
+    // Frame 2200 x 1500 mitred; the transom 2130 - 70 square; the leaf's
+    // sides 2060 high, mitred at the top and square at the butt, its bottom
+    // between the sides 878 - 2 x 116, its top 878; frame, beam and leaf each
     // in slot 1 of cart 1.
     EXPECT_EQ(pieceRows(f), (QStringList{
-                                "7/3/2/1 VF7002 2340 45/45 0 1 1", "7/3/2/3 VF7002 1640 45/45 0 1 1",
-                                "7/3/2/5 VF7002 2340 45/45 0 1 1", "7/3/2/7 VF7002 1640 45/45 0 1 1",
-                                "7/3/4/0 VM7202 2104 90/90 2 1 1",
-                                "7/3/7/1 VW7102 2104 45/90 1 1 1", "7/3/7/3 VW7102 506 90/90 1 1 1",
-                                "7/3/7/5 VW7102 2104 90/45 1 1 1", "7/3/7/7 VW7102 926 45/45 1 1 1"}.join(u'\n').toStdString()));
+                                "7/3/2/1 VF7002 2200 45/45 0 1 1", "7/3/2/3 VF7002 1500 45/45 0 1 1",
+                                "7/3/2/5 VF7002 2200 45/45 0 1 1", "7/3/2/7 VF7002 1500 45/45 0 1 1",
+                                "7/3/4/0 VM7202 2060 90/90 2 1 1",
+                                "7/3/7/1 VW7102 2060 45/90 1 1 1", "7/3/7/3 VW7102 646 90/90 1 1 1",
+                                "7/3/7/5 VW7102 2060 90/45 1 1 1", "7/3/7/7 VW7102 878 45/45 1 1 1"}.join(u'\n').toStdString()));
     EXPECT_EQ(f.state.CartCounters, (std::array<int32_t, 4>{1, 1, 1, 0}));
 }
 
-// A 1000 x 1000 window in VF7001 (Dim_in 48, Dim_out 70) with its up-left
-// corner cut 200 x 200. The outline lies 70 outside the module: the cut's
-// edge moves out by 70, so the outer chord is 200 sqrt 2 + 2 x 70 tan 22.5
-// = 340.83 and the left and top sides run from 200 - 70 sqrt 2 + 70 = 171.0
-// to 1070, 899 long; the joints at the cut are 67.5 degrees (68 as cut).
+// A 1000 x 1000 window in VF7001 (Dim_in 70, Dim_out 0) with its up-left
+// corner cut 200 x 200. The outline is the module's: the outer chord is
+// 200 sqrt 2 = 282.84 and the left and top sides run from 200 to 1000, 800
+// long; the joints at the cut are 67.5 degrees (68 as cut).
 TEST(FixtureModules, CutCornerWindow)
 {
     BomFixture f;
@@ -1359,22 +1359,21 @@ TEST(FixtureModules, CutCornerWindow)
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.skipped.isEmpty());
     EXPECT_EQ(pieceRows(f), (QStringList{
-                                "7/3/2/8 VF7001 341 68/68 0 0 0", "7/3/2/1 VF7001 899 68/45 0 0 0",
-                                "7/3/2/3 VF7001 1140 45/45 0 0 0", "7/3/2/5 VF7001 1140 45/45 0 0 0",
-                                "7/3/2/7 VF7001 899 45/68 0 0 0"}.join(u'\n').toStdString()));
+                                "7/3/2/8 VF7001 283 68/68 0 0 0", "7/3/2/1 VF7001 800 68/45 0 0 0",
+                                "7/3/2/3 VF7001 1000 45/45 0 0 0", "7/3/2/5 VF7001 1000 45/45 0 0 0",
+                                "7/3/2/7 VF7001 800 45/68 0 0 0"}.join(u'\n').toStdString()));
     for (const auto& row : f.rows(QStringLiteral("Report1")))
         EXPECT_EQ(row.value("a23").toDouble(), 0) << row.value("s15").toString().toStdString();
-    // ST-F70 per piece from the uncut outline: less round(118 / tan a) at
-    // each end (48 at 68 degrees, 118 at 45) and 2 x 5.
-    const double pi = 3.14159265358979;
-    const double chord = 200 * std::sqrt(2.0) + 140 * std::tan(pi / 8);
-    const double side = 1070 - (200 - 70 * std::sqrt(2.0) + 70);
+    // ST-F70 per piece from the uncut outline: less round(70 / tan a) at
+    // each end (28 at 68 degrees, 70 at 45) and 2 x 5.
+    const double chord = 200 * std::sqrt(2.0);
+    const double side = 800;
     const auto steel = f.rows(QStringLiteral("Report4"));
-    const QList<std::pair<const char*, double>> expected = {{"7/3/2/8", chord - 96 - 10},
-                                                            {"7/3/2/1", side - 166 - 10},
-                                                            {"7/3/2/3", 1140 - 236 - 10},
-                                                            {"7/3/2/5", 1140 - 236 - 10},
-                                                            {"7/3/2/7", side - 166 - 10}};
+    const QList<std::pair<const char*, double>> expected = {{"7/3/2/8", chord - 56 - 10},
+                                                            {"7/3/2/1", side - 98 - 10},
+                                                            {"7/3/2/3", 1000 - 140 - 10},
+                                                            {"7/3/2/5", 1000 - 140 - 10},
+                                                            {"7/3/2/7", side - 98 - 10}};
     ASSERT_EQ(steel.size(), expected.size());
     for (int i = 0; i < steel.size(); ++i) {
         EXPECT_EQ(steel[i].value("s15").toString(), QString::fromLatin1(expected[i].first)) << i;

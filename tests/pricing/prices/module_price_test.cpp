@@ -174,14 +174,14 @@ TEST(ModulePrice, DemoFrameWithGlassEndToEnd)
         const ModulePriceResult r = Calc_Modul_price(m.ctx, m.record);
         ASSERT_EQ(r.status, ModulePriceStatus::Complete);
         EXPECT_EQ(r.ReportTitle, "7(3)");
-        // Four sides cut at the outline 1140 x 940: 4.16 m at 6.4, scrap 4 %
+        // Four sides cut at the outline 1000 x 800: 3.6 m at 6.4, scrap 4 %
         // (PVC), discount 5 % (PVC-PROF).
-        EXPECT_NEAR(m.record.Base_profiles_price, 26.624, 1e-9);
-        EXPECT_NEAR(m.record.Base_profiles_brack, 1.06496, 1e-9);
-        EXPECT_NEAR(m.record.price_correction, 27.68896 * 0.05, 1e-9);
-        // The glass 894 x 696 (0.622224 m2, above the minimum) at 38.50, scrap 2 %.
-        EXPECT_NEAR(m.record.Gl_packed_price, 0.622224 * 38.5, 1e-9);
-        EXPECT_NEAR(m.record.Gl_packed_brack, 0.622224 * 38.5 * 0.02, 1e-9);
+        EXPECT_NEAR(m.record.Base_profiles_price, 23.04, 1e-9);
+        EXPECT_NEAR(m.record.Base_profiles_brack, 0.9216, 1e-9);
+        EXPECT_NEAR(m.record.price_correction, 23.9616 * 0.05, 1e-9);
+        // The glass 850 x 652 (0.5542 m2, above the minimum) at 38.50, scrap 2 %.
+        EXPECT_NEAR(m.record.Gl_packed_price, 0.5542 * 38.5, 1e-9);
+        EXPECT_NEAR(m.record.Gl_packed_brack, 0.5542 * 38.5 * 0.02, 1e-9);
         EXPECT_EQ(m.record.Modul_Hardware_price, 0);
         EXPECT_EQ(m.record.Modul_Sill_price, 0);
         EXPECT_EQ(m.record.Modul_BlindOwn_Total, 0);
@@ -195,13 +195,13 @@ TEST(ModulePrice, DemoFrameWithGlassEndToEnd)
         // A price changed since, here or by another program, is the one taken.
         m.f.catalog->execute(QStringLiteral("UPDATE Frame SET Price = 8 WHERE Id = 'VF7001'"));
         ASSERT_EQ(Calc_Modul_price(m.ctx, m.record).status, ModulePriceStatus::Complete);
-        EXPECT_NEAR(m.record.Base_profiles_price, 4.16 * 8, 1e-9);
+        EXPECT_NEAR(m.record.Base_profiles_price, 3.6 * 8, 1e-9);
         {
             auto other = db::Database::open(m.f.catalog->path());
             other->execute(QStringLiteral("UPDATE Frame SET Price = 5 WHERE Id = 'VF7001'"));
         }
         ASSERT_EQ(Calc_Modul_price(m.ctx, m.record).status, ModulePriceStatus::Complete);
-        EXPECT_NEAR(m.record.Base_profiles_price, 4.16 * 5, 1e-9);
+        EXPECT_NEAR(m.record.Base_profiles_price, 3.6 * 5, 1e-9);
     }
 }
 
@@ -212,7 +212,7 @@ TEST(ModulePrice, SkippedItemsLeaveItIncompleteAndFailuresLeaveTheRecord)
         const ModulePriceResult r = Calc_Modul_price(m.ctx, m.record);
         EXPECT_EQ(r.status, ModulePriceStatus::Incomplete);
         EXPECT_FALSE(r.skipped.isEmpty());
-        EXPECT_NEAR(m.record.Base_profiles_price, 26.624, 1e-9);
+        EXPECT_NEAR(m.record.Base_profiles_price, 23.04, 1e-9);
         EXPECT_EQ(m.record.Gl_packed_price, 0);
     }
     {
