@@ -525,7 +525,7 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
         const bool full = diskFull(rc, c->db ? sqlite3_system_errno(c->db) : 0);
         c->close();
         if (full)
-            throw DbError(DbError::Kind::Io, diskFullMessage(shown));
+            throw DbError(DbError::Kind::DiskFull, diskFullMessage(shown));
         throw DbError(DbError::Kind::Io, QStringLiteral("Cannot open the database '%1': %2").arg(shown, msg));
     }
     sqlite3_extended_result_codes(c->db, 1);
@@ -706,7 +706,7 @@ DbError makeError(const Conn& c, int rc, const QString& context)
     if (isBusy(rc))
         return DbError(K::Locked, QStringLiteral("The database '%1' is locked by another user or program.").arg(file));
     if (diskFull(rc, c.db ? sqlite3_system_errno(c.db) : 0))
-        return DbError(K::Io, diskFullMessage(file));
+        return DbError(K::DiskFull, diskFullMessage(file));
     switch (primary) {
     case SQLITE_NOTADB:
         return DbError(K::NotADatabase, QStringLiteral("The file '%1' is not a database.").arg(file));
@@ -714,8 +714,6 @@ DbError makeError(const Conn& c, int rc, const QString& context)
         return DbError(K::Corrupt, QStringLiteral("The database '%1' is damaged (%2).").arg(file, msg));
     case SQLITE_READONLY:
         return DbError(K::ReadOnly, QStringLiteral("The database '%1' is read-only.").arg(file));
-    case SQLITE_FULL:
-        return DbError(K::DiskFull, QStringLiteral("The disk is full: the database '%1' cannot be written.").arg(file));
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
         return DbError(K::Io, QStringLiteral("Cannot read or write the database '%1' (%2).").arg(file, msg));

@@ -169,7 +169,7 @@ TEST_F(DiskFullTest, AFullDiskIsSaidToBeFull)
             EXPECT_EQ(e.message().contains(QStringLiteral("The disk is full")), c.full) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(QStringLiteral("Test.mdb"))) << e.message().toStdString();
             if (c.full)
-                EXPECT_EQ(e.kind(), DbError::Kind::Io);
+                EXPECT_EQ(e.kind(), DbError::Kind::DiskFull);
             else
                 EXPECT_TRUE(e.message().contains(QStringLiteral("disk I/O error"))) << e.message().toStdString();
         }
