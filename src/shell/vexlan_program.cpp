@@ -86,6 +86,7 @@
 #include <QApplication>
 #include <cmath>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -422,7 +423,17 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         [log](const QString& what) { log->LogMessage(what, QString(), 5000, false); });
     DrawingWorkbenchServices services;
     services.showChild = [this](const QString& name, const std::function<QWidget*()>& make, bool focus) {
-        showChild(name, make, Qt::WindowFlags(), focus);
+        // The new-module, dimensions and property windows are dialogs
+        // without minimise and maximise boxes.
+        static const QStringList dialogs = {QStringLiteral("New_Modul_Form"), QStringLiteral("Modul_dimensions_form"),
+                                            QStringLiteral("Propertis_Frame_form"), QStringLiteral("Propertis_Beam_form"),
+                                            QStringLiteral("Propertis_Cell_form")};
+        const Qt::WindowFlags flags = dialogs.contains(name)
+                                          ? Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                                Qt::MSWindowsFixedSizeDialogHint
+                                          : Qt::WindowFlags();
+        showChild(name, make, flags, focus);
     };
     services.childWindow = [this](const QString& name) { return childWindow(name); };
     services.closeChild = [this](const QString& name) {
@@ -974,6 +985,12 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
         // Closing unloads the window; the next command loads it afresh.
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setObjectName(name + QStringLiteral("_Sub"));
+        // A fixed dialog frame is a dialog: Esc leaves it.
+        if (flags.testFlag(Qt::MSWindowsFixedSizeDialogHint))
+            vx::ui::closeDialogOnEscape(sub);
+        // A QDialog ended by Esc or its buttons hides only itself: its frame goes too.
+        if (auto* dialog = qobject_cast<QDialog*>(widget))
+            QObject::connect(dialog, &QDialog::finished, sub, &QMdiSubWindow::close);
     }
     sub->show();
     vx::ui::fitIntoArea(sub, d->window->mdiArea());

@@ -23,7 +23,8 @@ public:
     ~ChangeID() override;
 
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                                    | Qt::MSWindowsFixedSizeDialogHint;
 
     ChangeIdController& controller() { return *m_c; }
     QTableWidget* DBGrid1() const { return m_grid; }
