@@ -288,15 +288,19 @@ private:
 
 class ModuleDialogHostShell : public vx::offers::ModuleDialogHost {
 public:
+    // menuEnable: the main window's SetMainMenuEnable.
     ModuleDialogHostShell(ModuleStorageShell& storage, MainCommands& commands, DrawingWorkbench& bench,
-                          OptionsPanelHost& panel)
-        : m_storage(storage), m_commands(commands), m_bench(bench), m_panel(panel)
+                          OptionsPanelHost& panel, std::function<void()> menuEnable)
+        : m_storage(storage), m_commands(commands), m_bench(bench), m_panel(panel), m_menuEnable(std::move(menuEnable))
     {
     }
     bool openModule(int32_t offerId, int32_t modulId) override
     {
         if (!m_storage.openModule(offerId, modulId))
             return false;
+        // The palette's tools and the module menus follow the opened module, as after New.
+        if (m_menuEnable)
+            m_menuEnable();
         if (m_commands.saveSteps.RefreshForm)
             m_commands.saveSteps.RefreshForm();
         return true;
@@ -351,6 +355,7 @@ private:
     MainCommands& m_commands;
     DrawingWorkbench& m_bench;
     OptionsPanelHost& m_panel;
+    std::function<void()> m_menuEnable;
 };
 
 class OfferWindowCallsShell : public vx::pricing::OfferWindowCalls {
@@ -726,7 +731,10 @@ void VexlanProgram::showModuleDialog(int16_t mode)
     if (!st.OffersDb || !d->storage || !d->panel)
         return;
     if (!d->dialogHost)
-        d->dialogHost = std::make_unique<ModuleDialogHostShell>(*d->storage, *d->commands, *d->workbench, *d->panel);
+        d->dialogHost = std::make_unique<ModuleDialogHostShell>(*d->storage, *d->commands, *d->workbench, *d->panel, [this] {
+            d->window->SetMainMenuEnable();
+            d->window->refreshPanels();
+        });
     vx::offers::ModuleDialogServices s;
     s.state = &st;
     vx::common::MessageLog* log = d->log.get();
