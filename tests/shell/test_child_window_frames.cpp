@@ -6,8 +6,11 @@
 #include "drawing/draw_form_model.h"
 #include "shell/drawing_workbench.h"
 
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
@@ -158,6 +161,34 @@ TEST_F(ChildWindowFrames, EveryChildClosesByItsCloseBoxCtrlF4AndEscWhenADialog)
             left->close();
         settle();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A fixed child larger than the screen (a dialog at a high scale factor)
+// neither pushes the main window past the screen nor hides its lower part:
+// the work area scrolls to it.
+TEST_F(ChildWindowFrames, AChildLargerThanTheScreenScrollsInsteadOfGrowingTheMainWindow)
+{
+    Main_form& w = program->window();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    auto* big = new QWidget;
+    big->setFixedSize(screen.width() * 2, screen.height() * 2);
+    QMdiSubWindow* s = w.mdiArea()->addSubWindow(big);
+    s->show();
+    settle();
+    w.resize(screen.size() / 2);
+    settle();
+    EXPECT_LE(w.minimumSizeHint().width(), screen.width());
+    EXPECT_LE(w.minimumSizeHint().height(), screen.height());
+    EXPECT_EQ(w.size(), screen.size() / 2);
+    // Its lower right corner can be scrolled into view.
+    EXPECT_GT(w.mdiArea()->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(w.mdiArea()->horizontalScrollBar()->maximum(), 0);
+    s->close();
+    settle();
 }
 
 }  // namespace
