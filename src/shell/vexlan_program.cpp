@@ -595,8 +595,10 @@ vx::catalogue::price_lists::PriceListCommandServices VexlanProgram::priceListSer
     s.prices.legacyCodePage = d->office.legacyCodePage;
     s.glazing = st.GlazingDb.get();
     vx::ui::Dialogs* dialogs = d->dialogs;
-    s.openFileName = [dialogs](const QString& title) -> QString {
-        return dialogs ? dialogs->openFileName(title, QString(),
+    // The workbooks these commands read are the ones their exports wrote.
+    const QString reports = d->office.reportsFolder;
+    s.openFileName = [dialogs, reports](const QString& title) -> QString {
+        return dialogs ? dialogs->openFileName(title, reports,
                                                QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls)"))
                        : QString();
     };
@@ -1340,8 +1342,9 @@ void VexlanProgram::wireCommands()
                 s.uniformColours = [this] { uniformKitColours(); };
                 syncOfficeContext();
                 s.office = &d->office;
-                s.openFileName = [dialogs]() -> QString {
-                    return dialogs ? dialogs->openFileName(QStringLiteral("Open"), QString(),
+                const QString reports = d->office.reportsFolder;
+                s.openFileName = [dialogs, reports]() -> QString {
+                    return dialogs ? dialogs->openFileName(QStringLiteral("Open"), reports,
                                                            QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls)"))
                                    : QString();
                 };

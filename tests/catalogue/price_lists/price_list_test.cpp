@@ -4,6 +4,7 @@
 #include "platform/office/workbook_io.h"
 #include "platform/vb/vb_number.h"
 
+#include <QDir>
 #include <QTextStream>
 
 namespace vx::catalogue::price_lists::test {
@@ -101,6 +102,11 @@ TEST_F(PriceListTest, ColourColumnExportLaysOutRecordsAndColours)
     EXPECT_EQ(s.value(screw, 9).toString(), QStringLiteral("0.2"));
     EXPECT_EQ(s.value(screw, 10).toString(), QStringLiteral("0.3"));
     EXPECT_EQ(s.value(screw, 11).toString(), QStringLiteral("0.4"));
+    // Prices are number cells, the texts around them stay texts.
+    for (const auto& [row, col] : {std::pair{1, 4}, {1, 6}, {screw, 4}, {screw, 9}, {screw, 11}})
+        EXPECT_EQ(s.value(row, col).typeId(), QMetaType::Double) << row << ',' << col;
+    EXPECT_EQ(s.value(1, 0).typeId(), QMetaType::QString);
+    EXPECT_EQ(s.value(1, 3).typeId(), QMetaType::QString);
 }
 
 TEST_F(PriceListTest, ColourRowExportListsColourLinesWithTheirSubstitutes)
@@ -126,6 +132,8 @@ TEST_F(PriceListTest, ColourRowExportListsColourLinesWithTheirSubstitutes)
     EXPECT_EQ(s.value(frame, 6).toString(), QStringLiteral("Frame seventy"));
     EXPECT_EQ(s.value(frame + 1, 0).toString(), QStringLiteral("VF7001(WHITE)"));
     EXPECT_EQ(s.value(frame + 1, 4).toString(), QStringLiteral("6.4"));
+    EXPECT_EQ(s.value(frame + 1, 4).typeId(), QMetaType::Double);
+    EXPECT_EQ(s.value(frame, 4).typeId(), QMetaType::Double);
     EXPECT_FALSE(s.value(frame + 1, 5).isValid());
     // The record row, its colour rows (key untrimmed, an empty price kept), then the next record.
     EXPECT_EQ(s.value(handle + 1, 0).toString(), QStringLiteral("HW-HANDLE(WHITE)"));
@@ -444,25 +452,33 @@ TEST_F(PriceListTest, CommandsAskForTheFileAndTellTheOutcome)
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(busy.isEmpty());
 
+    // An export tells where it wrote the workbook.
+    const auto written = [](const QString& path) -> QString {
+        return QStringLiteral("The file was written:\n") + QDir::toNativeSeparators(path);
+    };
     chosen = mnu_expCatPrices_Click(cmd);
     ASSERT_TRUE(QFile::exists(chosen));
-    EXPECT_TRUE(mnu_catalog_updatePrice_Click(cmd));
     ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], written(chosen));
+    EXPECT_TRUE(mnu_catalog_updatePrice_Click(cmd));
+    ASSERT_EQ(messages.size(), 2);
     const int records = catalog->scalar(QStringLiteral("SELECT (SELECT count(*) FROM wing) + (SELECT count(*) FROM Frame) "
                                                        "+ (SELECT count(*) FROM Beam) + (SELECT count(*) FROM Accessories)")).toInt();
-    EXPECT_EQ(messages[0], QStringLiteral("Done.\nRows read: %1, changed: 0, unchanged: %1, skipped: 0").arg(records));
+    EXPECT_EQ(messages[1], QStringLiteral("Done.\nRows read: %1, changed: 0, unchanged: %1, skipped: 0").arg(records));
     EXPECT_EQ(busy, (QStringList{"on", "off", "on", "off"}));
 
     chosen = CommandExportPrices_Click(cmd);
     ASSERT_TRUE(QFile::exists(chosen));
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[2], written(chosen));
     EXPECT_TRUE(CommandImportPrices_Click(cmd));
-    ASSERT_EQ(messages.size(), 2);
+    ASSERT_EQ(messages.size(), 4);
 
     // A refusal is told as it is.
     cmd.prices.mayChange = false;
     EXPECT_FALSE(CommandImportPrices_Click(cmd));
-    ASSERT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages[2], QStringLiteral("Changing the catalogue needs the right \"Change DBase\"."));
+    ASSERT_EQ(messages.size(), 5);
+    EXPECT_EQ(messages[4], QStringLiteral("Changing the catalogue needs the right \"Change DBase\"."));
 }
 
 }  // namespace vx::catalogue::price_lists::test
