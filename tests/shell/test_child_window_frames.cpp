@@ -80,6 +80,9 @@ TEST_F(ChildWindowFrames, EveryChildClosesByItsCloseBoxCtrlF4AndEscWhenADialog)
         return [kind, id](VexlanProgram& p) { p.drawingWorkbench().showProperties(kind, id); };
     };
 
+    // Windows that stay open after OK and edit in boxes of their own (the
+    // property, offer and substitution windows) are no dialogs: Esc there
+    // must not drop what was typed.
     const Opening cases[] = {
         {"Restore", "mnuAdminRestore", true, {}},
         {"About_frm", "mnu_about", true, {}},
@@ -95,10 +98,10 @@ TEST_F(ChildWindowFrames, EveryChildClosesByItsCloseBoxCtrlF4AndEscWhenADialog)
         {"Adm_Color_Group_Form", "mnu_Catalog_Color", false, {}},
         {"Table_Kits", "mnuMaster_Accessor", false, {}},
         {"Table_KitsImp", nullptr, false, [](VexlanProgram& p) { p.showKitImportWindow(); }},
-        {"ChangeID", "mnu_catalogue_changeID", true, {}},
+        {"ChangeID", "mnu_catalogue_changeID", false, {}},
         {"Replace_Form", "mnuReplace", true, {}},
         {"ConstructionTest", "mnu_admin_ConstructionTest", true, {}},
-        {"Propertis_Offerta_Form", "mnu_Offerta_Propertis", true, {}},
+        {"Propertis_Offerta_Form", "mnu_Offerta_Propertis", false, {}},
         {"Export", "mnu_Oferta_Inport", true, {}},
         {"GenFromFile", "mnuOfferGenFromFile", true, {}},
         {"FormSaveOfferAs", "mnu_Oferta_SaveAs", true, {}},
@@ -107,8 +110,8 @@ TEST_F(ChildWindowFrames, EveryChildClosesByItsCloseBoxCtrlF4AndEscWhenADialog)
         {"Modul_dimensions_form", "mnu_Modul_dim", true, {}},
         {"Browse_Tree_Form", "mnu_Modul_Tree_browse", false, {}},
         {"InfoForm", "mnuWindowInfo", false, {}},
-        {"Propertis_Frame_form", nullptr, true, properties(vx::drawing::KindFrame, frameId)},
-        {"Propertis_Cell_form", nullptr, true, properties(vx::drawing::KindCell, 1)},
+        {"Propertis_Frame_form", nullptr, false, properties(vx::drawing::KindFrame, frameId)},
+        {"Propertis_Cell_form", nullptr, false, properties(vx::drawing::KindCell, 1)},
         {"Add_Obj_Form", "mnuAdd_obj", false, {}},
         {"Draw_Form", "mnu_Draw", false, {}},
         {"New_Modul_Form", "mnu_New_Modul", true, {}},

@@ -22,8 +22,7 @@ public:
     explicit Propertis_Offerta_Form(OfferWindowServices services, QWidget* parent = nullptr);
 
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                                                    | Qt::MSWindowsFixedSizeDialogHint;
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
     OfferWindowModel& model() { return m_model; }
 

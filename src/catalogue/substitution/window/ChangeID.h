@@ -23,8 +23,7 @@ public:
     ~ChangeID() override;
 
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                                                    | Qt::MSWindowsFixedSizeDialogHint;
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
     ChangeIdController& controller() { return *m_c; }
     QTableWidget* DBGrid1() const { return m_grid; }
