@@ -150,6 +150,11 @@ LogFrm::LogFrm(LogFrmModel& model, QWidget* parent)
     m_goIn = new QPushButton(QStringLiteral("&OK"), this);
     m_goIn->setObjectName(QStringLiteral("Go_In"));
     m_goIn->setDefault(true);
+    // The box alone does not say what it wants.
+    auto* label = new QLabel(QStringLiteral("&Password:"), this);
+    label->setObjectName(QStringLiteral("Label_Passw"));
+    label->setBuddy(m_entered);
+    layout->addWidget(label);
     layout->addWidget(m_entered);
     layout->addWidget(m_goIn);
     connect(m_goIn, &QPushButton::clicked, this, [this] { Go_In_Click(); });

@@ -962,6 +962,27 @@ int ConvModel::Command18_Click(const QString& folder)
     return checked;
 }
 
+namespace {
+
+// path itself when it is a folder, else its nearest parent folder that
+// exists; fallback for an empty or relative path.
+QString nearestFolder(const QString& path, const QString& fallback)
+{
+    const QString p = QDir::cleanPath(QDir::fromNativeSeparators(path.trimmed()));
+    if (p.isEmpty() || QDir::isRelativePath(p))
+        return fallback;
+    QFileInfo f(p);
+    while (!f.isDir()) {
+        const QString parent = f.path();
+        if (parent == f.filePath())
+            return fallback;
+        f = QFileInfo(parent);
+    }
+    return f.absoluteFilePath();
+}
+
+}  // namespace
+
 QString ConvModel::folderField(const QString& button)
 {
     static const QHash<QString, QString> fields = {
@@ -979,7 +1000,10 @@ bool ConvModel::folderButton(const QString& button)
     const QString field = folderField(button);
     if (field.isEmpty())
         return false;
-    const QString chosen = m_ctx.dialogs.browseFolder(QStringLiteral("Select a Folder"), QString());
+    // The dialog opens on the folder the field names (the one the setting
+    // writes to), or the nearest folder of it that exists.
+    const QString chosen = m_ctx.dialogs.browseFolder(QStringLiteral("Select a Folder"),
+                                                      nearestFolder(value(field), m_ctx.state.ProgramFolder));
     if (chosen.isEmpty())
         return false;
     m_values.insert(field, QDir::toNativeSeparators(chosen));

@@ -487,11 +487,12 @@ void DrawFormModel::Form_MouseUp(int button, int /*shift*/, double x, double y)
         const int32_t counterBefore = m_c.IdCounter;
         if (hooks.markAddOnNode)
             hooks.markAddOnNode(0);
+        m_positionAsked = false;
         applyTool(button, o, counterBefore);
         if (hooks.logEvent)
             hooks.logEvent(QStringLiteral("Obj_pointer=") + QString::number(tools.CurTool) +
                            QStringLiteral("; Selected_Object.Id=") + QString::number(o.Id));
-        if (button == 1) {
+        if (button == 1 && !m_positionAsked) {
             tools.CurTool = SELECT;
             if (hooks.toolDone)
                 hooks.toolDone();
@@ -511,6 +512,30 @@ void DrawFormModel::Form_MouseUp(int button, int /*shift*/, double x, double y)
         hooks.setCurAction(QString());
 }
 
+bool DrawFormModel::beamPositionTyped(int tool)
+{
+    // The palette's box and the text that asks for it.
+    const QString* box = nullptr;
+    int asking = 0;
+    switch (tool) {
+    case H_BEAM: box = &m_edit.H_Beam_Text; asking = 28; break;
+    case V_BEAM: box = &m_edit.V_Beam_Text; asking = 29; break;
+    case NULL_H_BEAM: box = &m_edit.Null_H_Beam_Text; asking = 32; break;
+    case NULL_V_BEAM: box = &m_edit.Null_V_Beam_Text; asking = 33; break;
+    default: return true;
+    }
+    QString t = box->trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    t.toDouble(&ok);
+    if (ok)
+        return true;
+    // An empty or mistyped distance asks for the distance and changes nothing.
+    m_log.message(hooks.paletteText ? hooks.paletteText(asking) : QString(), 5003);
+    m_positionAsked = true;
+    return false;
+}
+
 void DrawFormModel::applyTool(int button, const Selected_Object& o, int32_t counterBefore)
 {
     (void)counterBefore;  // the runner recalculates the whole module after each command
@@ -527,6 +552,8 @@ void DrawFormModel::applyTool(int button, const Selected_Object& o, int32_t coun
         return;
     model::CommandRunner& r = *m_runner;
     const bool cell = o.Kind == KindCell;
+    if (cell && !beamPositionTyped(tool))
+        return;
     switch (tool) {
     case H_BEAM: if (cell) r.Beam_H_Add(o.Id, 21); break;
     case V_BEAM: if (cell) r.Beam_V_Add(o.Id, 22); break;

@@ -148,6 +148,7 @@ struct DrawFormHooks {
     std::function<QString(const QString& kit, const QString& opening)> Hardware_Add;
     std::function<void(int32_t frameId, const QString& kit)> Hardware_Add_Wings;
     std::function<QString(int id)> langText;          // Draw_Form's texts
+    std::function<QString(int id)> paletteText;       // Add_Obj_Form's texts
     // The blind keys of a cell: (blind id, cell list, corrections).
     std::function<std::array<QString, 3>(const QString& cellId)> GetBlindsType;
 };
@@ -216,6 +217,9 @@ public:
 
 private:
     void applyTool(int button, const Selected_Object& o, int32_t counterBefore);
+    // False (after asking for it) when the beam tool's distance box holds no number.
+    bool beamPositionTyped(int tool);
+    bool m_positionAsked = false;  // the tool stays chosen for the distance
     void selectTool(int button, const Selected_Object& o);
     void removeTool(const Selected_Object& o);
     void redraw();

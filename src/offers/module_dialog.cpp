@@ -93,7 +93,8 @@ void OpenOfferModel::SetFormLanguage()
     tipTree = tips ? T(2) : QString();
     tipOffer = tips ? T(3) : QString();
     tipModule = tips ? T(4) : QString();
-    tipPreview = tips ? T(5) : QString();
+    // The preview switch shows only a picture: its tip is its name.
+    tipPreview = T(5);
 }
 
 void OpenOfferModel::Form_Load()

@@ -168,6 +168,12 @@ Main_form::Main_form(MainFormPeers peers, CommonServices services, QWidget* pare
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
     // The workspace colour of the desktop behind the child windows.
     m_mdi->setBackground(palette().brush(QPalette::Dark));
+    // A child window larger than the work area (a fixed dialog at a high
+    // scale) is scrolled to; without scroll bars the area would take the
+    // largest child's minimum size as its own and push the main window
+    // past the screen.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
 
     buildMenus();

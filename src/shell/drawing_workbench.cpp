@@ -118,6 +118,7 @@ drawing::DrawingSession* DrawingWorkbench::session()
     form.hooks.logEvent = [log](const QString& message) { log->LogEvent(message); };
     form.hooks.setCurAction = [state](const QString& action) { state->CurAction = action; };
     form.hooks.langText = [state](int n) { return common::LangText(*state, QStringLiteral("Draw_Form"), n); };
+    form.hooks.paletteText = [state](int n) { return common::LangText(*state, QStringLiteral("Add_Obj_Form"), n); };
     form.hooks.toolDone = [this] {
         if (d->palette && d->palette->changed)
             d->palette->changed();

@@ -86,6 +86,7 @@
 #include <QApplication>
 #include <cmath>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -287,15 +288,19 @@ private:
 
 class ModuleDialogHostShell : public vx::offers::ModuleDialogHost {
 public:
+    // menuEnable: the main window's SetMainMenuEnable.
     ModuleDialogHostShell(ModuleStorageShell& storage, MainCommands& commands, DrawingWorkbench& bench,
-                          OptionsPanelHost& panel)
-        : m_storage(storage), m_commands(commands), m_bench(bench), m_panel(panel)
+                          OptionsPanelHost& panel, std::function<void()> menuEnable)
+        : m_storage(storage), m_commands(commands), m_bench(bench), m_panel(panel), m_menuEnable(std::move(menuEnable))
     {
     }
     bool openModule(int32_t offerId, int32_t modulId) override
     {
         if (!m_storage.openModule(offerId, modulId))
             return false;
+        // The palette's tools and the module menus follow the opened module, as after New.
+        if (m_menuEnable)
+            m_menuEnable();
         if (m_commands.saveSteps.RefreshForm)
             m_commands.saveSteps.RefreshForm();
         return true;
@@ -350,6 +355,7 @@ private:
     MainCommands& m_commands;
     DrawingWorkbench& m_bench;
     OptionsPanelHost& m_panel;
+    std::function<void()> m_menuEnable;
 };
 
 class OfferWindowCallsShell : public vx::pricing::OfferWindowCalls {
@@ -422,7 +428,16 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         [log](const QString& what) { log->LogMessage(what, QString(), 5000, false); });
     DrawingWorkbenchServices services;
     services.showChild = [this](const QString& name, const std::function<QWidget*()>& make, bool focus) {
-        showChild(name, make, Qt::WindowFlags(), focus);
+        // The new-module and dimensions windows are dialogs without minimise
+        // and maximise boxes. The property windows stay open after OK and
+        // edit in boxes of their own, where Esc must not close them.
+        static const QStringList dialogs = {QStringLiteral("New_Modul_Form"), QStringLiteral("Modul_dimensions_form")};
+        const Qt::WindowFlags flags = dialogs.contains(name)
+                                          ? Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                                Qt::MSWindowsFixedSizeDialogHint
+                                          : Qt::WindowFlags();
+        showChild(name, make, flags, focus);
     };
     services.childWindow = [this](const QString& name) { return childWindow(name); };
     services.closeChild = [this](const QString& name) {
@@ -574,8 +589,10 @@ vx::catalogue::price_lists::PriceListCommandServices VexlanProgram::priceListSer
     s.prices.legacyCodePage = d->office.legacyCodePage;
     s.glazing = st.GlazingDb.get();
     vx::ui::Dialogs* dialogs = d->dialogs;
-    s.openFileName = [dialogs](const QString& title) -> QString {
-        return dialogs ? dialogs->openFileName(title, QString(),
+    // The workbooks these commands read are the ones their exports wrote.
+    const QString reports = d->office.reportsFolder;
+    s.openFileName = [dialogs, reports](const QString& title) -> QString {
+        return dialogs ? dialogs->openFileName(title, reports,
                                                QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls)"))
                        : QString();
     };
@@ -710,7 +727,10 @@ void VexlanProgram::showModuleDialog(int16_t mode)
     if (!st.OffersDb || !d->storage || !d->panel)
         return;
     if (!d->dialogHost)
-        d->dialogHost = std::make_unique<ModuleDialogHostShell>(*d->storage, *d->commands, *d->workbench, *d->panel);
+        d->dialogHost = std::make_unique<ModuleDialogHostShell>(*d->storage, *d->commands, *d->workbench, *d->panel, [this] {
+            d->window->SetMainMenuEnable();
+            d->window->refreshPanels();
+        });
     vx::offers::ModuleDialogServices s;
     s.state = &st;
     vx::common::MessageLog* log = d->log.get();
@@ -969,6 +989,12 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
         // Closing unloads the window; the next command loads it afresh.
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setObjectName(name + QStringLiteral("_Sub"));
+        // A fixed dialog frame is a dialog: Esc leaves it.
+        if (flags.testFlag(Qt::MSWindowsFixedSizeDialogHint))
+            vx::ui::closeDialogOnEscape(sub);
+        // A QDialog ended by Esc or its buttons hides only itself: its frame goes too.
+        if (auto* dialog = qobject_cast<QDialog*>(widget))
+            QObject::connect(dialog, &QDialog::finished, sub, &QMdiSubWindow::close);
     }
     sub->show();
     vx::ui::fitIntoArea(sub, d->window->mdiArea());
@@ -1310,8 +1336,9 @@ void VexlanProgram::wireCommands()
                 s.uniformColours = [this] { uniformKitColours(); };
                 syncOfficeContext();
                 s.office = &d->office;
-                s.openFileName = [dialogs]() -> QString {
-                    return dialogs ? dialogs->openFileName(QStringLiteral("Open"), QString(),
+                const QString reports = d->office.reportsFolder;
+                s.openFileName = [dialogs, reports]() -> QString {
+                    return dialogs ? dialogs->openFileName(QStringLiteral("Open"), reports,
                                                            QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls)"))
                                    : QString();
                 };

@@ -3,9 +3,13 @@
 
 #include "admin_fixture.h"
 
+#include "admin/LogFrm.h"
 #include "admin/admin_password.h"
 #include "database/structure_upgrade.h"
 #include "database/upgrade_services.h"
+
+#include <QLabel>
+#include <QLineEdit>
 
 namespace vx::admin::test {
 namespace {
@@ -209,6 +213,32 @@ TEST_F(AdminFixture, NoImportCarriesRowSeven)
         EXPECT_EQ(work->scalar(QStringLiteral("SELECT Value FROM options WHERE ID = ?"), {id}).toString(),
                   QStringLiteral("old %1").arg(id));
     EXPECT_EQ(passwordRow().toString(), mine);
+}
+
+}  // namespace
+}  // namespace vx::admin::test
+
+namespace vx::admin::test {
+namespace {
+
+// The password box is named by a label that takes the box's focus on Alt+P,
+// and both fit the fixed window.
+TEST_F(AdminFixture, ThePasswordBoxHasItsLabel)
+{
+    LogFrmModel model(context());
+    LogFrm form(model);
+    form.show();
+    auto* box = form.findChild<QLineEdit*>(QStringLiteral("Entered_Passw"));
+    ASSERT_NE(box, nullptr);
+    const QLabel* label = nullptr;
+    for (const QLabel* l : form.findChildren<QLabel*>())
+        if (l->buddy() == box)
+            label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("&Password:"));
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_GE(box->y(), label->geometry().bottom());
 }
 
 }  // namespace

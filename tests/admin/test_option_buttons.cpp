@@ -50,6 +50,34 @@ TEST_F(AdminFixture, FolderButtonsFillTheirFieldAndACancelKeepsWhatWasTyped)
     }
 }
 
+// A folder button's dialog opens on the folder its field names, or on the
+// nearest folder of it that exists; not on the home folder.
+TEST_F(AdminFixture, FolderButtonsStartInTheFolderOfTheirField)
+{
+    const QString program = state.ProgramFolder;
+    const QString exportDir = QDir(program).filePath(QStringLiteral("Export"));
+    QDir().mkpath(exportDir);
+    const struct {
+        QString typed;
+        QString start;
+    } cases[] = {
+        {QDir::toNativeSeparators(exportDir), exportDir},
+        {QDir::toNativeSeparators(QDir(exportDir).filePath(QStringLiteral("not/made"))), exportDir},
+        {QString(), program},
+        {QStringLiteral("typed by hand"), program},
+    };
+    for (const auto& c : cases) {
+        ConvModel conv(context());
+        conv.Form_Load();
+        conv.setValue(QStringLiteral("ExportAutoLineDir"), c.typed);
+        dialogs.calls.clear();
+        dialogs.queueCancel();
+        conv.folderButton(QStringLiteral("Command17"));
+        ASSERT_EQ(dialogs.calls.size(), 1) << c.typed.toStdString();
+        EXPECT_EQ(QDir(dialogs.calls[0].dir), QDir(c.start)) << c.typed.toStdString();
+    }
+}
+
 TEST_F(AdminFixture, TheViewerProgramIsStoredAtOnce)
 {
     ConvModel conv(context());

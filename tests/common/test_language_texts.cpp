@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace vx::common;
@@ -176,6 +177,38 @@ TEST(LanguageSource, BuildsTheLanguageTable)
         EXPECT_FALSE(LangText(state, QStringLiteral("Restore"), i).isEmpty()) << i;
     EXPECT_FALSE(LangText(state, QStringLiteral("About_frm"), 1).isEmpty());
     EXPECT_FALSE(LangText(state, QStringLiteral("About_frm"), 2).isEmpty());
+}
+
+// Base texts a user reads in menus and captions are spelt right; their
+// windows and numbers stay where the translations find them.
+TEST(LanguageSource, BaseTextsAreSpeltRight)
+{
+    vx::test::TempProgramFolder folder;
+    auto db = vx::db::Database::create(folder.filePath(QStringLiteral("Lang2017.mdb")));
+    vx::test::createLanguages(*db, 1);
+    loadLanguageTexts(*db);
+    ProgramState state;
+    state.LangTexts = std::make_shared<LanguageTexts>(*db);
+    struct Case {
+        const char* window;
+        int number;
+        const char* text;
+    };
+    for (const Case& c : {Case{"Main_form", 17, "Export to AutoCad"}, Case{"Main_form", 141, "Additional Costs"},
+                          Case{"Conv", 131, "Export Reports to:"}, Case{"Open_offerta_Form", 21, "Number"},
+                          Case{"Export", 1, "Export/Import"}})
+        EXPECT_EQ(LangText(state, QLatin1String(c.window), c.number), QLatin1String(c.text)) << c.window << c.number;
+    QFile source(QString::fromLatin1(kLanguageSource));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QString all = QString::fromUtf8(source.readAll());
+    for (const char* wrong : {"Exptort", "Inport", "Aditional", "Raports", "Nomer"}) {
+        // Only the base text column: notes and keys may keep their names.
+        for (const QString& line : all.split(u'\n')) {
+            const QStringList cols = line.split(u'\t');
+            if (cols.size() >= 4 && !line.startsWith(u'#'))
+                EXPECT_FALSE(cols[3].contains(QLatin1String(wrong))) << line.toStdString();
+        }
+    }
 }
 
 TEST(LanguageSource, EscapesAndBadLines)

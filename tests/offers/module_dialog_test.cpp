@@ -557,3 +557,20 @@ TEST(ModuleDialog, ModuleInformationPricesByTheOffersFormula)
     EXPECT_EQ(shown.size(), 1);
     EXPECT_EQ(m.Active_Comment, QStringLiteral("info"));
 }
+
+namespace {
+
+// The preview switch is a picture without a caption: it keeps its tip when
+// the other tips are switched off.
+TEST(ModuleDialog, ThePictureOnlyPreviewSwitchAlwaysHasItsTip)
+{
+    for (bool tips : {true, false}) {
+        DialogFixture f;
+        f.state.ShowTooltips = tips;
+        OpenOfferModel& m = f.load(OpenOfferModel::Open);
+        EXPECT_EQ(m.tipPreview, QStringLiteral("[Open_offerta_Form 5]")) << tips;
+        EXPECT_EQ(m.tipOffer.isEmpty(), !tips) << tips;
+    }
+}
+
+}  // namespace

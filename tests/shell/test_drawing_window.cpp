@@ -13,6 +13,7 @@
 #include "geometry/working_session.h"
 #include "geometry/beam_cut.h"
 #include "geometry/cut_dimensions.h"
+#include "common/language_texts.h"
 #include "model/edit_context.h"
 #include "shell/drawing_workbench.h"
 #include "model/working_table_db.h"
@@ -395,6 +396,65 @@ TEST_F(DrawingWindow, TheDemoWindowsFrameIsAsLargeAsItsModule)
     }
     EXPECT_GT(values, 8);
     EXPECT_EQ((std::array<double, 4>{minX, minY, maxX, maxY}), (std::array<double, 4>{0, 0, 2, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+// A beam tool whose distance box is empty or holds no number asks for the
+// distance in the message window and leaves the construction and the tool
+// as they were.
+TEST_F(DrawingWindow, ABeamWithoutADistanceAsksForItAndChangesNothing)
+{
+    newModule("1200", "1500");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 750);
+    settle();
+    struct Case {
+        int tool;
+        int box;
+        const char* typed;
+        int asking;  // the palette's text that names the box
+    };
+    const Case cases[] = {
+        {vx::drawing::H_BEAM, vx::drawing::BoxH_Beam, "", 28},
+        {vx::drawing::H_BEAM, vx::drawing::BoxH_Beam, "abc", 28},
+        {vx::drawing::V_BEAM, vx::drawing::BoxV_Beam, " ", 29},
+        {vx::drawing::NULL_H_BEAM, vx::drawing::BoxNull_H_Beam, "", 32},
+        {vx::drawing::NULL_V_BEAM, vx::drawing::BoxNull_V_Beam, "x1", 33},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.tool);
+        const int rows = stored().size();
+        QLineEdit* box = palette()->box(c.box);
+        type(box, QString());
+        key(box, Qt::Key_Backspace);
+        type(box, QString::fromLatin1(c.typed));
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.typed));
+        click(palette()->button(c.tool));
+        program->log().debugForm().setOpen(false);  // closing discards the lines
+        const int errors = program->state().ErrorCount;
+        clickAt(600, 750);
+        settle();
+        EXPECT_EQ(stored().size(), rows);
+        const QStringList lines = program->log().debugForm().lines();
+        const QString asking = vx::common::LangText(program->state(), QStringLiteral("Add_Obj_Form"), c.asking);
+        ASSERT_FALSE(asking.isEmpty());
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.first().contains(asking)) << lines.first().toStdString();
+        EXPECT_FALSE(lines.first().contains(QStringLiteral("Type mismatch")));
+        EXPECT_EQ(program->state().ErrorCount, errors);
+        EXPECT_EQ(session().form().tools.CurTool, c.tool) << "the tool waits for the distance";
+    }
+    // The distance typed, the same click splits the cell.
+    type(palette()->box(vx::drawing::BoxH_Beam), QStringLiteral("700"));
+    click(palette()->button(vx::drawing::H_BEAM));
+    const int rows = stored().size();
+    clickAt(600, 750);
+    settle();
+    EXPECT_GT(stored().size(), rows);
 }
 
 }  // namespace

@@ -75,10 +75,16 @@ TEST_F(Commands, PriceListsAndCatalogueTextsRunFromTheCatalogMenu)
         ASSERT_EQ(opener.opened.size(), 1) << p.exportCommand;
         const QString file = opener.opened.first();
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
-        // The unedited workbook goes back in: the file is asked for, the counts are told.
+        // The user is told where the workbook went.
+        ASSERT_EQ(messages().size(), 1) << messages().join(u'\n').toStdString();
+        EXPECT_TRUE(messages().first().endsWith(QDir::toNativeSeparators(file))) << messages().first().toStdString();
+        // The unedited workbook goes back in: the file is asked for in the
+        // folder the export wrote to, the counts are told.
+        dialogs.calls.clear();
         dialogs.queueText(file);
         model.runMenuCommand(QLatin1String(p.importCommand));
+        ASSERT_EQ(dialogs.calls.size(), 2) << p.importCommand;
+        EXPECT_EQ(QDir(dialogs.calls.first().dir), QFileInfo(file).dir()) << p.importCommand;
         ASSERT_EQ(messages().size(), 1) << p.importCommand;
         EXPECT_TRUE(messages().first().contains(QStringLiteral("changed: 0"))) << messages().first().toStdString();
     }

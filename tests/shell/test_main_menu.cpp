@@ -51,7 +51,7 @@ mnu_Offerta|Offert|13
  ---
  mnu_Oferta_SaveAs|Save Offer as...|113
  ---
- mnuDXF_Export|Exptort to AutoCad|17
+ mnuDXF_Export|Export to AutoCad|17
  ---
  mnu_Oferta_Inport|Import/Export|16
  mnuOfferGenFromFile|GenFromFile|110
@@ -108,7 +108,7 @@ mnuStandart|Admin|44
  mnu_Options|Options|45
  mnuStandartPrice|Price|43
  mnu_Money|Currency|46
- mnuAdmin_AddCosts|Aditional Costs|141
+ mnuAdmin_AddCosts|Additional Costs|141
  mnu_admin_ConstructionTest|Construction test|143
  mnu_Admin_ErrorLog|Error Log|144
  mnuAdminRestore|Restore Settings|146

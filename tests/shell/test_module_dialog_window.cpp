@@ -46,6 +46,18 @@ TEST_F(ModuleDialogShellTest, SaveAsOpenDeleteAndExportFromTheMenus)
     EXPECT_EQ(dialog(), nullptr);
 
     newModule("1200", "1500");
+    // The palette's tools after New; Open sets them the same way.
+    auto tools = [this] {
+        QList<int> on;
+        const vx::drawing::ToolsPaletteModel* p = program->drawingWorkbench().paletteModel();
+        for (int code = 0; p && code < vx::drawing::kToolCount; ++code)
+            if (p->enabled(code))
+                on << code;
+        return on;
+    };
+    for (int code : {vx::drawing::CUT, vx::drawing::ARC, vx::drawing::NULL_H_BEAM, vx::drawing::NULL_V_BEAM,
+                     vx::drawing::OPENING, vx::drawing::REMOVE, vx::drawing::HANDLE})
+        EXPECT_TRUE(tools().contains(code)) << code;
     session().edit().ModeTab = vx::model::ModeManual;
     session().edit().DBCombo_Frame = QStringLiteral("VF7001");
     use(vx::drawing::FRAME, 600, 750);
@@ -66,6 +78,10 @@ TEST_F(ModuleDialogShellTest, SaveAsOpenDeleteAndExportFromTheMenus)
     EXPECT_NE(dialog(), nullptr);  // OK leaves the window open
 
     // Open reloads the window with its own captions; the first module from the tree.
+    // The palette as the start-up leaves it, before any module is open: Open
+    // must enable the tools itself.
+    program->drawingWorkbench().paletteModel()->setTollsIcons(0, false);
+    ASSERT_FALSE(tools().contains(vx::drawing::CUT));
     menu("mnu_Modul_Open");
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->model().OpenOfferMode, vx::offers::OpenOfferModel::Open);
@@ -87,6 +103,10 @@ TEST_F(ModuleDialogShellTest, SaveAsOpenDeleteAndExportFromTheMenus)
     EXPECT_EQ(dialog()->Text3()->text(), QString::number(first));
     click(dialog()->OK_Command());
     EXPECT_EQ(st.CurModulId, first);
+    // The module's standard may leave out element tools; the rest are there.
+    for (int code : {vx::drawing::CUT, vx::drawing::ARC, vx::drawing::NULL_H_BEAM, vx::drawing::NULL_V_BEAM,
+                     vx::drawing::OPENING, vx::drawing::REMOVE, vx::drawing::HANDLE})
+        EXPECT_TRUE(tools().contains(code)) << code;
 
     // Delete the copy: the question is answered OK.
     menu("mnu_Modul_Del");

@@ -19,7 +19,8 @@ class ImportStandard : public QWidget {
     Q_OBJECT
 public:
     static constexpr Qt::WindowFlags kWindowFlags =
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+        Qt::MSWindowsFixedSizeDialogHint;
 
     // The controller outlives the window.
     explicit ImportStandard(ImportController& controller, QWidget* parent = nullptr);

@@ -4,6 +4,8 @@
 #include "platform/db/db_types.h"
 #include "platform/office/office_error.h"
 
+#include <QDir>
+
 namespace vx::catalogue::price_lists {
 
 namespace {
@@ -63,10 +65,17 @@ bool runImport(PriceListCommandServices& s, const QString& form, PriceLayout lay
 
 QString runExport(PriceListCommandServices& s, const char* what, const std::function<QString()>& write)
 {
-    Busy busy(s.setBusy);
     QString error;
     try {
-        return write();
+        QString path;
+        {
+            Busy busy(s.setBusy);
+            path = write();
+        }
+        // The user is told where the workbook went.
+        if (!path.isEmpty())
+            tell(s, formText(s, QStringLiteral("Main_form"), 161) + u'\n' + QDir::toNativeSeparators(path));
+        return path;
     } catch (const vx::office::OfficeError& e) {
         error = e.text();
     } catch (const vx::db::DbError& e) {

@@ -633,6 +633,18 @@ void setText(Sheet& s, int row, int col, const QString& text)
         s.setValue(row, col, workbookLines(text));
 }
 
+// A price goes out as a number cell, so that the workbook can sum and format
+// it; a text that is no plain number stays text.
+void setPrice(Sheet& s, int row, int col, const QString& text)
+{
+    bool ok = false;
+    const double v = trimBlanks(text).toDouble(&ok);
+    if (ok && std::isfinite(v))
+        s.setValue(row, col, v);
+    else
+        setText(s, row, col, text);
+}
+
 QStringList colourLines(const QString& text)
 {
     QStringList lines = text.split(u'\n');
@@ -716,7 +728,7 @@ vx::office::Workbook exportPricesWorkbook(vx::db::Database& catalog)
         setText(s, row, 1, r.name);
         setText(s, row, 2, r.comment);
         setText(s, row, 3, r.unit);
-        setText(s, row, 4, r.price);
+        setPrice(s, row, 4, r.price);
         if (!trimBlanks(r.color).isEmpty()) {
             // exportColors: the colour columns follow the price; a key meets
             // its own column only, never a named one.
@@ -735,7 +747,7 @@ vx::office::Workbook exportPricesWorkbook(vx::db::Database& catalog)
                 }
                 // A key twice: the import compares its first line.
                 if (!s.findCell(row, *it))
-                    s.setValue(row, *it, value);
+                    setPrice(s, row, *it, value);
             }
         }
         ++row;
@@ -773,7 +785,7 @@ vx::office::Workbook exportPricesByIDWorkbook(vx::db::Database& catalog)
         setText(s, row, 1, r.name);
         setText(s, row, 2, r.comment);
         setText(s, row, 3, r.unit);
-        setText(s, row, 4, price);
+        setPrice(s, row, 4, price);
         if (const auto it = substitutes.constFind(fold(code)); it != substitutes.constEnd()) {
             setText(s, row, 5, it->first);
             setText(s, row, 6, it->second);

@@ -272,7 +272,9 @@ QString ChangeIdController::chooseFile(int titleText)
 {
     if (!m_s.dialogs)
         return QString();
-    return m_s.dialogs->openFileName(text(titleText), QString(), kWorkbookFilter);
+    // The workbooks read here are the ones the window's exports wrote.
+    return m_s.dialogs->openFileName(text(titleText), m_s.office ? m_s.office->reportsFolder : QString(),
+                                     kWorkbookFilter);
 }
 
 void ChangeIdController::Command_new_Click()

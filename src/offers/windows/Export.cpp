@@ -76,7 +76,7 @@ Export::Export(ExchangeServices services, QWidget* parent) : QWidget(parent), m_
     connect(m_open, &QToolButton::clicked, this, [this] { run(&ExportModel::Open_List2_Click); });
 
     m_model.Form_Load();
-    setWindowTitle(m_model.caption.isEmpty() ? QStringLiteral("Export/Inport") : m_model.caption);
+    setWindowTitle(m_model.caption.isEmpty() ? QStringLiteral("Export/Import") : m_model.caption);
     m_delR->setToolTip(m_model.tipDelOfferR);
     m_delL->setToolTip(m_model.tipDelOfferL);
     m_new->setToolTip(m_model.tipNew_DB);

@@ -20,7 +20,8 @@ public:
     explicit Export(ExchangeServices services, QWidget* parent = nullptr);
 
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                                    | Qt::MSWindowsFixedSizeDialogHint;
 
     ExportModel& model() { return m_model; }
     QListWidget* List1() const { return m_list1; }

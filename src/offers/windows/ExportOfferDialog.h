@@ -19,7 +19,8 @@ public:
     explicit ExportOfferDialog(ExportOfferServices services, QWidget* parent = nullptr);
 
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                                    | Qt::MSWindowsFixedSizeDialogHint;
 
     ExportOfferDialogModel& model() { return m_model; }
     QListWidget* DBGrid1() const { return m_list; }

@@ -25,7 +25,8 @@ public:
     FormSaveOfferAs(OfferBuildHost& host, SaveOfferAsServices services, QWidget* parent = nullptr);
 
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                                    | Qt::MSWindowsFixedSizeDialogHint;
 
     SaveOfferAsModel& model() { return m_model; }
     QTreeWidget* TreeView1() const { return m_tree; }

@@ -22,7 +22,8 @@ public:
                 QWidget* parent = nullptr);
 
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                                    | Qt::MSWindowsFixedSizeDialogHint;
 
     GenFromFileModel& model() { return m_model; }
     QPushButton* CommandImport() const { return m_import; }

@@ -165,7 +165,7 @@ Open_offerta_Form::Open_offerta_Form(ModuleDialogServices services, int16_t mode
     setWindowTitle(m_model->caption.isEmpty() ? QStringLiteral("Open/Save Modul") : m_model->caption);
     if (!m_model->okCaption.isEmpty())
         m_ok->setText(m_model->okCaption);
-    m_option1->setText(m_model->Option1.isEmpty() ? QStringLiteral("Nomer") : m_model->Option1);
+    m_option1->setText(m_model->Option1.isEmpty() ? QStringLiteral("Number") : m_model->Option1);
     m_option2->setText(m_model->Option2.isEmpty() ? QStringLiteral("Name") : m_model->Option2);
     m_comment->setToolTip(m_model->tipComment);
     m_tree->setToolTip(m_model->tipTree);

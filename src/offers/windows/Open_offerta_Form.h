@@ -33,7 +33,8 @@ public:
     ~Open_offerta_Form() override;
 
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                                    | Qt::MSWindowsFixedSizeDialogHint;
 
     OpenOfferModel& model() { return *m_model; }
     QTreeWidget* TreeView1() const { return m_tree; }

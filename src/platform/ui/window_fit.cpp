@@ -1,5 +1,6 @@
 #include "platform/ui/window_fit.h"
 
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -75,6 +76,36 @@ void fitIntoArea(QMdiSubWindow* sub, const QMdiArea* area)
                      std::max(0, std::min(r.top(), room.bottom() - r.height() + 1))),
               r.size());
     sub->setGeometry(r);
+}
+
+namespace {
+
+class EscapeCloser : public QObject {
+public:
+    explicit EscapeCloser(QMdiSubWindow* sub) : QObject(sub), m_sub(sub) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != m_sub || e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier)
+            return false;
+        m_sub->close();
+        return true;
+    }
+
+private:
+    QMdiSubWindow* m_sub;
+};
+
+}  // namespace
+
+void closeDialogOnEscape(QMdiSubWindow* sub)
+{
+    if (sub)
+        sub->installEventFilter(new EscapeCloser(sub));
 }
 
 void closeHostWindow(QWidget* w)

@@ -35,4 +35,8 @@ void fitIntoArea(QMdiSubWindow* sub, const QMdiArea* area);
 // Closes the window that holds w: its MDI sub-window, else its own window.
 void closeHostWindow(QWidget* w);
 
+// Esc that no control of the sub-window takes closes it, as a dialog's
+// Cancel does.
+void closeDialogOnEscape(QMdiSubWindow* sub);
+
 }  // namespace vx::ui

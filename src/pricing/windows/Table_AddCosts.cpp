@@ -22,7 +22,7 @@ Table_AddCosts::Table_AddCosts(PricingWindowServices services, QWidget* parent)
     : QWidget(parent), m_model(std::move(services))
 {
     setObjectName(QStringLiteral("Table_AddCosts"));
-    setWindowTitle(QStringLiteral("Aditional Costs"));
+    setWindowTitle(QStringLiteral("Additional Costs"));
     const vx::common::ProgramState* st = m_model.services().state;
     if (st && !st->FontName.isEmpty()) {
         QFont f = font();

@@ -38,7 +38,7 @@ const QList<SubmenuDef> kMenus = {
       {"PMtoObjDeleteBeams", "Delete", true}}},
     {"PMtoObWings", "Wings Ojekt", {{"PMtoObjAddWings", "Add Wing"}, {"PMtoObjDeleteWings", "Delete", true}}},
     {"PMtoDelete", "Delete", {{"PMDelete", "Delete"}}},
-    {"PMmAddAccess", "Aditional Accessories", {{"PMmAditionalAccessories", "Aditional Accessories"}}, false},
+    {"PMmAddAccess", "Additional Accessories", {{"PMmAditionalAccessories", "Additional Accessories"}}, false},
     {"PMmSettingsFrame", "Frame",
      {{"PMmSettingsFrameLenghtKor", "L(+)="},
       {"PMmSettingsFrameCleaning", "Cleaning="},

@@ -3,6 +3,8 @@
 #include "catalogue/price_lists/catalogue_texts.h"
 #include "catalogue/price_lists/price_list_commands.h"
 
+#include <QDir>
+
 namespace vx::catalogue::price_lists::test {
 
 class CatalogueTextsTest : public PriceListFixture {
@@ -228,6 +230,10 @@ TEST_F(CatalogueTextsTest, MenuCommandsExportAndImport)
     EXPECT_TRUE(messages.isEmpty());
     chosen = mnu_catalogue_ExtpotTxtS(cmd);
     ASSERT_TRUE(QFile::exists(chosen));
+    // The export tells where the workbook went.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("The file was written:\n") + QDir::toNativeSeparators(chosen));
+    messages.clear();
     EXPECT_TRUE(mnu_catalog_ImportTxt(cmd));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Done.\nRows read: "))) << messages[0].toStdString();

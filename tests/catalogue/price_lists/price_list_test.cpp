@@ -4,6 +4,7 @@
 #include "platform/office/workbook_io.h"
 #include "platform/vb/vb_number.h"
 
+#include <QDir>
 #include <QTextStream>
 
 namespace vx::catalogue::price_lists::test {
@@ -107,6 +108,11 @@ TEST_F(PriceListTest, ColourColumnExportLaysOutRecordsAndColours)
     EXPECT_EQ(s.value(3, 12).toString(), QStringLiteral("Frame"));
     EXPECT_EQ(s.value(screw, 12).toString(), QStringLiteral("Accessories"));
     EXPECT_EQ(s.lastColumn(), 12);
+    // Prices are number cells, the texts around them stay texts.
+    for (const auto& [row, col] : {std::pair{1, 4}, {1, 6}, {screw, 4}, {screw, 9}, {screw, 11}})
+        EXPECT_EQ(s.value(row, col).typeId(), QMetaType::Double) << row << ',' << col;
+    EXPECT_EQ(s.value(1, 0).typeId(), QMetaType::QString);
+    EXPECT_EQ(s.value(1, 3).typeId(), QMetaType::QString);
 }
 
 TEST_F(PriceListTest, ColourRowExportListsColourLinesWithTheirSubstitutes)
@@ -133,6 +139,8 @@ TEST_F(PriceListTest, ColourRowExportListsColourLinesWithTheirSubstitutes)
     EXPECT_EQ(s.value(frame, 6).toString(), QStringLiteral("Frame seventy"));
     EXPECT_EQ(s.value(frame + 1, 0).toString(), QStringLiteral("VF7001(WHITE)"));
     EXPECT_EQ(s.value(frame + 1, 4).toString(), QStringLiteral("6.4"));
+    EXPECT_EQ(s.value(frame + 1, 4).typeId(), QMetaType::Double);
+    EXPECT_EQ(s.value(frame, 4).typeId(), QMetaType::Double);
     EXPECT_FALSE(s.value(frame + 1, 5).isValid());
     EXPECT_EQ(s.value(frame, 7).toString(), QStringLiteral("Frame"));
     EXPECT_EQ(s.value(frame + 1, 7).toString(), QStringLiteral("Frame"));
@@ -156,10 +164,11 @@ TEST_F(PriceListTest, ExportsAreReadByOtherLibrariesAndReimportUnchanged)
     // An id a frame and an accessory both hold; colour keys with blanks around
     // them (no such colour type yet), a colour price that is no number, a
     // colour line without a price, a key twice but for blanks; comments with
-    // bare and mixed line ends.
+    // bare and mixed line ends; colour prices written unlike a number cell
+    // shows them ("0.30", " 5").
     catalog->execute(QStringLiteral("INSERT INTO Frame (Id, Price, comment, Color) VALUES ('PQ1', 3.5, ?, ?)"),
                      {QStringLiteral("Frame PQ1\nbare line end"),
-                      QStringLiteral("WHITE=3.6\r\n RAL=5\r\nW1 =7\r\nSPECIAL=on request\r\nGREY=\r\n")});
+                      QStringLiteral("WHITE=3.6\r\n RAL=5\r\nW1 =7\r\nSPECIAL=on request\r\nGREY=\r\nOAK=0.30\r\nTEAK= 5\r\n")});
     catalog->execute(QStringLiteral("INSERT INTO Accessories (Id, Name, Price, comment, Color) VALUES ('PQ1', 'Accessory PQ1', 9.25, ?, ?)"),
                      {QStringLiteral("Accessory\r\nmixed\nline ends"), QStringLiteral("WHITE=9.5\r\nRAL=10\r\n RAL=11")});
     const QString before = catalogueDump();
@@ -556,25 +565,33 @@ TEST_F(PriceListTest, CommandsAskForTheFileAndTellTheOutcome)
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(busy.isEmpty());
 
+    // An export tells where it wrote the workbook.
+    const auto written = [](const QString& path) -> QString {
+        return QStringLiteral("The file was written:\n") + QDir::toNativeSeparators(path);
+    };
     chosen = mnu_expCatPrices_Click(cmd);
     ASSERT_TRUE(QFile::exists(chosen));
-    EXPECT_TRUE(mnu_catalog_updatePrice_Click(cmd));
     ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], written(chosen));
+    EXPECT_TRUE(mnu_catalog_updatePrice_Click(cmd));
+    ASSERT_EQ(messages.size(), 2);
     const int records = catalog->scalar(QStringLiteral("SELECT (SELECT count(*) FROM wing) + (SELECT count(*) FROM Frame) "
                                                        "+ (SELECT count(*) FROM Beam) + (SELECT count(*) FROM Accessories)")).toInt();
-    EXPECT_EQ(messages[0], QStringLiteral("Done.\nRows read: %1, changed: 0, unchanged: %1, skipped: 0").arg(records));
+    EXPECT_EQ(messages[1], QStringLiteral("Done.\nRows read: %1, changed: 0, unchanged: %1, skipped: 0").arg(records));
     EXPECT_EQ(busy, (QStringList{"on", "off", "on", "off"}));
 
     chosen = CommandExportPrices_Click(cmd);
     ASSERT_TRUE(QFile::exists(chosen));
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[2], written(chosen));
     EXPECT_TRUE(CommandImportPrices_Click(cmd));
-    ASSERT_EQ(messages.size(), 2);
+    ASSERT_EQ(messages.size(), 4);
 
     // A refusal is told as it is.
     cmd.prices.mayChange = false;
     EXPECT_FALSE(CommandImportPrices_Click(cmd));
-    ASSERT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages[2], QStringLiteral("Changing the catalogue needs the right \"Change DBase\"."));
+    ASSERT_EQ(messages.size(), 5);
+    EXPECT_EQ(messages[4], QStringLiteral("Changing the catalogue needs the right \"Change DBase\"."));
 }
 
 }  // namespace vx::catalogue::price_lists::test

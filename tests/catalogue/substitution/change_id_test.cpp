@@ -276,6 +276,18 @@ TEST_F(ChangeIdWindow, PriceWorkbookButtonsCallTheirHooksOrSayTheyAreMissing)
         kinds << call.kind + u':' + call.prompt;
     EXPECT_EQ(kinds, (QStringList{"openFileName:ChangeID#95", "openFileName:ChangeID#95", "msgBox:ChangeID#96",
                                   "openFileName:ChangeID#95"}));
+
+    // The file dialog opens in the reports folder, where the export wrote.
+    vx::common::OfficeContext office;
+    office.reportsFolder = QStringLiteral("/srv/vexlan/Reports");
+    s.office = &office;
+    ChangeIdController inReports(s);
+    inReports.Form_Load();
+    dialogs = vx::ui::ScriptedDialogs();
+    dialogs.queueCancel();
+    inReports.CommandImportPrices_Click();
+    ASSERT_EQ(dialogs.calls.size(), 1);
+    EXPECT_EQ(dialogs.calls[0].dir, office.reportsFolder);
 }
 
 TEST_F(ChangeIdWindow, TheHiddenSwitchTurnsTheEditorsTextAndTheWorkbookButtons)

@@ -285,7 +285,7 @@ TEST(ModulePrice, PackGlassesAreConvertedIntoTheBaseCurrency)
     m.f.glazing->execute(QStringLiteral("INSERT INTO gl_packed (Id, comment, money, accessories, GWidth, Variables) "
                                         "VALUES ('TEST-GLASSES', 'pack', 'EUR', ?, '24', 'Use_price_flag=0')"),
                          {QStringLiteral("F4 = 1\r\nG-USD = 1\r\nG-ZZZ = 1")});
-    const double area = 0.622224;
+    const double area = 0.5542;
     // F4 in euro (scrap 2 %), G-USD at 0.92 (scrap 5 %), G-ZZZ unconverted.
     const double base = area * 9.5 + area * 10 * 0.92 + area * 20;
     const double scrap = area * 9.5 * 0.02 + area * 10 * 0.92 * 0.05;

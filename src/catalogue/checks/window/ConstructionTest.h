@@ -19,7 +19,7 @@ class ConstructionTest : public QWidget {
 public:
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint |
                                                     Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                    Qt::WindowCloseButtonHint;
+                                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
     ConstructionTest(common::UserSettings& settings, const common::ProgramState& state, QWidget* parent = nullptr);
 

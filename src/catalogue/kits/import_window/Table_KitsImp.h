@@ -30,7 +30,7 @@ class Table_KitsImp : public QWidget {
     Q_OBJECT
 public:
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                    Qt::WindowCloseButtonHint;
+                                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     // menus: the shell's shared pop-up menus (null: the window keeps its own).
     Table_KitsImp(std::unique_ptr<KitImportController> controller, vx::standards::menus::Menu_form* menus,
                   QWidget* parent = nullptr);

@@ -30,8 +30,10 @@ class HandlePicker;
 class Table_Kits : public QWidget {
     Q_OBJECT
 public:
+    // In the main window's work area only a frame with the system menu hint
+    // draws its close box and takes Ctrl+F4.
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                    Qt::WindowCloseButtonHint;
+                                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     // menus: the shared pop-up menus (null: the window keeps its own).
     Table_Kits(std::unique_ptr<KitWindowController> controller, vx::standards::menus::Menu_form* menus,
                QWidget* parent = nullptr);

@@ -20,7 +20,8 @@ public:
     ~Replace_Form() override;
 
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                                    | Qt::MSWindowsFixedSizeDialogHint;
 
     ReplaceFormController& controller() { return *m_c; }
     QPlainTextEdit* Text2replace() const { return m_find; }

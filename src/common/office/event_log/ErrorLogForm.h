@@ -21,7 +21,8 @@ public:
     // A fixed dialog frame without minimise and maximise buttons; the host
     // passes these to QMdiArea::addSubWindow.
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                                    | Qt::MSWindowsFixedSizeDialogHint;
 
     ErrorLogModel& model() { return m_model; }
     QTableWidget* DBGrid1() const { return m_grid; }
