@@ -9,6 +9,7 @@
 #include "common/program_state.h"
 #include "platform/office/workbook_io.h"
 #include "standards/menus/Menu_form.h"
+#include "vx_test_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -863,7 +864,8 @@ TEST_F(KitImportTest, TheKitWindowsDoubleClickOpensItForEditing)
 
     const QImage shot = imp->grab().toImage();
     EXPECT_FALSE(shot.isNull());
-    shot.save(QDir::current().filePath(QStringLiteral("Table_KitsImp.png")));
+    QDir().mkpath(QStringLiteral(VX_TEST_OUTPUT_ROOT "/catalogue"));
+    shot.save(QStringLiteral(VX_TEST_OUTPUT_ROOT "/catalogue/Table_KitsImp.png"));
 }
 
 }  // namespace vx::catalogue::kits::test
