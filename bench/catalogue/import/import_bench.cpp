@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 namespace {
 
@@ -116,6 +117,32 @@ void BM_ImportThousandAccessories(benchmark::State& st)
 }
 BENCHMARK(BM_ImportThousandAccessories)->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(5));
 
+// Times the import of one standard into a fresh catalogue each round;
+// `brought` says whether the catalogue then holds what the standard names.
+void timeStandardImport(benchmark::State& st, Import& imp, const QString& name,
+                        const std::function<bool(vx::db::Database&)>& brought)
+{
+    imp.controller->start(1, {});
+    imp.controller->openSource(imp.source);
+    for (auto _ : st) {
+        st.PauseTiming();
+        imp.freshCatalogue();
+        imp.controller->LoadOlddb();
+        const qsizetype i = imp.controller->items.indexOf(name);
+        if (i < 0) {
+            st.SkipWithError("the standard is not listed");
+            break;
+        }
+        imp.controller->selected[i] = true;
+        st.ResumeTiming();
+        imp.controller->CommImport_Click();
+        st.PauseTiming();
+        if (!brought(*imp.state.CatalogDb))
+            st.SkipWithError("the standard did not bring its records");
+        st.ResumeTiming();
+    }
+}
+
 void BM_ImportStandardWithItsRecords(benchmark::State& st)
 {
     Import imp;
@@ -137,27 +164,10 @@ void BM_ImportStandardWithItsRecords(benchmark::State& st)
             + lines + QStringLiteral("\x0b</D2B0></B0>");
         db.execute(QStringLiteral("INSERT INTO Standart (Name, Corrections) VALUES ('BENCH', ?)"), {rules});
     });
-    imp.controller->start(1, {});
-    imp.controller->openSource(imp.source);
-    for (auto _ : st) {
-        st.PauseTiming();
-        imp.freshCatalogue();
-        imp.controller->LoadOlddb();
-        const qsizetype i = imp.controller->items.indexOf(QStringLiteral("BENCH"));
-        if (i < 0) {
-            st.SkipWithError("the standard is not listed");
-            break;
-        }
-        imp.controller->selected[i] = true;
-        st.ResumeTiming();
-        imp.controller->CommImport_Click();
-        st.PauseTiming();
-        vx::db::Database& cat = *imp.state.CatalogDb;
+    timeStandardImport(st, imp, QStringLiteral("BENCH"), [](vx::db::Database& cat) {
         const int profiles = cat.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM Frame) + (SELECT COUNT(*) FROM wing) + (SELECT COUNT(*) FROM Beam)")).toInt();
-        if (profiles != 40 || cat.scalar(QStringLiteral("SELECT COUNT(*) FROM Accessories")).toInt() != 200)
-            st.SkipWithError("the standard did not bring its records");
-        st.ResumeTiming();
-    }
+        return profiles == 40 && cat.scalar(QStringLiteral("SELECT COUNT(*) FROM Accessories")).toInt() == 200;
+    });
 }
 BENCHMARK(BM_ImportStandardWithItsRecords)->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(10));
 
@@ -202,27 +212,10 @@ void BM_ImportSixtyThousandLeafStandard(benchmark::State& st)
         db.execute(QStringLiteral("INSERT INTO Accessories (Id, Price) VALUES ('BA1', 1)"));
         db.execute(QStringLiteral("INSERT INTO Standart (Name, Corrections) VALUES ('LEAVES', ?)"), {manyLeavesRules()});
     });
-    imp.controller->start(1, {});
-    imp.controller->openSource(imp.source);
-    for (auto _ : st) {
-        st.PauseTiming();
-        imp.freshCatalogue();
-        imp.controller->LoadOlddb();
-        const qsizetype i = imp.controller->items.indexOf(QStringLiteral("LEAVES"));
-        if (i < 0) {
-            st.SkipWithError("the standard is not listed");
-            break;
-        }
-        imp.controller->selected[i] = true;
-        st.ResumeTiming();
-        imp.controller->CommImport_Click();
-        st.PauseTiming();
-        vx::db::Database& cat = *imp.state.CatalogDb;
-        if (cat.scalar(QStringLiteral("SELECT COUNT(*) FROM wing")).toInt() != 2
-            || cat.scalar(QStringLiteral("SELECT COUNT(*) FROM Accessories")).toInt() != 1)
-            st.SkipWithError("the standard did not bring its records");
-        st.ResumeTiming();
-    }
+    timeStandardImport(st, imp, QStringLiteral("LEAVES"), [](vx::db::Database& cat) {
+        return cat.scalar(QStringLiteral("SELECT COUNT(*) FROM wing")).toInt() == 2
+            && cat.scalar(QStringLiteral("SELECT COUNT(*) FROM Accessories")).toInt() == 1;
+    });
 }
 BENCHMARK(BM_ImportSixtyThousandLeafStandard)->Unit(benchmark::kMillisecond)->Iterations(1);
 
