@@ -28,26 +28,6 @@ protected:
     {
         return program->state().OffersDb->scalar(sql, params).toInt();
     }
-    // Writes the command file and builds it through Offer > GenFromFile.
-    ::testing::AssertionResult importCommands(const QByteArray& text)
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("commands.txt"));
-        {
-            QFile f(path);
-            if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
-                return ::testing::AssertionFailure() << "the command file could not be written";
-        }
-        program->window().model().runMenuCommand(QStringLiteral("mnuOfferGenFromFile"));
-        settle();
-        auto* gen = child<offers::GenFromFile>("GenFromFile");
-        if (!gen)
-            return ::testing::AssertionFailure() << "no import window";
-        gen->model().Open_List2_Click(path);
-        if (gen->model().CommandImport_Click() != offers::GenFromFileModel::Outcome::Built)
-            return ::testing::AssertionFailure() << gen->model().TextLog.toStdString();
-        return ::testing::AssertionSuccess();
-    }
 };
 
 TEST_F(OfferBuildWindows, ACommandFileBuildsItsModuleAndSaveAsCopiesIt)

@@ -72,23 +72,7 @@ protected:
     }
     ::testing::AssertionResult importCommands(int32_t offer)
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("commands.txt"));
-        {
-            QFile f(path);
-            const QByteArray text = QString::fromLatin1(kCommands).arg(offer).toUtf8();
-            if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
-                return ::testing::AssertionFailure() << "the command file could not be written";
-        }
-        program->window().model().runMenuCommand(QStringLiteral("mnuOfferGenFromFile"));
-        settle();
-        auto* gen = child<offers::GenFromFile>("GenFromFile");
-        if (!gen)
-            return ::testing::AssertionFailure() << "no import window";
-        gen->model().Open_List2_Click(path);
-        if (gen->model().CommandImport_Click() != offers::GenFromFileModel::Outcome::Built)
-            return ::testing::AssertionFailure() << gen->model().TextLog.toStdString();
-        return ::testing::AssertionSuccess();
+        return WorkstationFixture::importCommands(QString::fromLatin1(kCommands).arg(offer).toUtf8());
     }
     // The open module's frame gets the sill, and the module is saved.
     void addSill()

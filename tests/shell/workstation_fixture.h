@@ -11,15 +11,18 @@
 #include "drawing/New_Modul_Form.h"
 #include "drawing/drawing_session.h"
 #include "drawing/drawing_state.h"
+#include "offers/windows/GenFromFile.h"
 #include "shell/drawing_workbench.h"
 #include "shell/main_form_model.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace vx::shell::test {
 
@@ -94,6 +97,26 @@ protected:
     {
         const double s = session().state().DrawScale;
         click(form(), form()->toPixels(x * s, y * s), button);
+    }
+    // Writes the command file and builds it through Offer > GenFromFile.
+    ::testing::AssertionResult importCommands(const QByteArray& text)
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("commands.txt"));
+        {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+                return ::testing::AssertionFailure() << "the command file could not be written";
+        }
+        program->window().model().runMenuCommand(QStringLiteral("mnuOfferGenFromFile"));
+        settle();
+        auto* gen = child<offers::GenFromFile>("GenFromFile");
+        if (!gen)
+            return ::testing::AssertionFailure() << "no import window";
+        gen->model().Open_List2_Click(path);
+        if (gen->model().CommandImport_Click() != offers::GenFromFileModel::Outcome::Built)
+            return ::testing::AssertionFailure() << gen->model().TextLog.toStdString();
+        return ::testing::AssertionSuccess();
     }
     // A tool from the palette, then a left click at module millimetres.
     void use(int tool, double x, double y)
