@@ -156,6 +156,9 @@ struct ProgramState {
     // --- the open offer and module (0 = none) ---
     int32_t CurOfferId = 0;
     int32_t CurModulId = 0;
+    // The selection whose bill of materials the report tables hold: the last
+    // report run's, or "offer(module)" of the module opened or priced last.
+    QString ReportTitle;
     // The open offer's price scheme and the record of its offer window.
     vx::pricing::Price_Scheme OfferPriceScheme;
     OfferRecord OfferRec;

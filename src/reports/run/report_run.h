@@ -1,0 +1,110 @@
+#pragma once
+// One report run's context: where each sheet stands in the run's workbook,
+// which sheets were written, what the user ticked and the services the
+// writers use. One object per run, handed to every writer; nothing of it
+// lives in globals, so two windows (or a test) can each hold their own.
+
+#include "common/office/office_output.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+namespace vx::db {
+class Database;
+}
+namespace vx::common {
+class MessageLog;
+class UserSettings;
+}  // namespace vx::common
+
+namespace vx::reports {
+
+class ReportRun;
+
+// A sheet's place: its 1-based number in the workbook (0 until its writer
+// took one) and its next free 0-based row. 32-bit: long reports go on.
+struct SheetPos {
+    int32_t index = 0;
+    int32_t row = 0;
+};
+
+// What a writer did. Skipped names what it left out (an item missing from
+// the catalogue, say): the run shows it; it never ends the run.
+struct WriterResult {
+    enum class Status { Written, Incomplete, Failed } status = Status::Written;
+    QStringList skipped;
+};
+
+// A sheet writer: takes its sheet at row 0 (InsertSheetInDoc with its
+// caption and short name), writes from pos.row on and leaves pos.row after
+// its last line.
+using SheetWriter = std::function<WriterResult(ReportRun& run, SheetPos& pos)>;
+
+// One report sheet of the Generate reports window.
+struct SheetSpec {
+    QString shortName;      // "Mat", "PrCostS", ...: the template's sheet name
+    int32_t defaultIndex;   // its index before any writer ran
+    QString box;            // the check box whose caption names the sheet: "Check1(6)", "CheckArcs", ...
+    int captionText;        // its language text (window Gen_report_string)
+};
+
+// The seventeen sheets, in the table order of the window's documentation.
+const QList<SheetSpec>& reportSheets();
+const SheetSpec* reportSheet(const QString& shortName);
+
+// Writers by short name. A sheet whose writer is not registered is not
+// available: its box is disabled with the "not available" tip.
+class SheetRegistry {
+public:
+    void add(const QString& shortName, SheetWriter writer);
+    bool has(const QString& shortName) const;
+    const SheetWriter* writer(const QString& shortName) const;
+
+private:
+    QHash<QString, SheetWriter> m_writers;
+};
+
+class ReportRun {
+public:
+    // --- services ---
+    common::OfficeContext* office = nullptr;   // holds ReportBook and SheetsCount
+    db::Database* workDb = nullptr;
+    db::Database* offersDb = nullptr;
+    db::Database* catalogDb = nullptr;
+    db::Database* storeDb = nullptr;
+    common::UserSettings* settings = nullptr;
+    common::MessageLog* log = nullptr;
+    std::function<QString(const QString& form, int number)> langText;
+    std::function<QDateTime()> clock;
+
+    // --- what the user chose ---
+    QString ReportTitle;        // the selection whose bill of materials is in the report tables
+    bool byModule = false;      // CheckbyModul ticked (or grey): -1 to the writers that take it
+    int16_t ChangeIdChoice = 0; // 0 original ids, 1 replaced, 2 both
+    QSet<QString> ticked;       // names of the ticked boxes ("Check1(4)", "CheckArcs", ...)
+    QHash<QString, QString> captions;  // box name -> its caption in the current language
+
+    bool isTicked(const QString& box) const { return ticked.contains(box); }
+    // The caption of the box that names the sheet (its sheet's name).
+    QString caption(const QString& shortName) const;
+
+    // --- per run ---
+    // SheetsCount := 0, every pair to its default, keep list ";".
+    void reset();
+    SheetPos& pos(const QString& shortName);
+    // Appends the pair's index and ";" to the keep list.
+    void keep(const QString& shortName);
+    const QString& keepList() const { return m_keepList; }
+
+private:
+    QHash<QString, SheetPos> m_pos;
+    QString m_keepList = QStringLiteral(";");
+};
+
+}  // namespace vx::reports
