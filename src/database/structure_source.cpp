@@ -390,7 +390,7 @@ void createDatabaseFile(DbKind kind, const QString& path,
         createTables(*db, structure);
         if (fill)
             fill(*db);
-        db->close();
+        db->closeWhole();
     } catch (...) {
         removeWithJournals(tmp);
         throw;

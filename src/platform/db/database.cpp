@@ -1,9 +1,12 @@
 #include "platform/db/database.h"
 
+#include <QFileInfo>
+
 #include "platform/db/database_impl.h"
 #include "platform/db/db_internal.h"
 #include "platform/db/recordset.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
@@ -432,6 +435,19 @@ void Database::close()
 {
     if (d && d->conn)
         d->conn->close();
+}
+
+void Database::closeWhole()
+{
+    if (!d || !d->conn || !d->conn->db)
+        return;
+    const QVariant busy = scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    if (busy.toInt() != 0)
+        throw DbError(DbError::Kind::Locked, QStringLiteral("%1: the log could not be moved into the file").arg(path()));
+    close();
+    const QFileInfo log(path() + QLatin1String("-wal"));
+    if (log.exists() && log.size() > 0)
+        throw DbError(DbError::Kind::Io, QStringLiteral("%1: the log could not be moved into the file").arg(path()));
 }
 
 void Database::setBusyTimeout(int milliseconds)

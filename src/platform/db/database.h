@@ -68,6 +68,11 @@ public:
     QString path() const;
     bool isReadOnly() const;
     void close();  // idempotent; open recordsets become invalid
+    // Moves the write-ahead log into the file, then closes. Throws DbError
+    // (DiskFull on a full disk) when the file could not take it all: a plain
+    // close would leave the data in a log beside the file, and a file renamed
+    // into place afterwards would lack it.
+    void closeWhole();
     // How long a statement waits for another program's lock before failing with Locked.
     void setBusyTimeout(int milliseconds);
 

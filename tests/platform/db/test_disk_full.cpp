@@ -5,6 +5,7 @@
 
 #include "db_fixture.h"
 
+#include <QFileInfo>
 #include <cerrno>
 #include <sqlite3.h>
 
@@ -15,6 +16,7 @@ struct Fault {
     int rc = SQLITE_OK;  // what the next writes return; SQLITE_OK: none
     int systemErrno = 0;
     bool index = false;  // the shared-memory index fails, not the writes
+    bool fileOnly = false;  // only writes into the database file fail, not into its log
 };
 Fault g_fault;
 sqlite3_vfs* g_real = nullptr;
@@ -25,6 +27,7 @@ int g_lastErrno = 0;
 struct ShimFile {
     sqlite3_file base;
     sqlite3_file* real;
+    bool mainDb;
 };
 
 sqlite3_file* real(sqlite3_file* f)
@@ -34,7 +37,7 @@ sqlite3_file* real(sqlite3_file* f)
 
 int shimWrite(sqlite3_file* f, const void* data, int n, sqlite3_int64 at)
 {
-    if (g_fault.rc != SQLITE_OK && !g_fault.index) {
+    if (g_fault.rc != SQLITE_OK && !g_fault.index && (!g_fault.fileOnly || reinterpret_cast<ShimFile*>(f)->mainDb)) {
         g_lastErrno = g_fault.systemErrno;
         return g_fault.rc;
     }
@@ -45,6 +48,7 @@ int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
 {
     auto* s = reinterpret_cast<ShimFile*>(f);
     s->real = reinterpret_cast<sqlite3_file*>(s + 1);
+    s->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     const int rc = g_real->xOpen(g_real, name, s->real, flags, outFlags);
     if (!s->real->pMethods) {
         s->base.pMethods = nullptr;
@@ -182,6 +186,29 @@ TEST_F(DiskFullTest, AFullDiskIsSaidToBeFull)
     }
     db->execute(QStringLiteral("INSERT INTO Parts (Name) VALUES ('B')"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Parts")).toInt(), 1);
+}
+
+TEST_F(DiskFullTest, AFileThatCannotTakeItsLogIsNotClosedAsWhole)
+{
+    // The rows go to the log; moving them into the file meets the full disk.
+    db->execute(QStringLiteral("INSERT INTO Parts (Name) VALUES ('A')"));
+    g_fault = {SQLITE_FULL, 0, false, true};
+    try {
+        db->closeWhole();
+        ADD_FAILURE() << "the close said the file was whole";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::DiskFull) << e.message().toStdString();
+    }
+    g_fault = {};
+    db.reset();
+    // With room again the log goes into the file and nothing is left beside it.
+    db = Database::open(path);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Parts")).toInt(), 1);
+    db->execute(QStringLiteral("INSERT INTO Parts (Name) VALUES ('B')"));
+    db->closeWhole();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+    db = Database::open(path);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Parts")).toInt(), 2);
 }
 
 }  // namespace
