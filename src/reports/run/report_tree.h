@@ -77,7 +77,8 @@ public:
     // list names. Touches neither the offer node nor any notice.
     void Set_Any_Childs(int offerNode, const QString& moduleList);
     // A tick changed by the user (TreeView1_NodeCheck): applies the tick
-    // rules and returns the new selection text.
+    // rules and returns the new selection text. Only the node, its offer and
+    // the offer's modules change, so a window repaints just those.
     QString userTicked(int node, bool ticked);
     // Check_Child_Nodes for the offer of a module node.
     ChildSelection Check_Child_Nodes(int moduleNode) const;
