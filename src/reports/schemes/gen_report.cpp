@@ -130,12 +130,21 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
                 ok = false;
             if (kind == 4 && !host.Clear_Report_Tables())
                 throw std::runtime_error("the report tables could not be emptied");
-            const ModuleFill fill = host.Fill_Report_Tables(cars);
+            const TablesStep fill = host.Fill_Report_Tables(cars);
             if (!fill.ok) {
                 r.failed.append(m);
                 continue;
             }
             r.skipped += fill.skipped;
+            if (kind == 4) {
+                // The document reads this module's priced rows alone.
+                const TablesStep priced = host.priceReportTables();
+                r.skipped += priced.skipped;
+                if (!priced.ok) {
+                    r.failed.append(m);
+                    continue;
+                }
+            }
             r.run.append(m);
             if (kind == 4) {
                 if (!options.document->writeModule(options.documentKind, SchemeTableNo))
@@ -144,6 +153,12 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
             }
             if (!ok)
                 r.failed.append(m);
+        }
+        if (kind != 4 && !r.run.isEmpty()) {
+            const TablesStep priced = host.priceReportTables();
+            r.skipped += priced.skipped;
+            if (!priced.ok)
+                throw std::runtime_error("the report tables could not be priced");
         }
         if (exportMode && options.lineExport && !options.lineExport->write(selection))
             throw std::runtime_error("the production-line files could not be written");

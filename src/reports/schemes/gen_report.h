@@ -35,10 +35,11 @@ struct ReportSkippedItem {
     bool operator==(const ReportSkippedItem&) const = default;
 };
 
-// Fill_Report_Tables of the module in the work table.
-struct ModuleFill {
-    bool ok = false;  // false: nothing of the module was written (logged)
-    QList<ReportSkippedItem> skipped;
+// A step on the report tables: the rows of the module in the work table
+// added, or the tables priced.
+struct TablesStep {
+    bool ok = false;  // false: the tables are as before the step (logged)
+    QList<ReportSkippedItem> skipped;  // the pricing's carry no module
 };
 
 // What the run uses of the workstation; the shell implements it, tests fake it.
@@ -73,7 +74,12 @@ public:
     virtual bool setModulDates(int32_t offerId, int32_t modulId, const QString& start, const QString& period) = 0;
     // False when the tables could not be emptied (logged).
     virtual bool Clear_Report_Tables() = 0;
-    virtual ModuleFill Fill_Report_Tables(bool cars) = 0;
+    // The module's rows, not priced yet.
+    virtual TablesStep Fill_Report_Tables(bool cars) = 0;
+    // The pricing pass over every row in the tables. It ends each fill in
+    // the single-module runs; here it runs once after the last module, as
+    // each module's own pass would price all rows before it again.
+    virtual TablesStep priceReportTables() = 0;
 
     // LogMessage(text, "", 0, true).
     virtual void logError(const QString& text) = 0;

@@ -84,12 +84,18 @@ struct RecordingHost : GenReportHost {
         calls << QStringLiteral("clear");
         return true;
     }
-    ModuleFill Fill_Report_Tables(bool cars) override
+    TablesStep Fill_Report_Tables(bool cars) override
     {
         calls << (cars ? QStringLiteral("fill cars") : QStringLiteral("fill"));
         if (ModuleRef{curOffer, curModul} == throwAtFill)
             throw vx::db::DbError(vx::db::DbError::Kind::Sql, QStringLiteral("disk I/O error"));
         return {true, {}};
+    }
+    bool pricingWorks = true;
+    TablesStep priceReportTables() override
+    {
+        calls << QStringLiteral("price");
+        return {pricingWorks, {}};
     }
     void logError(const QString& text) override { logged << text; }
 
@@ -160,7 +166,7 @@ TEST_F(GenReportTest, TheUsersModuleIsSavedKeptAndPutBack)
     EXPECT_EQ(host.calls, (QStringList{"block", "save 7/1", "keep", "clear",
                                        "open 12/2", "calc", "dates 12/2 01.02.2027 3", "fill",
                                        "open 14/1", "calc", "dates 14/1 01.02.2027 3", "fill",
-                                       "put back", "unblock"}));
+                                       "price", "put back", "unblock"}));
     EXPECT_EQ(host.curOffer, 7);
     EXPECT_EQ(host.curModul, 1);
 }
@@ -215,6 +221,29 @@ TEST_F(GenReportTest, AFailureInTheMiddleStillPutsTheUsersModuleBack)
         EXPECT_TRUE(host.logged[0].startsWith(QStringLiteral("Error Gen_Report:  - "))) << host.logged[0].toStdString();
         EXPECT_TRUE(host.logged[0].contains(QStringLiteral("disk I/O error")));
     }
+}
+
+TEST_F(GenReportTest, TheTablesArePricedOnceAfterTheLastModule)
+{
+    GenReportResult r = run(QStringLiteral("12;14"));
+    EXPECT_EQ(r.status, Status::Completed);
+    EXPECT_EQ(host.calls.filter(QStringLiteral("price")).size(), 1);
+    EXPECT_EQ(host.calls.indexOf(QStringLiteral("price")), host.calls.lastIndexOf(QStringLiteral("fill")) + 1);
+
+    // Nothing to price: no pass.
+    host.calls.clear();
+    r = run(QStringLiteral("13"));
+    EXPECT_EQ(r.status, Status::Completed);
+    EXPECT_FALSE(host.calls.contains(QStringLiteral("price")));
+
+    // A failed pass fails the run; the user's module comes back.
+    host.calls.clear();
+    host.pricingWorks = false;
+    r = run(QStringLiteral("12(1)"));
+    EXPECT_EQ(r.status, Status::Failed);
+    EXPECT_EQ(host.calls.mid(host.calls.size() - 3), (QStringList{"price", "put back", "unblock"}));
+    EXPECT_EQ(host.curOffer, 7);
+    EXPECT_EQ(host.logged.size(), 1);
 }
 
 TEST_F(GenReportTest, AModuleThatDoesNotOpenAddsNoRowsAndTheRunGoesOn)
@@ -341,8 +370,8 @@ TEST_F(GenReportTest, TheSchemeDocumentGetsEachModuleOnItsOwnTables)
     // second starts at 4. No cars with a document, whatever UseCars says.
     EXPECT_EQ(doc.tableNumbers, (QList<int32_t>{1, 4}));
     EXPECT_EQ(host.calls, (QStringList{"block", "save 7/1", "keep", "document", "clear",
-                                       "open 12/1", "calc", "clear", "fill", "write 3",
-                                       "open 12/2", "calc", "clear", "fill", "write 3",
+                                       "open 12/1", "calc", "clear", "fill", "price", "write 3",
+                                       "open 12/2", "calc", "clear", "fill", "price", "write 3",
                                        "put back", "unblock", "end"}));
 }
 
