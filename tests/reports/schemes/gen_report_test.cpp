@@ -62,6 +62,13 @@ struct RecordingHost : GenReportHost {
     bool Modul_save() override
     {
         calls << QStringLiteral("save %1/%2").arg(curOffer).arg(curModul);
+        // A module saved for the first time gets its row.
+        if (saveWorks && offers->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ? "
+                                                       "AND Modul_id = ?"),
+                                        {curOffer, curModul})
+                                 .toInt() == 0)
+            offers->execute(QStringLiteral("INSERT INTO Modul_propertis (Offerta_id, Modul_id) VALUES (?, ?)"),
+                            {curOffer, curModul});
         return saveWorks;
     }
     bool Modul_open(int32_t o, int32_t m) override
@@ -196,6 +203,17 @@ TEST_F(GenReportTest, EveryRestoreFlagPutsTheUsersModuleBackAndOnlyFlagZeroSaves
         EXPECT_EQ(host.calls.last(), QStringLiteral("unblock"));
         EXPECT_EQ(host.curOffer, c.offer);
     }
+}
+
+TEST_F(GenReportTest, AnOffersModulesAreReadAfterTheUsersModuleWasSaved)
+{
+    // The user's new module of offer 14, not stored yet: the report of its
+    // offer has it.
+    host.curOffer = 14;
+    host.curModul = 3;
+    GenReportResult r = run(QStringLiteral("14"));
+    EXPECT_EQ(r.run, (QList<ModuleRef>{{14, 1}, {14, 2}, {14, 3}}));
+    EXPECT_EQ(host.calls.indexOf(QStringLiteral("save 14/3")), 1);
 }
 
 TEST_F(GenReportTest, AFailureInTheMiddleStillPutsTheUsersModuleBack)
