@@ -217,6 +217,25 @@ TEST_F(ReportRunShellTest, DatesAreStampedOnlyWhenTheProgramShowsThem)
     EXPECT_EQ(userModule(), before);
 }
 
+TEST_F(ReportRunShellTest, TheUsersModuleInTheSelectionKeepsItsDates)
+{
+    auto& st = program->state();
+    st.ShowMakeDates = 1;
+    // Saved by the run first (restore flag 0), then stamped with the rest.
+    const QString selection = QStringLiteral("41(1);%1(%2)").arg(st.CurOfferId).arg(st.CurModulId);
+    const auto r = genReport(selection, 1, 0, QStringLiteral("01.02.2027"), QStringLiteral("4"));
+    EXPECT_TRUE(r.failed.isEmpty());
+    EXPECT_EQ(r.run.size(), 2);
+    const auto& record = program->moduleStorage().session().record;
+    EXPECT_EQ(record.Modul_StartMakeDate, QStringLiteral("01.02.2027"));
+    EXPECT_EQ(record.Modul_MakePeriod, QStringLiteral("4"));
+    // A save of the user's module keeps them.
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Modul_StartMakeDate"), moduleVariables(st.CurOfferId, st.CurModulId)),
+              QStringLiteral("01.02.2027"));
+}
+
 TEST_F(ReportRunShellTest, ASecondRunWhileOneGoesOnIsRefused)
 {
     auto& st = program->state();

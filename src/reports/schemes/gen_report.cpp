@@ -83,6 +83,7 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
     host.blockInput(true);
     bool kept = false;
     bool documentOpen = false;
+    QList<ModuleRef> stamped;
     try {
         if (options.restore == 0) {
             // The reports must see the user's latest edits.
@@ -126,8 +127,12 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
             }
             host.Calc_From();
             bool ok = true;
-            if (dates && !host.setModulDates(m.offerId, m.modulId, options.start, options.period))
-                ok = false;
+            if (dates) {
+                if (host.setModulDates(m.offerId, m.modulId, options.start, options.period))
+                    stamped.append(m);
+                else
+                    ok = false;
+            }
             if (kind == 4 && !host.Clear_Report_Tables())
                 throw std::runtime_error("the report tables could not be emptied");
             const TablesStep fill = host.Fill_Report_Tables(cars);
@@ -173,6 +178,12 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
     if (kept) {
         try {
             host.putBackUserModule();
+            // The user's module, when stamped, gets the dates again: the
+            // record put back is older, and its next save would store it.
+            const ModuleRef user{host.currentOfferId(), host.currentModulId()};
+            if (stamped.contains(user) &&
+                !host.setModulDates(user.offerId, user.modulId, options.start, options.period))
+                r.failed.append(user);
         } catch (const std::exception& e) {
             stop(GenReportResult::Status::Failed, QString::fromUtf8(e.what()));
         }

@@ -323,6 +323,21 @@ TEST_F(GenReportTest, DatesOnlyWithAStartDateAndShowMakeDates)
     }
 }
 
+TEST_F(GenReportTest, TheUsersModuleStampedByTheRunKeepsItsDatesWhenPutBack)
+{
+    GenReportOptions o;
+    o.start = QStringLiteral("01.02.2027");
+    o.period = QStringLiteral("3");
+    run(QStringLiteral("12(1);7(1)"), o);
+    EXPECT_EQ(host.calls.mid(host.calls.indexOf(QStringLiteral("put back"))),
+              (QStringList{"put back", "dates 7/1 01.02.2027 3", "unblock"}));
+
+    // Not stamped by the run: nothing after the putting back.
+    host.calls.clear();
+    run(QStringLiteral("12(1)"), o);
+    EXPECT_EQ(host.calls.mid(host.calls.indexOf(QStringLiteral("put back"))), (QStringList{"put back", "unblock"}));
+}
+
 TEST_F(GenReportTest, TheCarsFlagFollowsTheKindAndUseCars)
 {
     struct Case {
