@@ -8,6 +8,7 @@
 #include "platform/db/db_types.h"
 #include "shell/module_storage_shell.h"
 #include "shell/module_price_shell.h"
+#include "shell/report_run_shell.h"
 #include "pricing/prices/price_categories.h"
 #include "platform/vb/vb_number.h"
 #include "shell/options_panel_host.h"
@@ -235,6 +236,7 @@ struct VexlanProgram::Impl {
     // The open module's record, its save, open and recovery copy.
     std::unique_ptr<ModuleStorageShell> storage;
     std::unique_ptr<ModulePriceShell> modulePrice;
+    std::unique_ptr<ReportRunShell> reportRun;
     // What the offer window asks of the module storage and the main window,
     // and the offer window's calls for the price-scheme window.
     std::unique_ptr<vx::offers::OfferModuleHost> offerHost;
@@ -290,14 +292,16 @@ class ModuleDialogHostShell : public vx::offers::ModuleDialogHost {
 public:
     // menuEnable: the main window's SetMainMenuEnable.
     ModuleDialogHostShell(ModuleStorageShell& storage, MainCommands& commands, DrawingWorkbench& bench,
-                          OptionsPanelHost& panel, std::function<void()> menuEnable)
-        : m_storage(storage), m_commands(commands), m_bench(bench), m_panel(panel), m_menuEnable(std::move(menuEnable))
+                          OptionsPanelHost& panel, QString& reportTitle, std::function<void()> menuEnable)
+        : m_storage(storage), m_commands(commands), m_bench(bench), m_panel(panel), m_reportTitle(reportTitle),
+          m_menuEnable(std::move(menuEnable))
     {
     }
     bool openModule(int32_t offerId, int32_t modulId) override
     {
         if (!m_storage.openModule(offerId, modulId))
             return false;
+        m_reportTitle = vx::pricing::moduleReportTitle(offerId, modulId);
         // The palette's tools and the module menus follow the opened module, as after New.
         if (m_menuEnable)
             m_menuEnable();
@@ -355,6 +359,7 @@ private:
     MainCommands& m_commands;
     DrawingWorkbench& m_bench;
     OptionsPanelHost& m_panel;
+    QString& m_reportTitle;  // ProgramState::ReportTitle
     std::function<void()> m_menuEnable;
 };
 
@@ -536,6 +541,8 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         d->window->setEnabled(!blocked);
         setBusy(blocked);
     };
+    d->reportRun = std::make_unique<ReportRunShell>(context(), *d->workbench, *storage, *price);
+    d->reportRun->blockInput = price->blockInput;
     d->offerHost = std::make_unique<OfferHostShell>(*storage, *d->commands, *price);
     d->offerCalls = std::make_unique<OfferWindowCallsShell>(*this);
     d->offerBuild = std::make_unique<OfferBuildShell>(context(), *d->workbench, *d->panel, *storage, *d->commands);
@@ -727,7 +734,8 @@ void VexlanProgram::showModuleDialog(int16_t mode)
     if (!st.OffersDb || !d->storage || !d->panel)
         return;
     if (!d->dialogHost)
-        d->dialogHost = std::make_unique<ModuleDialogHostShell>(*d->storage, *d->commands, *d->workbench, *d->panel, [this] {
+        d->dialogHost = std::make_unique<ModuleDialogHostShell>(*d->storage, *d->commands, *d->workbench, *d->panel,
+                                                                st.ReportTitle, [this] {
             d->window->SetMainMenuEnable();
             d->window->refreshPanels();
         });
@@ -829,6 +837,7 @@ VexlanProgram::~VexlanProgram()
     // Module storage works through the drawing workbench: it goes first. The
     // drawing session's fill reads the options panel's choices: the session
     // goes before the panel.
+    d->reportRun.reset();
     d->modulePrice.reset();
     d->storage.reset();
     d->workbench.reset();
@@ -850,6 +859,7 @@ vx::ui::ProgressModel& VexlanProgram::progress() { return d->progress; }
 DrawingWorkbench& VexlanProgram::drawingWorkbench() { return *d->workbench; }
 ModuleStorageShell& VexlanProgram::moduleStorage() { return *d->storage; }
 ModulePriceShell& VexlanProgram::modulePrice() { return *d->modulePrice; }
+ReportRunShell& VexlanProgram::reportRun() { return *d->reportRun; }
 
 void VexlanProgram::setOpenModule(const OpenModule* module, std::function<void()> saveModule)
 {
