@@ -91,6 +91,11 @@ public:
     // --- what the user chose ---
     QString ReportTitle;        // the selection whose bill of materials is in the report tables
     bool byModule = false;      // CheckbyModul ticked (or grey): -1 to the writers that take it
+    // The arguments of the writer now running, as the run passes them: its
+    // by-module flag (-1 or 0; some writers always get 0, PrCost -1) and the
+    // caller kind of the materials sheets (2 report dialog, 1 production order).
+    int16_t byModuleArg = 0;
+    int16_t callerKind = 2;
     int16_t ChangeIdChoice = 0; // 0 original ids, 1 replaced, 2 both
     QSet<QString> ticked;       // names of the ticked boxes ("Check1(4)", "CheckArcs", ...)
     QHash<QString, QString> captions;  // box name -> its caption in the current language
@@ -118,6 +123,7 @@ public:
     // SheetsCount := 0, every pair to its default, keep list ";".
     void reset();
     SheetPos& pos(const QString& shortName);
+    SheetPos position(const QString& shortName) const { return m_pos.value(shortName); }
     // Appends the pair's index and ";" to the keep list.
     void keep(const QString& shortName);
     const QString& keepList() const { return m_keepList; }
