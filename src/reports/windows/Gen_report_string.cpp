@@ -15,9 +15,15 @@
 
 namespace vx::reports {
 
-Gen_report_string::Gen_report_string(GenerateReportsModel& model, ReportTree& tree, db::Database* offersDb, bool showTips,
-                                     QWidget* parent)
-    : QWidget(parent), m_model(model), m_reportTree(tree), m_offersDb(offersDb), m_showTips(showTips)
+Gen_report_string::Gen_report_string(std::unique_ptr<GenerateReportsModel> model, std::unique_ptr<ReportTree> tree,
+                                     db::Database* offersDb, bool showTips, QWidget* parent)
+    : QWidget(parent),
+      m_modelOwned(std::move(model)),
+      m_treeOwned(std::move(tree)),
+      m_model(*m_modelOwned),
+      m_reportTree(*m_treeOwned),
+      m_offersDb(offersDb),
+      m_showTips(showTips)
 {
     setObjectName(QLatin1String(GenerateReportsModel::kForm));
     auto* top = new QVBoxLayout(this);
@@ -87,6 +93,8 @@ Gen_report_string::Gen_report_string(GenerateReportsModel& model, ReportTree& tr
     connect(m_run, &QPushButton::pressed, this, [this] { runReports(); });
     Form_Load();
 }
+
+Gen_report_string::~Gen_report_string() = default;
 
 void Gen_report_string::Form_Load()
 {

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -32,12 +33,15 @@ public:
                                                     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                                                     | Qt::MSWindowsFixedSizeDialogHint;
 
-    // tree: loaded here (Load_From_DB, Load_Report_Str_To_Tree); offersDb
-    // for the comments. showTips: ShowTooltips.
-    Gen_report_string(GenerateReportsModel& model, ReportTree& tree, db::Database* offersDb, bool showTips,
-                      QWidget* parent = nullptr);
+    // The window keeps its model and tree while it is loaded: closing it
+    // and opening it again reads the tree afresh. tree: loaded here
+    // (Load_From_DB, Load_Report_Str_To_Tree); offersDb for the comments.
+    // showTips: ShowTooltips.
+    Gen_report_string(std::unique_ptr<GenerateReportsModel> model, std::unique_ptr<ReportTree> tree,
+                      db::Database* offersDb, bool showTips, QWidget* parent = nullptr);
+    ~Gen_report_string() override;
 
-    GenerateReportsModel& model() { return m_model; }
+    GenerateReportsModel& model() { return *m_modelOwned; }
     QCheckBox* box(const QString& name) const { return m_boxes.value(name); }
     QComboBox* Change_ID_Combo() const { return m_combo; }
     QPushButton* Gen_Comm() const { return m_run; }
@@ -52,6 +56,8 @@ private:
     void nodeClicked(QTreeWidgetItem* item);
     void runReports();
 
+    std::unique_ptr<GenerateReportsModel> m_modelOwned;
+    std::unique_ptr<ReportTree> m_treeOwned;
     GenerateReportsModel& m_model;
     ReportTree& m_reportTree;
     db::Database* m_offersDb;
