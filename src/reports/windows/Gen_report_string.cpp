@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace vx::reports {
 
 Gen_report_string::Gen_report_string(std::unique_ptr<GenerateReportsModel> model, std::unique_ptr<ReportTree> tree,
@@ -103,9 +105,14 @@ void Gen_report_string::Form_Load()
         m_text1->setToolTip(m_model.text(15));
         m_tree->setToolTip(m_model.text(16));
     }
-    if (m_offersDb)
-        m_reportTree.Load_From_DB(*m_offersDb);
-    m_reportTree.Load_Report_Str_To_Tree(m_model.Label1());
+    try {
+        if (m_offersDb)
+            m_reportTree.Load_From_DB(*m_offersDb);
+        m_reportTree.Load_Report_Str_To_Tree(m_model.Label1());
+    } catch (const std::exception& e) {
+        // The window still opens; its tree shows what was read.
+        m_model.logFormError(QStringLiteral("Load"), QString::fromStdString(e.what()));
+    }
     fillTree();
     m_combo->setCurrentIndex(m_model.changeIdIndex());
     m_label7->setText(m_model.Label7());

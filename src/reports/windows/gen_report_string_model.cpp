@@ -171,6 +171,13 @@ void GenerateReportsModel::logError(const QString& what)
     m_host.logMessage(QStringLiteral("Error   ") + QLatin1String(kForm) + QStringLiteral(" Gen_Comm_MouseDown - ") + what, 0);
 }
 
+void GenerateReportsModel::logFormError(const QString& procedure, const QString& description)
+{
+    m_host.logMessage(QStringLiteral("Error   ") + QLatin1String(kForm) + QStringLiteral("  ") + procedure + QStringLiteral(" - ")
+                          + description,
+                      2);
+}
+
 GenerateRunResult GenerateReportsModel::Gen_Comm_MouseDown()
 {
     GenerateRunResult result;

@@ -144,6 +144,9 @@ public:
     // Gen_Comm_MouseDown.
     GenerateRunResult Gen_Comm_MouseDown();
 
+    // A procedure of the window that failed: "Error   Gen_report_string  <procedure> - <description>", code 2.
+    void logFormError(const QString& procedure, const QString& description);
+
     // The run's state after the last run (keep list, sheet positions).
     const ReportRun& lastRun() const { return m_run; }
 

@@ -524,3 +524,22 @@ TEST_F(GenerateReportsRun, WhatAWriterLeftOutIsShown)
     EXPECT_EQ(host.only(QStringLiteral("log:5000:")), QStringList{QStringLiteral("log:5000:Gen_report_string#34Mat: VP9999")});
     EXPECT_FALSE(r.workbookPath.isEmpty());
 }
+
+TEST_F(GenerateReportsRun, FormLoadShowsTheOpenModuleTheLastSelectionAndTheStoredCombo)
+{
+    state.CurOfferId = 12;
+    state.CurModulId = 3;
+    state.ReportTitle = QStringLiteral("12(3);14");
+    settings->SaveStatusSetting(QStringLiteral("Change ID Combo"), QStringLiteral("2"));
+    model->Form_Load();
+    EXPECT_EQ(model->Label7(), QStringLiteral("12(3)"));
+    EXPECT_EQ(model->Label9(), QStringLiteral("12(3);14"));
+    EXPECT_EQ(model->Label1(), QStringLiteral("12(3);14"));
+    EXPECT_EQ(model->changeIdIndex(), 2);
+    EXPECT_EQ(state.ChangeIdChoice, 2);
+    EXPECT_EQ(model->run().caption(QStringLiteral("PrCost")), QStringLiteral("Gen_report_string#12"));
+    EXPECT_EQ(model->run().caption(QStringLiteral("Assaccs")), QStringLiteral("Gen_report_string#2"));
+
+    model->logFormError(QStringLiteral("Load"), QStringLiteral("no table"));
+    EXPECT_EQ(host.only(QStringLiteral("log:")), QStringList{QStringLiteral("log:2:Error   Gen_report_string  Load - no table")});
+}
