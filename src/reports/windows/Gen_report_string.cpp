@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@
 namespace vx::reports {
 
 Gen_report_string::Gen_report_string(std::unique_ptr<GenerateReportsModel> model, std::unique_ptr<ReportTree> tree,
-                                     db::Database* offersDb, bool showTips, QWidget* parent)
+                                     db::Database* offersDb, bool showTips, const QString& fontName, QWidget* parent)
     : QWidget(parent),
       m_modelOwned(std::move(model)),
       m_treeOwned(std::move(tree)),
@@ -28,6 +29,9 @@ Gen_report_string::Gen_report_string(std::unique_ptr<GenerateReportsModel> model
       m_showTips(showTips)
 {
     setObjectName(QLatin1String(GenerateReportsModel::kForm));
+    // A font the system lacks falls back to its nearest: nothing fails here.
+    if (!fontName.isEmpty())
+        setFont(QFont(fontName, font().pointSize()));
     auto* top = new QVBoxLayout(this);
     auto* labels = new QFormLayout;
     m_label7 = new QLabel(this);

@@ -36,9 +36,10 @@ public:
     // The window keeps its model and tree while it is loaded: closing it
     // and opening it again reads the tree afresh. tree: loaded here
     // (Load_From_DB, Load_Report_Str_To_Tree); offersDb for the comments.
-    // showTips: ShowTooltips.
+    // showTips: ShowTooltips; fontName: FontName, for every control.
     Gen_report_string(std::unique_ptr<GenerateReportsModel> model, std::unique_ptr<ReportTree> tree,
-                      db::Database* offersDb, bool showTips, QWidget* parent = nullptr);
+                      db::Database* offersDb, bool showTips, const QString& fontName = QString(),
+                      QWidget* parent = nullptr);
     ~Gen_report_string() override;
 
     GenerateReportsModel& model() { return *m_modelOwned; }
