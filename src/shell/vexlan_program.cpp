@@ -35,6 +35,9 @@
 #include "offers/windows/FormSaveOfferAs.h"
 #include "offers/windows/GenFromFile.h"
 #include "shell/offer_build_shell.h"
+#include "shell/report_windows_shell.h"
+#include "reports/run/report_tree.h"
+#include "reports/windows/Gen_report_string.h"
 #include "common/Restore.h"
 #include "common/language_texts.h"
 #include "common/message_log.h"
@@ -258,6 +261,8 @@ struct VexlanProgram::Impl {
     vx::database::UpgradeServices exchangeUpgrade;
     // The exchange database chosen last; kept while the program runs.
     QString exchangeDbPath;
+    // What the report windows ask of the workstation.
+    std::unique_ptr<ReportWindowsShell> reportWindows;
 };
 
 namespace {
@@ -548,6 +553,11 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->offerBuild = std::make_unique<OfferBuildShell>(context(), *d->workbench, *d->panel, *storage, *d->commands);
     d->window->setMenuCommand(QStringLiteral("mnuOfferGenFromFile"), [this] { showGenFromFile(); });
     d->window->setMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"), [this] { showSaveOfferAs(); });
+    d->reportWindows = std::make_unique<ReportWindowsShell>(*log, [this](bool blocked) {
+        d->window->setEnabled(!blocked);
+        setBusy(blocked);
+    });
+    d->window->setMenuCommand(QStringLiteral("mnuGen"), [this] { showGenerateReports(); });
     ModuleSaveSteps steps;
     DrawingWorkbench* bench = d->workbench.get();
     vx::common::UserSettings* settings = d->settings.get();
@@ -823,6 +833,32 @@ void VexlanProgram::showSaveOfferAs()
         f->Form_Load();
         return f;
     }, vx::offers::FormSaveOfferAs::kWindowFlags);
+}
+
+void VexlanProgram::showGenerateReports()
+{
+    vx::common::ProgramState& st = state();
+    syncOfficeContext();
+    vx::common::UserSettings& settings = *d->settings;
+    ReportWindowsShell* host = d->reportWindows.get();
+    vx::common::OfficeContext* office = &d->office;
+    vx::common::MessageLog* log = d->log.get();
+    showChild(QStringLiteral("Gen_report_string"), [&st, &settings, host, office, log]() -> QWidget* {
+        auto model = std::make_unique<vx::reports::GenerateReportsModel>(st, settings, *host);
+        vx::reports::ReportRun& run = model->run();
+        run.office = office;
+        run.workDb = st.WorkDb.get();
+        run.offersDb = st.OffersDb.get();
+        run.catalogDb = st.CatalogDb.get();
+        run.storeDb = st.StoreDb.get();
+        run.settings = &settings;
+        run.log = log;
+        run.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+        run.clock = [&st] { return st.now(); };
+        auto tree = std::make_unique<vx::reports::ReportTree>(vx::reports::ReportTree::Variant::Generate, log);
+        return new vx::reports::Gen_report_string(std::move(model), std::move(tree), st.OffersDb.get(), st.ShowTooltips,
+                                                    st.FontName);
+    }, vx::reports::Gen_report_string::kWindowFlags);
 }
 
 VexlanProgram::~VexlanProgram()

@@ -129,6 +129,8 @@ public:
     void showGenFromFile();
     // Offer > Save Offer as...: the offer copy with replacements.
     void showSaveOfferAs();
+    // Reports > Generate: the Generate reports window, one instance.
+    void showGenerateReports();
 
 private:
     vx::catalogue::price_lists::PriceListCommandServices priceListServices();
