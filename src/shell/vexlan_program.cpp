@@ -8,6 +8,7 @@
 #include "platform/db/db_types.h"
 #include "shell/module_storage_shell.h"
 #include "shell/module_price_shell.h"
+#include "shell/report_recalculation.h"
 #include "shell/report_run_shell.h"
 #include "pricing/prices/price_categories.h"
 #include "platform/vb/vb_number.h"
@@ -263,6 +264,10 @@ struct VexlanProgram::Impl {
     QString exchangeDbPath;
     // What the report windows ask of the workstation.
     std::unique_ptr<ReportWindowsShell> reportWindows;
+    // Runs block input and may nest (the report run recalculates through
+    // another blocking run): input comes back when the outermost ends.
+    int inputBlocks = 0;
+    std::function<void(bool)> blockInput;
 };
 
 namespace {
@@ -542,21 +547,21 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->modulePrice = std::make_unique<ModulePriceShell>(context(), *d->workbench, *storage);
     ModulePriceShell* price = d->modulePrice.get();
     price->setModulBusy = [this](int16_t busy) { d->commands->ModulBusy = busy; };
-    price->blockInput = [this](bool blocked) {
-        d->window->setEnabled(!blocked);
-        setBusy(blocked);
+    d->blockInput = [this](bool blocked) {
+        d->inputBlocks = std::max(0, d->inputBlocks + (blocked ? 1 : -1));
+        d->window->setEnabled(d->inputBlocks == 0);
+        setBusy(d->inputBlocks > 0);
     };
+    price->blockInput = d->blockInput;
     d->reportRun = std::make_unique<ReportRunShell>(context(), *d->workbench, *storage, *price);
-    d->reportRun->blockInput = price->blockInput;
+    d->reportRun->blockInput = d->blockInput;
     d->offerHost = std::make_unique<OfferHostShell>(*storage, *d->commands, *price);
     d->offerCalls = std::make_unique<OfferWindowCallsShell>(*this);
     d->offerBuild = std::make_unique<OfferBuildShell>(context(), *d->workbench, *d->panel, *storage, *d->commands);
     d->window->setMenuCommand(QStringLiteral("mnuOfferGenFromFile"), [this] { showGenFromFile(); });
     d->window->setMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"), [this] { showSaveOfferAs(); });
-    d->reportWindows = std::make_unique<ReportWindowsShell>(*log, [this](bool blocked) {
-        d->window->setEnabled(!blocked);
-        setBusy(blocked);
-    });
+    d->reportWindows = std::make_unique<ReportWindowsShell>(*log, d->blockInput);
+    useReportRun(*d->reportWindows, *d->reportRun);
     d->window->setMenuCommand(QStringLiteral("mnuGen"), [this] { showGenerateReports(); });
     ModuleSaveSteps steps;
     DrawingWorkbench* bench = d->workbench.get();

@@ -12,9 +12,13 @@
 #include "platform/db/recordset.h"
 #include "pricing/prices/module_price.h"
 #include "shell/module_storage_shell.h"
+#include "reports/windows/Gen_report_string.h"
 #include "shell/report_run_shell.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QSet>
 
 namespace vx::shell::test {
@@ -282,6 +286,39 @@ TEST_F(ReportRunShellTest, OpeningAndPricingAModuleTitleTheReportTables)
     program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
     settle();
     EXPECT_EQ(st.ReportTitle, QStringLiteral("41(2)"));
+}
+
+TEST_F(ReportRunShellTest, GenerateRecalculatesTheTickedOfferFromTheWindow)
+{
+    auto& st = program->state();
+    const UserModule before = userModule();
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* offer42 = nullptr;
+    for (int i = 0; i < w->TreeView1()->topLevelItemCount(); ++i)
+        if (w->TreeView1()->topLevelItem(i)->text(0) == QStringLiteral("42"))
+            offer42 = w->TreeView1()->topLevelItem(i);
+    ASSERT_NE(offer42, nullptr);
+    offer42->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("42"));
+    w->Gen_Comm()->click();
+    settle();
+    EXPECT_EQ(st.ReportTitle, QStringLiteral("42"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label9"))->text(), QStringLiteral("42"));
+    // The user's new module was saved into the open offer 42 first, so the
+    // run took it too.
+    QSet<QString> expected{"42/1"};
+    if (before.offer == 42)
+        expected.insert(QStringLiteral("42/%1").arg(before.modul));
+    EXPECT_EQ(reportedModules(), expected);
+    EXPECT_TRUE(st.CurAction.isEmpty());
+    // Input is back once the run ended.
+    EXPECT_TRUE(program->window().isEnabled());
+    UserModule after = userModule();
+    after.changed = before.changed;  // saved before the run
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace
