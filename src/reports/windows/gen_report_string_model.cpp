@@ -53,6 +53,7 @@ constexpr int kTextOptimisationErrors = 23;
 constexpr int kTextNotAvailable = 32;
 constexpr int kTextBadSelection = 33;
 constexpr int kTextLeftOut = 34;
+constexpr int kTextNothingToDo = 36;
 
 }  // namespace
 
@@ -158,6 +159,14 @@ bool GenerateReportsModel::setBox(const QString& box, int value)
     return true;
 }
 
+bool GenerateReportsModel::anyBoxTicked() const
+{
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        if (it.value() != 0 && it.key() != QLatin1String(kByModuleBox))
+            return true;
+    return false;
+}
+
 bool GenerateReportsModel::anySheetBox() const
 {
     for (const RunStep& s : kSteps)
@@ -184,6 +193,12 @@ GenerateRunResult GenerateReportsModel::Gen_Comm_MouseDown()
     if (m_running) {
         // SheetPos, the keep list and the workbook serve one run at a time.
         result.status = GenerateRunResult::Status::Busy;
+        return result;
+    }
+    if (m_label1.trimmed().isEmpty() && m_state.ReportTitle.isEmpty() && !anyBoxTicked()) {
+        // The run would do nothing at all: say what it needs.
+        m_host.ask(text(kTextNothingToDo), vx::ui::vbOKOnly + vx::ui::vbInformation, vx::ui::vbOK);
+        result.status = GenerateRunResult::Status::NothingToDo;
         return result;
     }
     m_running = true;

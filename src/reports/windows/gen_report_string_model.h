@@ -88,6 +88,7 @@ struct GenerateRunResult {
     enum class Status {
         Done,                // the run went through (writers may have failed: see failed)
         Busy,                // a run is already going: this one is refused
+        NothingToDo,         // no selection, none calculated before and no report ticked: the user is told
         BadSelection,        // the selection cannot be read: nothing recalculated
         Cancelled,           // Cancel at the recalculation question
         RecalcFailed,        // the report tables could not be refilled: no reports
@@ -154,6 +155,8 @@ private:
     bool ticked(const QString& box) const { return boxValue(box) == 1; }
     bool tickedOrGrey(const QString& box) const { return boxValue(box) == 1 || boxValue(box) == 2; }
     bool anySheetBox() const;
+    // Any report, document or the optimisation; the per-module box alone does nothing.
+    bool anyBoxTicked() const;
     bool recalculateTables(GenerateRunResult& result);
     void runWriters(GenerateRunResult& result);
     void runDocument(const QString& name, GenerateRunResult& result);

@@ -359,6 +359,17 @@ TEST_F(GenerateReportsRun, DocumentBoxesAloneWriteOnlyTheirDocuments)
     EXPECT_FALSE(office.ReportBook.isOpen()) << "no workbook without a sheet box";
 }
 
+TEST_F(GenerateReportsRun, NothingSelectedNothingCalculatedAndNoReportTickedTellsTheUser)
+{
+    model->Form_Load();
+    ASSERT_TRUE(model->setBox(QStringLiteral("CheckbyModul"), 1));  // alone it does nothing
+    const GenerateRunResult r = model->Gen_Comm_MouseDown();
+    EXPECT_EQ(r.status, Status::NothingToDo);
+    ASSERT_EQ(host.calls.size(), 1) << host.calls.join(u'|').toStdString();
+    EXPECT_TRUE(host.calls.first().startsWith(QStringLiteral("ask:Gen_report_string#36"))) << host.calls.first().toStdString();
+    EXPECT_FALSE(r.recalculated);
+}
+
 TEST_F(GenerateReportsRun, BoxesWithoutAWriterAreNotAvailable)
 {
     GenerateReportsModel bare(state, *settings, host);
