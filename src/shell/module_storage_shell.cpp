@@ -6,6 +6,7 @@
 #include "drawing/drawing_session.h"
 #include "drawing/drawing_state.h"
 #include "geometry/working_session.h"
+#include "model/additional_costs.h"
 #include "model/working_table_db.h"
 #include "platform/db/database.h"
 #include "shell/drawing_workbench.h"
@@ -265,7 +266,9 @@ void ModuleStorageShell::newModuleCreated(int16_t modulCount)
         } else {
             offers::Offerta_Propertis_New(c, m_s, m_ctx.state.ConfigDb.get());
             // Charges left under the number by an offer deleted before belong to no one.
-            m_ctx.state.OffersDb->execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = ?"), {offer});
+            if (!model::DeleteAddCostsOfferAll(*m_ctx.state.OffersDb, offer, c.log) && c.log)
+                c.log(model::LogLine{QStringLiteral("The additional costs left under offer %1 stay with it").arg(offer),
+                                     QString(), 0, true});
         }
     }
     m_s.record.Modul_Count = modulCount;
