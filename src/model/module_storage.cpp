@@ -392,7 +392,7 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
                 logError(ctx, lang(ctx, QStringLiteral("File"), n), 1104);
         }
 
-        const ModuleExtendedTexts texts = ctx.extendedInfo ? ctx.extendedInfo() : ModuleExtendedTexts{};
+        const ModuleExtendedTexts texts = ctx.extendedInfo ? ctx.extendedInfo(s) : ModuleExtendedTexts{};
         const QString statinfo = buildStatinfo(s.record.comment, texts, [&ctx](int n) {
             return lang(ctx, QStringLiteral("Print_Rep"), n);
         });
