@@ -9,7 +9,6 @@
 #include "geometry/geometry_context.h"
 #include "model/addon_catalogue.h"
 #include "model/addon_commands.h"
-#include "model/working_table_db.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
@@ -39,23 +38,20 @@ QString text(const db::Recordset& rs, int i)
     return v.isNull() ? QString() : v.toString();
 }
 
+constexpr qsizetype kChunk = 200;  // bound IN lists of at most this many values
+QString marksFor(qsizetype n);
+
 // Reads the rows whose key column is one of keys, in chunks of bound values.
 // select names the columns Id, Catalog, Name, comment, Kit_Name in that order.
 void readRows(db::Database& d, const QString& select, const QString& keyColumn, const QSet<QString>& keys,
               CatalogueMap& into)
 {
     const QStringList all(keys.begin(), keys.end());
-    constexpr qsizetype kChunk = 200;
     for (qsizetype at = 0; at < all.size(); at += kChunk) {
         const QStringList part = all.mid(at, kChunk);
-        QString marks;
-        QVariantList params;
-        for (const QString& k : part) {
-            marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-            params << k;
-        }
-        auto rs = d.openRecordset(select + QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" IN (") + marks +
-                                      QStringLiteral(")"),
+        const QVariantList params(part.begin(), part.end());
+        auto rs = d.openRecordset(select + QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" IN (") +
+                                      marksFor(part.size()) + u')',
                                   db::RecordsetType::Snapshot, params);
         for (; !rs->eof(); rs->moveNext()) {
             CatalogueRow r{text(*rs, 0), text(*rs, 1), text(*rs, 2), text(*rs, 3), text(*rs, 4)};
@@ -74,6 +70,81 @@ const CatalogueRow* findRow(const CatalogueMap& m, const QString& id)
 }
 
 bool isBlank(const QString& s) { return s.trimmed().isEmpty(); }
+
+QString marksFor(qsizetype n)
+{
+    QString marks;
+    for (qsizetype i = 0; i < n; ++i)
+        marks += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    return marks;
+}
+
+// An add-on's report row: a0, A2, a3, A5, a10, a12, a18 (Null kept, so a
+// missing number can be told).
+using ReportRow = std::array<QVariant, 7>;
+struct ReportRows {
+    QHash<QString, ReportRow> rows;                   // the first row of a key
+    QHash<QString, std::pair<double, double>> sums;   // the accessory rows' a8 and a12
+};
+
+// The row and accessory-sum queries of one add-on kind, for all its keys at once.
+void readReportRows(db::Database& work, const QString& rowTable, const QString& accessoryTable,
+                    const QString& keyColumn, const QSet<QString>& keys, ReportRows& into)
+{
+    const QStringList all(keys.begin(), keys.end());
+    for (qsizetype at = 0; at < all.size(); at += kChunk) {
+        const QStringList part = all.mid(at, kChunk);
+        const QVariantList params(part.begin(), part.end());
+        const QString in = QStringLiteral(" IN (") + marksFor(part.size()) + u')';
+        auto rs = work.openRecordset(QStringLiteral("SELECT %1, a0, A2, a3, A5, a10, a12, a18 FROM %2 WHERE %1")
+                                             .arg(keyColumn, rowTable) + in + QStringLiteral(" ORDER BY rowid"),
+                                     db::RecordsetType::Snapshot, params);
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString key = rs->value(0).toString();
+            if (into.rows.contains(key))
+                continue;
+            ReportRow r;
+            for (int i = 0; i < 7; ++i)
+                r[size_t(i)] = rs->value(i + 1);
+            into.rows.insert(key, r);
+        }
+        auto sums = work.openRecordset(QStringLiteral("SELECT %1, sum(a8), sum(a12) FROM %2 WHERE %1")
+                                               .arg(keyColumn, accessoryTable) + in + QStringLiteral(" GROUP BY %1").arg(keyColumn),
+                                       db::RecordsetType::Snapshot, params);
+        for (; !sums->eof(); sums->moveNext())
+            into.sums.insert(sums->value(0).toString(),
+                             {common::ValNum(sums->value(1)), common::ValNum(sums->value(2))});
+    }
+}
+
+// The columns of Working_table the description reads, in Id order.
+void readConstruction(db::Database& work, model::Construction& c)
+{
+    auto rs = work.openRecordset(
+        QStringLiteral("SELECT Id, Typ, subtyp, Real_x_up, Real_y_up, Real_x_down, Real_y_down, Up_prof, Down_prof, "
+                       "Left_prof, Right_prof, Fill, Variables, exNodes FROM Working_table ORDER BY Id"),
+        db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) {
+        model::Element e;
+        e.Id = rs->value(0).toInt();
+        e.Typ = int16_t(rs->value(1).toInt());
+        e.subtyp = int16_t(rs->value(2).toInt());
+        e.Real_x_up = rs->value(3).toDouble();
+        e.Real_y_up = rs->value(4).toDouble();
+        e.Real_x_down = rs->value(5).toDouble();
+        e.Real_y_down = rs->value(6).toDouble();
+        e.Up_prof = text(*rs, 7);
+        e.Down_prof = text(*rs, 8);
+        e.Left_prof = text(*rs, 9);
+        e.Right_prof = text(*rs, 10);
+        e.Fill = text(*rs, 11);
+        e.Variables = text(*rs, 12);
+        e.exNodes = text(*rs, 13);
+        c.rows.emplace(e.Id, std::move(e));
+    }
+}
+
+QString sillKey(int i) { return QStringLiteral("Sill") + common::PadLeft(2, QString::number(i), QStringLiteral("0")); }
 
 // The correction text "top;bottom;left;right" as numbers; an empty text is
 // no correction. Fewer than four parts: nullopt.
@@ -107,7 +178,8 @@ public:
     void run(Modul_Ext_Info& out);
 
 private:
-    void readCatalogue();
+    // The catalogue rows and report rows the construction names, each table read once.
+    void readLookUps();
     void profileStep(const model::Element& e, bool beam, Modul_Ext_Info& out);
     void sillStep(const model::Element& e, Modul_Ext_Info& out);
     void kitStep(const model::Element& e, Modul_Ext_Info& out);
@@ -145,12 +217,14 @@ private:
     model::Construction m_c;
     int m_showIds = 1;
     CatalogueMap m_profiles, m_kits, m_sills, m_screens, m_blinds, m_glass;
+    ReportRows m_sillRows, m_screenRows, m_blindRows;
     bool m_skipped = false;
 };
 
-void Walk::readCatalogue()
+void Walk::readLookUps()
 {
     QSet<QString> profiles, kits, sills, screens, blinds, glass;
+    QSet<QString> sillKeys, screenKeys, blindKeys;
     bool first = true;
     for (const auto& [id, e] : m_c.rows) {
         if (first) {
@@ -165,24 +239,48 @@ void Walk::readCatalogue()
                 }
             if (e.subtyp == model::SubFrame) {
                 const common::VarLookup ex = common::VarTable(e.exNodes);
+                int k = 0;
                 for (int i = 0; i < 1000; ++i) {
-                    const auto v = common::VarFind(ex, QStringLiteral("Sill") + common::PadLeft(2, QString::number(i), QStringLiteral("0")));
+                    const auto v = common::VarFind(ex, sillKey(i));
                     if (!v)
                         break;
-                    if (!isBlank(*v))
-                        sills << v->trimmed();
+                    if (isBlank(*v))
+                        continue;
+                    sills << v->trimmed();
+                    sillKeys << elementKey(e) + u'/' + QString::number(k++);
                 }
             } else {
                 kits << common::Extract_ID(common::VarGet(QStringLiteral("Obkov"), e.Variables));
                 screens << common::VarGet(QStringLiteral("Mosquito00"), e.exNodes).trimmed();
+                screenKeys << elementKey(e);
             }
         } else if (e.Typ == model::TypBeam && e.subtyp > 20 && e.subtyp <= 26) {
             profiles << common::Extract_ID(e.Up_prof);
         } else if (e.subtyp == model::SubCellPlain) {
             glass << e.Fill;
             blinds << common::VarGet(QStringLiteral("BlindS00"), e.exNodes).trimmed();
+            blindKeys << elementKey(e);
         }
     }
+    // Report tables that cannot be read price their add-ons 0 (told once);
+    // the module is still described whole.
+    auto report = [this](const char* rows, const char* accessories, const char* keyColumn, const QSet<QString>& keys,
+                         ReportRows& into) {
+        try {
+            readReportRows(m_ctx.workDb, QLatin1String(rows), QLatin1String(accessories), QLatin1String(keyColumn),
+                           keys, into);
+        } catch (const std::exception& e) {
+            into = ReportRows{};
+            m_skipped = true;
+            if (m_ctx.log)
+                m_ctx.log(model::LogLine{QStringLiteral("Error ModuleExtendedInfo: ") + QStringLiteral(" - ") +
+                                             QString::fromUtf8(e.what()),
+                                         QString(), 0, true});
+        }
+    };
+    report("Report15", "Report10", "s20", sillKeys, m_sillRows);
+    report("Report13", "Report14", "s3", screenKeys, m_screenRows);
+    report("Report11", "Report12", "s3", blindKeys, m_blindRows);
     for (QSet<QString>* s : {&profiles, &kits, &sills, &screens, &blinds, &glass})
         s->remove(QString());
     if (db::Database* cat = m_ctx.catalogDb) {
@@ -206,12 +304,12 @@ void Walk::readCatalogue()
 
 void Walk::run(Modul_Ext_Info& out)
 {
-    model::loadWorkingTable(m_ctx.workDb, m_c);
+    readConstruction(m_ctx.workDb, m_c);
     if (m_c.rows.empty())
         throw std::runtime_error("Working_table has no rows");
     m_showIds = vb::CLng(common::ValNum(
         m_ctx.settings.GetStatusSetting(QStringLiteral("ShowProfileIDinOffers"), 1)));
-    readCatalogue();
+    readLookUps();
     bool first = true;
     // The root cell (the first row) is never described.
     for (const auto& [id, e] : m_c.rows) {
@@ -273,7 +371,7 @@ void Walk::sillStep(const model::Element& e, Modul_Ext_Info& out)
     const common::VarLookup ex = common::VarTable(e.exNodes);
     int k = 0;
     for (int i = 0; i < 1000; ++i) {
-        const auto value = common::VarFind(ex, QStringLiteral("Sill") + common::PadLeft(2, QString::number(i), QStringLiteral("0")));
+        const auto value = common::VarFind(ex, sillKey(i));
         // The first missing index ends the list; a blank one is passed over.
         if (!value)
             break;
@@ -390,22 +488,13 @@ void Walk::blindStep(const model::Element& e, Modul_Ext_Info& out)
 
 double Walk::addOnPrice(AddOn kind, const QString& key, const geometry::OwnPriceInfo& own)
 {
-    struct Tables {
-        const char* rows;
-        const char* accessories;
-        const char* keyColumn;
-    };
-    const Tables t = kind == AddOn::Sill     ? Tables{"Report15", "Report10", "s20"}
-                     : kind == AddOn::Screen ? Tables{"Report13", "Report14", "s3"}
-                                             : Tables{"Report11", "Report12", "s3"};
-    const QString keyColumn = QLatin1String(t.keyColumn);
-    auto rs = m_ctx.workDb.openRecordset(QStringLiteral("SELECT a0, A2, a3, A5, a10, a12, a18 FROM %1 WHERE %2 = ?")
-                                             .arg(QLatin1String(t.rows), keyColumn),
-                                         db::RecordsetType::Snapshot, {key});
-    if (rs->eof())
+    const ReportRows& report = kind == AddOn::Sill ? m_sillRows : kind == AddOn::Screen ? m_screenRows : m_blindRows;
+    const auto found = report.rows.constFind(key);
+    if (found == report.rows.constEnd())
         return 0;
-    auto number = [&rs](int i, const char* name) {
-        const QVariant v = rs->value(i);
+    const ReportRow& row = found.value();
+    auto number = [&row](int i, const char* name) {
+        const QVariant& v = row[size_t(i)];
         if (v.isNull())
             throw std::runtime_error(std::string("The report row has no ") + name);
         return v.toDouble();
@@ -428,11 +517,10 @@ double Walk::addOnPrice(AddOn kind, const QString& key, const geometry::OwnPrice
     } else {
         if (m_ctx.Modul_Count == 0)
             return 0;
-        auto sums = m_ctx.workDb.openRecordset(
-            QStringLiteral("SELECT sum(a8), sum(a12) FROM %1 WHERE %2 = ?").arg(QLatin1String(t.accessories), keyColumn),
-            db::RecordsetType::Snapshot, {key});
-        price = common::ValNum(sums->value(0)) / m_ctx.Modul_Count;
-        scrap = common::ValNum(sums->value(1)) / m_ctx.Modul_Count;
+        // A sum over no rows reads 0.
+        const auto sums = report.sums.value(key);
+        price = sums.first / m_ctx.Modul_Count;
+        scrap = sums.second / m_ctx.Modul_Count;
     }
     pricing::Price_Scheme scheme = m_ctx.OfferPriceScheme;
     switch (kind) {

@@ -50,6 +50,12 @@ struct Modul_Ext_Info {
 };
 
 struct ExtendedInfoContext {
+    ExtendedInfoContext(db::Database& work, db::Database* catalog, db::Database* glazing,
+                        common::UserSettings& userSettings, geometry::CatalogueLookup* ownPriceLookup)
+        : workDb(work), catalogDb(catalog), glazingDb(glazing), settings(userSettings), ownPrices(ownPriceLookup)
+    {
+    }
+
     db::Database& workDb;          // Working_table, Report10 to Report15
     db::Database* catalogDb;       // none: nothing is found in the catalogue
     db::Database* glazingDb;       // none: no glass pack is found

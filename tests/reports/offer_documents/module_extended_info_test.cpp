@@ -244,7 +244,7 @@ TEST(ModuleExtendedInfo, FailuresAreLogged)
         EXPECT_TRUE(f.lines[0].text.contains(QStringLiteral("element 4")));
     }
     {
-        SCOPED_TRACE("without a report table the walk ends, what came before stays");
+        SCOPED_TRACE("without a report table its add-ons price 0, the module is still described");
         DescriptionFixture f;
         f.add(2, TypCell, SubCellPlain).Fill = QStringLiteral("4-16-4");
         f.add(3, TypFrame, SubFrame).exNodes = QStringLiteral("\r\nSill00=S1\r\n");
@@ -252,8 +252,8 @@ TEST(ModuleExtendedInfo, FailuresAreLogged)
         f.work->execute(QStringLiteral("DROP TABLE Report15"));
         const auto info = f.describe();
         EXPECT_FALSE(info.complete);
-        EXPECT_EQ(info.Glass_List, QStringLiteral("4-16-4 - Double glazing\n"));
-        EXPECT_EQ(info.Sill_List, QString());
+        EXPECT_EQ(info.Glass_List, QStringLiteral("4-16-4 - Double glazing\n6-12-6\n"));
+        EXPECT_EQ(info.Sill_Price_List, QStringLiteral("\nSill one: 0 EUR"));
         ASSERT_EQ(f.lines.size(), 1);
         EXPECT_TRUE(f.lines[0].text.startsWith(QStringLiteral("Error ModuleExtendedInfo:  - ")));
     }
