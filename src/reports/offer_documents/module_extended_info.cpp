@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <cmath>
 #include <stdexcept>
 
 namespace vx::reports {
@@ -142,6 +143,12 @@ void readConstruction(db::Database& work, model::Construction& c)
         e.exNodes = text(*rs, 13);
         c.rows.emplace(e.Id, std::move(e));
     }
+}
+
+// A number read from a text as a whole number; one out of range names nothing (0).
+int32_t wholeNumber(double v)
+{
+    return std::isfinite(v) && std::abs(v) < 2e9 ? vb::CLng(v) : 0;
 }
 
 QString sillKey(int i) { return QStringLiteral("Sill") + common::PadLeft(2, QString::number(i), QStringLiteral("0")); }
@@ -307,8 +314,7 @@ void Walk::run(Modul_Ext_Info& out)
     readConstruction(m_ctx.workDb, m_c);
     if (m_c.rows.empty())
         throw std::runtime_error("Working_table has no rows");
-    m_showIds = vb::CLng(common::ValNum(
-        m_ctx.settings.GetStatusSetting(QStringLiteral("ShowProfileIDinOffers"), 1)));
+    m_showIds = wholeNumber(common::ValNum(m_ctx.settings.GetStatusSetting(QStringLiteral("ShowProfileIDinOffers"), 1)));
     readLookUps();
     bool first = true;
     // The root cell (the first row) is never described.
@@ -425,7 +431,7 @@ void Walk::screenStep(const model::Element& e, Modul_Ext_Info& out)
     double height = vb::Round(e.Real_y_down - e.Real_y_up) + p[0] + p[1];
     if (!isBlank(max)) {
         // A screen over brother wings reaches the far corner of the one it names.
-        const model::Element* far = m_c.find(vb::CLng(common::ValNum(max)));
+        const model::Element* far = m_c.find(wholeNumber(common::ValNum(max)));
         if (far && far->Real_x_down > 0 && far->Real_y_down > 0) {
             width = vb::Round(far->Real_x_down - e.Real_x_up) + p[2] + p[3];
             height = vb::Round(far->Real_y_down - e.Real_y_up) + p[0] + p[1];

@@ -144,6 +144,8 @@ TEST(ModuleExtendedInfo, InsectScreens)
          "\nFrame net(GREY) - 1000 x 1500", "\nFrame net(GREY) - 1000x1500: 10 EUR"},
         {"a far brother that does not exist keeps the own box", "Mosquito00=NET-1\r\nMosquito00Max=99", 0,
          "\nFrame net - 1000 x 1500", "\nFrame net - 1000x1500: 10 EUR"},
+        {"... and so does a number out of any id's range", "Mosquito00=NET-1\r\nMosquito00Max=99999999999", 0,
+         "\nFrame net - 1000 x 1500", "\nFrame net - 1000x1500: 10 EUR"},
         {"a far brother spans the group", "Mosquito00=NET-1\r\nMosquito00Max=5\r\nMosquito00CrC=1;1;1;1", 0,
          "\nFrame net - 2002 x 1602", "\nFrame net - 2002x1602: 10 EUR"},
         {"an unknown screen keeps its id", "Mosquito00=NET-X", 0, "\nNET-X - 1000 x 1500",
