@@ -249,6 +249,14 @@ QString VarOf(const VarLookup& table, const QString& key)
     return table.value(foldedKey(key));
 }
 
+std::optional<QString> VarFind(const VarLookup& table, const QString& key)
+{
+    const auto it = table.constFind(foldedKey(key));
+    if (it == table.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
 VarLookup VarTable(const QString& original)
 {
     QString text = original;

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -50,5 +51,8 @@ QString VarValueText(const QVariant& value, VarValues form = VarValues::Plain);
 using VarLookup = QHash<QString, QString>;
 VarLookup VarTable(const QString& text);
 QString VarOf(const VarLookup& table, const QString& key);
+// The same, telling a key that is missing (nullopt) from one whose value
+// is empty or only blanks (an empty text).
+std::optional<QString> VarFind(const VarLookup& table, const QString& key);
 
 }  // namespace vx::common

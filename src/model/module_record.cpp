@@ -357,6 +357,21 @@ ModuleRecord readModuleRecord(const db::Recordset& row)
     return r;
 }
 
+QStringList readModuleRecordKeys(ModuleRecord& r, const QString& variables)
+{
+    QStringList refused;
+    const common::VarLookup table = common::VarTable(variables);
+    for (const auto& k : moduleRecordKeys()) {
+        const QString name = QString::fromLatin1(k.name);
+        try {
+            k.set(r, convertRecordValue(k, common::VarOf(table, name), 0, 0));
+        } catch (const RecordValueError&) {
+            refused << name;
+        }
+    }
+    return refused;
+}
+
 bool storedModuleLocked(const QString& variables, int32_t offerId, int32_t modulId)
 {
     static const RecordField* lockField = [] {

@@ -157,6 +157,11 @@ bool storedModuleLocked(const QString& variables, int32_t offerId = 0, int32_t m
 // missing column. crdate and moddate are read as texts (Null -> empty).
 ModuleRecord readModuleRecord(const db::Recordset& row);
 
+// The keys of a Variables text into r, read as readModuleRecord reads them.
+// A key whose value that reader would refuse leaves its field as it was and
+// is named in the result; the other keys are read all the same.
+QStringList readModuleRecordKeys(ModuleRecord& r, const QString& variables);
+
 // Sets the current (added or edited) row of a Modul_propertis cursor: the
 // column table, then Variables from the row's text so far. statinfo, crdate
 // and moddate are the caller's.

@@ -1,4 +1,5 @@
 #include "model/module_storage.h"
+#include "model/additional_costs.h"
 #include "common/message_log.h"
 
 #include "common/key_value_text.h"
@@ -258,8 +259,13 @@ OfferRecord saveOfferRow(StorageContext& ctx, db::Database& offers, const Module
 namespace {
 
 void deleteModuleRows(db::Database& offers, int32_t offerId, int32_t modulId, bool keepOffer,
-                      bool keepAdditionalCosts)
+                      bool keepAdditionalCosts, const LogSink& log)
 {
+    // The cost operations log their own failure; this undoes the whole deletion.
+    auto costsDeleted = [](bool done) {
+        if (!done)
+            throw Refused(QStringLiteral("The additional costs could not be deleted; nothing was deleted"));
+    };
     offers.execute(QStringLiteral("DELETE FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
                    {offerId, modulId});
     const int left = offers.scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ?"),
@@ -267,12 +273,11 @@ void deleteModuleRows(db::Database& offers, int32_t offerId, int32_t modulId, bo
     if (!keepOffer && left == 0) {
         offers.execute(QStringLiteral("DELETE FROM Offerta_propertis WHERE Offerta_id = ?"), {offerId});
         if (!keepAdditionalCosts)
-            offers.execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = ?"), {offerId});
+            costsDeleted(DeleteAddCostsOfferAll(offers, offerId, log));
     }
     offers.execute(QStringLiteral("DELETE FROM Main WHERE Offerta_id = ? AND Modul_id = ?"), {offerId, modulId});
     if (!keepAdditionalCosts)
-        offers.execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = ? AND modulid = ?"),
-                       {offerId, modulId});
+        costsDeleted(DeleteAddCosts(offers, offerId, modulId, log));
 }
 
 }  // namespace
@@ -387,7 +392,7 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
                 logError(ctx, lang(ctx, QStringLiteral("File"), n), 1104);
         }
 
-        const ModuleExtendedTexts texts = ctx.extendedInfo ? ctx.extendedInfo() : ModuleExtendedTexts{};
+        const ModuleExtendedTexts texts = ctx.extendedInfo ? ctx.extendedInfo(s) : ModuleExtendedTexts{};
         const QString statinfo = buildStatinfo(s.record.comment, texts, [&ctx](int n) {
             return lang(ctx, QStringLiteral("Print_Rep"), n);
         });
@@ -401,7 +406,7 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
         OfferRecord offerRec;
         {
             auto t = offers.transaction();
-            deleteModuleRows(offers, s.CurOfferId(), s.CurModulId(), true, true);
+            deleteModuleRows(offers, s.CurOfferId(), s.CurModulId(), true, true, ctx.log);
             {
                 // A set of no rows to add to: a table cursor would read every module's key first.
                 auto rs = offers.openRecordset(QStringLiteral("SELECT * FROM Modul_propertis WHERE 0"),
@@ -528,7 +533,7 @@ bool Modul_Delete(StorageContext& ctx, int32_t offerId, int32_t modulId, bool ke
     try {
         db::Database& offers = offersOf(ctx);
         auto t = offers.transaction();
-        deleteModuleRows(offers, offerId, modulId, keepOffer, keepAdditionalCosts);
+        deleteModuleRows(offers, offerId, modulId, keepOffer, keepAdditionalCosts, ctx.log);
         t.commit();
         return true;
     } catch (const std::exception& e) {
@@ -545,8 +550,8 @@ bool Offerta_Delete(StorageContext& ctx, int32_t offerId, bool keepAdditionalCos
         offers.execute(QStringLiteral("DELETE FROM Modul_propertis WHERE Offerta_id = ?"), {offerId});
         offers.execute(QStringLiteral("DELETE FROM Offerta_propertis WHERE Offerta_id = ?"), {offerId});
         offers.execute(QStringLiteral("DELETE FROM Main WHERE Offerta_id = ?"), {offerId});
-        if (!keepAdditionalCosts)
-            offers.execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = ?"), {offerId});
+        if (!keepAdditionalCosts && !DeleteAddCostsOfferAll(offers, offerId, ctx.log))
+            throw Refused(QStringLiteral("The additional costs could not be deleted; nothing was deleted"));
         t.commit();
         return true;
     } catch (const std::exception& e) {

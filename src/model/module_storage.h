@@ -91,7 +91,7 @@ struct StorageContext {
     ModuleDisplay* display = nullptr;
     // Optional services of other subsystems: without them the summary text
     // has only the comment and the price-policy check is skipped.
-    std::function<ModuleExtendedTexts()> extendedInfo;
+    std::function<ModuleExtendedTexts(const ModuleSession&)> extendedInfo;
     std::function<CategoryTotals(const ModuleRecord&, const OfferPriceScheme&)> priceCategories;
     bool AutomaticExportMode = false;
 };

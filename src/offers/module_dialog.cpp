@@ -3,6 +3,7 @@
 #include "common/key_value_text.h"
 #include "common/program_state.h"
 #include "common/val_num.h"
+#include "model/additional_costs.h"
 #include "offers/offer_copy.h"
 #include "offers/offer_record.h"
 #include "platform/db/database.h"
@@ -395,18 +396,23 @@ OpenOfferModel::Outcome OpenOfferModel::doSaveAs()
     {
         auto t = offers.transaction();
         if (!same) {
+            // The cost operations log their own failure; the copy is then undone whole.
+            const model::LogSink costLog = [this](const model::LogLine& l) {
+                if (m_s.log)
+                    m_s.log(l.text, l.code);
+            };
+            auto costs = [](bool done) {
+                if (!done)
+                    throw std::runtime_error("the additional costs could not be copied");
+            };
             // The module's extra charges replace whatever the target held.
-            offers.execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = ? AND modulid = ?"),
-                           {offer.value, module.value});
-            copyTableRows(offers, offers, QStringLiteral("AddCostsList"), QStringLiteral("offerid"), sourceOffer,
-                          {{QStringLiteral("offerid"), offer.value}, {QStringLiteral("modulid"), module.value}},
-                          QStringLiteral("modulid"), sourceModule);
+            costs(model::DeleteAddCosts(offers, offer.value, module.value, costLog));
+            costs(model::SaveAsAddCosts(offers, offer.value, module.value, sourceOffer, sourceModule, costLog));
             if (!offerStored) {
                 // A new offer takes the offer's own charges along; charges
                 // left under the number by an offer deleted before go.
-                offers.execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = ? AND modulid = 0"), {offer.value});
-                copyTableRows(offers, offers, QStringLiteral("AddCostsList"), QStringLiteral("offerid"), sourceOffer,
-                              {{QStringLiteral("offerid"), offer.value}}, QStringLiteral("modulid"), 0);
+                costs(model::DeleteAddCosts(offers, offer.value, 0, costLog));
+                costs(model::SaveAsAddCosts(offers, offer.value, 0, sourceOffer, 0, costLog));
             }
         }
         // Into another offer that has a record, that record stays as it is.

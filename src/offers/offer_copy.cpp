@@ -1,5 +1,6 @@
 #include "offers/offer_copy.h"
 
+#include "model/additional_costs.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -116,7 +117,9 @@ void deleteOffer(db::Database& db, int32_t offerId)
     db.execute(QStringLiteral("DELETE FROM Main WHERE Offerta_id = ?"), {offerId});
     db.execute(QStringLiteral("DELETE FROM Offerta_propertis WHERE Offerta_id = ?"), {offerId});
     db.execute(QStringLiteral("DELETE FROM Modul_propertis WHERE Offerta_id = ?"), {offerId});
-    db.execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = ?"), {offerId});
+    QString failure;
+    if (!model::DeleteAddCostsOfferAll(db, offerId, [&failure](const model::LogLine& l) { failure = l.text; }))
+        throw std::runtime_error(failure.toStdString());
     t.commit();
 }
 

@@ -5,9 +5,13 @@
 #include "common/program_state.h"
 #include "drawing/drawing_session.h"
 #include "drawing/drawing_state.h"
+#include "geometry/catalogue_db.h"
 #include "geometry/working_session.h"
+#include "model/additional_costs.h"
 #include "model/working_table_db.h"
 #include "platform/db/database.h"
+#include "platform/vb/vb_number.h"
+#include "reports/offer_documents/module_extended_info.h"
 #include "shell/drawing_workbench.h"
 #include "shell/main_form_model.h"
 
@@ -32,7 +36,28 @@ model::StorageContext ModuleStorageShell::context()
     c.langText = [&st](const QString& w, int n) { return common::LangText(st, w, n); };
     c.now = [&st] { return st.now(); };
     c.priceCategories = priceCategories;
+    c.extendedInfo = [this](const model::ModuleSession& s) { return describeModule(s); };
     return c;
+}
+
+model::ModuleExtendedTexts ModuleStorageShell::describeModule(const model::ModuleSession& s)
+{
+    common::ProgramState& st = m_ctx.state;
+    common::MessageLog* log = &m_ctx.log;
+    std::unique_ptr<geometry::CatalogueDb> ownPrices;
+    if (st.CatalogDb)
+        ownPrices = std::make_unique<geometry::CatalogueDb>(
+            *st.CatalogDb, st.GlazingDb.get(), [&st](const QString& w, int n) { return common::LangText(st, w, n); });
+    reports::ExtendedInfoContext x{*st.WorkDb, st.CatalogDb.get(), st.GlazingDb.get(), m_ctx.settings, ownPrices.get()};
+    x.CurOfferId = s.CurOfferId();
+    x.CurModulId = s.CurModulId();
+    x.Modul_Count = s.record.Modul_Count;
+    x.OfferPriceScheme = s.scheme;
+    x.CurrencyText = st.CurrencyText;
+    x.decimalSeparator = vb::decimalSeparator();
+    x.log = [log](const model::LogLine& l) { log->LogMessage(l.text, l.elementText, l.code, l.withContext); };
+    // A walk that failed has logged why; the save keeps what it described.
+    return reports::statinfoTexts(reports::ModuleExtendedInfo(x));
 }
 
 void ModuleStorageShell::takeFromProgram()
@@ -265,7 +290,9 @@ void ModuleStorageShell::newModuleCreated(int16_t modulCount)
         } else {
             offers::Offerta_Propertis_New(c, m_s, m_ctx.state.ConfigDb.get());
             // Charges left under the number by an offer deleted before belong to no one.
-            m_ctx.state.OffersDb->execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = ?"), {offer});
+            if (!model::DeleteAddCostsOfferAll(*m_ctx.state.OffersDb, offer, c.log) && c.log)
+                c.log(model::LogLine{QStringLiteral("The additional costs left under offer %1 stay with it").arg(offer),
+                                     QString(), 0, true});
         }
     }
     m_s.record.Modul_Count = modulCount;

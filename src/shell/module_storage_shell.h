@@ -93,6 +93,8 @@ public:
 
 private:
     model::StorageContext context();
+    // The description of the open module that a save writes into statinfo.
+    model::ModuleExtendedTexts describeModule(const model::ModuleSession& s);
     // The program's and the drawing's side into the record, and back.
     void takeFromProgram();
     void giveToProgram(bool reloadRows);

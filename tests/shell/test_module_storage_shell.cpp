@@ -71,6 +71,12 @@ TEST_F(ModuleStorageShellTest, NewDrawSaveOpenAndComeBackAfterACrash)
     EXPECT_EQ(count(*st.OffersDb, "SELECT COUNT(*) FROM Modul_propertis"), 1);
     EXPECT_EQ(count(*st.OffersDb, "SELECT COUNT(*) FROM Offerta_propertis"), 1);
     EXPECT_EQ(count(*st.WorkDb, "SELECT COUNT(*) FROM ErrorLog WHERE Message = 'OK'"), 1);
+    // The statistics text is the module's description: its profile system and profile.
+    const QString statinfo =
+        st.OffersDb->scalar(QStringLiteral("SELECT statinfo FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = 1"), {offer})
+            .toString();
+    EXPECT_TRUE(statinfo.contains(QStringLiteral(" VX70:\n"))) << statinfo.toStdString();
+    EXPECT_TRUE(statinfo.contains(QStringLiteral("VF7001 - Frame 70 mm, 5 chambers\n"))) << statinfo.toStdString();
 
     // Another new module, then the first opened again as the open dialog does.
     newModule("900", "600");

@@ -1,0 +1,122 @@
+#include "model/additional_costs.h"
+
+#include "common/val_num.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
+
+#include <exception>
+
+namespace vx::model {
+
+namespace {
+
+void logFailure(const LogSink& log, const char* operation, const std::exception& e)
+{
+    if (log)
+        log(LogLine{QStringLiteral("Error %1: ").arg(QLatin1String(operation)) + QStringLiteral(" - ") +
+                        QString::fromUtf8(e.what()),
+                    QString(), 0, true});
+}
+
+}  // namespace
+
+AddCosts_Summary GetAddCosts(db::Database& offers, int32_t offerId, int32_t modulId, double percent,
+                             const QString& currencyText, const LogSink& log)
+{
+    AddCosts_Summary out;
+    try {
+        auto rs = offers.openRecordset(
+            QStringLiteral("SELECT id, Price FROM AddCostsList WHERE offerid = ? AND modulid = ? ORDER BY idx"),
+            db::RecordsetType::Snapshot, {offerId, modulId});
+        for (; !rs->eof(); rs->moveNext()) {
+            const QVariant price = rs->value(1);
+            const QVariant id = rs->value(0);
+            QString shown;
+            if (!price.isNull()) {
+                const double p = price.toDouble();
+                shown = vb::Str(p + vb::Round(p * percent / 100, 2));
+            }
+            out.Lines += (id.isNull() ? QString() : id.toString()) + QStringLiteral(": ") + shown + u' ' +
+                         currencyText + u'\n';
+            out.Total = vb::Str(common::ValNum(out.Total) + common::ValNum(price));
+        }
+    } catch (const std::exception& e) {
+        out.complete = false;
+        logFailure(log, "GetAddCosts", e);
+    }
+    return out;
+}
+
+bool SaveAsAddCosts(db::Database& offers, int32_t toOfferId, int32_t toModulId, int32_t fromOfferId,
+                    int32_t fromModulId, const LogSink& log)
+{
+    try {
+        auto t = offers.transaction();
+        // The source is read whole first: a copy onto itself must not meet its own new rows.
+        QStringList columns;
+        QList<QVariantList> rows;
+        {
+            auto rs = offers.openRecordset(
+                QStringLiteral("SELECT * FROM AddCostsList WHERE offerid = ? AND modulid = ? ORDER BY idx"),
+                db::RecordsetType::Snapshot, {fromOfferId, fromModulId});
+            QList<int> picked;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                const QString name = rs->fieldName(i);
+                if (name.compare(QLatin1String("idx"), Qt::CaseInsensitive) == 0 ||
+                    name.compare(QLatin1String("offerid"), Qt::CaseInsensitive) == 0 ||
+                    name.compare(QLatin1String("modulid"), Qt::CaseInsensitive) == 0)
+                    continue;
+                columns << name;
+                picked << i;
+            }
+            for (; !rs->eof(); rs->moveNext()) {
+                QVariantList row{toOfferId, toModulId};
+                for (int i : picked)
+                    row << rs->value(i);
+                rows << row;
+            }
+        }
+        if (!rows.isEmpty()) {
+            QString sql = QStringLiteral("INSERT INTO AddCostsList (offerid, modulid");
+            QString marks = QStringLiteral("?, ?");
+            for (const QString& c : columns) {
+                sql += QStringLiteral(", \"") + c + u'"';
+                marks += QStringLiteral(", ?");
+            }
+            sql += QStringLiteral(") VALUES (") + marks + u')';
+            for (const QVariantList& row : rows)
+                offers.execute(sql, row);
+        }
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        logFailure(log, "SaveAsAddCosts", e);
+        return false;
+    }
+}
+
+bool DeleteAddCosts(db::Database& offers, int32_t offerId, int32_t modulId, const LogSink& log)
+{
+    try {
+        offers.execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = ? AND modulid = ?"),
+                       {offerId, modulId});
+        return true;
+    } catch (const std::exception& e) {
+        logFailure(log, "DeleteAddCosts", e);
+        return false;
+    }
+}
+
+bool DeleteAddCostsOfferAll(db::Database& offers, int32_t offerId, const LogSink& log)
+{
+    try {
+        offers.execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = ?"), {offerId});
+        return true;
+    } catch (const std::exception& e) {
+        logFailure(log, "DeleteAddCostsOfferAll", e);
+        return false;
+    }
+}
+
+}  // namespace vx::model
