@@ -41,6 +41,18 @@ pricing::ModulePriceResult ModulePriceShell::Calc_Modul_price()
         m_unmarked = m_last;
         return m_last;
     }
+    pricing::ModulePriceContext ctx = priceContext(*session, engineLog);
+    // The title of the tables' rows: this module.
+    st.ReportTitle = pricing::moduleReportTitle(record.Offerta_id, record.Modul_id);
+    m_last = pricing::Calc_Modul_price(ctx, record);
+    m_unmarked = m_last;
+    return m_last;
+}
+
+pricing::ModulePriceContext ModulePriceShell::priceContext(drawing::DrawingSession& session, model::EngineLog& engineLog)
+{
+    common::ProgramState& st = m_ctx.state;
+    const model::ModuleRecord& record = m_storage.session().record;
     common::UserSettings& settings = m_ctx.settings;
     const QChar separator = vb::decimalSeparator();
 
@@ -48,8 +60,8 @@ pricing::ModulePriceResult ModulePriceShell::Calc_Modul_price()
     ctx.bom.workDb = st.WorkDb.get();
     ctx.bom.catalogDb = st.CatalogDb.get();
     ctx.bom.glazingDb = st.GlazingDb.get();
-    ctx.bom.construction = &session->construction();
-    ctx.bom.geometry = &session->geometry();
+    ctx.bom.construction = &session.construction();
+    ctx.bom.geometry = &session.geometry();
     ctx.bom.log = &engineLog;
     ctx.bom.Modul_Robot = record.Modul_Robot;
     ctx.bom.Offerta_OutAditionalAccessories = st.OfferRec.Offerta_OutAditionalAccessories;
@@ -79,9 +91,10 @@ pricing::ModulePriceResult ModulePriceShell::Calc_Modul_price()
             return pricing::ChangeIDwithRAWmaterial(work, *store, engineLog);
         };
     }
-    m_last = pricing::Calc_Modul_price(ctx, record);
-    m_unmarked = m_last;
-    return m_last;
+    ctx.bom.CurOfferId = record.Offerta_id;
+    ctx.bom.CurModulId = record.Modul_id;
+    ctx.bom.Modul_Count = record.Modul_Count;
+    return ctx;
 }
 
 std::optional<int> ModulePriceShell::Set_IsErrors(int32_t offerId, int32_t modulId, int logged)

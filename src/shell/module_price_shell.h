@@ -11,6 +11,13 @@
 
 #include <optional>
 
+namespace vx::drawing {
+class DrawingSession;
+}
+namespace vx::model {
+class EngineLog;
+}
+
 namespace vx::shell {
 
 class DrawingWorkbench;
@@ -36,6 +43,13 @@ public:
     // user agrees, then every unlocked module of the open offer opened,
     // recalculated, priced and saved, and the last one drawn.
     pricing::RepricingResult Calc_Offera_Price();
+
+    // What the bill of materials and its pricing take from the program for
+    // the open module: its construction and record, the databases, the
+    // settings and the counters of the report tables (one set for the
+    // price and the report runs, which fill the same tables).
+    pricing::ModulePriceContext priceContext(drawing::DrawingSession& session, model::EngineLog& log);
+    pricing::ReportState& reportState() { return m_reportState; }
 
     // The save's busy flag (-1 while a module of the loop is stored).
     std::function<void(int16_t)> setModulBusy;

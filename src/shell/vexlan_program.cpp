@@ -8,6 +8,8 @@
 #include "platform/db/db_types.h"
 #include "shell/module_storage_shell.h"
 #include "shell/module_price_shell.h"
+#include "shell/report_recalculation.h"
+#include "shell/report_run_shell.h"
 #include "pricing/prices/price_categories.h"
 #include "platform/vb/vb_number.h"
 #include "shell/options_panel_host.h"
@@ -34,6 +36,9 @@
 #include "offers/windows/FormSaveOfferAs.h"
 #include "offers/windows/GenFromFile.h"
 #include "shell/offer_build_shell.h"
+#include "shell/report_windows_shell.h"
+#include "reports/run/report_tree.h"
+#include "reports/windows/Gen_report_string.h"
 #include "common/Restore.h"
 #include "common/language_texts.h"
 #include "common/message_log.h"
@@ -235,6 +240,7 @@ struct VexlanProgram::Impl {
     // The open module's record, its save, open and recovery copy.
     std::unique_ptr<ModuleStorageShell> storage;
     std::unique_ptr<ModulePriceShell> modulePrice;
+    std::unique_ptr<ReportRunShell> reportRun;
     // What the offer window asks of the module storage and the main window,
     // and the offer window's calls for the price-scheme window.
     std::unique_ptr<vx::offers::OfferModuleHost> offerHost;
@@ -256,6 +262,12 @@ struct VexlanProgram::Impl {
     vx::database::UpgradeServices exchangeUpgrade;
     // The exchange database chosen last; kept while the program runs.
     QString exchangeDbPath;
+    // What the report windows ask of the workstation.
+    std::unique_ptr<ReportWindowsShell> reportWindows;
+    // Runs block input and may nest (the report run recalculates through
+    // another blocking run): input comes back when the outermost ends.
+    int inputBlocks = 0;
+    std::function<void(bool)> blockInput;
 };
 
 namespace {
@@ -290,14 +302,16 @@ class ModuleDialogHostShell : public vx::offers::ModuleDialogHost {
 public:
     // menuEnable: the main window's SetMainMenuEnable.
     ModuleDialogHostShell(ModuleStorageShell& storage, MainCommands& commands, DrawingWorkbench& bench,
-                          OptionsPanelHost& panel, std::function<void()> menuEnable)
-        : m_storage(storage), m_commands(commands), m_bench(bench), m_panel(panel), m_menuEnable(std::move(menuEnable))
+                          OptionsPanelHost& panel, QString& reportTitle, std::function<void()> menuEnable)
+        : m_storage(storage), m_commands(commands), m_bench(bench), m_panel(panel), m_reportTitle(reportTitle),
+          m_menuEnable(std::move(menuEnable))
     {
     }
     bool openModule(int32_t offerId, int32_t modulId) override
     {
         if (!m_storage.openModule(offerId, modulId))
             return false;
+        m_reportTitle = vx::pricing::moduleReportTitle(offerId, modulId);
         // The palette's tools and the module menus follow the opened module, as after New.
         if (m_menuEnable)
             m_menuEnable();
@@ -355,6 +369,7 @@ private:
     MainCommands& m_commands;
     DrawingWorkbench& m_bench;
     OptionsPanelHost& m_panel;
+    QString& m_reportTitle;  // ProgramState::ReportTitle
     std::function<void()> m_menuEnable;
 };
 
@@ -532,15 +547,22 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->modulePrice = std::make_unique<ModulePriceShell>(context(), *d->workbench, *storage);
     ModulePriceShell* price = d->modulePrice.get();
     price->setModulBusy = [this](int16_t busy) { d->commands->ModulBusy = busy; };
-    price->blockInput = [this](bool blocked) {
-        d->window->setEnabled(!blocked);
-        setBusy(blocked);
+    d->blockInput = [this](bool blocked) {
+        d->inputBlocks = std::max(0, d->inputBlocks + (blocked ? 1 : -1));
+        d->window->setEnabled(d->inputBlocks == 0);
+        setBusy(d->inputBlocks > 0);
     };
+    price->blockInput = d->blockInput;
+    d->reportRun = std::make_unique<ReportRunShell>(context(), *d->workbench, *storage, *price);
+    d->reportRun->blockInput = d->blockInput;
     d->offerHost = std::make_unique<OfferHostShell>(*storage, *d->commands, *price);
     d->offerCalls = std::make_unique<OfferWindowCallsShell>(*this);
     d->offerBuild = std::make_unique<OfferBuildShell>(context(), *d->workbench, *d->panel, *storage, *d->commands);
     d->window->setMenuCommand(QStringLiteral("mnuOfferGenFromFile"), [this] { showGenFromFile(); });
     d->window->setMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"), [this] { showSaveOfferAs(); });
+    d->reportWindows = std::make_unique<ReportWindowsShell>(*log, d->blockInput);
+    useReportRun(*d->reportWindows, *d->reportRun);
+    d->window->setMenuCommand(QStringLiteral("mnuGen"), [this] { showGenerateReports(); });
     ModuleSaveSteps steps;
     DrawingWorkbench* bench = d->workbench.get();
     vx::common::UserSettings* settings = d->settings.get();
@@ -727,7 +749,8 @@ void VexlanProgram::showModuleDialog(int16_t mode)
     if (!st.OffersDb || !d->storage || !d->panel)
         return;
     if (!d->dialogHost)
-        d->dialogHost = std::make_unique<ModuleDialogHostShell>(*d->storage, *d->commands, *d->workbench, *d->panel, [this] {
+        d->dialogHost = std::make_unique<ModuleDialogHostShell>(*d->storage, *d->commands, *d->workbench, *d->panel,
+                                                                st.ReportTitle, [this] {
             d->window->SetMainMenuEnable();
             d->window->refreshPanels();
         });
@@ -817,6 +840,32 @@ void VexlanProgram::showSaveOfferAs()
     }, vx::offers::FormSaveOfferAs::kWindowFlags);
 }
 
+void VexlanProgram::showGenerateReports()
+{
+    vx::common::ProgramState& st = state();
+    syncOfficeContext();
+    vx::common::UserSettings& settings = *d->settings;
+    ReportWindowsShell* host = d->reportWindows.get();
+    vx::common::OfficeContext* office = &d->office;
+    vx::common::MessageLog* log = d->log.get();
+    showChild(QStringLiteral("Gen_report_string"), [&st, &settings, host, office, log]() -> QWidget* {
+        auto model = std::make_unique<vx::reports::GenerateReportsModel>(st, settings, *host);
+        vx::reports::ReportRun& run = model->run();
+        run.office = office;
+        run.workDb = st.WorkDb.get();
+        run.offersDb = st.OffersDb.get();
+        run.catalogDb = st.CatalogDb.get();
+        run.storeDb = st.StoreDb.get();
+        run.settings = &settings;
+        run.log = log;
+        run.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+        run.clock = [&st] { return st.now(); };
+        auto tree = std::make_unique<vx::reports::ReportTree>(vx::reports::ReportTree::Variant::Generate, log);
+        return new vx::reports::Gen_report_string(std::move(model), std::move(tree), st.OffersDb.get(), st.ShowTooltips,
+                                                    st.FontName);
+    }, vx::reports::Gen_report_string::kWindowFlags);
+}
+
 VexlanProgram::~VexlanProgram()
 {
     d->progressDialog.reset();
@@ -829,6 +878,7 @@ VexlanProgram::~VexlanProgram()
     // Module storage works through the drawing workbench: it goes first. The
     // drawing session's fill reads the options panel's choices: the session
     // goes before the panel.
+    d->reportRun.reset();
     d->modulePrice.reset();
     d->storage.reset();
     d->workbench.reset();
@@ -850,6 +900,7 @@ vx::ui::ProgressModel& VexlanProgram::progress() { return d->progress; }
 DrawingWorkbench& VexlanProgram::drawingWorkbench() { return *d->workbench; }
 ModuleStorageShell& VexlanProgram::moduleStorage() { return *d->storage; }
 ModulePriceShell& VexlanProgram::modulePrice() { return *d->modulePrice; }
+ReportRunShell& VexlanProgram::reportRun() { return *d->reportRun; }
 
 void VexlanProgram::setOpenModule(const OpenModule* module, std::function<void()> saveModule)
 {

@@ -35,6 +35,7 @@ class MainCommands;
 class MainShutdown;
 class ModuleStorageShell;
 class ModulePriceShell;
+class ReportRunShell;
 
 // The program folder: $VEXLAN_HOME, else the user's data folder for the program.
 QString vexlanProgramFolder();
@@ -89,6 +90,8 @@ public:
     // Module storage: the open module's record; the open dialog opens through it.
     ModuleStorageShell& moduleStorage();
     ModulePriceShell& modulePrice();
+    // Gen_Report, the recalculation run of the reports.
+    ReportRunShell& reportRun();
     // The progress of long runs (the closing compaction among them).
     vx::ui::ProgressModel& progress();
 
@@ -126,6 +129,8 @@ public:
     void showGenFromFile();
     // Offer > Save Offer as...: the offer copy with replacements.
     void showSaveOfferAs();
+    // Reports > Generate: the Generate reports window, one instance.
+    void showGenerateReports();
 
 private:
     vx::catalogue::price_lists::PriceListCommandServices priceListServices();

@@ -8,7 +8,7 @@
 #include "geometry/recalculation.h"
 #include "model/stored_module_db.h"
 #include "model/stored_module_fixtures.h"
-#include "platform/office/independent_reader.h"
+#include "support/independent_reader.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/vb/vb_number.h"
 

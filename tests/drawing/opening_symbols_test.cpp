@@ -5,7 +5,7 @@
 
 #include "drawing/dxf_writer.h"
 #include "drawing/opening_symbols.h"
-#include "platform/office/independent_reader.h"
+#include "support/independent_reader.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -115,6 +115,7 @@ TEST_F(ChildWindowFrames, EveryChildClosesByItsCloseBoxCtrlF4AndEscWhenADialog)
         {"Add_Obj_Form", "mnuAdd_obj", false, {}},
         {"Draw_Form", "mnu_Draw", false, {}},
         {"New_Modul_Form", "mnu_New_Modul", true, {}},
+        {"Gen_report_string", "mnuGen", true, {}},
     };
     auto open = [&](const Opening& c) {
         // A command may toggle its window: it runs only to show one.

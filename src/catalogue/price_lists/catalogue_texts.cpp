@@ -4,6 +4,7 @@
 #include "catalogue/price_lists/workbook_values.h"
 #include "common/helpers.h"
 #include "common/office/office_output.h"
+#include "common/report_texts.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/office/office_error.h"
@@ -73,7 +74,7 @@ QString fieldText(vx::db::Recordset& rs, Col col)
     switch (col) {
     case Col::None: return QString();
     case Col::Id: return field("Id");
-    case Col::ShortComment: return Get_Short_Text(field("comment"));
+    case Col::ShortComment: return vx::common::Get_Short_Text(field("comment"));
     case Col::Name: return field("Name");
     case Col::Comment: return field("comment");
     case Col::KitName: return field("Kit_Name");
@@ -83,13 +84,6 @@ QString fieldText(vx::db::Recordset& rs, Col col)
 }
 
 }  // namespace
-
-QString Get_Short_Text(const QString& text)
-{
-    const QString first = text.left(40);
-    const qsizetype br = first.indexOf(QStringLiteral("\r\n"));
-    return br < 0 ? first : first.left(br);
-}
 
 vx::office::Workbook exportCatalogTxtWorkbook(vx::db::Database& catalog, vx::db::Database* glazing)
 {

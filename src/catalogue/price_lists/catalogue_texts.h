@@ -28,9 +28,6 @@ vx::office::Workbook exportCatalogTxtWorkbook(vx::db::Database& catalog, vx::db:
 // returns the path. Throws OfficeError / DbError.
 QString ExportCatalogTxt(vx::common::OfficeContext& office, vx::db::Database& catalog, vx::db::Database* glazing);
 
-// The first 40 characters, cut before a line break among them.
-QString Get_Short_Text(const QString& text);
-
 struct TextsImportResult {
     bool done = false;
     QString refusal;

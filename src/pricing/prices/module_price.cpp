@@ -209,6 +209,34 @@ int savedModuleProblems(int logged, const ModulePriceResult* price, const std::f
     return std::max(logged, own);
 }
 
+BomResult fillReportTables(const ModulePriceContext& ctx, const model::ModuleRecord& record, bool PerPiece)
+{
+    BomContext bom = ctx.bom;
+    bom.pricing = nullptr;
+    bom.CurOfferId = record.Offerta_id;
+    bom.CurModulId = record.Modul_id;
+    bom.Modul_Count = record.Modul_Count;
+    return Fill_Report_Tables(bom, *ctx.state, PerPiece);
+}
+
+TablesPricing priceReportTables(const ModulePriceContext& ctx)
+{
+    model::EngineLog quiet;
+    PricingSetup setup = ctx.pricing;
+    if (!setup.log)
+        setup.log = ctx.bom.log ? ctx.bom.log : &quiet;
+    PricingPass pass(std::move(setup));
+    auto tx = ctx.bom.workDb->transaction();
+    pass.CalckFunctionsFillREport(*ctx.bom.workDb);
+    TablesPricing out;
+    out.skipped = pass.skipped();
+    if (pass.failed())
+        return out;
+    tx.commit();
+    out.ok = true;
+    return out;
+}
+
 ModulePriceResult Calc_Modul_price(ModulePriceContext& ctx, model::ModuleRecord& record)
 {
     ModulePriceResult result;

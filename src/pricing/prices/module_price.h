@@ -76,6 +76,20 @@ struct ModulePriceContext {
 // The title of the open offer and module: 12(3).
 QString moduleReportTitle(int32_t offerId, int32_t modulId);
 
+// A run that adds module after module to the tables fills each without its
+// pricing pass and prices the tables once at the end: each module's own
+// pass would price every row of the modules before it again (and log
+// their missing items again).
+BomResult fillReportTables(const ModulePriceContext& ctx, const model::ModuleRecord& record, bool PerPiece);
+// The pricing pass over the report tables as they stand, in one
+// transaction: a failed pass (logged) leaves them as they were. Throws
+// DbError when the transaction cannot start.
+struct TablesPricing {
+    bool ok = false;
+    QList<SkippedItem> skipped;
+};
+TablesPricing priceReportTables(const ModulePriceContext& ctx);
+
 // Clears and fills the report tables (mode 0) for the record's module and
 // count, prices them and sets the record's price fields. Logs its own
 // failures ("Error Calc_Modul_price: ..."), never throws.

@@ -1,5 +1,7 @@
 #include "reports/run/report_run.h"
 
+#include "reports/run/report_total.h"
+
 namespace vx::reports {
 
 const QList<SheetSpec>& reportSheets()
@@ -34,6 +36,17 @@ const SheetSpec* reportSheet(const QString& shortName)
     return nullptr;
 }
 
+QString templateSheetName(const QString& shortName)
+{
+    const SheetSpec* own = reportSheet(shortName);
+    if (!own)
+        return shortName;
+    for (const SheetSpec& s : reportSheets())
+        if (s.defaultIndex == own->defaultIndex)
+            return s.shortName;
+    return shortName;
+}
+
 void SheetRegistry::add(const QString& shortName, SheetWriter writer)
 {
     m_writers.insert(shortName, std::move(writer));
@@ -56,6 +69,41 @@ QString ReportRun::caption(const QString& shortName) const
     return s ? captions.value(s->box) : QString();
 }
 
+void ReportRun::loadCaptions()
+{
+    captions.clear();
+    if (!langText)
+        return;
+    for (const SheetSpec& s : reportSheets())
+        captions.insert(s.box, langText(QStringLiteral("Gen_report_string"), s.captionText));
+}
+
+void ReportRun::loadModuleLineWords()
+{
+    if (!langText)
+        return;
+    CaptionTexts[9] = langText(QStringLiteral("Print_Rep"), 263);
+    CaptionTexts[10] = langText(QStringLiteral("Print_Rep"), 264);
+}
+
+QString ReportRun::moduleLine(double offer, double module) const
+{
+    return reports::moduleLine(CaptionTexts[9], offer, CaptionTexts[10], module);
+}
+
+bool ReportRun::takeSheet(const QString& shortName, SheetPos& pos)
+{
+    if (pos.row != 0)
+        return pos.index > 0;
+    if (!office)
+        return false;
+    QString name = caption(shortName);
+    if (name.trimmed().isEmpty())
+        name = shortName;
+    pos.index = common::InsertSheetInDoc(*office, office->ReportBook, name, templateSheetName(shortName));
+    return pos.index > 0;
+}
+
 void ReportRun::reset()
 {
     if (office)
@@ -64,6 +112,7 @@ void ReportRun::reset()
     for (const SheetSpec& s : reportSheets())
         m_pos.insert(s.shortName, SheetPos{s.defaultIndex, 0});
     m_keepList = QStringLiteral(";");
+    CaptionTexts.fill(QString());
 }
 
 SheetPos& ReportRun::pos(const QString& shortName)

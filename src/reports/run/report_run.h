@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -57,6 +58,10 @@ struct SheetSpec {
 // The seventeen sheets, in the table order of the window's documentation.
 const QList<SheetSpec>& reportSheets();
 const SheetSpec* reportSheet(const QString& shortName);
+// The template's sheet a writer asks for: its own short name, or, where two
+// sheets share a default index (PrCostS and PrCost, of which one runs), the
+// name of the first of them, so both take the template's one sheet there.
+QString templateSheetName(const QString& shortName);
 
 // Writers by short name. A sheet whose writer is not registered is not
 // available: its box is disabled with the "not available" tip.
@@ -86,6 +91,11 @@ public:
     // --- what the user chose ---
     QString ReportTitle;        // the selection whose bill of materials is in the report tables
     bool byModule = false;      // CheckbyModul ticked (or grey): -1 to the writers that take it
+    // The arguments of the writer now running, as the run passes them: its
+    // by-module flag (-1 or 0; some writers always get 0, PrCost -1) and the
+    // caller kind of the materials sheets (2 report dialog, 1 production order).
+    int16_t byModuleArg = 0;
+    int16_t callerKind = 2;
     int16_t ChangeIdChoice = 0; // 0 original ids, 1 replaced, 2 both
     QSet<QString> ticked;       // names of the ticked boxes ("Check1(4)", "CheckArcs", ...)
     QHash<QString, QString> captions;  // box name -> its caption in the current language
@@ -93,11 +103,27 @@ public:
     bool isTicked(const QString& box) const { return ticked.contains(box); }
     // The caption of the box that names the sheet (its sheet's name).
     QString caption(const QString& shortName) const;
+    // Fills captions with the boxes' language texts (window Gen_report_string).
+    void loadCaptions();
+
+    // The caption texts of the writer now running. The run empties them
+    // before each writer: no writer relies on another's entries.
+    std::array<QString, 11> CaptionTexts;
+    // Slots 9 and 10: the two words of a module line (Print_Rep 263, 264).
+    void loadModuleLineWords();
+    // A module line from slots 9 and 10, the ids as whole numbers.
+    QString moduleLine(double offer, double module) const;
+
+    // A writer's start: with its row at 0, takes its sheet (InsertSheetInDoc
+    // with its caption and its template sheet) and stores the sheet's index.
+    // Returns false when no sheet could be taken (the office layer logged why).
+    bool takeSheet(const QString& shortName, SheetPos& pos);
 
     // --- per run ---
     // SheetsCount := 0, every pair to its default, keep list ";".
     void reset();
     SheetPos& pos(const QString& shortName);
+    SheetPos position(const QString& shortName) const { return m_pos.value(shortName); }
     // Appends the pair's index and ";" to the keep list.
     void keep(const QString& shortName);
     const QString& keepList() const { return m_keepList; }

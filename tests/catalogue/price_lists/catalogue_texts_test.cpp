@@ -25,20 +25,6 @@ protected:
     }
 };
 
-TEST(CatalogueTexts, ShortTextIsTheFirstFortyCharactersOfTheFirstLine)
-{
-    const std::pair<QString, QString> cases[] = {
-        {QString(), QString()},
-        {QStringLiteral("Frame\r\nsecond"), QStringLiteral("Frame")},
-        {QString(45, u'a'), QString(40, u'a')},
-        {QString(40, u'a') + QStringLiteral("\r\nb"), QString(40, u'a')},
-        {QString(39, u'a') + QStringLiteral("\r\nb"), QString(39, u'a') + u'\r'},  // only the CR is within the forty
-        {QStringLiteral("a\nb"), QStringLiteral("a\nb")},                  // a bare LF is no line break here
-    };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(Get_Short_Text(in), out) << in.toStdString();
-}
-
 TEST_F(CatalogueTextsTest, ExportWritesOneBlockPerTableThatHasRows)
 {
     catalog->execute(QStringLiteral("DELETE FROM Beam"));

@@ -1,7 +1,7 @@
 #include "common/office/office_output.h"
 #include "vx_test_paths.h"
 #include "common/office/office_templates.h"
-#include "platform/office/independent_reader.h"
+#include "support/independent_reader.h"
 #include "platform/office/office_error.h"
 #include "platform/office/workbook_io.h"
 #include "platform/office/zip_package.h"
@@ -433,7 +433,12 @@ TEST_F(OfficeOutput, TemplatesAreBuiltFromTheirSourcesIntoBothFormats)
         SheetBook book;
         SheetOpenTemplate(ctx, book, 1);
         ASSERT_TRUE(book.isOpen());
-        EXPECT_EQ(book.workbook->sheet(0).name(), QStringLiteral("Sheet1"));
+        // The report sheets by short name, each at its default index.
+        QStringList sheets;
+        for (int i = 0; i < book.workbook->sheetCount(); ++i)
+            sheets << book.workbook->sheet(i).name();
+        EXPECT_EQ(sheets, (QStringList{"Mat", "PrCostS", "CutSch", "Glaz", "Spec", "Glass", "GlMat", "Ass", "Assaccs",
+                                       "Arcs", "MedRes", "MatGrp", "Blind", "BlindAcc", "Mosq", "MosqAcc"}));
     }
     QString error;
     EXPECT_FALSE(vx::test::independentDump(vx::test::kXlsxDump, config + QStringLiteral("/Reports.xlsx"), &error).isEmpty())

@@ -1,5 +1,5 @@
 #include "platform/office/document_io.h"
-#include "platform/office/independent_reader.h"
+#include "support/independent_reader.h"
 #include "platform/office/office_error.h"
 
 #include <QBuffer>

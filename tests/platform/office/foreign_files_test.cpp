@@ -1,6 +1,6 @@
 // Files another program wrote (openpyxl, odfpy) read through our readers, as
 // an import meets them: values, dates, comments, repeated empty rows.
-#include "platform/office/independent_reader.h"
+#include "support/independent_reader.h"
 #include "platform/office/workbook_io.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "platform/office/independent_reader.h"
+#include "support/independent_reader.h"
 #include "vx_test_paths.h"
 #include "platform/office/office_error.h"
 #include "platform/office/workbook_io.h"

@@ -1,6 +1,6 @@
 #include "common/common_fixture.h"
 #include "common/office/event_log/ErrorLogForm.h"
-#include "platform/office/independent_reader.h"
+#include "support/independent_reader.h"
 #include "platform/office/workbook_io.h"
 #include "platform/system/system_services.h"
 

@@ -1,0 +1,33 @@
+#include "common/report_texts.h"
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+namespace vx::common {
+
+QString Get_Short_Text(const QString& text)
+{
+    const QString first = text.left(40);
+    const qsizetype br = first.indexOf(QStringLiteral("\r\n"));
+    return br < 0 ? first : first.left(br);
+}
+
+MaterialGroups::MaterialGroups(vx::db::Database& storeDb)
+    : m_nomen(storeDb.openRecordset(QStringLiteral("nomen"), vx::db::RecordsetType::Table))
+{
+    m_nomen->setIndex(QStringLiteral("PrimaryKey"));
+}
+
+MaterialGroups::~MaterialGroups() = default;
+
+QString MaterialGroups::Get_Material_Group(const QVariant& code)
+{
+    const QString key = code.isNull() ? QString() : code.toString();
+    m_nomen->seek(vx::db::SeekOp::Equal, {key});
+    if (m_nomen->noMatch())
+        return QString();
+    const QVariant group = m_nomen->value(QStringLiteral("Group"));
+    return group.isNull() ? QString() : group.toString();
+}
+
+}  // namespace vx::common

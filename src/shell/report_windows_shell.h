@@ -1,0 +1,36 @@
+#pragma once
+// What the report windows ask of the workstation: questions and log lines
+// through the message log, blocked input, and the recalculation of the
+// report tables.
+
+#include "reports/windows/gen_report_string_model.h"
+
+#include <functional>
+
+namespace vx::common {
+class MessageLog;
+}
+
+namespace vx::shell {
+
+class ReportWindowsShell : public vx::reports::GenerateReportsHost {
+public:
+    // blockInput: the main window's input and the hourglass.
+    ReportWindowsShell(vx::common::MessageLog& log, std::function<void(bool)> blockInput);
+
+    int ask(const QString& message, int buttons, int silentAnswer) override;
+    vx::reports::RecalcStatus recalculate(const QString& selection) override;
+    void logMessage(const QString& message, int32_t code) override;
+    void logEvent(const QString& message) override;
+    void blockInput(bool blocked) override;
+
+    // Gen_Report(selection, 2, 0, 0, 0, "", "") of the recalculation run.
+    // Unset: the recalculation is not available and the run writes nothing.
+    std::function<vx::reports::RecalcStatus(const QString& selection)> genReport;
+
+private:
+    vx::common::MessageLog& m_log;
+    std::function<void(bool)> m_blockInput;
+};
+
+}  // namespace vx::shell

@@ -1,0 +1,325 @@
+// The recalculation run of the reports in the workstation, over offers built
+// on the demo catalogue: every module of the selection lands in the report
+// tables, the production dates go in only when the program shows them, and
+// the user's drawing is the same afterwards, whatever the run met.
+
+#include "workstation_fixture.h"
+
+#include "common/key_value_text.h"
+#include "model/edit_context.h"
+#include "offers/windows/Open_offerta_Form.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "pricing/prices/module_price.h"
+#include "shell/module_storage_shell.h"
+#include "reports/windows/Gen_report_string.h"
+#include "shell/report_run_shell.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QSet>
+
+namespace vx::shell::test {
+namespace {
+
+using Status = vx::reports::GenReportResult::Status;
+using vx::reports::ModuleRef;
+
+// Offer 41: two windows and a fixed frame; offer 42: one window.
+const char* const kOffers =
+    "[OFFER]\r\nOFFER=41\r\n"
+    "[MODULE]\r\nMODULE=1\r\nWIDTH=1200\r\nHEIGHT=1400\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+    "[COMMANDS]\r\nFRAME(600;700)\r\nWINDOW(600;700;TT-1W)\r\nSAVE\r\n"
+    "[MODULE]\r\nMODULE=2\r\nWIDTH=900\r\nHEIGHT=1200\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+    "[COMMANDS]\r\nFRAME(450;600)\r\nWINDOW(450;600;TT-1W)\r\nSAVE\r\n"
+    "[MODULE]\r\nMODULE=3\r\nWIDTH=1500\r\nHEIGHT=1500\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+    "[COMMANDS]\r\nFRAME(750;750)\r\nSAVE\r\n";
+const char* const kSecondOffer =
+    "[OFFER]\r\nOFFER=42\r\n"
+    "[MODULE]\r\nMODULE=1\r\nWIDTH=1000\r\nHEIGHT=1000\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+    "[COMMANDS]\r\nFRAME(500;500)\r\nWINDOW(500;500;TT-1W)\r\nSAVE\r\n";
+
+class ReportRunShellTest : public WorkstationFixture {
+protected:
+    void SetUp() override
+    {
+        WorkstationFixture::SetUp();
+        ASSERT_TRUE(importCommands(kOffers));
+        ASSERT_TRUE(importCommands(kSecondOffer));
+        // The user's own module: drawn, not saved.
+        newModule("1100", "1300");
+        session().edit().ModeTab = vx::model::ModeManual;
+        session().edit().DBCombo_Frame = QStringLiteral("VF7001");
+        use(vx::drawing::FRAME, 550, 650);
+        ASSERT_GT(session().construction().size(), 1);
+    }
+
+    QStringList rows(vx::db::Database& d, const QString& sql, const QVariantList& params = {})
+    {
+        QStringList out;
+        auto rs = d.openRecordset(sql, vx::db::RecordsetType::Snapshot, params);
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << rs->fieldName(i) + u'=' + rs->value(i).toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    // The user's construction as the work table, the program and the
+    // drawing hold it.
+    struct UserModule {
+        QStringList working;
+        int32_t offer = 0, modul = 0;
+        QString selection;
+        int elements = 0;
+        bool changed = false;
+        bool operator==(const UserModule&) const = default;
+    };
+    UserModule userModule()
+    {
+        auto& st = program->state();
+        return {rows(*st.WorkDb, QStringLiteral("SELECT * FROM Working_table ORDER BY Id")), st.CurOfferId,
+                st.CurModulId, session().state().SelectedIds, int(session().construction().size()),
+                program->moduleStorage().changed()};
+    }
+    // The module keys of the rows in the report tables that carry one.
+    QSet<QString> reportedModules()
+    {
+        QSet<QString> out;
+        for (const char* table : {"Report1", "Report2", "Report3", "Report4"})
+            for (const QString& r : rows(*program->state().WorkDb,
+                                         QStringLiteral("SELECT DISTINCT s14 FROM ") + QLatin1String(table) +
+                                             QStringLiteral(" WHERE s14 IS NOT NULL AND s14 <> ''")))
+                out.insert(r.section(u'=', 1));
+        return out;
+    }
+    QString moduleVariables(int32_t offer, int32_t modul)
+    {
+        return program->state()
+            .OffersDb
+            ->scalar(QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                     {offer, modul})
+            .toString();
+    }
+    vx::reports::GenReportResult genReport(const QString& selection, int16_t kind, int16_t restore,
+                                           const QString& start = {}, const QString& period = {})
+    {
+        auto r = program->reportRun().Gen_Report(selection, kind, 0, restore, 0, start, period);
+        settle();
+        return r;
+    }
+};
+
+TEST_F(ReportRunShellTest, EveryModuleOfTheSelectionIsInTheReportTablesAndTheUsersModuleIsBack)
+{
+    auto& st = program->state();
+    for (int16_t restore : {int16_t(-1), int16_t(0)}) {
+        SCOPED_TRACE(restore);
+        st.WorkDb->execute(QStringLiteral("DELETE FROM Report1"));
+        const UserModule before = userModule();
+        const auto r = genReport(QStringLiteral("41; 42(1)"), 2, restore);
+        EXPECT_TRUE(r.status == Status::Completed || r.status == Status::Incomplete) << r.reason.toStdString();
+        EXPECT_EQ(r.run, (QList<ModuleRef>{{41, 1}, {41, 2}, {41, 3}, {42, 1}}));
+        EXPECT_TRUE(r.failed.isEmpty());
+        EXPECT_EQ(reportedModules(), (QSet<QString>{"41/1", "41/2", "41/3", "42/1"}));
+        EXPECT_EQ(st.ReportTitle, QStringLiteral("41; 42(1)"));
+        UserModule after = userModule();
+        // Restore flag 0 saved the user's module first: it is stored now.
+        if (restore == 0) {
+            EXPECT_TRUE(r.userModuleSaved);
+            EXPECT_FALSE(after.changed);
+            after.changed = before.changed;
+        }
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(program->window().isEnabled());
+    }
+}
+
+TEST_F(ReportRunShellTest, TheReportTablesArePricedAsEachModulesOwnPrice)
+{
+    auto& st = program->state();
+    // The import priced and saved every module (one piece each): the rows
+    // of the run sum to the prices stored.
+    const auto stored = [&](const char* column, const QString& where) {
+        return st.OffersDb
+            ->scalar(QStringLiteral("SELECT SUM(") + QLatin1String(column) +
+                     QStringLiteral(") FROM Modul_propertis WHERE ") + where)
+            .toDouble();
+    };
+    for (const auto& [selection, where] : {std::pair{"42(1)", "Offerta_id = 42"}, std::pair{"41", "Offerta_id = 41"},
+                                           std::pair{"41;42", "Offerta_id IN (41, 42)"}}) {
+        SCOPED_TRACE(selection);
+        const auto r = genReport(QString::fromLatin1(selection), 2, -1);
+        ASSERT_TRUE(r.status == Status::Completed || r.status == Status::Incomplete) << r.reason.toStdString();
+        const vx::pricing::ModulePriceSums sums = vx::pricing::sumModulePrice(*st.WorkDb, 1);
+        const QString w = QLatin1String(where);
+        EXPECT_GT(sums.Base_profiles_price, 0);
+        EXPECT_NEAR(sums.Base_profiles_price, stored("Base_profiles_price", w), 1e-6);
+        EXPECT_NEAR(sums.Accessories_price, stored("Accessories_price", w), 1e-6);
+        EXPECT_NEAR(sums.Gl_packed_price, stored("Gl_packed_price", w), 1e-6);
+    }
+}
+
+TEST_F(ReportRunShellTest, TheUsersModuleIsBackAfterAModuleThatDoesNotOpenAndAfterAFailure)
+{
+    auto& st = program->state();
+    const UserModule before = userModule();
+    auto r = genReport(QStringLiteral("41(1,9,2)"), 1, -1);
+    EXPECT_EQ(r.status, Status::Incomplete);
+    EXPECT_EQ(r.failed, QList<ModuleRef>{(ModuleRef{41, 9})});
+    EXPECT_EQ(r.run, (QList<ModuleRef>{{41, 1}, {41, 2}}));
+    EXPECT_EQ(userModule(), before);
+
+    // The report tables cannot be emptied: the run ends, logged.
+    st.WorkDb->execute(QStringLiteral("ALTER TABLE Report5 RENAME TO Report5_gone"));
+    r = genReport(QStringLiteral("41"), 2, -1);
+    st.WorkDb->execute(QStringLiteral("ALTER TABLE Report5_gone RENAME TO Report5"));
+    EXPECT_EQ(r.status, Status::Failed);
+    EXPECT_TRUE(logged().join(u'\n').contains(QStringLiteral("Error Gen_Report:  - "))) << logged().join(u'\n').toStdString();
+    EXPECT_EQ(userModule(), before);
+    EXPECT_TRUE(program->window().isEnabled());
+}
+
+TEST_F(ReportRunShellTest, ABadSelectionChangesNothing)
+{
+    auto& st = program->state();
+    genReport(QStringLiteral("42"), 2, -1);
+    const QStringList tables = rows(*st.WorkDb, QStringLiteral("SELECT * FROM Report1 ORDER BY rowid"));
+    const QString title = st.ReportTitle;
+    const UserModule before = userModule();
+    const auto r = genReport(QStringLiteral("41(1,2"), 2, 0, QStringLiteral("01.02.2027"));
+    EXPECT_EQ(r.status, Status::Refused);
+    EXPECT_EQ(rows(*st.WorkDb, QStringLiteral("SELECT * FROM Report1 ORDER BY rowid")), tables);
+    EXPECT_EQ(st.ReportTitle, title);
+    EXPECT_EQ(userModule(), before);  // not even saved
+    EXPECT_TRUE(vx::common::VarGet(QStringLiteral("Modul_StartMakeDate"), moduleVariables(41, 1)).isEmpty());
+    EXPECT_TRUE(logged().join(u'\n').contains(QStringLiteral("\"41(1,2\"")));
+}
+
+TEST_F(ReportRunShellTest, DatesAreStampedOnlyWhenTheProgramShowsThem)
+{
+    auto& st = program->state();
+    st.ShowMakeDates = 0;
+    genReport(QStringLiteral("41(1)"), 1, -1, QStringLiteral("01.02.2027"), QStringLiteral("4"));
+    EXPECT_TRUE(vx::common::VarGet(QStringLiteral("Modul_StartMakeDate"), moduleVariables(41, 1)).isEmpty());
+
+    st.ShowMakeDates = 1;
+    st.clock = [] { return QDateTime(QDate(2027, 1, 15), QTime(9, 0)); };
+    const UserModule before = userModule();
+    const auto r = genReport(QStringLiteral("41(1,3)"), 1, -1, QStringLiteral("01.02.2027"), QStringLiteral("4"));
+    EXPECT_TRUE(r.failed.isEmpty());
+    for (int32_t m : {1, 3}) {
+        const QString v = moduleVariables(41, m);
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("Modul_StartMakeDate"), v), QStringLiteral("01.02.2027"));
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("Modul_MakePeriod"), v), QStringLiteral("4"));
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("Modul_ConfirmDate"), v), QStringLiteral("15.01.2027"));
+    }
+    EXPECT_TRUE(vx::common::VarGet(QStringLiteral("Modul_StartMakeDate"), moduleVariables(41, 2)).isEmpty());
+    EXPECT_EQ(userModule(), before);
+}
+
+TEST_F(ReportRunShellTest, TheUsersModuleInTheSelectionKeepsItsDates)
+{
+    auto& st = program->state();
+    st.ShowMakeDates = 1;
+    // Saved by the run first (restore flag 0), then stamped with the rest.
+    const QString selection = QStringLiteral("41(1);%1(%2)").arg(st.CurOfferId).arg(st.CurModulId);
+    const auto r = genReport(selection, 1, 0, QStringLiteral("01.02.2027"), QStringLiteral("4"));
+    EXPECT_TRUE(r.failed.isEmpty());
+    EXPECT_EQ(r.run.size(), 2);
+    const auto& record = program->moduleStorage().session().record;
+    EXPECT_EQ(record.Modul_StartMakeDate, QStringLiteral("01.02.2027"));
+    EXPECT_EQ(record.Modul_MakePeriod, QStringLiteral("4"));
+    // A save of the user's module keeps them.
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Modul_StartMakeDate"), moduleVariables(st.CurOfferId, st.CurModulId)),
+              QStringLiteral("01.02.2027"));
+}
+
+TEST_F(ReportRunShellTest, ASecondRunWhileOneGoesOnIsRefused)
+{
+    auto& st = program->state();
+    // The first run's module opens call back into the program; a second
+    // run started from there is refused and the first one goes on.
+    vx::reports::GenReportResult inner;
+    bool asked = false;
+    auto& run = program->reportRun();
+    const auto block = run.blockInput;
+    run.blockInput = [&](bool blocked) {
+        if (blocked && !asked) {
+            asked = true;
+            inner = run.Gen_Report(QStringLiteral("42"), 2, 0, -1, 0, {}, {});
+        }
+        if (block)
+            block(blocked);
+    };
+    const auto r = genReport(QStringLiteral("41(2)"), 2, -1);
+    run.blockInput = block;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(inner.status, Status::Refused);
+    EXPECT_EQ(r.run, QList<ModuleRef>{(ModuleRef{41, 2})});
+    EXPECT_EQ(reportedModules(), QSet<QString>{QStringLiteral("41/2")});
+    EXPECT_EQ(st.ReportTitle, QStringLiteral("41(2)"));
+}
+
+TEST_F(ReportRunShellTest, OpeningAndPricingAModuleTitleTheReportTables)
+{
+    auto& st = program->state();
+    // Saved first: the open asks nothing about it.
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
+    settle();
+    auto* dialog = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+    ASSERT_NE(dialog, nullptr);
+    type(dialog->Text2(), QStringLiteral("41"));
+    type(dialog->Text3(), QStringLiteral("2"));
+    click(dialog->OK_Command());
+    ASSERT_EQ(st.CurModulId, 2);
+    EXPECT_EQ(st.ReportTitle, QStringLiteral("41(2)"));
+
+    st.ReportTitle = QStringLiteral("12;15");
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    EXPECT_EQ(st.ReportTitle, QStringLiteral("41(2)"));
+}
+
+TEST_F(ReportRunShellTest, GenerateRecalculatesTheTickedOfferFromTheWindow)
+{
+    auto& st = program->state();
+    const UserModule before = userModule();
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* offer42 = nullptr;
+    for (int i = 0; i < w->TreeView1()->topLevelItemCount(); ++i)
+        if (w->TreeView1()->topLevelItem(i)->text(0) == QStringLiteral("42"))
+            offer42 = w->TreeView1()->topLevelItem(i);
+    ASSERT_NE(offer42, nullptr);
+    offer42->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("42"));
+    w->Gen_Comm()->click();
+    settle();
+    EXPECT_EQ(st.ReportTitle, QStringLiteral("42"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label9"))->text(), QStringLiteral("42"));
+    // The user's new module was saved into the open offer 42 first, so the
+    // run took it too.
+    QSet<QString> expected{"42/1"};
+    if (before.offer == 42)
+        expected.insert(QStringLiteral("42/%1").arg(before.modul));
+    EXPECT_EQ(reportedModules(), expected);
+    EXPECT_TRUE(st.CurAction.isEmpty());
+    // Input is back once the run ended.
+    EXPECT_TRUE(program->window().isEnabled());
+    UserModule after = userModule();
+    after.changed = before.changed;  // saved before the run
+    EXPECT_EQ(after, before);
+}
+
+}  // namespace
+}  // namespace vx::shell::test
