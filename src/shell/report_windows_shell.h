@@ -3,6 +3,7 @@
 // through the message log, blocked input, and the recalculation of the
 // report tables.
 
+#include "reports/windows/extended_price_model.h"
 #include "reports/windows/gen_report_string_model.h"
 
 #include <functional>
@@ -13,7 +14,7 @@ class MessageLog;
 
 namespace vx::shell {
 
-class ReportWindowsShell : public vx::reports::GenerateReportsHost {
+class ReportWindowsShell : public vx::reports::GenerateReportsHost, public vx::reports::ExtendedPriceHost {
 public:
     // blockInput: the main window's input and the hourglass.
     ReportWindowsShell(vx::common::MessageLog& log, std::function<void(bool)> blockInput);

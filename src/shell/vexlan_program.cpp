@@ -39,6 +39,7 @@
 #include "shell/report_windows_shell.h"
 #include "reports/run/report_tree.h"
 #include "reports/windows/Gen_report_string.h"
+#include "reports/windows/Gen_report_string6.h"
 #include "common/Restore.h"
 #include "common/language_texts.h"
 #include "common/message_log.h"
@@ -563,6 +564,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->reportWindows = std::make_unique<ReportWindowsShell>(*log, d->blockInput);
     useReportRun(*d->reportWindows, *d->reportRun);
     d->window->setMenuCommand(QStringLiteral("mnuGen"), [this] { showGenerateReports(); });
+    d->window->setMenuCommand(QStringLiteral("mnu_ExtendedPrice"), [this] { showExtendedPrice(); });
     ModuleSaveSteps steps;
     DrawingWorkbench* bench = d->workbench.get();
     vx::common::UserSettings* settings = d->settings.get();
@@ -864,6 +866,23 @@ void VexlanProgram::showGenerateReports()
         return new vx::reports::Gen_report_string(std::move(model), std::move(tree), st.OffersDb.get(), st.ShowTooltips,
                                                     st.FontName);
     }, vx::reports::Gen_report_string::kWindowFlags);
+}
+
+void VexlanProgram::showExtendedPrice()
+{
+    vx::common::ProgramState& st = state();
+    syncOfficeContext();
+    ReportWindowsShell* host = d->reportWindows.get();
+    vx::reports::ExtendedPriceServices services;
+    services.offersDb = st.OffersDb.get();
+    services.office = &d->office;
+    services.log = d->log.get();
+    services.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+    services.decimalSeparator = vx::vb::decimalSeparator();
+    showChild(QStringLiteral("Gen_report_string6"), [&st, host, services]() -> QWidget* {
+        auto model = std::make_unique<vx::reports::ExtendedPriceModel>(st, *host, services);
+        return new vx::reports::Gen_report_string6(std::move(model), st.ShowTooltips, st.FontName);
+    }, vx::reports::Gen_report_string6::kWindowFlags);
 }
 
 VexlanProgram::~VexlanProgram()

@@ -131,6 +131,8 @@ public:
     void showSaveOfferAs();
     // Reports > Generate: the Generate reports window, one instance.
     void showGenerateReports();
+    // Reports > Extended Price: the extended-price window, one instance.
+    void showExtendedPrice();
 
 private:
     vx::catalogue::price_lists::PriceListCommandServices priceListServices();

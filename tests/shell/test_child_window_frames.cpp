@@ -116,6 +116,7 @@ TEST_F(ChildWindowFrames, EveryChildClosesByItsCloseBoxCtrlF4AndEscWhenADialog)
         {"Draw_Form", "mnu_Draw", false, {}},
         {"New_Modul_Form", "mnu_New_Modul", true, {}},
         {"Gen_report_string", "mnuGen", true, {}},
+        {"Gen_report_string6", "mnu_ExtendedPrice", true, {}},
     };
     auto open = [&](const Opening& c) {
         // A command may toggle its window: it runs only to show one.
