@@ -293,6 +293,8 @@ void Eval_obj_Form::SetFormLanguage()
         {CommandAddRollScr, 29}};
     for (const auto& [w, n] : tips)
         w->setToolTip(m_model.showTooltips ? langText(n) : QString());
+    // The sill side button shows only a picture: its tip is its name.
+    Sill_Direction->setToolTip(langText(33));
 }
 
 void Eval_obj_Form::resizeEvent(QResizeEvent* e)

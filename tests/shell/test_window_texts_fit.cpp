@@ -1,4 +1,5 @@
-// Every text the workstation's windows show fits its control.
+// Every text the workstation's windows show fits its control, and every
+// button says what it does, by its caption or its tool tip.
 
 #include "child_windows.h"
 
@@ -94,8 +95,10 @@ bool showsText(QAbstractButton* b)
     return !t || t->toolButtonStyle() != Qt::ToolButtonIconOnly || t->icon().isNull();
 }
 
+enum class Look { TextsFit, ButtonsNamed };
+
 // Each fault as "window/control: what", so that a failure names the control.
-void collectFaults(QWidget* window, const QString& windowName, std::set<std::string>& faults)
+void collectFaults(QWidget* window, const QString& windowName, Look look, std::set<std::string>& faults)
 {
     auto fault = [&](QWidget* w, const QString& what) {
         QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
@@ -113,6 +116,11 @@ void collectFaults(QWidget* window, const QString& windowName, std::set<std::str
         const QRect shown = shownRect(w, window->parentWidget() ? window->parentWidget() : window);
         if (shown.isEmpty() && !w->rect().isEmpty())
             continue;
+        if (look == Look::ButtonsNamed) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && !showsText(b) && b->toolTip().trimmed().isEmpty())
+                fault(b, QStringLiteral("a button with neither caption nor tool tip"));
+            continue;
+        }
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (l->text().isEmpty() || !l->pixmap().isNull())
                 continue;
@@ -172,41 +180,56 @@ void collectFaults(QWidget* window, const QString& windowName, std::set<std::str
     }
 }
 
-class WindowTextsFit : public ChildWindowsFixture {};
+class WindowTextsFit : public ChildWindowsFixture {
+protected:
+    // The faults of every child window as it first opens, one a line.
+    std::string faultsOfEveryWindow(Look look)
+    {
+        const int32_t frameId = drawOneFrame();
+        if (frameId <= 0)
+            return "no frame was drawn";
+        std::set<std::string> faults;
+        auto check = [&](QMdiSubWindow* s, const QString& name) {
+            s->widget()->ensurePolished();
+            collectFaults(s->widget(), name, look, faults);
+        };
+        // The module dialog in each of its modes, whose OK button changes caption.
+        std::vector<Opening> cases = openings(frameId);
+        for (const char* command : {"mnu_Modul_Save_as", "mnu_Modul_Prototype", "mnu_Modul_Del"})
+            cases.push_back({"Open_offerta_Form", command, true, {}});
+        for (const Opening& c : cases) {
+            QMdiSubWindow* s = open(c);
+            if (!s) {
+                faults.insert(std::string(c.name) + " did not open");
+                continue;
+            }
+            check(s, QLatin1String(c.name));
+            if (c.dialog) {
+                s->close();
+                settle();
+            }
+        }
+        // And the windows that stay beside the drawing (the options panel, the palette).
+        for (QMdiSubWindow* s : program->window().mdiArea()->subWindowList())
+            if (s->isVisible())
+                check(s, s->widget()->objectName());
+        std::string all;
+        for (const std::string& f : faults)
+            all += f + '\n';
+        return all;
+    }
+};
 
 TEST_F(WindowTextsFit, EveryTextFitsItsControl)
 {
-    const int32_t frameId = drawOneFrame();
-    ASSERT_GT(frameId, 0);
-    std::set<std::string> faults;
-    auto check = [&](QMdiSubWindow* s, const QString& name) {
-        s->widget()->ensurePolished();
-        collectFaults(s->widget(), name, faults);
-    };
-    // The module dialog in each of its modes, whose OK button changes caption.
-    std::vector<Opening> cases = openings(frameId);
-    for (const char* command : {"mnu_Modul_Save_as", "mnu_Modul_Prototype", "mnu_Modul_Del"})
-        cases.push_back({"Open_offerta_Form", command, true, {}});
-    for (const Opening& c : cases) {
-        QMdiSubWindow* s = open(c);
-        if (!s) {
-            ADD_FAILURE() << c.name << " did not open";
-            continue;
-        }
-        check(s, QLatin1String(c.name));
-        if (c.dialog) {
-            s->close();
-            settle();
-        }
-    }
-    // And the windows that stay beside the drawing (the options panel, the palette).
-    for (QMdiSubWindow* s : program->window().mdiArea()->subWindowList())
-        if (s->isVisible())
-            check(s, s->widget()->objectName());
-    std::string all;
-    for (const std::string& f : faults)
-        all += f + '\n';
-    EXPECT_TRUE(faults.empty()) << all;
+    EXPECT_EQ(faultsOfEveryWindow(Look::TextsFit), "");
+}
+
+// A button that shows only a picture, or a box whose name stands in a label
+// beside it, says what it is by its tool tip.
+TEST_F(WindowTextsFit, EveryButtonHasACaptionOrAToolTip)
+{
+    EXPECT_EQ(faultsOfEveryWindow(Look::ButtonsNamed), "");
 }
 
 }  // namespace
