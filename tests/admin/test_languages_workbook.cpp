@@ -10,6 +10,8 @@
 #include "platform/office/workbook_io.h"
 #include "platform/system/system_services.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace vx::admin::test {
@@ -93,11 +95,16 @@ TEST_F(LanguagesTest, ExportIsReadByOtherLibrariesAndImportsBackUnchanged)
         EXPECT_EQ(read, QStringLiteral("form_id msg_id %1\n\u0421\u043c\u0435\u043d\u0438").arg(before.size() + 1))
             << office << read.toStdString();
 
+        dialogs.calls.clear();
         dialogs.queueText(file);
         ASSERT_TRUE(conv.LangImport_Click()) << messages().join(u'|').toStdString();
         EXPECT_EQ(rows(), before);
         EXPECT_EQ(languageColumns(*state.LangDb), columns);
         EXPECT_EQ(conv.languages(), columns);
+        // The import's dialog opens where the export left the workbook.
+        ASSERT_FALSE(dialogs.calls.isEmpty());
+        EXPECT_EQ(dialogs.calls.front().kind, QStringLiteral("openFileName"));
+        EXPECT_EQ(QDir::cleanPath(dialogs.calls.front().dir).toStdString(), QFileInfo(file).absolutePath().toStdString());
     }
 }
 
