@@ -50,6 +50,9 @@ protected:
         for (QMdiSubWindow* s : program->window().mdiArea()->subWindowList())
             if (s->isVisible())
                 check(s, s->widget()->objectName());
+        // And the main window's own bars, its work area left to the above.
+        vx::test::collectFaults(&program->window(), QStringLiteral("Main_form"), look, faults,
+                                program->window().mdiArea());
         std::string all;
         for (const std::string& f : faults)
             all += f + '\n';

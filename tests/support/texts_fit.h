@@ -96,7 +96,9 @@ inline bool showsText(QAbstractButton* b)
 enum class Look { TextsFit, ButtonsNamed };
 
 // Each fault as "window/control: what", so that a failure names the control.
-inline void collectFaults(QWidget* window, const QString& windowName, Look look, std::set<std::string>& faults)
+// Controls inside leftOut (a work area checked window by window) are passed over.
+inline void collectFaults(QWidget* window, const QString& windowName, Look look, std::set<std::string>& faults,
+                          const QWidget* leftOut = nullptr)
 {
     auto fault = [&](QWidget* w, const QString& what) {
         QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
@@ -105,7 +107,7 @@ inline void collectFaults(QWidget* window, const QString& windowName, Look look,
         faults.insert(QString(windowName + u'/' + name + u": " + what).toStdString());
     };
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || qobject_cast<QMdiSubWindow*>(w))
+        if (!w->isVisibleTo(window) || qobject_cast<QMdiSubWindow*>(w) || (leftOut && (w == leftOut || leftOut->isAncestorOf(w))))
             continue;
         // Controls inside the item views' editors and the combos' own parts are the views' business.
         if (qobject_cast<QComboBox*>(w->parentWidget()))
