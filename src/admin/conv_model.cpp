@@ -665,7 +665,9 @@ QString ConvModel::LangExport_Click()
 bool ConvModel::LangImport_Click()
 {
     vx::common::ProgramState& st = m_ctx.state;
-    const QString path = m_ctx.dialogs.openFileName(QStringLiteral("Languages Import"), QString(),
+    // The dialog starts where the languages export leaves its workbook.
+    const QString path = m_ctx.dialogs.openFileName(QStringLiteral("Languages Import"),
+                                                    QDir(st.ProgramFolder).filePath(QStringLiteral("Reports")),
                                                     QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls);;All files (*)"));
     if (path.isEmpty())
         return false;

@@ -81,7 +81,10 @@ vx::office::Workbook languagesWorkbook(vx::db::Database& lang)
     for (; !rs->eof(); rs->moveNext(), ++row)
         for (int c = 0; c < int(def.fields.size()); ++c) {
             const QVariant v = rs->value(c);
-            sheet.setValue(row, c, v.isNull() ? QString() : v.toString());
+            // The message number is a number cell (the import reads it back
+            // whole); the texts stay text, however they look.
+            const bool number = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong;
+            sheet.setValue(row, c, v.isNull() ? QVariant(QString()) : number ? QVariant(v.toDouble()) : QVariant(v.toString()));
         }
     return book;
 }

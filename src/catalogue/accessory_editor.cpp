@@ -217,8 +217,10 @@ bool Command_import_from_xls_Click(EditorController& c, WorkbookImportCounts* co
     }
     if (!s.dialogs || !s.office)
         return false;
+    // Like the catalogue's other workbook imports, the dialog starts in the
+    // reports folder, where the program leaves its workbooks.
     const QString path = s.dialogs->openFileName(
-        QStringLiteral("Open"), QFileInfo(s.state->CatalogDbPath).absolutePath(),
+        QStringLiteral("Open"), s.office->reportsFolder,
         QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls);;All files (*)"));
     if (path.isEmpty())
         return false;

@@ -360,9 +360,19 @@ void CatalogueEditorWindow::setFormLanguage()
         w->setToolTip(QString());
     if (!tips)
         return;
+    // A check box whose caption stands in a label beside it has that caption
+    // as its tip, unless it has a tip of its own (below).
+    for (int i = 0; i < d.fields.size(); ++i) {
+        auto* b = qobject_cast<QCheckBox*>(m_boxes.at(i));
+        auto* l = qobject_cast<QLabel*>(m_labels.at(i));
+        if (b && l && b->text().isEmpty())
+            b->setToolTip(l->text());
+    }
     for (int i = 0; i < d.fields.size(); ++i) {
         const EditorField& f = d.fields.at(i);
-        m_boxes.at(i)->setToolTip(f.toolTipText ? m_c->text(f.toolTipText) : f.toolTip);
+        const QString tip = f.toolTipText ? m_c->text(f.toolTipText) : f.toolTip;
+        if (!tip.isEmpty() || !qobject_cast<QCheckBox*>(m_boxes.at(i)))
+            m_boxes.at(i)->setToolTip(tip);
     }
     for (const EditorControlText& t : d.controlTexts) {
         if (t.toolTipText == 0 && t.toolTip.isEmpty())

@@ -109,6 +109,8 @@ QString DxfExportCommand::run(int32_t curOfferId, int32_t curModulId)
 
         QString folder = m_s.lastFolder ? m_s.lastFolder() : QString();
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            folder = m_s.exportFolder;
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
             folder = QDir::homePath();
         const QString proposed =
             QDir(folder).filePath(QStringLiteral("Offer") + QString::number(curOfferId) + QStringLiteral(".dxf"));

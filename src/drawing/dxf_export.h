@@ -38,6 +38,8 @@ struct DxfExportServices {
     std::function<void(bool)> setBusy;
     // The folder the last export went to (empty: none yet), and its keeper.
     std::function<QString()> lastFolder;
+    // Where the first export is proposed: the program's Export folder.
+    QString exportFolder;
     std::function<void(const QString&)> setLastFolder;
     // Fills a fresh geometry context with the catalogue's profiles and
     // look-ups; the module's size and corners are set afterwards.

@@ -680,8 +680,11 @@ void VexlanProgram::showKitImportWindow()
                     form->showModel();
             }
         };
-        s.openFileName = [dialogs](const QString& title, const QString& fileName) -> QString {
-            return dialogs ? dialogs->openFileName(title, fileName,
+        // The former dialog's "*.xls" name meant the current folder; the
+        // workbooks of the catalogue lie in the reports folder.
+        const QString reports = d->office.reportsFolder;
+        s.openFileName = [dialogs, reports](const QString& title, const QString&) -> QString {
+            return dialogs ? dialogs->openFileName(title, reports,
                                                    QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls)"))
                            : QString();
         };
@@ -1643,6 +1646,7 @@ void VexlanProgram::mnuDXF_Export_Click()
     vx::common::UserSettings* settings = d->settings.get();
     s.lastFolder = [settings] { return settings->GetStatusSettingQuietly(QStringLiteral("DXF folder"), QString()).toString(); };
     s.setLastFolder = [settings](const QString& f) { settings->SaveStatusSetting(QStringLiteral("DXF folder"), f); };
+    s.exportFolder = QDir(st.ProgramFolder).filePath(QStringLiteral("Export"));
     vx::geometry::CatalogueDb* lookups = profiles.get();
     s.prepareGeometry = [lookups, &st](vx::geometry::GeometryContext& ctx) {
         ctx.profiles = lookups;

@@ -97,20 +97,22 @@ Eval_obj_Form::Eval_obj_Form(OptionsPanelModel& model, QWidget* parent) : QWidge
     DBCombo_Glazing = new QComboBox(FrameGlassPack);
     DBCombo_Glazing->setGeometry(px(420), px(240), px(2100), px(315));
 
+    // Side by side with its type, a colour name such as "Golden Oak" showed a
+    // few letters: the colour has a row of its own, as in the blinds frame.
     FrameColors = new QGroupBox(QStringLiteral("Оцветяване"), Frame2m);
-    FrameColors->setGeometry(px(25), px(1098), px(2590), px(645));
+    FrameColors->setGeometry(px(25), px(1098), px(2590), px(645 + kColourRow));
     CommandApplyColor = new QPushButton(QStringLiteral("C"), FrameColors);
     CommandApplyColor->setGeometry(px(60), px(240), px(315), px(315));
     ComTypeColor = new QComboBox(FrameColors);
     ComTypeColor->setStyleSheet(kItemBoxes);
-    ComTypeColor->setGeometry(px(420), px(240), px(950), px(315));
+    ComTypeColor->setGeometry(px(420), px(240), px(2100), px(315));
     Color_Descr = new QComboBox(FrameColors);
     Color_Descr->setEditable(true);
     Color_Descr->setStyleSheet(kColourBoxes);
-    Color_Descr->setGeometry(px(1420), px(240), px(1100), px(315));
+    Color_Descr->setGeometry(px(420), px(240 + kColourRow), px(2100), px(315));
 
     FrameAddElements = new QGroupBox(QStringLiteral("Sill"), Frame2m);
-    FrameAddElements->setGeometry(px(25), px(1806), px(2550), px(615));
+    FrameAddElements->setGeometry(px(25), px(1806 + kColourRow), px(2550), px(615));
     CommandAddSill = new QPushButton(QStringLiteral("<"), FrameAddElements);
     CommandAddSill->setGeometry(px(60), px(240), px(315), px(315));
     CommandAddSill->setEnabled(false);
@@ -291,6 +293,8 @@ void Eval_obj_Form::SetFormLanguage()
         {CommandAddRollScr, 29}};
     for (const auto& [w, n] : tips)
         w->setToolTip(m_model.showTooltips ? langText(n) : QString());
+    // The sill side button shows only a picture: its tip is its name.
+    Sill_Direction->setToolTip(langText(33));
 }
 
 void Eval_obj_Form::resizeEvent(QResizeEvent* e)

@@ -89,12 +89,16 @@ struct PanelRect {
     bool operator==(const PanelRect&) const = default;
 };
 
+// The colouring frame's second row: the colour below its type, so that a
+// colour name has the frame's width (the frames below it move down by it).
+constexpr int kColourRow = 340;
+
 struct PanelLayout {
     int width = 2800;
     int height = 8329;
     PanelRect ModeTab{30, 15, 2610, 780};
     PanelRect Frame2m{45, 1320, 2655, 7545};
-    PanelRect FrameObkov{60, 2370, 2565, 5130};
+    PanelRect FrameObkov{60, 2370 + kColourRow, 2565, 5130};
     PanelRect FrameBlinds{2805, 75, 2610, 945};
     PanelRect FrameMosquito{2805, 1080, 2610, 945};
     PanelRect TreeViewAddElem{2790, 2070, 2595, 1950};

@@ -6,6 +6,7 @@
 
 #include "admin/Conv.h"
 #include "platform/settings/settings_secret.h"
+#include "support/texts_fit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -419,6 +420,31 @@ TEST_F(ConvTest, TheSettingsTabChangesThePasswordAndEmptiesItsBoxes)
     QApplication::processEvents();
     EXPECT_TRUE(window.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("admin_window_settings.png"))));
     window.close();
+}
+
+// Every page of the administration window: no text cut off, no button
+// without a caption or a tip.
+TEST_F(ConvTest, EveryPageShowsItsTextsWholeAndNamesItsButtons)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    QTabWidget* tabs = window.tabs();
+    std::set<std::string> faults;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i))
+            continue;
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        for (vx::test::Look look : {vx::test::Look::TextsFit, vx::test::Look::ButtonsNamed})
+            vx::test::collectFaults(&window, tabs->tabText(i), look, faults);
+    }
+    std::string all;
+    for (const std::string& f : faults)
+        all += f + '\n';
+    EXPECT_EQ(all, "");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "platform/office/workbook_io.h"
 #include "platform/system/system_services.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace vx::admin::test {
@@ -64,6 +66,8 @@ TEST_F(LanguagesTest, ExportIsReadByOtherLibrariesAndImportsBackUnchanged)
 {
     state.LangDb->execute(QStringLiteral("UPDATE Languages SET Bg = ? WHERE form_id = 'Conv' AND msg_id = 4"),
                           {QStringLiteral("\u0421\u043c\u0435\u043d\u0438")});
+    // A text of digits stays text; the message number goes out as a number.
+    state.LangDb->execute(QStringLiteral("UPDATE Languages SET Bg = '0012' WHERE form_id = 'Conv' AND msg_id = 5"));
     const QStringList before = rows();
     const QStringList columns = languageColumns(*state.LangDb);
     vx::sys::RecordingOpener opener;
@@ -76,6 +80,21 @@ TEST_F(LanguagesTest, ExportIsReadByOtherLibrariesAndImportsBackUnchanged)
         ASSERT_FALSE(file.isEmpty()) << messages().join(u'|').toStdString();
         EXPECT_TRUE(file.endsWith(*office == '1' ? QStringLiteral(".xlsx") : QStringLiteral(".ods"))) << file.toStdString();
         EXPECT_EQ(opener.opened.last(), file);
+        {
+            const vx::office::Workbook back = vx::office::loadWorkbook(file);
+            const vx::office::Sheet& s = back.sheet(0);
+            const int bg = int(QStringList{QStringLiteral("form_id"), QStringLiteral("msg_id"), QStringLiteral("note")}.size() +
+                               columns.indexOf(QStringLiteral("Bg")));
+            int found = 0;
+            for (int r = 1; r <= s.lastRow(); ++r) {
+                EXPECT_EQ(s.value(r, 1).typeId(), QMetaType::Double) << r;
+                if (s.value(r, 0).toString() == QLatin1String("Conv") && s.value(r, 1).toDouble() == 5) {
+                    EXPECT_EQ(s.value(r, bg), QVariant(QStringLiteral("0012")));
+                    ++found;
+                }
+            }
+            EXPECT_EQ(found, 1);
+        }
 
         // Another program's reader sees the header and the Cyrillic text.
         const QString read = *office == '1'
@@ -93,11 +112,16 @@ TEST_F(LanguagesTest, ExportIsReadByOtherLibrariesAndImportsBackUnchanged)
         EXPECT_EQ(read, QStringLiteral("form_id msg_id %1\n\u0421\u043c\u0435\u043d\u0438").arg(before.size() + 1))
             << office << read.toStdString();
 
+        dialogs.calls.clear();
         dialogs.queueText(file);
         ASSERT_TRUE(conv.LangImport_Click()) << messages().join(u'|').toStdString();
         EXPECT_EQ(rows(), before);
         EXPECT_EQ(languageColumns(*state.LangDb), columns);
         EXPECT_EQ(conv.languages(), columns);
+        // The import's dialog opens where the export left the workbook.
+        ASSERT_FALSE(dialogs.calls.isEmpty());
+        EXPECT_EQ(dialogs.calls.front().kind, QStringLiteral("openFileName"));
+        EXPECT_EQ(QDir::cleanPath(dialogs.calls.front().dir).toStdString(), QFileInfo(file).absolutePath().toStdString());
     }
 }
 

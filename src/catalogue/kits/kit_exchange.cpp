@@ -185,6 +185,16 @@ vx::office::Workbook exportKitsWorkbook(vx::db::Database& catalog)
         if (!text.isEmpty())
             sheet.setValue(row, col, text);
     };
+    // A whole number goes out as a number cell where the import reads back
+    // the same text from it; any other form stays text, so that it comes
+    // back letter for letter.
+    auto putWhole = [&sheet, &put](int row, int col, const QString& text) {
+        const std::optional<int32_t> v = breakValue(text);
+        if (v && QString::number(*v) == text.trimmed())
+            sheet.setValue(row, col, double(*v));
+        else
+            put(row, col, text);
+    };
     int r = 0;
     for (const QString& name : names) {
         const std::optional<KitRow> kit = readKit(catalog, name);
@@ -194,16 +204,16 @@ vx::office::Workbook exportKitsWorkbook(vx::db::Database& catalog)
         put(r, 1, kit->Name);
         put(r + 1, 1, kit->Catalog);
         put(r + 2, 1, kit->comment);
-        put(r + 3, 1, common::VarGet(QStringLiteral("WngsCount"), kit->Variables));
+        putWhole(r + 3, 1, common::VarGet(QStringLiteral("WngsCount"), kit->Variables));
         put(r + 4, 1, common::VarGet(QStringLiteral("OpeningString"), kit->Variables));
         const QStringList widths = rangeBreakTexts(kit->R_L);
         const QStringList heights = rangeBreakTexts(kit->R_H);
         if (!widths.isEmpty() && !heights.isEmpty()) {
-            sheet.setValue(r, 2, QStringLiteral("0"));
+            sheet.setValue(r, 2, 0.0);
             for (int i = 0; i < widths.size(); ++i)
-                put(r, 3 + i, widths[i]);
+                putWhole(r, 3 + i, widths[i]);
             for (int j = 0; j < heights.size(); ++j)
-                put(r + 1 + j, 2, heights[j]);
+                putWhole(r + 1 + j, 2, heights[j]);
             const QList<KitCell> cells = readCells(catalog, kit->Kit_Name);
             auto bound = [](const QStringList& list, int k) -> std::optional<int32_t> {
                 return k == 0 ? std::optional<int32_t>(0) : breakValue(list[k - 1]);

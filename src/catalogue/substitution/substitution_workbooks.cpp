@@ -9,6 +9,7 @@
 #include "platform/vb/vb_number.h"
 
 #include <QSet>
+#include <cmath>
 #include <stdexcept>
 
 namespace vx::catalogue {
@@ -64,6 +65,20 @@ QString cellText(const vx::office::Sheet& sheet, int row, int column)
 void setText(vx::common::OfficeContext& office, vx::common::SheetBook& book, int column, int row, const QString& text)
 {
     QVariant v = text;
+    vx::common::SheetSetCell(office, book, 1, column, row, v, false, false);
+}
+
+// A price goes out as a number cell, so that the workbook can sum it; a text
+// that is no plain number stays text.
+void setPrice(vx::common::OfficeContext& office, vx::common::SheetBook& book, int column, int row, const QVariant& price)
+{
+    QVariant v = price;
+    if (price.typeId() != QMetaType::Double) {
+        bool ok = false;
+        const double d = trimBlanks(price.toString()).toDouble(&ok);
+        if (ok && std::isfinite(d))
+            v = d;
+    }
     vx::common::SheetSetCell(office, book, 1, column, row, v, false, false);
 }
 
@@ -153,7 +168,8 @@ QString exportSubstitutionWorkbook(vx::common::OfficeContext& office, vx::db::Da
         if (withPrices) {
             const QString catalogueId = vx::common::Extract_ID(id);
             const QString colour = vx::common::Extract_Color(id);
-            QString price, money;
+            QVariant price;
+            QString money;
             bool found = false;
             // Every table is asked: the last one holding the id gives the price.
             for (const char* table : kCatalogueTables) {
@@ -169,13 +185,13 @@ QString exportSubstitutionWorkbook(vx::common::OfficeContext& office, vx::db::Da
                         continue;
                     price = vx::common::VarGet(colour, colourText);
                 } else {
-                    price = r->isNull(QStringLiteral("Price")) ? QString() : vx::vb::Str(r->value(0).toDouble());
+                    price = r->isNull(QStringLiteral("Price")) ? QVariant(QString()) : QVariant(r->value(0).toDouble());
                 }
                 money = r->value(1).toString();
                 found = true;
             }
             if (found) {
-                setText(office, book, 3, row, price);
+                setPrice(office, book, 3, row, price);
                 setText(office, book, 4, row, money);
             }
         }

@@ -522,6 +522,8 @@ void Modul_price_form::showModel()
         w->setEnabled(m.datesEnabled);
     DTPicker1->setDate(m.DTPicker1);
     Text3->setText(m.Text3);
+    // The design size, wider or higher where the captions just set need it.
+    setFixedSize(QSize(vx::ui::twipsToPixels(7110), vx::ui::twipsToPixels(10320)).expandedTo(minimumSizeHint()));
     m_showing = false;
     showAddCosts();
 }

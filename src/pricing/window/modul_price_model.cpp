@@ -224,6 +224,9 @@ void ModulPriceModel::SetFormLanguage()
         CheckRobotItems = {text(97), text(96)};
         toolTips.clear();
         if (st.ShowTooltips) {
+            // The two check boxes have their captions in labels beside them.
+            toolTips.insert(QStringLiteral("Check1"), text(37));
+            toolTips.insert(QStringLiteral("Check2"), text(122));
             toolTips.insert(QStringLiteral("Add_money"), text(9));
             toolTips.insert(QStringLiteral("comment"), text(10));
             toolTips.insert(QStringLiteral("DimOffer"), text(34));

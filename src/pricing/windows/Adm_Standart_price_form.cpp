@@ -185,9 +185,9 @@ void Adm_Standart_price_form::buildTab(int tab)
     auto* profit = new QGroupBox(QStringLiteral("Profit"), frame);
     profit->setObjectName(QStringLiteral("Profit_") + prefix);
     auto* pg = new QGridLayout(profit);
-    auto* formulaOption = new QRadioButton(profit);
+    auto* formulaOption = new QRadioButton(QStringLiteral("Formula"), profit);
     formulaOption->setObjectName(QStringLiteral("Option%1").arg(kFormulaOption[tab]));
-    auto* percentOption = new QRadioButton(profit);
+    auto* percentOption = new QRadioButton(QStringLiteral("Percentage"), profit);
     percentOption->setObjectName(QStringLiteral("Option%1").arg(kPercentOption[tab]));
     m_formulaOption[size_t(tab)] = formulaOption;
     m_percentOption[size_t(tab)] = percentOption;
@@ -258,6 +258,10 @@ void Adm_Standart_price_form::SetFormLanguage()
         set(findChild<QLabel*>(QStringLiteral("Label_") + p + QStringLiteral("Labour")), m.text(18));
         set(findChild<QLabel*>(QStringLiteral("Label_") + p + QStringLiteral("Mont")), m.text(14));
         set(findChild<QGroupBox*>(QStringLiteral("Profit_") + p), m.text(19));
+        if (!m.text(2).isEmpty())
+            m_formulaOption[size_t(tab)]->setText(m.text(2));
+        if (!m.text(45).isEmpty())
+            m_percentOption[size_t(tab)]->setText(m.text(45));
         set(findChild<QLabel*>(QStringLiteral("Label_") + p + QStringLiteral("Tax")), m.text(20));
     }
     if (!m.text(38).isEmpty())

@@ -217,6 +217,50 @@ TEST_F(AwkwardKitTest, UneditedWorkbookChangesAndCountsNothing)
     }
 }
 
+// The size breaks, the grid's corner and the wing count are numbers: they go
+// out as number cells, so that the workbook can compute with them; a count
+// whose stored form a number cell would not give back stays text.
+TEST_F(AwkwardKitTest, NumbersGoOutAsNumberCellsAndComeBackUnchanged)
+{
+    KitRow k;
+    k.Kit_Name = QStringLiteral("AWK-2");
+    k.R_L = QStringLiteral("400");
+    k.R_H = QStringLiteral("500");
+    k.Brak_group = 0;
+    k.Variables = QStringLiteral("\r\nWngsCount=02");
+    insertKit(*catalog, k);
+    const QString before = exactDump();
+    const vx::office::Workbook book = exportKitsWorkbook(*catalog);
+    const vx::office::Sheet& s = book.sheet(0);
+    auto rowOf = [&s](const QString& name) {
+        for (int r = 0; r <= s.lastRow(); ++r)
+            if (s.value(r, 0).toString() == name)
+                return r;
+        return -1;
+    };
+    const int r = rowOf(kName);
+    ASSERT_GE(r, 0);
+    const struct {
+        int row, col;
+        double number;
+    } numbers[] = {{r, 2, 0}, {r, 3, 400}, {r, 4, 600}, {r + 1, 2, 500}, {r + 2, 2, 1000}, {r + 3, 1, 2}};
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(testing::Message() << n.row << "," << n.col);
+        EXPECT_EQ(s.value(n.row, n.col).typeId(), QMetaType::Double);
+        EXPECT_EQ(s.value(n.row, n.col).toDouble(), n.number);
+    }
+    const int r2 = rowOf(QStringLiteral("AWK-2"));
+    ASSERT_GE(r2, 0);
+    EXPECT_EQ(s.value(r2 + 3, 1), QVariant(QStringLiteral("02")));
+    for (int route : {1, 0}) {
+        office.CurOfficeKind = int16_t(route);
+        const QString file = Command_export_xls_Click(office, *catalog);
+        const KitImportResult result = Command_import_from_xls_Click(office, *catalog, file, options);
+        EXPECT_TRUE(result.done) << route << result.problems.join(u'\n').toStdString();
+        EXPECT_EQ(exactDump().toStdString(), before.toStdString()) << route;
+    }
+}
+
 TEST_F(AwkwardKitTest, AnEditReachesOnlyTheCellsItNames)
 {
     const QList<KitCell> cellsBefore = readCells(*catalog, kName);

@@ -202,6 +202,45 @@ TEST_F(Workbooks, PriceExportTakesThePriceOfTheRecordEachRowNames)
     vx::vb::setDecimalSeparatorOverride(QChar());
 }
 
+// Prices go out as number cells with their exact value, whether the record's
+// price or a colour line's; what is no number stays text.
+TEST_F(Workbooks, PricesAreNumberCellsWithTheirExactValue)
+{
+    const struct {
+        const char* id;
+        const char* colours;  // the row names the colour W when not empty
+        double price;
+        QVariant expected;    // the cell read back
+    } cases[] = {
+        {"T01", "", 0.1, 0.1},
+        {"T02", "", 1e-7, 1e-7},
+        {"T03", "", 1234567.891, 1234567.891},
+        {"T04", "", -42.5, -42.5},
+        {"T06", "W=-0.25", 0, -0.25},
+        {"T07", "W= 1e-7 ", 0, 1e-7},
+        {"T08", "W=on request", 0, QStringLiteral("on request")},
+        {"T09", "W=", 0, QStringLiteral(" ")},
+    };
+    for (const auto& c : cases) {
+        addRecord("Frame", QString::fromLatin1(c.id), QString::fromLatin1(c.colours), c.price, QStringLiteral("EUR"));
+        addSubstitution(QString::fromLatin1(c.id) + (*c.colours ? QStringLiteral("(W)") : QString()), QStringLiteral("S"));
+    }
+    for (int kind : {1, 0}) {
+        office.CurOfficeKind = int16_t(kind);
+        const Workbook book = vx::office::loadWorkbook(exportPath(true));
+        const vx::office::Sheet& s = book.sheet(0);
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            SCOPED_TRACE(testing::Message() << kind << " " << cases[i].id);
+            const QVariant v = s.value(i + 1, 3);
+            EXPECT_EQ(v.typeId(), cases[i].expected.typeId());
+            if (cases[i].expected.typeId() == QMetaType::Double)
+                EXPECT_EQ(v.toDouble(), cases[i].expected.toDouble());
+            else
+                EXPECT_EQ(v.toString(), cases[i].expected.toString());
+        }
+    }
+}
+
 TEST_F(Workbooks, ImportStoresNonEmptyCellsIntoRowsThatExist)
 {
     addSubstitution(QStringLiteral("A"), QStringLiteral("oldA"), QStringLiteral("nameA"));

@@ -51,7 +51,9 @@ ConstructionTest::ConstructionTest(common::UserSettings& settings, const common:
 
     m_label1 = new QLabel(QStringLiteral("mm"), this);
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(twips(4080, 4590, 300, 180));
+    // The unit beside the box at its design place, as large as its text needs.
+    m_label1->resize(m_label1->sizeHint());
+    m_label1->move(vx::ui::twipsToPixels(4080), m_text1->geometry().center().y() - m_label1->height() / 2);
 
     m_disable = new QCheckBox(this);
     m_disable->setObjectName(QStringLiteral("DisableWarnings"));

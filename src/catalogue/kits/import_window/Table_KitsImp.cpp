@@ -319,7 +319,8 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
 
     auto* middleBox = new QWidget(this);
     middleBox->setLayout(middle);
-    middleBox->setFixedWidth(240);
+    // As wide as its captions and boxes need, the rest going to the grid.
+    middleBox->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     m_cellTabs->setMaximumHeight(90);
     auto* body = new QHBoxLayout;
     body->addLayout(left);

@@ -280,7 +280,8 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
 
     auto* middleBox = new QWidget(this);
     middleBox->setLayout(middle);
-    middleBox->setMaximumWidth(380);
+    // As wide as its captions and boxes need, the rest going to the grid.
+    middleBox->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     m_grid->setMinimumHeight(220);
     m_accessories->setMinimumHeight(80);
     cellTabs->setMaximumHeight(120);

@@ -82,6 +82,24 @@ QString ErrorLogModel::cellText(const QVariant& value)
     }
 }
 
+namespace {
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return !value.isNull();
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 QString ErrorLogModel::exportToWorkbook()
 {
     if (m_rows.empty())
@@ -103,7 +121,10 @@ QString ErrorLogModel::exportToWorkbook()
         int32_t row = 1;
         for (const QVariantList& r : m_rows) {
             for (int c = 0; c < kColumns; ++c) {
-                QVariant v = cellText(r.value(c));
+                // Numbers (the ids, the offer and module, the object) go out
+                // as number cells; dates and messages as the grid shows them.
+                const QVariant& field = r.value(c);
+                QVariant v = isNumber(field) ? QVariant(field.toDouble()) : QVariant(cellText(field));
                 SheetSetCell(m_office, m_office.ReportBook, 1, c, row, v, false, false);
             }
             ++row;

@@ -93,8 +93,15 @@ TEST_F(EventLogViewer, ExportWritesTheRowsUnderAnEnglishHeader)
         EXPECT_EQ(v("G1"), QStringLiteral("Message"));
         EXPECT_EQ(v("B2"), vx::vb::dateTimeText(when));
         EXPECT_EQ(v("C2"), QStringLiteral("Save - 12"));
-        EXPECT_EQ(v("D2"), QStringLiteral("3"));
-        EXPECT_EQ(v("F2"), vx::vb::Str(2.5));
+        // The ids, the offer, the module and the object are number cells.
+        auto number = [&](const char* ref) {
+            const QJsonValue n = cells[QLatin1String(ref)].toObject()[QStringLiteral("v")];
+            return n.isDouble() ? n.toDouble() : -1.0;
+        };
+        EXPECT_GE(number("A2"), 1);
+        EXPECT_EQ(number("D2"), 3);
+        EXPECT_EQ(number("E2"), 7);
+        EXPECT_EQ(number("F2"), 2.5);
         EXPECT_EQ(v("G2"), QStringLiteral("first problem"));
         EXPECT_EQ(v("G3"), QStringLiteral("second\nproblem"));
     }
