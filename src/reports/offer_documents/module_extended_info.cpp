@@ -1,6 +1,6 @@
 #include "reports/offer_documents/module_extended_info.h"
 
-#include "catalogue/price_lists/catalogue_texts.h"
+#include "common/report_texts.h"
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/user_settings.h"
@@ -369,7 +369,7 @@ void Walk::profileStep(const model::Element& e, bool beam, Modul_Ext_Info& out)
         out.Prof_Catalog = r->Catalog;
     if (m_showIds == 1)
         out.Prof_List += r->Id + QStringLiteral(" - ");
-    out.Prof_List += catalogue::price_lists::Get_Short_Text(r->comment) + LF;
+    out.Prof_List += common::Get_Short_Text(r->comment) + LF;
 }
 
 void Walk::sillStep(const model::Element& e, Modul_Ext_Info& out)
@@ -409,7 +409,7 @@ void Walk::kitStep(const model::Element& e, Modul_Ext_Info& out)
     const QString label = !r->Catalog.isEmpty() ? r->Catalog : !r->Name.isEmpty() ? r->Name : r->Kit_Name;
     if (!out.Kit_List.startsWith(label + LF) && !out.Kit_List.contains(LF + label + LF)) {
         out.Kit_List += label;
-        const QString comment = catalogue::price_lists::Get_Short_Text(r->comment);
+        const QString comment = common::Get_Short_Text(r->comment);
         if (!comment.isEmpty())
             out.Kit_List += LF + QStringLiteral(" - ") + comment;
     }
