@@ -31,7 +31,6 @@ PriceWorkbookCommandResult runPriceWorkbookCommand(vx::common::ProgramState& st,
         ctx.decimalSeparator = vx::vb::decimalSeparator();
         ctx.offerRec = &st.OfferRec;
         ctx.log = [&log](const vx::model::LogLine& l) { log.LogMessage(l.text, l.elementText, l.code, l.withContext); };
-        office.SheetsCount = 0;
         result.report = vx::reports::Print_Price_Report(ctx, st.CurOfferId);
         result.outcome = PriceWorkbookCommandResult::Outcome::Ran;
     }

@@ -21,6 +21,8 @@ struct PriceWorkbookCommandResult {
     vx::reports::PriceWorkbookResult report;
 };
 
+// Everything the command meets (refusal, failure, a failing formula) is
+// logged where it happens; the result tells a caller what became of it.
 PriceWorkbookCommandResult runPriceWorkbookCommand(vx::common::ProgramState& state, vx::common::OfficeContext& office,
                                                    vx::common::MessageLog& log);
 
