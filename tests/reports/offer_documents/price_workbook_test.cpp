@@ -305,6 +305,20 @@ TEST(PriceWorkbook, AmountsRoundHalfToEven)
     EXPECT_EQ(mi.row(6), (QStringList{"A6=T149", "B6=0.12", "C6=0.38", "D6=0.5", "E6=EUR"}));
 }
 
+TEST(PriceWorkbook, ModuleWithoutVariablesTextIsPricedFromItsColumns)
+{
+    PriceBookFixture f;
+    f.addOffer(4, 0);
+    f.addModule(4, 1, 1, 0, 10, 0, 5, 0);
+    f.offers->execute(QStringLiteral("UPDATE Modul_propertis SET Variables = NULL"));
+    const auto r = f.run(4, 1);
+    ASSERT_EQ(r.status, Status::Written);
+    EXPECT_TRUE(f.lines.isEmpty());
+    const Sheet& mp = PriceBookFixture::readBack(r.path)[0];
+    EXPECT_DOUBLE_EQ(mp.number(QStringLiteral("B5")), 15);  // MAT: profiles and glass
+    EXPECT_DOUBLE_EQ(mp.number(QStringLiteral("F6")), 5);   // glazing
+}
+
 TEST(PriceWorkbook, OfferWithoutModulesOrThatCannotBeReadWritesNothing)
 {
     struct Case {
