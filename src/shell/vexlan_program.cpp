@@ -36,6 +36,7 @@
 #include "offers/windows/FormSaveOfferAs.h"
 #include "offers/windows/GenFromFile.h"
 #include "shell/offer_build_shell.h"
+#include "shell/price_workbook_command.h"
 #include "shell/report_windows_shell.h"
 #include "reports/run/report_tree.h"
 #include "reports/windows/Gen_report_string.h"
@@ -565,6 +566,10 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     useReportRun(*d->reportWindows, *d->reportRun);
     d->window->setMenuCommand(QStringLiteral("mnuGen"), [this] { showGenerateReports(); });
     d->window->setMenuCommand(QStringLiteral("mnu_ExtendedPrice"), [this] { showExtendedPrice(); });
+    d->window->setMenuCommand(QStringLiteral("mnu_offer_exportPrice"), [this] {
+        syncOfficeContext();
+        runPriceWorkbookCommand(d->state, d->office, *d->log);
+    });
     ModuleSaveSteps steps;
     DrawingWorkbench* bench = d->workbench.get();
     vx::common::UserSettings* settings = d->settings.get();
