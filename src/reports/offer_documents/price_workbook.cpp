@@ -120,9 +120,9 @@ QString moduleRowsQuery()
     return sql;
 }
 
-class Writer {
+class PriceSheetWriter {
 public:
-    Writer(PriceWorkbookContext& ctx, common::SheetBook& book) : m_ctx(ctx), m_book(book) {}
+    PriceSheetWriter(PriceWorkbookContext& ctx, common::SheetBook& book) : m_ctx(ctx), m_book(book) {}
 
     QString T(int n) const
     {
@@ -201,7 +201,7 @@ bool evaluate(const PriceWorkbookContext& ctx, Price_Scheme& scheme, const Formu
     return r.ok;
 }
 
-void modulesInfoBlock(Writer& w, int16_t sheet, int32_t& infoRow, const model::ModuleRecord& row,
+void modulesInfoBlock(PriceSheetWriter& w, int16_t sheet, int32_t& infoRow, const model::ModuleRecord& row,
                       const Formula_Vars& a)
 {
     const int32_t R = infoRow + 3;
@@ -334,7 +334,7 @@ PriceWorkbookResult Print_Price_Report(PriceWorkbookContext& ctx, int32_t offerI
         if (!book.isOpen())
             throw std::runtime_error("The workbook could not be opened");
         ctx.office.SheetsCount = 0;
-        Writer w(ctx, book);
+        PriceSheetWriter w(ctx, book);
         auto take = [&](const char* name) {
             QString n = QString::fromLatin1(name);
             const int16_t index = common::InsertSheetInDoc(ctx.office, book, n, n);

@@ -11,6 +11,9 @@
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
+// A namespace of its own: the tests of this folder share one unity batch.
+namespace price_workbook_test {
+
 using namespace vx;
 using reports::PriceWorkbookResult;
 using Status = reports::PriceWorkbookResult::Status;
@@ -381,3 +384,5 @@ TEST(PriceWorkbook, FailingFormulaIsLoggedAndTheRunIncomplete)
     const Sheet& mp = PriceBookFixture::readBack(r.path)[0];
     EXPECT_DOUBLE_EQ(mp.number(QStringLiteral("F5")), 0);
 }
+
+}  // namespace price_workbook_test
