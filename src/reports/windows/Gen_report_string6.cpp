@@ -48,7 +48,8 @@ Gen_report_string6::Gen_report_string6(std::unique_ptr<ExtendedPriceModel> model
     m_run->setObjectName(QStringLiteral("Gen_Comm"));
     // A picture button: the sheet it makes.
     m_run->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_run->setAccessibleName(m_model->text(1));
+    // The picture alone would not say what the button does.
+    m_run->setText(m_model->text(1));
     bottom->addWidget(m_run);
     top->addLayout(bottom);
 
