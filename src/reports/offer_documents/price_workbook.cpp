@@ -201,6 +201,69 @@ bool evaluate(const PriceWorkbookContext& ctx, Price_Scheme& scheme, const Formu
     return r.ok;
 }
 
+// The area, piece and length lines of a quantities block. The module
+// information sheet and the offer's price sheet write the same lines; only
+// their rows and the caption of the system profile lengths differ.
+void quantityLines(PriceSheetWriter& w, int16_t sheet, const Formula_Vars& a, int32_t areaRow, int32_t piecesRow,
+                   int systemLengthCaption)
+{
+    w.text(sheet, 1, areaRow, w.T(324), true);
+    w.text(sheet, 2, areaRow, w.T(323), true);
+    w.text(sheet, 3, areaRow, w.T(138));
+    w.text(sheet, 0, areaRow + 1, w.T(322));
+    w.amount(sheet, 1, areaRow + 1, a.M2O);
+    w.amount(sheet, 2, areaRow + 1, a.M2F);
+    w.amount(sheet, 3, areaRow + 1, a.M2O + a.M2F);
+    w.text(sheet, 4, areaRow + 1, QStringLiteral("m2"));
+
+    w.text(sheet, 1, piecesRow, w.T(325));
+    w.text(sheet, 3, piecesRow, w.T(322));
+    struct MeasureLine {
+        std::array<int, 2> caption;
+        double count, measure;
+        const char* unit;
+    };
+    const MeasureLine measures[] = {
+        {{153, 0}, a.GN, a.M2G, "m2"},
+        {{153, 355}, a.GLASSOPN, a.GLASSOPM2, "m2"},
+        {{342, 0}, a.GNIR, a.M2GIR, "m2"},
+        {{342, 355}, a.NOPGLiR, a.M2OPGLiR, "m2"},
+        {{320, 0}, a.MOSN, a.MOSM2, "m2"},
+        {{320, 355}, a.MOSQOPN, a.MOSQOPM2, "m2"},
+        {{321, 0}, a.BLINDN, a.BLINDM2, "m2"},
+        {{340, 0}, a.BLINDOPN, a.BLINDOPM2, "m2"},
+        {{356, 0}, a.SILLN, a.SILLLT, "m"},
+        {{356, 355}, a.SILLOPN, a.SILLOPLT, "m"},
+    };
+    int32_t r = piecesRow + 1;
+    for (const MeasureLine& m : measures) {
+        w.text(sheet, 0, r, w.T(m.caption));
+        w.amount(sheet, 1, r, m.count);
+        w.text(sheet, 2, r, QStringLiteral("n"));
+        w.amount(sheet, 3, r, m.measure);
+        w.text(sheet, 4, r, QString::fromLatin1(m.unit));
+        ++r;
+    }
+    struct CountLine {
+        int caption;
+        double value;
+        const char* unit;
+    };
+    const int sys = systemLengthCaption;
+    const CountLine counts[] = {{327, a.FC, "n"},     {326, a.FW, "n"},      {328, a.BN, "n"},     {162, a.N, "n"},
+                                {339, a.HWN, "n"},    {0, 0, nullptr},       {329, a.LT, "m"},     {329, a.LTF, "m"},
+                                {329, a.LTW, "m"},    {329, a.LTB, "m"},     {341, a.LTIR, "m"},   {sys, a.SYSLT, "m"},
+                                {sys, a.SYSLTF, "m"}, {sys, a.SYSLTW, "m"},  {sys, a.SYSLTB, "m"}, {sys, a.SYSLTFLYB, "m"}};
+    for (const CountLine& c : counts) {
+        if (c.unit) {
+            w.text(sheet, 0, r, w.T(c.caption));
+            w.amount(sheet, 1, r, c.value);
+            w.text(sheet, 2, r, QString::fromLatin1(c.unit));
+        }
+        ++r;
+    }
+}
+
 void modulesInfoBlock(PriceSheetWriter& w, int16_t sheet, int32_t& infoRow, const model::ModuleRecord& row,
                       const Formula_Vars& a)
 {
@@ -242,61 +305,7 @@ void modulesInfoBlock(PriceSheetWriter& w, int16_t sheet, int32_t& infoRow, cons
     w.amount(sheet, 3, R + 13, all);
     w.currency(sheet, R + 13, 4);
 
-    w.text(sheet, 1, R + 15, w.T(324), true);
-    w.text(sheet, 2, R + 15, w.T(323), true);
-    w.text(sheet, 3, R + 15, w.T(138));
-    w.text(sheet, 0, R + 16, w.T(322));
-    w.amount(sheet, 1, R + 16, a.M2O);
-    w.amount(sheet, 2, R + 16, a.M2F);
-    w.amount(sheet, 3, R + 16, a.M2O + a.M2F);
-    w.text(sheet, 4, R + 16, QStringLiteral("m2"));
-
-    w.text(sheet, 1, R + 18, w.T(325));
-    w.text(sheet, 3, R + 18, w.T(322));
-    struct MeasureLine {
-        std::array<int, 2> caption;
-        double count, measure;
-        const char* unit;
-    };
-    const MeasureLine measures[] = {
-        {{153, 0}, a.GN, a.M2G, "m2"},
-        {{153, 355}, a.GLASSOPN, a.GLASSOPM2, "m2"},
-        {{342, 0}, a.GNIR, a.M2GIR, "m2"},
-        {{342, 355}, a.NOPGLiR, a.M2OPGLiR, "m2"},
-        {{320, 0}, a.MOSN, a.MOSM2, "m2"},
-        {{320, 355}, a.MOSQOPN, a.MOSQOPM2, "m2"},
-        {{321, 0}, a.BLINDN, a.BLINDM2, "m2"},
-        {{340, 0}, a.BLINDOPN, a.BLINDOPM2, "m2"},
-        {{356, 0}, a.SILLN, a.SILLLT, "m"},
-        {{356, 355}, a.SILLOPN, a.SILLOPLT, "m"},
-    };
-    r = R + 19;
-    for (const MeasureLine& m : measures) {
-        w.text(sheet, 0, r, w.T(m.caption));
-        w.amount(sheet, 1, r, m.count);
-        w.text(sheet, 2, r, QStringLiteral("n"));
-        w.amount(sheet, 3, r, m.measure);
-        w.text(sheet, 4, r, QString::fromLatin1(m.unit));
-        ++r;
-    }
-    struct CountLine {
-        int caption;
-        double value;
-        const char* unit;
-    };
-    const CountLine counts[] = {{327, a.FC, "n"}, {326, a.FW, "n"}, {328, a.BN, "n"}, {162, a.N, "n"},
-                                {339, a.HWN, "n"}, {0, 0, nullptr},   {329, a.LT, "m"}, {329, a.LTF, "m"},
-                                {329, a.LTW, "m"}, {329, a.LTB, "m"}, {341, a.LTIR, "m"}, {341, a.SYSLT, "m"},
-                                {341, a.SYSLTF, "m"}, {341, a.SYSLTW, "m"}, {341, a.SYSLTB, "m"},
-                                {341, a.SYSLTFLYB, "m"}};
-    for (const CountLine& c : counts) {
-        if (c.unit) {
-            w.text(sheet, 0, r, w.T(c.caption));
-            w.amount(sheet, 1, r, c.value);
-            w.text(sheet, 2, r, QString::fromLatin1(c.unit));
-        }
-        ++r;
-    }
+    quantityLines(w, sheet, a, R + 15, R + 18, 341);
     infoRow = R + 44;
 }
 
@@ -500,62 +509,7 @@ PriceWorkbookResult Print_Price_Report(PriceWorkbookContext& ctx, int32_t offerI
         w.amount(priceSheet, 3, H + 12, allSum);
         w.currency(priceSheet, H + 12, 4);
 
-        w.text(priceSheet, 1, H + 15, w.T(324), true);
-        w.text(priceSheet, 2, H + 15, w.T(323), true);
-        w.text(priceSheet, 3, H + 15, w.T(138));
-        w.text(priceSheet, 0, H + 16, w.T(322));
-        w.amount(priceSheet, 1, H + 16, a.M2O);
-        w.amount(priceSheet, 2, H + 16, a.M2F);
-        w.amount(priceSheet, 3, H + 16, a.M2O + a.M2F);
-        w.text(priceSheet, 4, H + 16, QStringLiteral("m2"));
-
-        w.text(priceSheet, 1, H + 19, w.T(325));
-        w.text(priceSheet, 3, H + 19, w.T(322));
-        struct MeasureLine {
-            std::array<int, 2> caption;
-            double count, measure;
-            const char* unit;
-        };
-        const MeasureLine measures[] = {
-            {{153, 0}, a.GN, a.M2G, "m2"},
-            {{153, 355}, a.GLASSOPN, a.GLASSOPM2, "m2"},
-            {{342, 0}, a.GNIR, a.M2GIR, "m2"},
-            {{342, 355}, a.NOPGLiR, a.M2OPGLiR, "m2"},
-            {{320, 0}, a.MOSN, a.MOSM2, "m2"},
-            {{320, 355}, a.MOSQOPN, a.MOSQOPM2, "m2"},
-            {{321, 0}, a.BLINDN, a.BLINDM2, "m2"},
-            {{340, 0}, a.BLINDOPN, a.BLINDOPM2, "m2"},
-            {{356, 0}, a.SILLN, a.SILLLT, "m"},
-            {{356, 355}, a.SILLOPN, a.SILLOPLT, "m"},
-        };
-        r = H + 20;
-        for (const MeasureLine& m : measures) {
-            w.text(priceSheet, 0, r, w.T(m.caption));
-            w.amount(priceSheet, 1, r, m.count);
-            w.text(priceSheet, 2, r, QStringLiteral("n"));
-            w.amount(priceSheet, 3, r, m.measure);
-            w.text(priceSheet, 4, r, QString::fromLatin1(m.unit));
-            ++r;
-        }
-        struct CountLine {
-            int caption;
-            double value;
-            const char* unit;
-        };
-        const CountLine counts[] = {{327, a.FC, "n"},    {326, a.FW, "n"},      {328, a.BN, "n"},
-                                    {162, a.N, "n"},     {339, a.HWN, "n"},     {0, 0, nullptr},
-                                    {329, a.LT, "m"},    {329, a.LTF, "m"},     {329, a.LTW, "m"},
-                                    {329, a.LTB, "m"},   {341, a.LTIR, "m"},    {329, a.SYSLT, "m"},
-                                    {329, a.SYSLTF, "m"}, {329, a.SYSLTW, "m"}, {329, a.SYSLTB, "m"},
-                                    {329, a.SYSLTFLYB, "m"}};
-        for (const CountLine& c : counts) {
-            if (c.unit) {
-                w.text(priceSheet, 0, r, w.T(c.caption));
-                w.amount(priceSheet, 1, r, c.value);
-                w.text(priceSheet, 2, r, QString::fromLatin1(c.unit));
-            }
-            ++r;
-        }
+        quantityLines(w, priceSheet, a, H + 15, H + 19, 329);
 
         common::SheetDeleteSheets(ctx.office, book,
                                   u';' + QString::number(priceSheet) + u';' + QString::number(infoSheet) + u';' +

@@ -1,6 +1,7 @@
 #include "reports/windows/Gen_report_string.h"
 
 #include "reports/run/report_tree.h"
+#include "reports/windows/report_tree_items.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,21 +129,7 @@ void Gen_report_string::Form_Load()
 void Gen_report_string::fillTree()
 {
     m_filling = true;
-    m_tree->clear();
-    m_items.clear();
-    const QList<ReportTree::Node>& nodes = m_reportTree.nodes();
-    for (int i = 0; i < nodes.size(); ++i)
-        m_items << nullptr;
-    for (int root : m_reportTree.roots()) {
-        auto* item = new QTreeWidgetItem(m_tree, QStringList{nodes[root].text});
-        item->setData(0, Qt::UserRole, root);
-        m_items[root] = item;
-        for (int child : nodes[root].children) {
-            auto* c = new QTreeWidgetItem(item, QStringList{nodes[child].text});
-            c->setData(0, Qt::UserRole, child);
-            m_items[child] = c;
-        }
-    }
+    fillTreeItems(m_tree, m_reportTree, m_items);
     m_filling = false;
     showTicks();
 }
@@ -150,15 +137,7 @@ void Gen_report_string::fillTree()
 void Gen_report_string::showTicks()
 {
     m_filling = true;
-    const QList<ReportTree::Node>& nodes = m_reportTree.nodes();
-    for (int i = 0; i < nodes.size() && i < m_items.size(); ++i) {
-        if (QTreeWidgetItem* item = m_items[i]) {
-            item->setCheckState(0, nodes[i].ticked ? Qt::Checked : Qt::Unchecked);
-            QFont f = item->font(0);
-            f.setBold(nodes[i].bold);
-            item->setFont(0, f);
-        }
-    }
+    showTreeTicks(m_reportTree, m_items);
     m_filling = false;
 }
 

@@ -1,5 +1,7 @@
 #include "reports/windows/Gen_report_string6.h"
 
+#include "reports/windows/report_tree_items.h"
+
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,22 +76,7 @@ Gen_report_string6::~Gen_report_string6() = default;
 void Gen_report_string6::fillTree()
 {
     m_filling = true;
-    m_tree->clear();
-    m_items.clear();
-    const ReportTree& tree = m_model->tree();
-    const QList<ReportTree::Node>& nodes = tree.nodes();
-    for (int i = 0; i < nodes.size(); ++i)
-        m_items << nullptr;
-    for (int root : tree.roots()) {
-        auto* item = new QTreeWidgetItem(m_tree, QStringList{nodes[root].text});
-        item->setData(0, Qt::UserRole, root);
-        m_items[root] = item;
-        for (int child : nodes[root].children) {
-            auto* c = new QTreeWidgetItem(item, QStringList{nodes[child].text});
-            c->setData(0, Qt::UserRole, child);
-            m_items[child] = c;
-        }
-    }
+    fillTreeItems(m_tree, m_model->tree(), m_items);
     m_filling = false;
     showTicks();
 }
@@ -97,15 +84,7 @@ void Gen_report_string6::fillTree()
 void Gen_report_string6::showTicks()
 {
     m_filling = true;
-    const QList<ReportTree::Node>& nodes = m_model->tree().nodes();
-    for (int i = 0; i < nodes.size() && i < m_items.size(); ++i) {
-        if (QTreeWidgetItem* item = m_items[i]) {
-            item->setCheckState(0, nodes[i].ticked ? Qt::Checked : Qt::Unchecked);
-            QFont f = item->font(0);
-            f.setBold(nodes[i].bold);
-            item->setFont(0, f);
-        }
-    }
+    showTreeTicks(m_model->tree(), m_items);
     m_filling = false;
 }
 

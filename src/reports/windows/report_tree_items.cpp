@@ -1,0 +1,40 @@
+#include "reports/windows/report_tree_items.h"
+
+#include "reports/run/report_tree.h"
+
+#include <QFont>
+#include <QTreeWidget>
+
+namespace vx::reports {
+
+void fillTreeItems(QTreeWidget* widget, const ReportTree& tree, QList<QTreeWidgetItem*>& items)
+{
+    widget->clear();
+    const QList<ReportTree::Node>& nodes = tree.nodes();
+    items = QList<QTreeWidgetItem*>(nodes.size(), nullptr);
+    for (int root : tree.roots()) {
+        auto* item = new QTreeWidgetItem(widget, QStringList{nodes[root].text});
+        item->setData(0, Qt::UserRole, root);
+        items[root] = item;
+        for (int child : nodes[root].children) {
+            auto* c = new QTreeWidgetItem(item, QStringList{nodes[child].text});
+            c->setData(0, Qt::UserRole, child);
+            items[child] = c;
+        }
+    }
+}
+
+void showTreeTicks(const ReportTree& tree, const QList<QTreeWidgetItem*>& items)
+{
+    const QList<ReportTree::Node>& nodes = tree.nodes();
+    for (int i = 0; i < nodes.size() && i < items.size(); ++i) {
+        if (QTreeWidgetItem* item = items[i]) {
+            item->setCheckState(0, nodes[i].ticked ? Qt::Checked : Qt::Unchecked);
+            QFont f = item->font(0);
+            f.setBold(nodes[i].bold);
+            item->setFont(0, f);
+        }
+    }
+}
+
+}  // namespace vx::reports
