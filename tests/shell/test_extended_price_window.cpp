@@ -21,27 +21,14 @@
 namespace vx::shell::test {
 namespace {
 
-// Offer 61: two windows and a fixed frame; offer 62: one window.
-const char* const kOffers =
-    "[OFFER]\r\nOFFER=61\r\n"
-    "[MODULE]\r\nMODULE=1\r\nWIDTH=1200\r\nHEIGHT=1400\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-    "[COMMANDS]\r\nFRAME(600;700)\r\nWINDOW(600;700;TT-1W)\r\nSAVE\r\n"
-    "[MODULE]\r\nMODULE=2\r\nWIDTH=900\r\nHEIGHT=1200\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-    "[COMMANDS]\r\nFRAME(450;600)\r\nWINDOW(450;600;TT-1W)\r\nSAVE\r\n"
-    "[MODULE]\r\nMODULE=3\r\nWIDTH=1500\r\nHEIGHT=1500\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-    "[COMMANDS]\r\nFRAME(750;750)\r\nSAVE\r\n";
-const char* const kSecondOffer =
-    "[OFFER]\r\nOFFER=62\r\n"
-    "[MODULE]\r\nMODULE=1\r\nWIDTH=1000\r\nHEIGHT=1000\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-    "[COMMANDS]\r\nFRAME(500;500)\r\nWINDOW(500;500;TT-1W)\r\nSAVE\r\n";
 
 class ExtendedPriceWindow : public WorkstationFixture {
 protected:
     void SetUp() override
     {
         WorkstationFixture::SetUp();
-        ASSERT_TRUE(importCommands(kOffers));
-        ASSERT_TRUE(importCommands(kSecondOffer));
+        ASSERT_TRUE(importCommands(threeModuleOffer(61)));
+        ASSERT_TRUE(importCommands(oneWindowOffer(62)));
     }
     reports::Gen_report_string6* open()
     {

@@ -21,21 +21,13 @@
 namespace vx::shell::test {
 namespace {
 
-const char* const kOffer =
-    "[OFFER]\r\nOFFER=41\r\n"
-    "[MODULE]\r\nMODULE=1\r\nWIDTH=1200\r\nHEIGHT=1400\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-    "[COMMANDS]\r\nFRAME(600;700)\r\nWINDOW(600;700;TT-1W)\r\nSAVE\r\n"
-    "[MODULE]\r\nMODULE=2\r\nWIDTH=900\r\nHEIGHT=1200\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-    "[COMMANDS]\r\nFRAME(450;600)\r\nWINDOW(450;600;TT-1W)\r\nSAVE\r\n"
-    "[MODULE]\r\nMODULE=3\r\nWIDTH=1500\r\nHEIGHT=1500\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-    "[COMMANDS]\r\nFRAME(750;750)\r\nSAVE\r\n";
 
 class PriceWorkbookCommand : public WorkstationFixture {
 protected:
     void SetUp() override
     {
         WorkstationFixture::SetUp();
-        ASSERT_TRUE(importCommands(kOffer));
+        ASSERT_TRUE(importCommands(threeModuleOffer(41)));
         auto& st = program->state();
         // Counts and a correction, so the weighting and the correction show.
         st.OffersDb->execute(QStringLiteral("UPDATE Modul_propertis SET Modul_Count = Modul_id + 1 WHERE Offerta_id = 41"));

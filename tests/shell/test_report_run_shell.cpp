@@ -18,8 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QSet>
+#include <QTreeWidget>
 
 namespace vx::shell::test {
 namespace {
@@ -27,27 +27,14 @@ namespace {
 using Status = vx::reports::GenReportResult::Status;
 using vx::reports::ModuleRef;
 
-// Offer 41: two windows and a fixed frame; offer 42: one window.
-const char* const kOffers =
-    "[OFFER]\r\nOFFER=41\r\n"
-    "[MODULE]\r\nMODULE=1\r\nWIDTH=1200\r\nHEIGHT=1400\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-    "[COMMANDS]\r\nFRAME(600;700)\r\nWINDOW(600;700;TT-1W)\r\nSAVE\r\n"
-    "[MODULE]\r\nMODULE=2\r\nWIDTH=900\r\nHEIGHT=1200\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-    "[COMMANDS]\r\nFRAME(450;600)\r\nWINDOW(450;600;TT-1W)\r\nSAVE\r\n"
-    "[MODULE]\r\nMODULE=3\r\nWIDTH=1500\r\nHEIGHT=1500\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-    "[COMMANDS]\r\nFRAME(750;750)\r\nSAVE\r\n";
-const char* const kSecondOffer =
-    "[OFFER]\r\nOFFER=42\r\n"
-    "[MODULE]\r\nMODULE=1\r\nWIDTH=1000\r\nHEIGHT=1000\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-    "[COMMANDS]\r\nFRAME(500;500)\r\nWINDOW(500;500;TT-1W)\r\nSAVE\r\n";
 
 class ReportRunShellTest : public WorkstationFixture {
 protected:
     void SetUp() override
     {
         WorkstationFixture::SetUp();
-        ASSERT_TRUE(importCommands(kOffers));
-        ASSERT_TRUE(importCommands(kSecondOffer));
+        ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+        ASSERT_TRUE(importCommands(oneWindowOffer(42)));
         // The user's own module: drawn, not saved.
         newModule("1100", "1300");
         session().edit().ModeTab = vx::model::ModeManual;

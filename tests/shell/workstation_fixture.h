@@ -98,6 +98,30 @@ protected:
         const double s = session().state().DrawScale;
         click(form(), form()->toPixels(x * s, y * s), button);
     }
+    // Command files of the demo catalogue's offers the report tests price:
+    // two windows and a fixed frame, or one window.
+    static QByteArray threeModuleOffer(int32_t offer)
+    {
+        return QStringLiteral(
+                   "[OFFER]\r\nOFFER=%1\r\n"
+                   "[MODULE]\r\nMODULE=1\r\nWIDTH=1200\r\nHEIGHT=1400\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+                   "[COMMANDS]\r\nFRAME(600;700)\r\nWINDOW(600;700;TT-1W)\r\nSAVE\r\n"
+                   "[MODULE]\r\nMODULE=2\r\nWIDTH=900\r\nHEIGHT=1200\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+                   "[COMMANDS]\r\nFRAME(450;600)\r\nWINDOW(450;600;TT-1W)\r\nSAVE\r\n"
+                   "[MODULE]\r\nMODULE=3\r\nWIDTH=1500\r\nHEIGHT=1500\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+                   "[COMMANDS]\r\nFRAME(750;750)\r\nSAVE\r\n")
+            .arg(offer)
+            .toUtf8();
+    }
+    static QByteArray oneWindowOffer(int32_t offer)
+    {
+        return QStringLiteral(
+                   "[OFFER]\r\nOFFER=%1\r\n"
+                   "[MODULE]\r\nMODULE=1\r\nWIDTH=1000\r\nHEIGHT=1000\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+                   "[COMMANDS]\r\nFRAME(500;500)\r\nWINDOW(500;500;TT-1W)\r\nSAVE\r\n")
+            .arg(offer)
+            .toUtf8();
+    }
     // Writes the command file and builds it through Offer > GenFromFile.
     ::testing::AssertionResult importCommands(const QByteArray& text)
     {
