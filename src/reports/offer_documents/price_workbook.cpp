@@ -201,6 +201,29 @@ bool evaluate(const PriceWorkbookContext& ctx, Price_Scheme& scheme, const Formu
     return r.ok;
 }
 
+// The price rows of a block, in their order: the module price sheet and the
+// offer's price sheet list the same groups.
+struct PriceLine {
+    std::array<int, 2> caption;
+    double base, scrap;
+};
+std::array<PriceLine, 11> priceLines(const Formula_Vars& a)
+{
+    return {{
+        {{149, 0}, a.PR, a.PRB},
+        {{153, 0}, a.G, a.GB},
+        {{153, 355}, a.GLASSOP, a.GLASSOPB},
+        {{151, 0}, a.ACC, a.ACCB},
+        {{319, 0}, a.HW, a.HWB},
+        {{320, 0}, a.MOS, a.MOSB},
+        {{320, 355}, a.MOSQOP, a.MOSQOPB},
+        {{321, 0}, a.BL, a.BLB},
+        {{340, 0}, a.BLOP, a.BLOPB},
+        {{295, 0}, a.SILL, a.SILLB},
+        {{295, 355}, a.SILLOP, a.SILLOPB},
+    }};
+}
+
 // The area, piece and length lines of a quantities block. The module
 // information sheet and the offer's price sheet write the same lines; only
 // their rows and the caption of the system profile lengths differ.
@@ -274,16 +297,7 @@ void modulesInfoBlock(PriceSheetWriter& w, int16_t sheet, int32_t& infoRow, cons
     w.text(sheet, 2, R + 1, w.T(318));
     w.text(sheet, 3, R + 1, w.T(138));
 
-    struct PriceLine {
-        std::array<int, 2> caption;
-        double base, scrap;
-    };
-    const PriceLine prices[] = {
-        {{149, 0}, a.PR, a.PRB},         {{153, 0}, a.G, a.GB},           {{153, 355}, a.GLASSOP, a.GLASSOPB},
-        {{151, 0}, a.ACC, a.ACCB},       {{319, 0}, a.HW, a.HWB},         {{320, 0}, a.MOS, a.MOSB},
-        {{320, 355}, a.MOSQOP, a.MOSQOPB}, {{321, 0}, a.BL, a.BLB},       {{340, 0}, a.BLOP, a.BLOPB},
-        {{295, 0}, a.SILL, a.SILLB},     {{295, 355}, a.SILLOP, a.SILLOPB},
-    };
+    const std::array<PriceLine, 11> prices = priceLines(a);
     int32_t r = R + 2;
     for (const PriceLine& p : prices) {
         w.text(sheet, 0, r, w.T(p.caption));
@@ -479,16 +493,7 @@ PriceWorkbookResult Print_Price_Report(PriceWorkbookContext& ctx, int32_t offerI
         w.text(priceSheet, 1, H, w.T(317));
         w.text(priceSheet, 2, H, w.T(318));
         w.text(priceSheet, 3, H, w.T(138));
-        struct PriceLine {
-            std::array<int, 2> caption;
-            double base, scrap;
-        };
-        const PriceLine prices[] = {
-            {{149, 0}, a.PR, a.PRB},           {{153, 0}, a.G, a.GB},         {{153, 355}, a.GLASSOP, a.GLASSOPB},
-            {{151, 0}, a.ACC, a.ACCB},         {{319, 0}, a.HW, a.HWB},       {{320, 0}, a.MOS, a.MOSB},
-            {{320, 355}, a.MOSQOP, a.MOSQOPB}, {{321, 0}, a.BL, a.BLB},       {{340, 0}, a.BLOP, a.BLOPB},
-            {{295, 0}, a.SILL, a.SILLB},       {{295, 355}, a.SILLOP, a.SILLOPB},
-        };
+        const std::array<PriceLine, 11> prices = priceLines(a);
         double baseSum = 0, scrapSum = 0, allSum = 0;
         int32_t r = H + 1;
         for (const PriceLine& pl : prices) {
