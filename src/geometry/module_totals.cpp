@@ -1,6 +1,7 @@
 #include "geometry/module_totals.h"
 
 #include "model/addon_records.h"
+#include "model/module_record.h"
 
 #include "common/helpers.h"
 #include "common/key_value_text.h"
@@ -336,5 +337,56 @@ ModulTotals Calc_m2(Construction& c, const ThermalHandValues& hand, GeometryCont
 }
 
 void Calc_m2(Construction& c, GeometryContext& ctx) { ctx.totals = Calc_m2(c, ctx.thermalHand, ctx); }
+
+void storeTotals(const ModulTotals& totals, model::ModuleRecord& record)
+{
+    const ModulTotals t = totals.valid ? totals : ModulTotals{};
+    record.Frames = t.Frames;
+    record.Nuts = t.Nuts;
+    record.l = t.l;
+    record.m2_fix = t.m2_fix;
+    record.m2_open = t.m2_open;
+    record.Modul_frames_C = t.Modul_frames_C;
+    record.Modul_frames_W = t.Modul_frames_W;
+    record.Modul_Beams = t.Modul_Beams;
+    record.Modul_Wings_Hardware = t.Modul_Wings_Hardware;
+    record.Modul_L_Frame = t.Modul_L_Frame;
+    record.Modul_L_Wing = t.Modul_L_Wing;
+    record.Modul_L_Beam = t.Modul_L_Beam;
+    record.Modul_L_SLM = t.Modul_L_SLM;
+    record.Modul_L_Frame_SLM = t.Modul_L_Frame_SLM;
+    record.Modul_L_Wing_SLM = t.Modul_L_Wing_SLM;
+    record.Modul_L_Beam_SLM = t.Modul_L_Beam_SLM;
+    record.Modul_L_FlyBeam_SLM = t.Modul_L_FlyBeam_SLM;
+    record.Modul_Mont_Len = t.Modul_Mont_Len;
+    record.Modul_LiR = t.Modul_LiR;
+    record.Modul_N_GL = t.Modul_N_GL;
+    record.Modul_M2_GL = t.Modul_M2_GL;
+    record.Modul_N_GLiR = t.Modul_N_GLiR;
+    record.Modul_M2_GLiR = t.Modul_M2_GLiR;
+    record.Modul_N_OPGL = t.Modul_N_OPGL;
+    record.Modul_M2_OPGL = t.Modul_M2_OPGL;
+    record.Modul_N_OPGLiR = t.Modul_N_OPGLiR;
+    record.Modul_M2_OPGLiR = t.Modul_M2_OPGLiR;
+    record.Modul_N_Sill = t.Modul_N_Sill;
+    record.Modul_Lt_Sill = t.Modul_Lt_Sill;
+    record.Modul_N_OPSill = t.Modul_N_OPSill;
+    record.Modul_Lt_OPSill = t.Modul_Lt_OPSill;
+    record.Modul_N_Mosquito = t.Modul_N_Mosquito;
+    record.Modul_M2_Mosquito = t.Modul_M2_Mosquito;
+    record.Modul_N_OPMosquito = t.Modul_N_OPMosquito;
+    record.Modul_M2_OPMosquito = t.Modul_M2_OPMosquito;
+    record.Modul_N_Blinds = t.Modul_N_Blinds;
+    record.Modul_M2_Blinds = t.Modul_M2_Blinds;
+    record.Modul_N_OPBlinds = t.Modul_N_OPBlinds;
+    record.Modul_M2_OPBlinds = t.Modul_M2_OPBlinds;
+    record.Modul_KoefHotPriemAll = t.Modul_KoefHotPriemAll;
+    record.Modul_koefHotPremDog = t.Modul_koefHotPremDog;
+    record.Modul_koefHotPremGlass = t.Modul_koefHotPremGlass;
+    record.Modul_koefHotPremGlassHold = t.Modul_koefHotPremGlassHold;
+    record.Modul_koefHotPrem_M2_Dograma = t.Modul_koefHotPrem_M2_Dograma;
+    record.Modul_koefHotPrem_M2_GL_Vizi = t.Modul_koefHotPrem_M2_GL_Vizi;
+    record.Modul_koefHotPrem_L_GL_Dista = t.Modul_koefHotPrem_L_GL_Dista;
+}
 
 }  // namespace vx::geometry

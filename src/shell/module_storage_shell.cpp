@@ -6,6 +6,7 @@
 #include "drawing/drawing_session.h"
 #include "drawing/drawing_state.h"
 #include "geometry/catalogue_db.h"
+#include "geometry/module_totals.h"
 #include "geometry/working_session.h"
 #include "model/additional_costs.h"
 #include "model/working_table_db.h"
@@ -75,6 +76,7 @@ void ModuleStorageShell::takeFromProgram()
     if (drawing::DrawingSession* d = m_bench.openSession()) {
         m_s.record.shape = d->geometry().module;
         m_s.record.Id_Counter = d->construction().IdCounter;
+        geometry::storeTotals(d->geometry().totals, m_s.record);
         m_s.UndoPos = d->working().snapshots().UndoPos;
         m_s.UndoCount = d->working().snapshots().UndoCount;
     }

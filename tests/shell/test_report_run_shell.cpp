@@ -6,6 +6,7 @@
 #include "workstation_fixture.h"
 
 #include "common/key_value_text.h"
+#include "common/val_num.h"
 #include "model/edit_context.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
@@ -306,6 +307,32 @@ TEST_F(ReportRunShellTest, GenerateRecalculatesTheTickedOfferFromTheWindow)
     UserModule after = userModule();
     after.changed = before.changed;  // saved before the run
     EXPECT_EQ(after, before);
+}
+
+TEST_F(ReportRunShellTest, SavedModulesKeepTheirMeasuredTotals)
+{
+    // The offer window, the price workbooks and the reports read a stored
+    // module's areas, counts and lengths from its record.
+    auto row = [this](int32_t modul, const char* columns) {
+        return program->state().OffersDb->openRecordset(
+            QStringLiteral("SELECT ") + QLatin1String(columns) +
+                QStringLiteral(" FROM Modul_propertis WHERE Offerta_id = 41 AND Modul_id = ?"),
+            vx::db::RecordsetType::Snapshot, {modul});
+    };
+    // 1200 x 1400 with one wing: most of it opens, and all of it is counted.
+    auto window = row(1, "m2_fix, m2_open, Frames");
+    ASSERT_FALSE(window->eof());
+    EXPECT_GT(window->value(1).toDouble(), 1.0);
+    EXPECT_NEAR(window->value(0).toDouble() + window->value(1).toDouble(), 1.2 * 1.4, 1e-9);
+    EXPECT_GT(window->value(2).toDouble(), 0);
+    // 1500 x 1500 fixed: nothing opens.
+    auto fixed = row(3, "m2_fix, m2_open");
+    ASSERT_FALSE(fixed->eof());
+    EXPECT_NEAR(fixed->value(0).toDouble(), 2.25, 1e-9);
+    EXPECT_EQ(fixed->value(1).toDouble(), 0);
+    const QString variables = moduleVariables(41, 1);
+    EXPECT_GT(vx::common::ValNum(vx::common::VarGet(QStringLiteral("Modul_L_Frame"), variables)), 0)
+        << variables.toStdString();
 }
 
 }  // namespace
