@@ -99,6 +99,9 @@ protected:
     // save(n) prices and saves the module the run checks and returns its ids.
     void everyCase(bool withSill, const std::function<std::pair<int32_t, int32_t>(int run)>& save)
     {
+        // A missing item leaves its price group at 0, which the price-policy
+        // check (a switch of its own) would mark by itself.
+        setSwitch("CANTFINDPricePolicity", "0");
         int run = 0;
         {
             SCOPED_TRACE("nothing missing");
@@ -129,6 +132,21 @@ TEST_F(PricedSavesMark, TheModuleSave)
         saveModule();
         return std::pair<int32_t, int32_t>(140, 1);
     });
+}
+
+TEST_F(PricedSavesMark, ThePricePolicyCheckNamesAGroupLeftWithoutPrice)
+{
+    // The module has glass; with its pack gone from the catalogue (and that
+    // warning off) the scheme prices no glass, which the check says.
+    ASSERT_TRUE(importCommands(142));
+    setSwitch("CANTFINDACCESSORIES_Glazing", "0");
+    setSwitch("CANTFINDPricePolicity", "1");
+    database(Db::Glazing).execute(QStringLiteral("UPDATE gl_packed SET Id = '4-16-4LE-GONE' WHERE Id = '4-16-4LE'"));
+    saveModule();
+    database(Db::Glazing).execute(QStringLiteral("UPDATE gl_packed SET Id = '4-16-4LE' WHERE Id = '4-16-4LE-GONE'"));
+    EXPECT_TRUE(logged().join(u'\n').contains(QStringLiteral("The price scheme gives no price for the glass packs")))
+        << logged().join(u'\n').toStdString();
+    EXPECT_EQ(mark(142), QStringLiteral("1"));
 }
 
 TEST_F(PricedSavesMark, TheOffersRepricing)
