@@ -61,7 +61,7 @@ public:
 
 // The documents of the run, by the box that orders them
 // ("CheckIrGlazing", "CheckBlindsDetails", "CheckMosquitoDetails"), and the
-// assembly specification document written before the assembly sheet
+// assembly's kit-range document written before the assembly sheet
 // ("Print_SpecifikaciaKitDiap").
 using DocumentWriter = std::function<WriterResult(ReportRun& run)>;
 class DocumentRegistry {
