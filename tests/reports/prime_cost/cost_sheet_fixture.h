@@ -54,6 +54,13 @@ protected:
         services.logError = [this](const QString& m) { errors << m; };
     }
 
+    // A new run into a new workbook.
+    void freshRun()
+    {
+        run.reset();
+        vx::common::SheetOpenTemplate(office, office.ReportBook, 0);
+    }
+
     // One row of a bill-of-materials table; columns not named keep their defaults.
     void add(const QString& table, const QVariantMap& row)
     {

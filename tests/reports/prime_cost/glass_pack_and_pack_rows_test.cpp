@@ -119,7 +119,7 @@ TEST_F(GlassPackSheet, NoMaterialsAndAbsentAmounts)
     EXPECT_EQ(usedRows(pos, 0, 8, 0), (QStringList{"0:T7712;15", "3:T123"}));
     EXPECT_EQ(pos.row, 4);
 
-    run.reset();
+    freshRun();
     QVariantMap absent = glazingAccessory("N", 0);
     absent.insert("a8", QVariant());
     add("Report8", absent);

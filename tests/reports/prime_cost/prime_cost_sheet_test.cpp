@@ -43,8 +43,7 @@ TEST_F(PrimeCostSheet, PlainAndByModuleRows)
     add("Report3", {{"s0", "GP"}, {"s2", "EUR"}, {"s7", "3"}, {"a0", 1}, {"a2", 1}, {"a3", 3}, {"a10", 1}, {"s14", "12/9"}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.byModule);
-        run.reset();
-        vx::common::SheetOpenTemplate(office, office.ReportBook, 0);
+        freshRun();
         run.byModuleArg = c.byModule ? -1 : 0;
         SheetPos& pos = run.pos(QStringLiteral("PrCostS"));
         EXPECT_EQ(Print_Self_Price1(run, pos, services).status, WriterResult::Status::Written);
@@ -108,7 +107,7 @@ TEST_F(PrimeCostSheet, CodesAndNamesByChangeIdChoice)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
-        run.reset();
+        freshRun();
         run.ChangeIdChoice = c.choice;
         SheetPos& pos = run.pos(QStringLiteral("PrCostS"));
         Print_Self_Price1(run, pos, services);
