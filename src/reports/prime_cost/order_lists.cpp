@@ -149,7 +149,7 @@ WriterResult writeOrderList(ReportRun& run, SheetPos& pos, const CostSheetServic
         static const QList<int> shortHeadings = {191, 192, 254, 255, 194, 195, 196, 198, 256};
         int32_t& row = pos.row;
         if (row == 0) {
-            run.takeSheet(list.shortName, pos);
+            takeSheet(run, list.shortName, pos);
             SheetCells start(run, pos);
             start.text(0, 0, repText(run, list.titleText) + run.ReportTitle);
             if (!list.costSheet) {

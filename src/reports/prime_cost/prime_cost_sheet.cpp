@@ -18,6 +18,7 @@ namespace {
 struct CostSheetLayout {
     QString shortName;
     int titleText;
+    int nameText;          // language text ending the sheet's name, 0 for none
     bool longTextColumn;   // column 19: the long text
     bool substituteCodes;  // codes and names by ChangeIdChoice
     bool roundedSums;      // totals add the rounded cells (prime cost) or the exact amounts
@@ -75,7 +76,7 @@ void writeCostSheet(ReportRun& run, SheetPos& pos, const CostSheetServices& sv, 
     run.CaptionTexts[8] = repText(run, 142);
     run.loadModuleLineWords();
     if (pos.row == 0) {
-        run.takeSheet(layout.shortName, pos);
+        takeSheet(run, layout.shortName, pos, layout.nameText ? repText(run, layout.nameText) : QString());
         SheetCells start(run, pos);
         start.text(0, 0, repText(run, layout.titleText) + run.ReportTitle);
         pos.row = 3;
@@ -222,7 +223,7 @@ WriterResult Print_Self_Price1(ReportRun& run, SheetPos& pos, const CostSheetSer
         });
         const QList<CostLine> ordered =
             readLines(db, byModule ? QStringList{"a23", "a24", "s0"} : QStringList{"s13", "s0"});
-        const CostSheetLayout layout{QStringLiteral("PrCostS"), 122, true, true, true, false};
+        const CostSheetLayout layout{QStringLiteral("PrCostS"), 122, 239, true, true, true, false};
         writeCostSheet(run, pos, services, layout, ordered, byModule);
         return {};
     } catch (const std::exception& e) {
@@ -249,7 +250,7 @@ WriterResult Print_Razb_Glass_pack(ReportRun& run, SheetPos& pos, const CostShee
             std::stable_partition(ordered.begin(), ordered.end(),
                                   [](const CostLine& l) { return !splitS14(l.s14).ok; });
         }
-        const CostSheetLayout layout{QStringLiteral("GlMat"), 77, false, false, false, true};
+        const CostSheetLayout layout{QStringLiteral("GlMat"), 77, 0, false, false, false, true};
         writeCostSheet(run, pos, services, layout, ordered, byModule);
         return {};
     } catch (const std::exception& e) {

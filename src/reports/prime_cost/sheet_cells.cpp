@@ -45,6 +45,23 @@ void logFailure(ReportRun& run, const CostSheetServices& services, const QString
         run.log->LogMessage(line, QString(), 0, true);
 }
 
+void takeSheet(ReportRun& run, const QString& shortName, SheetPos& pos, const QString& nameSuffix)
+{
+    bool taken = false;
+    if (nameSuffix.isEmpty()) {
+        taken = run.takeSheet(shortName, pos);
+    } else {
+        QString name = run.caption(shortName);
+        if (name.trimmed().isEmpty())
+            name = shortName;
+        name += nameSuffix;
+        pos.index = common::InsertSheetInDoc(*run.office, run.office->ReportBook, name, templateSheetName(shortName));
+        taken = pos.index > 0;
+    }
+    if (!taken)
+        throw std::runtime_error("The sheet could not be added to the report workbook.");
+}
+
 void requireRun(const ReportRun& run)
 {
     if (!run.workDb)

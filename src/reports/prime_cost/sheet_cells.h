@@ -28,6 +28,10 @@ QString repText(const ReportRun& run, int number);
 QString currencyOf(const CostSheetServices& services);
 // Logs "<prefix> - <description>" through the services or the run's log.
 void logFailure(ReportRun& run, const CostSheetServices& services, const QString& prefix, const std::exception& e);
+// Takes the writer's sheet at row 0: named by its box's caption followed
+// by nameSuffix. Throws when no sheet could be taken (the office layer
+// logged why), so nothing is written to no sheet.
+void takeSheet(ReportRun& run, const QString& shortName, SheetPos& pos, const QString& nameSuffix = QString());
 // The work database and the report workbook a writer needs, or an error.
 void requireRun(const ReportRun& run);
 // Adds an amount that may be absent: absent counts 0.

@@ -122,7 +122,13 @@ TEST_F(SevenSheets, HandWorkedValuesReadBackFromBothFormats)
             const QJsonObject dump =
                 vx::test::independentDump(kind ? vx::test::kXlsxDump : vx::test::kOdsDump, file, &error);
             ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
-            ASSERT_EQ(dump.value(QStringLiteral("sheets")).toArray().size(), 7);
+            const QJsonArray sheets = dump.value(QStringLiteral("sheets")).toArray();
+            ASSERT_EQ(sheets.size(), 7);
+            // The prime-cost sheet's name ends in its own text; the others are their boxes' captions.
+            EXPECT_EQ(sheets.at(0).toObject().value(QStringLiteral("name")).toString(),
+                      QStringLiteral("Gen_report_string#12T239"));
+            EXPECT_EQ(sheets.at(6).toObject().value(QStringLiteral("name")).toString(),
+                      QStringLiteral("Gen_report_string#4"));
             for (const Expect& e : module ? byModule : plain)
                 EXPECT_EQ(at(dump, e.sheet, e.address), QString::fromUtf8(e.value)) << e.sheet << " " << e.address;
         }
