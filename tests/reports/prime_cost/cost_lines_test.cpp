@@ -73,6 +73,8 @@ TEST_F(CostLinesTest, AccessoryAndKitLinesOfTheWorkedExamples)
     // 3 kits at 45, scrap 2 %; a kit not priced by its own price is left out.
     add("Report2", {{"s0", "KIT"}, {"s2", "set"}, {"s4", "EUR"}, {"a4", 45}, {"a5", 1}, {"a9", 3}, {"a8", 135}, {"a10", 2}});
     add("Report2", {{"s0", "KIT2"}, {"s2", "set"}, {"a5", 0}, {"a9", 1}, {"a8", 10}});
+    // A kit code without a store item: an empty group.
+    add("Report2", {{"s0", "KIT3"}, {"s2", "set"}, {"s4", "EUR"}, {"a4", 5}, {"a5", 1}, {"a9", 1}, {"a8", 5}});
     storeDb->execute(QStringLiteral("INSERT INTO nomen (nom_N, \"Group\") VALUES (?, ?)"), {"KIT", "Hardware"});
     vx::common::MaterialGroups groups(*storeDb);
 
@@ -80,7 +82,7 @@ TEST_F(CostLinesTest, AccessoryAndKitLinesOfTheWorkedExamples)
     lines.addAccessories(QStringLiteral("Report4"), QStringLiteral("B"));
     lines.addAccessories(QStringLiteral("Report10"), QStringLiteral("G"));
     lines.addKits(&groups);
-    ASSERT_EQ(lines.lines().size(), 3);
+    ASSERT_EQ(lines.lines().size(), 4);
 
     struct Case {
         const char* code;
@@ -91,6 +93,7 @@ TEST_F(CostLinesTest, AccessoryAndKitLinesOfTheWorkedExamples)
         {"ACC", 12, 1, 12, 2.5, 30, 5, 31.5, 10, 34.65, "EUR/pcs", ""},
         {"SILL", 12, 0.2, 2.4, 8, 19.2, 0, 19.2, 0, 19.2, "EUR/kg", ""},
         {"KIT", 3, 1, 3, 45, 135, 2, 137.7, 0, 137.7, "EUR/бр.", "Hardware"},
+        {"KIT3", 1, 1, 1, 5, 5, 0, 5, 0, 5, "EUR/бр.", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -193,7 +196,9 @@ TEST_F(CostLinesTest, AreaItemsTakeTheirPriceUnitFromThePriceText)
         const char* text;
         const char* s7;
         double a6;
-    } prices[] = {{"45,50", "EUR/m2", 45.5}, {"S*40+P*5", "EUR", 0}, {"s*40", "EUR", 0}, {"", "EUR/m2", 0}};
+    } prices[] = {{"45,50", "EUR/m2", 45.5}, {"S*40+P*5", "EUR", 0}, {"s*40", "EUR", 0}, {"", "EUR/m2", 0},
+                  // Neither a number nor a formula: 0, under the same rule.
+                  {"abc", "EUR/m2", 0}, {"price", "EUR", 0}};
     int n = 0;
     for (const Price& p : prices)
         add("Report7", {{"s0", QStringLiteral("G%1").arg(n++)}, {"s1", "glass comment"}, {"s2", "EUR"}, {"s7", p.text},
@@ -201,7 +206,7 @@ TEST_F(CostLinesTest, AreaItemsTakeTheirPriceUnitFromThePriceText)
     CostLines lines(*workDb, false, QStringLiteral("EUR"));
     lines.addAreaItems(QStringLiteral("Report3"), QStringLiteral("D"), QStringLiteral("a10"), false);
     lines.addAreaItems(QStringLiteral("Report7"), QStringLiteral("H"), QStringLiteral("a10"), true);
-    ASSERT_EQ(lines.lines().size(), 5);
+    ASSERT_EQ(lines.lines().size(), 7);
     const CostLine& d = lines.lines()[0];
     expectNear(d.a0, 1.5, "a0");
     expectNear(d.a5, 1.5, "a5");
@@ -216,7 +221,7 @@ TEST_F(CostLinesTest, AreaItemsTakeTheirPriceUnitFromThePriceText)
     EXPECT_EQ(d.s4, QStringLiteral("m2"));
     EXPECT_EQ(d.s9, QStringLiteral("m2"));
     EXPECT_EQ(d.s17, QStringLiteral("comment"));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(prices[i].text);
         const CostLine& h = lines.lines()[1 + i];
         EXPECT_EQ(h.s7, QString::fromUtf8(prices[i].s7));
