@@ -2,12 +2,18 @@
 
 #include "common/language_texts.h"
 #include "common/message_log.h"
+#include "reports/prime_cost/cost_sheets.h"
 
 namespace vx::shell {
 
 ReportWindowsShell::ReportWindowsShell(vx::common::MessageLog& log, std::function<void(bool)> blockInput)
     : m_log(log), m_blockInput(std::move(blockInput))
 {
+}
+
+void ReportWindowsShell::registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& state)
+{
+    vx::reports::registerPrimeCostSheets(model.sheets(), vx::reports::costSheetServices(state));
 }
 
 int ReportWindowsShell::ask(const QString& message, int buttons, int silentAnswer)

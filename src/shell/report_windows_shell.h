@@ -10,6 +10,7 @@
 
 namespace vx::common {
 class MessageLog;
+struct ProgramState;
 }
 
 namespace vx::shell {
@@ -24,6 +25,9 @@ public:
     void logMessage(const QString& message, int32_t code) override;
     void logEvent(const QString& message) override;
     void blockInput(bool blocked) override;
+
+    // The sheet and document writers of the Generate reports window.
+    static void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& state);
 
     // Gen_Report(selection, 2, 0, 0, 0, "", "") of the recalculation run.
     // Unset: the recalculation is not available and the run writes nothing.

@@ -870,6 +870,7 @@ void VexlanProgram::showGenerateReports()
         run.log = log;
         run.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
         run.clock = [&st] { return st.now(); };
+        ReportWindowsShell::registerReportWriters(*model, st);
         auto tree = std::make_unique<vx::reports::ReportTree>(vx::reports::ReportTree::Variant::Generate, log);
         return new vx::reports::Gen_report_string(std::move(model), std::move(tree), st.OffersDb.get(), st.ShowTooltips,
                                                     st.FontName);

@@ -55,5 +55,32 @@ TEST_F(ReportWindows, GenerateOpensTheWindowOnceWithTheLastSelection)
     EXPECT_EQ(child<reports::Gen_report_string>("Gen_report_string"), w);
 }
 
+TEST_F(ReportWindows, GenerateWritesTheCostSheetsAndOrderListsOfADemoOffer)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    const char* const boxes[] = {"Check1(0)", "Check1(8)", "Check1(3)", "CheckBlinds", "CheckBlindAcc",
+                                 "CheckMosquito", "CheckMosquitoAcc"};
+    for (const char* b : boxes) {
+        EXPECT_TRUE(w->box(QLatin1String(b))->isEnabled()) << b;
+        ASSERT_TRUE(w->model().setBox(QLatin1String(b), 1)) << b;
+    }
+    w->model().setSelection(QStringLiteral("41"));
+    const reports::GenerateRunResult r = w->model().Gen_Comm_MouseDown();
+    settle();
+    EXPECT_EQ(r.status, reports::GenerateRunResult::Status::Done);
+    EXPECT_TRUE(r.failed.isEmpty()) << r.failed.join(u',').toStdString();
+    EXPECT_EQ(r.written, (QStringList{"PrCostS", "Glaz", "Blind", "BlindAcc", "Mosq", "MosqAcc", "GlMat"}));
+    EXPECT_FALSE(r.workbookPath.isEmpty());
+    // The demo windows have profiles and glass packs: the prime-cost sheet
+    // and the glass list carry totals.
+    const reports::ReportRun& run = w->model().lastRun();
+    EXPECT_GT(run.position(QStringLiteral("PrCostS")).row, 6);
+    EXPECT_GT(run.position(QStringLiteral("Glaz")).row, 4);
+}
+
 }  // namespace
 }  // namespace vx::shell::test

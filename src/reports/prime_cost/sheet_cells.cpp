@@ -1,0 +1,73 @@
+#include "reports/prime_cost/sheet_cells.h"
+
+#include "common/message_log.h"
+#include "common/office/office_output.h"
+#include "platform/vb/vb_number.h"
+
+namespace vx::reports::prime_cost_detail {
+
+SheetCells::SheetCells(ReportRun& run, const SheetPos& pos) : m_run(run), m_pos(pos) {}
+
+void SheetCells::text(int32_t column, int32_t row, const QString& value)
+{
+    QVariant v = value;
+    common::SheetSetCell(*m_run.office, m_run.office->ReportBook, int16_t(m_pos.index), column, row, v, false, false);
+}
+
+void SheetCells::number(int32_t column, int32_t row, double value)
+{
+    QVariant v = value;
+    common::SheetSetCell(*m_run.office, m_run.office->ReportBook, int16_t(m_pos.index), column, row, v, false, false);
+}
+
+void SheetCells::amount(int32_t column, int32_t row, const Amount& value, int decimals)
+{
+    if (value)
+        number(column, row, vb::Round(*value, decimals));
+}
+
+QString repText(const ReportRun& run, int number)
+{
+    return run.langText ? run.langText(QStringLiteral("Print_Rep"), number) : QString();
+}
+
+QString currencyOf(const CostSheetServices& services)
+{
+    return services.currency ? services.currency() : QString();
+}
+
+void logFailure(ReportRun& run, const CostSheetServices& services, const QString& prefix, const std::exception& e)
+{
+    const QString line = prefix + QStringLiteral(" - ") + QString::fromUtf8(e.what());
+    if (services.logError)
+        services.logError(line);
+    else if (run.log)
+        run.log->LogMessage(line, QString(), 0, true);
+}
+
+void takeSheet(ReportRun& run, const QString& shortName, SheetPos& pos, const QString& nameSuffix)
+{
+    bool taken = false;
+    if (nameSuffix.isEmpty()) {
+        taken = run.takeSheet(shortName, pos);
+    } else {
+        QString name = run.caption(shortName);
+        if (name.trimmed().isEmpty())
+            name = shortName;
+        name += nameSuffix;
+        pos.index = common::InsertSheetInDoc(*run.office, run.office->ReportBook, name, templateSheetName(shortName));
+        taken = pos.index > 0;
+    }
+    if (!taken)
+        throw std::runtime_error("The sheet could not be added to the report workbook.");
+}
+
+void requireRun(const ReportRun& run)
+{
+    if (!run.workDb)
+        throw std::runtime_error("The work database is not open.");
+    if (!run.office || !run.office->ReportBook.isOpen())
+        throw std::runtime_error("The report workbook is not open.");
+}
+
+}  // namespace vx::reports::prime_cost_detail

@@ -1,0 +1,155 @@
+// The prime-cost sheet as written: rows of a plain and a by-module sheet,
+// totals of the rounded cells, codes by ChangeIdChoice, a sheet continued
+// from a given row, and an absent amount.
+
+#include "cost_sheet_fixture.h"
+
+namespace vx::reports::cost_sheet_test {
+namespace {
+
+using PrimeCostSheet = CostSheetFixture;
+
+// An accessory of Report4 with one piece at the given amount.
+QVariantMap accessory(const QString& code, double amount, const QString& module = QString())
+{
+    return {{"s0", code}, {"s1", QString(code + QStringLiteral("-name"))}, {"s2", "pcs"}, {"s7", "pcs"}, {"s4", "EUR"}, {"a0", 1}, {"a3", 1},
+            {"a4", amount}, {"a7", 1}, {"a8", amount}, {"s14", module}};
+}
+
+TEST_F(PrimeCostSheet, PlainAndByModuleRows)
+{
+    struct Case {
+        bool byModule;
+        QStringList usedRows;  // column 0, 8, 9 and 15 of the used rows
+        int32_t next;
+    } cases[] = {
+        // Five lines: ordered by block letter (A, B, D, G), then code.
+        {false,
+         {"0:T12212;15", "3:T123|T131|T132|T138", "4:P|EUR/m|2|2", "5:A1|EUR/pcs|1|1", "6:A2|EUR/pcs|1|1",
+          "7:GP|EUR/m2|3|3", "8:A3|EUR/pcs|1|1", "9:|T262|8|8", "11:|T142|8|8"},
+         12},
+        // Two modules of two and three lines.
+        {true,
+         {"0:T12212;15", "3:T123|T131|T132|T138", "4:T263 12     T264 7|||", "5:A1|EUR/pcs|1|1", "6:P|EUR/m|2|2",
+          "7:|T262|3|3", "10:T263 12     T264 9|||", "11:A2|EUR/pcs|1|1", "12:A3|EUR/pcs|1|1", "13:GP|EUR/m2|3|3",
+          "14:|T262|5|5", "16:|T142|8|8"},
+         17},
+    };
+    add("Report1", {{"s0", "P"}, {"s2", "line"}, {"s6", "m"}, {"s7", "EUR"}, {"a0", 1}, {"a5", 1}, {"a6", 1}, {"a7", 2},
+                    {"a8", 2}, {"a9", 1}, {"s14", "12/7"}});
+    add("Report4", accessory("A1", 1, "12/7"));
+    add("Report4", accessory("A2", 1, "12/9"));
+    add("Report10", accessory("A3", 1, "12/9"));
+    add("Report3", {{"s0", "GP"}, {"s2", "EUR"}, {"s7", "3"}, {"a0", 1}, {"a2", 1}, {"a3", 3}, {"a10", 1}, {"s14", "12/9"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.byModule);
+        freshRun();
+        run.byModuleArg = c.byModule ? -1 : 0;
+        SheetPos& pos = run.pos(QStringLiteral("PrCostS"));
+        EXPECT_EQ(Print_Self_Price1(run, pos, services).status, WriterResult::Status::Written);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        QStringList got;
+        for (int r = 0; r <= 20; ++r) {
+            const QStringList cells = rowTexts(pos, r, 19);
+            if (cells.join(QString()).trimmed().isEmpty())
+                continue;
+            got << QStringLiteral("%1:").arg(r)
+                    + (r == 0 ? cells[0] : QStringList{cells[0], cells[8], cells[9], cells[15]}.join(u'|'));
+        }
+        EXPECT_EQ(got, c.usedRows);
+        EXPECT_EQ(pos.row, c.next);
+        EXPECT_EQ(cell(pos, 19, 3).toString(), QStringLiteral("T344"));
+    }
+}
+
+TEST_F(PrimeCostSheet, TotalsAddTheRoundedCellsAndAnAbsentAmountCountsNothing)
+{
+    add("Report4", accessory("A", 10.004));
+    add("Report4", accessory("B", 10.004));
+    // An amount that its table holds as absent: its cells stay empty and the sheet is finished.
+    QVariantMap absent = accessory("C", 0);
+    absent.insert("a8", QVariant());
+    add("Report4", absent);
+    SheetPos& pos = run.pos(QStringLiteral("PrCostS"));
+    EXPECT_EQ(Print_Self_Price1(run, pos, services).status, WriterResult::Status::Written);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(cell(pos, 9, 4).toDouble(), 10);
+    EXPECT_EQ(cell(pos, 9, 5).toDouble(), 10);
+    EXPECT_FALSE(cell(pos, 9, 6).isValid() && !cell(pos, 9, 6).isNull()) << "absent amount, empty cell";
+    EXPECT_FALSE(cell(pos, 15, 6).isValid() && !cell(pos, 15, 6).isNull());
+    for (int row : {7, 9}) {
+        EXPECT_EQ(cell(pos, 9, row).toDouble(), 20) << row;
+        EXPECT_EQ(cell(pos, 12, row).toDouble(), 20) << row;
+        EXPECT_EQ(cell(pos, 15, row).toDouble(), 20) << row;
+        EXPECT_EQ(cell(pos, 10, row).toString(), QStringLiteral("EUR"));
+    }
+    EXPECT_EQ(pos.row, 10);
+}
+
+TEST_F(PrimeCostSheet, CodesAndNamesByChangeIdChoice)
+{
+    add("Report4", accessory("A", 1));
+    add("Report4", accessory("NOSUB", 1));
+    services.substitutionId = [](const QString& id, int16_t mode) {
+        return mode >= 1 && id == QLatin1String("A") ? QStringLiteral("A-report") : id;
+    };
+    services.substitutionName = [](const QString& id, int16_t mode, const QString& name) {
+        return mode >= 1 && id == QLatin1String("A") ? QStringLiteral("A report name") : name;
+    };
+    struct Case {
+        int16_t choice;
+        QStringList a;
+        QStringList nosub;
+    } cases[] = {
+        {0, {"A", "A-name"}, {"NOSUB", "NOSUB-name"}},
+        {1, {"A-report", "A report name"}, {"NOSUB", "NOSUB-name"}},
+        {2, {"A-report", "A"}, {"NOSUB", "NOSUB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        freshRun();
+        run.ChangeIdChoice = c.choice;
+        SheetPos& pos = run.pos(QStringLiteral("PrCostS"));
+        Print_Self_Price1(run, pos, services);
+        EXPECT_EQ(rowTexts(pos, 4, 1), c.a);
+        EXPECT_EQ(rowTexts(pos, 5, 1), c.nosub);
+    }
+}
+
+TEST_F(PrimeCostSheet, AGivenRowContinuesTheSheetWithoutTitle)
+{
+    add("Report4", accessory("A", 1));
+    SheetPos& pos = run.pos(QStringLiteral("PrCostS"));
+    Print_Self_Price1(run, pos, services);
+    const int32_t index = pos.index;
+    pos.row = 20;
+    Print_Self_Price1(run, pos, services);
+    EXPECT_EQ(pos.index, index);
+    EXPECT_EQ(cell(pos, 0, 21).toString(), QStringLiteral("A"));
+    EXPECT_EQ(cell(pos, 8, 22).toString(), QStringLiteral("T262"));
+    EXPECT_EQ(cell(pos, 8, 24).toString(), QStringLiteral("T142"));
+    EXPECT_EQ(pos.row, 25);
+}
+
+TEST_F(PrimeCostSheet, NoMaterialGivesTitleAndHeadingsOnly)
+{
+    SheetPos& pos = run.pos(QStringLiteral("PrCostS"));
+    EXPECT_EQ(Print_Self_Price1(run, pos, services).status, WriterResult::Status::Written);
+    EXPECT_EQ(usedRows(pos, 0, 10, 0), (QStringList{"0:T12212;15", "3:T123"}));
+    EXPECT_EQ(pos.row, 4);
+}
+
+TEST_F(PrimeCostSheet, AFailingBlockEndsTheSheetWithItsErrorLineAndKeepsTheLinesBefore)
+{
+    add("Report4", accessory("A", 1));
+    workDb->execute(QStringLiteral("DROP TABLE Report5"));
+    SheetPos& pos = run.pos(QStringLiteral("PrCostS"));
+    EXPECT_EQ(Print_Self_Price1(run, pos, services).status, WriterResult::Status::Failed);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Error Print_Self_Price1:  - "))) << errors[0].toStdString();
+    EXPECT_EQ(pos.row, 0) << "no sheet was taken";
+    EXPECT_EQ(workDb->scalar(QStringLiteral("SELECT COUNT(*) FROM ReportTotal")).toInt(), 1);
+}
+
+}  // namespace
+}  // namespace vx::reports::cost_sheet_test
