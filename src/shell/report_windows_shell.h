@@ -10,7 +10,8 @@
 
 namespace vx::common {
 class MessageLog;
-}
+struct ProgramState;
+}  // namespace vx::common
 
 namespace vx::shell {
 
@@ -33,5 +34,10 @@ private:
     vx::common::MessageLog& m_log;
     std::function<void(bool)> m_blockInput;
 };
+
+// The sheet writers of the Generate reports run, with the program's
+// settings, substitution look-ups and log.
+void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& st,
+                           vx::common::MessageLog& log);
 
 }  // namespace vx::shell
