@@ -78,7 +78,10 @@ void registerMaterialsSheets(SheetRegistry& registry, const MaterialsServices& s
         if (r.result != 0)
             w.status = Status::Failed;
         if (r.bars == MaterialsResult::Bars::NotAvailable) {
-            w.skipped << QStringLiteral("stock bars of the optimisation (store not available)");
+            // The stock bars are left off the sheet: "Bars: not available".
+            const QString bars = run.langText ? run.langText(QStringLiteral("Print_Rep"), 211) : QString();
+            const QString na = run.langText ? run.langText(QStringLiteral("Gen_report_string"), 32) : QString();
+            w.skipped << bars + QStringLiteral(": ") + na;
             if (w.status == Status::Written)
                 w.status = Status::Incomplete;
         }

@@ -9,6 +9,7 @@
 #include "common/office/office_output.h"
 #include "database/structure_source.h"
 #include "platform/db/database.h"
+#include "platform/vb/vb_number.h"
 #include "support/temp_program_folder.h"
 
 #include <QStringList>

@@ -439,4 +439,29 @@ TEST_F(MaterialsRun, ASheetPastTheFormatsLastRowEndsWithItsName)
     EXPECT_EQ(pos.row, int32_t(vx::office::limits::kMaxRows) - 1);
 }
 
+TEST_F(MaterialsRun, NumbersThatAreNoNumbersReadZero)
+{
+    QVariantMap a = accessory("SEAL", "m", "m", 2, 1);
+    a.insert("a7", "abc");  // the relation
+    put("Report4", a);
+    SheetPos& pos = run.pos("Mat");
+    ASSERT_EQ(Print_Materiali(run, pos, 2, false, services).result, 0);
+    EXPECT_EQ(line(pos, 4, 0, 5), "SEAL|Name of SEAL|2|m|0|2");
+}
+
+TEST_F(MaterialsRun, StockBarsTheStoreCannotGiveLeaveTheSheetIncomplete)
+{
+    put("Report1", profile("BAR-1", 2, 1));
+    services.store = nullptr;
+    SheetRegistry registry;
+    registerMaterialsSheets(registry, services);
+    run.ticked.insert("Check1(4)");
+    SheetPos& pos = run.pos("Mat");
+    const WriterResult r = (*registry.writer("Mat"))(run, pos);
+    EXPECT_EQ(r.status, WriterResult::Status::Incomplete);
+    EXPECT_EQ(r.skipped, QStringList{"T211: T32"});
+    // The sheet is there, its bar columns without bars.
+    EXPECT_EQ(line(pos, 4, 7, 11), "|||2|m");
+}
+
 }  // namespace materials_test
