@@ -121,4 +121,14 @@ TEST_F(MaterialsRun, ModuleTotalsOfASelection)
     EXPECT_EQ(t.v, (std::array<double, 8>{4, 0, 4, 4, 2, 6, 0, 2.5}));
 }
 
+TEST_F(MaterialsRun, GroupSheetTakesAMissingUnitAsAnEmptyOne)
+{
+    put("Report4", {{"s0", "A"}, {"s9", "HW"}, {"s2", QVariant()}, {"a0", 1}, {"a3", 1}});
+    put("Report4", {{"s0", "B"}, {"s9", "HW"}, {"s2", ""}, {"a0", 2}, {"a3", 1}});
+    SheetPos& pos = run.pos("MatGrp");
+    ASSERT_EQ(Print_MaterialiGroup(run, pos, false, services), 0);
+    EXPECT_EQ(line(pos, 4, 0, 2), "HW|3| ");
+    EXPECT_EQ(text(pos, 0, 5), "");
+}
+
 }  // namespace materials_test
