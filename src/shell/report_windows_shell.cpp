@@ -1,19 +1,18 @@
 #include "shell/report_windows_shell.h"
 
+#include "catalogue/substitution/substitution_lookup.h"
 #include "common/language_texts.h"
 #include "common/message_log.h"
 #include "reports/prime_cost/cost_sheets.h"
+#include "common/program_state.h"
+#include "common/val_num.h"
+#include "reports/materials/materials_services.h"
 
 namespace vx::shell {
 
 ReportWindowsShell::ReportWindowsShell(vx::common::MessageLog& log, std::function<void(bool)> blockInput)
     : m_log(log), m_blockInput(std::move(blockInput))
 {
-}
-
-void ReportWindowsShell::registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& state)
-{
-    vx::reports::registerPrimeCostSheets(model.sheets(), vx::reports::costSheetServices(state));
 }
 
 int ReportWindowsShell::ask(const QString& message, int buttons, int silentAnswer)
@@ -44,6 +43,30 @@ void ReportWindowsShell::blockInput(bool blocked)
 {
     if (m_blockInput)
         m_blockInput(blocked);
+}
+
+void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& st,
+                           vx::common::MessageLog& log)
+{
+    vx::reports::MaterialsServices materials;
+    materials.settings = [&st] {
+        vx::reports::MaterialsSettings s;
+        s.useRawMaterials = vx::common::ValNum(st.UseRawMaterials) == 1;
+        s.automaticExport = st.AutomaticExportMode == 1;
+        s.currencyText = st.CurrencyText;
+        return s;
+    };
+    auto substitutionLog = [&log](const QString& message) { log.LogMessage(message, QString(), 0, true); };
+    materials.substitutionId = [&st, substitutionLog](const QString& code, int16_t choice) {
+        return vx::catalogue::GetSubstitutionID(st, code, choice, substitutionLog);
+    };
+    materials.substitutionName = [&st, substitutionLog](const QString& code, int16_t choice, const QString& name) {
+        return vx::catalogue::GetSubstitutionName(st, code, choice, name, substitutionLog);
+    };
+    // The store is not built: the stock bars and store documents answer
+    // "not available".
+    vx::reports::registerMaterialsSheets(model.sheets(), materials);
+    vx::reports::registerPrimeCostSheets(model.sheets(), vx::reports::costSheetServices(st));
 }
 
 }  // namespace vx::shell

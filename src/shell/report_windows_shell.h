@@ -11,7 +11,7 @@
 namespace vx::common {
 class MessageLog;
 struct ProgramState;
-}
+}  // namespace vx::common
 
 namespace vx::shell {
 
@@ -26,9 +26,6 @@ public:
     void logEvent(const QString& message) override;
     void blockInput(bool blocked) override;
 
-    // The sheet and document writers of the Generate reports window.
-    static void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& state);
-
     // Gen_Report(selection, 2, 0, 0, 0, "", "") of the recalculation run.
     // Unset: the recalculation is not available and the run writes nothing.
     std::function<vx::reports::RecalcStatus(const QString& selection)> genReport;
@@ -37,5 +34,10 @@ private:
     vx::common::MessageLog& m_log;
     std::function<void(bool)> m_blockInput;
 };
+
+// The sheet writers of the Generate reports run, with the program's
+// settings, substitution look-ups and log.
+void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& st,
+                           vx::common::MessageLog& log);
 
 }  // namespace vx::shell

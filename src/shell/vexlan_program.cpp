@@ -860,6 +860,7 @@ void VexlanProgram::showGenerateReports()
     vx::common::MessageLog* log = d->log.get();
     showChild(QStringLiteral("Gen_report_string"), [&st, &settings, host, office, log]() -> QWidget* {
         auto model = std::make_unique<vx::reports::GenerateReportsModel>(st, settings, *host);
+        registerReportWriters(*model, st, *log);
         vx::reports::ReportRun& run = model->run();
         run.office = office;
         run.workDb = st.WorkDb.get();
@@ -870,7 +871,6 @@ void VexlanProgram::showGenerateReports()
         run.log = log;
         run.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
         run.clock = [&st] { return st.now(); };
-        ReportWindowsShell::registerReportWriters(*model, st);
         auto tree = std::make_unique<vx::reports::ReportTree>(vx::reports::ReportTree::Variant::Generate, log);
         return new vx::reports::Gen_report_string(std::move(model), std::move(tree), st.OffersDb.get(), st.ShowTooltips,
                                                     st.FontName);

@@ -15,7 +15,9 @@
 #include "shell/module_storage_shell.h"
 #include "reports/windows/Gen_report_string.h"
 #include "shell/report_run_shell.h"
+#include "support/independent_reader.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -307,6 +309,68 @@ TEST_F(ReportRunShellTest, GenerateRecalculatesTheTickedOfferFromTheWindow)
     UserModule after = userModule();
     after.changed = before.changed;  // saved before the run
     EXPECT_EQ(after, before);
+}
+
+TEST_F(ReportRunShellTest, GenerateWritesTheMaterialAndCuttingSheetsOfTheOffer)
+{
+    auto& st = program->state();
+    st.ReportTitle.clear();
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < w->TreeView1()->topLevelItemCount(); ++i)
+        if (w->TreeView1()->topLevelItem(i)->text(0) == QStringLiteral("41"))
+            w->TreeView1()->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(w->model().Label1(), QStringLiteral("41"));
+    const QStringList boxes = {"Check1(6)", "CheckMaterialiGroup", "Check1(2)", "CheckArcs", "CheckMedial_Result"};
+    for (const QString& box : boxes)
+        ASSERT_TRUE(w->model().setBox(box, 1)) << box.toStdString();
+    const vx::reports::GenerateRunResult r = w->model().Gen_Comm_MouseDown();
+    settle();
+    ASSERT_EQ(r.status, vx::reports::GenerateRunResult::Status::Done);
+    EXPECT_EQ(r.written, QStringList({"Mat", "MatGrp", "CutSch", "Arcs", "MedRes"}));
+    EXPECT_TRUE(r.failed.isEmpty()) << r.failed.join(u' ').toStdString();
+    ASSERT_FALSE(r.workbookPath.isEmpty());
+
+    QString error;
+    const bool xlsx = r.workbookPath.endsWith(QStringLiteral(".xlsx"));
+    const QJsonObject dump = vx::test::independentDump(xlsx ? vx::test::kXlsxDump : vx::test::kOdsDump, r.workbookPath, &error);
+    const QJsonArray sheets = dump.value(QStringLiteral("sheets")).toArray();
+    ASSERT_EQ(sheets.size(), 5) << error.toStdString();
+    // The template's order: Mat, CutSch, Arcs, MedRes, MatGrp.
+    auto cellsOf = [&sheets](int i) { return sheets[i].toObject().value(QStringLiteral("cells")).toObject(); };
+    auto value = [](const QJsonObject& cells, const QString& ref) {
+        return cells.value(ref).toObject().value(QStringLiteral("v")).toVariant().toString();
+    };
+    auto text = [&st](int n) { return vx::common::LangText(st, QStringLiteral("Print_Rep"), n); };
+    const int titles[] = {203, 164, 240, 248, 280};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(value(cellsOf(i), QStringLiteral("A1")), text(titles[i]) + QStringLiteral("41")) << i;
+    // Every profile of the offer's straight pieces is on the materials
+    // sheet and the cutting scheme; the windows have no arcs, so the arc
+    // sheet holds its subtotal and total of 0.
+    const QStringList profiles = rows(*st.WorkDb, QStringLiteral("SELECT DISTINCT s0 FROM Report1 WHERE s2 = 'line'"));
+    ASSERT_FALSE(profiles.isEmpty());
+    for (int sheet : {0, 1}) {
+        QStringList columnA;
+        const QJsonObject cells = cellsOf(sheet);
+        for (auto it = cells.begin(); it != cells.end(); ++it)
+            if (it.key().startsWith(u'A'))
+                columnA << it.value().toObject().value(QStringLiteral("v")).toVariant().toString();
+        for (const QString& p : profiles)
+            EXPECT_TRUE(columnA.contains(p.section(u'=', 1))) << sheet << " " << p.toStdString();
+    }
+    EXPECT_EQ(value(cellsOf(2), QStringLiteral("O5")), text(262));
+    EXPECT_EQ(value(cellsOf(2), QStringLiteral("P5")), QStringLiteral("0"));
+    EXPECT_EQ(value(cellsOf(2), QStringLiteral("O7")), text(142));
+    // The medial sheet has one row per grouped straight piece.
+    const int pieces = st.WorkDb
+                           ->scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT s0, s1, s3, s10, s14, a14, a1, a2 "
+                                                   "FROM Report1 WHERE s2 = 'line')"))
+                           .toInt();
+    EXPECT_FALSE(value(cellsOf(3), QStringLiteral("A%1").arg(4 + pieces)).isEmpty());
+    EXPECT_TRUE(value(cellsOf(3), QStringLiteral("A%1").arg(5 + pieces)).isEmpty());
 }
 
 TEST_F(ReportRunShellTest, SavedModulesKeepTheirMeasuredTotals)

@@ -42,11 +42,17 @@ TEST_F(ReportWindows, GenerateOpensTheWindowOnceWithTheLastSelection)
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("12"));
     EXPECT_EQ(w->model().Label1(), QStringLiteral("12"));
 
-    // No sheet writer is built yet: every report box is disabled and says so.
-    QCheckBox* stuff = w->box(QStringLiteral("Check1(6)"));
-    ASSERT_NE(stuff, nullptr);
-    EXPECT_FALSE(stuff->isEnabled());
-    EXPECT_FALSE(stuff->toolTip().isEmpty());
+    // The material and cutting lists are built and can be ticked; a box
+    // whose writer is not built is disabled and says so.
+    for (const char* name : {"Check1(6)", "CheckMaterialiGroup", "Check1(2)", "CheckArcs", "CheckMedial_Result"}) {
+        QCheckBox* box = w->box(QLatin1String(name));
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_TRUE(box->isEnabled()) << name;
+    }
+    QCheckBox* glazing = w->box(QStringLiteral("Check1(3)"));
+    ASSERT_NE(glazing, nullptr);
+    EXPECT_FALSE(glazing->isEnabled());
+    EXPECT_FALSE(glazing->toolTip().isEmpty());
     EXPECT_TRUE(w->box(QStringLiteral("CheckbyModul"))->isEnabled());
 
     // The command again shows the same window.
