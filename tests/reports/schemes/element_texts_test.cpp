@@ -413,3 +413,17 @@ TEST_F(DescriptionsFixture, TheSchemeAddsMaterialTextsHardwareAndAddOns)
 }
 
 }  // namespace element_text_tests
+
+namespace element_text_tests {
+
+TEST_F(DescriptionsFixture, AnEmptyConstructionHasOnlyTheBeamsHead)
+{
+    const reports::ElementDescriptions d = describe(reports::DescriptionKind::Scheme);
+    EXPECT_FALSE(d.hasFrames);
+    EXPECT_FALSE(d.hasCells);
+    EXPECT_TRUE(d.hardware.isEmpty());
+    EXPECT_EQ(d.framesText + d.cellsText + d.sillList + d.mosquitoList + d.blindList, "");
+    EXPECT_EQ(d.beamsText, "<T231>\n");
+}
+
+}  // namespace element_text_tests

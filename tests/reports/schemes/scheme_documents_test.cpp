@@ -224,6 +224,26 @@ TEST_F(SchemeFixture, TheBriefSchemeDrawsTheUsersLayerAndPassesItsTableNumbersOn
     EXPECT_EQ(t[0]->cellText(2, 0), "<221>\nNo: 2<222>500mm x 800 mm\nNo: 5<222>500mm x 800 mm\nNo: 6<223>450mm x 750 mm\n");
 }
 
+TEST_F(SchemeFixture, ABriefSchemeWithTwoHardwareTablesHandsTheNextModuleTableFour)
+{
+    host.c.put(element(1, model::TypCell, model::SubCellDivided, 0, 1000, 800));
+    for (int id : {2, 3}) {
+        host.c.put(element(id, model::TypFrame, 0, 1, 500, 800));
+        add("Report2", {{"s0", "K"}, {"s1", "Kit"}, {"s3", QStringLiteral("12/3/%1").arg(id)}, {"s9", "1"},
+                        {"s14", "12/3"}, {"a13", id}, {"a14", 1}});
+    }
+    auto d = document();
+    QList<int32_t> received;
+    int32_t tableNo = 1;
+    for (int module = 0; module < 2; ++module) {
+        received << tableNo;
+        ASSERT_TRUE(d->writeModule(3, tableNo));
+        ++tableNo;
+    }
+    EXPECT_EQ(received, QList<int32_t>({1, 4}));
+    EXPECT_EQ(tables(*d->document()).size(), 6u);
+}
+
 TEST_F(SchemeFixture, TheObjectsDescriptionGivesEveryElementARowWithItsMarkedPicture)
 {
     fullModule();
