@@ -197,9 +197,9 @@ vx::common::OfficeContext officeIn(vx::bench::PricedModules& m, int16_t kind)
 void schemeTextsOfAModule(benchmark::State& state)
 {
     vx::bench::PricedModules m;
-    const int columns = vx::bench::size(6, 2);
-    const int32_t width = 700 * columns, height = 3000;
-    m.c = m.window(columns, 3, width, height, QList<int>(columns * 3, 1));
+    const int columns = vx::bench::size(8, 2), rows = vx::bench::size(5, 2);
+    const int32_t width = 700 * columns, height = 1000 * rows;
+    m.c = m.window(columns, rows, width, height, QList<int>(columns * rows, 1));
     m.recalculate(width, height);
     vx::model::ModuleRecord record;
     record.Offerta_id = 1;
