@@ -143,10 +143,24 @@ TEST_F(SchemeCommands, TheGenerateWindowsDocumentBoxesAreThere)
     settle();
     auto* w = child<reports::Gen_report_string>("Gen_report_string");
     ASSERT_NE(w, nullptr);
+    const model::Construction before = construction();
+    reports::GenerateReportsModel& model = w->model();
     for (const char* box : {"CheckIrGlazing", "CheckBlindsDetails", "CheckMosquitoDetails"}) {
-        EXPECT_TRUE(w->model().isAvailable(QLatin1String(box))) << box;
+        EXPECT_TRUE(model.isAvailable(QLatin1String(box))) << box;
         EXPECT_TRUE(w->box(QLatin1String(box))->isEnabled()) << box;
+        EXPECT_TRUE(model.setBox(QLatin1String(box), 1)) << box;
     }
+    // The demo offer's glasses are rectangular and it has no blinds or
+    // nets: the three documents run and, as the tables say, make no file.
+    model.setSelection(QStringLiteral("41"));
+    const reports::GenerateRunResult r = model.Gen_Comm_MouseDown();
+    settle();
+    EXPECT_EQ(r.status, reports::GenerateRunResult::Status::Done) << logged().join('\n').toStdString();
+    EXPECT_TRUE(r.failed.isEmpty()) << r.failed.join(u',').toStdString();
+    EXPECT_EQ(r.written, QStringList({"CheckIrGlazing", "CheckBlindsDetails", "CheckMosquitoDetails"}));
+    EXPECT_TRUE(documents().isEmpty());
+    EXPECT_EQ(program->state().CurModulId, 2);
+    EXPECT_EQ(construction().rows, before.rows);
 }
 
 }  // namespace
