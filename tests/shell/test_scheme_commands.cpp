@@ -27,7 +27,8 @@ d = docx.Document(sys.argv[1])
 pic = "{http://schemas.openxmlformats.org/drawingml/2006/picture}pic"
 tables = [[[len(list(c._element.iter(pic))) for c in row.cells] for row in t.rows] for t in d.tables]
 breaks = len(d.element.body.xpath(".//w:br[@w:type='page']"))
-print(json.dumps({"pictures": tables, "breaks": breaks, "paragraphs": [p.text for p in d.paragraphs]}))
+texts = [[[c.text for c in row.cells] for row in t.rows] for t in d.tables]
+print(json.dumps({"pictures": tables, "texts": texts, "breaks": breaks, "paragraphs": [p.text for p in d.paragraphs]}))
 )PY";
 
 class SchemeCommands : public WorkstationFixture {
@@ -93,6 +94,15 @@ TEST_F(SchemeCommands, TheModuleCommandsWriteTheOpenModuleAndLeaveItAsItWas)
         EXPECT_EQ(tables[0].toArray()[0].toArray()[0].toInt(), 1) << c.command;
         EXPECT_EQ(dump["breaks"].toInt(), 1) << c.command;
         EXPECT_EQ(dump["paragraphs"].toArray().first().toString(), "Schemes");
+        // The frames are told with their profiles from the priced module.
+        const QJsonArray texts = dump["texts"].toArray();
+        QString all;
+        for (const QJsonValue& t : texts)
+            for (const QJsonValue& row : t.toArray())
+                for (const QJsonValue& cell : row.toArray())
+                    all += cell.toString() + u'\n';
+        EXPECT_TRUE(all.contains(QStringLiteral("mm,  a1= ")) == (QLatin1String(c.command) != "mnu_modul_brief_scheme"))
+            << c.command << "\n" << all.toStdString();
         EXPECT_EQ(program->state().CurModulId, 2);
         EXPECT_EQ(construction().rows, before.rows) << c.command;
     }
