@@ -130,6 +130,20 @@ TEST_F(SchemeCommands, TheOfferCommandsWriteEveryModuleAndPutTheUsersModuleBack)
     EXPECT_EQ(construction().rows, before.rows);
 }
 
+TEST_F(SchemeCommands, AModuleThatFailsToOpenLeavesTheUsersModuleAsItWas)
+{
+    const model::Construction before = construction();
+    // A module record without its width cannot be opened.
+    program->state().OffersDb->execute(
+        QStringLiteral("UPDATE Modul_propertis SET X_Dim = NULL WHERE Offerta_id = 41 AND Modul_id = 3"));
+    choose("mnu_offer_exportScheme");
+    ASSERT_EQ(documents().size(), 1) << logged().join('\n').toStdString();
+    EXPECT_EQ(newestDump()["breaks"].toInt(), 2);
+    EXPECT_EQ(program->state().CurOfferId, 41);
+    EXPECT_EQ(program->state().CurModulId, 2);
+    EXPECT_EQ(construction().rows, before.rows);
+}
+
 TEST_F(SchemeCommands, AnErrorMarkedModuleRefusesTheOfferSchemesButNotAnotherModulesScheme)
 {
     auto& st = program->state();
