@@ -10,6 +10,7 @@
 #include "shell/module_price_shell.h"
 #include "shell/report_recalculation.h"
 #include "shell/report_run_shell.h"
+#include "shell/scheme_shell.h"
 #include "pricing/prices/price_categories.h"
 #include "platform/vb/vb_number.h"
 #include "shell/options_panel_host.h"
@@ -243,6 +244,8 @@ struct VexlanProgram::Impl {
     std::unique_ptr<ModuleStorageShell> storage;
     std::unique_ptr<ModulePriceShell> modulePrice;
     std::unique_ptr<ReportRunShell> reportRun;
+    // The scheme commands and documents; they use the report run.
+    std::unique_ptr<SchemeShell> schemes;
     // What the offer window asks of the module storage and the main window,
     // and the offer window's calls for the price-scheme window.
     std::unique_ptr<vx::offers::OfferModuleHost> offerHost;
@@ -566,6 +569,22 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     useReportRun(*d->reportWindows, *d->reportRun);
     d->window->setMenuCommand(QStringLiteral("mnuGen"), [this] { showGenerateReports(); });
     d->window->setMenuCommand(QStringLiteral("mnu_ExtendedPrice"), [this] { showExtendedPrice(); });
+    d->schemes = std::make_unique<SchemeShell>(context(), d->office, *d->workbench, *storage, *price, *d->reportRun);
+    d->schemes->blockInputHook = d->blockInput;
+    for (auto [command, kind, offer] : {std::tuple{"mnu_Modul_print1", 0, false},
+                                        {"mnu_modul_brief_scheme", 3, false},
+                                        {"SchemeObjectsDescription", 2, false},
+                                        {"mnu_offer_exportScheme", 0, true},
+                                        {"mnu_sheme_brief", 3, true},
+                                        {"OfferSchemeObjectsDescription", 2, true}}) {
+        d->window->setMenuCommand(QLatin1String(command), [this, kind = int16_t(kind), offer = offer] {
+            syncOfficeContext();
+            if (offer)
+                d->schemes->offerScheme(kind);
+            else
+                d->schemes->moduleScheme(kind);
+        });
+    }
     d->window->setMenuCommand(QStringLiteral("mnu_offer_exportPrice"), [this] {
         syncOfficeContext();
         runPriceWorkbookCommand(d->state, d->office, *d->log);
@@ -858,7 +877,8 @@ void VexlanProgram::showGenerateReports()
     ReportWindowsShell* host = d->reportWindows.get();
     vx::common::OfficeContext* office = &d->office;
     vx::common::MessageLog* log = d->log.get();
-    showChild(QStringLiteral("Gen_report_string"), [&st, &settings, host, office, log]() -> QWidget* {
+    SchemeShell* schemes = d->schemes.get();
+    showChild(QStringLiteral("Gen_report_string"), [&st, &settings, host, office, log, schemes]() -> QWidget* {
         auto model = std::make_unique<vx::reports::GenerateReportsModel>(st, settings, *host);
         registerReportWriters(*model, st, *log);
         vx::reports::ReportRun& run = model->run();
@@ -871,6 +891,8 @@ void VexlanProgram::showGenerateReports()
         run.log = log;
         run.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
         run.clock = [&st] { return st.now(); };
+        for (auto& [name, writer] : vx::reports::schemeReportDocuments(*schemes, schemes->services()))
+            model->documents().add(name, writer);
         auto tree = std::make_unique<vx::reports::ReportTree>(vx::reports::ReportTree::Variant::Generate, log);
         return new vx::reports::Gen_report_string(std::move(model), std::move(tree), st.OffersDb.get(), st.ShowTooltips,
                                                     st.FontName);
@@ -906,6 +928,7 @@ VexlanProgram::~VexlanProgram()
     // Module storage works through the drawing workbench: it goes first. The
     // drawing session's fill reads the options panel's choices: the session
     // goes before the panel.
+    d->schemes.reset();
     d->reportRun.reset();
     d->modulePrice.reset();
     d->storage.reset();

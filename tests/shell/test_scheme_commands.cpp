@@ -1,0 +1,191 @@
+// The scheme commands of the module and offer menus and the Generate
+// window's document boxes in the running workstation, over offers built on
+// the demo catalogue.
+
+#include "workstation_fixture.h"
+
+#include "common/key_value_text.h"
+#include "common/language_texts.h"
+#include "drawing/drawing_session.h"
+#include "model/working_table.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "reports/windows/Gen_report_string.h"
+#include "shell/module_storage_shell.h"
+#include "support/independent_reader.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QJsonArray>
+
+namespace vx::shell::test {
+namespace {
+
+const char* kDocxShape = R"PY(
+import sys, json, docx
+d = docx.Document(sys.argv[1])
+pic = "{http://schemas.openxmlformats.org/drawingml/2006/picture}pic"
+tables = [[[len(list(c._element.iter(pic))) for c in row.cells] for row in t.rows] for t in d.tables]
+breaks = len(d.element.body.xpath(".//w:br[@w:type='page']"))
+texts = [[[c.text for c in row.cells] for row in t.rows] for t in d.tables]
+print(json.dumps({"pictures": tables, "texts": texts, "breaks": breaks, "paragraphs": [p.text for p in d.paragraphs]}))
+)PY";
+
+class SchemeCommands : public WorkstationFixture {
+protected:
+    void SetUp() override
+    {
+        WorkstationFixture::SetUp();
+        ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+        ASSERT_TRUE(program->moduleStorage().openModule(41, 2));
+        settle();
+        reports = QDir(program->state().ProgramFolder).filePath(QStringLiteral("Reports"));
+    }
+
+    QStringList documents() const
+    {
+        return QDir(reports).entryList({QStringLiteral("*.docx"), QStringLiteral("*.odt")}, QDir::Files, QDir::Time);
+    }
+    QStringList logged() const
+    {
+        QStringList out;
+        auto rs = program->state().WorkDb->openRecordset(QStringLiteral("SELECT Message FROM ErrorLog"),
+                                                         db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext())
+            out << rs->value(0).toString();
+        return out;
+    }
+    void choose(const char* command)
+    {
+        program->window().model().runMenuCommand(QLatin1String(command));
+        settle();
+    }
+    model::Construction construction() { return session().construction(); }
+    QJsonObject newestDump()
+    {
+        const QStringList files = documents();
+        if (files.isEmpty())
+            return {};
+        QString error;
+        const QJsonObject d = vx::test::independentDump(kDocxShape, QDir(reports).filePath(files.first()), &error);
+        EXPECT_FALSE(d.isEmpty()) << error.toStdString();
+        return d;
+    }
+
+    QString reports;
+};
+
+TEST_F(SchemeCommands, TheModuleCommandsWriteTheOpenModuleAndLeaveItAsItWas)
+{
+    const model::Construction before = construction();
+    struct Case {
+        const char* command;
+        int tablesAtLeast;
+    };
+    int made = 0;
+    for (const Case& c : {Case{"mnu_Modul_print1", 2}, Case{"mnu_modul_brief_scheme", 2},
+                          Case{"SchemeObjectsDescription", 2}}) {
+        choose(c.command);
+        ASSERT_EQ(documents().size(), ++made) << c.command << "\n" << logged().join('\n').toStdString();
+        const QJsonObject dump = newestDump();
+        const QJsonArray tables = dump["pictures"].toArray();
+        ASSERT_GE(tables.size(), c.tablesAtLeast) << c.command;
+        // The module table's first cell holds the module's picture.
+        EXPECT_EQ(tables[0].toArray()[0].toArray()[0].toInt(), 1) << c.command;
+        EXPECT_EQ(dump["breaks"].toInt(), 1) << c.command;
+        EXPECT_EQ(dump["paragraphs"].toArray().first().toString(), "Schemes");
+        // The frames are told with their profiles from the priced module.
+        const QJsonArray texts = dump["texts"].toArray();
+        QString all;
+        for (const QJsonValue& t : texts)
+            for (const QJsonValue& row : t.toArray())
+                for (const QJsonValue& cell : row.toArray())
+                    all += cell.toString() + u'\n';
+        EXPECT_TRUE(all.contains(QStringLiteral("mm,  a1= ")) == (QLatin1String(c.command) != "mnu_modul_brief_scheme"))
+            << c.command << "\n" << all.toStdString();
+        EXPECT_EQ(program->state().CurModulId, 2);
+        EXPECT_EQ(construction().rows, before.rows) << c.command;
+    }
+}
+
+TEST_F(SchemeCommands, TheOfferCommandsWriteEveryModuleAndPutTheUsersModuleBack)
+{
+    const model::Construction before = construction();
+    choose("mnu_offer_exportScheme");
+    ASSERT_EQ(documents().size(), 1) << logged().join('\n').toStdString();
+    const QJsonObject dump = newestDump();
+    EXPECT_EQ(dump["breaks"].toInt(), 3);
+    int moduleTables = 0;
+    for (const QJsonValue& t : dump["pictures"].toArray())
+        moduleTables += t.toArray().size() == 6;
+    EXPECT_EQ(moduleTables, 3);
+    EXPECT_EQ(program->state().CurOfferId, 41);
+    EXPECT_EQ(program->state().CurModulId, 2);
+    EXPECT_EQ(construction().rows, before.rows);
+
+    choose("OfferSchemeObjectsDescription");
+    choose("mnu_sheme_brief");
+    EXPECT_EQ(documents().size(), 3);
+    EXPECT_EQ(program->state().CurModulId, 2);
+    EXPECT_EQ(construction().rows, before.rows);
+}
+
+TEST_F(SchemeCommands, AModuleThatFailsToOpenLeavesTheUsersModuleAsItWas)
+{
+    const model::Construction before = construction();
+    // A module record without its width cannot be opened.
+    program->state().OffersDb->execute(
+        QStringLiteral("UPDATE Modul_propertis SET X_Dim = NULL WHERE Offerta_id = 41 AND Modul_id = 3"));
+    choose("mnu_offer_exportScheme");
+    ASSERT_EQ(documents().size(), 1) << logged().join('\n').toStdString();
+    EXPECT_EQ(newestDump()["breaks"].toInt(), 2);
+    EXPECT_EQ(program->state().CurOfferId, 41);
+    EXPECT_EQ(program->state().CurModulId, 2);
+    EXPECT_EQ(construction().rows, before.rows);
+}
+
+TEST_F(SchemeCommands, AnErrorMarkedModuleRefusesTheOfferSchemesButNotAnotherModulesScheme)
+{
+    auto& st = program->state();
+    const QString vars =
+        st.OffersDb->scalar(QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = 41 AND Modul_id = 3"))
+            .toString();
+    st.OffersDb->execute(QStringLiteral("UPDATE Modul_propertis SET Variables = ? WHERE Offerta_id = 41 AND Modul_id = 3"),
+                         {common::VarSet(QStringLiteral("IsErrors"), 1, vars)});
+    for (const char* command : {"mnu_offer_exportScheme", "mnu_sheme_brief", "OfferSchemeObjectsDescription"})
+        choose(command);
+    EXPECT_TRUE(documents().isEmpty());
+    const QString refusal = common::LangText(st, QStringLiteral("Main_form"), 145) + QStringLiteral("41(3); ");
+    EXPECT_EQ(logged().filter(refusal).size(), 3) << logged().join('\n').toStdString();
+    choose("mnu_Modul_print1");
+    EXPECT_EQ(documents().size(), 1);
+}
+
+TEST_F(SchemeCommands, TheGenerateWindowsDocumentBoxesAreThere)
+{
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    const model::Construction before = construction();
+    reports::GenerateReportsModel& model = w->model();
+    for (const char* box : {"CheckIrGlazing", "CheckBlindsDetails", "CheckMosquitoDetails"}) {
+        EXPECT_TRUE(model.isAvailable(QLatin1String(box))) << box;
+        EXPECT_TRUE(w->box(QLatin1String(box))->isEnabled()) << box;
+        EXPECT_TRUE(model.setBox(QLatin1String(box), 1)) << box;
+    }
+    // The demo offer's glasses are rectangular and it has no blinds or
+    // nets: the three documents run and, as the tables say, make no file.
+    model.setSelection(QStringLiteral("41"));
+    const reports::GenerateRunResult r = model.Gen_Comm_MouseDown();
+    settle();
+    EXPECT_EQ(r.status, reports::GenerateRunResult::Status::Done) << logged().join('\n').toStdString();
+    EXPECT_TRUE(r.failed.isEmpty()) << r.failed.join(u',').toStdString();
+    EXPECT_EQ(r.written, QStringList({"CheckIrGlazing", "CheckBlindsDetails", "CheckMosquitoDetails"}));
+    EXPECT_TRUE(documents().isEmpty());
+    EXPECT_EQ(program->state().CurModulId, 2);
+    EXPECT_EQ(construction().rows, before.rows);
+}
+
+}  // namespace
+}  // namespace vx::shell::test
