@@ -195,6 +195,29 @@ TEST_F(GlassFixture, TextFilesSplitAtTheGlassAndAtTwentyNineLines)
     EXPECT_EQ(Clean_File_Name(QStringLiteral("a/b\\c:d*e?f\"g<h>i|j")), QStringLiteral("a b c d e f g h i j"));
 }
 
+TEST_F(GlassFixture, AscNumbersAreNeverCutToTheirFields)
+{
+    const struct {
+        QVariant count, width;
+        const char* field;
+    } cases[] = {
+        {1, 123456789, "width 123456789.0"},
+        {123456789, 500, "count 123456789"},
+    };
+    for (const auto& c : cases) {
+        const QList<GlassPane> panes{GlassPane{"G", "", "1/1/1", "0", c.count, c.width, 100, 0, 1}};
+        try {
+            glassAscLines(panes, QStringLiteral("t"), QDate(2026, 1, 1));
+            ADD_FAILURE() << c.field << " was cut";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(c.field))) << e.what();
+        }
+    }
+    // Eight characters still fit.
+    const QList<GlassPane> fits{GlassPane{"G", "", "1/1/1", "0", 1, 123456, 99999.5, 0, 1}};
+    EXPECT_TRUE(glassAscLines(fits, QStringLiteral("t"), QDate(2026, 1, 1)).at(2).contains(QStringLiteral("000000.0123456.0099999.5")));
+}
+
 TEST_F(GlassFixture, WithoutPanesEachFileHoldsItsFrameAlone)
 {
     const struct {
