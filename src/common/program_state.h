@@ -136,6 +136,8 @@ struct ProgramState {
     int16_t DrawPenWidth = 1;
     QString CurrencyText = QString::fromLatin1(kDefaultCurrency);
     QString UseRawMaterials = QStringLiteral("0");
+    // The 8-bit code page of machine and exchange text files.
+    QString LegacyCodePage = QStringLiteral("windows-1251");
     ArchiveSettings Archive;
     int16_t PaintGlazing = 1;
     int16_t AutoChangeHardwareFlag = 0;

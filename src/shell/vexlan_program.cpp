@@ -40,6 +40,7 @@
 #include "shell/price_workbook_command.h"
 #include "shell/report_windows_shell.h"
 #include "reports/run/report_tree.h"
+#include "reports/specifications/specification_writers.h"
 #include "reports/windows/Gen_report_string.h"
 #include "reports/windows/Gen_report_string6.h"
 #include "common/Restore.h"
@@ -893,6 +894,7 @@ void VexlanProgram::showGenerateReports()
         run.clock = [&st] { return st.now(); };
         for (auto& [name, writer] : vx::reports::schemeReportDocuments(*schemes, schemes->services()))
             model->documents().add(name, writer);
+        vx::reports::registerSpecificationSheets(model->sheets(), st, settings, *log);
         auto tree = std::make_unique<vx::reports::ReportTree>(vx::reports::ReportTree::Variant::Generate, log);
         return new vx::reports::Gen_report_string(std::move(model), std::move(tree), st.OffersDb.get(), st.ShowTooltips,
                                                     st.FontName);
