@@ -2,6 +2,7 @@
 
 #include "common/language_texts.h"
 #include "common/message_log.h"
+#include "reports/specifications/assembly/assembly_writers.h"
 
 namespace vx::shell {
 
@@ -38,6 +39,11 @@ void ReportWindowsShell::blockInput(bool blocked)
 {
     if (m_blockInput)
         m_blockInput(blocked);
+}
+
+void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& state)
+{
+    vx::reports::registerAssemblyWriters(model, state);
 }
 
 }  // namespace vx::shell

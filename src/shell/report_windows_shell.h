@@ -10,7 +10,8 @@
 
 namespace vx::common {
 class MessageLog;
-}
+struct ProgramState;
+}  // namespace vx::common
 
 namespace vx::shell {
 
@@ -33,5 +34,8 @@ private:
     vx::common::MessageLog& m_log;
     std::function<void(bool)> m_blockInput;
 };
+
+// The sheet and document writers of the Generate reports window.
+void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& state);
 
 }  // namespace vx::shell

@@ -860,6 +860,7 @@ void VexlanProgram::showGenerateReports()
     vx::common::MessageLog* log = d->log.get();
     showChild(QStringLiteral("Gen_report_string"), [&st, &settings, host, office, log]() -> QWidget* {
         auto model = std::make_unique<vx::reports::GenerateReportsModel>(st, settings, *host);
+        registerReportWriters(*model, st);
         vx::reports::ReportRun& run = model->run();
         run.office = office;
         run.workDb = st.WorkDb.get();
