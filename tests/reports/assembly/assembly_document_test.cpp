@@ -8,6 +8,7 @@
 
 #include "assembly_fixture.h"
 #include "platform/office/document_io.h"
+#include "platform/office/zip_package.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -145,6 +146,15 @@ TEST_F(AssemblyFixture, DocumentGroupsKitsUnderTheirStrips)
                 EXPECT_NEAR(margins.at(i).toDouble(), 21.2, 0.05) << i;
             EXPECT_EQ(dump.value(QStringLiteral("paragraphs")).toArray().at(0).toString(),
                       rep(105) + QStringLiteral("12;15"));
+            // Single lines round every cell in both formats.
+            const vx::office::ZipReader zip(path);
+            const QByteArray xml = zip.read(f.kind ? QStringLiteral("word/document.xml") : QStringLiteral("content.xml"));
+            if (f.kind) {
+                EXPECT_EQ(xml.count("<w:tblBorders>"), 1);
+                EXPECT_EQ(xml.count("w:val=\"single\""), 6);
+            } else {
+                EXPECT_TRUE(xml.contains("fo:border=\"0.5pt solid #000000\""));
+            }
 
             // Each strip stands first in column 0 of its group's first row,
             // named by the table number and that row.

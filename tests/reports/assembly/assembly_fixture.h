@@ -109,4 +109,7 @@ inline QString rep(int n)
     return QStringLiteral("Print_Rep#%1").arg(n);
 }
 
+// The sheets' title over the fixture's selection.
+inline const QString kTitle = rep(96) + QStringLiteral("12;15");
+
 }  // namespace vx::test::assembly
