@@ -7,6 +7,7 @@
 #include "common/program_state.h"
 #include "common/val_num.h"
 #include "reports/materials/materials_services.h"
+#include "reports/specifications/assembly/assembly_writers.h"
 
 namespace vx::shell {
 
@@ -67,6 +68,7 @@ void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common:
     // "not available".
     vx::reports::registerMaterialsSheets(model.sheets(), materials);
     vx::reports::registerPrimeCostSheets(model.sheets(), vx::reports::costSheetServices(st));
+    vx::reports::registerAssemblyWriters(model, st);
 }
 
 }  // namespace vx::shell

@@ -35,7 +35,7 @@ private:
     std::function<void(bool)> m_blockInput;
 };
 
-// The sheet writers of the Generate reports run, with the program's
+// The sheet and document writers of the Generate reports run, with the program's
 // settings, substitution look-ups and log.
 void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& st,
                            vx::common::MessageLog& log);
