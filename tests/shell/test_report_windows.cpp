@@ -43,17 +43,21 @@ TEST_F(ReportWindows, GenerateOpensTheWindowOnceWithTheLastSelection)
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("12"));
     EXPECT_EQ(w->model().Label1(), QStringLiteral("12"));
 
-    // The material and cutting lists are built and can be ticked; a box
-    // whose writer is not built is disabled and says so.
-    for (const char* name : {"Check1(6)", "CheckMaterialiGroup", "Check1(2)", "CheckArcs", "CheckMedial_Result"}) {
+    // Every sheet and document box has its writer and can be ticked; the
+    // optimisation box, whose optimisation is not built, is disabled and
+    // says so.
+    for (const char* name : {"Check1(0)", "Check1(2)", "Check1(3)", "Check1(5)", "Check1(6)", "Check1(7)",
+                             "Check1(8)", "Check1(9)", "Check1(10)", "CheckMaterialiGroup", "CheckArcs",
+                             "CheckMedial_Result", "CheckBlinds", "CheckBlindAcc", "CheckMosquito",
+                             "CheckMosquitoAcc", "CheckIrGlazing", "CheckBlindsDetails", "CheckMosquitoDetails"}) {
         QCheckBox* box = w->box(QLatin1String(name));
         ASSERT_NE(box, nullptr) << name;
         EXPECT_TRUE(box->isEnabled()) << name;
     }
-    QCheckBox* glazing = w->box(QStringLiteral("Check1(3)"));
-    ASSERT_NE(glazing, nullptr);
-    EXPECT_FALSE(glazing->isEnabled());
-    EXPECT_FALSE(glazing->toolTip().isEmpty());
+    QCheckBox* optimisation = w->box(QStringLiteral("Check1(4)"));
+    ASSERT_NE(optimisation, nullptr);
+    EXPECT_FALSE(optimisation->isEnabled());
+    EXPECT_FALSE(optimisation->toolTip().isEmpty());
     EXPECT_TRUE(w->box(QStringLiteral("CheckbyModul"))->isEnabled());
 
     // The command again shows the same window.
