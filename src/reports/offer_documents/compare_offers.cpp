@@ -115,7 +115,9 @@ private:
         const int columns = int(others.size()) + 3;
         std::shared_ptr<office::DocTable> table = body.appendTable(n + 2, columns);
         table->borders = true;
-        auto heading = [this](const ComparedOffer& c) { return T(174) + u' ' + c.idText + u'\n' + c.offer.comment; };
+        auto heading = [this](const ComparedOffer& c) -> QString {
+            return T(174) + u' ' + c.idText + u'\n' + c.offer.comment;
+        };
         common::DocTableCellText(*table, 2, 0, heading(base));
         for (size_t k = 0; k < others.size(); ++k)
             common::DocTableCellText(*table, int(3 + k), 0, heading(others[k]));
