@@ -66,6 +66,24 @@ std::vector<Paragraph> paragraphsFromText(const QString& text)
     return out;
 }
 
+QString pictureFileName(const DocPicture& picture, int n, QStringList& used)
+{
+    QString name = picture.name;
+    bool safe = !name.isEmpty() && name.size() <= 100;
+    for (QChar ch : name)
+        if (!(ch.isLetterOrNumber() && ch.unicode() < 128) && ch != u'_' && ch != u'-')
+            safe = false;
+    // Package names compare without letter case in some readers.
+    if (!safe || used.contains(name + QStringLiteral(".png"), Qt::CaseInsensitive))
+        name = QStringLiteral("image%1").arg(n);
+    name += QStringLiteral(".png");
+    // A generated name may meet a picture's own name of the same text.
+    for (int k = 2; used.contains(name, Qt::CaseInsensitive); ++k)
+        name = QStringLiteral("image%1_%2.png").arg(n).arg(k);
+    used.append(name);
+    return name;
+}
+
 DocTable::DocTable(int rows, int columns)
 {
     if (rows < 1 || columns < 1 || rows > 32767 || columns > 63)
@@ -225,7 +243,7 @@ void Document::appendPicture(const QByteArray& png, double widthMm, double heigh
     p.align = align;
     ParagraphItem it;
     it.kind = ParagraphItem::Picture;
-    it.picture = {png, widthMm, heightMm};
+    it.picture = {png, widthMm, heightMm, QString()};
     p.items.push_back(std::move(it));
     appendParagraph(std::move(p));
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -18,7 +19,15 @@ enum class ParagraphAlign { Left, Center, Right, Justify };
 struct DocPicture {
     QByteArray png;
     double widthMm = 0, heightMm = 0;
+    // The picture's name in the document; empty: "Picture n". A name of
+    // letters, digits, "_" and "-" also names its stored file.
+    QString name;
 };
+
+// The file name (".png", no folder) a document package stores its n-th
+// picture (from 1) under: the picture's own name when it is a safe file name
+// not yet in used, else "image<n>". The result is added to used.
+QString pictureFileName(const DocPicture& picture, int n, QStringList& used);
 
 struct ParagraphItem {
     enum Kind { Text, LineBreak, PageBreak, Picture };

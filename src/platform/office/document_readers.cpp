@@ -98,6 +98,7 @@ private:
                     it.kind = ParagraphItem::Picture;
                     it.picture.widthMm = attr(ext, "cx").as_double() / kEmuPerMm;
                     it.picture.heightMm = attr(ext, "cy").as_double() / kEmuPerMm;
+                    it.picture.name = text(attr(child(x.node(), "docPr"), "name"));
                     pugi::xpath_node blip = x.node().select_node(".//*[local-name()='blip']");
                     const QString target = m_rels.value(text(attr(blip.node(), "embed")));
                     if (!target.isEmpty() && m_zip.contains(target))
@@ -304,6 +305,7 @@ private:
                 it.kind = ParagraphItem::Picture;
                 it.picture.widthMm = odf::lengthToMm(text(attr(c, "width")));
                 it.picture.heightMm = odf::lengthToMm(text(attr(c, "height")));
+                it.picture.name = text(attr(c, "name"));
                 const QString href = resolvePartPath(QString(), text(attr(child(c, "image"), "href")));
                 if (!href.isEmpty() && m_zip.contains(href))
                     it.picture.png = m_zip.read(href);

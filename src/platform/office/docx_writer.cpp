@@ -61,8 +61,8 @@ public:
         zip.add(QStringLiteral("word/styles.xml"), styles());
         zip.add(QStringLiteral("word/_rels/document.xml.rels"), documentRels());
         zip.add(QStringLiteral("docProps/core.xml"), coreProps());
-        for (size_t i = 0; i < m_images.size(); ++i)
-            zip.add(QStringLiteral("word/media/image%1.png").arg(i + 1), m_images[i], false);
+        for (const auto& [file, png] : m_images)
+            zip.add(QStringLiteral("word/media/") + file, png, false);
         zip.save(path);
     }
 
@@ -125,8 +125,10 @@ private:
     {
         if (QImage::fromData(pic.png).isNull())
             throw OfficeError(QStringLiteral("A picture of the document is no image"));
-        m_images.push_back(pic.png);
-        const int n = int(m_images.size());
+        const int n = int(m_images.size()) + 1;
+        const QString file = pictureFileName(pic, n, m_imageFiles);
+        m_images.emplace_back(file, pic.png);
+        const QString name = pic.name.isEmpty() ? QStringLiteral("Picture %1").arg(n) : pic.name;
         const QString rid = QStringLiteral("rIdImg%1").arg(n);
         const long long cx = std::llround(pic.widthMm * kDocxEmuPerMm), cy = std::llround(pic.heightMm * kDocxEmuPerMm);
         pugi::xml_node inl = run.append_child("w:drawing").append_child("wp:inline");
@@ -137,14 +139,14 @@ private:
         ext.append_attribute("cy") = cy;
         pugi::xml_node docPr = inl.append_child("wp:docPr");
         docPr.append_attribute("id") = n;
-        docPr.append_attribute("name") = utf8(QStringLiteral("Picture %1").arg(n)).constData();
+        docPr.append_attribute("name") = utf8(xml::xmlSafe(name)).constData();
         pugi::xml_node gd = inl.append_child("a:graphic").append_child("a:graphicData");
         gd.append_attribute("uri") = "http://schemas.openxmlformats.org/drawingml/2006/picture";
         pugi::xml_node pp = gd.append_child("pic:pic");
         pugi::xml_node nv = pp.append_child("pic:nvPicPr");
         pugi::xml_node cnv = nv.append_child("pic:cNvPr");
         cnv.append_attribute("id") = n;
-        cnv.append_attribute("name") = utf8(QStringLiteral("image%1.png").arg(n)).constData();
+        cnv.append_attribute("name") = utf8(file).constData();
         nv.append_child("pic:cNvPicPr");
         pugi::xml_node fill = pp.append_child("pic:blipFill");
         fill.append_child("a:blip").append_attribute("r:embed") = utf8(rid).constData();
@@ -273,7 +275,7 @@ private:
         for (size_t i = 0; i < m_images.size(); ++i)
             relation(root, QStringLiteral("rIdImg%1").arg(i + 1),
                      "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image",
-                     QStringLiteral("media/image%1.png").arg(i + 1));
+                     QStringLiteral("media/") + m_images[i].first);
         return xml::serialize(doc);
     }
 
@@ -327,7 +329,8 @@ private:
     }
 
     const Document& m_doc;
-    std::vector<QByteArray> m_images;
+    std::vector<std::pair<QString, QByteArray>> m_images;   // file name, PNG
+    QStringList m_imageFiles;
     QSet<QString> m_usedStyles;
 };
 

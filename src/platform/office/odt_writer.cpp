@@ -6,6 +6,7 @@
 #include "platform/office/zip_package.h"
 
 #include <QImage>
+#include <QSet>
 #include <map>
 
 namespace vx::office {
@@ -52,9 +53,9 @@ public:
         zip.add(QStringLiteral("styles.xml"), styles());
         QList<QPair<QString, QString>> entries{{QStringLiteral("content.xml"), QStringLiteral("text/xml")},
                                                {QStringLiteral("styles.xml"), QStringLiteral("text/xml")}};
-        for (size_t i = 0; i < m_images.size(); ++i) {
-            const QString name = QStringLiteral("Pictures/image%1.png").arg(i + 1);
-            zip.add(name, m_images[i], false);
+        for (const auto& [file, png] : m_images) {
+            const QString name = QStringLiteral("Pictures/") + file;
+            zip.add(name, png, false);
             entries.append({name, QStringLiteral("image/png")});
         }
         zip.add(QStringLiteral("META-INF/manifest.xml"), odf::manifest(QString::fromLatin1(kOdtType), entries));
@@ -153,8 +154,12 @@ private:
     {
         if (QImage::fromData(pic.png).isNull())
             throw OfficeError(QStringLiteral("A picture of the document is no image"));
-        m_images.push_back(pic.png);
-        const size_t n = m_images.size();
+        const size_t n = m_images.size() + 1;
+        const QString file = pictureFileName(pic, int(n), m_imageFiles);
+        m_images.emplace_back(file, pic.png);
+        // Frame names are unique in a document: a repeated name gives way.
+        QString name = pic.name.isEmpty() || m_frameNames.contains(pic.name) ? QStringLiteral("Picture %1").arg(n) : pic.name;
+        m_frameNames.insert(name);
         if (m_pictureStyle.isEmpty()) {
             m_pictureStyle = QStringLiteral("fr1");
             pugi::xml_node s = m_auto.append_child("style:style");
@@ -166,13 +171,13 @@ private:
         }
         pugi::xml_node f = paragraph.append_child("draw:frame");
         f.append_attribute("draw:style-name") = "fr1";
-        f.append_attribute("draw:name") = odtUtf8(QStringLiteral("Picture %1").arg(n)).constData();
+        f.append_attribute("draw:name") = odtUtf8(xml::xmlSafe(name)).constData();
         f.append_attribute("text:anchor-type") = "as-char";
         f.append_attribute("svg:width") = odtUtf8(odf::mm(pic.widthMm)).constData();
         f.append_attribute("svg:height") = odtUtf8(odf::mm(pic.heightMm)).constData();
         f.append_attribute("draw:z-index") = int(n - 1);
         pugi::xml_node img = f.append_child("draw:image");
-        img.append_attribute("xlink:href") = odtUtf8(QStringLiteral("Pictures/image%1.png").arg(n)).constData();
+        img.append_attribute("xlink:href") = odtUtf8(QStringLiteral("Pictures/") + file).constData();
         img.append_attribute("xlink:type") = "simple";
         img.append_attribute("xlink:show") = "embed";
         img.append_attribute("xlink:actuate") = "onLoad";
@@ -281,7 +286,9 @@ private:
     pugi::xml_node m_auto;
     std::map<QString, QString> m_paraStyles, m_textStyles, m_usedStyles;
     QString m_pictureStyle;
-    std::vector<QByteArray> m_images;
+    std::vector<std::pair<QString, QByteArray>> m_images;   // file name, PNG
+    QStringList m_imageFiles;
+    QSet<QString> m_frameNames;
     bool m_breakPending = false;
     int m_tables = 0;
 };
