@@ -97,6 +97,7 @@ protected:
             {"New_Modul_Form", "mnu_New_Modul", true, {}},
             {"Gen_report_string", "mnuGen", true, {}},
             {"Gen_report_string6", "mnu_ExtendedPrice", true, {}},
+            {"Gen_report_string4", "mnu_offer_copmare", true, {}},
         };
     }
 };

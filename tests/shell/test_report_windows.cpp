@@ -3,6 +3,7 @@
 
 #include "workstation_fixture.h"
 
+#include "platform/db/database.h"
 #include "reports/windows/Gen_report_string.h"
 
 #include <QCheckBox>
