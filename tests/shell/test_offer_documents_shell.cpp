@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QPushButton>
 
@@ -197,6 +198,20 @@ TEST_F(OfferDocumentsCommands, SchemeChoiceFirstWhenTheSettingAsks)
     EXPECT_EQ(dialog->model().exportType, vx::offers::ExportType::OfferDetailsPlus);
     EXPECT_EQ(documents(), before);
     EXPECT_TRUE(program->state().CurAction.isEmpty());
+
+    // OK on the offer's own scheme (one of the configuration's) writes the
+    // document without showing the dialog again.
+    dialog->model().Form_Load();
+    dialog->model().searchRec();
+    ASSERT_GE(dialog->model().current, 0);
+    ASSERT_EQ(dialog->model().schemes()[dialog->model().current].name, program->state().OfferPriceScheme.Name);
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    dialog->model().OK_Command_Click();
+    settle();
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    const QString path = added(before);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QLatin1String("Offer_details_plus_41")));
 }
 
 // The user's unsaved module after each answer and after a failure: the

@@ -50,6 +50,8 @@ TEST(CompareOffers, TableOfThreeOffers)
     const office::DocTable& t = tableOf(r);
     ASSERT_EQ(t.rows(), 4);     // two base modules, the headings and the totals
     ASSERT_EQ(t.columns(), 5);  // three offers
+    EXPECT_TRUE(t.columnWidthsMm.empty());  // no widths of its own
+    EXPECT_TRUE(t.borders);
     EXPECT_EQ(t.cellText(0, 0), QString());
     EXPECT_EQ(t.cellText(0, 1), QString());
     EXPECT_EQ(t.cellText(0, 2), QStringLiteral("[174] 7\nSecond floor"));

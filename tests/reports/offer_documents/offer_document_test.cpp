@@ -77,6 +77,12 @@ TEST(OfferDocPrice, ModuleCellsAndClosingBlockAtEachCorrection)
         const office::DocTable& t = tableOf(r);
         ASSERT_EQ(t.rows(), 2);
         ASSERT_EQ(t.columns(), 3);
+        // 300, 110 and 110 points, single borders.
+        ASSERT_EQ(t.columnWidthsMm.size(), 3u);
+        EXPECT_NEAR(t.columnWidthsMm[0], 105.83, 0.01);
+        EXPECT_NEAR(t.columnWidthsMm[1], 38.81, 0.01);
+        EXPECT_NEAR(t.columnWidthsMm[2], 38.81, 0.01);
+        EXPECT_TRUE(t.borders);
         EXPECT_EQ(t.cellText(0, 1), "[175]1\n[176]1\n[177]" + c.base1 + "EUR\n\n" + kSizes1 + "\n\nTransport: " +
                                         c.transport + " EUR\n\n[350]1.234 W/m2K\n\n[188]" + c.price1 + "EUR");
         // Count 3: the price of one piece and of all three; 0.004 shows no coefficient.
