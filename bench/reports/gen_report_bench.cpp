@@ -123,4 +123,4 @@ BENCHMARK(genReportOffer)->Unit(benchmark::kMillisecond)->Iterations(vx::bench::
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// main: offer_documents_bench.cpp (the pictures need the application's platform).

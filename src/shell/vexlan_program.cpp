@@ -38,6 +38,9 @@
 #include "offers/windows/GenFromFile.h"
 #include "shell/offer_build_shell.h"
 #include "shell/price_workbook_command.h"
+#include "shell/offer_documents_shell.h"
+#include "offers/windows/ExportOfferDialog.h"
+#include "reports/windows/Gen_report_string4.h"
 #include "shell/report_windows_shell.h"
 #include "reports/run/report_tree.h"
 #include "reports/specifications/specification_writers.h"
@@ -274,6 +277,8 @@ struct VexlanProgram::Impl {
     // another blocking run): input comes back when the outermost ends.
     int inputBlocks = 0;
     std::function<void(bool)> blockInput;
+    // Export to Word and the offer comparison's document.
+    std::unique_ptr<OfferDocumentsShell> offerDocuments;
 };
 
 namespace {
@@ -590,6 +595,20 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         syncOfficeContext();
         runPriceWorkbookCommand(d->state, d->office, *d->log);
     });
+    d->offerDocuments = std::make_unique<OfferDocumentsShell>(context(), d->office, *d->workbench, *storage, *price,
+                                                              *d->commands);
+    d->offerDocuments->blockInputHook = d->blockInput;
+    d->offerDocuments->syncOffice = [this] { syncOfficeContext(); };
+    d->offerDocuments->showSchemeChoice = [this](OfferExport kind) { showExportOfferDialog(kind); };
+    for (const auto& [command, kind] : {std::pair{"mnu_Offer_export1", OfferExport::Offer},
+                                        std::pair{"mnu_Offer_export2", OfferExport::OfferDetails},
+                                        std::pair{"mnu_Offer_export3", OfferExport::OfferDetailsPlus},
+                                        std::pair{"mnu_offer_printOferPrice", OfferExport::OfferDetailsPrice}}) {
+        OfferDocumentsShell* docs = d->offerDocuments.get();
+        const OfferExport k = kind;
+        d->window->setMenuCommand(QLatin1String(command), [docs, k] { docs->runExport(k, false); });
+    }
+    d->window->setMenuCommand(QStringLiteral("mnu_offer_copmare"), [this] { showCompareOffers(); });
     ModuleSaveSteps steps;
     DrawingWorkbench* bench = d->workbench.get();
     vx::common::UserSettings* settings = d->settings.get();
@@ -918,6 +937,63 @@ void VexlanProgram::showExtendedPrice()
     }, vx::reports::Gen_report_string6::kWindowFlags);
 }
 
+void VexlanProgram::showCompareOffers()
+{
+    vx::common::ProgramState& st = state();
+    const QString name = QStringLiteral("Gen_report_string4");
+    // A fresh tree with nothing ticked every time.
+    if (QMdiSubWindow* sub = d->children.take(name))
+        sub->close();
+    if (!d->offerDocuments)
+        return;
+    OfferDocumentsShell* docs = d->offerDocuments.get();
+    vx::common::MessageLog* log = d->log.get();
+    showChild(name, [&st, docs, log]() -> QWidget* {
+        auto model = std::make_unique<vx::reports::CompareOffersModel>(
+            st, *docs, st.OffersDb.get(), [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); },
+            log);
+        return new vx::reports::Gen_report_string4(std::move(model), st.ShowTooltips, st.FontName);
+    }, vx::reports::Gen_report_string4::kWindowFlags);
+}
+
+void VexlanProgram::showExportOfferDialog(OfferExport kind)
+{
+    vx::common::ProgramState& st = state();
+    const QString name = QStringLiteral("ExportOfferDialog");
+    if (QMdiSubWindow* sub = d->children.take(name))
+        sub->close();
+    vx::offers::ExportOfferServices s;
+    s.state = &st;
+    vx::common::MessageLog* log = d->log.get();
+    s.log = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code); };
+    s.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+    vx::common::UserSettings* settings = d->settings.get();
+    s.saveStatusSetting = [settings](const QString& key, const QVariant& value) { settings->SaveStatusSetting(key, value); };
+    vx::pricing::OfferWindowCalls* calls = d->offerCalls.get();
+    s.offerFormLoad = [calls] { calls->Form_Load(); };
+    s.offerRecompute = [calls] { calls->Gen_Price_Command_Click(); };
+    s.offerOk = [this] {
+        auto* f = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(QStringLiteral("Propertis_Offerta_Form")));
+        if (!f)
+            return false;
+        f->OK_Command_Click();
+        return f->model().closeRequested;
+    };
+    OfferDocumentsShell* docs = d->offerDocuments.get();
+    s.writeDocument = [docs](vx::offers::ExportType t) {
+        if (t != vx::offers::ExportType::None)
+            docs->runExport(OfferExport(int(t)), true);
+    };
+    showChild(name, [s, kind]() -> QWidget* {
+        auto* dialog = new vx::offers::ExportOfferDialog(s);
+        dialog->model().exportType = vx::offers::ExportType(int(kind));
+        return dialog;
+    }, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+           | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+OfferDocumentsShell& VexlanProgram::offerDocuments() { return *d->offerDocuments; }
+
 VexlanProgram::~VexlanProgram()
 {
     d->progressDialog.reset();
@@ -931,6 +1007,7 @@ VexlanProgram::~VexlanProgram()
     // drawing session's fill reads the options panel's choices: the session
     // goes before the panel.
     d->schemes.reset();
+    d->offerDocuments.reset();
     d->reportRun.reset();
     d->modulePrice.reset();
     d->storage.reset();

@@ -36,6 +36,8 @@ class MainShutdown;
 class ModuleStorageShell;
 class ModulePriceShell;
 class ReportRunShell;
+class OfferDocumentsShell;
+enum class OfferExport;
 
 // The program folder: $VEXLAN_HOME, else the user's data folder for the program.
 QString vexlanProgramFolder();
@@ -133,6 +135,10 @@ public:
     void showGenerateReports();
     // Reports > Extended Price: the extended-price window, one instance.
     void showExtendedPrice();
+    // Offer > Print > Compare offers: the comparison window, loaded afresh.
+    void showCompareOffers();
+    // Offer > Export to Word: the documents and the comparison's run.
+    OfferDocumentsShell& offerDocuments();
 
 private:
     vx::catalogue::price_lists::PriceListCommandServices priceListServices();
@@ -143,6 +149,8 @@ private:
     // Brings the office operations' context in line with the program state
     // and the settings before a document or workbook is written.
     void syncOfficeContext();
+    // The price-scheme choice before an Export to Word document.
+    void showExportOfferDialog(OfferExport kind);
     void showChild(const QString& name, const std::function<QWidget*()>& make, Qt::WindowFlags flags,
                    bool focus = true);
     CatalogueImportHost& catalogueImport();

@@ -95,6 +95,7 @@ protected:
             {"Add_Obj_Form", "mnuAdd_obj", false, {}},
             {"Draw_Form", "mnu_Draw", false, {}},
             {"New_Modul_Form", "mnu_New_Modul", true, {}},
+            {"Gen_report_string4", "mnu_offer_copmare", true, {}},
             {"Gen_report_string", "mnuGen", true, {}},
             {"Gen_report_string6", "mnu_ExtendedPrice", true, {}},
         };

@@ -1,0 +1,202 @@
+#include "reports/offer_documents/offer_document.h"
+
+#include "common/val_num.h"
+#include "model/additional_costs.h"
+#include "platform/vb/vb_number.h"
+#include "reports/offer_documents/offer_document_parts.h"
+#include "reports/run/report_selection.h"
+
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+namespace vx::reports {
+
+namespace {
+
+namespace od = offer_docs;
+
+// One offer's column: its heading, scheme, correction, own costs and the
+// running sum of its module amounts.
+struct ComparedOffer {
+    int32_t id = 0;
+    QString idText;
+    od::StoredOffer offer;
+    model::AddCosts_Summary ownCosts;
+    double ownSum = 0;
+    double total = 0;
+};
+
+class CompareRun {
+public:
+    CompareRun(OfferDocumentContext& ctx, OfferDocumentHost& host) : m_ctx(ctx), m_host(host) {}
+
+    OfferDocumentResult run(const QString& selection)
+    {
+        OfferDocumentResult result;
+        if (m_host.CurModulId() > 0 && m_host.CurOfferId() > 0) {
+            const SaveAnswer answer = m_host.askSave(T(173));
+            if (answer == SaveAnswer::Cancel) {
+                result.status = OfferDocumentResult::Status::Cancelled;
+                return result;
+            }
+            if (answer == SaveAnswer::Yes)
+                m_host.mnu_Modul_Save_Click();
+        }
+        od::UserModuleGuard keep(m_host);
+        try {
+            build(result, selection);
+        } catch (const std::exception& e) {
+            od::logDocumentFailure(m_ctx, QString::fromUtf8(e.what()));
+            result = OfferDocumentResult{};
+            result.status = OfferDocumentResult::Status::Failed;
+        }
+        return result;
+    }
+
+private:
+    QString T(int n) const { return m_ctx.langText ? m_ctx.langText(QStringLiteral("Print_Rep"), n) : QString(); }
+    QString num(double x) const { return vb::Str(vb::Round(x, 2), m_ctx.decimalSeparator); }
+
+    QString priceText(double count, double unit) const
+    {
+        if (count > 1)
+            return u'\n' + T(249) + num(unit) + m_ctx.CurrencyText + u'\n' + T(188) + num(count * unit) +
+                   m_ctx.CurrencyText;
+        return u'\n' + T(177) + num(unit) + m_ctx.CurrencyText;
+    }
+
+    // Reads an offer's column; an offer without its row is refused by
+    // name, since its modules would show their costs alone as prices.
+    ComparedOffer readOffer(int32_t id, const QString& idText)
+    {
+        ComparedOffer c;
+        c.id = id;
+        c.idText = idText;
+        std::optional<od::StoredOffer> o = od::readStoredOffer(m_ctx.offers, id);
+        if (!o)
+            throw std::runtime_error(QStringLiteral("The offer %1 does not exist").arg(idText).toStdString());
+        c.offer = std::move(*o);
+        c.ownCosts = model::GetAddCosts(m_ctx.offers, id, 0, c.offer.correction, m_ctx.CurrencyText, m_ctx.log);
+        m_whole = m_whole && c.ownCosts.complete;
+        c.ownSum = common::ValNum(c.ownCosts.Total);
+        return c;
+    }
+
+    void build(OfferDocumentResult& result, const QString& selection)
+    {
+        const QList<SelectionElement> elements = splitReportString(selection);
+        if (elements.size() < 2) {
+            if (m_ctx.log)
+                m_ctx.log(model::LogLine{QStringLiteral("Error Print Offer: ") + QStringLiteral(" - ") +
+                                             QStringLiteral("Two offers or more are needed: \"%1\"").arg(selection),
+                                         QString(), 0, true});
+            result.status = OfferDocumentResult::Status::Refused;
+            return;
+        }
+        std::vector<ComparedOffer> others;
+        for (qsizetype k = 1; k < elements.size(); ++k)
+            others.push_back(readOffer(vb::CLng(common::ValNum(elements[k].text)), elements[k].text));
+        const int32_t baseId = vb::CLng(common::ValNum(elements[0].text));
+        ComparedOffer base = readOffer(baseId, QString::number(baseId));
+
+        const std::vector<od::StoredModule> modules = od::readStoredModules(m_ctx.offers, baseId);
+        if (modules.empty()) {
+            result.status = OfferDocumentResult::Status::NoModules;
+            return;
+        }
+        const std::optional<office::Document> opening = od::loadTemplate(m_ctx.office, QStringLiteral("OffersComp"));
+        const std::optional<office::Document> closing =
+            od::loadTemplate(m_ctx.office, QStringLiteral("OffersCompEnd"));
+
+        office::Document body;
+        body.insertText(T(277) + QStringLiteral(": ") + base.offer.Client_name + QStringLiteral(" \n\n\n"));
+        const int n = int(modules.size());
+        const int columns = int(others.size()) + 3;
+        std::shared_ptr<office::DocTable> table = body.appendTable(n + 2, columns);
+        table->borders = true;
+        auto heading = [this](const ComparedOffer& c) -> QString {
+            return T(174) + u' ' + c.idText + u'\n' + c.offer.comment;
+        };
+        common::DocTableCellText(*table, 2, 0, heading(base));
+        for (size_t k = 0; k < others.size(); ++k)
+            common::DocTableCellText(*table, int(3 + k), 0, heading(others[k]));
+
+        double sumOpen = 0, sumFixed = 0;
+        int r = 1;
+        for (const od::StoredModule& m : modules) {
+            const model::ModuleRecord& rec = m.rec;
+            const bool opened = m_host.Modul_open(baseId, rec.Modul_id);
+            const bool drawn = opened && m_host.drawPicture(2, 11);
+            m_whole = m_whole && drawn;
+            m_host.processEvents();
+            sumOpen += rec.Modul_Count * rec.m2_open;
+            sumFixed += rec.Modul_Count * rec.m2_fix;
+            base.total += priceCell(*table, 2, r, baseId, m, base);
+            if (drawn)
+                m_host.InsertPicInDoc(*table, int16_t(r), 0, 4300, QString::number(r), false);
+            common::DocTableCellText(
+                *table, 1, r,
+                T(175) + QString::number(rec.Modul_id) + u'\n' + T(176) + QString::number(rec.Modul_Count) + u'\n' +
+                    T(178) + QString::number(rec.shape.width) + T(179) + u'\n' + T(180) +
+                    QString::number(rec.shape.height) + T(181) + u'\n' + T(186) + num(rec.m2_open) + T(183) + u'\n' +
+                    T(184) + num(rec.m2_fix) + T(185));
+            for (size_t k = 0; k < others.size(); ++k) {
+                ComparedOffer& c = others[k];
+                const std::optional<od::StoredModule> mk = od::readStoredModule(m_ctx.offers, c.id, rec.Modul_id);
+                if (mk)
+                    c.total += priceCell(*table, int(3 + k), r, c.id, *mk, c);
+            }
+            ++r;
+        }
+
+        const int last = n + 1;
+        common::DocTableCellText(*table, 1, last,
+                                 T(186) + num(sumOpen) + T(185) + u'\n' + T(187) + num(sumFixed) + T(185));
+        base.total += od::corrected(base.ownSum, base.offer.correction);
+        common::DocTableCellText(*table, 2, last,
+                                 base.ownCosts.Lines + u'\n' + T(188) + num(base.total) + u' ' + m_ctx.CurrencyText);
+        for (size_t k = 0; k < others.size(); ++k) {
+            const ComparedOffer& c = others[k];
+            if (c.ownSum == 0) {
+                common::DocTableCellText(*table, int(3 + k), last,
+                                         T(188) + num(c.total) + u' ' + m_ctx.CurrencyText);
+            } else {
+                common::DocTableCellText(*table, int(3 + k), last,
+                                         c.ownCosts.Lines + u'\n' + T(188) +
+                                             num(od::corrected(c.ownSum, c.offer.correction) + c.total) + u' ' +
+                                             m_ctx.CurrencyText);
+            }
+        }
+
+        result.document = std::make_shared<office::Document>(od::assembleDocument(opening, body, closing, {}));
+        result.path = common::LeaveDocumentOpen(m_ctx.office, common::OfficeDocument{result.document},
+                                                QStringLiteral("Compare_offers_%1").arg(baseId));
+        result.status = m_whole ? OfferDocumentResult::Status::Written : OfferDocumentResult::Status::Incomplete;
+    }
+
+    // The module's stored description, its cost lines and its price under
+    // the offer's own scheme and correction; returns the module's amount.
+    double priceCell(office::DocTable& table, int col, int row, int32_t offerId, const od::StoredModule& m,
+                     const ComparedOffer& c)
+    {
+        const od::ModulePricing p = od::priceStoredModule(m_ctx, offerId, m, c.offer.scheme, c.offer.correction);
+        m_whole = m_whole && p.complete;
+        common::DocTableCellText(table, col, row, m.statinfo + u'\n' + p.costs.Lines);
+        common::DocTableCellText(table, col, row, priceText(m.rec.Modul_Count, p.unitPrice));
+        return vb::Round(m.rec.Modul_Count * p.unitPrice, 2);
+    }
+
+    OfferDocumentContext& m_ctx;
+    OfferDocumentHost& m_host;
+    bool m_whole = true;
+};
+
+}  // namespace
+
+OfferDocumentResult Print_CompareOffers(OfferDocumentContext& ctx, OfferDocumentHost& host, const QString& selection)
+{
+    return CompareRun(ctx, host).run(selection);
+}
+
+}  // namespace vx::reports

@@ -1,0 +1,179 @@
+#include "reports/offer_documents/offer_document_parts.h"
+
+#include "common/key_value_text.h"
+#include "common/office/office_output.h"
+#include "common/val_num.h"
+#include "formula/price_scheme.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/office/office_error.h"
+#include "reports/offer_documents/module_quantities.h"
+
+#include <QVariant>
+#include <variant>
+
+namespace vx::reports::offer_docs {
+
+namespace {
+
+QString textOf(const db::Recordset& rs, const QString& column)
+{
+    if (rs.fieldIndex(column) < 0)
+        return QString();
+    const QVariant v = rs.value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+StoredModule readRow(const db::Recordset& rs)
+{
+    StoredModule m;
+    m.rec = model::readModuleRecord(rs);
+    m.variables = textOf(rs, QStringLiteral("Variables"));
+    m.statinfo = textOf(rs, QStringLiteral("statinfo"));
+    return m;
+}
+
+}  // namespace
+
+std::optional<StoredOffer> readStoredOffer(db::Database& offers, int32_t offerId)
+{
+    auto rs = offers.openRecordset(QStringLiteral("SELECT * FROM Offerta_propertis WHERE Offerta_id = ?"),
+                                   db::RecordsetType::Snapshot, {offerId});
+    if (rs->eof())
+        return std::nullopt;
+    StoredOffer o;
+    o.comment = textOf(*rs, QStringLiteral("comment"));
+    o.variables = textOf(*rs, QStringLiteral("Variables"));
+    o.Client_name = textOf(*rs, QStringLiteral("Client_name"));
+    o.moddate = textOf(*rs, QStringLiteral("moddate"));
+    o.correction = common::ValNum(common::VarGet(QStringLiteral("Offerta_PriceCorrPr"), o.variables));
+    o.scheme = pricing::Load_OpM(o.variables);
+    return o;
+}
+
+std::vector<StoredModule> readStoredModules(db::Database& offers, int32_t offerId)
+{
+    std::vector<StoredModule> out;
+    auto rs = offers.openRecordset(
+        QStringLiteral("SELECT * FROM Modul_propertis WHERE Offerta_id = ? ORDER BY Modul_id"),
+        db::RecordsetType::Snapshot, {offerId});
+    for (; !rs->eof(); rs->moveNext())
+        out.push_back(readRow(*rs));
+    return out;
+}
+
+std::optional<StoredModule> readStoredModule(db::Database& offers, int32_t offerId, int32_t modulId)
+{
+    auto rs = offers.openRecordset(
+        QStringLiteral("SELECT * FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+        db::RecordsetType::Snapshot, {offerId, modulId});
+    if (rs->eof())
+        return std::nullopt;
+    return readRow(*rs);
+}
+
+double corrected(double x, double percent)
+{
+    return percent != 0 ? x + percent * x / 100 : x;
+}
+
+ModulePricing priceStoredModule(const OfferDocumentContext& ctx, int32_t offerId, const StoredModule& m,
+                                const pricing::Price_Scheme& scheme, double correction)
+{
+    ModulePricing p;
+    p.scheme = scheme;
+    const pricing::Formula_Vars args = GetModulVariables(m.rec);
+    const pricing::CalcTpMResult calc = pricing::Calc_TpM(p.scheme, args, ctx.decimalSeparator);
+    if (!calc.ok) {
+        p.complete = false;
+        if (ctx.log)
+            ctx.log(model::LogLine{calc.error, QString(), 0, true});
+    }
+    p.costs = model::GetAddCosts(ctx.offers, offerId, m.rec.Modul_id, correction, ctx.CurrencyText, ctx.log);
+    if (!p.costs.complete)
+        p.complete = false;
+    const pricing::Price_Scheme& s = p.scheme;
+    const double base = s.Glaz.Total + s.Const.Total + s.Hardware.Total + s.Glaz.OwnTotal;
+    const double all = base + s.Mosq.Total + s.Blind.Total + s.Blind.OwnTotal + s.Sill.Total + s.Mosq.OwnTotal
+                       + s.Sill.OwnTotal + common::ValNum(p.costs.Total);
+    p.basePrice = corrected(base, correction);
+    p.unitPrice = corrected(all, correction);
+    return p;
+}
+
+UserModuleGuard::UserModuleGuard(OfferDocumentHost& host) : m_host(host), m_viewMode(host.ViewMode())
+{
+    m_host.keepUserModule();
+    m_host.blockInput(true);
+}
+
+UserModuleGuard::~UserModuleGuard()
+{
+    m_host.setViewMode(m_viewMode);
+    m_host.putBackUserModule();
+    m_host.blockInput(false);
+}
+
+office::Document assembleDocument(const std::optional<office::Document>& opening, const office::Document& content,
+                                  const std::optional<office::Document>& closing,
+                                  const std::optional<office::PageMargins>& margins)
+{
+    std::vector<office::DocBlock> blocks;
+    // Copies of the parts, so that no table is shared with a template or
+    // with the content the caller keeps.
+    const office::Document body(content);
+    std::vector<office::DocBlock> bodyBlocks = body.blocks();
+    // An empty final mark goes: the template's paragraphs follow.
+    if (const auto* last = std::get_if<office::Paragraph>(&bodyBlocks.back()); last && last->isEmpty())
+        bodyBlocks.pop_back();
+    office::PageMargins pageMargins;
+    if (opening) {
+        const office::Document head(*opening);
+        const std::vector<office::DocBlock>& all = head.blocks();
+        pageMargins = head.margins;
+        // The split stands before the last three paragraphs; a shorter
+        // template keeps its first paragraph in front of the content.
+        std::vector<size_t> paragraphs;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (std::holds_alternative<office::Paragraph>(all[i]))
+                paragraphs.push_back(i);
+        const size_t tail = std::min<size_t>(3, paragraphs.size() - 1);
+        const size_t split = paragraphs[paragraphs.size() - tail];
+        blocks.assign(all.begin(), all.begin() + qsizetype(split));
+        blocks.insert(blocks.end(), bodyBlocks.begin(), bodyBlocks.end());
+        blocks.insert(blocks.end(), all.begin() + qsizetype(split), all.end());
+    } else {
+        blocks = std::move(bodyBlocks);
+    }
+    if (margins)
+        pageMargins = *margins;
+    // The closing template goes after the last text: a final mark that
+    // holds text stays before it.
+    if (closing && !blocks.empty()) {
+        if (const auto* last = std::get_if<office::Paragraph>(&blocks.back()); last && !last->isEmpty())
+            blocks.emplace_back(office::Paragraph());
+    }
+    office::Document out = office::Document::fromBlocks(std::move(blocks), pageMargins);
+    if (closing)
+        out.insertDocumentBeforeLastParagraph(*closing);
+    return out;
+}
+
+std::optional<office::Document> loadTemplate(const common::OfficeContext& office, const QString& name)
+{
+    try {
+        return common::LoadDocumentTemplate(office, name);
+    } catch (const std::exception& e) {
+        throw office::OfficeError(QStringLiteral("The template %1 cannot be read: %2")
+                                      .arg(name, QString::fromUtf8(e.what())));
+    }
+}
+
+void logDocumentFailure(const OfferDocumentContext& ctx, const QString& description)
+{
+    if (ctx.log)
+        ctx.log(model::LogLine{QStringLiteral("Error Print Offer: ") + QStringLiteral(" - ") + description, QString(),
+                               0, true});
+}
+
+}  // namespace vx::reports::offer_docs

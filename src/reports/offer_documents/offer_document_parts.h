@@ -1,0 +1,87 @@
+#pragma once
+// What the offer documents and the offer comparison share: the stored offer
+// and module rows, a module's price from them, the user's module kept over
+// a run, and the assembly of templates and content. Internal to this folder.
+
+#include "common/price_scheme_record.h"
+#include "model/additional_costs.h"
+#include "model/module_record.h"
+#include "platform/office/document.h"
+#include "reports/offer_documents/offer_document.h"
+
+#include <optional>
+#include <vector>
+
+namespace vx::reports::offer_docs {
+
+struct StoredOffer {
+    QString comment;
+    QString variables;
+    QString Client_name;
+    QString moddate;
+    double correction = 0;  // Offerta_PriceCorrPr, percent
+    pricing::Price_Scheme scheme;
+};
+
+// The offer's row; nothing when the offer has none.
+std::optional<StoredOffer> readStoredOffer(db::Database& offers, int32_t offerId);
+
+struct StoredModule {
+    model::ModuleRecord rec;
+    QString variables;
+    QString statinfo;
+};
+
+// The offer's modules in Modul_id order; a row that does not read throws.
+std::vector<StoredModule> readStoredModules(db::Database& offers, int32_t offerId);
+std::optional<StoredModule> readStoredModule(db::Database& offers, int32_t offerId, int32_t modulId);
+
+struct ModulePricing {
+    pricing::Price_Scheme scheme;  // evaluated over the module's quantities
+    model::AddCosts_Summary costs;  // the module's own additional costs
+    double unitPrice = 0;           // one piece: every group, the costs, the correction
+    double basePrice = 0;           // glazing, construction, hardware, own-price glass; corrected
+    bool complete = true;           // false: a formula or the cost list failed (logged)
+};
+
+// The scheme is the offer's stored one, copied for this module; the costs
+// are read with the exact correction, so their lines add up to the totals.
+ModulePricing priceStoredModule(const OfferDocumentContext& ctx, int32_t offerId, const StoredModule& m,
+                                const pricing::Price_Scheme& scheme, double correction);
+
+// x raised by the correction percent (unchanged for 0).
+double corrected(double x, double percent);
+
+// The user's module kept and input blocked for the lifetime of the guard;
+// both undone on every way out.
+class UserModuleGuard {
+public:
+    explicit UserModuleGuard(OfferDocumentHost& host);
+    ~UserModuleGuard();
+    UserModuleGuard(const UserModuleGuard&) = delete;
+    UserModuleGuard& operator=(const UserModuleGuard&) = delete;
+
+private:
+    OfferDocumentHost& m_host;
+    int m_viewMode;
+};
+
+// The opening template up to its last three paragraphs, the content (its
+// final empty paragraph left out), those paragraphs, then the closing
+// template before the very last paragraph. Without an opening template the
+// content stands alone; its margins are the template's unless margins are
+// given.
+office::Document assembleDocument(const std::optional<office::Document>& opening, const office::Document& content,
+                                  const std::optional<office::Document>& closing,
+                                  const std::optional<office::PageMargins>& margins);
+
+// Loads a Config template; a damaged one throws naming it.
+std::optional<office::Document> loadTemplate(const common::OfficeContext& office, const QString& name);
+
+// Points to millimetres, for the widths and margins the documents set.
+constexpr double ptToMm(double pt) { return pt * 25.4 / 72.0; }
+
+// Logs the failure of a document run the way every one reports it.
+void logDocumentFailure(const OfferDocumentContext& ctx, const QString& description);
+
+}  // namespace vx::reports::offer_docs

@@ -1,0 +1,312 @@
+// Offert > Export to Word and Compare offers in the running workstation,
+// over offers built on the demo catalogue: each document is written and read
+// back, and the user's unsaved module is as it was after every answer to
+// the save question and after a failure.
+
+#include "workstation_fixture.h"
+
+#include "common/language_texts.h"
+#include "model/module_marks.h"
+#include "offers/windows/ExportOfferDialog.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "reports/windows/Gen_report_string4.h"
+#include "shell/module_storage_shell.h"
+#include "shell/offer_documents_shell.h"
+#include "support/independent_reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QPushButton>
+
+namespace vx::shell::test {
+namespace {
+
+class OfferDocumentsCommands : public WorkstationFixture {
+protected:
+    void SetUp() override
+    {
+        WorkstationFixture::SetUp();
+        ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+        ASSERT_TRUE(importCommands(threeModuleOffer(42)));
+        ASSERT_TRUE(program->moduleStorage().openModule(41, 1));
+        settle();
+        reports = QDir(program->state().ProgramFolder).filePath(QStringLiteral("Reports"));
+    }
+
+    QStringList documents() const
+    {
+        return QDir(reports).entryList({QStringLiteral("*.docx"), QStringLiteral("*.odt")}, QDir::Files);
+    }
+    // The one document a command added.
+    QString added(const QStringList& before) const
+    {
+        QStringList now = documents();
+        for (const QString& f : before)
+            now.removeAll(f);
+        return now.size() == 1 ? QDir(reports).filePath(now[0]) : QString();
+    }
+    void run(const char* command)
+    {
+        program->window().model().runMenuCommand(QLatin1String(command));
+        settle();
+    }
+
+    // The user's construction as the work table, the program and the
+    // drawing hold it.
+    struct UserModule {
+        QStringList working;
+        int32_t offer = 0, modul = 0;
+        QString selection;
+        int viewMode = 0;
+        bool changed = false;
+        bool operator==(const UserModule&) const = default;
+    };
+    UserModule userModule()
+    {
+        auto& st = program->state();
+        QStringList rows;
+        auto rs = st.WorkDb->openRecordset(QStringLiteral("SELECT * FROM Working_table ORDER BY Id"),
+                                           db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << rs->value(i).toString();
+            rows << cells.join(u'|');
+        }
+        return {rows, st.CurOfferId, st.CurModulId, session().state().SelectedIds, st.ViewMode,
+                program->moduleStorage().changed()};
+    }
+    // A new module of offer 41: drawn, not saved, one
+    // element selected, shown in the insect-screen layer.
+    void editUsersModule()
+    {
+        ASSERT_TRUE(program->moduleStorage().openModule(41, 1));
+        settle();
+        newModule("1100", "1300");
+        session().edit().ModeTab = vx::model::ModeManual;
+        session().edit().DBCombo_Frame = QStringLiteral("VF7001");
+        use(vx::drawing::FRAME, 550, 650);
+        ASSERT_GT(int(session().construction().size()), 1);
+        ASSERT_TRUE(program->moduleStorage().changed());
+        // A module of the offer (a number of its own), so the documents run.
+        ASSERT_EQ(program->state().CurOfferId, 41);
+        ASSERT_GT(program->state().CurModulId, 3);
+        session().state().SelectedIds = QStringLiteral("(2)");
+        program->state().ViewMode = 2;
+        program->drawingWorkbench().syncState();
+    }
+    int storedElements(int32_t offer, int32_t modul)
+    {
+        return program->state()
+            .OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM main WHERE Offerta_id = ? AND Modul_id = ?"),
+                              {offer, modul})
+            .toInt();
+    }
+
+    QString reports;
+};
+
+}  // namespace
+
+TEST_F(OfferDocumentsCommands, EachExportToWordDocumentOnTheDemoOffer)
+{
+    auto& st = program->state();
+    struct Command {
+        const char* name;
+        int rows, columns;
+    };
+    const Command commands[] = {
+        {"mnu_Offer_export1", 3, 4},
+        {"mnu_Offer_export2", 3, 3},
+        {"mnu_Offer_export3", 6, 3},  // two rows for each module
+        {"mnu_offer_printOferPrice", 3, 3},
+    };
+    for (int16_t kind : {int16_t(1), int16_t(0)}) {
+        st.CurOfficeKind = kind;
+        for (const Command& c : commands) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.name)).arg(kind).toStdString());
+            const QStringList before = documents();
+            dialogs.queueMsgBox(vx::ui::vbNo);
+            run(c.name);
+            EXPECT_EQ(dialogs.pendingAnswers(), 0);
+            EXPECT_TRUE(st.CurAction.isEmpty());
+            const QString path = added(before);
+            ASSERT_FALSE(path.isEmpty());
+            EXPECT_TRUE(path.endsWith(kind ? QLatin1String(".docx") : QLatin1String(".odt")));
+            QString error;
+            const QJsonObject dump =
+                vx::test::independentDump(kind ? vx::test::kDocxDump : vx::test::kOdtDump, path, &error);
+            ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
+            const QJsonArray tables = dump.value(QStringLiteral("tables")).toArray();
+            ASSERT_EQ(tables.size(), 1);
+            const QJsonArray rows = tables[0].toArray();
+            ASSERT_EQ(rows.size(), c.rows);
+            EXPECT_EQ(rows[0].toArray().size(), c.columns);
+            EXPECT_TRUE(rows[0].toArray()[1].toString().startsWith(
+                common::LangText(st, QStringLiteral("Print_Rep"), 175) + QStringLiteral("1\n")));
+            // A picture for each module (the demo modules have no screens or blinds).
+            EXPECT_EQ(dump.value(QStringLiteral("pictures")).toArray().size(), 3);
+            const QStringList paragraphs = vx::test::independentDump(kind ? vx::test::kDocxDump : vx::test::kOdtDump,
+                                                                     path)
+                                               .value(QStringLiteral("paragraphs"))
+                                               .toVariant()
+                                               .toStringList();
+            EXPECT_TRUE(paragraphs.contains(common::LangText(st, QStringLiteral("Print_Rep"), 174) +
+                                            QStringLiteral("41  - ") + st.OfferRec.Client_name + u' '))
+                << paragraphs.join(u'|').toStdString();
+            EXPECT_EQ(st.CurOfferId, 41);
+            EXPECT_EQ(st.CurModulId, 1);
+            EXPECT_TRUE(program->window().isEnabled());
+        }
+    }
+}
+
+// Marked modules refuse the documents, except the offer details with prices.
+TEST_F(OfferDocumentsCommands, MarkedModulesRefuseAllButThePriceDetails)
+{
+    auto& st = program->state();
+    ASSERT_TRUE(vx::catalogue::Set_IsErrors(*st.OffersDb, 41, 2, 1));
+    for (const char* command : {"mnu_Offer_export1", "mnu_Offer_export2", "mnu_Offer_export3"}) {
+        SCOPED_TRACE(command);
+        const QStringList before = documents();
+        const int lines = int(logged().size());
+        run(command);
+        EXPECT_EQ(documents(), before);
+        ASSERT_EQ(logged().size(), lines + 1);
+        EXPECT_TRUE(logged().last().contains(common::LangText(st, QStringLiteral("Main_form"), 145) +
+                                             QStringLiteral("41(2); ")))
+            << logged().last().toStdString();
+        EXPECT_TRUE(dialogs.calls.isEmpty() || dialogs.calls.last().kind != QLatin1String("msgBox"));
+    }
+    const QStringList before = documents();
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    run("mnu_offer_printOferPrice");
+    EXPECT_FALSE(added(before).isEmpty());
+}
+
+// With the setting at 1 the price-scheme dialog comes first; nothing is written yet.
+TEST_F(OfferDocumentsCommands, SchemeChoiceFirstWhenTheSettingAsks)
+{
+    setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
+    const QStringList before = documents();
+    run("mnu_Offer_export3");
+    auto* dialog = child<vx::offers::ExportOfferDialog>("ExportOfferDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->model().exportType, vx::offers::ExportType::OfferDetailsPlus);
+    EXPECT_EQ(documents(), before);
+    EXPECT_TRUE(program->state().CurAction.isEmpty());
+
+    // OK on the offer's own scheme (one of the configuration's) writes the
+    // document without showing the dialog again.
+    dialog->model().Form_Load();
+    dialog->model().searchRec();
+    ASSERT_GE(dialog->model().current, 0);
+    ASSERT_EQ(dialog->model().schemes()[dialog->model().current].name, program->state().OfferPriceScheme.Name);
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    dialog->model().OK_Command_Click();
+    settle();
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    const QString path = added(before);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QLatin1String("Offer_details_plus_41")));
+}
+
+// The user's unsaved module after each answer and after a failure: the
+// construction, the selection and the layer as before; Yes has stored it.
+// Each case starts from what the one before it put back.
+TEST_F(OfferDocumentsCommands, UsersModuleIsBackAfterEveryAnswerAndAFailure)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        bool failWrite;
+        bool document;
+    };
+    const Case cases[] = {
+        {"no", vx::ui::vbNo, false, true},
+        {"cancel", vx::ui::vbCancel, false, false},
+        {"failure", vx::ui::vbNo, true, false},
+        {"yes", vx::ui::vbYes, false, true},
+    };
+    editUsersModule();
+    const UserModule before = userModule();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(storedElements(41, before.modul), 0);
+        if (c.failWrite) {
+            // The reports folder is a file: the document cannot be written
+            // after every module has been opened.
+            QDir(reports).removeRecursively();
+            QFile f(reports);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const QStringList docsBefore = c.failWrite ? QStringList() : documents();
+        dialogs.queueMsgBox(c.answer);
+        const OfferExportResult r = program->offerDocuments().runExport(OfferExport::OfferDetailsPrice, false);
+        settle();
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        UserModule after = userModule();
+        if (c.answer == vx::ui::vbYes) {
+            EXPECT_FALSE(after.changed);
+            EXPECT_GT(storedElements(41, before.modul), 0);
+            after.changed = before.changed;
+        } else {
+            EXPECT_EQ(storedElements(41, before.modul), 0);
+        }
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(program->window().isEnabled());
+        if (c.failWrite) {
+            EXPECT_EQ(r.report.status, vx::reports::OfferDocumentResult::Status::Failed);
+            EXPECT_FALSE(logged().filter(QStringLiteral("Error Print Offer:  - ")).isEmpty());
+            QFile::remove(reports);
+            QDir().mkpath(reports);
+        } else {
+            EXPECT_EQ(added(docsBefore).isEmpty(), !c.document);
+        }
+    }
+}
+
+TEST_F(OfferDocumentsCommands, CompareOffersWithTwoDemoOffers)
+{
+    auto& st = program->state();
+    editUsersModule();
+    const UserModule before = userModule();
+    for (int16_t kind : {int16_t(1), int16_t(0)}) {
+        SCOPED_TRACE(kind);
+        st.CurOfficeKind = kind;
+        run("mnu_offer_copmare");
+        auto* window = child<vx::reports::Gen_report_string4>("Gen_report_string4");
+        ASSERT_NE(window, nullptr);
+        auto& model = window->model();
+        // Loaded afresh: nothing ticked.
+        EXPECT_EQ(model.Label1(), QString());
+        ASSERT_EQ(model.tree().nodes().size(), 2);
+        model.TreeView1_NodeCheck(model.tree().find(QStringLiteral("F142")), true);
+        model.TreeView1_NodeCheck(model.tree().find(QStringLiteral("F141")), true);
+        EXPECT_EQ(model.Label1(), QStringLiteral("41;42"));
+        const QStringList docsBefore = documents();
+        dialogs.queueMsgBox(vx::ui::vbNo);
+        const vx::reports::CompareOffersRun r = model.Gen_Comm_MouseDown();
+        settle();
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        ASSERT_EQ(r.status, vx::reports::CompareOffersRun::Status::Ran);
+        EXPECT_EQ(r.report.status, vx::reports::OfferDocumentResult::Status::Written);
+        const QString path = added(docsBefore);
+        ASSERT_FALSE(path.isEmpty());
+        QString error;
+        const QJsonObject dump =
+            vx::test::independentDump(kind ? vx::test::kDocxDump : vx::test::kOdtDump, path, &error);
+        ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
+        const QJsonArray rows = dump.value(QStringLiteral("tables")).toArray()[0].toArray();
+        ASSERT_EQ(rows.size(), 5);  // three modules, the headings and the totals
+        EXPECT_EQ(rows[0].toArray().size(), 4);
+        EXPECT_EQ(dump.value(QStringLiteral("pictures")).toArray().size(), 3);
+        EXPECT_EQ(userModule(), before);
+        EXPECT_TRUE(st.CurAction.isEmpty());
+    }
+}
+
+}  // namespace vx::shell::test
