@@ -6,7 +6,7 @@
 using namespace vx::properties;
 using vx::standards::TreeMenus;
 
-namespace {
+namespace tree_menus_test {
 
 TreeMenus menus()
 {
@@ -96,4 +96,5 @@ TEST(TreeMenus, DeleteRemovesTheNodeOrItsLoneParent)
     }
 }
 
-}  // namespace
+}  // namespace tree_menus_test
+using namespace tree_menus_test;

@@ -12,7 +12,7 @@ using vx::model::Element;
 using vx::model::EngineLog;
 using vx::model::LogLine;
 
-namespace {
+namespace prototype_operations_test {
 
 class Rows : public PrototypeRows {
 public:
@@ -29,7 +29,7 @@ public:
     }
 };
 
-Element row(int32_t id, int16_t typ, int16_t sub)
+Element protoRow(int32_t id, int16_t typ, int16_t sub)
 {
     Element e;
     e.Id = id;
@@ -55,7 +55,7 @@ struct ProtoFixture {
         applier.setPrototypeRows(&proto);
         panel.ProtoOfferId = 7;
         panel.ProtoModulId = 3;
-        Element f1 = row(2, 0, 0);
+        Element f1 = protoRow(2, 0, 0);
         f1.Up_prof = QStringLiteral("PU(W/K)");
         f1.Down_prof = QStringLiteral("PD");
         f1.Left_prof = QStringLiteral("PL");
@@ -66,32 +66,33 @@ struct ProtoFixture {
         f1.Open_dir_up = QStringLiteral("1");
         f1.accessories = QStringLiteral("PA=1");
         f1.Variables = QStringLiteral("StandardID=X\r\nobkov=K");
-        Element f2 = row(9, 0, 0);
+        Element f2 = protoRow(9, 0, 0);
         f2.Up_prof = QStringLiteral("SECOND");
-        Element cell = row(3, 10, 12);
+        Element cell = protoRow(3, 10, 12);
         cell.Fill = QStringLiteral("G4");
         cell.accessories = QStringLiteral("CA=1");
         cell.Variables = QStringLiteral("c=1");
-        Element beamV = row(5, 20, 22);
+        Element beamV = protoRow(5, 20, 22);
         beamV.Up_prof = QStringLiteral("BV");
         beamV.Variables = QStringLiteral("b=1");
-        Element beamH = row(6, 20, 21);
+        Element beamH = protoRow(6, 20, 21);
         beamH.Up_prof = QStringLiteral("BH");
         proto.stored = {f1, cell, beamV, beamH, f2};
     }
 };
 
-}  // namespace
+}  // namespace prototype_operations_test
+using namespace prototype_operations_test;
 
 TEST(Prototype, FrameTakesTheFirstOfItsKind)
 {
     ProtoFixture f;
-    Element mine = row(2, 0, 0);
+    Element mine = protoRow(2, 0, 0);
     mine.Operations = QStringLiteral("OWN OPS");
     mine.exNodes = QStringLiteral("Sill00=S1");
     mine.accessories = QStringLiteral("X=1");
     f.c.put(mine);
-    f.c.put(row(4, 0, 1));
+    f.c.put(protoRow(4, 0, 1));
     f.applier.Eval_frame_p(f.c, -1, 0, 0);
     EXPECT_EQ(f.proto.offer, 7);
     EXPECT_EQ(f.proto.modul, 3);
@@ -109,7 +110,7 @@ TEST(Prototype, FrameTakesTheFirstOfItsKind)
     EXPECT_EQ(e.Variables, QStringLiteral("StandardID=X\r\nobkov=K"));
     EXPECT_EQ(e.Operations, QStringLiteral("OWN OPS"));
     EXPECT_EQ(e.exNodes, QStringLiteral("Sill00=S1"));
-    EXPECT_EQ(f.c.at(4), row(4, 0, 1));  // no wing in the prototype
+    EXPECT_EQ(f.c.at(4), protoRow(4, 0, 1));  // no wing in the prototype
     // Mode 1 runs the texts together as they stand.
     f.applier.Eval_frame_p(f.c, 2, 0, 1);
     EXPECT_EQ(f.c.at(2).accessories, QStringLiteral("PA=1PA=1"));
@@ -123,18 +124,18 @@ TEST(Prototype, FrameTakesTheFirstOfItsKind)
 TEST(Prototype, CellsBeamsAndBeamId)
 {
     ProtoFixture f;
-    f.c.put(row(3, 10, 12));
-    Element narrow = row(4, 10, 12);
+    f.c.put(protoRow(3, 10, 12));
+    Element narrow = protoRow(4, 10, 12);
     narrow.X_down = 40;
     f.c.put(narrow);
-    Element exact = row(5, 10, 12);
+    Element exact = protoRow(5, 10, 12);
     exact.X_down = 50;
     exact.Y_down = 50;
     f.c.put(exact);
-    f.c.put(row(6, 10, 13));
-    f.c.put(row(7, 20, 22));
-    f.c.put(row(8, 20, 21));
-    f.c.put(row(9, 20, 23));
+    f.c.put(protoRow(6, 10, 13));
+    f.c.put(protoRow(7, 20, 22));
+    f.c.put(protoRow(8, 20, 21));
+    f.c.put(protoRow(9, 20, 23));
     f.ctx.SelectedIds = QStringLiteral("(3)(4)(5)(6)(7)(8)(9)");
     f.applier.Eval_Cell_p(f.c, 0, 0);
     f.applier.Eval_beam_p(f.c, 0, 0);
@@ -147,7 +148,7 @@ TEST(Prototype, CellsBeamsAndBeamId)
     EXPECT_EQ(f.c.at(7).Up_prof, QStringLiteral("BV"));
     EXPECT_EQ(f.c.at(7).Variables, QStringLiteral("b=1"));
     EXPECT_EQ(f.c.at(8).Up_prof, QStringLiteral("BH"));
-    EXPECT_EQ(f.c.at(9), row(9, 20, 23));
+    EXPECT_EQ(f.c.at(9), protoRow(9, 20, 23));
     EXPECT_EQ(f.applier.Prototip_beam_id(), QStringLiteral("BV"));
     f.proto.stored.clear();
     EXPECT_EQ(f.applier.Prototip_beam_id(), QString());
@@ -159,9 +160,9 @@ TEST(Prototype, FailuresAreLoggedAndChangeNothing)
     const char* names[] = {"Eval_frame_p", "Eval_Cell_p", "Eval_beam_p", "Prototip_beam_id"};
     for (int i = 0; i < 4; ++i) {
         ProtoFixture f;
-        f.c.put(row(2, 0, 0));
-        f.c.put(row(3, 10, 12));
-        f.c.put(row(5, 20, 22));
+        f.c.put(protoRow(2, 0, 0));
+        f.c.put(protoRow(3, 10, 12));
+        f.c.put(protoRow(5, 20, 22));
         f.proto.failing = true;
         const Construction before = f.c;
         switch (i) {
@@ -177,7 +178,7 @@ TEST(Prototype, FailuresAreLoggedAndChangeNothing)
     }
 }
 
-namespace {
+namespace prototype_operations_test {
 
 QString opsStandard()
 {
@@ -194,7 +195,7 @@ QString opsStandard()
 Element withStandard(int32_t id, int16_t typ, int16_t sub, const char* standard, int16_t relation = 0,
                      int16_t brader = 0)
 {
-    Element e = row(id, typ, sub);
+    Element e = protoRow(id, typ, sub);
     e.Relation = relation;
     e.Braders_n = brader;
     e.Variables = QStringLiteral("StandardID=") + QString::fromLatin1(standard);
@@ -202,7 +203,7 @@ Element withStandard(int32_t id, int16_t typ, int16_t sub, const char* standard,
     return e;
 }
 
-}  // namespace
+}  // namespace prototype_operations_test
 
 TEST(LoadOperations, EveryFrameAndWingFromItsStandard)
 {

@@ -14,7 +14,7 @@ using vx::model::Element;
 using vx::model::EngineLog;
 using vx::model::LogLine;
 
-namespace {
+namespace standard_appliers_test {
 
 const QString VT = QString(QChar(11));
 
@@ -91,12 +91,13 @@ struct Fixture {
     }
 };
 
-QString var(const Element& e, const char* key)
+QString elementVar(const Element& e, const char* key)
 {
     return VarGet(QString::fromLatin1(key), e.Variables);
 }
 
-}  // namespace
+}  // namespace standard_appliers_test
+using namespace standard_appliers_test;
 
 TEST(EvalFrame, FrameModeZero)
 {
@@ -126,14 +127,14 @@ TEST(EvalFrame, FrameModeZero)
     EXPECT_EQ(e.corner[vx::model::DownLeft].corner_typ, 2);
     EXPECT_EQ(e.corner[vx::model::DownRight].corner_typ, 0);
     EXPECT_EQ(e.corner[vx::model::UpRight].corner_typ, 3);
-    EXPECT_EQ(var(e, "Pl"), QStringLiteral("6"));
-    EXPECT_EQ(var(e, "Handle_Poss"), QString());
-    EXPECT_EQ(var(e, "Reinforcement"), QStringLiteral("ST1"));
-    EXPECT_EQ(var(e, "ReinforcementColor"), QStringLiteral("RC1"));
-    EXPECT_EQ(var(e, "StandardID"), QStringLiteral("s"));
-    EXPECT_EQ(var(e, "StandardColorID"), QStringLiteral("T/K"));
-    EXPECT_DOUBLE_EQ(vx::common::ValNum(var(e, "KoefHotPriem")), 1.3);
-    EXPECT_EQ(var(e, "obkov"), QString());
+    EXPECT_EQ(elementVar(e, "Pl"), QStringLiteral("6"));
+    EXPECT_EQ(elementVar(e, "Handle_Poss"), QString());
+    EXPECT_EQ(elementVar(e, "Reinforcement"), QStringLiteral("ST1"));
+    EXPECT_EQ(elementVar(e, "ReinforcementColor"), QStringLiteral("RC1"));
+    EXPECT_EQ(elementVar(e, "StandardID"), QStringLiteral("s"));
+    EXPECT_EQ(elementVar(e, "StandardColorID"), QStringLiteral("T/K"));
+    EXPECT_DOUBLE_EQ(vx::common::ValNum(elementVar(e, "KoefHotPriem")), 1.3);
+    EXPECT_EQ(elementVar(e, "obkov"), QString());
     EXPECT_EQ(e.Operations, QStringLiteral("\r\nFOP=1"));
     EXPECT_EQ(e.MachineOperations, QStringLiteral("\r\nFM"));
     // Then coloured: the accessory text is rewritten line by line.
@@ -146,7 +147,7 @@ TEST(EvalFrame, FrameModeZero)
     EXPECT_EQ(k.corner[vx::model::UpLeft].corner_typ, 1);
     EXPECT_EQ(k.corner[vx::model::DownLeft].corner_typ, 2);
     EXPECT_EQ(k.corner[vx::model::DownRight].corner_typ, 0);
-    EXPECT_EQ(var(k, "k"), QStringLiteral("1"));
+    EXPECT_EQ(elementVar(k, "k"), QStringLiteral("1"));
     EXPECT_EQ(k.MachineOperations, QStringLiteral("\r\nCM"));
     EXPECT_EQ(k.Operations, QStringLiteral("\r\n"));
     // Every profile without rules for T/K was reported once, with the panel's words.
@@ -178,12 +179,12 @@ TEST(EvalFrame, WingsKitsOpeningsAndLeaves)
     EXPECT_EQ(e.Left_prof, QStringLiteral("W2"));
     EXPECT_EQ(e.Down_prof, QStringLiteral("W3"));
     EXPECT_EQ(e.Right_prof, QStringLiteral("W4"));
-    EXPECT_EQ(var(e, "obkov"), QStringLiteral("KIT1"));
-    EXPECT_EQ(var(e, "opening"), QStringLiteral("3"));
-    EXPECT_EQ(var(e, "Handle_Side"), QStringLiteral("2"));
+    EXPECT_EQ(elementVar(e, "obkov"), QStringLiteral("KIT1"));
+    EXPECT_EQ(elementVar(e, "opening"), QStringLiteral("3"));
+    EXPECT_EQ(elementVar(e, "Handle_Side"), QStringLiteral("2"));
     EXPECT_FALSE(e.Variables.contains(QStringLiteral("Handle_Flag")));
-    EXPECT_EQ(var(e, "InWing"), QString());
-    EXPECT_EQ(var(e, "x"), QStringLiteral("1"));
+    EXPECT_EQ(elementVar(e, "InWing"), QString());
+    EXPECT_EQ(elementVar(e, "x"), QStringLiteral("1"));
     EXPECT_EQ(f.panel.Kit_Group_DBCombo, QString());  // the last kit (KIT7) is no catalogue kit
     // The drainage operations of the cells go to the first wing of each kind only (default 1).
     EXPECT_EQ(e.MachineOperations, QStringLiteral("\r\nWM\r\nCELLM"));
@@ -196,14 +197,14 @@ TEST(EvalFrame, WingsKitsOpeningsAndLeaves)
     EXPECT_EQ(second.Up_prof, QStringLiteral("R"));
     EXPECT_EQ(second.Down_prof, QString());
     EXPECT_EQ(second.corner[vx::model::DownRight].prof, QString());
-    EXPECT_EQ(var(second, "obkov"), QString());
-    EXPECT_EQ(var(second, "opening"), QStringLiteral("6"));
-    EXPECT_EQ(var(f.c.at(7), "opening"), QStringLiteral("5"));
+    EXPECT_EQ(elementVar(second, "obkov"), QString());
+    EXPECT_EQ(elementVar(second, "opening"), QStringLiteral("6"));
+    EXPECT_EQ(elementVar(f.c.at(7), "opening"), QStringLiteral("5"));
     // Multi-wing leaves by Braders_n; only the first leaf has a kit, so the others lose nothing but have none.
     EXPECT_EQ(f.c.at(13).Up_prof, QStringLiteral("M0"));
     EXPECT_EQ(f.c.at(16).Up_prof, QStringLiteral("M1"));
     EXPECT_EQ(f.c.at(19).Up_prof, QStringLiteral("M2"));
-    EXPECT_EQ(var(f.c.at(16), "obkov"), QString());
+    EXPECT_EQ(elementVar(f.c.at(16), "obkov"), QString());
 }
 
 TEST(EvalFrame, OpeningLostWithoutKitAndKitGroupName)
@@ -219,7 +220,7 @@ TEST(EvalFrame, OpeningLostWithoutKitAndKitGroupName)
     EXPECT_EQ(f.panel.Kit_Group_DBCombo, QStringLiteral("Tilt"));
     EXPECT_EQ(f.c.at(4).MachineOperations, QStringLiteral("\r\nWM"));
     a.Eval_frame(f.c, 7, 7, 0, false);
-    EXPECT_EQ(var(f.c.at(7), "opening"), QString());
+    EXPECT_EQ(elementVar(f.c.at(7), "opening"), QString());
     EXPECT_FALSE(f.c.at(7).Variables.contains(QStringLiteral("opening")));
 }
 
@@ -238,12 +239,12 @@ TEST(EvalFrame, SelectionKindsAndModeOne)
     EXPECT_EQ(a.Eval_frame(f.c, 0, 1, 1, false), QString());
     const Element& e = f.c.at(12);
     EXPECT_EQ(e.Up_prof, QStringLiteral("OWNP"));
-    EXPECT_EQ(var(e, "keep"), QStringLiteral("1"));
-    EXPECT_EQ(var(e, "obkov"), QString());
+    EXPECT_EQ(elementVar(e, "keep"), QStringLiteral("1"));
+    EXPECT_EQ(elementVar(e, "obkov"), QString());
     EXPECT_EQ(e.accessories, QStringLiteral("OWN=1\r\n\r\nWA=1\r\n\r\nWA=1"));
     EXPECT_EQ(e.Operations, QStringLiteral("\r\n\r\n"));
     EXPECT_EQ(e.MachineOperations, QStringLiteral("\r\nWM\r\nCELLM"));
-    EXPECT_EQ(var(e, "StandardID"), QStringLiteral("s"));
+    EXPECT_EQ(elementVar(e, "StandardID"), QStringLiteral("s"));
     EXPECT_EQ(f.c.at(15), before.at(15));
     EXPECT_EQ(f.c.at(16), before.at(16));
     // An empty selection and an unknown standard change nothing.
@@ -314,20 +315,20 @@ TEST(EvalCell, SizesTagsModesAndGlass)
     const Construction before = f.c;
     a.Eval_Cell(f.c, -1, 0);
     const Element& plain = f.c.at(3);
-    EXPECT_EQ(var(plain, "Dist"), QStringLiteral("10"));
+    EXPECT_EQ(elementVar(plain, "Dist"), QStringLiteral("10"));
     EXPECT_EQ(plain.Operations, QStringLiteral("\r\nGOP=1"));
     EXPECT_EQ(plain.MachineOperations, QStringLiteral("CELLM\r\n"));
     EXPECT_EQ(plain.accessories, QStringLiteral("GL=6\r\n"));  // coloured afterwards
-    EXPECT_DOUBLE_EQ(vx::common::ValNum(var(plain, "KoefGlass")), 1.1);
-    EXPECT_DOUBLE_EQ(vx::common::ValNum(var(plain, "KoefGlasHolder")), 2);
+    EXPECT_DOUBLE_EQ(vx::common::ValNum(elementVar(plain, "KoefGlass")), 1.1);
+    EXPECT_DOUBLE_EQ(vx::common::ValNum(elementVar(plain, "KoefGlasHolder")), 2);
     EXPECT_EQ(plain.Fill, QString());  // mode 0 leaves the glass alone
     const Element& winged = f.c.at(5);
-    EXPECT_EQ(var(winged, "Dist"), QStringLiteral("5"));
+    EXPECT_EQ(elementVar(winged, "Dist"), QStringLiteral("5"));
     EXPECT_EQ(winged.Operations, QStringLiteral("\r\n"));
     EXPECT_EQ(winged.MachineOperations, QStringLiteral("\r\n"));
     EXPECT_FALSE(f.c.at(6).Variables.contains(QStringLiteral("Dist")));
     EXPECT_EQ(f.c.at(6).accessories, before.at(6).accessories);
-    EXPECT_EQ(var(f.c.at(7), "Dist"), QStringLiteral("10"));
+    EXPECT_EQ(elementVar(f.c.at(7), "Dist"), QStringLiteral("10"));
     EXPECT_EQ(f.c.at(8).Variables.contains(QStringLiteral("Dist")), false);
 
     // Mode 1 keeps lines and adds; mode 2 puts the glass in, even one unknown.
@@ -335,7 +336,7 @@ TEST(EvalCell, SizesTagsModesAndGlass)
     f.ctx.DBCombo_Glazing = QStringLiteral("G5");
     a.Eval_Cell(f.c, 3, 1);
     EXPECT_EQ(f.c.at(3).accessories, QStringLiteral("OWN=1\r\nGL=6"));
-    EXPECT_DOUBLE_EQ(vx::common::ValNum(var(f.c.at(3), "KoefGlass")), 0);
+    EXPECT_DOUBLE_EQ(vx::common::ValNum(elementVar(f.c.at(3), "KoefGlass")), 0);
     f.ctx.DBCombo_Glazing = QStringLiteral("NOPACK");
     a.Eval_Cell(f.c, 3, 2);
     EXPECT_EQ(f.c.at(3).Fill, QStringLiteral("NOPACK"));
@@ -363,7 +364,7 @@ TEST(EvalCell, ColouringFollowsModes)
         f.panel.ComTypeColor = QStringLiteral("T");
         auto a = f.applier();
         a.Eval_Cell(f.c, t.id, t.mode);
-        EXPECT_EQ(var(f.c.at(t.id), "StandardColorID") == QStringLiteral("T") &&
+        EXPECT_EQ(elementVar(f.c.at(t.id), "StandardColorID") == QStringLiteral("T") &&
                       f.c.at(t.id).Variables.contains(QStringLiteral("StandardColorID")),
                   t.coloured || t.id == 3)
             << t.id << " " << t.mode;
@@ -400,12 +401,12 @@ TEST(EvalBeam, TagsAndMachiningByDirection)
         EXPECT_EQ(f.c.at(t.id).MachineOperations, QString::fromLatin1(t.machining)) << t.id;
     }
     const Element& b = f.c.at(10);
-    EXPECT_EQ(var(b, "Pl"), QStringLiteral("6"));
-    EXPECT_EQ(var(b, "Reinforcement"), QStringLiteral("R"));
-    EXPECT_EQ(var(b, "ReinforcementColor"), QStringLiteral("RC"));
+    EXPECT_EQ(elementVar(b, "Pl"), QStringLiteral("6"));
+    EXPECT_EQ(elementVar(b, "Reinforcement"), QStringLiteral("R"));
+    EXPECT_EQ(elementVar(b, "ReinforcementColor"), QStringLiteral("RC"));
     EXPECT_EQ(b.Operations, QStringLiteral("\r\nMOP=1"));
     // The per-kind block has no D3: only the keys the applier sets.
-    EXPECT_EQ(var(f.c.at(11), "Pl"), QString());
+    EXPECT_EQ(elementVar(f.c.at(11), "Pl"), QString());
     EXPECT_TRUE(f.c.at(11).Variables.contains(QStringLiteral("Reinforcement=")));
 
     // Mode 1 keeps the profile and values and adds the lines.
@@ -414,7 +415,7 @@ TEST(EvalBeam, TagsAndMachiningByDirection)
     f.c.at(10).Up_prof = QStringLiteral("P(X)");
     a.Eval_beam(f.c, 10, 1);
     EXPECT_EQ(f.c.at(10).Up_prof, QStringLiteral("P(X)"));
-    EXPECT_EQ(var(f.c.at(10), "own"), QStringLiteral("1"));
+    EXPECT_EQ(elementVar(f.c.at(10), "own"), QStringLiteral("1"));
     EXPECT_EQ(f.c.at(10).accessories, QStringLiteral("OWN=1\r\nMA=1"));
     EXPECT_EQ(f.c.at(10).MachineOperations, QStringLiteral("HM"));
 }
