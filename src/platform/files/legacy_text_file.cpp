@@ -66,6 +66,24 @@ QString describe(const QString& text, qsizetype at)
 
 }  // namespace
 
+QString decodeLegacyText(const QByteArray& bytes, const QString& codePage)
+{
+    const QString name = codePage.trimmed().toLower();
+    if (name == QLatin1String("windows-1251") || name == QLatin1String("cp1251")) {
+        QString out;
+        out.reserve(bytes.size());
+        for (char ch : bytes) {
+            const auto u = static_cast<unsigned char>(ch);
+            out.append(u < 0x80 ? QChar(u) : QChar(kCp1251High[u - 0x80]));
+        }
+        return out;
+    }
+    QStringDecoder decoder(codePage.trimmed().toUtf8().constData());
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
+}
+
 std::optional<QByteArray> encodeLegacyText(const QString& text, const QString& codePage, QString* error,
                                            const QString& context)
 {

@@ -24,6 +24,10 @@ inline constexpr char kDefaultLegacyCodePage[] = "windows-1251";
 std::optional<QByteArray> encodeLegacyText(const QString& text, const QString& codePage, QString* error = nullptr,
                                            const QString& context = {});
 
+// The text of bytes in codePage: windows-1251 (the default) by our own
+// table, whatever the Qt build knows; an unknown code page reads as Latin-1.
+QString decodeLegacyText(const QByteArray& bytes, const QString& codePage = QLatin1String(kDefaultLegacyCodePage));
+
 // Writes lines, each followed by CR LF, to path in codePage. A line holding
 // a CR or LF of its own, a character the code page lacks, a missing folder,
 // a file name longer than the file system takes, or any failed byte of the

@@ -35,6 +35,8 @@ TEST(LegacyTextEncoding, Windows1251BytesAreTheCodePagesOwn)
         const std::optional<QByteArray> got = encodeLegacyText(c.text, QStringLiteral("windows-1251"), &error);
         ASSERT_TRUE(got.has_value()) << c.name << ": " << error.toStdString();
         EXPECT_EQ(*got, c.bytes) << c.name;
+        // What a reader of the code page gets back is the text written.
+        EXPECT_EQ(decodeLegacyText(c.bytes), c.text) << c.name;
     }
 }
 
