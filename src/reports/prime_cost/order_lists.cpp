@@ -45,20 +45,7 @@ WriterResult writePackRows(ReportRun& run, SheetPos& pos, int32_t row, const Cos
         for (const ReportTotalRow& r : back) {
             const CostLine l = CostLine::fromRow(r);
             ++row;
-            cells.text(0, row, l.s0);
-            cells.text(1, row, l.s1);
-            cells.amount(2, row, l.a0, 3);
-            cells.text(3, row, l.s4);
-            cells.number(4, row, l.a10);
-            cells.amount(5, row, l.a5, 3);
-            cells.text(6, row, l.s9);
-            cells.text(7, row, l.s6);
-            cells.text(8, row, l.s7);
-            cells.amount(9, row, l.a2, 2);
-            cells.text(10, row, l.s3);
-            cells.number(11, row, l.a3);
-            cells.amount(12, row, l.a7, 2);
-            cells.text(13, row, l.s3);
+            cells.costColumns(row, l.s0, l.s1, l);
             // The totals add the exact amounts; an absent one counts 0.
             sumA2 += orZero(l.a2);
             sumA7 += orZero(l.a7);

@@ -123,20 +123,7 @@ void writeCostSheet(ReportRun& run, SheetPos& pos, const CostSheetServices& sv, 
                 name = sv.substitutionId ? sv.substitutionId(l.s0, 0) : l.s0;
             }
         }
-        cells.text(0, row, code);
-        cells.text(1, row, name);
-        cells.amount(2, row, l.a0, 3);
-        cells.text(3, row, l.s4);
-        cells.number(4, row, l.a10);
-        cells.amount(5, row, l.a5, 3);
-        cells.text(6, row, l.s9);
-        cells.text(7, row, l.s6);
-        cells.text(8, row, l.s7);
-        cells.amount(9, row, l.a2, 2);
-        cells.text(10, row, l.s3);
-        cells.number(11, row, l.a3);
-        cells.amount(12, row, l.a7, 2);
-        cells.text(13, row, l.s3);
+        cells.costColumns(row, code, name, l);
         cells.number(14, row, l.a9);
         cells.amount(15, row, l.a4, 2);
         cells.text(16, row, l.s3);

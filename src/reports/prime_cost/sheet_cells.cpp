@@ -70,4 +70,22 @@ void requireRun(const ReportRun& run)
         throw std::runtime_error("The report workbook is not open.");
 }
 
+void SheetCells::costColumns(int32_t row, const QString& code, const QString& name, const CostLine& l)
+{
+    text(0, row, code);
+    text(1, row, name);
+    amount(2, row, l.a0, 3);
+    text(3, row, l.s4);
+    number(4, row, l.a10);
+    amount(5, row, l.a5, 3);
+    text(6, row, l.s9);
+    text(7, row, l.s6);
+    text(8, row, l.s7);
+    amount(9, row, l.a2, 2);
+    text(10, row, l.s3);
+    number(11, row, l.a3);
+    amount(12, row, l.a7, 2);
+    text(13, row, l.s3);
+}
+
 }  // namespace vx::reports::prime_cost_detail

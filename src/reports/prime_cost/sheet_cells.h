@@ -17,6 +17,10 @@ public:
     // An absent amount leaves its cell empty.
     void amount(int32_t column, int32_t row, const Amount& value, int decimals);
 
+    // Columns 0 to 13 of a cost line, the part that every cost layout shares:
+    // code and name as given, quantities, units, prices and both amounts.
+    void costColumns(int32_t row, const QString& code, const QString& name, const CostLine& l);
+
 private:
     ReportRun& m_run;
     const SheetPos& m_pos;
