@@ -1,112 +1,13 @@
 #include "reports/windows/Gen_report_string6.h"
 
-#include "reports/windows/report_tree_items.h"
-
-#include <QFont>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QStyle>
-#include <QTreeWidget>
-#include <QVBoxLayout>
-
 namespace vx::reports {
 
 Gen_report_string6::Gen_report_string6(std::unique_ptr<ExtendedPriceModel> model, bool showTips,
                                        const QString& fontName, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model))
+    : ReportTreeWindow(std::move(model), {QStyle::SP_FileDialogDetailedView, 3, false}, showTips, fontName, parent)
 {
-    setObjectName(QLatin1String(ExtendedPriceModel::kForm));
-    // A font the system lacks falls back to its nearest: nothing fails here.
-    if (!fontName.isEmpty())
-        setFont(QFont(fontName, font().pointSize()));
-    auto* top = new QVBoxLayout(this);
-    auto* selection = new QHBoxLayout;
-    m_label3 = new QLabel(m_model->text(2), this);
-    m_label3->setObjectName(QStringLiteral("Label3"));
-    m_label1 = new QLabel(this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setWordWrap(true);
-    selection->addWidget(m_label3);
-    selection->addWidget(m_label1, 1);
-    top->addLayout(selection);
-
-    m_tree = new QTreeWidget(this);
-    m_tree->setObjectName(QStringLiteral("TreeView1"));
-    m_tree->setHeaderHidden(true);
-    top->addWidget(m_tree, 1);
-    m_text1 = new QPlainTextEdit(this);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setReadOnly(true);
-    m_text1->setMaximumHeight(80);
-    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text1->setStyleSheet(QStringLiteral("background-color: #AEB5BB;"));
-    top->addWidget(m_text1);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    m_run = new QPushButton(this);
-    m_run->setObjectName(QStringLiteral("Gen_Comm"));
-    // A picture button: the sheet it makes.
-    m_run->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    // The picture alone would not say what the button does.
-    m_run->setText(m_model->text(1));
-    bottom->addWidget(m_run);
-    top->addLayout(bottom);
-
-    setWindowTitle(m_model->text(1));
-    if (showTips) {
-        m_text1->setToolTip(m_model->text(3));
-        m_tree->setToolTip(m_model->text(4));
-    }
-
-    connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { nodeChanged(item); });
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { nodeClicked(item); });
-    // The run starts on any press of the button, not on its release.
-    connect(m_run, &QPushButton::pressed, this, [this] { runReport(); });
-
-    m_model->Form_Load();
-    fillTree();
-    m_label1->setText(m_model->Label1());
 }
 
 Gen_report_string6::~Gen_report_string6() = default;
-
-void Gen_report_string6::fillTree()
-{
-    m_filling = true;
-    fillTreeItems(m_tree, m_model->tree(), m_items);
-    m_filling = false;
-    showTicks();
-}
-
-void Gen_report_string6::showTicks()
-{
-    m_filling = true;
-    showTreeTicks(m_model->tree(), m_items);
-    m_filling = false;
-}
-
-void Gen_report_string6::nodeChanged(QTreeWidgetItem* item)
-{
-    if (m_filling)
-        return;
-    m_model->TreeView1_NodeCheck(item->data(0, Qt::UserRole).toInt(), item->checkState(0) == Qt::Checked);
-    m_label1->setText(m_model->Label1());
-    showTicks();
-}
-
-void Gen_report_string6::nodeClicked(QTreeWidgetItem* item)
-{
-    m_text1->setPlainText(m_model->TreeView1_NodeClick(item->data(0, Qt::UserRole).toInt()));
-}
-
-void Gen_report_string6::runReport()
-{
-    m_run->setEnabled(false);
-    m_lastRun = m_model->Gen_Comm_MouseDown();
-    m_run->setEnabled(true);
-}
 
 }  // namespace vx::reports
