@@ -81,6 +81,7 @@
 #include "shell/Main_form.h"
 #include "shell/common_wiring.h"
 #include "shell/drawing_workbench.h"
+#include "production/operations/operations_drawing.h"
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
 #include "model/working_table_db.h"
@@ -1213,6 +1214,40 @@ void VexlanProgram::wireCommands()
                   [this, &st] { return new vx::common::ErrorLogForm(st, *d->log, d->office); },
                   vx::common::ErrorLogForm::kWindowFlags);
     });
+
+    // The machining operations of the open module: saved (so priced), then
+    // drawn over its picture; Load Operations first takes them again from
+    // the standards. Each step goes on whatever the one before did.
+    auto drawOperations = [this, &st](bool load) {
+        if (load && !d->panel->LoadOperations())
+            d->log->LogMessage(QStringLiteral("Error mnuModuleLoadOperations - the operations were not loaded"),
+                               QString(), 0);
+        d->commands->mnu_Modul_Save_Click();
+        drawing::DrawingSession* s = d->workbench->openSession();
+        if (!s)
+            return;
+        vx::model::EngineLog engineLog([log = d->log.get()](const vx::model::LogLine& l) {
+            log->LogMessage(l.text, l.elementText, l.code, l.withContext);
+        });
+        vx::production::OperationsContext ops;
+        ops.workDb = st.WorkDb.get();
+        ops.construction = &s->construction();
+        ops.log = &engineLog;
+        ops.CurOfferId = st.CurOfferId;
+        ops.CurModulId = st.CurModulId;
+        ops.decimalSeparator = vx::vb::decimalSeparator();
+        vx::common::UserSettings* settings = d->settings.get();
+        ops.statusSetting = [settings](const QString& k, const QVariant& def) { return settings->GetStatusSetting(k, def); };
+        ops.utilFolder = st.utilFolder();
+        // A failure is logged by the drawing; what it drew stays shown.
+        const bool complete = vx::production::DrawModulOperations(ops, s->renderer(), s->state().DrawScale);
+        if (s->changed)
+            s->changed();
+        if (!complete)
+            d->log->LogMessage(QStringLiteral("Error MnuModulDrawOperations - the drawing is incomplete"), QString(), 0);
+    };
+    w.setMenuCommand(QStringLiteral("MnuModulDrawOperations"), [drawOperations] { drawOperations(false); });
+    w.setMenuCommand(QStringLiteral("mnuModuleLoadOperations"), [drawOperations] { drawOperations(true); });
 
     // The standards of the catalogue and their construction rules.
     w.setMenuCommand(QStringLiteral("mnuStandarts"), [this, &st] {
