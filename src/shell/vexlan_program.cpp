@@ -82,6 +82,7 @@
 #include "shell/common_wiring.h"
 #include "shell/drawing_workbench.h"
 #include "production/operations/operations_drawing.h"
+#include "production/operations/operations_window.h"
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
 #include "model/working_table_db.h"
@@ -1218,11 +1219,12 @@ void VexlanProgram::wireCommands()
     // The machining operations of the open module: saved (so priced), then
     // drawn over its picture; Load Operations first takes them again from
     // the standards. Each step goes on whatever the one before did.
-    auto drawOperations = [this, &st](bool load) {
+    auto drawOperations = [this, &st](bool load, bool save = true) {
         if (load && !d->panel->LoadOperations())
             d->log->LogMessage(QStringLiteral("Error mnuModuleLoadOperations - the operations were not loaded"),
                                QString(), 0);
-        d->commands->mnu_Modul_Save_Click();
+        if (save)
+            d->commands->mnu_Modul_Save_Click();
         drawing::DrawingSession* s = d->workbench->openSession();
         if (!s)
             return;
@@ -1248,6 +1250,31 @@ void VexlanProgram::wireCommands()
     };
     w.setMenuCommand(QStringLiteral("MnuModulDrawOperations"), [drawOperations] { drawOperations(false); });
     w.setMenuCommand(QStringLiteral("mnuModuleLoadOperations"), [drawOperations] { drawOperations(true); });
+    // The machining-operations window; its Draw Operations saves, then draws.
+    w.setMenuCommand(QStringLiteral("mnu_Admin_MachineOperations"), [this, &st, drawOperations] {
+        syncOfficeContext();
+        showChild(QStringLiteral("Table_Accessories_Operations"), [this, &st, drawOperations]() -> QWidget* {
+            vx::production::OperationsWindowServices s;
+            s.catalogDb = st.CatalogDb.get();
+            s.utilFolder = st.utilFolder();
+            vx::common::UserSettings* settings = d->settings.get();
+            s.getSetting = [settings](const QString& k, const QVariant& def) { return settings->GetStatusSetting(k, def); };
+            s.saveSetting = [settings](const QString& k, const QVariant& v) { settings->SaveStatusSetting(k, v); };
+            vx::common::MessageLog* log = d->log.get();
+            s.log = [log](const QString& m) { log->LogMessage(m, QString(), 0); };
+            s.text = [&st](int n) { return vx::common::LangText(st, QStringLiteral("Table_Accessories_Operations"), n); };
+            s.mayAddDatabase = st.Rights.AddDBase != 0;
+            s.mayChangeDatabase = st.Rights.ChangeDBase != 0;
+            MainCommands* commands = d->commands.get();
+            s.saveModule = [commands] { commands->mnu_Modul_Save_Click(); };
+            s.drawOperations = [drawOperations] { drawOperations(false, false); };
+            s.machineFileName = [&st] { return QString::number(st.CurOfferId) + u'-' + QString::number(st.CurModulId); };
+            s.office = &d->office;
+            vx::ui::Dialogs* dialogs = d->dialogs;
+            return new vx::production::Table_Accessories_Operations(
+                std::move(s), [dialogs](const QString& title) { return dialogs->openFileName(title, QString(), QString()); });
+        }, vx::production::Table_Accessories_Operations::kWindowFlags);
+    });
 
     // The standards of the catalogue and their construction rules.
     w.setMenuCommand(QStringLiteral("mnuStandarts"), [this, &st] {

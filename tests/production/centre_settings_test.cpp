@@ -43,7 +43,8 @@ TEST(CentreSettings, NoFileIsNormal)
 TEST(CentreSettings, WriterMatchesTheGoldenFileAndReadsBack)
 {
     vx::test::TempProgramFolder folder;
-    const QString util = folder.filePath(QStringLiteral("Util"));  // not there yet: created
+    const QString util = folder.filePath(QStringLiteral("Fresh/Util"));  // not there yet: created
+    ASSERT_FALSE(QDir(util).exists());
     QString error;
     ASSERT_TRUE(writeCentreSettings(util, kGolden, &error)) << error.toStdString();
     EXPECT_EQ(fileBytes(centreSettingsPath(util)),

@@ -1,0 +1,104 @@
+#pragma once
+// The machining-operations window's logic (Table_Accessories_Operations):
+// the operations texts of the catalogue's accessories, the machining-centre
+// settings file and the per-user settings of the drawing and the exports.
+// The widget is a thin view over this model.
+
+#include "common/office/office_output.h"
+#include "production/operations/urban_workbook.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace vx::db {
+class Database;
+}
+
+namespace vx::production {
+
+struct OperationsWindowServices {
+    db::Database* catalogDb = nullptr;
+    QString utilFolder;
+    // GetStatusSetting (a missing key is stored with its default) and SaveStatusSetting.
+    std::function<QVariant(const QString& key, const QVariant& def)> getSetting;
+    std::function<void(const QString& key, const QVariant& value)> saveSetting;
+    std::function<void(const QString& message)> log;  // LogMessage, code 0
+    std::function<QString(int n)> text;               // the window's language texts
+    bool mayAddDatabase = false;                      // "Add DBase"
+    bool mayChangeDatabase = false;                   // "Change DBase"
+    std::function<void()> saveModule;                 // the main window's save (prices the module)
+    std::function<void()> drawOperations;             // DrawModulOperations
+    // ExportUrbanMachineFile(name); unset until the machine-file export is built.
+    std::function<void(const QString& name)> exportUrbanMachineFile;
+    std::function<QString()> machineFileName;         // offer id "-" module id
+    common::OfficeContext* office = nullptr;
+};
+
+inline const char* kOperationsWindow = "Table_Accessories_Operations";
+
+class OperationsWindowModel {
+public:
+    explicit OperationsWindowModel(OperationsWindowServices s) : m_s(std::move(s)) {}
+
+    // --- Dovir and Settings tabs (the settings file's 17 lines) ---
+    QString mullionLeftDown, mullionRightUp;                       // lines 1, 2
+    int frameDirection = -1, hBeamDirection = -1, vBeamDirection = -1;  // -1: nothing chosen
+    bool screwFrames = false, screwWings = false, screwMullions = false;
+    QString screwMullionsMm, screwWingsMm, screwFramesMm;          // lines 9 to 11
+    QString locks, cutPositionSize;                                // lines 12, 13
+    bool loadWingDrainage = true;                                  // line 14 and a per-user setting
+    QString screwColorMullionsMm, screwColorWingsMm, screwColorFramesMm;  // lines 15 to 17
+    // --- per-user switches ---
+    bool drawFrames = true, drawHBeams = true, drawVBeams = true, showToolNumbers = false;
+    bool changeMullionScrewing = false, addColorIndex = false;
+    int expCsvFormat = 1;  // 0 "Text", 1 "ASCII", 2 "Unicode"
+
+    // Form_Load: the per-user switches, then the file when there is one.
+    void load();
+    // A direction chosen (line 3, 4 or 5): its per-user setting is saved at once.
+    void chooseDirection(int line, int index);
+    // A switch saved at every change: "DrawOPFr", "DrawOPHB", "DrawOPVB",
+    // "showToolN", "ChangeMullScrew", "OperationScrewingFrame" ...
+    void setSwitch(const QString& key, bool on);
+    // The 17 lines as the controls hold them.
+    QStringList settingsLines() const;
+    // OK: the file written (the lock-accessory cache emptied), then the three
+    // settings saved; false when the file could not be written (logged, the
+    // settings then not saved).
+    bool ok();
+    // "^ v": the mullion lists exchanged, then OK.
+    bool swapMullionLists();
+    // "Draw Operations": the module saved, then drawn.
+    void drawOperations();
+    // "File": the module saved, then its Urban machine files written; false
+    // (logged) while that export is not there.
+    bool machineFile();
+    // "ExportUrban" / "ImportUrban".
+    QString exportUrban();
+    UrbanImport importUrban(const QString& path);
+
+    // --- Accessories tab ---
+    struct Accessory {
+        QString id, name, group, operations;
+    };
+    enum class Filter { All, Group, WithOperations };
+    enum class Order { None, ById, ByName };
+    QStringList groups() const;
+    QList<Accessory> accessories(Filter filter, const QString& group, Order order) const;
+    // Save: the accessory's operations text as typed (empty, not null, for
+    // an empty box); without "Change DBase" text 30 is logged, nothing changes.
+    bool saveOperations(const QString& accessoryId, const QString& text);
+    // New (hidden): without "Add DBase" text 29 is logged.
+    bool newRecord();
+    bool newRecordPending() const { return m_newRecord; }
+
+private:
+    void error(const QString& label, const QString& description);
+    QVariant setting(const char* key, int def);
+    OperationsWindowServices m_s;
+    bool m_newRecord = false;
+};
+
+}  // namespace vx::production
