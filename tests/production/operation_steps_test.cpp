@@ -179,6 +179,21 @@ TEST(CalckOperations, WingsAndBeamsFacingTheElement)
     EXPECT_EQ(f.column("m0", up), crlf({"6;1;1;1;0;0"}));
 }
 
+TEST(CalckOperations, IdsBeyondSixteenBits)
+{
+    OperationsFixture f;
+    f.element(40000, model::TypFrame, 1, QStringLiteral("Opening=1")).Right_Y2 = 900;
+    f.c.at(40000).right_friend = 70000;
+    f.element(70000, model::TypBeam, 22);
+    const qint64 own = f.profileRow(QStringLiteral("7/3/40000/5"));
+    const qint64 beam = f.profileRow(QStringLiteral("7/3/70000/0"));
+    f.accessory(QStringLiteral("Report4"), QStringLiteral("7/3/39997"), crlf({"1;5;1;OPAD;0;0", "5;5;1;OPAD;0;0"}), 2);
+    ASSERT_EQ(CalckOperations(f.ctx, QStringLiteral("report4")), StepStatus::Done);
+    EXPECT_EQ(f.column("m0", own), crlf({"1;5;1;900;0;0"}));
+    EXPECT_EQ(f.column("m0", beam), crlf({"5;5;1;900;0;0;OL"}));
+    EXPECT_TRUE(f.logged.isEmpty());
+}
+
 TEST(CalckOperations, MullionBetweenTwoWingsKeepsBothFaces)
 {
     OperationsFixture f;
