@@ -1254,25 +1254,51 @@ void VexlanProgram::wireCommands()
     w.setMenuCommand(QStringLiteral("mnu_Admin_MachineOperations"), [this, &st, drawOperations] {
         syncOfficeContext();
         showChild(QStringLiteral("Table_Accessories_Operations"), [this, &st, drawOperations]() -> QWidget* {
+            // The program as the machining-operations window uses it.
+            class Host : public vx::production::OperationsWindowHost {
+            public:
+                Host(vx::common::ProgramState& st, vx::common::UserSettings& settings, vx::common::MessageLog& log,
+                     MainCommands& commands, vx::ui::Dialogs& dialogs, std::function<void()> draw)
+                    : m_st(st), m_settings(settings), m_log(log), m_commands(commands), m_dialogs(dialogs),
+                      m_draw(std::move(draw))
+                {
+                }
+                QVariant GetStatusSetting(const QString& k, const QVariant& def) override
+                {
+                    return m_settings.GetStatusSetting(k, def);
+                }
+                void SaveStatusSetting(const QString& k, const QVariant& v) override { m_settings.SaveStatusSetting(k, v); }
+                void LogMessage(const QString& m) override { m_log.LogMessage(m, QString(), 0); }
+                QString languageText(int n) override
+                {
+                    return vx::common::LangText(m_st, QStringLiteral("Table_Accessories_Operations"), n);
+                }
+                void saveModule() override { m_commands.mnu_Modul_Save_Click(); }
+                void DrawModulOperations() override { m_draw(); }
+                bool ExportUrbanMachineFile(const QString&) override { return false; }  // not built yet
+                QString machineFileName() override
+                {
+                    return QString::number(m_st.CurOfferId) + u'-' + QString::number(m_st.CurModulId);
+                }
+                QString chooseFile(const QString& title) override { return m_dialogs.openFileName(title, QString(), QString()); }
+
+            private:
+                vx::common::ProgramState& m_st;
+                vx::common::UserSettings& m_settings;
+                vx::common::MessageLog& m_log;
+                MainCommands& m_commands;
+                vx::ui::Dialogs& m_dialogs;
+                std::function<void()> m_draw;
+            };
             vx::production::OperationsWindowServices s;
             s.catalogDb = st.CatalogDb.get();
             s.utilFolder = st.utilFolder();
-            vx::common::UserSettings* settings = d->settings.get();
-            s.getSetting = [settings](const QString& k, const QVariant& def) { return settings->GetStatusSetting(k, def); };
-            s.saveSetting = [settings](const QString& k, const QVariant& v) { settings->SaveStatusSetting(k, v); };
-            vx::common::MessageLog* log = d->log.get();
-            s.log = [log](const QString& m) { log->LogMessage(m, QString(), 0); };
-            s.text = [&st](int n) { return vx::common::LangText(st, QStringLiteral("Table_Accessories_Operations"), n); };
             s.mayAddDatabase = st.Rights.AddDBase != 0;
             s.mayChangeDatabase = st.Rights.ChangeDBase != 0;
-            MainCommands* commands = d->commands.get();
-            s.saveModule = [commands] { commands->mnu_Modul_Save_Click(); };
-            s.drawOperations = [drawOperations] { drawOperations(false, false); };
-            s.machineFileName = [&st] { return QString::number(st.CurOfferId) + u'-' + QString::number(st.CurModulId); };
             s.office = &d->office;
-            vx::ui::Dialogs* dialogs = d->dialogs;
             return new vx::production::Table_Accessories_Operations(
-                std::move(s), [dialogs](const QString& title) { return dialogs->openFileName(title, QString(), QString()); });
+                std::move(s), std::make_unique<Host>(st, *d->settings, *d->log, *d->commands, *d->dialogs,
+                                                     [drawOperations] { drawOperations(false, false); }));
         }, vx::production::Table_Accessories_Operations::kWindowFlags);
     });
 

@@ -16,12 +16,40 @@ using namespace vx::production;
 
 namespace opwindow {
 
-struct WindowFixture {
-    test::TempProgramFolder folder;
-    std::unique_ptr<db::Database> catalog;
+// The program as the window sees it: settings in a table, the log and the
+// saves recorded.
+struct RecordingHost : OperationsWindowHost {
     QHash<QString, QVariant> settings;
     QStringList saved;   // "key=value" in the order saved
     QStringList logged;
+    QStringList calls;   // save, draw
+    QVariant GetStatusSetting(const QString& k, const QVariant& def) override
+    {
+        if (!settings.contains(k))
+            settings.insert(k, def);
+        return settings.value(k);
+    }
+    void SaveStatusSetting(const QString& k, const QVariant& v) override
+    {
+        settings.insert(k, v);
+        saved << k + u'=' + v.toString();
+    }
+    void LogMessage(const QString& m) override { logged << m; }
+    QString languageText(int n) override { return QStringLiteral("text %1").arg(n); }
+    void saveModule() override { calls << QStringLiteral("save"); }
+    void DrawModulOperations() override { calls << QStringLiteral("draw"); }
+    bool ExportUrbanMachineFile(const QString&) override { return false; }
+    QString machineFileName() override { return QStringLiteral("7-3"); }
+    QString chooseFile(const QString&) override { return {}; }
+};
+
+struct WindowFixture {
+    test::TempProgramFolder folder;
+    std::unique_ptr<db::Database> catalog;
+    RecordingHost host;
+    QHash<QString, QVariant>& settings = host.settings;
+    QStringList& saved = host.saved;
+    QStringList& logged = host.logged;
     OperationsWindowServices s;
 
     WindowFixture()
@@ -31,17 +59,7 @@ struct WindowFixture {
         catalog = db::Database::open(path);
         s.catalogDb = catalog.get();
         s.utilFolder = folder.filePath(QStringLiteral("Util"));
-        s.getSetting = [this](const QString& k, const QVariant& def) {
-            if (!settings.contains(k))
-                settings.insert(k, def);
-            return settings.value(k);
-        };
-        s.saveSetting = [this](const QString& k, const QVariant& v) {
-            settings.insert(k, v);
-            saved << k + u'=' + v.toString();
-        };
-        s.log = [this](const QString& m) { logged << m; };
-        s.text = [](int n) { return QStringLiteral("text %1").arg(n); };
+        s.host = &host;
     }
     void file(const QByteArray& bytes)
     {
@@ -144,6 +162,7 @@ TEST(OperationsWindow, SwapWritesAtOnceAndAFailedWriteSavesNothingAfter)
     // The machine files are not there yet: said so, not faked.
     EXPECT_FALSE(n.machineFile());
     EXPECT_EQ(g.logged.size(), 2);
+    EXPECT_EQ(g.host.calls, QStringList{QStringLiteral("save")});
 }
 
 TEST(OperationsWindow, AccessoryOperationsTexts)

@@ -25,14 +25,23 @@ TEST(OperationsWindowWidget, OpensOnTheDovirTabOkWritesAndDrawSavesFirst)
     database::createEmptyDatabase(database::DbKind::Catalog, path);
     auto catalog = db::Database::open(path);
     QStringList calls;
+    struct Host : OperationsWindowHost {
+        QStringList& calls;
+        explicit Host(QStringList& c) : calls(c) {}
+        QVariant GetStatusSetting(const QString&, const QVariant& def) override { return def; }
+        void SaveStatusSetting(const QString& k, const QVariant& v) override { calls << k + u'=' + v.toString(); }
+        void LogMessage(const QString& m) override { calls << m; }
+        QString languageText(int) override { return {}; }
+        void saveModule() override { calls << QStringLiteral("save"); }
+        void DrawModulOperations() override { calls << QStringLiteral("draw"); }
+        bool ExportUrbanMachineFile(const QString&) override { return false; }
+        QString machineFileName() override { return {}; }
+        QString chooseFile(const QString&) override { return {}; }
+    };
     OperationsWindowServices s;
     s.catalogDb = catalog.get();
     s.utilFolder = folder.filePath(QStringLiteral("Util"));
-    s.saveSetting = [&](const QString& k, const QVariant& v) { calls << k + u'=' + v.toString(); };
-    s.saveModule = [&] { calls << QStringLiteral("save"); };
-    s.drawOperations = [&] { calls << QStringLiteral("draw"); };
-    s.log = [&](const QString& m) { calls << m; };
-    Table_Accessories_Operations w(s, {});
+    Table_Accessories_Operations w(s, std::make_unique<Host>(calls));
     w.show();
     EXPECT_EQ(w.tabs()->currentIndex(), 2);
     EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("TextScrM"))->text(), QStringLiteral("300"));

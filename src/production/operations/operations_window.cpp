@@ -28,14 +28,24 @@ QLabel* swatch(const char* rgb, const char* text, QWidget* parent)
 
 }  // namespace
 
+namespace {
+
+OperationsWindowServices withHost(OperationsWindowServices s, OperationsWindowHost* host)
+{
+    s.host = host;
+    return s;
+}
+
+}  // namespace
+
 Table_Accessories_Operations::Table_Accessories_Operations(OperationsWindowServices services,
-                                                           std::function<QString(const QString&)> chooseFile,
+                                                           std::unique_ptr<OperationsWindowHost> host,
                                                            QWidget* parent)
-    : QWidget(parent), m_s(services), m_model(std::move(services)), m_chooseFile(std::move(chooseFile))
+    : QWidget(parent), m_host(std::move(host)), m_s(withHost(services, m_host.get())), m_model(m_s)
 {
     setObjectName(QString::fromLatin1(kOperationsWindow));
     auto text = [this](int n, const char* fallback) {
-        const QString t = m_s.text ? m_s.text(n) : QString();
+        const QString t = m_host ? m_host->languageText(n) : QString();
         return t.isEmpty() ? QString::fromLatin1(fallback) : t;
     };
     setWindowTitle(text(1, "Machining operations"));
@@ -82,8 +92,8 @@ void Table_Accessories_Operations::buildAccessories(QWidget* page)
     l->addLayout(top);
     m_grid = new QTableWidget(0, 2, page);
     m_grid->setObjectName(QStringLiteral("DBGrid2"));
-    const QString idText = m_s.text ? m_s.text(4) : QString();
-    const QString nameText = m_s.text ? m_s.text(5) : QString();
+    const QString idText = m_host ? m_host->languageText(4) : QString();
+    const QString nameText = m_host ? m_host->languageText(5) : QString();
     m_grid->setHorizontalHeaderLabels({idText.isEmpty() ? QStringLiteral("id") : idText,
                                        nameText.isEmpty() ? QStringLiteral("name") : nameText});
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -193,9 +203,9 @@ void Table_Accessories_Operations::buildSettings(QWidget* page)
             return;
     });
     connect(importUrban, &QPushButton::clicked, this, [this] {
-        if (!m_chooseFile)
+        if (!m_host)
             return;
-        const QString path = m_chooseFile(m_s.text ? m_s.text(95) : QString());
+        const QString path = m_host->chooseFile(m_host->languageText(95));
         if (path.isEmpty())
             return;
         if (!m_model.importUrban(path).ok)

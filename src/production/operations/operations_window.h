@@ -5,6 +5,7 @@
 #include "production/operations/operations_window_model.h"
 
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -23,8 +24,8 @@ public:
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-    // chooseFile: the main window's open dialog with a title; empty for Cancel.
-    Table_Accessories_Operations(OperationsWindowServices services, std::function<QString(const QString&)> chooseFile,
+    // The window keeps the host for its lifetime.
+    Table_Accessories_Operations(OperationsWindowServices services, std::unique_ptr<OperationsWindowHost> host,
                                  QWidget* parent = nullptr);
 
     OperationsWindowModel& model() { return m_model; }
@@ -41,9 +42,9 @@ private:
     void fromControls();
     void ok();
 
+    std::unique_ptr<OperationsWindowHost> m_host;
     OperationsWindowServices m_s;
     OperationsWindowModel m_model;
-    std::function<QString(const QString&)> m_chooseFile;
     OperationsWindowModel::Filter m_filter = OperationsWindowModel::Filter::All;
     OperationsWindowModel::Order m_order = OperationsWindowModel::Order::None;
     QString m_group, m_current;

@@ -33,14 +33,14 @@ QString spacing(const QString& text)
 
 void OperationsWindowModel::error(const QString& label, const QString& description)
 {
-    if (m_s.log)
-        m_s.log(QStringLiteral("Error  ") + QString::fromLatin1(kOperationsWindow) + QStringLiteral("  ") + label +
+    if (m_s.host)
+        m_s.host->LogMessage(QStringLiteral("Error  ") + QString::fromLatin1(kOperationsWindow) + QStringLiteral("  ") + label +
                 QStringLiteral(" - ") + description);
 }
 
 QVariant OperationsWindowModel::setting(const char* key, int def)
 {
-    return m_s.getSetting ? m_s.getSetting(QString::fromLatin1(key), def) : QVariant(def);
+    return m_s.host ? m_s.host->GetStatusSetting(QString::fromLatin1(key), def) : QVariant(def);
 }
 
 void OperationsWindowModel::load()
@@ -112,8 +112,8 @@ void OperationsWindowModel::chooseDirection(int line, int index)
 {
     int& target = line == FramesDirection ? frameDirection : line == HBeamDirection ? hBeamDirection : vBeamDirection;
     target = index;
-    if (m_s.saveSetting)
-        m_s.saveSetting(QString::fromLatin1(directionKey(line)), index);
+    if (m_s.host)
+        m_s.host->SaveStatusSetting(QString::fromLatin1(directionKey(line)), index);
 }
 
 void OperationsWindowModel::setSwitch(const QString& key, bool on)
@@ -134,8 +134,8 @@ void OperationsWindowModel::setSwitch(const QString& key, bool on)
         screwWings = on;
     else if (key == QLatin1String("OperationScrewingBeam"))
         screwMullions = on;
-    if (m_s.saveSetting)
-        m_s.saveSetting(key, on ? 1 : 0);
+    if (m_s.host)
+        m_s.host->SaveStatusSetting(key, on ? 1 : 0);
 }
 
 QStringList OperationsWindowModel::settingsLines() const
@@ -166,10 +166,10 @@ bool OperationsWindowModel::ok()
         error(QStringLiteral("Command7_Click "), why);
         return false;
     }
-    if (m_s.saveSetting) {
-        m_s.saveSetting(QStringLiteral("LoadWingDranageCell"), loadWingDrainage ? 1 : 0);
-        m_s.saveSetting(QStringLiteral("ExpCSVFileFormat"), expCsvFormat);
-        m_s.saveSetting(QStringLiteral("AddColorIndexDovir"), addColorIndex ? 1 : 0);
+    if (m_s.host) {
+        m_s.host->SaveStatusSetting(QStringLiteral("LoadWingDranageCell"), loadWingDrainage ? 1 : 0);
+        m_s.host->SaveStatusSetting(QStringLiteral("ExpCSVFileFormat"), expCsvFormat);
+        m_s.host->SaveStatusSetting(QStringLiteral("AddColorIndexDovir"), addColorIndex ? 1 : 0);
     }
     return true;
 }
@@ -182,21 +182,21 @@ bool OperationsWindowModel::swapMullionLists()
 
 void OperationsWindowModel::drawOperations()
 {
-    if (m_s.saveModule)
-        m_s.saveModule();
-    if (m_s.drawOperations)
-        m_s.drawOperations();
+    if (!m_s.host)
+        return;
+    m_s.host->saveModule();
+    m_s.host->DrawModulOperations();
 }
 
 bool OperationsWindowModel::machineFile()
 {
-    if (m_s.saveModule)
-        m_s.saveModule();
-    if (!m_s.exportUrbanMachineFile) {
+    if (!m_s.host)
+        return false;
+    m_s.host->saveModule();
+    if (!m_s.host->ExportUrbanMachineFile(m_s.host->machineFileName().trimmed())) {
         error(QStringLiteral("Command5_Click "), QStringLiteral("the Urban machine files cannot be written yet"));
         return false;
     }
-    m_s.exportUrbanMachineFile(m_s.machineFileName ? m_s.machineFileName().trimmed() : QString());
     return true;
 }
 
@@ -258,8 +258,8 @@ QList<OperationsWindowModel::Accessory> OperationsWindowModel::accessories(Filte
 bool OperationsWindowModel::saveOperations(const QString& accessoryId, const QString& text)
 {
     if (!m_s.mayChangeDatabase) {
-        if (m_s.log)
-            m_s.log(m_s.text ? m_s.text(30) : QString());
+        if (m_s.host)
+            m_s.host->LogMessage(m_s.host->languageText(30));
         return false;
     }
     bool saved = false;
@@ -277,8 +277,8 @@ bool OperationsWindowModel::saveOperations(const QString& accessoryId, const QSt
 bool OperationsWindowModel::newRecord()
 {
     if (!m_s.mayAddDatabase) {
-        if (m_s.log)
-            m_s.log(m_s.text ? m_s.text(29) : QString());
+        if (m_s.host)
+            m_s.host->LogMessage(m_s.host->languageText(29));
         return false;
     }
     m_newRecord = true;

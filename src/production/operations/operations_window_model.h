@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 
 namespace vx::db {
 class Database;
@@ -18,22 +17,33 @@ class Database;
 
 namespace vx::production {
 
+// What the window needs of the program: settings, the log, texts, the main
+// window's save, the drawing, the machine-file export and the file dialog.
+class OperationsWindowHost {
+public:
+    virtual ~OperationsWindowHost() = default;
+    // A missing key is stored with its default (GetStatusSetting).
+    virtual QVariant GetStatusSetting(const QString& key, const QVariant& def) = 0;
+    virtual void SaveStatusSetting(const QString& key, const QVariant& value) = 0;
+    virtual void LogMessage(const QString& message) = 0;  // code 0
+    virtual QString languageText(int n) = 0;              // the window's texts
+    virtual void saveModule() = 0;                         // the main window's save (prices the module)
+    virtual void DrawModulOperations() = 0;
+    // The Urban machine files of the open module under name; false while
+    // that export is not there.
+    virtual bool ExportUrbanMachineFile(const QString& name) = 0;
+    virtual QString machineFileName() = 0;                 // offer id "-" module id
+    // The main window's open dialog with a title; empty for Cancel.
+    virtual QString chooseFile(const QString& title) = 0;
+};
+
 struct OperationsWindowServices {
     db::Database* catalogDb = nullptr;
     QString utilFolder;
-    // GetStatusSetting (a missing key is stored with its default) and SaveStatusSetting.
-    std::function<QVariant(const QString& key, const QVariant& def)> getSetting;
-    std::function<void(const QString& key, const QVariant& value)> saveSetting;
-    std::function<void(const QString& message)> log;  // LogMessage, code 0
-    std::function<QString(int n)> text;               // the window's language texts
-    bool mayAddDatabase = false;                      // "Add DBase"
-    bool mayChangeDatabase = false;                   // "Change DBase"
-    std::function<void()> saveModule;                 // the main window's save (prices the module)
-    std::function<void()> drawOperations;             // DrawModulOperations
-    // ExportUrbanMachineFile(name); unset until the machine-file export is built.
-    std::function<void(const QString& name)> exportUrbanMachineFile;
-    std::function<QString()> machineFileName;         // offer id "-" module id
+    bool mayAddDatabase = false;     // "Add DBase"
+    bool mayChangeDatabase = false;  // "Change DBase"
     common::OfficeContext* office = nullptr;
+    OperationsWindowHost* host = nullptr;
 };
 
 inline const char* kOperationsWindow = "Table_Accessories_Operations";
