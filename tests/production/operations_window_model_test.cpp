@@ -184,6 +184,10 @@ TEST(OperationsWindow, AccessoryOperationsTexts)
     EXPECT_EQ(ids(F::All, {}, O::ById), (QStringList{"A1", "B2", "C3"}));
     EXPECT_EQ(ids(F::Group, QStringLiteral("G1"), O::ById), (QStringList{"B2", "C3"}));
     EXPECT_EQ(ids(F::WithOperations, {}, O::ByName), (QStringList{"B2", "C3"}));
+    const auto b2 = m.accessories(F::Group, QStringLiteral("G1"), O::ById).first();
+    ASSERT_EQ(b2.columns.size(), 19);
+    EXPECT_EQ(b2.columns[2], QStringLiteral("a lock"));
+    EXPECT_EQ(b2.columns[16], QStringLiteral("G1"));
     // Without the right: text 30, nothing changed.
     EXPECT_FALSE(m.saveOperations(QStringLiteral("B2"), QString()));
     EXPECT_EQ(f.logged, QStringList{QStringLiteral("text 30")});

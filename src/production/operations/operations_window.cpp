@@ -90,12 +90,16 @@ void Table_Accessories_Operations::buildAccessories(QWidget* page)
     top->addWidget(withOps);
     top->addWidget(save);
     l->addLayout(top);
-    m_grid = new QTableWidget(0, 2, page);
+    QStringList headers = OperationsWindowModel::accessoryGridFields();
+    m_grid = new QTableWidget(0, int(headers.size()), page);
     m_grid->setObjectName(QStringLiteral("DBGrid2"));
     const QString idText = m_host ? m_host->languageText(4) : QString();
     const QString nameText = m_host ? m_host->languageText(5) : QString();
-    m_grid->setHorizontalHeaderLabels({idText.isEmpty() ? QStringLiteral("id") : idText,
-                                       nameText.isEmpty() ? QStringLiteral("name") : nameText});
+    if (!idText.isEmpty())
+        headers[0] = idText;
+    if (!nameText.isEmpty())
+        headers[2] = nameText;
+    m_grid->setHorizontalHeaderLabels(headers);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     l->addWidget(m_grid, 1);
@@ -113,7 +117,8 @@ void Table_Accessories_Operations::buildAccessories(QWidget* page)
     connect(all, &QPushButton::clicked, this, [this] { showAccessories(F::All, O::ById); });
     connect(withOps, &QPushButton::clicked, this, [this] { showAccessories(F::WithOperations, O::ById); });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        showAccessories(m_filter, section == 0 ? O::ById : O::ByName);
+        if (section == 0 || section == 2)  // other headers leave the list as it is
+            showAccessories(m_filter, section == 0 ? O::ById : O::ByName);
     });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
         m_current = row >= 0 && m_grid->item(row, 0) ? m_grid->item(row, 0)->text() : QString();
@@ -138,10 +143,9 @@ void Table_Accessories_Operations::showAccessories(OperationsWindowModel::Filter
     const auto rows = m_model.accessories(filter, m_group, order);
     const QSignalBlocker block(m_grid);
     m_grid->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        m_grid->setItem(r, 0, new QTableWidgetItem(rows[r].id));
-        m_grid->setItem(r, 1, new QTableWidgetItem(rows[r].name));
-    }
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].columns.size(); ++c)
+            m_grid->setItem(r, c, new QTableWidgetItem(rows[r].columns[c]));
     m_current.clear();
 }
 

@@ -229,13 +229,25 @@ QStringList OperationsWindowModel::groups() const
     return out;
 }
 
+const QStringList& OperationsWindowModel::accessoryGridFields()
+{
+    static const QStringList fields = {"id",         "catalog",  "name",          "val_kod_m", "relation",
+                                       "Price",      "money",    "calc_kod_m",    "comment",   "del_flag",
+                                       "Cut_flag",   "Brak_group", "help_id",     "PDF_Help_File", "color_flag",
+                                       "color",      "group",    "gasket",        "cuttingang"};
+    return fields;
+}
+
 QList<OperationsWindowModel::Accessory> OperationsWindowModel::accessories(Filter filter, const QString& group,
                                                                             Order order) const
 {
     QList<Accessory> out;
     if (!m_s.catalogDb)
         return out;
-    QString sql = QStringLiteral("SELECT id, name, [group], Operations FROM Accessories");
+    QStringList columns;
+    for (const QString& f : accessoryGridFields())
+        columns << u'[' + f + u']';
+    QString sql = QStringLiteral("SELECT Operations, %1 FROM Accessories").arg(columns.join(u','));
     QVariantList params;
     if (filter == Filter::Group) {
         sql += QStringLiteral(" WHERE [group] = ?");
@@ -250,8 +262,17 @@ QList<OperationsWindowModel::Accessory> OperationsWindowModel::accessories(Filte
     else
         sql += QStringLiteral(" ORDER BY rowid");
     auto rs = m_s.catalogDb->openRecordset(sql, db::RecordsetType::Snapshot, params);
-    for (; !rs->eof(); rs->moveNext())
-        out.append({rs->value(0).toString(), rs->value(1).toString(), rs->value(2).toString(), rs->value(3).toString()});
+    const int fields = int(accessoryGridFields().size());
+    for (; !rs->eof(); rs->moveNext()) {
+        Accessory a;
+        a.operations = rs->value(0).toString();
+        for (int c = 0; c < fields; ++c)
+            a.columns << rs->value(c + 1).toString();
+        a.id = a.columns[0];
+        a.name = a.columns[2];
+        a.group = a.columns[16];
+        out.append(a);
+    }
     return out;
 }
 

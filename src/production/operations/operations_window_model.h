@@ -92,7 +92,9 @@ public:
     // --- Accessories tab ---
     struct Accessory {
         QString id, name, group, operations;
+        QStringList columns;  // the grid's columns, accessoryGridFields() in order
     };
+    static const QStringList& accessoryGridFields();
     enum class Filter { All, Group, WithOperations };
     enum class Order { None, ById, ByName };
     QStringList groups() const;
