@@ -94,6 +94,20 @@ pricing::ModulePriceContext ModulePriceShell::priceContext(drawing::DrawingSessi
     ctx.bom.CurOfferId = record.Offerta_id;
     ctx.bom.CurModulId = record.Modul_id;
     ctx.bom.Modul_Count = record.Modul_Count;
+
+    // The machining steps after the prices, and the Brava mark while the rows are built.
+    production::OperationsContext ops;
+    ops.catalogDb = st.CatalogDb.get();
+    ops.construction = &session.construction();
+    ops.log = &engineLog;
+    ops.CurOfferId = record.Offerta_id;
+    ops.CurModulId = record.Modul_id;
+    ops.decimalSeparator = separator;
+    ops.statusSetting = p.statusSetting;
+    ops.utilFolder = st.utilFolder();
+    production::installOperationSteps(p.hooks, ops);
+    m_marking.emplace(st.utilFolder(), engineLog);
+    ctx.bom.profileMarking = &*m_marking;
     return ctx;
 }
 

@@ -7,6 +7,7 @@
 
 #include "pricing/prices/module_price.h"
 #include "pricing/prices/offer_repricing.h"
+#include "production/operations/operation_steps.h"
 #include "shell/shell_context.h"
 
 #include <optional>
@@ -64,6 +65,8 @@ private:
     pricing::ModulePriceResult m_last;
     // The last price until a save's mark takes it.
     std::optional<pricing::ModulePriceResult> m_unmarked;
+    // The Brava marking of the last context made, with that context's log.
+    std::optional<production::BravaMarking> m_marking;
 };
 
 }  // namespace vx::shell

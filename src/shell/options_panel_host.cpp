@@ -1,5 +1,7 @@
 #include "shell/options_panel_host.h"
 
+#include "standards/standards_fill.h"
+
 #include "common/language_texts.h"
 #include "common/helpers.h"
 #include "common/key_value_text.h"
@@ -430,6 +432,13 @@ bool OptionsPanelHost::All_Command_Click_Hard(bool skipHardware)
     bool ok = false;
     d->run([&](standards::EvalPanelModel& m) { ok = m.All_Command_Click_Hard(skipHardware); });
     return ok;
+}
+
+bool OptionsPanelHost::LoadOperations()
+{
+    if (!d->session || !d->applier)
+        return false;
+    return standards::LoadOperationsCommand(d->session->runner(), *d->applier);
 }
 
 bool OptionsPanelHost::Command_glazing_Click()

@@ -59,6 +59,9 @@ public:
     // is open or the command failed (logged).
     bool All_Command_Click_Hard(bool skipHardware);
     bool Command_glazing_Click();
+    // Eval_obj_Form.LoadOperations: every element's machine operations
+    // again from its standard; false when no module is open or it failed (logged).
+    bool LoadOperations();
     // The offer copy runs: the kit commands rewrite composite kits only
     // where the automatic change finds another kit.
     void setSaveAsRunning(bool running);

@@ -86,6 +86,8 @@
 #include "shell/Main_form.h"
 #include "shell/common_wiring.h"
 #include "shell/drawing_workbench.h"
+#include "production/operations/operations_drawing.h"
+#include "production/operations/operations_window.h"
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
 #include "model/working_table_db.h"
@@ -1315,6 +1317,92 @@ void VexlanProgram::wireCommands()
         showChild(QStringLiteral("ErrorLogForm"),
                   [this, &st] { return new vx::common::ErrorLogForm(st, *d->log, d->office); },
                   vx::common::ErrorLogForm::kWindowFlags);
+    });
+
+    // The machining operations of the open module: saved (so priced), then
+    // drawn over its picture; Load Operations first takes them again from
+    // the standards. Each step goes on whatever the one before did.
+    auto drawOperations = [this, &st](bool load, bool save = true) {
+        if (load && !d->panel->LoadOperations())
+            d->log->LogMessage(QStringLiteral("Error mnuModuleLoadOperations - the operations were not loaded"),
+                               QString(), 0);
+        if (save)
+            d->commands->mnu_Modul_Save_Click();
+        drawing::DrawingSession* s = d->workbench->openSession();
+        if (!s)
+            return;
+        vx::model::EngineLog engineLog([log = d->log.get()](const vx::model::LogLine& l) {
+            log->LogMessage(l.text, l.elementText, l.code, l.withContext);
+        });
+        vx::production::OperationsContext ops;
+        ops.workDb = st.WorkDb.get();
+        ops.construction = &s->construction();
+        ops.log = &engineLog;
+        ops.CurOfferId = st.CurOfferId;
+        ops.CurModulId = st.CurModulId;
+        ops.decimalSeparator = vx::vb::decimalSeparator();
+        vx::common::UserSettings* settings = d->settings.get();
+        ops.statusSetting = [settings](const QString& k, const QVariant& def) { return settings->GetStatusSetting(k, def); };
+        ops.utilFolder = st.utilFolder();
+        // A failure is logged by the drawing; what it drew stays shown.
+        const bool complete = vx::production::DrawModulOperations(ops, s->renderer(), s->state().DrawScale);
+        if (s->changed)
+            s->changed();
+        if (!complete)
+            d->log->LogMessage(QStringLiteral("Error MnuModulDrawOperations - the drawing is incomplete"), QString(), 0);
+    };
+    w.setMenuCommand(QStringLiteral("MnuModulDrawOperations"), [drawOperations] { drawOperations(false); });
+    w.setMenuCommand(QStringLiteral("mnuModuleLoadOperations"), [drawOperations] { drawOperations(true); });
+    // The machining-operations window; its Draw Operations saves, then draws.
+    w.setMenuCommand(QStringLiteral("mnu_Admin_MachineOperations"), [this, &st, drawOperations] {
+        syncOfficeContext();
+        showChild(QStringLiteral("Table_Accessories_Operations"), [this, &st, drawOperations]() -> QWidget* {
+            // The program as the machining-operations window uses it.
+            class Host : public vx::production::OperationsWindowHost {
+            public:
+                Host(vx::common::ProgramState& st, vx::common::UserSettings& settings, vx::common::MessageLog& log,
+                     MainCommands& commands, vx::ui::Dialogs& dialogs, std::function<void()> draw)
+                    : m_st(st), m_settings(settings), m_log(log), m_commands(commands), m_dialogs(dialogs),
+                      m_draw(std::move(draw))
+                {
+                }
+                QVariant GetStatusSetting(const QString& k, const QVariant& def) override
+                {
+                    return m_settings.GetStatusSetting(k, def);
+                }
+                void SaveStatusSetting(const QString& k, const QVariant& v) override { m_settings.SaveStatusSetting(k, v); }
+                void LogMessage(const QString& m) override { m_log.LogMessage(m, QString(), 0); }
+                QString languageText(int n) override
+                {
+                    return vx::common::LangText(m_st, QStringLiteral("Table_Accessories_Operations"), n);
+                }
+                void saveModule() override { m_commands.mnu_Modul_Save_Click(); }
+                void DrawModulOperations() override { m_draw(); }
+                bool ExportUrbanMachineFile(const QString&) override { return false; }  // not built yet
+                QString machineFileName() override
+                {
+                    return QString::number(m_st.CurOfferId) + u'-' + QString::number(m_st.CurModulId);
+                }
+                QString chooseFile(const QString& title) override { return m_dialogs.openFileName(title, QString(), QString()); }
+
+            private:
+                vx::common::ProgramState& m_st;
+                vx::common::UserSettings& m_settings;
+                vx::common::MessageLog& m_log;
+                MainCommands& m_commands;
+                vx::ui::Dialogs& m_dialogs;
+                std::function<void()> m_draw;
+            };
+            vx::production::OperationsWindowServices s;
+            s.catalogDb = st.CatalogDb.get();
+            s.utilFolder = st.utilFolder();
+            s.mayAddDatabase = st.Rights.AddDBase != 0;
+            s.mayChangeDatabase = st.Rights.ChangeDBase != 0;
+            s.office = &d->office;
+            return new vx::production::Table_Accessories_Operations(
+                std::move(s), std::make_unique<Host>(st, *d->settings, *d->log, *d->commands, *d->dialogs,
+                                                     [drawOperations] { drawOperations(false, false); }));
+        }, vx::production::Table_Accessories_Operations::kWindowFlags);
     });
 
     // The standards of the catalogue and their construction rules.

@@ -68,6 +68,7 @@ protected:
             {"About_frm", "mnu_about", true, {}},
             {"Debug_form", "mnu_Message", false, {}},
             {"ErrorLogForm", "mnu_Admin_ErrorLog", true, {}},
+            {"Table_Accessories_Operations", "mnu_Admin_MachineOperations", false, {}},
             {"Adm_Standart_form", "mnuStandarts", false, {}},
             {"Adm_Standart_price_form", "mnuStandartPrice", false, {}},
             {"Adm_money_Form", "mnu_Money", false, {}},

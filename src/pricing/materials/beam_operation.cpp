@@ -31,7 +31,10 @@ QString beamOperationKey(const QString& key, int32_t subtyp, const QString& line
 
 QString appendOperation(const QString& operations, const QString& line)
 {
-    if (operations.contains(line, Qt::CaseSensitive))
+    // Whole lines: "1;5;1;100;0;0" is not the tail of "11;5;1;100;0;0".
+    QString text = operations;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.split(u'\n').contains(line, Qt::CaseSensitive))
         return operations;
     return operations + line + QStringLiteral("\r\n");
 }

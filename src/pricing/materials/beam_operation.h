@@ -20,8 +20,8 @@ namespace vx::production {
 // letter, or a "CU" line onto a beam.
 QString beamOperationKey(const QString& key, int32_t subtyp, const QString& line, const QString& side);
 
-// The operation list with the line and CR LF appended, unless it already
-// holds the line anywhere (case counts).
+// The operation list with the line and CR LF appended, unless one of its
+// lines equals the line (whole lines, case counts).
 QString appendOperation(const QString& operations, const QString& line);
 
 // Appends the line to the m0 of the matching Report1 rows of the work

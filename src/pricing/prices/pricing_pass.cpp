@@ -107,15 +107,15 @@ public:
     {
         const PricingHooks& h = m_pass.m_setup.hooks;
         if (h.CalckOperations) {
-            step(QStringLiteral("CalckOperations"), [&] { h.CalckOperations(m_db, QStringLiteral("report4")); });
-            step(QStringLiteral("CalckOperations"), [&] { h.CalckOperations(m_db, QStringLiteral("report5")); });
+            checked(QStringLiteral("CalckOperations"), [&] { return h.CalckOperations(m_db, QStringLiteral("report4")); });
+            checked(QStringLiteral("CalckOperations"), [&] { return h.CalckOperations(m_db, QStringLiteral("report5")); });
         }
         if (h.CalckOperationFormula)
-            step(QStringLiteral("CalckOperationFormula"), [&] { h.CalckOperationFormula(m_db); });
+            checked(QStringLiteral("CalckOperationFormula"), [&] { return h.CalckOperationFormula(m_db); });
         if (h.ApplyCentreToolChanges)
-            step(QStringLiteral("ApplyCentreToolChanges"), [&] { h.ApplyCentreToolChanges(m_db); });
+            checked(QStringLiteral("ApplyCentreToolChanges"), [&] { return h.ApplyCentreToolChanges(m_db); });
         if (h.ExpandProfileOperations)
-            step(QStringLiteral("ExpandProfileOperations"), [&] { h.ExpandProfileOperations(m_db); });
+            checked(QStringLiteral("ExpandProfileOperations"), [&] { return h.ExpandProfileOperations(m_db); });
     }
     void rawMaterials() override
     {
@@ -144,6 +144,19 @@ private:
             m_env.log->error(QStringLiteral("Error ") + name + QStringLiteral(": ") + QStringLiteral(" - ") +
                              QString::fromUtf8(e.what()));
         }
+    }
+
+    // A step that tells its own failure (logged by it): rolled back.
+    template <class F>
+    void checked(const QString& name, F&& f)
+    {
+        step(name, [&] {
+            auto sp = m_db.transaction();
+            if (f())
+                sp.commit();
+            else
+                m_pass.m_failed = true;
+        });
     }
 
     template <class F>

@@ -17,11 +17,12 @@ namespace vx::pricing {
 
 // The steps of the pass that other subsystems own. Unset ones are skipped.
 struct PricingHooks {
-    // The machining operations; each returns a text the pass does not use.
-    std::function<QString(db::Database& workDb, const QString& table)> CalckOperations;
-    std::function<QString(db::Database& workDb)> CalckOperationFormula;
-    std::function<QString(db::Database& workDb)> ApplyCentreToolChanges;
-    std::function<QString(db::Database& workDb)> ExpandProfileOperations;
+    // The machining operations; false when a step failed (it logs itself):
+    // the pass then rolls that step back and is failed.
+    std::function<bool(db::Database& workDb, const QString& table)> CalckOperations;
+    std::function<bool(db::Database& workDb)> CalckOperationFormula;
+    std::function<bool(db::Database& workDb)> ApplyCentreToolChanges;
+    std::function<bool(db::Database& workDb)> ExpandProfileOperations;
     // False when it failed (it logs itself).
     std::function<bool(db::Database& workDb)> ChangeIDwithRAWmaterial;
 };

@@ -35,6 +35,25 @@ TEST(BeamOperationKey, SideOfTheNeighbourByItsKind)
             << c.subtyp << " " << c.line << " " << c.side;
 }
 
+TEST(BeamOperation, AnEqualLineIsAWholeLine)
+{
+    struct Case {
+        const char* list;
+        const char* line;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"11;5;1;100;0;0;\r\n", "1;5;1;100;0;0;", "11;5;1;100;0;0;\r\n1;5;1;100;0;0;\r\n"},
+        {"1;5;1;100;0;0;OL\r\n", "1;5;1;100;0;0;OR", "1;5;1;100;0;0;OL\r\n1;5;1;100;0;0;OR\r\n"},
+        {"1;5;1;100;0;0;OR\r\n", "1;5;1;100;0;0;", "1;5;1;100;0;0;OR\r\n1;5;1;100;0;0;\r\n"},
+        {"A\r\n1;5;1;100;0;0;OR\r\n", "1;5;1;100;0;0;OR", "A\r\n1;5;1;100;0;0;OR\r\n"},
+        {"", "X", "X\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(appendOperation(QString::fromLatin1(c.list), QString::fromLatin1(c.line)), QString::fromLatin1(c.result))
+            << c.list << " + " << c.line;
+}
+
 TEST(BeamOperation, WrittenOnceOntoEveryMatchingRow)
 {
     vx::test::TempProgramFolder folder;

@@ -90,11 +90,11 @@ TEST(PricingPass, AFailingPricerKeepsNoneOfItsRowsAndTheOthersRun)
     setup.log = &f.log;
     setup.hooks.CalckOperations = [&](db::Database&, const QString& t) {
         hooks << QStringLiteral("CalckOperations ") + t;
-        return QString();
+        return true;
     };
     setup.hooks.ExpandProfileOperations = [&](db::Database&) {
         hooks << QStringLiteral("ExpandProfileOperations");
-        return QString();
+        return true;
     };
     setup.hooks.ChangeIDwithRAWmaterial = [&](db::Database& work) {
         // Runs before the numbering.
@@ -115,6 +115,35 @@ TEST(PricingPass, AFailingPricerKeepsNoneOfItsRowsAndTheOthersRun)
     EXPECT_EQ(f.work->scalar(QStringLiteral("SELECT a13 FROM Report2")).toInt(), 1001);
     EXPECT_EQ(hooks, (QStringList{QStringLiteral("CalckOperations report4"), QStringLiteral("CalckOperations report5"),
                                   QStringLiteral("ExpandProfileOperations"), QStringLiteral("raw 0")}));
+}
+
+TEST(PricingPass, AMachiningStepThatFailsIsRolledBackAndTheNextRuns)
+{
+    test::PriceFixture f;
+    f.work->execute(QStringLiteral("INSERT INTO Report1 (s15, m0) VALUES ('1/2/3/1', '')"));
+    PricingSetup setup;
+    setup.catalogDb = f.catalog.get();
+    setup.glazingDb = f.glazing.get();
+    setup.configDb = f.config.get();
+    setup.langText = &test::priceLangText;
+    setup.log = &f.log;
+    setup.hooks.CalckOperationFormula = [](db::Database& work) {
+        work.execute(QStringLiteral("UPDATE Report1 SET M2 = 'half'"));
+        return false;
+    };
+    setup.hooks.ExpandProfileOperations = [](db::Database& work) {
+        work.execute(QStringLiteral("UPDATE Report1 SET m0 = 'next'"));
+        return true;
+    };
+    PricingPass pass(setup);
+    {
+        auto tx = f.work->transaction();
+        pass.CalckFunctionsFillREport(*f.work);
+        tx.commit();
+    }
+    EXPECT_TRUE(pass.failed());
+    EXPECT_EQ(f.work->scalar(QStringLiteral("SELECT coalesce(M2, '') FROM Report1")).toString(), QString());
+    EXPECT_EQ(f.work->scalar(QStringLiteral("SELECT m0 FROM Report1")).toString(), QStringLiteral("next"));
 }
 
 TEST(PricingPass, RowsAreReadByS0IgnoringCaseWithTiesInStoredOrder)
