@@ -111,14 +111,21 @@ TEST(CentreSettings, RefusedWritesKeepTheOldFile)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(CentreSettings, LegacyCodePage)
+TEST(CentreSettings, ACharacterTheCodePageLacksIsRefusedAndTheOldFileStays)
 {
-    const QString text = QStringLiteral("Aä№Ёё€—я");
-    EXPECT_EQ(encodeLegacyText(QStringLiteral("Ёё№я")), QByteArray("\xA8\xB8\xB9\xFF"));
-    EXPECT_EQ(encodeLegacyText(QStringLiteral("中")), QByteArray("?"));
-    EXPECT_EQ(decodeLegacyText(encodeLegacyText(QStringLiteral("Ёё№€—я"))), QStringLiteral("Ёё№€—я"));
-    EXPECT_EQ(decodeLegacyText(QByteArray("\xC0\xDF\xE0\xFF")), QStringLiteral("АЯая"));
-    EXPECT_NE(decodeLegacyText(encodeLegacyText(text)), text);  // ä has no place in the code page
+    vx::test::TempProgramFolder folder;
+    const QString util = folder.filePath(QStringLiteral("Util"));
+    putFile(util, "old\r\n");
+    QStringList lines = kGolden;
+    lines[1] = QStringLiteral("Ёё№ and ä");
+    QString error;
+    EXPECT_FALSE(writeCentreSettings(util, lines, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("ä"))) << error.toStdString();
+    EXPECT_EQ(fileBytes(centreSettingsPath(util)), QByteArray("old\r\n"));
+    // Cyrillic has its place and reads back as written.
+    lines[1] = QStringLiteral("Ёё№€—я");
+    ASSERT_TRUE(writeCentreSettings(util, lines, &error)) << error.toStdString();
+    EXPECT_EQ(readCentreSettings(util).line(2), lines[1]);
 }
 
 }  // namespace centre

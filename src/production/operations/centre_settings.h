@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vx::production {
 
 // The lines, numbered from 1 as the window and the exports name them.
@@ -33,8 +35,10 @@ struct CentreSettings {
 // A missing file is normal: exists false, every line empty.
 CentreSettings readCentreSettings(const QString& utilFolder);
 
-// The text the writer stores: 17 lines, each ended by CR LF, then CR LF.
-QByteArray centreSettingsBytes(const QStringList& lines);
+// The text the writer stores: 17 lines, each ended by CR LF, then CR LF, in
+// the code page the file has always been written in. A character the code
+// page lacks: nullopt, *error names it.
+std::optional<QByteArray> centreSettingsBytes(const QStringList& lines, QString* error = nullptr);
 
 // Replaces the file through a temporary file beside it, creating the Util
 // folder when missing, then empties the lock-accessory cache. A value that
@@ -51,8 +55,5 @@ public:
 };
 LockAccessoryCache& lockAccessoryCache();
 
-// The code page the file has always been written in.
-QString decodeLegacyText(const QByteArray& bytes);
-QByteArray encodeLegacyText(const QString& text);
 
 }  // namespace vx::production
