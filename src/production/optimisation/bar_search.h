@@ -28,12 +28,12 @@ struct OptimaPieceRow {
     double A5 = 0;
 };
 
-// A data row of the stock-bars grid (Sticks_Grid): column 0 the profile code,
-// column 2 the offcuts still free, column 3 the offcut length, as the grid's texts.
+// A data row of the stock-bars grid (Sticks_Grid), as the grid's texts.
 struct OptimaOffcutRow {
     QString code;
-    QString count;
-    QString length;
+    QString total;   // column 1: bars of this length
+    QString count;   // column 2: still free, counted down by the search
+    QString length;  // column 3
 };
 
 // Alternatives tried on one bar before it cuts the best found so far. Random

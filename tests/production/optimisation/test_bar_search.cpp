@@ -261,12 +261,12 @@ TEST(OptimaSearch, OffcutsAreTakenFirstInGridOrder)
 {
     SearchRun r;
     r.offcuts = {
-        {"Q", "3", "5000"},  // another profile
-        {"P", "0", "3000"},  // none left
-        {"P", "1", "800"},   // holds none of the pieces: kept
-        {"p", "1", "3000"},  // the code compares exactly
-        {"P", "1", "2500"},
-        {"P", "x", "9000"},  // a count that is no number reads 0
+        {"Q", "3", "3", "5000"},  // another profile
+        {"P", "0", "0", "3000"},  // none left
+        {"P", "1", "1", "800"},   // holds none of the pieces: kept
+        {"p", "1", "1", "3000"},  // the code compares exactly
+        {"P", "1", "1", "2500"},
+        {"P", "x", "x", "9000"},  // a count that is no number reads 0
     };
     auto s = settings(0, 6000, 300);
     s.useOffcuts = true;
@@ -337,7 +337,7 @@ TEST(OptimaSearch, RandomOrdersPutEachPieceOnExactlyOneBar)
         auto s = settings(12, 6000, 300);
         s.useOffcuts = seed % 3 == 0;
         SearchRun a;
-        a.offcuts = {{"P", "2", "2500"}, {"P", "1", "1300"}};
+        a.offcuts = {{"P", "2", "2", "2500"}, {"P", "1", "1", "1300"}};
         run(a, rows, s);
         ASSERT_EQ(a.result.status, OptimaProfileStatus::Completed);
         std::map<int32_t, int> expected, placed;
@@ -362,7 +362,7 @@ TEST(OptimaSearch, RandomOrdersPutEachPieceOnExactlyOneBar)
 
         // The same input gives the same plan, and an unbounded search the same one.
         SearchRun b;
-        b.offcuts = {{"P", "2", "2500"}, {"P", "1", "1300"}};
+        b.offcuts = {{"P", "2", "2", "2500"}, {"P", "1", "1", "1300"}};
         s.budget = std::numeric_limits<int64_t>::max();
         run(b, rows, s);
         ASSERT_EQ(b.sink.bars.size(), a.sink.bars.size());
