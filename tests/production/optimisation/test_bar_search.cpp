@@ -135,21 +135,46 @@ TEST(OptimaSearch, WorkedExamplesCutTheirBars)
     }
 }
 
-TEST(OptimaSearch, PerfectFitIsTestedOnlyAfterAnAlternative)
+TEST(OptimaSearch, AlternativesAreTriedInTheirOrder)
 {
-    // 600+400 fills the bar at once, yet 500+500 is still tried before the stop.
-    OptimaSearch search;
-    search.baseArray() = {{1, 600}, {2, 500}, {1, 400}};
-    const OptimaBar bar = search.cutBar(0, 1000, 2, 1000, 0, kOptimaSearchBudget);
-    EXPECT_EQ(bar.alternativesTried, 1);
-    EXPECT_EQ(bar.rest, 0);
-    ASSERT_EQ(bar.pieces.size(), 2u);
-    EXPECT_EQ(bar.pieces[0].length, 600);
-    EXPECT_EQ(bar.pieces[1].length, 400);
-    // The chosen pieces are taken off, the others given back.
-    EXPECT_EQ(search.baseArray()[0].count, 0);
-    EXPECT_EQ(search.baseArray()[1].count, 2);
-    EXPECT_EQ(search.baseArray()[2].count, 0);
+    struct Case {
+        const char* name;
+        std::vector<BaseEntry> base;
+        int32_t room, limit, Lmax, blade;
+        int64_t tried;
+        std::vector<int32_t> lengths;
+        int32_t rest;
+    } cases[] = {
+        // 600+400 fills the bar at once, yet 500+500 is still tried before the stop
+        {"perfect fit tested after an alternative", {{1, 600}, {2, 500}, {1, 400}}, 1000, 2, 1000, 0, 1,
+         {600, 400}, 0},
+        // 2000+1000, then 1500+1500+1000, which fills the bar
+        {"stop at the first perfect alternative", {{1, 2000}, {2, 1500}, {1, 1000}}, 4000, 3, 4000, 0, 2,
+         {1500, 1500, 1000}, 0},
+        // the 200 lies on the bar, so position 0 is offered no shorter length
+        {"pieces of the combination count as taken", {{1, 500}, {1, 200}}, 1000, 3, 1000, 0, 0, {500, 200}, 300},
+        // 1002 is longer than Lmax, though it would fit the room of 1012
+        {"alternatives sought against Lmax", {{1, 1007}, {1, 1002}}, 1012, 3, 1000, 12, 0, {1007}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptimaSearch search;
+        search.baseArray() = c.base;
+        const OptimaBar bar = search.cutBar(0, c.room, c.limit, c.Lmax, c.blade, kOptimaSearchBudget);
+        EXPECT_EQ(bar.alternativesTried, c.tried);
+        EXPECT_EQ(bar.rest, c.rest);
+        std::vector<int32_t> lengths;
+        for (const auto& s : bar.pieces)
+            lengths.push_back(s.length);
+        EXPECT_EQ(lengths, c.lengths);
+        EXPECT_FALSE(bar.budgetReached);
+        // The chosen pieces are taken off, the others given back.
+        for (size_t i = 0; i < c.base.size(); ++i) {
+            const auto taken = std::count_if(bar.pieces.begin(), bar.pieces.end(),
+                                             [&](const StickEntry& s) { return s.index == int32_t(i); });
+            EXPECT_EQ(search.baseArray()[i].count, c.base[i].count - taken) << "entry " << i;
+        }
+    }
 }
 
 TEST(OptimaSearch, TotalsOfARun)
