@@ -1,0 +1,148 @@
+// The bar-by-bar search over an order's profiles: a realistic order (2,000
+// pieces of windows over 30 profiles, 400 to 2,400 mm, stock 6,000 mm, blade
+// 12 mm) and an adversarial one (300 distinct lengths of 200 to 700 mm, one
+// piece each, on one profile) that only the per-bar budget keeps short.
+// Bars are handed to a sink in memory: storing the plan is not part of this.
+
+#include "production/optimisation/bar_search.h"
+#include "support/quick.h"
+
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+using namespace vx::production;
+
+namespace {
+
+struct CountingSink : OptimaBarSink {
+    int32_t bars = 0;
+    int32_t budgetBars = 0;
+    bool stopRequested() override { return false; }
+    bool writeBar(const QString&, const OptimaBar&) override
+    {
+        ++bars;
+        return true;
+    }
+    void searchBudgetReached(const QString&) override { ++budgetBars; }
+};
+
+struct Profile {
+    QString code;
+    std::vector<OptimaPieceRow> rows;  // by a0
+    int32_t pieces = 0;
+    double lengthWithBlades = 0;
+};
+
+constexpr int32_t kStock = 6000;
+constexpr int32_t kBlade = 12;
+
+std::vector<Profile> profilesOf(const std::vector<std::map<int32_t, int>>& counts)
+{
+    std::vector<Profile> profiles;
+    for (size_t p = 0; p < counts.size(); ++p) {
+        Profile prof;
+        prof.code = QStringLiteral("%1 (white)").arg(1000 + int(p));
+        for (const auto& [length, n] : counts[p]) {
+            prof.rows.push_back({double(length), double(n)});
+            prof.pieces += n;
+            prof.lengthWithBlades += double(length + kBlade) * n;
+        }
+        profiles.push_back(prof);
+    }
+    return profiles;
+}
+
+// Windows of 400 to 2,400 mm (to 10 mm): two pieces of the width and two of
+// the height each, mitred at 45 or butted at 90 (the angles do not reach the search).
+std::vector<Profile> realisticOrder(int pieces, int profileCount)
+{
+    QRandomGenerator rng(51);
+    std::vector<std::map<int32_t, int>> counts;
+    counts.resize(size_t(profileCount));
+    for (int w = 0; w < pieces / 4; ++w) {
+        auto& c = counts[size_t(w % profileCount)];
+        c[400 + 10 * int32_t(rng.bounded(201))] += 2;
+        c[400 + 10 * int32_t(rng.bounded(201))] += 2;
+    }
+    return profilesOf(counts);
+}
+
+std::vector<Profile> adversarialOrder(int distinct)
+{
+    QRandomGenerator rng(7);
+    std::map<int32_t, int> c;
+    while (int(c.size()) < distinct)
+        c[200 + int32_t(rng.bounded(501))] = 1;
+    return profilesOf({c});
+}
+
+struct OrderRun {
+    int32_t bars = 0;
+    int32_t lowerBound = 0;
+    int32_t budgetBars = 0;
+};
+
+OrderRun cutOrder(const std::vector<Profile>& profiles, bool report)
+{
+    OptimaSearchSettings s;
+    s.bladeWidth = kBlade;
+    s.Lmax = kStock;
+    s.Lmin = 300;
+    OrderRun run;
+    for (const auto& p : profiles) {
+        std::vector<OptimaOffcutRow> offcuts;
+        OptimaTotals totals;
+        CountingSink sink;
+        const auto result = Optima_ID(p.code, p.rows, s, offcuts, totals, sink);
+        if (result.status != OptimaProfileStatus::Completed || result.placedPieces != p.pieces)
+            std::fprintf(stderr, "profile %s not completed\n", qPrintable(p.code));
+        const auto bound = int32_t(std::ceil(p.lengthWithBlades / kStock));
+        if (report)
+            std::printf("  %-14s pieces %4d  bars %3d  bound %3d  budget bars %d\n", qPrintable(p.code), p.pieces,
+                        sink.bars, bound, sink.budgetBars);
+        run.bars += sink.bars;
+        run.lowerBound += bound;
+        run.budgetBars += sink.budgetBars;
+    }
+    if (report)
+        std::printf("  total: bars %d, bound %d, budget bars %d\n", run.bars, run.lowerBound, run.budgetBars);
+    return run;
+}
+
+void benchOrder(benchmark::State& state, const std::vector<Profile>& profiles, const char* name)
+{
+    static std::map<std::string, bool> reported;
+    const bool report = !vx::bench::quick() && !reported[name];
+    if (report) {
+        std::printf("%s:\n", name);
+        reported[name] = true;
+    }
+    OrderRun run = cutOrder(profiles, report);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run = cutOrder(profiles, false));
+    state.counters["bars"] = run.bars;
+    state.counters["bound"] = run.lowerBound;
+    state.counters["budget_bars"] = run.budgetBars;
+}
+
+void BM_RealisticOrder(benchmark::State& state)
+{
+    static const auto profiles = realisticOrder(vx::bench::size(2000, 200), vx::bench::size(30, 3));
+    benchOrder(state, profiles, "realistic order");
+}
+BENCHMARK(BM_RealisticOrder)->Unit(benchmark::kMillisecond);
+
+void BM_AdversarialOrder(benchmark::State& state)
+{
+    static const auto profiles = adversarialOrder(vx::bench::size(300, 40));
+    benchOrder(state, profiles, "adversarial order");
+}
+BENCHMARK(BM_AdversarialOrder)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
