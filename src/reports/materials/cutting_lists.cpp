@@ -67,6 +67,20 @@ namespace {
 
 using namespace materials_detail;
 
+// Code, name, length and unit, the two angles, pieces and place: the
+// columns the cutting scheme and the medial results share.
+void pieceColumns(SheetCells& cells, int32_t row, const ReportTotalRow& r)
+{
+    cells.text(0, row, r.value(QStringLiteral("s0")).toString());
+    cells.text(1, row, r.value(QStringLiteral("s1")).toString());
+    cells.number(2, row, r.value(QStringLiteral("a0")).toDouble());
+    cells.text(3, row, r.value(QStringLiteral("s4")).toString());
+    cells.number(4, row, r.value(QStringLiteral("a1")).toDouble());
+    cells.number(5, row, r.value(QStringLiteral("a2")).toDouble());
+    cells.number(6, row, r.value(QStringLiteral("a3")).toDouble());
+    cells.text(7, row, r.value(QStringLiteral("s2")).toString());
+}
+
 struct BarSource {
     const char* table;
     bool listedOnly;   // s13 = "1"
@@ -187,14 +201,7 @@ bool Print_Razkroj(ReportRun& run, SheetPos& pos, bool byModule, const Materials
             if (byModule)
                 lines.before(r.value(QStringLiteral("s14")).toString());
             const int32_t row = pos.row;
-            cells.text(0, row, r.value(QStringLiteral("s0")).toString());
-            cells.text(1, row, r.value(QStringLiteral("s1")).toString());
-            cells.number(2, row, r.value(QStringLiteral("a0")).toDouble());
-            cells.text(3, row, r.value(QStringLiteral("s4")).toString());
-            cells.number(4, row, r.value(QStringLiteral("a1")).toDouble());
-            cells.number(5, row, r.value(QStringLiteral("a2")).toDouble());
-            cells.number(6, row, r.value(QStringLiteral("a3")).toDouble());
-            cells.text(7, row, r.value(QStringLiteral("s2")).toString());
+            pieceColumns(cells, row, r);
             cells.text(8, row, r.value(QStringLiteral("s8")).toString());
             cells.text(9, row, r.value(QStringLiteral("s9")).toString());
             cells.text(10, row, r.value(QStringLiteral("s17")).toString());
@@ -257,14 +264,7 @@ bool Print_MedialResult(ReportRun& run, SheetPos& pos, bool byModule, const Mate
             if (byModule)
                 lines.before(r.value(QStringLiteral("s14")).toString());
             const int32_t row = pos.row;
-            cells.text(0, row, r.value(QStringLiteral("s0")).toString());
-            cells.text(1, row, r.value(QStringLiteral("s1")).toString());
-            cells.number(2, row, r.value(QStringLiteral("a0")).toDouble());
-            cells.text(3, row, r.value(QStringLiteral("s4")).toString());
-            cells.number(4, row, r.value(QStringLiteral("a1")).toDouble());
-            cells.number(5, row, r.value(QStringLiteral("a2")).toDouble());
-            cells.number(6, row, r.value(QStringLiteral("a3")).toDouble());
-            cells.text(7, row, r.value(QStringLiteral("s2")).toString());
+            pieceColumns(cells, row, r);
         }
         pos.row += 1;
     } catch (const std::exception& e) {

@@ -142,6 +142,19 @@ void sortByA0Desc(std::vector<Group>& groups)
     });
 }
 
+// The bar pieces ("optima" rows) among rows, grouped by the columns given
+// with their lengths summed, longest first.
+std::vector<Group> barGroups(const std::vector<const ReportTextRow*>& rows, const Columns& by)
+{
+    std::vector<const ReportTextRow*> bars;
+    for (const ReportTextRow* r : rows)
+        if (equalsText(r->s6, "optima"))
+            bars.push_back(r);
+    std::vector<Group> groups = groupRows(bars, by, &ReportTextRow::a3);
+    sortByA0Desc(groups);
+    return groups;
+}
+
 void sortByS0(std::vector<Group>& groups)
 {
     std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
@@ -268,15 +281,8 @@ QString ElementTexts::GetObjectAsText(const QString& Key) const
 
         const Table& r4 = table(QStringLiteral("Report4"));
         const std::vector<const ReportTextRow*> under = r4.underKey(Key);
-        std::vector<const ReportTextRow*> bars;
-        for (const ReportTextRow* r : under)
-            if (equalsText(r->s6, "optima"))
-                bars.push_back(r);
-        std::vector<Group> b = groupRows(bars,
-                                         {&ReportTextRow::s0, &ReportTextRow::s3, &ReportTextRow::a0, &ReportTextRow::a3,
-                                          &ReportTextRow::a5, &ReportTextRow::a6},
-                                         &ReportTextRow::a3);
-        sortByA0Desc(b);
+        std::vector<Group> b = barGroups(under, {&ReportTextRow::s0, &ReportTextRow::s3, &ReportTextRow::a0,
+                                                 &ReportTextRow::a3, &ReportTextRow::a5, &ReportTextRow::a6});
         static const int kDigitText[10] = {82, 83, 84, 85, 86, 87, 88, 89, 149, 148};
         for (const Group& g : b) {
             const ReportTextRow& r = *g.row;
@@ -357,16 +363,9 @@ HardwareText ElementTexts::GetHardwareAsText(const QString& Key, int16_t KitsOnl
             for (const ReportTextRow* r : r5->ofKey(kitKey))
                 if (equalsText(r->s13, "1"))
                     rows.push_back(r);
-            std::vector<const ReportTextRow*> barRows;
-            for (const ReportTextRow* r : rows)
-                if (equalsText(r->s6, "optima"))
-                    barRows.push_back(r);
-            std::vector<Group> b = groupRows(barRows,
-                                             {&ReportTextRow::s0, &ReportTextRow::s3, &ReportTextRow::a0,
-                                              &ReportTextRow::a3, &ReportTextRow::a5, &ReportTextRow::a6,
-                                              &ReportTextRow::s17},
-                                             &ReportTextRow::a3);
-            sortByA0Desc(b);
+            std::vector<Group> b =
+                barGroups(rows, {&ReportTextRow::s0, &ReportTextRow::s3, &ReportTextRow::a0, &ReportTextRow::a3,
+                                 &ReportTextRow::a5, &ReportTextRow::a6, &ReportTextRow::s17});
             for (const Group& g : b) {
                 const ReportTextRow& r = *g.row;
                 bool nullCount = false;
@@ -438,15 +437,8 @@ QString ElementTexts::GetGlassPackAsText(const QString& Key, const QString& Glas
         }
         const Table& r8 = table(QStringLiteral("Report8"));
         const std::vector<const ReportTextRow*> rows = r8.ofKey(Key);
-        std::vector<const ReportTextRow*> barRows;
-        for (const ReportTextRow* r : rows)
-            if (equalsText(r->s6, "optima"))
-                barRows.push_back(r);
-        std::vector<Group> b = groupRows(barRows,
-                                         {&ReportTextRow::s0, &ReportTextRow::s3, &ReportTextRow::a0, &ReportTextRow::a3,
-                                          &ReportTextRow::a5, &ReportTextRow::a6},
-                                         &ReportTextRow::a3);
-        sortByA0Desc(b);
+        std::vector<Group> b = barGroups(rows, {&ReportTextRow::s0, &ReportTextRow::s3, &ReportTextRow::a0,
+                                                &ReportTextRow::a3, &ReportTextRow::a5, &ReportTextRow::a6});
         for (const Group& g : b) {
             const ReportTextRow& r = *g.row;
             bool nullCount = false;
