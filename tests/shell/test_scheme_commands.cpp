@@ -181,7 +181,8 @@ TEST_F(SchemeCommands, TheGenerateWindowsDocumentBoxesAreThere)
     settle();
     EXPECT_EQ(r.status, reports::GenerateRunResult::Status::Done) << logged().join('\n').toStdString();
     EXPECT_TRUE(r.failed.isEmpty()) << r.failed.join(u',').toStdString();
-    EXPECT_EQ(r.written, QStringList({"CheckIrGlazing", "CheckBlindsDetails", "CheckMosquitoDetails"}));
+    // Nothing was made, so nothing is listed as written.
+    EXPECT_TRUE(r.written.isEmpty()) << r.written.join(u',').toStdString();
     EXPECT_TRUE(documents().isEmpty());
     EXPECT_EQ(program->state().CurModulId, 2);
     EXPECT_EQ(construction().rows, before.rows);

@@ -38,7 +38,9 @@ struct SheetPos {
 // What a writer did. Skipped names what it left out (an item missing from
 // the catalogue, say): the run shows it; it never ends the run.
 struct WriterResult {
-    enum class Status { Written, Incomplete, Failed } status = Status::Written;
+    // Nothing: the writer had nothing to write and made no sheet or
+    // document (a document of an empty report table), which is no failure.
+    enum class Status { Written, Incomplete, Failed, Nothing } status = Status::Written;
     QStringList skipped;
 };
 

@@ -100,8 +100,9 @@ DetailDocumentResult addOnDetails(const SchemeServices& s, const QString& report
 WriterResult asWriterResult(const DetailDocumentResult& r)
 {
     WriterResult w;
-    w.status = r.status == DetailDocumentResult::Status::Failed ? WriterResult::Status::Failed
-                                                                  : WriterResult::Status::Written;
+    w.status = r.status == DetailDocumentResult::Status::Failed    ? WriterResult::Status::Failed
+               : r.status == DetailDocumentResult::Status::Nothing ? WriterResult::Status::Nothing
+                                                                   : WriterResult::Status::Written;
     return w;
 }
 

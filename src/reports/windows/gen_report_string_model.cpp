@@ -359,7 +359,7 @@ void GenerateReportsModel::runWriters(GenerateRunResult& result)
             logError(sheet + QStringLiteral(" - ") + QString::fromStdString(e.what()));
             r.status = WriterResult::Status::Failed;
         }
-        if (r.status != WriterResult::Status::Written)
+        if (r.status == WriterResult::Status::Failed || r.status == WriterResult::Status::Incomplete)
             result.failed << sheet;
         for (const QString& s : std::as_const(r.skipped))
             result.skipped << sheet + QStringLiteral(": ") + s;
@@ -384,12 +384,12 @@ void GenerateReportsModel::runDocument(const QString& name, GenerateRunResult& r
         logError(name + QStringLiteral(" - ") + QString::fromStdString(e.what()));
         r.status = WriterResult::Status::Failed;
     }
-    if (r.status == WriterResult::Status::Failed)
+    // A document with nothing to write made no file: it is not listed as
+    // written.
+    if (r.status == WriterResult::Status::Failed || r.status == WriterResult::Status::Incomplete)
         result.failed << name;
-    else
+    if (r.status == WriterResult::Status::Written || r.status == WriterResult::Status::Incomplete)
         result.written << name;
-    if (r.status == WriterResult::Status::Incomplete)
-        result.failed << name;
     for (const QString& s : std::as_const(r.skipped))
         result.skipped << name + QStringLiteral(": ") + s;
 }

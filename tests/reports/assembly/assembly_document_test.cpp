@@ -186,7 +186,7 @@ TEST_F(AssemblyFixture, NoKitShownWholeMakesNoDocument)
     addRow(QStringLiteral("Report2"), kitRow({"TT-X", "L=600; H=1200", "1/3/5", "2", "", "", "1/3", 1, 2, 1, 0}));
     QString path;
     const WriterResult r = vx::reports::Print_SpecifikaciaKitDiap(run, 1, &path);
-    EXPECT_EQ(r.status, WriterResult::Status::Written);
+    EXPECT_EQ(r.status, WriterResult::Status::Nothing);
     EXPECT_TRUE(path.isEmpty());
     EXPECT_TRUE(QDir(office.reportsFolder).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(logLines().isEmpty());

@@ -94,8 +94,11 @@ WriterResult Print_SpecifikaciaKitDiap(ReportRun& run, int16_t tableNumber, QStr
             }
         }
         const int n = int(kits.size()) + headings;
-        if (n < 1)
-            return {};
+        if (n < 1) {
+            WriterResult nothing;
+            nothing.status = WriterResult::Status::Nothing;
+            return nothing;
+        }
 
         auto rep = [&](int number) { return run.langText ? run.langText(QStringLiteral("Print_Rep"), number) : QString(); };
         doc = common::NewOfficeDocument();
