@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/write_fault.h"
+#include "print_string_list.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,6 @@
 
 using namespace vx::production;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '[' << list.join(QStringLiteral("; ")).toStdString() << ']';
-}
-QT_END_NAMESPACE
 
 namespace {
 
