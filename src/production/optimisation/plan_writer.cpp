@@ -1,0 +1,144 @@
+#include "production/optimisation/plan_writer.h"
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+#include <climits>
+#include <exception>
+
+namespace vx::production {
+
+namespace {
+
+QString shownNumber(const QVariant& v, QChar separator)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    QString text = QString::number(v.toDouble(), 'g', 15);
+    text.replace(u'.', separator);
+    return text;
+}
+
+}  // namespace
+
+QString Piece_Text(int32_t length, const QVariant& A1, const QVariant& A2, const QString& first,
+                   const QString* second, QChar decimalSeparator)
+{
+    QString entry = QString::number(length) + QStringLiteral("mm/") + shownNumber(A1, decimalSeparator) + u'/' +
+                    shownNumber(A2, decimalSeparator) + u'(' + first;
+    if (second)
+        entry += QStringLiteral(")(") + *second;
+    return entry + QStringLiteral(");  ");
+}
+
+OptimaPlanWriter::OptimaPlanWriter(bool paired, int32_t bladeWidth, QChar decimalSeparator)
+    : m_paired(paired), m_blade(bladeWidth), m_separator(decimalSeparator)
+{
+}
+
+QString OptimaPlanWriter::table() const
+{
+    return m_paired ? QStringLiteral("Report60") : QStringLiteral("Report6");
+}
+
+void OptimaPlanWriter::loadProfile(db::Database& work, const QString& code)
+{
+    auto rs = work.openRecordset(
+        QStringLiteral("SELECT rowid, a0, A1, A2, s3, s4, s5, s6, s25, a5 FROM %1 WHERE s0 = ? ORDER BY a0, rowid")
+            .arg(table()),
+        db::RecordsetType::Snapshot, {code});
+    // A profile read again starts from its counts.
+    std::vector<PieceRow>& rows = m_pieces[code];
+    rows.clear();
+    for (; !rs->eof(); rs->moveNext()) {
+        PieceRow p;
+        p.rowid = rs->value(0).toLongLong();
+        // A length no bar can hold is never matched (and never cast out of range).
+        const double a0 = rs->value(1).toDouble();
+        p.a0 = a0 >= 0 && a0 <= INT32_MAX ? static_cast<int32_t>(a0) : -1;
+        p.A1 = rs->value(2);
+        p.A2 = rs->value(3);
+        p.s3 = rs->value(4).toString();
+        p.s4 = rs->value(5).toString();
+        p.s5 = rs->value(6).toString();
+        p.s6 = rs->value(7).toString();
+        p.s25 = rs->value(8).toString();
+        p.a6 = rs->value(9).toDouble();
+        rows.push_back(std::move(p));
+    }
+}
+
+bool OptimaPlanWriter::writeBar(const QString& profile, const OptimaBar& bar)
+{
+    auto it = m_pieces.find(profile);
+    if (it == m_pieces.end()) {
+        m_errors << QStringLiteral("%1: the pieces were not read").arg(profile);
+        return false;
+    }
+    std::vector<PieceRow>& rows = it->second;
+    // Every piece finds its row first, so a bar that cannot be written
+    // counts nothing off.
+    std::vector<size_t> taken;
+    std::vector<double> left;
+    left.reserve(rows.size());
+    for (const PieceRow& r : rows)
+        left.push_back(r.a6);
+    for (const StickEntry& position : bar.pieces) {
+        const int32_t length = position.length - m_blade;
+        size_t i = 0;
+        while (i < rows.size() && !(rows[i].a0 == length && left[i] > 0))
+            ++i;
+        if (i == rows.size()) {
+            m_errors << QStringLiteral("%1: no piece of %2 mm left").arg(profile).arg(length);
+            return false;
+        }
+        left[i] -= 1;
+        taken.push_back(i);
+    }
+
+    OptimaPlanRow row;
+    row.s0 = profile;
+    row.a0 = bar.a0;
+    row.A1 = static_cast<int32_t>(bar.pieces.size());
+    row.a3 = bar.room - m_blade;
+    for (size_t k = 0; k < taken.size(); ++k) {
+        const PieceRow& p = rows[taken[k]];
+        const int32_t length = bar.pieces[k].length - m_blade;
+        row.s14 = p.s25;
+        row.m0 += Piece_Text(length, p.A1, p.A2, p.s3, m_paired ? &p.s5 : nullptr, m_separator);
+        if (!p.s4.isEmpty())
+            row.m1 += Piece_Text(length, p.A1, p.A2, p.s4, m_paired ? &p.s6 : nullptr, m_separator);
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].a6 = left[i];
+    if (bar.scrap)
+        m_scrap += bar.a0;
+    m_rows.push_back(std::move(row));
+    return true;
+}
+
+bool OptimaPlanWriter::store(db::Database& work, QString* error)
+{
+    try {
+        db::Transaction tx = work.transaction();
+        const QString insert = QStringLiteral("INSERT INTO %1 (s0, a0, A1, a3, m0, m1, s14) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                                   .arg(m_paired ? QStringLiteral("Report0") : QStringLiteral("Report"));
+        for (const OptimaPlanRow& r : m_rows)
+            work.execute(insert, {r.s0, r.a0, r.A1, r.a3, r.m0, r.m1, r.s14});
+        const QString update = QStringLiteral("UPDATE %1 SET a6 = ? WHERE rowid = ?").arg(table());
+        for (const auto& [code, rows] : m_pieces) {
+            for (const PieceRow& p : rows)
+                work.execute(update, {p.a6, p.rowid});
+        }
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+}  // namespace vx::production
