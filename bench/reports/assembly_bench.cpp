@@ -1,8 +1,8 @@
 // The assembly writers. The sheets Ass and Assaccs over the report tables
 // of the stored 100-module offer, written and saved as .xlsx (their share of
-// the specification sheets' 1 s). The assembly document of 500 kits in 150
-// groups, each under its strip, written and saved: target 1 s as .docx and
-// as .odt.
+// the 1 s that Spec, Glass, Ass and Assaccs have together). The assembly
+// document of 500 kits in 150 groups, each under its strip, written and
+// saved: target 1 s as .docx and as .odt.
 
 #include "common/office/office_output.h"
 #include "common/program_state.h"

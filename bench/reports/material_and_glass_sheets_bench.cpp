@@ -1,4 +1,4 @@
-// The specification and glass sheets with the .asc glass-cutting file, and
+// The Spec (materials by position) and Glass sheets with the .asc glass-cutting file, and
 // the production line's material files, over the report tables of the
 // benchmarks' stored offer (100 windows). Targets on the optimised build:
 // the two sheets with the .asc file within 1 s, the line's files within
@@ -92,15 +92,15 @@ void specificationAndGlassSheets(benchmark::State& state)
         run.langText = vx::bench::langText;
         run.ReportTitle = QStringLiteral("1");
         run.reset();
-        SheetPos spec, glass;
-        const bool written = Print_Specifikacia(run, spec, host).status == WriterResult::Status::Written &&
+        SheetPos materialsByPosition, glass;
+        const bool written = Print_Specifikacia(run, materialsByPosition, host).status == WriterResult::Status::Written &&
                              Show_Glasses(run, glass, host).status == WriterResult::Status::Written;
         vx::common::DocClose(office.ReportBook);
         if (!written || host.errors != 0 || !QFile::exists(cut + QStringLiteral("/1.asc"))) {
             state.SkipWithError("the sheets or the .asc file were not written whole");
             break;
         }
-        lines = spec.row + glass.row;
+        lines = materialsByPosition.row + glass.row;
     }
     state.counters["sheet rows"] = lines;
     state.counters["Report7 panes"] = offer.rows("SELECT COUNT(*) FROM Report7 WHERE a11 = 1");
