@@ -24,6 +24,8 @@ namespace vx::production {
 struct OptimaRunContext {
     db::Database* work = nullptr;
     db::Database* catalog = nullptr;
+    // The store: the reinforcement bars' remnants and lengths; may be null.
+    db::Database* store = nullptr;
     common::MessageLog* log = nullptr;
     // Window events, once per bar (where Stop is seen); may be empty.
     std::function<void()> pumpEvents;
@@ -64,5 +66,17 @@ struct OptimaRunResult {
 // anything else "x 1") and also cuts the unticked profiles the store says
 // so of; a manual run keeps the model's mode and cuts the ticked profiles.
 OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context, int16_t automatic, int16_t mode);
+
+// OrderIndex: numbers the rows of Report0 and Report 1 to N by profile code
+// (i8) and marks the kind of each profile (a13: 0 frame, 1 beam, 2 wing,
+// 100 none). Throws db::DbError.
+void OrderIndex(db::Database& work, db::Database& catalog);
+
+// The length of the reinforcement bar for reinforcement pieces of the given
+// total length: the shortest remnant long enough when offcuts are used
+// (two at least in "x 1"), else the store item's bar length when the store
+// gives lengths or no remnant fits, else the profile's stock length.
+int32_t reinforcementBarLength(db::Database* store, const QString& code, double total, bool paired,
+                               bool useOffcuts, bool useStore, int32_t stockLength);
 
 }  // namespace vx::production

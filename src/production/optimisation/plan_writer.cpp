@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
 
 #include <climits>
 #include <exception>
@@ -22,6 +23,14 @@ QString shownNumber(const QVariant& v, QChar separator)
 }
 
 }  // namespace
+
+QString reinforcementKey(const QString& s4)
+{
+    const QStringList fields = s4.split(u'/');
+    if (fields.size() < 4)
+        return {};
+    return fields.mid(0, 4).join(u'/');
+}
 
 QString Piece_Text(int32_t length, const QVariant& A1, const QVariant& A2, const QString& first,
                    const QString* second, QChar decimalSeparator)
@@ -45,9 +54,10 @@ QString OptimaPlanWriter::table() const
 
 void OptimaPlanWriter::loadProfile(db::Database& work, const QString& code)
 {
+    const QString cutOnly = m_reinforcement.enabled ? QStringLiteral(" AND a18 = 0") : QString();
     auto rs = work.openRecordset(
-        QStringLiteral("SELECT rowid, a0, A1, A2, s3, s4, s5, s6, s25, a5 FROM %1 WHERE s0 = ? ORDER BY a0, rowid")
-            .arg(table()),
+        QStringLiteral("SELECT rowid, a0, A1, A2, s3, s4, s5, s6, s25, a5 FROM %1 WHERE s0 = ?%2 ORDER BY a0, rowid")
+            .arg(table(), cutOnly),
         db::RecordsetType::Snapshot, {code});
     // A profile read again starts from its counts.
     std::vector<PieceRow>& rows = m_pieces[code];
@@ -56,8 +66,8 @@ void OptimaPlanWriter::loadProfile(db::Database& work, const QString& code)
         PieceRow p;
         p.rowid = rs->value(0).toLongLong();
         // A length no bar can hold is never matched (and never cast out of range).
-        const double a0 = rs->value(1).toDouble();
-        p.a0 = a0 >= 0 && a0 <= INT32_MAX ? static_cast<int32_t>(a0) : -1;
+        p.length = rs->value(1).toDouble();
+        p.a0 = p.length >= 0 && p.length <= INT32_MAX ? static_cast<int32_t>(p.length) : -1;
         p.A1 = rs->value(2);
         p.A2 = rs->value(3);
         p.s3 = rs->value(4).toString();
@@ -65,9 +75,47 @@ void OptimaPlanWriter::loadProfile(db::Database& work, const QString& code)
         p.s5 = rs->value(6).toString();
         p.s6 = rs->value(7).toString();
         p.s25 = rs->value(8).toString();
-        p.a6 = rs->value(9).toDouble();
+        p.a5 = rs->value(9).toDouble();
+        p.a6 = p.a5;
         rows.push_back(std::move(p));
     }
+    if (m_reinforcement.enabled && !m_keyRowsLoaded)
+        loadKeyRows(work);
+}
+
+std::vector<OptimaPieceRow> OptimaPlanWriter::searchRows(const QString& code) const
+{
+    std::vector<OptimaPieceRow> out;
+    auto it = m_pieces.find(code);
+    if (it == m_pieces.end())
+        return out;
+    out.reserve(it->second.size());
+    for (const PieceRow& p : it->second)
+        out.push_back({p.length, p.a5});
+    return out;
+}
+
+void OptimaPlanWriter::loadKeyRows(db::Database& work)
+{
+    auto rs = work.openRecordset(
+        QStringLiteral("SELECT s0, a0, A1, A2, s3, s4, s5, s6 FROM %1 WHERE s3 <> '' ORDER BY rowid").arg(table()),
+        db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString s3 = rs->value(4).toString();
+        if (m_keyRows.count(s3))
+            continue;
+        KeyRow k;
+        k.s0 = rs->value(0).toString();
+        k.a0 = rs->value(1).toDouble();
+        k.A1 = rs->value(2);
+        k.A2 = rs->value(3);
+        k.s3 = s3;
+        k.s4 = rs->value(5).toString();
+        k.s5 = rs->value(6).toString();
+        k.s6 = rs->value(7).toString();
+        m_keyRows.emplace(s3, std::move(k));
+    }
+    m_keyRowsLoaded = true;
 }
 
 bool OptimaPlanWriter::writeBar(const QString& profile, const OptimaBar& bar)
@@ -111,12 +159,54 @@ bool OptimaPlanWriter::writeBar(const QString& profile, const OptimaBar& bar)
         if (!p.s4.isEmpty())
             row.m1 += Piece_Text(length, p.A1, p.A2, p.s4, m_paired ? &p.s6 : nullptr, m_separator);
     }
+    // The reinforcement of each piece's side, found before anything is kept.
+    std::vector<const KeyRow*> found;
+    if (m_reinforcement.enabled) {
+        for (size_t k = 0; k < taken.size(); ++k) {
+            const QString key = reinforcementKey(rows[taken[k]].s4);
+            if (key.isEmpty())
+                continue;  // typed or imported: no side, so no reinforcement
+            auto it = m_keyRows.find(key);
+            if (it != m_keyRows.end())
+                found.push_back(&it->second);
+        }
+    }
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i].a6 = left[i];
     if (bar.scrap)
         m_scrap += bar.a0;
     m_rows.push_back(std::move(row));
+    if (!found.empty()) {
+        try {
+            addReinforcementRow(found);
+        } catch (const std::exception& e) {
+            m_errors << QString::fromUtf8(e.what());
+            return false;
+        }
+    }
     return true;
+}
+
+void OptimaPlanWriter::addReinforcementRow(const std::vector<const KeyRow*>& found)
+{
+    double total = 0;
+    OptimaPlanRow row;
+    for (const KeyRow* k : found) {
+        total += k->a0 + m_blade;
+        row.s0 = k->s0;
+        const int32_t length = vb::CLng(k->a0);
+        row.m0 += Piece_Text(length, k->A1, k->A2, k->s3, m_paired ? &k->s5 : nullptr, m_separator);
+        if (!k->s4.isEmpty())
+            row.m1 += Piece_Text(length, k->A1, k->A2, k->s4, m_paired ? &k->s6 : nullptr, m_separator);
+    }
+    if (!(total > 0) || row.s0.isEmpty())
+        return;
+    const int32_t barLength = m_reinforcement.barLength ? m_reinforcement.barLength(row.s0, total) : 0;
+    const int32_t rest = vb::CLng(barLength - total);
+    row.a0 = rest > 0 ? rest : 0;
+    row.A1 = static_cast<int32_t>(found.size());
+    row.a3 = barLength;
+    m_rows.push_back(std::move(row));
 }
 
 bool OptimaPlanWriter::store(db::Database& work, QString* error)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -33,13 +34,31 @@ struct OptimaPlanRow {
     QString m0, m1, s14;
 };
 
+// "OptimMetalByProfiles" = 1: each bar is followed by a row for the
+// reinforcement its pieces need. A piece row's side key (the first four
+// fields of its s4) names the reinforcement row (its s3); only pieces rows
+// with a18 = 0 are cut. barLength gives the reinforcement bar's length for
+// the reinforcement code and the total length it must hold.
+struct OptimaReinforcement {
+    bool enabled = false;
+    std::function<int32_t(const QString& code, double total)> barLength;
+};
+
+// The side key of a machining code: its first four "/" fields, or empty
+// when it has fewer.
+QString reinforcementKey(const QString& s4);
+
 class OptimaPlanWriter : public OptimaBarSink {
 public:
     OptimaPlanWriter(bool paired, int32_t bladeWidth, QChar decimalSeparator = u'.');
+    void setReinforcement(OptimaReinforcement reinforcement) { m_reinforcement = std::move(reinforcement); }
 
     // Reads the profile's rows of the pieces table (by a0, then stored order)
-    // and sets what is still to place from their counts. Throws db::DbError.
+    // and sets what is still to place from their counts (with reinforcement,
+    // its rows to cut only). Throws db::DbError.
     void loadProfile(db::Database& work, const QString& code);
+    // The rows the search reads, in the same order.
+    std::vector<OptimaPieceRow> searchRows(const QString& code) const;
 
     void requestStop() { m_stop = true; }
     bool stopRequested() override { return m_stop; }
@@ -59,18 +78,31 @@ public:
 private:
     struct PieceRow {
         qint64 rowid = 0;
-        int32_t a0 = 0;
+        int32_t a0 = 0;     // -1 when no bar can hold it
+        double length = 0;  // a0 as stored
         QVariant A1, A2;
         QString s3, s4, s5, s6, s25;
+        double a5 = 0;
         double a6 = 0;
     };
+    struct KeyRow {
+        QString s0;
+        double a0 = 0;
+        QVariant A1, A2;
+        QString s3, s4, s5, s6;
+    };
     QString table() const;
+    void loadKeyRows(db::Database& work);
+    void addReinforcementRow(const std::vector<const KeyRow*>& found);
 
     bool m_paired;
     int32_t m_blade;
     QChar m_separator;
     bool m_stop = false;
     std::map<QString, std::vector<PieceRow>> m_pieces;  // the loaded profiles' rows
+    OptimaReinforcement m_reinforcement;
+    bool m_keyRowsLoaded = false;
+    std::map<QString, KeyRow> m_keyRows;  // first row of each s3, for the side keys
     std::vector<OptimaPlanRow> m_rows;
     int64_t m_scrap = 0;
     QStringList m_errors;

@@ -1,0 +1,275 @@
+#include "production/optimisation/optima_run.h"
+
+#include "common/helpers.h"
+#include "common/language_texts.h"
+#include "common/message_log.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
+#include "production/optimisation/plan_writer.h"
+
+#include <QSet>
+
+#include <exception>
+
+namespace vx::production {
+
+namespace {
+
+const QString kWindow = QStringLiteral("Optima_l_Form");
+
+QString windowText(common::MessageLog& log, int number)
+{
+    return common::LangText(log.state(), kWindow, number);
+}
+
+void logError(common::MessageLog& log, const QString& where, const QString& description)
+{
+    log.LogMessage(QStringLiteral("Error ") + kWindow + QStringLiteral("  ") + where + QStringLiteral(" - ") + description,
+                   QString(), 0);
+}
+
+QString number(double value) { return vb::Str(value).trimmed(); }
+
+// Pumps events after each bar's search and shows the totals: Stop is seen here.
+class RunSink : public OptimaBarSink {
+public:
+    RunSink(OptimaModel& model, const OptimaRunContext& context, OptimaPlanWriter& writer)
+        : m_model(model), m_context(context), m_writer(writer)
+    {
+    }
+    bool stopRequested() override
+    {
+        m_model.setTotals(m_model.totals);
+        if (m_context.pumpEvents)
+            m_context.pumpEvents();
+        return m_model.StopRequested();
+    }
+    bool writeBar(const QString& profile, const OptimaBar& bar) override { return m_writer.writeBar(profile, bar); }
+    void searchBudgetReached(const QString& profile) override
+    {
+        if (m_budgetProfiles.contains(profile))
+            return;
+        m_budgetProfiles.insert(profile);
+        logSearchBudgetReached(*m_context.log, profile);
+    }
+
+private:
+    OptimaModel& m_model;
+    const OptimaRunContext& m_context;
+    OptimaPlanWriter& m_writer;
+    QSet<QString> m_budgetProfiles;
+};
+
+QSet<QString> lowerIds(db::Database& catalog, const QString& table)
+{
+    QSet<QString> ids;
+    auto rs = catalog.openRecordset(QStringLiteral("SELECT Id FROM %1").arg(table), db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext())
+        ids.insert(rs->value(0).toString().toLower());
+    return ids;
+}
+
+}  // namespace
+
+void OrderIndex(db::Database& work, db::Database& catalog)
+{
+    // Catalogue ids are compared without letter case, as the catalogue keys them.
+    const QSet<QString> frames = lowerIds(catalog, QStringLiteral("Frame"));
+    const QSet<QString> beams = lowerIds(catalog, QStringLiteral("Beam"));
+    const QSet<QString> wings = lowerIds(catalog, QStringLiteral("wing"));
+    db::Transaction tx = work.transaction();
+    for (const char* name : {"Report0", "Report"}) {
+        const QString table = QString::fromLatin1(name);
+        std::vector<std::pair<qint64, QString>> rows;
+        {
+            auto rs = work.openRecordset(QStringLiteral("SELECT rowid, s0 FROM %1 ORDER BY s0, rowid").arg(table),
+                                         db::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->moveNext())
+                rows.emplace_back(rs->value(0).toLongLong(), rs->value(1).toString());
+        }
+        const QString update = QStringLiteral("UPDATE %1 SET i8 = ?, a13 = ? WHERE rowid = ?").arg(table);
+        int32_t b = 1;
+        for (const auto& [rowid, s0] : rows) {
+            const QString id = common::Extract_ID(s0).toLower();
+            int kind = 100;
+            if (frames.contains(id))
+                kind = 0;
+            if (beams.contains(id))
+                kind = 1;
+            if (wings.contains(id))
+                kind = 2;
+            work.execute(update, {b++, kind, rowid});
+        }
+    }
+    tx.commit();
+}
+
+int32_t reinforcementBarLength(db::Database* store, const QString& code, double total, bool paired,
+                               bool useOffcuts, bool useStore, int32_t stockLength)
+{
+    if (!store)
+        return stockLength;
+    if (useOffcuts) {
+        // In "x 1" a remnant must give two bars, in "x 2" one is enough.
+        const QVariant razm = store->scalar(
+            QStringLiteral("SELECT razm FROM razb_col WHERE nom_N = ? AND razm >= ? AND Col > ? ORDER BY razm LIMIT 1"),
+            {code, total / 1000.0, paired ? 0 : 1});
+        if (razm.isValid() && !razm.isNull())
+            return vb::CLng(razm.toDouble() * 1000);
+    } else if (!useStore) {
+        return stockLength;
+    }
+    const QVariant maxSize = store->scalar(QStringLiteral("SELECT max_size FROM nomen WHERE nom_N = ? LIMIT 1"), {code});
+    if (maxSize.isValid() && !maxSize.isNull())
+        return vb::CLng(maxSize.toDouble());
+    return stockLength;
+}
+
+OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context, int16_t automatic, int16_t mode)
+{
+    OptimaRunResult result;
+    common::MessageLog& log = *context.log;
+    if (model.OptimaBusy()) {
+        log.LogMessage(windowText(log, 105), QString(), 0);
+        result.status = OptimaRunStatus::Refused;
+        return result;
+    }
+    const bool isAutomatic = automatic == 1;
+    if (isAutomatic)
+        model.setMode(mode == 2 ? OptimaCutMode::Paired : OptimaCutMode::Single);
+    OptimaModel::Run run(model);
+    if (!run.started()) {
+        result.status = OptimaRunStatus::Refused;
+        return result;
+    }
+    const bool paired = model.mode() == OptimaCutMode::Paired;
+    const QString table = paired ? QStringLiteral("Report0") : QStringLiteral("Report");
+
+    try {
+        model.freeOffcuts();
+        if (isAutomatic && context.reloadOffcuts)
+            context.reloadOffcuts();
+
+        int32_t stockLength = 0;
+        OptimaPlanWriter writer(paired, model.BladeWidth(), context.decimalSeparator);
+        if (context.metalByProfiles) {
+            OptimaReinforcement r;
+            r.enabled = true;
+            const bool useOffcuts = model.useOffcuts();
+            const bool useStore = model.useStore();
+            db::Database* store = context.store;
+            r.barLength = [store, paired, useOffcuts, useStore, &stockLength](const QString& code, double total) {
+                return reinforcementBarLength(store, code, total, paired, useOffcuts, useStore, stockLength);
+            };
+            writer.setReinforcement(std::move(r));
+        }
+        RunSink sink(model, context, writer);
+
+        const QList<OptimaProfileEntry> profiles = model.profiles;
+        for (const OptimaProfileEntry& entry : profiles) {
+            bool cut = entry.ticked;
+            if (!cut && isAutomatic)
+                cut = !context.autoStoreSticks || context.autoStoreSticks(entry.code);
+            if (isAutomatic)
+                model.planButtonsEnabled = true;
+            if (!cut)
+                continue;
+            const QString& code = entry.code;
+            model.totals.Text1 = 0;
+            model.totals.Text2 = 0;
+            model.totals.Text5 = 0;
+            model.planButtonsEnabled = true;
+
+            stockLength = context.stockLength ? context.stockLength(code) : model.boxStockLength();
+            OptimaSearchSettings settings;
+            settings.bladeWidth = model.BladeWidth();
+            settings.Lmax = stockLength;
+            settings.Lmin = context.minLength ? context.minLength(code) : model.boxMinLength();
+            settings.useOffcuts = model.useOffcuts();
+            if (stockLength <= 0) {
+                const QString text = windowText(log, 102) + QLatin1Char(' ') + code;
+                log.LogMessage(text, QString(), 0);
+                result.skipped.append({code, text});
+                continue;
+            }
+
+            writer.loadProfile(*context.work, code);
+            const std::vector<OptimaPieceRow> rows = writer.searchRows(code);
+            const OptimaProfileResult profile = Optima_ID(code, rows, settings, model.Sticks_Grid, model.totals, sink);
+            model.setTotals(model.totals);
+            for (int index : profile.skippedRows) {
+                const OptimaPieceRow& row = rows.at(size_t(index));
+                log.LogMessage(windowText(log, 103) + QLatin1Char(' ') + code + QStringLiteral(": ") + number(row.a0) +
+                                   QStringLiteral(" x ") + number(row.A5),
+                               QString(), 0);
+            }
+
+            QString skippedText;
+            switch (profile.status) {
+            case OptimaProfileStatus::Completed:
+                break;
+            case OptimaProfileStatus::Stopped:
+                log.LogMessage(windowText(log, 104), QString(), 5003);
+                result.status = OptimaRunStatus::Stopped;
+                result.profilesRun += 1;
+                return result;
+            case OptimaProfileStatus::PieceTooLong:
+                skippedText = windowText(log, 53) + QLatin1Char(' ') + QString::number(profile.longestPiece) +
+                              QLatin1Char('>') + QString::number(stockLength);
+                log.LogMessage(skippedText, QString(), 0);
+                break;
+            case OptimaProfileStatus::WriteFailed:
+                skippedText = writer.errors().isEmpty() ? code : writer.errors().last();
+                logError(log, QStringLiteral("Optima_ID"), skippedText);
+                break;
+            case OptimaProfileStatus::InvalidStockLength:
+                skippedText = windowText(log, 102) + QLatin1Char(' ') + code;
+                log.LogMessage(skippedText, QString(), 0);
+                break;
+            case OptimaProfileStatus::InvalidBladeWidth:
+            case OptimaProfileStatus::Failed:
+                skippedText = code + QStringLiteral(": ") + profile.error;
+                logError(log, QStringLiteral("Optima_ID"), skippedText);
+                break;
+            }
+            result.profilesRun += 1;
+            if (!skippedText.isEmpty()) {
+                result.skipped.append({code, skippedText});
+            } else if (profile.placedPieces != profile.Element_counter_var) {
+                const QString text = QStringLiteral("Error in Control_Element_counter! ") + code;
+                log.LogMessage(text, QString(), 0);
+                result.skipped.append({code, text});
+            }
+        }
+
+        // The plan replaces the mode's table, and both tables are numbered,
+        // together or not at all.
+        QString stage = QStringLiteral("Start_Optima");
+        try {
+            db::Transaction tx = context.work->transaction();
+            context.work->execute(QStringLiteral("DELETE FROM %1").arg(table));
+            QString error;
+            if (!writer.store(*context.work, &error))
+                throw std::runtime_error(error.toStdString());
+            stage = QStringLiteral("OrderIndex");
+            if (!context.catalog)
+                throw std::runtime_error("the catalogue is not open");
+            OrderIndex(*context.work, *context.catalog);
+            tx.commit();
+        } catch (const std::exception& e) {
+            result.status = OptimaRunStatus::Failed;
+            result.error = QString::fromUtf8(e.what());
+            logError(log, stage, result.error);
+            return result;
+        }
+    } catch (const std::exception& e) {
+        result.status = OptimaRunStatus::Failed;
+        result.error = QString::fromUtf8(e.what());
+        logError(log, QStringLiteral("Start_Optima"), result.error);
+        return result;
+    }
+    return result;
+}
+
+}  // namespace vx::production
