@@ -2,12 +2,21 @@
 // pieces of windows over 30 profiles, 400 to 2,400 mm, stock 6,000 mm, blade
 // 12 mm) and an adversarial one (300 distinct lengths of 200 to 700 mm, one
 // piece each, on one profile) that only the per-bar budget keeps short.
-// Bars are handed to a sink in memory: storing the plan is not part of this.
+// The search alone hands its bars to a sink in memory; the whole run reads
+// the pieces table, cuts, stores the plan and numbers it.
 
+#include "common/message_log.h"
+#include "common/program_state.h"
+#include "common/user_settings.h"
+#include "database/structure_source.h"
+#include "platform/db/database.h"
+#include "platform/settings/settings_store.h"
 #include "production/optimisation/bar_search.h"
+#include "production/optimisation/optima_run.h"
 #include "support/quick.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -142,6 +151,75 @@ void BM_AdversarialOrder(benchmark::State& state)
     benchOrder(state, profiles, "adversarial order");
 }
 BENCHMARK(BM_AdversarialOrder)->Unit(benchmark::kMillisecond);
+
+// The whole run of the window's Start over the order in the pieces table.
+struct RunFixture {
+    explicit RunFixture(const std::vector<Profile>& order)
+        : store(dir.filePath(QStringLiteral("settings.ini"))), settings(store, nullptr), log(state, settings),
+          model(settings)
+    {
+        const QString workPath = dir.filePath(QStringLiteral("Zova2017.mdb"));
+        const QString catalogPath = dir.filePath(QStringLiteral("catalog.mdb"));
+        vx::database::createEmptyDatabase(vx::database::DbKind::Work, workPath);
+        vx::database::createEmptyDatabase(vx::database::DbKind::Catalog, catalogPath);
+        work = vx::db::Database::open(workPath);
+        catalog = vx::db::Database::open(catalogPath);
+        vx::db::Transaction tx = work->transaction();
+        for (const Profile& p : order) {
+            model.profiles.append({p.code, true});
+            for (const OptimaPieceRow& r : p.rows)
+                work->execute(QStringLiteral("INSERT INTO Report6 (s0, s3, a0, A1, A2, a5) VALUES (?, 'pos', ?, 45, 90, ?)"),
+                              {p.code, r.a0, r.A5});
+        }
+        tx.commit();
+        model.setCut_Text(QString::number(kBlade));
+        model.setLen_Text(QString::number(kStock));
+        context.work = work.get();
+        context.catalog = catalog.get();
+        context.log = &log;
+    }
+
+    QTemporaryDir dir;
+    vx::settings::SettingsStore store;
+    vx::common::UserSettings settings;
+    vx::common::ProgramState state;
+    vx::common::MessageLog log;
+    OptimaModel model;
+    std::unique_ptr<vx::db::Database> work, catalog;
+    OptimaRunContext context;
+};
+
+void benchRun(benchmark::State& state, const std::vector<Profile>& order)
+{
+    RunFixture f(order);
+    OptimaRunResult result;
+    for (auto _ : state) {
+        result = Start_Optima(f.model, f.context, 0, 0);
+        if (result.status != OptimaRunStatus::Completed || !result.skipped.isEmpty()) {
+            state.SkipWithError("the run did not complete");
+            break;
+        }
+    }
+    int32_t bound = 0;
+    for (const Profile& p : order)
+        bound += int32_t(std::ceil(p.lengthWithBlades / kStock));
+    state.counters["bars"] = f.work->scalar(QStringLiteral("SELECT count(*) FROM Report")).toInt();
+    state.counters["bound"] = bound;
+}
+
+void BM_RealisticRunStoringItsPlan(benchmark::State& state)
+{
+    static const auto profiles = realisticOrder(vx::bench::size(2000, 200), vx::bench::size(30, 3));
+    benchRun(state, profiles);
+}
+BENCHMARK(BM_RealisticRunStoringItsPlan)->Unit(benchmark::kMillisecond);
+
+void BM_AdversarialRunStoringItsPlan(benchmark::State& state)
+{
+    static const auto profiles = adversarialOrder(vx::bench::size(300, 40));
+    benchRun(state, profiles);
+}
+BENCHMARK(BM_AdversarialRunStoringItsPlan)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
