@@ -65,6 +65,8 @@ public:
     OptimaModel& model() { return m_model; }
     // A text of the window (Optima_l_Form) by its number.
     QString text(int number) const;
+    // A text the window adds to those (messages, the tip of OptionSZ1).
+    QString ownText(int number) const;
 
     // Form_Load: the grids emptied, the settings read, the pieces gathered
     // and paired afresh (Report and Report6 emptied first) and listed; the
@@ -116,7 +118,6 @@ private:
     void padSticks();
     void message(const QString& text);
     void logError(const QString& procedure, const QString& description);
-    QString ownText(int number) const;
     void notAvailable();
 
     OptimaModel& m_model;
