@@ -82,6 +82,12 @@ Optima_l_Form::~Optima_l_Form()
 
 void Optima_l_Form::closeEvent(QCloseEvent* event)
 {
+    // A run works in this window's grids and returns into its handlers: it
+    // must end (Stop) before the window goes.
+    if (m_controller->model().OptimaBusy()) {
+        event->ignore();
+        return;
+    }
     // Saved at once: the menu loads the window afresh before this one is deleted.
     Form_Unload();
     event->accept();

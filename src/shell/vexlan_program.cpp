@@ -1418,8 +1418,9 @@ void VexlanProgram::wireCommands()
         }, vx::production::Table_Accessories_Operations::kWindowFlags);
     });
 
-    // The optimisation window, always loaded afresh: the one open is closed
-    // first (which saves its settings), and its fills are restricted from now on.
+    // The optimisation window, loaded afresh: the one open is closed first
+    // (which saves its settings; a window whose run lasts stays as it is),
+    // and its fills are restricted from now on.
     w.setMenuCommand(QStringLiteral("mnuOptima"), [this, &st] {
         d->optima->OptimaOpenedFlag = true;
         if (QMdiSubWindow* open = d->children.value(QStringLiteral("Optima_l_Form")))

@@ -70,6 +70,13 @@ TEST_F(OptimaWindowShell, TheMenuOpensTheWindowAndARunLeavesOnlyStop)
         EXPECT_TRUE(stop->isEnabled());
         click(stop);
         EXPECT_TRUE(model.StopRequested());
+        // The window the run works in stays, closed or opened again.
+        Optima_l_Form* running = form();
+        qobject_cast<QMdiSubWindow*>(running->parentWidget())->close();
+        settle();
+        openFromMenu();
+        EXPECT_EQ(form(), running);
+        EXPECT_TRUE(running->isVisible());
         OptimaRunResult r;
         r.status = OptimaRunStatus::Stopped;
         return r;
