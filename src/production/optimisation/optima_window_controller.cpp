@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vx::production {
 
@@ -360,7 +361,9 @@ bool OptimaWindowController::Save_Comm_Click()
             const double length = common::ValNum(line.length);
             if (count == 0)
                 continue;
-            if (count < 0 || length <= 0) {
+            // The run holds lengths and counts in 32 bits.
+            constexpr double kMax = std::numeric_limits<int32_t>::max();
+            if (count < 0 || length <= 0 || count > kMax || length > kMax) {
                 leftOut << optima_window::pieceName(profile, line.position, length, count);
                 continue;
             }

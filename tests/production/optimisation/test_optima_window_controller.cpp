@@ -410,6 +410,8 @@ TEST_F(OptimaWindowTest, SaveReadsCellsThatAreNoNumberAsZeroAndNamesWhatItLeaves
         {"-1", "800", "90", "90", "negative"},   // named
         {"3", "abc", "90", "90", "no length"},   // named
         {"3", "-5", "90", "90", "short"},        // named
+        {"3", "3000000000", "90", "90", "long"}, // beyond 32 bits: named
+        {"3000000000", "800", "90", "90", "many"},
     };
     ASSERT_TRUE(c->Save_Comm_Click());
     EXPECT_EQ(dump("Report6", "s3,a0,a1,a2,a5,typeof(A1),typeof(a0)"),
@@ -417,7 +419,7 @@ TEST_F(OptimaWindowTest, SaveReadsCellsThatAreNoNumberAsZeroAndNamesWhatItLeaves
     ASSERT_EQ(messages().size(), 1);
     const QString m = messages().first();
     EXPECT_TRUE(m.startsWith(own(3))) << m.toStdString();
-    for (const char* named : {"A negative", "A no length", "A short"})
+    for (const char* named : {"A negative", "A no length", "A short", "A long", "A many"})
         EXPECT_TRUE(m.contains(QLatin1String(named))) << named;
     for (const char* notNamed : {"zero", "empty", "letters", "angles"})
         EXPECT_FALSE(m.contains(QLatin1String(notNamed))) << notNamed;
