@@ -67,6 +67,8 @@
 #include "platform/vb/vb_number.h"
 #include "platform/ui/dialogs.h"
 #include "catalogue/Adm_Color_Group_Form.h"
+#include "production/optimisation/optima_window_controller.h"
+#include "shell/Optima_l_Form.h"
 #include "catalogue/Group2_Form.h"
 #include "catalogue/Group_Form.h"
 #include "catalogue/substitution/window/ChangeID.h"
@@ -281,6 +283,10 @@ struct VexlanProgram::Impl {
     std::function<void(bool)> blockInput;
     // Export to Word and the offer comparison's document.
     std::unique_ptr<OfferDocumentsShell> offerDocuments;
+    // The optimisation window's state, the program's one, and what its
+    // buttons hand over to other subsystems.
+    std::unique_ptr<vx::production::OptimaModel> optima;
+    vx::production::OptimaWindowHooks optimaHooks;
 };
 
 namespace {
@@ -434,6 +440,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->settings = std::make_unique<vx::common::UserSettings>(*d->store, d->dialogs);
     d->state.setProgramFolder(d->setup.programFolder);
     d->log = std::make_unique<vx::common::MessageLog>(d->state, *d->settings);
+    d->optima = std::make_unique<vx::production::OptimaModel>(*d->settings);
     {
         vx::common::ProgramState& st = d->state;
         vx::common::MessageLog* log = d->log.get();
@@ -1146,12 +1153,18 @@ StartOutcome VexlanProgram::start()
     hooks.setBusy(false);
     if (outcome != StartOutcome::Loaded)
         m_ended = true;
+    else
+        d->optima->loadSettings();
     // The About window's link and the web commands follow the web host setting.
     wireCommands();
     // The module commands are there once the work database is open.
     d->window->refreshPanels();
     return outcome;
 }
+
+vx::production::OptimaModel& VexlanProgram::optimaModel() { return *d->optima; }
+
+vx::production::OptimaWindowHooks& VexlanProgram::optimaHooks() { return d->optimaHooks; }
 
 QWidget* VexlanProgram::childWindow(const QString& objectName) const
 {
@@ -1403,6 +1416,25 @@ void VexlanProgram::wireCommands()
                 std::move(s), std::make_unique<Host>(st, *d->settings, *d->log, *d->commands, *d->dialogs,
                                                      [drawOperations] { drawOperations(false, false); }));
         }, vx::production::Table_Accessories_Operations::kWindowFlags);
+    });
+
+    // The optimisation window, loaded afresh: the one open is closed first
+    // (which saves its settings; a window whose run lasts stays as it is),
+    // and its fills are restricted from now on.
+    w.setMenuCommand(QStringLiteral("mnuOptima"), [this, &st] {
+        d->optima->OptimaOpenedFlag = true;
+        if (QMdiSubWindow* open = d->children.value(QStringLiteral("Optima_l_Form")))
+            open->close();
+        showChild(QStringLiteral("Optima_l_Form"), [this, &st]() -> QWidget* {
+            vx::production::OptimaWindowServices s;
+            s.work = st.WorkDb.get();
+            s.catalog = st.CatalogDb.get();
+            s.log = d->log.get();
+            s.metalByProfiles = st.OptimMetalByProfiles == 1;
+            s.automaticExport = st.AutomaticExportMode == 1;
+            s.useRawMaterials = vx::common::ValNum(st.UseRawMaterials) == 1;
+            return new Optima_l_Form(*d->optima, s, d->optimaHooks, st.ShowTooltips);
+        }, Optima_l_Form::kWindowFlags);
     });
 
     // The standards of the catalogue and their construction rules.

@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+namespace vx::production {
+class OptimaModel;
+struct OptimaWindowHooks;
+}
 namespace vx::catalogue::price_lists {
 struct PriceListCommandServices;
 }
@@ -109,6 +113,13 @@ public:
     void exitProgram(bool throughWindowSystem);
     // True once the program has ended (shutdown or hand-over).
     bool ended() const { return m_ended; }
+
+    // The optimisation window's state: one for the program, its settings read
+    // at start; the window and the stock-length look-ups use it.
+    vx::production::OptimaModel& optimaModel();
+    // What the optimisation window's buttons hand over (the run, the import,
+    // the offcuts, the plan outputs); read when the window loads.
+    vx::production::OptimaWindowHooks& optimaHooks();
 
     // The child windows the commands show (null while not loaded).
     QWidget* childWindow(const QString& objectName) const;

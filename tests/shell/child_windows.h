@@ -69,6 +69,7 @@ protected:
             {"Debug_form", "mnu_Message", false, {}},
             {"ErrorLogForm", "mnu_Admin_ErrorLog", true, {}},
             {"Table_Accessories_Operations", "mnu_Admin_MachineOperations", false, {}},
+            {"Optima_l_Form", "mnuOptima", true, {}},
             {"Adm_Standart_form", "mnuStandarts", false, {}},
             {"Adm_Standart_price_form", "mnuStandartPrice", false, {}},
             {"Adm_money_Form", "mnu_Money", false, {}},

@@ -26,6 +26,11 @@ struct OptimaPieceLine {
     QString angle1;    // A1
     QString angle2;    // A2
     QString position;  // s3
+    // The columns of the row the line was shown from that the grid does not
+    // show; Save keeps them. A typed line has no row.
+    bool fromRow = false;
+    QString s4, s15, s25;
+    double a18 = 0, a19 = 0;
 };
 
 struct OptimaProfileEntry {

@@ -1,0 +1,126 @@
+// The optimisation window through the workstation: the Optimization menu
+// loads it afresh over the program's one model, a run holds every input but
+// Stop, and closing saves the settings.
+
+#include "workstation_fixture.h"
+
+#include "common/language_texts.h"
+#include "production/optimisation/optima_model.h"
+#include "production/optimisation/optima_window_controller.h"
+#include "shell/Optima_l_Form.h"
+
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QTableWidget>
+
+namespace vx::shell::test {
+
+using vx::production::OptimaModel;
+using vx::production::OptimaRunResult;
+using vx::production::OptimaRunStatus;
+
+class OptimaWindowShell : public WorkstationFixture {
+protected:
+    Optima_l_Form* form() { return child<Optima_l_Form>("Optima_l_Form"); }
+    template <class T>
+    T* control(const char* name)
+    {
+        return form() ? form()->findChild<T*>(QLatin1String(name)) : nullptr;
+    }
+    void openFromMenu()
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnuOptima"));
+        settle();
+    }
+    void closeWindow()
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(form()->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        sub->close();
+        settle();
+    }
+    void billOfMaterials()
+    {
+        program->state().WorkDb->execute(QStringLiteral(
+            "INSERT INTO Report1 (s0, s2, s3, a0, A1, A2, A5, a23, a25) VALUES "
+            "('70-1', 'line', '1/1/1/Left', 1.2, 45, 45, 2, 0, 0), ('70-2', 'line', '1/1/2/Top', 0.8, 90, 90, 1, 0, 0)"));
+    }
+};
+
+TEST_F(OptimaWindowShell, TheMenuOpensTheWindowAndARunLeavesOnlyStop)
+{
+    billOfMaterials();
+    OptimaModel& model = program->optimaModel();
+    int runs = 0;
+    program->optimaHooks().startRun = [&](int16_t automatic, int16_t mode) {
+        ++runs;
+        EXPECT_EQ(automatic, 0);
+        EXPECT_EQ(mode, 0);
+        OptimaModel::Run run(model);
+        EXPECT_TRUE(run.started());
+        settle();
+        EXPECT_TRUE(model.OptimaBusy());
+        for (const char* name : {"Start", "Print1Btn"})
+            EXPECT_FALSE(control<QPushButton>(name)->isEnabled()) << name;
+        for (const char* name : {"Cut_Text", "Len_Text"})
+            EXPECT_FALSE(control<QLineEdit>(name)->isEnabled()) << name;
+        EXPECT_FALSE(control<QListWidget>("List1")->isEnabled());
+        EXPECT_FALSE(control<QTableWidget>("List_Razkroi")->isEnabled());
+        QPushButton* stop = control<QPushButton>("Stop_Command");
+        EXPECT_TRUE(stop->isEnabled());
+        click(stop);
+        EXPECT_TRUE(model.StopRequested());
+        // The window the run works in stays, closed or opened again.
+        Optima_l_Form* running = form();
+        qobject_cast<QMdiSubWindow*>(running->parentWidget())->close();
+        settle();
+        openFromMenu();
+        EXPECT_EQ(form(), running);
+        EXPECT_TRUE(running->isVisible());
+        OptimaRunResult r;
+        r.status = OptimaRunStatus::Stopped;
+        return r;
+    };
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(form()->windowTitle(), vx::common::LangText(program->state(), "Optima_l_Form", 1));
+    EXPECT_TRUE(model.OptimaOpenedFlag);
+    QListWidget* list = control<QListWidget>("List1");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), "70-2");
+    EXPECT_FALSE(control<QPushButton>("Stop_Command")->isEnabled());
+
+    click(control<QPushButton>("Start"));
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(model.OptimaBusy());
+    EXPECT_FALSE(control<QPushButton>("Stop_Command")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("Start")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("Print1Btn")->isEnabled());
+    // A stopped run says that it stored nothing.
+    EXPECT_EQ(messages(), QStringList({vx::common::LangText(program->state(), "OptimaWindow", 4)}));
+
+    // A click on a profile shows its pieces.
+    click(list->viewport(), list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(model.ChosenProfile, "70-1");
+    EXPECT_EQ(control<QTableWidget>("List_Razkroi")->item(0, 1)->text(), "1200");
+}
+
+TEST_F(OptimaWindowShell, ClosingSavesTheSettingsBeforeTheMenuLoadsTheWindowAgain)
+{
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    type(control<QLineEdit>("Len_Text"), "6500");
+    type(control<QLineEdit>("Cut_Text"), "3,5");
+    EXPECT_EQ(program->optimaModel().BladeWidth(), 4);
+    // The menu again: the open window is unloaded (saved) and loaded afresh.
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(setting("Optima len stick"), "6500");
+    EXPECT_EQ(control<QLineEdit>("Len_Text")->text(), "6500");
+    type(control<QLineEdit>("Min_stick_Text"), "450");
+    closeWindow();
+    EXPECT_EQ(setting("Optima min stick"), "450");
+    EXPECT_EQ(setting("Optima cut width"), "4");
+}
+
+}  // namespace vx::shell::test
