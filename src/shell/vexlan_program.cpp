@@ -69,6 +69,7 @@
 #include "catalogue/Adm_Color_Group_Form.h"
 #include "production/optimisation/optima_window_controller.h"
 #include "shell/Optima_l_Form.h"
+#include "shell/optima_shell.h"
 #include "catalogue/Group2_Form.h"
 #include "catalogue/Group_Form.h"
 #include "catalogue/substitution/window/ChangeID.h"
@@ -441,6 +442,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->state.setProgramFolder(d->setup.programFolder);
     d->log = std::make_unique<vx::common::MessageLog>(d->state, *d->settings);
     d->optima = std::make_unique<vx::production::OptimaModel>(*d->settings);
+    d->optimaHooks = optimaWindowHooks(*d->optima, d->state, *d->log, d->dialogs);
     {
         vx::common::ProgramState& st = d->state;
         vx::common::MessageLog* log = d->log.get();

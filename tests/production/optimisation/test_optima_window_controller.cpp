@@ -13,6 +13,19 @@ using namespace vx::production;
 
 namespace optima_window_test {
 
+// A line as typed into the grid: no row behind it.
+OptimaPieceLine typedLine(const QString& count, const QString& length, const QString& angle1, const QString& angle2,
+                          const QString& position)
+{
+    OptimaPieceLine line;
+    line.count = count;
+    line.length = length;
+    line.angle1 = angle1;
+    line.angle2 = angle2;
+    line.position = position;
+    return line;
+}
+
 // A work database with the report tables, a catalogue with Group2 and the
 // shipped texts, under one controller.
 class OptimaWindowTest : public ::testing::Test {
@@ -141,7 +154,7 @@ TEST_F(OptimaWindowTest, FillGathersPairsListsAndStartsTheWindowAfresh)
         "('70-3', 'line', '1/1/3/Top', 0.9, 45, 45, 1, 7, 0), ('70-3', 'line', '1/1/3/Bottom', 0.9, 45, 45, 1, 7, 0)"));
     row("Report", "old plan", 1000, 1);
     row("Report6", "old piece", 1000, 1);
-    model.pieceLines = {{"5", "100", "90", "90", "typed"}};
+    model.pieceLines = {typedLine("5", "100", "90", "90", "typed")};
     model.Sticks_Grid = {{"70-1", "2", "1", "3000"}};
     model.ChosenProfile = QStringLiteral("old piece");
     model.planButtonsEnabled = true;
@@ -337,7 +350,7 @@ TEST_F(OptimaWindowTest, LineCommandsOnBothGrids)
             model.pieceLines.clear();
             model.Sticks_Grid.clear();
             for (const QString& m : marks) {
-                model.pieceLines.push_back({m, {}, {}, {}, {}});
+                model.pieceLines.push_back(typedLine(m, {}, {}, {}, {}));
                 model.Sticks_Grid.push_back({m, {}, {}, {}});
             }
         };
@@ -403,15 +416,15 @@ TEST_F(OptimaWindowTest, SaveReadsCellsThatAreNoNumberAsZeroAndNamesWhatItLeaves
     LoadList(model, *work, false, false);
     ASSERT_TRUE(c->List1_Click(0));
     model.pieceLines = {
-        {"2", "1000", "x", "45", "angles"},      // A1 reads 0
-        {"0", "800", "90", "90", "zero"},        // skipped silently
-        {"", "800", "90", "90", "empty"},        // skipped silently
-        {"abc", "800", "90", "90", "letters"},   // reads 0: skipped
-        {"-1", "800", "90", "90", "negative"},   // named
-        {"3", "abc", "90", "90", "no length"},   // named
-        {"3", "-5", "90", "90", "short"},        // named
-        {"3", "3000000000", "90", "90", "long"}, // beyond 32 bits: named
-        {"3000000000", "800", "90", "90", "many"},
+        typedLine("2", "1000", "x", "45", "angles"),      // A1 reads 0
+        typedLine("0", "800", "90", "90", "zero"),        // skipped silently
+        typedLine("", "800", "90", "90", "empty"),        // skipped silently
+        typedLine("abc", "800", "90", "90", "letters"),   // reads 0: skipped
+        typedLine("-1", "800", "90", "90", "negative"),   // named
+        typedLine("3", "abc", "90", "90", "no length"),   // named
+        typedLine("3", "-5", "90", "90", "short"),        // named
+        typedLine("3", "3000000000", "90", "90", "long"), // beyond 32 bits: named
+        typedLine("3000000000", "800", "90", "90", "many"),
     };
     ASSERT_TRUE(c->Save_Comm_Click());
     EXPECT_EQ(dump("Report6", "s3,a0,a1,a2,a5,typeof(A1),typeof(a0)"),
