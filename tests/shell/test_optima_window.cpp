@@ -105,6 +105,31 @@ TEST_F(OptimaWindowShell, TheMenuOpensTheWindowAndARunLeavesOnlyStop)
     EXPECT_EQ(control<QTableWidget>("List_Razkroi")->item(0, 1)->text(), "1200");
 }
 
+// The program's own run: the ticked profiles are cut and the plan stored.
+TEST_F(OptimaWindowShell, StartFromTheMenuCutsTheTickedProfilesAndStoresThePlan)
+{
+    billOfMaterials();
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    QListWidget* list = control<QListWidget>("List1");
+    ASSERT_EQ(list->count(), 2);
+    list->item(0)->setCheckState(Qt::Checked);
+    settle();
+    ASSERT_TRUE(program->optimaModel().profiles.at(0).ticked);
+    click(control<QPushButton>("Start"));
+    EXPECT_FALSE(program->optimaModel().OptimaBusy());
+    // Two pieces of 1200 mm of 70-1 on one stock bar of 6000 mm, blade 12:
+    // 6012 - 2 x 1212 leaves 3588, less the last cut 3576.
+    vx::db::Database& work = *program->state().WorkDb;
+    EXPECT_EQ(work.scalar(QStringLiteral("SELECT count(*) FROM Report")).toInt(), 1);
+    EXPECT_EQ(work.scalar(QStringLiteral("SELECT s0 || '|' || a3 || '|' || a0 || '|' || A1 || '|' || i8 FROM Report"))
+                  .toString(),
+              "70-1|6000.0|3576.0|2.0|1");
+    EXPECT_EQ(work.scalar(QStringLiteral("SELECT count(*) FROM Report6 WHERE s0 = '70-1' AND a6 <> 0")).toInt(), 0);
+    EXPECT_TRUE(control<QPushButton>("Print1Btn")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("Stop_Command")->isEnabled());
+}
+
 TEST_F(OptimaWindowShell, ClosingSavesTheSettingsBeforeTheMenuLoadsTheWindowAgain)
 {
     openFromMenu();

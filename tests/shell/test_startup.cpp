@@ -189,14 +189,16 @@ TEST_F(Startup, ADatabaseThatIsNotThereHandsOverToTheAdministrationProgram)
         setSetting(QLatin1String(c.key), value);
         // An empty setting takes the folder's own file when there is one.
         const QString gone = *c.gone ? folder.filePath(QLatin1String(c.gone)) : QString();
-        if (!gone.isEmpty())
+        if (!gone.isEmpty()) {
             ASSERT_TRUE(QFile::rename(gone, gone + QStringLiteral(".away")));
+        }
         system.started.clear();
         dialogs.calls.clear();
 
         EXPECT_EQ(start(), StartOutcome::NotConfigured);
-        if (!gone.isEmpty())
+        if (!gone.isEmpty()) {
             ASSERT_TRUE(QFile::rename(gone + QStringLiteral(".away"), gone));
+        }
         EXPECT_EQ(system.started, QStringList{adminStart("10 1")});
         // A configured file that is gone is named after the text.
         if (c.message) {
