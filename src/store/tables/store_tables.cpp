@@ -25,12 +25,10 @@ void insertNomen(db::Database& db, const NomenRow& row)
     db.execute(QStringLiteral("INSERT INTO nomen VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"), nomenValues(row));
 }
 
-std::optional<NomenRow> readNomen(db::Database& db, const QString& nom_N)
+namespace {
+
+NomenRow nomenFrom(const db::Recordset* rs)
 {
-    auto rs = db.openRecordset(QStringLiteral("SELECT * FROM nomen WHERE nom_N = ?"), db::RecordsetType::Snapshot,
-                               {nom_N});
-    if (rs->eof())
-        return std::nullopt;
     NomenRow r;
     r.nom_N = rs->value(0).toString();
     r.Name = rs->value(1).toString();
@@ -49,6 +47,26 @@ std::optional<NomenRow> readNomen(db::Database& db, const QString& nom_N)
     r.i1 = rs->value(14).toInt();
     r.i2 = rs->value(15).toInt();
     return r;
+}
+
+}  // namespace
+
+std::optional<NomenRow> readNomen(db::Database& db, const QString& nom_N)
+{
+    auto rs = db.openRecordset(QStringLiteral("SELECT * FROM nomen WHERE nom_N = ?"), db::RecordsetType::Snapshot,
+                               {nom_N});
+    if (rs->eof())
+        return std::nullopt;
+    return nomenFrom(rs.get());
+}
+
+QList<NomenRow> readAllNomen(db::Database& db)
+{
+    QList<NomenRow> out;
+    auto rs = db.openRecordset(QStringLiteral("SELECT * FROM nomen ORDER BY rowid"), db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext())
+        out.append(nomenFrom(rs.get()));
+    return out;
 }
 
 QList<RazbColRow> readRazbCol(db::Database& db, const QString& nom_N)

@@ -80,6 +80,7 @@ QVariantList nomenValues(const NomenRow& row);
 // Inserts by position, as the writers of new items do. Throws DbError.
 void insertNomen(db::Database& db, const NomenRow& row);
 std::optional<NomenRow> readNomen(db::Database& db, const QString& nom_N);
+QList<NomenRow> readAllNomen(db::Database& db);  // insertion order
 
 // Remnant rows of an item in insertion order (the order the database
 // returns them, which "the first row" of a pair refers to).
