@@ -693,12 +693,12 @@ void StoreDocWindowModel::ShowSelectForm(const QString& txtForSel)
     m_picker.ActivateFrom = static_cast<int16_t>(m_twin.activateFrom);
     if (!m_picker.isLoaded())
         m_picker.Form_Load();
-    m_host.showPicker();
     m_highlight = m_row;
     QString seed = txtForSel;
     if (seed.trimmed().isEmpty())
         seed = m_grid[m_row][m_picker.Nom_NShow == 0 ? 5 : 7];
     m_picker.setSearchText(seed);
+    m_host.showPicker();
 }
 
 bool StoreDocWindowModel::loadNomenData()
