@@ -524,3 +524,32 @@ TEST_F(DocWindowModelTest, PrintSavesFirst)
 
 }  // namespace window_test
 }  // namespace vx::store::test
+
+namespace vx::store::test {
+namespace window_test {
+
+// With the comma as the system's separator a length shown as 6,5 meets the
+// remnant row of 6.5, and a re-save leaves stock as it was.
+TEST_F(DocWindowModelTest, CommaSeparatorMeetsStoredLengths)
+{
+    vx::vb::setDecimalSeparatorOverride(u',');
+    addItem("A", 1, 13, "m", "Bar");
+    addRemnant("A", 6.5, 2);
+    StoreDocWindowModel& w = window(DocKind::In);
+    pick(w, "A");
+    w.DBNomen1_KeyPress(13);
+    EXPECT_EQ(w.editorText(), QStringLiteral("6"));
+    w.DBNomen1_Change("6,5");
+    EXPECT_EQ(w.cell(1, 3), QStringLiteral("6,5"));
+    w.Command_Save_Click();
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.value(0);
+    EXPECT_EQ(remnants("A"), QStringList{"6.5 x 3"});
+    EXPECT_EQ(colAll("A"), 19.5);
+    EXPECT_EQ(w.cell(1, 3), QStringLiteral("6,5"));  // reloaded in the system's format
+    w.Command_Save_Click();
+    EXPECT_EQ(remnants("A"), QStringList{"6.5 x 3"});
+    EXPECT_EQ(colAll("A"), 19.5);
+}
+
+}  // namespace window_test
+}  // namespace vx::store::test
