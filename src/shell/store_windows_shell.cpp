@@ -154,6 +154,7 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
     connect(m_save, &QPushButton::clicked, this, [this] { command([this] { m_model->Command_Save_Click(); }); });
     connect(m_delete, &QPushButton::clicked, this, [this] { command([this] { m_model->Check_Del_Click(); }); });
     connect(m_print, &QPushButton::clicked, this, [this] { command([this] { m_model->Com_Print_Click(); }); });
+    m_comment->viewport()->installEventFilter(this);
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing)
             m_model->setComment(m_comment->toPlainText());
@@ -300,6 +301,11 @@ void StoreDocWindow::afterPick()
 
 bool StoreDocWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_comment->viewport() && event->type() == QEvent::MouseButtonPress) {
+        m_model->closeEditor();
+        refresh();
+        return false;
+    }
     if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* e = static_cast<QMouseEvent*>(event);
         const QModelIndex at = m_grid->indexAt(e->position().toPoint());

@@ -168,6 +168,18 @@ TEST_F(StoreDocumentsTest, MissingItemIsRecreatedAtLoad)
     }
 }
 
+TEST_F(StoreDocumentsTest, ReadOnlyStoreStillShowsLinesOfMissingItems)
+{
+    insertLine(*db, DocKind::Out, DocLine{4, "GONE", 2, 1.5, "m"});
+    auto ro = vx::db::Database::open(path, vx::db::Database::OpenMode::ReadOnly);
+    const LoadedDocument d = loadDocument(*ro, DocKind::Out, 4, 6000, 300);
+    EXPECT_TRUE(d.recreated.isEmpty());
+    EXPECT_FALSE(d.recreateError.isEmpty());
+    ASSERT_EQ(d.lines.size(), 1);
+    EXPECT_EQ(d.lines[0].line.nom_N, QStringLiteral("GONE"));
+    EXPECT_FALSE(readNomen(*db, "GONE"));
+}
+
 TEST_F(StoreDocumentsTest, ChangedOrDeletedElsewhereIsRefused)
 {
     addItem(QStringLiteral("K"), 0, 0, QStringLiteral("kg"));

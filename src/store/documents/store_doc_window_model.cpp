@@ -339,6 +339,8 @@ void StoreDocWindowModel::Fill_Grids()
         m_grid.append(blankRow());
     for (int i = 0; i < 4; ++i)
         m_grid.append(blankRow());
+    if (!d.recreateError.isEmpty())
+        logError(QStringLiteral("Fill_Grids"), d.recreateError);
 }
 
 bool StoreDocWindowModel::isRemnantLine(int row) const

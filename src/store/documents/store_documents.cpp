@@ -60,21 +60,27 @@ LoadedDocument loadDocument(db::Database& db, DocKind kind, int32_t number, int3
     };
     const QList<LoadedLine> missing = read();
     if (!missing.isEmpty()) {
-        db::Transaction tx = db.transaction();
-        for (const LoadedLine& l : missing) {
-            if (readNomen(db, l.line.nom_N))
-                continue;  // two lines of one missing item
-            NomenRow row;
-            row.nom_N = l.line.nom_N;
-            // Exact units: "M" is no length unit.
-            row.f_razb = (l.line.cod_m == QLatin1String("m") || l.line.cod_m == QLatin1String("mm")) ? 1 : 0;
-            row.cod_m = l.line.cod_m;
-            row.max_size = stickLength;
-            row.min_size = minStickLength;
-            insertNomen(db, row);
-            out.recreated.append(row.nom_N);
+        try {
+            db::Transaction tx = db.transaction();
+            QStringList made;
+            for (const LoadedLine& l : missing) {
+                if (readNomen(db, l.line.nom_N))
+                    continue;  // two lines of one missing item
+                NomenRow row;
+                row.nom_N = l.line.nom_N;
+                // Exact units: "M" is no length unit.
+                row.f_razb = (l.line.cod_m == QLatin1String("m") || l.line.cod_m == QLatin1String("mm")) ? 1 : 0;
+                row.cod_m = l.line.cod_m;
+                row.max_size = stickLength;
+                row.min_size = minStickLength;
+                insertNomen(db, row);
+                made.append(row.nom_N);
+            }
+            tx.commit();
+            out.recreated = made;
+        } catch (const db::DbError& e) {
+            out.recreateError = e.message();
         }
-        tx.commit();
         read();
     }
     out.stored = readSnapshot(db, kind, number);

@@ -45,11 +45,13 @@ struct LoadedDocument {
     std::optional<DocSnapshot> stored;
     QList<LoadedLine> lines;
     QStringList recreated;  // nom_N of the items made for lines that had none
+    QString recreateError;  // why the missing items could not be made (none made)
 };
 
 // Loads a document's lines; an item a line names that nomen lacks is made
 // (empty name, f_razb 1 for the units "m" and "mm", the stick lengths
-// given), in one transaction. Throws DbError.
+// given), in one transaction; when the store refuses them the lines still
+// come back, with recreateError set. Throws DbError on a failed read.
 LoadedDocument loadDocument(db::Database& db, DocKind kind, int32_t number, int32_t stickLength,
                             int32_t minStickLength);
 
