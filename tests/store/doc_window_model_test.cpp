@@ -553,3 +553,75 @@ TEST_F(DocWindowModelTest, CommaSeparatorMeetsStoredLengths)
 
 }  // namespace window_test
 }  // namespace vx::store::test
+
+namespace vx::store::test {
+namespace window_test {
+
+// Whichever write fails, through either window: the store stays as it was,
+// the window keeps what was typed, and the failure is logged.
+TEST_F(DocWindowModelTest, EveryFailedWriteIsLoggedAndRolledBack)
+{
+    addItem("A", 1, 20, "m", "Bar");
+    addRemnant("A", 2, 3);
+    addItem("K", 0, 4, "kg", "Screws");
+    struct Twin {
+        DocKind kind;
+        const char* saveError;
+    };
+    for (Twin t : {Twin{DocKind::In, "Error Command_Save_Click - "},
+                   Twin{DocKind::Out, "Error in Sclad_Doc_Out_List - Command_Save_Click "}}) {
+        SCOPED_TRACE(t.kind == DocKind::In ? "in" : "out");
+        StoreDocWindowModel& w = window(t.kind);
+        w.Command_new_Click();
+        pick(w, "A", t.kind == DocKind::Out ? "3 x 2" : QString());
+        w.DBNomen1_KeyPress(13);
+        w.DBNomen1_KeyPress(13);
+        pick(w, "K");
+        type(w, "1,5");
+        w.DBNomen1_KeyPress(13);
+        // Runs the step with its n-th write failing, n = 1, 2, ... until it goes through.
+        auto everyWrite = [&](const char* step, const std::function<void()>& run, const QString& errorStart,
+                              const QString& failedText) {
+            SCOPED_TRACE(step);
+            const QStringList before = dump();
+            const QList<QStringList> grid = [&] {
+                QList<QStringList> g;
+                for (int r = 0; r < w.rows(); ++r)
+                    g << row(w, r);
+                return g;
+            }();
+            int64_t n = 1;
+            for (;; ++n) {
+                host.log.clear();
+                vx::db::failNthWrite(n);
+                run();
+                vx::db::failNthWrite(0);
+                if (host.log.isEmpty() || !host.log[0].text.startsWith(errorStart))
+                    break;
+                ASSERT_EQ(host.log.size(), 2) << n;
+                EXPECT_EQ(host.log[1], (LoggedLine{failedText, 0})) << n;
+                EXPECT_EQ(dump(), before) << n;
+                for (int r = 0; r < grid.size(); ++r)
+                    EXPECT_EQ(row(w, r), grid[r]) << n;
+            }
+            EXPECT_GT(n, 4);
+            EXPECT_NE(dump(), before);
+        };
+        everyWrite("new", [&] { w.Command_Save_Click(); }, QString::fromLatin1(t.saveError), "[41]");
+        EXPECT_FALSE(w.isNew());
+        w.setCurrentCell(2, 3);
+        w.Doc_List_Grid_MouseUp(1);
+        w.DBNomen1_Change("2,5");
+        w.closeEditor();
+        everyWrite("re-save", [&] { w.Command_Save_Click(); }, QString::fromLatin1(t.saveError), "[41]");
+        const QString delError = t.kind == DocKind::In ? "Error in Sclad_Doc_In_List - Check_Del_Click "
+                                                       : "Error Check_Del_Click ";
+        everyWrite("delete", [&] { w.Check_Del_Click(); }, delError, "[47]");
+    }
+    EXPECT_EQ(colAll("A"), 20);
+    EXPECT_EQ(colAll("K"), 4);
+    EXPECT_EQ(remnants("A"), QStringList{"2 x 3"});
+}
+
+}  // namespace window_test
+}  // namespace vx::store::test
