@@ -289,11 +289,7 @@ void StoreDocWindowModel::Load_Doc()
 void StoreDocWindowModel::Init_Grid()
 {
     m_grid.clear();
-    QStringList header = blankRow();
-    for (int c : {0, 1, 3, 4, 5})
-        header[c] = text(c == 0 ? 25 : c == 1 ? 26 : c == 3 ? 27 : c == 4 ? 28 : 29);
-    header[2] = text(m_twin.countHeaderKey);
-    m_grid.append(header);
+    m_grid.append({text(25), text(26), text(m_twin.countHeaderKey), text(27), text(28), text(29), QString(), QString()});
     m_row = 1;
     m_col = 0;
     m_loaded.reset();
