@@ -160,6 +160,8 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
             m_model->setComment(m_comment->toPlainText());
     });
     connect(m_editor, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (stale())
+            return;
         m_model->DBNomen1_Change(t);
         refresh();
     });
@@ -182,7 +184,8 @@ StoreDocWindow::~StoreDocWindow() = default;
 
 void StoreDocWindow::closeEvent(QCloseEvent* e)
 {
-    m_model->Form_Unload();
+    if (!storeValid || storeValid())
+        m_model->Form_Unload();
     if (closed)
         closed();
     QWidget::closeEvent(e);
@@ -199,6 +202,8 @@ void StoreDocWindow::showEvent(QShowEvent* e)
     m_connected = true;
     m_active = true;
     connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* now) {
+        if (stale())
+            return;
         if (now == sub && !m_active) {
             m_active = true;
             m_model->Form_Activate();
@@ -210,8 +215,19 @@ void StoreDocWindow::showEvent(QShowEvent* e)
     });
 }
 
+bool StoreDocWindow::stale()
+{
+    if (!storeValid || storeValid())
+        return false;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        QMetaObject::invokeMethod(sub, &QMdiSubWindow::close, Qt::QueuedConnection);
+    return true;
+}
+
 void StoreDocWindow::command(const std::function<void()>& run)
 {
+    if (stale())
+        return;
     run();
     refresh();
 }
@@ -301,7 +317,18 @@ void StoreDocWindow::afterPick()
 
 bool StoreDocWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_comment->viewport() && event->type() == QEvent::MouseButtonPress) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (stale())
+            return true;
+        break;
+    default:
+        break;
+    }
+    if (m_comment && watched == m_comment->viewport() && event->type() == QEvent::MouseButtonPress) {
         m_model->closeEditor();
         refresh();
         return false;
@@ -416,25 +443,35 @@ StockSelectWindow::StockSelectWindow(std::shared_ptr<vx::store::StockSelectModel
     v->addWidget(m_list);
 
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (stale())
+            return;
         m_model.setSearchText(t);
         refresh();
     });
     connect(m_list, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (stale())
+            return;
         m_model.setCurrentRow(i.row());
         refresh();
     });
     connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (stale())
+            return;
         m_model.doubleClickRow(i.row());
         refresh();
         if (handedOver)
             handedOver();
     });
     connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int) {
+        if (stale())
+            return;
         m_model.headerClick();
         m_items->reset();
         refresh();
     });
     connect(m_drop, &QComboBox::activated, this, [this](int i) {
+        if (stale())
+            return;
         m_model.chooseRemnant(m_drop->itemText(i));
         refresh();
         if (handedOver)
@@ -448,9 +485,18 @@ StockSelectWindow::StockSelectWindow(std::shared_ptr<vx::store::StockSelectModel
 
 StockSelectWindow::~StockSelectWindow() = default;
 
+bool StockSelectWindow::stale()
+{
+    if (!storeValid || storeValid())
+        return false;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        QMetaObject::invokeMethod(sub, &QMdiSubWindow::close, Qt::QueuedConnection);
+    return true;
+}
+
 void StockSelectWindow::closeEvent(QCloseEvent* e)
 {
-    if (m_model.isLoaded())
+    if (m_model.isLoaded() && (!storeValid || storeValid()))
         m_model.Form_Unload();
     if (handedOver)
         handedOver();
@@ -492,6 +538,8 @@ void StockSelectWindow::keyPress(int ascii)
 
 bool StockSelectWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && stale())
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
         const int a = keyAscii(e);
@@ -646,6 +694,7 @@ void StoreWindowsShell::open(DocKind kind)
         auto* w = new StoreDocWindow(std::make_unique<DocHost>(*this, twin.windowName, kind), twin, *st.StoreDb,
                                      m_picker, rights, vx::common::LangText(st, twin.windowName, 1), st.ShowTooltips);
         w->closed = [this] { closePickers(); };
+        w->storeValid = [&st, db = st.StoreDb.get()] { return st.StoreDb.get() == db; };
         return w;
     }, StoreDocWindow::kWindowFlags);
     // The twins open a little apart, so that neither hides the other's title.
@@ -668,6 +717,7 @@ void StoreWindowsShell::showPicker()
         for (int n = 2; n <= 5; ++n)
             headers << vx::common::LangText(st, QStringLiteral("Stock_select"), n);
         auto* w = new StockSelectWindow(picker, headers, vx::common::LangText(st, QStringLiteral("Stock_select"), 1));
+        w->storeValid = [&st, db = m_pickerDb] { return st.StoreDb.get() == db; };
         w->handedOver = [this] {
             for (DocKind k : {DocKind::In, DocKind::Out})
                 if (StoreDocWindow* d = window(k))

@@ -55,6 +55,9 @@ public:
 
     // Closed: the pickers go too.
     std::function<void()> closed;
+    // False once the store database the window works on was closed or
+    // replaced: the window then closes instead of touching it.
+    std::function<bool()> storeValid;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +65,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    bool stale();
     void command(const std::function<void()>& run);
     void placeEditor();
 
@@ -99,6 +103,7 @@ public:
     void refresh();
     // After a confirmation or a cancel: the document windows show the line.
     std::function<void()> handedOver;
+    std::function<bool()> storeValid;  // as the document windows'
 
     // No dialog frame: Esc belongs to the grid, the editor and the picker.
     static constexpr Qt::WindowFlags kWindowFlags =
@@ -109,6 +114,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    bool stale();
     void keyPress(int ascii);
     std::shared_ptr<vx::store::StockSelectModel> m_keep;
     vx::store::StockSelectModel& m_model;

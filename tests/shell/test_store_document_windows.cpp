@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -109,6 +110,26 @@ TEST_F(StoreDocumentWindows, ALineEnteredWithThePickerIsSaved)
     qobject_cast<QMdiSubWindow*>(out->parentWidget())->close();
     settle();
     EXPECT_FALSE(program->childWindow(QStringLiteral("Stock_select")));
+}
+
+// Another store database chosen while a window is open: the window closes
+// at its next use instead of reaching the closed one.
+TEST_F(StoreDocumentWindows, AWindowOverAReplacedStoreCloses)
+{
+    StoreDocWindow* in = open("In_Docs", "Sclad_Doc_In_List");
+    ASSERT_TRUE(in);
+    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(in->parentWidget());
+    const QString path = store().path();
+    program->state().StoreDb.reset();
+    program->state().StoreDb = vx::db::Database::open(path);
+    click(in->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    settle();
+    EXPECT_TRUE(!sub || !sub->isVisible());
+    EXPECT_TRUE(vx::store::readHeaders(store(), vx::store::DocKind::In).isEmpty());
+    // Opened again, it works on the new one.
+    in = open("In_Docs", "Sclad_Doc_In_List");
+    ASSERT_TRUE(in);
+    EXPECT_TRUE(in->model().isNew());
 }
 
 }  // namespace store_windows_test
