@@ -712,6 +712,7 @@ void StoreWindowsShell::showPicker()
 {
     vx::common::ProgramState& st = *m_s.state;
     std::shared_ptr<vx::store::StockSelectModel> picker = m_picker;
+    const bool loaded = m_s.childWindow(QStringLiteral("Stock_select")) != nullptr;
     m_s.showChild(QStringLiteral("Stock_select"), [this, &st, picker]() -> QWidget* {
         QStringList headers;
         for (int n = 2; n <= 5; ++n)
@@ -726,6 +727,18 @@ void StoreWindowsShell::showPicker()
         return w;
     }, StockSelectWindow::kWindowFlags);
     if (auto* w = qobject_cast<StockSelectWindow*>(m_s.childWindow(QStringLiteral("Stock_select")))) {
+        // Placed once, when it loads: just under the caller's current cell.
+        StoreDocWindow* caller = window(picker->ActivateFrom == 1 ? DocKind::In : DocKind::Out);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (!loaded && caller && sub && sub->mdiArea()) {
+            QTableWidget* g = caller->grid();
+            const QRect cell = g->visualRect(g->model()->index(caller->model().currentRow(), 0));
+            const QPoint at = sub->parentWidget()->mapFromGlobal(g->viewport()->mapToGlobal(cell.bottomLeft())) +
+                              QPoint(13, cell.height() * 3 / 2);
+            const QRect area = sub->parentWidget()->rect();
+            sub->move(std::clamp(at.x(), 0, std::max(0, area.width() - sub->width())),
+                      std::clamp(at.y(), 0, std::max(0, area.height() - sub->height())));
+        }
         w->refresh();
         w->search()->setFocus();
         w->search()->selectAll();
