@@ -93,6 +93,7 @@
 #include "production/operations/operations_window.h"
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
+#include "shell/store_windows_shell.h"
 #include "model/working_table_db.h"
 #include "standards/Eval_obj_Form.h"
 #include "standards/editor/Adm_Standart_form.h"
@@ -278,6 +279,8 @@ struct VexlanProgram::Impl {
     QString exchangeDbPath;
     // What the report windows ask of the workstation.
     std::unique_ptr<ReportWindowsShell> reportWindows;
+    // The store document windows and their item picker.
+    std::unique_ptr<StoreWindowsShell> storeWindows;
     // Runs block input and may nest (the report run recalculates through
     // another blocking run): input comes back when the outermost ends.
     int inputBlocks = 0;
@@ -1368,6 +1371,26 @@ void VexlanProgram::wireCommands()
     };
     w.setMenuCommand(QStringLiteral("MnuModulDrawOperations"), [drawOperations] { drawOperations(false); });
     w.setMenuCommand(QStringLiteral("mnuModuleLoadOperations"), [drawOperations] { drawOperations(true); });
+    // Store > goods-in and goods-out documents.
+    for (auto [command, kind] : {std::pair{"In_Docs", vx::store::DocKind::In}, std::pair{"Out_Docs", vx::store::DocKind::Out}}) {
+        w.setMenuCommand(QLatin1String(command), [this, &st, kind = kind] {
+            if (!d->storeWindows) {
+                StoreWindowsServices s;
+                s.state = &st;
+                s.settings = d->settings.get();
+                s.log = d->log.get();
+                s.dialogs = d->dialogs;
+                s.office = &d->office;
+                s.syncOffice = [this] { syncOfficeContext(); };
+                s.showChild = [this](const QString& name, const std::function<QWidget*()>& make, Qt::WindowFlags flags) {
+                    showChild(name, make, flags);
+                };
+                s.childWindow = [this](const QString& name) { return childWindow(name); };
+                d->storeWindows = std::make_unique<StoreWindowsShell>(std::move(s));
+            }
+            d->storeWindows->open(kind);
+        });
+    }
     // The machining-operations window; its Draw Operations saves, then draws.
     w.setMenuCommand(QStringLiteral("mnu_Admin_MachineOperations"), [this, &st, drawOperations] {
         syncOfficeContext();

@@ -100,6 +100,8 @@ protected:
             {"Gen_report_string4", "mnu_offer_copmare", true, {}},
             {"Gen_report_string", "mnuGen", true, {}},
             {"Gen_report_string6", "mnu_ExtendedPrice", true, {}},
+            {"Sclad_Doc_In_List", "In_Docs", false, {}},
+            {"Sclad_Doc_Out_List", "Out_Docs", false, {}},
         };
     }
 };

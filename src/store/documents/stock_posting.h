@@ -1,0 +1,68 @@
+#pragma once
+// Posting store document lines to stock: Update_Col_IN_Sclad adds (goods
+// in) or takes (goods out) the lines' quantities, Back_Col_IN_Sclad undoes
+// what stored lines did. No widgets: the document windows, the stock item
+// window's corrections and the documents of a cutting plan share it. The
+// caller owns the transaction; every failure is a thrown DbError.
+
+#include "store/tables/store_tables.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace vx::db {
+class Database;
+}
+
+namespace vx::store {
+
+enum class Direction { In, Out };
+inline Direction directionOf(DocKind kind) { return kind == DocKind::In ? Direction::In : Direction::Out; }
+
+// A stock total or remnant count that a posting took below zero.
+struct StockBelowZero {
+    QString nom_N;
+    bool remnant = false;  // a razb_col row (razm) rather than the item's col_all
+    double razm = 0;
+    double value = 0;      // the quantity it was left with
+};
+
+// Remnant rows are matched on nom_N and on razm rounded to 6 decimals, so a
+// length typed as 6,5 and one computed as 6500 / 1000 meet.
+double remnantKey(double razm);
+
+class StockPosting {
+public:
+    // roundTotal: col_all goes through Round at 3 decimals after each line
+    // (the document windows); the documents of a cutting plan post unrounded.
+    explicit StockPosting(db::Database& db, bool roundTotal = true);
+
+    // Posts each line: Col pieces of razm for an item kept in pieces (its
+    // remnant row first, then col_all += Col × razm), Col × razm to col_all
+    // of any other item. A line whose item is missing posts nothing.
+    void Update_Col_IN_Sclad(const QList<DocLine>& lines, Direction dir);
+    // Undoes what lines posted in direction dir.
+    void Back_Col_IN_Sclad(const QList<DocLine>& lines, Direction dir);
+    // Removes remnant rows left with no pieces, and those of no size too.
+    void purgeEmptyRemnants(bool zeroSizeToo);
+
+    // Items and remnant rows this posting lowered and left below zero, in
+    // the order first touched.
+    QList<StockBelowZero> belowZero() const;
+
+private:
+    void post(const DocLine& line, double sign);
+    struct Touched {
+        StockBelowZero now;
+        double before = 0;
+    };
+    void touch(const QString& key, const StockBelowZero& now, double before);
+
+    db::Database& m_db;
+    bool m_roundTotal;
+    QList<QString> m_order;
+    QHash<QString, Touched> m_touched;
+};
+
+}  // namespace vx::store

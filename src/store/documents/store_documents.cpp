@@ -1,0 +1,223 @@
+#include "store/documents/store_documents.h"
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+#include <limits>
+
+namespace vx::store {
+
+bool DocSnapshot::operator==(const DocSnapshot& o) const
+{
+    const DocHeader& a = header;
+    const DocHeader& b = o.header;
+    return a.number == b.number && a.Date == b.Date && a.party == b.party && a.flag == b.flag &&
+           a.comment == b.comment && a.del_flag == b.del_flag && a.profil == b.profil && lines == o.lines;
+}
+
+std::optional<DocSnapshot> readSnapshot(db::Database& db, DocKind kind, int32_t number)
+{
+    std::optional<DocHeader> h = readHeader(db, kind, number);
+    if (!h)
+        return std::nullopt;
+    return DocSnapshot{*h, readLines(db, kind, number)};
+}
+
+int32_t nextDocNumber(db::Database& db, DocKind kind)
+{
+    const DocTables& t = docTables(kind);
+    const QVariant max = db.scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(t.number, t.header));
+    const qint64 m = max.isNull() ? 0 : max.toLongLong();
+    if (m >= std::numeric_limits<int32_t>::max())
+        return 0;
+    return static_cast<int32_t>(std::max<qint64>(m, 0) + 1);
+}
+
+LoadedDocument loadDocument(db::Database& db, DocKind kind, int32_t number, int32_t stickLength,
+                            int32_t minStickLength)
+{
+    const DocTables& t = docTables(kind);
+    LoadedDocument out;
+    const QString query = QStringLiteral("SELECT l.nom_N, l.Col, l.razm, l.cod_m, l.del_flag, n.f_razb, n.Name, "
+                                         "n.nom_N IS NULL FROM %1 AS l LEFT JOIN nomen AS n ON l.nom_N = n.nom_N "
+                                         "WHERE l.%2 = ? ORDER BY l.rowid")
+                              .arg(t.lines, t.number);
+    auto read = [&] {
+        out.lines.clear();
+        auto rs = db.openRecordset(query, db::RecordsetType::Snapshot, {number});
+        QList<LoadedLine> missing;
+        for (; !rs->eof(); rs->moveNext()) {
+            LoadedLine l;
+            l.line = {number, rs->value(0).toString(), rs->value(1).toDouble(), rs->value(2).toDouble(),
+                      rs->value(3).toString(), static_cast<int16_t>(rs->value(4).toInt())};
+            l.f_razb = static_cast<int16_t>(rs->value(5).toInt());
+            l.Name = rs->value(6).toString();
+            if (rs->value(7).toInt() != 0)
+                missing.append(l);
+            out.lines.append(l);
+        }
+        return missing;
+    };
+    const QList<LoadedLine> missing = read();
+    if (!missing.isEmpty()) {
+        try {
+            db::Transaction tx = db.transaction();
+            QStringList made;
+            for (const LoadedLine& l : missing) {
+                if (readNomen(db, l.line.nom_N))
+                    continue;  // two lines of one missing item
+                NomenRow row;
+                row.nom_N = l.line.nom_N;
+                // Exact units: "M" is no length unit.
+                row.f_razb = (l.line.cod_m == QLatin1String("m") || l.line.cod_m == QLatin1String("mm")) ? 1 : 0;
+                row.cod_m = l.line.cod_m;
+                row.max_size = stickLength;
+                row.min_size = minStickLength;
+                insertNomen(db, row);
+                made.append(row.nom_N);
+            }
+            tx.commit();
+            out.recreated = made;
+        } catch (const db::DbError& e) {
+            out.recreateError = e.message();
+        }
+        read();
+    }
+    out.stored = readSnapshot(db, kind, number);
+    return out;
+}
+
+namespace {
+
+// Starts the write transaction; nullopt (with status) when the store takes no writes.
+bool beginWrite(db::Database& db, std::optional<db::Transaction>& tx, WriteOutcome& out)
+{
+    if (db.isReadOnly()) {
+        out.status = WriteStatus::Locked;
+        return false;
+    }
+    try {
+        tx.emplace(db.transaction());
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::Locked && e.kind() != db::DbError::Kind::ReadOnly)
+            throw;
+        out.status = WriteStatus::Locked;
+        out.error = e.message();
+        return false;
+    }
+    return true;
+}
+
+WriteStatus failureStatus(const db::DbError& e)
+{
+    return e.kind() == db::DbError::Kind::Locked || e.kind() == db::DbError::Kind::ReadOnly ? WriteStatus::Locked
+                                                                                          : WriteStatus::Failed;
+}
+
+}  // namespace
+
+WriteOutcome saveDocument(db::Database& db, const SaveRequest& r)
+{
+    WriteOutcome out;
+    const DocTables& t = docTables(r.kind);
+    const Direction dir = directionOf(r.kind);
+    try {
+        std::optional<db::Transaction> tx;
+        if (!beginWrite(db, tx, out))
+            return out;
+        int32_t number = r.number;
+        if (r.isNew) {
+            // Taken here, inside the transaction: two stations saving new
+            // documents at once get different numbers.
+            number = nextDocNumber(db, r.kind);
+            if (number == 0) {
+                out.status = WriteStatus::NoNumber;
+                return out;
+            }
+        } else {
+            const std::optional<DocSnapshot> now = readSnapshot(db, r.kind, number);
+            if (!now) {
+                out.status = WriteStatus::Gone;
+                out.number = number;
+                return out;
+            }
+            if (r.loaded && !(*now == *r.loaded)) {
+                out.status = WriteStatus::Changed;
+                out.number = number;
+                return out;
+            }
+        }
+        StockPosting posting(db);
+        // Exactly what is stored now is undone, so a save never posts twice.
+        posting.Back_Col_IN_Sclad(readLines(db, r.kind, number), dir);
+        if (r.isNew) {
+            DocHeader h;
+            h.number = number;
+            h.Date = r.date;
+            h.comment = r.comment;
+            insertHeader(db, r.kind, h);
+        } else {
+            db.execute(QStringLiteral("UPDATE %1 SET Date = ?, comment = ? WHERE %2 = ?").arg(t.header, t.number),
+                       {r.date, r.comment, number});
+        }
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.number), {number});
+        QList<DocLine> lines = r.lines;
+        for (DocLine& l : lines) {
+            l.number = number;
+            insertLine(db, r.kind, l);
+        }
+        posting.Update_Col_IN_Sclad(lines, dir);
+        posting.purgeEmptyRemnants(true);
+        out.stored = readSnapshot(db, r.kind, number);
+        tx->commit();
+        out.status = WriteStatus::Done;
+        out.number = number;
+        out.belowZero = posting.belowZero();
+    } catch (const db::DbError& e) {
+        out = WriteOutcome{};
+        out.status = failureStatus(e);
+        out.number = r.number;
+        out.error = e.message();
+    }
+    return out;
+}
+
+WriteOutcome deleteDocument(db::Database& db, DocKind kind, int32_t number,
+                            const std::optional<DocSnapshot>& loaded)
+{
+    WriteOutcome out;
+    out.number = number;
+    const DocTables& t = docTables(kind);
+    try {
+        std::optional<db::Transaction> tx;
+        if (!beginWrite(db, tx, out))
+            return out;
+        const std::optional<DocSnapshot> now = readSnapshot(db, kind, number);
+        if (!now) {
+            out.status = WriteStatus::Gone;
+            return out;
+        }
+        if (loaded && !(*now == *loaded)) {
+            out.status = WriteStatus::Changed;
+            return out;
+        }
+        StockPosting posting(db);
+        posting.Back_Col_IN_Sclad(now->lines, directionOf(kind));
+        db.execute(QStringLiteral("UPDATE %1 SET del_flag = 1 WHERE %2 = ?").arg(t.header, t.number), {number});
+        db.execute(QStringLiteral("UPDATE %1 SET del_flag = 1 WHERE %2 = ?").arg(t.lines, t.number), {number});
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE del_flag = 1").arg(t.header));
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE del_flag = 1").arg(t.lines));
+        posting.purgeEmptyRemnants(false);
+        tx->commit();
+        out.status = WriteStatus::Done;
+        out.belowZero = posting.belowZero();
+    } catch (const db::DbError& e) {
+        out = WriteOutcome{};
+        out.status = failureStatus(e);
+        out.number = number;
+        out.error = e.message();
+    }
+    return out;
+}
+
+}  // namespace vx::store

@@ -1,0 +1,91 @@
+#pragma once
+// Saving, numbering, loading and deleting store documents, without widgets.
+// A save or a delete is one transaction: the reversal of the stored lines,
+// the header, the lines, the posting and the purge of empty remnant rows
+// commit together or not at all. A document is saved over only when it is
+// still as the window loaded it.
+
+#include "store/documents/stock_posting.h"
+#include "store/tables/store_tables.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace vx::db {
+class Database;
+}
+
+namespace vx::store {
+
+// A stored document as a window loaded it: what a later save or delete
+// expects to find.
+struct DocSnapshot {
+    DocHeader header;
+    QList<DocLine> lines;
+    bool operator==(const DocSnapshot& o) const;
+};
+
+// The document's stored state; nullopt when it has no header.
+std::optional<DocSnapshot> readSnapshot(db::Database& db, DocKind kind, int32_t number);
+
+// The largest number of the kind's headers + 1 (1 for none); 0 when the
+// next number would pass the 32-bit range.
+int32_t nextDocNumber(db::Database& db, DocKind kind);
+
+// A stored line with its item's flag and name, as the line grid shows it.
+struct LoadedLine {
+    DocLine line;
+    int16_t f_razb = 0;
+    QString Name;
+};
+
+struct LoadedDocument {
+    std::optional<DocSnapshot> stored;
+    QList<LoadedLine> lines;
+    QStringList recreated;  // nom_N of the items made for lines that had none
+    QString recreateError;  // why the missing items could not be made (none made)
+};
+
+// Loads a document's lines; an item a line names that nomen lacks is made
+// (empty name, f_razb 1 for the units "m" and "mm", the stick lengths
+// given), in one transaction; when the store refuses them the lines still
+// come back, with recreateError set. Throws DbError on a failed read.
+LoadedDocument loadDocument(db::Database& db, DocKind kind, int32_t number, int32_t stickLength,
+                            int32_t minStickLength);
+
+enum class WriteStatus {
+    Done,
+    Changed,   // the document was changed elsewhere since it was loaded
+    Gone,      // the document no longer exists
+    Locked,    // the store is locked or read-only: nothing written
+    NoNumber,  // no number is left in the 32-bit range
+    Failed,    // a write failed: everything rolled back
+};
+
+struct SaveRequest {
+    DocKind kind = DocKind::In;
+    bool isNew = true;
+    int32_t number = 0;                 // of a stored document
+    std::optional<DocSnapshot> loaded;  // as the window loaded it (stored documents)
+    QString date;                       // "dd.mm.yyyy"
+    QString comment;
+    QList<DocLine> lines;               // their numbers are set by the save
+};
+
+struct WriteOutcome {
+    WriteStatus status = WriteStatus::Failed;
+    int32_t number = 0;                // the number saved or deleted
+    QList<StockBelowZero> belowZero;   // stock taken below zero
+    QString error;                     // the failure's description
+    std::optional<DocSnapshot> stored; // the document as saved
+};
+
+WriteOutcome saveDocument(db::Database& db, const SaveRequest& request);
+// Deletes document number: reverses its stored lines, marks and purges it.
+// With loaded set, a document changed since is refused.
+WriteOutcome deleteDocument(db::Database& db, DocKind kind, int32_t number,
+                            const std::optional<DocSnapshot>& loaded);
+
+}  // namespace vx::store

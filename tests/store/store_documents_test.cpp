@@ -1,0 +1,370 @@
+// Saving, numbering and deleting store documents: one transaction each,
+// refused over a document changed or deleted elsewhere.
+
+#include "store_fixture.h"
+
+#include "platform/db/write_fault.h"
+#include "platform/vb/vb_number.h"
+#include "store/documents/store_documents.h"
+
+#include <QRandomGenerator>
+#include <map>
+
+namespace vx::store::test {
+namespace documents_test {
+
+class StoreDocumentsTest : public StoreFixture {
+protected:
+    WriteOutcome saveNew(DocKind kind, const QList<DocLine>& lines, const QString& comment = QString())
+    {
+        SaveRequest r;
+        r.kind = kind;
+        r.isNew = true;
+        r.date = QStringLiteral("05.03.2017");
+        r.comment = comment;
+        r.lines = lines;
+        return saveDocument(*db, r);
+    }
+    WriteOutcome resave(DocKind kind, int32_t number, const QList<DocLine>& lines)
+    {
+        SaveRequest r;
+        r.kind = kind;
+        r.isNew = false;
+        r.number = number;
+        r.loaded = readSnapshot(*db, kind, number);
+        r.date = r.loaded ? r.loaded->header.Date : QString();
+        r.lines = lines;
+        return saveDocument(*db, r);
+    }
+};
+
+TEST_F(StoreDocumentsTest, Numbering)
+{
+    EXPECT_EQ(nextDocNumber(*db, DocKind::In), 1);
+    for (int n : {1, 2, 5})
+        insertHeader(*db, DocKind::In, DocHeader{n, QStringLiteral("01.01.2017")});
+    EXPECT_EQ(nextDocNumber(*db, DocKind::In), 6);
+    EXPECT_EQ(nextDocNumber(*db, DocKind::Out), 1);  // the other kind counts apart
+    const WriteOutcome s = saveNew(DocKind::In, {});
+    EXPECT_EQ(s.status, WriteStatus::Done);
+    EXPECT_EQ(s.number, 6);
+    EXPECT_EQ(deleteDocument(*db, DocKind::In, 6, s.stored).status, WriteStatus::Done);
+    EXPECT_EQ(nextDocNumber(*db, DocKind::In), 6);
+    // Numbers are 32-bit: past 32767, and no number beyond the range.
+    insertHeader(*db, DocKind::Out, DocHeader{40000, QString()});
+    EXPECT_EQ(saveNew(DocKind::Out, {}).number, 40001);
+    insertHeader(*db, DocKind::Out, DocHeader{2147483647, QString()});
+    EXPECT_EQ(saveNew(DocKind::Out, {}).status, WriteStatus::NoNumber);
+}
+
+TEST_F(StoreDocumentsTest, SaveWritesHeaderLinesAndStock)
+{
+    addItem(QStringLiteral("A"), 1);
+    addItem(QStringLiteral("K"), 0, 0, QStringLiteral("kg"));
+    const WriteOutcome s = saveNew(DocKind::In, {line("A", 3, 6.5), line("K", 1, 2.5, "kg")}, QStringLiteral("c"));
+    ASSERT_EQ(s.status, WriteStatus::Done);
+    const auto h = readHeader(*db, DocKind::In, s.number);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->Date, QStringLiteral("05.03.2017"));
+    EXPECT_EQ(h->comment, QStringLiteral("c"));
+    const QList<DocLine> stored = readLines(*db, DocKind::In, s.number);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].Col, 1);
+    EXPECT_EQ(stored[1].razm, 2.5);
+    EXPECT_EQ(colAll(QStringLiteral("A")), 19.5);
+    EXPECT_EQ(colAll(QStringLiteral("K")), 2.5);
+    EXPECT_EQ(remnants(QStringLiteral("A")), QStringList{"6.5 x 3"});
+}
+
+// Re-saving reverses exactly what is stored: unchanged, stock stays; a
+// quantity changed from 5 to 3 leaves stock 2 lower (goods out: 2 higher).
+TEST_F(StoreDocumentsTest, ResaveAndDelete)
+{
+    struct Case {
+        DocKind kind;
+        double afterChange;
+    };
+    for (Case c : {Case{DocKind::In, 3}, Case{DocKind::Out, -3}}) {
+        SCOPED_TRACE(c.kind == DocKind::In ? "in" : "out");
+        db->execute(QStringLiteral("DELETE FROM nomen"));
+        addItem(QStringLiteral("K"), 0, 0, QStringLiteral("kg"));
+        const WriteOutcome s = saveNew(c.kind, {line("K", 1, 5, "kg")});
+        ASSERT_EQ(s.status, WriteStatus::Done);
+        const double first = colAll(QStringLiteral("K"));
+        EXPECT_EQ(resave(c.kind, s.number, {line("K", 1, 5, "kg")}).status, WriteStatus::Done);
+        EXPECT_EQ(resave(c.kind, s.number, {line("K", 1, 5, "kg")}).status, WriteStatus::Done);
+        EXPECT_EQ(colAll(QStringLiteral("K")), first);
+        EXPECT_EQ(resave(c.kind, s.number, {line("K", 1, 3, "kg")}).status, WriteStatus::Done);
+        EXPECT_EQ(colAll(QStringLiteral("K")), c.afterChange);
+        EXPECT_EQ(deleteDocument(*db, c.kind, s.number, readSnapshot(*db, c.kind, s.number)).status,
+                  WriteStatus::Done);
+        EXPECT_EQ(colAll(QStringLiteral("K")), 0);
+        EXPECT_FALSE(readHeader(*db, c.kind, s.number));
+        EXPECT_TRUE(readLines(*db, c.kind, s.number).isEmpty());
+    }
+}
+
+TEST_F(StoreDocumentsTest, DeletingGoodsOutGivesPiecesBack)
+{
+    addItem(QStringLiteral("A"), 1, 30);
+    addRemnant(QStringLiteral("A"), 3, 10);
+    const WriteOutcome s = saveNew(DocKind::Out, {line("A", 4, 3)});
+    EXPECT_EQ(colAll(QStringLiteral("A")), 18);
+    EXPECT_EQ(remnants(QStringLiteral("A")), QStringList{"3 x 6"});
+    const WriteOutcome d = deleteDocument(*db, DocKind::Out, s.number, std::nullopt);
+    EXPECT_EQ(d.status, WriteStatus::Done);
+    EXPECT_EQ(colAll(QStringLiteral("A")), 30);
+    EXPECT_EQ(remnants(QStringLiteral("A")), QStringList{"3 x 10"});
+    // Deleting it again reverses nothing.
+    EXPECT_EQ(deleteDocument(*db, DocKind::Out, s.number, std::nullopt).status, WriteStatus::Gone);
+    EXPECT_EQ(colAll(QStringLiteral("A")), 30);
+}
+
+TEST_F(StoreDocumentsTest, BelowZeroIsReported)
+{
+    addItem(QStringLiteral("A"), 1, 6);
+    addRemnant(QStringLiteral("A"), 6, 1);
+    const WriteOutcome s = saveNew(DocKind::Out, {line("A", 2, 6)});
+    ASSERT_EQ(s.status, WriteStatus::Done);
+    ASSERT_EQ(s.belowZero.size(), 2);
+    EXPECT_EQ(s.belowZero[0].value, -1);
+    EXPECT_EQ(s.belowZero[1].value, -6);
+    // Deleting a goods-in document that stocked what went out takes it below zero as well.
+    db->execute(QStringLiteral("DELETE FROM doc_out_h"));
+    db->execute(QStringLiteral("DELETE FROM doc_out_list"));
+    addItem(QStringLiteral("K"), 0, 0, QStringLiteral("kg"));
+    const WriteOutcome in = saveNew(DocKind::In, {line("K", 1, 4, "kg")});
+    saveNew(DocKind::Out, {line("K", 1, 3, "kg")});
+    const WriteOutcome d = deleteDocument(*db, DocKind::In, in.number, std::nullopt);
+    ASSERT_EQ(d.belowZero.size(), 1);
+    EXPECT_EQ(d.belowZero[0].nom_N, QStringLiteral("K"));
+    EXPECT_EQ(d.belowZero[0].value, -3);
+}
+
+TEST_F(StoreDocumentsTest, MissingItemIsRecreatedAtLoad)
+{
+    struct Case {
+        const char* cod_m;
+        int f_razb;
+    };
+    int n = 0;
+    for (Case c : {Case{"m", 1}, Case{"mm", 1}, Case{"M", 0}, Case{"kg", 0}}) {
+        SCOPED_TRACE(c.cod_m);
+        ++n;
+        const QString nom = QStringLiteral("X\"%1").arg(n);  // any character is stored as it stands
+        insertLine(*db, DocKind::In, DocLine{n, nom, 2, 1.5, QString::fromLatin1(c.cod_m)});
+        const LoadedDocument d = loadDocument(*db, DocKind::In, n, 6500, 250);
+        EXPECT_EQ(d.recreated, QStringList{nom});
+        ASSERT_EQ(d.lines.size(), 1);
+        EXPECT_EQ(d.lines[0].f_razb, c.f_razb);
+        const auto item = readNomen(*db, nom);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->Name, QString());
+        EXPECT_EQ(item->f_razb, c.f_razb);
+        EXPECT_EQ(item->max_size, 6500);
+        EXPECT_EQ(item->min_size, 250);
+        EXPECT_EQ(item->col_all, 0);
+        EXPECT_TRUE(loadDocument(*db, DocKind::In, n, 6500, 250).recreated.isEmpty());
+    }
+}
+
+TEST_F(StoreDocumentsTest, ReadOnlyStoreStillShowsLinesOfMissingItems)
+{
+    insertLine(*db, DocKind::Out, DocLine{4, "GONE", 2, 1.5, "m"});
+    auto ro = vx::db::Database::open(path, vx::db::Database::OpenMode::ReadOnly);
+    const LoadedDocument d = loadDocument(*ro, DocKind::Out, 4, 6000, 300);
+    EXPECT_TRUE(d.recreated.isEmpty());
+    EXPECT_FALSE(d.recreateError.isEmpty());
+    ASSERT_EQ(d.lines.size(), 1);
+    EXPECT_EQ(d.lines[0].line.nom_N, QStringLiteral("GONE"));
+    EXPECT_FALSE(readNomen(*db, "GONE"));
+}
+
+TEST_F(StoreDocumentsTest, ChangedOrDeletedElsewhereIsRefused)
+{
+    addItem(QStringLiteral("K"), 0, 0, QStringLiteral("kg"));
+    const WriteOutcome s = saveNew(DocKind::In, {line("K", 1, 5, "kg")});
+    const std::optional<DocSnapshot> loaded = s.stored;
+    // Another station changes the document.
+    auto other = vx::db::Database::open(path);
+    SaveRequest r;
+    r.kind = DocKind::In;
+    r.isNew = false;
+    r.number = s.number;
+    r.loaded = loaded;
+    r.date = loaded->header.Date;
+    r.lines = {line("K", 1, 7, "kg")};
+    EXPECT_EQ(saveDocument(*other, r).status, WriteStatus::Done);
+    const QStringList before = dump();
+    r.lines = {line("K", 1, 1, "kg")};
+    EXPECT_EQ(saveDocument(*db, r).status, WriteStatus::Changed);
+    EXPECT_EQ(deleteDocument(*db, DocKind::In, s.number, loaded).status, WriteStatus::Changed);
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(colAll(QStringLiteral("K")), 7);
+    // ... then deletes it.
+    EXPECT_EQ(deleteDocument(*other, DocKind::In, s.number, readSnapshot(*other, DocKind::In, s.number)).status,
+              WriteStatus::Done);
+    r.loaded = readSnapshot(*db, DocKind::In, s.number);
+    EXPECT_EQ(saveDocument(*db, r).status, WriteStatus::Gone);
+    EXPECT_EQ(deleteDocument(*db, DocKind::In, s.number, loaded).status, WriteStatus::Gone);
+    EXPECT_EQ(colAll(QStringLiteral("K")), 0);
+}
+
+TEST_F(StoreDocumentsTest, TwoStationsNumberApart)
+{
+    addItem(QStringLiteral("K"), 0, 0, QStringLiteral("kg"));
+    auto other = vx::db::Database::open(path);
+    for (int n : {1, 2, 5})
+        insertHeader(*db, DocKind::In, DocHeader{n, QString()});
+    // Both show 6 at New ...
+    EXPECT_EQ(nextDocNumber(*db, DocKind::In), 6);
+    EXPECT_EQ(nextDocNumber(*other, DocKind::In), 6);
+    // ... and store 6 and 7, each with its own lines.
+    SaveRequest a;
+    a.kind = DocKind::In;
+    a.lines = {line("K", 1, 2, "kg")};
+    SaveRequest b = a;
+    b.lines = {line("K", 1, 3, "kg")};
+    EXPECT_EQ(saveDocument(*db, a).number, 6);
+    EXPECT_EQ(saveDocument(*other, b).number, 7);
+    EXPECT_EQ(readLines(*db, DocKind::In, 6).value(0).razm, 2);
+    EXPECT_EQ(readLines(*db, DocKind::In, 7).value(0).razm, 3);
+    EXPECT_EQ(colAll(QStringLiteral("K")), 5);
+}
+
+TEST_F(StoreDocumentsTest, LockedOrReadOnlyStoreWritesNothing)
+{
+    addItem(QStringLiteral("K"), 0, 0, QStringLiteral("kg"));
+    const WriteOutcome s = saveNew(DocKind::In, {line("K", 1, 5, "kg")});
+    const QStringList before = dump();
+    {
+        auto other = vx::db::Database::open(path, vx::db::Database::OpenMode::ReadWrite, 0);
+        auto tx = other->transaction();  // holds the write lock
+        db->setBusyTimeout(0);
+        EXPECT_EQ(saveNew(DocKind::In, {line("K", 1, 1, "kg")}).status, WriteStatus::Locked);
+        EXPECT_EQ(deleteDocument(*db, DocKind::In, s.number, std::nullopt).status, WriteStatus::Locked);
+    }
+    auto ro = vx::db::Database::open(path, vx::db::Database::OpenMode::ReadOnly);
+    SaveRequest r;
+    r.lines = {line("K", 1, 1, "kg")};
+    EXPECT_EQ(saveDocument(*ro, r).status, WriteStatus::Locked);
+    EXPECT_EQ(deleteDocument(*ro, DocKind::In, s.number, std::nullopt).status, WriteStatus::Locked);
+    EXPECT_EQ(dump(), before);
+}
+
+// Whichever write of a save or a delete fails, every store table is as it was.
+TEST_F(StoreDocumentsTest, AnyFailedWriteLeavesTheStoreAsItWas)
+{
+    addItem(QStringLiteral("A"), 1, 20);
+    addRemnant(QStringLiteral("A"), 2, 3);
+    addItem(QStringLiteral("K"), 0, 4, QStringLiteral("kg"));
+    const QList<DocLine> lines = {line("A", 2, 2), line("K", 1, 1.5, "kg"), line("A", 1, 4.5)};
+    std::map<DocKind, int32_t> stored;
+    for (DocKind k : {DocKind::In, DocKind::Out})
+        stored[k] = saveNew(k, lines).number;
+
+    struct Step {
+        const char* name;
+        std::function<WriteOutcome()> run;
+    };
+    std::vector<Step> steps;
+    for (DocKind k : {DocKind::In, DocKind::Out}) {
+        const bool in = k == DocKind::In;
+        steps.push_back({in ? "new in" : "new out", [this, k, lines] { return saveNew(k, lines); }});
+        steps.push_back({in ? "resave in" : "resave out",
+                         [this, k, &stored] { return resave(k, stored[k], {line("A", 1, 2), line("K", 1, 3, "kg")}); }});
+        steps.push_back({in ? "delete in" : "delete out", [this, k, &stored] {
+                             return deleteDocument(*db, k, stored[k], readSnapshot(*db, k, stored[k]));
+                         }});
+    }
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        // How many writes the step makes, undone at once.
+        int64_t writes = 0;
+        {
+            auto probe = db->transaction();
+            vx::db::failNthWrite(0);
+            vx::db::failNthWrite(int64_t(1) << 40);
+            const WriteOutcome ok = s.run();
+            writes = vx::db::writesCounted();
+            vx::db::failNthWrite(0);
+            ASSERT_EQ(ok.status, WriteStatus::Done);
+        }
+        ASSERT_GT(writes, 3);
+        const QStringList before = dump();
+        for (int64_t n = 1; n <= writes; ++n) {
+            SCOPED_TRACE(n);
+            vx::db::failNthWrite(n);
+            const WriteOutcome o = s.run();
+            vx::db::failNthWrite(0);
+            EXPECT_EQ(o.status, WriteStatus::Failed);
+            EXPECT_FALSE(o.error.isEmpty());
+            EXPECT_EQ(dump(), before);
+        }
+    }
+}
+
+// From empty stock, any series of saves, re-saves and deletes leaves each
+// total and remnant count equal to the sum of the stored lines.
+TEST_F(StoreDocumentsTest, StockIsTheSumOfTheStoredLines)
+{
+    const QStringList items = {"A", "B", "K", "L"};
+    addItem("A", 1);
+    addItem("B", 1);
+    addItem("K", 0, 0, "kg");
+    addItem("L", 0, 0, "kg");
+    QRandomGenerator rng(55);
+    auto amount = [&] { return rng.bounded(1, 5000) / 1000.0; };  // up to 3 decimals
+    auto randomLines = [&] {
+        QList<DocLine> out;
+        const int n = rng.bounded(0, 5);
+        for (int i = 0; i < n; ++i) {
+            const QString it = items[rng.bounded(4)];
+            if (it == "A" || it == "B")
+                out << line(it, rng.bounded(1, 4), rng.bounded(1, 5) * 0.5 + (rng.bounded(2) ? 0.125 : 0));
+            else
+                out << line(it, 1, amount(), "kg");
+        }
+        return out;
+    };
+    for (int step = 0; step < 60; ++step) {
+        const DocKind kind = rng.bounded(2) ? DocKind::In : DocKind::Out;
+        const QList<DocHeader> headers = readHeaders(*db, kind);
+        const int what = headers.isEmpty() ? 0 : rng.bounded(3);
+        if (what == 0) {
+            ASSERT_EQ(saveNew(kind, randomLines()).status, WriteStatus::Done);
+        } else {
+            const int32_t n = headers[rng.bounded(int(headers.size()))].number;
+            const WriteOutcome o = what == 1 ? resave(kind, n, randomLines())
+                                             : deleteDocument(*db, kind, n, readSnapshot(*db, kind, n));
+            ASSERT_EQ(o.status, WriteStatus::Done);
+        }
+    }
+    // The sums of the stored lines.
+    std::map<QString, double> totals;
+    std::map<std::pair<QString, double>, double> pieces;
+    for (DocKind kind : {DocKind::In, DocKind::Out}) {
+        const double sign = kind == DocKind::In ? 1 : -1;
+        for (const DocHeader& h : readHeaders(*db, kind))
+            for (const DocLine& l : readLines(*db, kind, h.number)) {
+                totals[l.nom_N] += sign * l.Col * l.razm;
+                if (l.nom_N == "A" || l.nom_N == "B")
+                    pieces[{l.nom_N, l.razm}] += sign * l.Col;
+            }
+    }
+    for (const QString& it : items)
+        EXPECT_EQ(colAll(it), vx::vb::Round(totals[it], 3)) << it.toStdString();
+    int rows = 0;
+    for (const QString& it : {QStringLiteral("A"), QStringLiteral("B")})
+        for (const RazbColRow& r : readRazbCol(*db, it)) {
+            ++rows;
+            EXPECT_EQ(r.Col, (pieces[{it, r.razm}])) << it.toStdString() << ' ' << r.razm;
+        }
+    int expectedRows = 0;
+    for (const auto& [k, v] : pieces)
+        expectedRows += v != 0;
+    EXPECT_EQ(rows, expectedRows);
+}
+
+}  // namespace documents_test
+}  // namespace vx::store::test
