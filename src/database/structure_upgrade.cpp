@@ -1,5 +1,6 @@
 #include "database/structure_upgrade.h"
 #include "database/upgrade_internal.h"
+#include "database/version8_template.h"
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -137,18 +138,18 @@ bool kitsNameSynchronize(Database& db, const UpgradeServices& services)
         services.message(QStringLiteral("Kits_Name_Synchronize  - ") + describe(e));
         throw Reported();
     }
-    const struct { const char* table; QString failureText; } creators[] = {
-        {"Sill", kPpd},
-        {"substitution_id", QStringLiteral("Error    checkUpdateNumberChangeDB ")},
-        {"Colors", QStringLiteral("Error   UpdateCreateColors ")},
-        {"Blinds", kPpd},
-        {"Mosquito", kPpd},
-        {"OperationsUrban", kPpd},
-        {"Group2", kPpd},
-    };
+    // The tables come from the list the version-8 templates are made with.
     bool ok = true;
-    for (const auto& c : creators)
-        ok = creator(db, cat, QString::fromLatin1(c.table), c.failureText, services) && ok;
+    for (const Version8Addition& a : additionsAfterVersion8(cat)) {
+        if (!a.field.isEmpty())
+            continue;
+        QString failureText = kPpd;
+        if (a.table == QLatin1String("substitution_id"))
+            failureText = QStringLiteral("Error    checkUpdateNumberChangeDB ");
+        else if (a.table == QLatin1String("Colors"))
+            failureText = QStringLiteral("Error   UpdateCreateColors ");
+        ok = creator(db, cat, a.table, failureText, services) && ok;
+    }
     return ok;
 }
 
@@ -157,18 +158,13 @@ bool synchronizeOffers(Database& db, const UpgradeServices& services)
     const DbKind off = DbKind::Offers;
     try {
         auto tx = db.transaction();
-        const QString mp = QStringLiteral("Modul_propertis"), op = QStringLiteral("Offerta_propertis"),
-                      mn = QStringLiteral("Main");
-        struct Step { QString table, field; };
-        const QList<Step> steps = {
-            {mp, QStringLiteral("statinfo")},   {mp, QStringLiteral("crdate")},
-            {mp, QStringLiteral("moddate")},    {op, QStringLiteral("moddate")},
-            {mn, QStringLiteral("exNodes")},    {mn, QStringLiteral("operations")},
-            {mn, QStringLiteral("MachineOperations")}, {mp, QStringLiteral("operations")},
-            {op, QStringLiteral("operations")},
-        };
+        // The columns come from the list the version-8 templates are made with.
+        QList<Version8Addition> steps;
+        for (const Version8Addition& a : additionsAfterVersion8(off))
+            if (!a.field.isEmpty())
+                steps << a;
         QList<bool> present;
-        for (const Step& s : steps)
+        for (const Version8Addition& s : steps)
             present << hasFieldExact(db, s.table, s.field);
         for (int i = 0; i < steps.size(); ++i)
             if (!present.at(i)) {
@@ -182,8 +178,11 @@ bool synchronizeOffers(Database& db, const UpgradeServices& services)
         services.message(QStringLiteral("Synchronize_Offers  - ") + describe(e));
         throw Reported();
     }
-    return creator(db, off, QStringLiteral("AddCostsList"), QStringLiteral("Error   UpdateCreateAddCostsList "),
-                   services);
+    bool ok = true;
+    for (const Version8Addition& a : additionsAfterVersion8(off))
+        if (a.field.isEmpty())
+            ok = creator(db, off, a.table, QStringLiteral("Error   UpdateCreateAddCostsList "), services) && ok;
+    return ok;
 }
 
 }  // namespace detail

@@ -1,0 +1,101 @@
+#include "converter/catalogue/catalogue_tables.h"
+
+namespace vx::converter {
+
+namespace {
+
+using R = FieldRead;
+
+// The map of a step that carries every field of the same name, with some
+// fields taken from another field or set to a constant.
+StepSpec carry(const QString& name, const QList<FieldSpec>& next, const QList<StepField>& special)
+{
+    StepSpec s;
+    s.name = name;
+    for (const FieldSpec& f : next) {
+        bool done = false;
+        for (const StepField& x : special)
+            if (x.field == f.name) {
+                s.map << x;
+                done = true;
+            }
+        if (!done)
+            s.map << StepField{f.name, f.name, {}};
+    }
+    return s;
+}
+
+}  // namespace
+
+TableSpec accessoriesSpec()
+{
+    TableSpec t;
+    t.table = QStringLiteral("accessories");
+    t.label = QStringLiteral("Accessories: ");
+    t.module = QStringLiteral("ConvAccess");
+    // Reading order of version 6, with the types of its record.
+    t.read6 = {{"brak_group", R::Text}, {"calc_kod_m", R::Text}, {"catalog", R::Text}, {"comment", R::Text},
+               {"Cut_flag", R::Integer}, {"del_flag", R::Integer}, {"Group_flag", R::Integer},
+               {"help_id", R::Text}, {"id", R::Text}, {"money", R::Text}, {"Name", R::Text},
+               {"price", R::Double}, {"Price_group", R::Text}, {"relation", R::Double},
+               {"val_kod_m", R::Text}, {"PDF_Help_File", R::Text}};
+    t.read7 = {{"brak_group", R::Text}, {"calc_kod_m", R::Text}, {"catalog", R::Text}, {"comment", R::Text},
+               {"Color", R::Text}, {"color_flag", R::Integer}, {"Cut_flag", R::Integer},
+               {"del_flag", R::Integer}, {"group", R::Text}, {"help_id", R::Text}, {"id", R::Text},
+               {"money", R::Text}, {"Name", R::Text}, {"PDF_Help_File", R::Text}, {"price", R::Double},
+               {"relation", R::Double}, {"val_kod_m", R::Text}};
+    t.read7_1 = t.read7;
+    // Writing order of version 8.
+    t.write8 = {{"brak_group", R::Text}, {"calc_kod_m", R::Text}, {"catalog", R::Text}, {"Color", R::Text},
+                {"color_flag", R::Integer}, {"comment", R::Text}, {"Cut_flag", R::Integer},
+                {"del_flag", R::Integer}, {"group", R::Text}, {"help_id", R::Text}, {"id", R::Text},
+                {"money", R::Text}, {"Name", R::Text}, {"PDF_Help_File", R::Text}, {"price", R::Double},
+                {"relation", R::Double}, {"val_kod_m", R::Text}};
+    t.step6_7 = carry(QStringLiteral("ConvAccessRecotd6_7"), t.read7,
+                      {{"Color", {}, QString()}, {"color_flag", {}, 0}, {"group", "Price_group", {}}});
+    t.step7_7_1 = carry(QStringLiteral("ConvAccessRecotd7__7_1"), t.read7_1, {});
+    t.step7_1_8 = carry(QStringLiteral("ConvAccessRecotd7_1__8"), t.write8, {});
+    t.groupPrice6 = true;
+    return t;
+}
+
+TableSpec profileSpec(const QString& table)
+{
+    TableSpec t;
+    t.table = table;
+    const QString word = table == QLatin1String("wing") ? QStringLiteral("Wing") : table;
+    t.label = word + QStringLiteral(": ");
+    t.module = QStringLiteral("Conv") + word;
+    t.read6 = {{"brak_group", R::Text}, {"catalog", R::Text}, {"comment", R::Text}, {"del_flag", R::Integer},
+               {"dim_in", R::Double}, {"dim_out", R::Double}, {"Group_flag", R::Integer}, {"help_id", R::Text},
+               {"id", R::Text}, {"maker_code", R::Text}, {"money", R::Text}, {"price", R::Double},
+               {"Price_group", R::Text}, {"relation", R::Double}, {"val_kod_m", R::Text},
+               {"PDF_Help_File", R::Text}};
+    // pero is read by the strict conversion: an empty one is an error.
+    t.read7 = {{"brak_group", R::Text}, {"catalog", R::Text}, {"comment", R::Text}, {"Color", R::Text},
+               {"del_flag", R::Integer}, {"dim_in", R::Double}, {"dim_out", R::Double}, {"group", R::Text},
+               {"help_id", R::Text}, {"id", R::Text}, {"maker_code", R::Text}, {"money", R::Text},
+               {"PDF_Help_File", R::Text}, {"pero", R::StrictDouble}, {"price", R::Double},
+               {"relation", R::Double}, {"val_kod_m", R::Text}};
+    t.read7_1 = t.read7;
+    t.write8 = {{"brak_group", R::Text}, {"catalog", R::Text}, {"Color", R::Text}, {"comment", R::Text},
+                {"del_flag", R::Integer}, {"dim_in", R::Double}, {"dim_out", R::Double}, {"group", R::Text},
+                {"help_id", R::Text}, {"id", R::Text}, {"maker_code", R::Text}, {"money", R::Text},
+                {"PDF_Help_File", R::Text}, {"price", R::Double}, {"pero", R::Double},
+                {"relation", R::Double}, {"val_kod_m", R::Text}};
+    t.step6_7 = carry(QStringLiteral("Convert6_7"), t.read7,
+                      {{"Color", {}, QString()}, {"pero", {}, 0.0}, {"group", "Price_group", {}}});
+    t.step7_7_1 = carry(QStringLiteral("Convert7__7_1"), t.read7_1, {});
+    t.step7_1_8 = carry(QStringLiteral("Convert7_1__8"), t.write8, {});
+    t.groupPrice6 = true;
+    return t;
+}
+
+const QList<TableSpec>& catalogueTables()
+{
+    static const QList<TableSpec> tables = {accessoriesSpec(), profileSpec(QStringLiteral("Beam")),
+                                            profileSpec(QStringLiteral("Frame")), profileSpec(QStringLiteral("wing"))};
+    return tables;
+}
+
+}  // namespace vx::converter

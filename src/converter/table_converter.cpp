@@ -1,0 +1,343 @@
+#include "converter/table_converter.h"
+
+#include "converter/convert_context.h"
+#include "converter/convert_progress.h"
+#include "converter/functions.h"
+#include "converter/quorbit10.h"
+
+#include "common/val_num.h"
+#include "common/value_text.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
+
+#include <QHash>
+#include <stdexcept>
+#include <vector>
+
+namespace vx::converter {
+
+using vx::db::DbError;
+
+bool isConvertibleVersion(double version)
+{
+    return version == 5 || version == 6 || version == 7 || version == 7.1;
+}
+
+const QHash<QString, GroupPrice>& priceGroupsOf(ConvertContext& ctx)
+{
+    if (ctx.priceGroups)
+        return *ctx.priceGroups;
+    ctx.priceGroups.emplace();
+    try {
+        auto rs = ctx.source->openRecordset(QStringLiteral("SELECT id, price, money, Price_kod_m FROM Price_groups"),
+                                            vx::db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString id = vx::common::valueText(rs->value(0)).value_or(QString()).toCaseFolded();
+            if (ctx.priceGroups->contains(id))
+                continue;
+            GroupPrice g;
+            QString price = vx::common::valueText(rs->value(1)).value_or(QString());
+            g.price = StrToDbl(price, ctx.decimalSeparator);
+            g.money = vx::common::valueText(rs->value(2)).value_or(QString());
+            g.Price_kod_m = vx::common::valueText(rs->value(3)).value_or(QString());
+            ctx.priceGroups->insert(id, g);
+        }
+    } catch (const std::exception& e) {
+        ctx.priceGroups->clear();
+        ctx.priceGroupsFailure = QString::fromUtf8(e.what());
+        if (const auto* dbe = dynamic_cast<const DbError*>(&e))
+            ctx.priceGroupsFailure = dbe->message();
+    }
+    return *ctx.priceGroups;
+}
+
+namespace {
+
+// A field that could not be read: reported with the table, key and column.
+struct ReadFailure {
+    int number;
+    QString description;
+    QString column;
+};
+
+struct Layout {
+    QList<FieldSpec> fields;
+    QHash<QString, int> index;  // case-folded name
+
+    explicit Layout(const QList<FieldSpec>& f) : fields(f)
+    {
+        for (int i = 0; i < f.size(); ++i)
+            index.insert(f.at(i).name.toCaseFolded(), i);
+    }
+    int at(const QString& name) const { return index.value(name.toCaseFolded(), -1); }
+};
+
+struct CompiledField {
+    int to;
+    int from;  // -1: the constant
+    QVariant constant;
+};
+
+// A spec that names a field its record lacks is a fault of the spec itself.
+std::vector<CompiledField> compile(const StepSpec& step, const Layout& from, const Layout& to)
+{
+    std::vector<CompiledField> out;
+    std::vector<bool> set(size_t(to.fields.size()), false);
+    for (const StepField& f : step.map) {
+        const int t = to.at(f.field);
+        const int s = f.from.isEmpty() ? -1 : from.at(f.from);
+        if (t < 0 || (!f.from.isEmpty() && s < 0))
+            throw std::logic_error(QStringLiteral("%1 maps an unknown field %2").arg(step.name, f.field).toStdString());
+        set[size_t(t)] = true;
+        out.push_back({t, s, f.constant});
+    }
+    for (size_t i = 0; i < set.size(); ++i)
+        if (!set[i])
+            throw std::logic_error(QStringLiteral("%1 leaves %2 unset").arg(step.name, to.fields.at(int(i)).name).toStdString());
+    return out;
+}
+
+bool isNumberType(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString textOf(const QVariant& v)
+{
+    return vx::common::valueText(v).value_or(QString());
+}
+
+double doubleOf(const QVariant& v, QChar sep)
+{
+    if (vx::common::isNull(v))
+        return 0;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? -1 : 0;
+    if (isNumberType(v))
+        return v.toDouble();
+    QString t = textOf(v);
+    return StrToDbl(t, sep);
+}
+
+QVariant readField(const FieldSpec& f, const QVariant& v, QChar sep)
+{
+    switch (f.read) {
+    case FieldRead::Text:
+        return textOf(v);
+    case FieldRead::Double:
+        return doubleOf(v, sep);
+    case FieldRead::Integer:
+        try {
+            return int(vx::vb::CInt(doubleOf(v, sep)));
+        } catch (const vx::vb::OverflowError&) {
+            throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
+        }
+    case FieldRead::StrictDouble: {
+        if (!vx::common::isNull(v) && v.typeId() == QMetaType::Bool)
+            return v.toBool() ? -1.0 : 0.0;
+        if (!vx::common::isNull(v) && isNumberType(v))
+            return v.toDouble();
+        const std::optional<double> d = vx::common::isNull(v) ? std::nullopt
+                                                              : vx::common::parseNumber(textOf(v), sep);
+        if (!d)
+            throw ReadFailure{13, QStringLiteral("Type mismatch"), f.name};
+        return *d;
+    }
+    }
+    return QVariant();
+}
+
+QString dbMessage(const std::exception& e)
+{
+    if (const auto* dbe = dynamic_cast<const DbError*>(&e))
+        return dbe->message();
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+bool convertTable(const TableSpec& spec, ConvertContext& ctx)
+{
+    AConvError& err = *ctx.error;
+    const double v = ctx.SourceDbVersion;
+    const QString m = spec.module;
+
+    // The chain of records from the source version up to 8, with the steps between.
+    const QList<FieldSpec>* read = nullptr;
+    QList<const QList<FieldSpec>*> chain;
+    QList<const StepSpec*> steps;
+    if (v == 5 || v == 6) {
+        read = &spec.read6;
+        chain = {&spec.read6, &spec.read7, &spec.read7_1, &spec.write8};
+        steps = {&spec.step6_7, &spec.step7_7_1, &spec.step7_1_8};
+    } else if (v == 7) {
+        read = &spec.read7;
+        chain = {&spec.read7, &spec.read7_1, &spec.write8};
+        steps = {&spec.step7_7_1, &spec.step7_1_8};
+    } else if (v == 7.1) {
+        read = &spec.read7_1;
+        chain = {&spec.read7_1, &spec.write8};
+        steps = {&spec.step7_1_8};
+    }
+    if (!read || read->isEmpty()) {
+        err.SetError(m, QStringLiteral("Class_Initialize"), 1, 0,
+                     QStringLiteral("%1 has no record of version %2").arg(spec.table, vx::vb::Str(v)), m);
+        return false;
+    }
+    std::vector<Layout> layouts;
+    for (const auto* l : chain)
+        layouts.emplace_back(*l);
+    std::vector<std::vector<CompiledField>> compiled;
+    try {
+        for (int i = 0; i < steps.size(); ++i)
+            compiled.push_back(compile(*steps.at(i), layouts[size_t(i)], layouts[size_t(i) + 1]));
+    } catch (const std::logic_error& e) {
+        err.SetError(m, QStringLiteral("Class_Initialize"), 1, 0, QString::fromUtf8(e.what()), m);
+        return false;
+    }
+    const Layout& first = layouts.front();
+    const Layout& last = layouts.back();
+    const int keyRead = first.at(spec.key);
+    const int keyWrite = last.at(spec.key);
+
+    // The source table and every column its version reads must be there:
+    // a missing one is reported once, naming the table and the column.
+    QStringList sourceColumns;
+    try {
+        const vx::db::TableDef def = ctx.source->tableDef(spec.table);
+        for (const FieldSpec& f : *read) {
+            bool found = false;
+            for (const auto& c : def.fields)
+                found = found || c.name.compare(f.name, Qt::CaseInsensitive) == 0;
+            if (!found) {
+                err.SetError(m, QStringLiteral("initRecordObj"), 1, 3265,
+                             QStringLiteral("Item not found in this collection: table %1, column %2")
+                                 .arg(spec.table, f.name),
+                             m);
+                return false;
+            }
+            sourceColumns << vx::db::sqlName(f.name);
+        }
+    } catch (const std::exception& e) {
+        err.SetError(m, QStringLiteral("Convert"), 1, 3078, dbMessage(e), m);
+        return false;
+    }
+
+    QStringList targetColumns, marks;
+    QList<bool> numericTarget;
+    try {
+        const vx::db::TableDef def = ctx.target->tableDef(spec.table);
+        for (const FieldSpec& f : spec.write8) {
+            const vx::db::FieldDef* col = nullptr;
+            for (const auto& c : def.fields)
+                if (c.name.compare(f.name, Qt::CaseInsensitive) == 0)
+                    col = &c;
+            if (!col)
+                throw DbError(DbError::Kind::NoSuchField,
+                              QStringLiteral("Item not found in this collection: table %1, column %2")
+                                  .arg(spec.table, f.name));
+            targetColumns << vx::db::sqlName(col->name);
+            marks << QStringLiteral("?");
+            numericTarget << (col->type != vx::db::FieldType::Text && col->type != vx::db::FieldType::Memo);
+        }
+    } catch (const std::exception& e) {
+        err.SetError(m, QStringLiteral("Convert"), 1, 3265, dbMessage(e), m);
+        return false;
+    }
+    const QString tableSql = vx::db::sqlName(spec.table);
+    const QString insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(tableSql, targetColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    // The key column compares without letter case, so this uses the target's key index.
+    const QString existsSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                                  .arg(tableSql, vx::db::sqlName(last.fields.at(keyWrite).name));
+
+    const bool groupPrice = spec.groupPrice6 && (v == 5 || v == 6);
+    const int gFlag = groupPrice ? first.at(QStringLiteral("Group_flag")) : -1;
+    const int gGroup = groupPrice ? first.at(QStringLiteral("Price_group")) : -1;
+    const int gPrice = groupPrice ? first.at(QStringLiteral("price")) : -1;
+    const int gMoney = groupPrice ? first.at(QStringLiteral("money")) : -1;
+    const int gKod = groupPrice ? first.at(QStringLiteral("val_kod_m")) : -1;
+    bool groupsReported = false;
+
+    bool ok = true;
+    try {
+        auto rs = ctx.source->openRecordset(
+            QStringLiteral("SELECT %1 FROM %2").arg(sourceColumns.join(QStringLiteral(", ")), tableSql),
+            vx::db::RecordsetType::Snapshot);
+        auto tx = ctx.target->transaction();
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString key = textOf(rs->value(keyRead));
+            if (key.trimmed().isEmpty())
+                continue;
+            // A clean record for every row: nothing of the previous row stays.
+            QVariantList current(read->size());
+            try {
+                for (int i = 0; i < read->size(); ++i)
+                    current[i] = readField(read->at(i), rs->value(i), ctx.decimalSeparator);
+            } catch (const ReadFailure& f) {
+                err.SetError(m, QStringLiteral("initRecordObj"), 1, f.number,
+                             QStringLiteral("%1: table %2, key %3, column %4")
+                                 .arg(f.description, spec.table, key, f.column),
+                             m);
+                ok = false;
+                continue;
+            }
+            if (groupPrice && gFlag >= 0 && gGroup >= 0 && current.at(gFlag).toInt() != 0
+                && !current.at(gGroup).toString().isEmpty()) {
+                const auto& groups = priceGroupsOf(ctx);
+                if (!ctx.priceGroupsFailure.isEmpty()) {
+                    if (!groupsReported)
+                        err.SetError(m, QStringLiteral("initRecordObj"), 1, 3078,
+                                     QStringLiteral("Price_groups: ") + ctx.priceGroupsFailure, m);
+                    groupsReported = true;
+                    ok = false;
+                } else {
+                    const auto g = groups.constFind(current.at(gGroup).toString().toCaseFolded());
+                    if (g != groups.constEnd()) {
+                        current[gPrice] = g->price;
+                        current[gMoney] = g->money;
+                        current[gKod] = g->Price_kod_m;
+                    }
+                }
+            }
+            for (size_t s = 0; s < compiled.size(); ++s) {
+                QVariantList next(layouts[s + 1].fields.size());
+                for (const CompiledField& f : compiled[s])
+                    next[f.to] = f.from < 0 ? f.constant : current.at(f.from);
+                current = std::move(next);
+            }
+            const QString key8 = current.at(keyWrite).toString();
+            if (ctx.progress)
+                ctx.progress->setRecord(spec.label + key8);
+            if (ctx.target->scalar(existsSql, {key8}).isValid()) {
+                err.addWarning(QStringLiteral("%1: the key %2 is repeated; the later row is not converted")
+                                   .arg(spec.table, key8));
+                continue;
+            }
+            QVariantList params;
+            params.reserve(current.size());
+            for (int i = 0; i < current.size(); ++i) {
+                const QVariant& val = current.at(i);
+                params << (numericTarget.at(i) && val.typeId() == QMetaType::QString
+                               ? QVariant(vx::common::ValNum(val))
+                               : val);
+            }
+            ctx.target->execute(insertSql, params);
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        // A write the target refused ends the table; its rows are not kept.
+        err.SetError(m, QStringLiteral("Convert"), 1, 3022, QStringLiteral("%1: %2").arg(spec.table, dbMessage(e)), m);
+        return false;
+    }
+    return ok;
+}
+
+}  // namespace vx::converter
