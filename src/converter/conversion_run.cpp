@@ -377,7 +377,7 @@ RunOutcome Run::test(const QString& source)
     m_err->addEntry(QStringLiteral("DBType=") + m_owner.DBType + QStringLiteral("DBVersion = ") + vx::vb::Str(m_version));
     if (m_version < m_owner.DBCurentVersion)
         box(text(13) + source + text(14));
-    m_err->addEntry(QStringLiteral("Convert finished successful! ") + source);
+    // Nothing was converted: the list ends with the identification.
     save();
     return RunOutcome::NothingToDo;
 }
@@ -415,9 +415,11 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
         return RunOutcome::Declined;
     }
 
-    const QString destination = dest.isEmpty() ? source : dest;
+    // A destination that is the source itself is a conversion in place, with its backup.
+    const bool inPlace = dest.isEmpty() || QFileInfo(dest).absoluteFilePath() == QFileInfo(source).absoluteFilePath();
+    const QString destination = inPlace ? source : dest;
     QString why;
-    if (dest.isEmpty() && heldOpenElsewhere(source, &why)) {
+    if (inPlace && heldOpenElsewhere(source, &why)) {
         m_err->SetError(kModule, m_function, 1, 0,
                         QStringLiteral("The database '%1' is in use by another program (%2).").arg(source, why), kModule);
         return fail(source);
@@ -437,7 +439,7 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
     if (m_err->Level == 0) {
         m_err->addEntry(QStringLiteral("Convert: OK, Errors.Level = 0"));
         try {
-            if (dest.isEmpty()) {
+            if (inPlace) {
                 const QString backup = source.left(source.size() - 4)
                                        + now().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".mdb");
                 vx::db::backupDatabase(source, backup);

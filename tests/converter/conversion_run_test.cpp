@@ -173,6 +173,7 @@ TEST(ConversionRun, TestDbIdentifiesAndTellsOfOlderDatabases)
     ASSERT_EQ(run.prompts().size(), 1);
     EXPECT_EQ(run.prompts().at(0), text(13) + src + text(14));
     EXPECT_TRUE(run.logText().contains("DBType=catalogDBVersion = 7"));
+    EXPECT_FALSE(run.logText().contains("Convert finished successful!"));
     EXPECT_EQ(fileBytes(src), before);
 
     // The error object: the same one until the next run; a kept one keeps its contents.
@@ -275,6 +276,34 @@ TEST(ConversionRun, ASourceHeldOpenIsNotReplaced)
     other.reset();
     EXPECT_EQ(run.dataFiles(), QStringList({"cat.mdb"}));
     EXPECT_EQ(fileBytes(src), before);
+}
+
+// In place, the backup comes first: a file of its name stops the run, and a
+// destination naming the source itself is a conversion in place.
+TEST(ConversionRun, InPlaceKeepsABackupFirst)
+{
+    RunEnv run;
+    const QString src = run.dataPath("cat.mdb"), taken = run.dataPath("cat20260503140509.mdb");
+    makeSource(src, 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
+    const QByteArray before = fileBytes(src);
+    {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier backup");
+    }
+    run.dialogs.queueMsgBox(vx::ui::vbYes);
+    ConvertDatabase conv(run.env());
+    conv.DBCurentVersion = 8;
+    EXPECT_EQ(conv.ConvertDB(src), RunOutcome::Failed);
+    EXPECT_EQ(fileBytes(src), before);
+    EXPECT_EQ(fileBytes(taken), QByteArray("earlier backup"));
+    EXPECT_EQ(run.dataFiles(), QStringList({"cat.mdb", "cat20260503140509.mdb"}));
+
+    QFile::remove(taken);
+    run.dialogs.queueMsgBox(vx::ui::vbYes);
+    EXPECT_EQ(conv.ConvertDB(src, src), RunOutcome::Converted);
+    EXPECT_EQ(propertisOf(taken), qMakePair(QString("Vexlan"), QString("6")));
+    EXPECT_EQ(propertisOf(src), qMakePair(QString("Vexlan"), QString("8")));
 }
 
 // The fault hook fails each write in turn: the source stays, no destination
