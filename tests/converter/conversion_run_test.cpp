@@ -422,6 +422,25 @@ TEST(Version8Templates, OlderLayoutsHaveTheirRecordsColumns)
     EXPECT_EQ(v71.table("Accessories")->fields.size(), 17);
     EXPECT_TRUE(v6.table("Price_groups"));
     EXPECT_FALSE(v7.table("Price_groups"));
+    // The kit size fields are wider from 7.1 on.
+    EXPECT_EQ(v7.table("Kits")->fields.at(2).size, 50);
+    EXPECT_EQ(v71.table("Kits")->fields.at(2).size, 255);
+
+    // Every kind has a layout of each older version, and a database can be made from it.
+    const struct { DbKind kind; int tables6, tables7; } kinds[] = {
+        {DbKind::Catalog, 13, 11}, {DbKind::Offers, 5, 4}, {DbKind::Glazing, 5, 4}, {DbKind::Store, 8, 8}};
+    for (const auto& k : kinds)
+        for (double v : {6.0, 7.0, 7.1}) {
+            SCOPED_TRACE(vx::database::kindName(k.kind).toStdString() + " " + std::to_string(v));
+            const auto& s = vx::database::builtInStructure(k.kind, v);
+            EXPECT_EQ(s.tables.size(), v < 7 ? k.tables6 : k.tables7);
+            vx::test::TempProgramFolder folder;
+            makeSource(folder.filePath("old.mdb"), v, "x", "6", {}, k.kind);
+        }
+    const auto& main6 = vx::database::builtInStructure(DbKind::Offers, 6).table("Main")->fields;
+    const auto& main7 = vx::database::builtInStructure(DbKind::Offers, 7).table("Main")->fields;
+    EXPECT_EQ(main6.size(), 100);
+    EXPECT_EQ(main7.size(), 102);
 }
 
 }  // namespace convtest
