@@ -421,7 +421,7 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
     QString why;
     if (inPlace && heldOpenElsewhere(source, &why)) {
         m_err->SetError(kModule, m_function, 1, 0,
-                        QStringLiteral("The database '%1' is in use by another program (%2).").arg(source, why), kModule);
+                        QStringLiteral("The database '%1' is in use by another program or cannot be replaced (%2).").arg(source, why), kModule);
         return fail(source);
     }
     // The result is made beside its destination, checked, then renamed into place.

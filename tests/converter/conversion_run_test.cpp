@@ -271,7 +271,7 @@ TEST(ConversionRun, ASourceHeldOpenIsNotReplaced)
     ConvertDatabase conv(run.env());
     conv.DBCurentVersion = 8;
     EXPECT_EQ(conv.ConvertDB(src), RunOutcome::Failed);
-    EXPECT_TRUE(run.logText().contains("is in use by another program")) << run.logText().toStdString();
+    EXPECT_TRUE(run.logText().contains("is in use by another program or cannot be replaced (database is locked)")) << run.logText().toStdString();
     EXPECT_TRUE(run.prompts().last().startsWith(text(5) + src));
     other.reset();
     EXPECT_EQ(run.dataFiles(), QStringList({"cat.mdb"}));
