@@ -24,7 +24,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace vx::converter {
 
@@ -168,11 +169,15 @@ QString lacking(Database& db, const vx::database::DatabaseStructure& structure)
     return QString();
 }
 
-// Replaces dst by src in one step (the file system's rename).
+// Replaces dst by src in one step (the file system's rename, which also
+// replaces an existing file on Windows).
 void renameOver(const QString& src, const QString& dst)
 {
-    if (std::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) != 0)
-        throw DbError(DbError::Kind::Io, QStringLiteral("Cannot put the converted database in place of '%1'.").arg(dst));
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(src.toStdU16String()), std::filesystem::path(dst.toStdU16String()), ec);
+    if (ec)
+        throw DbError(DbError::Kind::Io, QStringLiteral("Cannot put the converted database in place of '%1': %2")
+                                             .arg(dst, QString::fromStdString(ec.message())));
 }
 
 // One call of ConvertDB or TestDB.

@@ -2,12 +2,17 @@
 
 #include "converter/Form1.h"
 #include "converter/convert_progress.h"
+#include "converter/functions.h"
 #include "converter/quorbit10.h"
 
+#include "common/language_texts.h"
 #include "database/program_folder.h"
+#include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <memory>
@@ -132,6 +137,23 @@ int runQuorbit(int argc, char** argv)
     ConvertEnvironment env;
     env.dialogs = dialogs.get();
     env.programFolder = vx::database::programFolder();
+    // The texts of the program folder's language database where it has them
+    // (edited or translated there), else the shipped ones.
+    std::unique_ptr<vx::common::LanguageTexts> texts;
+    const QString langDb = QDir(env.programFolder).filePath(QStringLiteral("Lang2017.mdb"));
+    if (QFileInfo::exists(langDb)) {
+        try {
+            auto db = vx::db::Database::open(langDb, vx::db::Database::OpenMode::ReadOnly);
+            texts = std::make_unique<vx::common::LanguageTexts>(*db);
+        } catch (const std::exception&) {
+            texts.reset();  // the shipped texts serve
+        }
+    }
+    if (texts)
+        env.langText = [&texts](const QString& form, int number) {
+            const QString t = texts->text(form, number, 0);
+            return t.isEmpty() ? GetLangMsg(form, number) : t;
+        };
     env.progress = &progress;
     ConvertDatabase conv(env);
     conv.DBCurentVersion = to;

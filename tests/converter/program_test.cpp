@@ -20,6 +20,7 @@ namespace convtest {
 struct ProgramRun {
     int exitCode = -1;
     QString out;
+    QString err;
 };
 
 ProgramRun runQuorbit(const QString& home, const QStringList& args)
@@ -31,7 +32,7 @@ ProgramRun runQuorbit(const QString& home, const QStringList& args)
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VX_APPS_DIR "/quorbit10"), args);
     EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 TEST(QuorbitProgram, ConvertsTestsAndRefusesFromTheCommandLine)
@@ -60,11 +61,18 @@ TEST(QuorbitProgram, ConvertsTestsAndRefusesFromTheCommandLine)
     }
     EXPECT_TRUE(run.logText().contains("Convert finished successful!"));
 
+    // The program folder's language database gives the texts it holds.
+    vx::database::createEmptyDatabase(vx::database::DbKind::Language, run.folder.filePath("Lang2017.mdb"));
+    {
+        auto lang = vx::db::Database::open(run.folder.filePath("Lang2017.mdb"));
+        lang->execute("INSERT INTO Languages (form_id, msg_id, En) VALUES ('Convert_VarFunction', 1, 'Edited: ')");
+    }
     const QString newer = run.dataPath("newer.mdb");
     makeSource(newer, 7.1, "Vexlan", "9");
     const ProgramRun refused = runQuorbit(home, {"convert", "--answer", "yes", newer});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(refused.out.contains("Level=1\n"));
+    EXPECT_TRUE(refused.err.contains("Edited: " + newer)) << refused.err.toStdString();
 
     const QString broken = run.dataPath("broken.mdb");
     makeSource(broken, 7, "Vexlan", "7", [](vx::db::Database& db) { db.dropTable("Frame"); });
