@@ -204,7 +204,7 @@ private:
 
     // The input as a consistent copy in a folder of the run's own, with its
     // kind and version read; false (reported and logged) when it is refused.
-    bool identify(const QString& source, bool logRefusal);
+    bool identify(const QString& source);
     RunOutcome refuse(const QString& source, const QString& reason);
     RunOutcome fail(const QString& source);
     void failed(const std::exception& e)
@@ -226,7 +226,7 @@ private:
     RunOutcome m_outcome = RunOutcome::Refused;  // of a run that identify() ended
 };
 
-bool Run::identify(const QString& source, bool logRefusal)
+bool Run::identify(const QString& source)
 {
     m_err->ErrorsList = QStringLiteral("\r\n") + vx::vb::dateTimeText(now()) + QStringLiteral(" Database=") + source;
     QString problem;
@@ -267,13 +267,7 @@ bool Run::identify(const QString& source, bool logRefusal)
     } catch (const std::exception& e) {
         problem = describe(e);
     }
-    if (logRefusal) {
-        m_outcome = refuse(source, problem);
-    } else {
-        m_source.reset();
-        box(text(1) + source);
-        m_outcome = RunOutcome::Refused;
-    }
+    m_outcome = refuse(source, problem);
     return false;
 }
 
@@ -374,7 +368,7 @@ void Run::convertInto(const KindRow& kind, const QString& target)
 RunOutcome Run::test(const QString& source)
 {
     m_function = QStringLiteral("TestDB");
-    if (!identify(source, false))
+    if (!identify(source))
         return m_outcome;
     m_source.reset();
     if (m_version == m_owner.DBCurentVersion)
@@ -390,7 +384,7 @@ RunOutcome Run::test(const QString& source)
 RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
 {
     m_function = QStringLiteral("ConvertDB");
-    if (!identify(source, true))
+    if (!identify(source))
         return m_outcome;
     const double current = m_owner.DBCurentVersion;
     if (m_version == current) {

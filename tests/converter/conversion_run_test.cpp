@@ -185,6 +185,13 @@ TEST(ConversionRun, TestDbIdentifiesAndTellsOfOlderDatabases)
     EXPECT_EQ(first->ErrorsList, firstList);
     EXPECT_EQ(conv.getLastError()->ErrorsList.count(" Database="), 1);
     EXPECT_EQ(run.logText().count(" Database="), 2);
+
+    // A file it cannot identify: message 1 naming it, and a log record.
+    const QString other = run.dataPath("other.mdb");
+    makeSource(other, 7, "Vexlan", QString());
+    EXPECT_EQ(conv.TestDB(other), RunOutcome::Refused);
+    EXPECT_EQ(run.prompts().last(), text(1) + other);
+    EXPECT_TRUE(run.logText().endsWith("Wrong database format: " + other + "\"\r\n"));
 }
 
 // Each bad input: a message naming the file, the source unchanged, no
