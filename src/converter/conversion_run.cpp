@@ -191,6 +191,7 @@ public:
 
     RunOutcome convert(const QString& source, const QString& dest, int showMsg);
     RunOutcome test(const QString& source);
+    bool logWritten() const { return m_logWritten; }
 
 private:
     QString text(int n) const { return m_env.langText ? m_env.langText(kForm, n) : GetLangMsg(kForm, n); }
@@ -199,7 +200,8 @@ private:
     {
         return m_env.dialogs->msgBox(prompt, buttons);
     }
-    void save() { SaveToLogFile(*m_err, m_folder, *m_env.dialogs); }
+    // The box has told the user; the owner keeps the fact for its caller.
+    void save() { m_logWritten = SaveToLogFile(*m_err, m_folder, *m_env.dialogs); }
     QString logPath() const { return QDir::toNativeSeparators(QDir(m_folder).filePath(QStringLiteral("Convert.log"))); }
 
     // The input as a consistent copy in a folder of the run's own, with its
@@ -224,6 +226,7 @@ private:
     std::unique_ptr<Database> m_source;
     double m_version = 0;
     RunOutcome m_outcome = RunOutcome::Refused;  // of a run that identify() ended
+    bool m_logWritten = true;
 };
 
 bool Run::identify(const QString& source)
@@ -317,7 +320,10 @@ void Run::convertInto(const KindRow& kind, const QString& target)
     QSet<QString> handled = {QStringLiteral("propertis"), QStringLiteral("price_groups")};
     int step = 1;
     for (const TableSpec& t : *tables) {
-        convertTable(t, ctx);
+        // A table that did not convert whole has recorded why; the run fails by Level.
+        if (!convertTable(t, ctx) && m_err->Level == 0)
+            m_err->SetError(t.module, QStringLiteral("Convert"), 1, 0, t.table + QStringLiteral(" was not converted whole."),
+                            t.module);
         handled.insert(t.table.toCaseFolded());
         if (ctx.progress)
             ctx.progress->setValue(++step);
@@ -490,14 +496,17 @@ RunOutcome ConvertDatabase::ConvertDB(const QString& SourceDBPath, const QString
     if (!guard.taken)
         return RunOutcome::Refused;
     g_lastError = std::make_shared<AConvError>();
+    m_logWritten = true;
     Run run(*this, m_env, g_lastError);
     try {
-        return run.convert(SourceDBPath, DestDBPath, ShowMsgAllr);
+        const RunOutcome outcome = run.convert(SourceDBPath, DestDBPath, ShowMsgAllr);
+        m_logWritten = run.logWritten();
+        return outcome;
     } catch (const std::exception& e) {
         g_lastError->SetError(kModule, QStringLiteral("ConvertDB"), 1, errorNumber(e), describe(e), kModule);
-        SaveToLogFile(*g_lastError, m_env.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                                  : m_env.programFolder,
-                      *m_env.dialogs);
+        m_logWritten = SaveToLogFile(*g_lastError, m_env.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                                 : m_env.programFolder,
+                                     *m_env.dialogs);
         return RunOutcome::Failed;
     }
 }
@@ -508,14 +517,17 @@ RunOutcome ConvertDatabase::TestDB(const QString& SourceDBPath)
     if (!guard.taken)
         return RunOutcome::Refused;
     g_lastError = std::make_shared<AConvError>();
+    m_logWritten = true;
     Run run(*this, m_env, g_lastError);
     try {
-        return run.test(SourceDBPath);
+        const RunOutcome outcome = run.test(SourceDBPath);
+        m_logWritten = run.logWritten();
+        return outcome;
     } catch (const std::exception& e) {
         g_lastError->SetError(kModule, QStringLiteral("TestDB"), 1, errorNumber(e), describe(e), kModule);
-        SaveToLogFile(*g_lastError, m_env.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                                  : m_env.programFolder,
-                      *m_env.dialogs);
+        m_logWritten = SaveToLogFile(*g_lastError, m_env.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                                 : m_env.programFolder,
+                                     *m_env.dialogs);
         return RunOutcome::Failed;
     }
 }

@@ -111,9 +111,13 @@ public:
     RunOutcome TestDB(const QString& SourceDBPath);
     // The error object of the last run in this process (null before any run).
     std::shared_ptr<AConvError> getLastError() const;
+    // Whether the last run's list reached Convert.log (false after the
+    // "Error SaveToLogFile" box).
+    bool logWritten() const { return m_logWritten; }
 
 private:
     ConvertEnvironment m_env;
+    bool m_logWritten = true;
 };
 
 // Appends ErrorsList as one record ("<list>" CR LF) to <folder>/Convert.log,

@@ -164,6 +164,8 @@ int runQuorbit(int argc, char** argv)
     out << "DBType=" << conv.DBType << '\n';
     out << "Level=" << (err ? err->Level : 0) << '\n';
     out << "ErrorsList=" << (err ? err->ErrorsList : QString()) << '\n';
+    if (!conv.logWritten())
+        QTextStream(stderr) << "Convert.log could not be written in " << env.programFolder << '\n';
     switch (outcome) {
     case RunOutcome::Converted:
     case RunOutcome::NothingToDo:

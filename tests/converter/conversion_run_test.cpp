@@ -186,6 +186,16 @@ TEST(ConversionRun, TestDbIdentifiesAndTellsOfOlderDatabases)
     EXPECT_EQ(conv.getLastError()->ErrorsList.count(" Database="), 1);
     EXPECT_EQ(run.logText().count(" Database="), 2);
 
+    EXPECT_TRUE(conv.logWritten());
+    // A program folder that cannot take the log: the box says so, and the caller learns it.
+    auto elsewhere = run.env();
+    elsewhere.programFolder = run.folder.filePath("no/such/folder");
+    ConvertDatabase unlogged(elsewhere);
+    unlogged.DBCurentVersion = 8;
+    EXPECT_EQ(unlogged.TestDB(src), RunOutcome::NothingToDo);
+    EXPECT_FALSE(unlogged.logWritten());
+    EXPECT_TRUE(run.prompts().last().startsWith("Error SaveToLogFile"));
+
     // A file it cannot identify: message 1 naming it, and a log record.
     const QString other = run.dataPath("other.mdb");
     makeSource(other, 7, "Vexlan", QString());
