@@ -329,7 +329,19 @@ bool convertTable(const TableSpec& spec, ConvertContext& ctx)
                                ? QVariant(vx::common::ValNum(val))
                                : val);
             }
-            ctx.target->execute(insertSql, params);
+            try {
+                // One statement: a refused row leaves nothing behind.
+                ctx.target->execute(insertSql, params);
+            } catch (const DbError& e) {
+                // A value the target refuses (too long, missing) costs that row only.
+                const auto k = e.kind();
+                if (k != DbError::Kind::FieldTooSmall && k != DbError::Kind::Required
+                    && k != DbError::Kind::DuplicateKey)
+                    throw;
+                err.SetError(m, QStringLiteral("Convert"), 1, 3163,
+                             QStringLiteral("%1: table %2, key %3").arg(e.message(), spec.table, key8), m);
+                ok = false;
+            }
         }
         tx.commit();
     } catch (const std::exception& e) {

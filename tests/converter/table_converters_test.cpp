@@ -248,6 +248,25 @@ TEST(CatalogueConverters, MissingColumnsAndTablesAreReportedByName)
     EXPECT_TRUE(other.error.ErrorsList.contains("ConvAccess > Class_Initialize"));
 }
 
+// A value the target refuses costs its row only; the next rows are written.
+TEST(CatalogueConverters, ARowTheTargetRefusesIsReported)
+{
+    TableRun run(7, [](vx::db::Database& db) {
+        db.dropTable("Accessories");
+        db.execute("CREATE TABLE Accessories (id TEXT, catalog TEXT, Name TEXT, val_kod_m TEXT, relation REAL, "
+                   "price REAL, money TEXT, calc_kod_m TEXT, comment TEXT, del_flag INTEGER, Cut_flag INTEGER, "
+                   "brak_group TEXT, help_id INTEGER, PDF_Help_File TEXT, color_flag INTEGER, Color TEXT, "
+                   "\"group\" TEXT)");
+        addRow(db, "Accessories", {{"id", "A1"}, {"money", "EURO-DOLLAR"}});
+        addRow(db, "Accessories", {{"id", "A2"}, {"money", "EUR"}});
+    });
+    EXPECT_FALSE(convertTable(accessoriesSpec(), run.ctx));
+    EXPECT_TRUE(run.error.ErrorsList.contains("ConvAccess > Convert")) << run.error.ErrorsList.toStdString();
+    EXPECT_TRUE(run.error.ErrorsList.contains("table accessories, key A1"));
+    EXPECT_TRUE(run.row("accessories", "A1").isEmpty());
+    EXPECT_EQ(run.row("accessories", "A2").value("money").toString(), "EUR");
+}
+
 // Price_groups is read once for the run, whatever number of rows use it.
 TEST(CatalogueConverters, PriceGroupsAreReadOncePerRun)
 {
