@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -33,6 +34,12 @@ struct ConvertContext {
     // until first asked for. missingPriceGroups: the table could not be read.
     std::optional<QHash<QString, GroupPrice>> priceGroups;
     QString priceGroupsFailure;
+    // What a table reports once however many rows meet it.
+    QSet<QString> reportedOnce;
+    int reports = 0;  // failures recorded through report()
+
+    // Records a failure (SetError, level 1) and counts it.
+    void report(const QString& module, const QString& function, int number, const QString& description);
 };
 
 // The source's Price_groups by case-folded id (the first row of an id wins,

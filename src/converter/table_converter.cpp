@@ -52,6 +52,28 @@ const QHash<QString, GroupPrice>& priceGroupsOf(ConvertContext& ctx)
     return *ctx.priceGroups;
 }
 
+void ConvertContext::report(const QString& module, const QString& function, int number, const QString& description)
+{
+    ++reports;
+    error->SetError(module, function, 1, number, description, module);
+}
+
+QVariant RecordAccess::get(const QString& field) const
+{
+    const auto it = m_index.constFind(field.toCaseFolded());
+    if (it == m_index.constEnd())
+        throw std::logic_error(QStringLiteral("no field %1 in the record").arg(field).toStdString());
+    return m_values.at(*it);
+}
+
+void RecordAccess::set(const QString& field, const QVariant& value)
+{
+    const auto it = m_index.constFind(field.toCaseFolded());
+    if (it == m_index.constEnd())
+        throw std::logic_error(QStringLiteral("no field %1 in the record").arg(field).toStdString());
+    m_values[*it] = value;
+}
+
 namespace {
 
 // A field that could not be read: reported with the table, key and column.
@@ -166,6 +188,7 @@ QString dbMessage(const std::exception& e)
 bool convertTable(const TableSpec& spec, ConvertContext& ctx)
 {
     AConvError& err = *ctx.error;
+    const int reportsBefore = ctx.reports;
     const double v = ctx.SourceDbVersion;
     const QString m = spec.module;
 
@@ -187,136 +210,147 @@ bool convertTable(const TableSpec& spec, ConvertContext& ctx)
         steps = {&spec.step7_1_8};
     }
     if (!read || read->isEmpty()) {
-        err.SetError(m, QStringLiteral("Class_Initialize"), 1, 0,
-                     QStringLiteral("%1 has no record of version %2").arg(spec.table, vx::vb::Str(v)), m);
+        ctx.report(m, QStringLiteral("Class_Initialize"), 0,
+                     QStringLiteral("%1 has no record of version %2").arg(spec.table, vx::vb::Str(v)));
         return false;
     }
     std::vector<Layout> layouts;
     for (const auto* l : chain)
         layouts.emplace_back(*l);
     std::vector<std::vector<CompiledField>> compiled;
+    QList<int> readKeys, writeKeys;
     try {
         for (int i = 0; i < steps.size(); ++i)
             compiled.push_back(compile(*steps.at(i), layouts[size_t(i)], layouts[size_t(i) + 1]));
+        for (const QString& k : spec.keys) {
+            readKeys << layouts.front().at(k);
+            writeKeys << layouts.back().at(k);
+            if (readKeys.last() < 0 || writeKeys.last() < 0)
+                throw std::logic_error(QStringLiteral("the key %1 is not a field of every record").arg(k).toStdString());
+        }
+        if (spec.keys.isEmpty())
+            throw std::logic_error("a table needs a key");
     } catch (const std::logic_error& e) {
-        err.SetError(m, QStringLiteral("Class_Initialize"), 1, 0, QString::fromUtf8(e.what()), m);
+        ctx.report(m, QStringLiteral("Class_Initialize"), 0, QString::fromUtf8(e.what()));
         return false;
     }
     const Layout& first = layouts.front();
-    const Layout& last = layouts.back();
-    const int keyRead = first.at(spec.key);
-    const int keyWrite = last.at(spec.key);
+    const QString sourceTable = (v == 5 || v == 6) && !spec.sourceTable6.isEmpty() ? spec.sourceTable6 : spec.table;
 
     // The source table and every column its version reads must be there:
     // a missing one is reported once, naming the table and the column.
     QStringList sourceColumns;
     try {
-        const vx::db::TableDef def = ctx.source->tableDef(spec.table);
+        const vx::db::TableDef def = ctx.source->tableDef(sourceTable);
         for (const FieldSpec& f : *read) {
             bool found = false;
             for (const auto& c : def.fields)
                 found = found || c.name.compare(f.name, Qt::CaseInsensitive) == 0;
             if (!found) {
-                err.SetError(m, QStringLiteral("initRecordObj"), 1, 3265,
-                             QStringLiteral("Item not found in this collection: table %1, column %2")
-                                 .arg(spec.table, f.name),
-                             m);
+                ctx.report(m, QStringLiteral("initRecordObj"), 3265,
+                           QStringLiteral("Item not found in this collection: table %1, column %2")
+                               .arg(sourceTable, f.name));
                 return false;
             }
             sourceColumns << vx::db::sqlName(f.name);
         }
     } catch (const std::exception& e) {
-        err.SetError(m, QStringLiteral("Convert"), 1, 3078, dbMessage(e), m);
+        ctx.report(m, QStringLiteral("Convert"), 3078, dbMessage(e));
         return false;
     }
 
     QStringList targetColumns, marks;
     QList<bool> numericTarget;
+    QStringList keyConditions;
     try {
         const vx::db::TableDef def = ctx.target->tableDef(spec.table);
-        for (const FieldSpec& f : spec.write8) {
-            const vx::db::FieldDef* col = nullptr;
+        auto column = [&](const QString& name) -> const vx::db::FieldDef& {
             for (const auto& c : def.fields)
-                if (c.name.compare(f.name, Qt::CaseInsensitive) == 0)
-                    col = &c;
-            if (!col)
-                throw DbError(DbError::Kind::NoSuchField,
-                              QStringLiteral("Item not found in this collection: table %1, column %2")
-                                  .arg(spec.table, f.name));
-            targetColumns << vx::db::sqlName(col->name);
+                if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                    return c;
+            throw DbError(DbError::Kind::NoSuchField,
+                          QStringLiteral("Item not found in this collection: table %1, column %2").arg(spec.table, name));
+        };
+        for (const FieldSpec& f : spec.write8) {
+            const vx::db::FieldDef& col = column(f.name);
+            targetColumns << vx::db::sqlName(col.name);
             marks << QStringLiteral("?");
-            numericTarget << (col->type != vx::db::FieldType::Text && col->type != vx::db::FieldType::Memo);
+            numericTarget << (col.type != vx::db::FieldType::Text && col.type != vx::db::FieldType::Memo);
         }
+        for (const QString& k : spec.keys)
+            keyConditions << vx::db::sqlName(column(k).name) + QStringLiteral(" = ?");
     } catch (const std::exception& e) {
-        err.SetError(m, QStringLiteral("Convert"), 1, 3265, dbMessage(e), m);
+        ctx.report(m, QStringLiteral("Convert"), 3265, dbMessage(e));
         return false;
     }
     const QString tableSql = vx::db::sqlName(spec.table);
     const QString insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(tableSql, targetColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    // The key column compares without letter case, so this uses the target's key index.
-    const QString existsSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                                  .arg(tableSql, vx::db::sqlName(last.fields.at(keyWrite).name));
-
-    const bool groupPrice = spec.groupPrice6 && (v == 5 || v == 6);
-    const int gFlag = groupPrice ? first.at(QStringLiteral("Group_flag")) : -1;
-    const int gGroup = groupPrice ? first.at(QStringLiteral("Price_group")) : -1;
-    const int gPrice = groupPrice ? first.at(QStringLiteral("price")) : -1;
-    const int gMoney = groupPrice ? first.at(QStringLiteral("money")) : -1;
-    const int gKod = groupPrice ? first.at(QStringLiteral("val_kod_m")) : -1;
-    bool groupsReported = false;
+    // Text keys compare without letter case, so this uses the target's key index.
+    const QString existsSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                                  .arg(tableSql, keyConditions.join(QStringLiteral(" AND ")));
+    const bool completeRead = (v == 5 || v == 6) && spec.afterRead6;
 
     bool ok = true;
     try {
         auto rs = ctx.source->openRecordset(
-            QStringLiteral("SELECT %1 FROM %2").arg(sourceColumns.join(QStringLiteral(", ")), tableSql),
+            QStringLiteral("SELECT %1 FROM %2%3")
+                .arg(sourceColumns.join(QStringLiteral(", ")), vx::db::sqlName(sourceTable),
+                     spec.orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + spec.orderBy),
             vx::db::RecordsetType::Snapshot);
         auto tx = ctx.target->transaction();
         for (; !rs->eof(); rs->moveNext()) {
-            const QString key = textOf(rs->value(keyRead));
-            if (key.trimmed().isEmpty())
+            QStringList keyTexts;
+            for (int k : readKeys)
+                keyTexts << textOf(rs->value(k));
+            const QString key = keyTexts.join(QStringLiteral(" : "));
+            if (spec.skipBlankKey && keyTexts.first().trimmed().isEmpty())
                 continue;
             // A clean record for every row: nothing of the previous row stays.
             QVariantList current(read->size());
+            QString function = QStringLiteral("initRecordObj");
             try {
-                for (int i = 0; i < read->size(); ++i)
-                    current[i] = readField(read->at(i), rs->value(i), ctx.decimalSeparator);
-            } catch (const ReadFailure& f) {
-                err.SetError(m, QStringLiteral("initRecordObj"), 1, f.number,
-                             QStringLiteral("%1: table %2, key %3, column %4")
-                                 .arg(f.description, spec.table, key, f.column),
-                             m);
+                for (int i = 0; i < read->size(); ++i) {
+                    try {
+                        current[i] = readField(read->at(i), rs->value(i), ctx.decimalSeparator);
+                    } catch (const ReadFailure& f) {
+                        throw RowFailure(f.number, QStringLiteral("%1: table %2, key %3, column %4")
+                                                       .arg(f.description, spec.table, key, f.column));
+                    }
+                }
+                if (completeRead) {
+                    RecordAccess record(first.index, current);
+                    spec.afterRead6(record, ctx);
+                }
+                for (size_t s = 0; s < compiled.size(); ++s) {
+                    function = steps.at(int(s))->name;
+                    QVariantList next(layouts[s + 1].fields.size());
+                    for (const CompiledField& f : compiled[s])
+                        next[f.to] = f.from < 0 ? f.constant : current.at(f.from);
+                    if (steps.at(int(s))->compute) {
+                        RecordAccess record(layouts[s + 1].index, next);
+                        steps.at(int(s))->compute(record, ctx);
+                    }
+                    current = std::move(next);
+                }
+            } catch (const RowFailure& f) {
+                const QString text = QString::fromUtf8(f.what());
+                ctx.report(m, function, f.number,
+                           text.contains(QStringLiteral(", key ")) ? text
+                                                                   : QStringLiteral("%1: table %2, key %3").arg(text, spec.table, key));
                 ok = false;
                 continue;
             }
-            if (groupPrice && gFlag >= 0 && gGroup >= 0 && current.at(gFlag).toInt() != 0
-                && !current.at(gGroup).toString().isEmpty()) {
-                const auto& groups = priceGroupsOf(ctx);
-                if (!ctx.priceGroupsFailure.isEmpty()) {
-                    if (!groupsReported)
-                        err.SetError(m, QStringLiteral("initRecordObj"), 1, 3078,
-                                     QStringLiteral("Price_groups: ") + ctx.priceGroupsFailure, m);
-                    groupsReported = true;
-                    ok = false;
-                } else {
-                    const auto g = groups.constFind(current.at(gGroup).toString().toCaseFolded());
-                    if (g != groups.constEnd()) {
-                        current[gPrice] = g->price;
-                        current[gMoney] = g->money;
-                        current[gKod] = g->Price_kod_m;
-                    }
-                }
+            QVariantList keyValues;
+            QStringList keyShown;
+            for (int k : writeKeys) {
+                keyValues << current.at(k);
+                keyShown << textOf(current.at(k));
             }
-            for (size_t s = 0; s < compiled.size(); ++s) {
-                QVariantList next(layouts[s + 1].fields.size());
-                for (const CompiledField& f : compiled[s])
-                    next[f.to] = f.from < 0 ? f.constant : current.at(f.from);
-                current = std::move(next);
-            }
-            const QString key8 = current.at(keyWrite).toString();
+            const QString key8 = keyShown.join(QStringLiteral(" : "));
             if (ctx.progress)
                 ctx.progress->setRecord(spec.label + key8);
-            if (ctx.target->scalar(existsSql, {key8}).isValid()) {
+            if (spec.searchTarget && ctx.target->scalar(existsSql, keyValues).isValid()) {
                 err.addWarning(QStringLiteral("%1: the key %2 is repeated; the later row is not converted")
                                    .arg(spec.table, key8));
                 continue;
@@ -338,18 +372,18 @@ bool convertTable(const TableSpec& spec, ConvertContext& ctx)
                 if (k != DbError::Kind::FieldTooSmall && k != DbError::Kind::Required
                     && k != DbError::Kind::DuplicateKey)
                     throw;
-                err.SetError(m, QStringLiteral("Convert"), 1, 3163,
-                             QStringLiteral("%1: table %2, key %3").arg(e.message(), spec.table, key8), m);
+                ctx.report(m, QStringLiteral("Convert"), 3163,
+                             QStringLiteral("%1: table %2, key %3").arg(e.message(), spec.table, key8));
                 ok = false;
             }
         }
         tx.commit();
     } catch (const std::exception& e) {
         // A write the target refused ends the table; its rows are not kept.
-        err.SetError(m, QStringLiteral("Convert"), 1, 3022, QStringLiteral("%1: %2").arg(spec.table, dbMessage(e)), m);
+        ctx.report(m, QStringLiteral("Convert"), 3022, QStringLiteral("%1: %2").arg(spec.table, dbMessage(e)));
         return false;
     }
-    return ok;
+    return ok && ctx.reports == reportsBefore;
 }
 
 }  // namespace vx::converter

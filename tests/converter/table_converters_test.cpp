@@ -12,6 +12,7 @@
 #include "platform/vb/vb_number.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace vx::converter;
 using vx::database::DbKind;
@@ -265,6 +266,63 @@ TEST(CatalogueConverters, ARowTheTargetRefusesIsReported)
     EXPECT_TRUE(run.error.ErrorsList.contains("table accessories, key A1"));
     EXPECT_TRUE(run.row("accessories", "A1").isEmpty());
     EXPECT_EQ(run.row("accessories", "A2").value("money").toString(), "EUR");
+}
+
+// The frame's other means, as the later tables use them: a key of two
+// numbers, no search, another source table in version 6, the source's
+// order, and a step that computes a field or refuses its row.
+TEST(TableConverterFrame, TakesKeysOrderAndComputedFieldsAsData)
+{
+    using R = FieldRead;
+    for (bool search : {true, false}) {
+        SCOPED_TRACE(search ? "searching" : "adding every row");
+        TableRun run(6, [](vx::db::Database& db) {
+            db.execute("CREATE TABLE OldLines (offer INTEGER, line INTEGER, amount REAL, note TEXT)");
+            for (auto [offer, line, amount, note] : {std::tuple{2, 1, 1.5, "b"}, {1, 2, 2.0, "a"}, {1, 1, 3.0, "bad"},
+                                                     {2, 1, 4.0, "again"}, {0, 0, 5.0, "zero"}})
+                addRow(db, "OldLines", {{"offer", offer}, {"line", line}, {"amount", amount}, {"note", note}});
+        });
+        run.target->execute("CREATE TABLE Lines (offer INTEGER, line INTEGER, amount REAL, note TEXT, twice REAL)");
+        TableSpec t;
+        t.table = "Lines";
+        t.sourceTable6 = "OldLines";
+        t.label = "Lines: ";
+        t.module = "ConvLines";
+        t.keys = {"offer", "line"};
+        t.skipBlankKey = false;
+        t.searchTarget = search;
+        t.orderBy = "offer, line";
+        t.read6 = {{"offer", R::Integer}, {"line", R::Integer}, {"amount", R::Double}, {"note", R::Text}};
+        t.read7 = t.read6;
+        t.read7_1 = t.read6;
+        t.write8 = t.read6;
+        t.write8 << FieldSpec{"twice", R::Double};
+        auto same = [](const QString& name, const QList<FieldSpec>& f) {
+            StepSpec s{name, {}, {}};
+            for (const FieldSpec& x : f)
+                s.map << StepField{x.name, x.name, {}};
+            return s;
+        };
+        t.step6_7 = same("Convert6_7", t.read7);
+        t.step7_7_1 = same("Convert7__7_1", t.read7_1);
+        t.step7_1_8 = same("Convert7_1__8", t.read6);
+        t.step7_1_8.map << StepField{"twice", {}, 0.0};
+        t.step7_1_8.compute = [](RecordAccess& r, ConvertContext&) {
+            if (r.get("note").toString() == "bad")
+                throw RowFailure(5, "a note the step cannot take");
+            r.set("twice", r.get("amount").toDouble() * 2);
+        };
+        QStringList shown;
+        run.progress.setListener([&](const ConvertProgress::State& s) { shown << s.record; });
+        EXPECT_FALSE(convertTable(t, run.ctx));
+        EXPECT_TRUE(run.error.ErrorsList.contains(
+            "ConvLines > Convert7_1__8, No:5 - a note the step cannot take: table Lines, key 1 : 1"))
+            << run.error.ErrorsList.toStdString();
+        EXPECT_EQ(shown, QStringList({"Lines: 0 : 0", "Lines: 1 : 2", "Lines: 2 : 1", "Lines: 2 : 1"}));
+        EXPECT_EQ(run.count("Lines"), search ? 3 : 4);
+        EXPECT_EQ(run.error.ErrorsList.contains("Warning: Lines: the key 2 : 1 is repeated"), search);
+        EXPECT_DOUBLE_EQ(run.target->scalar("SELECT twice FROM Lines WHERE offer = 1 AND line = 2").toDouble(), 4.0);
+    }
 }
 
 // Price_groups is read once for the run, whatever number of rows use it.

@@ -1,5 +1,7 @@
 #include "converter/catalogue/catalogue_tables.h"
 
+#include "converter/convert_context.h"
+
 namespace vx::converter {
 
 namespace {
@@ -23,6 +25,34 @@ StepSpec carry(const QString& name, const QList<FieldSpec>& next, const QList<St
             s.map << StepField{f.name, f.name, {}};
     }
     return s;
+}
+
+// Version 6: a row with Group_flag and a Price_group takes price, money and
+// val_kod_m from that row of Price_groups (read once for the run). A group
+// that names no row leaves the row's own values.
+RowHook groupPrice(const QString& module)
+{
+    return [module](RecordAccess& r, ConvertContext& ctx) {
+        const QString group = r.get(QStringLiteral("Price_group")).toString();
+        if (group.isEmpty() || r.get(QStringLiteral("Group_flag")).toInt() == 0)
+            return;
+        const auto& groups = priceGroupsOf(ctx);
+        if (!ctx.priceGroupsFailure.isEmpty()) {
+            // Reported once for the table; the run fails by it.
+            if (!ctx.reportedOnce.contains(module + QStringLiteral("/Price_groups"))) {
+                ctx.reportedOnce.insert(module + QStringLiteral("/Price_groups"));
+                ctx.report(module, QStringLiteral("initRecordObj"), 3078,
+                           QStringLiteral("Price_groups: ") + ctx.priceGroupsFailure);
+            }
+            return;
+        }
+        const auto g = groups.constFind(group.toCaseFolded());
+        if (g == groups.constEnd())
+            return;
+        r.set(QStringLiteral("price"), g->price);
+        r.set(QStringLiteral("money"), g->money);
+        r.set(QStringLiteral("val_kod_m"), g->Price_kod_m);
+    };
 }
 
 }  // namespace
@@ -55,7 +85,7 @@ TableSpec accessoriesSpec()
                       {{"Color", {}, QString()}, {"color_flag", {}, 0}, {"group", "Price_group", {}}});
     t.step7_7_1 = carry(QStringLiteral("ConvAccessRecotd7__7_1"), t.read7_1, {});
     t.step7_1_8 = carry(QStringLiteral("ConvAccessRecotd7_1__8"), t.write8, {});
-    t.groupPrice6 = true;
+    t.afterRead6 = groupPrice(t.module);
     return t;
 }
 
@@ -87,7 +117,7 @@ TableSpec profileSpec(const QString& table)
                       {{"Color", {}, QString()}, {"pero", {}, 0.0}, {"group", "Price_group", {}}});
     t.step7_7_1 = carry(QStringLiteral("Convert7__7_1"), t.read7_1, {});
     t.step7_1_8 = carry(QStringLiteral("Convert7_1__8"), t.write8, {});
-    t.groupPrice6 = true;
+    t.afterRead6 = groupPrice(t.module);
     return t;
 }
 
