@@ -317,9 +317,11 @@ void Run::convertInto(const KindRow& kind, const QString& target)
     ctx.decimalSeparator = vx::vb::decimalSeparator();
     if (ctx.progress)
         ctx.progress->setRange(0, int(tables->size()) + 1, 1);
-    QSet<QString> handled = {QStringLiteral("propertis"), QStringLiteral("price_groups")};
+    QSet<QString> handled = {QStringLiteral("propertis")};
     int step = 1;
     for (const TableSpec& t : *tables) {
+        for (const QString& other : t.alsoReads + QStringList{t.sourceTable6})
+            handled.insert(other.toCaseFolded());
         // A table that did not convert whole has recorded why; the run fails by Level.
         if (!convertTable(t, ctx) && m_err->Level == 0)
             m_err->SetError(t.module, QStringLiteral("Convert"), 1, 0, t.table + QStringLiteral(" was not converted whole."),

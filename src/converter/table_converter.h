@@ -87,6 +87,9 @@ struct TableSpec {
     QList<FieldSpec> write8;  // the version-8 record in writing order
     // Completes a version-6 record after it is read (the group price of the profiles).
     RowHook afterRead6;
+    // Other source tables whose content this table's conversion takes over
+    // (Price_groups for the group prices): the run counts them as converted.
+    QStringList alsoReads;
 };
 
 // The source versions the converters read: 5 and 6 (as 6), 7 and 7.1.

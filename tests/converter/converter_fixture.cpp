@@ -49,6 +49,8 @@ void fillSmallCatalogue(vx::db::Database& db, double v)
     QVariantMap acc{{"id", "A1"}, {"Name", "Handle"}, {"price", 2.5}, {"money", "EUR"}, {"val_kod_m", "n"}};
     if (!six)
         acc.insert("Color", "white");
+    else  // the price groups of version 6 are taken over by the accessories and profiles
+        addRow(db, "Price_groups", {{"id", "PG"}, {"price", 3.0}});
     addRow(db, "Accessories", acc);
     for (const char* t : {"Frame", "Beam", "wing"}) {
         QVariantMap p{{"id", QVariant(QString(t).left(1) + "1")}, {"price", 10.0}, {"dim_in", 50.0}, {"dim_out", 70.0}};

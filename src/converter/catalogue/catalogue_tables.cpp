@@ -86,6 +86,7 @@ TableSpec accessoriesSpec()
     t.step7_7_1 = carry(QStringLiteral("ConvAccessRecotd7__7_1"), t.read7_1, {});
     t.step7_1_8 = carry(QStringLiteral("ConvAccessRecotd7_1__8"), t.write8, {});
     t.afterRead6 = groupPrice(t.module);
+    t.alsoReads = {QStringLiteral("Price_groups")};
     return t;
 }
 
@@ -118,6 +119,7 @@ TableSpec profileSpec(const QString& table)
     t.step7_7_1 = carry(QStringLiteral("Convert7__7_1"), t.read7_1, {});
     t.step7_1_8 = carry(QStringLiteral("Convert7_1__8"), t.write8, {});
     t.afterRead6 = groupPrice(t.module);
+    t.alsoReads = {QStringLiteral("Price_groups")};
     return t;
 }
 
