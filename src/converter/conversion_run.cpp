@@ -1,9 +1,9 @@
 #include "converter/quorbit10.h"
 
-#include "converter/catalogue/catalogue_tables.h"
 #include "converter/convert_context.h"
 #include "converter/convert_progress.h"
 #include "converter/functions.h"
+#include "converter/kind_tables.h"
 #include "converter/table_converter.h"
 
 #include "database/structure_upgrade.h"
@@ -70,15 +70,6 @@ const KindRow* kindOfType(const QString& type)
     for (const KindRow& r : kindRows())
         if (r.type == type)
             return &r;
-    return nullptr;
-}
-
-// The tables the kind's converters write; null for a kind whose converters
-// are not built, which is refused rather than converted without its tables.
-const QList<TableSpec>* tablesOf(DbKind kind)
-{
-    if (kind == DbKind::Catalog)
-        return &catalogueTables();
     return nullptr;
 }
 
