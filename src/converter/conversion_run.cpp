@@ -290,7 +290,7 @@ RunOutcome Run::fail(const QString& source)
 
 void Run::convertInto(const KindRow& kind, const QString& target)
 {
-    const QList<TableSpec>* tables = tablesOf(kind.kind);
+    const QList<TableConversion>* tables = tablesOf(kind.kind);
     if (!tables) {
         m_err->SetError(kModule, m_function, 1, 0,
                         QStringLiteral("The conversion of %1 databases is not built yet.").arg(kind.type), kModule);
@@ -310,7 +310,7 @@ void Run::convertInto(const KindRow& kind, const QString& target)
         ctx.progress->setRange(0, int(tables->size()) + 1, 1);
     QSet<QString> handled = {QStringLiteral("propertis")};
     int step = 1;
-    for (const TableSpec& t : *tables) {
+    for (const TableConversion& t : *tables) {
         for (const QString& other : t.alsoReads + QStringList{t.sourceTable6})
             handled.insert(other.toCaseFolded());
         // A table that did not convert whole has recorded why; the run fails by Level.

@@ -4,7 +4,7 @@
 
 namespace vx::converter {
 
-const QList<TableSpec>* tablesOf(vx::database::DbKind kind)
+const QList<TableConversion>* tablesOf(vx::database::DbKind kind)
 {
     if (kind == vx::database::DbKind::Catalog)
         return &catalogueTables();

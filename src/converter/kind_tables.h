@@ -9,6 +9,6 @@
 
 namespace vx::converter {
 
-const QList<TableSpec>* tablesOf(vx::database::DbKind kind);
+const QList<TableConversion>* tablesOf(vx::database::DbKind kind);
 
 }  // namespace vx::converter

@@ -84,10 +84,10 @@ struct ReadFailure {
 };
 
 struct Layout {
-    QList<FieldSpec> fields;
+    QList<FieldReading> fields;
     QHash<QString, int> index;  // case-folded name
 
-    explicit Layout(const QList<FieldSpec>& f) : fields(f)
+    explicit Layout(const QList<FieldReading>& f) : fields(f)
     {
         for (int i = 0; i < f.size(); ++i)
             index.insert(f.at(i).name.toCaseFolded(), i);
@@ -101,8 +101,8 @@ struct CompiledField {
     QVariant constant;
 };
 
-// A spec that names a field its record lacks is a fault of the spec itself.
-std::vector<CompiledField> compile(const StepSpec& step, const Layout& from, const Layout& to)
+// A table definition that names a field its record lacks is a fault of the definition itself.
+std::vector<CompiledField> compile(const VersionStep& step, const Layout& from, const Layout& to)
 {
     std::vector<CompiledField> out;
     std::vector<bool> set(size_t(to.fields.size()), false);
@@ -148,7 +148,7 @@ double doubleOf(const QVariant& v, QChar sep)
     return StrToDbl(t, sep);
 }
 
-QVariant readField(const FieldSpec& f, const QVariant& v, QChar sep)
+QVariant readField(const FieldReading& f, const QVariant& v, QChar sep)
 {
     switch (f.read) {
     case FieldRead::Text:
@@ -185,33 +185,33 @@ QString dbMessage(const std::exception& e)
 
 }  // namespace
 
-bool convertTable(const TableSpec& spec, ConvertContext& ctx)
+bool convertTable(const TableConversion& def, ConvertContext& ctx)
 {
     AConvError& err = *ctx.error;
     const int reportsBefore = ctx.reports;
     const double v = ctx.SourceDbVersion;
-    const QString m = spec.module;
+    const QString m = def.module;
 
     // The chain of records from the source version up to 8, with the steps between.
-    const QList<FieldSpec>* read = nullptr;
-    QList<const QList<FieldSpec>*> chain;
-    QList<const StepSpec*> steps;
+    const QList<FieldReading>* read = nullptr;
+    QList<const QList<FieldReading>*> chain;
+    QList<const VersionStep*> steps;
     if (v == 5 || v == 6) {
-        read = &spec.read6;
-        chain = {&spec.read6, &spec.read7, &spec.read7_1, &spec.write8};
-        steps = {&spec.step6_7, &spec.step7_7_1, &spec.step7_1_8};
+        read = &def.read6;
+        chain = {&def.read6, &def.read7, &def.read7_1, &def.write8};
+        steps = {&def.step6_7, &def.step7_7_1, &def.step7_1_8};
     } else if (v == 7) {
-        read = &spec.read7;
-        chain = {&spec.read7, &spec.read7_1, &spec.write8};
-        steps = {&spec.step7_7_1, &spec.step7_1_8};
+        read = &def.read7;
+        chain = {&def.read7, &def.read7_1, &def.write8};
+        steps = {&def.step7_7_1, &def.step7_1_8};
     } else if (v == 7.1) {
-        read = &spec.read7_1;
-        chain = {&spec.read7_1, &spec.write8};
-        steps = {&spec.step7_1_8};
+        read = &def.read7_1;
+        chain = {&def.read7_1, &def.write8};
+        steps = {&def.step7_1_8};
     }
     if (!read || read->isEmpty()) {
         ctx.report(m, QStringLiteral("Class_Initialize"), 0,
-                     QStringLiteral("%1 has no record of version %2").arg(spec.table, vx::vb::Str(v)));
+                     QStringLiteral("%1 has no record of version %2").arg(def.table, vx::vb::Str(v)));
         return false;
     }
     std::vector<Layout> layouts;
@@ -222,29 +222,29 @@ bool convertTable(const TableSpec& spec, ConvertContext& ctx)
     try {
         for (int i = 0; i < steps.size(); ++i)
             compiled.push_back(compile(*steps.at(i), layouts[size_t(i)], layouts[size_t(i) + 1]));
-        for (const QString& k : spec.keys) {
+        for (const QString& k : def.keys) {
             readKeys << layouts.front().at(k);
             writeKeys << layouts.back().at(k);
             if (readKeys.last() < 0 || writeKeys.last() < 0)
                 throw std::logic_error(QStringLiteral("the key %1 is not a field of every record").arg(k).toStdString());
         }
-        if (spec.keys.isEmpty())
+        if (def.keys.isEmpty())
             throw std::logic_error("a table needs a key");
     } catch (const std::logic_error& e) {
         ctx.report(m, QStringLiteral("Class_Initialize"), 0, QString::fromUtf8(e.what()));
         return false;
     }
     const Layout& first = layouts.front();
-    const QString sourceTable = (v == 5 || v == 6) && !spec.sourceTable6.isEmpty() ? spec.sourceTable6 : spec.table;
+    const QString sourceTable = (v == 5 || v == 6) && !def.sourceTable6.isEmpty() ? def.sourceTable6 : def.table;
 
     // The source table and every column its version reads must be there:
     // a missing one is reported once, naming the table and the column.
     QStringList sourceColumns;
     try {
-        const vx::db::TableDef def = ctx.source->tableDef(sourceTable);
-        for (const FieldSpec& f : *read) {
+        const vx::db::TableDef have = ctx.source->tableDef(sourceTable);
+        for (const FieldReading& f : *read) {
             bool found = false;
-            for (const auto& c : def.fields)
+            for (const auto& c : have.fields)
                 found = found || c.name.compare(f.name, Qt::CaseInsensitive) == 0;
             if (!found) {
                 ctx.report(m, QStringLiteral("initRecordObj"), 3265,
@@ -263,40 +263,40 @@ bool convertTable(const TableSpec& spec, ConvertContext& ctx)
     QList<bool> numericTarget;
     QStringList keyConditions;
     try {
-        const vx::db::TableDef def = ctx.target->tableDef(spec.table);
+        const vx::db::TableDef have = ctx.target->tableDef(def.table);
         auto column = [&](const QString& name) -> const vx::db::FieldDef& {
-            for (const auto& c : def.fields)
+            for (const auto& c : have.fields)
                 if (c.name.compare(name, Qt::CaseInsensitive) == 0)
                     return c;
             throw DbError(DbError::Kind::NoSuchField,
-                          QStringLiteral("Item not found in this collection: table %1, column %2").arg(spec.table, name));
+                          QStringLiteral("Item not found in this collection: table %1, column %2").arg(def.table, name));
         };
-        for (const FieldSpec& f : spec.write8) {
+        for (const FieldReading& f : def.write8) {
             const vx::db::FieldDef& col = column(f.name);
             targetColumns << vx::db::sqlName(col.name);
             marks << QStringLiteral("?");
             numericTarget << (col.type != vx::db::FieldType::Text && col.type != vx::db::FieldType::Memo);
         }
-        for (const QString& k : spec.keys)
+        for (const QString& k : def.keys)
             keyConditions << vx::db::sqlName(column(k).name) + QStringLiteral(" = ?");
     } catch (const std::exception& e) {
         ctx.report(m, QStringLiteral("Convert"), 3265, dbMessage(e));
         return false;
     }
-    const QString tableSql = vx::db::sqlName(spec.table);
+    const QString tableSql = vx::db::sqlName(def.table);
     const QString insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(tableSql, targetColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     // Text keys compare without letter case, so this uses the target's key index.
     const QString existsSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
                                   .arg(tableSql, keyConditions.join(QStringLiteral(" AND ")));
-    const bool completeRead = (v == 5 || v == 6) && spec.afterRead6;
+    const bool completeRead = (v == 5 || v == 6) && def.afterRead6;
 
     bool ok = true;
     try {
         auto rs = ctx.source->openRecordset(
             QStringLiteral("SELECT %1 FROM %2%3")
                 .arg(sourceColumns.join(QStringLiteral(", ")), vx::db::sqlName(sourceTable),
-                     spec.orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + spec.orderBy),
+                     def.orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + def.orderBy),
             vx::db::RecordsetType::Snapshot);
         auto tx = ctx.target->transaction();
         for (; !rs->eof(); rs->moveNext()) {
@@ -304,7 +304,7 @@ bool convertTable(const TableSpec& spec, ConvertContext& ctx)
             for (int k : readKeys)
                 keyTexts << textOf(rs->value(k));
             const QString key = keyTexts.join(QStringLiteral(" : "));
-            if (spec.skipBlankKey && keyTexts.first().trimmed().isEmpty())
+            if (def.skipBlankKey && keyTexts.first().trimmed().isEmpty())
                 continue;
             // A clean record for every row: nothing of the previous row stays.
             QVariantList current(read->size());
@@ -315,12 +315,12 @@ bool convertTable(const TableSpec& spec, ConvertContext& ctx)
                         current[i] = readField(read->at(i), rs->value(i), ctx.decimalSeparator);
                     } catch (const ReadFailure& f) {
                         throw RowFailure(f.number, QStringLiteral("%1: table %2, key %3, column %4")
-                                                       .arg(f.description, spec.table, key, f.column));
+                                                       .arg(f.description, def.table, key, f.column));
                     }
                 }
                 if (completeRead) {
                     RecordAccess record(first.index, current);
-                    spec.afterRead6(record, ctx);
+                    def.afterRead6(record, ctx);
                 }
                 for (size_t s = 0; s < compiled.size(); ++s) {
                     function = steps.at(int(s))->name;
@@ -337,7 +337,7 @@ bool convertTable(const TableSpec& spec, ConvertContext& ctx)
                 const QString text = QString::fromUtf8(f.what());
                 ctx.report(m, function, f.number,
                            text.contains(QStringLiteral(", key ")) ? text
-                                                                   : QStringLiteral("%1: table %2, key %3").arg(text, spec.table, key));
+                                                                   : QStringLiteral("%1: table %2, key %3").arg(text, def.table, key));
                 ok = false;
                 continue;
             }
@@ -349,10 +349,10 @@ bool convertTable(const TableSpec& spec, ConvertContext& ctx)
             }
             const QString key8 = keyShown.join(QStringLiteral(" : "));
             if (ctx.progress)
-                ctx.progress->setRecord(spec.label + key8);
-            if (spec.searchTarget && ctx.target->scalar(existsSql, keyValues).isValid()) {
+                ctx.progress->setRecord(def.label + key8);
+            if (def.searchTarget && ctx.target->scalar(existsSql, keyValues).isValid()) {
                 err.addWarning(QStringLiteral("%1: the key %2 is repeated; the later row is not converted")
-                                   .arg(spec.table, key8));
+                                   .arg(def.table, key8));
                 continue;
             }
             QVariantList params;
@@ -373,14 +373,14 @@ bool convertTable(const TableSpec& spec, ConvertContext& ctx)
                     && k != DbError::Kind::DuplicateKey)
                     throw;
                 ctx.report(m, QStringLiteral("Convert"), 3163,
-                             QStringLiteral("%1: table %2, key %3").arg(e.message(), spec.table, key8));
+                             QStringLiteral("%1: table %2, key %3").arg(e.message(), def.table, key8));
                 ok = false;
             }
         }
         tx.commit();
     } catch (const std::exception& e) {
         // A write the target refused ends the table; its rows are not kept.
-        ctx.report(m, QStringLiteral("Convert"), 3022, QStringLiteral("%1: %2").arg(spec.table, dbMessage(e)));
+        ctx.report(m, QStringLiteral("Convert"), 3022, QStringLiteral("%1: %2").arg(def.table, dbMessage(e)));
         return false;
     }
     return ok && ctx.reports == reportsBefore;

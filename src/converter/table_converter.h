@@ -1,6 +1,6 @@
 #pragma once
 // The table converter frame: a table is data, not a class per version. A
-// TableSpec names the table, its key and label, the fields each source
+// TableConversion names the table, its key and label, the fields each source
 // version is read with (and how), the field maps of the steps 6 to 7, 7 to
 // 7.1 and 7.1 to 8, and the version-8 fields in the order they are written.
 // convertTable() copies the rows of the source into the target: each row is
@@ -51,7 +51,7 @@ enum class FieldRead {
     StrictDouble,  // a number, or a type mismatch (an empty value included)
 };
 
-struct FieldSpec {
+struct FieldReading {
     QString name;
     FieldRead read = FieldRead::Text;
 };
@@ -63,13 +63,13 @@ struct StepField {
     QVariant constant;
 };
 
-struct StepSpec {
+struct VersionStep {
     QString name;  // the procedure name the log gives ("Convert6_7")
     QList<StepField> map;
     RowHook compute;  // optional: fields the step computes, after the map
 };
 
-struct TableSpec {
+struct TableConversion {
     QString table;   // in the source and in the target
     QString label;   // the progress caption before the key values, joined by " : " ("Frame: ")
     QString module;  // the class name the log gives ("ConvFrame")
@@ -82,9 +82,9 @@ struct TableSpec {
     QString orderBy;           // the source's order (a column list); empty: the table's own
     // The fields read per source version, in reading order; an empty list:
     // the table has no record of that version.
-    QList<FieldSpec> read6, read7, read7_1;
-    StepSpec step6_7, step7_7_1, step7_1_8;
-    QList<FieldSpec> write8;  // the version-8 record in writing order
+    QList<FieldReading> read6, read7, read7_1;
+    VersionStep step6_7, step7_7_1, step7_1_8;
+    QList<FieldReading> write8;  // the version-8 record in writing order
     // Completes a version-6 record after it is read (the group price of the profiles).
     RowHook afterRead6;
     // Other source tables whose content this table's conversion takes over
@@ -96,7 +96,7 @@ struct TableSpec {
 bool isConvertibleVersion(double version);
 
 // Converts one table. Every failure is recorded in ctx.error with the
-// spec's module and procedure names; returns false when something was.
-bool convertTable(const TableSpec& spec, ConvertContext& ctx);
+// def's module and procedure names; returns false when something was.
+bool convertTable(const TableConversion& def, ConvertContext& ctx);
 
 }  // namespace vx::converter

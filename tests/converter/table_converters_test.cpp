@@ -66,9 +66,9 @@ struct TableRun {
 const QString kTables[] = {QStringLiteral("accessories"), QStringLiteral("Beam"), QStringLiteral("Frame"),
                            QStringLiteral("wing")};
 
-TableSpec specOf(const QString& table)
+TableConversion conversionOf(const QString& table)
 {
-    return table == QLatin1String("accessories") ? accessoriesSpec() : profileSpec(table);
+    return table == QLatin1String("accessories") ? accessoriesTable() : profileTable(table);
 }
 
 // 45.109 and 45.110: the group price of version 6 (and 5, read as 6).
@@ -93,7 +93,7 @@ TEST(CatalogueConverters, Version6RowsTakeTheirGroupsPrice)
                 add("nogroup", 1, "");
                 add("unknown", 1, "XX");
             });
-            EXPECT_TRUE(convertTable(specOf(table), run.ctx)) << run.error.ErrorsList.toStdString();
+            EXPECT_TRUE(convertTable(conversionOf(table), run.ctx)) << run.error.ErrorsList.toStdString();
             EXPECT_EQ(run.error.Level, 0);
             const QVariantMap g = run.row(table, "grouped");
             EXPECT_DOUBLE_EQ(g.value("price").toDouble(), 42.5);
@@ -144,7 +144,7 @@ TEST(CatalogueConverters, Version7RowsKeepTheirValues)
                 r.insert("maker_code", "mk");
             }
             TableRun run(version, [&](vx::db::Database& db) { addRow(db, table, r); });
-            EXPECT_TRUE(convertTable(specOf(table), run.ctx)) << run.error.ErrorsList.toStdString();
+            EXPECT_TRUE(convertTable(conversionOf(table), run.ctx)) << run.error.ErrorsList.toStdString();
             const QVariantMap w = run.row(table, " R1 ");
             ASSERT_FALSE(w.isEmpty());
             EXPECT_EQ(w.value("id").toString(), " R1 ");  // stored with its spaces
@@ -200,7 +200,7 @@ TEST(CatalogueConverters, FaultyRowsAreReportedAndNotWritten)
                 }
                 addRow(db, table, base("after"));
             });
-            EXPECT_FALSE(convertTable(specOf(table), run.ctx));
+            EXPECT_FALSE(convertTable(conversionOf(table), run.ctx));
             EXPECT_EQ(run.error.Level, 1);
             EXPECT_EQ(run.count(table), 2);  // K1 and after
             EXPECT_FALSE(run.row(table, "after").isEmpty());
@@ -222,10 +222,10 @@ TEST(CatalogueConverters, MissingColumnsAndTablesAreReportedByName)
         db.execute("CREATE TABLE Short (id TEXT)");
         addRow(db, "Short", {{"id", "S1"}});
     });
-    TableSpec spec = profileSpec("Frame");
+    TableConversion def = profileTable("Frame");
     lacking.source->dropTable("Frame");
     lacking.source->renameTable("Short", "Frame");
-    EXPECT_FALSE(convertTable(spec, lacking.ctx));
+    EXPECT_FALSE(convertTable(def, lacking.ctx));
     EXPECT_TRUE(lacking.error.ErrorsList.contains("ConvFrame > initRecordObj, No:3265 - Item not found in this collection: table Frame, column brak_group"))
         << lacking.error.ErrorsList.toStdString();
     EXPECT_EQ(lacking.count("Frame"), 0);
@@ -235,17 +235,17 @@ TEST(CatalogueConverters, MissingColumnsAndTablesAreReportedByName)
         addRow(db, "wing", {{"id", "W1"}, {"Group_flag", 1}, {"Price_group", "PG"}, {"price", 4.0}});
         addRow(db, "wing", {{"id", "W2"}, {"Group_flag", 1}, {"Price_group", "PG"}, {"price", 5.0}});
     });
-    EXPECT_FALSE(convertTable(profileSpec("wing"), noGroups.ctx));
+    EXPECT_FALSE(convertTable(profileTable("wing"), noGroups.ctx));
     EXPECT_EQ(noGroups.error.ErrorsList.count("ConvWing > initRecordObj"), 1) << noGroups.error.ErrorsList.toStdString();
     EXPECT_DOUBLE_EQ(noGroups.row("wing", "W1").value("price").toDouble(), 4.0);
 
     TableRun noTable(7, [](vx::db::Database& db) { db.dropTable("Beam"); });
-    EXPECT_FALSE(convertTable(profileSpec("Beam"), noTable.ctx));
+    EXPECT_FALSE(convertTable(profileTable("Beam"), noTable.ctx));
     EXPECT_TRUE(noTable.error.ErrorsList.contains("ConvBeam > Convert, No:3078")) << noTable.error.ErrorsList.toStdString();
 
     // A version the converters do not read.
     TableRun other(6.5, {}, 6);
-    EXPECT_FALSE(convertTable(accessoriesSpec(), other.ctx));
+    EXPECT_FALSE(convertTable(accessoriesTable(), other.ctx));
     EXPECT_TRUE(other.error.ErrorsList.contains("ConvAccess > Class_Initialize"));
 }
 
@@ -261,7 +261,7 @@ TEST(CatalogueConverters, ARowTheTargetRefusesIsReported)
         addRow(db, "Accessories", {{"id", "A1"}, {"money", "EURO-DOLLAR"}});
         addRow(db, "Accessories", {{"id", "A2"}, {"money", "EUR"}});
     });
-    EXPECT_FALSE(convertTable(accessoriesSpec(), run.ctx));
+    EXPECT_FALSE(convertTable(accessoriesTable(), run.ctx));
     EXPECT_TRUE(run.error.ErrorsList.contains("ConvAccess > Convert")) << run.error.ErrorsList.toStdString();
     EXPECT_TRUE(run.error.ErrorsList.contains("table accessories, key A1"));
     EXPECT_TRUE(run.row("accessories", "A1").isEmpty());
@@ -283,7 +283,7 @@ TEST(TableConverterFrame, TakesKeysOrderAndComputedFieldsAsData)
                 addRow(db, "OldLines", {{"offer", offer}, {"line", line}, {"amount", amount}, {"note", note}});
         });
         run.target->execute("CREATE TABLE Lines (offer INTEGER, line INTEGER, amount REAL, note TEXT, twice REAL)");
-        TableSpec t;
+        TableConversion t;
         t.table = "Lines";
         t.sourceTable6 = "OldLines";
         t.label = "Lines: ";
@@ -296,10 +296,10 @@ TEST(TableConverterFrame, TakesKeysOrderAndComputedFieldsAsData)
         t.read7 = t.read6;
         t.read7_1 = t.read6;
         t.write8 = t.read6;
-        t.write8 << FieldSpec{"twice", R::Double};
-        auto same = [](const QString& name, const QList<FieldSpec>& f) {
-            StepSpec s{name, {}, {}};
-            for (const FieldSpec& x : f)
+        t.write8 << FieldReading{"twice", R::Double};
+        auto same = [](const QString& name, const QList<FieldReading>& f) {
+            VersionStep s{name, {}, {}};
+            for (const FieldReading& x : f)
                 s.map << StepField{x.name, x.name, {}};
             return s;
         };
@@ -333,10 +333,10 @@ TEST(CatalogueConverters, PriceGroupsAreReadOncePerRun)
         addRow(db, "Frame", {{"id", "F1"}, {"Group_flag", 1}, {"Price_group", "PG"}});
         addRow(db, "Beam", {{"id", "B1"}, {"Group_flag", 1}, {"Price_group", "PG"}});
     });
-    ASSERT_TRUE(convertTable(profileSpec("Frame"), run.ctx));
+    ASSERT_TRUE(convertTable(profileTable("Frame"), run.ctx));
     // Changed afterwards: the run keeps what it read.
     run.source->execute("UPDATE Price_groups SET price = 2");
-    ASSERT_TRUE(convertTable(profileSpec("Beam"), run.ctx));
+    ASSERT_TRUE(convertTable(profileTable("Beam"), run.ctx));
     EXPECT_DOUBLE_EQ(run.row("Beam", "B1").value("price").toDouble(), 1.0);
 }
 

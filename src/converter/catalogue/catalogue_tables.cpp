@@ -10,11 +10,11 @@ using R = FieldRead;
 
 // The map of a step that carries every field of the same name, with some
 // fields taken from another field or set to a constant.
-StepSpec carry(const QString& name, const QList<FieldSpec>& next, const QList<StepField>& special)
+VersionStep carry(const QString& name, const QList<FieldReading>& next, const QList<StepField>& special)
 {
-    StepSpec s;
+    VersionStep s;
     s.name = name;
-    for (const FieldSpec& f : next) {
+    for (const FieldReading& f : next) {
         bool done = false;
         for (const StepField& x : special)
             if (x.field == f.name) {
@@ -57,9 +57,9 @@ RowHook groupPrice(const QString& module)
 
 }  // namespace
 
-TableSpec accessoriesSpec()
+TableConversion accessoriesTable()
 {
-    TableSpec t;
+    TableConversion t;
     t.table = QStringLiteral("accessories");
     t.label = QStringLiteral("Accessories: ");
     t.module = QStringLiteral("ConvAccess");
@@ -90,9 +90,9 @@ TableSpec accessoriesSpec()
     return t;
 }
 
-TableSpec profileSpec(const QString& table)
+TableConversion profileTable(const QString& table)
 {
-    TableSpec t;
+    TableConversion t;
     t.table = table;
     const QString word = table == QLatin1String("wing") ? QStringLiteral("Wing") : table;
     t.label = word + QStringLiteral(": ");
@@ -123,10 +123,10 @@ TableSpec profileSpec(const QString& table)
     return t;
 }
 
-const QList<TableSpec>& catalogueTables()
+const QList<TableConversion>& catalogueTables()
 {
-    static const QList<TableSpec> tables = {accessoriesSpec(), profileSpec(QStringLiteral("Beam")),
-                                            profileSpec(QStringLiteral("Frame")), profileSpec(QStringLiteral("wing"))};
+    static const QList<TableConversion> tables = {accessoriesTable(), profileTable(QStringLiteral("Beam")),
+                                            profileTable(QStringLiteral("Frame")), profileTable(QStringLiteral("wing"))};
     return tables;
 }
 

@@ -8,10 +8,10 @@
 
 namespace vx::converter {
 
-TableSpec accessoriesSpec();                 // ConvAccess
-TableSpec profileSpec(const QString& table); // ConvFrame, ConvBeam, ConvWing: "Frame", "Beam", "wing"
+TableConversion accessoriesTable();                 // ConvAccess
+TableConversion profileTable(const QString& table); // ConvFrame, ConvBeam, ConvWing: "Frame", "Beam", "wing"
 
 // accessories, Beam, Frame, wing.
-const QList<TableSpec>& catalogueTables();
+const QList<TableConversion>& catalogueTables();
 
 }  // namespace vx::converter
