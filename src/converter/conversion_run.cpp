@@ -438,8 +438,11 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
         m_err->addEntry(QStringLiteral("Convert: OK, Errors.Level = 0"));
         try {
             if (inPlace) {
-                const QString backup = source.left(source.size() - 4)
-                                       + now().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".mdb");
+                // To the second: the former month-and-seconds stamp repeated every year.
+                const QFileInfo file(source);
+                const QString backup = file.dir().filePath(file.completeBaseName()
+                                                           + now().toString(QStringLiteral("yyyyMMddHHmmss"))
+                                                           + QStringLiteral(".mdb"));
                 vx::db::backupDatabase(source, backup);
             }
             renameOver(target, destination);
