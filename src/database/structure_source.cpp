@@ -252,8 +252,10 @@ QList<DatabaseStructure> parseStructureSources(const QMap<QString, QString>& sou
                     if (haveDb || (words.size() != 3 && !withVersion))
                         fail(line, QStringLiteral("\"database <kind> <file> [version <n>]\" once, at the top"));
                     if (withVersion) {
-                        bool ok = false;
-                        db.version = words.at(4).toInt(&ok);
+                        // Whole versions, and 7.1, the one release between two whole ones.
+                        static const QRegularExpression verRe(QStringLiteral("^\\d+(\\.\\d)?$"));
+                        const bool ok = verRe.match(words.at(4)).hasMatch();
+                        db.version = ok ? vx::vb::Val(words.at(4)) : 0;
                         if (!ok || db.version < 1 || db.version > kCurrentVersion)
                             fail(line, QStringLiteral("bad version \"%1\"").arg(words.at(4)));
                     }
@@ -340,7 +342,7 @@ QStringList builtInDataFiles(const QString& relFolder)
     return QDir(QStringLiteral(VX_DATA_DIR "/") + relFolder).entryList(QDir::Files, QDir::Name);
 }
 
-const DatabaseStructure& builtInStructure(DbKind kind, int version)
+const DatabaseStructure& builtInStructure(DbKind kind, double version)
 {
     static const QList<DatabaseStructure> all = [] {
         QMap<QString, QString> sources;
@@ -352,7 +354,8 @@ const DatabaseStructure& builtInStructure(DbKind kind, int version)
     for (const DatabaseStructure& s : all)
         if (s.kind == kind && s.version == version)
             return s;
-    throw StructureError(QString(QStringLiteral("no structure source for ") + kindName(kind)).toStdString());
+    throw StructureError(QStringLiteral("no structure source for %1 version %2")
+                             .arg(kindName(kind), vx::vb::Str(version, QLatin1Char('.'))).toStdString());
 }
 
 void createTables(vx::db::Database& db, const DatabaseStructure& structure)

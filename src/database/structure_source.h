@@ -32,7 +32,7 @@ inline constexpr int kCurrentVersion = 17;
 struct DatabaseStructure {
     DbKind kind = DbKind::Work;
     QString fileName;                 // the file name of the template or database
-    int version = kCurrentVersion;    // older layouts are read by the conversion only
+    double version = kCurrentVersion; // older layouts (6, 7, 7.1, 8) are read or written by the conversion only
     QList<vx::db::TableDef> tables;   // in the order of the source
     // Exact letter case first, then without case; nullptr when absent.
     const vx::db::TableDef* table(const QString& name) const;
@@ -49,9 +49,9 @@ public:
 QList<DatabaseStructure> parseStructureSources(const QMap<QString, QString>& sources);
 
 // The structure of a kind from the sources built into the program; the
-// current version unless another is asked for (6: the tables of version-6
-// databases that the conversion reads).
-const DatabaseStructure& builtInStructure(DbKind kind, int version = kCurrentVersion);
+// current version unless another is asked for (6, 7, 7.1: the layouts of
+// older databases that the conversion reads). Versions compare exactly.
+const DatabaseStructure& builtInStructure(DbKind kind, double version = kCurrentVersion);
 // The text of a data file built into the program ("structures/work.txt",
 // "demo/catalog/Frame.tsv"); falls back to the source tree's data folder.
 QString builtInDataFile(const QString& relPath);

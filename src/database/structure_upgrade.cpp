@@ -1,5 +1,6 @@
 #include "database/structure_upgrade.h"
 #include "database/upgrade_internal.h"
+#include "database/version8_template.h"
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -91,64 +92,43 @@ bool kitsNameSynchronize(Database& db, const UpgradeServices& services)
     const DbKind cat = DbKind::Catalog;
     try {
         auto tx = db.transaction();
-        const QString kits = QStringLiteral("Kits"), acc = QStringLiteral("Accessories");
-        const QString colorType = QStringLiteral("ColorType"), subst = QStringLiteral("substitution_id");
-        const bool kitsName = hasFieldExact(db, kits, QStringLiteral("name"));
-        const bool accCut = hasFieldExact(db, acc, QStringLiteral("cuttingang"));
-        const bool accOps = hasFieldExact(db, acc, QStringLiteral("Operations"));
-        const bool accVars = hasFieldExact(db, acc, QStringLiteral("Variables"));
-        const bool avcolors = hasFieldExact(db, colorType, QStringLiteral("avcolors"));
+        // The columns come from the list the version-8 templates are made
+        // with; a column that is added gets the value older rows stand for.
+        const QString subst = QStringLiteral("substitution_id");
         const bool substExists = hasTableExact(db, subst);
         const bool substName = hasFieldExact(db, subst, QStringLiteral("substitution_name"));
-        const QStringList profiles = {QStringLiteral("Beam"), QStringLiteral("Frame"), QStringLiteral("wing")};
-        QList<bool> gasket, vars;
-        for (const QString& t : profiles) {
-            gasket << hasFieldExact(db, t, QStringLiteral("gasket"));
-            vars << hasFieldExact(db, t, QStringLiteral("Variables"));
+        for (const Version8Addition& a : additionsAfterVersion8(cat)) {
+            if (a.field.isEmpty() || hasFieldExact(db, a.table, a.field))
+                continue;
+            addSourceField(db, cat, a.table, a.field);
+            const QString table = vx::db::sqlName(a.table);
+            if (a.table == QLatin1String("Kits") && a.field == QLatin1String("name"))
+                db.execute(QStringLiteral("UPDATE Kits SET name = COALESCE(Kit_Name, '')"));
+            else if (a.field == QLatin1String("gasket"))
+                db.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET gasket = 0"));
+            else if (a.field == QLatin1String("cuttingang"))
+                db.execute(QStringLiteral("UPDATE Accessories SET cuttingang = 90"));
         }
-
-        if (!kitsName) {
-            addSourceField(db, cat, kits, QStringLiteral("name"));
-            db.execute(QStringLiteral("UPDATE Kits SET name = COALESCE(Kit_Name, '')"));
-        }
-        if (!accCut) {
-            addSourceField(db, cat, acc, QStringLiteral("gasket"));
-            addSourceField(db, cat, acc, QStringLiteral("cuttingang"));
-            db.execute(QStringLiteral("UPDATE Accessories SET gasket = 0, cuttingang = 90"));
-        }
-        if (!accOps)
-            addSourceField(db, cat, acc, QStringLiteral("Operations"));
-        for (int i = 0; i < profiles.size(); ++i)
-            if (!gasket.at(i)) {
-                addSourceField(db, cat, profiles.at(i), QStringLiteral("gasket"));
-                db.execute(QStringLiteral("UPDATE ") + vx::db::sqlName(profiles.at(i)) + QStringLiteral(" SET gasket = 0"));
-            }
-        if (!avcolors)
-            addSourceField(db, cat, colorType, QStringLiteral("avcolors"));
+        // Not in the list: a table the version-8 templates lack altogether.
         if (substExists && !substName)
             addSourceField(db, cat, subst, QStringLiteral("substitution_name"));
-        if (!accVars)
-            addSourceField(db, cat, acc, QStringLiteral("Variables"));
-        for (int i = 0; i < profiles.size(); ++i)
-            if (!vars.at(i))
-                addSourceField(db, cat, profiles.at(i), QStringLiteral("Variables"));
         tx.commit();
     } catch (const std::exception& e) {
         services.message(QStringLiteral("Kits_Name_Synchronize  - ") + describe(e));
         throw Reported();
     }
-    const struct { const char* table; QString failureText; } creators[] = {
-        {"Sill", kPpd},
-        {"substitution_id", QStringLiteral("Error    checkUpdateNumberChangeDB ")},
-        {"Colors", QStringLiteral("Error   UpdateCreateColors ")},
-        {"Blinds", kPpd},
-        {"Mosquito", kPpd},
-        {"OperationsUrban", kPpd},
-        {"Group2", kPpd},
-    };
+    // The tables come from the list the version-8 templates are made with.
     bool ok = true;
-    for (const auto& c : creators)
-        ok = creator(db, cat, QString::fromLatin1(c.table), c.failureText, services) && ok;
+    for (const Version8Addition& a : additionsAfterVersion8(cat)) {
+        if (!a.field.isEmpty())
+            continue;
+        QString failureText = kPpd;
+        if (a.table == QLatin1String("substitution_id"))
+            failureText = QStringLiteral("Error    checkUpdateNumberChangeDB ");
+        else if (a.table == QLatin1String("Colors"))
+            failureText = QStringLiteral("Error   UpdateCreateColors ");
+        ok = creator(db, cat, a.table, failureText, services) && ok;
+    }
     return ok;
 }
 
@@ -157,18 +137,13 @@ bool synchronizeOffers(Database& db, const UpgradeServices& services)
     const DbKind off = DbKind::Offers;
     try {
         auto tx = db.transaction();
-        const QString mp = QStringLiteral("Modul_propertis"), op = QStringLiteral("Offerta_propertis"),
-                      mn = QStringLiteral("Main");
-        struct Step { QString table, field; };
-        const QList<Step> steps = {
-            {mp, QStringLiteral("statinfo")},   {mp, QStringLiteral("crdate")},
-            {mp, QStringLiteral("moddate")},    {op, QStringLiteral("moddate")},
-            {mn, QStringLiteral("exNodes")},    {mn, QStringLiteral("operations")},
-            {mn, QStringLiteral("MachineOperations")}, {mp, QStringLiteral("operations")},
-            {op, QStringLiteral("operations")},
-        };
+        // The columns come from the list the version-8 templates are made with.
+        QList<Version8Addition> steps;
+        for (const Version8Addition& a : additionsAfterVersion8(off))
+            if (!a.field.isEmpty())
+                steps << a;
         QList<bool> present;
-        for (const Step& s : steps)
+        for (const Version8Addition& s : steps)
             present << hasFieldExact(db, s.table, s.field);
         for (int i = 0; i < steps.size(); ++i)
             if (!present.at(i)) {
@@ -182,8 +157,11 @@ bool synchronizeOffers(Database& db, const UpgradeServices& services)
         services.message(QStringLiteral("Synchronize_Offers  - ") + describe(e));
         throw Reported();
     }
-    return creator(db, off, QStringLiteral("AddCostsList"), QStringLiteral("Error   UpdateCreateAddCostsList "),
-                   services);
+    bool ok = true;
+    for (const Version8Addition& a : additionsAfterVersion8(off))
+        if (a.field.isEmpty())
+            ok = creator(db, off, a.table, QStringLiteral("Error   UpdateCreateAddCostsList "), services) && ok;
+    return ok;
 }
 
 }  // namespace detail

@@ -1,10 +1,6 @@
-#include <QCoreApplication>
-#include <QTextStream>
+#include "converter/quorbit_program.h"
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Quorbit10"));
-    QTextStream(stdout) << "Quorbit10: usage: quorbit10 <database> (conversion is not built yet)\n";
-    return argc > 1 ? 1 : 0;
+    return vx::converter::runQuorbit(argc, argv);
 }

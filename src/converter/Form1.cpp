@@ -1,0 +1,44 @@
+#include "converter/Form1.h"
+
+#include "converter/convert_progress.h"
+
+#include "platform/ui/dialogs.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace vx::converter {
+
+Form1::Form1(ConvertProgress& model, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), m_model(model)
+{
+    setWindowTitle(QStringLiteral("Convert database"));
+    m_database = new QLabel(QStringLiteral("Label1"), this);
+    m_record = new QLabel(this);
+    m_bar = new QProgressBar(this);
+    m_bar->setTextVisible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(3, 3, 0, 0);
+    layout->addWidget(m_database);
+    layout->addWidget(m_record);
+    layout->addWidget(m_bar);
+    setMinimumWidth(vx::ui::twipsToPixels(4035));
+    m_model.setListener([this](const ConvertProgress::State& s) {
+        m_database->setText(s.database);
+        m_record->setText(s.record);
+        m_bar->setRange(s.minimum, s.maximum);
+        m_bar->setValue(s.value);
+        setVisible(s.shown);
+        // The run does not pause for the window: let it paint between rows.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+}
+
+Form1::~Form1()
+{
+    m_model.setListener({});
+}
+
+}  // namespace vx::converter

@@ -1,0 +1,531 @@
+#include "converter/quorbit10.h"
+
+#include "converter/convert_context.h"
+#include "converter/convert_progress.h"
+#include "converter/functions.h"
+#include "converter/kind_tables.h"
+#include "converter/table_converter.h"
+
+#include "database/structure_upgrade.h"
+#include "database/version8_template.h"
+#include "platform/db/database.h"
+#include "platform/db/maintenance.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/vb_number.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+namespace vx::converter {
+
+using vx::database::DbKind;
+using vx::db::Database;
+using vx::db::DbError;
+
+namespace {
+
+std::shared_ptr<AConvError> g_lastError;
+// One run at a time in a process: a second call while one runs is refused.
+std::atomic<bool> g_running{false};
+
+const QString kForm = QStringLiteral("Convert_VarFunction");
+const QString kModule = QStringLiteral("ConvertDatabase");
+
+struct KindRow {
+    QString marker;
+    QString type;
+    DbKind kind;
+    QString templateName;
+};
+
+// The markers compare exactly, letter case included, in this order.
+const QList<KindRow>& kindRows()
+{
+    static const QList<KindRow> rows = {
+        {QStringLiteral("Vexlanv7"), QStringLiteral("catalog"), DbKind::Catalog, QStringLiteral("Vexlan.tmp")},
+        {QStringLiteral("Vexlan"), QStringLiteral("catalog"), DbKind::Catalog, QStringLiteral("Vexlan.tmp")},
+        {QStringLiteral("Dovovuzi7"), QStringLiteral("offers"), DbKind::Offers, QStringLiteral("Offers.tmp")},
+        {QStringLiteral("Offerts"), QStringLiteral("offers"), DbKind::Offers, QStringLiteral("Offers.tmp")},
+        {QStringLiteral("Glassesv7"), QStringLiteral("glasses"), DbKind::Glazing, QStringLiteral("Glasses.tmp")},
+        {QStringLiteral("Glasses"), QStringLiteral("glasses"), DbKind::Glazing, QStringLiteral("Glasses.tmp")},
+        {QStringLiteral("Skladv7"), QStringLiteral("store"), DbKind::Store, QStringLiteral("Stock.tmp")},
+        {QStringLiteral("Sklad"), QStringLiteral("store"), DbKind::Store, QStringLiteral("Stock.tmp")},
+    };
+    return rows;
+}
+
+const KindRow* kindOfType(const QString& type)
+{
+    for (const KindRow& r : kindRows())
+        if (r.type == type)
+            return &r;
+    return nullptr;
+}
+
+QString describe(const std::exception& e)
+{
+    if (const auto* dbe = dynamic_cast<const DbError*>(&e))
+        return dbe->message();
+    return QString::fromUtf8(e.what());
+}
+
+int errorNumber(const std::exception& e)
+{
+    if (const auto* dbe = dynamic_cast<const DbError*>(&e))
+        return 3000 + int(dbe->kind());
+    return 0;
+}
+
+void removeWithJournals(const QString& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+// Whether another connection (of any program) has the file open. Every
+// database of the system is in WAL mode, where each open connection holds
+// a shared lock: the exclusive lock is refused while one does. Nothing is
+// written: the transaction is empty.
+bool heldOpenElsewhere(const QString& path, QString* why)
+{
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 200);
+        rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK && why)
+        *why = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close_v2(db);
+    return rc != SQLITE_OK;
+}
+
+struct Propertis {
+    bool hasKind = false, hasVersion = false;
+    QString marker, version;
+};
+
+Propertis readPropertis(Database& db)
+{
+    Propertis p;
+    auto rs = db.openRecordset(QStringLiteral("SELECT id, Value FROM Propertis WHERE id IN (1, 2) ORDER BY rowid"),
+                               vx::db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) {
+        const int id = rs->value(0).toInt();
+        const QString value = rs->value(1).isNull() ? QString() : rs->value(1).toString();
+        if (id == 1 && !p.hasKind) {
+            p.hasKind = true;
+            p.marker = value;
+        } else if (id == 2 && !p.hasVersion) {
+            p.hasVersion = true;
+            p.version = value;
+        }
+    }
+    return p;
+}
+
+// The first table or column of the structure that the database lacks, or
+// empty: a step that failed quietly (a table creator of the upgrade) must not
+// let an incomplete result into place.
+QString lacking(Database& db, const vx::database::DatabaseStructure& structure)
+{
+    for (const vx::db::TableDef& t : structure.tables) {
+        if (!db.tableExists(t.name))
+            return QStringLiteral("the table %1").arg(t.name);
+        const vx::db::TableDef have = db.tableDef(t.name);
+        for (const vx::db::FieldDef& f : t.fields) {
+            bool found = false;
+            for (const vx::db::FieldDef& h : have.fields)
+                found = found || h.name.compare(f.name, Qt::CaseInsensitive) == 0;
+            if (!found)
+                return QStringLiteral("the column %1.%2").arg(t.name, f.name);
+        }
+    }
+    return QString();
+}
+
+// Replaces dst by src in one step (the file system's rename, which also
+// replaces an existing file on Windows).
+void renameOver(const QString& src, const QString& dst)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(src.toStdU16String()), std::filesystem::path(dst.toStdU16String()), ec);
+    if (ec)
+        throw DbError(DbError::Kind::Io, QStringLiteral("Cannot put the converted database in place of '%1': %2")
+                                             .arg(dst, QString::fromStdString(ec.message())));
+}
+
+// One call of ConvertDB or TestDB.
+class Run {
+public:
+    Run(ConvertDatabase& owner, const ConvertEnvironment& env, std::shared_ptr<AConvError> error)
+        : m_owner(owner), m_env(env), m_err(std::move(error))
+    {
+        m_folder = env.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : env.programFolder;
+    }
+
+    RunOutcome convert(const QString& source, const QString& dest, int showMsg);
+    RunOutcome test(const QString& source);
+    bool logWritten() const { return m_logWritten; }
+
+private:
+    QString text(int n) const { return m_env.langText ? m_env.langText(kForm, n) : GetLangMsg(kForm, n); }
+    QDateTime now() const { return m_env.now ? m_env.now() : QDateTime::currentDateTime(); }
+    int box(const QString& prompt, int buttons = vx::ui::vbOKOnly) const
+    {
+        return m_env.dialogs->msgBox(prompt, buttons);
+    }
+    // The box has told the user; the owner keeps the fact for its caller.
+    void save() { m_logWritten = SaveToLogFile(*m_err, m_folder, *m_env.dialogs); }
+    QString logPath() const { return QDir::toNativeSeparators(QDir(m_folder).filePath(QStringLiteral("Convert.log"))); }
+
+    // The input as a consistent copy in a folder of the run's own, with its
+    // kind and version read; false (reported and logged) when it is refused.
+    bool identify(const QString& source);
+    RunOutcome refuse(const QString& source, const QString& reason);
+    RunOutcome fail(const QString& source);
+    void failed(const std::exception& e)
+    {
+        m_err->SetError(kModule, m_function, 1, errorNumber(e), describe(e), kModule);
+    }
+    // Converts the copy into target; Level says how it went.
+    void convertInto(const KindRow& kind, const QString& target);
+
+    ConvertDatabase& m_owner;
+    const ConvertEnvironment& m_env;
+    std::shared_ptr<AConvError> m_err;
+    QString m_folder;
+    QString m_function;
+    QTemporaryDir m_scratch;
+    QString m_copy;
+    std::unique_ptr<Database> m_source;
+    double m_version = 0;
+    RunOutcome m_outcome = RunOutcome::Refused;  // of a run that identify() ended
+    bool m_logWritten = true;
+};
+
+bool Run::identify(const QString& source)
+{
+    m_err->ErrorsList = QStringLiteral("\r\n") + vx::vb::dateTimeText(now()) + QStringLiteral(" Database=") + source;
+    QString problem;
+    try {
+        if (!QFileInfo(source).isFile())
+            throw DbError(DbError::Kind::FileMissing, QStringLiteral("The file '%1' does not exist.").arg(source));
+        if (!m_scratch.isValid())
+            throw DbError(DbError::Kind::Io, QStringLiteral("No folder for the copy of '%1'.").arg(source));
+        // The run reads a consistent copy (checked whole); the source is only read.
+        m_copy = QDir(m_scratch.path()).filePath(QStringLiteral("source.mdb"));
+        vx::db::backupDatabase(source, m_copy);
+        m_source = Database::open(m_copy);
+        if (!m_source->tableExists(QStringLiteral("Propertis")))
+            throw DbError(DbError::Kind::NoSuchTable, QStringLiteral("The table Propertis does not exist in '%1'.").arg(source));
+        const Propertis p = readPropertis(*m_source);
+        if (!p.hasKind || !p.hasVersion)
+            throw DbError(DbError::Kind::NoSuchTable, QStringLiteral("Propertis of '%1' lacks its kind or version row.").arg(source));
+        m_owner.DBType.clear();
+        for (const KindRow& r : kindRows())
+            if (r.marker == p.marker) {
+                m_owner.DBType = r.type;
+                break;
+            }
+        QString version = p.version;
+        m_version = StrToDbl(version);
+        return true;
+    } catch (const DbError& e) {
+        // A file this converter cannot take is refused; one it cannot read
+        // now (locked, a full disk for the copy) has failed.
+        const auto k = e.kind();
+        if (k == DbError::Kind::Locked || k == DbError::Kind::Io || k == DbError::Kind::DiskFull) {
+            m_source.reset();
+            failed(e);
+            m_outcome = fail(source);
+            return false;
+        }
+        problem = describe(e);
+    } catch (const std::exception& e) {
+        problem = describe(e);
+    }
+    m_outcome = refuse(source, problem);
+    return false;
+}
+
+RunOutcome Run::refuse(const QString& source, const QString& reason)
+{
+    m_err->Level = 1;
+    if (!reason.isEmpty())
+        m_err->addEntry(reason);
+    m_err->addEntry(QStringLiteral("Wrong database format: ") + source);
+    box(text(1) + source);
+    m_source.reset();
+    save();
+    return RunOutcome::Refused;
+}
+
+RunOutcome Run::fail(const QString& source)
+{
+    box(text(5) + source + text(6) + logPath());
+    m_err->addEntry(QStringLiteral("Database ") + source
+                    + QStringLiteral(" isn't converted. Probably Vexlan will generate an errors! See Lod file: ")
+                    + logPath());
+    m_source.reset();
+    save();
+    return RunOutcome::Failed;
+}
+
+void Run::convertInto(const KindRow& kind, const QString& target)
+{
+    const QList<TableConversion>* tables = tablesOf(kind.kind);
+    if (!tables) {
+        m_err->SetError(kModule, m_function, 1, 0,
+                        QStringLiteral("The conversion of %1 databases is not built yet.").arg(kind.type), kModule);
+        return;
+    }
+    vx::database::createVersion8Database(kind.kind, target);
+    m_err->addEntry(QStringLiteral("Copy ") + kind.templateName + QStringLiteral(" to ") + target);
+    auto db = Database::open(target);
+    ConvertContext ctx;
+    ctx.source = m_source.get();
+    ctx.target = db.get();
+    ctx.SourceDbVersion = m_version;
+    ctx.error = m_err.get();
+    ctx.progress = m_env.progress;
+    ctx.decimalSeparator = vx::vb::decimalSeparator();
+    if (ctx.progress)
+        ctx.progress->setRange(0, int(tables->size()) + 1, 1);
+    QSet<QString> handled = {QStringLiteral("propertis")};
+    int step = 1;
+    for (const TableConversion& t : *tables) {
+        for (const QString& other : t.alsoReads + QStringList{t.sourceTable6})
+            handled.insert(other.toCaseFolded());
+        // A table that did not convert whole has recorded why; the run fails by Level.
+        if (!convertTable(t, ctx) && m_err->Level == 0)
+            m_err->SetError(t.module, QStringLiteral("Convert"), 1, 0, t.table + QStringLiteral(" was not converted whole."),
+                            t.module);
+        handled.insert(t.table.toCaseFolded());
+        if (ctx.progress)
+            ctx.progress->setValue(++step);
+    }
+    // A table with rows that no converter takes yet would be lost: refuse it.
+    for (const QString& t : m_source->tableNames())
+        if (!handled.contains(t.toCaseFolded())
+            && m_source->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + vx::db::sqlName(t)).toLongLong() > 0)
+            m_err->SetError(kModule, m_function, 1, 0,
+                            QStringLiteral("The table %1 has rows and no converter of its own yet.").arg(t), kModule);
+    QString check = db->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    if (check == QLatin1String("ok")) {
+        const QString missing = lacking(*db, vx::database::version8Structure(kind.kind));
+        check = missing.isEmpty() ? check : QStringLiteral("it lacks ") + missing;
+    }
+    if (check != QLatin1String("ok"))
+        m_err->SetError(kModule, m_function, 1, 0, QStringLiteral("The converted copy fails its check: ") + check,
+                        kModule);
+    db->closeWhole();
+    db.reset();
+    if (m_err->Level == 0 && m_owner.DBCurentVersion == vx::database::kCurrentVersion) {
+        vx::database::UpgradeServices services;
+        services.dialogs = m_env.dialogs;
+        services.now = m_env.now;
+        if (!vx::database::UpdateDatabaseStructure(target, false, true, services)) {
+            m_err->SetError(kModule, m_function, 1, 0,
+                            QStringLiteral("The converted copy could not be upgraded to version %1.")
+                                .arg(vx::database::kCurrentVersion),
+                            kModule);
+            return;
+        }
+        // The upgrade from 8 keeps the marker of 8; the result carries the current one.
+        auto up = Database::open(target);
+        up->execute(QStringLiteral("UPDATE Propertis SET Value = ? WHERE id = 1"),
+                    {vx::database::currentMarker(kind.kind)});
+        QString upgraded = up->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        if (upgraded == QLatin1String("ok")) {
+            const QString missing = lacking(*up, vx::database::builtInStructure(kind.kind));
+            upgraded = missing.isEmpty() ? upgraded : QStringLiteral("it lacks ") + missing;
+        }
+        if (upgraded != QLatin1String("ok"))
+            m_err->SetError(kModule, m_function, 1, 0,
+                            QStringLiteral("The upgraded copy fails its check: ") + upgraded, kModule);
+        up->closeWhole();
+    }
+}
+
+RunOutcome Run::test(const QString& source)
+{
+    m_function = QStringLiteral("TestDB");
+    if (!identify(source))
+        return m_outcome;
+    m_source.reset();
+    if (m_version == m_owner.DBCurentVersion)
+        return RunOutcome::NothingToDo;
+    m_err->addEntry(QStringLiteral("DBType=") + m_owner.DBType + QStringLiteral("DBVersion = ") + vx::vb::Str(m_version));
+    if (m_version < m_owner.DBCurentVersion)
+        box(text(13) + source + text(14));
+    // Nothing was converted: the list ends with the identification.
+    save();
+    return RunOutcome::NothingToDo;
+}
+
+RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
+{
+    m_function = QStringLiteral("ConvertDB");
+    if (!identify(source))
+        return m_outcome;
+    const double current = m_owner.DBCurentVersion;
+    if (m_version == current) {
+        m_source.reset();
+        if (showMsg == 1)
+            box(text(15) + QStringLiteral("\r\n") + source);
+        return RunOutcome::NothingToDo;
+    }
+    if (m_owner.DBType == QLatin1String("offers") && current == 8 && m_version < current) {
+        m_source.reset();
+        if (showMsg == 1)
+            box(text(16) + QStringLiteral("\r\n") + source);
+        m_owner.DBType.clear();
+        return RunOutcome::Declined;
+    }
+    m_err->addEntry(QStringLiteral("DBType=") + m_owner.DBType + QStringLiteral("DBVersion = ") + vx::vb::Str(m_version));
+    // Only what the converters read is converted, and only to what they write.
+    const KindRow* kind = kindOfType(m_owner.DBType);
+    if (!kind || !isConvertibleVersion(m_version) || (current != 8 && current != vx::database::kCurrentVersion))
+        return refuse(source, QString());
+
+    if (box(text(2) + source + text(3), vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes) {
+        box(text(4));
+        m_err->addEntry(QStringLiteral("Database isn't converted. Probably Vexlan will generate an errors!"));
+        m_source.reset();
+        save();
+        return RunOutcome::Declined;
+    }
+
+    // A destination that is the source itself is a conversion in place, with its backup.
+    const bool inPlace = dest.isEmpty() || QFileInfo(dest).absoluteFilePath() == QFileInfo(source).absoluteFilePath();
+    const QString destination = inPlace ? source : dest;
+    QString why;
+    if (inPlace && heldOpenElsewhere(source, &why)) {
+        m_err->SetError(kModule, m_function, 1, 0,
+                        QStringLiteral("The database '%1' is in use by another program or cannot be replaced (%2).").arg(source, why), kModule);
+        return fail(source);
+    }
+    // The result is made beside its destination, checked, then renamed into place.
+    const QString target = destination + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(12)
+                           + QStringLiteral(".tmp");
+    if (m_env.progress)
+        m_env.progress->show(source);
+    try {
+        convertInto(*kind, target);
+    } catch (const std::exception& e) {
+        failed(e);
+    }
+    m_source.reset();
+    bool placed = false;
+    if (m_err->Level == 0) {
+        m_err->addEntry(QStringLiteral("Convert: OK, Errors.Level = 0"));
+        try {
+            if (inPlace) {
+                // To the second: the former month-and-seconds stamp repeated every year.
+                const QFileInfo file(source);
+                const QString backup = file.dir().filePath(file.completeBaseName()
+                                                           + now().toString(QStringLiteral("yyyyMMddHHmmss"))
+                                                           + QStringLiteral(".mdb"));
+                vx::db::backupDatabase(source, backup);
+            }
+            renameOver(target, destination);
+            placed = true;
+            m_err->addEntry(QStringLiteral("Copy ") + target + QStringLiteral(" to ") + destination);
+        } catch (const std::exception& e) {
+            failed(e);
+        }
+    }
+    if (!placed && QFileInfo::exists(target)) {
+        removeWithJournals(target);
+        m_err->addEntry(QStringLiteral("Delete ") + target);
+    }
+    if (m_env.progress)
+        m_env.progress->hide();
+    if (m_err->Level > 0)
+        return fail(source);
+    m_err->addEntry(QStringLiteral("Convert finished successful! ") + source);
+    save();
+    return RunOutcome::Converted;
+}
+
+// Clears the one-run flag whatever way the call ends.
+struct RunGuard {
+    bool taken = false;
+    RunGuard() { taken = !g_running.exchange(true); }
+    ~RunGuard()
+    {
+        if (taken)
+            g_running = false;
+    }
+};
+
+}  // namespace
+
+ConvertDatabase::ConvertDatabase(ConvertEnvironment environment) : m_env(std::move(environment)) {}
+ConvertDatabase::~ConvertDatabase() = default;
+
+std::shared_ptr<AConvError> ConvertDatabase::getLastError() const
+{
+    return g_lastError;
+}
+
+RunOutcome ConvertDatabase::ConvertDB(const QString& SourceDBPath, const QString& DestDBPath, int ShowMsgAllr)
+{
+    RunGuard guard;
+    if (!guard.taken)
+        return RunOutcome::Refused;
+    g_lastError = std::make_shared<AConvError>();
+    m_logWritten = true;
+    Run run(*this, m_env, g_lastError);
+    try {
+        const RunOutcome outcome = run.convert(SourceDBPath, DestDBPath, ShowMsgAllr);
+        m_logWritten = run.logWritten();
+        return outcome;
+    } catch (const std::exception& e) {
+        g_lastError->SetError(kModule, QStringLiteral("ConvertDB"), 1, errorNumber(e), describe(e), kModule);
+        m_logWritten = SaveToLogFile(*g_lastError, m_env.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                                 : m_env.programFolder,
+                                     *m_env.dialogs);
+        return RunOutcome::Failed;
+    }
+}
+
+RunOutcome ConvertDatabase::TestDB(const QString& SourceDBPath)
+{
+    RunGuard guard;
+    if (!guard.taken)
+        return RunOutcome::Refused;
+    g_lastError = std::make_shared<AConvError>();
+    m_logWritten = true;
+    Run run(*this, m_env, g_lastError);
+    try {
+        const RunOutcome outcome = run.test(SourceDBPath);
+        m_logWritten = run.logWritten();
+        return outcome;
+    } catch (const std::exception& e) {
+        g_lastError->SetError(kModule, QStringLiteral("TestDB"), 1, errorNumber(e), describe(e), kModule);
+        m_logWritten = SaveToLogFile(*g_lastError, m_env.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                                 : m_env.programFolder,
+                                     *m_env.dialogs);
+        return RunOutcome::Failed;
+    }
+}
+
+}  // namespace vx::converter

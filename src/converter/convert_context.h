@@ -1,0 +1,50 @@
+#pragma once
+// The state of one conversion run, handed to the table converters (the
+// former process-wide ConvSourceDb, ConvTargetDb, SourceDbVersion, ConvError).
+
+#include <QChar>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+namespace vx::db { class Database; }
+
+namespace vx::converter {
+
+class AConvError;
+class ConvertProgress;
+
+// One row of Price_groups as the version-6 readers use it.
+struct GroupPrice {
+    double price = 0;
+    QString money;
+    QString Price_kod_m;
+};
+
+struct ConvertContext {
+    vx::db::Database* source = nullptr;  // a consistent copy of the source: never the file itself
+    vx::db::Database* target = nullptr;  // the version-8 copy being filled
+    double SourceDbVersion = 0;
+    AConvError* error = nullptr;
+    ConvertProgress* progress = nullptr;  // may be null
+    QChar decimalSeparator;               // the user's
+
+    // Price_groups of a version-6 source, read once for the run; nullopt
+    // until first asked for. missingPriceGroups: the table could not be read.
+    std::optional<QHash<QString, GroupPrice>> priceGroups;
+    QString priceGroupsFailure;
+    // What a table reports once however many rows meet it.
+    QSet<QString> reportedOnce;
+    int reports = 0;  // failures recorded through report()
+
+    // Records a failure (SetError, level 1) and counts it.
+    void report(const QString& module, const QString& function, int number, const QString& description);
+};
+
+// The source's Price_groups by case-folded id (the first row of an id wins,
+// as a search for the first match did). Read on first use; a failure leaves
+// an empty table and its description in priceGroupsFailure.
+const QHash<QString, GroupPrice>& priceGroupsOf(ConvertContext& ctx);
+
+}  // namespace vx::converter

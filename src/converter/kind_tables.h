@@ -1,0 +1,14 @@
+#pragma once
+// The tables each kind of database is converted with, in their order. A
+// kind without a list is not converted (the run fails and says so).
+
+#include "converter/table_converter.h"
+#include "database/structure_source.h"
+
+#include <QList>
+
+namespace vx::converter {
+
+const QList<TableConversion>* tablesOf(vx::database::DbKind kind);
+
+}  // namespace vx::converter

@@ -1,0 +1,182 @@
+#include "converter/quorbit_program.h"
+
+#include "converter/Form1.h"
+#include "converter/convert_progress.h"
+#include "converter/functions.h"
+#include "converter/quorbit10.h"
+
+#include "common/language_texts.h"
+#include "database/program_folder.h"
+#include "platform/db/database.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <memory>
+
+namespace vx::converter {
+
+namespace {
+
+// Messages go to the error stream; the question takes the answer given on
+// the command line (No when none was given: nothing changes unasked).
+class ConsoleDialogs : public vx::ui::Dialogs {
+public:
+    explicit ConsoleDialogs(bool yes) : m_yes(yes) {}
+    int msgBox(const QString& prompt, int buttons, const QString&) override
+    {
+        QTextStream(stderr) << prompt << '\n';
+        if ((buttons & 7) == vx::ui::vbYesNo)
+            return m_yes ? vx::ui::vbYes : vx::ui::vbNo;
+        return vx::ui::vbOK;
+    }
+    QString inputBox(const QString&, const QString&, const QString&, bool* ok) override
+    {
+        if (ok)
+            *ok = false;
+        return QString();
+    }
+    QString openFileName(const QString&, const QString&, const QString&) override { return QString(); }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return QString(); }
+    QString browseFolder(const QString&, const QString&) override { return QString(); }
+
+private:
+    bool m_yes;
+};
+
+// Answers the question from the command line, shows every other message.
+class AnsweringDialogs : public ConsoleDialogs {
+public:
+    AnsweringDialogs(vx::ui::Dialogs& shown, bool answered, bool yes)
+        : ConsoleDialogs(yes), m_shown(shown), m_answered(answered)
+    {
+    }
+    int msgBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        if (m_answered && (buttons & 7) == vx::ui::vbYesNo)
+            return ConsoleDialogs::msgBox(prompt, buttons, title);
+        return m_shown.msgBox(prompt, buttons, title);
+    }
+
+private:
+    vx::ui::Dialogs& m_shown;
+    bool m_answered;
+};
+
+int usage()
+{
+    QTextStream(stderr) << "usage: quorbit10 test SOURCE\n"
+                           "       quorbit10 convert [--to 8|17] [--dest P] [--show-info] [--answer yes|no] "
+                           "[--window] SOURCE\n";
+    return 64;
+}
+
+}  // namespace
+
+int runQuorbit(int argc, char** argv)
+{
+    bool window = false;
+    for (int i = 1; i < argc; ++i)
+        window = window || QByteArray(argv[i]) == "--window";
+    std::unique_ptr<QCoreApplication> app(window ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QCoreApplication::setApplicationName(QStringLiteral("Quorbit10"));
+
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.at(0);
+    if (command != QLatin1String("test") && command != QLatin1String("convert"))
+        return usage();
+    double to = 8;
+    QString dest, source;
+    int showInfo = 0;
+    bool answered = false, yes = false;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (command == QLatin1String("convert") && a == QLatin1String("--to") && hasValue) {
+            const QString v = args.at(++i);
+            if (v != QLatin1String("8") && v != QLatin1String("17"))
+                return usage();
+            to = v.toDouble();
+        } else if (command == QLatin1String("convert") && a == QLatin1String("--dest") && hasValue) {
+            dest = args.at(++i);
+        } else if (command == QLatin1String("convert") && a == QLatin1String("--show-info")) {
+            showInfo = 1;
+        } else if (command == QLatin1String("convert") && a == QLatin1String("--answer") && hasValue) {
+            const QString v = args.at(++i);
+            if (v != QLatin1String("yes") && v != QLatin1String("no"))
+                return usage();
+            answered = true;
+            yes = v == QLatin1String("yes");
+        } else if (command == QLatin1String("convert") && a == QLatin1String("--window")) {
+        } else if (!a.startsWith(QLatin1String("--")) && source.isEmpty()) {
+            source = a;
+        } else {
+            return usage();
+        }
+    }
+    if (source.isEmpty())
+        return usage();
+
+    ConvertProgress progress;
+    std::unique_ptr<vx::ui::Dialogs> shown;
+    std::unique_ptr<vx::ui::Dialogs> dialogs;
+    std::unique_ptr<Form1> form;
+    if (window) {
+        shown = vx::ui::makeQtDialogs(nullptr, QStringLiteral("Quorbit10"));
+        dialogs = std::make_unique<AnsweringDialogs>(*shown, answered, yes);
+        form = std::make_unique<Form1>(progress);
+    } else {
+        dialogs = std::make_unique<ConsoleDialogs>(yes);
+        progress.setListener([](const ConvertProgress::State&) {});
+    }
+    ConvertEnvironment env;
+    env.dialogs = dialogs.get();
+    env.programFolder = vx::database::programFolder();
+    // The texts of the program folder's language database where it has them
+    // (edited or translated there), else the shipped ones.
+    std::unique_ptr<vx::common::LanguageTexts> texts;
+    const QString langDb = QDir(env.programFolder).filePath(QStringLiteral("Lang2017.mdb"));
+    if (QFileInfo::exists(langDb)) {
+        try {
+            auto db = vx::db::Database::open(langDb, vx::db::Database::OpenMode::ReadOnly);
+            texts = std::make_unique<vx::common::LanguageTexts>(*db);
+        } catch (const std::exception&) {
+            texts.reset();  // the shipped texts serve
+        }
+    }
+    if (texts)
+        env.langText = [&texts](const QString& form, int number) {
+            const QString t = texts->text(form, number, 0);
+            return t.isEmpty() ? GetLangMsg(form, number) : t;
+        };
+    env.progress = &progress;
+    ConvertDatabase conv(env);
+    conv.DBCurentVersion = to;
+    const RunOutcome outcome = command == QLatin1String("test") ? conv.TestDB(source)
+                                                                : conv.ConvertDB(source, dest, showInfo);
+    const auto err = conv.getLastError();
+    QTextStream out(stdout);
+    out << "DBType=" << conv.DBType << '\n';
+    out << "Level=" << (err ? err->Level : 0) << '\n';
+    out << "ErrorsList=" << (err ? err->ErrorsList : QString()) << '\n';
+    if (!conv.logWritten())
+        QTextStream(stderr) << "Convert.log could not be written in " << env.programFolder << '\n';
+    switch (outcome) {
+    case RunOutcome::Converted:
+    case RunOutcome::NothingToDo:
+        return 0;
+    case RunOutcome::Failed:
+        return 1;
+    case RunOutcome::Refused:
+    case RunOutcome::Declined:
+        return 2;
+    }
+    return 1;
+}
+
+}  // namespace vx::converter

@@ -1,0 +1,389 @@
+#include "converter/table_converter.h"
+
+#include "converter/convert_context.h"
+#include "converter/convert_progress.h"
+#include "converter/functions.h"
+#include "converter/quorbit10.h"
+
+#include "common/val_num.h"
+#include "common/value_text.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
+
+#include <QHash>
+#include <stdexcept>
+#include <vector>
+
+namespace vx::converter {
+
+using vx::db::DbError;
+
+bool isConvertibleVersion(double version)
+{
+    return version == 5 || version == 6 || version == 7 || version == 7.1;
+}
+
+const QHash<QString, GroupPrice>& priceGroupsOf(ConvertContext& ctx)
+{
+    if (ctx.priceGroups)
+        return *ctx.priceGroups;
+    ctx.priceGroups.emplace();
+    try {
+        auto rs = ctx.source->openRecordset(QStringLiteral("SELECT id, price, money, Price_kod_m FROM Price_groups"),
+                                            vx::db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString id = vx::common::valueText(rs->value(0)).value_or(QString()).toCaseFolded();
+            if (ctx.priceGroups->contains(id))
+                continue;
+            GroupPrice g;
+            QString price = vx::common::valueText(rs->value(1)).value_or(QString());
+            g.price = StrToDbl(price, ctx.decimalSeparator);
+            g.money = vx::common::valueText(rs->value(2)).value_or(QString());
+            g.Price_kod_m = vx::common::valueText(rs->value(3)).value_or(QString());
+            ctx.priceGroups->insert(id, g);
+        }
+    } catch (const std::exception& e) {
+        ctx.priceGroups->clear();
+        ctx.priceGroupsFailure = QString::fromUtf8(e.what());
+        if (const auto* dbe = dynamic_cast<const DbError*>(&e))
+            ctx.priceGroupsFailure = dbe->message();
+    }
+    return *ctx.priceGroups;
+}
+
+void ConvertContext::report(const QString& module, const QString& function, int number, const QString& description)
+{
+    ++reports;
+    error->SetError(module, function, 1, number, description, module);
+}
+
+QVariant RecordAccess::get(const QString& field) const
+{
+    const auto it = m_index.constFind(field.toCaseFolded());
+    if (it == m_index.constEnd())
+        throw std::logic_error(QStringLiteral("no field %1 in the record").arg(field).toStdString());
+    return m_values.at(*it);
+}
+
+void RecordAccess::set(const QString& field, const QVariant& value)
+{
+    const auto it = m_index.constFind(field.toCaseFolded());
+    if (it == m_index.constEnd())
+        throw std::logic_error(QStringLiteral("no field %1 in the record").arg(field).toStdString());
+    m_values[*it] = value;
+}
+
+namespace {
+
+// A field that could not be read: reported with the table, key and column.
+struct ReadFailure {
+    int number;
+    QString description;
+    QString column;
+};
+
+struct Layout {
+    QList<FieldReading> fields;
+    QHash<QString, int> index;  // case-folded name
+
+    explicit Layout(const QList<FieldReading>& f) : fields(f)
+    {
+        for (int i = 0; i < f.size(); ++i)
+            index.insert(f.at(i).name.toCaseFolded(), i);
+    }
+    int at(const QString& name) const { return index.value(name.toCaseFolded(), -1); }
+};
+
+struct CompiledField {
+    int to;
+    int from;  // -1: the constant
+    QVariant constant;
+};
+
+// A table definition that names a field its record lacks is a fault of the definition itself.
+std::vector<CompiledField> compile(const VersionStep& step, const Layout& from, const Layout& to)
+{
+    std::vector<CompiledField> out;
+    std::vector<bool> set(size_t(to.fields.size()), false);
+    for (const StepField& f : step.map) {
+        const int t = to.at(f.field);
+        const int s = f.from.isEmpty() ? -1 : from.at(f.from);
+        if (t < 0 || (!f.from.isEmpty() && s < 0))
+            throw std::logic_error(QStringLiteral("%1 maps an unknown field %2").arg(step.name, f.field).toStdString());
+        set[size_t(t)] = true;
+        out.push_back({t, s, f.constant});
+    }
+    for (size_t i = 0; i < set.size(); ++i)
+        if (!set[i])
+            throw std::logic_error(QStringLiteral("%1 leaves %2 unset").arg(step.name, to.fields.at(int(i)).name).toStdString());
+    return out;
+}
+
+bool isNumberType(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString textOf(const QVariant& v)
+{
+    return vx::common::valueText(v).value_or(QString());
+}
+
+double doubleOf(const QVariant& v, QChar sep)
+{
+    if (vx::common::isNull(v))
+        return 0;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? -1 : 0;
+    if (isNumberType(v))
+        return v.toDouble();
+    QString t = textOf(v);
+    return StrToDbl(t, sep);
+}
+
+QVariant readField(const FieldReading& f, const QVariant& v, QChar sep)
+{
+    switch (f.read) {
+    case FieldRead::Text:
+        return textOf(v);
+    case FieldRead::Double:
+        return doubleOf(v, sep);
+    case FieldRead::Integer:
+        try {
+            return int(vx::vb::CInt(doubleOf(v, sep)));
+        } catch (const vx::vb::OverflowError&) {
+            throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
+        }
+    case FieldRead::StrictDouble: {
+        if (!vx::common::isNull(v) && v.typeId() == QMetaType::Bool)
+            return v.toBool() ? -1.0 : 0.0;
+        if (!vx::common::isNull(v) && isNumberType(v))
+            return v.toDouble();
+        const std::optional<double> d = vx::common::isNull(v) ? std::nullopt
+                                                              : vx::common::parseNumber(textOf(v), sep);
+        if (!d)
+            throw ReadFailure{13, QStringLiteral("Type mismatch"), f.name};
+        return *d;
+    }
+    }
+    return QVariant();
+}
+
+QString dbMessage(const std::exception& e)
+{
+    if (const auto* dbe = dynamic_cast<const DbError*>(&e))
+        return dbe->message();
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+bool convertTable(const TableConversion& def, ConvertContext& ctx)
+{
+    AConvError& err = *ctx.error;
+    const int reportsBefore = ctx.reports;
+    const double v = ctx.SourceDbVersion;
+    const QString m = def.module;
+
+    // The chain of records from the source version up to 8, with the steps between.
+    const QList<FieldReading>* read = nullptr;
+    QList<const QList<FieldReading>*> chain;
+    QList<const VersionStep*> steps;
+    if (v == 5 || v == 6) {
+        read = &def.read6;
+        chain = {&def.read6, &def.read7, &def.read7_1, &def.write8};
+        steps = {&def.step6_7, &def.step7_7_1, &def.step7_1_8};
+    } else if (v == 7) {
+        read = &def.read7;
+        chain = {&def.read7, &def.read7_1, &def.write8};
+        steps = {&def.step7_7_1, &def.step7_1_8};
+    } else if (v == 7.1) {
+        read = &def.read7_1;
+        chain = {&def.read7_1, &def.write8};
+        steps = {&def.step7_1_8};
+    }
+    if (!read || read->isEmpty()) {
+        ctx.report(m, QStringLiteral("Class_Initialize"), 0,
+                     QStringLiteral("%1 has no record of version %2").arg(def.table, vx::vb::Str(v)));
+        return false;
+    }
+    std::vector<Layout> layouts;
+    for (const auto* l : chain)
+        layouts.emplace_back(*l);
+    std::vector<std::vector<CompiledField>> compiled;
+    QList<int> readKeys, writeKeys;
+    try {
+        for (int i = 0; i < steps.size(); ++i)
+            compiled.push_back(compile(*steps.at(i), layouts[size_t(i)], layouts[size_t(i) + 1]));
+        for (const QString& k : def.keys) {
+            readKeys << layouts.front().at(k);
+            writeKeys << layouts.back().at(k);
+            if (readKeys.last() < 0 || writeKeys.last() < 0)
+                throw std::logic_error(QStringLiteral("the key %1 is not a field of every record").arg(k).toStdString());
+        }
+        if (def.keys.isEmpty())
+            throw std::logic_error("a table needs a key");
+    } catch (const std::logic_error& e) {
+        ctx.report(m, QStringLiteral("Class_Initialize"), 0, QString::fromUtf8(e.what()));
+        return false;
+    }
+    const Layout& first = layouts.front();
+    const QString sourceTable = (v == 5 || v == 6) && !def.sourceTable6.isEmpty() ? def.sourceTable6 : def.table;
+
+    // The source table and every column its version reads must be there:
+    // a missing one is reported once, naming the table and the column.
+    QStringList sourceColumns;
+    try {
+        const vx::db::TableDef have = ctx.source->tableDef(sourceTable);
+        for (const FieldReading& f : *read) {
+            bool found = false;
+            for (const auto& c : have.fields)
+                found = found || c.name.compare(f.name, Qt::CaseInsensitive) == 0;
+            if (!found) {
+                ctx.report(m, QStringLiteral("initRecordObj"), 3265,
+                           QStringLiteral("Item not found in this collection: table %1, column %2")
+                               .arg(sourceTable, f.name));
+                return false;
+            }
+            sourceColumns << vx::db::sqlName(f.name);
+        }
+    } catch (const std::exception& e) {
+        ctx.report(m, QStringLiteral("Convert"), 3078, dbMessage(e));
+        return false;
+    }
+
+    QStringList targetColumns, marks;
+    QList<bool> numericTarget;
+    QStringList keyConditions;
+    try {
+        const vx::db::TableDef have = ctx.target->tableDef(def.table);
+        auto column = [&](const QString& name) -> const vx::db::FieldDef& {
+            for (const auto& c : have.fields)
+                if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                    return c;
+            throw DbError(DbError::Kind::NoSuchField,
+                          QStringLiteral("Item not found in this collection: table %1, column %2").arg(def.table, name));
+        };
+        for (const FieldReading& f : def.write8) {
+            const vx::db::FieldDef& col = column(f.name);
+            targetColumns << vx::db::sqlName(col.name);
+            marks << QStringLiteral("?");
+            numericTarget << (col.type != vx::db::FieldType::Text && col.type != vx::db::FieldType::Memo);
+        }
+        for (const QString& k : def.keys)
+            keyConditions << vx::db::sqlName(column(k).name) + QStringLiteral(" = ?");
+    } catch (const std::exception& e) {
+        ctx.report(m, QStringLiteral("Convert"), 3265, dbMessage(e));
+        return false;
+    }
+    const QString tableSql = vx::db::sqlName(def.table);
+    const QString insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(tableSql, targetColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    // Text keys compare without letter case, so this uses the target's key index.
+    const QString existsSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                                  .arg(tableSql, keyConditions.join(QStringLiteral(" AND ")));
+    const bool completeRead = (v == 5 || v == 6) && def.afterRead6;
+
+    bool ok = true;
+    try {
+        auto rs = ctx.source->openRecordset(
+            QStringLiteral("SELECT %1 FROM %2%3")
+                .arg(sourceColumns.join(QStringLiteral(", ")), vx::db::sqlName(sourceTable),
+                     def.orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + def.orderBy),
+            vx::db::RecordsetType::Snapshot);
+        auto tx = ctx.target->transaction();
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList keyTexts;
+            for (int k : readKeys)
+                keyTexts << textOf(rs->value(k));
+            const QString key = keyTexts.join(QStringLiteral(" : "));
+            if (def.skipBlankKey && keyTexts.first().trimmed().isEmpty())
+                continue;
+            // A clean record for every row: nothing of the previous row stays.
+            QVariantList current(read->size());
+            QString function = QStringLiteral("initRecordObj");
+            try {
+                for (int i = 0; i < read->size(); ++i) {
+                    try {
+                        current[i] = readField(read->at(i), rs->value(i), ctx.decimalSeparator);
+                    } catch (const ReadFailure& f) {
+                        throw RowFailure(f.number, QStringLiteral("%1: table %2, key %3, column %4")
+                                                       .arg(f.description, def.table, key, f.column));
+                    }
+                }
+                if (completeRead) {
+                    RecordAccess record(first.index, current);
+                    def.afterRead6(record, ctx);
+                }
+                for (size_t s = 0; s < compiled.size(); ++s) {
+                    function = steps.at(int(s))->name;
+                    QVariantList next(layouts[s + 1].fields.size());
+                    for (const CompiledField& f : compiled[s])
+                        next[f.to] = f.from < 0 ? f.constant : current.at(f.from);
+                    if (steps.at(int(s))->compute) {
+                        RecordAccess record(layouts[s + 1].index, next);
+                        steps.at(int(s))->compute(record, ctx);
+                    }
+                    current = std::move(next);
+                }
+            } catch (const RowFailure& f) {
+                const QString text = QString::fromUtf8(f.what());
+                ctx.report(m, function, f.number,
+                           text.contains(QStringLiteral(", key ")) ? text
+                                                                   : QStringLiteral("%1: table %2, key %3").arg(text, def.table, key));
+                ok = false;
+                continue;
+            }
+            QVariantList keyValues;
+            QStringList keyShown;
+            for (int k : writeKeys) {
+                keyValues << current.at(k);
+                keyShown << textOf(current.at(k));
+            }
+            const QString key8 = keyShown.join(QStringLiteral(" : "));
+            if (ctx.progress)
+                ctx.progress->setRecord(def.label + key8);
+            if (def.searchTarget && ctx.target->scalar(existsSql, keyValues).isValid()) {
+                err.addWarning(QStringLiteral("%1: the key %2 is repeated; the later row is not converted")
+                                   .arg(def.table, key8));
+                continue;
+            }
+            QVariantList params;
+            params.reserve(current.size());
+            for (int i = 0; i < current.size(); ++i) {
+                const QVariant& val = current.at(i);
+                params << (numericTarget.at(i) && val.typeId() == QMetaType::QString
+                               ? QVariant(vx::common::ValNum(val))
+                               : val);
+            }
+            try {
+                // One statement: a refused row leaves nothing behind.
+                ctx.target->execute(insertSql, params);
+            } catch (const DbError& e) {
+                // A value the target refuses (too long, missing) costs that row only.
+                const auto k = e.kind();
+                if (k != DbError::Kind::FieldTooSmall && k != DbError::Kind::Required
+                    && k != DbError::Kind::DuplicateKey)
+                    throw;
+                ctx.report(m, QStringLiteral("Convert"), 3163,
+                             QStringLiteral("%1: table %2, key %3").arg(e.message(), def.table, key8));
+                ok = false;
+            }
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        // A write the target refused ends the table; its rows are not kept.
+        ctx.report(m, QStringLiteral("Convert"), 3022, QStringLiteral("%1: %2").arg(def.table, dbMessage(e)));
+        return false;
+    }
+    return ok && ctx.reports == reportsBefore;
+}
+
+}  // namespace vx::converter

@@ -1,0 +1,139 @@
+// quorbit10 as a child process, and the progress window offscreen.
+#include "converter_fixture.h"
+
+#include "converter/Form1.h"
+#include "converter/convert_progress.h"
+#include "converter/quorbit10.h"
+#include "platform/db/database.h"
+#include "vx_test_paths.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+using namespace vx::converter;
+
+namespace convtest {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ProgramRun runQuorbit(const QString& home, const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VEXLAN_HOME", home);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VX_APPS_DIR "/quorbit10"), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(QuorbitProgram, ConvertsTestsAndRefusesFromTheCommandLine)
+{
+    RunEnv run;
+    const QString src = run.dataPath("cat.mdb"), dst = run.dataPath("out.mdb");
+    makeSource(src, 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
+    const QString home = run.folder.path();
+
+    const ProgramRun test = runQuorbit(home, {"test", src});
+    EXPECT_EQ(test.exitCode, 0);
+    EXPECT_TRUE(test.out.contains("DBType=catalog\n")) << test.out.toStdString();
+
+    const ProgramRun no = runQuorbit(home, {"convert", "--dest", dst, src});
+    EXPECT_EQ(no.exitCode, 2) << "unanswered means No";
+    EXPECT_FALSE(QFile::exists(dst));
+
+    const ProgramRun yes = runQuorbit(home, {"convert", "--to", "17", "--answer", "yes", "--dest", dst, src});
+    EXPECT_EQ(yes.exitCode, 0) << yes.out.toStdString();
+    EXPECT_TRUE(yes.out.contains("Level=0\n"));
+    EXPECT_TRUE(yes.out.contains("Convert finished successful! " + src));
+    {
+        auto db = vx::db::Database::open(dst);
+        EXPECT_EQ(db->scalar("SELECT Value FROM Propertis WHERE id = 1").toString(), "Vexlanv17");
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM accessories").toInt(), 1);
+    }
+    EXPECT_TRUE(run.logText().contains("Convert finished successful!"));
+
+    // The program folder's language database gives the texts it holds.
+    vx::database::createEmptyDatabase(vx::database::DbKind::Language, run.folder.filePath("Lang2017.mdb"));
+    {
+        auto lang = vx::db::Database::open(run.folder.filePath("Lang2017.mdb"));
+        lang->execute("INSERT INTO Languages (form_id, msg_id, En) VALUES ('Convert_VarFunction', 1, 'Edited: ')");
+    }
+    const QString newer = run.dataPath("newer.mdb");
+    makeSource(newer, 7.1, "Vexlan", "9");
+    const ProgramRun refused = runQuorbit(home, {"convert", "--answer", "yes", newer});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.out.contains("Level=1\n"));
+    EXPECT_TRUE(refused.err.contains("Edited: " + newer)) << refused.err.toStdString();
+
+    const QString broken = run.dataPath("broken.mdb");
+    makeSource(broken, 7, "Vexlan", "7", [](vx::db::Database& db) { db.dropTable("Frame"); });
+    const ProgramRun failed = runQuorbit(home, {"convert", "--answer", "yes", "--dest", run.dataPath("b.mdb"), broken});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(run.dataPath("b.mdb")));
+
+    EXPECT_EQ(runQuorbit(home, {"convert", "--to", "9", src}).exitCode, 64);
+    EXPECT_EQ(runQuorbit(home, {}).exitCode, 64);
+}
+
+TEST(QuorbitProgram, Form1ShowsTheRunsProgress)
+{
+    int argc = 1;
+    char name[] = "test_converter";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+    if (!qApp)
+        app = std::make_unique<QApplication>(argc, argv);
+
+    RunEnv run;
+    const QString src = run.dataPath("cat.mdb");
+    makeSource(src, 7, "Vexlan", "7", [](vx::db::Database& db) { fillSmallCatalogue(db, 7); });
+    // A headless run reports through the model's callback.
+    ConvertProgress model;
+    QStringList records;
+    QList<int> values;
+    bool shownDuringRun = false;
+    model.setListener([&](const ConvertProgress::State& s) {
+        if (records.isEmpty() || records.last() != s.record)
+            records << s.record;
+        if (values.isEmpty() || values.last() != s.value)
+            values << s.value;
+        shownDuringRun = shownDuringRun || s.shown;
+    });
+    run.dialogs.queueMsgBox(vx::ui::vbYes);
+    auto env = run.env();
+    env.progress = &model;
+    ConvertDatabase conv(env);
+    conv.DBCurentVersion = 8;
+    ASSERT_EQ(conv.ConvertDB(src, run.dataPath("out.mdb")), RunOutcome::Converted);
+    EXPECT_TRUE(shownDuringRun);
+    EXPECT_EQ(records, QStringList({"", "Accessories: A1", "Beam: B1", "Frame: F1", "Wing: w1"}));
+    EXPECT_EQ(values, QList<int>({0, 1, 2, 3, 4, 5}));
+    EXPECT_FALSE(model.state().shown);
+
+    // The window shows the same model.
+    ConvertProgress shown;
+    Form1 window(shown);
+    EXPECT_EQ(window.windowTitle(), "Convert database");
+    EXPECT_FALSE(window.isVisible());
+    shown.show(src);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.LDatabase()->text(), src);
+    shown.setRange(0, 5, 2);
+    shown.setRecord("Frame: F1");
+    EXPECT_EQ(window.ShowRecord()->text(), "Frame: F1");
+    EXPECT_EQ(window.ProgressBar1()->maximum(), 5);
+    EXPECT_EQ(window.ProgressBar1()->value(), 2);
+    shown.hide();
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace convtest

@@ -1,0 +1,343 @@
+// The accessory and profile converters over the table converter frame, for
+// sources of versions 5, 6, 7 and 7.1.
+#include "converter_fixture.h"
+
+#include "converter/catalogue/catalogue_tables.h"
+#include "converter/convert_context.h"
+#include "converter/convert_progress.h"
+#include "converter/table_converter.h"
+#include "database/version8_template.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
+
+#include <gtest/gtest.h>
+#include <tuple>
+
+using namespace vx::converter;
+using vx::database::DbKind;
+
+namespace convtest {
+
+// One source and a fresh version-8 target, with the run's context over them.
+struct TableRun {
+    vx::test::TempProgramFolder folder;
+    std::unique_ptr<vx::db::Database> source, target;
+    AConvError error;
+    ConvertProgress progress;
+    ConvertContext ctx;
+    QStringList shown;
+
+    TableRun(double version, const std::function<void(vx::db::Database&)>& fill, double layout = 0)
+    {
+        const QString src = folder.filePath("source.mdb"), dst = folder.filePath("target.mdb");
+        makeSource(src, layout ? layout : (version == 5 ? 6 : version), "Vexlan", vx::vb::Str(version, u'.'), fill);
+        vx::database::createVersion8Database(DbKind::Catalog, dst);
+        source = vx::db::Database::open(src);
+        target = vx::db::Database::open(dst);
+        progress.setListener([this](const ConvertProgress::State& s) {
+            if (shown.isEmpty() || shown.last() != s.record)
+                shown << s.record;
+        });
+        ctx.source = source.get();
+        ctx.target = target.get();
+        ctx.SourceDbVersion = version;
+        ctx.error = &error;
+        ctx.progress = &progress;
+        ctx.decimalSeparator = u'.';
+    }
+    QVariantMap row(const QString& table, const QString& id)
+    {
+        auto rs = target->openRecordset(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(table),
+                                        vx::db::RecordsetType::Snapshot, {id});
+        QVariantMap out;
+        if (rs->eof())
+            return out;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            out.insert(rs->fieldName(i).toLower(), rs->value(i));
+        return out;
+    }
+    int count(const QString& table)
+    {
+        return target->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+};
+
+const QString kTables[] = {QStringLiteral("accessories"), QStringLiteral("Beam"), QStringLiteral("Frame"),
+                           QStringLiteral("wing")};
+
+TableConversion conversionOf(const QString& table)
+{
+    return table == QLatin1String("accessories") ? accessoriesTable() : profileTable(table);
+}
+
+// 45.109 and 45.110: the group price of version 6 (and 5, read as 6).
+TEST(CatalogueConverters, Version6RowsTakeTheirGroupsPrice)
+{
+    for (double version : {5.0, 6.0})
+        for (const QString& table : kTables) {
+            SCOPED_TRACE(table.toStdString() + " version " + std::to_string(version));
+            TableRun run(version, [&](vx::db::Database& db) {
+                addRow(db, "Price_groups", {{"id", "PG"}, {"price", 42.5}, {"money", "USD"}, {"Price_kod_m", "m2"}});
+                const QVariantMap own{{"price", 3.0}, {"money", "EUR"}, {"val_kod_m", "n"}, {"relation", 2.0},
+                                      {"del_flag", 1}, {"comment", "c"}, {"brak_group", "bg"}};
+                auto add = [&](const char* id, int flag, const char* group) {
+                    QVariantMap r = own;
+                    r.insert("id", id);
+                    r.insert("Group_flag", flag);
+                    r.insert("Price_group", group);
+                    addRow(db, table, r);
+                };
+                add("grouped", 1, "pg");     // matched without letter case
+                add("own", 0, "PG");
+                add("nogroup", 1, "");
+                add("unknown", 1, "XX");
+            });
+            EXPECT_TRUE(convertTable(conversionOf(table), run.ctx)) << run.error.ErrorsList.toStdString();
+            EXPECT_EQ(run.error.Level, 0);
+            const QVariantMap g = run.row(table, "grouped");
+            EXPECT_DOUBLE_EQ(g.value("price").toDouble(), 42.5);
+            EXPECT_EQ(g.value("money").toString(), "USD");
+            EXPECT_EQ(g.value("val_kod_m").toString(), "m2");
+            EXPECT_EQ(g.value("group").toString(), "pg");
+            EXPECT_EQ(g.value("color").toString(), "");
+            EXPECT_DOUBLE_EQ(g.value("relation").toDouble(), 2.0);
+            EXPECT_EQ(g.value("del_flag").toInt(), 1);
+            EXPECT_EQ(g.value("comment").toString(), "c");
+            EXPECT_EQ(g.value("brak_group").toString(), "bg");
+            if (table == QLatin1String("accessories"))
+                EXPECT_EQ(g.value("color_flag").toInt(), 0);
+            else
+                EXPECT_DOUBLE_EQ(g.value("pero").toDouble(), 0);
+            for (const char* id : {"own", "nogroup", "unknown"}) {
+                const QVariantMap o = run.row(table, id);
+                EXPECT_DOUBLE_EQ(o.value("price").toDouble(), 3.0) << id;
+                EXPECT_EQ(o.value("money").toString(), "EUR") << id;
+                EXPECT_EQ(o.value("val_kod_m").toString(), "n") << id;
+            }
+            EXPECT_EQ(run.row(table, "own").value("group").toString(), "PG");
+            EXPECT_EQ(run.row(table, "nogroup").value("group").toString(), "");
+            EXPECT_EQ(run.count(table), 4);
+        }
+}
+
+// Versions 7 and 7.1 are written with the values they were read with.
+TEST(CatalogueConverters, Version7RowsKeepTheirValues)
+{
+    for (double version : {7.0, 7.1})
+        for (const QString& table : kTables) {
+            SCOPED_TRACE(table.toStdString() + " version " + std::to_string(version));
+            const bool acc = table == QLatin1String("accessories");
+            QVariantMap r{{"id", " R1 "}, {"catalog", "cat"}, {"price", "12,5"}, {"relation", 1.5},
+                          {"money", "EUR"}, {"comment", "note"}, {"del_flag", 1}, {"val_kod_m", "m"},
+                          {"brak_group", "b"}, {"help_id", acc ? QVariant(7) : QVariant("h7")},
+                          {"PDF_Help_File", "x.pdf"}, {"Color", "white"}, {"group", "G"}};
+            if (acc) {
+                r.insert("Name", "Handle");
+                r.insert("calc_kod_m", "n");
+                r.insert("Cut_flag", 1);
+                r.insert("color_flag", 1);
+            } else {
+                r.insert("dim_in", 50.0);
+                r.insert("dim_out", 70.0);
+                r.insert("pero", 8.5);
+                r.insert("maker_code", "mk");
+            }
+            TableRun run(version, [&](vx::db::Database& db) { addRow(db, table, r); });
+            EXPECT_TRUE(convertTable(conversionOf(table), run.ctx)) << run.error.ErrorsList.toStdString();
+            const QVariantMap w = run.row(table, " R1 ");
+            ASSERT_FALSE(w.isEmpty());
+            EXPECT_EQ(w.value("id").toString(), " R1 ");  // stored with its spaces
+            EXPECT_DOUBLE_EQ(w.value("price").toDouble(), 12.5);
+            EXPECT_DOUBLE_EQ(w.value("relation").toDouble(), 1.5);
+            for (const auto& [col, in] : {std::pair{"catalog", "catalog"}, {"money", "money"}, {"comment", "comment"},
+                                           {"val_kod_m", "val_kod_m"}, {"brak_group", "brak_group"},
+                                           {"pdf_help_file", "PDF_Help_File"}, {"color", "Color"}, {"group", "group"}})
+                EXPECT_EQ(w.value(col).toString(), r.value(in).toString()) << col;
+            EXPECT_EQ(w.value("del_flag").toInt(), 1);
+            if (acc) {
+                EXPECT_EQ(w.value("name").toString(), "Handle");
+                EXPECT_EQ(w.value("cut_flag").toInt(), 1);
+                EXPECT_EQ(w.value("color_flag").toInt(), 1);
+                EXPECT_EQ(w.value("help_id").toInt(), 7);
+            } else {
+                EXPECT_DOUBLE_EQ(w.value("pero").toDouble(), 8.5);
+                EXPECT_DOUBLE_EQ(w.value("dim_out").toDouble(), 70.0);
+                EXPECT_EQ(w.value("maker_code").toString(), "mk");
+            }
+            const QString label = table == QLatin1String("wing") ? QStringLiteral("Wing: ")
+                                  : acc ? QStringLiteral("Accessories: ") : table + QStringLiteral(": ");
+            EXPECT_EQ(run.shown, QStringList({label + " R1 "}));
+        }
+}
+
+// Rows with empty keys are skipped; a repeated key is warned of; an empty
+// pero is an error naming its table, key and column, and the row is not written.
+TEST(CatalogueConverters, FaultyRowsAreReportedAndNotWritten)
+{
+    for (double version : {6.0, 7.0, 7.1})
+        for (const QString& table : {QStringLiteral("accessories"), QStringLiteral("Frame")}) {
+            SCOPED_TRACE(table.toStdString() + " version " + std::to_string(version));
+            const bool pero = version >= 7 && table == QLatin1String("Frame");
+            TableRun run(version, [&](vx::db::Database& db) {
+                auto base = [&](const QVariant& id) {
+                    QVariantMap r{{"id", id}, {"price", 1.0}};
+                    if (version >= 7 && table == QLatin1String("Frame"))
+                        r.insert("pero", 1.0);
+                    return r;
+                };
+                addRow(db, table, base("K1"));
+                addRow(db, table, base("k1"));  // the same key in other letter case
+                addRow(db, table, base(QVariant()));
+                addRow(db, table, base("   "));
+                QVariantMap big = base("BIG");
+                big.insert("del_flag", 40000);
+                addRow(db, table, big);
+                if (version >= 7 && table == QLatin1String("Frame")) {
+                    QVariantMap noPero = base("NP");
+                    noPero.insert("pero", QVariant());
+                    addRow(db, table, noPero);
+                }
+                addRow(db, table, base("after"));
+            });
+            EXPECT_FALSE(convertTable(conversionOf(table), run.ctx));
+            EXPECT_EQ(run.error.Level, 1);
+            EXPECT_EQ(run.count(table), 2);  // K1 and after
+            EXPECT_FALSE(run.row(table, "after").isEmpty());
+            const QString list = run.error.ErrorsList;
+            EXPECT_TRUE(list.contains(QStringLiteral("Warning: %1: the key k1 is repeated").arg(table))) << list.toStdString();
+            EXPECT_TRUE(list.contains(QStringLiteral("initRecordObj, No:6 - Overflow: table %1, key BIG, column del_flag").arg(table)))
+                << list.toStdString();
+            EXPECT_EQ(list.contains(QStringLiteral("No:13 - Type mismatch: table Frame, key NP, column pero")), pero);
+            EXPECT_TRUE(run.row(table, "BIG").isEmpty());
+            // No row left a value behind for the next: "after" has its own price only.
+            EXPECT_DOUBLE_EQ(run.row(table, "after").value("price").toDouble(), 1.0);
+        }
+}
+
+// A source that lacks a column of its version, or Price_groups when a row needs it.
+TEST(CatalogueConverters, MissingColumnsAndTablesAreReportedByName)
+{
+    TableRun lacking(7, [](vx::db::Database& db) {
+        db.execute("CREATE TABLE Short (id TEXT)");
+        addRow(db, "Short", {{"id", "S1"}});
+    });
+    TableConversion def = profileTable("Frame");
+    lacking.source->dropTable("Frame");
+    lacking.source->renameTable("Short", "Frame");
+    EXPECT_FALSE(convertTable(def, lacking.ctx));
+    EXPECT_TRUE(lacking.error.ErrorsList.contains("ConvFrame > initRecordObj, No:3265 - Item not found in this collection: table Frame, column brak_group"))
+        << lacking.error.ErrorsList.toStdString();
+    EXPECT_EQ(lacking.count("Frame"), 0);
+
+    TableRun noGroups(6, [](vx::db::Database& db) {
+        db.dropTable("Price_groups");
+        addRow(db, "wing", {{"id", "W1"}, {"Group_flag", 1}, {"Price_group", "PG"}, {"price", 4.0}});
+        addRow(db, "wing", {{"id", "W2"}, {"Group_flag", 1}, {"Price_group", "PG"}, {"price", 5.0}});
+    });
+    EXPECT_FALSE(convertTable(profileTable("wing"), noGroups.ctx));
+    EXPECT_EQ(noGroups.error.ErrorsList.count("ConvWing > initRecordObj"), 1) << noGroups.error.ErrorsList.toStdString();
+    EXPECT_DOUBLE_EQ(noGroups.row("wing", "W1").value("price").toDouble(), 4.0);
+
+    TableRun noTable(7, [](vx::db::Database& db) { db.dropTable("Beam"); });
+    EXPECT_FALSE(convertTable(profileTable("Beam"), noTable.ctx));
+    EXPECT_TRUE(noTable.error.ErrorsList.contains("ConvBeam > Convert, No:3078")) << noTable.error.ErrorsList.toStdString();
+
+    // A version the converters do not read.
+    TableRun other(6.5, {}, 6);
+    EXPECT_FALSE(convertTable(accessoriesTable(), other.ctx));
+    EXPECT_TRUE(other.error.ErrorsList.contains("ConvAccess > Class_Initialize"));
+}
+
+// A value the target refuses costs its row only; the next rows are written.
+TEST(CatalogueConverters, ARowTheTargetRefusesIsReported)
+{
+    TableRun run(7, [](vx::db::Database& db) {
+        db.dropTable("Accessories");
+        db.execute("CREATE TABLE Accessories (id TEXT, catalog TEXT, Name TEXT, val_kod_m TEXT, relation REAL, "
+                   "price REAL, money TEXT, calc_kod_m TEXT, comment TEXT, del_flag INTEGER, Cut_flag INTEGER, "
+                   "brak_group TEXT, help_id INTEGER, PDF_Help_File TEXT, color_flag INTEGER, Color TEXT, "
+                   "\"group\" TEXT)");
+        addRow(db, "Accessories", {{"id", "A1"}, {"money", "EURO-DOLLAR"}});
+        addRow(db, "Accessories", {{"id", "A2"}, {"money", "EUR"}});
+    });
+    EXPECT_FALSE(convertTable(accessoriesTable(), run.ctx));
+    EXPECT_TRUE(run.error.ErrorsList.contains("ConvAccess > Convert")) << run.error.ErrorsList.toStdString();
+    EXPECT_TRUE(run.error.ErrorsList.contains("table accessories, key A1"));
+    EXPECT_TRUE(run.row("accessories", "A1").isEmpty());
+    EXPECT_EQ(run.row("accessories", "A2").value("money").toString(), "EUR");
+}
+
+// The frame's other means, as the later tables use them: a key of two
+// numbers, no search, another source table in version 6, the source's
+// order, and a step that computes a field or refuses its row.
+TEST(TableConverterFrame, TakesKeysOrderAndComputedFieldsAsData)
+{
+    using R = FieldRead;
+    for (bool search : {true, false}) {
+        SCOPED_TRACE(search ? "searching" : "adding every row");
+        TableRun run(6, [](vx::db::Database& db) {
+            db.execute("CREATE TABLE OldLines (offer INTEGER, line INTEGER, amount REAL, note TEXT)");
+            for (auto [offer, line, amount, note] : {std::tuple{2, 1, 1.5, "b"}, {1, 2, 2.0, "a"}, {1, 1, 3.0, "bad"},
+                                                     {2, 1, 4.0, "again"}, {0, 0, 5.0, "zero"}})
+                addRow(db, "OldLines", {{"offer", offer}, {"line", line}, {"amount", amount}, {"note", note}});
+        });
+        run.target->execute("CREATE TABLE Lines (offer INTEGER, line INTEGER, amount REAL, note TEXT, twice REAL)");
+        TableConversion t;
+        t.table = "Lines";
+        t.sourceTable6 = "OldLines";
+        t.label = "Lines: ";
+        t.module = "ConvLines";
+        t.keys = {"offer", "line"};
+        t.skipBlankKey = false;
+        t.searchTarget = search;
+        t.orderBy = "offer, line";
+        t.read6 = {{"offer", R::Integer}, {"line", R::Integer}, {"amount", R::Double}, {"note", R::Text}};
+        t.read7 = t.read6;
+        t.read7_1 = t.read6;
+        t.write8 = t.read6;
+        t.write8 << FieldReading{"twice", R::Double};
+        auto same = [](const QString& name, const QList<FieldReading>& f) {
+            VersionStep s{name, {}, {}};
+            for (const FieldReading& x : f)
+                s.map << StepField{x.name, x.name, {}};
+            return s;
+        };
+        t.step6_7 = same("Convert6_7", t.read7);
+        t.step7_7_1 = same("Convert7__7_1", t.read7_1);
+        t.step7_1_8 = same("Convert7_1__8", t.read6);
+        t.step7_1_8.map << StepField{"twice", {}, 0.0};
+        t.step7_1_8.compute = [](RecordAccess& r, ConvertContext&) {
+            if (r.get("note").toString() == "bad")
+                throw RowFailure(5, "a note the step cannot take");
+            r.set("twice", r.get("amount").toDouble() * 2);
+        };
+        QStringList shown;
+        run.progress.setListener([&](const ConvertProgress::State& s) { shown << s.record; });
+        EXPECT_FALSE(convertTable(t, run.ctx));
+        EXPECT_TRUE(run.error.ErrorsList.contains(
+            "ConvLines > Convert7_1__8, No:5 - a note the step cannot take: table Lines, key 1 : 1"))
+            << run.error.ErrorsList.toStdString();
+        EXPECT_EQ(shown, QStringList({"Lines: 0 : 0", "Lines: 1 : 2", "Lines: 2 : 1", "Lines: 2 : 1"}));
+        EXPECT_EQ(run.count("Lines"), search ? 3 : 4);
+        EXPECT_EQ(run.error.ErrorsList.contains("Warning: Lines: the key 2 : 1 is repeated"), search);
+        EXPECT_DOUBLE_EQ(run.target->scalar("SELECT twice FROM Lines WHERE offer = 1 AND line = 2").toDouble(), 4.0);
+    }
+}
+
+// Price_groups is read once for the run, whatever number of rows use it.
+TEST(CatalogueConverters, PriceGroupsAreReadOncePerRun)
+{
+    TableRun run(6, [](vx::db::Database& db) {
+        addRow(db, "Price_groups", {{"id", "PG"}, {"price", 1.0}});
+        addRow(db, "Frame", {{"id", "F1"}, {"Group_flag", 1}, {"Price_group", "PG"}});
+        addRow(db, "Beam", {{"id", "B1"}, {"Group_flag", 1}, {"Price_group", "PG"}});
+    });
+    ASSERT_TRUE(convertTable(profileTable("Frame"), run.ctx));
+    // Changed afterwards: the run keeps what it read.
+    run.source->execute("UPDATE Price_groups SET price = 2");
+    ASSERT_TRUE(convertTable(profileTable("Beam"), run.ctx));
+    EXPECT_DOUBLE_EQ(run.row("Beam", "B1").value("price").toDouble(), 1.0);
+}
+
+}  // namespace convtest
