@@ -64,8 +64,17 @@ QString machineCsvEnding(MachineTextForm form)
 std::optional<QByteArray> legacyBytes(const QString& content, const QString& codePage, QString* error,
                                       const QString& context)
 {
-    return files::encodeLegacyText(content, codePage.isEmpty() ? QLatin1String(files::kDefaultLegacyCodePage) : codePage,
-                                   error, context);
+    const QString page = codePage.isEmpty() ? QLatin1String(files::kDefaultLegacyCodePage) : codePage;
+    std::optional<QByteArray> bytes = files::encodeLegacyText(content, page, error, context);
+    if (bytes || !context.isEmpty() || !error)
+        return bytes;
+    // Name the record that holds the character, not the whole file.
+    for (const QString& line : content.split(QLatin1Char('\r'))) {
+        const QString record = line.startsWith(QLatin1Char('\n')) ? line.mid(1) : line;
+        if (!files::encodeLegacyText(record, page, error, record.left(120)))
+            break;
+    }
+    return bytes;
 }
 
 std::optional<QByteArray> machineTextBytes(const QString& content, MachineTextForm form, const QString& codePage,

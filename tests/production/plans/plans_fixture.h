@@ -23,6 +23,11 @@ inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+inline void PrintTo(const QByteArray& b, std::ostream* os)
+{
+    *os << '"' << QString::fromLatin1(b).replace(QStringLiteral("\r"), QStringLiteral("\\r"))
+                       .replace(QStringLiteral("\n"), QStringLiteral("\\n\n")).toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace vx::test::plans {
