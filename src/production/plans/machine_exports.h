@@ -13,5 +13,8 @@ namespace vx::production {
 // name: the job name; the file is named after it in the machine folder.
 PlanStatus ExportDovirMachineFile(const PlanContext& ctx, const QString& name);
 PlanStatus ExportKabanMachineFile(const PlanContext& ctx, const QString& name);
+// The job file (".dgx"), the operations file (".txt") and the labels
+// (".etk"); the barcode counter is saved before the files.
+PlanStatus ExportUrbanMachineFile(const PlanContext& ctx, const QString& name);
 
 }  // namespace vx::production

@@ -39,6 +39,9 @@ public:
     virtual QString chooseSaveFile(const QString& title, const QString& folder, const QString& name) = 0;
     // A plan file was written: the plan chooser reads its list again.
     virtual void plansChanged() = 0;
+    // The shortest usable remnant of a profile: the store's
+    // Get_Min_Stick_length with the optimisation window's boxes.
+    virtual int32_t minStickLength(const QString& code) = 0;
 };
 
 struct PlanContext {

@@ -67,6 +67,8 @@ public:
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
     void plansChanged() override { ++plansChangedCount; }
+    int32_t minStick = 300;
+    int32_t minStickLength(const QString&) override { return minStick; }
 };
 
 struct PlansFixture {
