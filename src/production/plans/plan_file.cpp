@@ -41,13 +41,6 @@ struct PlanFileParts {
     const ProfileNames* names = nullptr;
 };
 
-// Case-insensitive order of profile codes, as the database sorts them.
-bool codeLess(const QString& a, const QString& b)
-{
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-}
-
 // The summary lines 3 and 4: count "x" length unit ":  ", "; " profile " - "
 // before each new profile.
 QString summary(const std::vector<const PlanBar*>& bars, bool rests, int factor, const QString& unit,
@@ -59,7 +52,7 @@ QString summary(const std::vector<const PlanBar*>& bars, bool rests, int factor,
     };
     auto less = [rests](const Key& a, const Key& b) {
         if (QString::compare(a.code, b.code, Qt::CaseInsensitive) != 0 || a.code != b.code)
-            return codeLess(a.code, b.code);
+            return planCodeLess(a.code, b.code);
         return rests ? a.length > b.length : a.length < b.length;
     };
     std::map<Key, int64_t, decltype(less)> counts(less);
@@ -191,7 +184,7 @@ PlanFileResult SaveOptinizationIn_opt(const PlanContext& ctx, int automatic, int
                 if (x->a13 != y->a13)
                     return x->a13 < y->a13;
                 if (x->s0 != y->s0)
-                    return codeLess(x->s0, y->s0);
+                    return planCodeLess(x->s0, y->s0);
                 return x->i8 < y->i8;
             });
             QStringList profiles, colours, barLines;

@@ -42,6 +42,12 @@ QString planGroupText(const PlanBar& bar)
     return common::trimBlanks(s).isEmpty() ? QString() : s;
 }
 
+bool planCodeLess(const QString& a, const QString& b)
+{
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
 QString planGroupId(const QString& groupText)
 {
     const qsizetype i = groupText.indexOf(QLatin1Char(';'));

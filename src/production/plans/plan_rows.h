@@ -31,6 +31,10 @@ std::vector<PlanBar> readPlanBars(db::Database& work, bool paired, bool planOrde
 // bars without machine ("").
 QString planGroupText(const PlanBar& bar);
 
+// Profile codes in the order the database sorts them: without letter case,
+// then exactly.
+bool planCodeLess(const QString& a, const QString& b);
+
 // The group id: the text before the first ";" (all of it without one).
 QString planGroupId(const QString& groupText);
 
