@@ -113,7 +113,8 @@ QString Dovir_Operation_Codes(const DovirPiece& piece, const DovirScrewSettings&
     }
 
     // Screws along the piece.
-    const common::VarLookup vars = common::VarTable(piece.variables);
+    const common::VarLookup own = piece.lookup ? common::VarLookup() : common::VarTable(piece.variables);
+    const common::VarLookup& vars = piece.lookup ? *piece.lookup : own;
     const qint64 K = qint64(vb::Round(common::ValNum(common::VarOf(vars, QStringLiteral("SubTyp")))));
     QString code;
     double e = 0, D = 0;

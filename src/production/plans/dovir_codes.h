@@ -3,6 +3,8 @@
 // machining operation of a piece, then the screws the centre drives along
 // frames, wings and mullions.
 
+#include "common/key_value_text.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -30,6 +32,8 @@ struct DovirPiece {
     bool coloured = false;
     bool changeMullionScrew = false;  // "ChangeMullScrew" = 1
     QString context;     // bar and piece, for refusals
+    // The variables already read by the caller; null: read here.
+    const common::VarLookup* lookup = nullptr;
 };
 
 // The codes of one piece. Operations that do not fit are passed to

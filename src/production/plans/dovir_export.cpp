@@ -31,7 +31,7 @@ PlanStatus dovir(const PlanContext& ctx, const QString& name)
     const bool changeMullionScrew = common::ValNum(host.GetStatusSetting(QStringLiteral("ChangeMullScrew"), 0)) == 1;
     if (t.bars.empty())
         return PlanStatus::Nothing;
-    QString content = kDovirHeader + QStringLiteral("\r\n");
+    QStringList lines{kDovirHeader};
     QString groupText;
     qint64 pieceNo = 0, barNo = 0;
     int row = 0;
@@ -80,7 +80,7 @@ PlanStatus dovir(const PlanContext& ctx, const QString& name)
                 double metres = 0;
                 if (pieceReinforcement(t, p, kind, &reinfCode, &metres))
                     reinfLength = qint64(vb::Round(metres * 1000));
-                DovirPiece piece{double(length), element->m1, element->m2, coloured, changeMullionScrew, where};
+                DovirPiece piece{double(length), element->m1, element->m2, coloured, changeMullionScrew, where, &vars};
                 nccode = Dovir_Operation_Codes(piece, screws, [&leftOut](const QString& m) { leftOut << m; });
             } else {
                 warnings << key;
@@ -92,7 +92,8 @@ PlanStatus dovir(const PlanContext& ctx, const QString& name)
               << QString::number(reinfLength) << p[4] << p[3] << p[3] << QStringLiteral(" ") << customer
               << QStringLiteral(" ") << nccode << QStringLiteral("0") << colourField
               << (addColourIndex ? colourField + QLatin1Char(' ') + colourName : colourName);
-            content += f.join(QLatin1Char(';')) + QStringLiteral(";\r\n");
+            f << QString();  // every field ends with ";"
+            lines << f.join(QLatin1Char(';'));
         }
     }
     if (pieceNo == 0)
@@ -101,7 +102,8 @@ PlanStatus dovir(const PlanContext& ctx, const QString& name)
         host.LogMessage(m, 0);
     for (const QString& key : warnings)
         host.LogMessage(host.LangText(QLatin1String(kExportTexts), PieceWithoutElementRow) + key, kPlanWarningCode);
-    return writeCsvJobFile(ctx, t, groupText, name, content);
+    lines << QString();
+    return writeCsvJobFile(ctx, t, groupText, name, lines.join(QStringLiteral("\r\n")));
 }
 
 }  // namespace

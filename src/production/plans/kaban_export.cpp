@@ -36,6 +36,7 @@ PlanStatus kaban(const PlanContext& ctx, const QString& name)
     if (t.bars.empty())
         return PlanStatus::Nothing;
     QString content, groupText;
+    content.reserve(qsizetype(t.bars.size()) * 512);
     qint64 barNo = 0, pieces = 0;
     int row = 0;
     QStringList warnings, leftOut;
@@ -51,10 +52,10 @@ PlanStatus kaban(const PlanContext& ctx, const QString& name)
         ++barNo;
         bool stocked = false;
         const double stock = t.stockLength(bar.s0, &stocked);
-        content += QStringLiteral("Bar;") + QString::number(barNo) + bar.s0 + QLatin1Char(';') + profile->s1
+        content.append(QStringLiteral("Bar;") + QString::number(barNo) + bar.s0 + QLatin1Char(';') + profile->s1
                    + QStringLiteral(";1;") + common::Extract_Color(bar.s0) + QLatin1Char(';')
                    + QString::number(bar.a3 * 10) + QLatin1Char(';')
-                   + (stocked && stock > double(bar.a3) ? QLatin1Char('1') : QLatin1Char('0')) + kCr;
+                   + (stocked && stock > double(bar.a3) ? QLatin1Char('1') : QLatin1Char('0')) + kCr);
         int inBar = 0;
         for (const QString& entry : pieceEntries(bar.m1)) {
             ++inBar;
@@ -94,7 +95,7 @@ PlanStatus kaban(const PlanContext& ctx, const QString& name)
                                                 .arg(line));
                     const double x = common::ValNum(f[3]);
                     if (x > 0 && !f[2].isEmpty() && vb::Round(x, 1) < length)
-                        recs += QStringLiteral("Rec;") + f[2] + QLatin1Char(';') + tenths(x) + QLatin1Char(';') + kCr;
+                        recs.append(QStringLiteral("Rec;") + f[2] + QLatin1Char(';') + tenths(x) + QLatin1Char(';') + kCr);
                     else
                         leftOut << QStringLiteral("1-H") + f[1] + f[2] + f[3];
                 }
@@ -103,7 +104,8 @@ PlanStatus kaban(const PlanContext& ctx, const QString& name)
             }
             rec += QLatin1Char(';') + p[5] + QLatin1Char(';') + reinfCode + QLatin1Char(';')
                    + QString::number(reinfLength * 10) + QStringLiteral(";;;;;;;") + kCr;
-            content += rec + recs + kCr;
+            // append() grows the text ahead; += of a joined expression would copy it whole each time.
+            content.append(rec).append(recs).append(kCr);
             ++pieces;
         }
     }

@@ -106,7 +106,9 @@ PlanStatus urban(const PlanContext& ctx, const QString& name)
             blocks += operations.UrbanPieceOperations(piece, name, templates.base + n, t.pieceRow(key), where, &leftOut);
             last = piece;
         }
-        if (k > 0 && templates.hasPieceTemplate && bar.a0 >= host.minStickLength(bar.s0)) {
+        // A store that cannot be read gives a threshold of 0: a bar cut to
+        // its end still leaves no remnant to label.
+        if (k > 0 && templates.hasPieceTemplate && bar.a0 > 0 && bar.a0 >= host.minStickLength(bar.s0)) {
             ++remnants;
             labels += FillRemnantLabel(templates, last, n, templates.base + total + remnants, QString::number(bar.a0));
         }

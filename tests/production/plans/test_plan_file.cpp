@@ -1,5 +1,7 @@
 #include "production/plans/plan_file.h"
 
+#include "production/machine_file.h"
+
 #include "plans_fixture.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +226,21 @@ TEST_F(PlanFileTest, NothingToSaveAndFailures)
     r = SaveOptinizationIn_opt(ctx, -1, 1, QString());
     EXPECT_EQ(r.status, PlanStatus::Failed);
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("none"))));
+}
+
+TEST_F(PlanFileTest, AFailedWriteEndsTheCallAndKeepsEarlierFiles)
+{
+    twoGroups("Report");
+    // The first file takes steps 1 and 2; the second file's rename fails.
+    vx::production::testing::failNthMachineFileStep(4);
+    const PlanFileResult r = SaveOptinizationIn_opt(ctx, -1, 1, QString());
+    vx::production::testing::failNthMachineFileStep(0);
+    EXPECT_EQ(r.status, PlanStatus::Failed);
+    EXPECT_EQ(r.written, 1);
+    const QString first = QDir(plans()).filePath(QStringLiteral("125(1)_PVC70.opt"));
+    EXPECT_EQ(r.lastName, QDir(plans()).filePath(QStringLiteral("125(1)_.opt")));
+    EXPECT_EQ(PlansFixture::names(plans()), QStringList{QStringLiteral("125(1)_PVC70.opt")});
+    EXPECT_EQ(host.settings.value(QStringLiteral("LastOptimisation")).toString(), first);
 }
 
 TEST_F(PlanFileTest, CyrillicTitleInTheCodePage)

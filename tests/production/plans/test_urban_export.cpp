@@ -94,6 +94,20 @@ TEST_F(UrbanExportTest, RemnantBarcodesFollowThePiecesOfTheRun)
                                              "R0002|000000000000104|500\r\n"
                                              "\r\n"));
     EXPECT_EQ(host.settings.value(QStringLiteral("BARcodeID")).toString(), QStringLiteral("105"));
+
+    // Rests below the shortest usable piece, and a bar cut to its end with
+    // no threshold at all, leave no remnant label.
+    struct Case {
+        int a0, minStick;
+        bool label;
+    } cases[] = {{299, 300, false}, {300, 300, true}, {0, 0, false}, {1, 0, true}};
+    for (const Case& c : cases) {
+        work->execute(QStringLiteral("DELETE FROM Report"));
+        urbanBar(QStringLiteral("1250mm/45/45(12/345/17/1/0/0/0/0/0/2/7);  "), 6000, c.a0);
+        host.minStick = c.minStick;
+        ASSERT_EQ(ExportUrbanMachineFile(ctx, QStringLiteral("JOB")), PlanStatus::Written) << c.a0;
+        EXPECT_EQ(read(file(".etk")).contains("\r\nR0001|"), c.label) << c.a0 << " " << c.minStick;
+    }
 }
 
 TEST_F(UrbanExportTest, FieldsAtTheirLimitsAndOnePast)
