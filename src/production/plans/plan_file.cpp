@@ -22,7 +22,7 @@ namespace vx::production {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kPlanLineEnd = QStringLiteral("\r\n");
 
 // Decimal text with "." whatever the locale: the cutting manager reads it.
 QString num(double v)
@@ -51,7 +51,7 @@ QString summary(const std::vector<const PlanBar*>& bars, bool rests, int factor,
         int64_t length;
     };
     auto less = [rests](const Key& a, const Key& b) {
-        if (QString::compare(a.code, b.code, Qt::CaseInsensitive) != 0 || a.code != b.code)
+        if (a.code != b.code)
             return planCodeLess(a.code, b.code);
         return rests ? a.length > b.length : a.length < b.length;
     };
@@ -259,7 +259,7 @@ PlanFileResult SaveOptinizationIn_opt(const PlanContext& ctx, int automatic, int
                         lines << key + QLatin1Char('=') + common::VarGet(key, variables);
                 }
             }
-            const QString text = QLatin1Char('"') + lines.join(kCrLf) + kCrLf + QStringLiteral("\"\r\n");
+            const QString text = QLatin1Char('"') + lines.join(kPlanLineEnd) + kPlanLineEnd + QStringLiteral("\"\r\n");
             QString why;
             const std::optional<QByteArray> bytes = legacyBytes(text, ctx.codePage, &why, QFileInfo(name).fileName());
             if (!bytes)

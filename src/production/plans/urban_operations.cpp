@@ -10,7 +10,7 @@ namespace vx::production {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kOperationLineEnd = QStringLiteral("\r\n");
 
 // The columns of an operation line after X, in order; texts are marked.
 const char* const kLineColumns[] = {"InsertY", "InsertZ",  "AngleA", "AngleC", "FeatureRotation", "Depth",
@@ -61,7 +61,7 @@ QString UrbanOperations::UrbanPieceOperations(const Cut_Piece& piece, const QStr
         return {};
     QStringList typeA, typeB;
     int lineNo = 0;
-    for (const QString& line : row->m2.split(kCrLf)) {
+    for (const QString& line : row->m2.split(kOperationLineEnd)) {
         ++lineNo;
         if (common::trimBlanks(line).isEmpty())
             continue;
@@ -103,23 +103,23 @@ QString UrbanOperations::UrbanPieceOperations(const Cut_Piece& piece, const QStr
     }
     if (typeA.isEmpty() && typeB.isEmpty())
         return {};
-    QString block = QStringLiteral("Com;") + jobName + QStringLiteral(".txt;;;;;;;;") + kCrLf;
+    QString block = QStringLiteral("Com;") + jobName + QStringLiteral(".txt;;;;;;;;") + kOperationLineEnd;
     block += QStringLiteral("PRO;") + piece.ProfId + QLatin1Char(';') + first->t2 + QLatin1Char(';')
              + dotNumber(common::ValNum(first->P4)) + QLatin1Char(';') + dotNumber(common::ValNum(first->P5))
-             + QStringLiteral(";;;;;;;") + kCrLf;
+             + QStringLiteral(";;;;;;;") + kOperationLineEnd;
     block += QStringLiteral("PIECE;") + QString::number(barcode) + QLatin1Char(';') + QString::number(piece.PrLen)
              + QLatin1Char(';') + QString::number(piece.A1) + QLatin1Char(';') + QString::number(piece.A2)
-             + QStringLiteral(";90;90;0;0;;;;;1;0;") + kCrLf;
+             + QStringLiteral(";90;90;0;0;;;;;1;0;") + kOperationLineEnd;
     for (const QString& l : typeA)
-        block += l + kCrLf;
+        block += l + kOperationLineEnd;
     for (const QString& l : typeB)
-        block += l + kCrLf;
+        block += l + kOperationLineEnd;
     return block;
 }
 
 QString urbanOperationsText(const QString& blocks)
 {
-    return blocks.endsWith(kCrLf) ? blocks.left(blocks.size() - 2) : blocks;
+    return blocks.endsWith(kOperationLineEnd) ? blocks.left(blocks.size() - 2) : blocks;
 }
 
 }  // namespace vx::production
