@@ -84,8 +84,8 @@ QString Dovir_Operation_Codes(const DovirPiece& piece, const DovirScrewSettings&
                                     .arg(piece.context)
                                     .arg(lineNo)
                                     .arg(line));
-        const double X = common::ValNum(f[3]);
-        const bool fits = common::ValNum(f[1]) > 0 && common::ValNum(f[2]) > 0 && X > 0 && vb::Round(X, 1) < L;
+        const double X = fieldNumber(f[3]);
+        const bool fits = fieldNumber(f[1]) > 0 && fieldNumber(f[2]) > 0 && X > 0 && vb::Round(X, 1) < L;
         if (!fits) {
             leftOut(QStringLiteral("1-H") + f[1] + f[2] + f[3]);
             continue;
@@ -109,13 +109,13 @@ QString Dovir_Operation_Codes(const DovirPiece& piece, const DovirScrewSettings&
                                     .arg(lineNo)
                                     .arg(tool1 ? f[2] : f[1])
                                     .arg(tool1 ? 4 : 3));
-        out += QLatin1Char('H') + *tool1 + *tool2 + position(X, "position") + position(common::ValNum(f[4]), "second coordinate");
+        out += QLatin1Char('H') + *tool1 + *tool2 + position(X, "position") + position(fieldNumber(f[4]), "second coordinate");
     }
 
     // Screws along the piece.
     const common::VarLookup own = piece.lookup ? common::VarLookup() : common::VarTable(piece.variables);
     const common::VarLookup& vars = piece.lookup ? *piece.lookup : own;
-    const qint64 K = qint64(vb::Round(common::ValNum(common::VarOf(vars, QStringLiteral("SubTyp")))));
+    const qint64 K = qint64(vb::Round(fieldNumber(common::VarOf(vars, QStringLiteral("SubTyp")))));
     QString code;
     double e = 0, D = 0;
     int spacingLine = 0;
@@ -125,7 +125,7 @@ QString Dovir_Operation_Codes(const DovirPiece& piece, const DovirScrewSettings&
         D = piece.coloured ? settings.colourFrame : settings.frame;
         spacingLine = piece.coloured ? ScrewColorFrames : ScrewFrames;
     } else if (K >= 1 && K <= 9 && settings.wings == 1
-               && common::ValNum(common::VarOf(vars, QStringLiteral("Brava"))) != 1) {
+               && fieldNumber(common::VarOf(vars, QStringLiteral("Brava"))) != 1) {
         code = QStringLiteral("H0170001");
         e = 150;
         D = piece.coloured ? settings.colourWing : settings.wing;

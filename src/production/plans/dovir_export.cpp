@@ -73,9 +73,9 @@ PlanStatus dovir(const PlanContext& ctx, const QString& name)
             qint64 width = 0, height = 0, reinfLength = 0;
             if (element) {
                 const common::VarLookup vars = common::VarTable(element->m1);
-                width = qint64(vb::Round(common::ValNum(common::VarOf(vars, QStringLiteral("FrameWidth")))));
-                height = qint64(vb::Round(common::ValNum(common::VarOf(vars, QStringLiteral("FrameHeight")))));
-                const qint64 kind = qint64(vb::Round(common::ValNum(common::VarOf(vars, QStringLiteral("SubTyp")))));
+                width = qint64(vb::Round(fieldNumber(common::VarOf(vars, QStringLiteral("FrameWidth")))));
+                height = qint64(vb::Round(fieldNumber(common::VarOf(vars, QStringLiteral("FrameHeight")))));
+                const qint64 kind = qint64(vb::Round(fieldNumber(common::VarOf(vars, QStringLiteral("SubTyp")))));
                 orientation = orientationWord(kind, p[6]);
                 double metres = 0;
                 if (pieceReinforcement(t, p, kind, &reinfCode, &metres))

@@ -269,6 +269,25 @@ PlanStatus runExport(const PlanContext& ctx, const char* procedure, const std::f
     }
 }
 
+double fieldNumber(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n > 0 && n <= 9) {
+        qint64 v = 0;
+        bool digits = true;
+        for (QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return double(v);
+    }
+    return common::ValNum(text);
+}
+
 QString dotNumber(double v)
 {
     return vb::Str(v, u'.');

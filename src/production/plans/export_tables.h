@@ -103,6 +103,10 @@ PlanStatus runExport(const PlanContext& ctx, const char* procedure, const std::f
 inline constexpr char kExportTexts[] = "Machine_exports";
 enum ExportText { PieceWithoutElementRow = 1, UnknownFileForm = 2 };
 
+// ValNum, with a short way for the plain whole numbers that most operation
+// and key fields hold.
+double fieldNumber(const QString& text);
+
 // "." decimal text of a number, as every machine file writes it.
 QString dotNumber(double v);
 

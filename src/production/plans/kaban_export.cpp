@@ -75,7 +75,7 @@ PlanStatus kaban(const PlanContext& ctx, const QString& name)
             qint64 reinfLength = 0;
             QString recs;
             if (element) {
-                const qint64 kind = qint64(vb::Round(common::ValNum(common::VarGet(QStringLiteral("SubTyp"), element->m1))));
+                const qint64 kind = qint64(vb::Round(fieldNumber(common::VarGet(QStringLiteral("SubTyp"), element->m1))));
                 const QString word = orientationWord(kind, p[6]);
                 if (!word.isEmpty())
                     rec += word + QLatin1Char(';');
@@ -93,7 +93,7 @@ PlanStatus kaban(const PlanContext& ctx, const QString& name)
                                                 .arg(where)
                                                 .arg(lineNo)
                                                 .arg(line));
-                    const double x = common::ValNum(f[3]);
+                    const double x = fieldNumber(f[3]);
                     if (x > 0 && !f[2].isEmpty() && vb::Round(x, 1) < length)
                         recs.append(QStringLiteral("Rec;") + f[2] + QLatin1Char(';') + tenths(x) + QLatin1Char(';') + kCr);
                     else

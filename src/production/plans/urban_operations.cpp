@@ -71,8 +71,8 @@ QString UrbanOperations::UrbanPieceOperations(const Cut_Piece& piece, const QStr
                                     .arg(context)
                                     .arg(lineNo)
                                     .arg(line));
-        const double operation = common::ValNum(f[1]);
-        const double x = common::ValNum(f[3]);
+        const double operation = fieldNumber(f[1]);
+        const double x = fieldNumber(f[3]);
         if (operation <= 0 || x <= 0) {
             leftOut->append(QStringLiteral("1-H") + f[1] + f[2] + f[3]);
             continue;

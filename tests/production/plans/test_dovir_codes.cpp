@@ -1,5 +1,6 @@
 #include "production/plans/dovir_codes.h"
 
+#include "common/val_num.h"
 #include "production/operations/centre_settings.h"
 #include "production/plans/export_tables.h"
 #include "plans_fixture.h"
@@ -136,6 +137,12 @@ TEST(DovirCodes, SettingsFileSpacings)
     } catch (const ExportRefusal& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("DovirCentSett.txt, line 17"))) << e.what();
     }
+}
+
+TEST(DovirCodes, FieldNumbersReadAsValNumReadsThem)
+{
+    for (const char* text : {"0", "007", "123456789", "1234567890", "12,5", "12.5", "-3", " 4", "", "x", "1e3"})
+        EXPECT_EQ(fieldNumber(QLatin1String(text)), vx::common::ValNum(QLatin1String(text))) << text;
 }
 
 }  // namespace dovir_codes_tests
