@@ -163,27 +163,28 @@ bool writeMachineFiles(const std::vector<MachineFile>& files, QString* error)
         bool hadOld = false;
     };
     std::vector<Done> done;
-    auto rollBack = [&] {
+    // Puts the old files back; names any it could not, so the message says
+    // where the user finds the old contents.
+    auto rollBack = [&](QString why) {
         for (auto it = done.rbegin(); it != done.rend(); ++it) {
             QFile::remove(it->target);
-            if (it->hadOld)
-                QFile::rename(it->old, it->target);
+            if (it->hadOld && !QFile::rename(it->old, it->target))
+                why += QStringLiteral("; the old %1 stays as %2").arg(it->target, it->old);
         }
         dropStaged();
+        return fail(why);
     };
     for (size_t i = 0; i < files.size(); ++i) {
         const QString& target = files[i].path;
         Done d{target, stagedName(target, "old"), QFileInfo::exists(target)};
         QFile::remove(d.old);
-        if (d.hadOld && !QFile::rename(target, d.old)) {
-            rollBack();
-            return fail(QStringLiteral("%1 could not be replaced").arg(target));
-        }
+        if (d.hadOld && !QFile::rename(target, d.old))
+            return rollBack(QStringLiteral("%1 could not be replaced").arg(target));
         if (injectedFailure() || !QFile::rename(staged[i], target)) {
-            if (d.hadOld)
-                QFile::rename(d.old, target);
-            rollBack();
-            return fail(QStringLiteral("%1 could not be put in place").arg(target));
+            QString why = QStringLiteral("%1 could not be put in place").arg(target);
+            if (d.hadOld && !QFile::rename(d.old, target))
+                why += QStringLiteral("; the old %1 stays as %2").arg(target, d.old);
+            return rollBack(why);
         }
         done.push_back(d);
     }
