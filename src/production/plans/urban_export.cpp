@@ -76,6 +76,8 @@ PlanStatus urban(const PlanContext& ctx, const QString& name)
     for (const PlanBar& b : t.bars)
         if (isUrban(b))
             total += pieceEntries(b.m1).size();
+    if (total > 9999)
+        throw ExportRefusal(QStringLiteral("%1 pieces do not fit the job file's 4-digit count").arg(total));
 
     QString job, labels, blocks, groupText;
     QStringList leftOut;
@@ -115,8 +117,6 @@ PlanStatus urban(const PlanContext& ctx, const QString& name)
     }
     if (job.isEmpty())
         return PlanStatus::Nothing;
-    if (n > 9999)
-        throw ExportRefusal(QStringLiteral("%1 pieces do not fit the job file's 4-digit count").arg(n));
     const QString folder = exportFolder(ctx, t, groupText);
 
     std::vector<MachineFile> files;

@@ -149,6 +149,26 @@ TEST_F(UrbanExportTest, FieldsAtTheirLimitsAndOnePast)
     }
 }
 
+TEST_F(UrbanExportTest, PieceCountAtItsLimitAndOnePast)
+{
+    templates(nullptr, nullptr);
+    const QString piece = QStringLiteral("100mm/90/90(1/2/3/1/0/0/0/0/0/0/0);  ");
+    for (int pieces : {9999, 10000}) {
+        work->execute(QStringLiteral("DELETE FROM Report"));
+        urbanBar(piece.repeated(pieces));
+        const PlanStatus s = ExportUrbanMachineFile(ctx, QStringLiteral("JOB"));
+        if (pieces == 9999) {
+            ASSERT_EQ(s, PlanStatus::Written);
+            EXPECT_TRUE(read(file(".dgx")).startsWith(QByteArray(kStx + "19999")));
+            for (const QString& f : PlansFixture::names(centre()))
+                QFile::remove(QDir(centre()).filePath(f));
+        } else {
+            EXPECT_EQ(s, PlanStatus::Refused);
+            EXPECT_EQ(PlansFixture::names(centre()), QStringList());
+        }
+    }
+}
+
 TEST_F(UrbanExportTest, Templates)
 {
     urbanBar(QStringLiteral("1250mm/45/45(12/345/17/1/0/0/0/0/0/2/7);  "));
