@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHash>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 #include <ostream>
 
@@ -71,6 +72,16 @@ public:
     int32_t minStickLength(const QString&) override { return minStick; }
 };
 
+// Empty databases are made once per program and copied for each test.
+inline QString emptyDatabase(database::DbKind kind, const char* name)
+{
+    static QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QLatin1String(name));
+    if (!QFile::exists(path))
+        database::createEmptyDatabase(kind, path);
+    return path;
+}
+
 struct PlansFixture {
     TempProgramFolder folder;
     std::unique_ptr<db::Database> work, catalog, offers, store;
@@ -81,7 +92,7 @@ struct PlansFixture {
     {
         auto make = [this](database::DbKind kind, const char* name) {
             const QString path = folder.filePath(QLatin1String(name));
-            database::createEmptyDatabase(kind, path);
+            QFile::copy(emptyDatabase(kind, name), path);
             return db::Database::open(path);
         };
         work = make(database::DbKind::Work, "Zova2017.mdb");
