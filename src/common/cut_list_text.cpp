@@ -64,7 +64,7 @@ QString positionName(int code)
     return code >= 1 && code <= 8 ? QString::fromLatin1(names[code - 1]) : QString();
 }
 
-PieceRec LoadPieces(const QString& pieceText, const QString& profileCode, MessageLog* log)
+PieceRec LoadPieces(const QString& pieceText, const QString& profileCode, MessageLog* log, QString* error)
 {
     PieceRec r;
     if (pieceText.isEmpty())
@@ -133,6 +133,8 @@ PieceRec LoadPieces(const QString& pieceText, const QString& profileCode, Messag
         if (!r.Position_Name.isEmpty())
             r.Piece_Label += u'/' + r.Position_Name;
     } catch (const ParseError& e) {
+        if (error)
+            *error = QString::fromLatin1(e.what());
         if (log)
             log->LogMessage(QStringLiteral("Error  LoadPieces: ") + QStringLiteral(" - ") +
                                 QString::fromLatin1(e.what()),

@@ -41,7 +41,8 @@ struct PieceRec {
 QString positionName(int code);
 
 // Parses one piece; a field that does not convert stops the parse, is
-// reported through log (when given) and the record filled so far is returned.
-PieceRec LoadPieces(const QString& pieceText, const QString& profileCode, MessageLog* log);
+// reported through log (when given) and in *error (when given), and the
+// record filled so far is returned.
+PieceRec LoadPieces(const QString& pieceText, const QString& profileCode, MessageLog* log, QString* error = nullptr);
 
 }  // namespace vx::common

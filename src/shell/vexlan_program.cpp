@@ -91,6 +91,9 @@
 #include "shell/drawing_workbench.h"
 #include "production/operations/operations_drawing.h"
 #include "production/operations/operations_window.h"
+#include "production/optimisation/optima_model.h"
+#include "production/plans/machine_exports.h"
+#include "production/plans/program_plan_host.h"
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
 #include "shell/store_windows_shell.h"
@@ -1416,7 +1419,18 @@ void VexlanProgram::wireCommands()
                 }
                 void saveModule() override { m_commands.mnu_Modul_Save_Click(); }
                 void DrawModulOperations() override { m_draw(); }
-                bool ExportUrbanMachineFile(const QString&) override { return false; }  // not built yet
+                bool ExportUrbanMachineFile(const QString& name) override
+                {
+                    vx::production::ProgramPlanHost host(m_st, m_settings, m_log, &m_dialogs, [this] {
+                        vx::production::OptimaModel boxes(m_settings);
+                        boxes.loadSettings();
+                        return vx::store::StockLengthBoxes{boxes.useStore(), int32_t(vx::common::ValNum(boxes.Len_Text())),
+                                                           int32_t(vx::common::ValNum(boxes.Min_stick_Text()))};
+                    });
+                    const vx::production::PlanStatus s =
+                        vx::production::ExportUrbanMachineFile(vx::production::programPlanContext(m_st, host), name);
+                    return s == vx::production::PlanStatus::Written || s == vx::production::PlanStatus::Nothing;
+                }
                 QString machineFileName() override
                 {
                     return QString::number(m_st.CurOfferId) + u'-' + QString::number(m_st.CurModulId);

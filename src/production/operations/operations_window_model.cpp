@@ -194,7 +194,7 @@ bool OperationsWindowModel::machineFile()
         return false;
     m_s.host->saveModule();
     if (!m_s.host->ExportUrbanMachineFile(m_s.host->machineFileName().trimmed())) {
-        error(QStringLiteral("Command5_Click "), QStringLiteral("the Urban machine files cannot be written yet"));
+        error(QStringLiteral("Command5_Click "), QStringLiteral("the Urban machine files were not written"));
         return false;
     }
     return true;

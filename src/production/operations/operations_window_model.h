@@ -29,8 +29,8 @@ public:
     virtual QString languageText(int n) = 0;              // the window's texts
     virtual void saveModule() = 0;                         // the main window's save (prices the module)
     virtual void DrawModulOperations() = 0;
-    // The Urban machine files of the open module under name; false while
-    // that export is not there.
+    // The Urban machine files of the open module under name; false when the
+    // export refused or failed (it has logged why).
     virtual bool ExportUrbanMachineFile(const QString& name) = 0;
     virtual QString machineFileName() = 0;                 // offer id "-" module id
     // The main window's open dialog with a title; empty for Cancel.
