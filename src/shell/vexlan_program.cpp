@@ -88,6 +88,8 @@
 #include "shell/drawing_workbench.h"
 #include "production/operations/operations_drawing.h"
 #include "production/operations/operations_window.h"
+#include "production/cutting_manager/cutting_manager_window.h"
+#include "shell/cutting_manager_shell.h"
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
 #include "model/working_table_db.h"
@@ -1403,6 +1405,21 @@ void VexlanProgram::wireCommands()
                 std::move(s), std::make_unique<Host>(st, *d->settings, *d->log, *d->commands, *d->dialogs,
                                                      [drawOperations] { drawOperations(false, false); }));
         }, vx::production::Table_Accessories_Operations::kWindowFlags);
+    });
+
+    // Optimization List: the plan chooser, which opens plans in the cutting manager.
+    w.setMenuCommand(QStringLiteral("Mnu_OptimizationList"), [this, &st] {
+        auto openPlan = [this, &st](const QString& path, const QString& name) {
+            showChild(QStringLiteral("CutingManager"), [this, &st, path] {
+                return new vx::production::CutingManager(makeCuttingManagerHost(st, *d->settings, *d->log, *d->dialogs), path);
+            }, vx::production::CutingManager::kWindowFlags);
+            if (auto* m = qobject_cast<vx::production::CutingManager*>(childWindow(QStringLiteral("CutingManager"))))
+                m->openPlan(path, name);
+        };
+        showChild(QStringLiteral("CutingManagerLoader"), [this, &st, openPlan] {
+            return new vx::production::CutingManagerLoader(makeCuttingManagerHost(st, *d->settings, *d->log, *d->dialogs),
+                                                           openPlan);
+        }, vx::production::CutingManagerLoader::kWindowFlags);
     });
 
     // The standards of the catalogue and their construction rules.

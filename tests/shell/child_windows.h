@@ -99,6 +99,7 @@ protected:
             {"Gen_report_string4", "mnu_offer_copmare", true, {}},
             {"Gen_report_string", "mnuGen", true, {}},
             {"Gen_report_string6", "mnu_ExtendedPrice", true, {}},
+            {"CutingManagerLoader", "Mnu_OptimizationList", false, {}},
         };
     }
 };
