@@ -6,6 +6,8 @@
 #include "common/value_text.h"
 #include "platform/vb/vb_number.h"
 
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace vx::common {
@@ -27,6 +29,9 @@ double direct(const QString& text)
 
 int16_t toInt16(double d)
 {
+    // A whole number in range needs no rounding.
+    if (d >= -32768 && d <= 32767 && d == std::trunc(d))
+        return int16_t(d);
     try {
         return vx::vb::CInt(d);
     } catch (const vx::vb::OverflowError&) {
@@ -36,6 +41,8 @@ int16_t toInt16(double d)
 
 int32_t toInt32(double d)
 {
+    if (d >= -2147483648.0 && d <= 2147483647.0 && d == std::trunc(d))
+        return int32_t(d);
     try {
         return vx::vb::CLng(d);
     } catch (const vx::vb::OverflowError&) {
@@ -43,9 +50,48 @@ int32_t toInt32(double d)
     }
 }
 
+// A plain whole number (blanks around, an optional "-", up to nine digits)
+// read without the general number rules: piece texts hold little else, and
+// a plan's texts are read by the hundred thousand. nullopt: use the rules.
+std::optional<double> plainInteger(QStringView t)
+{
+    qsizetype b = 0, e = t.size();
+    while (b < e && t[b] == u' ')
+        ++b;
+    while (e > b && t[e - 1] == u' ')
+        --e;
+    const bool negative = b < e && t[b] == u'-';
+    if (negative)
+        ++b;
+    if (b == e || e - b > 9)
+        return std::nullopt;
+    int v = 0;
+    for (qsizetype i = b; i < e; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return negative ? -double(v) : double(v);
+}
+
+double strict(QStringView t)
+{
+    if (const auto v = plainInteger(t))
+        return *v;
+    return direct(t.toString());
+}
+
+double lenient(QStringView t)
+{
+    if (const auto v = plainInteger(t))
+        return *v;
+    return ValNum(QVariant(t.toString()));
+}
+
 // Takes the text before the next "/" from rest (and the "/"); false when
 // there is none.
-bool takeField(QString& rest, QString& field)
+bool takeView(QStringView& rest, QStringView& field)
 {
     const qsizetype p = rest.indexOf(u'/');
     if (p < 0)
@@ -67,6 +113,18 @@ QString positionName(int code)
 QString pieceTextErrorLine(const QString& error)
 {
     return QStringLiteral("Error  LoadPieces: ") + QStringLiteral(" - ") + error;
+}
+
+std::shared_ptr<const QHash<QString, QString>> indexOfferNames(const QString& offersText)
+{
+    auto index = std::make_shared<QHash<QString, QString>>();
+    const QStringList lines = offersText.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype eq = lines[i].indexOf(u'=');
+        if (eq >= 0 && !index->contains(lines[i].left(eq)))
+            index->insert(lines[i].left(eq), lines[i].mid(eq + 1));
+    }
+    return index;
 }
 
 namespace {
@@ -99,8 +157,11 @@ void lookUpColour(Cut_Piece& r, const QString& colorsText)
     const qsizetype from = p + key.size();
     const qsizetype end = colorsText.indexOf(u';', from);
     r.ColorIx = colorsText.mid(from, end < 0 ? -1 : end - from);
-    if (!r.ColorIx.trimmed().isEmpty())
-        r.ColorIx = QString::number(ValNum(QVariant(r.ColorIx.left(1))));
+    // The number of its first character: a digit, else 0.
+    if (!r.ColorIx.trimmed().isEmpty()) {
+        const char16_t c = r.ColorIx[0].unicode();
+        r.ColorIx = QString::number(c >= '0' && c <= '9' ? c - '0' : 0);
+    }
 }
 
 void dovirCodes(Cut_Piece& r)
@@ -139,17 +200,18 @@ PieceTextResult parsePieceText(const QString& pieceText, const QString& profileC
     const bool manager = options.variant == PieceTextVariant::CuttingManager;
     // The common reader takes length and angles strictly, the others as
     // ValNum reads them.
-    auto lengthOrAngle = [common](const QString& t) { return common ? direct(t) : ValNum(QVariant(t)); };
+    auto lengthOrAngle = [common](QStringView t) { return common ? strict(t) : lenient(t); };
     try {
         r.ProfCode = profileCode;
         r.ProfId = Extract_ID(profileCode);
         r.Color = Extract_Color(profileCode);
 
-        QString rest;
-        const qsizetype mm = pieceText.indexOf(QLatin1String("mm/"));
+        const QStringView text(pieceText);
+        QStringView rest;
+        const qsizetype mm = text.indexOf(QLatin1String("mm/"));
         if (mm >= 0) {
-            r.PrLen = toInt32(lengthOrAngle(pieceText.left(mm)));
-            rest = pieceText.mid(mm + 3);
+            r.PrLen = toInt32(lengthOrAngle(text.left(mm)));
+            rest = text.mid(mm + 3);
         }
         qsizetype p = rest.indexOf(u'/');
         if (p >= 0) {
@@ -161,48 +223,51 @@ PieceTextResult parsePieceText(const QString& pieceText, const QString& profileC
             r.A2 = toInt16(lengthOrAngle(rest.left(p)));
             rest = rest.mid(p + 1);
         }
-        QString info;
+        QStringView info;
         p = rest.indexOf(u')');
         if (p >= 0) {
             info = rest.left(p);
             rest = rest.mid(p + 1);
+        } else {
+            info = QStringView();
         }
-        r.Info = info;
+        r.Info = info.toString();
         if (common ? !rest.isEmpty() : mode == 2) {
-            r.PairInfo = rest;
-            r.PairInfo2 = rest;
+            r.PairInfo = rest.toString();
+            r.PairInfo2 = r.PairInfo;
         }
 
-        QString f;
-        if (takeField(info, f)) r.OffNo = toInt32(direct(f));
-        if (takeField(info, f)) r.ModNo = toInt32(direct(f));
-        if (takeField(info, f)) r.EleId = toInt32(direct(f));
-        if (takeField(info, f)) r.PositionIx = toInt16(direct(f));
-        if (takeField(info, f)) r.Gasket = toInt16(direct(f));
-        if (takeField(info, f)) r.BrotherSize = toInt32(direct(f));
-        if (takeField(info, f)) r.OpenIx = toInt16(direct(f));
+        QStringView f;
+        if (takeView(info, f)) r.OffNo = toInt32(strict(f));
+        if (takeView(info, f)) r.ModNo = toInt32(strict(f));
+        if (takeView(info, f)) r.EleId = toInt32(strict(f));
+        if (takeView(info, f)) r.PositionIx = toInt16(strict(f));
+        if (takeView(info, f)) r.Gasket = toInt16(strict(f));
+        if (takeView(info, f)) r.BrotherSize = toInt32(strict(f));
+        if (takeView(info, f)) r.OpenIx = toInt16(strict(f));
         // Field 8 takes the rest when no "/" follows: short texts end there.
-        if (takeField(info, f)) {
-            r.HandlePos = toInt16(direct(f));
+        if (takeView(info, f)) {
+            r.HandlePos = toInt16(strict(f));
         } else {
-            r.HandlePos = toInt16(ValNum(QVariant(info)));
-            info.clear();
+            r.HandlePos = toInt16(lenient(info));
+            info = QStringView();
         }
-        if (takeField(info, f)) r.FrameType = toInt16(direct(f));
-        if (takeField(info, f)) r.Car = toInt32(ValNum(QVariant(f)));
-        if (takeField(info, f)) {
-            r.Cell = toInt32(ValNum(QVariant(f)));
+        if (takeView(info, f)) r.FrameType = toInt16(strict(f));
+        if (takeView(info, f)) r.Car = toInt32(lenient(f));
+        if (takeView(info, f)) {
+            r.Cell = toInt32(lenient(f));
         } else {
-            r.Cell = toInt32(ValNum(QVariant(info)));
-            info.clear();
+            r.Cell = toInt32(lenient(info));
+            info = QStringView();
         }
-        r.InfoRest = info;
+        r.InfoRest = info.toString();
 
         if (manager) {
-            r.OfferName = offerNameOf(options.offersText, r.OffNo);
+            r.OfferName = options.offerNames ? options.offerNames->value(QString::number(r.OffNo))
+                                             : offerNameOf(options.offersText, r.OffNo);
             lookUpColour(r, options.colorsText);
-            r.Position = options.sideName && r.PositionIx >= 1 && r.PositionIx <= 8
-                             ? options.sideName(r.PositionIx)
+            r.Position = r.PositionIx >= 1 && r.PositionIx <= options.sideNames.size()
+                             ? options.sideNames[r.PositionIx - 1]
                              : QString();
         } else {
             r.Position = positionName(r.PositionIx);

@@ -7,9 +7,11 @@
 // also looks up the plan's colour and offer texts and names the side in the
 // user's language.
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
-#include <functional>
+#include <memory>
 
 namespace vx::common {
 
@@ -61,14 +63,22 @@ struct PieceTextOptions {
     int machineType = 0;
     QString colorsText;   // CuttingManager: the plan's "[colors]" line
     QString offersText;   // CuttingManager: the plan's "[offers]" block
-    // CuttingManager: the name of side 1..8 (an empty function or text: none).
-    std::function<QString(int)> sideName;
+    // The names of offersText by offer id, when the caller has indexed it
+    // (indexOfferNames): the same answers, without a search per piece.
+    std::shared_ptr<const QHash<QString, QString>> offerNames;
+    // CuttingManager: the names of sides 1 to 8 (a missing or empty one: none).
+    QStringList sideNames;
 };
 
 struct PieceTextResult {
     Cut_Piece piece;  // as far as it was filled
     QString error;    // empty when the whole text was read
 };
+
+// The offers text's names by the text of their id: for every line after a
+// CR LF, the text before its first "=" and the rest of the line (the first
+// line of an id wins).
+std::shared_ptr<const QHash<QString, QString>> indexOfferNames(const QString& offersText);
 
 // Parses one piece; mode 2 = a paired bar. A field that does not convert or
 // leaves its width stops the parse; the result says so.

@@ -79,6 +79,7 @@ bool CuttingManagerModel::LoadProfList()
         return false;
     }
     m_plan = std::move(*plan);
+    m_offerNames = vx::common::indexOfferNames(m_plan->OffersText);
     m_profile = -1;
     m_bars.clear();
     m_bar = -1;
@@ -168,12 +169,10 @@ vx::common::PieceTextOptions CuttingManagerModel::pieceOptions() const
     if (m_plan) {
         o.colorsText = m_plan->ColorsText;
         o.offersText = m_plan->OffersText;
+        o.offerNames = m_offerNames;
     }
-    CuttingManagerHost* host = &m_host;
-    o.sideName = [host](int side) {
-        static const int texts[] = {54, 55, 56, 57, 58, 59, 60, 53};
-        return host->languageText(QLatin1String(kCutingManager), texts[side - 1]);
-    };
+    for (int n : {54, 55, 56, 57, 58, 59, 60, 53})
+        o.sideNames << text(n);
     return o;
 }
 

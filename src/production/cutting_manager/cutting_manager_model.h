@@ -118,6 +118,7 @@ private:
 
     CuttingManagerHost& m_host;
     std::optional<CutPlan> m_plan;
+    std::shared_ptr<const QHash<QString, QString>> m_offerNames;
     int m_profile = -1;
     QStringList m_bars;
     int m_bar = -1;

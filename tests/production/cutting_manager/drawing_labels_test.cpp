@@ -48,7 +48,8 @@ BarDrawInput drawInput(const QString& entry)
     in.profile = QStringLiteral("1234(9016) Frame profile long name");
     in.restText = QStringLiteral("Rest: ");
     in.pieceOptions.variant = vx::common::PieceTextVariant::CuttingManager;
-    in.pieceOptions.sideName = [](int side) { return QStringLiteral("S%1").arg(side); };
+    for (int side = 1; side <= 8; ++side)
+        in.pieceOptions.sideNames << QStringLiteral("S%1").arg(side);
     return in;
 }
 

@@ -17,7 +17,8 @@ PieceTextOptions managerOptions(int machineType, const QString& colors = {}, con
     o.machineType = machineType;
     o.colorsText = colors;
     o.offersText = offers;
-    o.sideName = [](int side) { return QStringLiteral("S%1").arg(side); };
+    for (int side = 1; side <= 8; ++side)
+        o.sideNames << QStringLiteral("S%1").arg(side);
     return o;
 }
 
@@ -104,6 +105,16 @@ TEST(PieceTextParser, ColoursAndOffersOfThePlan)
         EXPECT_EQ(r.piece.ColorIx, QLatin1String(c.ix));
         EXPECT_EQ(r.piece.OfferName, QStringLiteral("Smith & Co"));
     }
+    // the indexed names answer as the search does, the first line of an id winning
+    const QString tricky = QStringLiteral("[offers]3\r\n12=Smith=Jr\r\n120=Other\r\n12=Later\r\n");
+    auto indexed = managerOptions(1, {}, tricky);
+    indexed.offerNames = vx::common::indexOfferNames(tricky);
+    for (int id : {12, 120, 1, 2}) {
+        const QString t = QStringLiteral("800mm/90/90(%1/1/2/3/0/0/0/0/0/0/0)").arg(id);
+        EXPECT_EQ(parsePieceText(t, QString(), 0, indexed).piece.OfferName,
+                  parsePieceText(t, QString(), 0, managerOptions(1, {}, tricky)).piece.OfferName) << id;
+    }
+    EXPECT_EQ(indexed.offerNames->value(QStringLiteral("12")), QStringLiteral("Smith=Jr"));
     // no offers text: no name
     EXPECT_EQ(parsePieceText(QStringLiteral("800mm/90/90(12/1/2/3/0/0/0/0/0/0/0)"), QString(), 0, managerOptions(1)).piece.OfferName,
               QString());
