@@ -61,8 +61,11 @@ void CuttingManagerModel::formLoad()
 bool CuttingManagerModel::LoadProfList()
 {
     if (m_run) {
-        m_host.LogMessage(QStringLiteral("Error(LoadProfList): - a transmission is running; plan %1 not loaded")
-                              .arg(QDir::toNativeSeparators(FileLoaded)));
+        // Another plan waits for the run's end: the run keeps the bars it
+        // started with, and the window the plan they came from.
+        m_pendingPlan = FileLoaded;
+        m_pendingName.reset();
+        FileLoaded = m_plan ? m_plan->FileLoaded : QString();
         return false;
     }
     if (FileLoaded.isEmpty())
@@ -101,6 +104,10 @@ bool CuttingManagerModel::LoadProfList()
 
 void CuttingManagerModel::setMyName(const QString& fileName)
 {
+    if (m_run && m_pendingPlan) {
+        m_pendingName = fileName;
+        return;
+    }
     m_caption = text(1) + u'(' + fileName + captionSuffix(machineType());
     Q_EMIT changed();
 }
@@ -375,6 +382,12 @@ void CuttingManagerModel::onRunFinished(const LinkRunOutcome& outcome)
     Q_EMIT changed();
     if (!outcome.message.isEmpty())
         m_host.dialogs().msgBox(outcome.message);
+    if (m_pendingPlan) {
+        FileLoaded = *std::exchange(m_pendingPlan, std::nullopt);
+        LoadProfList();
+        if (m_pendingName)
+            setMyName(*std::exchange(m_pendingName, std::nullopt));
+    }
     Q_EMIT runFinished();
 }
 
@@ -420,39 +433,5 @@ bool CuttingManagerModel::Command1_Click(LabelPrinter& printer)
 }
 
 void CuttingManagerModel::printPlanDocument() { notAvailable(); }
-
-QString CuttingManagerModel::up2down(const QString& text)
-{
-    const int n = int(text.trimmed().size());
-    auto code = [&](int pos) -> int {  // 1-based; 0 past the end
-        if (pos > text.size())
-            return 0;
-        const ushort u = text[pos - 1].unicode();
-        return u <= 255 ? u : '?';
-    };
-    QString out;
-    for (int i = 1; i <= n; ++i) {
-        const int word = 2 * i - 1 > text.size() ? 0 : code(2 * i - 1) + 256 * code(2 * i);
-        out += u' ' + QString::number(word) + u',';
-    }
-    return out;
-}
-
-std::optional<QString> CuttingManagerModel::down2up(const QString& numbers, QString* error)
-{
-    QString out;
-    for (const QString& part : numbers.split(u',')) {
-        const double v = vx::vb::Round(vx::vb::Val(part));
-        if (!(v >= 0 && v <= 65535)) {
-            if (error)
-                *error = QStringLiteral("Digits: %1 is outside 0-65535").arg(part.trimmed());
-            return std::nullopt;
-        }
-        const int w = int(v);
-        out += QChar(w % 256);
-        out += QChar(w / 256);
-    }
-    return out;
-}
 
 }  // namespace vx::production

@@ -40,7 +40,8 @@ public:
     // The window's load step: settings, and the last plan when none is named.
     void formLoad();
     // Loads FileLoaded; false (logged, nothing changed) when it cannot be
-    // read or a transmission runs. An empty FileLoaded loads nothing.
+    // read. While a transmission runs the plan waits for its end (false
+    // now). An empty FileLoaded loads nothing.
     bool LoadProfList();
     void setMyName(const QString& fileName);
     QString caption() const { return m_caption; }
@@ -86,10 +87,6 @@ public:
     bool Command1_Click(LabelPrinter& printer);
     // Com_Print_Wo: the plan document (not there yet: says so).
     void printPlanDocument();
-    // up2down / down2up: text to 16-bit words and back.
-    static QString up2down(const QString& text);
-    // nullopt (with *error) for a number outside 0-65535.
-    static std::optional<QString> down2up(const QString& numbers, QString* error);
 
     // --- what the last or running transmission shows ---
     QString sendBox() const;     // Text4
@@ -124,6 +121,7 @@ private:
     int m_bar = -1;
     QString m_caption;
     bool m_loading = false;
+    std::optional<QString> m_pendingPlan, m_pendingName;
     vx::drawing::DrawTarget* m_picture1 = nullptr;
     vx::drawing::DrawTarget* m_picture2 = nullptr;
     BarDrawState m_draw;

@@ -3,6 +3,7 @@
 #include "drawing/draw_target.h"
 #include "production/cutting_manager/cutting_manager_host.h"
 #include "platform/ui/dialogs.h"
+#include "platform/vb/vb_number.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -227,10 +228,10 @@ void CutingManager::build()
         m_model->asciiMode = on;
         refresh();
     });
-    connect(up, &QPushButton::clicked, this, [this] { m_digits->setText(CuttingManagerModel::up2down(m_string->text())); });
+    connect(up, &QPushButton::clicked, this, [this] { m_digits->setText(CutingManager::up2down(m_string->text())); });
     connect(down, &QPushButton::clicked, this, [this] {
         QString error;
-        if (const auto s = CuttingManagerModel::down2up(m_digits->text(), &error))
+        if (const auto s = CutingManager::down2up(m_digits->text(), &error))
             m_string->setText(*s);
         else
             m_host->dialogs().msgBox(error);
@@ -324,6 +325,40 @@ void CutingManager::closeEvent(QCloseEvent* event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+QString CutingManager::up2down(const QString& text)
+{
+    const int n = int(text.trimmed().size());
+    auto code = [&](int pos) -> int {  // 1-based; 0 past the end
+        if (pos > text.size())
+            return 0;
+        const ushort u = text[pos - 1].unicode();
+        return u <= 255 ? u : '?';
+    };
+    QString out;
+    for (int i = 1; i <= n; ++i) {
+        const int word = 2 * i - 1 > text.size() ? 0 : code(2 * i - 1) + 256 * code(2 * i);
+        out += u' ' + QString::number(word) + u',';
+    }
+    return out;
+}
+
+std::optional<QString> CutingManager::down2up(const QString& numbers, QString* error)
+{
+    QString out;
+    for (const QString& part : numbers.split(u',')) {
+        const double v = vx::vb::Round(vx::vb::Val(part));
+        if (!(v >= 0 && v <= 65535)) {
+            if (error)
+                *error = QStringLiteral("Digits: %1 is outside 0-65535").arg(part.trimmed());
+            return std::nullopt;
+        }
+        const int w = int(v);
+        out += QChar(w % 256);
+        out += QChar(w / 256);
+    }
+    return out;
 }
 
 CutingManagerLoader::CutingManagerLoader(std::unique_ptr<CuttingManagerHost> host,

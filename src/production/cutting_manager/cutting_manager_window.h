@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -60,6 +61,12 @@ public:
     QListWidget* profileList() const { return m_profiles; }
     QListWidget* barList() const { return m_bars; }
     QPushButton* transmitButton() const { return m_transmit; }
+
+    // up2down and down2up, the window's converter between a text and its
+    // 16-bit words (low byte first). down2up: nullopt (with *error naming
+    // the box) for a number outside 0-65535.
+    static QString up2down(const QString& text);
+    static std::optional<QString> down2up(const QString& numbers, QString* error);
     QLabel* barPicture() const { return m_picture1; }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "drawing/draw_target.h"
 #include "production/cutting_manager/bar_drawing.h"
+#include "production/cutting_manager/cutting_manager_window.h"
 #include "production/cutting_manager/piece_labels.h"
 
 using namespace vx::production;
@@ -225,13 +226,13 @@ TEST_F(LabelCommandTest, AllRodsAsksByRodsPrintsTheSelectedBar)
 
 TEST(CodeConverter, Up2downAndDown2up)
 {
-    EXPECT_EQ(CuttingManagerModel::up2down(QStringLiteral("AB")), QStringLiteral(" 16961, 0,"));
-    EXPECT_EQ(CuttingManagerModel::up2down(QStringLiteral("ABC")), QStringLiteral(" 16961, 67, 0,"));
-    EXPECT_EQ(CuttingManagerModel::down2up(QStringLiteral("65,66"), nullptr), QString(QStringLiteral("A") + QChar(0) + u'B' + QChar(0)));
-    EXPECT_EQ(CuttingManagerModel::down2up(QStringLiteral("16961"), nullptr), QStringLiteral("AB"));
+    EXPECT_EQ(CutingManager::up2down(QStringLiteral("AB")), QStringLiteral(" 16961, 0,"));
+    EXPECT_EQ(CutingManager::up2down(QStringLiteral("ABC")), QStringLiteral(" 16961, 67, 0,"));
+    EXPECT_EQ(CutingManager::down2up(QStringLiteral("65,66"), nullptr), QString(QStringLiteral("A") + QChar(0) + u'B' + QChar(0)));
+    EXPECT_EQ(CutingManager::down2up(QStringLiteral("16961"), nullptr), QStringLiteral("AB"));
     for (const char* bad : {"65536", "-1", "65,70000"}) {
         QString error;
-        EXPECT_FALSE(CuttingManagerModel::down2up(QLatin1String(bad), &error).has_value()) << bad;
+        EXPECT_FALSE(CutingManager::down2up(QLatin1String(bad), &error).has_value()) << bad;
         EXPECT_TRUE(error.startsWith(QStringLiteral("Digits: "))) << error.toStdString();
     }
 }

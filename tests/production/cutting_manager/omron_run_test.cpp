@@ -197,10 +197,18 @@ TEST_F(OmronRunTest, AHangUpMidGroupEndsTheRunNamingTheDevice)
 TEST_F(OmronRunTest, AStopEndsAfterTheGroupInProgress)
 {
     ASSERT_TRUE(load(omronPlan(1, {bar(1, {piece(1200, 45, 45), piece(800, 90, 90), piece(600, 90, 90)})})));
-    // the second click comes while group 2's second word is on its way
-    controller.onFrame = [this](int i) {
-        if (i == 7)
-            model->Command3_Click();
+    // the second click comes while group 2's second word is on its way;
+    // list clicks and another plan wait for the run's end
+    bool refused = false;
+    const QString other = writePlan(omronPlan(5, {}), QStringLiteral("other.opt"));
+    controller.onFrame = [&, this](int i) {
+        if (i != 7)
+            return;
+        refused = !model->selectBar(0) && !model->selectProfile(0);
+        model->FileLoaded = other;
+        refused = refused && !model->LoadProfList();
+        model->setMyName(QStringLiteral("other.opt"));
+        model->Command3_Click();
     };
     model->Command3_Click();
     ASSERT_TRUE(waitForRun());
@@ -208,7 +216,12 @@ TEST_F(OmronRunTest, AStopEndsAfterTheGroupInProgress)
     const QStringList lines = protocolLines();
     EXPECT_EQ(lines[4], QStringLiteral("2 - L=800 - aL=90 - aR=90 - N=1"));
     EXPECT_EQ(lines[5], QStringLiteral("Interrupt from user!"));
+    EXPECT_TRUE(refused);
     EXPECT_TRUE(host.log.isEmpty());
+    // the other plan came once the run had ended
+    EXPECT_EQ(model->FileLoaded, other);
+    EXPECT_EQ(model->machineType(), 5);
+    EXPECT_EQ(model->caption(), QStringLiteral("T%1:1(other.opt) > SCHUCO PDG - CUT").arg(QLatin1String(kCutingManager)));
 }
 
 TEST_F(OmronRunTest, PiecesAreCheckedBeforeTheFirstByte)
