@@ -121,6 +121,12 @@ std::optional<CutPlan> loadCutPlan(const QString& path, const QString& codePage,
     const auto lines = readPlanLines(path, codePage, error);
     if (!lines)
         return std::nullopt;
+    return cutPlanFromLines(path, *lines, error);
+}
+
+std::optional<CutPlan> cutPlanFromLines(const QString& path, const QStringList& planLines, QString* error)
+{
+    const QStringList* lines = &planLines;
     auto fail = [&](int line, const QString& what) -> std::optional<CutPlan> {
         if (error)
             *error = planError(path, line, what);

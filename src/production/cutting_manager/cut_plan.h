@@ -56,6 +56,8 @@ struct CutPlan {
 // number, negative or beyond the file, or a bar line without its six fields
 // and "Pieces=": nullopt, *error names the plan and the line.
 std::optional<CutPlan> loadCutPlan(const QString& path, const QString& codePage, QString* error);
+// The same from the plan's lines (path only names the plan).
+std::optional<CutPlan> cutPlanFromLines(const QString& path, const QStringList& lines, QString* error);
 
 // The bar list of profile entry profile, each entry as the list shows it:
 // "3; 6000;  120;  4;  1;  Pieces=..." (read again from the file).
