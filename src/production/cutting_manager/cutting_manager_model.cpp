@@ -49,8 +49,7 @@ void CuttingManagerModel::formLoad()
     // must not come back here.
     if (FileLoaded.isEmpty() && !m_loading) {
         FileLoaded = m_host.GetStatusSetting(QStringLiteral("LastOptimisation"), QString()).toString();
-        if (!FileLoaded.isEmpty()) {
-            LoadProfList();
+        if (!FileLoaded.isEmpty() && LoadProfList()) {
             const qsizetype slash = std::max(FileLoaded.lastIndexOf(u'\\'), FileLoaded.lastIndexOf(u'/'));
             setMyName(slash < 0 ? QString() : FileLoaded.mid(slash + 1));
         }
@@ -95,11 +94,12 @@ bool CuttingManagerModel::LoadProfList()
         readDovirSettings();
         DrawMode = 1;
     }
-    if (!m_plan->profiles.isEmpty())
-        selectProfile(0);
+    // The bars are read from the file again: a plan gone in between is
+    // reported by the selection and the load counts as failed.
+    const bool listed = m_plan->profiles.isEmpty() || selectProfile(0);
     m_loading = false;
     Q_EMIT changed();
-    return true;
+    return listed;
 }
 
 void CuttingManagerModel::setMyName(const QString& fileName)

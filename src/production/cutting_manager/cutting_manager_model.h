@@ -44,6 +44,8 @@ public:
     // now). An empty FileLoaded loads nothing.
     bool LoadProfList();
     void setMyName(const QString& fileName);
+    // A plan named during a transmission, loaded at its end.
+    bool loadPending() const { return m_pendingPlan.has_value(); }
     QString caption() const { return m_caption; }
     const std::optional<CutPlan>& plan() const { return m_plan; }
     int machineType() const { return m_plan ? m_plan->machine.MachineType : 0; }

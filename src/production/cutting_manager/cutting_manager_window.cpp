@@ -93,8 +93,9 @@ CutingManager::~CutingManager() = default;
 void CutingManager::openPlan(const QString& path, const QString& name)
 {
     m_model->FileLoaded = path;
-    m_model->LoadProfList();
-    m_model->setMyName(name);
+    // A plan that did not load (logged) leaves the caption of the one shown.
+    if (m_model->LoadProfList() || m_model->loadPending())
+        m_model->setMyName(name);
 }
 
 void CutingManager::build()

@@ -19,8 +19,8 @@ protected:
         chooser = std::make_unique<PlanChooserModel>(host, [this](const QString& path, const QString& name) {
             opened << name;
             model->FileLoaded = path;
-            model->LoadProfList();
-            model->setMyName(name);
+            if (model->LoadProfList())
+                model->setMyName(name);
         });
     }
     void touch(const QString& path, const QByteArray& bytes = "x")

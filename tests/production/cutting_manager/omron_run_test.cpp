@@ -206,7 +206,7 @@ TEST_F(OmronRunTest, AStopEndsAfterTheGroupInProgress)
             return;
         refused = !model->selectBar(0) && !model->selectProfile(0);
         model->FileLoaded = other;
-        refused = refused && !model->LoadProfList();
+        refused = refused && !model->LoadProfList() && model->loadPending();
         model->setMyName(QStringLiteral("other.opt"));
         model->Command3_Click();
     };

@@ -277,6 +277,53 @@ TEST_F(PlanTest, OpeningWithoutAPlanLoadsTheLastOneOrNothing)
     EXPECT_TRUE(second->transmitEnabled());
 }
 
+TEST_F(PlanTest, TransmitByMachineType)
+{
+    struct Case {
+        int type;
+        bool notAvailable;
+    };
+    // job-file saws say their writer is not there yet; no type or an unknown one does nothing
+    for (const Case c : {Case{0, false}, Case{42, false}, Case{2, true}, Case{8, true}, Case{13, true}}) {
+        SCOPED_TRACE(c.type);
+        PlanText p;
+        p.bars = {barLine(1, QStringLiteral("1234(9016) Frame"), 6000, 50, {piece(1200, 45, 45)})};
+        p.machine = {QStringLiteral("MachineType=%1").arg(c.type)};
+        ASSERT_TRUE(load(p));
+        host.scripted.calls.clear();
+        model->Command3_Click();
+        EXPECT_FALSE(model->SendMode());
+        EXPECT_TRUE(host.log.isEmpty());
+        EXPECT_EQ(host.scripted.calls.size(), c.notAvailable ? 1 : 0);
+        EXPECT_EQ(model->transmitEnabled(), c.type != 0);
+    }
+    EXPECT_EQ(model->transmitCaption(), QStringLiteral("T%1:4").arg(QLatin1String(kCutingManager)));
+    PlanText elumatec;
+    elumatec.machine = {QStringLiteral("MachineType=2")};
+    ASSERT_TRUE(load(elumatec));
+    EXPECT_EQ(model->transmitCaption(), QStringLiteral("T%1:15").arg(QLatin1String(kCutingManager)));
+}
+
+TEST_F(PlanTest, APlanThatDoesNotLoadKeepsTheCaption)
+{
+    PlanText p;
+    ASSERT_TRUE(load(p, QStringLiteral("good.opt")));
+    model->setMyName(QStringLiteral("good.opt"));
+    const QString caption = model->caption();
+    model->FileLoaded = QDir(dir.path()).filePath(QStringLiteral("gone.opt"));
+    if (model->LoadProfList() || model->loadPending())
+        model->setMyName(QStringLiteral("gone.opt"));
+    EXPECT_EQ(model->caption(), caption);
+    // the last plan named by the settings is gone: nothing is loaded or named
+    auto fresh = std::make_unique<CuttingManagerModel>(host);
+    host.settings.insert(QStringLiteral("LastOptimisation"), QDir(dir.path()).filePath(QStringLiteral("gone.opt")));
+    host.log.clear();
+    fresh->formLoad();
+    EXPECT_FALSE(fresh->plan().has_value());
+    EXPECT_EQ(fresh->caption(), QString());
+    EXPECT_EQ(host.log.size(), 1);
+}
+
 TEST(CutPlanNames, MachineNamesAndCaptionSuffixes)
 {
     EXPECT_EQ(machineName(6), QStringLiteral("KOMBIMATEC DGS500 - 530 "));
