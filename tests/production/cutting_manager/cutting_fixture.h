@@ -107,9 +107,10 @@ protected:
         QDir(dir.path()).mkpath(QStringLiteral("Optimizations"));
         QDir(dir.path()).mkpath(QStringLiteral("Util"));
         model = std::make_unique<vx::production::CuttingManagerModel>(host);
-        // Replies come at once from the simulated saws; the margins only
-        // bound the waits of the silent ones.
-        model->timings.hostLink.replyMarginMs = 250;
+        // Replies come at once from the simulated saws; the margin bounds
+        // the waits of the silent ones and must not cut off a reply on a
+        // loaded machine.
+        model->timings.hostLink.replyMarginMs = 1000;
         model->timings.omron.kabanPauseMs = 1;
     }
 

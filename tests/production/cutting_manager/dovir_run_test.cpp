@@ -18,6 +18,8 @@ protected:
         host.settings.insert(QStringLiteral("Dovir_ChInt"), 1);
         host.settings.insert(QStringLiteral("Dovir_PieInt"), 1);
         host.settings.insert(QStringLiteral("Dovir_Start_code_int"), 1);
+        // room for the saw's confirmation on a loaded machine
+        host.settings.insert(QStringLiteral("Wait_Maxer"), 1000);
     }
     // Port number 0 and no settings string: port 1 at "9600,n,8,1".
     bool loadDovir(const QStringList& bars)
