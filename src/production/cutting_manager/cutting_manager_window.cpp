@@ -153,6 +153,8 @@ void CutingManager::build()
     m_planDoc = new QPushButton(QStringLiteral("Plan"), this);
     m_planDoc->setObjectName(QStringLiteral("Com_Print_Wo"));
     m_planDoc->setToolTip(text(3));
+    // As laid out, the plan document is printed from the plan chooser.
+    m_planDoc->hide();
     m_asFile = new QCheckBox(text(31), this);
     buttons->addWidget(m_transmit);
     buttons->addWidget(m_printType);
