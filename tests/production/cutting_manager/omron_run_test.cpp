@@ -272,6 +272,14 @@ TEST_F(OmronRunTest, PortsThatWillNotOpenAndBadSettings)
     ASSERT_EQ(host.log.size(), 1);
     EXPECT_TRUE(host.log[0].contains(QStringLiteral("bad port settings \"9600,q,7,2\": parity"))) << host.log[0].toStdString();
     EXPECT_TRUE(host.log[0].contains(QStringLiteral("plan.opt")));
+
+    p.machine = {QStringLiteral("MachineType=1"), QStringLiteral("PortN=-3")};
+    ASSERT_TRUE(load(p));
+    host.log.clear();
+    model->Command3_Click();
+    EXPECT_FALSE(model->SendMode());
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Error(Command3_Click): - port number -3 (plan "))) << host.log[0].toStdString();
     EXPECT_TRUE(controller.frames.isEmpty());
 }
 
