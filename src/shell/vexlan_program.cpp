@@ -94,6 +94,8 @@
 #include "production/optimisation/optima_model.h"
 #include "production/plans/machine_exports.h"
 #include "production/plans/program_plan_host.h"
+#include "production/cutting_manager/cutting_manager_window.h"
+#include "shell/cutting_manager_shell.h"
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
 #include "shell/store_windows_shell.h"
@@ -1474,6 +1476,21 @@ void VexlanProgram::wireCommands()
             s.useRawMaterials = vx::common::ValNum(st.UseRawMaterials) == 1;
             return new Optima_l_Form(*d->optima, s, d->optimaHooks, st.ShowTooltips);
         }, Optima_l_Form::kWindowFlags);
+    });
+
+    // Optimization List: the plan chooser, which opens plans in the cutting manager.
+    w.setMenuCommand(QStringLiteral("Mnu_OptimizationList"), [this, &st] {
+        auto openPlan = [this, &st](const QString& path, const QString& name) {
+            showChild(QStringLiteral("CutingManager"), [this, &st, path] {
+                return new vx::production::CutingManager(makeCuttingManagerHost(st, *d->settings, *d->log, *d->dialogs), path);
+            }, vx::production::CutingManager::kWindowFlags);
+            if (auto* m = qobject_cast<vx::production::CutingManager*>(childWindow(QStringLiteral("CutingManager"))))
+                m->openPlan(path, name);
+        };
+        showChild(QStringLiteral("CutingManagerLoader"), [this, &st, openPlan] {
+            return new vx::production::CutingManagerLoader(makeCuttingManagerHost(st, *d->settings, *d->log, *d->dialogs),
+                                                           openPlan);
+        }, vx::production::CutingManagerLoader::kWindowFlags);
     });
 
     // The standards of the catalogue and their construction rules.

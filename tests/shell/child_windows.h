@@ -102,6 +102,7 @@ protected:
             {"Gen_report_string6", "mnu_ExtendedPrice", true, {}},
             {"Sclad_Doc_In_List", "In_Docs", false, {}},
             {"Sclad_Doc_Out_List", "Out_Docs", false, {}},
+            {"CutingManagerLoader", "Mnu_OptimizationList", false, {}},
         };
     }
 };

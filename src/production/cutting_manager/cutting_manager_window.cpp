@@ -1,0 +1,441 @@
+#include "production/cutting_manager/cutting_manager_window.h"
+
+#include "drawing/draw_target.h"
+#include "production/cutting_manager/cutting_manager_host.h"
+#include "platform/ui/dialogs.h"
+#include "platform/vb/vb_number.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vx::production {
+
+void QtLabelPrinter::setFont(const QString& name, double size)
+{
+    m_font = name;
+    m_size = size;
+}
+
+void QtLabelPrinter::setBold(bool on) { m_bold = on; }
+
+void QtLabelPrinter::printLine(const QString& line) { m_lines << Line{line, m_bold}; }
+
+bool QtLabelPrinter::endJob(QString* error)
+{
+    const QList<Line> lines = std::exchange(m_lines, {});
+    QPrinter printer;
+    if (!printer.isValid()) {
+        *error = QStringLiteral("no printer");
+        return false;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        *error = QStringLiteral("the printer %1 refused the job").arg(printer.printerName());
+        return false;
+    }
+    double y = 0;
+    for (const Line& l : lines) {
+        QFont f(m_font);
+        f.setPointSizeF(m_size);
+        f.setBold(l.bold);
+        painter.setFont(f);
+        y += painter.fontMetrics().height();
+        painter.drawText(QPointF(0, y), l.text);
+    }
+    if (!painter.end()) {
+        *error = QStringLiteral("the printer %1 refused the job").arg(printer.printerName());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+int px(double twips) { return vx::ui::twipsToPixels(twips); }
+
+}  // namespace
+
+CutingManager::CutingManager(std::unique_ptr<CuttingManagerHost> host, const QString& planPath, QWidget* parent)
+    : QWidget(parent), m_host(std::move(host))
+{
+    setObjectName(QLatin1String(kCutingManager));
+    m_model = std::make_unique<CuttingManagerModel>(*m_host);
+    m_target1 = std::make_unique<vx::drawing::ImageTarget>(6500, 245, font());
+    m_target2 = std::make_unique<vx::drawing::ImageTarget>(6500, 630, font());
+    m_model->setTargets(m_target1.get(), m_target2.get());
+    build();
+    connect(m_model.get(), &CuttingManagerModel::changed, this, &CutingManager::refresh);
+    connect(m_model.get(), &CuttingManagerModel::runFinished, this, [this] {
+        if (m_closePending)
+            close();
+    });
+    m_model->FileLoaded = planPath;
+    m_model->formLoad();
+    m_printType->setCurrentIndex(m_model->printType);
+    refresh();
+}
+
+CutingManager::~CutingManager() = default;
+
+void CutingManager::openPlan(const QString& path, const QString& name)
+{
+    m_model->FileLoaded = path;
+    // A plan that did not load (logged) leaves the caption of the one shown.
+    if (m_model->LoadProfList() || m_model->loadPending())
+        m_model->setMyName(name);
+}
+
+void CutingManager::build()
+{
+    auto text = [this](int n) { return m_host->languageText(QLatin1String(kCutingManager), n); };
+    auto* top = new QVBoxLayout(this);
+    m_title = new QLineEdit(this);
+    m_title->setReadOnly(true);
+    m_title->setFrame(false);
+    top->addWidget(m_title);
+
+    auto* lists = new QHBoxLayout;
+    m_profiles = new QListWidget(this);
+    m_profiles->setObjectName(QStringLiteral("ListPriD"));
+    m_profiles->setFixedWidth(px(1800));
+    m_bars = new QListWidget(this);
+    m_bars->setObjectName(QStringLiteral("List1"));
+    lists->addWidget(m_profiles);
+    lists->addWidget(m_bars, 1);
+    m_layout = new QPushButton(QStringLiteral("<>"), this);
+    m_layout->setObjectName(QStringLiteral("Image1"));
+    m_layout->setToolTip(text(7));
+    lists->addWidget(m_layout, 0, Qt::AlignTop);
+    top->addLayout(lists);
+    m_profiles->setMinimumHeight(px(1425));
+
+    m_picture2 = new QLabel(this);
+    m_picture1 = new QLabel(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->installEventFilter(this);
+    top->addWidget(m_picture2);
+    top->addWidget(m_picture1);
+    auto* captions = new QHBoxLayout;
+    m_label2 = new QLabel(this);
+    m_label1 = new QLabel(this);
+    m_label4 = new QLabel(this);
+    captions->addWidget(m_label2);
+    captions->addWidget(m_label1, 1);
+    captions->addWidget(m_label4);
+    top->addLayout(captions);
+    auto* pieceRow = new QHBoxLayout;
+    pieceRow->addWidget(new QLabel(text(14), this));
+    m_text3 = new QLineEdit(this);
+    m_text3->setReadOnly(true);
+    pieceRow->addWidget(m_text3, 1);
+    top->addLayout(pieceRow);
+
+    auto* buttons = new QHBoxLayout;
+    m_transmit = new QPushButton(this);
+    m_transmit->setObjectName(QStringLiteral("Command3"));
+    m_printType = new QComboBox(this);
+    m_printType->addItems({text(38), text(39)});
+    m_print = new QPushButton(QStringLiteral("Labels"), this);
+    m_print->setObjectName(QStringLiteral("Command1"));
+    m_planDoc = new QPushButton(QStringLiteral("Plan"), this);
+    m_planDoc->setObjectName(QStringLiteral("Com_Print_Wo"));
+    m_planDoc->setToolTip(text(3));
+    // As laid out, the plan document is printed from the plan chooser.
+    m_planDoc->hide();
+    m_asFile = new QCheckBox(text(31), this);
+    buttons->addWidget(m_transmit);
+    buttons->addWidget(m_printType);
+    buttons->addWidget(m_print);
+    buttons->addWidget(m_planDoc);
+    buttons->addWidget(m_asFile);
+    buttons->addStretch();
+    top->addLayout(buttons);
+
+    // The Dovir link's boxes, shown for machine type 3.
+    m_dovirBox = new QWidget(this);
+    auto* grid = new QGridLayout(m_dovirBox);
+    const int labels[] = {18, 19, 20, 22, 23, 24, 25, 26};
+    for (int i = 0; i < 9; ++i) {
+        m_dovir[i] = new QLineEdit(m_dovirBox);
+        m_dovir[i]->setMaximumWidth(px(900));
+        grid->addWidget(new QLabel(i < 8 ? text(labels[i]) : text(43), m_dovirBox), i / 3, (i % 3) * 2);
+        grid->addWidget(m_dovir[i], i / 3, (i % 3) * 2 + 1);
+    }
+    m_coPieces = new QLabel(m_dovirBox);
+    grid->addWidget(new QLabel(text(42), m_dovirBox), 3, 0);
+    grid->addWidget(m_coPieces, 3, 1);
+    m_ascii = new QCheckBox(text(36), m_dovirBox);
+    grid->addWidget(m_ascii, 3, 2);
+    top->addWidget(m_dovirBox);
+
+    auto* logs = new QHBoxLayout;
+    m_send = new QPlainTextEdit(this);
+    m_send->setReadOnly(true);
+    m_receive = new QPlainTextEdit(this);
+    m_receive->setReadOnly(true);
+    logs->addWidget(m_send);
+    logs->addWidget(m_receive);
+    top->addLayout(logs);
+
+    auto* codes = new QHBoxLayout;
+    m_string = new QLineEdit(this);
+    m_digits = new QLineEdit(this);
+    auto* up = new QPushButton(QStringLiteral("up2down"), this);
+    auto* down = new QPushButton(QStringLiteral("down2up"), this);
+    codes->addWidget(new QLabel(text(30), this));
+    codes->addWidget(m_string);
+    codes->addWidget(up);
+    codes->addWidget(new QLabel(text(29), this));
+    codes->addWidget(m_digits);
+    codes->addWidget(down);
+    top->addLayout(codes);
+
+    if (m_host->GetStatusSetting(QStringLiteral("Show tooltips"), 1).toInt() != 0) {
+        m_profiles->setToolTip(text(5));
+        m_bars->setToolTip(text(6));
+    }
+
+    connect(m_profiles, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_refreshing && row != m_model->profileIndex() && !m_model->selectProfile(row))
+            refresh();
+    });
+    connect(m_bars, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_refreshing && row != m_model->barIndex() && !m_model->selectBar(row))
+            refresh();
+    });
+    connect(m_layout, &QPushButton::clicked, m_model.get(), &CuttingManagerModel::toggleDrawMode);
+    connect(m_transmit, &QPushButton::clicked, this, [this] {
+        fromControls();
+        m_model->Command3_Click();
+    });
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        fromControls();
+        QtLabelPrinter printer;
+        m_model->Command1_Click(printer);
+    });
+    connect(m_planDoc, &QPushButton::clicked, m_model.get(), &CuttingManagerModel::printPlanDocument);
+    connect(m_ascii, &QCheckBox::toggled, this, [this](bool on) {
+        m_model->asciiMode = on;
+        refresh();
+    });
+    connect(up, &QPushButton::clicked, this, [this] { m_digits->setText(CutingManager::up2down(m_string->text())); });
+    connect(down, &QPushButton::clicked, this, [this] {
+        QString error;
+        if (const auto s = CutingManager::down2up(m_digits->text(), &error))
+            m_string->setText(*s);
+        else
+            m_host->dialogs().msgBox(error);
+    });
+}
+
+void CutingManager::fromControls()
+{
+    m_model->printType = m_printType->currentIndex() <= 0 ? 0 : 1;
+    m_model->checkAsFile = m_asFile->isChecked();
+    m_model->asciiMode = m_ascii->isChecked();
+    QString* boxes[] = {&m_model->dovir.startCode,  &m_model->dovir.confirmCode, &m_model->dovir.pieceEndCode,
+                        &m_model->dovir.endCode,    &m_model->dovir.startGap,    &m_model->dovir.waitMaxer,
+                        &m_model->dovir.charInterval, &m_model->dovir.pieceWait, &m_model->dovir.sendByCount};
+    for (int i = 0; i < 9; ++i)
+        *boxes[i] = m_dovir[i]->text();
+}
+
+void CutingManager::refresh()
+{
+    m_refreshing = true;
+    const CuttingManagerModel& m = *m_model;
+    setWindowTitle(m.caption().isEmpty() ? m_host->languageText(QLatin1String(kCutingManager), 1) : m.caption());
+    m_title->setText(m.plan() ? m.plan()->title : QString());
+    if (QStringList(m.profiles()) != [this] {
+            QStringList l;
+            for (int i = 0; i < m_profiles->count(); ++i)
+                l << m_profiles->item(i)->text();
+            return l;
+        }()) {
+        m_profiles->clear();
+        m_profiles->addItems(m.profiles());
+    }
+    m_profiles->setCurrentRow(m.profileIndex());
+    m_bars->clear();
+    m_bars->addItems(m.bars());
+    m_bars->setCurrentRow(m.barIndex());
+    // A run sends the bars chosen at its start: the lists wait for its end.
+    m_profiles->setEnabled(!m.SendMode());
+    m_bars->setEnabled(!m.SendMode());
+    m_transmit->setText(m.transmitCaption());
+    m_transmit->setEnabled(m.transmitEnabled());
+    m_print->setEnabled(!m.SendMode());
+    const bool dovir = m.machineType() == 3;
+    m_dovirBox->setVisible(dovir);
+    m_asFile->setVisible(dovir);
+    if (dovir && !m.SendMode()) {
+        const QString* boxes[] = {&m.dovir.startCode, &m.dovir.confirmCode, &m.dovir.pieceEndCode,
+                                  &m.dovir.endCode,   &m.dovir.startGap,    &m.dovir.waitMaxer,
+                                  &m.dovir.charInterval, &m.dovir.pieceWait, &m.dovir.sendByCount};
+        for (int i = 0; i < 9; ++i)
+            if (!m_dovir[i]->hasFocus())
+                m_dovir[i]->setText(*boxes[i]);
+        m_asFile->setChecked(m.checkAsFile);
+    }
+    m_coPieces->setText(QString::number(m.coPieces()));
+    m_send->setPlainText(m.sendBox());
+    m_receive->setPlainText(m.receiveBox());
+    const bool drawing = m.DrawMode == 1;
+    m_picture1->setVisible(drawing);
+    m_picture2->setVisible(drawing);
+    if (drawing) {
+        m_picture1->setPixmap(QPixmap::fromImage(m_target1->image()));
+        m_picture2->setPixmap(QPixmap::fromImage(m_target2->image()));
+    }
+    m_label1->setText(m.drawState().label1);
+    m_label2->setText(m.drawState().label2);
+    m_label4->setText(m.drawState().label4);
+    m_text3->setText(m.drawState().text3);
+    m_refreshing = false;
+}
+
+bool CutingManager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_picture1 && event->type() == QEvent::MouseButtonPress) {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        m_model->clickDrawing(vx::ui::pixelsToTwips(int(e->position().x())));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CutingManager::closeEvent(QCloseEvent* event)
+{
+    // Closing waits for a running transmission: it is asked to stop, and
+    // the window goes when the run has ended.
+    if (m_model->SendMode()) {
+        m_closePending = true;
+        m_model->Command3_Click();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+QString CutingManager::up2down(const QString& text)
+{
+    const int n = int(text.trimmed().size());
+    auto code = [&](int pos) -> int {  // 1-based; 0 past the end
+        if (pos > text.size())
+            return 0;
+        const ushort u = text[pos - 1].unicode();
+        return u <= 255 ? u : '?';
+    };
+    QString out;
+    for (int i = 1; i <= n; ++i) {
+        const int word = 2 * i - 1 > text.size() ? 0 : code(2 * i - 1) + 256 * code(2 * i);
+        out += u' ' + QString::number(word) + u',';
+    }
+    return out;
+}
+
+std::optional<QString> CutingManager::down2up(const QString& numbers, QString* error)
+{
+    QString out;
+    for (const QString& part : numbers.split(u',')) {
+        const double v = vx::vb::Round(vx::vb::Val(part));
+        if (!(v >= 0 && v <= 65535)) {
+            if (error)
+                *error = QStringLiteral("Digits: %1 is outside 0-65535").arg(part.trimmed());
+            return std::nullopt;
+        }
+        const int w = int(v);
+        out += QChar(w % 256);
+        out += QChar(w / 256);
+    }
+    return out;
+}
+
+CutingManagerLoader::CutingManagerLoader(std::unique_ptr<CuttingManagerHost> host,
+                                         std::function<void(const QString&, const QString&)> openPlan, QWidget* parent)
+    : QWidget(parent), m_host(std::move(host))
+{
+    setObjectName(QLatin1String(kCutingManagerLoader));
+    m_model = std::make_unique<PlanChooserModel>(*m_host, std::move(openPlan));
+    auto text = [this](int n) { return m_host->languageText(QLatin1String(kCutingManagerLoader), n); };
+    setWindowTitle(text(1));
+    auto* top = new QVBoxLayout(this);
+    m_text1 = new QLineEdit(this);
+    m_text1->setFrame(false);
+    top->addWidget(m_text1);
+    m_files = new QListWidget(this);
+    m_files->setObjectName(QStringLiteral("File1"));
+    m_files->setMinimumSize(px(2685), px(1650));
+    top->addWidget(m_files);
+    auto* row = new QHBoxLayout;
+    m_copy = new QPushButton(QStringLiteral("+"), this);
+    m_delete = new QPushButton(QStringLiteral("-"), this);
+    m_printDoc = new QPushButton(QStringLiteral("P"), this);
+    m_open = new QPushButton(QStringLiteral(">"), this);
+    m_copy->setObjectName(QStringLiteral("Command1"));
+    m_delete->setObjectName(QStringLiteral("Command2"));
+    m_printDoc->setObjectName(QStringLiteral("Com_Print_Wo"));
+    m_open->setObjectName(QStringLiteral("Command4"));
+    row->addWidget(m_copy);
+    row->addWidget(m_delete);
+    row->addStretch();
+    row->addWidget(m_printDoc);
+    row->addWidget(m_open);
+    top->addLayout(row);
+    if (m_host->GetStatusSetting(QStringLiteral("Show tooltips"), 1).toInt() != 0) {
+        m_files->setToolTip(text(2));
+        m_copy->setToolTip(text(3));
+        m_delete->setToolTip(text(4));
+        m_open->setToolTip(text(5));
+        m_printDoc->setToolTip(text(7));
+    }
+    connect(m_files, &QListWidget::currentRowChanged, this, [this](int row) { m_model->select(row); });
+    connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { m_model->File1_DblClick(); });
+    connect(m_open, &QPushButton::clicked, this, [this] { m_model->Command4_Click(); });
+    connect(m_copy, &QPushButton::clicked, this, [this] {
+        m_model->Command1_Click();
+        showFiles();
+    });
+    connect(m_delete, &QPushButton::clicked, this, [this] {
+        m_model->Command2_Click();
+        showFiles();
+    });
+    connect(m_printDoc, &QPushButton::clicked, this, [this] { m_model->Com_Print_Wo_Click(); });
+    m_model->Form_Load();
+    showFiles();
+}
+
+CutingManagerLoader::~CutingManagerLoader() = default;
+
+void CutingManagerLoader::plansChanged()
+{
+    m_model->refresh();
+    showFiles();
+}
+
+void CutingManagerLoader::showFiles()
+{
+    const QSignalBlocker block(m_files);
+    m_files->clear();
+    m_files->addItems(m_model->files());
+    m_files->setCurrentRow(m_model->selected());
+    const bool any = m_model->selected() >= 0;
+    m_open->setEnabled(any);
+    m_delete->setEnabled(any);
+    m_printDoc->setEnabled(any);
+}
+
+}  // namespace vx::production

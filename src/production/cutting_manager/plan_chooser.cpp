@@ -1,0 +1,147 @@
+#include "production/cutting_manager/plan_chooser.h"
+
+#include "common/val_num.h"
+#include "production/cutting_manager/cutting_manager_host.h"
+#include "platform/ui/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vx::production {
+
+PlanChooserModel::PlanChooserModel(CuttingManagerHost& host,
+                                   std::function<void(const QString&, const QString&)> openPlan)
+    : m_host(host), m_open(std::move(openPlan))
+{
+}
+
+QString PlanChooserModel::text(int n) const { return m_host.languageText(QLatin1String(kCutingManagerLoader), n); }
+
+void PlanChooserModel::error(const QString& tag, const QString& description)
+{
+    m_host.dialogs().msgBox(tag + QStringLiteral(" - ") + description);
+}
+
+void PlanChooserModel::Form_Load()
+{
+    const QString def = QDir(m_host.programFolder()).filePath(QStringLiteral("Optimizations"));
+    const QString folder = m_host.GetStatusSetting(QStringLiteral("Optimizations Path"), def).toString();
+    if (!QFileInfo(folder).isDir()) {
+        error(QStringLiteral("Error(Form_Load):"), QStringLiteral("path not found: %1").arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    m_folder = folder;
+    refresh();
+    m_selected = m_files.isEmpty() ? -1 : 0;
+}
+
+void PlanChooserModel::refresh()
+{
+    const QString keep = m_selected >= 0 && m_selected < m_files.size() ? m_files[m_selected] : QString();
+    m_files.clear();
+    if (m_folder.isEmpty())
+        return;
+    const QFileInfoList entries = QDir(m_folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& fi : entries)
+        if (fi.fileName().endsWith(QLatin1String(".opt"), Qt::CaseInsensitive))
+            m_files << fi.fileName();
+    m_selected = keep.isEmpty() ? -1 : int(m_files.indexOf(keep));
+}
+
+void PlanChooserModel::select(int index) { m_selected = index >= 0 && index < m_files.size() ? index : -1; }
+
+QString PlanChooserModel::selectedPath() const
+{
+    return m_selected < 0 ? QString() : QDir(m_folder).filePath(m_files[m_selected]);
+}
+
+bool PlanChooserModel::Command4_Click()
+{
+    if (m_selected < 0)
+        return false;
+    m_open(selectedPath(), m_files[m_selected]);
+    return true;
+}
+
+bool PlanChooserModel::File1_DblClick()
+{
+    if (vx::common::ValNum(m_host.GetStatusSetting(QStringLiteral("CutMachine"), QStringLiteral("0"))) <= 0)
+        return false;
+    return Command4_Click();
+}
+
+bool PlanChooserModel::Command1_Click()
+{
+    if (m_folder.isEmpty())
+        return false;
+    QString source = m_host.dialogs().openFileName(QStringLiteral("Open"), m_host.programFolder(),
+                                                   QStringLiteral("*.opt (*.opt *.OPT)"));
+    if (source.isEmpty() || source == QLatin1String("*.opt"))
+        return false;
+    if (!source.right(4).endsWith(QLatin1String(".opt"), Qt::CaseInsensitive))
+        source += QStringLiteral(".opt");
+    if (!QFileInfo(source).isFile()) {
+        error(QStringLiteral("Error(Command1_Click):"), QStringLiteral("file not found: %1").arg(QDir::toNativeSeparators(source)));
+        return false;
+    }
+    const QString target = QDir(m_folder).filePath(QFileInfo(source).fileName());
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return false;
+    if (QFileInfo::exists(target)) {
+        if (m_host.dialogs().msgBox(QDir::toNativeSeparators(target) + QStringLiteral(" ?"),
+                                    vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes)
+            return false;
+    }
+    // Copied beside the target first, so a failed copy leaves the old plan.
+    const QString temp = target + QStringLiteral(".part");
+    QFile::remove(temp);
+    if (!QFile::copy(source, temp)) {
+        error(QStringLiteral("Error(Command1_Click):"), QStringLiteral("cannot copy to %1").arg(QDir::toNativeSeparators(target)));
+        return false;
+    }
+    QFile::remove(target);
+    if (!QFile::rename(temp, target)) {
+        QFile::remove(temp);
+        error(QStringLiteral("Error(Command1_Click):"), QStringLiteral("cannot replace %1").arg(QDir::toNativeSeparators(target)));
+        return false;
+    }
+    refresh();
+    return true;
+}
+
+bool PlanChooserModel::Command2_Click()
+{
+    if (m_selected < 0)
+        return false;
+    const QString path = selectedPath();
+    if (m_host.dialogs().msgBox(text(6) + QDir::toNativeSeparators(path) + QStringLiteral(" ?"),
+                                vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes)
+        return false;
+    // Only a regular plan file of the plans folder itself is deleted.
+    const QFileInfo fi(path);
+    const bool inFolder = QFileInfo(fi.absolutePath()).canonicalFilePath() == QFileInfo(m_folder).canonicalFilePath();
+    if (fi.isSymLink() || !fi.isFile() || !inFolder || !fi.fileName().endsWith(QLatin1String(".opt"), Qt::CaseInsensitive)) {
+        error(QStringLiteral("Error(Command2_Click):"), QStringLiteral("not a plan of the plans folder: %1").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    if (!QFile::remove(path)) {
+        error(QStringLiteral("Error(Command2_Click):"), QStringLiteral("cannot delete %1").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    m_selected = -1;
+    refresh();
+    if (!m_files.isEmpty())
+        m_selected = 0;
+    return true;
+}
+
+bool PlanChooserModel::Com_Print_Wo_Click()
+{
+    if (m_selected < 0)
+        return false;
+    m_host.dialogs().msgBox(m_host.languageText(QLatin1String(kCutingManagerLink), 1));
+    return true;
+}
+
+}  // namespace vx::production

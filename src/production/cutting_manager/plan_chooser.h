@@ -1,0 +1,50 @@
+#pragma once
+// The plan chooser (window CutingManagerLoader): the saved plans of the
+// plans folder, opened into the cutting manager, copied in, deleted.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vx::production {
+
+class CuttingManagerHost;
+
+class PlanChooserModel {
+public:
+    // openPlan: sets the cutting manager's FileLoaded to the path, loads it
+    // and names the window after the file name.
+    PlanChooserModel(CuttingManagerHost& host, std::function<void(const QString& path, const QString& name)> openPlan);
+
+    // Form_Load: the folder of "Optimizations Path", its first plan selected.
+    void Form_Load();
+    // Reads the folder again (also when the optimisation has saved a plan).
+    void refresh();
+
+    QString folder() const { return m_folder; }
+    // The ".opt" files of the folder, any letter case, sorted.
+    const QStringList& files() const { return m_files; }
+    int selected() const { return m_selected; }
+    void select(int index);
+    QString selectedPath() const;
+
+    // Each needs a selection; false when nothing was done.
+    bool Command4_Click();   // open
+    bool File1_DblClick();   // open when "CutMachine" is above 0
+    bool Command1_Click();   // copy a plan into the folder
+    bool Command2_Click();   // delete the selected plan
+    bool Com_Print_Wo_Click();  // the plan document (not there yet: says so)
+
+private:
+    QString text(int n) const;
+    void error(const QString& tag, const QString& description);
+
+    CuttingManagerHost& m_host;
+    std::function<void(const QString&, const QString&)> m_open;
+    QString m_folder;
+    QStringList m_files;
+    int m_selected = -1;
+};
+
+}  // namespace vx::production

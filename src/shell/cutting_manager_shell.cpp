@@ -1,0 +1,48 @@
+#include "shell/cutting_manager_shell.h"
+
+#include "common/language_texts.h"
+#include "common/message_log.h"
+#include "common/program_state.h"
+#include "common/user_settings.h"
+
+namespace vx::shell {
+
+namespace {
+
+class CuttingManagerShellHost : public vx::production::CuttingManagerHost {
+public:
+    CuttingManagerShellHost(vx::common::ProgramState& st, vx::common::UserSettings& settings, vx::common::MessageLog& log,
+                            vx::ui::Dialogs& dialogs)
+        : m_st(st), m_settings(settings), m_log(log), m_dialogs(dialogs)
+    {
+    }
+    QVariant GetStatusSetting(const QString& key, const QVariant& def) override
+    {
+        return m_settings.GetStatusSetting(key, def);
+    }
+    void SaveStatusSetting(const QString& key, const QVariant& value) override { m_settings.SaveStatusSetting(key, value); }
+    void LogMessage(const QString& message) override { m_log.LogMessage(message, QString(), 0); }
+    QString languageText(const QString& form, int n) override { return vx::common::LangText(m_st, form, n); }
+    vx::ui::Dialogs& dialogs() override { return m_dialogs; }
+    QString programFolder() override { return m_st.ProgramFolder; }
+    QString codePage() override { return m_st.LegacyCodePage; }
+    QDateTime now() override { return m_st.now(); }
+
+private:
+    vx::common::ProgramState& m_st;
+    vx::common::UserSettings& m_settings;
+    vx::common::MessageLog& m_log;
+    vx::ui::Dialogs& m_dialogs;
+};
+
+}  // namespace
+
+std::unique_ptr<vx::production::CuttingManagerHost> makeCuttingManagerHost(vx::common::ProgramState& state,
+                                                                          vx::common::UserSettings& settings,
+                                                                          vx::common::MessageLog& log,
+                                                                          vx::ui::Dialogs& dialogs)
+{
+    return std::make_unique<CuttingManagerShellHost>(state, settings, log, dialogs);
+}
+
+}  // namespace vx::shell

@@ -1,0 +1,21 @@
+#pragma once
+// The workstation as the cutting manager and its plan chooser use it.
+
+#include "production/cutting_manager/cutting_manager_host.h"
+
+#include <memory>
+
+namespace vx::common {
+class MessageLog;
+class UserSettings;
+struct ProgramState;
+}  // namespace vx::common
+
+namespace vx::shell {
+
+std::unique_ptr<vx::production::CuttingManagerHost> makeCuttingManagerHost(vx::common::ProgramState& state,
+                                                                          vx::common::UserSettings& settings,
+                                                                          vx::common::MessageLog& log,
+                                                                          vx::ui::Dialogs& dialogs);
+
+}  // namespace vx::shell
