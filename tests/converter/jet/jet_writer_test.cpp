@@ -33,7 +33,6 @@ QList<Table> everyType(int rows)
 TEST(JetWriter, FilesItWritesAreReadByMdbTools)
 {
     QTemporaryDir dir;
-   
     for (Format f : {Format::Jet3, Format::Jet4}) {
         const QString path = dir.filePath(f == Format::Jet3 ? QStringLiteral("a3.mdb") : QStringLiteral("a4.mdb"));
         const QList<Table> tables = everyType(60);
