@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <cmath>
+#include <random>
 
 namespace vx::jettest {
 
@@ -198,6 +201,61 @@ TEST(JetReader, ManyTablesColumnsAndRows)
         ASSERT_EQ(got.rows[1].size(), 3000);
         EXPECT_EQ(got.rows[1][2999][1], QVariant(QStringLiteral("Профиль 2999")));
     }
+}
+
+}  // namespace vx::jettest
+
+namespace vx::jettest {
+
+// Written files with bytes changed at random (a fixed seed): each is read or
+// refused as damaged, and the helper never fails in a way of its own.
+TEST(JetReader, ChangedBytesAreReadOrNamedDamaged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mutated.mdb"));
+    std::mt19937 random(61);
+    int refused = 0;
+    for (Format f : {Format::Jet3, Format::Jet4}) {
+        const QList<ValueCase> cases = valueCases();
+        Table t;
+        t.name = QStringLiteral("Values");
+        QVariantList row;
+        for (const ValueCase& c : cases) {
+            t.columns.append(c.column);
+            row.append(c.written);
+        }
+        t.rows = {row, row, row};
+        Options o;
+        o.format = f;
+        const QByteArray written = writeJet({t}, o);
+        const int pages = int(written.size() / pageSize(f));
+        for (int round = 0; round < 8; ++round) {
+            QByteArray bytes = written;
+            // Mostly the heads of pages, where the pointers and row tables are.
+            const int changes = 1 + int(random() % 4);
+            for (int k = 0; k < changes; ++k) {
+                const int page = 1 + int(random() % quint32(pages - 1));
+                const qsizetype at = qsizetype(page) * pageSize(f) + qsizetype(random() % 48);
+                bytes[at] = char(random() & 0xff);
+            }
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            file.close();
+            Collected got;
+            try {
+                vx::mdb::readJet(path, got);
+            } catch (const JetError& e) {
+                ++refused;
+                SCOPED_TRACE(round);
+                EXPECT_TRUE(e.damaged()) << e.text().toStdString();
+                EXPECT_TRUE(e.text().contains(path)) << e.text().toStdString();
+                EXPECT_FALSE(e.text().contains(QLatin1String("exit code"))) << e.text().toStdString();
+                EXPECT_FALSE(e.text().contains(QLatin1String("stopped on it"))) << e.text().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace vx::jettest
