@@ -166,7 +166,8 @@ TEST(JetText, Jet3TextsFollowTheCodePage)
 }
 
 // Tables come in the catalogue's order with all their rows, also when a
-// definition spans pages and the rows fill many.
+// definition spans pages, the rows fill many and the usage maps point to map
+// pages (Jet 4 here).
 TEST(JetReader, ManyTablesColumnsAndRows)
 {
     for (Format f : {Format::Jet3, Format::Jet4}) {
@@ -188,6 +189,7 @@ TEST(JetReader, ManyTablesColumnsAndRows)
         const QString path = dir.filePath(QStringLiteral("m.mdb"));
         Options o;
         o.format = f;
+        o.indirectMaps = f == Format::Jet4;
         ASSERT_TRUE(writeJetFile(path, {wide, tall}, o));
         ASSERT_EQ(checkWithMdbTools(path, {wide, tall}), QString());
         Collected got;

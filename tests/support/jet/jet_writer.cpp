@@ -522,19 +522,37 @@ private:
         }
     }
 
-    QByteArray usageMap(const QList<int>& pages) const
+    // A map of the pages in the row itself; one too wide for a row, or any
+    // map when the options ask, as pointers to map pages of their own.
+    QByteArray usageMap(const QList<int>& pages)
     {
         QByteArray m;
-        m.append(char(0));
         const int start = pages.isEmpty() ? 0 : pages.first();
-        app32(m, uint32_t(start));
         const int span = pages.isEmpty() ? 1 : pages.last() - start + 1;
-        QByteArray bits((span + 7) / 8, '\0');
-        for (int p : pages)
-            bits[(p - start) / 8] = char(bits[(p - start) / 8] | (1 << ((p - start) % 8)));
-        if (m.size() + bits.size() > emptyRoom())
-            throw std::runtime_error("a table spread over more pages than one usage map row holds");
-        return m + bits;
+        if (!m_o.indirectMaps && 5 + (span + 7) / 8 <= emptyRoom()) {
+            m.append(char(0));
+            app32(m, uint32_t(start));
+            QByteArray bits((span + 7) / 8, '\0');
+            for (int p : pages)
+                bits[(p - start) / 8] = char(bits[(p - start) / 8] | (1 << ((p - start) % 8)));
+            return m + bits;
+        }
+        const int perPage = (m_ps - 4) * 8;
+        m.append(char(1));
+        const int last = pages.isEmpty() ? 0 : pages.last();
+        QList<int> mapPages;
+        for (int k = 0; k <= last / perPage; ++k) {
+            const int mp = newPage(0x05, 0);
+            std::memset(m_pages[size_t(mp)].data() + 2, 0, 6);
+            mapPages.append(mp);
+            app32(m, uint32_t(mp));
+        }
+        for (int p : pages) {
+            QByteArray& mp = m_pages[size_t(mapPages[p / perPage])];
+            const int bit = p % perPage;
+            mp[4 + bit / 8] = char(mp[4 + bit / 8] | (1 << (bit % 8)));
+        }
+        return m;
     }
     RowRef placeMapRow(const QByteArray& row)
     {

@@ -65,6 +65,9 @@ struct Options {
     int memoInlineMax = 200;
     // Long-value chain pieces at most this long (0: as much as a page takes).
     int memoChunkMax = 0;
+    // Usage maps as pointers to map pages even where the row would hold them
+    // (a table spread wider than one row's map always gets those).
+    bool indirectMaps = false;
     uint32_t databaseKey = 0;         // non-zero: marked as encrypted
     QString password;                 // non-empty: password-protected
     int versionByte = -1;             // the format code at 0x14; -1: the format's own
