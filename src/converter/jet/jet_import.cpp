@@ -89,6 +89,10 @@ public:
             m_version = vx::common::ValNum(values[m_value]);
         }
     }
+    bool wantsRows(const JetTable& t) override
+    {
+        return t.name.compare(QLatin1String("Propertis"), Qt::CaseInsensitive) == 0;
+    }
     bool found() const { return m_found; }
     QString marker() const { return m_marker; }
     double version() const { return m_version; }
@@ -100,53 +104,9 @@ private:
     double m_version = 0;
 };
 
-// Every table and row into the open copy.
-class Copier : public vx::mdb::JetVisitor {
-public:
-    Copier(Database& db, const QString& source) : m_db(db), m_source(source) {}
-
-    void table(const JetTable& t) override
-    {
-        TableDef def;
-        def.name = t.name;
-        QStringList names, marks;
-        for (const JetColumn& c : t.columns) {
-            def.fields.append(fieldOf(c));
-            names.append(vx::db::sqlName(c.name));
-            marks.append(QStringLiteral("?"));
-        }
-        try {
-            m_db.createTable(def);
-        } catch (const DbError& e) {
-            damaged(m_source, QStringLiteral("the table %1 cannot be copied (%2)").arg(t.name, e.message()));
-        }
-        m_table = t.name;
-        m_tables.append(t.name);
-        m_insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(vx::db::sqlName(t.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    }
-    void row(const QVariantList& values) override
-    {
-        try {
-            m_db.execute(m_insert, values);
-        } catch (const DbError& e) {
-            damaged(m_source, QStringLiteral("a row of the table %1 cannot be copied (%2)").arg(m_table, e.message()));
-        }
-    }
-    const QStringList& tables() const { return m_tables; }
-
-private:
-    Database& m_db;
-    QString m_source;
-    QString m_table;
-    QString m_insert;
-    QStringList m_tables;
-};
-
-// The indexes of the kind's structure source, on the tables of the copy that
-// have all their columns. A unique index the rows break is a damaged file:
-// Jet kept the same keys.
-void addIndexes(Database& db, const QString& source, const QString& kind, double version)
+// The tables of the kind's structure source whose indexes the copy gets (a
+// version below 8 takes the tables the version-6 source declares from there).
+QList<TableDef> structureTables(const QString& kind, double version)
 {
     using namespace vx::database;
     DbKind k = DbKind::Store;
@@ -173,25 +133,100 @@ void addIndexes(Database& db, const QString& source, const QString& kind, double
             // No version-6 source for this kind: the current one declares them all.
         }
     }
-    for (const TableDef& t : tables) {
-        if (!db.tableExists(t.name))
-            continue;
-        const TableDef have = db.tableDef(t.name);
-        for (const vx::db::IndexDef& index : t.indexes) {
-            bool complete = true;
-            for (const QString& f : index.fields)
-                complete = complete && have.field(f) != nullptr;
-            if (!complete)
-                continue;
+    return tables;
+}
+
+const TableDef* structureTable(const QList<TableDef>& tables, const QString& name)
+{
+    for (const TableDef& t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+// The indexes of def that the table have has every column of.
+QList<vx::db::IndexDef> indexesOn(const TableDef* def, const TableDef& have)
+{
+    QList<vx::db::IndexDef> out;
+    if (!def)
+        return out;
+    for (const vx::db::IndexDef& index : def->indexes) {
+        bool complete = true;
+        for (const QString& f : index.fields)
+            complete = complete && have.field(f) != nullptr;
+        if (complete)
+            out.append(index);
+    }
+    return out;
+}
+
+// Every table and row into the open copy.
+class Copier : public vx::mdb::JetVisitor {
+public:
+    Copier(Database& db, const QString& source, const QList<TableDef>& structure)
+        : m_db(db), m_source(source), m_structure(structure) {}
+
+    void table(const JetTable& t) override
+    {
+        TableDef def;
+        def.name = t.name;
+        QStringList names, marks;
+        for (const JetColumn& c : t.columns) {
+            def.fields.append(fieldOf(c));
+            names.append(vx::db::sqlName(c.name));
+            marks.append(QStringLiteral("?"));
+        }
+        // The primary key is made with the table (SQLite cannot add one
+        // later without copying the table); the other indexes after its rows.
+        for (const vx::db::IndexDef& index : indexesOn(structureTable(m_structure, t.name), def)) {
+            if (index.primary)
+                def.indexes.prepend(index);
+            else
+                m_later.append({t.name, index});
+        }
+        try {
+            m_db.createTable(def);
+        } catch (const DbError& e) {
+            damaged(m_source, QStringLiteral("the table %1 cannot be copied (%2)").arg(t.name, e.message()));
+        }
+        m_table = t.name;
+        m_tables.append(t.name);
+        m_insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(vx::db::sqlName(t.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    }
+    void row(const QVariantList& values) override
+    {
+        try {
+            m_db.execute(m_insert, values);
+        } catch (const DbError& e) {
+            damaged(m_source, QStringLiteral("a row of the table %1 cannot be copied (%2)").arg(m_table, e.message()));
+        }
+    }
+    const QStringList& tables() const { return m_tables; }
+
+    // The indexes besides the primary keys. A unique one the rows break is a
+    // damaged file: Jet kept the same keys.
+    void addIndexes()
+    {
+        for (const auto& [table, index] : m_later) {
             try {
-                db.createIndex(have.name, index);
+                m_db.createIndex(table, index);
             } catch (const DbError& e) {
-                damaged(source, QStringLiteral("the index %1 of the table %2 cannot be made (%3)")
-                                    .arg(index.name, have.name, e.message()));
+                damaged(m_source, QStringLiteral("the index %1 of the table %2 cannot be made (%3)")
+                                      .arg(index.name, table, e.message()));
             }
         }
     }
-}
+
+private:
+    Database& m_db;
+    QString m_source;
+    const QList<TableDef>& m_structure;
+    QList<QPair<QString, vx::db::IndexDef>> m_later;
+    QString m_table;
+    QString m_insert;
+    QStringList m_tables;
+};
 
 void removeWithJournals(const QString& file)
 {
@@ -234,13 +269,16 @@ JetCopy copyJetDatabase(const QString& source, const JetImportOptions& options)
                                  false);
         }
         {
+            const QList<TableDef> structure =
+                structureTables(vx::database::kindOfMarker(probe.marker()), probe.version());
             auto tx = db->transaction();
-            Copier copier(*db, source);
+            Copier copier(*db, source, structure);
             try {
                 vx::mdb::parseMdbStream(stream, source, options.reader.codePage, copier);
             } catch (const vx::mdb::JetError& e) {
                 throw JetImportError(e.text(), e.damaged());
             }
+            copier.addIndexes();
             tx.commit();
         }
         {
@@ -255,7 +293,6 @@ JetCopy copyJetDatabase(const QString& source, const JetImportOptions& options)
             }
         }
         copy.kind = vx::database::kindOfMarker(copy.marker);
-        addIndexes(*db, source, copy.kind, copy.version);
         db->closeWhole();
     } catch (const DbError& e) {
         removeWithJournals(copy.path);

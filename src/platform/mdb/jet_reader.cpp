@@ -44,6 +44,12 @@ public:
         m_pos += n;
         return b;
     }
+    void skip(qsizetype n)
+    {
+        if (n < 0 || n > m_bytes.size() - m_pos)
+            fail();
+        m_pos += n;
+    }
     QByteArray raw(qsizetype n)
     {
         if (n > m_bytes.size() - m_pos)
@@ -215,6 +221,7 @@ int parseMdbStream(const QByteArray& stream, const QString& path, const QString&
     };
     JetTable table;
     bool haveTable = false;
+    bool wanted = true;
     for (;;) {
         const char t = in.tag();
         if (t == 'E')
@@ -239,10 +246,28 @@ int parseMdbStream(const QByteArray& stream, const QString& path, const QString&
             }
             haveTable = true;
             visitor.table(table);
+            wanted = visitor.wantsRows(table);
             continue;
         }
         if (t != 'R' || !haveTable)
             in.fail();
+        if (!wanted) {
+            for (qsizetype i = 0; i < table.columns.size(); ++i) {
+                switch (in.tag()) {
+                case '0': break;
+                case 'Y': in.skip(1); break;
+                case 'I':
+                case 'M':
+                case 'F':
+                case 'D': in.skip(8); break;
+                case 'N': in.skip(17); break;
+                case 'S':
+                case 'B': in.skip(in.number<quint32>()); break;
+                default: in.fail();
+                }
+            }
+            continue;
+        }
         QVariantList values;
         values.reserve(table.columns.size());
         for (const JetColumn& c : table.columns) {

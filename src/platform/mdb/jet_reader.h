@@ -73,6 +73,8 @@ public:
     virtual ~JetVisitor() = default;
     virtual void table(const JetTable& table) = 0;
     virtual void row(const QVariantList& values) = 0;
+    // False: the rows of this table are passed over (only read past).
+    virtual bool wantsRows(const JetTable& table) { return true; }
 };
 
 struct JetReaderOptions {

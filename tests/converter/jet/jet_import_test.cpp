@@ -144,6 +144,28 @@ TEST_P(JetCopyTest, EveryTableAndColumnWithTheKindsIndexes)
     QFile::remove(copy.path);
 }
 
+// Jet kept the keys the structure declares: rows that break one are a
+// damaged file, and the copy made so far is removed.
+TEST(JetCopy, RowsBreakingAKeyAreADamagedFile)
+{
+    QTemporaryDir dir, temp;
+    const QString source = dir.filePath(QStringLiteral("Vexlan.mdb"));
+    QList<Table> tables = catalogue();
+    tables[1].rows[2] = tables[1].rows[1];  // Accessories: the same Id twice
+    ASSERT_TRUE(writeJetFile(source, tables));
+    JetImportOptions options;
+    options.tempFolder = temp.path();
+    try {
+        copyJetDatabase(source, options);
+        ADD_FAILURE() << "copied";
+    } catch (const JetImportError& e) {
+        EXPECT_TRUE(e.damaged());
+        EXPECT_TRUE(e.text().contains(source)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QLatin1String("Accessories"))) << e.text().toStdString();
+    }
+    EXPECT_TRUE(entries(temp.path()).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, JetCopyTest, ::testing::Values(Format::Jet3, Format::Jet4),
                          [](const auto& info) { return info.param == Format::Jet3 ? "Jet3" : "Jet4"; });
 
@@ -316,6 +338,26 @@ TEST_P(JetBadInput, GivesItsMessageLeavesTheSourceAndNoFile)
     EXPECT_TRUE(entries(temp.path()).isEmpty()) << entries(temp.path()).join(QLatin1Char(',')).toStdString();
 }
 
+// Undamaged, the fixture is read by mdbtools and copied: each case above
+// fails by its damage alone.
+TEST(JetBadInputFixture, IsSoundBeforeItsDamage)
+{
+    QTemporaryDir dir, temp;
+    const QString source = dir.filePath(QStringLiteral("Offerts.mdb"));
+    ASSERT_TRUE(writeJetFile(source, damageFixture()));
+    ASSERT_EQ(checkWithMdbTools(source, damageFixture()), QString());
+    JetImportOptions options;
+    options.tempFolder = temp.path();
+    const auto copy = copyJetDatabase(source, options);
+    EXPECT_EQ(copy.kind, QStringLiteral("offers"));
+    EXPECT_EQ(copy.version, 10.0);
+    auto db = Database::open(copy.path, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Body FROM Notes WHERE Id = 5")),
+              QVariant(QString(QStringLiteral("Заметка ")).repeated(400)));
+    db.reset();
+    QFile::remove(copy.path);
+}
+
 INSTANTIATE_TEST_SUITE_P(Damages, JetBadInput, ::testing::ValuesIn(damages()),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -336,6 +378,8 @@ TEST_P(JetForeign, IsRefusedWithAMessageSayingWhy)
     QTemporaryDir dir, temp;
     const QString source = dir.filePath(QStringLiteral("Other.mdb"));
     ASSERT_TRUE(writeJetFile(source, c.tables, c.options));
+    if (c.options.databaseKey == 0 && c.options.password.isEmpty() && c.options.engineName.isEmpty())
+        ASSERT_EQ(checkWithMdbTools(source, c.tables), QString());
     const QByteArray before = fileBytes(source);
     JetImportOptions options;
     options.tempFolder = temp.path();
