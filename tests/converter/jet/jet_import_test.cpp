@@ -144,6 +144,30 @@ TEST_P(JetCopyTest, EveryTableAndColumnWithTheKindsIndexes)
     QFile::remove(copy.path);
 }
 
+// A catalogue below version 8 takes the indexes of the tables only version 6
+// has from the version-6 source.
+TEST(JetCopy, OldVersionsTakeTheVersion6Indexes)
+{
+    QTemporaryDir dir, temp;
+    const QString source = dir.filePath(QStringLiteral("Vexlan6.mdb"));
+    Table groups = jetTableOf(*vx::database::builtInStructure(vx::database::DbKind::Catalog, 6)
+                                   .table(QStringLiteral("Price_groups")));
+    groups.rows = {QVariantList{QStringLiteral("G1"), QStringLiteral("C"), 1.5, QStringLiteral("EUR"),
+                                QStringLiteral("m"), false}};
+    const QList<Table> tables{jetPropertis(QStringLiteral("Vexlanv6"), QStringLiteral("6")), groups};
+    ASSERT_TRUE(writeJetFile(source, tables));
+    JetImportOptions options;
+    options.tempFolder = temp.path();
+    const auto copy = copyJetDatabase(source, options);
+    EXPECT_EQ(copy.version, 6.0);
+    auto db = Database::open(copy.path, Database::OpenMode::ReadOnly);
+    const vx::db::TableDef def = db->tableDef(QStringLiteral("Price_groups"));
+    ASSERT_TRUE(def.primaryKey());
+    EXPECT_EQ(def.primaryKey()->fields, QStringList{QStringLiteral("id")});
+    db.reset();
+    QFile::remove(copy.path);
+}
+
 // Jet kept the keys the structure declares: rows that break one are a
 // damaged file, and the copy made so far is removed.
 TEST(JetCopy, RowsBreakingAKeyAreADamagedFile)

@@ -79,6 +79,7 @@ QList<ValueCase> valueCases()
         {"memo_chain", {QStringLiteral("N3"), Type::Memo}, longText(9000), longText(9000)},
         {"memo_null", {QStringLiteral("N4"), Type::Memo}, QVariant(), QVariant()},
         {"ole", {QStringLiteral("O1"), Type::Ole}, QByteArray(5000, 'z'), QByteArray(5000, 'z')},
+        {"binary", {QStringLiteral("R1"), Type::Binary, 16}, QByteArray("\x01\x00\xff", 3), QByteArray("\x01\x00\xff", 3)},
     };
 }
 
@@ -131,6 +132,29 @@ TEST_P(JetValues, EveryTypeReadsAsTheSystemKeepsIt)
 
 INSTANTIATE_TEST_SUITE_P(Formats, JetValues, ::testing::Values(Format::Jet3, Format::Jet4),
                          [](const auto& info) { return info.param == Format::Jet3 ? "Jet3" : "Jet4"; });
+
+// Numeric (Decimal) came with Jet 4: a scaled 128-bit integer and a sign.
+TEST(JetNumeric, Jet4DecimalsReadAsNumbers)
+{
+    Table t;
+    t.name = QStringLiteral("Prices");
+    t.columns = {{QStringLiteral("Amount"), Type::Numeric, 0, false, 18, 3}};
+    t.rows = {{12345.678}, {-0.005}, {QVariant()}, {0}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("n.mdb"));
+    Options o;
+    o.format = Format::Jet4;
+    ASSERT_TRUE(writeJetFile(path, {t}, o));
+    ASSERT_EQ(checkWithMdbTools(path, {t}), QString());
+    Collected got;
+    vx::mdb::readJet(path, got);
+    ASSERT_EQ(got.rows[0].size(), 4);
+    EXPECT_EQ(got.tables[0].columns[0].scale, 3);
+    EXPECT_DOUBLE_EQ(got.rows[0][0][0].toDouble(), 12345.678);
+    EXPECT_DOUBLE_EQ(got.rows[0][1][0].toDouble(), -0.005);
+    EXPECT_FALSE(got.rows[0][2][0].isValid());
+    EXPECT_EQ(got.rows[0][3][0], QVariant(0.0));
+}
 
 // Jet 4 keeps a text compressed when every character fits a byte, else as
 // UCS-2; a compressed text may switch between the two with a zero byte.

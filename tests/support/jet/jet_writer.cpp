@@ -665,7 +665,9 @@ QString checkWithMdbTools(const QString& path, const QList<Table>& tables, const
                                 codePage, &out);
             !e.isEmpty())
             return e;
-        const QStringList rows = QString::fromUtf8(out).split(QChar(0x1e), Qt::SkipEmptyParts);
+        QStringList rows = QString::fromUtf8(out).split(QChar(0x1e));
+        if (!rows.isEmpty() && rows.last().isEmpty())
+            rows.removeLast();  // after the last row's separator
         if (rows.size() != t.rows.size())
             return QStringLiteral("mdb-export gives %1 rows of %2, not %3").arg(rows.size()).arg(t.name).arg(t.rows.size());
         for (int r = 0; r < rows.size(); ++r) {
