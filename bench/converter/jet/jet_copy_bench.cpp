@@ -57,19 +57,20 @@ Table filled(DbKind kind, const QString& name, int rows, int memoLength)
 struct Files {
     QTemporaryDir dir;
     QString catalogue, offers;
+    bool written = false;
     Files()
     {
         using vx::bench::size;
         catalogue = dir.filePath(QStringLiteral("Vexlan.mdb"));
         offers = dir.filePath(QStringLiteral("Offerts.mdb"));
         Table kitTypes = filled(DbKind::Catalog, QStringLiteral("Kit_types"), size(500 * 20, 40), 40);
-        writeJetFile(catalogue,
+        written = writeJetFile(catalogue,
                      {jetPropertis(QStringLiteral("Vexlanv12"), QStringLiteral("12")),
                       filled(DbKind::Catalog, QStringLiteral("Accessories"), size(20000, 50), 60),
                       filled(DbKind::Catalog, QStringLiteral("Frame"), size(6000, 20), 0),
                       filled(DbKind::Catalog, QStringLiteral("Kits"), size(500, 5), 200), kitTypes,
                       filled(DbKind::Catalog, QStringLiteral("Standart"), size(300, 3), 3000)});
-        writeJetFile(offers, {jetPropertis(QStringLiteral("Offertsv12"), QStringLiteral("12")),
+        written = written && writeJetFile(offers, {jetPropertis(QStringLiteral("Offertsv12"), QStringLiteral("12")),
                               filled(DbKind::Offers, QStringLiteral("Main"), size(100000, 100), 0)});
     }
 };
@@ -82,6 +83,10 @@ Files& files()
 
 void copyOnce(benchmark::State& st, const QString& source, double targetSeconds)
 {
+    if (!files().written) {
+        st.SkipWithError("the Jet files could not be written");
+        return;
+    }
     QTemporaryDir temp;
     vx::converter::JetImportOptions options;
     options.tempFolder = temp.path();
