@@ -182,8 +182,19 @@ void checkDefinition(Pages& pages, uint32_t first, const std::string& table)
 
 // The table's data pages by its usage map, and the rows libmdb will bring
 // from them; faults on pages the file lacks or rows that leave their page.
-long countRows(Pages& pages, const Format& f, const std::vector<uint8_t>& usageMap, uint32_t tdefPage,
-               const std::string& table)
+//
+// Jet flags a deleted row 0x8000 and a row moved to another page 0x4000 (the
+// row left behind points to it, and the moved row is flagged deleted where
+// it now stands). libmdb 1.0 reads the two the other way round: it passes
+// over the moved rows and brings the deleted ones as if they stood. So the
+// deleted ones are dropped here, in libmdb's order, and a moved row, which
+// libmdb cannot follow, refuses the file.
+struct RowScan {
+    std::vector<bool> deleted;  // per row libmdb brings, in its order
+};
+
+RowScan scanRows(Pages& pages, const Format& f, const std::vector<uint8_t>& usageMap, uint32_t tdefPage,
+                 const std::string& table)
 {
     const unsigned char* map = usageMap.data();
     const size_t sz = usageMap.size();
@@ -214,7 +225,7 @@ long countRows(Pages& pages, const Format& f, const std::vector<uint8_t>& usageM
     } else {
         damaged("the usage map of " + table + " has the unknown type " + std::to_string(map[0]));
     }
-    long rows = 0;
+    RowScan scan;
     for (uint32_t p : listed) {
         const uint8_t* pg = pages.read(p, ("the usage map of " + table).c_str());
         if (pg[0] != 0x01 || le32(pg + 4) != tdefPage)
@@ -224,17 +235,17 @@ long countRows(Pages& pages, const Format& f, const std::vector<uint8_t>& usageM
             int start, end;
             uint16_t flags;
             rowBounds(pg, f, r, &start, &end, &flags);
+            if (flags == 0x4000)
+                throw Fault{DumpMovedRows, "a row of " + table + " on page " + std::to_string(p) +
+                                               " was moved to another page"};
             if (flags & 0x4000)
-                continue;  // deleted
-            if (flags & 0x8000)
-                damaged("a row of " + table + " on page " + std::to_string(p) +
-                        " was moved to another page; compact the database in Access first");
-            if (end - start < (f.jet3 ? 1 : 2))
+                continue;  // a deleted pointer: libmdb passes over it
+            if (flags == 0 && end - start < (f.jet3 ? 1 : 2))
                 damaged("an empty row of " + table + " on page " + std::to_string(p));
-            ++rows;
+            scan.deleted.push_back(flags != 0);
         }
     }
-    return rows;
+    return scan;
 }
 
 // The usage map of the definition at tdefPage, read on our own.
@@ -352,8 +363,9 @@ void dumpTable(MdbHandle* mdb, MdbCatalogEntry* entry, Pages& pages, const Forma
 {
     const std::string table = std::string("the table ") + entry->object_name;
     checkDefinition(pages, uint32_t(entry->table_pg), table);
-    const long expected =
-        countRows(pages, f, usageMapOf(pages, f, uint32_t(entry->table_pg), table), uint32_t(entry->table_pg), table);
+    const RowScan scan =
+        scanRows(pages, f, usageMapOf(pages, f, uint32_t(entry->table_pg), table), uint32_t(entry->table_pg), table);
+    const long expected = long(scan.deleted.size());
     MdbTableDef* t = mdb_read_table(entry);
     if (!t)
         damaged("the definition of " + table + " cannot be read");
@@ -388,6 +400,8 @@ void dumpTable(MdbHandle* mdb, MdbCatalogEntry* entry, Pages& pages, const Forma
         int start, end;
         uint16_t flags;
         rowBounds(pg, f, int(t->cur_row) - 1, &start, &end, &flags);
+        if (flags & 0x8000)
+            continue;  // deleted: libmdb brings it all the same
         const int rowCols = f.jet3 ? pg[start] : le16(pg + start);
         const int maskSize = (rowCols + 7) / 8;
         if (end - start < countSize + maskSize)
@@ -492,15 +506,16 @@ DumpResult dumpOpen(const char* path, int fd, long fileSize, Writer& w, std::str
         ~Close() { mdb_close(m); }
     } close{mdb};
     // Every row of the catalogue: one libmdb passes over is a damaged file.
-    const long objects = countRows(pages, f, usageMapOf(pages, f, 2, "the catalogue"), 2, "the catalogue");
-    if (!mdb_read_catalog(mdb, MDB_ANY) || long(mdb->num_catalog) != objects)
+    // Objects deleted from the database keep their rows, flagged deleted.
+    const RowScan objects = scanRows(pages, f, usageMapOf(pages, f, 2, "the catalogue"), 2, "the catalogue");
+    if (!mdb_read_catalog(mdb, MDB_ANY) || size_t(mdb->num_catalog) != objects.deleted.size())
         damaged("the catalogue cannot be read");
     w.tag('F');
     w.u8(f.jet3 ? 3 : 4);
     w.u16(codePage);
     for (unsigned i = 0; i < mdb->num_catalog && w.ok; ++i) {
         MdbCatalogEntry* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (mdb_is_user_table(entry))
+        if (!objects.deleted[i] && mdb_is_user_table(entry))
             dumpTable(mdb, entry, pages, f, w);
     }
     w.tag('E');

@@ -156,6 +156,68 @@ TEST(JetNumeric, Jet4DecimalsReadAsNumbers)
     EXPECT_EQ(got.rows[0][3][0], QVariant(0.0));
 }
 
+// Jet flags a deleted row 0x8000 and leaves it on its page; a deleted table
+// keeps its catalogue row, flagged the same. (mdbtools 1.0 reads that flag as
+// a moved row and brings such rows as if they stood, so these files are not
+// held to it.)
+TEST(JetReader, DeletedRowsAndTablesAreNotRead)
+{
+    for (Format f : {Format::Jet3, Format::Jet4}) {
+        SCOPED_TRACE(int(f));
+        Table kept, gone, last;
+        kept.name = QStringLiteral("Kept");
+        kept.columns = {{QStringLiteral("Id"), Type::Long}, {QStringLiteral("Name"), Type::Text, 20}};
+        for (int i = 0; i < 10; ++i)
+            kept.rows.append({i, QStringLiteral("n%1").arg(i)});
+        kept.deletedRows = {0, 2, 5};
+        gone = kept;
+        gone.name = QStringLiteral("Gone");
+        gone.deletedRows.clear();
+        gone.deleted = true;
+        last = gone;
+        last.name = QStringLiteral("Last");
+        last.deleted = false;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("d.mdb"));
+        Options o;
+        o.format = f;
+        ASSERT_TRUE(writeJetFile(path, {kept, gone, last}, o));
+        Collected got;
+        vx::mdb::readJet(path, got);
+        ASSERT_EQ(got.tables.size(), 2);
+        EXPECT_EQ(got.tables[0].name, QStringLiteral("Kept"));
+        EXPECT_EQ(got.tables[1].name, QStringLiteral("Last"));
+        QList<qint64> ids;
+        for (const QVariantList& r : got.rows[0])
+            ids.append(r[0].toLongLong());
+        EXPECT_EQ(ids, (QList<qint64>{1, 3, 4, 6, 7, 8, 9}));
+        EXPECT_EQ(got.rows[1].size(), 10);
+    }
+}
+
+// A row Access moved to another page (a file not compacted since) is not
+// followed: the file is refused with a message saying what to do.
+TEST(JetReader, RowsMovedToOtherPagesRefuseTheFile)
+{
+    Table t;
+    t.name = QStringLiteral("Moved");
+    t.columns = {{QStringLiteral("Id"), Type::Long}};
+    t.rows = {{1}, {2}, {3}};
+    t.movedRows = {1};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("moved.mdb"));
+    ASSERT_TRUE(writeJetFile(path, {t}));
+    Collected got;
+    try {
+        vx::mdb::readJet(path, got);
+        ADD_FAILURE() << "read";
+    } catch (const JetError& e) {
+        EXPECT_EQ(e.kind(), JetError::Kind::Refused);
+        EXPECT_TRUE(e.text().contains(path)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QLatin1String("compact it in Access"))) << e.text().toStdString();
+    }
+}
+
 // Jet 4 keeps a text compressed when every character fits a byte, else as
 // UCS-2; a compressed text may switch between the two with a zero byte.
 TEST(JetText, Jet4TextsReadCompressedOrNot)

@@ -109,8 +109,11 @@ public:
                            {QStringLiteral("Name"), Type::Text, 128},   {QStringLiteral("Type"), Type::Integer},
                            {QStringLiteral("Flags"), Type::Long},       {QStringLiteral("LvProp"), Type::Ole}};
         catalog.rows.append(QVariantList{2, 0, QStringLiteral("MSysObjects"), 1, qint64(0x80000002u) - (qint64(1) << 32), QVariant()});
-        for (const Written& w : written)
-            catalog.rows.append(QVariantList{w.tdef, 0, w.name, 1, 0, QVariant()});
+        for (size_t k = 0; k < written.size(); ++k) {
+            if (tables[qsizetype(k)].deleted)
+                catalog.deletedRows.append(int(catalog.rows.size()));
+            catalog.rows.append(QVariantList{written[k].tdef, 0, written[k].name, 1, 0, QVariant()});
+        }
         writeTable(catalog, 2, true);
         writeHeader();
         QByteArray out;
@@ -162,7 +165,7 @@ private:
     int roomOn(int page) const { return topOf(page) - (rco() + 2 + 2 * (rowsOn(page) + 1)); }
     int emptyRoom() const { return m_ps - (rco() + 4); }
     // Places bytes as the next row of page; false when they do not fit.
-    bool addRow(int page, const QByteArray& row, int* rowIndex = nullptr)
+    bool addRow(int page, const QByteArray& row, int* rowIndex = nullptr, uint16_t flags = 0)
     {
         const int n = rowsOn(page);
         if (n >= 255 || roomOn(page) < row.size())
@@ -170,7 +173,7 @@ private:
         const int start = topOf(page) - int(row.size());
         QByteArray& p = m_pages[size_t(page)];
         std::memcpy(p.data() + start, row.constData(), size_t(row.size()));
-        put16(p, rco() + 2 + 2 * n, uint32_t(start));
+        put16(p, rco() + 2 + 2 * n, uint32_t(start) | flags);
         put16(p, rco(), uint32_t(n + 1));
         put16(p, 2, uint32_t(start - (rco() + 2 + 2 * (n + 1))));
         if (rowIndex)
@@ -401,14 +404,15 @@ private:
         const Layout l = layoutOf(t);
         QList<int> dataPages;
         int current = -1;
-        for (const QVariantList& values : t.rows) {
-            const QByteArray row = rowBytes(t, l, values);
+        for (int r = 0; r < t.rows.size(); ++r) {
+            const QByteArray row = rowBytes(t, l, t.rows[r]);
             if (row.size() > emptyRoom())
                 throw std::runtime_error("a row longer than a page");
-            if (current < 0 || !addRow(current, row)) {
+            const uint16_t flags = t.deletedRows.contains(r) ? 0x8000 : t.movedRows.contains(r) ? 0x4000 : 0;
+            if (current < 0 || !addRow(current, row, nullptr, flags)) {
                 current = newPage(0x01, uint32_t(tdefPage));
                 dataPages.append(current);
-                addRow(current, row);
+                addRow(current, row, nullptr, flags);
             }
         }
         const RowRef used = placeMapRow(usageMap(dataPages));

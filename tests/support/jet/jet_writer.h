@@ -55,6 +55,11 @@ struct Table {
     QString name;
     QList<Column> columns;
     QList<QVariantList> rows;
+    // Rows kept on their page but flagged as Jet flags them: deleted (0x8000)
+    // or moved to another page (0x4000, the row then being a pointer).
+    QList<int> deletedRows;
+    QList<int> movedRows;
+    bool deleted = false;  // its catalogue row is flagged deleted
 };
 
 struct Options {
