@@ -71,6 +71,8 @@ TEST_P(JetHelper, AFaultEndsOnlyTheHelperAndTheFileIsDamaged)
     t.columns = {{QStringLiteral("Id"), Type::Long}, {QStringLiteral("Note"), Type::Memo}};
     t.rows = {{1, QString(c.memoMb << 20, QLatin1Char('g'))}};
     ASSERT_TRUE(writeJetFile(path, {t}));
+    if (c.memoMb == 0)
+        ASSERT_EQ(checkWithMdbTools(path, {t}), QString());
     JetReaderOptions options;
     if (!c.body.isEmpty())
         options.helper = script(dir, c.body);

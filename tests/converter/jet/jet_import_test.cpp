@@ -56,8 +56,8 @@ QList<Table> catalogue()
     Table extra;
     extra.name = QStringLiteral("Old_notes");
     extra.columns = {{QStringLiteral("When"), Type::Date}, {QStringLiteral("Done"), Type::Bool},
-                     {QStringLiteral("Sum"), Type::Currency}};
-    extra.rows = {{QDateTime(QDate(1999, 12, 31), QTime(23, 0)), true, 12.34}};
+                     {QStringLiteral("Sum"), Type::Currency}, {QStringLiteral("Nr"), Type::Long, 0, true}};
+    extra.rows = {{QDateTime(QDate(1999, 12, 31), QTime(23, 0)), true, 12.34, 41}};
     return {jetPropertis(QStringLiteral("Vexlanv12"), QStringLiteral("12")), acc, kits, extra};
 }
 
@@ -137,6 +137,8 @@ TEST_P(JetCopyTest, EveryTableAndColumnWithTheKindsIndexes)
     EXPECT_EQ(rs->value(QStringLiteral("When")).toDateTime(), QDateTime(QDate(1999, 12, 31), QTime(23, 0)));
     EXPECT_EQ(rs->value(QStringLiteral("Done")), QVariant(true));
     EXPECT_DOUBLE_EQ(rs->value(QStringLiteral("Sum")).toDouble(), 12.34);
+    EXPECT_EQ(rs->value(QStringLiteral("Nr")).toInt(), 41);  // an autonumber keeps its values
+    EXPECT_EQ(db->tableDef(QStringLiteral("Old_notes")).field(QStringLiteral("Nr"))->type, FieldType::Counter);
     rs.reset();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Old_notes WHERE Done = -1")).toInt(), 1);
     db->close();
