@@ -55,6 +55,10 @@ FieldDef fieldOf(const JetColumn& c)
         f.size = std::clamp(c.size, 1, 255);
         break;
     case JetType::Memo: f.type = FieldType::Memo; break;
+    case JetType::Guid:
+        f.type = FieldType::Text;
+        f.size = 38;  // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
+        break;
     case JetType::Binary:
     case JetType::Ole: f.type = FieldType::Binary; break;
     }

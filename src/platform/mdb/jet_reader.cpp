@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QUuid>
 
 #include <cmath>
 #include <cstring>
@@ -239,7 +240,12 @@ int parseMdbStream(const QByteArray& stream, const QString& path, const QString&
                 if (in.tag() != 'C')
                     in.fail();
                 JetColumn c;
-                c.type = JetType(in.number<quint8>());
+                const int type = in.number<quint8>();
+                static const QList<int> known{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
+                                              0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0f, 0x10};
+                if (!known.contains(type))
+                    in.fail();
+                c.type = JetType(type);
                 c.autoNumber = in.number<quint8>() & 1;
                 c.size = in.number<quint16>();
                 c.scale = in.number<quint8>();
@@ -292,7 +298,21 @@ int parseMdbStream(const QByteArray& stream, const QString& path, const QString&
             }
             case 'N': values.append(numericValue(in.raw(17), c.scale)); break;
             case 'S': values.append(text(in.bytes())); break;
-            case 'B': values.append(in.bytes()); break;
+            case 'B': {
+                const QByteArray b = in.bytes();
+                if (c.type != JetType::Guid) {
+                    values.append(b);
+                } else if (b.size() == 16) {
+                    // Windows keeps the first three parts little-endian.
+                    const auto* u = reinterpret_cast<const uchar*>(b.constData());
+                    const QUuid id(uint(u[0] | u[1] << 8 | u[2] << 16 | uint(u[3]) << 24), ushort(u[4] | u[5] << 8),
+                                   ushort(u[6] | u[7] << 8), u[8], u[9], u[10], u[11], u[12], u[13], u[14], u[15]);
+                    values.append(id.toString(QUuid::WithBraces).toUpper());
+                } else {
+                    in.fail();
+                }
+                break;
+            }
             default: in.fail();
             }
         }

@@ -6,8 +6,9 @@
 // Values: Text and Memo as QString (Jet 3 bytes decoded in the legacy code
 // page, Jet 4 from Unicode, compressed or not); Byte, Integer and Long as
 // qint64; Single, Double, Currency and Numeric as double; Yes/No as -1 or 0,
-// as Jet keeps it; Date as QDateTime; Binary and OLE as QByteArray; Null as
-// an invalid QVariant.
+// as Jet keeps it; Date as QDateTime; Binary and OLE as QByteArray; a
+// replication ID as its text "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; Null
+// as an invalid QVariant.
 //
 // Access 2007 and later files (.accdb), encrypted and password-protected
 // databases are refused: the system never made them.
@@ -35,6 +36,7 @@ enum class JetType : int {
     Text = 0x0a,
     Ole = 0x0b,
     Memo = 0x0c,
+    Guid = 0x0f,  // replication ID
     Numeric = 0x10,
 };
 

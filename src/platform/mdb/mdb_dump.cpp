@@ -344,6 +344,16 @@ std::string nameBytes(const char* utf8, bool jet3)
     return raw;
 }
 
+bool knownType(int type)
+{
+    switch (type) {
+    case MDB_BOOL: case MDB_BYTE: case MDB_INT: case MDB_LONGINT: case MDB_MONEY: case MDB_FLOAT:
+    case MDB_DOUBLE: case MDB_DATETIME: case MDB_BINARY: case MDB_TEXT: case MDB_OLE: case MDB_MEMO:
+    case MDB_REPID: case MDB_NUMERIC: return true;
+    default: return false;
+    }
+}
+
 int fixedLength(int type)
 {
     switch (type) {
@@ -355,6 +365,7 @@ int fixedLength(int type)
     case MDB_DOUBLE:
     case MDB_DATETIME: return 8;
     case MDB_NUMERIC: return 17;
+    case MDB_REPID: return 16;
     default: return 0;
     }
 }
@@ -376,6 +387,12 @@ void dumpTable(MdbHandle* mdb, MdbCatalogEntry* entry, Pages& pages, const Forma
     if (!mdb_read_columns(t) || t->columns->len != t->num_cols)
         damaged("the columns of " + table + " cannot be read");
 
+    for (unsigned i = 0; i < t->num_cols; ++i) {
+        const MdbColumn* c = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+        if (!knownType(c->col_type))
+            throw Fault{DumpDamaged, "the column " + std::string(c->name) + " of " + table + " has the type " +
+                                         std::to_string(c->col_type) + " the reader does not know"};
+    }
     w.tag('T');
     w.text(nameBytes(entry->object_name, f.jet3));
     w.u16(uint16_t(t->num_cols));
@@ -385,8 +402,10 @@ void dumpTable(MdbHandle* mdb, MdbCatalogEntry* entry, Pages& pages, const Forma
         w.u8(uint8_t(c->col_type));
         w.u8(c->is_long_auto ? 1 : 0);
         w.u16(uint16_t(c->col_size));
-        w.u8(uint8_t(c->col_scale));
+        // A Decimal column keeps its precision, then its scale; libmdb 1.0
+        // names the two bytes the other way round (col_scale is the first).
         w.u8(uint8_t(c->col_prec));
+        w.u8(uint8_t(c->col_scale));
         w.text(nameBytes(c->name, f.jet3));
     }
 
@@ -461,6 +480,7 @@ void dumpTable(MdbHandle* mdb, MdbCatalogEntry* entry, Pages& pages, const Forma
                 w.u32(uint32_t(vl));
                 w.bytes(v, size_t(vl));
                 break;
+            case MDB_REPID:
             case MDB_BINARY:
                 w.tag('B');
                 w.u32(uint32_t(vl));

@@ -24,7 +24,7 @@
 //                              little-endian words, the most significant first
 //       'S' u32 n, n bytes     Text or Memo as stored (Jet 3: code page bytes;
 //                              Jet 4: UCS-2, or 0xFF 0xFE and compressed)
-//       'B' u32 n, n bytes     Binary or OLE object
+//       'B' u32 n, n bytes     Binary, OLE object, or replication ID (16 bytes)
 //   'E'                                        the end: everything was read
 // Names are code page bytes (Jet 3) or UTF-8 (Jet 4). Numbers are in the
 // byte order of the machine (writer and reader are one build).

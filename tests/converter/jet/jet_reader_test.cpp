@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QUuid>
 
 #include <cmath>
 #include <random>
@@ -80,6 +81,9 @@ QList<ValueCase> valueCases()
         {"memo_null", {QStringLiteral("N4"), Type::Memo}, QVariant(), QVariant()},
         {"ole", {QStringLiteral("O1"), Type::Ole}, QByteArray(5000, 'z'), QByteArray(5000, 'z')},
         {"binary", {QStringLiteral("R1"), Type::Binary, 16}, QByteArray("\x01\x00\xff", 3), QByteArray("\x01\x00\xff", 3)},
+        {"replication_id", {QStringLiteral("G1"), Type::Guid},
+         QVariant::fromValue(QUuid(QStringLiteral("{6a1b2c3d-4e5f-4071-8293-a4b5c6d7e8f9}"))),
+         QStringLiteral("{6A1B2C3D-4E5F-4071-8293-A4B5C6D7E8F9}")},
     };
 }
 

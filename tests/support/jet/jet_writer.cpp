@@ -3,6 +3,7 @@
 #include "platform/files/legacy_text_file.h"
 
 #include <QFile>
+#include <QUuid>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -69,6 +70,7 @@ int fixedSize(Type t)
     case Type::Double:
     case Type::Date: return 8;
     case Type::Numeric: return 17;
+    case Type::Guid: return 16;
     case Type::Bool: return 0;
     default: return -1;  // variable
     }
@@ -301,6 +303,14 @@ private:
         case Type::Double: appRaw(b, v.toDouble()); break;
         case Type::Date: appRaw(b, oleDate(v.toDateTime())); break;
         case Type::Currency: appRaw(b, int64_t(std::llround(v.toDouble() * 10000.0))); break;
+        case Type::Guid: {
+            const QUuid id = v.toUuid();
+            app32(b, id.data1);
+            app16(b, id.data2);
+            app16(b, id.data3);
+            b.append(reinterpret_cast<const char*>(id.data4), 8);
+            break;
+        }
         case Type::Numeric: {
             double scaled = std::fabs(v.toDouble()) * std::pow(10.0, c.scale);
             unsigned __int128 n = (unsigned __int128)(std::llround(scaled));
@@ -469,8 +479,8 @@ private:
             if (m_jet3) {
                 app16(e, 0);
                 if (c.type == Type::Numeric) {
-                    e.append(char(c.scale));
                     e.append(char(c.precision));
+                    e.append(char(c.scale));
                 } else {
                     app16(e, text ? 0x0409 : 0);
                 }
@@ -478,8 +488,8 @@ private:
                 e.append(char(flags));
             } else {
                 if (c.type == Type::Numeric) {
-                    e.append(char(c.scale));
                     e.append(char(c.precision));
+                    e.append(char(c.scale));
                 } else {
                     app16(e, text ? 0x0409 : 0);
                 }
@@ -687,6 +697,8 @@ QString checkWithMdbTools(const QString& path, const QList<Table>& tables, const
                         want = v.toString();
                     else if (type == Type::Long || type == Type::Integer || type == Type::Byte)
                         want = QString::number(v.toLongLong());
+                    else if (type == Type::Numeric)
+                        want = QString::number(v.toDouble(), 'f', t.columns[c].scale);
                     else
                         continue;
                 } else if (type == Type::Bool) {

@@ -36,6 +36,7 @@ enum class Type : uint8_t {
     Text = 0x0a,
     Ole = 0x0b,
     Memo = 0x0c,
+    Guid = 0x0f,
     Numeric = 0x10,
 };
 
@@ -50,7 +51,7 @@ struct Column {
 
 // Values: an invalid or null QVariant is Null; Bool takes bool; numbers take
 // int/double; Date takes QDateTime; Text and Memo take QString; Ole and
-// Binary take QByteArray.
+// Binary take QByteArray; Guid takes QUuid.
 struct Table {
     QString name;
     QList<Column> columns;
