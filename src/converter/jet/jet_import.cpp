@@ -148,16 +148,21 @@ const TableDef* structureTable(const QList<TableDef>& tables, const QString& nam
     return nullptr;
 }
 
-// The indexes of def that the table have has every column of.
+// The indexes of def that the table have has every column of, on the
+// columns' names as have spells them.
 QList<vx::db::IndexDef> indexesOn(const TableDef* def, const TableDef& have)
 {
     QList<vx::db::IndexDef> out;
     if (!def)
         return out;
-    for (const vx::db::IndexDef& index : def->indexes) {
+    for (vx::db::IndexDef index : def->indexes) {
         bool complete = true;
-        for (const QString& f : index.fields)
-            complete = complete && have.field(f) != nullptr;
+        for (QString& f : index.fields) {
+            const FieldDef* field = have.field(f);
+            complete = complete && field;
+            if (field)
+                f = field->name;
+        }
         if (complete)
             out.append(index);
     }
@@ -194,7 +199,6 @@ public:
             damaged(m_source, QStringLiteral("the table %1 cannot be copied (%2)").arg(t.name, e.message()));
         }
         m_table = t.name;
-        m_tables.append(t.name);
         m_insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                        .arg(vx::db::sqlName(t.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     }
@@ -206,8 +210,6 @@ public:
             damaged(m_source, QStringLiteral("a row of the table %1 cannot be copied (%2)").arg(m_table, e.message()));
         }
     }
-    const QStringList& tables() const { return m_tables; }
-
     // The indexes besides the primary keys. A unique one the rows break is a
     // damaged file: Jet kept the same keys.
     void addIndexes()
@@ -229,7 +231,6 @@ private:
     QList<QPair<QString, vx::db::IndexDef>> m_later;
     QString m_table;
     QString m_insert;
-    QStringList m_tables;
 };
 
 void removeWithJournals(const QString& file)

@@ -36,10 +36,11 @@ QList<Table> catalogue()
     using vx::database::DbKind;
     const auto& s = builtInStructure(DbKind::Catalog);
     Table acc = jetTableOf(*s.table(QStringLiteral("Accessories")));
+    acc.columns[0].name = QStringLiteral("ID");  // the key's column, spelled otherwise than the structure
     for (int i = 0; i < 40; ++i) {
         QVariantList row;
         for (const Column& c : acc.columns) {
-            if (c.name == QLatin1String("Id"))
+            if (c.name == QLatin1String("ID"))
                 row.append(i == 0 ? QStringLiteral("ABC-1") : QStringLiteral("Фурнитура %1").arg(i));
             else if (c.type == Type::Text)
                 row.append(QStringLiteral("т%1").arg(i).left(c.size));
@@ -120,7 +121,7 @@ TEST_P(JetCopyTest, EveryTableAndColumnWithTheKindsIndexes)
     // Indexes: Accessories has its key; Kits lacks the column its keys are on.
     const vx::db::TableDef acc = db->tableDef(QStringLiteral("Accessories"));
     ASSERT_TRUE(acc.primaryKey());
-    EXPECT_EQ(acc.primaryKey()->fields, QStringList{QStringLiteral("Id")});
+    EXPECT_EQ(acc.primaryKey()->fields, QStringList{QStringLiteral("ID")});
     EXPECT_TRUE(db->tableDef(QStringLiteral("Kits")).indexes.isEmpty());
     EXPECT_TRUE(db->tableDef(QStringLiteral("Old_notes")).indexes.isEmpty());
     // Values, and keys that do not mind letter case.
