@@ -192,11 +192,6 @@ QByteArray runMdbReader(const QString& path, const JetReaderOptions& options)
                        QStringLiteral("The Jet database \"%1\" is protected by a password; protected databases are "
                                       "not read")
                            .arg(path));
-    case DumpMovedRows:
-        throw JetError(JetError::Kind::Refused,
-                       QStringLiteral("The Jet database \"%1\" holds rows Access moved to other pages, which the reader "
-                                      "does not follow (%2); compact it in Access first")
-                           .arg(path, why));
     case DumpDamaged: damaged(path, why);
     case DumpNoMemory: damaged(path, QStringLiteral("its reader needed more memory than it may have"));
     case DumpTooLarge: damaged(path, why);

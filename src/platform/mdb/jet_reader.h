@@ -55,8 +55,7 @@ struct JetTable {
 };
 
 // Why a file was not read. The text names the file and says whether it is
-// damaged, foreign (no Jet database) or refused (.accdb, encrypted, password,
-// rows moved to other pages in a file not compacted since).
+// damaged, foreign (no Jet database) or refused (.accdb, encrypted, password).
 class JetError : public std::runtime_error {
 public:
     enum class Kind { Foreign, Damaged, Refused };

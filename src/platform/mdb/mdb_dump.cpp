@@ -184,13 +184,14 @@ void checkDefinition(Pages& pages, uint32_t first, const std::string& table)
 // from them; faults on pages the file lacks or rows that leave their page.
 //
 // Jet flags a deleted row 0x8000 and a row moved to another page 0x4000 (the
-// row left behind points to it, and the moved row is flagged deleted where
-// it now stands). libmdb 1.0 reads the two the other way round: it passes
-// over the moved rows and brings the deleted ones as if they stood. So the
-// deleted ones are dropped here, in libmdb's order, and a moved row, which
-// libmdb cannot follow, refuses the file.
+// row left behind points to it, and the moved row is flagged 0x8000 where it
+// now stands). libmdb 1.0 reads the two the other way round: it passes over
+// the pointers and brings every row flagged 0x8000 as if it stood. So the
+// rows it brings are sorted here, in its order: a moved row is kept (it comes
+// where its new page is read), a deleted one is dropped.
 struct RowScan {
     std::vector<bool> deleted;  // per row libmdb brings, in its order
+    std::set<uint32_t> moved;   // where moved rows now stand (page << 8 | row)
 };
 
 RowScan scanRows(Pages& pages, const Format& f, const std::vector<uint8_t>& usageMap, uint32_t tdefPage,
@@ -226,25 +227,44 @@ RowScan scanRows(Pages& pages, const Format& f, const std::vector<uint8_t>& usag
         damaged("the usage map of " + table + " has the unknown type " + std::to_string(map[0]));
     }
     RowScan scan;
+    std::vector<uint32_t> pages_;  // this table's data pages
     for (uint32_t p : listed) {
         const uint8_t* pg = pages.read(p, ("the usage map of " + table).c_str());
         if (pg[0] != 0x01 || le32(pg + 4) != tdefPage)
             continue;  // not one of its data pages; libmdb passes over it too
+        pages_.push_back(p);
         const int n = le16(pg + f.rowCountAt());
         for (int r = 0; r < n; ++r) {
             int start, end;
             uint16_t flags;
             rowBounds(pg, f, r, &start, &end, &flags);
-            if (flags == 0x4000)
-                throw Fault{DumpMovedRows, "a row of " + table + " on page " + std::to_string(p) +
-                                               " was moved to another page"};
-            if (flags & 0x4000)
-                continue;  // a deleted pointer: libmdb passes over it
-            if (flags == 0 && end - start < (f.jet3 ? 1 : 2))
-                damaged("an empty row of " + table + " on page " + std::to_string(p));
-            scan.deleted.push_back(flags != 0);
+            if (flags != 0x4000)
+                continue;
+            if (end - start < 4)
+                damaged("a moved row of " + table + " on page " + std::to_string(p) + " has no pointer");
+            if (!scan.moved.insert(le32(pg + start)).second)
+                damaged("two rows of " + table + " point to the same moved row");
         }
     }
+    size_t found = 0;
+    for (uint32_t p : pages_) {
+        const uint8_t* pg = pages.read(p, ("the usage map of " + table).c_str());
+        const int n = le16(pg + f.rowCountAt());
+        for (int r = 0; r < n; ++r) {
+            int start, end;
+            uint16_t flags;
+            rowBounds(pg, f, r, &start, &end, &flags);
+            if (flags & 0x4000)
+                continue;  // a pointer, or a deleted one: libmdb passes over it
+            const bool movedHere = (flags & 0x8000) && scan.moved.count(p << 8 | uint32_t(r));
+            found += movedHere ? 1 : 0;
+            if ((flags == 0 || movedHere) && end - start < (f.jet3 ? 1 : 2))
+                damaged("an empty row of " + table + " on page " + std::to_string(p));
+            scan.deleted.push_back(flags != 0 && !movedHere);
+        }
+    }
+    if (found != scan.moved.size())
+        damaged("a moved row of " + table + " points to a row its pages lack");
     return scan;
 }
 
@@ -419,7 +439,7 @@ void dumpTable(MdbHandle* mdb, MdbCatalogEntry* entry, Pages& pages, const Forma
         int start, end;
         uint16_t flags;
         rowBounds(pg, f, int(t->cur_row) - 1, &start, &end, &flags);
-        if (flags & 0x8000)
+        if ((flags & 0x8000) && !scan.moved.count(uint32_t(t->cur_phys_pg) << 8 | (t->cur_row - 1)))
             continue;  // deleted: libmdb brings it all the same
         const int rowCols = f.jet3 ? pg[start] : le16(pg + start);
         const int maskSize = (rowCols + 7) / 8;

@@ -47,7 +47,6 @@ enum DumpResult {
     DumpAccdb = 7,        // an Access 2007 or later file (.accdb)
     DumpEncrypted = 8,    // encrypted pages
     DumpPassword = 9,     // a database password
-    DumpMovedRows = 10,   // rows Access moved to other pages (an uncompacted file)
 };
 
 // One long value (memo or OLE object) may bring at most this many bytes.

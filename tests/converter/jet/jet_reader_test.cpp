@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
 #include <QUuid>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace vx::jettest {
@@ -199,26 +201,69 @@ TEST(JetReader, DeletedRowsAndTablesAreNotRead)
     }
 }
 
-// A row Access moved to another page (a file not compacted since) is not
-// followed: the file is refused with a message saying what to do.
-TEST(JetReader, RowsMovedToOtherPagesRefuseTheFile)
+// A row Access moved to another page leaves a pointer where it stood; it is
+// read once, from where it now stands, and a pointer to a row the pages lack
+// names the file damaged.
+TEST(JetReader, RowsMovedToOtherPagesAreReadOnce)
 {
-    Table t;
-    t.name = QStringLiteral("Moved");
-    t.columns = {{QStringLiteral("Id"), Type::Long}};
-    t.rows = {{1}, {2}, {3}};
-    t.movedRows = {1};
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("moved.mdb"));
-    ASSERT_TRUE(writeJetFile(path, {t}));
-    Collected got;
-    try {
+    for (Format f : {Format::Jet3, Format::Jet4}) {
+        SCOPED_TRACE(int(f));
+        Table t;
+        t.name = QStringLiteral("Moved");
+        t.columns = {{QStringLiteral("Id"), Type::Long}, {QStringLiteral("Name"), Type::Text, 20}};
+        for (int i = 0; i < 6; ++i)
+            t.rows.append({i, QStringLiteral("Имя %1").arg(i)});
+        t.movedRows = {1, 4};
+        t.deletedRows = {2};
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("moved.mdb"));
+        Options o;
+        o.format = f;
+        const QByteArray bytes = writeJet({t}, o);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        Collected got;
         vx::mdb::readJet(path, got);
-        ADD_FAILURE() << "read";
-    } catch (const JetError& e) {
-        EXPECT_EQ(e.kind(), JetError::Kind::Refused);
-        EXPECT_TRUE(e.text().contains(path)) << e.text().toStdString();
-        EXPECT_TRUE(e.text().contains(QLatin1String("compact it in Access"))) << e.text().toStdString();
+        ASSERT_EQ(got.tables.size(), 1);
+        QMap<qint64, QString> rows;
+        for (const QVariantList& r : got.rows[0])
+            rows.insert(r[0].toLongLong(), r[1].toString());
+        EXPECT_EQ(got.rows[0].size(), 5);
+        EXPECT_EQ(rows.keys(), (QList<qint64>{0, 1, 3, 4, 5}));
+        EXPECT_EQ(rows.value(4), QStringLiteral("Имя 4"));
+
+        // The pointers sent to other rows of the page they point to.
+        const int ps = pageSize(f);
+        const int rco = f == Format::Jet3 ? 8 : 12;
+        QByteArray broken = bytes;
+        for (qsizetype p = 1; p < broken.size() / ps; ++p) {
+            const uchar* pg = reinterpret_cast<const uchar*>(broken.constData() + p * ps);
+            if (pg[0] != 1 || std::memcmp(pg + 4, "LVAL", 4) == 0)
+                continue;
+            const int n = pg[rco] | pg[rco + 1] << 8;
+            for (int r = 0; r < n; ++r) {
+                const int entry = pg[rco + 2 + 2 * r] | pg[rco + 3 + 2 * r] << 8;
+                if ((entry & 0xc000) == 0x4000) {
+                    const qsizetype at = p * ps + (entry & 0x1fff);
+                    broken[at] = char(uchar(broken[at]) + 7);
+                }
+            }
+        }
+        ASSERT_NE(broken, bytes);
+        QFile again(path);
+        ASSERT_TRUE(again.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        again.write(broken);
+        again.close();
+        try {
+            Collected none;
+            vx::mdb::readJet(path, none);
+            ADD_FAILURE() << "read";
+        } catch (const JetError& e) {
+            EXPECT_TRUE(e.damaged()) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QLatin1String("moved row"))) << e.text().toStdString();
+        }
     }
 }
 

@@ -414,16 +414,31 @@ private:
         const Layout l = layoutOf(t);
         QList<int> dataPages;
         int current = -1;
+        // A moved row leaves a pointer where it stood (flagged 0x4000) and
+        // stands on a page of its own, flagged 0x8000 as if deleted.
+        auto place = [&](const QByteArray& row, uint16_t flags, bool freshPage) {
+            int index = 0;
+            if (freshPage || current < 0 || !addRow(current, row, &index, flags)) {
+                current = newPage(0x01, uint32_t(tdefPage));
+                dataPages.append(current);
+                addRow(current, row, &index, flags);
+            }
+            return RowRef{current, index};
+        };
+        QList<QPair<RowRef, QByteArray>> moved;
         for (int r = 0; r < t.rows.size(); ++r) {
             const QByteArray row = rowBytes(t, l, t.rows[r]);
             if (row.size() > emptyRoom())
                 throw std::runtime_error("a row longer than a page");
-            const uint16_t flags = t.deletedRows.contains(r) ? 0x8000 : t.movedRows.contains(r) ? 0x4000 : 0;
-            if (current < 0 || !addRow(current, row, nullptr, flags)) {
-                current = newPage(0x01, uint32_t(tdefPage));
-                dataPages.append(current);
-                addRow(current, row, nullptr, flags);
+            if (t.movedRows.contains(r)) {
+                moved.append({place(QByteArray(4, '\0'), 0x4000, false), row});
+                continue;
             }
+            place(row, t.deletedRows.contains(r) ? 0x8000 : 0, false);
+        }
+        for (qsizetype k = 0; k < moved.size(); ++k) {
+            const RowRef there = place(moved[k].second, 0x8000, k == 0);
+            patchNext(moved[k].first, there.pointer());
         }
         const RowRef used = placeMapRow(usageMap(dataPages));
         const RowRef free = placeMapRow(usageMap({}));

@@ -56,8 +56,9 @@ struct Table {
     QString name;
     QList<Column> columns;
     QList<QVariantList> rows;
-    // Rows kept on their page but flagged as Jet flags them: deleted (0x8000)
-    // or moved to another page (0x4000, the row then being a pointer).
+    // Rows flagged as Jet flags them: deleted (0x8000, kept on its page), or
+    // moved to another page (a pointer flagged 0x4000 where it stood, the
+    // row itself on a later page flagged 0x8000).
     QList<int> deletedRows;
     QList<int> movedRows;
     bool deleted = false;  // its catalogue row is flagged deleted
