@@ -93,6 +93,8 @@
 #include "production/operations/operations_window.h"
 #include "production/optimisation/optima_model.h"
 #include "production/plans/machine_exports.h"
+#include "production/plans/plan_document.h"
+#include "production/plans/plan_file.h"
 #include "production/plans/program_plan_host.h"
 #include "production/cutting_manager/cutting_manager_window.h"
 #include "shell/cutting_manager_shell.h"
@@ -451,6 +453,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->log = std::make_unique<vx::common::MessageLog>(d->state, *d->settings);
     d->optima = std::make_unique<vx::production::OptimaModel>(*d->settings);
     d->optimaHooks = optimaWindowHooks(*d->optima, d->state, *d->log, d->dialogs);
+    wireOptimaPlans();
     {
         vx::common::ProgramState& st = d->state;
         vx::common::MessageLog* log = d->log.get();
@@ -1170,6 +1173,47 @@ StartOutcome VexlanProgram::start()
     // The module commands are there once the work database is open.
     d->window->refreshPanels();
     return outcome;
+}
+
+// Show and Save of the optimisation window: the plan document and the plan
+// files of the mode shown, over the program's one model; a saved plan
+// refreshes the plan chooser when it is open.
+void VexlanProgram::wireOptimaPlans()
+{
+    auto withPlanContext = [this](const std::function<void(const vx::production::PlanContext&)>& call) {
+        vx::production::OptimaModel& m = *d->optima;
+        vx::production::ProgramPlanHost host(d->state, *d->settings, *d->log, d->dialogs, [&m] {
+            return vx::store::StockLengthBoxes{m.useStore(), m.boxStockLength(), m.boxMinLength()};
+        });
+        host.onPlansChanged = [this] {
+            if (auto* loader =
+                    qobject_cast<vx::production::CutingManagerLoader*>(childWindow(QStringLiteral("CutingManagerLoader"))))
+                loader->plansChanged();
+        };
+        call(vx::production::programPlanContext(d->state, host));
+    };
+    auto modeShown = [this] { return d->optima->mode() == vx::production::OptimaCutMode::Paired ? 2 : 1; };
+    d->optimaHooks.showPlan = [this, withPlanContext, modeShown] {
+        syncOfficeContext();
+        const int mode = modeShown();
+        withPlanContext([this, mode](const vx::production::PlanContext& ctx) {
+            // Failures are logged by the document itself; a plan without bars has nothing to show.
+            if (vx::production::Print_OfertaOOficeTab(ctx, d->office, mode).status ==
+                vx::production::PlanStatus::Nothing)
+                d->log->MsgBoxOrLog(vx::common::LangText(d->state, QStringLiteral("OptimaWindow"), 10),
+                                    vx::ui::vbOKOnly);
+        });
+    };
+    d->optimaHooks.savePlan = [this, withPlanContext, modeShown] {
+        const int type = modeShown();
+        withPlanContext([this, type](const vx::production::PlanContext& ctx) {
+            // Refusals and failures are logged by the writer; a cancelled dialog needs no word.
+            if (vx::production::SaveOptinizationIn_opt(ctx, 0, type, QString()).status ==
+                vx::production::PlanStatus::Nothing)
+                d->log->MsgBoxOrLog(vx::common::LangText(d->state, QStringLiteral("OptimaWindow"), 10),
+                                    vx::ui::vbOKOnly);
+        });
+    };
 }
 
 vx::production::OptimaModel& VexlanProgram::optimaModel() { return *d->optima; }

@@ -160,6 +160,7 @@ private:
     // Brings the office operations' context in line with the program state
     // and the settings before a document or workbook is written.
     void syncOfficeContext();
+    void wireOptimaPlans();
     // The price-scheme choice before an Export to Word document.
     void showExportOfferDialog(OfferExport kind);
     void showChild(const QString& name, const std::function<QWidget*()>& make, Qt::WindowFlags flags,

@@ -9,6 +9,8 @@
 #include "production/optimisation/optima_window_controller.h"
 #include "shell/Optima_l_Form.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QTableWidget>
@@ -128,6 +130,23 @@ TEST_F(OptimaWindowShell, StartFromTheMenuCutsTheTickedProfilesAndStoresThePlan)
     EXPECT_EQ(work.scalar(QStringLiteral("SELECT count(*) FROM Report6 WHERE s0 = '70-1' AND a6 <> 0")).toInt(), 0);
     EXPECT_TRUE(control<QPushButton>("Print1Btn")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("Stop_Command")->isEnabled());
+
+    // Show leaves the plan document open; Save writes the plan file that the
+    // save dialog names.
+    opener.opened.clear();
+    click(control<QPushButton>("Print1Btn"));
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(opener.opened.at(0))) << opener.opened.at(0).toStdString();
+    const QString plans = QDir(program->state().ProgramFolder).filePath(QStringLiteral("Optimizations"));
+    QDir().mkpath(plans);
+    const QString planFile = QDir(plans).filePath(QStringLiteral("order.opt"));
+    dialogs.queueText(planFile);
+    click(control<QPushButton>("SaveOptInList"));
+    // The file is named after the dialog's answer and the bars' group.
+    const QString saved = setting("LastOptimisation");
+    EXPECT_TRUE(QFileInfo::exists(saved)) << saved.toStdString();
+    EXPECT_EQ(QFileInfo(saved).absolutePath(), QFileInfo(plans).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(saved).fileName().startsWith(QStringLiteral("order"))) << saved.toStdString();
 }
 
 TEST_F(OptimaWindowShell, ClosingSavesTheSettingsBeforeTheMenuLoadsTheWindowAgain)

@@ -237,7 +237,7 @@ GlassExportResult exportGlasses(db::Database& workDb, db::Database* offersDb, co
         if (kind == 0)
             return result;
         const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(
-            host.statusSetting(QStringLiteral("Optimizations Path"), QString(host.programFolder() + QStringLiteral("\\Optimizations")))
+            host.statusSetting(QStringLiteral("Optimizations Path"), QDir(host.programFolder()).filePath(QStringLiteral("Optimizations")))
                 .toString()));
         if (!QFileInfo(folder).isDir())
             throw failure(QStringLiteral("the folder of \"Optimizations Path\", %1, does not exist")

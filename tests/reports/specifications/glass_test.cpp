@@ -303,9 +303,15 @@ TEST_F(GlassFixture, AMissingFolderOrAnUnwritableFileIsNamedAndNothingIsWritten)
     host.logged.clear();
     SheetPos second;
     sheet(second);
-    EXPECT_EQ(host.settings.value(QStringLiteral("Optimizations Path")).toString(), folder.path() + QStringLiteral("\\Optimizations"));
+    EXPECT_EQ(host.settings.value(QStringLiteral("Optimizations Path")).toString(), folder.path() + QStringLiteral("/Optimizations"));
     EXPECT_FALSE(QFileInfo::exists(cutDir));
     EXPECT_EQ(host.withCode(0).size(), 1);
+    // Once the program's folder is there, the default leads into it.
+    QDir().mkpath(cutDir);
+    host.logged.clear();
+    SheetPos again;
+    sheet(again);
+    EXPECT_TRUE(host.withCode(0).isEmpty()) << host.withCode(0).value(0).toStdString();
 
     // A file that cannot be replaced keeps what it held.
     QDir().mkpath(cutDir);
