@@ -1448,9 +1448,10 @@ void VexlanProgram::wireCommands()
             class Host : public vx::production::OperationsWindowHost {
             public:
                 Host(vx::common::ProgramState& st, vx::common::UserSettings& settings, vx::common::MessageLog& log,
-                     MainCommands& commands, vx::ui::Dialogs& dialogs, std::function<void()> draw)
+                     MainCommands& commands, vx::ui::Dialogs& dialogs, vx::production::OptimaModel& optima,
+                     std::function<void()> draw)
                     : m_st(st), m_settings(settings), m_log(log), m_commands(commands), m_dialogs(dialogs),
-                      m_draw(std::move(draw))
+                      m_optima(optima), m_draw(std::move(draw))
                 {
                 }
                 QVariant GetStatusSetting(const QString& k, const QVariant& def) override
@@ -1467,11 +1468,10 @@ void VexlanProgram::wireCommands()
                 void DrawModulOperations() override { m_draw(); }
                 bool ExportUrbanMachineFile(const QString& name) override
                 {
+                    // The optimisation window's boxes as they stand, shown or not.
                     vx::production::ProgramPlanHost host(m_st, m_settings, m_log, &m_dialogs, [this] {
-                        vx::production::OptimaModel boxes(m_settings);
-                        boxes.loadSettings();
-                        return vx::store::StockLengthBoxes{boxes.useStore(), int32_t(vx::common::ValNum(boxes.Len_Text())),
-                                                           int32_t(vx::common::ValNum(boxes.Min_stick_Text()))};
+                        return vx::store::StockLengthBoxes{m_optima.useStore(), m_optima.boxStockLength(),
+                                                           m_optima.boxMinLength()};
                     });
                     const vx::production::PlanStatus s =
                         vx::production::ExportUrbanMachineFile(vx::production::programPlanContext(m_st, host), name);
@@ -1489,6 +1489,7 @@ void VexlanProgram::wireCommands()
                 vx::common::MessageLog& m_log;
                 MainCommands& m_commands;
                 vx::ui::Dialogs& m_dialogs;
+                vx::production::OptimaModel& m_optima;
                 std::function<void()> m_draw;
             };
             vx::production::OperationsWindowServices s;
@@ -1498,7 +1499,7 @@ void VexlanProgram::wireCommands()
             s.mayChangeDatabase = st.Rights.ChangeDBase != 0;
             s.office = &d->office;
             return new vx::production::Table_Accessories_Operations(
-                std::move(s), std::make_unique<Host>(st, *d->settings, *d->log, *d->commands, *d->dialogs,
+                std::move(s), std::make_unique<Host>(st, *d->settings, *d->log, *d->commands, *d->dialogs, *d->optima,
                                                      [drawOperations] { drawOperations(false, false); }));
         }, vx::production::Table_Accessories_Operations::kWindowFlags);
     });
