@@ -364,6 +364,8 @@ void Optima_l_Form::refresh()
         for (const auto& e : model.profiles) {
             auto* item = new QListWidgetItem(e.code, m_list);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            // The tick box shows only once the item holds a state.
+            item->setCheckState(e.ticked ? Qt::Checked : Qt::Unchecked);
         }
     }
     for (int i = 0; i < m_list->count(); ++i) {

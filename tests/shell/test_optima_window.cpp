@@ -115,6 +115,9 @@ TEST_F(OptimaWindowShell, StartFromTheMenuCutsTheTickedProfilesAndStoresThePlan)
     ASSERT_NE(form(), nullptr);
     QListWidget* list = control<QListWidget>("List1");
     ASSERT_EQ(list->count(), 2);
+    // Every profile shows its tick box, unticked.
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_EQ(list->item(i)->data(Qt::CheckStateRole), QVariant(Qt::Unchecked)) << i;
     list->item(0)->setCheckState(Qt::Checked);
     settle();
     ASSERT_TRUE(program->optimaModel().profiles.at(0).ticked);

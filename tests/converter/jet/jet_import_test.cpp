@@ -148,14 +148,18 @@ TEST_P(JetCopyTest, EveryTableAndColumnWithTheKindsIndexes)
 }
 
 // A catalogue below version 8 takes the indexes of the tables only version 6
-// has from the version-6 source.
+// has from the version-6 source: none for its price groups, whose ids the
+// conversion's key test checks for repeats.
 TEST(JetCopy, OldVersionsTakeTheVersion6Indexes)
 {
     QTemporaryDir dir, temp;
     const QString source = dir.filePath(QStringLiteral("Vexlan6.mdb"));
-    Table groups = jetTableOf(*vx::database::builtInStructure(vx::database::DbKind::Catalog, 6)
-                                   .table(QStringLiteral("Price_groups")));
+    const vx::db::TableDef declared =
+        *vx::database::builtInStructure(vx::database::DbKind::Catalog, 6).table(QStringLiteral("Price_groups"));
+    Table groups = jetTableOf(declared);
     groups.rows = {QVariantList{QStringLiteral("G1"), QStringLiteral("C"), 1.5, QStringLiteral("EUR"),
+                                QStringLiteral("m"), false},
+                   QVariantList{QStringLiteral("G1"), QStringLiteral("C"), 2.5, QStringLiteral("EUR"),
                                 QStringLiteral("m"), false}};
     const QList<Table> tables{jetPropertis(QStringLiteral("Vexlanv6"), QStringLiteral("6")), groups};
     ASSERT_TRUE(writeJetFile(source, tables));
@@ -165,8 +169,10 @@ TEST(JetCopy, OldVersionsTakeTheVersion6Indexes)
     EXPECT_EQ(copy.version, 6.0);
     auto db = Database::open(copy.path, Database::OpenMode::ReadOnly);
     const vx::db::TableDef def = db->tableDef(QStringLiteral("Price_groups"));
-    ASSERT_TRUE(def.primaryKey());
-    EXPECT_EQ(def.primaryKey()->fields, QStringList{QStringLiteral("id")});
+    EXPECT_EQ(def.indexes.size(), declared.indexes.size());
+    EXPECT_EQ(bool(def.primaryKey()), bool(declared.primaryKey()));
+    // A repeated id is copied as it stands, for the key test to report.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Price_groups")).toInt(), 2);
     db.reset();
     QFile::remove(copy.path);
 }
