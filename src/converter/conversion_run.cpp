@@ -224,7 +224,9 @@ private:
     // The input as a consistent copy in a folder of the run's own, with its
     // kind and version read; false (reported and logged) when it is refused.
     bool identify(const QString& source);
-    RunOutcome refuse(const QString& source, const QString& reason);
+    // shown: the box says reason (which names the file) instead of the
+    // general refusal.
+    RunOutcome refuse(const QString& source, const QString& reason, bool shown = false);
     RunOutcome fail(const QString& source);
     void failed(const std::exception& e)
     {
@@ -304,8 +306,9 @@ bool Run::identify(const QString& source)
         }
         problem = describe(e);
     } catch (const JetImportError& e) {
-        // Damaged or foreign, the text says which; either way it is not converted.
-        problem = e.text();
+        // Damaged or foreign: the user is told which, in the reader's words.
+        m_outcome = refuse(source, e.text(), true);
+        return false;
     } catch (const std::exception& e) {
         problem = describe(e);
     }
@@ -313,13 +316,13 @@ bool Run::identify(const QString& source)
     return false;
 }
 
-RunOutcome Run::refuse(const QString& source, const QString& reason)
+RunOutcome Run::refuse(const QString& source, const QString& reason, bool shown)
 {
     m_err->Level = 1;
     if (!reason.isEmpty())
         m_err->addEntry(reason);
     m_err->addEntry(QStringLiteral("Wrong database format: ") + source);
-    box(text(1) + source);
+    box(shown ? reason : QString(text(1) + source));
     m_source.reset();
     save();
     return RunOutcome::Refused;

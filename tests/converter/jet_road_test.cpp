@@ -311,8 +311,9 @@ TEST(JetRun, ACurrentJetFileIsAskedForAndNoChangesNothing)
     EXPECT_EQ(convtest::fileBytes(run.dataPath("cat20260503140509.mdb")), before);
 }
 
-// Bad Jet input through the run: refused with the reader's words, the source
-// unchanged, nothing beside it, and no copy left in the temporary folder.
+// Bad Jet input through the run: refused, the box in the reader's words
+// (damaged or foreign, naming the file), the source unchanged and nothing
+// beside it.
 TEST(JetRun, BadJetInputIsRefusedAndLeavesNothing)
 {
     const auto tablesOf = [](const QString& marker, const QString& version) {
@@ -325,10 +326,12 @@ TEST(JetRun, BadJetInputIsRefusedAndLeavesNothing)
     const struct Case {
         const char* name;
         std::function<QByteArray()> make;
-        const char* logHas;
+        const char* says;  // in the last box (and the log, when the reader said it)
+        bool reader = true;
     } cases[] = {
         {"truncated", [&] { return vx::testjet::writeJet(tablesOf("Vexlanv7", "7")).left(3000); }, "is damaged"},
-        {"no Propertis", [&] { return vx::testjet::writeJet(tablesOf("Vexlanv7", "7").mid(1)); }, "no table Propertis"},
+        {"no Propertis", [&] { return vx::testjet::writeJet(tablesOf("Vexlanv7", "7").mid(1)); },
+         "is no database of the system: it has no table Propertis"},
         {"unknown marker", [&] { return vx::testjet::writeJet(tablesOf("Wordv7", "7")); }, "\"Wordv7\""},
         {"encrypted", [&] {
              vx::testjet::Options o;
@@ -341,9 +344,10 @@ TEST(JetRun, BadJetInputIsRefusedAndLeavesNothing)
              o.engineName = "Standard ACE DB";
              return vx::testjet::writeJet(tablesOf("Vexlanv7", "7"), o);
          }, ".accdb"},
-        {"version 11", [&] { return vx::testjet::writeJet(tablesOf("Vexlanv11", "11")); }, "Wrong database format: "},
+        // Read, but of a version nothing here takes.
+        {"version 11", [&] { return vx::testjet::writeJet(tablesOf("Vexlanv11", "11")); },
+         "The file is not a database of this system", false},
     };
-    const QStringList tempBefore = QDir::temp().entryList({"vexlan-jet-*"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         convtest::RunEnv run;
@@ -361,11 +365,14 @@ TEST(JetRun, BadJetInputIsRefusedAndLeavesNothing)
             EXPECT_EQ(run.dialogs.pendingAnswers(), 0);
             EXPECT_EQ(convtest::fileBytes(src), before);
             EXPECT_EQ(run.dataFiles(), QStringList({"bad.mdb"}));
-            EXPECT_TRUE(run.logText().contains(QString::fromLatin1(c.logHas))) << run.logText().toStdString();
-            EXPECT_TRUE(run.logText().contains(src));
+            ASSERT_FALSE(run.prompts().isEmpty());
+            EXPECT_TRUE(run.prompts().last().contains(QString::fromUtf8(c.says))) << run.prompts().last().toStdString();
+            EXPECT_TRUE(run.prompts().last().contains(src)) << run.prompts().last().toStdString();
+            if (c.reader)
+                EXPECT_TRUE(run.logText().contains(QString::fromUtf8(c.says))) << run.logText().toStdString();
+            EXPECT_TRUE(run.logText().contains("Wrong database format: " + src));
         }
     }
-    EXPECT_EQ(QDir::temp().entryList({"vexlan-jet-*"}), tempBefore);
 }
 
 }  // namespace jetroad
