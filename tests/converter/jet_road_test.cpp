@@ -142,7 +142,7 @@ bool isSqliteFile(const QString& path)
     return convtest::fileBytes(path).startsWith(QByteArrayLiteral("SQLite format 3"));
 }
 
-// A small catalogue of version 8 or later in the layout of layout: an
+// A small catalogue of version 8 or later: an
 // accessory and a kit.
 void fillNewerCatalogue(vx::db::Database& db)
 {
@@ -182,7 +182,7 @@ TEST_P(JetOldVersions, ConvertLikeTheSameDataAsSqlite)
 
     const QStringList converted = contentOf(fromJet);
     EXPECT_EQ(converted, contentOf(fromSqlite));
-    EXPECT_FALSE(converted.filter("| Handle |").isEmpty()) << converted.join("\n").toStdString();
+    EXPECT_FALSE(converted.filter("Handle").isEmpty()) << converted.join("\n").toStdString();
     EXPECT_EQ(jetBytes, convtest::fileBytes(jet)) << "the source is only read";
     // One question, naming the change of format.
     const QString format = c.format == Format::Jet3 ? "Jet 3" : "Jet 4";
@@ -202,10 +202,38 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, JetOldVersions,
 
 struct NewerCase {
     const char* name;
-    double layout;
+    DbKind kind;
+    double layout;  // 8: the version-8 template
     const char* marker;
     const char* version;
+    const char* kindWord;
 };
+
+// A row with the text "Handle" in the first text column of the kind's
+// first table besides Propertis (a catalogue: an accessory and a kit).
+void fillNewer(vx::db::Database& db, DbKind kind)
+{
+    if (kind == DbKind::Catalog) {
+        fillNewerCatalogue(db);
+        return;
+    }
+    for (const QString& name : db.tableNames()) {
+        if (name.compare("Propertis", Qt::CaseInsensitive) == 0)
+            continue;
+        QVariantMap row;
+        for (const auto& f : db.tableDef(name).fields) {
+            const bool text = f.type == vx::db::FieldType::Text || f.type == vx::db::FieldType::Memo;
+            if (text && !row.values().contains(QVariant("Handle")))
+                row.insert(f.name, "Handle");
+            else if (f.required)
+                row.insert(f.name, text ? QVariant("R") : QVariant(1));
+        }
+        if (row.values().contains(QVariant("Handle"))) {
+            convtest::addRow(db, name, row);
+            return;
+        }
+    }
+}
 
 class JetNewerVersions : public ::testing::TestWithParam<NewerCase> {};
 
@@ -217,13 +245,14 @@ TEST_P(JetNewerVersions, UpgradeInPlaceLikeTestDatabasesDoesTheSqliteFile)
     convtest::RunEnv run;
     const QString sqlite = run.dataPath("cat.sqlite"), jet = run.dataPath("cat.mdb");
     if (c.layout == 8) {
-        vx::database::createVersion8Database(DbKind::Catalog, sqlite);
+        vx::database::createVersion8Database(c.kind, sqlite);
         auto db = vx::db::Database::open(sqlite);
         db->execute("UPDATE Propertis SET Value = ? WHERE id = 2", {QString::fromLatin1(c.version)});
-        fillNewerCatalogue(*db);
+        fillNewer(*db, c.kind);
         db->closeWhole();
     } else {
-        convtest::makeSource(sqlite, c.layout, c.marker, c.version, fillNewerCatalogue);
+        convtest::makeSource(
+            sqlite, c.layout, c.marker, c.version, [&](vx::db::Database& db) { fillNewer(db, c.kind); }, c.kind);
     }
     writeAsJet(sqlite, jet);
     const QByteArray jetBytes = convtest::fileBytes(jet);
@@ -233,7 +262,8 @@ TEST_P(JetNewerVersions, UpgradeInPlaceLikeTestDatabasesDoesTheSqliteFile)
         vx::database::UpgradeServices services;
         services.dialogs = &run.dialogs;
         services.now = [] { return QDateTime(QDate(2026, 5, 3), QTime(14, 5, 9)); };
-        ASSERT_EQ(vx::database::TestDatabases(sqlite, true, true, services), "catalog") << run.prompts().join("\n").toStdString();
+        ASSERT_EQ(vx::database::TestDatabases(sqlite, true, true, services), c.kindWord)
+            << run.prompts().join("\n").toStdString();
     }
     QDir(run.folder.filePath("data")).remove("cat20260503140509.mdb");
 
@@ -243,10 +273,11 @@ TEST_P(JetNewerVersions, UpgradeInPlaceLikeTestDatabasesDoesTheSqliteFile)
     EXPECT_TRUE(isSqliteFile(jet)) << "the .mdb path holds the SQLite result";
     const QStringList upgraded = contentOf(jet);
     EXPECT_EQ(upgraded, contentOf(sqlite));
-    EXPECT_FALSE(upgraded.filter("| Handle |").isEmpty()) << upgraded.join("\n").toStdString();
+    EXPECT_FALSE(upgraded.filter("Handle").isEmpty()) << upgraded.join("\n").toStdString();
     {
         auto db = vx::db::Database::open(jet, vx::db::Database::OpenMode::ReadOnly);
-        EXPECT_EQ(db->scalar("SELECT Value FROM Propertis WHERE id = 1").toString(), "Vexlanv17");
+        EXPECT_EQ(db->scalar("SELECT Value FROM Propertis WHERE id = 1").toString(),
+                  vx::database::currentMarker(c.kind));
         EXPECT_EQ(db->scalar("SELECT Value FROM Propertis WHERE id = 2").toString(), "17");
     }
     QStringList backups = convtest::filesIn(run.folder.filePath("data")).filter(QRegularExpression("^cat\\d{14}\\.mdb$"));
@@ -255,9 +286,12 @@ TEST_P(JetNewerVersions, UpgradeInPlaceLikeTestDatabasesDoesTheSqliteFile)
     EXPECT_EQ(j.err.count("Convert the Jet database "), 1) << j.err.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, JetNewerVersions,
-                         ::testing::Values(NewerCase{"v10_upgraded", 8, "Vexlan", "10"},
-                                           NewerCase{"v17_synchronised", 17, "Vexlanv17", "17"}),
+INSTANTIATE_TEST_SUITE_P(Kinds, JetNewerVersions,
+                         ::testing::Values(NewerCase{"catalog_v10_upgraded", DbKind::Catalog, 8, "Vexlan", "10", "catalog"},
+                                           NewerCase{"catalog_v17_synchronised", DbKind::Catalog, 17, "Vexlanv17", "17", "catalog"},
+                                           NewerCase{"offers_v17_synchronised", DbKind::Offers, 17, "Offertsv17", "17", "offers"},
+                                           NewerCase{"glazing_v9_upgraded", DbKind::Glazing, 8, "Glasses", "9", "glasses"},
+                                           NewerCase{"store_v17_synchronised", DbKind::Store, 17, "Skladv17", "17", "store"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the run in process: the question, the format, and what is left ----
