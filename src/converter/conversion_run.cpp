@@ -3,6 +3,7 @@
 #include "converter/convert_context.h"
 #include "converter/convert_progress.h"
 #include "converter/functions.h"
+#include "converter/jet/jet_import.h"
 #include "converter/kind_tables.h"
 #include "converter/table_converter.h"
 
@@ -41,6 +42,26 @@ std::atomic<bool> g_running{false};
 
 const QString kForm = QStringLiteral("Convert_VarFunction");
 const QString kModule = QStringLiteral("ConvertDatabase");
+const QString kJetForm = QStringLiteral("Convert_JetFunction");
+
+// A Jet database (.mdb of the earlier versions, or an .accdb the reader
+// refuses by name): the engine's name at byte 4 of the first page.
+bool isJetFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(19);
+    return head.size() == 19
+           && (head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB") || head.mid(4, 15) == QByteArrayLiteral("Standard ACE DB"));
+}
+
+// The versions TestDatabases brings to the current one (17 itself only
+// gets its synchronisation there).
+bool upgradedByTestDatabases(double v)
+{
+    return v == 8 || v == 9 || v == 10 || (v >= 12 && v <= vx::database::kCurrentVersion);
+}
 
 struct KindRow {
     QString marker;
@@ -185,7 +206,12 @@ public:
     bool logWritten() const { return m_logWritten; }
 
 private:
-    QString text(int n) const { return m_env.langText ? m_env.langText(kForm, n) : GetLangMsg(kForm, n); }
+    QString text(int n) const { return textOf(kForm, n); }
+    QString jetText(int n) const { return textOf(kJetForm, n); }
+    QString textOf(const QString& form, int n) const
+    {
+        return m_env.langText ? m_env.langText(form, n) : GetLangMsg(form, n);
+    }
     QDateTime now() const { return m_env.now ? m_env.now() : QDateTime::currentDateTime(); }
     int box(const QString& prompt, int buttons = vx::ui::vbOKOnly) const
     {
@@ -198,7 +224,9 @@ private:
     // The input as a consistent copy in a folder of the run's own, with its
     // kind and version read; false (reported and logged) when it is refused.
     bool identify(const QString& source);
-    RunOutcome refuse(const QString& source, const QString& reason);
+    // shown: the box says reason (which names the file) instead of the
+    // general refusal.
+    RunOutcome refuse(const QString& source, const QString& reason, bool shown = false);
     RunOutcome fail(const QString& source);
     void failed(const std::exception& e)
     {
@@ -206,6 +234,9 @@ private:
     }
     // Converts the copy into target; Level says how it went.
     void convertInto(const KindRow& kind, const QString& target);
+    // A Jet copy of version 8 or later: TestDatabases upgrades it (or only
+    // synchronises one of the current version), then it becomes target.
+    void upgradeInto(const KindRow& kind, const QString& target);
 
     ConvertDatabase& m_owner;
     const ConvertEnvironment& m_env;
@@ -216,6 +247,7 @@ private:
     QString m_copy;
     std::unique_ptr<Database> m_source;
     double m_version = 0;
+    bool m_jet = false;  // the source is a Jet file; m_copy is its SQLite copy
     RunOutcome m_outcome = RunOutcome::Refused;  // of a run that identify() ended
     bool m_logWritten = true;
 };
@@ -224,14 +256,25 @@ bool Run::identify(const QString& source)
 {
     m_err->ErrorsList = QStringLiteral("\r\n") + vx::vb::dateTimeText(now()) + QStringLiteral(" Database=") + source;
     QString problem;
+    m_owner.DBFormat.clear();
     try {
         if (!QFileInfo(source).isFile())
             throw DbError(DbError::Kind::FileMissing, QStringLiteral("The file '%1' does not exist.").arg(source));
         if (!m_scratch.isValid())
             throw DbError(DbError::Kind::Io, QStringLiteral("No folder for the copy of '%1'.").arg(source));
         // The run reads a consistent copy (checked whole); the source is only read.
-        m_copy = QDir(m_scratch.path()).filePath(QStringLiteral("source.mdb"));
-        vx::db::backupDatabase(source, m_copy);
+        m_jet = isJetFile(source);
+        if (m_jet) {
+            JetImportOptions options;
+            options.tempFolder = m_scratch.path();
+            const JetCopy copy = copyJetDatabase(source, options);
+            m_copy = copy.path;
+            m_owner.DBFormat = QStringLiteral("Jet %1").arg(copy.format);
+        } else {
+            m_copy = QDir(m_scratch.path()).filePath(QStringLiteral("source.mdb"));
+            vx::db::backupDatabase(source, m_copy);
+            m_owner.DBFormat = QStringLiteral("SQLite");
+        }
         m_source = Database::open(m_copy);
         if (!m_source->tableExists(QStringLiteral("Propertis")))
             throw DbError(DbError::Kind::NoSuchTable, QStringLiteral("The table Propertis does not exist in '%1'.").arg(source));
@@ -244,6 +287,10 @@ bool Run::identify(const QString& source)
                 m_owner.DBType = r.type;
                 break;
             }
+        // The markers of version 8 and later ("Vexlanv17") for a Jet file,
+        // which may be of any version.
+        if (m_owner.DBType.isEmpty() && m_jet)
+            m_owner.DBType = vx::database::kindOfMarker(p.marker);
         QString version = p.version;
         m_version = StrToDbl(version);
         return true;
@@ -258,6 +305,10 @@ bool Run::identify(const QString& source)
             return false;
         }
         problem = describe(e);
+    } catch (const JetImportError& e) {
+        // Damaged or foreign: the user is told which, in the reader's words.
+        m_outcome = refuse(source, e.text(), true);
+        return false;
     } catch (const std::exception& e) {
         problem = describe(e);
     }
@@ -265,13 +316,13 @@ bool Run::identify(const QString& source)
     return false;
 }
 
-RunOutcome Run::refuse(const QString& source, const QString& reason)
+RunOutcome Run::refuse(const QString& source, const QString& reason, bool shown)
 {
     m_err->Level = 1;
     if (!reason.isEmpty())
         m_err->addEntry(reason);
     m_err->addEntry(QStringLiteral("Wrong database format: ") + source);
-    box(text(1) + source);
+    box(shown ? reason : QString(text(1) + source));
     m_source.reset();
     save();
     return RunOutcome::Refused;
@@ -364,16 +415,55 @@ void Run::convertInto(const KindRow& kind, const QString& target)
     }
 }
 
+void Run::upgradeInto(const KindRow& kind, const QString& target)
+{
+    // TestDatabases writes the copy: it must have it to itself.
+    m_source.reset();
+    vx::database::UpgradeServices services;
+    services.dialogs = m_env.dialogs;
+    services.now = m_env.now;
+    services.langText = m_env.langText;
+    // The user agreed to the conversion: the upgrade asks nothing more.
+    if (vx::database::TestDatabases(m_copy, true, true, services) != kind.type) {
+        m_err->SetError(kModule, m_function, 1, 0,
+                        QStringLiteral("The copy of the Jet database could not be brought to version %1.")
+                            .arg(vx::database::kCurrentVersion),
+                        kModule);
+        return;
+    }
+    m_err->addEntry(QStringLiteral("TestDatabases ") + m_copy);
+    {
+        auto db = Database::open(m_copy);
+        QString check = db->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        if (check == QLatin1String("ok")) {
+            const QString missing = lacking(*db, vx::database::builtInStructure(kind.kind));
+            check = missing.isEmpty() ? check : QStringLiteral("it lacks ") + missing;
+        }
+        db->closeWhole();
+        if (check != QLatin1String("ok")) {
+            m_err->SetError(kModule, m_function, 1, 0, QStringLiteral("The upgraded copy fails its check: ") + check,
+                            kModule);
+            return;
+        }
+    }
+    vx::db::backupDatabase(m_copy, target);
+    m_err->addEntry(QStringLiteral("Copy ") + m_copy + QStringLiteral(" to ") + target);
+}
+
 RunOutcome Run::test(const QString& source)
 {
     m_function = QStringLiteral("TestDB");
     if (!identify(source))
         return m_outcome;
     m_source.reset();
-    if (m_version == m_owner.DBCurentVersion)
+    // A Jet file needs its conversion whatever its version.
+    if (m_version == m_owner.DBCurentVersion && !m_jet)
         return RunOutcome::NothingToDo;
-    m_err->addEntry(QStringLiteral("DBType=") + m_owner.DBType + QStringLiteral("DBVersion = ") + vx::vb::Str(m_version));
-    if (m_version < m_owner.DBCurentVersion)
+    m_err->addEntry(QStringLiteral("DBType=") + m_owner.DBType + QStringLiteral("DBVersion = ") + vx::vb::Str(m_version)
+                    + (m_jet ? QStringLiteral(" Format=") + m_owner.DBFormat : QString()));
+    if (m_jet)
+        box(text(13) + source + jetText(3));
+    else if (m_version < m_owner.DBCurentVersion)
         box(text(13) + source + text(14));
     // Nothing was converted: the list ends with the identification.
     save();
@@ -386,7 +476,7 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
     if (!identify(source))
         return m_outcome;
     const double current = m_owner.DBCurentVersion;
-    if (m_version == current) {
+    if (m_version == current && !m_jet) {
         m_source.reset();
         if (showMsg == 1)
             box(text(15) + QStringLiteral("\r\n") + source);
@@ -399,13 +489,22 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
         m_owner.DBType.clear();
         return RunOutcome::Declined;
     }
-    m_err->addEntry(QStringLiteral("DBType=") + m_owner.DBType + QStringLiteral("DBVersion = ") + vx::vb::Str(m_version));
+    m_err->addEntry(QStringLiteral("DBType=") + m_owner.DBType + QStringLiteral("DBVersion = ") + vx::vb::Str(m_version)
+                    + (m_jet ? QStringLiteral(" Format=") + m_owner.DBFormat : QString()));
     // Only what the converters read is converted, and only to what they write.
+    // A Jet file of version 8 or later is not converted but upgraded as it
+    // stands, to the current version whatever the run asked for.
     const KindRow* kind = kindOfType(m_owner.DBType);
-    if (!kind || !isConvertibleVersion(m_version) || (current != 8 && current != vx::database::kCurrentVersion))
+    const bool upgradeOnly = m_jet && m_version >= 8;
+    const bool taken = upgradeOnly ? upgradedByTestDatabases(m_version) : isConvertibleVersion(m_version);
+    if (!kind || !taken || (current != 8 && current != vx::database::kCurrentVersion))
         return refuse(source, QString());
 
-    if (box(text(2) + source + text(3), vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes) {
+    // One question, which for a Jet file names the change of format.
+    const QString question = m_jet ? QString(jetText(1) + source + QStringLiteral(" (") + m_owner.DBFormat
+                                             + QStringLiteral(")") + jetText(2))
+                                   : QString(text(2) + source + text(3));
+    if (box(question, vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes) {
         box(text(4));
         m_err->addEntry(QStringLiteral("Database isn't converted. Probably Vexlan will generate an errors!"));
         m_source.reset();
@@ -417,7 +516,8 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
     const bool inPlace = dest.isEmpty() || QFileInfo(dest).absoluteFilePath() == QFileInfo(source).absoluteFilePath();
     const QString destination = inPlace ? source : dest;
     QString why;
-    if (inPlace && heldOpenElsewhere(source, &why)) {
+    // (A Jet file is no SQLite file to lock; it is only read and copied.)
+    if (inPlace && !m_jet && heldOpenElsewhere(source, &why)) {
         m_err->SetError(kModule, m_function, 1, 0,
                         QStringLiteral("The database '%1' is in use by another program or cannot be replaced (%2).").arg(source, why), kModule);
         return fail(source);
@@ -428,7 +528,10 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
     if (m_env.progress)
         m_env.progress->show(source);
     try {
-        convertInto(*kind, target);
+        if (upgradeOnly)
+            upgradeInto(*kind, target);
+        else
+            convertInto(*kind, target);
     } catch (const std::exception& e) {
         failed(e);
     }
@@ -443,7 +546,13 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
                 const QString backup = file.dir().filePath(file.completeBaseName()
                                                            + now().toString(QStringLiteral("yyyyMMddHHmmss"))
                                                            + QStringLiteral(".mdb"));
-                vx::db::backupDatabase(source, backup);
+                if (!m_jet) {
+                    vx::db::backupDatabase(source, backup);
+                } else if (!QFile::copy(source, backup)) {
+                    // The Jet file as it stands is the backup; the result takes its name.
+                    throw DbError(DbError::Kind::Io,
+                                  QStringLiteral("Cannot keep the Jet database '%1' as '%2'.").arg(source, backup));
+                }
             }
             renameOver(target, destination);
             placed = true;

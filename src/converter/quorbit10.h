@@ -106,6 +106,9 @@ public:
 
     double DBCurentVersion = 0;
     QString DBType;
+    // The source's file format after TestDB or ConvertDB identified it:
+    // "SQLite", "Jet 3" or "Jet 4".
+    QString DBFormat;
 
     RunOutcome ConvertDB(const QString& SourceDBPath, const QString& DestDBPath = QString(), int ShowMsgAllr = 0);
     RunOutcome TestDB(const QString& SourceDBPath);

@@ -162,6 +162,8 @@ int runQuorbit(int argc, char** argv)
     const auto err = conv.getLastError();
     QTextStream out(stdout);
     out << "DBType=" << conv.DBType << '\n';
+    if (command == QLatin1String("test"))
+        out << "Format=" << conv.DBFormat << '\n';
     out << "Level=" << (err ? err->Level : 0) << '\n';
     out << "ErrorsList=" << (err ? err->ErrorsList : QString()) << '\n';
     if (!conv.logWritten())

@@ -65,6 +65,14 @@ FieldDef fieldOf(const JetColumn& c)
     return f;
 }
 
+// The kind word of a marker. The offers of versions 5 to 7.1 are marked
+// "Dovovuzi7", which holds no kind word of the later markers.
+QString kindOf(const QString& marker)
+{
+    const QString kind = vx::database::kindOfMarker(marker);
+    return kind.isEmpty() && marker == QLatin1String("Dovovuzi7") ? QStringLiteral("offers") : kind;
+}
+
 // Propertis rows 1 and 2 as the stream brings them, before anything is made.
 class KindProbe : public vx::mdb::JetVisitor {
 public:
@@ -258,7 +266,7 @@ JetCopy copyJetDatabase(const QString& source, const JetImportOptions& options)
     }
     if (!probe.found())
         foreign(source, QStringLiteral("it has no table Propertis"));
-    if (vx::database::kindOfMarker(probe.marker()).isEmpty())
+    if (kindOf(probe.marker()).isEmpty())
         foreign(source, QStringLiteral("its marker \"%1\" names no database kind of the system").arg(probe.marker()));
 
     const QString folder = options.tempFolder.isEmpty() ? QDir::tempPath() : options.tempFolder;
@@ -275,7 +283,7 @@ JetCopy copyJetDatabase(const QString& source, const JetImportOptions& options)
         }
         {
             const QList<TableDef> structure =
-                structureTables(vx::database::kindOfMarker(probe.marker()), probe.version());
+                structureTables(kindOf(probe.marker()), probe.version());
             auto tx = db->transaction();
             Copier copier(*db, source, structure);
             try {
@@ -297,7 +305,7 @@ JetCopy copyJetDatabase(const QString& source, const JetImportOptions& options)
                     copy.version = vx::common::ValNum(value);
             }
         }
-        copy.kind = vx::database::kindOfMarker(copy.marker);
+        copy.kind = kindOf(copy.marker);
         db->closeWhole();
     } catch (const DbError& e) {
         removeWithJournals(copy.path);

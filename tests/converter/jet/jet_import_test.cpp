@@ -177,6 +177,37 @@ TEST(JetCopy, OldVersionsTakeTheVersion6Indexes)
     QFile::remove(copy.path);
 }
 
+// Every marker the conversion takes names its kind, the offers marker of
+// version 7 ("Dovovuzi7", which has no kind word in it) included.
+TEST(JetCopy, EveryMarkerOfTheSharedKindsNamesItsKind)
+{
+    const struct {
+        const char* marker;
+        const char* version;
+        const char* kind;
+    } cases[] = {
+        {"Vexlan", "6", "catalog"},     {"Vexlanv7", "7", "catalog"},    {"Vexlanv17", "17", "catalog"},
+        {"Dovovuzi7", "7.1", "offers"}, {"Offerts", "6", "offers"},      {"Glassesv7", "7", "glasses"},
+        {"Skladv7", "7", "store"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        QTemporaryDir dir, temp;
+        const QString source = dir.filePath(QStringLiteral("kind.mdb"));
+        ASSERT_TRUE(writeJetFile(source, {jetPropertis(QString::fromLatin1(c.marker), QString::fromLatin1(c.version))}));
+        JetImportOptions options;
+        options.tempFolder = temp.path();
+        try {
+            const auto copy = copyJetDatabase(source, options);
+            EXPECT_EQ(copy.kind, QString::fromLatin1(c.kind));
+            EXPECT_EQ(copy.marker, QString::fromLatin1(c.marker));
+            QFile::remove(copy.path);
+        } catch (const JetImportError& e) {
+            ADD_FAILURE() << e.text().toStdString();
+        }
+    }
+}
+
 // Jet kept the keys the structure declares: rows that break one are a
 // damaged file, and the copy made so far is removed.
 TEST(JetCopy, RowsBreakingAKeyAreADamagedFile)
