@@ -34,6 +34,13 @@ struct ConvertContext {
     // until first asked for. missingPriceGroups: the table could not be read.
     std::optional<QHash<QString, GroupPrice>> priceGroups;
     QString priceGroupsFailure;
+    // Brak of the source's Brak_group by case-folded id, read once for the run.
+    std::optional<QHash<QString, double>> scrapGroups;
+    // A version-6 source's Kit_accessory as cell texts, by case-folded kit
+    // name and size label, read once for the run; the failure's text if it
+    // could not be read.
+    std::optional<QHash<QString, QString>> kitAccessories;
+    QString kitAccessoriesFailure;
     // What a table reports once however many rows meet it.
     QSet<QString> reportedOnce;
     int reports = 0;  // failures recorded through report()

@@ -48,7 +48,9 @@ enum class FieldRead {
     Text,          // the value as text, untrimmed; Null gives the empty text
     Double,        // StrToDbl of the text: empty or no number gives 0
     Integer,       // as Double, then rounded half to even; beyond 16 bits an overflow
+    Long,          // as Integer, within 32 bits
     StrictDouble,  // a number, or a type mismatch (an empty value included)
+    Computed,      // not a source column: the empty text, for afterRead6 to fill
 };
 
 struct FieldReading {
@@ -80,6 +82,9 @@ struct TableConversion {
     bool searchTarget = true;  // false: every row is added
     QString sourceTable6;      // versions 5 and 6 read this table instead of table
     QString orderBy;           // the source's order (a column list); empty: the table's own
+    bool fromVersion7 = false; // sources of version 6 or below have no such table: nothing is done
+    bool labelBefore7Only = false;  // sources of version 7 and above leave the caption as it is
+    QString labelField;        // the field the caption shows; empty: the key fields
     // The fields read per source version, in reading order; an empty list:
     // the table has no record of that version.
     QList<FieldReading> read6, read7, read7_1;
