@@ -41,6 +41,19 @@ struct ConvertContext {
     // could not be read.
     std::optional<QHash<QString, QString>> kitAccessories;
     QString kitAccessoriesFailure;
+    // A version-6 source's Standart_Frame rows by case-folded standard name,
+    // and its Standart_Attrib lines by case-folded name and kind, in stored
+    // order, read once for the run; the failure's text if a table could not be read.
+    struct StandardFrameRow {
+        int typ = -1;  // -1: no kind of 0 to 7
+        QString profiles;
+    };
+    std::optional<QHash<QString, QList<StandardFrameRow>>> standardFrames;
+    QString standardFramesFailure;
+    std::optional<QHash<QString, QString>> standardAttribs;
+    QString standardAttribsFailure;
+    // The source's kit names, case-folded, read once for the run.
+    std::optional<QSet<QString>> sourceKits;
     // What a table reports once however many rows meet it.
     QSet<QString> reportedOnce;
     int reports = 0;  // failures recorded through report()

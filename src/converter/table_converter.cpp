@@ -169,6 +169,10 @@ QVariant readField(const FieldReading& f, const QVariant& v, QChar sep)
         }
     case FieldRead::Computed:
         return QString();
+    case FieldRead::RegionalText:
+        if (!vx::common::isNull(v) && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float))
+            return vx::vb::Str(v.toDouble(), sep);
+        return textOf(v);
     case FieldRead::StrictDouble: {
         if (!vx::common::isNull(v) && v.typeId() == QMetaType::Bool)
             return v.toBool() ? -1.0 : 0.0;
@@ -353,6 +357,11 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
                     if (steps.at(int(s))->compute) {
                         RecordAccess record(layouts[s + 1].index, next);
                         steps.at(int(s))->compute(record, ctx);
+                    }
+                    if (steps.at(int(s))->computeFrom) {
+                        RecordAccess from(layouts[s].index, current);
+                        RecordAccess record(layouts[s + 1].index, next);
+                        steps.at(int(s))->computeFrom(from, record, ctx);
                     }
                     current = std::move(next);
                 }

@@ -43,6 +43,8 @@ struct RowFailure : std::runtime_error {
 // Runs on a record of a row: after reading (on the source version's record)
 // or after a step's map (on the next record).
 using RowHook = std::function<void(RecordAccess& record, ConvertContext& ctx)>;
+// Runs after a step's map with the record it came from as well.
+using StepHook = std::function<void(RecordAccess& from, RecordAccess& to, ConvertContext& ctx)>;
 
 enum class FieldRead {
     Text,          // the value as text, untrimmed; Null gives the empty text
@@ -51,6 +53,7 @@ enum class FieldRead {
     Long,          // as Integer, within 32 bits
     StrictDouble,  // a number, or a type mismatch (an empty value included)
     Computed,      // not a source column: the empty text, for afterRead6 to fill
+    RegionalText,  // as Text, a number written with the user's decimal separator
 };
 
 struct FieldReading {
@@ -69,6 +72,7 @@ struct VersionStep {
     QString name;  // the procedure name the log gives ("Convert6_7")
     QList<StepField> map;
     RowHook compute;  // optional: fields the step computes, after the map
+    StepHook computeFrom;  // optional: the same, reading the previous record too
 };
 
 struct TableConversion {

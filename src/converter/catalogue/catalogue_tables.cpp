@@ -1,12 +1,14 @@
 #include "converter/catalogue/catalogue_tables.h"
 
 #include "converter/convert_context.h"
+#include "converter/functions.h"
 #include "converter/quorbit10.h"
 
 #include "common/val_num.h"
 #include "common/value_text.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
 
 namespace vx::converter {
 
@@ -240,6 +242,31 @@ double kitScrap(const QString& kit, const QString& group, ConvertContext& ctx)
     return 0;
 }
 
+QString dbText(const std::exception& e)
+{
+    if (const auto* dbe = dynamic_cast<const vx::db::DbError*>(&e))
+        return dbe->message();
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+QString accessoryLine(const std::optional<QString>& id, const std::optional<QString>& quantity)
+{
+    QString line = id.value_or(QString());
+    if (quantity) {
+        qsizetype i = 0;
+        while (i < quantity->size() && quantity->at(i) == u' ')
+            ++i;
+        const QString left = quantity->mid(i);
+        // A quantity is written after "="; a formula already starts with it.
+        line += left.startsWith(u'=') ? *quantity : QStringLiteral("=") + left;
+    }
+    return line + QStringLiteral("\r\n");
+}
+
+namespace {
+
 QString cellKey(const QString& kit, const QString& label)
 {
     return kit.toCaseFolded() + QChar(u'\n') + label.toCaseFolded();
@@ -258,18 +285,8 @@ const QHash<QString, QString>& kitAccessoriesOf(ConvertContext& ctx)
         for (; !rs->eof(); rs->moveNext()) {
             const QString label = vx::common::valueText(rs->value(0)).value_or(QString());
             const QString kit = vx::common::valueText(rs->value(1)).value_or(QString());
-            const QString id = vx::common::valueText(rs->value(2)).value_or(QString());
-            const std::optional<QString> kol = vx::common::valueText(rs->value(3));
-            QString line = id;
-            if (kol) {
-                qsizetype i = 0;
-                while (i < kol->size() && kol->at(i) == u' ')
-                    ++i;
-                const QString left = kol->mid(i);
-                // A quantity is written after "="; a formula already starts with it.
-                line += left.startsWith(u'=') ? *kol : QStringLiteral("=") + left;
-            }
-            (*ctx.kitAccessories)[cellKey(kit, label)] += line + QStringLiteral("\r\n");
+            (*ctx.kitAccessories)[cellKey(kit, label)] +=
+                accessoryLine(vx::common::valueText(rs->value(2)), vx::common::valueText(rs->value(3)));
         }
     } catch (const std::exception& e) {
         ctx.kitAccessories->clear();
@@ -350,6 +367,287 @@ TableConversion kitCellTable()
     return t;
 }
 
+namespace {
+
+const char* const kProfileKinds[] = {"b", "f", "w", "dwl", "dwr", "d", "ddl", "ddr", "s"};
+const char* const kAccessoryKinds[] = {"b", "f", "w", "dwl", "dwr", "d", "ddl", "ddr", "s", "c"};
+// The element kinds 0 to 7 of the side tables, by their member prefix.
+const char* const kSideKinds[] = {"f", "w", "dwl", "dwr", "d", "ddl", "ddr", "s"};
+// The columns of a version-6 standard its key=value text is made of, with their keys.
+const std::pair<const char*, const char*> kDistances6[] = {
+    {"dist_h_w=", "dist_h_w"},   {"dist_l_w=", "dist_l_w"},   {"Dist_h_d=", "dist_h_d"},
+    {"Dist_l_d=", "dist_l_d"},   {"Dist_h_gl=", "dist_h_gl"}, {"Dist_l_gl=", "dist_l_gl"},
+    {"Dist_h_w2=", "dist_h_w2"}, {"Dist_m_w2=", "dist_m_w2"}, {"Dist_l_w2=", "dist_l_w2"},
+    {"Dist_h_d2=", "dist_h_d2"}, {"Dist_m_d2=", "dist_m_d2"}, {"Dist_l_d2=", "dist_l_d2"},
+    {"Dist_h_sw=", "dist_h_sw"}, {"Dist_l_sw=", "dist_l_sw"}, {"Pl_t=", "pl_t"},
+    {"Pl_frame=", "pl_frame"},   {"Pl_wing=", "pl_frame"}};
+
+QString nameKey(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+// Standart_Frame and Standart_Attrib of a version-6 source, read once; a
+// table that cannot be read is reported once for the run.
+bool readSideTables(ConvertContext& ctx)
+{
+    const QString module = QStringLiteral("ConvStandard"), function = QStringLiteral("Convert6_7");
+    if (!ctx.standardAttribs) {
+        ctx.standardAttribs.emplace();
+        try {
+            auto rs = ctx.source->openRecordset(
+                QStringLiteral("SELECT name, typ, Attrib_id, Col FROM Standart_Attrib ORDER BY rowid"),
+                vx::db::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->moveNext()) {
+                if (vx::common::isNull(rs->value(1)))
+                    continue;
+                const QString name = vx::common::valueText(rs->value(0)).value_or(QString());
+                const double typ = vx::common::ValNum(rs->value(1));
+                (*ctx.standardAttribs)[nameKey(name) + u'\n' + vx::vb::Str(typ, u'.')] +=
+                    accessoryLine(vx::common::valueText(rs->value(2)), vx::common::valueText(rs->value(3)));
+            }
+        } catch (const std::exception& e) {
+            ctx.standardAttribs->clear();
+            ctx.standardAttribsFailure = dbText(e);
+            ctx.report(module, function, 3078, QStringLiteral("Standart_Attrib: ") + ctx.standardAttribsFailure);
+        }
+    }
+    if (!ctx.standardFrames) {
+        ctx.standardFrames.emplace();
+        try {
+            auto rs = ctx.source->openRecordset(
+                QStringLiteral("SELECT name, typ, up_prof, left_prof, down_prof, right_prof FROM Standart_Frame ORDER BY rowid"),
+                vx::db::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->moveNext()) {
+                ConvertContext::StandardFrameRow row;
+                if (!vx::common::isNull(rs->value(1))) {
+                    const double typ = vx::common::ValNum(rs->value(1));
+                    if (typ >= 0 && typ <= 7 && typ == double(int(typ)))
+                        row.typ = int(typ);
+                }
+                for (int i = 2; i < 6; ++i)
+                    row.profiles += vx::common::valueText(rs->value(i)).value_or(QString()) + u';';
+                row.profiles += QStringLiteral(";;;");
+                (*ctx.standardFrames)[nameKey(vx::common::valueText(rs->value(0)).value_or(QString()))] << row;
+            }
+        } catch (const std::exception& e) {
+            ctx.standardFrames->clear();
+            ctx.standardFramesFailure = dbText(e);
+            ctx.report(module, function, 3078, QStringLiteral("Standart_Frame: ") + ctx.standardFramesFailure);
+        }
+    }
+    return ctx.standardAttribsFailure.isEmpty() && ctx.standardFramesFailure.isEmpty();
+}
+
+const QSet<QString>& sourceKits(ConvertContext& ctx)
+{
+    if (!ctx.sourceKits) {
+        ctx.sourceKits.emplace();
+        try {
+            auto rs = ctx.source->openRecordset(QStringLiteral("SELECT Kit_name FROM Kits"), vx::db::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->moveNext())
+                if (const auto name = vx::common::valueText(rs->value(0)))
+                    ctx.sourceKits->insert(name->toCaseFolded());
+        } catch (const std::exception& e) {
+            ctx.sourceKits->clear();
+            ctx.report(QStringLiteral("ConvStandard"), QStringLiteral("Convert7_1__8"), 3078,
+                       QStringLiteral("Kits: ") + dbText(e));
+        }
+    }
+    return *ctx.sourceKits;
+}
+
+QList<FieldReading> standardRecord7()
+{
+    QList<FieldReading> r{{"Name", R::Text}};
+    for (const char* k : kProfileKinds)
+        r << FieldReading{QString::fromLatin1(k) + QStringLiteral("_prof"), R::Text};
+    for (const char* k : kAccessoryKinds)
+        r << FieldReading{QString::fromLatin1(k) + QStringLiteral("_accessories"), R::Text};
+    // help_id_w2 and help_id_d2 are the columns help_id_w and help_id_d in
+    // these versions, and no later version keeps any help id.
+    r << FieldReading{"Hard_lock_flag", R::Integer} << FieldReading{"comment", R::Text}
+      << FieldReading{"help_file_name", R::Text};
+    for (const char* h : {"help_id_f", "help_id_w", "help_id_d", "help_id_s", "help_id_b", "help_id_c", "help_id"})
+        r << FieldReading{QLatin1String(h), R::Text};
+    r << FieldReading{"corner_type", R::Text} << FieldReading{"del_flag", R::Integer}
+      << FieldReading{"corrections", R::Text};
+    return r;
+}
+
+}  // namespace
+
+QString standardRuleText(const std::function<QString(const QString&)>& member,
+                         const std::function<bool(const QString&)>& isKit, QChar sep)
+{
+    const QString corrections = member(QStringLiteral("corrections"));
+    auto value = [&](const char* key) {
+        QString k = QLatin1String(key), text = corrections;
+        return GetVarValue(k, text);
+    };
+    auto negated = [&](const char* key) {
+        QString v = value(key);
+        const double d = -StrToDbl(v, sep);
+        return vx::vb::Str(d == 0 ? 0.0 : d, sep);
+    };
+    QString overlap = value("nodesoverlap");
+    const bool overlapping = StrToDbl(overlap, sep) != 0;
+    const QString frameCorner = overlapping ? QStringLiteral("1111") : QStringLiteral("0000");
+    const QString wingCorner = overlapping ? QStringLiteral("2222") : QStringLiteral("0000");
+    const QString doorCorner = overlapping ? QStringLiteral("2222") : QStringLiteral("0220");
+    const QString nl = QStringLiteral("\r\n");
+    const QString nodes = value("nodesoverlap");
+
+    auto present = [&](std::initializer_list<const char*> kinds) {
+        for (const char* k : kinds) {
+            if (!member(QLatin1String(k) + QStringLiteral("_accessories")).trimmed().isEmpty())
+                return true;
+            if (!member(QLatin1String(k) + QStringLiteral("_prof")).remove(u';').trimmed().isEmpty())
+                return true;
+        }
+        return false;
+    };
+    struct Leaf {
+        const char* tag;      // "C0B1"
+        const char* kind;     // member prefix
+        const char* kitMark;  // null: no kit section
+        QString u, b, l, r;
+        QString corner;
+        const char* close;
+    };
+    auto leaf = [&](const Leaf& f) {
+        const QString t = QLatin1String(f.tag);
+        QString accessories = member(QLatin1String(f.kind) + QStringLiteral("_accessories"));
+        QString out = u'<' + t + u'>' + QStringLiteral("<D0") + t + u'>'
+                      + member(QLatin1String(f.kind) + QStringLiteral("_prof")) + QStringLiteral("</D0") + t + u'>' + nl;
+        if (f.kitMark)
+            out += QStringLiteral("<D1") + t + u'>' + GetKitOfAccess(accessories, QLatin1String(f.kitMark), isKit)
+                   + QStringLiteral("</D1") + t + u'>' + nl;
+        out += QStringLiteral("<D2") + t + u'>' + DeleteKitsOfAccess(accessories, isKit) + QStringLiteral("</D2") + t
+               + u'>' + nl;
+        out += QStringLiteral("<D3") + t + u'>' + nl + QStringLiteral("pl=") + value("pl_wing") + nl
+               + QStringLiteral("dist_u=") + f.u + nl + QStringLiteral("dist_b=") + f.b + nl
+               + QStringLiteral("dist_l=") + f.l + nl + QStringLiteral("dist_r=") + f.r + nl
+               + QStringLiteral("Assembly_Use_Rabbet=") + value("assembly_use_rabbet") + nl
+               + QStringLiteral("nodesoverlap=") + nodes + nl + QStringLiteral("pl_mr=")
+               + value("pl_wing_medial_result") + QStringLiteral("</D3") + t + u'>' + nl;
+        out += QStringLiteral("<D4") + t + u'>' + f.corner + QLatin1String(f.close) + nl;
+        return out;
+    };
+
+    QString text;
+    if (present({"f"}))
+        text += QStringLiteral("<B0>") + nl + QStringLiteral("<D0B0>") + member(QStringLiteral("f_prof"))
+                + QStringLiteral("</D0B0>") + nl + QStringLiteral("<D2B0>") + member(QStringLiteral("f_accessories"))
+                + QStringLiteral("</D2B0>") + nl + QStringLiteral("<D3B0>") + nl + QStringLiteral("pl=")
+                + value("pl_frame") + nl + QStringLiteral("nodesoverlap=") + nodes + nl + QStringLiteral("pl_mr=")
+                + value("pl_frame_medial_result") + QStringLiteral("</D3B0>") + nl + QStringLiteral("<D4B0>")
+                + frameCorner + QStringLiteral("</D4B0></B0>") + nl;
+    if (present({"w"}))
+        text += QStringLiteral("<B1>") + nl
+                + leaf({"C0B1", "w", "1k", value("dist_h_w"), value("dist_h_w"), value("dist_l_w"), value("dist_l_w"),
+                        wingCorner, "</D4C0B1></C0B1></B1>"});
+    if (present({"dwl", "dwr"}))
+        text += QStringLiteral("<B2>") + nl
+                + leaf({"C0B2", "dwl", "2k", value("dist_h_w2"), value("dist_h_w2"), value("dist_l_w2"),
+                        negated("dist_m_w2"), wingCorner, "</D4C0B2></C0B2>"})
+                + leaf({"C1B2", "dwr", nullptr, value("dist_h_w2"), value("dist_h_w2"), negated("dist_m_w2"),
+                        value("dist_l_w2"), wingCorner, "</D4C1B2></C1B2></B2>"});
+    if (present({"d"}))
+        text += QStringLiteral("<B4>") + nl
+                + leaf({"C0B4", "d", "1k", value("dist_h_d"), negated("dist2bottom"), value("dist_l_d"),
+                        value("dist_l_d"), doorCorner, "</D4C0B4></C0B4></B4>"});
+    if (present({"ddl", "ddr"}))
+        text += QStringLiteral("<B5>") + nl
+                + leaf({"C0B5", "ddl", "2k", value("dist_h_d2"), negated("dist2bottom"), value("dist_l_d2"),
+                        negated("dist_m_d2"), doorCorner, "</D4C0B5></C0B5>"})
+                + leaf({"C1B5", "ddr", nullptr, value("dist_h_d2"), negated("dist2bottom"), negated("dist_m_d2"),
+                        value("dist_l_d2"), doorCorner, "</D4C1B5></C1B5></B5>"});
+    if (present({"s"}))
+        text += QStringLiteral("<B7>") + nl
+                + leaf({"C0B7", "s", "2k", value("dist_h_sw"), value("dist_h_sw"), value("dist_l_sw"),
+                        value("dist_l_sw"), wingCorner, "</D4C0B7></C0B7></B7>"});
+    if (present({"b"}))
+        text += QStringLiteral("<B20>") + nl + QStringLiteral("<D0B20>") + member(QStringLiteral("b_prof"))
+                + QStringLiteral("</D0B20>") + nl + QStringLiteral("<D2B20>") + member(QStringLiteral("b_accessories"))
+                + QStringLiteral("</D2B20>") + nl + QStringLiteral("<D3B20>") + nl + QStringLiteral("pl=")
+                + value("pl_t") + nl + QStringLiteral("nodesoverlap=") + nodes + nl + QStringLiteral("pl_mr=")
+                + value("pl_t_medial_result") + QStringLiteral("</D3B20></B20>") + nl;
+    text += QStringLiteral("<B10>") + nl + QStringLiteral("<D2B10>") + member(QStringLiteral("c_accessories"))
+            + QStringLiteral("</D2B10>") + nl + QStringLiteral("<D3B10>") + nl + QStringLiteral("dist_h_gl=")
+            + value("dist_h_gl") + nl + QStringLiteral("dist_l_gl=") + value("dist_l_gl")
+            + QStringLiteral("</D3B10></B10>") + nl;
+    return text;
+}
+
+TableConversion standardTable()
+{
+    TableConversion t;
+    t.table = QStringLiteral("Standart");
+    t.label = QStringLiteral("Standard: ");
+    t.module = QStringLiteral("ConvStandard");
+    t.keys = {QStringLiteral("Name")};
+    t.read6 = {{"Name", R::Text}, {"del_flag", R::Double}, {"beam_prof", R::Text}, {"comment", R::Text}};
+    for (const auto& d : kDistances6)
+        if (QLatin1String(d.first) != QLatin1String("Pl_wing="))
+            t.read6 << FieldReading{QLatin1String(d.second), R::RegionalText};
+    for (const char* h : {"help_id", "help_id_b", "help_id_c", "help_id_d", "help_id_d2", "help_id_f", "help_id_s",
+                          "help_id_w", "help_id_w2"})
+        t.read6 << FieldReading{QLatin1String(h), R::Text};
+    t.read6 << FieldReading{"Comment_add_money", R::Text} << FieldReading{"corrections", R::Computed};
+    // The distances of version 6 are columns; later versions keep them as key=value lines.
+    t.afterRead6 = [](RecordAccess& r, ConvertContext&) {
+        QString text;
+        for (const auto& d : kDistances6)
+            text += QStringLiteral("\r\n") + QLatin1String(d.first) + r.get(QLatin1String(d.second)).toString();
+        r.set(QStringLiteral("corrections"), QString(text + QStringLiteral("\r\n")));
+    };
+    t.read7 = standardRecord7();
+    t.read7_1 = t.read7;
+    t.write8 = {{"Name", R::Text},           {"Hard_lock_flag", R::Double}, {"comment", R::Text},
+                {"help_file_name", R::Text}, {"del_flag", R::Double},       {"corrections", R::Text}};
+
+    QList<StepField> fresh{{"corner_type", {}, QStringLiteral("000000000000000")},
+                           {"Hard_lock_flag", {}, 0},
+                           {"help_file_name", "Comment_add_money", {}},
+                           {"del_flag", {}, 0},
+                           {"b_prof", "beam_prof", {}}};
+    for (const char* k : kSideKinds)
+        fresh << StepField{QLatin1String(k) + QStringLiteral("_prof"), {}, QString()};
+    for (const char* k : kAccessoryKinds)
+        fresh << StepField{QLatin1String(k) + QStringLiteral("_accessories"), {}, QString()};
+    t.step6_7 = carry(QStringLiteral("Convert6_7"), t.read7, fresh);
+    // The profiles and accessories of version 6 lie in the side tables, by the standard's name.
+    t.step6_7.computeFrom = [](RecordAccess& from, RecordAccess& to, ConvertContext& ctx) {
+        to.set(QStringLiteral("del_flag"), from.get(QStringLiteral("del_flag")).toDouble() != 0 ? -1 : 0);
+        if (!readSideTables(ctx))
+            return;
+        const QString name = nameKey(to.get(QStringLiteral("Name")).toString());
+        auto lines = [&](int typ) { return ctx.standardAttribs->value(name + u'\n' + QString::number(typ)); };
+        to.set(QStringLiteral("c_accessories"), lines(12));
+        to.set(QStringLiteral("b_accessories"), lines(20));
+        for (const auto& row : ctx.standardFrames->value(name)) {
+            if (row.typ < 0)
+                continue;
+            const QString kind = QLatin1String(kSideKinds[row.typ]);
+            to.set(kind + QStringLiteral("_prof"), row.profiles);
+            const QString acc = kind + QStringLiteral("_accessories");
+            to.set(acc, QString(to.get(acc).toString() + lines(row.typ)));
+        }
+    };
+    t.step7_7_1 = carry(QStringLiteral("Convert7__7_1"), t.read7_1, {});
+    t.step7_1_8 = carry(QStringLiteral("Convert7_1__8"), t.write8, {{"corrections", {}, QString()}});
+    t.step7_1_8.computeFrom = [](RecordAccess& from, RecordAccess& to, ConvertContext& ctx) {
+        const QSet<QString>& kits = sourceKits(ctx);
+        to.set(QStringLiteral("corrections"),
+               standardRuleText([&](const QString& m) { return from.get(m).toString(); },
+                                [&](const QString& id) { return kits.contains(id.toCaseFolded()); },
+                                ctx.decimalSeparator));
+    };
+    t.alsoReads = {QStringLiteral("Standart_Frame"), QStringLiteral("Standart_Attrib")};
+    return t;
+}
+
 QString catalogueKeyTest(ConvertContext& ctx)
 {
     struct Key {
@@ -396,7 +694,8 @@ const QList<TableConversion>& catalogueTables()
     static const QList<TableConversion> tables = {
         accessoriesTable(),         profileTable(QStringLiteral("Beam")), profileTable(QStringLiteral("Frame")),
         profileTable(QStringLiteral("wing")), scrapGroupTable(),          colorTypeTable(),
-        priceGroupTable(),          kitTable(),                           kitCellTable()};
+        priceGroupTable(),          kitTable(),                           kitCellTable(),
+        standardTable()};
     return tables;
 }
 
