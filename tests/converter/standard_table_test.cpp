@@ -218,3 +218,51 @@ TEST(StandardTable, Version7StandardsAndFaultyFlags)
 }
 
 }  // namespace stdtest
+
+namespace stdtest {
+
+// A small catalogue of each older version, every table filled, converted
+// whole to the current version.
+TEST(CatalogueRun, OlderCataloguesConvertToTheCurrentVersion)
+{
+    for (double version : {6.0, 7.0, 7.1}) {
+        SCOPED_TRACE(version);
+        convtest::RunEnv run;
+        const QString src = run.dataPath("old.mdb"), dst = run.dataPath("new.mdb");
+        const bool six = version < 7;
+        convtest::makeSource(src, version, "Vexlan", vx::vb::Str(version, u'.'), [&](vx::db::Database& db) {
+            convtest::fillSmallCatalogue(db, version);
+            addRow(db, "Brak_group", {{"id", "G"}, {"Brak", 3.0}});
+            addRow(db, "Kits", {{"Kit_name", "K1k1o"}, {"brak_group", "G"}});
+            addRow(db, "Kit_types", {{"Kit_name", "K1k1o"}, {"Lmin", 400}, {"Lmax", 800}, {"Hmin", 500}, {"Hmax", 1200},
+                                     {"price", "10"}});
+            addRow(db, "Standart", {{"Name", "S"}, {six ? "beam_prof" : "w_prof", "P"}});
+            if (six) {
+                addRow(db, "Kit_accessory", {{"Kit_type", "L400-800 x H500-1200"}, {"Kit_name", "K1k1o"},
+                                             {"Accessoar_id", "A1"}, {"kol", "2"}});
+                addRow(db, "Standart_Frame", {{"name", "S"}, {"typ", 1}, {"up_prof", "W"}});
+                addRow(db, "Standart_Attrib", {{"name", "S"}, {"typ", 1}, {"Attrib_id", "K1k1o"}, {"Col", "1"}});
+            } else {
+                addRow(db, "ColorType", {{"id", "CT"}});
+                addRow(db, "groups", {{"id", "PG"}});
+            }
+        });
+        run.dialogs.queueMsgBox(vx::ui::vbYes);
+        ConvertDatabase conv(run.env());
+        conv.DBCurentVersion = vx::database::kCurrentVersion;
+        ASSERT_EQ(conv.ConvertDB(src, dst), RunOutcome::Converted) << conv.getLastError()->ErrorsList.toStdString();
+        auto db = vx::db::Database::open(dst);
+        EXPECT_DOUBLE_EQ(db->scalar("SELECT Brak_group FROM Kits WHERE Kit_name = 'K1k1o'").toDouble(), 3.0);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Kit_types").toInt(), 1);
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM groups").toInt(), 1);
+        const QString rules = db->scalar("SELECT corrections FROM Standart WHERE Name = 'S'").toString();
+        EXPECT_TRUE(rules.contains("<B1>")) << rules.toStdString();
+        if (six) {
+            EXPECT_EQ(db->scalar("SELECT accessories FROM Kit_types").toString(), "A1=2\r\n");
+            EXPECT_EQ(GetDataTxtStandard(rules, "B1", "D1", 0), "K1k1o");
+        }
+        db->closeWhole();
+    }
+}
+
+}  // namespace stdtest
