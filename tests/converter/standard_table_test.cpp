@@ -6,6 +6,7 @@
 #include "common/standard_text.h"
 #include "converter/catalogue/catalogue_tables.h"
 #include "converter/table_converter.h"
+#include "standards/corrections/standard_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,39 @@ TEST(CatalogueRun, OlderCataloguesConvertToTheCurrentVersion)
         }
         db->closeWhole();
     }
+}
+
+}  // namespace stdtest
+
+
+namespace stdtest {
+
+// What the step to version 8 writes loads in the standards editor's tree,
+// every object shown, and saves back unchanged.
+TEST(StandardRuleText, LoadsInTheEditorsTreeAndSavesUnchanged)
+{
+    const QString acc = "A1=2\r\nK1k=1\r\nIF x=1\r\nA2=1\r\nENDIF\r\n";
+    QHash<QString, QString> all{{"corrections", "\r\npl_frame=5\r\npl_wing=4\r\nnodesoverlap=1\r\ndist_h_w=12\r\n"
+                                                "dist_m_w2=2.5\r\ndist2bottom=-10\r\nassembly_use_rabbet=1\r\n"
+                                                "pl_t=3\r\ndist_h_gl=1\r\ndist_l_gl=2\r\n"}};
+    for (const char* k : {"f", "w", "dwl", "dwr", "d", "ddl", "ddr", "s", "b"})
+        all.insert(QLatin1String(k) + QStringLiteral("_prof"), "P1;P2;P1;P2;;;;");
+    for (const char* k : {"f", "w", "dwl", "dwr", "d", "ddl", "ddr", "s", "b", "c"})
+        all.insert(QLatin1String(k) + QStringLiteral("_accessories"), acc);
+    const QList<QHash<QString, QString>> standards = {
+        all, {{"f_prof", "101;102;101;102"}, {"corrections", "\r\npl_frame=5\r\n"}}, {}};
+    for (QChar sep : {u'.', u','})
+        for (const auto& members : standards) {
+            const QString text = ruleText(members, sep, {"K1k"});
+            vx::standards::corrections::StandardTree tree;
+            tree.load("S", text);
+            EXPECT_TRUE(tree.errors().isEmpty()) << tree.errors().join(" | ").toStdString();
+            EXPECT_EQ(tree.save(), text);
+            int objects = 0;
+            for (const char* tag : {"B0", "B1", "B2", "B4", "B5", "B7", "B20", "B10"})
+                objects += vx::common::GetDataTxtStandardTag(text, tag, "D2", tag == QLatin1String("B2") || tag == QLatin1String("B5") ? 1 : 0) ? 1 : 0;
+            EXPECT_EQ(int(tree.objects().size()), objects) << text.toStdString();
+        }
 }
 
 }  // namespace stdtest
