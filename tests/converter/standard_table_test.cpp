@@ -6,6 +6,8 @@
 #include "common/standard_text.h"
 #include "converter/catalogue/catalogue_tables.h"
 #include "converter/table_converter.h"
+#include "database/structure_upgrade.h"
+#include "database/upgrade_services.h"
 #include "standards/corrections/standard_tree.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +254,12 @@ TEST(CatalogueRun, OlderCataloguesConvertToTheCurrentVersion)
         ConvertDatabase conv(run.env());
         conv.DBCurentVersion = vx::database::kCurrentVersion;
         ASSERT_EQ(conv.ConvertDB(src, dst), RunOutcome::Converted) << conv.getLastError()->ErrorsList.toStdString();
+        // The gate every database passes takes it as it is, asking nothing.
+        const qsizetype asked = run.dialogs.calls.size();
+        vx::database::UpgradeServices services;
+        services.dialogs = &run.dialogs;
+        EXPECT_EQ(vx::database::TestDatabases(dst, false, false, services), "catalog");
+        EXPECT_EQ(run.dialogs.calls.size(), asked);
         auto db = vx::db::Database::open(dst);
         EXPECT_DOUBLE_EQ(db->scalar("SELECT Brak_group FROM Kits WHERE Kit_name = 'K1k1o'").toDouble(), 3.0);
         EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Kit_types").toInt(), 1);
