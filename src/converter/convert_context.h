@@ -52,6 +52,8 @@ struct ConvertContext {
     QString standardFramesFailure;
     std::optional<QHash<QString, QString>> standardAttribs;
     QString standardAttribsFailure;
+    // The keys of the side tables above that a row took up.
+    QSet<QString> sideRowsTaken;
     // The source's kit names, case-folded, read once for the run.
     std::optional<QSet<QString>> sourceKits;
     // What a table reports once however many rows meet it.

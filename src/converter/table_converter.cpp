@@ -419,6 +419,8 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
             }
         }
         tx.commit();
+        if (def.afterAll)
+            def.afterAll(ctx);
     } catch (const std::exception& e) {
         // A write the target refused ends the table; its rows are not kept.
         ctx.report(m, QStringLiteral("Convert"), 3022, QStringLiteral("%1: %2").arg(def.table, dbMessage(e)));

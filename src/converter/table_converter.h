@@ -99,6 +99,8 @@ struct TableConversion {
     // Other source tables whose content this table's conversion takes over
     // (Price_groups for the group prices): the run counts them as converted.
     QStringList alsoReads;
+    // Runs once the table is converted whole (what the side tables left unused, say).
+    std::function<void(ConvertContext& ctx)> afterAll;
 };
 
 // The source versions the converters read: 5 and 6 (as 6), 7 and 7.1.

@@ -373,3 +373,32 @@ TEST(CatalogueTables, KitAccessoriesAreReadOnceAndAMissingTableIsReportedOnce)
 }
 
 }  // namespace cattest
+
+namespace cattest {
+
+// Side rows that no row of their table takes up are named, not lost unseen.
+TEST(CatalogueTables, UnusedSideRowsAreWarnedOf)
+{
+    TableRun run(6, [](vx::db::Database& db) {
+        addRow(db, "Kit_types", {{"Kit_name", "K"}, {"Lmin", 1}, {"Lmax", 2}, {"Hmin", 3}, {"Hmax", 4}});
+        addRow(db, "Kit_accessory", {{"Kit_type", "L1-2 x H3-4"}, {"Kit_name", "K"}, {"Accessoar_id", "A"}});
+        addRow(db, "Kit_accessory", {{"Kit_type", "L1-2 x H3-9"}, {"Kit_name", "K"}, {"Accessoar_id", "B"}});
+        addRow(db, "Kit_accessory", {{"Kit_type", "L1-2 x H3-4"}, {"Kit_name", "Gone"}, {"Accessoar_id", "C"}});
+        addRow(db, "Standart", {{"Name", "S"}});
+        addRow(db, "Standart_Frame", {{"name", "S"}, {"typ", 0}});
+        addRow(db, "Standart_Frame", {{"name", "Lost"}, {"typ", 0}});
+        addRow(db, "Standart_Attrib", {{"name", "Lost"}, {"typ", 12}, {"Attrib_id", "A"}});
+    });
+    EXPECT_TRUE(convertTable(kitCellTable(), run.ctx)) << lines(run.error).toStdString();
+    EXPECT_TRUE(convertTable(standardTable(), run.ctx)) << lines(run.error).toStdString();
+    const QString list = lines(run.error);
+    EXPECT_TRUE(list.contains("Warning: Kit_accessory: the rows of kit k, size l1-2 x h3-9 belong to no kit cell"))
+        << list.toStdString();
+    EXPECT_TRUE(list.contains("Warning: Kit_accessory: the rows of kit gone, size l1-2 x h3-4 belong to no kit cell"));
+    EXPECT_EQ(list.count("Warning: Kit_accessory"), 2);
+    EXPECT_TRUE(list.contains("Warning: Standart_Frame: the rows of standard lost belong to no standard"));
+    EXPECT_TRUE(list.contains("Warning: Standart_Attrib: the rows of standard lost belong to no standard"));
+    EXPECT_EQ(list.count("Warning: Standart_"), 2);
+}
+
+}  // namespace cattest

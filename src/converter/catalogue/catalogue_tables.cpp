@@ -360,8 +360,20 @@ TableConversion kitCellTable()
         }
         const QString label = kitCellLabel(r.get(QStringLiteral("Lmin")).toInt(), r.get(QStringLiteral("Lmax")).toInt(),
                                            r.get(QStringLiteral("Hmin")).toInt(), r.get(QStringLiteral("Hmax")).toInt());
-        r.set(QStringLiteral("accessories"),
-              cells.value(cellKey(r.get(QStringLiteral("Kit_name")).toString(), label)));
+        const QString key = cellKey(r.get(QStringLiteral("Kit_name")).toString(), label);
+        ctx.sideRowsTaken.insert(QStringLiteral("Kit_accessory\n") + key);
+        r.set(QStringLiteral("accessories"), cells.value(key));
+    };
+    // Accessory rows of a size no cell of their kit has cannot be carried: said, not dropped unseen.
+    t.afterAll = [](ConvertContext& ctx) {
+        if (!(ctx.SourceDbVersion < 7) || !kitAccessoriesOf(ctx).size() || !ctx.kitAccessoriesFailure.isEmpty())
+            return;
+        QStringList keys = ctx.kitAccessories->keys();
+        keys.sort();
+        for (const QString& key : keys)
+            if (!ctx.sideRowsTaken.contains(QStringLiteral("Kit_accessory\n") + key))
+                ctx.error->addWarning(QStringLiteral("Kit_accessory: the rows of kit %1, size %2 belong to no kit cell and are not converted")
+                                          .arg(key.section(u'\n', 0, 0), key.section(u'\n', 1)));
     };
     t.alsoReads = {QStringLiteral("Kit_accessory")};
     return t;
@@ -623,6 +635,7 @@ TableConversion standardTable()
         if (!readSideTables(ctx))
             return;
         const QString name = nameKey(to.get(QStringLiteral("Name")).toString());
+        ctx.sideRowsTaken.insert(QStringLiteral("Standart\n") + name);
         auto lines = [&](int typ) { return ctx.standardAttribs->value(name + u'\n' + QString::number(typ)); };
         to.set(QStringLiteral("c_accessories"), lines(12));
         to.set(QStringLiteral("b_accessories"), lines(20));
@@ -645,6 +658,24 @@ TableConversion standardTable()
                                 ctx.decimalSeparator));
     };
     t.alsoReads = {QStringLiteral("Standart_Frame"), QStringLiteral("Standart_Attrib")};
+    // Side rows of a name no standard has cannot be carried: said, not dropped unseen.
+    t.afterAll = [](ConvertContext& ctx) {
+        if (!(ctx.SourceDbVersion < 7) || !readSideTables(ctx))
+            return;
+        QSet<QString> names;
+        if (ctx.standardFrames)
+            for (auto it = ctx.standardFrames->constBegin(); it != ctx.standardFrames->constEnd(); ++it)
+                names.insert(QStringLiteral("Standart_Frame\n") + it.key());
+        if (ctx.standardAttribs)
+            for (auto it = ctx.standardAttribs->constBegin(); it != ctx.standardAttribs->constEnd(); ++it)
+                names.insert(QStringLiteral("Standart_Attrib\n") + it.key().section(u'\n', 0, 0));
+        QStringList sorted(names.begin(), names.end());
+        sorted.sort();
+        for (const QString& n : sorted)
+            if (!ctx.sideRowsTaken.contains(QStringLiteral("Standart\n") + n.section(u'\n', 1)))
+                ctx.error->addWarning(QStringLiteral("%1: the rows of standard %2 belong to no standard and are not converted")
+                                          .arg(n.section(u'\n', 0, 0), n.section(u'\n', 1)));
+    };
     return t;
 }
 
