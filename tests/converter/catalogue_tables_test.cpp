@@ -114,6 +114,33 @@ TEST(CatalogueKeyTest, ARefusedCatalogueConvertsNothing)
     EXPECT_EQ(convtest::fileBytes(src), before);
 }
 
+// Version 7.1 is not examined: its keys convert, and the bar goes 1 to 11,
+// one step before each of the ten tables.
+TEST(CatalogueKeyTest, Version71ConvertsWithTheBarThroughEveryTable)
+{
+    convtest::RunEnv run;
+    const QString src = run.dataPath("old.mdb"), dst = run.dataPath("new.mdb");
+    convtest::makeSource(src, 7.1, "Vexlan", "7.1", [](vx::db::Database& db) {
+        addRow(db, "Accessories", {{"id", "A(9)"}, {"Color", "c"}});
+    });
+    run.dialogs.queueMsgBox(vx::ui::vbYes);
+    ConvertProgress model;
+    QList<int> values;
+    model.setListener([&](const ConvertProgress::State& s) {
+        if (s.maximum == 11 && (values.isEmpty() || values.last() != s.value))
+            values << s.value;
+    });
+    auto env = run.env();
+    env.progress = &model;
+    ConvertDatabase conv(env);
+    conv.DBCurentVersion = 8;
+    ASSERT_EQ(conv.ConvertDB(src, dst), RunOutcome::Converted) << conv.getLastError()->ErrorsList.toStdString();
+    EXPECT_EQ(values, QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    auto db = vx::db::Database::open(dst);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Accessories WHERE Id = 'A(9)'").toInt(), 1);
+    db->closeWhole();
+}
+
 // Scrap groups: every version; a Brak that is no number costs its row.
 TEST(CatalogueTables, ScrapGroups)
 {
