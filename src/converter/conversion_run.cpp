@@ -357,6 +357,17 @@ void Run::convertInto(const KindRow& kind, const QString& target)
     ctx.error = m_err.get();
     ctx.progress = m_env.progress;
     ctx.decimalSeparator = vx::vb::decimalSeparator();
+    if (const KindTest test = testOf(kind.kind)) {
+        // Keys the later programs cannot quote refuse the whole database.
+        const QString report = test(ctx);
+        if (!report.isEmpty()) {
+            m_err->ErrorsList += QStringLiteral("\r\n") + report;
+            m_err->SetError(QStringLiteral("Cataloge"), QStringLiteral("Test"), 1, QVariant::fromValue<qint16>(1),
+                            QStringLiteral("\r\n") + report, QStringLiteral("Test"));
+            db->closeWhole();
+            return;
+        }
+    }
     if (ctx.progress)
         ctx.progress->setRange(0, int(tables->size()) + 1, 1);
     QSet<QString> handled = {QStringLiteral("propertis")};

@@ -34,6 +34,28 @@ struct ConvertContext {
     // until first asked for. missingPriceGroups: the table could not be read.
     std::optional<QHash<QString, GroupPrice>> priceGroups;
     QString priceGroupsFailure;
+    // Brak of the source's Brak_group by case-folded id, read once for the run.
+    std::optional<QHash<QString, double>> scrapGroups;
+    // A version-6 source's Kit_accessory as cell texts, by case-folded kit
+    // name and size label, read once for the run; the failure's text if it
+    // could not be read.
+    std::optional<QHash<QString, QString>> kitAccessories;
+    QString kitAccessoriesFailure;
+    // A version-6 source's Standart_Frame rows by case-folded standard name,
+    // and its Standart_Attrib lines by case-folded name and kind, in stored
+    // order, read once for the run; the failure's text if a table could not be read.
+    struct StandardFrameRow {
+        int typ = -1;  // -1: no kind of 0 to 7
+        QString profiles;
+    };
+    std::optional<QHash<QString, QList<StandardFrameRow>>> standardFrames;
+    QString standardFramesFailure;
+    std::optional<QHash<QString, QString>> standardAttribs;
+    QString standardAttribsFailure;
+    // The keys of the side tables above that a row took up.
+    QSet<QString> sideRowsTaken;
+    // The source's kit names, case-folded, read once for the run.
+    std::optional<QSet<QString>> sourceKits;
     // What a table reports once however many rows meet it.
     QSet<QString> reportedOnce;
     int reports = 0;  // failures recorded through report()

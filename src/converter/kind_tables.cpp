@@ -11,4 +11,9 @@ const QList<TableConversion>* tablesOf(vx::database::DbKind kind)
     return nullptr;
 }
 
+KindTest testOf(vx::database::DbKind kind)
+{
+    return kind == vx::database::DbKind::Catalog ? &catalogueKeyTest : nullptr;
+}
+
 }  // namespace vx::converter

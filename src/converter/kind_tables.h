@@ -11,4 +11,9 @@ namespace vx::converter {
 
 const QList<TableConversion>* tablesOf(vx::database::DbKind kind);
 
+// The test a kind's source must pass before its tables are converted: a
+// non-empty report refuses the conversion. Null for kinds without one.
+using KindTest = QString (*)(ConvertContext& ctx);
+KindTest testOf(vx::database::DbKind kind);
+
 }  // namespace vx::converter

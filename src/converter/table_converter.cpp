@@ -161,6 +161,18 @@ QVariant readField(const FieldReading& f, const QVariant& v, QChar sep)
         } catch (const vx::vb::OverflowError&) {
             throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
         }
+    case FieldRead::Long:
+        try {
+            return int(vx::vb::CLng(doubleOf(v, sep)));
+        } catch (const vx::vb::OverflowError&) {
+            throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
+        }
+    case FieldRead::Computed:
+        return QString();
+    case FieldRead::RegionalText:
+        if (!vx::common::isNull(v) && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float))
+            return vx::vb::Str(v.toDouble(), sep);
+        return textOf(v);
     case FieldRead::StrictDouble: {
         if (!vx::common::isNull(v) && v.typeId() == QMetaType::Bool)
             return v.toBool() ? -1.0 : 0.0;
@@ -191,6 +203,8 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
     const int reportsBefore = ctx.reports;
     const double v = ctx.SourceDbVersion;
     const QString m = def.module;
+    if (def.fromVersion7 && !(v > 6))
+        return true;
 
     // The chain of records from the source version up to 8, with the steps between.
     const QList<FieldReading>* read = nullptr;
@@ -235,14 +249,25 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
         return false;
     }
     const Layout& first = layouts.front();
+    const int labelAt = def.labelField.isEmpty() ? -1 : layouts.back().at(def.labelField);
+    if (!def.labelField.isEmpty() && labelAt < 0) {
+        ctx.report(m, QStringLiteral("Class_Initialize"), 0,
+                   QStringLiteral("the caption field %1 is not a field of the version-8 record").arg(def.labelField));
+        return false;
+    }
     const QString sourceTable = (v == 5 || v == 6) && !def.sourceTable6.isEmpty() ? def.sourceTable6 : def.table;
 
     // The source table and every column its version reads must be there:
     // a missing one is reported once, naming the table and the column.
     QStringList sourceColumns;
+    std::vector<int> sourceIndex;  // per field read: its column in the selection, -1 computed
     try {
         const vx::db::TableDef have = ctx.source->tableDef(sourceTable);
         for (const FieldReading& f : *read) {
+            if (f.read == FieldRead::Computed) {
+                sourceIndex.push_back(-1);
+                continue;
+            }
             bool found = false;
             for (const auto& c : have.fields)
                 found = found || c.name.compare(f.name, Qt::CaseInsensitive) == 0;
@@ -252,6 +277,7 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
                                .arg(sourceTable, f.name));
                 return false;
             }
+            sourceIndex.push_back(int(sourceColumns.size()));
             sourceColumns << vx::db::sqlName(f.name);
         }
     } catch (const std::exception& e) {
@@ -302,7 +328,7 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
         for (; !rs->eof(); rs->moveNext()) {
             QStringList keyTexts;
             for (int k : readKeys)
-                keyTexts << textOf(rs->value(k));
+                keyTexts << textOf(rs->value(sourceIndex[size_t(k)]));
             const QString key = keyTexts.join(QStringLiteral(" : "));
             if (def.skipBlankKey && keyTexts.first().trimmed().isEmpty())
                 continue;
@@ -312,7 +338,8 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
             try {
                 for (int i = 0; i < read->size(); ++i) {
                     try {
-                        current[i] = readField(read->at(i), rs->value(i), ctx.decimalSeparator);
+                        const int c = sourceIndex[size_t(i)];
+                        current[i] = readField(read->at(i), c < 0 ? QVariant() : rs->value(c), ctx.decimalSeparator);
                     } catch (const ReadFailure& f) {
                         throw RowFailure(f.number, QStringLiteral("%1: table %2, key %3, column %4")
                                                        .arg(f.description, def.table, key, f.column));
@@ -331,6 +358,11 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
                         RecordAccess record(layouts[s + 1].index, next);
                         steps.at(int(s))->compute(record, ctx);
                     }
+                    if (steps.at(int(s))->computeFrom) {
+                        RecordAccess from(layouts[s].index, current);
+                        RecordAccess record(layouts[s + 1].index, next);
+                        steps.at(int(s))->computeFrom(from, record, ctx);
+                    }
                     current = std::move(next);
                 }
             } catch (const RowFailure& f) {
@@ -348,8 +380,10 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
                 keyShown << textOf(current.at(k));
             }
             const QString key8 = keyShown.join(QStringLiteral(" : "));
-            if (ctx.progress)
-                ctx.progress->setRecord(def.label + key8);
+            const bool showLabel = !def.labelBefore7Only || v < 7;
+            if (ctx.progress && showLabel)
+                ctx.progress->setRecord(def.label + (def.labelField.isEmpty() ? key8
+                                                                              : textOf(current.at(labelAt))));
             if (def.searchTarget && ctx.target->scalar(existsSql, keyValues).isValid()) {
                 err.addWarning(QStringLiteral("%1: the key %2 is repeated; the later row is not converted")
                                    .arg(def.table, key8));
@@ -359,9 +393,16 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
             params.reserve(current.size());
             for (int i = 0; i < current.size(); ++i) {
                 const QVariant& val = current.at(i);
-                params << (numericTarget.at(i) && val.typeId() == QMetaType::QString
-                               ? QVariant(vx::common::ValNum(val))
-                               : val);
+                if (numericTarget.at(i) && val.typeId() == QMetaType::QString) {
+                    // A text carried into a number column: what is no number goes in as 0, said so.
+                    const QString t = val.toString().trimmed();
+                    if (!t.isEmpty() && !vx::common::parseNumber(t, u'.') && !vx::common::parseNumber(t, u','))
+                        err.addWarning(QStringLiteral("%1: key %2, column %3: the value %4 is no number; 0 is written")
+                                           .arg(def.table, key8, def.write8.at(i).name, val.toString()));
+                    params << QVariant(vx::common::ValNum(val));
+                } else {
+                    params << val;
+                }
             }
             try {
                 // One statement: a refused row leaves nothing behind.
@@ -378,6 +419,8 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
             }
         }
         tx.commit();
+        if (def.afterAll)
+            def.afterAll(ctx);
     } catch (const std::exception& e) {
         // A write the target refused ends the table; its rows are not kept.
         ctx.report(m, QStringLiteral("Convert"), 3022, QStringLiteral("%1: %2").arg(def.table, dbMessage(e)));

@@ -43,12 +43,17 @@ struct RowFailure : std::runtime_error {
 // Runs on a record of a row: after reading (on the source version's record)
 // or after a step's map (on the next record).
 using RowHook = std::function<void(RecordAccess& record, ConvertContext& ctx)>;
+// Runs after a step's map with the record it came from as well.
+using StepHook = std::function<void(RecordAccess& from, RecordAccess& to, ConvertContext& ctx)>;
 
 enum class FieldRead {
     Text,          // the value as text, untrimmed; Null gives the empty text
     Double,        // StrToDbl of the text: empty or no number gives 0
     Integer,       // as Double, then rounded half to even; beyond 16 bits an overflow
+    Long,          // as Integer, within 32 bits
     StrictDouble,  // a number, or a type mismatch (an empty value included)
+    Computed,      // not a source column: the empty text, for afterRead6 to fill
+    RegionalText,  // as Text, a number written with the user's decimal separator
 };
 
 struct FieldReading {
@@ -67,6 +72,7 @@ struct VersionStep {
     QString name;  // the procedure name the log gives ("Convert6_7")
     QList<StepField> map;
     RowHook compute;  // optional: fields the step computes, after the map
+    StepHook computeFrom;  // optional: the same, reading the previous record too
 };
 
 struct TableConversion {
@@ -80,6 +86,9 @@ struct TableConversion {
     bool searchTarget = true;  // false: every row is added
     QString sourceTable6;      // versions 5 and 6 read this table instead of table
     QString orderBy;           // the source's order (a column list); empty: the table's own
+    bool fromVersion7 = false; // sources of version 6 or below have no such table: nothing is done
+    bool labelBefore7Only = false;  // sources of version 7 and above leave the caption as it is
+    QString labelField;        // the field the caption shows; empty: the key fields
     // The fields read per source version, in reading order; an empty list:
     // the table has no record of that version.
     QList<FieldReading> read6, read7, read7_1;
@@ -90,6 +99,8 @@ struct TableConversion {
     // Other source tables whose content this table's conversion takes over
     // (Price_groups for the group prices): the run counts them as converted.
     QStringList alsoReads;
+    // Runs once the table is converted whole (what the side tables left unused, say).
+    std::function<void(ConvertContext& ctx)> afterAll;
 };
 
 // The source versions the converters read: 5 and 6 (as 6), 7 and 7.1.

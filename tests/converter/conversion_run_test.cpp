@@ -249,9 +249,10 @@ TEST(ConversionRun, BadInputsAreReportedAndChangeNothing)
          }, RunOutcome::Failed, "ConvWing > Convert, No:3078"},
         {"a table no converter takes yet", [](const QString& p) {
              makeSource(p, 6, "Vexlan", "6", [](vx::db::Database& db) {
-                 addRow(db, "Kit_accessory", {{"Kit_name", "K"}});
+                 db.execute("CREATE TABLE Extra (id TEXT)");
+                 addRow(db, "Extra", {{"id", "S"}});
              });
-         }, RunOutcome::Failed, "The table Kit_accessory has rows"},
+         }, RunOutcome::Failed, "The table Extra has rows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -116,7 +116,7 @@ TEST(QuorbitProgram, Form1ShowsTheRunsProgress)
     ASSERT_EQ(conv.ConvertDB(src, run.dataPath("out.mdb")), RunOutcome::Converted);
     EXPECT_TRUE(shownDuringRun);
     EXPECT_EQ(records, QStringList({"", "Accessories: A1", "Beam: B1", "Frame: F1", "Wing: w1"}));
-    EXPECT_EQ(values, QList<int>({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(values, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_FALSE(model.state().shown);
 
     // The window shows the same model.

@@ -1,6 +1,7 @@
 // The accessory and profile converters over the table converter frame, for
 // sources of versions 5, 6, 7 and 7.1.
 #include "converter_fixture.h"
+#include "table_run.h"
 
 #include "converter/catalogue/catalogue_tables.h"
 #include "converter/convert_context.h"
@@ -19,50 +20,6 @@ using vx::database::DbKind;
 
 namespace convtest {
 
-// One source and a fresh version-8 target, with the run's context over them.
-struct TableRun {
-    vx::test::TempProgramFolder folder;
-    std::unique_ptr<vx::db::Database> source, target;
-    AConvError error;
-    ConvertProgress progress;
-    ConvertContext ctx;
-    QStringList shown;
-
-    TableRun(double version, const std::function<void(vx::db::Database&)>& fill, double layout = 0)
-    {
-        const QString src = folder.filePath("source.mdb"), dst = folder.filePath("target.mdb");
-        makeSource(src, layout ? layout : (version == 5 ? 6 : version), "Vexlan", vx::vb::Str(version, u'.'), fill);
-        vx::database::createVersion8Database(DbKind::Catalog, dst);
-        source = vx::db::Database::open(src);
-        target = vx::db::Database::open(dst);
-        progress.setListener([this](const ConvertProgress::State& s) {
-            if (shown.isEmpty() || shown.last() != s.record)
-                shown << s.record;
-        });
-        ctx.source = source.get();
-        ctx.target = target.get();
-        ctx.SourceDbVersion = version;
-        ctx.error = &error;
-        ctx.progress = &progress;
-        ctx.decimalSeparator = u'.';
-    }
-    QVariantMap row(const QString& table, const QString& id)
-    {
-        auto rs = target->openRecordset(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(table),
-                                        vx::db::RecordsetType::Snapshot, {id});
-        QVariantMap out;
-        if (rs->eof())
-            return out;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            out.insert(rs->fieldName(i).toLower(), rs->value(i));
-        return out;
-    }
-    int count(const QString& table)
-    {
-        return target->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
-    }
-};
-
 const QString kTables[] = {QStringLiteral("accessories"), QStringLiteral("Beam"), QStringLiteral("Frame"),
                            QStringLiteral("wing")};
 
@@ -71,7 +28,7 @@ TableConversion conversionOf(const QString& table)
     return table == QLatin1String("accessories") ? accessoriesTable() : profileTable(table);
 }
 
-// 45.109 and 45.110: the group price of version 6 (and 5, read as 6).
+// The group price of version 6 (and 5, read as 6).
 TEST(CatalogueConverters, Version6RowsTakeTheirGroupsPrice)
 {
     for (double version : {5.0, 6.0})
