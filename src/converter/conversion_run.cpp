@@ -308,6 +308,8 @@ void Run::convertInto(const KindRow& kind, const QString& target)
     ctx.decimalSeparator = vx::vb::decimalSeparator();
     if (ctx.progress)
         ctx.progress->setRange(0, int(tables->size()) + 1, 1);
+    if (const SourceCheck check = sourceCheckOf(kind.kind); check && !check(ctx))
+        return;
     QSet<QString> handled = {QStringLiteral("propertis")};
     int step = 1;
     for (const TableConversion& t : *tables) {

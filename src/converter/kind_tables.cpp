@@ -1,6 +1,8 @@
 #include "converter/kind_tables.h"
 
 #include "converter/catalogue/catalogue_tables.h"
+#include "converter/glazing/glazing_tables.h"
+#include "converter/store/store_tables.h"
 
 namespace vx::converter {
 
@@ -8,7 +10,20 @@ const QList<TableConversion>* tablesOf(vx::database::DbKind kind)
 {
     if (kind == vx::database::DbKind::Catalog)
         return &catalogueTables();
+    if (kind == vx::database::DbKind::Store)
+        return &storeTables();
+    if (kind == vx::database::DbKind::Glazing)
+        return &glazingTables();
     return nullptr;
+}
+
+SourceCheck sourceCheckOf(vx::database::DbKind kind)
+{
+    if (kind == vx::database::DbKind::Store)
+        return storeCheck;
+    if (kind == vx::database::DbKind::Glazing)
+        return glassCheck;
+    return {};
 }
 
 }  // namespace vx::converter

@@ -161,6 +161,31 @@ QVariant readField(const FieldReading& f, const QVariant& v, QChar sep)
         } catch (const vx::vb::OverflowError&) {
             throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
         }
+    case FieldRead::Long:
+        try {
+            return int(vx::vb::CLng(doubleOf(v, sep)));
+        } catch (const vx::vb::OverflowError&) {
+            throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
+        }
+    case FieldRead::StrictInteger:
+        try {
+            return int(vx::vb::CInt(readField({f.name, FieldRead::StrictDouble}, v, sep).toDouble()));
+        } catch (const vx::vb::OverflowError&) {
+            throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
+        }
+    case FieldRead::StrictLong:
+        try {
+            return int(vx::vb::CLng(readField({f.name, FieldRead::StrictDouble}, v, sep).toDouble()));
+        } catch (const vx::vb::OverflowError&) {
+            throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
+        }
+    case FieldRead::DateText:
+        // A date column's value, not the user's locale nor its time of day.
+        if (!vx::common::isNull(v) && v.typeId() == QMetaType::QDateTime)
+            return vx::vb::dateText(v.toDateTime().date());
+        if (!vx::common::isNull(v) && v.typeId() == QMetaType::QDate)
+            return vx::vb::dateText(v.toDate());
+        return textOf(v);
     case FieldRead::StrictDouble: {
         if (!vx::common::isNull(v) && v.typeId() == QMetaType::Bool)
             return v.toBool() ? -1.0 : 0.0;

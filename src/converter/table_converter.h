@@ -49,6 +49,10 @@ enum class FieldRead {
     Double,        // StrToDbl of the text: empty or no number gives 0
     Integer,       // as Double, then rounded half to even; beyond 16 bits an overflow
     StrictDouble,  // a number, or a type mismatch (an empty value included)
+    Long,          // as Integer, within 32 bits
+    StrictInteger, // as StrictDouble, then rounded half to even within 16 bits
+    StrictLong,    // as StrictDouble, then rounded half to even within 32 bits (document numbers)
+    DateText,      // a date value as "dd.MM.yyyy"; any other value as Text
 };
 
 struct FieldReading {
