@@ -384,6 +384,11 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
             params.reserve(current.size());
             for (int i = 0; i < current.size(); ++i) {
                 const QVariant& val = current.at(i);
+                if (val.typeId() == QMetaType::Double) {
+                    // Numbers travel as at most 15 significant digits: 0.1 + 0.2 is written as 0.3.
+                    params << QString::number(val.toDouble(), 'g', 15).toDouble();
+                    continue;
+                }
                 params << (numericTarget.at(i) && val.typeId() == QMetaType::QString
                                ? QVariant(vx::common::ValNum(val))
                                : val);
