@@ -2,6 +2,7 @@
 
 #include "converter/catalogue/catalogue_tables.h"
 #include "converter/glazing/glazing_tables.h"
+#include "converter/offers/element_rows.h"
 #include "converter/store/store_tables.h"
 
 namespace vx::converter {
@@ -14,6 +15,8 @@ const QList<TableConversion>* tablesOf(vx::database::DbKind kind)
         return &storeTables();
     if (kind == vx::database::DbKind::Glazing)
         return &glazingTables();
+    if (kind == vx::database::DbKind::Offers)
+        return &offerTables();
     return nullptr;
 }
 

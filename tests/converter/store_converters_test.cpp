@@ -256,6 +256,15 @@ TEST(StoreConverters, TestRefusesKeysTheStoreCannotSearch)
     EXPECT_EQ(storeTest(broken.ctx), QString());
     EXPECT_EQ(broken.error.Level, 1);
     EXPECT_EQ(broken.error.SourceFunction, "Test");
+    // So does a table without the column that names its rows.
+    StoreRun noColumn(6, [](vx::db::Database& db) {
+        db.execute("DROP TABLE nomen");
+        db.execute("CREATE TABLE nomen (other TEXT)");
+        addRow(db, "nomen", {{"other", "x\"y"}});
+    });
+    EXPECT_EQ(storeTest(noColumn.ctx), QString());
+    EXPECT_EQ(noColumn.error.Level, 1);
+    EXPECT_TRUE(noColumn.error.description.contains("table nomen, column nom_N")) << noColumn.error.description.toStdString();
 }
 
 // Whole runs of every older version, to version 8 and to the current one.

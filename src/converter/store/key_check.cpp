@@ -14,6 +14,14 @@ QString refusedKeys(ConvertContext& ctx, const QString& module, const QList<KeyC
     QString result;
     try {
         for (const KeyCheck& c : checks) {
+            // A quoted name the table lacks would read as its own text: ask first.
+            bool found = false;
+            for (const auto& f : ctx.source->tableDef(c.table).fields)
+                found = found || f.name.compare(c.column, Qt::CaseInsensitive) == 0;
+            if (!found)
+                throw vx::db::DbError(vx::db::DbError::Kind::NoSuchField,
+                                      QStringLiteral("Item not found in this collection: table %1, column %2")
+                                          .arg(c.table, c.column));
             auto rs = ctx.source->openRecordset(
                 QStringLiteral("SELECT %1 FROM %2").arg(vx::db::sqlName(c.column), vx::db::sqlName(c.table)),
                 vx::db::RecordsetType::Snapshot);
