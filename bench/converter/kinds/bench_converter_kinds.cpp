@@ -1,5 +1,7 @@
-// Whole conversions (copy, template, check, tables, rename) of older store
-// and glazing databases to version 17. Targets: a store of 20,000 items,
+// Whole conversions (copy, template, check, tables, rename, upgrade) of older
+// offers, store and glazing databases to version 17. Targets: a version-6
+// offers database of 500 offers x 4 modules x 50 elements, each element with
+// 3 Attrib rows, in at most 10 s; a store of 20,000 items,
 // 20,000 remnants and 5,000 documents with 200,000 lines in at most 5 s; a
 // glazing database of 2,000 glasses and 3,000 packs with 8 accessory rows
 // each in at most 1 s.
@@ -19,7 +21,8 @@ namespace {
 
 using vx::database::DbKind;
 
-void makeSource(const QString& path, DbKind kind, const char* marker, const std::function<void(vx::db::Database&)>& fill)
+void makeSource(const QString& path, DbKind kind, const char* marker,
+                const std::function<void(vx::db::Database&)>& fill)
 {
     const auto& s = vx::database::builtInStructure(kind, 6);
     auto db = vx::db::Database::create(path);
@@ -78,6 +81,29 @@ void fillGlazing(vx::db::Database& db)
     }
 }
 
+const int kOffers = vx::bench::size(500, 5);
+
+void fillOffers(vx::db::Database& db)
+{
+    for (int o = 1; o <= kOffers; ++o) {
+        db.execute(QStringLiteral("INSERT INTO Offerta_propertis (offerta_Id, Client_name) VALUES (?, 'Client')"), {o});
+        for (int m = 1; m <= 4; ++m) {
+            db.execute(QStringLiteral("INSERT INTO Modul_propertis (offerta_Id, modul_id, X_dim, Y_dim, pl_frame, "
+                                      "dist_h_w, dist_l_w) VALUES (?, ?, 1500, 1400, 12, 10, 12.5)"),
+                       {o, m});
+            for (int e = 1; e <= 50; ++e) {
+                db.execute(QStringLiteral("INSERT INTO Main (offerta_Id, modul_id, id, typ, SubTyp, x_up, y_up, "
+                                          "up_prof, fill) VALUES (?, ?, ?, ?, ?, 0, 0, 'P-1', 'G-1')"),
+                           {o, m, e, e % 3 == 0 ? 10 : 0, e % 3 == 0 ? 12 : e % 2});
+                for (int a = 0; a < 3; ++a)
+                    db.execute(QStringLiteral("INSERT INTO Attrib (Offerta_id, Modul_id, id, Attrib_id, col) "
+                                              "VALUES (?, ?, ?, ?, '2')"),
+                               {o, m, e, QStringLiteral("ACC-%1").arg(a)});
+            }
+        }
+    }
+}
+
 void convert(benchmark::State& st, DbKind kind, const char* marker, const std::function<void(vx::db::Database&)>& fill)
 {
     QTemporaryDir dir;
@@ -100,6 +126,12 @@ void convert(benchmark::State& st, DbKind kind, const char* marker, const std::f
         st.ResumeTiming();
     }
 }
+
+void convertVersion6Offers(benchmark::State& st)
+{
+    convert(st, DbKind::Offers, "Offerts", fillOffers);
+}
+BENCHMARK(convertVersion6Offers)->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(1));
 
 void convertVersion6Store(benchmark::State& st)
 {
