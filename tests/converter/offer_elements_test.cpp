@@ -1,6 +1,7 @@
 // The offers database's element rows: the key table of version 6, the
 // Variables rules of version 8, and whole offers databases converted.
 #include "converter_fixture.h"
+#include "model/storage_fixtures.h"
 
 #include "converter/convert_context.h"
 #include "converter/offers/element_rows.h"
@@ -268,6 +269,47 @@ TEST(OfferConversionRun, OlderOffersConvertWhole)
                              "nodesoverlap=", "pl_mr="}));
             EXPECT_EQ(db->scalar("SELECT Dist2bottom FROM Main").toDouble(), 7.0);
         }
+    }
+}
+
+// Every module of a converted offers database opens through module storage,
+// with nothing logged.
+TEST(OfferConversionRun, ConvertedModulesOpenThroughModuleStorage)
+{
+    for (double version : {6.0, 7.0, 7.1}) {
+        SCOPED_TRACE(version);
+        convtest::RunEnv run;
+        const QString src = run.dataPath("offers.mdb"), dst = run.dataPath("out.mdb");
+        makeSource(src, version, "Offerts", vx::vb::Str(version, u'.'),
+                   [&](vx::db::Database& db) {
+                       if (version < 7) {
+                           fillVersion6(db);
+                       } else {
+                           addRow(db, "Modul_propertis", {{"offerta_Id", 1}, {"modul_id", 1}, {"X_dim", 1500}});
+                           addRow(db, "Main", {{"offerta_Id", 1}, {"modul_id", 1}, {"id", 1}, {"typ", 0}, {"SubTyp", 0},
+                                               {"variables", lines({"pl_frame=4"})}, {"open_dir_up", 2}});
+                       }
+                       addRow(db, "Offerta_propertis", {{"offerta_Id", 1}, {"Client_name", "C"}});
+                   },
+                   DbKind::Offers);
+        run.dialogs.queueMsgBox(vx::ui::vbYes);
+        ConvertDatabase conv(run.env());
+        conv.DBCurentVersion = 17;
+        ASSERT_EQ(conv.ConvertDB(src, dst), RunOutcome::Converted) << conv.getLastError()->ErrorsList.toStdString();
+        vx::test::StorageFixture f;
+        auto converted = vx::db::Database::open(dst);
+        f.ctx.offersDb = converted.get();
+        auto modules = converted->openRecordset("SELECT Offerta_id, Modul_id FROM Modul_propertis",
+                                                vx::db::RecordsetType::Snapshot);
+        int opened = 0;
+        for (; !modules->eof(); modules->moveNext()) {
+            EXPECT_TRUE(vx::model::Modul_open(f.ctx, f.s, modules->value(0).toInt(), modules->value(1).toInt()))
+                << (f.lines.isEmpty() ? QString() : f.lines.last().text).toStdString();
+            EXPECT_GT(f.workingRows().size(), 0u);
+            ++opened;
+        }
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(f.lines.isEmpty()) << f.lines.first().text.toStdString();
     }
 }
 
