@@ -251,7 +251,7 @@ TEST(OfferConversionRun, OlderOffersConvertWhole)
                                                {"variables", lines({"dist_h_w=10", "Pl_wing=4"})},
                                                {"Dist2bottom", 7}});
                        }
-                       addRow(db, "Offerta_propertis", {{"offerta_Id", 1}, {"Client_name", "C"}});
+                       addRow(db, "Offerta_propertis", {{"offerta_Id", 1}, {"Client_name", "C"}, {"Formula", "X*2"}});
                    },
                    DbKind::Offers);
         const QByteArray before = convtest::fileBytes(src);
@@ -263,6 +263,9 @@ TEST(OfferConversionRun, OlderOffersConvertWhole)
         auto db = vx::db::Database::open(dst);
         EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Main").toInt(), version < 7 ? 5 : 1);
         EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Offerta_propertis").toInt(), 1);
+        // The upgrade to the current version moved the offer's formula into its Variables.
+        const QString offerVars = db->scalar("SELECT Variables FROM Offerta_propertis").toString();
+        EXPECT_TRUE(offerVars.contains("Formula from v9") && offerVars.contains("X*2")) << offerVars.toStdString();
         if (version >= 7) {
             EXPECT_EQ(db->scalar("SELECT Variables FROM Main").toString(),
                       lines({"pl=4", "dist_u=10", "dist_b=10", "dist_l=", "dist_r=", "Assembly_Use_Rabbet=",
