@@ -1,6 +1,7 @@
 // The offers database's element rows: the key table of version 6, the
 // Variables rules of version 8, and whole offers databases converted.
 #include "converter_fixture.h"
+#include "geometry/working_session.h"
 #include "model/storage_fixtures.h"
 
 #include "converter/convert_context.h"
@@ -312,6 +313,68 @@ TEST(OfferConversionRun, ConvertedModulesOpenThroughModuleStorage)
             ++opened;
         }
         EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(f.lines.isEmpty()) << f.lines.first().text.toStdString();
+    }
+}
+
+// Copies the rows of a table into the layout of an older version, column by
+// column where the older layout has the column.
+void copyInto(vx::db::Database& from, vx::db::Database& to, const QString& table)
+{
+    QStringList have;
+    for (const auto& f : to.tableDef(table).fields)
+        have << f.name.toCaseFolded();
+    auto rs = from.openRecordset("SELECT * FROM " + table, vx::db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) {
+        QVariantMap row;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            if (have.contains(rs->fieldName(i).toCaseFolded()))
+                row.insert(rs->fieldName(i), rs->value(i));
+        addRow(to, table, row);
+    }
+}
+
+// The demo offer, stored by module storage, written into each older layout,
+// converted, opened again and recalculated: no error is logged.
+TEST(OfferConversionRun, ConvertedDemoModulesOpenAndRecalculate)
+{
+    vx::test::StorageFixture stored;
+    const vx::test::DemoOffer demo = vx::test::demoOffer();
+    for (const auto& m : demo.modules) {
+        stored.openInMemory(m, demo);
+        ASSERT_TRUE(vx::model::Modul_save(stored.ctx, stored.s));
+    }
+    for (double version : {6.0, 7.0, 7.1}) {
+        SCOPED_TRACE(version);
+        convtest::RunEnv run;
+        const QString src = run.dataPath("offers.mdb"), dst = run.dataPath("out.mdb");
+        makeSource(src, version, "Offerts", vx::vb::Str(version, u'.'),
+                   [&](vx::db::Database& db) {
+                       for (const char* t : {"Main", "Modul_propertis", "Offerta_propertis"})
+                           copyInto(*stored.offers, db, t);
+                   },
+                   DbKind::Offers);
+        run.dialogs.queueMsgBox(vx::ui::vbYes);
+        ConvertDatabase conv(run.env());
+        conv.DBCurentVersion = 17;
+        ASSERT_EQ(conv.ConvertDB(src, dst), RunOutcome::Converted) << conv.getLastError()->ErrorsList.toStdString();
+        vx::test::StorageFixture f;
+        auto converted = vx::db::Database::open(dst);
+        f.ctx.offersDb = converted.get();
+        for (const auto& m : demo.modules) {
+            SCOPED_TRACE(m.record.Modul_id);
+            ASSERT_TRUE(vx::model::Modul_open(f.ctx, f.s, m.record.Offerta_id, m.record.Modul_id))
+                << (f.lines.isEmpty() ? QString() : f.lines.last().text).toStdString();
+            EXPECT_EQ(f.workingRows().size(), size_t(m.construction.size()));
+            vx::geometry::GeometryContext g;
+            QStringList logged;
+            g.log = vx::model::EngineLog([&](const vx::model::LogLine& l) { logged << l.text; });
+            g.module = f.s.record.shape;
+            vx::geometry::WorkingSession session(*f.work, g);
+            session.load();
+            EXPECT_TRUE(session.recalculate(true));
+            EXPECT_EQ(g.log.ErrorCount, 0) << logged.join("\n").toStdString();
+        }
         EXPECT_TRUE(f.lines.isEmpty()) << f.lines.first().text.toStdString();
     }
 }
