@@ -153,12 +153,14 @@ TEST(GlazingConverters, FaultyRowsAreReported)
          [](vx::db::Database& db) {
              db.execute("DROP TABLE Brak_group");
              addRow(db, "gl_packed", {{"id", "P"}});
+             addRow(db, "gl_packed", {{"id", "Q"}});
          },
          "table gl_packed, key P"},
         {"no gl_packed_list", 6,
          [](vx::db::Database& db) {
              db.execute("DROP TABLE gl_packed_list");
              addRow(db, "gl_packed", {{"id", "P"}});
+             addRow(db, "gl_packed", {{"id", "Q"}});
          },
          "gl_packed_list: "},
     };
@@ -168,8 +170,10 @@ TEST(GlazingConverters, FaultyRowsAreReported)
         EXPECT_FALSE(run.convertAll());
         EXPECT_EQ(run.error.Level, 1);
         EXPECT_TRUE(run.error.ErrorsList.contains(c.logged)) << run.error.ErrorsList.toStdString();
-        EXPECT_EQ(run.target->scalar("SELECT COUNT(*) FROM glasses").toInt()
-                      + run.target->scalar("SELECT COUNT(*) FROM gl_packed").toInt(),
+        // Told once however many rows meet it; the failing row is not written.
+        EXPECT_EQ(run.error.ErrorsList.count(c.logged), 1) << run.error.ErrorsList.toStdString();
+        EXPECT_EQ(run.target->scalar("SELECT COUNT(*) FROM glasses WHERE Id = 'G'").toInt()
+                      + run.target->scalar("SELECT COUNT(*) FROM gl_packed WHERE Id = 'P'").toInt(),
                   0);
     }
 }

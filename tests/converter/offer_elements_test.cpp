@@ -214,6 +214,7 @@ TEST(OfferElementRows, BadElementsAreReported)
          [](vx::db::Database& db) {
              db.execute("DROP TABLE Attrib");
              addRow(db, "Main", {{"offerta_Id", 1}, {"modul_id", 1}, {"id", 1}});
+             addRow(db, "Main", {{"offerta_Id", 1}, {"modul_id", 1}, {"id", 2}});
          },
          "Attrib: "},
         {"a module column missing",
@@ -231,7 +232,10 @@ TEST(OfferElementRows, BadElementsAreReported)
         EXPECT_FALSE(convertTable(offerMainTable(), run.ctx));
         EXPECT_EQ(run.error.Level, 1);
         EXPECT_TRUE(run.error.ErrorsList.contains(c.logged)) << run.error.ErrorsList.toStdString();
-        EXPECT_EQ(run.target->scalar("SELECT COUNT(*) FROM Main").toInt(), 0);
+        // Told once however many rows meet it.
+        EXPECT_EQ(run.error.ErrorsList.count(c.logged), 1) << run.error.ErrorsList.toStdString();
+        // The failing row is not written (the run keeps nothing of a table that reported).
+        EXPECT_EQ(run.target->scalar("SELECT COUNT(*) FROM Main WHERE Id = 1").toInt(), 0);
     }
 }
 

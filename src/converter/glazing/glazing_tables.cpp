@@ -79,8 +79,13 @@ RowHook scrapValue()
                                                                            : vx::vb::Str(brak.toDouble(), u'.'));
             }
         });
-        if (!groups.failure.isEmpty())
+        if (!groups.failure.isEmpty()) {
+            // Told once: the run keeps nothing after it, and a line per row would bury the log.
+            if (ctx.reportedOnce.contains(QStringLiteral("Brak_group/lookup")))
+                return;
+            ctx.reportedOnce.insert(QStringLiteral("Brak_group/lookup"));
             throw RowFailure(3078, QStringLiteral("Brak_group: ") + groups.failure);
+        }
         const QString group = r.get(QStringLiteral("brak_group")).toString();
         r.set(QStringLiteral("brak_group"), groups.values.value(group.toCaseFolded(), QStringLiteral("0")));
     };
@@ -161,8 +166,12 @@ TableConversion glassPackedTable()
                 l.values[glassconv::textOf(rs->value(0)).toCaseFolded()] +=
                     packAccessoryLine(glassconv::textOf(rs->value(1)), rs->value(2));
         });
-        if (!lists.failure.isEmpty())
+        if (!lists.failure.isEmpty()) {
+            if (ctx.reportedOnce.contains(QStringLiteral("gl_packed_list/lookup")))
+                return;
+            ctx.reportedOnce.insert(QStringLiteral("gl_packed_list/lookup"));
             throw RowFailure(3078, QStringLiteral("gl_packed_list: ") + lists.failure);
+        }
         r.set(QStringLiteral("accessories"), lists.values.value(r.get(QStringLiteral("id")).toString().toCaseFolded()));
     };
     t.step7_7_1 = glassconv::same(QStringLiteral("Convert7__7_1"), t.read7_1);

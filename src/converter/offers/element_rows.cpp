@@ -145,8 +145,13 @@ const Lookup& sourceLookup(ConvertContext& ctx)
 void fromVersion6(RecordAccess& r, ConvertContext& ctx)
 {
     const Lookup& l = sourceLookup(ctx);
-    if (!l.failure.isEmpty())
+    if (!l.failure.isEmpty()) {
+        // Told once: the run keeps nothing after it, and a line per element would bury the log.
+        if (ctx.reportedOnce.contains(QStringLiteral("Main/sources")))
+            return;
+        ctx.reportedOnce.insert(QStringLiteral("Main/sources"));
         throw RowFailure(3078, l.failure);
+    }
     const QVariant o = r.get(QStringLiteral("offerta_Id")), m = r.get(QStringLiteral("modul_id")),
                    id = r.get(QStringLiteral("id"));
     r.set(QStringLiteral("accessories"), l.accessories.value(elementKey(o, m, id)));
