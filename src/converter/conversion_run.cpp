@@ -370,6 +370,8 @@ void Run::convertInto(const KindRow& kind, const QString& target)
     }
     if (ctx.progress)
         ctx.progress->setRange(0, int(tables->size()) + 1, 1);
+    if (const SourceCheck check = sourceCheckOf(kind.kind); check && !check(ctx))
+        return;
     QSet<QString> handled = {QStringLiteral("propertis")};
     int step = 1;
     for (const TableConversion& t : *tables) {

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <any>
+#include <map>
 #include <optional>
 
 namespace vx::db { class Database; }
@@ -59,6 +61,8 @@ struct ConvertContext {
     // What a table reports once however many rows meet it.
     QSet<QString> reportedOnce;
     int reports = 0;  // failures recorded through report()
+    // Lookups a table reads once per run (the glazing's scrap groups), by a name of its own.
+    std::map<QString, std::any> lookups;
 
     // Records a failure (SetError, level 1) and counts it.
     void report(const QString& module, const QString& function, int number, const QString& description);

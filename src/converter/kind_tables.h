@@ -6,6 +6,7 @@
 #include "database/structure_source.h"
 
 #include <QList>
+#include <functional>
 
 namespace vx::converter {
 
@@ -15,5 +16,12 @@ const QList<TableConversion>* tablesOf(vx::database::DbKind kind);
 // non-empty report refuses the conversion. Null for kinds without one.
 using KindTest = QString (*)(ConvertContext& ctx);
 KindTest testOf(vx::database::DbKind kind);
+
+struct ConvertContext;
+// The check a kind's source passes before its tables are converted: false
+// when it refused the source (and recorded why); nothing is converted then.
+// Null for a kind without one.
+using SourceCheck = std::function<bool(ConvertContext&)>;
+SourceCheck sourceCheckOf(vx::database::DbKind kind);
 
 }  // namespace vx::converter

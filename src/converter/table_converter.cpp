@@ -173,6 +173,25 @@ QVariant readField(const FieldReading& f, const QVariant& v, QChar sep)
         if (!vx::common::isNull(v) && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float))
             return vx::vb::Str(v.toDouble(), sep);
         return textOf(v);
+    case FieldRead::StrictInteger:
+        try {
+            return int(vx::vb::CInt(readField({f.name, FieldRead::StrictDouble}, v, sep).toDouble()));
+        } catch (const vx::vb::OverflowError&) {
+            throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
+        }
+    case FieldRead::StrictLong:
+        try {
+            return int(vx::vb::CLng(readField({f.name, FieldRead::StrictDouble}, v, sep).toDouble()));
+        } catch (const vx::vb::OverflowError&) {
+            throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
+        }
+    case FieldRead::DateText:
+        // A date column's value, not the user's locale nor its time of day.
+        if (!vx::common::isNull(v) && v.typeId() == QMetaType::QDateTime)
+            return vx::vb::dateText(v.toDateTime().date());
+        if (!vx::common::isNull(v) && v.typeId() == QMetaType::QDate)
+            return vx::vb::dateText(v.toDate());
+        return textOf(v);
     case FieldRead::StrictDouble: {
         if (!vx::common::isNull(v) && v.typeId() == QMetaType::Bool)
             return v.toBool() ? -1.0 : 0.0;
@@ -393,7 +412,10 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
             params.reserve(current.size());
             for (int i = 0; i < current.size(); ++i) {
                 const QVariant& val = current.at(i);
-                if (numericTarget.at(i) && val.typeId() == QMetaType::QString) {
+                if (val.typeId() == QMetaType::Double) {
+                    // Numbers travel as at most 15 significant digits: 0.1 + 0.2 is written as 0.3.
+                    params << QString::number(val.toDouble(), 'g', 15).toDouble();
+                } else if (numericTarget.at(i) && val.typeId() == QMetaType::QString) {
                     // A text carried into a number column: what is no number goes in as 0, said so.
                     const QString t = val.toString().trimmed();
                     if (!t.isEmpty() && !vx::common::parseNumber(t, u'.') && !vx::common::parseNumber(t, u','))

@@ -54,6 +54,9 @@ enum class FieldRead {
     StrictDouble,  // a number, or a type mismatch (an empty value included)
     Computed,      // not a source column: the empty text, for afterRead6 to fill
     RegionalText,  // as Text, a number written with the user's decimal separator
+    StrictInteger, // as StrictDouble, then rounded half to even within 16 bits
+    StrictLong,    // as StrictDouble, then rounded half to even within 32 bits (document numbers)
+    DateText,      // a date value as "dd.MM.yyyy"; any other value as Text
 };
 
 struct FieldReading {

@@ -92,7 +92,7 @@ TEST(ConversionRun, EndsAsItsCaseSays)
          "", 0, Files::Unchanged},
         {"offers rule, quiet", "Dovovuzi7", "6", 6, DbKind::Offers, 8, 0, 0, false, RunOutcome::Declined, {},
          nullptr, "", 0, Files::Unchanged},
-        {"offers to 17 not built", "Offerts", "7.1", 6, DbKind::Offers, 17, vx::ui::vbYes, 0, true,
+        {"offers 7.1 in a version-6 layout fails", "Offerts", "7.1", 6, DbKind::Offers, 17, vx::ui::vbYes, 0, true,
          RunOutcome::Failed, {2, 5}, " isn't converted. Probably Vexlan will generate an errors! See Lod file: ",
          "offers", 1, Files::Unchanged},
     };

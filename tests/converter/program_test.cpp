@@ -5,6 +5,7 @@
 #include "converter/convert_progress.h"
 #include "converter/quorbit10.h"
 #include "platform/db/database.h"
+#include "platform/vb/vb_number.h"
 #include "vx_test_paths.h"
 
 #include <QApplication>
@@ -134,6 +135,56 @@ TEST(QuorbitProgram, Form1ShowsTheRunsProgress)
     EXPECT_EQ(window.ProgressBar1()->value(), 2);
     shown.hide();
     EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace convtest
+
+namespace convtest {
+
+// An older offers, glazing and store database, each converted to the
+// current version by the program, keeps its rows.
+TEST(QuorbitProgram, ConvertsOffersGlazingAndStores)
+{
+    using vx::database::DbKind;
+    const struct Case {
+        DbKind kind;
+        const char* marker;
+        double version;
+        std::function<void(vx::db::Database&)> fill;
+        const char* count;  // a query of the result giving 1
+        const char* resultMarker;
+    } cases[] = {
+        {DbKind::Offers, "Offerts", 6,
+         [](vx::db::Database& db) {
+             addRow(db, "Modul_propertis", {{"offerta_Id", 1}, {"modul_id", 1}, {"pl_frame", 3.0}});
+             addRow(db, "Main", {{"offerta_Id", 1}, {"modul_id", 1}, {"id", 1}});
+             addRow(db, "Offerta_propertis", {{"offerta_Id", 1}});
+         },
+         "SELECT COUNT(*) FROM Main WHERE Variables LIKE '%pl=3%'", "Offertsv17"},
+        {DbKind::Glazing, "Glassesv7", 7,
+         [](vx::db::Database& db) {
+             addRow(db, "Brak_group", {{"id", "B"}, {"Brak", 4.0}});
+             addRow(db, "gl_packed", {{"id", "P"}, {"brak_group", "B"}});
+         },
+         "SELECT COUNT(*) FROM gl_packed WHERE Brak_group = 4", "Glassesv17"},
+        {DbKind::Store, "Skladv7", 7.1,
+         [](vx::db::Database& db) {
+             addRow(db, "razb_col", {{"nom_N", "N"}, {"razm", 500.0}});
+             addRow(db, "razb_col", {{"nom_N", "N"}, {"razm", 700.0}});
+         },
+         "SELECT COUNT(*) / 2 FROM razb_col WHERE nom_N = 'N'", "Skladv17"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marker);
+        RunEnv run;
+        const QString src = run.dataPath("old.mdb"), dst = run.dataPath("new.mdb");
+        makeSource(src, c.version, c.marker, vx::vb::Str(c.version, u'.'), c.fill, c.kind);
+        const ProgramRun r = runQuorbit(run.folder.path(), {"convert", "--to", "17", "--answer", "yes", "--dest", dst, src});
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        auto db = vx::db::Database::open(dst);
+        EXPECT_EQ(db->scalar("SELECT Value FROM Propertis WHERE id = 1").toString(), c.resultMarker);
+        EXPECT_EQ(db->scalar(c.count).toInt(), 1);
+    }
 }
 
 }  // namespace convtest
