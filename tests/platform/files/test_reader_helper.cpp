@@ -1,0 +1,196 @@
+// The shared parts of the reader helpers: the helper's arguments, the stream
+// it writes, and running it as a separate process.
+
+#include "platform/files/helper_main.h"
+#include "platform/files/helper_process.h"
+#include "platform/files/helper_stream.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+using namespace vx::files;
+
+namespace reader_helper_test {
+
+struct ArgumentCase {
+    const char* name;
+    std::vector<const char*> args;  // after the program's name
+    long memoryMb;
+    long cpuSeconds;
+    const char* file;  // null: refused
+};
+
+const ArgumentCase kArguments[] = {
+    {"file_only", {"a.xls"}, 1024, 30, "a.xls"},
+    {"both_limits", {"--memory-mb", "24", "--cpu-seconds", "5", "a.xls"}, 24, 5, "a.xls"},
+    {"limits_in_any_order", {"--cpu-seconds", "7", "--memory-mb", "64", "a.mdb"}, 64, 7, "a.mdb"},
+    {"nothing", {}, 1024, 30, nullptr},
+    {"two_files", {"a.xls", "b.xls"}, 1024, 30, nullptr},
+    {"unknown_option", {"--verbose", "1", "a.xls"}, 1024, 30, nullptr},
+    {"limit_without_file", {"--memory-mb", "24"}, 24, 30, nullptr},
+};
+
+class HelperArgumentsTest : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(HelperArgumentsTest, LimitsAndTheOneFileAreTakenAnythingElseIsRefused)
+{
+    const ArgumentCase& c = GetParam();
+    std::vector<char*> argv{const_cast<char*>("helper")};
+    for (const char* a : c.args)
+        argv.push_back(const_cast<char*>(a));
+    argv.push_back(nullptr);
+    const HelperArguments a = parseHelperArguments(int(argv.size() - 1), argv.data());
+    if (!c.file) {
+        EXPECT_EQ(a.file, nullptr);
+        return;
+    }
+    ASSERT_NE(a.file, nullptr);
+    EXPECT_STREQ(a.file, c.file);
+    EXPECT_EQ(a.memoryMb, c.memoryMb);
+    EXPECT_EQ(a.cpuSeconds, c.cpuSeconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Helper, HelperArgumentsTest, ::testing::ValuesIn(kArguments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StreamFault : std::runtime_error {
+    StreamFault() : std::runtime_error("stream fault") {}
+};
+
+template <typename T>
+void put(QByteArray& b, T v)
+{
+    b.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+void putBytes(QByteArray& b, const QByteArray& v)
+{
+    put<quint32>(b, quint32(v.size()));
+    b.append(v);
+}
+
+// One of each item a reader takes.
+QByteArray sampleStream()
+{
+    QByteArray b;
+    b.append('S');
+    put<quint16>(b, 513);
+    put<double>(b, -2.5);
+    putBytes(b, QByteArray("\x01\x02\x00", 3));
+    putBytes(b, QStringLiteral("Größe").toUtf8());
+    b.append("RAW");
+    b.append("ski");
+    return b;
+}
+
+void readSample(HelperStream& in)
+{
+    EXPECT_EQ(in.tag(), 'S');
+    EXPECT_EQ(in.number<quint16>(), 513);
+    EXPECT_EQ(in.number<double>(), -2.5);
+    EXPECT_EQ(in.bytes(), QByteArray("\x01\x02\x00", 3));
+    EXPECT_EQ(in.text(), QStringLiteral("Größe"));
+    EXPECT_EQ(in.raw(3), QByteArray("RAW"));
+    in.skip(3);
+}
+
+TEST(HelperStreamTest, EveryItemIsReadBackToTheEnd)
+{
+    const QByteArray b = sampleStream();
+    HelperStream in(b, [] { throw StreamFault(); });
+    readSample(in);
+    EXPECT_TRUE(in.atEnd());
+}
+
+TEST(HelperStreamTest, AStreamCutAnywhereEndsInTheCallersFailure)
+{
+    const QByteArray whole = sampleStream();
+    for (qsizetype n = 0; n < whole.size(); ++n) {
+        const QByteArray cut = whole.left(n);
+        HelperStream in(cut, [] { throw StreamFault(); });
+        EXPECT_THROW(readSample(in), StreamFault) << "cut after " << n << " bytes";
+    }
+}
+
+TEST(HelperStreamTest, ALengthBeyondTheEndOrBelowZeroFails)
+{
+    QByteArray b;
+    put<quint32>(b, 0xffffffffu);
+    b.append("abc");
+    {
+        HelperStream in(b, [] { throw StreamFault(); });
+        EXPECT_THROW(in.bytes(), StreamFault);
+    }
+    {
+        HelperStream in(b, [] { throw StreamFault(); });
+        EXPECT_THROW(in.skip(-1), StreamFault);
+        EXPECT_THROW(in.raw(-1), StreamFault);
+    }
+}
+
+TEST(HelperStreamTest, AFailureThatReturnsStillStopsTheReading)
+{
+    const QByteArray empty;
+    HelperStream in(empty, [] {});
+    EXPECT_THROW(in.tag(), std::logic_error);
+}
+
+// A helper of shell text, in dir.
+QString scriptHelper(const QTemporaryDir& dir, const QByteArray& body)
+{
+    const QString path = dir.filePath(QStringLiteral("helper.sh"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write("#!/bin/sh\n" + body + "\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+TEST(HelperProcess, TheLimitsAndTheFullPathAreHandedOnAndTheAnswerComesBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString helper = scriptHelper(dir, "echo \"$@\"; echo said >&2; exit 3");
+    ASSERT_FALSE(helper.isEmpty());
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const HelperRun run = runHelper(helper, QStringLiteral("in.xls"), {24, 5, 60000});
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(run.outcome, HelperRun::Outcome::Exited);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(QString::fromUtf8(run.out),
+              QStringLiteral("--memory-mb 24 --cpu-seconds 5 %1\n").arg(QDir(dir.path()).absoluteFilePath("in.xls")));
+    EXPECT_EQ(run.err, QByteArray("said\n"));
+}
+
+TEST(HelperProcess, AHelperKilledOrMissingIsToldApart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const HelperRun crashed = runHelper(scriptHelper(dir, "kill -SEGV $$"), dir.filePath("in.xls"), {});
+    EXPECT_EQ(crashed.outcome, HelperRun::Outcome::Crashed);
+
+    const HelperRun missing = runHelper(dir.filePath(QStringLiteral("no_such_helper")), dir.filePath("in.xls"), {});
+    EXPECT_EQ(missing.outcome, HelperRun::Outcome::NotStarted);
+    EXPECT_FALSE(missing.error.isEmpty());
+}
+
+TEST(HelperProcess, TheEnvironmentNamesTheHelperElseTheBuildsOne)
+{
+    const char* variable = "VEXLAN_TEST_READER_HELPER";
+    const QString build = QStringLiteral("/build/of/no_such_helper");
+    qunsetenv(variable);
+    EXPECT_EQ(helperProgram(variable, QStringLiteral("no_such_helper"), build), build);
+    qputenv(variable, "/chosen/helper");
+    EXPECT_EQ(helperProgram(variable, QStringLiteral("no_such_helper"), build), QStringLiteral("/chosen/helper"));
+    qunsetenv(variable);
+}
+
+}  // namespace reader_helper_test
