@@ -4,12 +4,14 @@
 #include "platform/files/helper_main.h"
 #include "platform/files/helper_process.h"
 #include "platform/files/helper_stream.h"
+#include "platform/files/helper_stream_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -138,6 +140,59 @@ TEST(HelperStreamTest, AFailureThatReturnsStillStopsTheReading)
     const QByteArray empty;
     HelperStream in(empty, [] {});
     EXPECT_THROW(in.tag(), std::logic_error);
+}
+
+// What the writer put into f, from its start.
+QByteArray writtenTo(std::FILE* f)
+{
+    std::fflush(f);
+    QByteArray b(int(std::ftell(f)), '\0');
+    std::rewind(f);
+    if (std::fread(b.data(), 1, size_t(b.size()), f) != size_t(b.size()))
+        return QByteArray();
+    return b;
+}
+
+TEST(HelperStreamWriterTest, WritesWhatTheReaderTakes)
+{
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    HelperStreamWriter w{f};
+    w.tag('S');
+    w.u16(513);
+    w.f64(-2.5);
+    w.text(std::string("\x01\x02\x00", 3));
+    w.text("Größe");
+    w.bytes("RAW", 3);
+    w.bytes("ski", 3);
+    EXPECT_TRUE(w.ok);
+    EXPECT_EQ(writtenTo(f), sampleStream());
+    std::fclose(f);
+}
+
+TEST(HelperStreamWriterTest, ANullTextIsEmptyAndAFailedWriteIsKept)
+{
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    HelperStreamWriter w{f};
+    w.u8(7);
+    w.i64(-3);
+    w.text(static_cast<const char*>(nullptr));
+    const QByteArray b = writtenTo(f);
+    std::fclose(f);
+    HelperStream in(b, [] { throw StreamFault(); });
+    EXPECT_EQ(in.number<quint8>(), 7);
+    EXPECT_EQ(in.number<qint64>(), -3);
+    EXPECT_EQ(in.bytes(), QByteArray());
+    EXPECT_TRUE(in.atEnd());
+
+    // A stream that cannot take the bytes: the writer says so and stays so.
+    std::FILE* readOnly = std::fopen("/dev/null", "r");
+    ASSERT_NE(readOnly, nullptr);
+    HelperStreamWriter failing{readOnly};
+    failing.tag('E');
+    EXPECT_FALSE(failing.ok);
+    std::fclose(readOnly);
 }
 
 // A helper of shell text, in dir.
