@@ -5,6 +5,7 @@
 #include "platform/files/helper_process.h"
 #include "platform/files/helper_stream.h"
 #include "platform/files/helper_stream_writer.h"
+#include "support/stand_in_helper.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,24 +196,11 @@ TEST(HelperStreamWriterTest, ANullTextIsEmptyAndAFailedWriteIsKept)
     std::fclose(readOnly);
 }
 
-// A helper of shell text, in dir.
-QString scriptHelper(const QTemporaryDir& dir, const QByteArray& body)
-{
-    const QString path = dir.filePath(QStringLiteral("helper.sh"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return QString();
-    f.write("#!/bin/sh\n" + body + "\n");
-    f.close();
-    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-    return path;
-}
-
 TEST(HelperProcess, TheLimitsAndTheFullPathAreHandedOnAndTheAnswerComesBack)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString helper = scriptHelper(dir, "echo \"$@\"; echo said >&2; exit 3");
+    const QString helper = vx::test::standInHelper(dir, "echo \"$@\"; echo said >&2; exit 3");
     ASSERT_FALSE(helper.isEmpty());
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
@@ -229,7 +217,7 @@ TEST(HelperProcess, AHelperKilledOrMissingIsToldApart)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const HelperRun crashed = runHelper(scriptHelper(dir, "kill -SEGV $$"), dir.filePath("in.xls"), {});
+    const HelperRun crashed = runHelper(vx::test::standInHelper(dir, "kill -SEGV $$"), dir.filePath("in.xls"), {});
     EXPECT_EQ(crashed.outcome, HelperRun::Outcome::Crashed);
 
     const HelperRun missing = runHelper(dir.filePath(QStringLiteral("no_such_helper")), dir.filePath("in.xls"), {});
