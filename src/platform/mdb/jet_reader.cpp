@@ -1,14 +1,13 @@
 #include "platform/mdb/jet_reader.h"
 #include "vx_build_paths.h"
 
+#include "platform/files/helper_process.h"
+#include "platform/files/helper_stream.h"
 #include "platform/files/legacy_text_file.h"
 #include "platform/mdb/mdb_dump.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUuid>
 
 #include <cmath>
@@ -21,63 +20,6 @@ namespace {
 [[noreturn]] void damaged(const QString& path, const QString& why)
 {
     throw JetError(JetError::Kind::Damaged, QStringLiteral("The Jet database \"%1\" is damaged: %2").arg(path, why));
-}
-
-class StreamReader {
-public:
-    StreamReader(const QByteArray& bytes, const QString& path) : m_bytes(bytes), m_path(path) {}
-
-    bool atEnd() const { return m_pos >= m_bytes.size(); }
-    template <typename T>
-    T number()
-    {
-        T v;
-        take(&v, sizeof v);
-        return v;
-    }
-    char tag() { return number<char>(); }
-    QByteArray bytes()
-    {
-        const quint32 n = number<quint32>();
-        if (n > quint32(m_bytes.size() - m_pos))
-            fail();
-        const QByteArray b = m_bytes.mid(m_pos, qsizetype(n));
-        m_pos += n;
-        return b;
-    }
-    void skip(qsizetype n)
-    {
-        if (n < 0 || n > m_bytes.size() - m_pos)
-            fail();
-        m_pos += n;
-    }
-    QByteArray raw(qsizetype n)
-    {
-        if (n > m_bytes.size() - m_pos)
-            fail();
-        const QByteArray b = m_bytes.mid(m_pos, n);
-        m_pos += n;
-        return b;
-    }
-    [[noreturn]] void fail() const { damaged(m_path, QStringLiteral("its reader gave no readable result")); }
-
-private:
-    void take(void* out, size_t n)
-    {
-        if (qsizetype(n) > m_bytes.size() - m_pos)
-            fail();
-        std::memcpy(out, m_bytes.constData() + m_pos, n);
-        m_pos += qsizetype(n);
-    }
-    const QByteArray& m_bytes;
-    QString m_path;
-    qsizetype m_pos = 0;
-};
-
-bool isProgram(const QString& path)
-{
-    const QFileInfo fi(path);
-    return fi.isFile() && fi.isExecutable();
 }
 
 QDateTime fromOleDate(double days)
@@ -138,16 +80,8 @@ QString decodeJet4Text(const QByteArray& bytes)
 
 QString mdbReaderProgram()
 {
-    const QString fromEnvironment = qEnvironmentVariable("VEXLAN_MDB_READER");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    const QString self = QCoreApplication::instance()
-                             ? QCoreApplication::applicationDirPath()
-                             : QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-    const QString beside = self + QStringLiteral("/vexlan_mdb_reader");
-    if (isProgram(beside))
-        return beside;
-    return QStringLiteral(VX_MDB_READER_BUILD_PATH);
+    return files::helperProgram("VEXLAN_MDB_READER", QStringLiteral("vexlan_mdb_reader"),
+                                QStringLiteral(VX_MDB_READER_BUILD_PATH));
 }
 
 QByteArray runMdbReader(const QString& path, const JetReaderOptions& options)
@@ -155,28 +89,19 @@ QByteArray runMdbReader(const QString& path, const JetReaderOptions& options)
     if (!QFileInfo(path).isFile())
         throw JetError(JetError::Kind::Foreign, QStringLiteral("The file \"%1\" does not exist").arg(path));
     const QString helper = options.helper.isEmpty() ? mdbReaderProgram() : options.helper;
-    QProcess p;
-    p.setProgram(helper);
-    p.setArguments({QStringLiteral("--memory-mb"), QString::number(options.memoryMb), QStringLiteral("--cpu-seconds"),
-                    QString::number(options.cpuSeconds), QFileInfo(path).absoluteFilePath()});
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start();
-    if (!p.waitForStarted(10000))
+    const files::HelperRun run = files::runHelper(helper, path, {options.memoryMb, options.cpuSeconds, options.timeoutMs});
+    if (run.outcome == files::HelperRun::Outcome::NotStarted)
         throw JetError(JetError::Kind::Damaged, QStringLiteral("The Jet reader \"%1\" cannot be started for \"%2\": %3")
-                                                    .arg(helper, path, p.errorString()));
-    if (!p.waitForFinished(options.timeoutMs)) {
-        p.kill();
-        p.waitForFinished(5000);
+                                                    .arg(helper, path, run.error));
+    if (run.outcome == files::HelperRun::Outcome::TimedOut)
         damaged(path, QStringLiteral("reading it took too long and was stopped"));
-    }
-    const QByteArray out = p.readAllStandardOutput();
     // The helper's own word is its last line; libmdb may have written before it.
-    const QStringList said = QString::fromLocal8Bit(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList said = QString::fromLocal8Bit(run.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString why = said.isEmpty() ? QString() : said.last().trimmed();
-    if (p.exitStatus() == QProcess::CrashExit)
+    if (run.outcome == files::HelperRun::Outcome::Crashed)
         damaged(path, QStringLiteral("its reader stopped on it"));
-    switch (p.exitCode()) {
-    case DumpOk: return out;
+    switch (run.exitCode) {
+    case DumpOk: return run.out;
     case DumpNotJet:
         throw JetError(JetError::Kind::Foreign, QStringLiteral("The file \"%1\" is no Jet database").arg(path));
     case DumpAccdb:
@@ -196,13 +121,13 @@ QByteArray runMdbReader(const QString& path, const JetReaderOptions& options)
     case DumpNoMemory: damaged(path, QStringLiteral("its reader needed more memory than it may have"));
     case DumpTooLarge: damaged(path, why);
     default:
-        damaged(path, QStringLiteral("its reader failed (exit code %1) %2").arg(p.exitCode()).arg(why).trimmed());
+        damaged(path, QStringLiteral("its reader failed (exit code %1) %2").arg(run.exitCode).arg(why).trimmed());
     }
 }
 
 int parseMdbStream(const QByteArray& stream, const QString& path, const QString& codePage, JetVisitor& visitor)
 {
-    StreamReader in(stream, path);
+    files::HelperStream in(stream, [&path] { damaged(path, QStringLiteral("its reader gave no readable result")); });
     const qsizetype magic = qsizetype(sizeof kStreamMagic - 1);
     if (stream.size() < magic || std::memcmp(stream.constData(), kStreamMagic, size_t(magic)) != 0)
         in.fail();

@@ -1,5 +1,7 @@
 #include "platform/mdb/mdb_dump.h"
 
+#include "platform/files/helper_stream_writer.h"
+
 #include <mdbtools.h>
 
 #include <cerrno>
@@ -45,27 +47,7 @@ void rc4(const uint8_t* key, int keyLen, uint8_t* data, int n)
     }
 }
 
-struct Writer {
-    std::FILE* out;
-    bool ok = true;
-
-    void bytes(const void* p, size_t n)
-    {
-        if (ok && n > 0 && std::fwrite(p, 1, n, out) != n)
-            ok = false;
-    }
-    void tag(char t) { bytes(&t, 1); }
-    void u8(uint8_t v) { bytes(&v, 1); }
-    void u16(uint16_t v) { bytes(&v, sizeof v); }
-    void u32(uint32_t v) { bytes(&v, sizeof v); }
-    void i64(int64_t v) { bytes(&v, sizeof v); }
-    void f64(double v) { bytes(&v, sizeof v); }
-    void text(const std::string& s)
-    {
-        u32(uint32_t(s.size()));
-        bytes(s.data(), s.size());
-    }
-};
+using Writer = files::HelperStreamWriter;
 
 // The file's pages, read on our own: the checks do not go through libmdb.
 class Pages {

@@ -1,5 +1,7 @@
 #include "platform/xls/xls_dump.h"
 
+#include "platform/files/helper_stream_writer.h"
+
 #include <cstdint>
 #include <cstring>
 #include <freexl.h>
@@ -9,25 +11,7 @@ namespace vx::xls {
 
 namespace {
 
-struct Writer {
-    std::FILE* out;
-    bool ok = true;
-
-    void bytes(const void* p, size_t n)
-    {
-        if (ok && n > 0 && std::fwrite(p, 1, n, out) != n)
-            ok = false;
-    }
-    void tag(char t) { bytes(&t, 1); }
-    void u16(uint16_t v) { bytes(&v, sizeof v); }
-    void u32(uint32_t v) { bytes(&v, sizeof v); }
-    void text(const char* s)
-    {
-        const size_t n = s ? std::strlen(s) : 0;
-        u32(uint32_t(n));
-        bytes(s, n);
-    }
-};
+using Writer = files::HelperStreamWriter;
 
 DumpResult dumpOpen(const void* h, Writer& w, std::string* what)
 {
@@ -77,8 +61,7 @@ DumpResult dumpOpen(const void* h, Writer& w, std::string* what)
                 w.u32(r);
                 w.u16(c);
                 if (kind == 'N') {
-                    const double d = v.type == FREEXL_CELL_INT ? double(v.value.int_value) : v.value.double_value;
-                    w.bytes(&d, sizeof d);
+                    w.f64(v.type == FREEXL_CELL_INT ? double(v.value.int_value) : v.value.double_value);
                 } else {
                     w.text(v.value.text_value);
                 }

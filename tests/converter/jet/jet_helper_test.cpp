@@ -2,6 +2,7 @@
 // the caller says the file is damaged, naming it.
 #include "platform/mdb/jet_reader.h"
 #include "support/jet/jet_writer.h"
+#include "support/stand_in_helper.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,18 +22,6 @@ struct Ignore : vx::mdb::JetVisitor {
     void table(const vx::mdb::JetTable&) override {}
     void row(const QVariantList&) override {}
 };
-
-// A stand-in helper: a shell script given the real helper's arguments.
-QString script(const QTemporaryDir& dir, const QByteArray& body)
-{
-    const QString path = dir.filePath(QStringLiteral("helper.sh"));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\nREAL='" + vx::mdb::mdbReaderProgram().toLocal8Bit() + "'\n" + body + "\n");
-    f.close();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return path;
-}
 
 struct HelperCase {
     const char* name;
@@ -75,7 +64,7 @@ TEST_P(JetHelper, AFaultEndsOnlyTheHelperAndTheFileIsDamaged)
         ASSERT_EQ(checkWithMdbTools(path, {t}), QString());
     JetReaderOptions options;
     if (!c.body.isEmpty())
-        options.helper = script(dir, c.body);
+        options.helper = vx::test::standInHelper(dir, c.body, vx::mdb::mdbReaderProgram());
     options.timeoutMs = c.timeoutMs;
     options.memoryMb = c.memoryMb;
     QElapsedTimer took;

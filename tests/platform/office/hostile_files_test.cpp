@@ -5,6 +5,7 @@
 #include "platform/office/workbook_io.h"
 #include "platform/office/zip_package.h"
 #include "support/child_process.h"
+#include "support/stand_in_helper.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -364,18 +365,6 @@ namespace {
 
 const QString kLegacyXls = QStringLiteral(VX_TEST_OFFICE_FIXTURES "/legacy.xls");
 
-// A stand-in helper: a shell script given the real helper's arguments.
-QString script(const QTemporaryDir& dir, const QByteArray& body)
-{
-    const QString path = dir.filePath(QStringLiteral("helper.sh"));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n" + body + "\n");
-    f.close();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return path;
-}
-
 struct HelperCase {
     const char* name;
     QByteArray body;       // the stand-in's script; empty: the real helper
@@ -405,7 +394,7 @@ TEST_P(XlsHelper, AFaultEndsOnlyTheHelperAndNamesTheFile)
     QTemporaryDir dir;
     XlsReaderOptions options;
     if (!c.body.isEmpty())
-        options.helper = script(dir, "REAL='" + xlsReaderProgram().toLocal8Bit() + "'\n" + c.body);
+        options.helper = vx::test::standInHelper(dir, c.body, xlsReaderProgram());
     options.timeoutMs = c.timeoutMs;
     options.memoryMb = c.memoryMb;
     QElapsedTimer took;
