@@ -4,6 +4,7 @@
 #include "geometry/working_session.h"
 #include "model/storage_fixtures.h"
 
+#include "converter/catalogue/catalogue_tables.h"
 #include "converter/convert_context.h"
 #include "converter/offers/element_rows.h"
 #include "converter/quorbit10.h"
@@ -15,6 +16,7 @@
 #include "platform/vb/vb_number.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace vx::converter;
 using vx::database::DbKind;
@@ -108,6 +110,55 @@ TEST(OfferElementRows, Version8VariablesByRule)
     };
     for (const Case& c : cases)
         EXPECT_EQ(version8Variables(c.typ, c.subTyp, c.v71, u'.'), c.v8) << c.typ << "/" << c.subTyp;
+}
+
+// An element's version-8 Variables are the values section of the standard's
+// object or leaf for its kind, under both separators; only a negated number
+// too small for plain digits is written differently (the standards keep Str's exponent).
+TEST(OfferElementRows, Version8VariablesAreTheStandardsValuesSections)
+{
+    const QString common = "\r\nPl_wing=4\r\npl_frame=3\r\npl_t=5\r\nNodesOverlap=1\r\nAssembly_Use_Rabbet = True\r\n"
+                           "pl_wing_medial_result=2\r\npl_frame_medial_result=6\r\npl_t_medial_result=7\r\n"
+                           "dist_h_w=10\r\ndist_l_w=12,5\r\ndist_h_w2=11\r\ndist_l_w2=13\r\ndist_h_d=14\r\n"
+                           "dist_l_d=15\r\ndist_h_d2=16\r\ndist_l_d2=17\r\ndist_m_d2=1.5\r\ndist2bottom=-5\r\n"
+                           "dist_h_sw=18\r\ndist_l_sw=19\r\ndist_h_gl=20\r\ndist_l_gl=21\r\n";
+    const struct Kind {
+        int typ, subTyp;
+        const char *kind, *section;  // the standard's member prefix and values section
+    } kinds[] = {{0, 0, "f", "B0"},   {0, 1, "w", "C0B1"},   {0, 2, "dwl", "C0B2"}, {0, 3, "dwr", "C1B2"},
+                 {0, 4, "d", "C0B4"}, {0, 5, "ddl", "C0B5"}, {0, 6, "ddr", "C1B5"}, {0, 7, "s", "C0B7"},
+                 {20, 0, "b", "B20"}, {10, 0, "c", "B10"}};
+    auto section = [](const QString& text, const QString& tag) {
+        const QString open = "<D3" + tag + ">", close = "</D3" + tag + ">";
+        const qsizetype from = text.indexOf(open);
+        const qsizetype to = text.indexOf(close, from);
+        return from < 0 || to < 0 ? QString() : text.mid(from + open.size(), to - from - open.size());
+    };
+    for (QChar sep : {QChar(u'.'), QChar(u',')}) {
+        for (const auto& [m2, plain, exponent] : {std::tuple{"2.5", "-2.5", "-2.5"}, {"x", "0", "0"},
+                                                  {"0.0000001", "-0.0000001", "-1E-07"}}) {
+            const QString v71 = common + "dist_m_w2=" + m2 + "\r\n";
+            for (const Kind& k : kinds) {
+                SCOPED_TRACE(std::string(1, char(sep.unicode())) + " " + m2 + " " + k.section);
+                const QString rules = standardRuleText(
+                    [&](const QString& m) {
+                        if (m == "corrections")
+                            return v71;
+                        return m == QLatin1String(k.kind) + "_prof" ? QStringLiteral("P") : QString();
+                    },
+                    [](const QString&) { return false; }, sep);
+                const QString values = section(rules, k.section);
+                ASSERT_FALSE(values.isEmpty()) << rules.toStdString();
+                QString expected = values + "\r\n";
+                if (k.subTyp == 2 || k.subTyp == 3)
+                    expected.replace(QString("=" + QString(exponent)).replace(u'.', sep),
+                                     QString("=" + QString(plain)).replace(u'.', sep));
+                EXPECT_EQ(version8Variables(k.typ, k.subTyp, v71, sep), expected);
+                if (k.subTyp == 2)
+                    EXPECT_TRUE(values.contains(QString("dist_r=" + QString(exponent)).replace(u'.', sep)));
+            }
+        }
+    }
 }
 
 struct ElementRun {

@@ -3,6 +3,7 @@
 #include "converter/convert_context.h"
 #include "converter/functions.h"
 #include "converter/quorbit10.h"
+#include "converter/value_lines.h"
 
 #include "common/val_num.h"
 #include "common/value_text.h"
@@ -497,18 +498,22 @@ QString standardRuleText(const std::function<QString(const QString&)>& member,
         QString k = QLatin1String(key), text = corrections;
         return GetVarValue(k, text);
     };
+    // The run time's Str: very small or large numbers keep their exponent,
+    // unlike the element rows' Variables.
     auto negated = [&](const char* key) {
         QString v = value(key);
         const double d = -StrToDbl(v, sep);
         return vx::vb::Str(d == 0 ? 0.0 : d, sep);
     };
+    const ValueSource source{value, negated};
     QString overlap = value("nodesoverlap");
     const bool overlapping = StrToDbl(overlap, sep) != 0;
     const QString frameCorner = overlapping ? QStringLiteral("1111") : QStringLiteral("0000");
     const QString wingCorner = overlapping ? QStringLiteral("2222") : QStringLiteral("0000");
     const QString doorCorner = overlapping ? QStringLiteral("2222") : QStringLiteral("0220");
     const QString nl = QStringLiteral("\r\n");
-    const QString nodes = value("nodesoverlap");
+    // A D3 section's lines, the last one left open for the closing tags.
+    auto values = [&](ValueKind kind) { return valueLines(kind, source).join(nl); };
 
     auto present = [&](std::initializer_list<const char*> kinds) {
         for (const char* k : kinds) {
@@ -523,7 +528,7 @@ QString standardRuleText(const std::function<QString(const QString&)>& member,
         const char* tag;      // "C0B1"
         const char* kind;     // member prefix
         const char* kitMark;  // null: no kit section
-        QString u, b, l, r;
+        ValueKind values;
         QString corner;
         const char* close;
     };
@@ -537,12 +542,7 @@ QString standardRuleText(const std::function<QString(const QString&)>& member,
                    + QStringLiteral("</D1") + t + u'>' + nl;
         out += QStringLiteral("<D2") + t + u'>' + DeleteKitsOfAccess(accessories, isKit) + QStringLiteral("</D2") + t
                + u'>' + nl;
-        out += QStringLiteral("<D3") + t + u'>' + nl + QStringLiteral("pl=") + value("pl_wing") + nl
-               + QStringLiteral("dist_u=") + f.u + nl + QStringLiteral("dist_b=") + f.b + nl
-               + QStringLiteral("dist_l=") + f.l + nl + QStringLiteral("dist_r=") + f.r + nl
-               + QStringLiteral("Assembly_Use_Rabbet=") + value("assembly_use_rabbet") + nl
-               + QStringLiteral("nodesoverlap=") + nodes + nl + QStringLiteral("pl_mr=")
-               + value("pl_wing_medial_result") + QStringLiteral("</D3") + t + u'>' + nl;
+        out += QStringLiteral("<D3") + t + u'>' + nl + values(f.values) + QStringLiteral("</D3") + t + u'>' + nl;
         out += QStringLiteral("<D4") + t + u'>' + f.corner + QLatin1String(f.close) + nl;
         return out;
     };
@@ -551,43 +551,33 @@ QString standardRuleText(const std::function<QString(const QString&)>& member,
     if (present({"f"}))
         text += QStringLiteral("<B0>") + nl + QStringLiteral("<D0B0>") + member(QStringLiteral("f_prof"))
                 + QStringLiteral("</D0B0>") + nl + QStringLiteral("<D2B0>") + member(QStringLiteral("f_accessories"))
-                + QStringLiteral("</D2B0>") + nl + QStringLiteral("<D3B0>") + nl + QStringLiteral("pl=")
-                + value("pl_frame") + nl + QStringLiteral("nodesoverlap=") + nodes + nl + QStringLiteral("pl_mr=")
-                + value("pl_frame_medial_result") + QStringLiteral("</D3B0>") + nl + QStringLiteral("<D4B0>")
+                + QStringLiteral("</D2B0>") + nl + QStringLiteral("<D3B0>") + nl + values(ValueKind::Frame)
+                + QStringLiteral("</D3B0>") + nl + QStringLiteral("<D4B0>")
                 + frameCorner + QStringLiteral("</D4B0></B0>") + nl;
     if (present({"w"}))
         text += QStringLiteral("<B1>") + nl
-                + leaf({"C0B1", "w", "1k", value("dist_h_w"), value("dist_h_w"), value("dist_l_w"), value("dist_l_w"),
-                        wingCorner, "</D4C0B1></C0B1></B1>"});
+                + leaf({"C0B1", "w", "1k", ValueKind::Wing, wingCorner, "</D4C0B1></C0B1></B1>"});
     if (present({"dwl", "dwr"}))
         text += QStringLiteral("<B2>") + nl
-                + leaf({"C0B2", "dwl", "2k", value("dist_h_w2"), value("dist_h_w2"), value("dist_l_w2"),
-                        negated("dist_m_w2"), wingCorner, "</D4C0B2></C0B2>"})
-                + leaf({"C1B2", "dwr", nullptr, value("dist_h_w2"), value("dist_h_w2"), negated("dist_m_w2"),
-                        value("dist_l_w2"), wingCorner, "</D4C1B2></C1B2></B2>"});
+                + leaf({"C0B2", "dwl", "2k", ValueKind::DoubleWingLeft, wingCorner, "</D4C0B2></C0B2>"})
+                + leaf({"C1B2", "dwr", nullptr, ValueKind::DoubleWingRight, wingCorner, "</D4C1B2></C1B2></B2>"});
     if (present({"d"}))
         text += QStringLiteral("<B4>") + nl
-                + leaf({"C0B4", "d", "1k", value("dist_h_d"), negated("dist2bottom"), value("dist_l_d"),
-                        value("dist_l_d"), doorCorner, "</D4C0B4></C0B4></B4>"});
+                + leaf({"C0B4", "d", "1k", ValueKind::Door, doorCorner, "</D4C0B4></C0B4></B4>"});
     if (present({"ddl", "ddr"}))
         text += QStringLiteral("<B5>") + nl
-                + leaf({"C0B5", "ddl", "2k", value("dist_h_d2"), negated("dist2bottom"), value("dist_l_d2"),
-                        negated("dist_m_d2"), doorCorner, "</D4C0B5></C0B5>"})
-                + leaf({"C1B5", "ddr", nullptr, value("dist_h_d2"), negated("dist2bottom"), negated("dist_m_d2"),
-                        value("dist_l_d2"), doorCorner, "</D4C1B5></C1B5></B5>"});
+                + leaf({"C0B5", "ddl", "2k", ValueKind::DoubleDoorLeft, doorCorner, "</D4C0B5></C0B5>"})
+                + leaf({"C1B5", "ddr", nullptr, ValueKind::DoubleDoorRight, doorCorner, "</D4C1B5></C1B5></B5>"});
     if (present({"s"}))
         text += QStringLiteral("<B7>") + nl
-                + leaf({"C0B7", "s", "2k", value("dist_h_sw"), value("dist_h_sw"), value("dist_l_sw"),
-                        value("dist_l_sw"), wingCorner, "</D4C0B7></C0B7></B7>"});
+                + leaf({"C0B7", "s", "2k", ValueKind::SlideWing, wingCorner, "</D4C0B7></C0B7></B7>"});
     if (present({"b"}))
         text += QStringLiteral("<B20>") + nl + QStringLiteral("<D0B20>") + member(QStringLiteral("b_prof"))
                 + QStringLiteral("</D0B20>") + nl + QStringLiteral("<D2B20>") + member(QStringLiteral("b_accessories"))
-                + QStringLiteral("</D2B20>") + nl + QStringLiteral("<D3B20>") + nl + QStringLiteral("pl=")
-                + value("pl_t") + nl + QStringLiteral("nodesoverlap=") + nodes + nl + QStringLiteral("pl_mr=")
-                + value("pl_t_medial_result") + QStringLiteral("</D3B20></B20>") + nl;
+                + QStringLiteral("</D2B20>") + nl + QStringLiteral("<D3B20>") + nl + values(ValueKind::Beam)
+                + QStringLiteral("</D3B20></B20>") + nl;
     text += QStringLiteral("<B10>") + nl + QStringLiteral("<D2B10>") + member(QStringLiteral("c_accessories"))
-            + QStringLiteral("</D2B10>") + nl + QStringLiteral("<D3B10>") + nl + QStringLiteral("dist_h_gl=")
-            + value("dist_h_gl") + nl + QStringLiteral("dist_l_gl=") + value("dist_l_gl")
+            + QStringLiteral("</D2B10>") + nl + QStringLiteral("<D3B10>") + nl + values(ValueKind::Cell)
             + QStringLiteral("</D3B10></B10>") + nl;
     return text;
 }

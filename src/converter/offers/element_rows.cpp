@@ -4,6 +4,7 @@
 #include "converter/functions.h"
 #include "converter/offers/offer_records.h"
 #include "converter/quorbit10.h"
+#include "converter/value_lines.h"
 
 #include "common/value_text.h"
 #include "database/structure_source.h"
@@ -13,6 +14,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <iterator>
+#include <optional>
 
 namespace vx::converter {
 
@@ -180,6 +183,8 @@ QString valueOf(const QString& key, const QString& text)
     return GetVarValue(k, t);
 }
 
+// Written in plain digits, never with an exponent: this differs from the
+// standards' rule text, which writes the run time's Str ("1E-07").
 QString negated(const QString& key, const QString& text, QChar sep)
 {
     QString v = valueOf(key, text);
@@ -238,42 +243,29 @@ QList<QPair<QString, QString>> moduleKeysOf(int typ, int subTyp)
 
 QString version8Variables(int typ, int subTyp, const QString& v71, QChar sep)
 {
-    using elementrows::negated;
-    using elementrows::valueOf;
-    auto text = [](const QStringList& lines) {
-        QString t = QStringLiteral("\r\n");
-        for (const QString& l : lines)
-            t += l + QStringLiteral("\r\n");
-        return t;
-    };
-    auto wing = [&](const QString& u, const QString& b, const QString& l, const QString& r) {
-        return text({"pl=" + valueOf("pl_wing", v71), "dist_u=" + u, "dist_b=" + b, "dist_l=" + l, "dist_r=" + r,
-                     "Assembly_Use_Rabbet=" + valueOf("assembly_use_rabbet", v71),
-                     "nodesoverlap=" + valueOf("nodesoverlap", v71), "pl_mr=" + valueOf("pl_wing_medial_result", v71)});
-    };
-    auto val = [&](const char* key) { return valueOf(QString::fromLatin1(key), v71); };
-    auto neg = [&](const char* key) { return negated(QString::fromLatin1(key), v71, sep); };
-    QString out;  // null: no rule holds
-    switch (subTyp) {
-    case 0:
-        out = text({"pl=" + val("pl_frame"), "nodesoverlap=" + val("nodesoverlap"),
-                    "pl_mr=" + val("pl_frame_medial_result")});
-        break;
-    case 1: out = wing(val("dist_h_w"), val("dist_h_w"), val("dist_l_w"), val("dist_l_w")); break;
-    case 2: out = wing(val("dist_h_w2"), val("dist_h_w2"), val("dist_l_w2"), neg("dist_m_w2")); break;
-    case 3: out = wing(val("dist_h_w2"), val("dist_h_w2"), neg("dist_m_w2"), val("dist_l_w2")); break;
-    case 4: out = wing(val("dist_h_d"), neg("dist2bottom"), val("dist_l_d"), val("dist_l_d")); break;
-    case 5: out = wing(val("dist_h_d2"), neg("dist2bottom"), val("dist_l_d2"), neg("dist_m_d2")); break;
-    case 6: out = wing(val("dist_h_d2"), neg("dist2bottom"), neg("dist_m_d2"), val("dist_l_d2")); break;
-    // A slide wing's leaf, as the standards write it.
-    case 7: out = wing(val("dist_h_sw"), val("dist_h_sw"), val("dist_l_sw"), val("dist_l_sw")); break;
-    default: break;
-    }
+    // The rules in their order: a later one that holds replaces an earlier text.
+    std::optional<ValueKind> kind;
+    static const ValueKind bySubTyp[] = {ValueKind::Frame,          ValueKind::Wing,
+                                         ValueKind::DoubleWingLeft, ValueKind::DoubleWingRight,
+                                         ValueKind::Door,           ValueKind::DoubleDoorLeft,
+                                         ValueKind::DoubleDoorRight,
+                                         // A slide wing's leaf, as the standards write it.
+                                         ValueKind::SlideWing};
+    if (subTyp >= 0 && subTyp < int(std::size(bySubTyp)))
+        kind = bySubTyp[subTyp];
     if (typ == 20)
-        out = text({"pl=" + val("pl_t"), "nodesoverlap=" + val("nodesoverlap"), "pl_mr=" + val("pl_t_medial_result")});
+        kind = ValueKind::Beam;
     if (typ == 10)
-        out = text({"dist_h_gl=" + val("dist_h_gl"), "dist_l_gl=" + val("dist_l_gl")});
-    return out;
+        kind = ValueKind::Cell;
+    if (!kind)
+        return QString();  // null: no rule holds
+    const ValueSource source{
+        [&](const char* key) { return elementrows::valueOf(QString::fromLatin1(key), v71); },
+        [&](const char* key) { return elementrows::negated(QString::fromLatin1(key), v71, sep); }};
+    QString text = QStringLiteral("\r\n");
+    for (const QString& line : valueLines(*kind, source))
+        text += line + QStringLiteral("\r\n");
+    return text;
 }
 
 TableConversion offerMainTable()
