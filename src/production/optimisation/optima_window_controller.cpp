@@ -476,12 +476,14 @@ void OptimaWindowController::GenScladDoc_Click()
 {
     if (!m_model.inputsEnabled() || !m_model.planButtonsEnabled)
         return;
+    // Without the store's documents there is nothing to ask about.
+    if (!m_hooks.storeDocuments) {
+        notAvailable();
+        return;
+    }
     if (m_services.log->MsgBoxOrLog(text(38), ui::vbYesNo) != ui::vbYes)
         return;
-    if (m_hooks.storeDocuments)
-        m_hooks.storeDocuments();
-    else
-        notAvailable();
+    m_hooks.storeDocuments();
 }
 
 void OptimaWindowController::SaveOptInList_Click()

@@ -548,10 +548,9 @@ TEST_F(OptimaWindowTest, CommandsOfLaterSubsystemsSayTheyAreNotAvailable)
     c->Sticks_load_Comm_Click();
     c->Print1Btn_Click();
     c->SaveOptInList_Click();
-    f.dialogs.queueMsgBox(vx::ui::vbYes);
+    // Store says so at once, without first asking its question.
     c->GenScladDoc_Click();
-    EXPECT_EQ(messages(), QStringList({own(8), own(8), own(8), own(8), own(8),
-                                       vx::common::LangText(f.state, "Optima_l_Form", 38), own(8)}));
+    EXPECT_EQ(messages(), QStringList({own(8), own(8), own(8), own(8), own(8), own(8)}));
 }
 
 TEST_F(OptimaWindowTest, PlanButtonsHandOverOnlyWithAPlan)
