@@ -3,6 +3,8 @@
 #include "converter_fixture.h"
 #include "table_run.h"
 
+#include "catalogue/checks/checks_fixture.h"
+#include "catalogue/checks/references/catalogue_tests.h"
 #include "common/standard_text.h"
 #include "converter/catalogue/catalogue_tables.h"
 #include "converter/table_converter.h"
@@ -305,6 +307,75 @@ TEST(StandardRuleText, LoadsInTheEditorsTreeAndSavesUnchanged)
                 objects += vx::common::GetDataTxtStandardTag(text, tag, "D2", tag == QLatin1String("B2") || tag == QLatin1String("B5") ? 1 : 0) ? 1 : 0;
             EXPECT_EQ(int(tree.objects().size()), objects) << text.toStdString();
         }
+}
+
+}  // namespace stdtest
+
+namespace stdtest {
+
+// The catalogue test over a converted catalogue: the same findings the
+// source data gives, none lost and none added by the conversion.
+struct ConvertedCatalogueCheck : vx::catalogue::test::ChecksFixture {
+    std::unique_ptr<vx::db::Database> glazing = make(vx::database::DbKind::Glazing, "Glasses.mdb");
+    std::unique_ptr<vx::db::Database> config = make(vx::database::DbKind::Config, "Config.mdb");
+};
+
+TEST_F(ConvertedCatalogueCheck, OlderCataloguesGiveOnlyTheFindingsOfTheirData)
+{
+    config->execute("INSERT INTO money_group (Id) VALUES ('EUR')");
+    for (double version : {6.0, 7.0, 7.1}) {
+        SCOPED_TRACE(version);
+        convtest::RunEnv run;
+        const QString src = run.dataPath("old.mdb"), dst = run.dataPath("new.mdb");
+        const bool six = version < 7;
+        convtest::makeSource(src, version, "Vexlan", vx::vb::Str(version, u'.'), [&](vx::db::Database& db) {
+            convtest::fillSmallCatalogue(db, version);
+            for (const char* t : {"Frame", "Beam", "wing"})
+                db.execute(QStringLiteral("UPDATE %1 SET money = 'EUR'").arg(QLatin1String(t)));
+            addRow(db, "Brak_group", {{"id", "G"}, {"Brak", 3.0}});
+            addRow(db, "Kits", {{"Kit_name", "K1k1o"}, {"brak_group", "G"}});
+            QVariantMap size{{"Kit_name", "K1k1o"}, {"Lmin", 400}, {"Lmax", 800}, {"Hmin", 500}, {"Hmax", 1200},
+                             {"price", "10"}, {"money", "EUR"}};
+            if (!six)
+                size.insert("accessories", "A1=2\r\nX9=1\r\n");
+            addRow(db, "Kit_types", size);
+            addRow(db, "Standart", {{"Name", "S"}, {six ? "beam_prof" : "w_prof", "P"}});
+            if (six) {
+                addRow(db, "Kit_accessory", {{"Kit_type", "L400-800 x H500-1200"}, {"Kit_name", "K1k1o"},
+                                             {"Accessoar_id", "A1"}, {"kol", "2"}});
+                addRow(db, "Kit_accessory", {{"Kit_type", "L400-800 x H500-1200"}, {"Kit_name", "K1k1o"},
+                                             {"Accessoar_id", "X9"}, {"kol", "1"}});
+                addRow(db, "Standart_Frame", {{"name", "S"}, {"typ", 1}, {"up_prof", "W"}});
+                addRow(db, "Standart_Attrib", {{"name", "S"}, {"typ", 1}, {"Attrib_id", "K1k1o"}, {"Col", "1"}});
+            }
+        });
+        run.dialogs.queueMsgBox(vx::ui::vbYes);
+        ConvertDatabase conv(run.env());
+        conv.DBCurentVersion = vx::database::kCurrentVersion;
+        ASSERT_EQ(conv.ConvertDB(src, dst), RunOutcome::Converted) << conv.getLastError()->ErrorsList.toStdString();
+        const qsizetype asked = run.dialogs.calls.size();
+        vx::database::UpgradeServices services;
+        services.dialogs = &run.dialogs;
+        EXPECT_EQ(vx::database::TestDatabases(dst, false, false, services), "catalog");
+        EXPECT_EQ(run.dialogs.calls.size(), asked);
+        auto catalog = vx::db::Database::open(dst);
+        vx::catalogue::CatalogueTestContext ctx;
+        ctx.catalog = catalog.get();
+        ctx.glazing = glazing.get();
+        ctx.config = config.get();
+        ctx.log = f.log.get();
+        clearLog();
+        vx::catalogue::mnu_catalog_TestDatabases(ctx);
+        // Exactly the source's own dangling references: the kit size's X9,
+        // and the window wing's and (version 6) the beam's missing profiles.
+        QStringList expected{QStringLiteral("T2K1k1o -> L400-800 x H500-1200:   - X9 ")};
+        if (six)
+            expected << QStringLiteral("T4ST6 - W") << QStringLiteral("T4ST13()- P");
+        else
+            expected << QStringLiteral("T4ST6 - P");
+        EXPECT_EQ(findings(), expected);
+        catalog->closeWhole();
+    }
 }
 
 }  // namespace stdtest
