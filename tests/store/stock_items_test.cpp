@@ -4,6 +4,10 @@
 #include "store_fixture.h"
 
 #include "common/common_fixture.h"
+#include "common/office/office_output.h"
+#include "support/independent_reader.h"
+
+#include <QJsonArray>
 #include "platform/db/write_fault.h"
 #include "store/documents/store_documents.h"
 #include "store/stock/stock_items_model.h"
@@ -362,6 +366,101 @@ TEST_F(StockItemsTest, NewItemsGroupsMarksAndClose)
     rights.AddNomen = 0;
     EXPECT_FALSE(model->New(form));
     EXPECT_TRUE(lastLog().contains("<58>"));
+}
+
+
+class StockListPrintTest : public StockItemsTest {
+protected:
+    void SetUp() override
+    {
+        StockItemsTest::SetUp();
+        for (int n = 34; n <= 57; ++n)
+            vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Sclad_nomen"), n, {QStringLiteral("<%1>").arg(n)});
+        f.state.LangTexts = std::make_shared<vx::common::LanguageTexts>(*f.state.LangDb);
+        vx::database::createEmptyDatabase(vx::database::DbKind::Work, folder.filePath("Zova2017.mdb"));
+        work = vx::db::Database::open(folder.filePath("Zova2017.mdb"));
+        office.CurOfficeKind = 1;
+        office.programFolder = folder.path();
+        office.reportsFolder = folder.filePath("Reports");
+        office.openResults = false;
+        item("B2", "Bar", 1, 12.5, 20, "G");
+        db->execute("UPDATE nomen SET Catalog = 'cat-B' WHERE nom_N = 'B2'");
+        addRemnant("B2", 6, 1);
+        addRemnant("B2", 1.25, 3);
+        item("A1", "Angle", 1, 3, 1, "G");
+        item("K", "Glue", 0, 2, 5, "G", "kg");
+    }
+    QMap<QString, QString> cells(const QString& path)
+    {
+        QString error;
+        const QJsonObject dump = vx::test::independentDump(vx::test::kXlsxDump, path, &error);
+        const QJsonArray sheets = dump["sheets"].toArray();
+        QMap<QString, QString> out;
+        EXPECT_EQ(sheets.size(), 1) << error.toStdString();
+        if (sheets.isEmpty())
+            return out;
+        const QJsonObject c = sheets[0].toObject()["cells"].toObject();
+        for (auto it = c.begin(); it != c.end(); ++it)
+            out.insert(it.key(), it.value().toObject()["v"].toVariant().toString());
+        return out;
+    }
+    std::unique_ptr<vx::db::Database> work;
+    vx::common::OfficeContext office;
+    const QStringList filterTexts{"G", "All", "Any"};
+};
+
+TEST_F(StockListPrintTest, StockAndShortStockSheets)
+{
+    const StockFilter byNumber{GroupFilter::Named, "G", QuantityFilter::All, CuttingFilter::All, 1};
+    const QString path = model->Com_Print_Click(*work, office, byNumber, filterTexts);
+    ASSERT_FALSE(path.isEmpty()) << lastLog().toStdString();
+    const QMap<QString, QString> stock = {
+        {"A1", "<35>"}, {"A3", "<36>"}, {"C3", "G"}, {"A4", "<37>"}, {"C4", "All"}, {"A5", "<38>"}, {"C5", "Any"},
+        {"A7", "<39>"}, {"B7", "<40>"}, {"C7", "<41>"}, {"D7", "<42>"}, {"E7", "<43>"},
+        {"A8", "A1"}, {"B8", "Angle"}, {"C8", " "}, {"D8", "3"}, {"E8", "m"},
+        {"A9", "B2"}, {"B9", "Bar"}, {"C9", "cat-B"}, {"D9", "12.5"}, {"E9", "m"},
+        {"A10", "K"}, {"B10", "Glue"}, {"C10", " "}, {"D10", "2"}, {"E10", "kg"},
+    };
+    EXPECT_EQ(cells(path), stock);
+    EXPECT_EQ(work->scalar("SELECT COUNT(*) FROM ReportTotal").toInt(), 3);
+
+    const StockFilter shortByName{GroupFilter::All, {}, QuantityFilter::BelowCritical, CuttingFilter::All, 0};
+    const QMap<QString, QString> shortStock = {
+        {"A1", "<45>"}, {"A3", "<46>"}, {"C3", "G"}, {"A4", "<47>"}, {"C4", "All"}, {"A5", "<48>"}, {"C5", "Any"},
+        {"A8", "<49>"}, {"B8", "<50>"}, {"C8", "<51>"}, {"E8", "<52>"},
+        {"A9", "B2"}, {"B9", "Bar"}, {"C9", "12.5 m"}, {"D9", " "}, {"E9", "20 m"},
+        {"A10", "K"}, {"B10", "Glue"}, {"C10", "2 kg"}, {"D10", " "}, {"E10", "5 kg"},
+    };
+    EXPECT_EQ(cells(model->Com_Print_Click(*work, office, shortByName, filterTexts)), shortStock);
+}
+
+TEST_F(StockListPrintTest, RemnantDocumentAndEmptyList)
+{
+    const StockFilter all{GroupFilter::All, {}, QuantityFilter::All, CuttingFilter::All, 1};
+    const QString path = model->Com_Print_Wo_Click(*work, office, all, filterTexts, "Cut");
+    ASSERT_FALSE(path.isEmpty()) << lastLog().toStdString();
+    QString error;
+    const QJsonObject dump = vx::test::independentDump(vx::test::kDocxDump, path, &error);
+    QStringList paras;
+    for (const auto& p : dump["paragraphs"].toArray())
+        paras << p.toString();
+    const QString joined = paras.join(u'\n');
+    EXPECT_EQ(joined, "<53>\n  \n<54>G\n<55>All\n<56>Cut\n\n"
+                      "A1    Angle<57>3 m\n\n\n"
+                      "B2    Bar<57>12.5 m\n3 x 1.25m;  1 x 6m;  \n\n")
+        << error.toStdString();
+    // margins: left and top 60 points, right 20
+    const QJsonArray m = dump["margins"].toArray();
+    EXPECT_DOUBLE_EQ(m[0].toDouble(), 21.2);
+    EXPECT_DOUBLE_EQ(m[1].toDouble(), 21.2);
+    EXPECT_DOUBLE_EQ(m[2].toDouble(), 7.1);
+
+    const qsizetype logged = f.log->debugForm().lines().size();
+    const StockFilter none{GroupFilter::Named, "nothing", QuantityFilter::All, CuttingFilter::All, 1};
+    EXPECT_TRUE(model->Com_Print_Click(*work, office, none, filterTexts).isEmpty());
+    EXPECT_EQ(f.log->debugForm().lines().size(), logged);
+    EXPECT_TRUE(model->PrintStockList(*work, office, all, 4, filterTexts).isEmpty());
+    EXPECT_EQ(work->scalar("SELECT COUNT(*) FROM ReportTotal").toInt(), 0);
 }
 
 }  // namespace stock_items_test

@@ -16,6 +16,7 @@ namespace vx::db {
 class Database;
 }
 namespace vx::common {
+struct OfficeContext;
 class MessageLog;
 class UserSettings;
 struct UserRights;
@@ -110,6 +111,21 @@ public:
     bool markRemnants(const QString& stored, bool mark);
     // The window closes: marked remnant rows and items are deleted.
     bool closeWindow();
+
+    // PrintStockList: mode 1 the stock list, 2 the short-stock list (both a
+    // workbook), 3 the remnants of the items cut to length (a document),
+    // over the filtered list staged in ReportTotal of work. filterTexts: what
+    // the group, quantity and cutting filters show. Returns the written
+    // file's path; empty when the list is empty or on a failure (logged).
+    QString PrintStockList(db::Database& work, common::OfficeContext& office, const StockFilter& filter, int16_t mode,
+                           const QStringList& filterTexts);
+    // Com_Print: mode 1 with the quantity filter on "all", else mode 2.
+    QString Com_Print_Click(db::Database& work, common::OfficeContext& office, const StockFilter& filter,
+                            const QStringList& filterTexts);
+    // Com_Print_Wo: mode 3 over the items cut to length (the cutting filter
+    // shown as its second entry, cutText, while it runs).
+    QString Com_Print_Wo_Click(db::Database& work, common::OfficeContext& office, const StockFilter& filter,
+                               QStringList filterTexts, const QString& cutText);
 
 private:
     QString text(int n) const;
