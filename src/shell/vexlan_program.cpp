@@ -98,6 +98,7 @@
 #include "shell/cutting_manager_shell.h"
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
+#include "shell/store_items_windows.h"
 #include "shell/store_windows_shell.h"
 #include "model/working_table_db.h"
 #include "standards/Eval_obj_Form.h"
@@ -1396,6 +1397,28 @@ void VexlanProgram::wireCommands()
             d->storeWindows->open(kind);
         });
     }
+    // Store > groups and movement reports.
+    w.setMenuCommand(QStringLiteral("Sclad_Groups"), [this, &st] {
+        if (!st.StoreDb)
+            return;
+        showChild(QStringLiteral("Store_Groups"), [this, &st]() -> QWidget* {
+            return new StoreGroupsWindow(*st.StoreDb, *d->log, vx::common::LangText(st, QStringLiteral("Store_Groups"), 1));
+        }, StoreGroupsWindow::kWindowFlags);
+    });
+    w.setMenuCommand(QStringLiteral("mnu_Store_Reports"), [this, &st] {
+        showChild(QStringLiteral("StoreReports"), [this, &st]() -> QWidget* {
+            const auto text = [&st](int n) { return vx::common::LangText(st, QStringLiteral("StoreReports"), n); };
+            return new StoreReportsWindow(st.now().date(), text, [this, &st, text](const vx::store::StoreReportsState& r) {
+                if (!st.StoreDb || !st.WorkDb)
+                    return;
+                syncOfficeContext();
+                vx::store::StoreReportJob job;
+                job.text = text;
+                job.log = [this](const QString& m, int32_t code) { d->log->LogMessage(m, QString(), code); };
+                vx::store::Com_Print_Click(*st.StoreDb, *st.WorkDb, d->office, r, job);
+            });
+        }, StoreReportsWindow::kWindowFlags);
+    });
     // The machining-operations window; its Draw Operations saves, then draws.
     w.setMenuCommand(QStringLiteral("mnu_Admin_MachineOperations"), [this, &st, drawOperations] {
         syncOfficeContext();

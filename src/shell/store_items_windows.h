@@ -1,0 +1,75 @@
+#pragma once
+// The store groups editor (Store_Groups) and the store movement reports
+// window (StoreReports) as thin Qt windows over their models.
+
+#include "store/reports/store_reports.h"
+#include "store/stock/store_groups_model.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace vx::shell {
+
+class StoreGroupsWindow : public QWidget {
+    Q_OBJECT
+public:
+    StoreGroupsWindow(vx::db::Database& store, vx::common::MessageLog& log, const QString& caption);
+    ~StoreGroupsWindow() override;
+    vx::store::StoreGroupsModel& model() { return m_model; }
+    QListWidget* list() const { return m_list; }
+    QLineEdit* name() const { return m_name; }
+    QCheckBox* mark() const { return m_mark; }
+    QPushButton* newButton() const { return m_new; }
+    QPushButton* saveButton() const { return m_save; }
+    void refresh();
+
+    static constexpr Qt::WindowFlags kWindowFlags =
+        Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    vx::store::StoreGroupsModel m_model;
+    QListWidget* m_list = nullptr;
+    QLineEdit* m_name = nullptr;
+    QCheckBox* m_mark = nullptr;
+    QPushButton* m_new = nullptr;
+    QPushButton* m_save = nullptr;
+};
+
+class StoreReportsWindow : public QWidget {
+    Q_OBJECT
+public:
+    // print: runs the report over the window's state.
+    StoreReportsWindow(const QDate& today, std::function<QString(int)> text,
+                       std::function<void(const vx::store::StoreReportsState&)> print);
+    ~StoreReportsWindow() override;
+    vx::store::StoreReportsModel& model() { return m_model; }
+    QComboBox* choice() const { return m_choice; }
+    QPushButton* printButton() const { return m_print; }
+    QLineEdit* chosenItem() const { return m_item; }
+    // The stock list hands over its current item.
+    void LoadItemName(const QString& id, const QString& name);
+
+    static constexpr Qt::WindowFlags kWindowFlags =
+        Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+private:
+    vx::store::StoreReportsModel m_model;
+    QDateEdit* m_from = nullptr;
+    QDateEdit* m_to = nullptr;
+    QComboBox* m_choice = nullptr;
+    QLineEdit* m_item = nullptr;
+    QPushButton* m_print = nullptr;
+};
+
+}  // namespace vx::shell
