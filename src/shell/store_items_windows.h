@@ -2,6 +2,7 @@
 // The store groups editor (Store_Groups) and the store movement reports
 // window (StoreReports) as thin Qt windows over their models.
 
+#include "store/exchange/store_exchange.h"
 #include "store/reports/store_reports.h"
 #include "store/stock/store_groups_model.h"
 
@@ -15,6 +16,7 @@ class QDateEdit;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
 
 namespace vx::shell {
 
@@ -70,6 +72,60 @@ private:
     QComboBox* m_choice = nullptr;
     QLineEdit* m_item = nullptr;
     QPushButton* m_print = nullptr;
+};
+
+// The store exchange window (Store_Export): both sides' documents, copy
+// both ways, delete on either side, open or create the other database.
+struct StoreExchangeWindowServices {
+    std::function<QString(int)> text;                  // Store_Export language texts
+    std::function<void(const QString&)> show;          // a message box (OK)
+    std::function<QString(const QString& title, const QString& start)> openFile;
+    std::function<QString(const QString& title, const QString& start)> saveFile;
+    QString archiveFolder;
+    QString templatePath;
+    std::function<QDateTime()> now;
+};
+
+class StoreExchangeWindow : public QWidget {
+    Q_OBJECT
+public:
+    StoreExchangeWindow(const QString& currentPath, vx::store::DatabaseGate gate, std::function<bool(const QString&)> ask,
+                        StoreExchangeWindowServices services);
+    ~StoreExchangeWindow() override;
+    vx::store::StoreExchangeModel& model() { return m_model; }
+    QListWidget* left() const { return m_left; }
+    QListWidget* right() const { return m_right; }
+    QPushButton* copyRight() const { return m_toRight; }
+    QPushButton* copyLeft() const { return m_toLeft; }
+    QPushButton* deleteLeft() const { return m_delLeft; }
+    QPushButton* deleteRight() const { return m_delRight; }
+    QPushButton* openButton() const { return m_open; }
+    QPushButton* newButton() const { return m_newDb; }
+    QRadioButton* outgoing() const { return m_out; }
+    void fill();
+
+    static constexpr Qt::WindowFlags kWindowFlags =
+        Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+private:
+    void fillSide(vx::store::ExchangeSide side);
+    QList<int32_t> selected(QListWidget* list) const;
+    void copy(vx::store::ExchangeSide from);
+    void remove(vx::store::ExchangeSide side);
+
+    vx::store::StoreExchangeModel m_model;
+    StoreExchangeWindowServices m_s;
+    QRadioButton* m_in = nullptr;
+    QRadioButton* m_out = nullptr;
+    QListWidget* m_left = nullptr;
+    QListWidget* m_right = nullptr;
+    QLineEdit* m_otherPath = nullptr;
+    QPushButton* m_toRight = nullptr;
+    QPushButton* m_toLeft = nullptr;
+    QPushButton* m_delLeft = nullptr;
+    QPushButton* m_delRight = nullptr;
+    QPushButton* m_open = nullptr;
+    QPushButton* m_newDb = nullptr;
 };
 
 }  // namespace vx::shell

@@ -104,6 +104,7 @@ protected:
             {"Sclad_Doc_Out_List", "Out_Docs", false, {}},
             {"Store_Groups", "Sclad_Groups", false, {}},
             {"StoreReports", "mnu_Store_Reports", false, {}},
+            {"Store_Export", "mnu_Store_Export", false, {}},
             {"CutingManagerLoader", "Mnu_OptimizationList", false, {}},
         };
     }

@@ -3,6 +3,7 @@
 
 #include "workstation_fixture.h"
 
+#include "database/structure_source.h"
 #include "platform/db/database.h"
 #include "shell/store_items_windows.h"
 #include "shell/store_windows_shell.h"
@@ -179,6 +180,34 @@ TEST_F(StoreDocumentWindows, GroupsAndMovementReportsFromTheStoreMenu)
     settle();
     EXPECT_EQ(program->state().WorkDb->scalar(QStringLiteral("SELECT s0 FROM ReportTotal")).toString(), QStringLiteral("K1"));
     EXPECT_DOUBLE_EQ(program->state().WorkDb->scalar(QStringLiteral("SELECT a1 FROM ReportTotal")).toDouble(), 4);
+}
+
+
+TEST_F(StoreDocumentWindows, ExchangeWindowCopiesIntoAnotherStore)
+{
+    ASSERT_TRUE(program->state().StoreDb);
+    vx::store::DocHeader h;
+    h.number = 4;
+    h.Date = QStringLiteral("02.03.2026");
+    vx::store::insertHeader(store(), vx::store::DocKind::In, h);
+    const QString other = QDir(program->state().ProgramFolder).filePath(QStringLiteral("Exchange.mdb"));
+    vx::database::createEmptyDatabase(vx::database::DbKind::Store, other);
+
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Store_Export"));
+    settle();
+    auto* w = dynamic_cast<StoreExchangeWindow*>(program->childWindow(QStringLiteral("Store_Export")));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->left()->count(), 1);
+    EXPECT_EQ(w->left()->item(0)->text(), QStringLiteral("4 - 02.03.2026"));
+    ASSERT_TRUE(w->model().openOther(other));
+    w->fill();
+    w->left()->item(0)->setSelected(true);
+    click(w->copyRight());
+    settle();
+    ASSERT_EQ(w->right()->count(), 1);
+    EXPECT_FALSE(w->left()->item(0)->isSelected());
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("store_exchange.png"));
+    EXPECT_TRUE(w->window()->grab().toImage().save(png));
 }
 
 }  // namespace store_windows_test
