@@ -100,6 +100,8 @@
 #include "shell/cutting_manager_shell.h"
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
+#include "database/structure_upgrade.h"
+#include "shell/store_items_windows.h"
 #include "shell/store_windows_shell.h"
 #include "model/working_table_db.h"
 #include "standards/Eval_obj_Form.h"
@@ -1440,6 +1442,53 @@ void VexlanProgram::wireCommands()
             d->storeWindows->open(kind);
         });
     }
+    // Store > groups and movement reports.
+    w.setMenuCommand(QStringLiteral("Sclad_Groups"), [this, &st] {
+        if (!st.StoreDb)
+            return;
+        showChild(QStringLiteral("Store_Groups"), [this, &st]() -> QWidget* {
+            return new StoreGroupsWindow(*st.StoreDb, *d->log, vx::common::LangText(st, QStringLiteral("Store_Groups"), 1));
+        }, StoreGroupsWindow::kWindowFlags);
+    });
+    w.setMenuCommand(QStringLiteral("mnu_Store_Reports"), [this, &st] {
+        showChild(QStringLiteral("StoreReports"), [this, &st]() -> QWidget* {
+            const auto text = [&st](int n) { return vx::common::LangText(st, QStringLiteral("StoreReports"), n); };
+            return new StoreReportsWindow(st.now().date(), text, [this, &st, text](const vx::store::StoreReportsState& r) {
+                if (!st.StoreDb || !st.WorkDb)
+                    return;
+                syncOfficeContext();
+                vx::store::StoreReportJob job;
+                job.text = text;
+                job.log = [this](const QString& m, int32_t code) { d->log->LogMessage(m, QString(), code); };
+                vx::store::Com_Print_Click(*st.StoreDb, *st.WorkDb, d->office, r, job);
+            });
+        }, StoreReportsWindow::kWindowFlags);
+    });
+    w.setMenuCommand(QStringLiteral("mnu_Store_Export"), [this, &st] {
+        showChild(QStringLiteral("Store_Export"), [this, &st]() -> QWidget* {
+            const auto text = [&st](int n) { return vx::common::LangText(st, QStringLiteral("Store_Export"), n); };
+            StoreExchangeWindowServices s;
+            s.text = text;
+            s.show = [this](const QString& m) { d->log->MsgBoxOrLog(m, vx::ui::vbOKOnly, vx::ui::vbNo); };
+            const QString filter = QStringLiteral("*.mdb");
+            s.openFile = [this, filter](const QString& title, const QString& dir) {
+                return d->dialogs ? d->dialogs->openFileName(title, dir, filter) : QString();
+            };
+            s.saveFile = [this, filter](const QString& title, const QString& start) {
+                return d->dialogs ? d->dialogs->saveFileName(title, start, filter) : QString();
+            };
+            s.archiveFolder = st.Archive.ArchivePath;
+            s.templatePath = QDir(st.ProgramFolder).filePath(QStringLiteral("Util/Stock.tmp"));
+            s.now = [&st] { return st.now(); };
+            auto gate = [this](const QString& path, bool allow, bool silent) {
+                return vx::database::TestDatabases(path, allow, silent, d->exchangeUpgrade);
+            };
+            auto ask = [this, text](const QString& numbers) {
+                return d->log->MsgBoxOrLog(text(32) + numbers, vx::ui::vbYesNo, vx::ui::vbNo) == vx::ui::vbYes;
+            };
+            return new StoreExchangeWindow(st.StoreDbPath, gate, ask, std::move(s));
+        }, StoreExchangeWindow::kWindowFlags);
+    });
     // The machining-operations window; its Draw Operations saves, then draws.
     w.setMenuCommand(QStringLiteral("mnu_Admin_MachineOperations"), [this, &st, drawOperations] {
         syncOfficeContext();

@@ -3,11 +3,18 @@
 
 #include "workstation_fixture.h"
 
+#include "database/structure_source.h"
 #include "platform/db/database.h"
+#include "shell/store_items_windows.h"
 #include "shell/store_windows_shell.h"
 #include "store/tables/store_tables.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QImage>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -130,6 +137,77 @@ TEST_F(StoreDocumentWindows, AWindowOverAReplacedStoreCloses)
     in = open("In_Docs", "Sclad_Doc_In_List");
     ASSERT_TRUE(in);
     EXPECT_TRUE(in->model().isNew());
+}
+
+
+TEST_F(StoreDocumentWindows, GroupsAndMovementReportsFromTheStoreMenu)
+{
+    ASSERT_TRUE(program->state().StoreDb);
+    program->window().model().runMenuCommand(QStringLiteral("Sclad_Groups"));
+    settle();
+    auto* groups = dynamic_cast<StoreGroupsWindow*>(program->childWindow(QStringLiteral("Store_Groups")));
+    ASSERT_TRUE(groups);
+    click(groups->newButton());
+    groups->name()->setText(QStringLiteral("Profiles"));
+    click(groups->saveButton());
+    click(groups->newButton());
+    groups->name()->setText(QStringLiteral("Old"));
+    groups->mark()->setChecked(true);
+    click(groups->saveButton());
+    settle();
+    ASSERT_EQ(groups->list()->count(), 2);
+    EXPECT_EQ(groups->list()->item(0)->text(), QStringLiteral("Profiles"));
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("store_groups.png"));
+    EXPECT_TRUE(groups->window()->grab().toImage().save(png));
+    groups->parentWidget()->close();
+    settle();
+    // the marked group went with the window
+    EXPECT_EQ(store().scalar(QStringLiteral("SELECT COUNT(*) FROM groups")).toInt(), 1);
+
+    vx::store::NomenRow item;
+    item.nom_N = QStringLiteral("K1");
+    item.Name = QStringLiteral("Glue");
+    item.cod_m = QStringLiteral("kg");
+    item.col_all = 4;
+    vx::store::insertNomen(store(), item);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Store_Reports"));
+    settle();
+    auto* reports = dynamic_cast<StoreReportsWindow*>(program->childWindow(QStringLiteral("StoreReports")));
+    ASSERT_TRUE(reports);
+    reports->choice()->setCurrentIndex(1);
+    reports->model().chooseReport(1);  // all items
+    click(reports->printButton());
+    settle();
+    EXPECT_EQ(program->state().WorkDb->scalar(QStringLiteral("SELECT s0 FROM ReportTotal")).toString(), QStringLiteral("K1"));
+    EXPECT_DOUBLE_EQ(program->state().WorkDb->scalar(QStringLiteral("SELECT a1 FROM ReportTotal")).toDouble(), 4);
+}
+
+
+TEST_F(StoreDocumentWindows, ExchangeWindowCopiesIntoAnotherStore)
+{
+    ASSERT_TRUE(program->state().StoreDb);
+    vx::store::DocHeader h;
+    h.number = 4;
+    h.Date = QStringLiteral("02.03.2026");
+    vx::store::insertHeader(store(), vx::store::DocKind::In, h);
+    const QString other = QDir(program->state().ProgramFolder).filePath(QStringLiteral("Exchange.mdb"));
+    vx::database::createEmptyDatabase(vx::database::DbKind::Store, other);
+
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Store_Export"));
+    settle();
+    auto* w = dynamic_cast<StoreExchangeWindow*>(program->childWindow(QStringLiteral("Store_Export")));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->left()->count(), 1);
+    EXPECT_EQ(w->left()->item(0)->text(), QStringLiteral("4 - 02.03.2026"));
+    ASSERT_TRUE(w->model().openOther(other));
+    w->fill();
+    w->left()->item(0)->setSelected(true);
+    click(w->copyRight());
+    settle();
+    ASSERT_EQ(w->right()->count(), 1);
+    EXPECT_FALSE(w->left()->item(0)->isSelected());
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("store_exchange.png"));
+    EXPECT_TRUE(w->window()->grab().toImage().save(png));
 }
 
 }  // namespace store_windows_test

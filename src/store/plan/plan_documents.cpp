@@ -1,0 +1,321 @@
+#include "store/plan/plan_documents.h"
+
+#include "common/helpers.h"
+#include "common/language_texts.h"
+#include "common/message_log.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
+#include "store/documents/store_documents.h"
+#include "store/tables/store_tables.h"
+
+#include <QSet>
+#include <atomic>
+#include <stdexcept>
+
+namespace vx::store {
+
+namespace plan_documents_detail {
+
+constexpr int32_t kNotice = 5003;
+constexpr qsizetype kCommentLength = 200;  // doc_*_h.comment is Text(200)
+
+// One (profile, length) group of the plan's bars or offcuts.
+struct BarGroup {
+    QString s0;
+    double length = 0;  // a3 (bars) or a0 (offcuts), mm
+    double col = 0;
+};
+
+// Report's groups, then Report0's, each row of Report0 standing for two
+// bars. Duplicates across the two tables are kept.
+QList<BarGroup> barGroups(db::Database& workDb, const QString& lengthColumn)
+{
+    QList<BarGroup> out;
+    for (const auto& [table, factor] : {std::pair{QStringLiteral("Report"), 1}, std::pair{QStringLiteral("Report0"), 2}}) {
+        auto rs = workDb.openRecordset(QStringLiteral("SELECT s0, %1, COUNT(*) FROM %2 GROUP BY s0, %1 ORDER BY s0, %1")
+                                           .arg(lengthColumn, table),
+                                       db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext())
+            out.append({rs->value(0).toString(), rs->value(1).toDouble(), rs->value(2).toDouble() * factor});
+    }
+    return out;
+}
+
+// A stick setting as a 16-bit whole number; a text that is no number fails.
+int16_t stickSetting(const QString& key, const QString& text)
+{
+    QString t = text.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok)
+        throw std::runtime_error(QString(QStringLiteral("the setting \"") + key + QStringLiteral("\" is no number: \"") + text + u'"').toStdString());
+    return vb::CInt(d);
+}
+
+double requireNumber(const QVariant& v)
+{
+    if (v.isNull())
+        throw std::runtime_error("Invalid use of Null");
+    return v.toDouble();
+}
+
+struct Run {
+    db::Database& workDb;
+    db::Database& store;
+    const FillScladDocInput& in;
+    common::MessageLog& log;
+    int16_t lenStick = 6000;
+    int16_t minStick = 300;
+    StockPosting posting{store, false};
+    QStringList notices;  // logged with kNotice once the store holds what they say
+    QStringList created;
+
+    QString text(int n) { return common::LangText(log.state(), QStringLiteral("Print_Rep"), n); }
+
+    // The item the line names, made when the store lacks it (from its base
+    // item, the code's id, when there is one).
+    NomenRow findOrCreate(const QString& nom_N, bool barsPass, const QString& sheetName, const QString& sheetUnit)
+    {
+        if (std::optional<NomenRow> found = readNomen(store, nom_N))
+            return *found;
+        NomenRow r;
+        r.nom_N = nom_N;
+        r.max_size = lenStick;
+        r.min_size = minStick;
+        if (std::optional<NomenRow> base = readNomen(store, common::Extract_ID(nom_N))) {
+            r.Name = base->Name;
+            r.f_razb = barsPass ? 1 : base->f_razb;
+            r.cod_m = base->cod_m;
+            r.max_size = base->max_size;
+            r.min_size = base->min_size;
+        } else {
+            r.Name = barsPass ? QString() : sheetName;
+            r.f_razb = barsPass ? 1 : 0;
+            r.cod_m = barsPass ? QStringLiteral("m") : sheetUnit;
+        }
+        insertNomen(store, r);
+        created << nom_N;
+        notices << nom_N + text(68);
+        std::optional<NomenRow> now = readNomen(store, nom_N);
+        if (!now)
+            throw std::runtime_error("the new stock item could not be read back");
+        return *now;
+    }
+
+    void writeLine(DocKind kind, const DocLine& l)
+    {
+        posting.Update_Col_IN_Sclad({l}, directionOf(kind));
+        insertLine(store, kind, l);
+    }
+
+    int32_t header(DocKind kind, qsizetype profilLength, int first, int second)
+    {
+        const int32_t n = nextDocNumber(store, kind);
+        if (n == 0)
+            throw std::runtime_error("no document number is left");
+        DocHeader h;
+        h.number = n;
+        h.Date = storeDateText(in.today);
+        h.comment = QString(text(67) + in.ReportTitle).left(kCommentLength);
+        h.profil = in.ReportTitle.left(profilLength);
+        insertHeader(store, kind, h);
+        notices << text(first) + QString::number(n) + text(second);
+        return n;
+    }
+};
+
+// Gives the lines of outgoing document number back and deletes it with
+// every document marked deleted. The caller owns the transaction.
+void giveBack(db::Database& store, int32_t number)
+{
+    StockPosting posting(store, false);
+    posting.Back_Col_IN_Sclad(readLines(store, DocKind::Out, number), Direction::Out);
+    store.execute(QStringLiteral("UPDATE doc_out_h SET del_flag = 1 WHERE doc_out_N = ?"), {number});
+    store.execute(QStringLiteral("UPDATE doc_out_list SET del_flag = 1 WHERE doc_out_N = ?"), {number});
+    store.execute(QStringLiteral("DELETE FROM doc_out_h WHERE del_flag = 1"));
+    store.execute(QStringLiteral("DELETE FROM doc_out_list WHERE del_flag = 1"));
+    posting.purgeEmptyRemnants(false);
+}
+
+// Refuses a second run while one is going (a lock callback or a nested
+// event loop could start one).
+class RunGuard {
+public:
+    RunGuard() : m_taken(!running().exchange(true)) {}
+    ~RunGuard()
+    {
+        if (m_taken)
+            running() = false;
+    }
+    bool taken() const { return m_taken; }
+
+private:
+    static std::atomic<bool>& running()
+    {
+        static std::atomic<bool> flag{false};
+        return flag;
+    }
+    bool m_taken;
+};
+
+}  // namespace plan_documents_detail
+
+using namespace plan_documents_detail;
+
+FillScladDocResult FillScladDoc(db::Database& workDb, db::Database& storeDb, const FillScladDocInput& input,
+                                const LockOffers& lockOffers, common::MessageLog& log)
+{
+    FillScladDocResult out;
+    const auto fail = [&](const QString& why) {
+        log.LogMessage(QStringLiteral("Error FillScladDoc :") + why, QString(), 0);
+        out.result = 1;
+        return out;
+    };
+    RunGuard guard;
+    if (!guard.taken())
+        return fail(QStringLiteral("a run is already going"));
+
+    Run run{workDb, storeDb, input, log, 6000, 300, StockPosting(storeDb, false), {}, {}};
+    try {
+        run.lenStick = stickSetting(QStringLiteral("Optima len stick"), input.lenStick);
+        run.minStick = stickSetting(QStringLiteral("Optima min stick"), input.minStick);
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+
+    const bool order = input.From_Order != 0;
+    QString unitStopCode;
+    try {
+        db::Transaction tx = storeDb.transaction();
+        const QList<BarGroup> bars = barGroups(workDb, QStringLiteral("a3"));
+        const bool anyBar = !bars.isEmpty();
+
+        if (order || anyBar)
+            out.outNumber = run.header(DocKind::Out, 49, 72, 73);
+
+        if (order && anyBar) {
+            QSet<QString> cut;
+            for (const BarGroup& g : bars)
+                cut.insert(g.s0.toCaseFolded());
+            auto rs = workDb.openRecordset(QStringLiteral("SELECT s0, s1, a0, s4, a7, s7 FROM ReportTotal ORDER BY rowid"),
+                                           db::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->moveNext()) {
+                const QString s0 = rs->value(0).toString();
+                if (cut.contains(s0.toCaseFolded()))
+                    continue;  // the plan's bars stand for this material
+                const QString s7 = rs->value(5).toString();
+                const NomenRow item = run.findOrCreate(s0, false, rs->value(1).toString(), s7);
+                DocLine l;
+                l.number = out.outNumber;
+                l.nom_N = s0;
+                l.Col = 1;
+                if (item.cod_m == rs->value(3).toString()) {
+                    l.razm = requireNumber(rs->value(2));
+                    l.cod_m = rs->value(3).toString();
+                } else {
+                    l.razm = requireNumber(rs->value(4));
+                    l.cod_m = s7;
+                }
+                l.razm = common::RoundTo(l.razm, l.cod_m == QStringLiteral("n") ? 0 : 2);
+                run.writeLine(DocKind::Out, l);
+            }
+        }
+
+        for (const BarGroup& g : bars) {
+            const NomenRow item = run.findOrCreate(g.s0, true, QString(), QString());
+            if (item.cod_m != QStringLiteral("m")) {
+                giveBack(storeDb, out.outNumber);
+                unitStopCode = g.s0;
+                break;
+            }
+            run.writeLine(DocKind::Out, {out.outNumber, g.s0, g.col, g.length / 1000.0, QStringLiteral("m"), 0});
+        }
+
+        if (unitStopCode.isNull() && anyBar) {
+            const QList<BarGroup> offcuts = barGroups(workDb, QStringLiteral("a0"));
+            if (!offcuts.isEmpty())
+                out.inNumber = run.header(DocKind::In, 50, 74, 75);
+            for (const BarGroup& g : offcuts) {
+                std::optional<NomenRow> item = readNomen(storeDb, g.s0);
+                if (!item || g.length < item->min_size)
+                    continue;
+                run.writeLine(DocKind::In, {out.inNumber, g.s0, g.col, g.length / 1000.0, QStringLiteral("m"), 0});
+            }
+        }
+        if (unitStopCode.isNull())
+            run.posting.purgeEmptyRemnants(true);
+        tx.commit();
+    } catch (const std::exception& e) {
+        out.outNumber = out.inNumber = 0;
+        return fail(QString::fromUtf8(e.what()));
+    }
+
+    out.createdItems = run.created;
+    for (const QString& n : run.notices)
+        log.LogMessage(n, QString(), kNotice);
+    if (!unitStopCode.isNull()) {
+        out.outNumber = 0;
+        log.LogMessage(run.text(71) + unitStopCode, QString(), 0);
+        out.result = -1;
+        return out;
+    }
+    out.belowZero = run.posting.belowZero();
+
+    if (order && lockOffers) {
+        QString error;
+        if (!lockOffers(input.selection.trimmed(), error)) {
+            QStringList docs;
+            if (out.outNumber)
+                docs << QString::number(out.outNumber);
+            if (out.inNumber)
+                docs << QString::number(out.inNumber);
+            log.LogMessage(QStringLiteral("Error FillScladDoc :") + error + QStringLiteral(" (documents made: ") +
+                               docs.join(QStringLiteral(", ")) + u')',
+                           QString(), 0);
+            out.result = 1;
+            return out;
+        }
+    }
+    out.result = 0;
+    return out;
+}
+
+bool Paste_Optima_Result(db::Database& workDb, db::Database* storeDb, const StockLengthBoxes& boxes,
+                         common::MessageLog& log)
+{
+    try {
+        if (workDb.scalar(QStringLiteral("SELECT COUNT(*) FROM ReportTotal")).toLongLong() == 0)
+            return true;
+        db::Transaction tx = workDb.transaction();
+        for (const BarGroup& g : barGroups(workDb, QStringLiteral("a3"))) {
+            if (g.length != Get_Max_Stick_length(storeDb, g.s0, boxes, log))
+                continue;  // remnants taken from the store
+            workDb.execute(QStringLiteral("UPDATE ReportTotal SET s8 = 'm', a8 = COALESCE(a8, 0) + ?, a9 = ? "
+                                          "WHERE s0 = ?"),
+                           {g.col, g.length / 1000.0, g.s0});
+        }
+        tx.commit();
+        return true;
+    } catch (const std::exception& e) {
+        log.LogMessage(QStringLiteral("Error Paste_Optima_Result: ") + QStringLiteral(" - ") + QString::fromUtf8(e.what()),
+                       QString(), 0);
+        return false;
+    }
+}
+
+bool p_Back_Col_IN_Sclad(db::Database& storeDb, int32_t number, common::MessageLog& log)
+{
+    try {
+        db::Transaction tx = storeDb.transaction();
+        giveBack(storeDb, number);
+        tx.commit();
+        return true;
+    } catch (const std::exception&) {
+        log.LogMessage(QStringLiteral("Error p_Back_Col_IN_Sclad"), QString(), 0);
+        return false;
+    }
+}
+
+}  // namespace vx::store

@@ -1,0 +1,395 @@
+// The store documents of a cutting plan, the new-bar counts of the
+// materials sheet and the give-back of an outgoing document.
+
+#include "store_fixture.h"
+
+#include "common/common_fixture.h"
+#include "platform/db/write_fault.h"
+#include "store/documents/store_documents.h"
+#include "store/plan/plan_documents.h"
+
+#include <algorithm>
+
+namespace vx::store::test {
+namespace plan_documents_test {
+
+struct Bar {
+    const char* s0;
+    double a3, a0;
+};
+struct Material {
+    const char* s0;
+    const char* s1;
+    QVariant a0;
+    const char* s4;
+    QVariant a7;
+    const char* s7;
+};
+
+class PlanDocumentsTest : public StoreFixture {
+protected:
+    vx::test::CommonFixture f;
+    std::unique_ptr<vx::db::Database> work;
+    QStringList locked;   // the selections the lock was asked for
+    bool lockOk = true;
+
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        const QString workPath = folder.filePath(QStringLiteral("plan_work.mdb"));
+        vx::database::createEmptyDatabase(vx::database::DbKind::Work, workPath);
+        work = vx::db::Database::open(workPath);
+        for (int n : {67, 68, 71, 72, 73, 74, 75})
+            vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Print_Rep"), n, {QStringLiteral("<%1>").arg(n)});
+        f.state.LangTexts = std::make_shared<vx::common::LanguageTexts>(*f.state.LangDb);
+    }
+    void TearDown() override { vx::db::failNthWrite(0); }
+
+    void bars(const char* table, std::initializer_list<Bar> rows)
+    {
+        for (const Bar& b : rows)
+            work->execute(QStringLiteral("INSERT INTO %1 (s0, a3, a0) VALUES (?, ?, ?)").arg(QLatin1String(table)),
+                          {QString::fromUtf8(b.s0), b.a3, b.a0});
+    }
+    void materials(std::initializer_list<Material> rows)
+    {
+        for (const Material& m : rows)
+            work->execute(QStringLiteral("INSERT INTO ReportTotal (s0, s1, a0, s4, a7, s7) VALUES (?, ?, ?, ?, ?, ?)"),
+                          {QString::fromUtf8(m.s0), QString::fromUtf8(m.s1), m.a0, QString::fromUtf8(m.s4), m.a7,
+                           QString::fromUtf8(m.s7)});
+    }
+    FillScladDocInput input(int16_t fromOrder)
+    {
+        FillScladDocInput in;
+        in.From_Order = fromOrder;
+        in.lenStick = QStringLiteral("6000");
+        in.minStick = QStringLiteral("300");
+        in.ReportTitle = QStringLiteral("Order 7: offers 12, 13");
+        in.selection = QStringLiteral("  12;13  ");
+        in.today = QDate(2026, 3, 5);
+        return in;
+    }
+    FillScladDocResult fill(const FillScladDocInput& in)
+    {
+        return FillScladDoc(*work, *db, in,
+                            [this](const QString& sel, QString& error) {
+                                locked << sel;
+                                if (!lockOk)
+                                    error = QStringLiteral("offers database locked");
+                                return lockOk;
+                            },
+                            *f.log);
+    }
+    QStringList lines(DocKind kind, int32_t number)
+    {
+        QStringList out;
+        for (const DocLine& l : readLines(*db, kind, number))
+            out << QStringLiteral("%1 %2 x %3 %4").arg(l.nom_N).arg(l.Col).arg(l.razm).arg(l.cod_m);
+        return out;
+    }
+    QString logText() const { return f.log->debugForm().lines().join(u'\n'); }
+    QStringList workDump()
+    {
+        QStringList out;
+        auto rs = work->openRecordset(QStringLiteral("SELECT s0, s8, a8, a9 FROM ReportTotal ORDER BY rowid"),
+                                      vx::db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext())
+            out << QStringLiteral("%1|%2|%3|%4").arg(rs->value(0).toString(), rs->value(1).toString(),
+                                                     rs->value(2).toString(), rs->value(3).toString());
+        return out;
+    }
+    // A production order: two profiles cut (one new to the store, made from
+    // its base item), remnants, and three materials of the sheet.
+    void orderFixture()
+    {
+        addItem(QStringLiteral("P1(white)"), 1, 12);                    // 2 bars of 6 m in stock
+        addRemnant(QStringLiteral("P1(white)"), 6, 2);
+        addItem(QStringLiteral("P2"), 0, 0, QStringLiteral("m"), QStringLiteral("Frame P2"), 6500);  // base of P2(red)
+        addItem(QStringLiteral("K1"), 0, 10, QStringLiteral("kg"));
+        addItem(QStringLiteral("S1"), 0, 100, QStringLiteral("n"));
+        bars("Report", {{"P1(white)", 6000, 500}, {"P1(white)", 6000, 299}, {"P1(white)", 1234, 0}});
+        bars("Report0", {{"P2(red)", 6500, 300}, {"P2(red)", 6500, 300}, {"P2(red)", 6500, 300}});
+        materials({
+            {"P1(white)", "Profile P1", 3.0, "m", 13.234, "m"},  // cut in the plan: no line
+            {"K1", "Glue", 2.341, "kg", 9.0, "l"},               // kept in kg: a0, rounded up at 2
+            {"S1", "Screws", 2.31, "pcs", 41.2, "n"},            // kept in n, not pcs: a7 with "n", up at 0 decimals
+            {"G9", "Gasket", 4.0, "m", 7.5, "m"},                 // new item in s7 = s4: a0
+        });
+    }
+};
+
+TEST_F(PlanDocumentsTest, OrderRunRowByRow)
+{
+    orderFixture();
+    const FillScladDocResult r = fill(input(-1));
+    ASSERT_EQ(r.result, 0) << logText().toStdString();
+    EXPECT_EQ(r.outNumber, 1);
+    EXPECT_EQ(r.inNumber, 1);
+    EXPECT_EQ(r.createdItems, (QStringList{"G9", "P2(red)"}));
+
+    EXPECT_EQ(lines(DocKind::Out, 1), (QStringList{"K1 1 x 2.35 kg", "S1 1 x 42 n", "G9 1 x 4 m",
+                                                   "P1(white) 1 x 1.234 m", "P1(white) 2 x 6 m", "P2(red) 6 x 6.5 m"}));
+    // offcuts: 500 kept, 299 and 0 dropped (below 300); P2(red)'s 300 kept at its base's 300
+    EXPECT_EQ(lines(DocKind::In, 1), (QStringList{"P1(white) 1 x 0.5 m", "P2(red) 6 x 0.3 m"}));
+
+    const DocHeader out = *readHeader(*db, DocKind::Out, 1);
+    EXPECT_EQ(out.Date, "05.03.2026");
+    EXPECT_EQ(out.comment, "<67>Order 7: offers 12, 13");
+    EXPECT_EQ(out.profil, "Order 7: offers 12, 13");
+
+    const NomenRow p2 = *readNomen(*db, QStringLiteral("P2(red)"));
+    EXPECT_EQ(p2.Name, "Frame P2");
+    EXPECT_EQ(p2.f_razb, 1);  // bars pass: by pieces whatever the base says
+    EXPECT_EQ(p2.max_size, 6500);
+    const NomenRow g9 = *readNomen(*db, QStringLiteral("G9"));
+    EXPECT_EQ(g9.Name, "Gasket");
+    EXPECT_EQ(g9.f_razb, 0);
+    EXPECT_EQ(g9.cod_m, "m");
+
+    EXPECT_DOUBLE_EQ(colAll(QStringLiteral("P1(white)")), 12 - 12 - 1.234 + 0.5);
+    EXPECT_DOUBLE_EQ(colAll(QStringLiteral("K1")), 10 - 2.35);
+    EXPECT_DOUBLE_EQ(colAll(QStringLiteral("S1")), 100 - 42);
+    EXPECT_DOUBLE_EQ(colAll(QStringLiteral("P2(red)")), -39 + 1.8);
+    // the 6 m row emptied and purged; the 1.234 m remnant taken below zero
+    EXPECT_EQ(remnants(QStringLiteral("P1(white)")), (QStringList{"1.234 x -1", "0.5 x 1"}));
+    EXPECT_EQ(remnants(QStringLiteral("P2(red)")), (QStringList{"6.5 x -6", "0.3 x 6"}));
+    EXPECT_EQ(locked, QStringList{"12;13"});
+    EXPECT_FALSE(r.belowZero.isEmpty());
+    EXPECT_TRUE(logText().contains("<72>1<73>")) << logText().toStdString();
+    EXPECT_TRUE(logText().contains("P2(red)<68>"));
+}
+
+TEST_F(PlanDocumentsTest, PlanEdges)
+{
+    struct Case {
+        const char* name;
+        int16_t fromOrder;
+        std::vector<Bar> report;
+        int16_t result;
+        int32_t outNumber, inNumber;
+        QStringList outLines, inLines;
+        int locks;
+    };
+    const std::vector<Case> cases = {
+        {"window, empty plan", 0, {}, 0, 0, 0, {}, {}, 0},
+        {"order without bars: empty header, lock", -1, {}, 0, 1, 0, {}, {}, 1},
+        {"no offcut long enough: empty incoming", 0, {{"A", 6000, 299}}, 0, 1, 1, {"A 1 x 6 m"}, {}, 0},
+        {"exactly min_size kept", 0, {{"A", 6000, 300}}, 0, 1, 1, {"A 1 x 6 m"}, {"A 1 x 0.3 m"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"nomen", "razb_col", "doc_in_h", "doc_in_list", "doc_out_h", "doc_out_list"})
+            db->execute(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        work->execute(QStringLiteral("DELETE FROM Report"));
+        locked.clear();
+        addItem(QStringLiteral("A"), 1, 0);
+        addItem(QStringLiteral("K"), 0, 5, QStringLiteral("kg"));
+        materials({{"K", "Glue", 1.0, "kg", 1.0, "kg"}});
+        for (const Bar& b : c.report)
+            bars("Report", {b});
+        const FillScladDocResult r = fill(input(c.fromOrder));
+        work->execute(QStringLiteral("DELETE FROM ReportTotal"));
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.outNumber, c.outNumber);
+        EXPECT_EQ(r.inNumber, c.inNumber);
+        EXPECT_EQ(readHeaders(*db, DocKind::Out).size(), c.outNumber ? 1 : 0);
+        EXPECT_EQ(readHeaders(*db, DocKind::In).size(), c.inNumber ? 1 : 0);
+        EXPECT_EQ(lines(DocKind::Out, 1), c.outLines);
+        EXPECT_EQ(lines(DocKind::In, 1), c.inLines);
+        EXPECT_EQ(locked.size(), c.locks);
+        EXPECT_EQ(colAll(QStringLiteral("K")), 5);  // an order without bars gets no material lines
+    }
+}
+
+TEST_F(PlanDocumentsTest, UnitStopGivesTheDocumentBackAndKeepsNewItems)
+{
+    addItem(QStringLiteral("A"), 1, 12);
+    addRemnant(QStringLiteral("A"), 6, 2);
+    addItem(QStringLiteral("B"), 0, 0, QStringLiteral("M"));  // an upper-case M stops too
+    addItem(QStringLiteral("Z"), 0, 0, QStringLiteral("pcs"), QStringLiteral("Base Z"));
+    for (const char* stopper : {"B", "Z(blue)"}) {
+        SCOPED_TRACE(stopper);
+        work->execute(QStringLiteral("DELETE FROM Report"));
+        bars("Report", {{"A", 6000, 500}, {stopper, 6000, 500}});
+        const QStringList before = dump();
+        const FillScladDocResult r = fill(input(-1));
+        EXPECT_EQ(r.result, -1);
+        EXPECT_EQ(r.outNumber, 0);
+        EXPECT_TRUE(locked.isEmpty());
+        QStringList after = dump();
+        if (QString::fromUtf8(stopper) == "Z(blue)") {
+            // the new item of the base item's unit stays
+            EXPECT_EQ(readNomen(*db, QStringLiteral("Z(blue)"))->cod_m, "pcs");
+            after.erase(std::remove_if(after.begin(), after.end(),
+                                       [](const QString& l) { return l.startsWith("nomen:Z(blue)|"); }),
+                        after.end());
+        }
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(logText().contains(QStringLiteral("<71>") + QString::fromUtf8(stopper))) << logText().toStdString();
+    }
+}
+
+TEST_F(PlanDocumentsTest, BadInputWritesNothing)
+{
+    orderFixture();
+    struct Case {
+        const char* name;
+        std::function<void(FillScladDocInput&)> edit;
+        std::function<void()> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"stick length no number", [](FillScladDocInput& in) { in.lenStick = QStringLiteral("six"); }, [] {}},
+        {"min stick beyond 16 bits", [](FillScladDocInput& in) { in.minStick = QStringLiteral("40000"); }, [] {}},
+        {"empty chosen quantity", [](FillScladDocInput&) {},
+         [this] { materials({{"K1", "Glue", QVariant(), "kg", 1.0, "kg"}}); }},
+        {"unit longer than its column", [](FillScladDocInput&) {},
+         [this] { materials({{"N7", "New", 1.0, "kg", 1.0, "metres"}}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        FillScladDocInput in = input(-1);
+        c.edit(in);
+        const QStringList before = dump();
+        const qsizetype logged = f.log->debugForm().lines().size();
+        EXPECT_EQ(fill(in).result, 1);
+        EXPECT_EQ(dump(), before);
+        EXPECT_TRUE(locked.isEmpty());
+        EXPECT_GT(f.log->debugForm().lines().size(), logged);
+        EXPECT_TRUE(logText().contains("Error FillScladDoc :"));
+        work->execute(QStringLiteral("DELETE FROM ReportTotal WHERE s0 IN ('N7') OR a0 IS NULL"));
+    }
+}
+
+TEST_F(PlanDocumentsTest, EveryFailedWriteLeavesTheStoreAsItWas)
+{
+    orderFixture();
+    const QStringList before = dump();
+    for (int64_t n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        vx::db::failNthWrite(n);
+        const FillScladDocResult r = fill(input(-1));
+        vx::db::failNthWrite(0);
+        if (r.result == 0) {
+            EXPECT_GT(n, 10);
+            break;
+        }
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(dump(), before);
+        EXPECT_TRUE(locked.isEmpty());
+        ASSERT_LT(n, 500);
+    }
+}
+
+TEST_F(PlanDocumentsTest, FailedLockNamesTheDocumentsAndRunsAfterCommit)
+{
+    orderFixture();
+    lockOk = false;
+    const FillScladDocResult r = fill(input(-1));
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(readHeaders(*db, DocKind::Out).size(), 1);  // the store's own part stands
+    EXPECT_TRUE(logText().contains("offers database locked (documents made: 1, 1)")) << logText().toStdString();
+}
+
+TEST_F(PlanDocumentsTest, SecondStartWhileRunningIsRefused)
+{
+    orderFixture();
+    int16_t nested = 99;
+    const FillScladDocResult r = FillScladDoc(*work, *db, input(-1),
+                                              [&](const QString&, QString&) {
+                                                  nested = FillScladDoc(*work, *db, input(-1), {}, *f.log).result;
+                                                  return true;
+                                              },
+                                              *f.log);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(readHeaders(*db, DocKind::Out).size(), 1);
+}
+
+TEST_F(PlanDocumentsTest, CommentCutToItsColumn)
+{
+    addItem(QStringLiteral("A"), 1, 0);
+    bars("Report", {{"A", 6000, 0}});
+    FillScladDocInput in = input(0);
+    in.ReportTitle = QString(300, u'x');
+    ASSERT_EQ(fill(in).result, 0) << logText().toStdString();
+    EXPECT_EQ(readHeader(*db, DocKind::Out, 1)->comment.size(), 200);
+    EXPECT_EQ(readHeader(*db, DocKind::Out, 1)->profil.size(), 49);
+    EXPECT_EQ(readHeader(*db, DocKind::In, 1)->profil.size(), 50);
+}
+
+TEST_F(PlanDocumentsTest, PasteOptimaResultCountsNewBarsOnly)
+{
+    addItem(QStringLiteral("P2"), 1, 0, QStringLiteral("m"), QString(), 6500);
+    bars("Report", {{"P1", 6000, 0}, {"P1", 6000, 0}, {"P1", 4000, 0}, {"P2(red)", 6500, 0}, {"R", 2000, 0}});
+    bars("Report0", {{"P1", 6000, 0}, {"P1", 6000, 0}, {"P1", 6000, 0}});
+    materials({{"P1", "", 0.0, "m", 0.0, "m"}, {"P1", "", 0.0, "m", 0.0, "m"}, {"P2(red)", "", 0.0, "m", 0.0, "m"},
+               {"R", "", 0.0, "m", 0.0, "m"}});
+    work->execute(QStringLiteral("UPDATE ReportTotal SET s8 = 'x', a8 = NULL, a9 = 9 WHERE s0 = 'R'"));
+    work->execute(QStringLiteral("UPDATE ReportTotal SET a8 = NULL WHERE s0 = 'P1'"));
+    EXPECT_TRUE(Paste_Optima_Result(*work, db.get(), {true, 6000, 300}, *f.log));
+    EXPECT_EQ(workDump(), (QStringList{"P1|m|8|6", "P1|m|8|6", "P2(red)|m|1|6.5", "R|x|0|9"}));
+}
+
+TEST_F(PlanDocumentsTest, PasteOptimaResultEmptySheetAndFailure)
+{
+    bars("Report", {{"P1", 6000, 0}});
+    EXPECT_TRUE(Paste_Optima_Result(*work, db.get(), {false, 6000, 300}, *f.log));
+    EXPECT_TRUE(workDump().isEmpty());
+    materials({{"P1", "", 0.0, "m", 0.0, "m"}, {"P1", "", 0.0, "m", 0.0, "m"}});
+    bars("Report", {{"P1", 6000, 0}});
+    bars("Report", {{"P1", 5000, 0}});
+    const QStringList before = workDump();
+    vx::db::failNthWrite(1);
+    EXPECT_FALSE(Paste_Optima_Result(*work, db.get(), {false, 6000, 300}, *f.log));
+    vx::db::failNthWrite(0);
+    EXPECT_EQ(workDump(), before);
+    EXPECT_TRUE(logText().contains("Error Paste_Optima_Result:  - "));
+}
+
+TEST_F(PlanDocumentsTest, GiveBackAnOutgoingDocument)
+{
+    addItem(QStringLiteral("A"), 1, 0);
+    addItem(QStringLiteral("K"), 0, 1, QStringLiteral("kg"));
+    addRemnant(QStringLiteral("A"), 1.5, 1);
+    DocHeader h;
+    for (int32_t n : {1, 2}) {
+        h.number = n;
+        insertHeader(*db, DocKind::Out, h);
+    }
+    h.number = 3;
+    h.del_flag = 1;  // marked by a window earlier: deleted with it
+    insertHeader(*db, DocKind::Out, h);
+    for (const DocLine& l : {DocLine{1, "A", 2, 6, "m", 0}, DocLine{1, "A", 1, 1.5, "m", 0}, DocLine{1, "K", 1, 0.25, "kg", 0},
+                             DocLine{1, "Gone", 1, 3, "m", 0}, DocLine{2, "A", 1, 6, "m", 0}})
+        insertLine(*db, DocKind::Out, l);
+
+    const QStringList before = dump();
+    for (int64_t n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        vx::db::failNthWrite(n);
+        EXPECT_FALSE(p_Back_Col_IN_Sclad(*db, 1, *f.log));
+        vx::db::failNthWrite(0);
+        EXPECT_EQ(dump(), before);
+    }
+    EXPECT_TRUE(logText().contains("Error p_Back_Col_IN_Sclad"));
+
+    EXPECT_TRUE(p_Back_Col_IN_Sclad(*db, 1, *f.log));
+    EXPECT_EQ(remnants(QStringLiteral("A")), (QStringList{"1.5 x 2", "6 x 2"}));  // the 6 m row made again
+    EXPECT_DOUBLE_EQ(colAll(QStringLiteral("A")), 13.5);
+    EXPECT_DOUBLE_EQ(colAll(QStringLiteral("K")), 1.25);
+    EXPECT_FALSE(readNomen(*db, QStringLiteral("Gone")).has_value());
+    QList<int32_t> left;
+    for (const DocHeader& d : readHeaders(*db, DocKind::Out))
+        left << d.number;
+    EXPECT_EQ(left, QList<int32_t>{2});
+    EXPECT_TRUE(readLines(*db, DocKind::Out, 1).isEmpty());
+    EXPECT_EQ(readLines(*db, DocKind::Out, 2).size(), 1);
+
+    // a document without lines: nothing given back, the header goes
+    EXPECT_TRUE(p_Back_Col_IN_Sclad(*db, 2, *f.log));
+    EXPECT_TRUE(readHeaders(*db, DocKind::Out).isEmpty());
+}
+
+}  // namespace plan_documents_test
+}  // namespace vx::store::test
