@@ -94,6 +94,7 @@
 #include "production/optimisation/optima_model.h"
 #include "production/plans/machine_exports.h"
 #include "production/plans/plan_document.h"
+#include "store/plan/plan_documents.h"
 #include "production/plans/plan_file.h"
 #include "production/plans/program_plan_host.h"
 #include "production/cutting_manager/cutting_manager_window.h"
@@ -1215,6 +1216,36 @@ void VexlanProgram::wireOptimaPlans()
                 d->log->MsgBoxOrLog(vx::common::LangText(d->state, QStringLiteral("OptimaWindow"), 10),
                                     vx::ui::vbOKOnly);
         });
+    };
+    // Store: the plans' bars go out of stock and their rests come back as
+    // remnants, in two store documents.
+    d->optimaHooks.storeDocuments = [this] {
+        vx::common::ProgramState& st = d->state;
+        const QString form = QStringLiteral("OptimaWindow");
+        if (!st.WorkDb || !st.StoreDb) {
+            d->log->MsgBoxOrLog(vx::common::LangText(st, form, 13), vx::ui::vbOKOnly);
+            return;
+        }
+        vx::store::FillScladDocInput in;
+        in.lenStick = d->settings->GetStatusSetting(QStringLiteral("Optima len stick"), QStringLiteral("6000")).toString();
+        in.minStick = d->settings->GetStatusSetting(QStringLiteral("Optima min stick"), QStringLiteral("300")).toString();
+        in.ReportTitle = st.ReportTitle;
+        in.today = st.now().date();
+        const vx::store::FillScladDocResult r = vx::store::FillScladDoc(*st.WorkDb, *st.StoreDb, in, {}, *d->log);
+        // A failure and the unit stop are logged by the store itself.
+        if (r.result != 0)
+            return;
+        const QString notice = vx::store::belowZeroNotice(
+            vx::common::LangText(st, QStringLiteral("Sclad_Doc_Out_List"), 40), r.belowZero);
+        if (!notice.isEmpty())
+            d->log->LogMessage(notice, QString(), 5003);
+        if (r.outNumber == 0)
+            d->log->MsgBoxOrLog(vx::common::LangText(st, form, 10), vx::ui::vbOKOnly);
+        else
+            d->log->MsgBoxOrLog(vx::common::LangText(st, form, 11)
+                                    .arg(r.outNumber)
+                                    .arg(r.inNumber ? QString::number(r.inNumber) : QStringLiteral("-")),
+                                vx::ui::vbOKOnly);
     };
 }
 

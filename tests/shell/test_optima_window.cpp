@@ -150,6 +150,17 @@ TEST_F(OptimaWindowShell, StartFromTheMenuCutsTheTickedProfilesAndStoresThePlan)
     EXPECT_TRUE(QFileInfo::exists(saved)) << saved.toStdString();
     EXPECT_EQ(QFileInfo(saved).absolutePath(), QFileInfo(plans).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(saved).fileName().startsWith(QStringLiteral("order"))) << saved.toStdString();
+
+    // Store, after its question: the bar goes out of stock and its rest comes
+    // back as a remnant.
+    vx::db::Database& store = *program->state().StoreDb;
+    const int outBefore = store.scalar(QStringLiteral("SELECT count(*) FROM doc_out_h")).toInt();
+    click(control<QPushButton>("GenScladDoc"));
+    EXPECT_EQ(store.scalar(QStringLiteral("SELECT count(*) FROM doc_out_h")).toInt(), outBefore + 1);
+    EXPECT_EQ(store.scalar(QStringLiteral("SELECT count(*) FROM doc_out_list WHERE nom_N = '70-1'")).toInt(), 1);
+    EXPECT_EQ(store.scalar(QStringLiteral("SELECT Col FROM razb_col WHERE nom_N = '70-1' AND abs(razm - 3.576) < 1e-9"))
+                  .toInt(),
+              1);
 }
 
 TEST_F(OptimaWindowShell, ClosingSavesTheSettingsBeforeTheMenuLoadsTheWindowAgain)

@@ -6,6 +6,20 @@
 
 namespace vx::store {
 
+QString belowZeroNotice(const QString& heading, const QList<StockBelowZero>& items)
+{
+    if (items.isEmpty())
+        return {};
+    QString t = heading;
+    for (const StockBelowZero& b : items) {
+        t += QStringLiteral("\r\n") + b.nom_N;
+        if (b.remnant)
+            t += QStringLiteral(" (") + vb::Str(b.razm) + QStringLiteral(" m)");
+        t += QStringLiteral(" = ") + vb::Str(b.value);
+    }
+    return t;
+}
+
 double remnantKey(double razm) { return vb::Round(razm, 6); }
 
 StockPosting::StockPosting(db::Database& db, bool roundTotal) : m_db(db), m_roundTotal(roundTotal) {}

@@ -28,6 +28,10 @@ struct StockBelowZero {
     double value = 0;      // the quantity it was left with
 };
 
+// The notice of what a posting took below zero: the heading, then one line
+// per item (a remnant with its length); empty when nothing went below zero.
+QString belowZeroNotice(const QString& heading, const QList<StockBelowZero>& items);
+
 // Remnant rows are matched on nom_N and on razm rounded to 6 decimals, so a
 // length typed as 6,5 and one computed as 6500 / 1000 meet.
 double remnantKey(double razm);

@@ -389,14 +389,7 @@ void StoreDocWindowModel::reportBelowZero(const QList<StockBelowZero>& items)
 {
     if (items.isEmpty())
         return;
-    QString t = text(kTextBelowZero);
-    for (const StockBelowZero& b : items) {
-        t += QStringLiteral("\r\n") + b.nom_N;
-        if (b.remnant)
-            t += QStringLiteral(" (") + vb::Str(b.razm) + QStringLiteral(" m)");
-        t += QStringLiteral(" = ") + vb::Str(b.value);
-    }
-    m_host.LogMessage(t, 5003);
+    m_host.LogMessage(belowZeroNotice(text(kTextBelowZero), items), 5003);
 }
 
 void StoreDocWindowModel::Command_Save_Click()
