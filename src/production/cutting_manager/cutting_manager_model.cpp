@@ -3,6 +3,7 @@
 #include "common/val_num.h"
 #include "drawing/draw_target.h"
 #include "production/cutting_manager/cutting_manager_host.h"
+#include "production/cutting_manager/writers/job_writers.h"
 #include "production/cutting_manager/piece_labels.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
@@ -314,7 +315,7 @@ void CuttingManagerModel::Command3_Click()
         m_host.SaveStatusSetting(QStringLiteral("Dovir_StopB"), dovir.pieceEndCode);
         m_host.SaveStatusSetting(QStringLiteral("Dovir_stopBL"), dovir.endCode);
         if (checkAsFile) {
-            notAvailable();
+            writeJob(t);
             return;
         }
         QString error;
@@ -332,6 +333,13 @@ void CuttingManagerModel::Command3_Click()
         return;
     }
     if (t == 2 || (t >= 4 && t <= 13))
+        writeJob(t);
+}
+
+void CuttingManagerModel::writeJob(int machineType)
+{
+    m_lastJob = writeJobFile(machineType, m_host, FileLoaded, pieceOptions());
+    if (!m_lastJob)
         notAvailable();
 }
 

@@ -1,0 +1,22 @@
+#include "production/cutting_manager/writers/job_writers.h"
+
+namespace vx::production {
+
+std::optional<JobStatus> writeJobFile(int machineType, CuttingManagerHost& host, const QString& FileLoaded,
+                                      const vx::common::PieceTextOptions& options)
+{
+    switch (machineType) {
+    case 2:
+        return Print_Elumatec(host, FileLoaded);
+    case 3:
+        return Print_Dovir(host, FileLoaded, options);
+    case 12:
+        return Print_Dovir_New(host, FileLoaded, options);
+    case 5:
+        return Print_Schuco_PTD(host, FileLoaded);
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace vx::production

@@ -1,0 +1,38 @@
+#pragma once
+// The saw job writers of the cutting manager: each turns the loaded plan
+// into the bytes of its saw's file, then saves them through the job save.
+// A writer refuses the whole file when a value does not fit its field or a
+// piece cannot be cut; the refusal goes to the log, naming bar, piece,
+// field and value.
+
+#include "common/cut_list_text.h"
+#include "production/cutting_manager/writers/job_file.h"
+
+#include <QDateTime>
+
+namespace vx::production {
+
+// The file bodies, without the save's closing CR LF; nullopt and *error on
+// a refusal.
+std::optional<QString> schucoText(const PlanBars& plan, const QDateTime& now, QString* error);
+std::optional<QString> elumatecE550Text(const PlanBars& plan, QString* error);
+// Pieces parsed with the plan's colour and offer texts (options); the
+// counter starts at firstCounter.
+std::optional<QString> dovirText(const PlanBars& plan, int firstCounter, const vx::common::PieceTextOptions& options,
+                                 QString* error);
+
+// The writers (FileLoaded: the loaded plan).
+JobStatus Print_Schuco_PTD(CuttingManagerHost& host, const QString& FileLoaded);
+JobStatus Print_Elumatec(CuttingManagerHost& host, const QString& FileLoaded);
+JobStatus Print_Dovir(CuttingManagerHost& host, const QString& FileLoaded, const vx::common::PieceTextOptions& options);
+JobStatus Print_Dovir_New(CuttingManagerHost& host, const QString& FileLoaded,
+                          const vx::common::PieceTextOptions& options);
+
+// The writer Transmit calls for a machine type; nullopt when the type has
+// no job writer built.
+// options: how the plan's pieces are parsed (the window's colours, offers
+// and side names).
+std::optional<JobStatus> writeJobFile(int machineType, CuttingManagerHost& host, const QString& FileLoaded,
+                                      const vx::common::PieceTextOptions& options);
+
+}  // namespace vx::production

@@ -1,0 +1,431 @@
+// The saw job writers: the shared plan reading and save, and each writer's
+// bytes against golden files worked out by hand from the formats.
+
+#include "cutting_fixture.h"
+
+#include "production/cutting_manager/writers/job_writers.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+using vx::production::JobStatus;
+using vx::production::PlanBarLine;
+using vx::production::PlanBars;
+
+const QByteArray STX("\x02", 1);
+const QByteArray ETX("\x03", 1);
+const QByteArray CRLF("\r\n");
+
+class JobWriters : public CuttingFixture {
+protected:
+    QString planPath(const QString& name = QStringLiteral("plan.opt")) const
+    {
+        return QDir(dir.path()).filePath(QStringLiteral("Optimizations/") + name);
+    }
+    QString jobPath(const QString& name) const { return planPath(name); }
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// One bar of three pieces; the first carries the bar length.
+PlanText schucoPlan()
+{
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=5")};
+    p.bars << QStringLiteral("1;1234(9016) Frame;6000;120;3;1;Pieces=1234.5mm/45/90(12/345/17/1/2/1480/3/1/5/2/7);  "
+                             "800mm/90/45(7/8/9/1/0);  2500mm/0/0(99/1/2);  ");
+    return p;
+}
+
+TEST_F(JobWriters, SchucoGoldenFile)
+{
+    const QString plan = writePlan(schucoPlan());
+    host.scripted.queueText(jobPath(QStringLiteral("plan.dat")));
+    EXPECT_EQ(vx::production::Print_Schuco_PTD(host, plan), JobStatus::Written);
+    const QByteArray header = STX + "0003" + "26" + "12" + "0000" + ETX + CRLF;
+    const QByteArray r1 = STX + "    12" + "  345" + "6000" + "12340" + "0450" + "900" + "0900" + "900" +
+                          "12/345/17     " + "00" + "1234  " + "0" + ETX + CRLF;
+    const QByteArray r2 = STX + "     7" + "    8" + "0000" + "08000" + "0900" + "900" + "0450" + "900" +
+                          "7/8/9         " + "00" + "1234  " + "0" + ETX + CRLF;
+    const QByteArray r3 = STX + "    99" + "    1" + "0000" + "25000" + "0000" + "900" + "0000" + "900" +
+                          "99/1/2        " + "00" + "1234  " + "0" + ETX + CRLF;
+    const QByteArray golden = header + r1 + r2 + r3;
+    ASSERT_EQ(golden.size(), 199);
+    EXPECT_EQ(read(jobPath(QStringLiteral("plan.dat"))), golden + CRLF);
+    ASSERT_EQ(host.scripted.calls.size(), 1);
+    EXPECT_EQ(host.scripted.calls[0].title, QStringLiteral("Save As"));
+    EXPECT_EQ(host.scripted.calls[0].dir, jobPath(QStringLiteral("plan.dat")));
+    EXPECT_TRUE(host.scripted.calls[0].filter.isEmpty());
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+// Two bars on the first two lines after the head, the second with one piece.
+TEST_F(JobWriters, ElumatecE550GoldenFile)
+{
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=2")};
+    p.bars << QStringLiteral("1;A1234(WHITE) Frame 60;6000;100;2;1;Pieces=1234.5mm/45/90(12/3/45/1/0/0/0/0/4/0/0);  "
+                             "500mm/90/90(1/2/3);  ")
+           << QStringLiteral("2;123456(01);6500;0;1;2;Pieces=700mm/45/45(5/6/7)(5/6/8);  ");
+    const QString plan = writePlan(p);
+    host.scripted.queueText(jobPath(QStringLiteral("plan.elu")));
+    EXPECT_EQ(vx::production::Print_Elumatec(host, plan), JobStatus::Written);
+    const QByteArray header = STX + "0003" + "00000001" + ETX;
+    const QByteArray r1 = STX + "000001" + "    1" + "6000" + "12340" + "0001" + "0450" + "000" + "0900" + "000" +
+                          "12/3/45/1/0/0/" + "01" + "A1234 " + "01" + ETX;
+    const QByteArray r2 = STX + "000001" + "    1" + "0000" + "05000" + "0001" + "0900" + "000" + "0900" + "000" +
+                          "1/2/3         " + "01" + "A1234 " + "01" + ETX;
+    const QByteArray r3 = STX + "000001" + "    2" + "6500" + "07000" + "0001" + "0450" + "000" + "0450" + "000" +
+                          "5/6/7         " + "01" + "123456" + "01" + ETX;
+    ASSERT_EQ(r1.size(), 64);
+    const QByteArray golden = "\"" + header + r1 + r2 + r3 + "\"" + CRLF;
+    ASSERT_EQ(golden.size(), 210);
+    EXPECT_EQ(read(jobPath(QStringLiteral("plan.elu"))), golden);
+    EXPECT_EQ(host.scripted.calls[0].dir, jobPath(QStringLiteral("plan.elu")));
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+// A plan in memory: one bar of the given pieces.
+PlanBars oneBar(const QString& profile, const QString& stick, const QStringList& pieces, int lineNo = 1)
+{
+    PlanBars plan;
+    plan.path = QStringLiteral("/plans/p.opt");
+    PlanBarLine bar;
+    bar.lineNo = lineNo;
+    bar.fields = {QStringLiteral("1"), profile, stick, QStringLiteral("0"), QString::number(pieces.size()),
+                  QStringLiteral("1")};
+    bar.pieceTexts = pieces;
+    plan.bars << bar;
+    return plan;
+}
+
+// Every fixed-width field at its limit is written; one past refuses the file
+// naming the field and the value. Broken pieces refuse it too.
+struct LimitCase {
+    const char* name;
+    const char* profile;
+    const char* stick;
+    const char* piece;
+    const char* refusal;  // empty: written
+};
+
+const LimitCase schucoLimits[] = {
+    {"OffNo 6", "P(1)", "6000", "100mm/90/90(123456/1/1)", ""},
+    {"OffNo 7", "P(1)", "6000", "100mm/90/90(1234567/1/1)", "OffNo \"1234567\""},
+    {"ModNo 5", "P(1)", "6000", "100mm/90/90(1/12345/1)", ""},
+    {"ModNo 6", "P(1)", "6000", "100mm/90/90(1/123456/1)", "ModNo \"123456\""},
+    {"bar 4", "P(1)", "9999", "100mm/90/90(1/1/1)", ""},
+    {"bar 5", "P(1)", "10000", "100mm/90/90(1/1/1)", "bar length \"10000\""},
+    {"bar decimals", "P(1)", "600.5", "100mm/90/90(1/1/1)", "bar length \"600.5\""},
+    {"length 9999", "P(1)", "6000", "9999mm/90/90(1/1/1)", ""},
+    {"length 10000", "P(1)", "6000", "10000mm/90/90(1/1/1)", "length \"100000\""},
+    {"angle 999", "P(1)", "6000", "100mm/999/-99(1/1/1)", ""},
+    {"angle 1000", "P(1)", "6000", "100mm/1000/90(1/1/1)", "angle 1 \"10000\""},
+    {"angle -100", "P(1)", "6000", "100mm/90/-100(1/1/1)", "angle 2 \"-1000\""},
+    {"profile 6", "ABCDEF(1) Comment", "6000", "100mm/90/90(1/1/1)", ""},
+    {"profile 7", "ABCDEFG(1)", "6000", "100mm/90/90(1/1/1)", "profile id \"ABCDEFG\""},
+    {"length 0", "P(1)", "6000", "0mm/90/90(1/1/1)", "length 0 not above 0"},
+    {"no angle", "P(1)", "6000", "100mm/90(1/1/1)", "not both given"},
+    {"bad angle", "P(1)", "6000", "100mm/x/90(1/1/1)", "not both given"},
+    {"no info", "P(1)", "6000", "100mm/90/90", "no info group"},
+    {"no mm", "P(1)", "6000", "100/90/90(1/1/1)", "no length"},
+};
+
+TEST(JobWriterLimits, SchucoFieldsAtAndPastTheirWidths)
+{
+    for (const LimitCase& c : schucoLimits) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto text = vx::production::schucoText(
+            oneBar(QLatin1String(c.profile), QLatin1String(c.stick), {QLatin1String(c.piece)}),
+            QDateTime(QDate(2026, 1, 5), QTime(1, 0)), &error);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(text.has_value()) << error.toStdString();
+            EXPECT_EQ(text.value_or(QString()).size(), 16 + 61);
+        } else {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QLatin1String("bar 1 (line 6), piece 1"))) << error.toStdString();
+        }
+    }
+}
+
+const LimitCase e550Limits[] = {
+    {"bar 4", "P(1)", "9999", "100mm/90/90(1/1/1)", ""},
+    {"bar 5", "P(1)", "12000", "100mm/90/90(1/1/1)", "bar length \"12000\""},
+    {"length 9999", "P(1)", "6000", "9999mm/90/90(1/1/1)", ""},
+    {"length 10000", "P(1)", "6000", "10000mm/90/90(1/1/1)", "length \"100000\""},
+    {"angle 1000", "P(1)", "6000", "100mm/90/1000(1/1/1)", "angle 2 \"10000\""},
+    {"profile 6", "123456(01)", "6000", "100mm/90/90(1/1/1)", ""},
+    {"profile 7", "1234567(01)", "6000", "100mm/90/90(1/1/1)", "profile id \"1234567\""},
+    {"no colour: the whole field", "A12 Frame", "6000", "100mm/90/90(1/1/1)", "profile id \"A12 Frame\""},
+    {"info cut at 14", "P(1)", "6000", "100mm/90/90(123456/12345/1234/1/2)", ""},
+};
+
+TEST(JobWriterLimits, ElumatecE550FieldsAtAndPastTheirWidths)
+{
+    for (const LimitCase& c : e550Limits) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto text = vx::production::elumatecE550Text(
+            oneBar(QLatin1String(c.profile), QLatin1String(c.stick), {QLatin1String(c.piece)}), &error);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(text.has_value()) << error.toStdString();
+            EXPECT_EQ(text.value_or(QString()).size(), 1 + 14 + 64 + 1);
+        } else {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+        }
+    }
+    // The line number's five places.
+    QString error;
+    EXPECT_TRUE(vx::production::elumatecE550Text(oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"),
+                                                        {QStringLiteral("100mm/90/90(1/1/1)")}, 99999),
+                                                 &error));
+    EXPECT_FALSE(vx::production::elumatecE550Text(oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"),
+                                                         {QStringLiteral("100mm/90/90(1/1/1)")}, 100000),
+                                                  &error));
+    EXPECT_TRUE(error.contains(QLatin1String("line number \"100000\""))) << error.toStdString();
+}
+
+// The piece count: four places in both formats, whatever a 16-bit counter held.
+TEST(JobWriterLimits, PieceCountOfFourPlaces)
+{
+    for (int n : {9999, 10000}) {
+        SCOPED_TRACE(n);
+        const PlanBars plan = oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"),
+                                     QStringList(n, QStringLiteral("100mm/90/90(1/1/1)")));
+        QString error;
+        const auto schuco = vx::production::schucoText(plan, QDateTime(QDate(2026, 1, 5), QTime(1, 0)), &error);
+        const auto e550 = vx::production::elumatecE550Text(plan, &error);
+        EXPECT_EQ(schuco.has_value(), n == 9999);
+        EXPECT_EQ(e550.has_value(), n == 9999);
+        if (n == 9999) {
+            EXPECT_TRUE(schuco->mid(1, 4) == QLatin1String("9999"));
+            EXPECT_TRUE(e550->mid(2, 4) == QLatin1String("9999"));
+        } else {
+            EXPECT_TRUE(error.contains(QLatin1String("piece count \"10000\""))) << error.toStdString();
+        }
+    }
+}
+
+TEST(JobWriterNames, ProposedNameSwapsTheExtensionInAnyCase)
+{
+    struct Case {
+        const char* plan;
+        const char* ext;
+        const char* proposed;
+    } cases[] = {
+        {"/p/1215103045.opt", "elu", "/p/1215103045.elu"},
+        {"/p/PLAN.OPT", "dat", "/p/PLAN.dat"},
+        {"/p/a.opt.b.Opt", "dat", "/p/a.opt.b.dat"},
+        {"/p/plan", "dat", "/p/plan.dat"},
+        {"/p.opt/plan.txt", "dat", "/p.opt/plan.txt.dat"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vx::production::proposedJobName(QLatin1String(c.plan), QLatin1String(c.ext)),
+                  QLatin1String(c.proposed));
+}
+
+// The save dialog's answers: nothing is written on cancel, "*.dat", the plan
+// itself, another plan, or "No" to replacing.
+TEST_F(JobWriters, SaveDialogAnswersThatWriteNothing)
+{
+    const QString plan = writePlan(schucoPlan(), QStringLiteral("PLAN.OPT"));
+    const QByteArray planBytes = read(plan);
+    const QString existing = jobPath(QStringLiteral("old.dat"));
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    struct Case {
+        const char* name;
+        QString answer;  // empty: cancel
+        int replyToReplace;  // 0: no question expected
+        JobStatus status;
+    } cases[] = {
+        {"cancel", QString(), 0, JobStatus::Cancelled},
+        {"star", QStringLiteral("*.dat"), 0, JobStatus::Cancelled},
+        {"the plan", plan, 0, JobStatus::Refused},
+        {"the plan in other case", jobPath(QStringLiteral("plan.opt")).replace(QStringLiteral("plan.opt"), QStringLiteral("PLAN.OPT")), 0,
+         JobStatus::Refused},
+        {"another plan", jobPath(QStringLiteral("other.Opt")), 0, JobStatus::Refused},
+        {"no to replacing", existing, vx::ui::vbNo, JobStatus::Cancelled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.scripted.calls.clear();
+        if (c.answer.isEmpty())
+            host.scripted.queueCancel();
+        else
+            host.scripted.queueText(c.answer);
+        if (c.replyToReplace)
+            host.scripted.queueMsgBox(c.replyToReplace);
+        EXPECT_EQ(vx::production::Print_Schuco_PTD(host, plan), c.status);
+        EXPECT_EQ(host.scripted.pendingAnswers(), 0);
+        ASSERT_GE(host.scripted.calls.size(), 1);
+        EXPECT_EQ(host.scripted.calls[0].dir, jobPath(QStringLiteral("PLAN.dat")));
+        if (c.status == JobStatus::Refused) {
+            EXPECT_EQ(host.scripted.calls.last().kind, QStringLiteral("msgBox"));
+        }
+    }
+    EXPECT_EQ(read(plan), planBytes);
+    EXPECT_EQ(read(existing), QByteArray("old"));
+    EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("PLAN.dat"))));
+    EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("other.Opt"))));
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+
+    // "Yes" replaces the file whole.
+    host.scripted.queueText(existing);
+    host.scripted.queueMsgBox(vx::ui::vbYes);
+    EXPECT_EQ(vx::production::Print_Schuco_PTD(host, plan), JobStatus::Written);
+    EXPECT_EQ(read(existing).size(), 201);
+}
+
+// Bad plans: a message naming plan and line, no dialog, no file.
+TEST_F(JobWriters, BadPlansAreLoggedAndWriteNothing)
+{
+    PlanText shortBar = schucoPlan();
+    shortBar.bars[0] = QStringLiteral("1;P(1);Pieces=100mm/90/90(1/1/1);");
+    const QString shortBarPlan = writePlan(shortBar, QStringLiteral("short.opt"));
+    const QString fewLines = planPath(QStringLiteral("few.opt"));
+    {
+        QFile f(fewLines);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\"title\r\nP(1);\r\n");
+    }
+    struct Case {
+        const char* name;
+        QString plan;
+        const char* says;
+    } cases[] = {
+        {"missing", planPath(QStringLiteral("none.opt")), "cannot be read"},
+        {"under five lines", fewLines, "2 lines"},
+        {"a short bar line", shortBarPlan, "line 6: 2 bar fields, 3 needed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.log.clear();
+        EXPECT_EQ(vx::production::Print_Schuco_PTD(host, c.plan), JobStatus::Failed);
+        ASSERT_EQ(host.log.size(), 1);
+        EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print_Schuco_PTD:  - "))) << host.log[0].toStdString();
+        EXPECT_TRUE(host.log[0].contains(QLatin1String(c.says))) << host.log[0].toStdString();
+        EXPECT_TRUE(host.scripted.calls.isEmpty());
+    }
+    // A plan without pieces: no dialog, no file, nothing logged.
+    PlanText empty = schucoPlan();
+    empty.bars.clear();
+    host.log.clear();
+    EXPECT_EQ(vx::production::Print_Elumatec(host, writePlan(empty, QStringLiteral("empty.opt"))), JobStatus::NoPieces);
+    EXPECT_TRUE(host.scripted.calls.isEmpty());
+    EXPECT_TRUE(host.log.isEmpty());
+    // A refused piece names the writer's log line.
+    PlanText bad = schucoPlan();
+    bad.bars[0] = QStringLiteral("4;P(1);6000;0;1;1;Pieces=100mm/90/90(1234567/1/1);");
+    EXPECT_EQ(vx::production::Print_Schuco_PTD(host, writePlan(bad, QStringLiteral("bad.opt"))), JobStatus::Failed);
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].contains(QLatin1String("bar 4 (line 6), piece 1: OffNo \"1234567\""))) << host.log[0].toStdString();
+    EXPECT_TRUE(host.scripted.calls.isEmpty());
+}
+
+// Transmit writes the job file of the plan's machine type through the model.
+TEST_F(JobWriters, TransmitWritesTheJobFileOfItsType)
+{
+    struct Case {
+        int type;
+        const char* ext;
+        int size;
+    } cases[] = {{5, "dat", 201}, {2, "elu", 1 + 14 + 3 * 64 + 1 + 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        PlanText p = schucoPlan();
+        p.machine = {QStringLiteral("MachineType=%1").arg(c.type)};
+        const QString name = QStringLiteral("t%1.opt").arg(c.type);
+        ASSERT_TRUE(load(p, name));
+        const QString job = jobPath(QStringLiteral("t%1.%2").arg(c.type).arg(QLatin1String(c.ext)));
+        host.scripted.queueText(job);
+        model->Command3_Click();
+        EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+        EXPECT_EQ(read(job).size(), c.size);
+    }
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// Dovir lines through Transmit: "Export as file" for type 3 (counter from 0,
+// Dovir side and operation codes), type 12 (counter from 1, "*.csv"); one
+// offer name in Cyrillic, written in Windows-1251.
+TEST_F(JobWriters, DovirGoldenFilesThroughTransmit)
+{
+    struct Case {
+        int type;
+        const char* filter;
+        QByteArray golden;
+    } cases[] = {
+        {3, "",
+         QByteArray("0;1500;1234(9016) Frame;45;90;1;60;\xC8\xE2\xE0\xED\xEE\xE2;345;4;2;7;1480;22;2;12/345/17/S54/W;\r\n"
+                    "1;700;5678(9016);90;90;2;60;\xC8\xE2\xE0\xED\xEE\xE2;345;3;0;0;0;02;1;12/345/17/S56;\r\n"
+                    "\r\n")},
+        {12, "*.csv",
+         QByteArray("1;1500;1234(9016) Frame;45;90;1;60;\xC8\xE2\xE0\xED\xEE\xE2;345;0;2;7;1480;22;0;12/345/17/S54/W;\r\n"
+                    "2;700;5678(9016);90;90;2;60;\xC8\xE2\xE0\xED\xEE\xE2;345;0;0;0;0;02;0;12/345/17/S56;\r\n"
+                    "\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        PlanText p;
+        p.machine = {QStringLiteral("MachineType=%1").arg(c.type)};
+        p.colors = QStringLiteral("[colors];9016=2;");
+        p.offers = {QStringLiteral("12=Иванов")};
+        p.bars << barLine(1, QStringLiteral("1234(9016) Frame"), 6000, 100, {piece(1500, 45, 90, 1)})
+               << barLine(2, QStringLiteral("5678(9016)"), 6000, 0,
+                          {QStringLiteral("700mm/90/90(12/345/17/3/0/0/0/0/0/0/0)(12/345/18/7/0/0/0/0/0/0/0)")}, 2);
+        const QString name = QStringLiteral("d%1.opt").arg(c.type);
+        ASSERT_TRUE(load(p, name));
+        model->checkAsFile = true;
+        host.scripted.calls.clear();
+        const QString job = jobPath(QStringLiteral("d%1.csv").arg(c.type));
+        host.scripted.queueText(job);
+        model->Command3_Click();
+        EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+        EXPECT_EQ(read(job), c.golden);
+        ASSERT_EQ(host.scripted.calls.size(), 1);
+        EXPECT_EQ(host.scripted.calls[0].filter, QLatin1String(c.filter));
+        EXPECT_EQ(host.scripted.calls[0].dir, job);
+        EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+    }
+}
+
+// A piece that cannot be cut refuses the Dovir file (the old writer wrote zeros).
+TEST_F(JobWriters, DovirRefusesPiecesThatCannotBeCut)
+{
+    const char* pieces[] = {"0mm/90/90(12/345/17/1/0/0/0/0/0/0/0)", "800mm/90/90(12//17/1/0/0/0/0/0/0/0)",
+                            "abcmm/90/90(12/345/17/1/0/0/0/0/0/0/0)"};
+    for (const char* text : pieces) {
+        SCOPED_TRACE(text);
+        PlanText p;
+        p.machine = {QStringLiteral("MachineType=12")};
+        p.bars << barLine(1, QStringLiteral("1234(9016)"), 6000, 0, {QLatin1String(text)});
+        host.log.clear();
+        host.scripted.calls.clear();
+        EXPECT_EQ(vx::production::Print_Dovir_New(host, writePlan(p), {}), JobStatus::Failed);
+        ASSERT_EQ(host.log.size(), 1);
+        EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print Offer:  - "))) << host.log[0].toStdString();
+        EXPECT_TRUE(host.log[0].contains(QLatin1String("bar 1 (line 6), piece 1"))) << host.log[0].toStdString();
+        EXPECT_TRUE(host.scripted.calls.isEmpty());
+    }
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
