@@ -342,7 +342,7 @@ TEST_F(JobWriters, TransmitWritesTheJobFileOfItsType)
         int type;
         const char* ext;
         int size;
-    } cases[] = {{5, "dat", 201}, {2, "elu", 1 + 14 + 3 * 64 + 1 + 2}};
+    } cases[] = {{5, "dat", 201}, {2, "elu", 1 + 14 + 3 * 64 + 1 + 2}, {11, "csv", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         PlanText p = schucoPlan();
@@ -353,7 +353,11 @@ TEST_F(JobWriters, TransmitWritesTheJobFileOfItsType)
         host.scripted.queueText(job);
         model->Command3_Click();
         EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
-        EXPECT_EQ(read(job).size(), c.size);
+        if (c.size) {
+            EXPECT_EQ(read(job).size(), c.size);
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(job));
+        }
     }
 }
 
@@ -425,6 +429,120 @@ TEST_F(JobWriters, DovirRefusesPiecesThatCannotBeCut)
         EXPECT_TRUE(host.log[0].contains(QLatin1String("bar 1 (line 6), piece 1"))) << host.log[0].toStdString();
         EXPECT_TRUE(host.scripted.calls.isEmpty());
     }
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// OMRM: LF after the head, CR after each record, CR LF at
+// the end; an empty plan line raises the later bars' line counter.
+TEST_F(JobWriters, OmrmGoldenFile)
+{
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=11")};
+    p.colors = QStringLiteral("[colors];9016=3;");
+    p.bars << barLine(1, QStringLiteral("1234(9016) Frame"), 6000, 100, {piece(1500, 45, 90, 1)}) << QString()
+           << barLine(2, QStringLiteral("5678(9016)"), 6000, 0,
+                      {QStringLiteral("5mm/90/90(12/345/18/2/0/0/0/0/0/0/0)(1/2/3/4/0/0/0/0/0/0/0)")}, 2);
+    p.barCount = QStringLiteral("2");
+    // The window refuses a plan with a gap among its bars; the writer reads it.
+    vx::common::PieceTextOptions options;
+    options.variant = vx::common::PieceTextVariant::CuttingManager;
+    options.machineType = 11;
+    options.colorsText = p.colors;
+    options.offersText = QStringLiteral("[offers]1\r\n12=Smith\r\n");
+    for (int n : {54, 55, 56, 57, 58, 59, 60, 53})
+        options.sideNames << QStringLiteral("S%1").arg(n);
+    const QString job = jobPath(QStringLiteral("o.csv"));
+    host.scripted.queueText(job);
+    EXPECT_EQ(vx::production::Print_OMRM_113_barkot(host, writePlan(p, QStringLiteral("o.opt")), options),
+              JobStatus::Written);
+    const QByteArray golden =
+        "ISNO;PROFILNO;POZNO;MONTAJ;ISLEM;ARABANO;YERNO;STOKKODU;UZUNLUK;UNET;DEKSEN;RENK;FIRMA;MUSTERI;SEVKTAR;"
+        "PROFILBOYNO;SIPARISNO;SOLACI;SAGACI;PROFILADI\n"
+        "1;1;12;4;2;2;7;1234(9016) Frame;1500;1494;1480;23;Smith;12/345/17/S54/W;;1;12;45;90;;\r"
+        "1;2;12;0;0;0;0;5678(9016);5;-1;0;03;Smith;12/345/18/S55;;3;12;90;90;;\r"
+        "\r\n";
+    EXPECT_EQ(read(job), golden);
+    EXPECT_EQ(host.scripted.calls[0].dir, job);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+// Siemens TT405 through Transmit: the template, two cells, 997 closing
+// commas, CR LF twice; the name proposed with "1.csv".
+TEST_F(JobWriters, SiemensTt405GoldenFileThroughTransmit)
+{
+    {
+        QFile t(QDir(dir.path()).filePath(QStringLiteral("Util/DovirSiemensTT405.csv")));
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("TPL;\r\n");
+    }
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=10")};
+    p.colors = QStringLiteral("[colors];White=1;");
+    p.bars << barLine(1, QStringLiteral("1234(White)"), 6000, 100,
+                      {QStringLiteral("1234mm/5/90(12/3/45/1/0/0/0/0/4/0/0)"),
+                       QStringLiteral("567mm/45/45(7/8/9/3/2/100/0/0/0/5/12)")});
+    ASSERT_TRUE(load(p, QStringLiteral("s10.opt")));
+    const QString job = jobPath(QStringLiteral("s101.csv"));
+    host.scripted.queueText(job);
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+    const QByteArray cell1 = QByteArray("0001") + "12340" + " 1234(White)" + "05" + "90" + "1" + "0060" + "     Smith" +
+                             "003" + "4" + "0" + "000" + "00000" + "0" + "1" + "0" + "12_3_45_S54_F   " + ",";
+    const QByteArray cell2 = QByteArray("0002") + "05670" + " 1234(White)" + "45" + "45" + "1" + "0060" + "          " +
+                             "008" + "3" + "5" + "012" + "01000" + "2" + "1" + "1" + "7_8_9_S56       " + ",";
+    const QByteArray golden = "TPL;\r\n" + cell1 + cell2 + QByteArray(997, ',') + "\r\n\r\n";
+    EXPECT_EQ(read(job), golden);
+    EXPECT_EQ(host.scripted.calls[0].dir, job);
+    EXPECT_EQ(read(job).count(','), 999);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+const LimitCase siemensLimits[] = {
+    {"length 9999", "1234(W)", "6000", "9999mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", ""},
+    {"length 10000", "1234(W)", "6000", "10000mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "length \"100000\""},
+    {"angle 99", "1234(W)", "6000", "100mm/99/-9(1/2/3/1/0/0/0/0/0/0/0)", ""},
+    {"angle 100", "1234(W)", "6000", "100mm/100/90(1/2/3/1/0/0/0/0/0/0/0)", "angle 1 \"100\""},
+    {"angle -10", "1234(W)", "6000", "100mm/90/-10(1/2/3/1/0/0/0/0/0/0/0)", "angle 2 \"-10\""},
+    {"ModNo 999", "1234(W)", "6000", "100mm/90/90(1/999/3/1/0/0/0/0/0/0/0)", ""},
+    {"ModNo 1000", "1234(W)", "6000", "100mm/90/90(1/1000/3/1/0/0/0/0/0/0/0)", "ModNo \"1000\""},
+    {"Cell 999", "1234(W)", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/999)", ""},
+    {"Cell 1000", "1234(W)", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/1000)", "Cell \"1000\""},
+    {"brother 9999", "1234(W)", "6000", "100mm/90/90(1/2/3/1/0/9999/0/0/0/0/0)", ""},
+    {"brother 10000", "1234(W)", "6000", "100mm/90/90(1/2/3/1/0/10000/0/0/0/0/0)", "BrotherSize \"100000\""},
+    {"code 12, comment cut", "12345678(AB) Frame", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", ""},
+    {"code 13", "123456789(AB) Frame", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "profile code \"123456789(AB)\""},
+    {"length 0", "1234(W)", "6000", "0mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "length 0 not above 0"},
+    {"parse error", "1234(W)", "6000", "100mm/90/90(1//3/1/0/0/0/0/0/0/0)", "piece 1"},
+};
+
+TEST(JobWriterLimits, SiemensTt405FieldsAtAndPastTheirWidths)
+{
+    for (const LimitCase& c : siemensLimits) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto text = vx::production::siemensTt405Cells(
+            oneBar(QLatin1String(c.profile), QLatin1String(c.stick), {QLatin1String(c.piece)}), {}, &error);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(text.has_value()) << error.toStdString();
+            EXPECT_EQ(text.value_or(QString()).count(u','), 999);
+        } else {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+        }
+    }
+    // The comment is what gets cut: "12345678(AB)" keeps all of its code.
+    QString error;
+    const auto cut = vx::production::siemensTt405Cells(
+        oneBar(QStringLiteral("12345678(AB) Frame"), QStringLiteral("6000"),
+               {QStringLiteral("100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)")}),
+        {}, &error);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->mid(9, 12), QStringLiteral("12345678(AB)"));
 }
 
 }  // namespace job_writers_test

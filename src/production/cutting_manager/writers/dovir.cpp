@@ -14,24 +14,10 @@ std::optional<QString> dovirText(const PlanBars& plan, int firstCounter, const v
         const QString profile = bar.field(1);
         const int pairing = qRound(vx::common::ValNum(bar.field(5)));
         for (int i = 0; i < bar.pieceTexts.size(); ++i) {
-            const auto r = vx::common::parsePieceText(bar.pieceTexts[i], profile, pairing, options);
-            const QString bad = !r.error.isEmpty() ? r.error
-                                : r.piece.PrLen <= 0 ? QStringLiteral("length %1 not above 0").arg(r.piece.PrLen)
-                                                     : QString();
-            if (!bad.isEmpty()) {
-                if (error)
-                    *error = QStringLiteral("%1: %2").arg(pieceWhere(plan, bar, i + 1), bad);
+            const auto cut = cutPiece(plan, bar, i, options, error);
+            if (!cut)
                 return std::nullopt;
-            }
-            const vx::common::Cut_Piece& p = r.piece;
-            QString kind;
-            switch (p.FrameType) {
-            case 4: kind = QStringLiteral("/F"); break;
-            case 5: kind = QStringLiteral("/W"); break;
-            case 6: kind = QStringLiteral("/B"); break;
-            case 7: kind = QStringLiteral("/C"); break;
-            default: break;
-            }
+            const vx::common::Cut_Piece& p = *cut;
             const QStringList fields{QString::number(counter),
                                      QString::number(p.PrLen),
                                      profile,
@@ -48,7 +34,7 @@ std::optional<QString> dovirText(const PlanBars& plan, int firstCounter, const v
                                      plainNumber(vx::common::ValNum(QString::number(p.Gasket))) +
                                          plainNumber(vx::common::ValNum(p.ColorIx)),
                                      QString::number(p.Operation),
-                                     p.Lable + kind};
+                                     p.Lable + frameKindMark(p.FrameType)};
             text += fields.join(u';') + QLatin1String(";\r\n");
             ++counter;
         }

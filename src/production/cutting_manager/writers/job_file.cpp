@@ -123,6 +123,32 @@ SimplePiece readSimplePiece(const QString& text)
     return p;
 }
 
+std::optional<vx::common::Cut_Piece> cutPiece(const PlanBars& plan, const PlanBarLine& bar, int i,
+                                              const vx::common::PieceTextOptions& options, QString* error)
+{
+    const int pairing = qRound(vx::common::ValNum(bar.field(5)));
+    const auto r = vx::common::parsePieceText(bar.pieceTexts[i], bar.field(1), pairing, options);
+    const QString bad = !r.error.isEmpty()    ? r.error
+                        : r.piece.PrLen <= 0 ? QStringLiteral("length %1 not above 0").arg(r.piece.PrLen)
+                                             : QString();
+    if (bad.isEmpty())
+        return r.piece;
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(pieceWhere(plan, bar, i + 1), bad);
+    return std::nullopt;
+}
+
+QString frameKindMark(int frameType)
+{
+    switch (frameType) {
+    case 4: return QStringLiteral("/F");
+    case 5: return QStringLiteral("/W");
+    case 6: return QStringLiteral("/B");
+    case 7: return QStringLiteral("/C");
+    default: return QString();
+    }
+}
+
 QString pieceWhere(const PlanBars& plan, const PlanBarLine& bar, int pieceNo)
 {
     return QStringLiteral("plan %1, bar %2 (line %3), piece %4")
@@ -176,7 +202,7 @@ bool FieldWriter::left(const QString& field, const QString& value, int width)
 
 QString plainNumber(double value) { return vx::vb::Str(value, u'.'); }
 
-QString proposedJobName(const QString& planPath, const QString& ext)
+QString proposedJobName(const QString& planPath, const QString& ext, const QString& tail)
 {
     const QFileInfo fi(planPath);
     const QString name = fi.fileName();
@@ -184,7 +210,7 @@ QString proposedJobName(const QString& planPath, const QString& ext)
     const QString base = dot > 0 && name.mid(dot).compare(QLatin1String(".opt"), Qt::CaseInsensitive) == 0
                              ? planPath.left(planPath.size() - (name.size() - dot))
                              : planPath;
-    return base + u'.' + ext;
+    return base + (tail.isEmpty() ? u'.' + ext : tail);
 }
 
 JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByteArray& body, QString* written)
@@ -192,7 +218,7 @@ JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByte
     const QString folder = host.GetStatusSetting(QStringLiteral("Optimizations Path"),
                                                  QDir(host.programFolder()).filePath(QStringLiteral("Optimizations")))
                                .toString();
-    QString proposed = proposedJobName(save.planPath, save.ext);
+    QString proposed = proposedJobName(save.planPath, save.ext, save.proposedTail);
     if (QFileInfo(proposed).isRelative())
         proposed = QDir(folder).filePath(proposed);
     const QString filter = save.setFilter ? QStringLiteral("*.") + save.ext : QString();
@@ -221,6 +247,24 @@ JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByte
     if (written)
         *written = chosen;
     return JobStatus::Written;
+}
+
+JobStatus runJobWriter(CuttingManagerHost& host, const JobSave& save, int minFields,
+                       const std::function<std::optional<QString>(const PlanBars&, QString*)>& build)
+{
+    QString error;
+    const auto plan = readPlanBars(save.planPath, host.codePage(), minFields, &error);
+    const auto text = plan ? build(*plan, &error) : std::nullopt;
+    if (!text) {
+        logJobError(host, save.writer, error);
+        return JobStatus::Failed;
+    }
+    if (text->isEmpty())
+        return JobStatus::NoPieces;
+    const auto bytes = encodeJobText(host, save.writer, *text);
+    if (!bytes)
+        return JobStatus::Failed;
+    return saveJobFile(host, save, *bytes, nullptr);
 }
 
 std::optional<QByteArray> encodeJobText(CuttingManagerHost& host, const QString& writer, const QString& text)

@@ -4,10 +4,13 @@
 // that a value fits its fixed-width field, and saving the finished bytes
 // through the save dialog.
 
+#include "common/cut_list_text.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace vx::production {
@@ -57,6 +60,14 @@ struct SimplePiece {
 };
 SimplePiece readSimplePiece(const QString& pieceText);
 
+// Piece i (from 0) of bar parsed with options, the bar's profile field and
+// pairing flag; a parse error or a length not above 0: nullopt and *error
+// naming plan, bar and piece.
+std::optional<vx::common::Cut_Piece> cutPiece(const PlanBars& plan, const PlanBarLine& bar, int i,
+                                              const vx::common::PieceTextOptions& options, QString* error);
+// The element-kind mark of FrameType: 4 "/F", 5 "/W", 6 "/B", 7 "/C".
+QString frameKindMark(int frameType);
+
 // "plan P, bar B, piece N: what" for the refusals of the writers.
 QString pieceWhere(const PlanBars& plan, const PlanBarLine& bar, int pieceNo);
 
@@ -86,13 +97,15 @@ QString plainNumber(double value);
 
 // The name the save dialog proposes: the plan's path with its extension
 // (".opt" in any letter case) swapped for ".ext", or ".ext" added.
-QString proposedJobName(const QString& planPath, const QString& ext);
+// tail, when given, stands in place of ".ext" (a format proposing "1.csv").
+QString proposedJobName(const QString& planPath, const QString& ext, const QString& tail = {});
 
 struct JobSave {
     QString writer;    // the writer's name for the log ("Print_Schuco_PTD")
     QString planPath;  // FileLoaded
     QString ext;       // without the point
     bool setFilter = false;
+    QString proposedTail;  // empty: ".ext"
 };
 
 // Asks for the file name ("Save As" in the plans folder), refuses the plan
@@ -100,6 +113,13 @@ struct JobSave {
 // followed by CR LF through a temporary file and a rename. *written gets the
 // file's path on Written.
 JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByteArray& body, QString* written);
+
+// The writers' common run: reads the plan (bar lines of at least minFields
+// fields), builds the text, encodes it and saves it. A build that refuses
+// (nullopt, *error) is logged under save.writer; an empty text writes
+// nothing (NoPieces).
+JobStatus runJobWriter(CuttingManagerHost& host, const JobSave& save, int minFields,
+                       const std::function<std::optional<QString>(const PlanBars&, QString*)>& build);
 
 // Encodes text in the host's code page; a character it lacks: nullopt, the
 // failure logged under writer.

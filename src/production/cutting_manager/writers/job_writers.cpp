@@ -12,6 +12,10 @@ std::optional<JobStatus> writeJobFile(int machineType, CuttingManagerHost& host,
         return Print_Dovir(host, FileLoaded, options);
     case 12:
         return Print_Dovir_New(host, FileLoaded, options);
+    case 11:
+        return Print_OMRM_113_barkot(host, FileLoaded, options);
+    case 10:
+        return Print_Dovir_Siemens_tt405(host, FileLoaded, options);
     case 5:
         return Print_Schuco_PTD(host, FileLoaded);
     default:

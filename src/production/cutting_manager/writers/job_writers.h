@@ -21,12 +21,23 @@ std::optional<QString> elumatecE550Text(const PlanBars& plan, QString* error);
 std::optional<QString> dovirText(const PlanBars& plan, int firstCounter, const vx::common::PieceTextOptions& options,
                                  QString* error);
 
+std::optional<QString> omrmText(const PlanBars& plan, const vx::common::PieceTextOptions& options, QString* error);
+
+// The cells and closing commas, without the template.
+std::optional<QString> siemensTt405Cells(const PlanBars& plan, const vx::common::PieceTextOptions& options,
+                                         QString* error);
+
 // The writers (FileLoaded: the loaded plan).
 JobStatus Print_Schuco_PTD(CuttingManagerHost& host, const QString& FileLoaded);
 JobStatus Print_Elumatec(CuttingManagerHost& host, const QString& FileLoaded);
 JobStatus Print_Dovir(CuttingManagerHost& host, const QString& FileLoaded, const vx::common::PieceTextOptions& options);
 JobStatus Print_Dovir_New(CuttingManagerHost& host, const QString& FileLoaded,
                           const vx::common::PieceTextOptions& options);
+JobStatus Print_OMRM_113_barkot(CuttingManagerHost& host, const QString& FileLoaded,
+                                const vx::common::PieceTextOptions& options);
+// The template "Util/DovirSiemensTT405.csv" of the program folder comes first.
+JobStatus Print_Dovir_Siemens_tt405(CuttingManagerHost& host, const QString& FileLoaded,
+                                    const vx::common::PieceTextOptions& options);
 
 // The writer Transmit calls for a machine type; nullopt when the type has
 // no job writer built.
