@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <pugixml.hpp>
+
 namespace vx::cutting_test {
 namespace job_writers_test {
 
@@ -543,6 +545,136 @@ TEST(JobWriterLimits, SiemensTt405FieldsAtAndPastTheirWidths)
         {}, &error);
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->mid(9, 12), QStringLiteral("12345678(AB)"));
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// The window's piece reading for machine type (its side names S53..S60).
+vx::common::PieceTextOptions managerOptions(int machineType, const QString& colors, const QString& offersText)
+{
+    vx::common::PieceTextOptions options;
+    options.variant = vx::common::PieceTextVariant::CuttingManager;
+    options.machineType = machineType;
+    options.colorsText = colors;
+    options.offersText = offersText;
+    for (int n : {54, 55, 56, 57, 58, 59, 60, 53})
+        options.sideNames << QStringLiteral("S%1").arg(n);
+    return options;
+}
+
+// Libra through Transmit: a bar line per bar (also without pieces), 142
+// characters a piece line; the profile's comment and the label are cut.
+TEST_F(JobWriters, LibraGoldenFileThroughTransmit)
+{
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=7")};
+    p.bars << barLine(12, QStringLiteral("1234(9016) Frame"), 6000, 100, {piece(1234, 45, 90, 1)})
+           << barLine(3, QStringLiteral("5678(9016)"), 6000, 0, {})
+           << barLine(7, QStringLiteral("5678(9016)"), 6000, 0,
+                      {QStringLiteral("700mm/90/90(12/345/17/3/0/0/0/0/0/0/0)(1/2/3/4/0/0/0/0/0/0/0)")}, 2);
+    ASSERT_TRUE(load(p, QStringLiteral("l.opt")));
+    const QString job = jobPath(QStringLiteral("l.JLT"));
+    host.scripted.queueText(job);
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+    const QByteArray tail = QByteArray(9, ' ') + " " + QByteArray(6, ' ') + " " + QByteArray(6, ' ') + " ";
+    const QByteArray l1 = QByteArray("  1 1 1234.0  45.0  90.0  45.0  90.0 ") + "9016          " + " " + "1234(9016) Fra" +
+                          " " + tail + "12/345/17/S54/" + " " + " 60.0   0.0   0.0   0.0   0.0   0.0 ";
+    const QByteArray l2 = QByteArray("  1 2  700.0  90.0  90.0  90.0  90.0 ") + "9016          " + " " + "5678(9016)    " +
+                          " " + tail + "12/345/17/S56/" + " " + " 60.0   0.0   0.0   0.0   0.0   0.0 ";
+    ASSERT_EQ(l1.size(), 142);
+    ASSERT_EQ(l2.size(), 142);
+    const QByteArray golden = "12        \r\n" + l1 + "\r\n" + "3         \r\n" + "7         \r\n" + l2 + "\r\n\r\n";
+    EXPECT_EQ(read(job), golden);
+    EXPECT_EQ(host.scripted.calls[0].dir, job);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+const LimitCase libraLimits[] = {
+    {"length 9999", "1234(W)", "6000", "9999mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", ""},
+    {"length 10000", "1234(W)", "6000", "10000mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "length \"10000.0\""},
+    {"angle 999", "1234(W)", "6000", "100mm/999/-99(1/2/3/1/0/0/0/0/0/0/0)", ""},
+    {"angle 1000", "1234(W)", "6000", "100mm/1000/90(1/2/3/1/0/0/0/0/0/0/0)", "angle 1 \"1000.0\""},
+    {"angle -100", "1234(W)", "6000", "100mm/90/-100(1/2/3/1/0/0/0/0/0/0/0)", "angle 2 \"-100.0\""},
+    {"code 14, comment cut", "1234567890(AB) Frame", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", ""},
+    {"code 15", "12345678901(AB)", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "profile code \"12345678901(AB)\""},
+    {"colour of 14 fits, the code does not", "1234(ABCDEFGHIJKLMN)", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "profile code"},
+    {"length 0", "1234(W)", "6000", "0mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "length 0 not above 0"},
+};
+
+TEST(JobWriterLimits, LibraFieldsAtAndPastTheirWidths)
+{
+    for (const LimitCase& c : libraLimits) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto text = vx::production::libraText(
+            oneBar(QLatin1String(c.profile), QLatin1String(c.stick), {QLatin1String(c.piece)}), {}, &error);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(text.has_value()) << error.toStdString();
+            EXPECT_EQ(text.value_or(QString()).size(), 12 + 144);
+        } else {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+        }
+    }
+    QString error;
+    PlanBars longNo = oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"), {});
+    longNo.bars[0].fields[0] = QStringLiteral("1234567890");
+    EXPECT_TRUE(vx::production::libraText(longNo, {}, &error));
+    longNo.bars[0].fields[0] = QStringLiteral("12345678901");
+    EXPECT_FALSE(vx::production::libraText(longNo, {}, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("bar number \"12345678901\""))) << error.toStdString();
+}
+
+// V2K2: the head lists every profile though the plan's bar count says one;
+// &, < and > are escaped; lengths with "."; the file parses as XML.
+TEST_F(JobWriters, V2k2GoldenFileParsesAsXml)
+{
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=8")};
+    p.barCount = QStringLiteral("1");
+    p.bars << QStringLiteral("1;1234(9016) Frame;6000;12.5;1;1;Pieces=1500mm/45/90(12/345/17/1/0/0/0/0/4/0/0);")
+           << QStringLiteral("2;A&B<1>(RAL 9016);6500.5;13.5;1;1;Pieces=50mm/90/90(1/2/3/0/0/0/0/0/0/0/0);")
+           << QStringLiteral("3;1234(9016) Frame;6000;0;0;1;Pieces=");
+    const QString job = jobPath(QStringLiteral("v.xml"));
+    host.scripted.queueText(job);
+    EXPECT_EQ(vx::production::Print_V2K2_format(host, writePlan(p, QStringLiteral("v.opt")),
+                                                managerOptions(8, p.colors, QString())),
+              JobStatus::Written);
+    const QByteArray bar =
+        "<BAR><BRAN>X1</BRAN><SYST>Y1</SYST><CODE>1234(9016) Frame</CODE><DICL>9016</DICL><DOCL>9016</DOCL>";
+    const QByteArray golden =
+        "<JOB><VER><MJ>1</MJ><MN>0</MN></VER><HEAD>\r\n"
+        "<PDAT><CODE>1234(9016) Frame</CODE><DICL>9016</DICL><DOCL>9016</DOCL><BQTY>2</BQTY></PDAT>\r\n"
+        "<PDAT><CODE>A&amp;B&lt;1&gt;(RAL 9016)</CODE><DICL>RAL 9016</DICL><DOCL>RAL 9016</DOCL><BQTY>1</BQTY></PDAT>\r\n"
+        "</HEAD><BODY>\r\n" +
+        bar + "<LEN>6000</LEN><LENR>12</LENR><H>60</H><MLT>1</MLT>\r\n" +
+        "<CUT><ANGL>45</ANGL><ANGR>90</ANGR><OL>1500</OL><IL>1420</IL><LBL>12/345/17/S54/F</LBL></CUT>\r\n"
+        "</BAR>\r\n"
+        "<BAR><BRAN>X1</BRAN><SYST>Y1</SYST><CODE>A&amp;B&lt;1&gt;(RAL 9016)</CODE><DICL>RAL 9016</DICL>"
+        "<DOCL>RAL 9016</DOCL><LEN>6500.5</LEN><LENR>14</LENR><H>60</H><MLT>1</MLT>\r\n"
+        "<CUT><ANGL>90</ANGL><ANGR>90</ANGR><OL>50</OL><IL>-30</IL><LBL>1/2/3</LBL></CUT>\r\n"
+        "</BAR>\r\n" +
+        bar + "<LEN>6000</LEN><LENR>0</LENR><H>60</H><MLT>1</MLT>\r\n" +
+        "</BAR>\r\n"
+        "\r\n"
+        "</BODY></JOB>\r\n";
+    const QByteArray bytes = read(job);
+    EXPECT_EQ(bytes, golden);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(bytes.constData(), size_t(bytes.size())));
+    const pugi::xml_node head = doc.child("JOB").child("HEAD");
+    int pdat = 0;
+    for (pugi::xml_node n = head.child("PDAT"); n; n = n.next_sibling("PDAT"))
+        ++pdat;
+    EXPECT_EQ(pdat, 2);
+    EXPECT_STREQ(head.child("PDAT").next_sibling("PDAT").child("CODE").text().get(), "A&B<1>(RAL 9016)");
+    EXPECT_STREQ(doc.child("JOB").child("BODY").child("BAR").next_sibling("BAR").child("LEN").text().get(), "6500.5");
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
 }
 
 }  // namespace job_writers_test

@@ -60,7 +60,7 @@ JobStatus writeDovir(CuttingManagerHost& host, const QString& FileLoaded, const 
     const auto bytes = encodeJobText(host, writer, *text);
     if (!bytes)
         return JobStatus::Failed;
-    return saveJobFile(host, JobSave{writer, FileLoaded, QStringLiteral("csv"), setFilter}, *bytes, nullptr);
+    return saveJobFile(host, JobSave{writer, FileLoaded, QStringLiteral("csv"), setFilter, {}}, *bytes, nullptr);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ JobStatus Print_Elumatec(CuttingManagerHost& host, const QString& FileLoaded)
     const auto bytes = encodeJobText(host, writer, *text);
     if (!bytes)
         return JobStatus::Failed;
-    return saveJobFile(host, JobSave{writer, FileLoaded, QStringLiteral("elu"), false}, *bytes, nullptr);
+    return saveJobFile(host, JobSave{writer, FileLoaded, QStringLiteral("elu"), false, {}}, *bytes, nullptr);
 }
 
 }  // namespace vx::production

@@ -16,6 +16,10 @@ std::optional<JobStatus> writeJobFile(int machineType, CuttingManagerHost& host,
         return Print_OMRM_113_barkot(host, FileLoaded, options);
     case 10:
         return Print_Dovir_Siemens_tt405(host, FileLoaded, options);
+    case 7:
+        return Print_Libra(host, FileLoaded, options);
+    case 8:
+        return Print_V2K2_format(host, FileLoaded, options);
     case 5:
         return Print_Schuco_PTD(host, FileLoaded);
     default:

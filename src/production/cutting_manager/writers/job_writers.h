@@ -27,6 +27,12 @@ std::optional<QString> omrmText(const PlanBars& plan, const vx::common::PieceTex
 std::optional<QString> siemensTt405Cells(const PlanBars& plan, const vx::common::PieceTextOptions& options,
                                          QString* error);
 
+// Every line with its CR LF (the save adds the empty last line).
+std::optional<QString> libraText(const PlanBars& plan, const vx::common::PieceTextOptions& options, QString* error);
+
+// Values escaped for XML; the head lists every profile of the plan.
+std::optional<QString> v2k2Text(const PlanBars& plan, const vx::common::PieceTextOptions& options, QString* error);
+
 // The writers (FileLoaded: the loaded plan).
 JobStatus Print_Schuco_PTD(CuttingManagerHost& host, const QString& FileLoaded);
 JobStatus Print_Elumatec(CuttingManagerHost& host, const QString& FileLoaded);
@@ -38,6 +44,9 @@ JobStatus Print_OMRM_113_barkot(CuttingManagerHost& host, const QString& FileLoa
 // The template "Util/DovirSiemensTT405.csv" of the program folder comes first.
 JobStatus Print_Dovir_Siemens_tt405(CuttingManagerHost& host, const QString& FileLoaded,
                                     const vx::common::PieceTextOptions& options);
+JobStatus Print_Libra(CuttingManagerHost& host, const QString& FileLoaded, const vx::common::PieceTextOptions& options);
+JobStatus Print_V2K2_format(CuttingManagerHost& host, const QString& FileLoaded,
+                            const vx::common::PieceTextOptions& options);
 
 // The writer Transmit calls for a machine type; nullopt when the type has
 // no job writer built.

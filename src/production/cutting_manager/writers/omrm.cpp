@@ -56,7 +56,7 @@ std::optional<QString> omrmText(const PlanBars& plan, const vx::common::PieceTex
 JobStatus Print_OMRM_113_barkot(CuttingManagerHost& host, const QString& FileLoaded,
                                 const vx::common::PieceTextOptions& options)
 {
-    return runJobWriter(host, JobSave{QStringLiteral("Print Offer"), FileLoaded, QStringLiteral("csv"), false}, 6,
+    return runJobWriter(host, JobSave{QStringLiteral("Print Offer"), FileLoaded, QStringLiteral("csv"), false, {}}, 6,
                         [&](const PlanBars& plan, QString* error) { return omrmText(plan, options, error); });
 }
 

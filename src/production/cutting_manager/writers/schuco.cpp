@@ -73,7 +73,7 @@ JobStatus Print_Schuco_PTD(CuttingManagerHost& host, const QString& FileLoaded)
     const auto bytes = encodeJobText(host, writer, *text);
     if (!bytes)
         return JobStatus::Failed;
-    return saveJobFile(host, JobSave{writer, FileLoaded, QStringLiteral("dat"), false}, *bytes, nullptr);
+    return saveJobFile(host, JobSave{writer, FileLoaded, QStringLiteral("dat"), false, {}}, *bytes, nullptr);
 }
 
 }  // namespace vx::production
