@@ -679,3 +679,82 @@ TEST_F(JobWriters, V2k2GoldenFileParsesAsXml)
 
 }  // namespace job_writers_test
 }  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// KOMBIMATEC through Transmit: 85 characters a piece, every line with its
+// bar's length, "0001C" on a bar's last piece.
+TEST_F(JobWriters, KombimatecGoldenFileThroughTransmit)
+{
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=6")};
+    p.bars << QStringLiteral("1;1234(9016) Frame 60 long;6000;0;2;1;Pieces=1234.5mm/45/90(12/3/45/1/0/0/0/0/4/0/0);"
+                             "  700mm/90/90(123456/3/45/1/0/0/0/0/4/0/0/77777/88888);")
+           << QStringLiteral("2;5678(01);6500;0;1;2;Pieces=50mm/-45/45(7/8/9)(7/8/10);");
+    ASSERT_TRUE(load(p, QStringLiteral("k.opt")));
+    const QString job = jobPath(QStringLiteral("k.01"));
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Failed);
+    const QByteArray l1 = QByteArray("1234(9016) Fram") + "12/3/45/1/0/0/0/0/4/0/0       " + "060000" + "012340" +
+                          "00450" + "00900" + "001" + "00001" + "00012" + "0000C";
+    const QByteArray l2 = QByteArray("1234(9016) Fram") + "123456/3/45/1/0/0/0/0/4/0/0/77" + "060000" + "007000" +
+                          "00900" + "00900" + "001" + "00001" + "OFFNO" + "0001C";
+    const QByteArray l3 = QByteArray("5678(01)       ") + "7/8/9                         " + "065000" + "000500" +
+                          "0-450" + "00450" + "001" + "00001" + "00007" + "0001C";
+    ASSERT_EQ(l1.size(), 85);
+    ASSERT_EQ(l3.size(), 85);
+    // An offer number of six digits refuses the file; with five it is written.
+    EXPECT_TRUE(read(job).isEmpty());
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].contains(QLatin1String("bar 1 (line 6), piece 2: OffNo \"123456\""))) << host.log[0].toStdString();
+
+    p.bars[0].replace(QStringLiteral("700mm/90/90(123456/"), QStringLiteral("700mm/90/90(23456/"));
+    host.log.clear();
+    ASSERT_TRUE(load(p, QStringLiteral("k.opt")));
+    host.scripted.queueText(job);
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+    QByteArray l2b = l2;
+    l2b.replace("OFFNO", "23456").replace("123456/3/45/1/0/0/0/0/4/0/0/77", "23456/3/45/1/0/0/0/0/4/0/0/777");
+    ASSERT_EQ(l2b.size(), 85);
+    EXPECT_EQ(QString::fromLatin1(read(job)), QString::fromLatin1(l1 + "\r\n" + l2b + "\r\n" + l3 + "\r\n\r\n"));
+    EXPECT_EQ(host.scripted.calls.last().dir, job);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+const LimitCase kombimatecLimits[] = {
+    {"bar 99999", "P(1)", "99999", "100mm/90/90(1/1/1)", ""},
+    {"bar 100000", "P(1)", "100000", "100mm/90/90(1/1/1)", "bar length \"1000000\""},
+    {"length 32767", "P(1)", "6000", "32767mm/90/90(1/1/1)", ""},
+    {"length 99999", "P(1)", "6000", "99999mm/90/90(1/1/1)", ""},
+    {"length 100000", "P(1)", "6000", "100000mm/90/90(1/1/1)", "length \"1000000\""},
+    {"angle 9999", "P(1)", "6000", "100mm/9999/-999(1/1/1)", ""},
+    {"angle 10000", "P(1)", "6000", "100mm/10000/90(1/1/1)", "angle 1 \"100000\""},
+    {"angle -1000", "P(1)", "6000", "100mm/90/-1000(1/1/1)", "angle 2 \"-10000\""},
+    {"OffNo 99999", "P(1)", "6000", "100mm/90/90(99999/1/1)", ""},
+    {"OffNo 100000", "P(1)", "6000", "100mm/90/90(100000/1/1)", "OffNo \"100000\""},
+    {"code 15, comment cut", "1234567890(ABC) Frame", "6000", "100mm/90/90(1/1/1)", ""},
+    {"code 16", "12345678901(ABC)", "6000", "100mm/90/90(1/1/1)", "profile code \"12345678901(ABC)\""},
+    {"no info group", "P(1)", "6000", "100mm/90/90", "no info group"},
+};
+
+TEST(JobWriterLimits, KombimatecFieldsAtAndPastTheirWidths)
+{
+    for (const LimitCase& c : kombimatecLimits) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto text = vx::production::kombimatecText(
+            oneBar(QLatin1String(c.profile), QLatin1String(c.stick), {QLatin1String(c.piece)}), &error);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(text.has_value()) << error.toStdString();
+            EXPECT_EQ(text.value_or(QString()).size(), 87);
+        } else {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+        }
+    }
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test

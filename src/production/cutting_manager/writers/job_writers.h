@@ -33,6 +33,9 @@ std::optional<QString> libraText(const PlanBars& plan, const vx::common::PieceTe
 // Values escaped for XML; the head lists every profile of the plan.
 std::optional<QString> v2k2Text(const PlanBars& plan, const vx::common::PieceTextOptions& options, QString* error);
 
+// 85 characters and CR LF a piece.
+std::optional<QString> kombimatecText(const PlanBars& plan, QString* error);
+
 // The writers (FileLoaded: the loaded plan).
 JobStatus Print_Schuco_PTD(CuttingManagerHost& host, const QString& FileLoaded);
 JobStatus Print_Elumatec(CuttingManagerHost& host, const QString& FileLoaded);
@@ -47,6 +50,7 @@ JobStatus Print_Dovir_Siemens_tt405(CuttingManagerHost& host, const QString& Fil
 JobStatus Print_Libra(CuttingManagerHost& host, const QString& FileLoaded, const vx::common::PieceTextOptions& options);
 JobStatus Print_V2K2_format(CuttingManagerHost& host, const QString& FileLoaded,
                             const vx::common::PieceTextOptions& options);
+JobStatus Print_KOMBIMATEC(CuttingManagerHost& host, const QString& FileLoaded);
 
 // The writer Transmit calls for a machine type; nullopt when the type has
 // no job writer built.
