@@ -12,8 +12,8 @@ namespace {
 class CuttingManagerShellHost : public vx::production::CuttingManagerHost {
 public:
     CuttingManagerShellHost(vx::common::ProgramState& st, vx::common::UserSettings& settings, vx::common::MessageLog& log,
-                            vx::ui::Dialogs& dialogs)
-        : m_st(st), m_settings(settings), m_log(log), m_dialogs(dialogs)
+                            vx::ui::Dialogs& dialogs, std::function<vx::common::OfficeContext*()> office)
+        : m_st(st), m_settings(settings), m_log(log), m_dialogs(dialogs), m_office(std::move(office))
     {
     }
     QVariant GetStatusSetting(const QString& key, const QVariant& def) override
@@ -27,12 +27,14 @@ public:
     QString programFolder() override { return m_st.ProgramFolder; }
     QString codePage() override { return m_st.LegacyCodePage; }
     QDateTime now() override { return m_st.now(); }
+    vx::common::OfficeContext* officeContext() override { return m_office ? m_office() : nullptr; }
 
 private:
     vx::common::ProgramState& m_st;
     vx::common::UserSettings& m_settings;
     vx::common::MessageLog& m_log;
     vx::ui::Dialogs& m_dialogs;
+    std::function<vx::common::OfficeContext*()> m_office;
 };
 
 }  // namespace
@@ -40,9 +42,10 @@ private:
 std::unique_ptr<vx::production::CuttingManagerHost> makeCuttingManagerHost(vx::common::ProgramState& state,
                                                                           vx::common::UserSettings& settings,
                                                                           vx::common::MessageLog& log,
-                                                                          vx::ui::Dialogs& dialogs)
+                                                                          vx::ui::Dialogs& dialogs,
+                                                                          std::function<vx::common::OfficeContext*()> office)
 {
-    return std::make_unique<CuttingManagerShellHost>(state, settings, log, dialogs);
+    return std::make_unique<CuttingManagerShellHost>(state, settings, log, dialogs, std::move(office));
 }
 
 }  // namespace vx::shell

@@ -10,6 +10,9 @@
 namespace vx::ui {
 class Dialogs;
 }
+namespace vx::common {
+struct OfficeContext;
+}
 
 namespace vx::production {
 
@@ -30,6 +33,8 @@ public:
     virtual QString programFolder() = 0;
     virtual QString codePage() = 0;
     virtual QDateTime now() = 0;
+    // The office output of the plan document; null where the program has none.
+    virtual vx::common::OfficeContext* officeContext() { return nullptr; }
 };
 
 }  // namespace vx::production

@@ -3,6 +3,7 @@
 #include "common/val_num.h"
 #include "drawing/draw_target.h"
 #include "production/cutting_manager/cutting_manager_host.h"
+#include "production/cutting_manager/print/cutting_plan_document.h"
 #include "production/cutting_manager/writers/job_writers.h"
 #include "production/cutting_manager/piece_labels.h"
 #include "platform/ui/dialogs.h"
@@ -440,6 +441,17 @@ bool CuttingManagerModel::Command1_Click(LabelPrinter& printer)
     return result.complete;
 }
 
-void CuttingManagerModel::printPlanDocument() { notAvailable(); }
+bool CuttingManagerModel::printPlanDocument()
+{
+    if (!m_plan)
+        return false;
+    CuttingPlanDocInput in;
+    in.chooser = false;
+    in.planPath = FileLoaded;
+    in.title = m_plan->title;
+    in.text8 = text(8);
+    in.text9 = text(9);
+    return Print_OPtOOficeTab(m_host, m_host.officeContext(), in);
+}
 
 }  // namespace vx::production

@@ -91,8 +91,9 @@ public:
     // How the last job file writer of Transmit ended (nullopt: none ran, or
     // the type has no writer yet and the notice was shown).
     std::optional<JobStatus> lastJobStatus() const { return m_lastJob; }
-    // Com_Print_Wo: the plan document (not there yet: says so).
-    void printPlanDocument();
+    // Com_Print_Wo: the plan document of the loaded plan, left open; false
+    // (logged) when it could not be made.
+    bool printPlanDocument();
 
     // --- what the last or running transmission shows ---
     QString sendBox() const;     // Text4

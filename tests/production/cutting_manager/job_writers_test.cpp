@@ -758,3 +758,175 @@ TEST(JobWriterLimits, KombimatecFieldsAtAndPastTheirWidths)
 
 }  // namespace job_writers_test
 }  // namespace vx::cutting_test
+
+#include "common/office/office_output.h"
+#include "platform/office/document.h"
+#include "production/cutting_manager/plan_chooser.h"
+#include "production/cutting_manager/print/cutting_plan_document.h"
+#include "support/independent_reader.h"
+
+#include <QJsonArray>
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// The example bar of the plan document, its pieces on sides 1 and 3.
+const QString kDocBar = QStringLiteral(
+    "3;6063 Frame;6000;450;2;%1;Pieces=1200mm/45/45(12/3/456/1/0/0/0/0/4/1/1);  2500mm/90/45(12/3/457/3/0/0/0/0/4/1/2);  ");
+
+PlanText documentPlan(int bars, int pairing = 1)
+{
+    PlanText p;
+    p.barCount = QStringLiteral("1");  // short: the table still takes every bar
+    p.stat1 = QStringLiteral("6063: 2 x 6000; 5678: 1 x 6500");
+    for (int i = 0; i < bars; ++i)
+        p.bars << kDocBar.arg(pairing);
+    return p;
+}
+
+class PlanDocument : public JobWriters {
+protected:
+    vx::production::CuttingPlanDocInput input(bool chooser, const QString& plan) const
+    {
+        vx::production::CuttingPlanDocInput in;
+        in.chooser = chooser;
+        in.planPath = plan;
+        in.title = QStringLiteral(" Title");
+        in.text8 = QStringLiteral("T8");
+        in.text9 = QStringLiteral("T9");
+        in.text10 = QStringLiteral("Rest");
+        in.text11 = QStringLiteral("Bar");
+        return in;
+    }
+};
+
+TEST_F(PlanDocument, CellsOfBothKindsAndTheTableFitsTheBars)
+{
+    const QString chooserCell = QStringLiteral(
+        "3\nBar 6063 Frame = 6000 mm\n1200 mm 45/45(12/3/456/Left);\n2500 mm 90/45(12/3/457/Bottom);\n"
+        "Rest 6063 Frame = 450 mm");
+    const QString managerCell = QStringLiteral(
+        "3\n6063 Frame = 6000 mm\n1200mm/45/45(12/3/456/1/0/0/0/0/4/1/1);\n2500mm/90/45(12/3/457/3/0/0/0/0/4/1/2);\n"
+        "6063 Frame = 450 mm");
+    struct Case {
+        int bars;
+        int rows;
+    } cases[] = {{0, 2}, {1, 2}, {3, 4}, {5, 4}, {7, 6}};
+    for (const Case& c : cases) {
+        for (bool chooser : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1 bars, chooser %2").arg(c.bars).arg(chooser).toStdString());
+            QString error;
+            auto doc = vx::production::cuttingPlanDocument(input(chooser, writePlan(documentPlan(c.bars))),
+                                                                 QStringLiteral("windows-1251"), &error);
+            ASSERT_TRUE(doc) << error.toStdString();
+            const auto& blocks = doc->blocks();
+            std::shared_ptr<vx::office::DocTable> table;
+            for (const auto& b : blocks)
+                if (std::holds_alternative<std::shared_ptr<vx::office::DocTable>>(b))
+                    table = std::get<std::shared_ptr<vx::office::DocTable>>(b);
+            ASSERT_TRUE(table);
+            EXPECT_EQ(table->rows(), c.rows);
+            EXPECT_EQ(table->columns(), 2);
+            for (int r = 0; r < table->rows(); ++r)
+                for (int col = 0; col < 2; ++col) {
+                    const int k = (r - 1) * 2 + col;
+                    const bool used = r >= 1 && k < c.bars;
+                    EXPECT_EQ(table->cellText(r, col), used ? (chooser ? chooserCell : managerCell) : QString())
+                        << r << "," << col;
+                }
+            EXPECT_EQ(doc->paragraph(1).text(), QStringLiteral("T8 Title"));
+            EXPECT_EQ(doc->paragraph(2).text(), QStringLiteral("6063; 2 x 6000"));
+            EXPECT_EQ(doc->paragraph(3).text(), QStringLiteral("5678; 1 x 6500"));
+        }
+    }
+}
+
+TEST(PlanDocumentPieces, ShortPiecesTextOfSinglePairedAndUnknownSides)
+{
+    EXPECT_EQ(vx::production::ShortPiecesText(
+                  QStringLiteral("1200mm/45/45(12/3/456/1/0/0/0/0/4/1/1);  2500mm/90/45(12/3/457/9/0/0/0/0/4/1/2);  ")),
+              QStringLiteral("1200mm/45/45(12/3/456/Left); 2500mm/90/45(12/3/457); "));
+    EXPECT_EQ(vx::production::ShortPiecesText(
+                  QStringLiteral("700mm/90/90(12/3/456/1/0/0/0/0/0/0/0)(12/3/457/5/0/0/0/0/0/0/0);")),
+              QStringLiteral("700mm/90/90(12/3/456/Left)(12/3/457/Right); "));
+}
+
+// The chooser's paired separator; then the file written in both office
+// formats and read back by independent readers.
+TEST_F(PlanDocument, ChooserPrintsThePlanReadBackFromDocxAndOdt)
+{
+    QTemporaryDir reports;
+    ASSERT_TRUE(reports.isValid());
+    vx::common::OfficeContext office;
+    office.programFolder = dir.path();
+    office.reportsFolder = reports.path();
+    office.openResults = false;
+    host.office = &office;
+    writePlan(documentPlan(3, 2), QStringLiteral("a.opt"));
+    vx::production::PlanChooserModel chooser(host, [](const QString&, const QString&) {});
+    chooser.Form_Load();
+    chooser.Text1 = QStringLiteral(" Hall 2");
+    ASSERT_EQ(chooser.selected(), 0);
+    for (int kind : {1, 0}) {
+        SCOPED_TRACE(kind);
+        office.CurOfficeKind = int16_t(kind);
+        const int before = QDir(reports.path()).entryList(QDir::Files).size();
+        EXPECT_TRUE(chooser.Com_Print_Wo_Click());
+        EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+        ASSERT_EQ(QDir(reports.path()).entryList(QDir::Files).size(), before + 1);
+        const QStringList files =
+            QDir(reports.path()).entryList({kind ? QStringLiteral("*.docx") : QStringLiteral("*.odt")}, QDir::Files);
+        ASSERT_EQ(files.size(), 1);
+        const QString path = QDir(reports.path()).filePath(files.first());
+        QString error;
+        const QJsonObject dump = vx::test::independentDump(kind ? vx::test::kDocxDump : vx::test::kOdtDump, path, &error);
+        ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
+        const QJsonArray rows = dump.value(QStringLiteral("tables")).toArray().at(0).toArray();
+        ASSERT_EQ(rows.size(), 4);
+        const QString cell = rows.at(1).toArray().at(0).toString();
+        EXPECT_EQ(cell, QStringLiteral("3\nTCutingManagerLoader:11 6063 Frame = 2 x 6000 mm\n1200 mm 45/45(12/3/456/Left);\n"
+                                       "2500 mm 90/45(12/3/457/Bottom);\nTCutingManagerLoader:10 6063 Frame = 2 x 450 mm"));
+        EXPECT_EQ(rows.at(2).toArray().at(0).toString(), cell);
+        EXPECT_EQ(rows.at(2).toArray().at(1).toString(), QString());
+        EXPECT_EQ(dump.value(QStringLiteral("paragraphs")).toArray().at(0).toString(),
+                  QStringLiteral("TCutingManagerLoader:8 Hall 2"));
+    }
+    host.office = nullptr;
+}
+
+// The cutting manager's button prints the loaded plan: its own cells.
+TEST_F(PlanDocument, CuttingManagerPrintsTheLoadedPlan)
+{
+    QTemporaryDir reports;
+    ASSERT_TRUE(reports.isValid());
+    vx::common::OfficeContext office;
+    office.programFolder = dir.path();
+    office.reportsFolder = reports.path();
+    office.openResults = false;
+    EXPECT_FALSE(model->printPlanDocument()) << "no plan loaded";
+    PlanText p = documentPlan(2);
+    p.barCount = QStringLiteral("2");
+    ASSERT_TRUE(load(p, QStringLiteral("m.opt")));
+    EXPECT_FALSE(model->printPlanDocument()) << "no office output";
+    ASSERT_EQ(host.log.size(), 1);
+    host.log.clear();
+    host.office = &office;
+    EXPECT_TRUE(model->printPlanDocument());
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+    const QStringList files = QDir(reports.path()).entryList({QStringLiteral("*.docx")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QString error;
+    const QJsonObject dump = vx::test::independentDump(vx::test::kDocxDump, QDir(reports.path()).filePath(files[0]), &error);
+    ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
+    const QJsonArray rows = dump.value(QStringLiteral("tables")).toArray().at(0).toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(1).toArray().at(1).toString(),
+              QStringLiteral("3\n6063 Frame = 6000 mm\n1200mm/45/45(12/3/456/1/0/0/0/0/4/1/1);\n"
+                             "2500mm/90/45(12/3/457/3/0/0/0/0/4/1/2);\n6063 Frame = 450 mm"));
+    EXPECT_EQ(dump.value(QStringLiteral("paragraphs")).toArray().at(0).toString(),
+              QStringLiteral("TCutingManager:8Optimization 12"));
+    host.office = nullptr;
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
