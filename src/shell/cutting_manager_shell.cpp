@@ -4,6 +4,8 @@
 #include "common/message_log.h"
 #include "common/program_state.h"
 #include "common/user_settings.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
 
 namespace vx::shell {
 
@@ -28,6 +30,33 @@ public:
     QString codePage() override { return m_st.LegacyCodePage; }
     QDateTime now() override { return m_st.now(); }
     vx::common::OfficeContext* officeContext() override { return m_office ? m_office() : nullptr; }
+    bool profileDims(const QString& id, std::optional<vx::production::CatalogueProfileDims>* row,
+                     QString* error) override
+    {
+        if (!m_st.CatalogDb) {
+            if (error)
+                *error = QStringLiteral("no catalogue is open");
+            return false;
+        }
+        try {
+            row->reset();
+            for (const char* table : {"Frame", "Beam", "wing"}) {
+                auto rs = m_st.CatalogDb->openRecordset(QStringLiteral("SELECT Dim_in, Dim_out FROM %1 WHERE Id = ?")
+                                                            .arg(vx::db::sqlName(QString::fromLatin1(table))),
+                                                        vx::db::RecordsetType::Snapshot, {id});
+                if (!rs->eof()) {
+                    *row = vx::production::CatalogueProfileDims{rs->value(QStringLiteral("Dim_in")),
+                                                                rs->value(QStringLiteral("Dim_out"))};
+                    return true;
+                }
+            }
+            return true;
+        } catch (const std::exception& e) {
+            if (error)
+                *error = QString::fromUtf8(e.what());
+            return false;
+        }
+    }
 
 private:
     vx::common::ProgramState& m_st;

@@ -930,3 +930,92 @@ TEST_F(PlanDocument, CuttingManagerPrintsTheLoadedPlan)
 
 }  // namespace job_writers_test
 }  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// A host whose catalogue holds a few profile rows, counting the reads.
+class CatalogueHost : public FakeHost {
+public:
+    bool profileDims(const QString& id, std::optional<vx::production::CatalogueProfileDims>* row,
+                     QString* error) override
+    {
+        ++reads;
+        if (failing) {
+            *error = QStringLiteral("catalogue locked");
+            return false;
+        }
+        const auto it = rows.constFind(id);
+        *row = it == rows.constEnd() ? std::nullopt : std::optional(*it);
+        return true;
+    }
+    QHash<QString, vx::production::CatalogueProfileDims> rows;
+    int reads = 0;
+    bool failing = false;
+};
+
+// The unified format: section sizes from the catalogue, read once per
+// profile; the title after its ":"; an empty Dim_in refuses the file.
+TEST_F(JobWriters, UnifiedFormatGoldenFileAndCatalogueRows)
+{
+    CatalogueHost cat;
+    cat.folder = host.folder;
+    cat.rows.insert(QStringLiteral("A1234"), {40, QStringLiteral("25.5")});
+    cat.rows.insert(QStringLiteral("B77"), {40, 24.5});
+    cat.rows.insert(QStringLiteral("E1"), {QVariant(), 24.5});
+    PlanText p;
+    p.title = QStringLiteral("Plan: Hall 2");
+    p.bars << QStringLiteral("1;A1234(WHITE) Frame;6000;0;1;1;Pieces=1500mm/45/90(12/3/45/1/0/0/0/0/4/0/0);")
+           << QStringLiteral("2;B77(01);6000;0;0;1;Pieces=")
+           << QStringLiteral("3;A1234(RED);6000;0;1;2;Pieces=700mm/90/90(1/2/3)(1/2/4);")
+           << QStringLiteral("4;X9 no colour;6000;0;0;1;Pieces=");
+    const QString job = jobPath(QStringLiteral("u.txt"));
+    cat.scripted.queueText(job);
+    EXPECT_EQ(vx::production::Print_USF(cat, writePlan(p, QStringLiteral("u.opt"))), JobStatus::Written);
+    const QByteArray golden = "C; Hall 2;\r\n"
+                              "S;;A1234;WHITE;;66;0;66;\r\n"
+                              "P;12/3/45/1/0/0/0/0/4/0/0;1;1500;45;90;;;;\r\n"
+                              "S;;B77;01;;64;0;64;\r\n"
+                              "S;;A1234;RED;;66;0;66;\r\n"
+                              "P;1/2/3;1;700;90;90;;;;\r\n"
+                              "S;;X9 no colour;;;0;0;0;\r\n"
+                              "\r\n";
+    EXPECT_EQ(read(job), golden);
+    EXPECT_EQ(cat.reads, 3);
+    EXPECT_EQ(cat.scripted.calls[0].dir, job);
+    EXPECT_TRUE(cat.log.isEmpty()) << cat.log.join(u'\n').toStdString();
+
+    // A title without ":" goes whole, its quote included; no bars: still a file.
+    PlanText empty;
+    const QString emptyJob = jobPath(QStringLiteral("e.txt"));
+    cat.scripted.queueText(emptyJob);
+    EXPECT_EQ(vx::production::Print_USF(cat, writePlan(empty, QStringLiteral("e.opt"))), JobStatus::Written);
+    EXPECT_EQ(read(emptyJob), QByteArray("C;\"Optimization 12;\r\n\r\n"));
+
+    // An empty Dim_in, or a catalogue that cannot be read: logged, no dialog, no file.
+    struct Case {
+        const char* name;
+        QString bar;
+        bool failing;
+        const char* says;
+    } cases[] = {
+        {"empty Dim_in", QStringLiteral("1;E1(01);6000;0;0;1;Pieces="), false, "catalogue profile E1: Dim_in or Dim_out is empty"},
+        {"locked", QStringLiteral("1;A1234(01);6000;0;0;1;Pieces="), true, "catalogue locked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanText bad;
+        bad.bars << c.bar;
+        cat.failing = c.failing;
+        cat.log.clear();
+        cat.scripted.calls.clear();
+        EXPECT_EQ(vx::production::Print_USF(cat, writePlan(bad, QStringLiteral("bad.opt"))), JobStatus::Failed);
+        ASSERT_EQ(cat.log.size(), 1);
+        EXPECT_TRUE(cat.log[0].contains(QLatin1String(c.says))) << cat.log[0].toStdString();
+        EXPECT_TRUE(cat.scripted.calls.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("bad.txt"))));
+    }
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test

@@ -55,6 +55,7 @@ std::optional<PlanBars> readPlanBars(const QString& path, const QString& codePag
     }
     PlanBars out;
     out.path = path;
+    out.titleLine = lines->first();
     for (int i = 5; i < lines->size(); ++i) {
         const QString& line = (*lines)[i];
         const int at = line.indexOf(QLatin1String("Pieces="));

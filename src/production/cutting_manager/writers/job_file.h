@@ -40,6 +40,7 @@ struct PlanBarLine {
 
 struct PlanBars {
     QString path;
+    QString titleLine;  // the plan's first line as read
     QList<PlanBarLine> bars;
 };
 

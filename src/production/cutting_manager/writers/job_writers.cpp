@@ -22,6 +22,8 @@ std::optional<JobStatus> writeJobFile(int machineType, CuttingManagerHost& host,
         return Print_V2K2_format(host, FileLoaded, options);
     case 6:
         return Print_KOMBIMATEC(host, FileLoaded);
+    case 4:
+        return Print_USF(host, FileLoaded);
     case 5:
         return Print_Schuco_PTD(host, FileLoaded);
     default:

@@ -36,6 +36,12 @@ std::optional<QString> v2k2Text(const PlanBars& plan, const vx::common::PieceTex
 // 85 characters and CR LF a piece.
 std::optional<QString> kombimatecText(const PlanBars& plan, QString* error);
 
+// The section size of a profile id (Dim_in + Dim_out, 0 when the catalogue
+// has no row); nullopt and *error on a failure.
+using UsfSectionLookup = std::function<std::optional<qint64>(const QString& id, QString* error)>;
+std::optional<QString> unifiedFormatText(const PlanBars& plan, const UsfSectionLookup& section, QString* error);
+std::optional<qint64> usfSectionSize(CuttingManagerHost& host, const QString& id, QString* error);
+
 // The writers (FileLoaded: the loaded plan).
 JobStatus Print_Schuco_PTD(CuttingManagerHost& host, const QString& FileLoaded);
 JobStatus Print_Elumatec(CuttingManagerHost& host, const QString& FileLoaded);
@@ -51,6 +57,7 @@ JobStatus Print_Libra(CuttingManagerHost& host, const QString& FileLoaded, const
 JobStatus Print_V2K2_format(CuttingManagerHost& host, const QString& FileLoaded,
                             const vx::common::PieceTextOptions& options);
 JobStatus Print_KOMBIMATEC(CuttingManagerHost& host, const QString& FileLoaded);
+JobStatus Print_USF(CuttingManagerHost& host, const QString& FileLoaded);
 
 // The writer Transmit calls for a machine type; nullopt when the type has
 // no job writer built.
