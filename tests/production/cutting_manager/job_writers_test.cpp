@@ -1019,3 +1019,130 @@ TEST_F(JobWriters, UnifiedFormatGoldenFileAndCatalogueRows)
 
 }  // namespace job_writers_test
 }  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+TEST(KabanRecipes, String2digitsOverCodePageBytes)
+{
+    struct Case {
+        int n;
+        QString text;
+        double word;
+    } cases[] = {{1, QStringLiteral("AB"), 16961},   {2, QStringLiteral("ABC"), 67}, {2, QStringLiteral("AB"), 0},
+                 {1, QString(), 0},                  {1, QStringLiteral("Я"), 223},  {1, QStringLiteral("Иb"), 200 + 256 * 98},
+                 {0, QStringLiteral("AB"), 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(vx::production::String2digits(c.n, c.text, QStringLiteral("windows-1251")), c.word)
+            << c.n << " " << c.text.toStdString();
+}
+
+// How many recipes an export writes, and which of them hold pieces.
+TEST(KabanRecipes, RecipeCounts)
+{
+    struct Case {
+        int pieces;
+        int recipes;
+    } cases[] = {{23, 8}, {20, 8}, {0, 6}, {2461, 250}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pieces);
+        const PlanBars plan = oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"),
+                                     QStringList(c.pieces, QStringLiteral("100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)")));
+        QString error;
+        const auto recipes = vx::production::kabanRecipes(plan, {}, QDateTime(QDate(2026, 1, 5), QTime(1, 0)),
+                                                         QStringLiteral("windows-1251"), &error);
+        ASSERT_TRUE(recipes) << error.toStdString();
+        ASSERT_EQ(recipes->size(), c.recipes);
+        int blocks = 0;
+        for (const QString& r : *recipes) {
+            const QStringList lines = r.split(QStringLiteral("\r\n"));
+            ASSERT_EQ(lines.size(), 5 + 600 + 2);
+            for (int b = 0; b < 10; ++b)
+                blocks += lines[5 + 60 * b] == QLatin1String(",1000") ? 1 : 0;
+        }
+        EXPECT_EQ(blocks, c.pieces);
+    }
+}
+
+TEST(KabanRecipes, FieldsAtAndPastTheirWidths)
+{
+    const LimitCase cases[] = {
+        {"ProfId 10", "ABCDEFGHIJ(1)", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", ""},
+        {"ProfId 11", "ABCDEFGHIJK(1)", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "ProfId \"ABCDEFGHIJK\""},
+        {"OffNo 8", "P(1)", "6000", "100mm/90/90(12345678/2/3/1/0/0/0/0/0/0/0)", ""},
+        {"OffNo 9", "P(1)", "6000", "100mm/90/90(123456789/2/3/1/0/0/0/0/0/0/0)", "OffNo \"123456789\""},
+        {"EleId 8", "P(1)", "6000", "100mm/90/90(1/2/12345678/1/0/0/0/0/0/0/0)", ""},
+        {"EleId 9", "P(1)", "6000", "100mm/90/90(1/2/123456789/1/0/0/0/0/0/0/0)", "EleId \"123456789\""},
+        {"length 0", "P(1)", "6000", "0mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "length 0 not above 0"},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto r = vx::production::kabanRecipes(
+            oneBar(QLatin1String(c.profile), QLatin1String(c.stick), {QLatin1String(c.piece)}), {},
+            QDateTime(QDate(2026, 1, 5), QTime(1, 0)), QStringLiteral("windows-1251"), &error);
+        EXPECT_EQ(r.has_value(), *c.refusal == 0) << error.toStdString();
+        if (*c.refusal) {
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+        }
+    }
+}
+
+// Through Transmit: RECIP001's 600 values, an offer name in Cyrillic as
+// Windows-1251 words; then a failed replacement keeps the previous set.
+TEST_F(JobWriters, KabanRecipeFilesThroughTransmit)
+{
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=13")};
+    p.colors = QStringLiteral("[colors];9016=2;");
+    p.offers = {QStringLiteral("12=Иванов")};
+    p.bars << barLine(1, QStringLiteral("AB12(9016) Frame"), 6000, 100, {piece(1500, 45, 90, 1)});
+    ASSERT_TRUE(load(p, QStringLiteral("kb.opt")));
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Failed) << "no Receteler folder";
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print_Kaban_Mitsubishi:  - the recipe folder")));
+    EXPECT_TRUE(host.scripted.calls.isEmpty());
+
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("Optimizations/Receteler"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    host.log.clear();
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+    EXPECT_TRUE(host.scripted.calls.isEmpty());
+    QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("RECIP001.CSV"), QStringLiteral("RECIP002.CSV"), QStringLiteral("RECIP003.CSV"),
+                                  QStringLiteral("RECIP004.CSV"), QStringLiteral("RECIP005.CSV"), QStringLiteral("RECIP006.CSV")}));
+    const QByteArray first = read(QDir(folder).filePath(QStringLiteral("RECIP001.CSV")));
+    QByteArray golden = ":DATE,18.12.2026 08:30:00\r\n:GROUP No.,001\r\n:GROUP NAME,OTO_KES1\r\n:DEVICE,600 \r\nITEM NAME,VALUE\r\n";
+    const QList<int> block{15000, 45,    90,    1,     14800, 0,     60,    0,     0,     0,     0,     16961, 12849, 0, 0,
+                           0,     17952, 24946, 25965, 0,     0,     0,     6000,  0,     58056, 60896, 58094, 0,     0, 0,
+                           0,     0,     0,     12849, 0,     0,     0,     14129, 0,     0,     0,     13651, 52,    0, 0,
+                           0,     12849, 13103, 13620, 12591, 12087, 13651, 2,     0,     12345, 13873, 0,     0,     0, 0};
+    ASSERT_EQ(block.size(), 60);
+    for (int v : block)
+        golden += "," + QByteArray::number(v) + "\r\n";
+    for (int k = 60; k < 600; ++k)
+        golden += ",0\r\n";
+    golden += "\r\n";
+    EXPECT_EQ(QString::fromLatin1(first), QString::fromLatin1(golden));
+    EXPECT_TRUE(read(QDir(folder).filePath(QStringLiteral("RECIP006.CSV"))).startsWith(":DATE,18.12.2026 08:30:00\r\n:GROUP No.,006\r\n:GROUP NAME,OTO_KES6\r\n"));
+
+    // RECIP004 cannot be set aside: the export fails and RECIP001..006 stay as they were.
+    const QByteArray third = read(QDir(folder).filePath(QStringLiteral("RECIP003.CSV")));
+    ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("RECIP004.CSV.old/x"))));
+    p.bars[0] = barLine(1, QStringLiteral("AB12(9016) Frame"), 6000, 100, QStringList(11, piece(700, 90, 90, 1)));
+    ASSERT_TRUE(load(p, QStringLiteral("kb.opt")));
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Failed);
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].contains(QLatin1String("RECIP004.CSV cannot be replaced"))) << host.log[0].toStdString();
+    EXPECT_EQ(read(QDir(folder).filePath(QStringLiteral("RECIP001.CSV"))), first);
+    EXPECT_EQ(read(QDir(folder).filePath(QStringLiteral("RECIP003.CSV"))), third);
+    names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(names.size(), 6) << names.join(u' ').toStdString();
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test

@@ -24,6 +24,8 @@ std::optional<JobStatus> writeJobFile(int machineType, CuttingManagerHost& host,
         return Print_KOMBIMATEC(host, FileLoaded);
     case 4:
         return Print_USF(host, FileLoaded);
+    case 13:
+        return Print_Kaban_Mitsubishi(host, FileLoaded, options);
     case 5:
         return Print_Schuco_PTD(host, FileLoaded);
     default:

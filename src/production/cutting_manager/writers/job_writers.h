@@ -42,6 +42,14 @@ using UsfSectionLookup = std::function<std::optional<qint64>(const QString& id, 
 std::optional<QString> unifiedFormatText(const PlanBars& plan, const UsfSectionLookup& section, QString* error);
 std::optional<qint64> usfSectionSize(CuttingManagerHost& host, const QString& id, QString* error);
 
+// Characters 2*ParN-1 and 2*ParN of text, as codePage bytes, packed into
+// one word (the first + 256 x the second); 0 past the text's end.
+double String2digits(int ParN, const QString& String_var, const QString& codePage);
+// The recipe texts of a plan in number order (RECIP001 first), each with
+// its closing empty line.
+std::optional<QStringList> kabanRecipes(const PlanBars& plan, const vx::common::PieceTextOptions& options,
+                                        const QDateTime& now, const QString& codePage, QString* error);
+
 // The writers (FileLoaded: the loaded plan).
 JobStatus Print_Schuco_PTD(CuttingManagerHost& host, const QString& FileLoaded);
 JobStatus Print_Elumatec(CuttingManagerHost& host, const QString& FileLoaded);
@@ -58,6 +66,9 @@ JobStatus Print_V2K2_format(CuttingManagerHost& host, const QString& FileLoaded,
                             const vx::common::PieceTextOptions& options);
 JobStatus Print_KOMBIMATEC(CuttingManagerHost& host, const QString& FileLoaded);
 JobStatus Print_USF(CuttingManagerHost& host, const QString& FileLoaded);
+// Into "Receteler" of the plans folder, no dialog.
+JobStatus Print_Kaban_Mitsubishi(CuttingManagerHost& host, const QString& FileLoaded,
+                                 const vx::common::PieceTextOptions& options);
 
 // The writer Transmit calls for a machine type; nullopt when the type has
 // no job writer built.
