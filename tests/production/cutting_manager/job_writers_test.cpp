@@ -1146,3 +1146,32 @@ TEST_F(JobWriters, KabanRecipeFilesThroughTransmit)
 
 }  // namespace job_writers_test
 }  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// The Kaban cut list: 28 fields a line, a stock line only after a bar with
+// a rest of 1 or more, "*.csv" as the dialog's filter.
+TEST_F(JobWriters, KabanCutListGoldenFile)
+{
+    PlanText p;
+    p.bars << barLine(1, QStringLiteral("AB12(9016) Frame"), 6000, 250, {piece(1500, 45, 90, 1)})
+           << barLine(2, QStringLiteral("CD3(01)"), 6500, 0, {QStringLiteral("700mm/90/90(7/8/9/3/0/0/0/0/0/1/2)")});
+    const QString job = jobPath(QStringLiteral("kc.csv"));
+    host.scripted.queueText(job);
+    EXPECT_EQ(vx::production::Print_Kaban_Mitsubishi2Kabancut(host, writePlan(p, QStringLiteral("kc.opt")),
+                                                              managerOptions(13, QStringLiteral("[colors];9016=2;"),
+                                                                             QStringLiteral("[offers]1\r\n12=Smith\r\n"))),
+              JobStatus::Written);
+    const QByteArray golden =
+        "AB12;; Frame;60;0;6000;0;12;345;1500;1480;1;45;90;;0;0;0;;2;7;12/345/17/S54;;9016;;;0;0;\r\n"
+        "AB12;; Frame;60;0;6000;0;0;0;250;;1;0;0;;0;0;0;;;;stock;;;;;0;1;\r\n"
+        "CD3;;;60;0;6500;0;7;8;700;0;1;90;90;;0;0;0;;1;2;7/8/9/S56;;01;;;0;0;\r\n"
+        "\r\n";
+    EXPECT_EQ(QString::fromLatin1(read(job)), QString::fromLatin1(golden));
+    EXPECT_EQ(host.scripted.calls[0].filter, QStringLiteral("*.csv"));
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test

@@ -69,6 +69,10 @@ JobStatus Print_USF(CuttingManagerHost& host, const QString& FileLoaded);
 // Into "Receteler" of the plans folder, no dialog.
 JobStatus Print_Kaban_Mitsubishi(CuttingManagerHost& host, const QString& FileLoaded,
                                  const vx::common::PieceTextOptions& options);
+// The Kaban cut list: a line per piece, a stock line after a bar with a rest.
+std::optional<QString> kabanCutList(const PlanBars& plan, const vx::common::PieceTextOptions& options, QString* error);
+JobStatus Print_Kaban_Mitsubishi2Kabancut(CuttingManagerHost& host, const QString& FileLoaded,
+                                          const vx::common::PieceTextOptions& options);
 
 // The writer Transmit calls for a machine type; nullopt when the type has
 // no job writer built.

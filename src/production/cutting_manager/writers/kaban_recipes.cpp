@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "common/val_num.h"
 #include "platform/files/legacy_text_file.h"
+#include "platform/vb/vb_number.h"
 #include "production/cutting_manager/cutting_manager_host.h"
 
 #include <QDir>
@@ -153,6 +154,42 @@ std::optional<QStringList> kabanRecipes(const PlanBars& plan, const vx::common::
     while (number < limit && number < 251)
         write();
     return recipes;
+}
+
+std::optional<QString> kabanCutList(const PlanBars& plan, const vx::common::PieceTextOptions& options, QString* error)
+{
+    QString text;
+    auto line = [&text](const QStringList& fields) { text += fields.join(u';') + QLatin1String(";\r\n"); };
+    for (const PlanBarLine& bar : plan.bars) {
+        const QString profile = bar.field(1);
+        const QString comment = kabanComment(profile);
+        const QString barLength = plainNumber(vx::common::ValNum(bar.field(2)));
+        const qint64 rest = qint64(vx::vb::Round(vx::common::ValNum(bar.field(3))));
+        const QString z = QStringLiteral("0");
+        for (int i = 0; i < bar.pieceTexts.size(); ++i) {
+            const auto cut = cutPiece(plan, bar, i, options, error);
+            if (!cut)
+                return std::nullopt;
+            const vx::common::Cut_Piece& p = *cut;
+            line({p.ProfId, {}, comment, QStringLiteral("60"), z, barLength, z, QString::number(p.OffNo),
+                  QString::number(p.ModNo), QString::number(p.PrLen), QString::number(p.BrotherSize), QStringLiteral("1"),
+                  QString::number(p.A1), QString::number(p.A2), {}, z, z, z, {}, QString::number(p.Car),
+                  QString::number(p.Cell), p.Lable, {}, p.Color, {}, {}, z, z});
+        }
+        if (rest >= 1)
+            line({vx::common::Extract_ID(profile), {}, comment, QStringLiteral("60"), z, barLength, z, z, z,
+                  QString::number(rest), {}, QStringLiteral("1"), z, z, {}, z, z, z, {}, {}, {}, QStringLiteral("stock"), {},
+                  {}, {}, {}, z, QStringLiteral("1")});
+    }
+    return text;
+}
+
+JobStatus Print_Kaban_Mitsubishi2Kabancut(CuttingManagerHost& host, const QString& FileLoaded,
+                                          const vx::common::PieceTextOptions& options)
+{
+    return runJobWriter(host,
+                        JobSave{QStringLiteral("Print_Kaban_Mitsubishi"), FileLoaded, QStringLiteral("csv"), true, {}}, 6,
+                        [&](const PlanBars& plan, QString* error) { return kabanCutList(plan, options, error); });
 }
 
 JobStatus Print_Kaban_Mitsubishi(CuttingManagerHost& host, const QString& FileLoaded,
