@@ -1,5 +1,6 @@
 // The saw job writers on a large plan: 5,000 bars and 20,000 pieces turned
-// into each format's text (the unified format with its catalogue reads,
+// into each format's text (9,996 pieces for the formats that count pieces
+// in four places) (the unified format with its catalogue reads,
 // one per profile, from a lookup that stands in for the catalogue).
 
 #include "production/cutting_manager/writers/job_writers.h"
@@ -12,13 +13,15 @@ using namespace vx::production;
 
 namespace {
 
-const PlanBars& plan()
+// bars: 5,000 (20,000 pieces); the fixed-width formats count their pieces
+// in four places, so they get 2,499 bars (9,996 pieces).
+PlanBars makePlan(int fullBars)
 {
-    static const PlanBars p = [] {
+    {
         PlanBars out;
         out.path = QStringLiteral("/plans/big.opt");
         out.titleLine = QStringLiteral("\"Optimization: bench");
-        const int bars = vx::bench::size(5000, 50);
+        const int bars = vx::bench::size(fullBars, 50);
         for (int b = 0; b < bars; ++b) {
             PlanBarLine bar;
             bar.lineNo = b + 1;
@@ -37,7 +40,18 @@ const PlanBars& plan()
             out.bars << bar;
         }
         return out;
-    }();
+    }
+}
+
+const PlanBars& plan()
+{
+    static const PlanBars p = makePlan(5000);
+    return p;
+}
+
+const PlanBars& fourDigitPlan()
+{
+    static const PlanBars p = makePlan(2499);
     return p;
 }
 
@@ -66,8 +80,8 @@ void run(benchmark::State& state, F build)
     }
 }
 
-void BM_Schuco(benchmark::State& s) { run(s, [](QString* e) { return schucoText(plan(), QDateTime::currentDateTime(), e); }); }
-void BM_ElumatecE550(benchmark::State& s) { run(s, [](QString* e) { return elumatecE550Text(plan(), e); }); }
+void BM_Schuco(benchmark::State& s) { run(s, [](QString* e) { return schucoText(fourDigitPlan(), QDateTime::currentDateTime(), e); }); }
+void BM_ElumatecE550(benchmark::State& s) { run(s, [](QString* e) { return elumatecE550Text(fourDigitPlan(), e); }); }
 void BM_Kombimatec(benchmark::State& s) { run(s, [](QString* e) { return kombimatecText(plan(), e); }); }
 void BM_Dovir(benchmark::State& s)
 {
@@ -82,7 +96,7 @@ void BM_Omrm(benchmark::State& s)
 void BM_SiemensTt405(benchmark::State& s)
 {
     const auto o = options(10);
-    run(s, [&](QString* e) { return siemensTt405Cells(plan(), o, e); });
+    run(s, [&](QString* e) { return siemensTt405Cells(fourDigitPlan(), o, e); });
 }
 void BM_Libra(benchmark::State& s)
 {

@@ -35,6 +35,12 @@ QByteArray codePageBytes(const QString& text, const QString& codePage)
 {
     if (text.isEmpty())
         return {};
+    // ASCII is the same in every code page the saws use.
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 128;
+    if (ascii)
+        return text.toLatin1();
     const auto bytes = vx::files::encodeLegacyText(text, codePage);
     return bytes ? *bytes : text.toLatin1();
 }
@@ -51,20 +57,29 @@ qint64 wordOf(int ParN, const QByteArray& b)
     return lo + 256 * qint64(hi);
 }
 
+// Item lines (",value" and CR LF) appended to one text.
 struct KabanBlock {
-    QStringList items;
+    QString& out;
     QString codePage;
-    void number(qint64 v) { items << QString::number(v); }
-    void words(const QString& text, int count)
+    int count = 0;
+    void value(const QString& v)
+    {
+        out += u',';
+        out += v;
+        out += QLatin1String("\r\n");
+        ++count;
+    }
+    void number(qint64 v) { value(QString::number(v)); }
+    void words(const QString& text, int n)
     {
         const QByteArray b = codePageBytes(text, codePage);
-        for (int k = 1; k <= count; ++k)
-            items << QString::number(wordOf(k, b));
+        for (int k = 1; k <= n; ++k)
+            number(wordOf(k, b));
     }
-    void zeros(int count)
+    void zeros(int n)
     {
-        for (int k = 0; k < count; ++k)
-            items << QStringLiteral("0");
+        for (int k = 0; k < n; ++k)
+            value(QStringLiteral("0"));
     }
 };
 
@@ -80,19 +95,21 @@ std::optional<QStringList> kabanRecipes(const PlanBars& plan, const vx::common::
 {
     QStringList recipes;
     qint64 number = 1;
-    QStringList items;
+    QString items;  // the item lines of the recipe being built
+    int itemCount = 0;
     auto write = [&] {
-        QStringList lines;
         const QString three = number < 100 ? QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')) : QString::number(number);
-        lines << QLatin1String(":DATE,") + now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
-              << QLatin1String(":GROUP No.,") + three << QLatin1String(":GROUP NAME,OTO_KES") + QString::number(number)
-              << QStringLiteral(":DEVICE,600 ") << QStringLiteral("ITEM NAME,VALUE");
-        while (items.size() < kRecipeItems)
-            items << QStringLiteral("0");
-        for (const QString& v : std::as_const(items))
-            lines << u',' + v;
-        recipes << lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n\r\n");
+        QString r = QLatin1String(":DATE,") + now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) +
+                    QLatin1String("\r\n:GROUP No.,") + three + QLatin1String("\r\n:GROUP NAME,OTO_KES") +
+                    QString::number(number) + QLatin1String("\r\n:DEVICE,600 \r\nITEM NAME,VALUE\r\n");
+        r.reserve(r.size() + items.size() + 6 * (kRecipeItems - itemCount) + 2);
+        r += items;
+        for (; itemCount < kRecipeItems; ++itemCount)
+            r += QLatin1String(",0\r\n");
+        r += QLatin1String("\r\n");
+        recipes << r;
         items.clear();
+        itemCount = 0;
         ++number;
     };
     for (const PlanBarLine& bar : plan.bars) {
@@ -118,7 +135,7 @@ std::optional<QStringList> kabanRecipes(const PlanBars& plan, const vx::common::
                     return std::nullopt;
                 }
             }
-            KabanBlock b{{}, codePage};
+            KabanBlock b{items, codePage};
             b.number(qint64(p.PrLen) * 10);
             b.number(p.A1);
             b.number(p.A2);
@@ -130,7 +147,7 @@ std::optional<QStringList> kabanRecipes(const PlanBars& plan, const vx::common::
             b.words(p.ProfId, 5);
             // Names and labels are the operator's reading aid: cut to their words.
             b.words(comment, 6);
-            b.items << barLength;
+            b.value(barLength);
             b.number(0);
             b.words(p.OfferName, 6);
             b.zeros(3);
@@ -141,9 +158,9 @@ std::optional<QStringList> kabanRecipes(const PlanBars& plan, const vx::common::
             b.number(p.Car);
             b.number(0);
             b.words(p.Color, 6);
-            Q_ASSERT(b.items.size() == kBlockItems);
-            items << b.items;
-            if (items.size() == kRecipeItems)
+            Q_ASSERT(b.count == kBlockItems);
+            itemCount += b.count;
+            if (itemCount == kRecipeItems)
                 write();
         }
     }
