@@ -344,7 +344,7 @@ TEST_F(JobWriters, TransmitWritesTheJobFileOfItsType)
         int type;
         const char* ext;
         int size;
-    } cases[] = {{5, "dat", 201}, {2, "elu", 1 + 14 + 3 * 64 + 1 + 2}, {11, "csv", 0}};
+    } cases[] = {{5, "dat", 201}, {2, "elu", 1 + 14 + 3 * 64 + 1 + 2}, {11, "csv", 0}, {8, "xml", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         PlanText p = schucoPlan();
@@ -361,6 +361,16 @@ TEST_F(JobWriters, TransmitWritesTheJobFileOfItsType)
             EXPECT_TRUE(QFileInfo::exists(job));
         }
     }
+    // The unified format needs the catalogue; a program without one says so.
+    PlanText p = schucoPlan();
+    p.machine = {QStringLiteral("MachineType=4")};
+    ASSERT_TRUE(load(p, QStringLiteral("t4.opt")));
+    host.scripted.calls.clear();
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Failed);
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].contains(QLatin1String("no catalogue is open"))) << host.log[0].toStdString();
+    EXPECT_TRUE(host.scripted.calls.isEmpty());
 }
 
 }  // namespace job_writers_test
