@@ -1605,15 +1605,19 @@ void VexlanProgram::wireCommands()
 
     // Optimization List: the plan chooser, which opens plans in the cutting manager.
     w.setMenuCommand(QStringLiteral("Mnu_OptimizationList"), [this, &st] {
-        auto openPlan = [this, &st](const QString& path, const QString& name) {
-            showChild(QStringLiteral("CutingManager"), [this, &st, path] {
-                return new vx::production::CutingManager(makeCuttingManagerHost(st, *d->settings, *d->log, *d->dialogs), path);
+        auto office = [this]() -> vx::common::OfficeContext* {
+            syncOfficeContext();
+            return &d->office;
+        };
+        auto openPlan = [this, &st, office](const QString& path, const QString& name) {
+            showChild(QStringLiteral("CutingManager"), [this, &st, path, office] {
+                return new vx::production::CutingManager(makeCuttingManagerHost(st, *d->settings, *d->log, *d->dialogs, office), path);
             }, vx::production::CutingManager::kWindowFlags);
             if (auto* m = qobject_cast<vx::production::CutingManager*>(childWindow(QStringLiteral("CutingManager"))))
                 m->openPlan(path, name);
         };
-        showChild(QStringLiteral("CutingManagerLoader"), [this, &st, openPlan] {
-            return new vx::production::CutingManagerLoader(makeCuttingManagerHost(st, *d->settings, *d->log, *d->dialogs),
+        showChild(QStringLiteral("CutingManagerLoader"), [this, &st, openPlan, office] {
+            return new vx::production::CutingManagerLoader(makeCuttingManagerHost(st, *d->settings, *d->log, *d->dialogs, office),
                                                            openPlan);
         }, vx::production::CutingManagerLoader::kWindowFlags);
     });

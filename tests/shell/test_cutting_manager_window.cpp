@@ -59,11 +59,17 @@ TEST_F(CuttingManagerWindow, TheChooserOpensAPlanIntoTheCuttingManager)
     EXPECT_EQ(cm->profileList()->count(), 2);
     EXPECT_EQ(cm->barList()->count(), 1);
     EXPECT_TRUE(cm->barList()->item(0)->text().startsWith(QStringLiteral("1; 6000;  120;  2;  1;  Pieces=1200mm/45/45(")));
-    // the job-file writers are not there yet: Transmit says so
+    // Transmit writes the Schuco job file under the name the dialog gives
+    const QString job = QDir(plans()).filePath(QStringLiteral("plan.dat"));
+    dialogs.queueText(job);
     cm->transmitButton()->click();
     settle();
-    ASSERT_FALSE(messages().isEmpty());
-    EXPECT_EQ(messages().last(), QStringLiteral("This command is not available yet."));
+    ASSERT_FALSE(dialogs.calls.isEmpty());
+    EXPECT_EQ(dialogs.calls.last().kind, QStringLiteral("saveFileName"));
+    EXPECT_EQ(dialogs.calls.last().dir, job);
+    QFile written(job);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("\x02" "0003"));
 
     // the other plan: a Dovir plan shows its drawing at once
     loader->fileList()->setCurrentRow(0);

@@ -3,6 +3,8 @@
 #include "common/val_num.h"
 #include "drawing/draw_target.h"
 #include "production/cutting_manager/cutting_manager_host.h"
+#include "production/cutting_manager/print/cutting_plan_document.h"
+#include "production/cutting_manager/writers/job_writers.h"
 #include "production/cutting_manager/piece_labels.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
@@ -314,7 +316,7 @@ void CuttingManagerModel::Command3_Click()
         m_host.SaveStatusSetting(QStringLiteral("Dovir_StopB"), dovir.pieceEndCode);
         m_host.SaveStatusSetting(QStringLiteral("Dovir_stopBL"), dovir.endCode);
         if (checkAsFile) {
-            notAvailable();
+            writeJob(t);
             return;
         }
         QString error;
@@ -332,6 +334,13 @@ void CuttingManagerModel::Command3_Click()
         return;
     }
     if (t == 2 || (t >= 4 && t <= 13))
+        writeJob(t);
+}
+
+void CuttingManagerModel::writeJob(int machineType)
+{
+    m_lastJob = writeJobFile(machineType, m_host, FileLoaded, pieceOptions());
+    if (!m_lastJob)
         notAvailable();
 }
 
@@ -432,6 +441,17 @@ bool CuttingManagerModel::Command1_Click(LabelPrinter& printer)
     return result.complete;
 }
 
-void CuttingManagerModel::printPlanDocument() { notAvailable(); }
+bool CuttingManagerModel::printPlanDocument()
+{
+    if (!m_plan)
+        return false;
+    CuttingPlanDocInput in;
+    in.chooser = false;
+    in.planPath = FileLoaded;
+    in.title = m_plan->title;
+    in.text8 = text(8);
+    in.text9 = text(9);
+    return Print_OPtOOficeTab(m_host, m_host.officeContext(), in);
+}
 
 }  // namespace vx::production

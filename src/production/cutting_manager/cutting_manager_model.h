@@ -8,6 +8,7 @@
 #include "production/cutting_manager/dovir_link.h"
 #include "production/cutting_manager/host_link.h"
 #include "production/cutting_manager/omron_senders.h"
+#include "production/cutting_manager/writers/job_file.h"
 
 #include <QObject>
 #include <QStringList>
@@ -87,8 +88,12 @@ public:
     void Command3_Click();
     // Command1: prints the labels, then keeps the print type.
     bool Command1_Click(LabelPrinter& printer);
-    // Com_Print_Wo: the plan document (not there yet: says so).
-    void printPlanDocument();
+    // How the last job file writer of Transmit ended (nullopt: none ran, or
+    // the type has no writer yet and the notice was shown).
+    std::optional<JobStatus> lastJobStatus() const { return m_lastJob; }
+    // Com_Print_Wo: the plan document of the loaded plan, left open; false
+    // (logged) when it could not be made.
+    bool printPlanDocument();
 
     // --- what the last or running transmission shows ---
     QString sendBox() const;     // Text4
@@ -113,6 +118,7 @@ private:
     void startRun(std::unique_ptr<LinkRun> run);
     void onRunFinished(const LinkRunOutcome& outcome);
     void notAvailable();
+    void writeJob(int machineType);
     QString text(int n) const;
 
     CuttingManagerHost& m_host;
@@ -134,6 +140,7 @@ private:
     QString m_sendBox, m_receiveBox;
     QString m_sentCodes, m_sentText, m_receivedCodes, m_receivedText;
     int m_coPieces = 0;
+    std::optional<JobStatus> m_lastJob;
 };
 
 }  // namespace vx::production

@@ -413,6 +413,7 @@ CutingManagerLoader::CutingManagerLoader(std::unique_ptr<CuttingManagerHost> hos
         m_model->Command2_Click();
         showFiles();
     });
+    connect(m_text1, &QLineEdit::textChanged, this, [this](const QString& t) { m_model->Text1 = t; });
     connect(m_printDoc, &QPushButton::clicked, this, [this] { m_model->Com_Print_Wo_Click(); });
     m_model->Form_Load();
     showFiles();

@@ -1,5 +1,7 @@
 #include "production/cutting_manager/plan_chooser.h"
 
+#include "production/cutting_manager/print/cutting_plan_document.h"
+
 #include "common/val_num.h"
 #include "production/cutting_manager/cutting_manager_host.h"
 #include "platform/ui/dialogs.h"
@@ -140,8 +142,15 @@ bool PlanChooserModel::Com_Print_Wo_Click()
 {
     if (m_selected < 0)
         return false;
-    m_host.dialogs().msgBox(m_host.languageText(QLatin1String(kCutingManagerLink), 1));
-    return true;
+    CuttingPlanDocInput in;
+    in.chooser = true;
+    in.planPath = selectedPath();
+    in.title = Text1;
+    in.text8 = text(8);
+    in.text9 = text(9);
+    in.text10 = text(10);
+    in.text11 = text(11);
+    return Print_OPtOOficeTab(m_host, m_host.officeContext(), in);
 }
 
 }  // namespace vx::production

@@ -34,7 +34,9 @@ public:
     bool File1_DblClick();   // open when "CutMachine" is above 0
     bool Command1_Click();   // copy a plan into the folder
     bool Command2_Click();   // delete the selected plan
-    bool Com_Print_Wo_Click();  // the plan document (not there yet: says so)
+    bool Com_Print_Wo_Click();  // the plan document of the selected plan, left open
+    // The free text the window's Text1 holds: the document's title.
+    QString Text1;
 
 private:
     QString text(int n) const;

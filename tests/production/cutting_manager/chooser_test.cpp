@@ -140,8 +140,11 @@ TEST_F(ChooserTest, DeleteRemovesOnlyAPlanOfThePlansFolder)
     EXPECT_TRUE(chooser->Command2_Click());
     EXPECT_EQ(chooser->files(), QStringList{QStringLiteral("b.opt")});
 
-    EXPECT_TRUE(chooser->Com_Print_Wo_Click());
-    EXPECT_EQ(host.scripted.calls.last().prompt, QStringLiteral("T%1:1").arg(QLatin1String(kCutingManagerLink)));
+    // Without office output the document is refused and logged.
+    host.log.clear();
+    EXPECT_FALSE(chooser->Com_Print_Wo_Click());
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Error Print Offer:  - ")));
 }
 
 }  // namespace

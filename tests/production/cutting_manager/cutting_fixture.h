@@ -49,11 +49,13 @@ public:
     QString programFolder() override { return folder; }
     QString codePage() override { return QStringLiteral("windows-1251"); }
     QDateTime now() override { return QDateTime(QDate(2026, 12, 18), QTime(8, 30)); }
+    vx::common::OfficeContext* officeContext() override { return office; }
 
     QHash<QString, QVariant> settings;
     QStringList log;
     vx::ui::ScriptedDialogs scripted;
     QString folder;
+    vx::common::OfficeContext* office = nullptr;  // none unless a test gives one
 };
 
 // A plan's text as the optimisation writes it; bars are whole bar lines.

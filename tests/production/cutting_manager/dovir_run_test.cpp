@@ -293,8 +293,10 @@ TEST_F(DovirRunTest, ExportAsFileKeepsTheSettingsAndLeavesThePort)
     EXPECT_TRUE(peer.received.isEmpty());
     EXPECT_EQ(host.settings.value(QStringLiteral("Check_As_File")).toInt(), 1);
     EXPECT_EQ(host.settings.value(QStringLiteral("Wait_Maxer")).toString(), QStringLiteral("700"));
+    // The file writer asks for the job file's name (cancelled here).
     ASSERT_EQ(host.scripted.calls.size(), 1);
-    EXPECT_EQ(host.scripted.calls[0].prompt, QStringLiteral("T%1:1").arg(QLatin1String(kCutingManagerLink)));
+    EXPECT_EQ(host.scripted.calls[0].kind, QStringLiteral("saveFileName"));
+    EXPECT_EQ(model->lastJobStatus(), vx::production::JobStatus::Cancelled);
 }
 
 }  // namespace

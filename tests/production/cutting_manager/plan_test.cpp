@@ -279,22 +279,36 @@ TEST_F(PlanTest, OpeningWithoutAPlanLoadsTheLastOneOrNothing)
 
 TEST_F(PlanTest, TransmitByMachineType)
 {
+    using vx::production::JobStatus;
     struct Case {
         int type;
-        bool notAvailable;
+        const char* dialog;  // the one dialog shown, or none
+        std::optional<JobStatus> status;
+        int logLines;
     };
-    // job-file saws say their writer is not there yet; no type or an unknown one does nothing
-    for (const Case c : {Case{0, false}, Case{42, false}, Case{2, true}, Case{8, true}, Case{13, true}}) {
+    // Job-file saws ask for the file (cancelled here); Kaban's recipes need
+    // their folder; the E555 writer is not there yet; no type or an unknown
+    // one does nothing.
+    for (const Case c : {Case{0, "", std::nullopt, 0}, Case{42, "", std::nullopt, 0},
+                         Case{2, "saveFileName", JobStatus::Cancelled, 0}, Case{8, "saveFileName", JobStatus::Cancelled, 0},
+                         Case{9, "msgBox", std::nullopt, 0}, Case{13, "", JobStatus::Failed, 1}}) {
         SCOPED_TRACE(c.type);
         PlanText p;
         p.bars = {barLine(1, QStringLiteral("1234(9016) Frame"), 6000, 50, {piece(1200, 45, 45)})};
         p.machine = {QStringLiteral("MachineType=%1").arg(c.type)};
         ASSERT_TRUE(load(p));
         host.scripted.calls.clear();
+        host.log.clear();
         model->Command3_Click();
         EXPECT_FALSE(model->SendMode());
-        EXPECT_TRUE(host.log.isEmpty());
-        EXPECT_EQ(host.scripted.calls.size(), c.notAvailable ? 1 : 0);
+        EXPECT_EQ(host.log.size(), c.logLines);
+        ASSERT_EQ(host.scripted.calls.size(), *c.dialog ? 1 : 0);
+        if (*c.dialog) {
+            EXPECT_EQ(host.scripted.calls[0].kind, QLatin1String(c.dialog));
+        }
+        if (c.type != 0 && c.type != 42) {
+            EXPECT_EQ(model->lastJobStatus(), c.status);
+        }
         EXPECT_EQ(model->transmitEnabled(), c.type != 0);
     }
     EXPECT_EQ(model->transmitCaption(), QStringLiteral("T%1:4").arg(QLatin1String(kCutingManager)));

@@ -1,0 +1,44 @@
+#pragma once
+// The cutting plan document (Print_OPtOOficeTab) of the plan chooser and of
+// the cutting manager: an opening text, a two-column table with a cell per
+// bar, a closing text; written through the office layer and left open.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vx::office {
+class Document;
+}
+namespace vx::common {
+struct OfficeContext;
+}
+
+namespace vx::production {
+
+class CuttingManagerHost;
+
+struct CuttingPlanDocInput {
+    bool chooser = true;    // the chooser's cells (language texts, short pieces) or the manager's
+    QString planPath;
+    QString title;          // the chooser's Text1 or the manager's Text2
+    QString text8, text9;   // opening and closing texts of the window's form
+    QString text10, text11; // the chooser's rest and stick labels
+};
+
+// Rewrites each piece of a piece text to its length, angles and origin
+// ("1200mm/45/45(12/3/456/Left); ").
+QString ShortPiecesText(const QString& piecesText);
+
+// The document; nullopt and *error (naming plan and line) when the plan
+// cannot be read or a bar line is short.
+std::optional<vx::office::Document> cuttingPlanDocument(const CuttingPlanDocInput& in, const QString& codePage,
+                                                        QString* error);
+
+// Builds the document, saves it to the reports folder and opens it. Failures
+// are logged ("Error Print Offer:  - ..."): false. office null: logged too.
+bool Print_OPtOOficeTab(CuttingManagerHost& host, vx::common::OfficeContext* office, const CuttingPlanDocInput& in,
+                        QString* path = nullptr);
+
+}  // namespace vx::production

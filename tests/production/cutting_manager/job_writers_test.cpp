@@ -1,0 +1,1187 @@
+// The saw job writers: the shared plan reading and save, and each writer's
+// bytes against golden files worked out by hand from the formats.
+
+#include "cutting_fixture.h"
+
+#include "production/cutting_manager/writers/job_writers.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <pugixml.hpp>
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+using vx::production::JobStatus;
+using vx::production::PlanBarLine;
+using vx::production::PlanBars;
+
+const QByteArray STX("\x02", 1);
+const QByteArray ETX("\x03", 1);
+const QByteArray CRLF("\r\n");
+
+class JobWriters : public CuttingFixture {
+protected:
+    QString planPath(const QString& name = QStringLiteral("plan.opt")) const
+    {
+        return QDir(dir.path()).filePath(QStringLiteral("Optimizations/") + name);
+    }
+    QString jobPath(const QString& name) const { return planPath(name); }
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// One bar of three pieces; the first carries the bar length.
+PlanText schucoPlan()
+{
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=5")};
+    p.bars << QStringLiteral("1;1234(9016) Frame;6000;120;3;1;Pieces=1234.5mm/45/90(12/345/17/1/2/1480/3/1/5/2/7);  "
+                             "800mm/90/45(7/8/9/1/0);  2500mm/0/0(99/1/2);  ");
+    return p;
+}
+
+TEST_F(JobWriters, SchucoGoldenFile)
+{
+    const QString plan = writePlan(schucoPlan());
+    host.scripted.queueText(jobPath(QStringLiteral("plan.dat")));
+    EXPECT_EQ(vx::production::Print_Schuco_PTD(host, plan), JobStatus::Written);
+    const QByteArray header = STX + "0003" + "26" + "12" + "0000" + ETX + CRLF;
+    const QByteArray r1 = STX + "    12" + "  345" + "6000" + "12340" + "0450" + "900" + "0900" + "900" +
+                          "12/345/17     " + "00" + "1234  " + "0" + ETX + CRLF;
+    const QByteArray r2 = STX + "     7" + "    8" + "0000" + "08000" + "0900" + "900" + "0450" + "900" +
+                          "7/8/9         " + "00" + "1234  " + "0" + ETX + CRLF;
+    const QByteArray r3 = STX + "    99" + "    1" + "0000" + "25000" + "0000" + "900" + "0000" + "900" +
+                          "99/1/2        " + "00" + "1234  " + "0" + ETX + CRLF;
+    const QByteArray golden = header + r1 + r2 + r3;
+    ASSERT_EQ(golden.size(), 199);
+    EXPECT_EQ(read(jobPath(QStringLiteral("plan.dat"))), golden + CRLF);
+    ASSERT_EQ(host.scripted.calls.size(), 1);
+    EXPECT_EQ(host.scripted.calls[0].title, QStringLiteral("Save As"));
+    EXPECT_EQ(host.scripted.calls[0].dir, jobPath(QStringLiteral("plan.dat")));
+    EXPECT_TRUE(host.scripted.calls[0].filter.isEmpty());
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+// Two bars on the first two lines after the head, the second with one piece.
+TEST_F(JobWriters, ElumatecE550GoldenFile)
+{
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=2")};
+    p.bars << QStringLiteral("1;A1234(WHITE) Frame 60;6000;100;2;1;Pieces=1234.5mm/45/90(12/3/45/1/0/0/0/0/4/0/0);  "
+                             "500mm/90/90(1/2/3);  ")
+           << QStringLiteral("2;123456(01);6500;0;1;2;Pieces=700mm/45/45(5/6/7)(5/6/8);  ");
+    const QString plan = writePlan(p);
+    host.scripted.queueText(jobPath(QStringLiteral("plan.elu")));
+    EXPECT_EQ(vx::production::Print_Elumatec(host, plan), JobStatus::Written);
+    const QByteArray header = STX + "0003" + "00000001" + ETX;
+    const QByteArray r1 = STX + "000001" + "    1" + "6000" + "12340" + "0001" + "0450" + "000" + "0900" + "000" +
+                          "12/3/45/1/0/0/" + "01" + "A1234 " + "01" + ETX;
+    const QByteArray r2 = STX + "000001" + "    1" + "0000" + "05000" + "0001" + "0900" + "000" + "0900" + "000" +
+                          "1/2/3         " + "01" + "A1234 " + "01" + ETX;
+    const QByteArray r3 = STX + "000001" + "    2" + "6500" + "07000" + "0001" + "0450" + "000" + "0450" + "000" +
+                          "5/6/7         " + "01" + "123456" + "01" + ETX;
+    ASSERT_EQ(r1.size(), 64);
+    const QByteArray golden = "\"" + header + r1 + r2 + r3 + "\"" + CRLF;
+    ASSERT_EQ(golden.size(), 210);
+    EXPECT_EQ(read(jobPath(QStringLiteral("plan.elu"))), golden);
+    EXPECT_EQ(host.scripted.calls[0].dir, jobPath(QStringLiteral("plan.elu")));
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+// A plan in memory: one bar of the given pieces.
+PlanBars oneBar(const QString& profile, const QString& stick, const QStringList& pieces, int lineNo = 1)
+{
+    PlanBars plan;
+    plan.path = QStringLiteral("/plans/p.opt");
+    PlanBarLine bar;
+    bar.lineNo = lineNo;
+    bar.fields = {QStringLiteral("1"), profile, stick, QStringLiteral("0"), QString::number(pieces.size()),
+                  QStringLiteral("1")};
+    bar.pieceTexts = pieces;
+    plan.bars << bar;
+    return plan;
+}
+
+// Every fixed-width field at its limit is written; one past refuses the file
+// naming the field and the value. Broken pieces refuse it too.
+struct LimitCase {
+    const char* name;
+    const char* profile;
+    const char* stick;
+    const char* piece;
+    const char* refusal;  // empty: written
+};
+
+const LimitCase schucoLimits[] = {
+    {"OffNo 6", "P(1)", "6000", "100mm/90/90(123456/1/1)", ""},
+    {"OffNo 7", "P(1)", "6000", "100mm/90/90(1234567/1/1)", "OffNo \"1234567\""},
+    {"ModNo 5", "P(1)", "6000", "100mm/90/90(1/12345/1)", ""},
+    {"ModNo 6", "P(1)", "6000", "100mm/90/90(1/123456/1)", "ModNo \"123456\""},
+    {"bar 4", "P(1)", "9999", "100mm/90/90(1/1/1)", ""},
+    {"bar 5", "P(1)", "10000", "100mm/90/90(1/1/1)", "bar length \"10000\""},
+    {"bar decimals", "P(1)", "600.5", "100mm/90/90(1/1/1)", "bar length \"600.5\""},
+    {"length 9999", "P(1)", "6000", "9999mm/90/90(1/1/1)", ""},
+    {"length 10000", "P(1)", "6000", "10000mm/90/90(1/1/1)", "length \"100000\""},
+    {"angle 999", "P(1)", "6000", "100mm/999/-99(1/1/1)", ""},
+    {"angle 1000", "P(1)", "6000", "100mm/1000/90(1/1/1)", "angle 1 \"10000\""},
+    {"angle -100", "P(1)", "6000", "100mm/90/-100(1/1/1)", "angle 2 \"-1000\""},
+    {"profile 6", "ABCDEF(1) Comment", "6000", "100mm/90/90(1/1/1)", ""},
+    {"profile 7", "ABCDEFG(1)", "6000", "100mm/90/90(1/1/1)", "profile id \"ABCDEFG\""},
+    {"length 0", "P(1)", "6000", "0mm/90/90(1/1/1)", "length 0 not above 0"},
+    {"no angle", "P(1)", "6000", "100mm/90(1/1/1)", "not both given"},
+    {"bad angle", "P(1)", "6000", "100mm/x/90(1/1/1)", "not both given"},
+    {"no info", "P(1)", "6000", "100mm/90/90", "no info group"},
+    {"no mm", "P(1)", "6000", "100/90/90(1/1/1)", "no length"},
+};
+
+TEST(JobWriterLimits, SchucoFieldsAtAndPastTheirWidths)
+{
+    for (const LimitCase& c : schucoLimits) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto text = vx::production::schucoText(
+            oneBar(QLatin1String(c.profile), QLatin1String(c.stick), {QLatin1String(c.piece)}),
+            QDateTime(QDate(2026, 1, 5), QTime(1, 0)), &error);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(text.has_value()) << error.toStdString();
+            EXPECT_EQ(text.value_or(QString()).size(), 16 + 61);
+        } else {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QLatin1String("bar 1 (line 6), piece 1"))) << error.toStdString();
+        }
+    }
+}
+
+const LimitCase e550Limits[] = {
+    {"bar 4", "P(1)", "9999", "100mm/90/90(1/1/1)", ""},
+    {"bar 5", "P(1)", "12000", "100mm/90/90(1/1/1)", "bar length \"12000\""},
+    {"length 9999", "P(1)", "6000", "9999mm/90/90(1/1/1)", ""},
+    {"length 10000", "P(1)", "6000", "10000mm/90/90(1/1/1)", "length \"100000\""},
+    {"angle 1000", "P(1)", "6000", "100mm/90/1000(1/1/1)", "angle 2 \"10000\""},
+    {"profile 6", "123456(01)", "6000", "100mm/90/90(1/1/1)", ""},
+    {"profile 7", "1234567(01)", "6000", "100mm/90/90(1/1/1)", "profile id \"1234567\""},
+    {"no colour: the whole field", "A12 Frame", "6000", "100mm/90/90(1/1/1)", "profile id \"A12 Frame\""},
+    {"info cut at 14", "P(1)", "6000", "100mm/90/90(123456/12345/1234/1/2)", ""},
+};
+
+TEST(JobWriterLimits, ElumatecE550FieldsAtAndPastTheirWidths)
+{
+    for (const LimitCase& c : e550Limits) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto text = vx::production::elumatecE550Text(
+            oneBar(QLatin1String(c.profile), QLatin1String(c.stick), {QLatin1String(c.piece)}), &error);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(text.has_value()) << error.toStdString();
+            EXPECT_EQ(text.value_or(QString()).size(), 1 + 14 + 64 + 1);
+        } else {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+        }
+    }
+    // The line number's five places.
+    QString error;
+    EXPECT_TRUE(vx::production::elumatecE550Text(oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"),
+                                                        {QStringLiteral("100mm/90/90(1/1/1)")}, 99999),
+                                                 &error));
+    EXPECT_FALSE(vx::production::elumatecE550Text(oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"),
+                                                         {QStringLiteral("100mm/90/90(1/1/1)")}, 100000),
+                                                  &error));
+    EXPECT_TRUE(error.contains(QLatin1String("line number \"100000\""))) << error.toStdString();
+}
+
+// The piece count: four places in both formats, whatever a 16-bit counter held.
+TEST(JobWriterLimits, PieceCountOfFourPlaces)
+{
+    for (int n : {9999, 10000}) {
+        SCOPED_TRACE(n);
+        const PlanBars plan = oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"),
+                                     QStringList(n, QStringLiteral("100mm/90/90(1/1/1)")));
+        QString error;
+        const auto schuco = vx::production::schucoText(plan, QDateTime(QDate(2026, 1, 5), QTime(1, 0)), &error);
+        const auto e550 = vx::production::elumatecE550Text(plan, &error);
+        EXPECT_EQ(schuco.has_value(), n == 9999);
+        EXPECT_EQ(e550.has_value(), n == 9999);
+        if (n == 9999) {
+            EXPECT_TRUE(schuco->mid(1, 4) == QLatin1String("9999"));
+            EXPECT_TRUE(e550->mid(2, 4) == QLatin1String("9999"));
+        } else {
+            EXPECT_TRUE(error.contains(QLatin1String("piece count \"10000\""))) << error.toStdString();
+        }
+    }
+}
+
+TEST(JobWriterNames, ProposedNameSwapsTheExtensionInAnyCase)
+{
+    struct Case {
+        const char* plan;
+        const char* ext;
+        const char* proposed;
+    } cases[] = {
+        {"/p/1215103045.opt", "elu", "/p/1215103045.elu"},
+        {"/p/PLAN.OPT", "dat", "/p/PLAN.dat"},
+        {"/p/a.opt.b.Opt", "dat", "/p/a.opt.b.dat"},
+        {"/p/plan", "dat", "/p/plan.dat"},
+        {"/p.opt/plan.txt", "dat", "/p.opt/plan.txt.dat"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vx::production::proposedJobName(QLatin1String(c.plan), QLatin1String(c.ext)),
+                  QLatin1String(c.proposed));
+}
+
+// The save dialog's answers: nothing is written on cancel, "*.dat", the plan
+// itself, another plan, or "No" to replacing.
+TEST_F(JobWriters, SaveDialogAnswersThatWriteNothing)
+{
+    const QString plan = writePlan(schucoPlan(), QStringLiteral("PLAN.OPT"));
+    const QByteArray planBytes = read(plan);
+    const QString existing = jobPath(QStringLiteral("old.dat"));
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    struct Case {
+        const char* name;
+        QString answer;  // empty: cancel
+        int replyToReplace;  // 0: no question expected
+        JobStatus status;
+    } cases[] = {
+        {"cancel", QString(), 0, JobStatus::Cancelled},
+        {"star", QStringLiteral("*.dat"), 0, JobStatus::Cancelled},
+        {"the plan", plan, 0, JobStatus::Refused},
+        {"the plan in other case", jobPath(QStringLiteral("plan.opt")).replace(QStringLiteral("plan.opt"), QStringLiteral("PLAN.OPT")), 0,
+         JobStatus::Refused},
+        {"another plan", jobPath(QStringLiteral("other.Opt")), 0, JobStatus::Refused},
+        {"no to replacing", existing, vx::ui::vbNo, JobStatus::Cancelled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.scripted.calls.clear();
+        if (c.answer.isEmpty())
+            host.scripted.queueCancel();
+        else
+            host.scripted.queueText(c.answer);
+        if (c.replyToReplace)
+            host.scripted.queueMsgBox(c.replyToReplace);
+        EXPECT_EQ(vx::production::Print_Schuco_PTD(host, plan), c.status);
+        EXPECT_EQ(host.scripted.pendingAnswers(), 0);
+        ASSERT_GE(host.scripted.calls.size(), 1);
+        EXPECT_EQ(host.scripted.calls[0].dir, jobPath(QStringLiteral("PLAN.dat")));
+        if (c.status == JobStatus::Refused) {
+            EXPECT_EQ(host.scripted.calls.last().kind, QStringLiteral("msgBox"));
+        }
+    }
+    EXPECT_EQ(read(plan), planBytes);
+    EXPECT_EQ(read(existing), QByteArray("old"));
+    EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("PLAN.dat"))));
+    EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("other.Opt"))));
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+
+    // "Yes" replaces the file whole.
+    host.scripted.queueText(existing);
+    host.scripted.queueMsgBox(vx::ui::vbYes);
+    EXPECT_EQ(vx::production::Print_Schuco_PTD(host, plan), JobStatus::Written);
+    EXPECT_EQ(read(existing).size(), 201);
+}
+
+// Bad plans: a message naming plan and line, no dialog, no file.
+TEST_F(JobWriters, BadPlansAreLoggedAndWriteNothing)
+{
+    PlanText shortBar = schucoPlan();
+    shortBar.bars[0] = QStringLiteral("1;P(1);Pieces=100mm/90/90(1/1/1);");
+    const QString shortBarPlan = writePlan(shortBar, QStringLiteral("short.opt"));
+    const QString fewLines = planPath(QStringLiteral("few.opt"));
+    {
+        QFile f(fewLines);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\"title\r\nP(1);\r\n");
+    }
+    struct Case {
+        const char* name;
+        QString plan;
+        const char* says;
+    } cases[] = {
+        {"missing", planPath(QStringLiteral("none.opt")), "cannot be read"},
+        {"under five lines", fewLines, "2 lines"},
+        {"a short bar line", shortBarPlan, "line 6: 2 bar fields, 3 needed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.log.clear();
+        EXPECT_EQ(vx::production::Print_Schuco_PTD(host, c.plan), JobStatus::Failed);
+        ASSERT_EQ(host.log.size(), 1);
+        EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print_Schuco_PTD:  - "))) << host.log[0].toStdString();
+        EXPECT_TRUE(host.log[0].contains(QLatin1String(c.says))) << host.log[0].toStdString();
+        EXPECT_TRUE(host.scripted.calls.isEmpty());
+    }
+    // A plan without pieces: no dialog, no file, nothing logged.
+    PlanText empty = schucoPlan();
+    empty.bars.clear();
+    host.log.clear();
+    EXPECT_EQ(vx::production::Print_Elumatec(host, writePlan(empty, QStringLiteral("empty.opt"))), JobStatus::NoPieces);
+    EXPECT_TRUE(host.scripted.calls.isEmpty());
+    EXPECT_TRUE(host.log.isEmpty());
+    // A refused piece names the writer's log line.
+    PlanText bad = schucoPlan();
+    bad.bars[0] = QStringLiteral("4;P(1);6000;0;1;1;Pieces=100mm/90/90(1234567/1/1);");
+    EXPECT_EQ(vx::production::Print_Schuco_PTD(host, writePlan(bad, QStringLiteral("bad.opt"))), JobStatus::Failed);
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].contains(QLatin1String("bar 4 (line 6), piece 1: OffNo \"1234567\""))) << host.log[0].toStdString();
+    EXPECT_TRUE(host.scripted.calls.isEmpty());
+}
+
+// Transmit writes the job file of the plan's machine type through the model.
+TEST_F(JobWriters, TransmitWritesTheJobFileOfItsType)
+{
+    struct Case {
+        int type;
+        const char* ext;
+        int size;
+    } cases[] = {{5, "dat", 201}, {2, "elu", 1 + 14 + 3 * 64 + 1 + 2}, {11, "csv", 0}, {8, "xml", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        PlanText p = schucoPlan();
+        p.machine = {QStringLiteral("MachineType=%1").arg(c.type)};
+        const QString name = QStringLiteral("t%1.opt").arg(c.type);
+        ASSERT_TRUE(load(p, name));
+        const QString job = jobPath(QStringLiteral("t%1.%2").arg(c.type).arg(QLatin1String(c.ext)));
+        host.scripted.queueText(job);
+        model->Command3_Click();
+        EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+        if (c.size) {
+            EXPECT_EQ(read(job).size(), c.size);
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(job));
+        }
+    }
+    // The unified format needs the catalogue; a program without one says so.
+    PlanText p = schucoPlan();
+    p.machine = {QStringLiteral("MachineType=4")};
+    ASSERT_TRUE(load(p, QStringLiteral("t4.opt")));
+    host.scripted.calls.clear();
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Failed);
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].contains(QLatin1String("no catalogue is open"))) << host.log[0].toStdString();
+    EXPECT_TRUE(host.scripted.calls.isEmpty());
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// Dovir lines through Transmit: "Export as file" for type 3 (counter from 0,
+// Dovir side and operation codes), type 12 (counter from 1, "*.csv"); one
+// offer name in Cyrillic, written in Windows-1251.
+TEST_F(JobWriters, DovirGoldenFilesThroughTransmit)
+{
+    struct Case {
+        int type;
+        const char* filter;
+        QByteArray golden;
+    } cases[] = {
+        {3, "",
+         QByteArray("0;1500;1234(9016) Frame;45;90;1;60;\xC8\xE2\xE0\xED\xEE\xE2;345;4;2;7;1480;22;2;12/345/17/S54/W;\r\n"
+                    "1;700;5678(9016);90;90;2;60;\xC8\xE2\xE0\xED\xEE\xE2;345;3;0;0;0;02;1;12/345/17/S56;\r\n"
+                    "\r\n")},
+        {12, "*.csv",
+         QByteArray("1;1500;1234(9016) Frame;45;90;1;60;\xC8\xE2\xE0\xED\xEE\xE2;345;0;2;7;1480;22;0;12/345/17/S54/W;\r\n"
+                    "2;700;5678(9016);90;90;2;60;\xC8\xE2\xE0\xED\xEE\xE2;345;0;0;0;0;02;0;12/345/17/S56;\r\n"
+                    "\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        PlanText p;
+        p.machine = {QStringLiteral("MachineType=%1").arg(c.type)};
+        p.colors = QStringLiteral("[colors];9016=2;");
+        p.offers = {QStringLiteral("12=Иванов")};
+        p.bars << barLine(1, QStringLiteral("1234(9016) Frame"), 6000, 100, {piece(1500, 45, 90, 1)})
+               << barLine(2, QStringLiteral("5678(9016)"), 6000, 0,
+                          {QStringLiteral("700mm/90/90(12/345/17/3/0/0/0/0/0/0/0)(12/345/18/7/0/0/0/0/0/0/0)")}, 2);
+        const QString name = QStringLiteral("d%1.opt").arg(c.type);
+        ASSERT_TRUE(load(p, name));
+        model->checkAsFile = true;
+        host.scripted.calls.clear();
+        const QString job = jobPath(QStringLiteral("d%1.csv").arg(c.type));
+        host.scripted.queueText(job);
+        model->Command3_Click();
+        EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+        EXPECT_EQ(read(job), c.golden);
+        ASSERT_EQ(host.scripted.calls.size(), 1);
+        EXPECT_EQ(host.scripted.calls[0].filter, QLatin1String(c.filter));
+        EXPECT_EQ(host.scripted.calls[0].dir, job);
+        EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+    }
+}
+
+// A piece that cannot be cut refuses the Dovir file (the old writer wrote zeros).
+TEST_F(JobWriters, DovirRefusesPiecesThatCannotBeCut)
+{
+    const char* pieces[] = {"0mm/90/90(12/345/17/1/0/0/0/0/0/0/0)", "800mm/90/90(12//17/1/0/0/0/0/0/0/0)",
+                            "abcmm/90/90(12/345/17/1/0/0/0/0/0/0/0)"};
+    for (const char* text : pieces) {
+        SCOPED_TRACE(text);
+        PlanText p;
+        p.machine = {QStringLiteral("MachineType=12")};
+        p.bars << barLine(1, QStringLiteral("1234(9016)"), 6000, 0, {QLatin1String(text)});
+        host.log.clear();
+        host.scripted.calls.clear();
+        EXPECT_EQ(vx::production::Print_Dovir_New(host, writePlan(p), {}), JobStatus::Failed);
+        ASSERT_EQ(host.log.size(), 1);
+        EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print Offer:  - "))) << host.log[0].toStdString();
+        EXPECT_TRUE(host.log[0].contains(QLatin1String("bar 1 (line 6), piece 1"))) << host.log[0].toStdString();
+        EXPECT_TRUE(host.scripted.calls.isEmpty());
+    }
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// OMRM: LF after the head, CR after each record, CR LF at
+// the end; an empty plan line raises the later bars' line counter.
+TEST_F(JobWriters, OmrmGoldenFile)
+{
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=11")};
+    p.colors = QStringLiteral("[colors];9016=3;");
+    p.bars << barLine(1, QStringLiteral("1234(9016) Frame"), 6000, 100, {piece(1500, 45, 90, 1)}) << QString()
+           << barLine(2, QStringLiteral("5678(9016)"), 6000, 0,
+                      {QStringLiteral("5mm/90/90(12/345/18/2/0/0/0/0/0/0/0)(1/2/3/4/0/0/0/0/0/0/0)")}, 2);
+    p.barCount = QStringLiteral("2");
+    // The window refuses a plan with a gap among its bars; the writer reads it.
+    vx::common::PieceTextOptions options;
+    options.variant = vx::common::PieceTextVariant::CuttingManager;
+    options.machineType = 11;
+    options.colorsText = p.colors;
+    options.offersText = QStringLiteral("[offers]1\r\n12=Smith\r\n");
+    for (int n : {54, 55, 56, 57, 58, 59, 60, 53})
+        options.sideNames << QStringLiteral("S%1").arg(n);
+    const QString job = jobPath(QStringLiteral("o.csv"));
+    host.scripted.queueText(job);
+    EXPECT_EQ(vx::production::Print_OMRM_113_barkot(host, writePlan(p, QStringLiteral("o.opt")), options),
+              JobStatus::Written);
+    const QByteArray golden =
+        "ISNO;PROFILNO;POZNO;MONTAJ;ISLEM;ARABANO;YERNO;STOKKODU;UZUNLUK;UNET;DEKSEN;RENK;FIRMA;MUSTERI;SEVKTAR;"
+        "PROFILBOYNO;SIPARISNO;SOLACI;SAGACI;PROFILADI\n"
+        "1;1;12;4;2;2;7;1234(9016) Frame;1500;1494;1480;23;Smith;12/345/17/S54/W;;1;12;45;90;;\r"
+        "1;2;12;0;0;0;0;5678(9016);5;-1;0;03;Smith;12/345/18/S55;;3;12;90;90;;\r"
+        "\r\n";
+    EXPECT_EQ(read(job), golden);
+    EXPECT_EQ(host.scripted.calls[0].dir, job);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+// Siemens TT405 through Transmit: the template, two cells, 997 closing
+// commas, CR LF twice; the name proposed with "1.csv".
+TEST_F(JobWriters, SiemensTt405GoldenFileThroughTransmit)
+{
+    {
+        QFile t(QDir(dir.path()).filePath(QStringLiteral("Util/DovirSiemensTT405.csv")));
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("TPL;\r\n");
+    }
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=10")};
+    p.colors = QStringLiteral("[colors];White=1;");
+    p.bars << barLine(1, QStringLiteral("1234(White)"), 6000, 100,
+                      {QStringLiteral("1234mm/5/90(12/3/45/1/0/0/0/0/4/0/0)"),
+                       QStringLiteral("567mm/45/45(7/8/9/3/2/100/0/0/0/5/12)")});
+    ASSERT_TRUE(load(p, QStringLiteral("s10.opt")));
+    const QString job = jobPath(QStringLiteral("s101.csv"));
+    host.scripted.queueText(job);
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+    const QByteArray cell1 = QByteArray("0001") + "12340" + " 1234(White)" + "05" + "90" + "1" + "0060" + "     Smith" +
+                             "003" + "4" + "0" + "000" + "00000" + "0" + "1" + "0" + "12_3_45_S54_F   " + ",";
+    const QByteArray cell2 = QByteArray("0002") + "05670" + " 1234(White)" + "45" + "45" + "1" + "0060" + "          " +
+                             "008" + "3" + "5" + "012" + "01000" + "2" + "1" + "1" + "7_8_9_S56       " + ",";
+    const QByteArray golden = "TPL;\r\n" + cell1 + cell2 + QByteArray(997, ',') + "\r\n\r\n";
+    EXPECT_EQ(read(job), golden);
+    EXPECT_EQ(host.scripted.calls[0].dir, job);
+    EXPECT_EQ(read(job).count(','), 999);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+const LimitCase siemensLimits[] = {
+    {"length 9999", "1234(W)", "6000", "9999mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", ""},
+    {"length 10000", "1234(W)", "6000", "10000mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "length \"100000\""},
+    {"angle 99", "1234(W)", "6000", "100mm/99/-9(1/2/3/1/0/0/0/0/0/0/0)", ""},
+    {"angle 100", "1234(W)", "6000", "100mm/100/90(1/2/3/1/0/0/0/0/0/0/0)", "angle 1 \"100\""},
+    {"angle -10", "1234(W)", "6000", "100mm/90/-10(1/2/3/1/0/0/0/0/0/0/0)", "angle 2 \"-10\""},
+    {"ModNo 999", "1234(W)", "6000", "100mm/90/90(1/999/3/1/0/0/0/0/0/0/0)", ""},
+    {"ModNo 1000", "1234(W)", "6000", "100mm/90/90(1/1000/3/1/0/0/0/0/0/0/0)", "ModNo \"1000\""},
+    {"Cell 999", "1234(W)", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/999)", ""},
+    {"Cell 1000", "1234(W)", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/1000)", "Cell \"1000\""},
+    {"brother 9999", "1234(W)", "6000", "100mm/90/90(1/2/3/1/0/9999/0/0/0/0/0)", ""},
+    {"brother 10000", "1234(W)", "6000", "100mm/90/90(1/2/3/1/0/10000/0/0/0/0/0)", "BrotherSize \"100000\""},
+    {"code 12, comment cut", "12345678(AB) Frame", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", ""},
+    {"code 13", "123456789(AB) Frame", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "profile code \"123456789(AB)\""},
+    {"length 0", "1234(W)", "6000", "0mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "length 0 not above 0"},
+    {"parse error", "1234(W)", "6000", "100mm/90/90(1//3/1/0/0/0/0/0/0/0)", "piece 1"},
+};
+
+TEST(JobWriterLimits, SiemensTt405FieldsAtAndPastTheirWidths)
+{
+    for (const LimitCase& c : siemensLimits) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto text = vx::production::siemensTt405Cells(
+            oneBar(QLatin1String(c.profile), QLatin1String(c.stick), {QLatin1String(c.piece)}), {}, &error);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(text.has_value()) << error.toStdString();
+            EXPECT_EQ(text.value_or(QString()).count(u','), 999);
+        } else {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+        }
+    }
+    // The comment is what gets cut: "12345678(AB)" keeps all of its code.
+    QString error;
+    const auto cut = vx::production::siemensTt405Cells(
+        oneBar(QStringLiteral("12345678(AB) Frame"), QStringLiteral("6000"),
+               {QStringLiteral("100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)")}),
+        {}, &error);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->mid(9, 12), QStringLiteral("12345678(AB)"));
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// The window's piece reading for machine type (its side names S53..S60).
+vx::common::PieceTextOptions managerOptions(int machineType, const QString& colors, const QString& offersText)
+{
+    vx::common::PieceTextOptions options;
+    options.variant = vx::common::PieceTextVariant::CuttingManager;
+    options.machineType = machineType;
+    options.colorsText = colors;
+    options.offersText = offersText;
+    for (int n : {54, 55, 56, 57, 58, 59, 60, 53})
+        options.sideNames << QStringLiteral("S%1").arg(n);
+    return options;
+}
+
+// Libra through Transmit: a bar line per bar (also without pieces), 142
+// characters a piece line; the profile's comment and the label are cut.
+TEST_F(JobWriters, LibraGoldenFileThroughTransmit)
+{
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=7")};
+    p.bars << barLine(12, QStringLiteral("1234(9016) Frame"), 6000, 100, {piece(1234, 45, 90, 1)})
+           << barLine(3, QStringLiteral("5678(9016)"), 6000, 0, {})
+           << barLine(7, QStringLiteral("5678(9016)"), 6000, 0,
+                      {QStringLiteral("700mm/90/90(12/345/17/3/0/0/0/0/0/0/0)(1/2/3/4/0/0/0/0/0/0/0)")}, 2);
+    ASSERT_TRUE(load(p, QStringLiteral("l.opt")));
+    const QString job = jobPath(QStringLiteral("l.JLT"));
+    host.scripted.queueText(job);
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+    const QByteArray tail = QByteArray(9, ' ') + " " + QByteArray(6, ' ') + " " + QByteArray(6, ' ') + " ";
+    const QByteArray l1 = QByteArray("  1 1 1234.0  45.0  90.0  45.0  90.0 ") + "9016          " + " " + "1234(9016) Fra" +
+                          " " + tail + "12/345/17/S54/" + " " + " 60.0   0.0   0.0   0.0   0.0   0.0 ";
+    const QByteArray l2 = QByteArray("  1 2  700.0  90.0  90.0  90.0  90.0 ") + "9016          " + " " + "5678(9016)    " +
+                          " " + tail + "12/345/17/S56/" + " " + " 60.0   0.0   0.0   0.0   0.0   0.0 ";
+    ASSERT_EQ(l1.size(), 142);
+    ASSERT_EQ(l2.size(), 142);
+    const QByteArray golden = "12        \r\n" + l1 + "\r\n" + "3         \r\n" + "7         \r\n" + l2 + "\r\n\r\n";
+    EXPECT_EQ(read(job), golden);
+    EXPECT_EQ(host.scripted.calls[0].dir, job);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+const LimitCase libraLimits[] = {
+    {"length 9999", "1234(W)", "6000", "9999mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", ""},
+    {"length 10000", "1234(W)", "6000", "10000mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "length \"10000.0\""},
+    {"angle 999", "1234(W)", "6000", "100mm/999/-99(1/2/3/1/0/0/0/0/0/0/0)", ""},
+    {"angle 1000", "1234(W)", "6000", "100mm/1000/90(1/2/3/1/0/0/0/0/0/0/0)", "angle 1 \"1000.0\""},
+    {"angle -100", "1234(W)", "6000", "100mm/90/-100(1/2/3/1/0/0/0/0/0/0/0)", "angle 2 \"-100.0\""},
+    {"code 14, comment cut", "1234567890(AB) Frame", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", ""},
+    {"code 15", "12345678901(AB)", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "profile code \"12345678901(AB)\""},
+    {"colour of 14 fits, the code does not", "1234(ABCDEFGHIJKLMN)", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "profile code"},
+    {"length 0", "1234(W)", "6000", "0mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "length 0 not above 0"},
+};
+
+TEST(JobWriterLimits, LibraFieldsAtAndPastTheirWidths)
+{
+    for (const LimitCase& c : libraLimits) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto text = vx::production::libraText(
+            oneBar(QLatin1String(c.profile), QLatin1String(c.stick), {QLatin1String(c.piece)}), {}, &error);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(text.has_value()) << error.toStdString();
+            EXPECT_EQ(text.value_or(QString()).size(), 12 + 144);
+        } else {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+        }
+    }
+    QString error;
+    PlanBars longNo = oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"), {});
+    longNo.bars[0].fields[0] = QStringLiteral("1234567890");
+    EXPECT_TRUE(vx::production::libraText(longNo, {}, &error));
+    longNo.bars[0].fields[0] = QStringLiteral("12345678901");
+    EXPECT_FALSE(vx::production::libraText(longNo, {}, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("bar number \"12345678901\""))) << error.toStdString();
+}
+
+// V2K2: the head lists every profile though the plan's bar count says one;
+// &, < and > are escaped; lengths with "."; the file parses as XML.
+TEST_F(JobWriters, V2k2GoldenFileParsesAsXml)
+{
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=8")};
+    p.barCount = QStringLiteral("1");
+    p.bars << QStringLiteral("1;1234(9016) Frame;6000;12.5;1;1;Pieces=1500mm/45/90(12/345/17/1/0/0/0/0/4/0/0);")
+           << QStringLiteral("2;A&B<1>(RAL 9016);6500.5;13.5;1;1;Pieces=50mm/90/90(1/2/3/0/0/0/0/0/0/0/0);")
+           << QStringLiteral("3;1234(9016) Frame;6000;0;0;1;Pieces=");
+    const QString job = jobPath(QStringLiteral("v.xml"));
+    host.scripted.queueText(job);
+    EXPECT_EQ(vx::production::Print_V2K2_format(host, writePlan(p, QStringLiteral("v.opt")),
+                                                managerOptions(8, p.colors, QString())),
+              JobStatus::Written);
+    const QByteArray bar =
+        "<BAR><BRAN>X1</BRAN><SYST>Y1</SYST><CODE>1234(9016) Frame</CODE><DICL>9016</DICL><DOCL>9016</DOCL>";
+    const QByteArray golden =
+        "<JOB><VER><MJ>1</MJ><MN>0</MN></VER><HEAD>\r\n"
+        "<PDAT><CODE>1234(9016) Frame</CODE><DICL>9016</DICL><DOCL>9016</DOCL><BQTY>2</BQTY></PDAT>\r\n"
+        "<PDAT><CODE>A&amp;B&lt;1&gt;(RAL 9016)</CODE><DICL>RAL 9016</DICL><DOCL>RAL 9016</DOCL><BQTY>1</BQTY></PDAT>\r\n"
+        "</HEAD><BODY>\r\n" +
+        bar + "<LEN>6000</LEN><LENR>12</LENR><H>60</H><MLT>1</MLT>\r\n" +
+        "<CUT><ANGL>45</ANGL><ANGR>90</ANGR><OL>1500</OL><IL>1420</IL><LBL>12/345/17/S54/F</LBL></CUT>\r\n"
+        "</BAR>\r\n"
+        "<BAR><BRAN>X1</BRAN><SYST>Y1</SYST><CODE>A&amp;B&lt;1&gt;(RAL 9016)</CODE><DICL>RAL 9016</DICL>"
+        "<DOCL>RAL 9016</DOCL><LEN>6500.5</LEN><LENR>14</LENR><H>60</H><MLT>1</MLT>\r\n"
+        "<CUT><ANGL>90</ANGL><ANGR>90</ANGR><OL>50</OL><IL>-30</IL><LBL>1/2/3</LBL></CUT>\r\n"
+        "</BAR>\r\n" +
+        bar + "<LEN>6000</LEN><LENR>0</LENR><H>60</H><MLT>1</MLT>\r\n" +
+        "</BAR>\r\n"
+        "\r\n"
+        "</BODY></JOB>\r\n";
+    const QByteArray bytes = read(job);
+    EXPECT_EQ(bytes, golden);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(bytes.constData(), size_t(bytes.size())));
+    const pugi::xml_node head = doc.child("JOB").child("HEAD");
+    int pdat = 0;
+    for (pugi::xml_node n = head.child("PDAT"); n; n = n.next_sibling("PDAT"))
+        ++pdat;
+    EXPECT_EQ(pdat, 2);
+    EXPECT_STREQ(head.child("PDAT").next_sibling("PDAT").child("CODE").text().get(), "A&B<1>(RAL 9016)");
+    EXPECT_STREQ(doc.child("JOB").child("BODY").child("BAR").next_sibling("BAR").child("LEN").text().get(), "6500.5");
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// KOMBIMATEC through Transmit: 85 characters a piece, every line with its
+// bar's length, "0001C" on a bar's last piece.
+TEST_F(JobWriters, KombimatecGoldenFileThroughTransmit)
+{
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=6")};
+    p.bars << QStringLiteral("1;1234(9016) Frame 60 long;6000;0;2;1;Pieces=1234.5mm/45/90(12/3/45/1/0/0/0/0/4/0/0);"
+                             "  700mm/90/90(123456/3/45/1/0/0/0/0/4/0/0/77777/88888);")
+           << QStringLiteral("2;5678(01);6500;0;1;2;Pieces=50mm/-45/45(7/8/9)(7/8/10);");
+    ASSERT_TRUE(load(p, QStringLiteral("k.opt")));
+    const QString job = jobPath(QStringLiteral("k.01"));
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Failed);
+    const QByteArray l1 = QByteArray("1234(9016) Fram") + "12/3/45/1/0/0/0/0/4/0/0       " + "060000" + "012340" +
+                          "00450" + "00900" + "001" + "00001" + "00012" + "0000C";
+    const QByteArray l2 = QByteArray("1234(9016) Fram") + "123456/3/45/1/0/0/0/0/4/0/0/77" + "060000" + "007000" +
+                          "00900" + "00900" + "001" + "00001" + "OFFNO" + "0001C";
+    const QByteArray l3 = QByteArray("5678(01)       ") + "7/8/9                         " + "065000" + "000500" +
+                          "0-450" + "00450" + "001" + "00001" + "00007" + "0001C";
+    ASSERT_EQ(l1.size(), 85);
+    ASSERT_EQ(l3.size(), 85);
+    // An offer number of six digits refuses the file; with five it is written.
+    EXPECT_TRUE(read(job).isEmpty());
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].contains(QLatin1String("bar 1 (line 6), piece 2: OffNo \"123456\""))) << host.log[0].toStdString();
+
+    p.bars[0].replace(QStringLiteral("700mm/90/90(123456/"), QStringLiteral("700mm/90/90(23456/"));
+    host.log.clear();
+    ASSERT_TRUE(load(p, QStringLiteral("k.opt")));
+    host.scripted.queueText(job);
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+    QByteArray l2b = l2;
+    l2b.replace("OFFNO", "23456").replace("123456/3/45/1/0/0/0/0/4/0/0/77", "23456/3/45/1/0/0/0/0/4/0/0/777");
+    ASSERT_EQ(l2b.size(), 85);
+    EXPECT_EQ(QString::fromLatin1(read(job)), QString::fromLatin1(l1 + "\r\n" + l2b + "\r\n" + l3 + "\r\n\r\n"));
+    EXPECT_EQ(host.scripted.calls.last().dir, job);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+const LimitCase kombimatecLimits[] = {
+    {"bar 99999", "P(1)", "99999", "100mm/90/90(1/1/1)", ""},
+    {"bar 100000", "P(1)", "100000", "100mm/90/90(1/1/1)", "bar length \"1000000\""},
+    {"length 32767", "P(1)", "6000", "32767mm/90/90(1/1/1)", ""},
+    {"length 99999", "P(1)", "6000", "99999mm/90/90(1/1/1)", ""},
+    {"length 100000", "P(1)", "6000", "100000mm/90/90(1/1/1)", "length \"1000000\""},
+    {"angle 9999", "P(1)", "6000", "100mm/9999/-999(1/1/1)", ""},
+    {"angle 10000", "P(1)", "6000", "100mm/10000/90(1/1/1)", "angle 1 \"100000\""},
+    {"angle -1000", "P(1)", "6000", "100mm/90/-1000(1/1/1)", "angle 2 \"-10000\""},
+    {"OffNo 99999", "P(1)", "6000", "100mm/90/90(99999/1/1)", ""},
+    {"OffNo 100000", "P(1)", "6000", "100mm/90/90(100000/1/1)", "OffNo \"100000\""},
+    {"code 15, comment cut", "1234567890(ABC) Frame", "6000", "100mm/90/90(1/1/1)", ""},
+    {"code 16", "12345678901(ABC)", "6000", "100mm/90/90(1/1/1)", "profile code \"12345678901(ABC)\""},
+    {"no info group", "P(1)", "6000", "100mm/90/90", "no info group"},
+};
+
+TEST(JobWriterLimits, KombimatecFieldsAtAndPastTheirWidths)
+{
+    for (const LimitCase& c : kombimatecLimits) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto text = vx::production::kombimatecText(
+            oneBar(QLatin1String(c.profile), QLatin1String(c.stick), {QLatin1String(c.piece)}), &error);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(text.has_value()) << error.toStdString();
+            EXPECT_EQ(text.value_or(QString()).size(), 87);
+        } else {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+        }
+    }
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
+
+#include "common/office/office_output.h"
+#include "platform/office/document.h"
+#include "production/cutting_manager/plan_chooser.h"
+#include "production/cutting_manager/print/cutting_plan_document.h"
+#include "support/independent_reader.h"
+
+#include <QJsonArray>
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// The example bar of the plan document, its pieces on sides 1 and 3.
+const QString kDocBar = QStringLiteral(
+    "3;6063 Frame;6000;450;2;%1;Pieces=1200mm/45/45(12/3/456/1/0/0/0/0/4/1/1);  2500mm/90/45(12/3/457/3/0/0/0/0/4/1/2);  ");
+
+PlanText documentPlan(int bars, int pairing = 1)
+{
+    PlanText p;
+    p.barCount = QStringLiteral("1");  // short: the table still takes every bar
+    p.stat1 = QStringLiteral("6063: 2 x 6000; 5678: 1 x 6500");
+    for (int i = 0; i < bars; ++i)
+        p.bars << kDocBar.arg(pairing);
+    return p;
+}
+
+class PlanDocument : public JobWriters {
+protected:
+    vx::production::CuttingPlanDocInput input(bool chooser, const QString& plan) const
+    {
+        vx::production::CuttingPlanDocInput in;
+        in.chooser = chooser;
+        in.planPath = plan;
+        in.title = QStringLiteral(" Title");
+        in.text8 = QStringLiteral("T8");
+        in.text9 = QStringLiteral("T9");
+        in.text10 = QStringLiteral("Rest");
+        in.text11 = QStringLiteral("Bar");
+        return in;
+    }
+};
+
+TEST_F(PlanDocument, CellsOfBothKindsAndTheTableFitsTheBars)
+{
+    const QString chooserCell = QStringLiteral(
+        "3\nBar 6063 Frame = 6000 mm\n1200 mm 45/45(12/3/456/Left);\n2500 mm 90/45(12/3/457/Bottom);\n"
+        "Rest 6063 Frame = 450 mm");
+    const QString managerCell = QStringLiteral(
+        "3\n6063 Frame = 6000 mm\n1200mm/45/45(12/3/456/1/0/0/0/0/4/1/1);\n2500mm/90/45(12/3/457/3/0/0/0/0/4/1/2);\n"
+        "6063 Frame = 450 mm");
+    struct Case {
+        int bars;
+        int rows;
+    } cases[] = {{0, 2}, {1, 2}, {3, 4}, {5, 4}, {7, 6}};
+    for (const Case& c : cases) {
+        for (bool chooser : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1 bars, chooser %2").arg(c.bars).arg(chooser).toStdString());
+            QString error;
+            auto doc = vx::production::cuttingPlanDocument(input(chooser, writePlan(documentPlan(c.bars))),
+                                                                 QStringLiteral("windows-1251"), &error);
+            ASSERT_TRUE(doc) << error.toStdString();
+            const auto& blocks = doc->blocks();
+            std::shared_ptr<vx::office::DocTable> table;
+            for (const auto& b : blocks)
+                if (std::holds_alternative<std::shared_ptr<vx::office::DocTable>>(b))
+                    table = std::get<std::shared_ptr<vx::office::DocTable>>(b);
+            ASSERT_TRUE(table);
+            EXPECT_EQ(table->rows(), c.rows);
+            EXPECT_EQ(table->columns(), 2);
+            for (int r = 0; r < table->rows(); ++r)
+                for (int col = 0; col < 2; ++col) {
+                    const int k = (r - 1) * 2 + col;
+                    const bool used = r >= 1 && k < c.bars;
+                    EXPECT_EQ(table->cellText(r, col), used ? (chooser ? chooserCell : managerCell) : QString())
+                        << r << "," << col;
+                }
+            EXPECT_EQ(doc->paragraph(1).text(), QStringLiteral("T8 Title"));
+            EXPECT_EQ(doc->paragraph(2).text(), QStringLiteral("6063; 2 x 6000"));
+            EXPECT_EQ(doc->paragraph(3).text(), QStringLiteral("5678; 1 x 6500"));
+        }
+    }
+}
+
+TEST(PlanDocumentPieces, ShortPiecesTextOfSinglePairedAndUnknownSides)
+{
+    EXPECT_EQ(vx::production::ShortPiecesText(
+                  QStringLiteral("1200mm/45/45(12/3/456/1/0/0/0/0/4/1/1);  2500mm/90/45(12/3/457/9/0/0/0/0/4/1/2);  ")),
+              QStringLiteral("1200mm/45/45(12/3/456/Left); 2500mm/90/45(12/3/457); "));
+    EXPECT_EQ(vx::production::ShortPiecesText(
+                  QStringLiteral("700mm/90/90(12/3/456/1/0/0/0/0/0/0/0)(12/3/457/5/0/0/0/0/0/0/0);")),
+              QStringLiteral("700mm/90/90(12/3/456/Left)(12/3/457/Right); "));
+}
+
+// The chooser's paired separator; then the file written in both office
+// formats and read back by independent readers.
+TEST_F(PlanDocument, ChooserPrintsThePlanReadBackFromDocxAndOdt)
+{
+    QTemporaryDir reports;
+    ASSERT_TRUE(reports.isValid());
+    vx::common::OfficeContext office;
+    office.programFolder = dir.path();
+    office.reportsFolder = reports.path();
+    office.openResults = false;
+    host.office = &office;
+    writePlan(documentPlan(3, 2), QStringLiteral("a.opt"));
+    vx::production::PlanChooserModel chooser(host, [](const QString&, const QString&) {});
+    chooser.Form_Load();
+    chooser.Text1 = QStringLiteral(" Hall 2");
+    ASSERT_EQ(chooser.selected(), 0);
+    for (int kind : {1, 0}) {
+        SCOPED_TRACE(kind);
+        office.CurOfficeKind = int16_t(kind);
+        const int before = QDir(reports.path()).entryList(QDir::Files).size();
+        EXPECT_TRUE(chooser.Com_Print_Wo_Click());
+        EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+        ASSERT_EQ(QDir(reports.path()).entryList(QDir::Files).size(), before + 1);
+        const QStringList files =
+            QDir(reports.path()).entryList({kind ? QStringLiteral("*.docx") : QStringLiteral("*.odt")}, QDir::Files);
+        ASSERT_EQ(files.size(), 1);
+        const QString path = QDir(reports.path()).filePath(files.first());
+        QString error;
+        const QJsonObject dump = vx::test::independentDump(kind ? vx::test::kDocxDump : vx::test::kOdtDump, path, &error);
+        ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
+        const QJsonArray rows = dump.value(QStringLiteral("tables")).toArray().at(0).toArray();
+        ASSERT_EQ(rows.size(), 4);
+        const QString cell = rows.at(1).toArray().at(0).toString();
+        EXPECT_EQ(cell, QStringLiteral("3\nTCutingManagerLoader:11 6063 Frame = 2 x 6000 mm\n1200 mm 45/45(12/3/456/Left);\n"
+                                       "2500 mm 90/45(12/3/457/Bottom);\nTCutingManagerLoader:10 6063 Frame = 2 x 450 mm"));
+        EXPECT_EQ(rows.at(2).toArray().at(0).toString(), cell);
+        EXPECT_EQ(rows.at(2).toArray().at(1).toString(), QString());
+        EXPECT_EQ(dump.value(QStringLiteral("paragraphs")).toArray().at(0).toString(),
+                  QStringLiteral("TCutingManagerLoader:8 Hall 2"));
+    }
+    host.office = nullptr;
+}
+
+// The cutting manager's button prints the loaded plan: its own cells.
+TEST_F(PlanDocument, CuttingManagerPrintsTheLoadedPlan)
+{
+    QTemporaryDir reports;
+    ASSERT_TRUE(reports.isValid());
+    vx::common::OfficeContext office;
+    office.programFolder = dir.path();
+    office.reportsFolder = reports.path();
+    office.openResults = false;
+    EXPECT_FALSE(model->printPlanDocument()) << "no plan loaded";
+    PlanText p = documentPlan(2);
+    p.barCount = QStringLiteral("2");
+    ASSERT_TRUE(load(p, QStringLiteral("m.opt")));
+    EXPECT_FALSE(model->printPlanDocument()) << "no office output";
+    ASSERT_EQ(host.log.size(), 1);
+    host.log.clear();
+    host.office = &office;
+    EXPECT_TRUE(model->printPlanDocument());
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+    const QStringList files = QDir(reports.path()).entryList({QStringLiteral("*.docx")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QString error;
+    const QJsonObject dump = vx::test::independentDump(vx::test::kDocxDump, QDir(reports.path()).filePath(files[0]), &error);
+    ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
+    const QJsonArray rows = dump.value(QStringLiteral("tables")).toArray().at(0).toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(1).toArray().at(1).toString(),
+              QStringLiteral("3\n6063 Frame = 6000 mm\n1200mm/45/45(12/3/456/1/0/0/0/0/4/1/1);\n"
+                             "2500mm/90/45(12/3/457/3/0/0/0/0/4/1/2);\n6063 Frame = 450 mm"));
+    EXPECT_EQ(dump.value(QStringLiteral("paragraphs")).toArray().at(0).toString(),
+              QStringLiteral("TCutingManager:8Optimization 12"));
+    host.office = nullptr;
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// A host whose catalogue holds a few profile rows, counting the reads.
+class CatalogueHost : public FakeHost {
+public:
+    bool profileDims(const QString& id, std::optional<vx::production::CatalogueProfileDims>* row,
+                     QString* error) override
+    {
+        ++reads;
+        if (failing) {
+            *error = QStringLiteral("catalogue locked");
+            return false;
+        }
+        const auto it = rows.constFind(id);
+        *row = it == rows.constEnd() ? std::nullopt : std::optional(*it);
+        return true;
+    }
+    QHash<QString, vx::production::CatalogueProfileDims> rows;
+    int reads = 0;
+    bool failing = false;
+};
+
+// The unified format: section sizes from the catalogue, read once per
+// profile; the title after its ":"; an empty Dim_in refuses the file.
+TEST_F(JobWriters, UnifiedFormatGoldenFileAndCatalogueRows)
+{
+    CatalogueHost cat;
+    cat.folder = host.folder;
+    cat.rows.insert(QStringLiteral("A1234"), {40, QStringLiteral("25.5")});
+    cat.rows.insert(QStringLiteral("B77"), {40, 24.5});
+    cat.rows.insert(QStringLiteral("E1"), {QVariant(), 24.5});
+    PlanText p;
+    p.title = QStringLiteral("Plan: Hall 2");
+    p.bars << QStringLiteral("1;A1234(WHITE) Frame;6000;0;1;1;Pieces=1500mm/45/90(12/3/45/1/0/0/0/0/4/0/0);")
+           << QStringLiteral("2;B77(01);6000;0;0;1;Pieces=")
+           << QStringLiteral("3;A1234(RED);6000;0;1;2;Pieces=700mm/90/90(1/2/3)(1/2/4);")
+           << QStringLiteral("4;X9 no colour;6000;0;0;1;Pieces=");
+    const QString job = jobPath(QStringLiteral("u.txt"));
+    cat.scripted.queueText(job);
+    EXPECT_EQ(vx::production::Print_USF(cat, writePlan(p, QStringLiteral("u.opt"))), JobStatus::Written);
+    const QByteArray golden = "C; Hall 2;\r\n"
+                              "S;;A1234;WHITE;;66;0;66;\r\n"
+                              "P;12/3/45/1/0/0/0/0/4/0/0;1;1500;45;90;;;;\r\n"
+                              "S;;B77;01;;64;0;64;\r\n"
+                              "S;;A1234;RED;;66;0;66;\r\n"
+                              "P;1/2/3;1;700;90;90;;;;\r\n"
+                              "S;;X9 no colour;;;0;0;0;\r\n"
+                              "\r\n";
+    EXPECT_EQ(read(job), golden);
+    EXPECT_EQ(cat.reads, 3);
+    EXPECT_EQ(cat.scripted.calls[0].dir, job);
+    EXPECT_TRUE(cat.log.isEmpty()) << cat.log.join(u'\n').toStdString();
+
+    // A title without ":" goes whole, its quote included; no bars: still a file.
+    PlanText empty;
+    const QString emptyJob = jobPath(QStringLiteral("e.txt"));
+    cat.scripted.queueText(emptyJob);
+    EXPECT_EQ(vx::production::Print_USF(cat, writePlan(empty, QStringLiteral("e.opt"))), JobStatus::Written);
+    EXPECT_EQ(read(emptyJob), QByteArray("C;\"Optimization 12;\r\n\r\n"));
+
+    // An empty Dim_in, or a catalogue that cannot be read: logged, no dialog, no file.
+    struct Case {
+        const char* name;
+        QString bar;
+        bool failing;
+        const char* says;
+    } cases[] = {
+        {"empty Dim_in", QStringLiteral("1;E1(01);6000;0;0;1;Pieces="), false, "catalogue profile E1: Dim_in or Dim_out is empty"},
+        {"locked", QStringLiteral("1;A1234(01);6000;0;0;1;Pieces="), true, "catalogue locked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanText bad;
+        bad.bars << c.bar;
+        cat.failing = c.failing;
+        cat.log.clear();
+        cat.scripted.calls.clear();
+        EXPECT_EQ(vx::production::Print_USF(cat, writePlan(bad, QStringLiteral("bad.opt"))), JobStatus::Failed);
+        ASSERT_EQ(cat.log.size(), 1);
+        EXPECT_TRUE(cat.log[0].contains(QLatin1String(c.says))) << cat.log[0].toStdString();
+        EXPECT_TRUE(cat.scripted.calls.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("bad.txt"))));
+    }
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+TEST(KabanRecipes, String2digitsOverCodePageBytes)
+{
+    struct Case {
+        int n;
+        QString text;
+        double word;
+    } cases[] = {{1, QStringLiteral("AB"), 16961},   {2, QStringLiteral("ABC"), 67}, {2, QStringLiteral("AB"), 0},
+                 {1, QString(), 0},                  {1, QStringLiteral("Я"), 223},  {1, QStringLiteral("Иb"), 200 + 256 * 98},
+                 {0, QStringLiteral("AB"), 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(vx::production::String2digits(c.n, c.text, QStringLiteral("windows-1251")), c.word)
+            << c.n << " " << c.text.toStdString();
+}
+
+// How many recipes an export writes, and which of them hold pieces.
+TEST(KabanRecipes, RecipeCounts)
+{
+    struct Case {
+        int pieces;
+        int recipes;
+    } cases[] = {{23, 8}, {20, 8}, {0, 6}, {2461, 250}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pieces);
+        const PlanBars plan = oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"),
+                                     QStringList(c.pieces, QStringLiteral("100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)")));
+        QString error;
+        const auto recipes = vx::production::kabanRecipes(plan, {}, QDateTime(QDate(2026, 1, 5), QTime(1, 0)),
+                                                         QStringLiteral("windows-1251"), &error);
+        ASSERT_TRUE(recipes) << error.toStdString();
+        ASSERT_EQ(recipes->size(), c.recipes);
+        int blocks = 0;
+        for (const QString& r : *recipes) {
+            const QStringList lines = r.split(QStringLiteral("\r\n"));
+            ASSERT_EQ(lines.size(), 5 + 600 + 2);
+            for (int b = 0; b < 10; ++b)
+                blocks += lines[5 + 60 * b] == QLatin1String(",1000") ? 1 : 0;
+        }
+        EXPECT_EQ(blocks, c.pieces);
+    }
+}
+
+TEST(KabanRecipes, FieldsAtAndPastTheirWidths)
+{
+    const LimitCase cases[] = {
+        {"ProfId 10", "ABCDEFGHIJ(1)", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", ""},
+        {"ProfId 11", "ABCDEFGHIJK(1)", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "ProfId \"ABCDEFGHIJK\""},
+        {"OffNo 8", "P(1)", "6000", "100mm/90/90(12345678/2/3/1/0/0/0/0/0/0/0)", ""},
+        {"OffNo 9", "P(1)", "6000", "100mm/90/90(123456789/2/3/1/0/0/0/0/0/0/0)", "OffNo \"123456789\""},
+        {"EleId 8", "P(1)", "6000", "100mm/90/90(1/2/12345678/1/0/0/0/0/0/0/0)", ""},
+        {"EleId 9", "P(1)", "6000", "100mm/90/90(1/2/123456789/1/0/0/0/0/0/0/0)", "EleId \"123456789\""},
+        {"length 0", "P(1)", "6000", "0mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "length 0 not above 0"},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto r = vx::production::kabanRecipes(
+            oneBar(QLatin1String(c.profile), QLatin1String(c.stick), {QLatin1String(c.piece)}), {},
+            QDateTime(QDate(2026, 1, 5), QTime(1, 0)), QStringLiteral("windows-1251"), &error);
+        EXPECT_EQ(r.has_value(), *c.refusal == 0) << error.toStdString();
+        if (*c.refusal) {
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+        }
+    }
+}
+
+// Through Transmit: RECIP001's 600 values, an offer name in Cyrillic as
+// Windows-1251 words; then a failed replacement keeps the previous set.
+TEST_F(JobWriters, KabanRecipeFilesThroughTransmit)
+{
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=13")};
+    p.colors = QStringLiteral("[colors];9016=2;");
+    p.offers = {QStringLiteral("12=Иванов")};
+    p.bars << barLine(1, QStringLiteral("AB12(9016) Frame"), 6000, 100, {piece(1500, 45, 90, 1)});
+    ASSERT_TRUE(load(p, QStringLiteral("kb.opt")));
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Failed) << "no Receteler folder";
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print_Kaban_Mitsubishi:  - the recipe folder")));
+    EXPECT_TRUE(host.scripted.calls.isEmpty());
+
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("Optimizations/Receteler"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    host.log.clear();
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+    EXPECT_TRUE(host.scripted.calls.isEmpty());
+    QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("RECIP001.CSV"), QStringLiteral("RECIP002.CSV"), QStringLiteral("RECIP003.CSV"),
+                                  QStringLiteral("RECIP004.CSV"), QStringLiteral("RECIP005.CSV"), QStringLiteral("RECIP006.CSV")}));
+    const QByteArray first = read(QDir(folder).filePath(QStringLiteral("RECIP001.CSV")));
+    QByteArray golden = ":DATE,18.12.2026 08:30:00\r\n:GROUP No.,001\r\n:GROUP NAME,OTO_KES1\r\n:DEVICE,600 \r\nITEM NAME,VALUE\r\n";
+    const QList<int> block{15000, 45,    90,    1,     14800, 0,     60,    0,     0,     0,     0,     16961, 12849, 0, 0,
+                           0,     17952, 24946, 25965, 0,     0,     0,     6000,  0,     58056, 60896, 58094, 0,     0, 0,
+                           0,     0,     0,     12849, 0,     0,     0,     14129, 0,     0,     0,     13651, 52,    0, 0,
+                           0,     12849, 13103, 13620, 12591, 12087, 13651, 2,     0,     12345, 13873, 0,     0,     0, 0};
+    ASSERT_EQ(block.size(), 60);
+    for (int v : block)
+        golden += "," + QByteArray::number(v) + "\r\n";
+    for (int k = 60; k < 600; ++k)
+        golden += ",0\r\n";
+    golden += "\r\n";
+    EXPECT_EQ(QString::fromLatin1(first), QString::fromLatin1(golden));
+    EXPECT_TRUE(read(QDir(folder).filePath(QStringLiteral("RECIP006.CSV"))).startsWith(":DATE,18.12.2026 08:30:00\r\n:GROUP No.,006\r\n:GROUP NAME,OTO_KES6\r\n"));
+
+    // RECIP004 cannot be set aside: the export fails and RECIP001..006 stay as they were.
+    const QByteArray third = read(QDir(folder).filePath(QStringLiteral("RECIP003.CSV")));
+    ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("RECIP004.CSV.old/x"))));
+    p.bars[0] = barLine(1, QStringLiteral("AB12(9016) Frame"), 6000, 100, QStringList(11, piece(700, 90, 90, 1)));
+    ASSERT_TRUE(load(p, QStringLiteral("kb.opt")));
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Failed);
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].contains(QLatin1String("RECIP004.CSV cannot be replaced"))) << host.log[0].toStdString();
+    EXPECT_EQ(read(QDir(folder).filePath(QStringLiteral("RECIP001.CSV"))), first);
+    EXPECT_EQ(read(QDir(folder).filePath(QStringLiteral("RECIP003.CSV"))), third);
+    names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(names.size(), 6) << names.join(u' ').toStdString();
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// The Kaban cut list: 28 fields a line, a stock line only after a bar with
+// a rest of 1 or more, "*.csv" as the dialog's filter.
+TEST_F(JobWriters, KabanCutListGoldenFile)
+{
+    PlanText p;
+    p.bars << barLine(1, QStringLiteral("AB12(9016) Frame"), 6000, 250, {piece(1500, 45, 90, 1)})
+           << barLine(2, QStringLiteral("CD3(01)"), 6500, 0, {QStringLiteral("700mm/90/90(7/8/9/3/0/0/0/0/0/1/2)")});
+    const QString job = jobPath(QStringLiteral("kc.csv"));
+    host.scripted.queueText(job);
+    EXPECT_EQ(vx::production::Print_Kaban_Mitsubishi2Kabancut(host, writePlan(p, QStringLiteral("kc.opt")),
+                                                              managerOptions(13, QStringLiteral("[colors];9016=2;"),
+                                                                             QStringLiteral("[offers]1\r\n12=Smith\r\n"))),
+              JobStatus::Written);
+    const QByteArray golden =
+        "AB12;; Frame;60;0;6000;0;12;345;1500;1480;1;45;90;;0;0;0;;2;7;12/345/17/S54;;9016;;;0;0;\r\n"
+        "AB12;; Frame;60;0;6000;0;0;0;250;;1;0;0;;0;0;0;;;;stock;;;;;0;1;\r\n"
+        "CD3;;;60;0;6500;0;7;8;700;0;1;90;90;;0;0;0;;1;2;7/8/9/S56;;01;;;0;0;\r\n"
+        "\r\n";
+    EXPECT_EQ(QString::fromLatin1(read(job)), QString::fromLatin1(golden));
+    EXPECT_EQ(host.scripted.calls[0].filter, QStringLiteral("*.csv"));
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
