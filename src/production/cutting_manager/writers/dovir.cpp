@@ -47,20 +47,8 @@ namespace {
 JobStatus writeDovir(CuttingManagerHost& host, const QString& FileLoaded, const vx::common::PieceTextOptions& options,
                      int firstCounter, bool setFilter)
 {
-    const QString writer = QStringLiteral("Print Offer");
-    QString error;
-    const auto plan = readPlanBars(FileLoaded, host.codePage(), 6, &error);
-    const auto text = plan ? dovirText(*plan, firstCounter, options, &error) : std::nullopt;
-    if (!text) {
-        logJobError(host, writer, error);
-        return JobStatus::Failed;
-    }
-    if (text->isEmpty())
-        return JobStatus::NoPieces;
-    const auto bytes = encodeJobText(host, writer, *text);
-    if (!bytes)
-        return JobStatus::Failed;
-    return saveJobFile(host, JobSave{writer, FileLoaded, QStringLiteral("csv"), setFilter, {}}, *bytes, nullptr);
+    return runJobWriter(host, JobSave{QStringLiteral("Print Offer"), FileLoaded, QStringLiteral("csv"), setFilter, {}}, 6,
+                        [&](const PlanBars& plan, QString* error) { return dovirText(plan, firstCounter, options, error); });
 }
 
 }  // namespace

@@ -61,20 +61,8 @@ std::optional<QString> elumatecE550Text(const PlanBars& plan, QString* error)
 JobStatus Print_Elumatec(CuttingManagerHost& host, const QString& FileLoaded)
 {
     // The format's own log name.
-    const QString writer = QStringLiteral("Print Offer");
-    QString error;
-    const auto plan = readPlanBars(FileLoaded, host.codePage(), 4, &error);
-    const auto text = plan ? elumatecE550Text(*plan, &error) : std::nullopt;
-    if (!text) {
-        logJobError(host, writer, error);
-        return JobStatus::Failed;
-    }
-    if (text->isEmpty())
-        return JobStatus::NoPieces;
-    const auto bytes = encodeJobText(host, writer, *text);
-    if (!bytes)
-        return JobStatus::Failed;
-    return saveJobFile(host, JobSave{writer, FileLoaded, QStringLiteral("elu"), false, {}}, *bytes, nullptr);
+    return runJobWriter(host, JobSave{QStringLiteral("Print Offer"), FileLoaded, QStringLiteral("elu"), false, {}}, 4,
+                        [](const PlanBars& plan, QString* error) { return elumatecE550Text(plan, error); });
 }
 
 }  // namespace vx::production

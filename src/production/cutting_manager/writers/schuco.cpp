@@ -60,20 +60,9 @@ std::optional<QString> schucoText(const PlanBars& plan, const QDateTime& now, QS
 
 JobStatus Print_Schuco_PTD(CuttingManagerHost& host, const QString& FileLoaded)
 {
-    const QString writer = QStringLiteral("Print_Schuco_PTD");
-    QString error;
-    const auto plan = readPlanBars(FileLoaded, host.codePage(), 3, &error);
-    const auto text = plan ? schucoText(*plan, host.now(), &error) : std::nullopt;
-    if (!text) {
-        logJobError(host, writer, error);
-        return JobStatus::Failed;
-    }
-    if (text->isEmpty())
-        return JobStatus::NoPieces;
-    const auto bytes = encodeJobText(host, writer, *text);
-    if (!bytes)
-        return JobStatus::Failed;
-    return saveJobFile(host, JobSave{writer, FileLoaded, QStringLiteral("dat"), false, {}}, *bytes, nullptr);
+    const QDateTime now = host.now();
+    return runJobWriter(host, JobSave{QStringLiteral("Print_Schuco_PTD"), FileLoaded, QStringLiteral("dat"), false, {}}, 3,
+                        [now](const PlanBars& plan, QString* error) { return schucoText(plan, now, error); });
 }
 
 }  // namespace vx::production
