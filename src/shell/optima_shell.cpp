@@ -7,7 +7,7 @@
 #include "platform/vb/vb_number.h"
 #include "production/optimisation/offcut_grid.h"
 #include "production/optimisation/optima_run.h"
-#include "production/optimisation/pieces_import.h"
+#include "production/optimisation/cut_list_import.h"
 #include "store/stock_lengths/stock_lengths.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "production/cutting_manager/cutting_manager_host.h"
 #include "production/cutting_manager/print/cutting_plan_document.h"
 #include "production/cutting_manager/writers/job_writers.h"
-#include "production/cutting_manager/piece_labels.h"
+#include "production/cutting_manager/cut_labels.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
 

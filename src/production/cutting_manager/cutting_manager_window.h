@@ -4,7 +4,7 @@
 // piece labels use it.
 
 #include "production/cutting_manager/cutting_manager_model.h"
-#include "production/cutting_manager/piece_labels.h"
+#include "production/cutting_manager/cut_labels.h"
 #include "production/cutting_manager/plan_chooser.h"
 
 #include <QWidget>

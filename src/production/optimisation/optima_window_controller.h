@@ -4,7 +4,7 @@
 // and line commands, Save, and the buttons that start, stop and hand over to
 // other subsystems. The widget only shows the model and forwards clicks.
 
-#include "production/optimisation/cut_pieces.h"
+#include "production/optimisation/cut_list.h"
 #include "production/optimisation/optima_model.h"
 #include "production/optimisation/optima_run.h"
 

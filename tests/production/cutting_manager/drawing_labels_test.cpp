@@ -3,7 +3,7 @@
 #include "drawing/draw_target.h"
 #include "production/cutting_manager/bar_drawing.h"
 #include "production/cutting_manager/cutting_manager_window.h"
-#include "production/cutting_manager/piece_labels.h"
+#include "production/cutting_manager/cut_labels.h"
 
 using namespace vx::production;
 using vx::drawing::RecordingTarget;

@@ -3,7 +3,7 @@
 #include "common/common_fixture.h"
 #include "database/structure_source.h"
 #include "platform/db/write_fault.h"
-#include "production/optimisation/cut_pieces.h"
+#include "production/optimisation/cut_list.h"
 #include "production/optimisation/plan_writer.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 // read with either decimal separator, 0 when no number, to whole numbers
 // half to even.
 
-#include "production/optimisation/cut_pieces.h"
+#include "production/optimisation/cut_list.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "production/optimisation/pieces_import.h"
+#include "production/optimisation/cut_list_import.h"
 
 #include "common/val_num.h"
 #include "platform/db/database.h"
@@ -13,7 +13,7 @@
 
 namespace vx::production {
 
-namespace pieces_import_detail {
+namespace cut_list_import_detail {
 
 enum Column { Code = 0, Count, Length, Angle1, Angle2, Text };
 
@@ -55,11 +55,11 @@ int32_t cellNumber(const office::Sheet& sheet, int row, int column)
     }
 }
 
-}  // namespace pieces_import_detail
+}  // namespace cut_list_import_detail
 
 QList<LeftOutPiece> Load_grid(db::Database& work, const office::Workbook& book, const QString& fileName)
 {
-    using namespace pieces_import_detail;
+    using namespace cut_list_import_detail;
     work.execute(QStringLiteral("DELETE FROM Report6"));
     work.execute(QStringLiteral("DELETE FROM Report60"));
     QList<LeftOutPiece> leftOut;

@@ -1,4 +1,4 @@
-#include "production/optimisation/cut_pieces.h"
+#include "production/optimisation/cut_list.h"
 
 #include "database/structure_source.h"
 #include "platform/db/database.h"

@@ -1,4 +1,4 @@
-#include "production/optimisation/cut_pieces.h"
+#include "production/optimisation/cut_list.h"
 
 #include "common/key_value_text.h"
 #include "common/val_num.h"

@@ -1,4 +1,4 @@
-#include "production/optimisation/pieces_import.h"
+#include "production/optimisation/cut_list_import.h"
 
 #include "database/structure_source.h"
 #include "platform/db/database.h"
@@ -15,7 +15,7 @@
 
 using namespace vx::production;
 
-namespace pieces_import_test {
+namespace cut_list_import_test {
 
 // A work database whose Report6 and Report60 hold pieces gathered before.
 class PiecesImportTest : public ::testing::Test {
@@ -225,4 +225,4 @@ TEST_F(PiecesImportTest, AFailedWriteChangesNothing)
     EXPECT_EQ(both(), after);
 }
 
-}  // namespace pieces_import_test
+}  // namespace cut_list_import_test

@@ -1,4 +1,4 @@
-#include "production/cutting_manager/piece_labels.h"
+#include "production/cutting_manager/cut_labels.h"
 
 #include "common/val_num.h"
 #include "common/value_text.h"
