@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "support/program/program_folder_copy.h"
 #include "support/temp_program_folder.h"
 
 #include <QCryptographicHash>
@@ -53,7 +54,7 @@ protected:
 
     void SetUp() override
     {
-        vx::database::createProgramFolder(folder.path(), store);
+        vx::test::prepareProgramFolder(folder.path(), store);
         state.setProgramFolder(folder.path());
     }
 

@@ -4,7 +4,7 @@
 // tab; its answer script connects the databases and closes it; the
 // workstation comes back with "1" and reaches its main window.
 
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 #include "support/temp_program_folder.h"
 
 #include "database/program_folder.h"
@@ -73,7 +73,7 @@ protected:
         // The programs it starts inherit its output: a file outlives it, a pipe would not.
         vexlan.setStandardOutputFile(folder.filePath(QStringLiteral("output.txt")));
         vexlan.setStandardErrorFile(folder.filePath(QStringLiteral("output.txt")), QIODevice::Append);
-        vexlan.start(QStringLiteral(VX_APPS_DIR "/vexlan2017"), {});
+        vexlan.start(vx::test::appsDir() + QStringLiteral("/vexlan2017"), {});
         EXPECT_TRUE(vexlan.waitForFinished(60000)) << "the refusing workstation did not end";
         EXPECT_EQ(vexlan.exitCode(), 0);
         const QString log = script() + QStringLiteral(".log");
@@ -169,7 +169,7 @@ TEST_F(ConfigureRoad, ClosingWithTheDatabasesStillMissingStartsNothing)
     vexlan.setProcessEnvironment(env);
     vexlan.setStandardOutputFile(folder.filePath(QStringLiteral("output.txt")));
     vexlan.setStandardErrorFile(folder.filePath(QStringLiteral("output.txt")), QIODevice::Append);
-    vexlan.start(QStringLiteral(VX_APPS_DIR "/vexlan2017"), {});
+    vexlan.start(vx::test::appsDir() + QStringLiteral("/vexlan2017"), {});
     ASSERT_TRUE(vexlan.waitForFinished(60000));
     const QString log = script() + QStringLiteral(".log");
     ASSERT_TRUE(waitUntil([&] { return readAll(log).contains(QStringLiteral("still need configuring")); }, 60))

@@ -10,7 +10,7 @@
 #include "platform/db/recordset.h"
 #include "support/jet/jet_structure.h"
 #include "support/jet/jet_writer.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +132,7 @@ ProgramRun quorbit(const QString& home, const QStringList& args)
     env.insert("VEXLAN_HOME", home);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VX_APPS_DIR "/quorbit10"), args);
+    p.start(vx::test::appsDir() + QStringLiteral("/quorbit10"), args);
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }

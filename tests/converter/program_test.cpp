@@ -6,7 +6,7 @@
 #include "converter/quorbit10.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,7 +31,7 @@ ProgramRun runQuorbit(const QString& home, const QStringList& args)
     env.insert("VEXLAN_HOME", home);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VX_APPS_DIR "/quorbit10"), args);
+    p.start(vx::test::appsDir() + QStringLiteral("/quorbit10"), args);
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }

@@ -1,6 +1,6 @@
 // The pixel mapping of closed figures, colours, and the DXF records.
 
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 #include "drawing/draw_target.h"
 #include "drawing/drawing_catalogue.h"
 #include "drawing/dxf_writer.h"
@@ -186,7 +186,7 @@ TEST(DxfRecords, ExactBytesOfASmallFile)
     w.setModuleHeight(1000);
     w.line(0, 0, 1234.5, 600);
     w.arc(500, 250, 100, std::numbers::pi / 2, std::numbers::pi);
-    QFile golden(QStringLiteral(VX_FIXTURES_DIR "/drawing/line_and_arc.dxf"));
+    QFile golden(vx::test::fixturesDir() + QStringLiteral("/drawing/line_and_arc.dxf"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(w.bytes(), golden.readAll());
     EXPECT_EQ(w.entityCount(), 2);

@@ -5,7 +5,7 @@
 
 #include "drawing/offer_preview.h"
 #include "model/stored_module_fixtures.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -262,7 +262,7 @@ TEST(OfferPreview, AnOfferAsAnImage)
 
     // Kept for a look under the build's test output (VX_KEEP_SHOTS overrides).
     const QString keep = qEnvironmentVariable("VX_KEEP_SHOTS");
-    const QDir out(keep.isEmpty() ? QStringLiteral(VX_TEST_OUTPUT_ROOT "/drawing") : keep);
+    const QDir out(keep.isEmpty() ? vx::test::testOutputRoot() + QStringLiteral("/drawing") : keep);
     ASSERT_TRUE(QDir().mkpath(out.path()));
     const QString png = out.filePath(QStringLiteral("offer_preview.png"));
     ASSERT_TRUE(img.save(png));

@@ -1,7 +1,7 @@
 // A program killed at any point comes back at its next start with exactly
 // the state after its last completed edit; a clean exit brings nothing back.
 
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 #include "model/crash_script.h"
 #include "model/storage_fixtures.h"
 
@@ -22,7 +22,7 @@ struct Child {
     Child(const QString& folder, const QStringList& args)
     {
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral(VX_STORAGE_CRASH_PROGRAM), QStringList{folder} + args);
+        p.start(vx::test::storageCrashProgram(), QStringList{folder} + args);
         EXPECT_TRUE(p.waitForStarted(30000));
     }
     // Reads lines until one starts with prefix (or the program ends).

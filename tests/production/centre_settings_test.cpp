@@ -1,6 +1,6 @@
 #include "production/operations/centre_settings.h"
 #include "support/temp_program_folder.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +48,7 @@ TEST(CentreSettings, WriterMatchesTheGoldenFileAndReadsBack)
     QString error;
     ASSERT_TRUE(writeCentreSettings(util, kGolden, &error)) << error.toStdString();
     EXPECT_EQ(fileBytes(centreSettingsPath(util)),
-              fileBytes(QStringLiteral(VX_FIXTURES_DIR "/production/DovirCentSett.txt")));
+              fileBytes(vx::test::fixturesDir() + QStringLiteral("/production/DovirCentSett.txt")));
     const CentreSettings s = readCentreSettings(util);
     EXPECT_TRUE(s.exists);
     EXPECT_EQ(s.linesRead, 17);
@@ -58,7 +58,7 @@ TEST(CentreSettings, WriterMatchesTheGoldenFileAndReadsBack)
     // Unchanged lines written again give the same bytes.
     ASSERT_TRUE(writeCentreSettings(util, s.lines, &error));
     EXPECT_EQ(fileBytes(centreSettingsPath(util)),
-              fileBytes(QStringLiteral(VX_FIXTURES_DIR "/production/DovirCentSett.txt")));
+              fileBytes(vx::test::fixturesDir() + QStringLiteral("/production/DovirCentSett.txt")));
 }
 
 TEST(CentreSettings, ShortFilesAndLineEnds)

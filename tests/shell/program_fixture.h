@@ -12,6 +12,7 @@
 #include "shell/Main_form.h"
 #include "shell/shell_context.h"
 #include "shell/vexlan_program.h"
+#include "support/program/program_folder_copy.h"
 #include "support/temp_program_folder.h"
 
 #include <QCryptographicHash>
@@ -115,7 +116,7 @@ protected:
     void prepareFolder() const
     {
         auto s = store();
-        vx::database::createProgramFolder(folder.path(), s);
+        vx::test::prepareProgramFolder(folder.path(), s);
     }
     QString mdb(const char* name) const { return folder.filePath(QStringLiteral("Mdb/") + QLatin1String(name)); }
     QStringList messages() const

@@ -2,7 +2,7 @@
 // OK stores its values and saves the module, the save reloads it, and
 // Module > New unloads it.
 
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 #include "workstation_fixture.h"
 
 #include "drawing/tools_palette.h"
@@ -76,7 +76,7 @@ TEST_F(ModulPriceWindowTest, PriceOpensStoresOnOkReloadsAfterASaveAndClosesWithA
     runMenu("mnu_Modul_Save");
     EXPECT_EQ(f->Countidade->text(), QStringLiteral("3"));
 
-    const QString out = QStringLiteral(VX_TEST_OUTPUT_ROOT "/shell");
+    const QString out = vx::test::testOutputRoot() + QStringLiteral("/shell");
     QDir().mkpath(out);
     EXPECT_TRUE(f->grab().save(QDir(out).filePath(QStringLiteral("Modul_price_form.png"))));
 

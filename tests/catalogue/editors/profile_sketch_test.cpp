@@ -2,7 +2,7 @@
 // Dim_out on the left, the section's step where the spans meet and on the
 // side of its kind; the windows redraw them as the boxes change.
 
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 #include "catalogue_fixture.h"
 
 #include "catalogue/catalogue_editor_window.h"
@@ -116,7 +116,7 @@ TEST(ProfileSketches, ASmallSpanKeepsRoomAndNoRoomDrawsNothing)
 
 TEST(ProfileSketches, PaintedAsComputed)
 {
-    QDir().mkpath(QStringLiteral(VX_TEST_OUTPUT_ROOT "/catalogue"));
+    QDir().mkpath(vx::test::testOutputRoot() + QStringLiteral("/catalogue"));
     for (const char* key : {"Frame", "S_Frame", "Wing", "S_Wing", "Beam"}) {
         SCOPED_TRACE(key);
         SketchKind kind;
@@ -125,7 +125,7 @@ TEST(ProfileSketches, PaintedAsComputed)
         view.resize(kArea.toSize());
         view.setDimensions(42, 84);
         const QImage image = view.grab().toImage();
-        EXPECT_TRUE(image.save(QDir(QStringLiteral(VX_TEST_OUTPUT_ROOT "/catalogue")).filePath(QStringLiteral("sketch_%1.png").arg(QLatin1String(key)))));
+        EXPECT_TRUE(image.save(QDir(vx::test::testOutputRoot() + QStringLiteral("/catalogue")).filePath(QStringLiteral("sketch_%1.png").arg(QLatin1String(key)))));
         const ProfileSketch s = computeProfileSketch(kind, 42, 84, kArea);
         const QColor blank = image.pixelColor(2, 2);
         EXPECT_NE(image.pixelColor(s.innerSpan.center().toPoint()), blank);

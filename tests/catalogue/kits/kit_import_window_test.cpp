@@ -9,7 +9,7 @@
 #include "common/program_state.h"
 #include "platform/office/workbook_io.h"
 #include "standards/menus/Menu_form.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -864,8 +864,8 @@ TEST_F(KitImportTest, TheKitWindowsDoubleClickOpensItForEditing)
 
     const QImage shot = imp->grab().toImage();
     EXPECT_FALSE(shot.isNull());
-    QDir().mkpath(QStringLiteral(VX_TEST_OUTPUT_ROOT "/catalogue"));
-    shot.save(QStringLiteral(VX_TEST_OUTPUT_ROOT "/catalogue/Table_KitsImp.png"));
+    QDir().mkpath(vx::test::testOutputRoot() + QStringLiteral("/catalogue"));
+    shot.save(vx::test::testOutputRoot() + QStringLiteral("/catalogue/Table_KitsImp.png"));
 }
 
 }  // namespace vx::catalogue::kits::test

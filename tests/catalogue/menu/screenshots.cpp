@@ -1,6 +1,6 @@
 #include "screenshots.h"
 
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 
@@ -8,7 +8,7 @@ namespace vx::shell::test {
 
 QString screenshotPath(const QString& name)
 {
-    const QString dir = QStringLiteral(VX_TEST_OUTPUT_ROOT "/catalogue");
+    const QString dir = vx::test::testOutputRoot() + QStringLiteral("/catalogue");
     QDir().mkpath(dir);
     return QDir(dir).filePath(name + QStringLiteral(".png"));
 }

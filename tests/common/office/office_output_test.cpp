@@ -1,5 +1,5 @@
 #include "common/office/office_output.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 #include "common/office/office_templates.h"
 #include "support/independent_reader.h"
 #include "platform/office/office_error.h"
@@ -418,11 +418,11 @@ TEST_F(OfficeOutput, TemplatesAreBuiltFromTheirSourcesIntoBothFormats)
 {
     EXPECT_FALSE(LoadDocumentTemplate(ctx, QStringLiteral("Offers")).has_value()) << "a missing template is skipped";
     const QString config = folder.filePath(QStringLiteral("Config"));
-    const QStringList written = InstallOfficeTemplates(QStringLiteral(VX_DATA_DIR "/templates"), config);
+    const QStringList written = InstallOfficeTemplates(vx::test::dataDir() + QStringLiteral("/templates"), config);
     EXPECT_EQ(written.size(), 2 + 2 * documentTemplateNames().size());
     for (const QString& f : written)
         EXPECT_TRUE(QFileInfo(f).size() > 0) << f.toStdString();
-    EXPECT_TRUE(InstallOfficeTemplates(QStringLiteral(VX_DATA_DIR "/templates"), config).isEmpty())
+    EXPECT_TRUE(InstallOfficeTemplates(vx::test::dataDir() + QStringLiteral("/templates"), config).isEmpty())
         << "files already there are kept";
 
     for (int16_t kind : {0, 1}) {

@@ -1,6 +1,6 @@
 // Locks between programs, compaction, repair, integrity and backup copies.
 
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 #include "db_fixture.h"
 #include "platform/db/maintenance.h"
 #include "support/child_process.h"
@@ -48,7 +48,7 @@ int headerJournal(const QString& file)
 struct IdleHolder {
     explicit IdleHolder(const QString& path, const char* mode = "--hold")
     {
-        process.start(VX_DB_OTHER_PROGRAM, {mode, path});
+        process.start(vx::test::dbOtherProgram(), {mode, path});
         ready = process.waitForStarted() && process.waitForReadyRead(30000) && process.readLine().trimmed() == "ready";
     }
     // Lets it read once more and end; returns the rows it saw then.
@@ -146,7 +146,7 @@ TEST_F(MaintenanceTest, ShortWritesOfAnotherProgramAreWaitedFor)
 TEST_F(MaintenanceTest, TwoProgramsWritingAtOnceNeitherFails)
 {
     QProcess other;
-    other.start(VX_DB_OTHER_PROGRAM, {path});
+    other.start(vx::test::dbOtherProgram(), {path});
     ASSERT_TRUE(other.waitForStarted());
     ASSERT_TRUE(other.waitForReadyRead(30000));
     ASSERT_EQ(other.readLine().trimmed(), "ready");

@@ -1,5 +1,5 @@
 // Office files made to hurt their reader, and office writes on a full disk.
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 #include "platform/office/document_io.h"
 #include "platform/office/office_error.h"
 #include "platform/office/workbook_io.h"
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(Writers, FullDisk, ::testing::Values("xlsx", "ods", "do
 
 namespace {
 
-const QString kLegacyXls = QStringLiteral(VX_TEST_OFFICE_FIXTURES "/legacy.xls");
+const QString kLegacyXls = vx::test::officeFixturesDir() + QStringLiteral("/legacy.xls");
 
 struct HelperCase {
     const char* name;

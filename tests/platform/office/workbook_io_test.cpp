@@ -1,5 +1,5 @@
 #include "support/independent_reader.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 #include "platform/office/office_error.h"
 #include "platform/office/workbook_io.h"
 #include "platform/office/xml_util.h"
@@ -282,7 +282,7 @@ TEST(WorkbookIo, OdsCellsKeepExactNumbersAndReservedCharacters)
 
 TEST(WorkbookIo, LegacyXlsIsReadThroughFreeXl)
 {
-    const Workbook book = loadWorkbook(QStringLiteral(VX_TEST_OFFICE_FIXTURES "/legacy.xls"));
+    const Workbook book = loadWorkbook(vx::test::officeFixturesDir() + QStringLiteral("/legacy.xls"));
     ASSERT_EQ(book.sheetCount(), 2);
     const Sheet& s = book.sheet(0);
     EXPECT_EQ(s.name(), QStringLiteral("Profiles"));

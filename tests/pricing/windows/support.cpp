@@ -1,5 +1,5 @@
 #include "pricing_window_fixture.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 
@@ -7,7 +7,7 @@ namespace vx::test {
 
 QString screenshotPath(const QString& name)
 {
-    const QString dir = QStringLiteral(VX_TEST_OUTPUT_ROOT "/pricing");
+    const QString dir = vx::test::testOutputRoot() + QStringLiteral("/pricing");
     QDir().mkpath(dir);
     return QDir(dir).filePath(name + QStringLiteral(".png"));
 }

@@ -7,7 +7,7 @@
 #include "platform/office/workbook.h"
 #include "platform/office/workbook_io.h"
 #include "support/temp_program_folder.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QFile>
 
@@ -159,7 +159,7 @@ TEST_F(PiecesImportTest, LegacyXlsIsRead)
     // The first sheet: a heading row, then codes with a name where the count
     // stands (0 pieces) and 12.5 and 7 as lengths.
     const PiecesImportResult result =
-        importPiecesWorkbook(*work, QStringLiteral(VX_TEST_OFFICE_FIXTURES "/legacy.xls"));
+        importPiecesWorkbook(*work, vx::test::officeFixturesDir() + QStringLiteral("/legacy.xls"));
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(dump("Report6"), (QStringList{"P-100| |12|0|0|0|0", "P-200| |7|0|0|0|0"}));
     ASSERT_EQ(result.leftOut.size(), 1);

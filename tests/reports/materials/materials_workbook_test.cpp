@@ -5,7 +5,7 @@
 
 #include "common/office/office_templates.h"
 #include "support/independent_reader.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QJsonArray>
 
@@ -39,7 +39,7 @@ TEST_F(MaterialsRun, TheFiveSheetsReadBackFromXlsxAndOds)
 {
     fillOneModule(*this);
     const QString config = folder.filePath(QStringLiteral("Config"));
-    vx::common::InstallOfficeTemplates(QStringLiteral(VX_DATA_DIR "/templates"), config);
+    vx::common::InstallOfficeTemplates(vx::test::dataDir() + QStringLiteral("/templates"), config);
     SheetRegistry registry;
     registerMaterialsSheets(registry, services);
     const QStringList order = {"Mat", "MatGrp", "CutSch", "Arcs", "MedRes"};

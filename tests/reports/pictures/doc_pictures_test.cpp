@@ -11,7 +11,7 @@
 #include "platform/office/zip_package.h"
 #include "standards/opening_pictures.h"
 #include "support/independent_reader.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -120,7 +120,7 @@ TEST_F(PicturesFixture, StripsMatchTheirGoldenImages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         pictures.DrawOpenString(QString::fromUtf8(c.list), c.mark);
-        const QImage golden(QStringLiteral(VX_FIXTURES_DIR "/reports/pictures/") + QString::fromUtf8(c.file));
+        const QImage golden(vx::test::fixturesDir() + QStringLiteral("/reports/pictures/") + QString::fromUtf8(c.file));
         ASSERT_FALSE(golden.isNull());
         EXPECT_TRUE(samePixels(pictures.strip(), golden));
     }

@@ -8,7 +8,7 @@
 #include "common/office/office_templates.h"
 #include "support/independent_reader.h"
 #include "support/temp_program_folder.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -61,7 +61,7 @@ TEST(ReportWorkbook, AnOutsideReaderFindsExactlyTheWrittenSheetsWithAndWithoutTh
         SCOPED_TRACE(QStringLiteral("template %1, kind %2").arg(c.withTemplate).arg(c.officeKind).toStdString());
         vx::test::TempProgramFolder folder;
         if (c.withTemplate)
-            vx::common::InstallOfficeTemplates(QStringLiteral(VX_DATA_DIR "/templates"), folder.filePath(QStringLiteral("Config")));
+            vx::common::InstallOfficeTemplates(vx::test::dataDir() + QStringLiteral("/templates"), folder.filePath(QStringLiteral("Config")));
         OfficeContext office;
         office.CurOfficeKind = c.officeKind;
         office.programFolder = folder.path();

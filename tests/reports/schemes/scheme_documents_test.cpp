@@ -14,7 +14,7 @@
 #include "platform/office/document.h"
 #include "platform/vb/vb_number.h"
 #include "support/independent_reader.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -83,7 +83,7 @@ struct SchemeFixture : ::testing::Test {
         office.programFolder = dir.filePath(QStringLiteral("Program"));
         office.reportsFolder = dir.filePath(QStringLiteral("Reports"));
         office.openResults = false;
-        common::InstallOfficeTemplates(QStringLiteral(VX_DATA_DIR "/templates"),
+        common::InstallOfficeTemplates(vx::test::dataDir() + QStringLiteral("/templates"),
                                        dir.filePath(QStringLiteral("Program/Config")));
         host.info = {12, 3, 2, QStringLiteral("Client"), QStringLiteral("01.02.2026"), QStringLiteral("Comment"),
                      QStringLiteral("03.02.2026"), QStringLiteral("10.02.2026"), QStringLiteral("5"), 1000, 800, 1};

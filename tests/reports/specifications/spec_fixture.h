@@ -9,7 +9,7 @@
 #include "database/structure_source.h"
 #include "platform/db/database.h"
 #include "support/temp_program_folder.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,7 +115,7 @@ protected:
     }
     static QByteArray golden(const QString& name)
     {
-        return bytes(QStringLiteral(VX_FIXTURES_DIR "/specifications/") + name);
+        return bytes(vx::test::fixturesDir() + QStringLiteral("/specifications/") + name);
     }
 
     vx::test::TempProgramFolder folder;

@@ -12,7 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "support/temp_program_folder.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include <memory>
 #include <stdexcept>
 
+namespace gen_report_string_model_test {
 using namespace vx::reports;
 using Status = GenerateRunResult::Status;
 
@@ -193,7 +194,7 @@ TEST_F(GenerateReportsRun, RunsTheTickedWritersInTheRunsOrderWithTheirArguments)
 
 TEST_F(GenerateReportsRun, WithTheTemplateMatAndMatGrpKeepTheirTwoSheetsAndTheRestGo)
 {
-    vx::common::InstallOfficeTemplates(QStringLiteral(VX_DATA_DIR "/templates"), folder.filePath(QStringLiteral("Config")));
+    vx::common::InstallOfficeTemplates(vx::test::dataDir() + QStringLiteral("/templates"), folder.filePath(QStringLiteral("Config")));
     tick({"Check1(6)", "CheckMaterialiGroup"});
     model->Form_Load();
     const GenerateRunResult r = model->Gen_Comm_MouseDown();
@@ -243,7 +244,7 @@ TEST_F(GenerateReportsRun, TheSameSelectionAsksAndEachAnswerDoesWhatItSays)
 
 TEST_F(GenerateReportsRun, EachRunStartsFromTheDefaultPositionsAndAnEmptyKeepList)
 {
-    vx::common::InstallOfficeTemplates(QStringLiteral(VX_DATA_DIR "/templates"), folder.filePath(QStringLiteral("Config")));
+    vx::common::InstallOfficeTemplates(vx::test::dataDir() + QStringLiteral("/templates"), folder.filePath(QStringLiteral("Config")));
     model->Form_Load();
     tick({"Check1(6)", "Check1(3)"});
     model->Gen_Comm_MouseDown();
@@ -481,7 +482,7 @@ TEST_F(GenerateReportsRun, FailedRecalculationWritesNoReports)
 
 TEST_F(GenerateReportsRun, AWriterFailingMidRunStillLeavesAFinishedWorkbook)
 {
-    vx::common::InstallOfficeTemplates(QStringLiteral(VX_DATA_DIR "/templates"), folder.filePath(QStringLiteral("Config")));
+    vx::common::InstallOfficeTemplates(vx::test::dataDir() + QStringLiteral("/templates"), folder.filePath(QStringLiteral("Config")));
     struct Case {
         const char* name;
         SheetWriter writer;
@@ -554,3 +555,5 @@ TEST_F(GenerateReportsRun, FormLoadShowsTheOpenModuleTheLastSelectionAndTheStore
     model->logFormError(QStringLiteral("Load"), QStringLiteral("no table"));
     EXPECT_EQ(host.only(QStringLiteral("log:")), QStringList{QStringLiteral("log:2:Error   Gen_report_string  Load - no table")});
 }
+
+}  // namespace gen_report_string_model_test

@@ -2,6 +2,7 @@
 
 #include "common/language_texts.h"
 #include "database/program_folder.h"
+#include "support/program/program_folder_copy.h"
 #include "platform/db/database.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ namespace vx::test {
 DemoProgram::DemoProgram()
     : store(folder.settingsPath())
 {
-    vx::database::createProgramFolder(folder.path(), store);
+    prepareProgramFolder(folder.path(), store);
     state.setProgramFolder(folder.path());
     state.CatalogDbPath = settingPath(vx::database::kCatalogDbKey);
     state.OffersDbPath = settingPath(vx::database::kOffersDbKey);
