@@ -32,6 +32,35 @@ QString fixedNumber(int64_t value, int width, const char* what)
     return *s;
 }
 
+const QChar kStx(2), kEtx(3);
+
+// Whole millimetres in 4 digits, then the three decimals: 50 mm is
+// "0050000". A length of 10000 mm or more would be read as another.
+QString urbanLength(int64_t mm, const QString& context, const char* what)
+{
+    const std::optional<QString> s = mm < 0 ? std::nullopt : padLeftFixed(QString::number(mm), 4, u'0');
+    if (!s)
+        throw ExportRefusal(QStringLiteral("%1: the %2 %3 mm does not fit the job file's 4 digits")
+                                .arg(context, QLatin1String(what))
+                                .arg(mm));
+    return *s + QStringLiteral("000");
+}
+
+// Whole degrees in 3 digits, then two decimals: 5 degrees is "00500".
+QString urbanAngle(int angle, const QString& context)
+{
+    const std::optional<QString> s = angle < 0 ? std::nullopt : padLeftFixed(QString::number(angle), 3, u'0');
+    if (!s)
+        throw ExportRefusal(QStringLiteral("%1: the angle %2 does not fit the job file's 3 digits").arg(context).arg(angle));
+    return *s + QStringLiteral("00");
+}
+
+QString rightAligned(const QString& text, int width)
+{
+    const QString cut = text.left(width);
+    return QString(width - cut.size(), QLatin1Char(' ')) + cut;
+}
+
 // Replaces the tags in the table's order, each over the result before.
 QString fill(QString text, const Cut_Piece& p, const QString& etno, const QString& length, const QString& barcode)
 {
@@ -71,6 +100,37 @@ QString fill(QString text, const Cut_Piece& p, const QString& etno, const QStrin
 
 }  // namespace
 
+QString urbanHeaderRecord(int64_t pieces)
+{
+    const std::optional<QString> count = pieces < 0 ? std::nullopt : padLeftFixed(QString::number(pieces), 4, u'0');
+    if (!count)
+        throw ExportRefusal(QStringLiteral("%1 pieces do not fit the job file's 4-digit count").arg(pieces));
+    return kStx + QLatin1Char('1') + *count + QStringLiteral("01234567") + kEtx;
+}
+
+QString urbanPieceRecord(const Cut_Piece& p, int64_t barLength, bool firstOfBar, const QString& context)
+{
+    if (p.ProfId.size() > 10)
+        throw ExportRefusal(QStringLiteral("%1: the profile id \"%2\" is longer than the job file's 10 characters")
+                                .arg(context, p.ProfId));
+    const QString element = QString::number(p.OffNo) + QLatin1Char('/') + QString::number(p.EleId);
+    if (element.size() > 10)
+        throw ExportRefusal(QStringLiteral("%1: the offer and element \"%2\" are longer than the job file's 10 characters")
+                                .arg(context, element));
+    if (p.ColorIx.size() > 10)
+        throw ExportRefusal(QStringLiteral("%1: the colour index \"%2\" is longer than the job file's 10 characters")
+                                .arg(context, p.ColorIx));
+    QString r = kStx;
+    r += firstOfBar ? urbanLength(barLength, context, "bar length") : QStringLiteral("0000000");
+    r += urbanLength(p.PrLen, context, "piece length");
+    r += QStringLiteral("0001") + QStringLiteral("09000") + urbanAngle(p.A1, context) + QStringLiteral("09000")
+         + urbanAngle(p.A2, context);
+    r += rightAligned(p.ProfId, 10) + rightAligned(p.Lable, 14) + QStringLiteral("  01") + QStringLiteral("        01");
+    r += rightAligned(element, 10) + rightAligned(p.ColorIx, 10) + QStringLiteral("   01");
+    r += QStringLiteral("000000000000000000000000") + kEtx;
+    return r;
+}
+
 Cut_Piece urbanPiece(const QString& text, const QString& profileCode, const QString& context)
 {
     QString error;
@@ -100,25 +160,33 @@ Cut_Piece urbanPiece(const QString& text, const QString& profileCode, const QStr
     return p;
 }
 
-LabelTemplates LoadLabelTemplates(const PlanContext& ctx)
+LabelTemplates LoadLabelTemplates(const QString& programFolder, const QString& codePage,
+                                  const StatusSettingReader& setting)
 {
     LabelTemplates t;
-    const QDir config(QDir(ctx.programFolder).filePath(QStringLiteral("Config")));
+    const QDir config(QDir(programFolder).filePath(QStringLiteral("Config")));
     const QString piecePath = config.filePath(QStringLiteral("etk.etk"));
     if (!QFile::exists(piecePath))
         return t;
     t.hasPieceTemplate = true;
-    t.piece = readTemplate(piecePath, ctx.codePage);
+    t.piece = readTemplate(piecePath, codePage);
     const QString remnantPath = config.filePath(QStringLiteral("etk_offcut.etk"));
     if (!QFile::exists(remnantPath))
         throw ExportRefusal(QStringLiteral("the remnant label template %1 is missing").arg(remnantPath));
-    t.remnant = readTemplate(remnantPath, ctx.codePage);
-    const QVariant stored = ctx.host->GetStatusSetting(QStringLiteral("BARcodeID"), QStringLiteral("1658420000"));
+    t.remnant = readTemplate(remnantPath, codePage);
+    const QVariant stored = setting(QStringLiteral("BARcodeID"), QStringLiteral("1658420000"));
     const double base = vb::Round(common::ValNum(stored));
     if (base < -2147483648.0 || base > 2147483647.0)
         throw ExportRefusal(QStringLiteral("the barcode counter BARcodeID %1 is beyond a 32-bit number").arg(stored.toString()));
     t.base = int64_t(base);
     return t;
+}
+
+LabelTemplates LoadLabelTemplates(const PlanContext& ctx)
+{
+    return LoadLabelTemplates(ctx.programFolder, ctx.codePage, [&ctx](const QString& key, const QVariant& def) {
+        return ctx.host->GetStatusSetting(key, def);
+    });
 }
 
 QString FillPieceLabel(const LabelTemplates& t, const Cut_Piece& piece, int64_t sequence, int barcodeWidth)
@@ -136,6 +204,21 @@ QString FillRemnantLabel(const LabelTemplates& t, const Cut_Piece& lastPiece, in
         return {};
     return fill(t.remnant, lastPiece, fixedNumber(sequence, 4, "label number"), remnantLength,
                 fixedNumber(barcode, 15, "barcode"));
+}
+
+bool keepsRemnantLabel(const LabelTemplates& t, int64_t remnant, int64_t minStick)
+{
+    return t.hasPieceTemplate && remnant > 0 && remnant >= minStick;
+}
+
+int64_t remnantBarcode(const LabelTemplates& t, int64_t runPieces, int64_t r) { return t.base + runPieces + r; }
+
+int64_t counterAfterRun(const LabelTemplates& t, int64_t runPieces, int64_t remnants)
+{
+    const int64_t counter = t.base + runPieces + remnants + 1;
+    if (counter > 2147483647)
+        throw ExportRefusal(QStringLiteral("the barcode counter would pass a 32-bit number"));
+    return counter;
 }
 
 }  // namespace vx::production
