@@ -92,8 +92,11 @@ void BM_Elumatec555(benchmark::State& s)
     const auto o = options(9);
     // Every bar's remnant of 120 mm gets its label.
     run(s, [&](QString* e) -> std::optional<QString> {
-        const auto job = elumatec555Job(fourDigitPlan(), t, 100, o, e);
-        return job ? std::optional<QString>(job->job + job->labels) : std::nullopt;
+        auto job = elumatec555Job(fourDigitPlan(), t, 100, o, e);
+        if (!job)
+            return std::nullopt;
+        benchmark::DoNotOptimize(job->labels);
+        return std::move(job->job);
     });
 }
 void BM_Kombimatec(benchmark::State& s) { run(s, [](QString* e) { return kombimatecText(plan(), e); }); }

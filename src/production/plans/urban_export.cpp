@@ -51,7 +51,7 @@ PlanStatus urban(const PlanContext& ctx, const QString& name)
             const QString key = QString::number(piece.OffNo) + QLatin1Char('/') + QString::number(piece.ModNo)
                                 + QLatin1Char('/') + QString::number(piece.EleId) + QLatin1Char('/')
                                 + QString::number(piece.PositionIx);
-            job += urbanPieceRecord(piece, bar.a3, k == 1, where);
+            job += urbanPieceRecord(piece, bar.a3, k == 1, [&where] { return where; });
             if (!templates.piece.isEmpty())
                 labels += FillPieceLabel(templates, piece, n + 1, 10);
             ++n;

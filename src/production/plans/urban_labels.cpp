@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <iterator>
 
 namespace vx::production {
 
@@ -36,22 +37,22 @@ const QChar kStx(2), kEtx(3);
 
 // Whole millimetres in 4 digits, then the three decimals: 50 mm is
 // "0050000". A length of 10000 mm or more would be read as another.
-QString urbanLength(int64_t mm, const QString& context, const char* what)
+QString urbanLength(int64_t mm, const RefusalContext& context, const char* what)
 {
     const std::optional<QString> s = mm < 0 ? std::nullopt : padLeftFixed(QString::number(mm), 4, u'0');
     if (!s)
         throw ExportRefusal(QStringLiteral("%1: the %2 %3 mm does not fit the job file's 4 digits")
-                                .arg(context, QLatin1String(what))
+                                .arg(context(), QLatin1String(what))
                                 .arg(mm));
     return *s + QStringLiteral("000");
 }
 
 // Whole degrees in 3 digits, then two decimals: 5 degrees is "00500".
-QString urbanAngle(int angle, const QString& context)
+QString urbanAngle(int angle, const RefusalContext& context)
 {
     const std::optional<QString> s = angle < 0 ? std::nullopt : padLeftFixed(QString::number(angle), 3, u'0');
     if (!s)
-        throw ExportRefusal(QStringLiteral("%1: the angle %2 does not fit the job file's 3 digits").arg(context).arg(angle));
+        throw ExportRefusal(QStringLiteral("%1: the angle %2 does not fit the job file's 3 digits").arg(context()).arg(angle));
     return *s + QStringLiteral("00");
 }
 
@@ -61,40 +62,83 @@ QString rightAligned(const QString& text, int width)
     return QString(width - cut.size(), QLatin1Char(' ')) + cut;
 }
 
-// Replaces the tags in the table's order, each over the result before.
+const QLatin1String kTags[] = {
+    QLatin1String("<ETNO>"),        QLatin1String("<OFFNO>"),        QLatin1String("<MODNO>"),
+    QLatin1String("<ELEID>"),       QLatin1String("<PROFID>"),       QLatin1String("<CAR>"),
+    QLatin1String("<CELL>"),        QLatin1String("<PRLEN>"),        QLatin1String("<A1>"),
+    QLatin1String("<A2>"),          QLatin1String("<BARCODID>"),     QLatin1String("<BROTHERSIZE>"),
+    QLatin1String("<COLOR>"),       QLatin1String("<COLORIX>"),      QLatin1String("<COLORSTR>"),
+    QLatin1String("<COLORTYPE>"),   QLatin1String("<COMMENT_NAME>"), QLatin1String("<FRAMETYPE>"),
+    QLatin1String("<GASKET>"),      QLatin1String("<HANDLEPOS>"),    QLatin1String("<LABLE>"),
+    QLatin1String("<OFFERNAME>"),   QLatin1String("<OPENIX>"),       QLatin1String("<OPERATION>"),
+    QLatin1String("<POSITION>"),    QLatin1String("<POSITIONIX>"),   QLatin1String("<POSITIONMACHINE>"),
+};
+
+QString tagValue(int tag, const Cut_Piece& p, const QString& etno, const QString& length, const QString& barcode)
+{
+    switch (tag) {
+    case 0: return etno;
+    case 1: return QString::number(p.OffNo);
+    case 2: return QString::number(p.ModNo);
+    case 3: return QString::number(p.EleId);
+    case 4: return p.ProfId;
+    case 5: return QString::number(p.Car);
+    case 6: return QString::number(p.Cell);
+    case 7: return length;
+    case 8: return QString::number(p.A1);
+    case 9: return QString::number(p.A2);
+    case 10: return barcode;
+    case 11: return QString::number(p.BrotherSize);
+    case 12: return p.Color;
+    case 13: return p.ColorIx;
+    case 14: return p.ColorStr;
+    case 15: return p.ColorType;
+    case 16: return p.Comment_Name;
+    case 17: return QString::number(p.FrameType);
+    case 18: return QString::number(p.Gasket);
+    case 19: return QString::number(p.HandlePos);
+    case 20: return p.Lable;
+    case 21: return p.OfferName;
+    case 22: return QString::number(p.OpenIx);
+    case 23: return QString::number(p.Operation);
+    case 24: return p.Position;
+    case 25: return QString::number(p.PositionIx);
+    default: return QString::number(p.PositionMachine);
+    }
+}
+
+// The tags text holds, as bits of kTags: every "<" with the text up to the
+// next ">" compared with the table.
+uint32_t tagsIn(QStringView text)
+{
+    uint32_t found = 0;
+    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
+        const qsizetype end = text.indexOf(u'>', at + 1);
+        if (end < 0)
+            break;
+        const QStringView word = text.mid(at, end - at + 1);
+        for (int i = 0; i < int(std::size(kTags)); ++i)
+            if (word == kTags[i]) {
+                found |= 1u << i;
+                break;
+            }
+    }
+    return found;
+}
+
+// Replaces the tags in the table's order, each over the result before. A
+// label per piece of a plan of thousands: a tag the text does not hold costs
+// neither a search nor a value (the text is looked at again after each
+// replacement, as a value can bring in a later tag).
 QString fill(QString text, const Cut_Piece& p, const QString& etno, const QString& length, const QString& barcode)
 {
-    const std::pair<const char*, QString> tags[] = {
-        {"<ETNO>", etno},
-        {"<OFFNO>", QString::number(p.OffNo)},
-        {"<MODNO>", QString::number(p.ModNo)},
-        {"<ELEID>", QString::number(p.EleId)},
-        {"<PROFID>", p.ProfId},
-        {"<CAR>", QString::number(p.Car)},
-        {"<CELL>", QString::number(p.Cell)},
-        {"<PRLEN>", length},
-        {"<A1>", QString::number(p.A1)},
-        {"<A2>", QString::number(p.A2)},
-        {"<BARCODID>", barcode},
-        {"<BROTHERSIZE>", QString::number(p.BrotherSize)},
-        {"<COLOR>", p.Color},
-        {"<COLORIX>", p.ColorIx},
-        {"<COLORSTR>", p.ColorStr},
-        {"<COLORTYPE>", p.ColorType},
-        {"<COMMENT_NAME>", p.Comment_Name},
-        {"<FRAMETYPE>", QString::number(p.FrameType)},
-        {"<GASKET>", QString::number(p.Gasket)},
-        {"<HANDLEPOS>", QString::number(p.HandlePos)},
-        {"<LABLE>", p.Lable},
-        {"<OFFERNAME>", p.OfferName},
-        {"<OPENIX>", QString::number(p.OpenIx)},
-        {"<OPERATION>", QString::number(p.Operation)},
-        {"<POSITION>", p.Position},
-        {"<POSITIONIX>", QString::number(p.PositionIx)},
-        {"<POSITIONMACHINE>", QString::number(p.PositionMachine)},
-    };
-    for (const auto& [tag, value] : tags)
-        text.replace(QLatin1String(tag), value, Qt::CaseSensitive);
+    uint32_t present = tagsIn(text);
+    for (int i = 0; i < int(std::size(kTags)) && present >> i; ++i) {
+        if (!(present & (1u << i)))
+            continue;
+        text.replace(kTags[i], tagValue(i, p, etno, length, barcode), Qt::CaseSensitive);
+        present = tagsIn(text);
+    }
     return text;
 }
 
@@ -108,18 +152,18 @@ QString urbanHeaderRecord(int64_t pieces)
     return kStx + QLatin1Char('1') + *count + QStringLiteral("01234567") + kEtx;
 }
 
-QString urbanPieceRecord(const Cut_Piece& p, int64_t barLength, bool firstOfBar, const QString& context)
+QString urbanPieceRecord(const Cut_Piece& p, int64_t barLength, bool firstOfBar, const RefusalContext& context)
 {
     if (p.ProfId.size() > 10)
         throw ExportRefusal(QStringLiteral("%1: the profile id \"%2\" is longer than the job file's 10 characters")
-                                .arg(context, p.ProfId));
+                                .arg(context(), p.ProfId));
     const QString element = QString::number(p.OffNo) + QLatin1Char('/') + QString::number(p.EleId);
     if (element.size() > 10)
         throw ExportRefusal(QStringLiteral("%1: the offer and element \"%2\" are longer than the job file's 10 characters")
-                                .arg(context, element));
+                                .arg(context(), element));
     if (p.ColorIx.size() > 10)
         throw ExportRefusal(QStringLiteral("%1: the colour index \"%2\" is longer than the job file's 10 characters")
-                                .arg(context, p.ColorIx));
+                                .arg(context(), p.ColorIx));
     QString r = kStx;
     r += firstOfBar ? urbanLength(barLength, context, "bar length") : QStringLiteral("0000000");
     r += urbanLength(p.PrLen, context, "piece length");

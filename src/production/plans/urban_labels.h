@@ -27,12 +27,14 @@ Cut_Piece urbanPiece(const QString& text, const QString& profileCode, const QStr
 // The header record: STX, "1", the piece count in 4 digits, "01234567",
 // ETX. A count over 9999 is refused (ExportRefusal).
 QString urbanHeaderRecord(int64_t pieces);
+// Where a piece is, for a refusal: made only when one is needed.
+using RefusalContext = std::function<QString()>;
 // A piece's 127-character record; barLength goes in the bar's first record
 // only. Lengths of 10000 mm and more, angles of 1000 degrees and more,
 // negative ones and a profile id or "offer/element" over 10 characters are
 // refused (ExportRefusal) naming context, the field and the value; the
 // label keeps its first 14 characters.
-QString urbanPieceRecord(const Cut_Piece& p, int64_t barLength, bool firstOfBar, const QString& context);
+QString urbanPieceRecord(const Cut_Piece& p, int64_t barLength, bool firstOfBar, const RefusalContext& context);
 
 struct LabelTemplates {
     QString piece, remnant;

@@ -1371,6 +1371,34 @@ TEST(JobWriterNames, Elumatec555LabelFileTakesEtkForTheExtension)
         EXPECT_EQ(vx::production::elumatec555LabelPath(QLatin1String(c.job)), QLatin1String(c.labels)) << c.job;
 }
 
+// Tags are replaced in their table's order over the text so far: a value
+// bringing in a later tag (or completing one) has it replaced, an earlier
+// tag or another letter case stays.
+TEST(Elumatec555Labels, TagsInTheirOrder)
+{
+    struct Case {
+        const char* piece;
+        const char* lable;
+        const char* label;
+    } cases[] = {
+        {"<LABLE>|<ETNO>", "<POSITIONIX>", "3|0007"},
+        {"<LABLE>", "<ETNO><Position>", "<ETNO><Position>"},
+        {"<PO<LABLE>ON>|<LABLE>", "SITI", "Bottom|SITI"},
+        {"<<ETNO>>|<COLORIX><CAR", "x", "<0007>|2<CAR"},
+        {"no tags", "x", "no tags"},
+    };
+    vx::common::Cut_Piece p;
+    p.Position = QStringLiteral("Bottom");
+    p.PositionIx = 3;
+    p.ColorIx = QStringLiteral("2");
+    for (const Case& c : cases) {
+        vx::production::LabelTemplates t;
+        t.piece = QLatin1String(c.piece);
+        p.Lable = QLatin1String(c.lable);
+        EXPECT_EQ(vx::production::FillPieceLabel(t, p, 7, 15), QLatin1String(c.label)) << c.piece;
+    }
+}
+
 // The chosen name decides both files: without an extension the job file
 // takes it as it is; a name ending in ".etk" would be its own label file.
 TEST_F(Elumatec555, ChosenNamesGiveTheLabelFileBesideTheJob)

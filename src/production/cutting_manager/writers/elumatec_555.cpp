@@ -27,8 +27,12 @@ std::optional<Elumatec555Job> elumatec555Job(const PlanBars& plan, const LabelTe
     Elumatec555Job out;
     if (total == 0)
         return out;
+    // Plans of thousands of pieces: one allocation, not a copy at each growth.
+    out.job.reserve(15 + total * 127);
+    if (!templates.piece.isEmpty())
+        out.labels.reserve(total * (templates.piece.size() + 32));
     try {
-        out.job = urbanHeaderRecord(total);
+        out.job += urbanHeaderRecord(total);
     } catch (const std::exception& e) {
         return refuse(QStringLiteral("plan %1: %2").arg(QDir::toNativeSeparators(plan.path), QString::fromUtf8(e.what())));
     }
@@ -49,7 +53,8 @@ std::optional<Elumatec555Job> elumatec555Job(const PlanBars& plan, const LabelTe
                 const auto piece = cutPiece(plan, bar, i, options, error);
                 if (!piece)
                     return std::nullopt;
-                out.job += urbanPieceRecord(*piece, int64_t(length), i == 0, pieceWhere(plan, bar, i + 1));
+                out.job += urbanPieceRecord(*piece, int64_t(length), i == 0,
+                                            [&plan, &bar, i] { return pieceWhere(plan, bar, i + 1); });
                 if (!templates.piece.isEmpty())
                     out.labels += FillPieceLabel(templates, *piece, n + 1, 15);
                 ++n;
