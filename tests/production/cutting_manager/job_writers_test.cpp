@@ -1274,8 +1274,11 @@ TEST_F(Elumatec555, GoldenFilesThroughTransmit)
     EXPECT_TRUE(host.scripted.calls[0].filter.isEmpty());
     EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
 
-    // A lower MinStick labels the second remnant too, numbered after the first.
-    model->MinStick = 150;
+    // The window's "Optima min stick" of 150 labels the second remnant too,
+    // numbered after the first.
+    host.settings.insert(QStringLiteral("Optima min stick"), QStringLiteral("150"));
+    model->formLoad();
+    ASSERT_EQ(model->MinStick, 150);
     host.scripted.queueText(job);
     host.scripted.queueMsgBox(vx::ui::vbYes);
     model->Command3_Click();

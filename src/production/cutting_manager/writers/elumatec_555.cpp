@@ -61,7 +61,7 @@ std::optional<Elumatec555Job> elumatec555Job(const PlanBars& plan, const LabelTe
                 last = *piece;
             }
             const double rest = vx::vb::Round(vx::common::ValNum(bar.field(3)));
-            if (std::fabs(rest) > 2147483647.0)
+            if (!(std::fabs(rest) <= 2147483647.0))
                 return refuse(QStringLiteral("%1: remnant length \"%2\" is out of range")
                                   .arg(pieceWhere(plan, bar, bar.pieceTexts.size()), bar.field(3).trimmed()));
             const int64_t remnant = int64_t(rest);
