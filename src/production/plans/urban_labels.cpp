@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace vx::production {
 
@@ -107,31 +108,73 @@ QString tagValue(int tag, const Cut_Piece& p, const QString& etno, const QString
     }
 }
 
-// The tags text holds, as bits of kTags: every "<" with the text up to the
-// next ">" compared with the table.
+// The tag that starts at text[at] (a "<"): its place in kTags, and *end
+// after its ">"; -1 when the text there is no tag.
+int tagAt(QStringView text, qsizetype at, qsizetype* end)
+{
+    const qsizetype close = text.indexOf(u'>', at + 1);
+    if (close < 0)
+        return -1;
+    *end = close + 1;
+    const QStringView word = text.mid(at, close - at + 1);
+    for (int i = 0; i < int(std::size(kTags)); ++i)
+        if (word == kTags[i])
+            return i;
+    return -1;
+}
+
+// The tags text holds, as bits of kTags.
 uint32_t tagsIn(QStringView text)
 {
     uint32_t found = 0;
     for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
-        const qsizetype end = text.indexOf(u'>', at + 1);
-        if (end < 0)
-            break;
-        const QStringView word = text.mid(at, end - at + 1);
-        for (int i = 0; i < int(std::size(kTags)); ++i)
-            if (word == kTags[i]) {
-                found |= 1u << i;
-                break;
-            }
+        qsizetype end = 0;
+        const int tag = tagAt(text, at, &end);
+        if (tag >= 0)
+            found |= 1u << tag;
     }
     return found;
 }
 
-// Replaces the tags in the table's order, each over the result before. A
-// label per piece of a plan of thousands: a tag the text does not hold costs
-// neither a search nor a value (the text is looked at again after each
-// replacement, as a value can bring in a later tag).
+// One pass over a template whose every "<" and ">" belongs to a tag, with
+// values holding neither: no replacement can then bring in or complete a
+// tag, so the order of the table cannot matter. nullopt for any other text.
+std::optional<QString> fillInOnePass(QStringView text, const Cut_Piece& p, const QString& etno, const QString& length,
+                                     const QString& barcode)
+{
+    QString out;
+    out.reserve(text.size() + 64);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'>')
+            return std::nullopt;
+        if (c != u'<')
+            continue;
+        qsizetype end = 0;
+        const int tag = tagAt(text, i, &end);
+        if (tag < 0)
+            return std::nullopt;
+        const QString value = tagValue(tag, p, etno, length, barcode);
+        if (value.contains(u'<') || value.contains(u'>'))
+            return std::nullopt;
+        out += text.mid(from, i - from);
+        out += value;
+        from = end;
+        i = end - 1;
+    }
+    out += text.mid(from);
+    return out;
+}
+
+// Replaces the tags in the table's order, each over the result before (a
+// value bringing in a later tag has it replaced too). A label per piece of
+// a plan of thousands: the usual template goes in one pass; any other
+// looks again for the tags it holds after each replacement.
 QString fill(QString text, const Cut_Piece& p, const QString& etno, const QString& length, const QString& barcode)
 {
+    if (auto once = fillInOnePass(text, p, etno, length, barcode))
+        return *once;
     uint32_t present = tagsIn(text);
     for (int i = 0; i < int(std::size(kTags)) && present >> i; ++i) {
         if (!(present & (1u << i)))

@@ -1389,11 +1389,17 @@ TEST(Elumatec555Labels, TagsInTheirOrder)
         {"<PO<LABLE>ON>|<LABLE>", "SITI", "Bottom|SITI"},
         {"<<ETNO>>|<COLORIX><CAR", "x", "<0007>|2<CAR"},
         {"no tags", "x", "no tags"},
+        {"<ETNO>|<LABLE>|<A1>/<A2>|<ETNO>", "1/2/3", "0007|1/2/3|45/90|0007"},
+        {"<A<CAR>>|<ETNO>", "x", "45|0007"},
+        {"a>b<ETNO>", "x", "a>b0007"},
     };
     vx::common::Cut_Piece p;
     p.Position = QStringLiteral("Bottom");
     p.PositionIx = 3;
     p.ColorIx = QStringLiteral("2");
+    p.A1 = 45;
+    p.A2 = 90;
+    p.Car = 1;
     for (const Case& c : cases) {
         vx::production::LabelTemplates t;
         t.piece = QLatin1String(c.piece);
