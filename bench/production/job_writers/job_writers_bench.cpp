@@ -82,6 +82,23 @@ void run(benchmark::State& state, F build)
 
 void BM_Schuco(benchmark::State& s) { run(s, [](QString* e) { return schucoText(fourDigitPlan(), QDateTime::currentDateTime(), e); }); }
 void BM_ElumatecE550(benchmark::State& s) { run(s, [](QString* e) { return elumatecE550Text(fourDigitPlan(), e); }); }
+void BM_Elumatec555(benchmark::State& s)
+{
+    LabelTemplates t;
+    t.hasPieceTemplate = true;
+    t.piece = QStringLiteral("<ETNO>|<BARCODID>|<PROFID>|<PRLEN>|<A1>|<A2>|<COLORIX>|<LABLE>\r\n");
+    t.remnant = QStringLiteral("R<ETNO>|<BARCODID>|<PRLEN>\r\n");
+    t.base = 1658420000;
+    const auto o = options(9);
+    // Every bar's remnant of 120 mm gets its label.
+    run(s, [&](QString* e) -> std::optional<QString> {
+        auto job = elumatec555Job(fourDigitPlan(), t, 100, o, e);
+        if (!job)
+            return std::nullopt;
+        benchmark::DoNotOptimize(job->labels);
+        return std::move(job->job);
+    });
+}
 void BM_Kombimatec(benchmark::State& s) { run(s, [](QString* e) { return kombimatecText(plan(), e); }); }
 void BM_Dovir(benchmark::State& s)
 {
@@ -127,6 +144,7 @@ void BM_UnifiedFormat(benchmark::State& s)
 
 BENCHMARK(BM_Schuco)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ElumatecE550)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Elumatec555)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kombimatec)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dovir)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Omrm)->Unit(benchmark::kMillisecond);

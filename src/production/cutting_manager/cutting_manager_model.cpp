@@ -339,7 +339,7 @@ void CuttingManagerModel::Command3_Click()
 
 void CuttingManagerModel::writeJob(int machineType)
 {
-    m_lastJob = writeJobFile(machineType, m_host, FileLoaded, pieceOptions());
+    m_lastJob = writeJobFile(machineType, m_host, FileLoaded, pieceOptions(), MinStick);
     if (!m_lastJob)
         notAvailable();
 }

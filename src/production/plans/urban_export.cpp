@@ -11,55 +11,6 @@ namespace vx::production {
 
 namespace {
 
-const QChar kStx(2), kEtx(3);
-
-// Whole millimetres in 4 digits, then the three decimals: 50 mm is
-// "0050000". A length of 10000 mm or more would be read as another.
-QString urbanLength(int64_t mm, const QString& context, const char* what)
-{
-    const std::optional<QString> s = mm < 0 ? std::nullopt : padLeftFixed(QString::number(mm), 4, u'0');
-    if (!s)
-        throw ExportRefusal(QStringLiteral("%1: the %2 %3 mm does not fit the job file's 4 digits")
-                                .arg(context, QLatin1String(what))
-                                .arg(mm));
-    return *s + QStringLiteral("000");
-}
-
-// Whole degrees in 3 digits, then two decimals: 5 degrees is "00500".
-QString urbanAngle(int angle, const QString& context)
-{
-    const std::optional<QString> s = angle < 0 ? std::nullopt : padLeftFixed(QString::number(angle), 3, u'0');
-    if (!s)
-        throw ExportRefusal(QStringLiteral("%1: the angle %2 does not fit the job file's 3 digits").arg(context).arg(angle));
-    return *s + QStringLiteral("00");
-}
-
-QString rightAligned(const QString& text, int width)
-{
-    const QString cut = text.left(width);
-    return QString(width - cut.size(), QLatin1Char(' ')) + cut;
-}
-
-QString urbanRecord(const Cut_Piece& p, int64_t barLength, bool firstOfBar, const QString& context)
-{
-    if (p.ProfId.size() > 10)
-        throw ExportRefusal(QStringLiteral("%1: the profile id \"%2\" is longer than the job file's 10 characters")
-                                .arg(context, p.ProfId));
-    const QString element = QString::number(p.OffNo) + QLatin1Char('/') + QString::number(p.EleId);
-    if (element.size() > 10)
-        throw ExportRefusal(QStringLiteral("%1: the offer and element \"%2\" are longer than the job file's 10 characters")
-                                .arg(context, element));
-    QString r = kStx;
-    r += firstOfBar ? urbanLength(barLength, context, "bar length") : QStringLiteral("0000000");
-    r += urbanLength(p.PrLen, context, "piece length");
-    r += QStringLiteral("0001") + QStringLiteral("09000") + urbanAngle(p.A1, context) + QStringLiteral("09000")
-         + urbanAngle(p.A2, context);
-    r += rightAligned(p.ProfId, 10) + rightAligned(p.Lable, 14) + QStringLiteral("  01") + QStringLiteral("        01");
-    r += rightAligned(element, 10) + rightAligned(p.ColorIx, 10) + QStringLiteral("   01");
-    r += QStringLiteral("000000000000000000000000") + kEtx;
-    return r;
-}
-
 PlanStatus urban(const PlanContext& ctx, const QString& name)
 {
     PlanHost& host = *ctx.host;
@@ -76,8 +27,7 @@ PlanStatus urban(const PlanContext& ctx, const QString& name)
     for (const PlanBar& b : t.bars)
         if (isUrban(b))
             total += pieceEntries(b.m1).size();
-    if (total > 9999)
-        throw ExportRefusal(QStringLiteral("%1 pieces do not fit the job file's 4-digit count").arg(total));
+    const QString header = urbanHeaderRecord(total);
 
     QString job, labels, blocks, groupText;
     QStringList leftOut;
@@ -101,7 +51,7 @@ PlanStatus urban(const PlanContext& ctx, const QString& name)
             const QString key = QString::number(piece.OffNo) + QLatin1Char('/') + QString::number(piece.ModNo)
                                 + QLatin1Char('/') + QString::number(piece.EleId) + QLatin1Char('/')
                                 + QString::number(piece.PositionIx);
-            job += urbanRecord(piece, bar.a3, k == 1, where);
+            job += urbanPieceRecord(piece, bar.a3, k == 1, [&where] { return where; });
             if (!templates.piece.isEmpty())
                 labels += FillPieceLabel(templates, piece, n + 1, 10);
             ++n;
@@ -110,9 +60,10 @@ PlanStatus urban(const PlanContext& ctx, const QString& name)
         }
         // A store that cannot be read gives a threshold of 0: a bar cut to
         // its end still leaves no remnant to label.
-        if (k > 0 && templates.hasPieceTemplate && bar.a0 > 0 && bar.a0 >= host.minStickLength(bar.s0)) {
+        if (k > 0 && keepsRemnantLabel(templates, bar.a0, host.minStickLength(bar.s0))) {
             ++remnants;
-            labels += FillRemnantLabel(templates, last, n, templates.base + total + remnants, QString::number(bar.a0));
+            labels += FillRemnantLabel(templates, last, n, remnantBarcode(templates, total, remnants),
+                                       QString::number(bar.a0));
         }
     }
     if (job.isEmpty())
@@ -135,14 +86,10 @@ PlanStatus urban(const PlanContext& ctx, const QString& name)
             throw ExportRefusal(why);
         files.push_back({exportPath(folder, name, QStringLiteral(".txt")), *b});
     }
-    const QString header = kStx + QLatin1Char('1') + *padLeftFixed(QString::number(n), 4, u'0')
-                           + QStringLiteral("01234567") + kEtx;
     files.push_back({exportPath(folder, name, QStringLiteral(".dgx")), encoded(header + job + QStringLiteral("\r\n"))});
     if (!labels.isEmpty()) {
         files.push_back({exportPath(folder, name, QStringLiteral(".etk")), encoded(labels + QStringLiteral("\r\n"))});
-        const int64_t counter = templates.base + total + remnants + 1;
-        if (counter > 2147483647)
-            throw ExportRefusal(QStringLiteral("the barcode counter would pass a 32-bit number"));
+        const int64_t counter = counterAfterRun(templates, total, remnants);
         // Saved before the files: a number printed once is never given again.
         host.SaveStatusSetting(QStringLiteral("BARcodeID"), QString::number(counter));
     }

@@ -427,7 +427,7 @@ TEST_F(JobWriters, DovirGoldenFilesThroughTransmit)
 TEST_F(JobWriters, DovirRefusesPiecesThatCannotBeCut)
 {
     const char* pieces[] = {"0mm/90/90(12/345/17/1/0/0/0/0/0/0/0)", "800mm/90/90(12//17/1/0/0/0/0/0/0/0)",
-                            "abcmm/90/90(12/345/17/1/0/0/0/0/0/0/0)"};
+                            "abcmm/90/90(12/345/17/1/0/0/0/0/0/0/0)", "800mm/90(12/345/17/1/0/0/0/0/0/0/0)"};
     for (const char* text : pieces) {
         SCOPED_TRACE(text);
         PlanText p;
@@ -1181,6 +1181,340 @@ TEST_F(JobWriters, KabanCutListGoldenFile)
     EXPECT_EQ(QString::fromLatin1(read(job)), QString::fromLatin1(golden));
     EXPECT_EQ(host.scripted.calls[0].filter, QStringLiteral("*.csv"));
     EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
+
+#include "production/machine_file.h"
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// The Elumatec 555 writer: the Urban job file's records and labels from the
+// loaded plan, the label file beside the job file.
+class Elumatec555 : public JobWriters {
+protected:
+    void SetUp() override
+    {
+        JobWriters::SetUp();
+        templates("<ETNO>|<BARCODID>|<PROFID>|<PRLEN>|<A1>/<A2>|<COLORIX>|<LABLE>\r\n", "R<ETNO>|<BARCODID>|<PRLEN>\r\n");
+    }
+
+    // Config/etk.etk and Config/etk_offcut.etk; null: no such file.
+    void templates(const char* piece, const char* remnant)
+    {
+        const QDir config(QDir(dir.path()).filePath(QStringLiteral("Config")));
+        config.mkpath(QStringLiteral("."));
+        for (const auto& [name, text] : {std::pair{"etk.etk", piece}, std::pair{"etk_offcut.etk", remnant}}) {
+            QFile::remove(config.filePath(QLatin1String(name)));
+            if (!text)
+                continue;
+            QFile f(config.filePath(QLatin1String(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        }
+    }
+
+    // Two bars of 6000 mm and 800 mm with remnants of 400 mm and 150 mm;
+    // the second bar paired.
+    static PlanText twoBars()
+    {
+        PlanText p;
+        p.machine = {QStringLiteral("MachineType=9")};
+        p.colors = QStringLiteral("[colors];9016=2;");
+        p.bars << barLine(1, QStringLiteral("P1(9016) Frame"), 6000, 400,
+                          {QStringLiteral("1250mm/45/45(12/345/17/1/0/0/0/0/4/1/7)"),
+                           QStringLiteral("850mm/90/90(12/345/18/3/0/0/0/0/0/2/8)")})
+               << barLine(2, QStringLiteral("P1(9016) Frame"), 800, 150,
+                          {QStringLiteral("700mm/90/45(13/2/5/5/0/0/0/0/0/0/0)(13/2/6/7/0/0/0/0/0/0/0)")}, 2);
+        return p;
+    }
+
+    // A piece record: the fields after STX that differ, then the constant tail.
+    static QByteArray record(const char* bar, const char* piece, const char* a1, const char* a2, const char* label,
+                             const char* element)
+    {
+        QByteArray r = STX + bar + piece + "0001" + "09000" + a1 + "09000" + a2 + "        P1";
+        r += QByteArray(label).rightJustified(14, ' ') + "  01" + "        01" + QByteArray(element).rightJustified(10, ' ');
+        r += QByteArray("2").rightJustified(10, ' ') + "   01" + QByteArray(24, '0') + ETX;
+        return r;
+    }
+};
+
+// Transmit for machine type 9 writes the job file and the labels: one
+// record per piece text (the paired bar once), the remnant of 400 mm
+// labelled with the window's MinStick of 300, the one of 150 mm not.
+TEST_F(Elumatec555, GoldenFilesThroughTransmit)
+{
+    ASSERT_TRUE(load(twoBars(), QStringLiteral("g.opt")));
+    model->MinStick = 300;
+    const QString job = jobPath(QStringLiteral("g.dgx"));
+    host.scripted.queueText(job);
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+    const QByteArray r1 = record("6000000", "1250000", "04500", "04500", "12/345/17/S54", "12/17");
+    const QByteArray r2 = record("0000000", "0850000", "09000", "09000", "12/345/18/S56", "12/18");
+    const QByteArray r3 = record("0800000", "0700000", "09000", "04500", "13/2/5/S58", "13/5");
+    ASSERT_EQ(r1.size(), 127);
+    const QByteArray golden = STX + "1" + "0003" + "01234567" + ETX + r1 + r2 + r3 + CRLF;
+    ASSERT_EQ(golden.size(), 15 + 3 * 127 + 2);
+    EXPECT_EQ(QString::fromLatin1(read(job)), QString::fromLatin1(golden));
+    // The remnant's barcode follows the run's three pieces; the counter ends above it.
+    const QByteArray labels = "0001|000001658420001|P1|1250|45/45|2|12/345/17/S54\r\n"
+                              "0002|000001658420002|P1|850|90/90|2|12/345/18/S56\r\n"
+                              "R0002|000001658420004|400\r\n"
+                              "0003|000001658420003|P1|700|90/45|2|13/2/5/S58\r\n"
+                              "\r\n";
+    EXPECT_EQ(QString::fromLatin1(read(jobPath(QStringLiteral("g.etk")))), QString::fromLatin1(labels));
+    EXPECT_EQ(host.settings.value(QStringLiteral("BARcodeID")).toString(), QStringLiteral("1658420005"));
+    ASSERT_EQ(host.scripted.calls.size(), 1);
+    EXPECT_EQ(host.scripted.calls[0].title, QStringLiteral("Save As"));
+    EXPECT_EQ(host.scripted.calls[0].dir, job);
+    EXPECT_TRUE(host.scripted.calls[0].filter.isEmpty());
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+
+    // The window's "Optima min stick" of 150 labels the second remnant too,
+    // numbered after the first.
+    host.settings.insert(QStringLiteral("Optima min stick"), QStringLiteral("150"));
+    model->formLoad();
+    ASSERT_EQ(model->MinStick, 150);
+    host.scripted.queueText(job);
+    host.scripted.queueMsgBox(vx::ui::vbYes);
+    model->Command3_Click();
+    EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+    EXPECT_TRUE(read(jobPath(QStringLiteral("g.etk")))
+                    .endsWith("R0002|000001658420009|400\r\n0003|000001658420008|P1|700|90/45|2|13/2/5/S58\r\n"
+                              "R0003|000001658420010|150\r\n\r\n"));
+    EXPECT_EQ(host.settings.value(QStringLiteral("BARcodeID")).toString(), QStringLiteral("1658420011"));
+}
+
+const LimitCase elumatec555Limits[] = {
+    {"length 9999", "P(1)", "6000", "9999mm/90/90(1/1/1)", ""},
+    {"length 10000", "P(1)", "6000", "10000mm/90/90(1/1/1)", "piece length 10000 mm"},
+    {"bar 9999", "P(1)", "9999", "100mm/90/90(1/1/1)", ""},
+    {"bar 10000", "P(1)", "10000", "100mm/90/90(1/1/1)", "bar length \"10000\""},
+    {"bar 1e20", "P(1)", "1e20", "100mm/90/90(1/1/1)", "bar length \"1e20\""},
+    {"bar decimals", "P(1)", "6000.5", "100mm/90/90(1/1/1)", "bar length \"6000.5\""},
+    {"bar no number", "P(1)", "x", "100mm/90/90(1/1/1)", "bar length \"x\""},
+    {"angle 999", "P(1)", "6000", "100mm/999/999(1/1/1)", ""},
+    {"angle 1000", "P(1)", "6000", "100mm/90/1000(1/1/1)", "angle 1000"},
+    {"angle -1", "P(1)", "6000", "100mm/-1/90(1/1/1)", "angle -1"},
+    {"profile id 10", "ABCDEFGHIJ(1) Frame", "6000", "100mm/90/90(1/1/1)", ""},
+    {"profile id 11", "ABCDEFGHIJK(1)", "6000", "100mm/90/90(1/1/1)", "profile id \"ABCDEFGHIJK\""},
+    {"offer and element 10", "P(1)", "6000", "100mm/90/90(12345/1/6789/1/0/0/0/0/0/0/0)", ""},
+    {"offer and element 11", "P(1)", "6000", "100mm/90/90(123456/1/6789/1/0/0/0/0/0/0/0)",
+     "offer and element \"123456/6789\""},
+    {"label cut at 14", "P(1)", "6000", "100mm/90/90(123456/12345/1/1/0/0/0/0/0/0/0)", ""},
+    {"length 0", "P(1)", "6000", "0mm/90/90(1/1/1)", "length 0 not above 0"},
+    {"no angle", "P(1)", "6000", "100mm/90(1/1/1)", "not both given"},
+    {"bad angle", "P(1)", "6000", "100mm/x/90(1/1/1)", "not both given"},
+    {"parse error", "P(1)", "6000", "100mm/90/90(1//3)", "piece 1"},
+};
+
+TEST(JobWriterLimits, Elumatec555FieldsAtAndPastTheirWidths)
+{
+    for (const LimitCase& c : elumatec555Limits) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto job = vx::production::elumatec555Job(
+            oneBar(QLatin1String(c.profile), QLatin1String(c.stick), {QLatin1String(c.piece)}), {}, 300,
+            managerOptions(9, QString(), QString()), &error);
+        if (*c.refusal == 0) {
+            ASSERT_TRUE(job.has_value()) << error.toStdString();
+            EXPECT_EQ(job->job.size(), 15 + 127);
+            EXPECT_TRUE(job->labels.isEmpty());
+        } else {
+            EXPECT_FALSE(job.has_value());
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QLatin1String("bar 1 (line 6), piece 1"))) << error.toStdString();
+        }
+    }
+    // The label keeps its first 14 characters.
+    QString error;
+    const auto cut = vx::production::elumatec555Job(
+        oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"), {QStringLiteral("100mm/90/90(123456/12345/1/1/0/0/0/0/0/0/0)")}), {},
+        300, managerOptions(9, QString(), QString()), &error);
+    ASSERT_TRUE(cut) << error.toStdString();
+    EXPECT_EQ(cut->job.mid(15 + 49, 14), QStringLiteral("123456/12345/1"));
+
+    // A remnant beyond any counter refuses the file instead of wrapping.
+    PlanBars rest = oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"), {QStringLiteral("100mm/90/90(1/1/1)")});
+    rest.bars[0].fields[3] = QStringLiteral("1e20");
+    EXPECT_FALSE(vx::production::elumatec555Job(rest, {}, 300, {}, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("bar 1 (line 6), piece 1: remnant length \"1e20\""))) << error.toStdString();
+
+    // The piece count's four places.
+    for (int n : {9999, 10000}) {
+        SCOPED_TRACE(n);
+        const auto job = vx::production::elumatec555Job(
+            oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"), QStringList(n, QStringLiteral("100mm/90/90(1/1/1)"))),
+            {}, 300, {}, &error);
+        EXPECT_EQ(job.has_value(), n == 9999);
+        if (job) {
+            EXPECT_EQ(job->job.mid(0, 6), QString(QChar(2)) + QStringLiteral("19999"));
+            EXPECT_EQ(job->job.size(), 15 + 9999 * 127);
+        } else {
+            EXPECT_TRUE(error.contains(QLatin1String("10000 pieces"))) << error.toStdString();
+        }
+    }
+}
+
+TEST(JobWriterNames, Elumatec555LabelFileTakesEtkForTheExtension)
+{
+    struct Case {
+        const char* job;
+        const char* labels;
+    } cases[] = {
+        {"/p/plan.dgx", "/p/plan.etk"},   {"/p/plan", "/p/plan.etk"},         {"/p/job.dat", "/p/job.etk"},
+        {"/p/a.b.DGX", "/p/a.b.etk"},     {"/p.d/plan", "/p.d/plan.etk"},     {"/p/.dgx", "/p/.dgx.etk"},
+        {"C:\\p.d\\job.dat", "C:\\p.d\\job.etk"}, {"plan", "plan.etk"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vx::production::elumatec555LabelPath(QLatin1String(c.job)), QLatin1String(c.labels)) << c.job;
+}
+
+// Tags are replaced in their table's order over the text so far: a value
+// bringing in a later tag (or completing one) has it replaced, an earlier
+// tag or another letter case stays.
+TEST(Elumatec555Labels, TagsInTheirOrder)
+{
+    struct Case {
+        const char* piece;
+        const char* lable;
+        const char* label;
+    } cases[] = {
+        {"<LABLE>|<ETNO>", "<POSITIONIX>", "3|0007"},
+        {"<LABLE>", "<ETNO><Position>", "<ETNO><Position>"},
+        {"<PO<LABLE>ON>|<LABLE>", "SITI", "Bottom|SITI"},
+        {"<<ETNO>>|<COLORIX><CAR", "x", "<0007>|2<CAR"},
+        {"no tags", "x", "no tags"},
+        {"<ETNO>|<LABLE>|<A1>/<A2>|<ETNO>", "1/2/3", "0007|1/2/3|45/90|0007"},
+        {"<A<CAR>>|<ETNO>", "x", "45|0007"},
+        {"a>b<ETNO>", "x", "a>b0007"},
+    };
+    vx::common::Cut_Piece p;
+    p.Position = QStringLiteral("Bottom");
+    p.PositionIx = 3;
+    p.ColorIx = QStringLiteral("2");
+    p.A1 = 45;
+    p.A2 = 90;
+    p.Car = 1;
+    for (const Case& c : cases) {
+        vx::production::LabelTemplates t;
+        t.piece = QLatin1String(c.piece);
+        p.Lable = QLatin1String(c.lable);
+        EXPECT_EQ(vx::production::FillPieceLabel(t, p, 7, 15), QLatin1String(c.label)) << c.piece;
+    }
+}
+
+// The chosen name decides both files: without an extension the job file
+// takes it as it is; a name ending in ".etk" would be its own label file.
+TEST_F(Elumatec555, ChosenNamesGiveTheLabelFileBesideTheJob)
+{
+    const QString plan = writePlan(twoBars(), QStringLiteral("n.opt"));
+    host.scripted.queueText(jobPath(QStringLiteral("plan")));
+    EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, managerOptions(9, QString(), QString())),
+              JobStatus::Written);
+    EXPECT_TRUE(read(jobPath(QStringLiteral("plan"))).startsWith(QByteArray(STX + "10003")));
+    EXPECT_TRUE(read(jobPath(QStringLiteral("plan.etk"))).startsWith("0001|"));
+    EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("petk"))));
+
+    host.settings.clear();
+    host.scripted.queueText(jobPath(QStringLiteral("same.ETK")));
+    EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, {}), JobStatus::Failed);
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print Offer:  - the label file"))) << host.log[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("same.ETK"))));
+    EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("same.etk"))));
+    EXPECT_EQ(host.settings.value(QStringLiteral("BARcodeID")).toString(), QStringLiteral("1658420000"));
+
+    // Cancel writes nothing and leaves the counter.
+    host.scripted.queueCancel();
+    EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, {}), JobStatus::Cancelled);
+    EXPECT_EQ(host.settings.value(QStringLiteral("BARcodeID")).toString(), QStringLiteral("1658420000"));
+    EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("n.dgx"))));
+}
+
+// The templates decide the labels: none without the piece template (the
+// counter not even read), a refusal without the remnant template, only
+// remnant labels with an empty piece template.
+TEST_F(Elumatec555, LabelTemplatesAndTheCounter)
+{
+    const QString plan = writePlan(twoBars(), QStringLiteral("t.opt"));
+    const QString job = jobPath(QStringLiteral("t.dgx"));
+    const QString labels = jobPath(QStringLiteral("t.etk"));
+
+    templates(nullptr, "R");
+    host.scripted.queueText(job);
+    EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, {}), JobStatus::Written);
+    EXPECT_EQ(read(job).size(), 15 + 3 * 127 + 2);
+    EXPECT_FALSE(QFileInfo::exists(labels));
+    EXPECT_FALSE(host.settings.contains(QStringLiteral("BARcodeID")));
+
+    QFile::remove(job);
+    templates("<ETNO>", nullptr);
+    EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, {}), JobStatus::Failed);
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print Offer:  - "))) << host.log[0].toStdString();
+    EXPECT_TRUE(host.log[0].contains(QLatin1String("etk_offcut.etk"))) << host.log[0].toStdString();
+    EXPECT_EQ(host.scripted.calls.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(job));
+
+    templates("", "R<ETNO>|<BARCODID>\r\n");
+    host.settings.insert(QStringLiteral("BARcodeID"), QStringLiteral("100"));
+    host.scripted.queueText(job);
+    EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, {}), JobStatus::Written);
+    EXPECT_EQ(read(labels), QByteArray("R0002|000000000000104\r\n\r\n"));
+    EXPECT_EQ(host.settings.value(QStringLiteral("BARcodeID")).toString(), QStringLiteral("105"));
+
+    // A plan without pieces: no dialog, no file; the counter is created.
+    host.settings.clear();
+    host.scripted.calls.clear();
+    templates("<ETNO>", "R");
+    PlanText empty = twoBars();
+    empty.bars = {barLine(1, QStringLiteral("P1(9016)"), 6000, 6000, {})};
+    EXPECT_EQ(vx::production::Print_Elumatec555(host, writePlan(empty, QStringLiteral("e.opt")), 300, {}),
+              JobStatus::NoPieces);
+    EXPECT_TRUE(host.scripted.calls.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("e.dgx"))));
+    EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("e.etk"))));
+    EXPECT_EQ(host.settings.value(QStringLiteral("BARcodeID")).toString(), QStringLiteral("1658420000"));
+}
+
+// Both files go to temporary names and are renamed together: a failure at
+// any step keeps the previous pair whole.
+TEST_F(Elumatec555, AFailedWriteKeepsThePreviousPair)
+{
+    const QString plan = writePlan(twoBars(), QStringLiteral("w.opt"));
+    const QString job = jobPath(QStringLiteral("w.dgx"));
+    const QString labels = jobPath(QStringLiteral("w.etk"));
+    for (const auto& [path, text] : {std::pair{job, "old job"}, std::pair{labels, "old labels"}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    const QDir folder(QDir(dir.path()).filePath(QStringLiteral("Optimizations")));
+    const QStringList before = folder.entryList(QDir::Files);
+    // Two writes, then two renames.
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        host.log.clear();
+        host.scripted.queueText(job);
+        host.scripted.queueMsgBox(vx::ui::vbYes);
+        vx::production::testing::failNthMachineFileStep(step);
+        EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, {}), JobStatus::Failed);
+        vx::production::testing::failNthMachineFileStep(0);
+        EXPECT_EQ(host.log.size(), 1);
+        EXPECT_EQ(read(job), QByteArray("old job"));
+        EXPECT_EQ(read(labels), QByteArray("old labels"));
+        EXPECT_EQ(folder.entryList(QDir::Files), before);
+    }
+    host.scripted.queueText(job);
+    host.scripted.queueMsgBox(vx::ui::vbYes);
+    EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, {}), JobStatus::Written);
+    EXPECT_EQ(read(job).size(), 15 + 3 * 127 + 2);
+    EXPECT_TRUE(read(labels).startsWith("0001|"));
 }
 
 }  // namespace job_writers_test

@@ -287,11 +287,10 @@ TEST_F(PlanTest, TransmitByMachineType)
         int logLines;
     };
     // Job-file saws ask for the file (cancelled here); Kaban's recipes need
-    // their folder; the E555 writer is not there yet; no type or an unknown
-    // one does nothing.
+    // their folder; no type or an unknown one does nothing.
     for (const Case c : {Case{0, "", std::nullopt, 0}, Case{42, "", std::nullopt, 0},
                          Case{2, "saveFileName", JobStatus::Cancelled, 0}, Case{8, "saveFileName", JobStatus::Cancelled, 0},
-                         Case{9, "msgBox", std::nullopt, 0}, Case{13, "", JobStatus::Failed, 1}}) {
+                         Case{9, "saveFileName", JobStatus::Cancelled, 0}, Case{13, "", JobStatus::Failed, 1}}) {
         SCOPED_TRACE(c.type);
         PlanText p;
         p.bars = {barLine(1, QStringLiteral("1234(9016) Frame"), 6000, 50, {piece(1200, 45, 45)})};

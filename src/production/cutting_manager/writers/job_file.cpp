@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -34,6 +33,31 @@ std::optional<double> numberOf(const QString& text)
             return std::nullopt;
     }
     return v;
+}
+
+// The texts of both angles after "mm/" (up to "(") and their values; a
+// missing or unreadable one answers nullopt.
+struct Angles {
+    QString text1, text2;
+    std::optional<double> v1, v2;
+    bool given() const { return v1 && v2; }
+    QString problem() const { return QStringLiteral("angles \"%1\" and \"%2\" not both given").arg(text1, text2); }
+};
+
+Angles anglesOf(const QString& rest)
+{
+    Angles a;
+    const int slash = rest.indexOf(u'/');
+    const int open = rest.indexOf(u'(');
+    if (slash >= 0 && (open < 0 || slash < open)) {
+        a.text1 = rest.left(slash);
+        a.text2 = rest.mid(slash + 1, open < 0 ? -1 : open - slash - 1);
+    } else {
+        a.text1 = open < 0 ? rest : rest.left(open);
+    }
+    a.v1 = numberOf(a.text1);
+    a.v2 = numberOf(a.text2);
+    return a;
 }
 
 QString jobText(CuttingManagerHost& host, int n)
@@ -101,17 +125,14 @@ SimplePiece readSimplePiece(const QString& text)
     }
     p.length = qint64(vx::vb::Round(*len));
     QString rest = text.mid(mm + 3);
-    const int slash = rest.indexOf(u'/');
-    const int open = rest.indexOf(u'(');
-    const QString a1 = slash < 0 ? QString() : rest.left(slash);
-    const QString a2 = slash < 0 ? QString() : rest.mid(slash + 1, open < 0 ? -1 : open - slash - 1);
-    const auto v1 = numberOf(a1), v2 = numberOf(a2);
-    if (!v1 || !v2) {
-        p.error = QStringLiteral("angles \"%1\" and \"%2\" not both given").arg(a1, a2);
+    const Angles angles = anglesOf(rest);
+    if (!angles.given()) {
+        p.error = angles.problem();
         return p;
     }
-    p.angle1 = qint64(vx::vb::Round(*v1));
-    p.angle2 = qint64(vx::vb::Round(*v2));
+    p.angle1 = qint64(vx::vb::Round(*angles.v1));
+    p.angle2 = qint64(vx::vb::Round(*angles.v2));
+    const int open = rest.indexOf(u'(');
     const int close = open < 0 ? -1 : rest.indexOf(u')', open);
     if (close < 0) {
         p.error = QStringLiteral("no info group");
@@ -129,8 +150,12 @@ std::optional<vx::common::Cut_Piece> cutPiece(const PlanBars& plan, const PlanBa
 {
     const int pairing = qRound(vx::common::ValNum(bar.field(5)));
     const auto r = vx::common::parsePieceText(bar.pieceTexts[i], bar.field(1), pairing, options);
+    const QString& text = bar.pieceTexts[i];
+    const int mm = text.indexOf(QLatin1String("mm/"));
+    const Angles angles = anglesOf(mm < 0 ? QString() : text.mid(mm + 3));
     const QString bad = !r.error.isEmpty()    ? r.error
                         : r.piece.PrLen <= 0 ? QStringLiteral("length %1 not above 0").arg(r.piece.PrLen)
+                        : !angles.given()    ? angles.problem()
                                              : QString();
     if (bad.isEmpty())
         return r.piece;
@@ -214,7 +239,8 @@ QString proposedJobName(const QString& planPath, const QString& ext, const QStri
     return base + (tail.isEmpty() ? u'.' + ext : tail);
 }
 
-JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByteArray& body, QString* written)
+JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByteArray& body, QString* written,
+                      const JobSideFiles& sideFiles)
 {
     const QString folder = host.GetStatusSetting(QStringLiteral("Optimizations Path"),
                                                  QDir(host.programFolder()).filePath(QStringLiteral("Optimizations")))
@@ -239,10 +265,19 @@ JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByte
         host.dialogs().msgBox(jobText(host, 2).replace(QLatin1String("%1"), native(chosen)),
                               vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes)
         return JobStatus::Cancelled;
-    QSaveFile f(chosen);
-    const QByteArray bytes = body + QByteArrayLiteral("\r\n");
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        logJobError(host, save.writer, QStringLiteral("%1: %2").arg(native(chosen), f.errorString()));
+    std::vector<MachineFile> files{{chosen, body + QByteArrayLiteral("\r\n")}};
+    if (sideFiles) {
+        QString error;
+        const auto side = sideFiles(chosen, &error);
+        if (!side) {
+            logJobError(host, save.writer, error);
+            return JobStatus::Failed;
+        }
+        files.insert(files.end(), side->begin(), side->end());
+    }
+    QString error;
+    if (!writeMachineFiles(files, &error)) {
+        logJobError(host, save.writer, error);
         return JobStatus::Failed;
     }
     if (written)
@@ -251,7 +286,8 @@ JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByte
 }
 
 JobStatus runJobWriter(CuttingManagerHost& host, const JobSave& save, int minFields,
-                       const std::function<std::optional<QString>(const PlanBars&, QString*)>& build)
+                       const std::function<std::optional<QString>(const PlanBars&, QString*)>& build,
+                       const JobSideFiles& sideFiles)
 {
     QString error;
     const auto plan = readPlanBars(save.planPath, host.codePage(), minFields, &error);
@@ -265,7 +301,7 @@ JobStatus runJobWriter(CuttingManagerHost& host, const JobSave& save, int minFie
     const auto bytes = encodeJobText(host, save.writer, *text);
     if (!bytes)
         return JobStatus::Failed;
-    return saveJobFile(host, save, *bytes, nullptr);
+    return saveJobFile(host, save, *bytes, nullptr, sideFiles);
 }
 
 std::optional<QByteArray> encodeJobText(CuttingManagerHost& host, const QString& writer, const QString& text)

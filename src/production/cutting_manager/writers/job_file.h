@@ -5,6 +5,7 @@
 // through the save dialog.
 
 #include "common/cut_list_text.h"
+#include "production/machine_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -62,8 +63,8 @@ struct SimplePiece {
 SimplePiece readSimplePiece(const QString& pieceText);
 
 // Piece i (from 0) of bar parsed with options, the bar's profile field and
-// pairing flag; a parse error or a length not above 0: nullopt and *error
-// naming plan, bar and piece.
+// pairing flag; a parse error, a length not above 0 or an angle not given:
+// nullopt and *error naming plan, bar and piece.
 std::optional<vx::common::Cut_Piece> cutPiece(const PlanBars& plan, const PlanBarLine& bar, int i,
                                               const vx::common::PieceTextOptions& options, QString* error);
 // The element-kind mark of FrameType: 4 "/F", 5 "/W", 6 "/B", 7 "/C".
@@ -109,18 +110,26 @@ struct JobSave {
     QString proposedTail;  // empty: ".ext"
 };
 
+// Files a writer puts beside its job file, named after the chosen one. Asked
+// once the name is accepted and before anything is written; nullopt and
+// *error end the writer (logged) with nothing written.
+using JobSideFiles =
+    std::function<std::optional<std::vector<MachineFile>>(const QString& jobPath, QString* error)>;
+
 // Asks for the file name ("Save As" in the plans folder), refuses the plan
 // itself and any ".opt", asks before replacing a file, and writes body
-// followed by CR LF through a temporary file and a rename. *written gets the
-// file's path on Written.
-JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByteArray& body, QString* written);
+// followed by CR LF, with the side files, each through a temporary file,
+// renamed into place together. *written gets the file's path on Written.
+JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByteArray& body, QString* written,
+                      const JobSideFiles& sideFiles = {});
 
 // The writers' common run: reads the plan (bar lines of at least minFields
-// fields), builds the text, encodes it and saves it. A build that refuses
-// (nullopt, *error) is logged under save.writer; an empty text writes
-// nothing (NoPieces).
+// fields), builds the text, encodes it and saves it (with sideFiles). A
+// build that refuses (nullopt, *error) is logged under save.writer; an
+// empty text writes nothing (NoPieces).
 JobStatus runJobWriter(CuttingManagerHost& host, const JobSave& save, int minFields,
-                       const std::function<std::optional<QString>(const PlanBars&, QString*)>& build);
+                       const std::function<std::optional<QString>(const PlanBars&, QString*)>& build,
+                       const JobSideFiles& sideFiles = {});
 
 // Encodes text in the host's code page; a character it lacks: nullopt, the
 // failure logged under writer.

@@ -3,7 +3,7 @@
 namespace vx::production {
 
 std::optional<JobStatus> writeJobFile(int machineType, CuttingManagerHost& host, const QString& FileLoaded,
-                                      const vx::common::PieceTextOptions& options)
+                                      const vx::common::PieceTextOptions& options, int32_t minStick)
 {
     switch (machineType) {
     case 2:
@@ -28,6 +28,8 @@ std::optional<JobStatus> writeJobFile(int machineType, CuttingManagerHost& host,
         return Print_Kaban_Mitsubishi(host, FileLoaded, options);
     case 5:
         return Print_Schuco_PTD(host, FileLoaded);
+    case 9:
+        return Print_Elumatec555(host, FileLoaded, minStick, options);
     default:
         return std::nullopt;
     }

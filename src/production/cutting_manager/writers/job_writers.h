@@ -7,6 +7,7 @@
 
 #include "common/cut_list_text.h"
 #include "production/cutting_manager/writers/job_file.h"
+#include "production/plans/urban_labels.h"
 
 #include <QDateTime>
 
@@ -74,11 +75,28 @@ std::optional<QString> kabanCutList(const PlanBars& plan, const vx::common::Piec
 JobStatus Print_Kaban_Mitsubishi2Kabancut(CuttingManagerHost& host, const QString& FileLoaded,
                                           const vx::common::PieceTextOptions& options);
 
+// The Elumatec 555 job: the Urban job file's header and records (without
+// the save's CR LF; empty when the plan has no piece) and the labels of its
+// pieces and of the remnants reaching minStick, with the counter
+// "BARcodeID" after the run (set when there are labels).
+struct Elumatec555Job {
+    QString job;
+    QString labels;  // joined, without the label file's closing CR LF
+    int64_t counter = 0;
+};
+std::optional<Elumatec555Job> elumatec555Job(const PlanBars& plan, const LabelTemplates& templates, int64_t minStick,
+                                             const vx::common::PieceTextOptions& options, QString* error);
+// The label file beside a job file: ".etk" in place of its extension, or added.
+QString elumatec555LabelPath(const QString& jobPath);
+// MinStick: the window's shortest remnant that gets a label.
+JobStatus Print_Elumatec555(CuttingManagerHost& host, const QString& FileLoaded, int32_t MinStick,
+                            const vx::common::PieceTextOptions& options);
+
 // The writer Transmit calls for a machine type; nullopt when the type has
 // no job writer built.
 // options: how the plan's pieces are parsed (the window's colours, offers
-// and side names).
+// and side names); minStick: the window's shortest remnant worth a label.
 std::optional<JobStatus> writeJobFile(int machineType, CuttingManagerHost& host, const QString& FileLoaded,
-                                      const vx::common::PieceTextOptions& options);
+                                      const vx::common::PieceTextOptions& options, int32_t minStick);
 
 }  // namespace vx::production
