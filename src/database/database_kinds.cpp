@@ -111,6 +111,10 @@ void synchronize(Database& db, const QString& kindWord, const UpgradeServices& s
         detail::kitsNameSynchronize(db, services);
     else if (kindWord == QLatin1String("offers"))
         detail::synchronizeOffers(db, services);
+    else if (kindWord == QLatin1String("store") && QFileInfo(db.path()).isWritable())
+        // The stock list's finds run on them. A read-only store (an archive
+        // copy) is usable without them.
+        detail::addSourceIndexes(db, DbKind::Store);
 }
 
 QString backupName(const QString& path, const QDateTime& now)
@@ -153,6 +157,8 @@ QString TestDatabases(const QString& path, bool AllowUpgrade, bool SilentUpgrade
                         services.message(QStringLiteral("Kits_Name_Synchronize  - ") + detail::describe(e));
                     else if (kindWord == QLatin1String("offers"))
                         services.message(QStringLiteral("Synchronize_Offers  - ") + detail::describe(e));
+                    else if (kindWord == QLatin1String("store"))
+                        services.message(QStringLiteral("Error - TestDatabases - ") + detail::describe(e));
                 }
                 return kindWord;
             }

@@ -56,6 +56,32 @@ bool ensureSourceTable(Database& db, DbKind kind, const QString& table)
     return true;
 }
 
+int addSourceIndexes(Database& db, DbKind kind)
+{
+    int added = 0;
+    const QStringList tables = db.tableNames();
+    for (const vx::db::TableDef& source : builtInStructure(kind).tables) {
+        if (!tables.contains(source.name))
+            continue;
+        const vx::db::TableDef have = db.tableDef(source.name);
+        for (const vx::db::IndexDef& ix : source.indexes) {
+            if (ix.primary || ix.unique)
+                continue;
+            bool present = false;
+            for (const vx::db::IndexDef& h : have.indexes)
+                present = present || h.name.compare(ix.name, Qt::CaseInsensitive) == 0;
+            bool fieldsThere = true;
+            for (const QString& f : ix.fields)
+                fieldsThere = fieldsThere && have.field(f);
+            if (present || !fieldsThere)
+                continue;
+            db.createIndex(source.name, ix);
+            ++added;
+        }
+    }
+    return added;
+}
+
 QString describe(const std::exception& e)
 {
     if (const auto* dbe = dynamic_cast<const DbError*>(&e))

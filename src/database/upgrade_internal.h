@@ -18,6 +18,10 @@ void addSourceField(vx::db::Database& db, DbKind kind, const QString& table, con
 // Creates the table, with its key, from the kind's structure source unless a
 // table of exactly that name exists. Returns true when it created it.
 bool ensureSourceTable(vx::db::Database& db, DbKind kind, const QString& table);
+// Creates the plain (not unique) indexes of the kind's structure source that
+// an existing table lacks, by name; returns how many it created. Unique keys
+// are left alone: older rows could break them.
+int addSourceIndexes(vx::db::Database& db, DbKind kind);
 
 QString describe(const std::exception& e);
 

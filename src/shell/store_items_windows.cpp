@@ -96,12 +96,22 @@ StoreReportsWindow::StoreReportsWindow(const QDate& today, std::function<QString
     connect(m_from, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_model.state().DateFrom = d; });
     connect(m_to, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_model.state().DateTo = d; });
     connect(m_choice, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        m_item->setVisible(m_model.chooseReport(index));
+        const bool one = m_model.chooseReport(index);
+        m_item->setVisible(one);
+        if (pickItem)
+            pickItem(one);
     });
     connect(m_print, &QPushButton::clicked, this, [this, print] { print(m_model.state()); });
 }
 
 StoreReportsWindow::~StoreReportsWindow() = default;
+
+void StoreReportsWindow::closeEvent(QCloseEvent* e)
+{
+    if (pickItem)
+        pickItem(false);
+    QWidget::closeEvent(e);
+}
 
 void StoreReportsWindow::LoadItemName(const QString& id, const QString& name)
 {

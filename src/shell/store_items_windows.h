@@ -61,9 +61,15 @@ public:
     QLineEdit* chosenItem() const { return m_item; }
     // The stock list hands over its current item.
     void LoadItemName(const QString& id, const QString& name);
+    // The stock list as the item picker: shown beside this window while the
+    // one-item report is chosen (true), released otherwise and at closing.
+    std::function<void(bool)> pickItem;
 
     static constexpr Qt::WindowFlags kWindowFlags =
         Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     vx::store::StoreReportsModel m_model;

@@ -102,6 +102,7 @@
 #include "shell/main_commands.h"
 #include "shell/shutdown.h"
 #include "database/structure_upgrade.h"
+#include "shell/stock_items_window.h"
 #include "shell/store_items_windows.h"
 #include "shell/store_windows_shell.h"
 #include "model/working_table_db.h"
@@ -1473,6 +1474,39 @@ void VexlanProgram::wireCommands()
             d->storeWindows->open(kind);
         });
     }
+    // Store > stock items; also the movement reports' item picker.
+    auto stockItems = [this, &st]() -> StockItemsWindow* {
+        if (!st.StoreDb)
+            return nullptr;
+        showChild(QStringLiteral("Sclad_nomen"), [this, &st]() -> QWidget* {
+            StockItemsWindowServices s;
+            s.store = st.StoreDb.get();
+            s.work = [&st] { return st.WorkDb.get(); };
+            s.log = d->log.get();
+            s.settings = d->settings.get();
+            s.rights = &st.Rights;
+            s.office = &d->office;
+            s.syncOffice = [this] { syncOfficeContext(); };
+            s.today = [&st] { return st.now().date(); };
+            s.ask = [this](const QString& q) {
+                return d->log->MsgBoxOrLog(q, vx::ui::vbYesNo, vx::ui::vbNo) == vx::ui::vbYes;
+            };
+            s.showTooltips = st.ShowTooltips;
+            auto* w = new StockItemsWindow(std::move(s));
+            w->storeValid = [&st, db = st.StoreDb.get()] { return st.StoreDb.get() == db; };
+            w->handOver = [this](const QString& id, const QString& name) {
+                auto* reports = dynamic_cast<StoreReportsWindow*>(childWindow(QStringLiteral("StoreReports")));
+                if (!reports)
+                    return;
+                reports->LoadItemName(id, name);
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(reports->parentWidget()); sub && sub->mdiArea())
+                    sub->mdiArea()->setActiveSubWindow(sub);
+            };
+            return w;
+        }, StockItemsWindow::kWindowFlags);
+        return dynamic_cast<StockItemsWindow*>(childWindow(QStringLiteral("Sclad_nomen")));
+    };
+    w.setMenuCommand(QStringLiteral("Nomenclatura"), [stockItems] { stockItems(); });
     // Store > groups and movement reports.
     w.setMenuCommand(QStringLiteral("Sclad_Groups"), [this, &st] {
         if (!st.StoreDb)
@@ -1481,10 +1515,10 @@ void VexlanProgram::wireCommands()
             return new StoreGroupsWindow(*st.StoreDb, *d->log, vx::common::LangText(st, QStringLiteral("Store_Groups"), 1));
         }, StoreGroupsWindow::kWindowFlags);
     });
-    w.setMenuCommand(QStringLiteral("mnu_Store_Reports"), [this, &st] {
-        showChild(QStringLiteral("StoreReports"), [this, &st]() -> QWidget* {
+    w.setMenuCommand(QStringLiteral("mnu_Store_Reports"), [this, &st, stockItems] {
+        showChild(QStringLiteral("StoreReports"), [this, &st, stockItems]() -> QWidget* {
             const auto text = [&st](int n) { return vx::common::LangText(st, QStringLiteral("StoreReports"), n); };
-            return new StoreReportsWindow(st.now().date(), text, [this, &st, text](const vx::store::StoreReportsState& r) {
+            auto* reports = new StoreReportsWindow(st.now().date(), text, [this, &st, text](const vx::store::StoreReportsState& r) {
                 if (!st.StoreDb || !st.WorkDb)
                     return;
                 syncOfficeContext();
@@ -1493,6 +1527,27 @@ void VexlanProgram::wireCommands()
                 job.log = [this](const QString& m, int32_t code) { d->log->LogMessage(m, QString(), code); };
                 vx::store::Com_Print_Click(*st.StoreDb, *st.WorkDb, d->office, r, job);
             });
+            reports->pickItem = [this, reports, stockItems](bool pick) {
+                if (!pick) {
+                    // Released only when it is open: not loaded just for that.
+                    if (auto* list = dynamic_cast<StockItemsWindow*>(childWindow(QStringLiteral("Sclad_nomen"))))
+                        list->LoadIDToStoreReports = false;
+                    return;
+                }
+                StockItemsWindow* list = stockItems();
+                if (!list)
+                    return;
+                // Beside the reports window, its top at the same height.
+                auto* mine = qobject_cast<QMdiSubWindow*>(reports->parentWidget());
+                auto* theirs = qobject_cast<QMdiSubWindow*>(list->parentWidget());
+                if (mine && theirs) {
+                    // and kept inside the work area when there is no room there
+                    theirs->move(mine->x() + mine->width(), mine->y());
+                    vx::ui::fitIntoArea(theirs, d->window->mdiArea());
+                }
+                list->LoadIDToStoreReports = true;
+            };
+            return reports;
         }, StoreReportsWindow::kWindowFlags);
     });
     w.setMenuCommand(QStringLiteral("mnu_Store_Export"), [this, &st] {

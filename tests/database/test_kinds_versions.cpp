@@ -278,4 +278,62 @@ TEST(UpdateDatabaseStructureTest, RefusesWhatItCannotUpgradeWithoutEndingTheProg
     }
 }
 
+// A store made before the item list's finds had indexes: the gate adds them
+// to an existing store of the current version and to an upgraded older one,
+// keeps its rows, and leaves a read-only one usable and untouched.
+TEST(StoreIndexes, AnOlderStoreGainsTheIndexesOfTheStructureSource)
+{
+    const struct { const char* table; const char* index; } added[] = {
+        {"nomen", "Name"}, {"doc_in_list", "nom_N"}, {"doc_out_list", "nom_N"}};
+    auto hasIndex = [](vx::db::Database& db, const char* table, const char* index) {
+        for (const auto& ix : db.tableDef(table).indexes)
+            if (ix.name == index)
+                return true;
+        return false;
+    };
+    const struct { const char* marker; const char* version; bool readOnly; } cases[] = {
+        {"Skladv17", "17", false},
+        {"Skladv12", "12", false},
+        {"Skladv17", "17", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.marker) + (c.readOnly ? " read-only" : ""));
+        vx::test::TempProgramFolder folder;
+        const QString path = folder.filePath("Stock.mdb");
+        createOlderDatabase(DbKind::Store, path, {}, c.marker, c.version);
+        {
+            auto db = vx::db::Database::open(path);
+            for (const auto& a : added)
+                db->dropIndex(a.table, a.index);
+            db->execute("INSERT INTO nomen (nom_N, Name) VALUES ('A1', 'Frame')");
+            db->execute("INSERT INTO doc_in_list (doc_in_N, nom_N, Col) VALUES (1, 'A1', 2)");
+        }
+        if (c.readOnly) {
+            QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+            if (QFileInfo(path).isWritable())
+                continue;  // the tests run with every right
+        }
+        const QString before = vx::test::dumpDatabase(path);
+        TestServices t;
+        EXPECT_EQ(TestDatabases(path, true, true, t.services), "store");
+        EXPECT_TRUE(t.dialogs.calls.isEmpty()) << t.prompts().join("|").toStdString();
+        if (c.readOnly) {
+            EXPECT_EQ(vx::test::dumpDatabase(path), before);
+            continue;
+        }
+        {
+            auto db = vx::db::Database::open(path, vx::db::Database::OpenMode::ReadOnly);
+            for (const auto& a : added)
+                EXPECT_TRUE(hasIndex(*db, a.table, a.index)) << a.table << "." << a.index;
+            EXPECT_EQ(db->scalar("SELECT Name FROM nomen WHERE nom_N = 'A1'").toString(), "Frame");
+            EXPECT_EQ(db->scalar("SELECT Col FROM doc_in_list WHERE nom_N = 'A1'").toInt(), 2);
+        }
+        // Once there, a second start changes nothing.
+        const QString after = vx::test::dumpDatabase(path);
+        TestServices again;
+        EXPECT_EQ(TestDatabases(path, true, true, again.services), "store");
+        EXPECT_EQ(vx::test::dumpDatabase(path), after);
+    }
+}
+
 }  // namespace

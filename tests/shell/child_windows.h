@@ -102,6 +102,7 @@ protected:
             {"Gen_report_string6", "mnu_ExtendedPrice", true, {}},
             {"Sclad_Doc_In_List", "In_Docs", false, {}},
             {"Sclad_Doc_Out_List", "Out_Docs", false, {}},
+            {"Sclad_nomen", "Nomenclatura", false, {}},
             {"Store_Groups", "Sclad_Groups", false, {}},
             {"StoreReports", "mnu_Store_Reports", false, {}},
             {"Store_Export", "mnu_Store_Export", false, {}},

@@ -42,15 +42,11 @@ TEST_F(Commands, OnlyCommandsWhoseTargetExistsCanBeChosen)
                              "mnu_Accessor", "mnu_Catalog_Color", "mnu_catalog_TestDatabases",
                              "mnu_admin_ConstructionTest", "mnu_Modul_Open", "mnu_Modul_Prototype",
                              "mnu_Oferta_Inport", "mnu_catalog_updatePrice", "mnu_expCatPrices",
-                             "mnu_catalogue_ExtpotTxtS", "mnu_catalog_ImportTxt", "mnuOptima"})
+                             "mnu_catalogue_ExtpotTxtS", "mnu_catalog_ImportTxt", "mnuOptima", "Nomenclatura"})
         EXPECT_TRUE(canChoose(name)) << name;
     EXPECT_TRUE(canChoose("mnu_Gl_packed"));
-    // Their subsystems come later: in the menu, greyed.
-    for (const char* name : {"Nomenclatura"}) {
-        EXPECT_FALSE(canChoose(name)) << name;
-        ASSERT_NE(program->window().menuAction(QLatin1String(name)), nullptr) << name;
-        EXPECT_FALSE(program->window().menuAction(QLatin1String(name))->isEnabled()) << name;
-    }
+    ASSERT_NE(program->window().menuAction(QStringLiteral("Nomenclatura")), nullptr);
+    EXPECT_TRUE(program->window().menuAction(QStringLiteral("Nomenclatura"))->isEnabled());
     // No module is open: the module commands are off whatever their target,
     // but Save Offer as..., which copies stored offers and needs none.
     for (const QString& name : moduleMenuItems())

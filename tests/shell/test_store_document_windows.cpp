@@ -5,6 +5,7 @@
 
 #include "database/structure_source.h"
 #include "platform/db/database.h"
+#include "shell/stock_items_window.h"
 #include "shell/store_items_windows.h"
 #include "shell/store_windows_shell.h"
 #include "store/tables/store_tables.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QImage>
+#include <QMdiArea>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QCheckBox>
@@ -23,6 +25,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace vx::shell::test {
 namespace store_windows_test {
@@ -37,6 +41,46 @@ protected:
         return dynamic_cast<StoreDocWindow*>(program->childWindow(QLatin1String(name)));
     }
     QPoint cellCentre(QTableWidget* g, int row, int col) { return g->visualRect(g->model()->index(row, col)).center(); }
+    void item(const char* nom, const char* name, const char* unit, double col, const char* group, int razb = 0)
+    {
+        vx::store::NomenRow r;
+        r.nom_N = QString::fromUtf8(nom);
+        r.Name = QString::fromUtf8(name);
+        r.cod_m = QString::fromUtf8(unit);
+        r.col_all = col;
+        r.Group = QString::fromUtf8(group);
+        r.f_razb = razb;
+        vx::store::insertNomen(store(), r);
+    }
+    StockItemsWindow* openStockItems()
+    {
+        program->window().model().runMenuCommand(QStringLiteral("Nomenclatura"));
+        settle();
+        return dynamic_cast<StockItemsWindow*>(program->childWindow(QStringLiteral("Sclad_nomen")));
+    }
+    // The grid's numbers, in its order (read to its end).
+    static QStringList listed(StockItemsWindow* w)
+    {
+        QAbstractItemModel* m = w->grid()->model();
+        while (m->canFetchMore({}))
+            m->fetchMore({});
+        const int numberColumn = m->headerData(0, Qt::Horizontal).toString().startsWith(QStringLiteral("Number")) ? 0 : 1;
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, numberColumn).data().toString();
+        return out;
+    }
+    static void choose(QComboBox* c, int index)
+    {
+        c->setCurrentIndex(index);
+        Q_EMIT c->activated(index);
+        settle();
+    }
+    QString lastMessage() const
+    {
+        const QStringList lines = program->log().debugForm().lines();
+        return lines.isEmpty() ? QString() : lines.first();  // newest first
+    }
 };
 
 TEST_F(StoreDocumentWindows, ALineEnteredWithThePickerIsSaved)
@@ -208,6 +252,185 @@ TEST_F(StoreDocumentWindows, ExchangeWindowCopiesIntoAnotherStore)
     EXPECT_FALSE(w->left()->item(0)->isSelected());
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("store_exchange.png"));
     EXPECT_TRUE(w->window()->grab().toImage().save(png));
+}
+
+// Store > Stocks: the stock items window filters, finds, stores a new item
+// and shows it again when it is opened anew.
+TEST_F(StoreDocumentWindows, StockItemsWindowFiltersFindsAndStoresANewItem)
+{
+    ASSERT_TRUE(program->state().StoreDb);
+    item("P100", "Frame profile", "m", 12, "Profiles", 1);
+    item("K1", "Glue", "kg", 4, "");
+    item("S5", "Sash profile", "m", -2, "Profiles");
+    store().execute(QStringLiteral("INSERT INTO groups (Id, del_flag) VALUES ('Profiles', 0)"));
+    store().execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('P100', 2.5, 3)"));
+
+    StockItemsWindow* w = openStockItems();
+    ASSERT_TRUE(w);
+    // By name; the first item loaded with its piece.
+    EXPECT_EQ(listed(w), (QStringList{"P100", "K1", "S5"}));
+    EXPECT_EQ(w->number()->text(), QStringLiteral("P100"));
+    EXPECT_EQ(w->quantity()->text(), QStringLiteral("12"));
+    ASSERT_EQ(w->remnants()->count(), 1);
+    EXPECT_TRUE(w->remnants()->item(0)->text().contains(QStringLiteral("2.5 m")));
+    EXPECT_TRUE(w->cutting()->isChecked());
+    EXPECT_TRUE(w->quantity()->isReadOnly());
+
+    // The group filter: the all entry, the empty entry, then the groups.
+    ASSERT_EQ(w->groupFilter()->count(), 3);
+    choose(w->groupFilter(), 2);
+    EXPECT_EQ(listed(w), (QStringList{"P100", "S5"}));
+    EXPECT_EQ(w->number()->text(), QStringLiteral("P100"));  // back on the item shown
+    choose(w->quantityFilter(), 2);  // below 0
+    EXPECT_EQ(listed(w), (QStringList{"S5"}));
+    EXPECT_EQ(w->number()->text(), QStringLiteral("S5"));  // the shown item left the list
+    choose(w->quantityFilter(), 0);
+    choose(w->groupFilter(), 1);  // items without a group
+    EXPECT_EQ(listed(w), (QStringList{"K1"}));
+    choose(w->groupFilter(), 0);
+
+    // The search moves to the first name beginning with the typed text.
+    type(w->searchBox(), QStringLiteral("gl"));
+    EXPECT_EQ(w->number()->text(), QStringLiteral("K1"));
+    EXPECT_EQ(w->currentNumber(), QStringLiteral("K1"));
+    EXPECT_TRUE(w->cutting()->isHidden());  // kg is not cut
+    // A double click on the grid lists by number.
+    QTableView* grid = w->grid();
+    const QModelIndex first = grid->model()->index(0, 0);
+    const QPoint at = grid->visualRect(first).center();
+    click(grid->viewport(), at);
+    mouse(grid->viewport(), QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(grid->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    settle();
+    EXPECT_EQ(listed(w), (QStringList{"K1", "P100", "S5"}));
+
+    // A refused save shows its message and stores nothing.
+    click(w->newButton());
+    type(w->number(), QStringLiteral("A\"1"));
+    click(w->saveButton());
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("double quote"))) << lastMessage().toStdString();
+    EXPECT_EQ(store().scalar(QStringLiteral("SELECT COUNT(*) FROM nomen")).toInt(), 3);
+
+    // New and Save: the item stored, trimmed, empty, in the typed new group.
+    type(w->number(), QStringLiteral(" N7 "));
+    type(w->name(), QStringLiteral("Nail"));
+    w->unit()->setEditText(QStringLiteral("n"));
+    w->group()->setEditText(QStringLiteral("Iron"));
+    click(w->saveButton());
+    const auto stored = vx::store::readNomen(store(), QStringLiteral("N7"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Name, QStringLiteral("Nail"));
+    EXPECT_EQ(stored->cod_m, QStringLiteral("n"));
+    EXPECT_EQ(stored->col_all, 0);
+    EXPECT_EQ(stored->Group, QStringLiteral("Iron"));
+    EXPECT_EQ(listed(w), (QStringList{"K1", "N7", "P100", "S5"}));
+    EXPECT_EQ(w->groupFilter()->count(), 4);  // the new group is offered
+
+    QDir shots(program->state().ProgramFolder);
+    const QString png = shots.filePath(QStringLiteral("stock_items.png"));
+    const QImage shot = w->window()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 0);
+    EXPECT_TRUE(shot.save(png));
+    EXPECT_GT(QFileInfo(png).size(), 0);
+
+    // The prints: the stock list, and the pieces of the items cut to length.
+    for (QPushButton* print : {w->printButton(), w->remnantPrintButton()}) {
+        SCOPED_TRACE(print->objectName().toStdString());
+        click(print);
+        ASSERT_FALSE(w->lastPrint().isEmpty()) << lastMessage().toStdString();
+        EXPECT_GT(QFileInfo(w->lastPrint()).size(), 0);
+    }
+
+    // P100 stops being cut: asked, its piece marked, and gone with the window.
+    type(w->searchBox(), QStringLiteral("P"));
+    ASSERT_EQ(w->number()->text(), QStringLiteral("P100"));
+    QCheckBox* cut = w->cutting();
+    ASSERT_TRUE(cut->isVisibleTo(w));
+    QStyleOptionButton box;
+    box.initFrom(cut);
+    click(cut, cut->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, cut).center());
+    EXPECT_FALSE(cut->isChecked());
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    click(w->saveButton());
+    EXPECT_EQ(vx::store::readNomen(store(), QStringLiteral("P100"))->f_razb, 0);
+    EXPECT_EQ(vx::store::readNomen(store(), QStringLiteral("P100"))->col_all, 12);
+    EXPECT_EQ(store().scalar(QStringLiteral("SELECT del_flag FROM razb_col WHERE nom_N = 'P100'")).toInt(), 1);
+
+    // Opened anew it lists the new item, in the order chosen before.
+    w->parentWidget()->close();
+    settle();
+    EXPECT_EQ(store().scalar(QStringLiteral("SELECT COUNT(*) FROM razb_col")).toInt(), 0);
+    w = openStockItems();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(listed(w), (QStringList{"K1", "N7", "P100", "S5"}));
+    type(w->searchBox(), QStringLiteral("N"));
+    EXPECT_EQ(w->name()->text(), QStringLiteral("Nail"));
+}
+
+// A long list is read a page at a time; a find beyond the rows read reads on
+// to it.
+TEST_F(StoreDocumentWindows, StockListReadsALongListInPages)
+{
+    ASSERT_TRUE(program->state().StoreDb);
+    {
+        auto tx = store().transaction();
+        for (int n = 0; n < 450; ++n)
+            store().execute(QStringLiteral("INSERT INTO nomen (nom_N, Name) VALUES (?, ?)"),
+                            {QStringLiteral("N%1").arg(n, 3, 10, QLatin1Char('0')),
+                             QStringLiteral("Item %1").arg(n, 3, 10, QLatin1Char('0'))});
+        tx.commit();
+    }
+    StockItemsWindow* w = openStockItems();
+    ASSERT_TRUE(w);
+    QAbstractItemModel* m = w->grid()->model();
+    EXPECT_LT(m->rowCount(), 450);
+    type(w->searchBox(), QStringLiteral("Item 43"));
+    EXPECT_EQ(w->number()->text(), QStringLiteral("N430"));
+    EXPECT_EQ(w->currentNumber(), QStringLiteral("N430"));
+    EXPECT_EQ(w->grid()->currentIndex().row(), 430);
+    EXPECT_EQ(listed(w).size(), 450);
+}
+
+// The one-item movement report picks its item in the stock list, shown beside it.
+TEST_F(StoreDocumentWindows, MovementReportsPickTheirItemInTheStockList)
+{
+    ASSERT_TRUE(program->state().StoreDb);
+    item("P100", "Frame profile", "m", 12, "");
+    item("K1", "Glue", "kg", 4, "");
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Store_Reports"));
+    settle();
+    auto* reports = dynamic_cast<StoreReportsWindow*>(program->childWindow(QStringLiteral("StoreReports")));
+    ASSERT_TRUE(reports);
+    choose(reports->choice(), 2);
+    auto* list = dynamic_cast<StockItemsWindow*>(program->childWindow(QStringLiteral("Sclad_nomen")));
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->LoadIDToStoreReports);
+    auto* mine = qobject_cast<QMdiSubWindow*>(reports->parentWidget());
+    auto* theirs = qobject_cast<QMdiSubWindow*>(list->parentWidget());
+    // Beside it, as far as the work area has room.
+    const int areaWidth = program->window().mdiArea()->viewport()->width();
+    EXPECT_EQ(theirs->y(), mine->y());
+    EXPECT_EQ(theirs->x(), std::max(0, std::min(mine->x() + mine->width(), areaWidth - theirs->width())));
+
+    // By name: Frame profile, Glue. Choosing Glue hands it over.
+    list->grid()->setCurrentIndex(list->grid()->model()->index(1, 0));
+    settle();
+    EXPECT_EQ(reports->chosenItem()->text(), QStringLiteral("K1 - Glue"));
+    EXPECT_EQ(reports->model().state().SelStockId, QStringLiteral("K1"));
+    EXPECT_EQ(program->window().mdiArea()->activeSubWindow(), mine);
+
+    // Another report releases the list: its items are no longer handed over.
+    choose(reports->choice(), 0);
+    EXPECT_FALSE(list->LoadIDToStoreReports);
+    list->grid()->setCurrentIndex(list->grid()->model()->index(0, 0));
+    settle();
+    EXPECT_EQ(reports->model().state().SelStockId, QStringLiteral("K1"));
+    choose(reports->choice(), 2);
+    EXPECT_TRUE(list->LoadIDToStoreReports);
+    mine->close();
+    settle();
+    EXPECT_FALSE(list->LoadIDToStoreReports);
 }
 
 }  // namespace store_windows_test

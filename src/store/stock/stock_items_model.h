@@ -127,8 +127,10 @@ public:
     QString Com_Print_Wo_Click(db::Database& work, common::OfficeContext& office, const StockFilter& filter,
                                QStringList filterTexts, const QString& cutText);
 
-private:
+    // The window's language text n.
     QString text(int n) const;
+
+private:
     void logError(const QString& message) const;
 
     db::Database& m_db;
