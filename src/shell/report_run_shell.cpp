@@ -130,7 +130,7 @@ ReportRunShell::~ReportRunShell() = default;
 
 reports::GenReportResult ReportRunShell::Gen_Report(const QString& selection, int16_t kind, int16_t documentKind,
                                                     int16_t restore, int16_t robotOnly, const QString& start,
-                                                    const QString& period)
+                                                    const QString& period, reports::ReportRun* context)
 {
     if (m_running) {
         reports::GenReportResult r;
@@ -156,6 +156,7 @@ reports::GenReportResult ReportRunShell::Gen_Report(const QString& selection, in
     o.period = period;
     o.document = document;
     o.lineExport = lineExport;
+    o.context = context;
     return reports::Gen_Report(host, selection, o);
 }
 

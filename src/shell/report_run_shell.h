@@ -20,14 +20,16 @@ public:
     ~ReportRunShell();
 
     // ReportKind 1 (production order), 2 (report dialog) or 4 (scheme
-    // document). A call while a run goes on is refused (logged).
+    // document). A call while a run goes on is refused (logged). context:
+    // the caller's report run, whose OfferFilesExport asks for the
+    // production line's offer files and whose RobotModulesFound the run sets.
     reports::GenReportResult Gen_Report(const QString& selection, int16_t kind, int16_t documentKind,
                                         int16_t restore, int16_t robotOnly, const QString& start,
-                                        const QString& period);
+                                        const QString& period, reports::ReportRun* context = nullptr);
 
     // Blocks the program's input while a run goes on.
     std::function<void(bool blocked)> blockInput;
-    // The scheme document and the production-line files, once built.
+    // The scheme document and the production line's offer files.
     reports::SchemeDocumentWriter* document = nullptr;
     reports::ProductionLineExport* lineExport = nullptr;
 

@@ -43,6 +43,7 @@
 #include "reports/windows/Gen_report_string4.h"
 #include "shell/report_windows_shell.h"
 #include "reports/run/report_tree.h"
+#include "reports/schemes/production_files.h"
 #include "reports/specifications/specification_writers.h"
 #include "reports/windows/Gen_report_string.h"
 #include "reports/windows/Gen_report_string6.h"
@@ -264,6 +265,8 @@ struct VexlanProgram::Impl {
     // The open module's record, its save, open and recovery copy.
     std::unique_ptr<ModuleStorageShell> storage;
     std::unique_ptr<ModulePriceShell> modulePrice;
+    // The production line's offer files of the report run.
+    std::unique_ptr<vx::reports::ProductionLineExport> offerFiles;
     std::unique_ptr<ReportRunShell> reportRun;
     // The scheme commands and documents; they use the report run.
     std::unique_ptr<SchemeShell> schemes;
@@ -592,6 +595,8 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     price->blockInput = d->blockInput;
     d->reportRun = std::make_unique<ReportRunShell>(context(), *d->workbench, *storage, *price);
     d->reportRun->blockInput = d->blockInput;
+    d->offerFiles = vx::reports::makeProductionOfferFiles(d->state, *d->settings, *log);
+    d->reportRun->lineExport = d->offerFiles.get();
     d->offerHost = std::make_unique<OfferHostShell>(*storage, *d->commands, *price);
     d->offerCalls = std::make_unique<OfferWindowCallsShell>(*this);
     d->offerBuild = std::make_unique<OfferBuildShell>(context(), *d->workbench, *d->panel, *storage, *d->commands);

@@ -101,6 +101,11 @@ public:
     int16_t ChangeIdChoice = 0; // 0 original ids, 1 replaced, 2 both
     QSet<QString> ticked;       // names of the ticked boxes ("Check1(4)", "CheckArcs", ...)
     QHash<QString, QString> captions;  // box name -> its caption in the current language
+    // The production-line offer files of the automatic export mode: the
+    // production order sets OfferFilesExport around its gathering run and
+    // reads RobotModulesFound after it; the gathering only ever sets it.
+    bool OfferFilesExport = false;
+    bool RobotModulesFound = false;
 
     bool isTicked(const QString& box) const { return ticked.contains(box); }
     // The caption of the box that names the sheet (its sheet's name).

@@ -3,6 +3,7 @@
 #include "common/val_num.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "reports/run/report_run.h"
 #include "reports/run/report_selection.h"
 
 #include <stdexcept>
@@ -104,17 +105,33 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
         }
         if (!host.Clear_Report_Tables())
             throw std::runtime_error("the report tables could not be emptied");
+        const bool lineFiles = exportMode && options.lineExport;
+        const bool offerFiles = options.context && options.context->OfferFilesExport;
+        if (lineFiles)
+            options.lineExport->begin(host.offersDb());
 
         const bool cars = (kind == 1 || kind == 2) &&
                           common::ValNum(host.statusSetting(QStringLiteral("UseCars"), 0)) == 1;
         const bool dates = !options.start.isEmpty() && host.ShowMakeDates() > 0;
         int32_t SchemeTableNo = 1;
         for (const ModuleRef& m : modules) {
-            if (exportMode && options.lineExport) {
-                const ProductionLineExport::Gathered g = options.lineExport->gather(m.offerId, m.modulId);
-                if (!g.ok)
-                    throw std::runtime_error("the production-line data could not be gathered");
-                if (options.robotOnly == -1 && !g.robot) {
+            if (lineFiles) {
+                const ProductionLineExport::Gathered g = options.lineExport->gather(m.offerId, m.modulId, offerFiles);
+                using G = ProductionLineExport::Gathered::Status;
+                if (g.status == G::Failed)
+                    throw std::runtime_error(g.error.isEmpty() ? "the production-line data could not be gathered"
+                                                               : g.error.toStdString());
+                // One module the offers database lacks must not cost the
+                // order every other module's files.
+                if (g.status == G::NoRow) {
+                    r.noRow.append(m);
+                    continue;
+                }
+                if (g.Modul_Robot == 1 && options.context)
+                    options.context->RobotModulesFound = true;
+                if (!g.priceComplete)
+                    r.linePriceIncomplete.append(m);
+                if (options.robotOnly == -1 && g.Modul_Robot == 0) {
                     r.notRobot.append(m);
                     continue;
                 }
@@ -165,10 +182,15 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
             if (!priced.ok)
                 throw std::runtime_error("the report tables could not be priced");
         }
-        if (exportMode && options.lineExport && !options.lineExport->write(selection))
-            throw std::runtime_error("the production-line files could not be written");
-        r.status = r.failed.isEmpty() && r.skipped.isEmpty() ? GenReportResult::Status::Completed
-                                                             : GenReportResult::Status::Incomplete;
+        if (lineFiles && offerFiles) {
+            QString error;
+            if (!options.lineExport->write(selection, &error))
+                throw std::runtime_error(error.isEmpty() ? "the production-line files could not be written"
+                                                         : error.toStdString());
+        }
+        r.status = r.failed.isEmpty() && r.skipped.isEmpty() && r.noRow.isEmpty() && r.linePriceIncomplete.isEmpty()
+                       ? GenReportResult::Status::Completed
+                       : GenReportResult::Status::Incomplete;
     } catch (const std::exception& e) {
         stop(GenReportResult::Status::Failed, QString::fromUtf8(e.what()));
     } catch (...) {

@@ -20,6 +20,8 @@ class Database;
 
 namespace vx::reports {
 
+class ReportRun;
+
 struct ModuleRef {
     int32_t offerId = 0;
     int32_t modulId = 0;
@@ -98,18 +100,33 @@ public:
     virtual void appendEnd() = 0;
 };
 
-// The production-line files of the automatic export mode.
+// The production-line offer files of the automatic export mode: gathered
+// module by module before each opens, written after the last.
 class ProductionLineExport {
 public:
     virtual ~ProductionLineExport() = default;
     struct Gathered {
-        bool ok = false;
-        bool robot = false;  // Modul_Robot is not 0
+        enum class Status {
+            Gathered,
+            NoRow,   // the module has no row in the offers database (a notice says so): leave it out
+            Failed,  // a read failed: the run ends (error says why)
+        } status = Status::Failed;
+        // The module's Modul_Robot as a whole number: 1 a robot-line module,
+        // 0 (or missing) none, left out by a robot-only run.
+        int32_t Modul_Robot = 0;
+        // False: the price line holds what the price scheme gave before a
+        // failure (logged).
+        bool priceComplete = true;
+        QString error;
     };
-    virtual Gathered gather(int32_t offerId, int32_t modulId) = 0;
-    // Writes the files under the selection's name when the production order
-    // asked for them; false on a failure (logged).
-    virtual bool write(const QString& selection) = 0;
+    // A run starts: whatever an earlier run gathered is dropped.
+    virtual void begin(db::Database* offersDb) = 0;
+    // The module's robot line, and with OfferFilesExport its price and
+    // contents lines.
+    virtual Gathered gather(int32_t offerId, int32_t modulId, bool OfferFilesExport) = 0;
+    // Writes the files under the selection's name. False on a failure, with
+    // *error naming it; files written before it stay.
+    virtual bool write(const QString& selection, QString* error) = 0;
 };
 
 struct GenReportOptions {
@@ -120,13 +137,17 @@ struct GenReportOptions {
     QString start;             // production start date; empty: no dates
     QString period;
     SchemeDocumentWriter* document = nullptr;   // not built yet: kind 4 is not available
-    ProductionLineExport* lineExport = nullptr; // not built yet: nothing gathered
+    ProductionLineExport* lineExport = nullptr; // none: nothing gathered
+    // The caller's report run: its OfferFilesExport asks for the offer files;
+    // its RobotModulesFound is set when a robot-line module is met (the run
+    // never clears it). None: no files, and the robot flag is not kept.
+    ReportRun* context = nullptr;
 };
 
 struct GenReportResult {
     enum class Status {
         Completed,     // every module's rows are in the report tables
-        Incomplete,    // some modules failed or left items out (see failed, skipped)
+        Incomplete,    // some modules failed or left items out (see failed, skipped, noRow, linePriceIncomplete)
         Refused,       // a bad selection, or a run already going: nothing changed
         NotAvailable,  // the document or production-line part is not built: nothing run
         Failed,        // the run ended at an error (logged); the user's module is back
@@ -135,6 +156,8 @@ struct GenReportResult {
     QList<ModuleRef> run;        // modules whose rows went into the report tables, in order
     QList<ModuleRef> failed;     // opened, filled or stamped without success
     QList<ModuleRef> notRobot;   // left out by the robot-only flag
+    QList<ModuleRef> noRow;      // left out: no row in the offers database (a notice names them)
+    QList<ModuleRef> linePriceIncomplete;  // their offer-file price lines hold partial values (logged)
     QList<ReportSkippedItem> skipped;
     bool userModuleSaved = false;  // the open module was saved before the run
 };

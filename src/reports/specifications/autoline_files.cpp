@@ -40,8 +40,26 @@ struct Failure : std::runtime_error {
     explicit Failure(const QString& m) : std::runtime_error(m.toStdString()) {}
 };
 
-// A field that cannot split its line: ";" -> ",", each line break -> a blank.
-QString fieldText(const QString& value, QStringList& changed)
+QString number(const QVariant& v, QChar sep)
+{
+    return v.isNull() ? QString() : vb::Str(v.toDouble(), sep);
+}
+
+bool makeFolder(const QString& path, QString* error)
+{
+    if (QFileInfo(path).isDir())
+        return true;
+    // Only the last level: a missing parent is the user's typing error.
+    if (QDir().mkdir(path))
+        return true;
+    if (error)
+        *error = QStringLiteral("the folder %1 could not be created").arg(QDir::toNativeSeparators(path));
+    return false;
+}
+
+}  // namespace
+
+QString autoLineField(const QString& value, QStringList& changed)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')))
@@ -54,21 +72,54 @@ QString fieldText(const QString& value, QStringList& changed)
     return v;
 }
 
-QString number(const QVariant& v, QChar sep)
+QString autoLineFileName(const QString& ReportTitle)
 {
-    return v.isNull() ? QString() : vb::Str(v.toDouble(), sep);
+    // The selection names the files; it must not lead out of their folder.
+    if (ReportTitle.isEmpty() || ReportTitle.contains(QLatin1Char('/')) || ReportTitle.contains(QLatin1Char('\\')) ||
+        ReportTitle == QLatin1String(".") || ReportTitle == QLatin1String(".."))
+        return {};
+    return ReportTitle + QStringLiteral(".csv");
 }
 
-void makeFolder(const QString& path)
+QString autoLineFolder(SpecificationHost& host, QString* error)
 {
-    if (QFileInfo(path).isDir())
-        return;
-    // Only the last level: a missing parent is the user's typing error.
-    if (!QDir().mkdir(path))
-        throw Failure(QStringLiteral("the folder %1 could not be created").arg(QDir::toNativeSeparators(path)));
+    // The default in the system's own separators: a backslash glued on
+    // would name a sibling of the program folder where it separates nothing.
+    const QString byDefault = QDir::toNativeSeparators(QDir(host.programFolder()).filePath(QStringLiteral("Export")));
+    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(
+        host.statusSetting(QStringLiteral("ExportAutoLineDir"), byDefault).toString()));
+    if (!QFileInfo(folder).isDir()) {
+        if (!makeFolder(folder, error))
+            return {};
+        for (const QString& sub : autoLineSubfolders())
+            if (!makeFolder(folder + QLatin1Char('/') + sub, error))
+                return {};
+    }
+    return folder;
 }
 
-}  // namespace
+bool putAutoLineFile(const QString& folder, const QString& sub, const QString& fileName, const QStringList& lines,
+                     const QString& codePage, AutoLineResult& result, QString* error)
+{
+    const QString dir = folder + QLatin1Char('/') + sub;
+    const QString path = dir + QLatin1Char('/') + fileName;
+    if (lines.isEmpty()) {
+        // An earlier order's list must not stand for this one.
+        if (!QFileInfo::exists(path))
+            return true;
+        if (!QFile::remove(path)) {
+            if (error)
+                *error = QStringLiteral("%1 could not be removed").arg(QDir::toNativeSeparators(path));
+            return false;
+        }
+        result.removed << path;
+        return true;
+    }
+    if (!makeFolder(dir, error) || !files::writeLegacyTextFile(path, lines, codePage, error))
+        return false;
+    result.written << path;
+    return true;
+}
 
 AutoLineResult ExportAutoLineFiles(db::Database& workDb, const QString& ReportTitle, int16_t ChangeIdChoice,
                                    const std::function<QString(int)>& printRep, SpecificationHost& host)
@@ -93,7 +144,7 @@ AutoLineResult ExportAutoLineFiles(db::Database& workDb, const QString& ReportTi
                 f << (sized ? QString() : g.s8);
                 f << (sized || !source.groupColumn ? QString() : g.s9);
                 for (QString& field : f)
-                    field = fieldText(field, result.changed);
+                    field = autoLineField(field, result.changed);
                 lines << f.join(QLatin1Char(';'));
             }
         }
@@ -102,40 +153,19 @@ AutoLineResult ExportAutoLineFiles(db::Database& workDb, const QString& ReportTi
             header << (printRep ? printRep(n) : QString());
         const QString headerLine = QLatin1Char('#') + header.join(QLatin1Char(';'));
 
-        // The selection names the files; it must not lead out of their folder.
-        if (ReportTitle.isEmpty() || ReportTitle.contains(QLatin1Char('/')) || ReportTitle.contains(QLatin1Char('\\')) ||
-            ReportTitle == QLatin1String(".") || ReportTitle == QLatin1String(".."))
+        const QString fileName = autoLineFileName(ReportTitle);
+        if (fileName.isEmpty())
             throw Failure(QStringLiteral("the selection \"%1\" cannot name a file").arg(ReportTitle));
-        const QString fileName = ReportTitle + QStringLiteral(".csv");
-
-        const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(
-            host.statusSetting(QStringLiteral("ExportAutoLineDir"),
-                               QString(host.programFolder() + QStringLiteral("\\Export")))
-                .toString()));
-        if (!QFileInfo(folder).isDir()) {
-            makeFolder(folder);
-            for (const QString& sub : autoLineSubfolders())
-                makeFolder(folder + QLatin1Char('/') + sub);
-        }
+        QString error;
+        const QString folder = autoLineFolder(host, &error);
+        if (folder.isEmpty())
+            throw Failure(error);
         for (const KindFolder& k : kKinds) {
             const QStringList& lines = texts[static_cast<size_t>(k.kind)];
-            const QString sub = folder + QLatin1Char('/') + QLatin1String(k.folder);
-            const QString path = sub + QLatin1Char('/') + fileName;
-            if (lines.isEmpty()) {
-                // An earlier order's list must not stand for this one.
-                if (QFileInfo::exists(path)) {
-                    if (!QFile::remove(path))
-                        throw Failure(QStringLiteral("%1 could not be removed").arg(QDir::toNativeSeparators(path)));
-                    result.removed << path;
-                }
-                continue;
-            }
-            makeFolder(sub);
-            QString error;
-            if (!files::writeLegacyTextFile(path, QStringList{headerLine, QString()} + lines + QStringList{QString()},
-                                            host.codePage(), &error))
+            const QStringList file =
+                lines.isEmpty() ? QStringList() : QStringList{headerLine, QString()} + lines + QStringList{QString()};
+            if (!putAutoLineFile(folder, QLatin1String(k.folder), fileName, file, host.codePage(), result, &error))
                 throw Failure(error);
-            result.written << path;
         }
         if (!result.changed.isEmpty())
             host.log((printRep ? printRep(451) : QString()) + result.changed.join(QStringLiteral(" | ")), 5003);

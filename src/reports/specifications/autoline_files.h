@@ -28,6 +28,32 @@ struct AutoLineResult {
     QStringList changed;      // values whose ";" or line breaks were replaced
 };
 
+// What every file of the export folder shares (the material files
+// here, the offer files of the scheme run).
+
+// A value as one field of a ";"-separated line: ";" becomes "," and each
+// line break a blank, so no field shifts; a value so changed is added to
+// changed once, for the notice that lists them.
+QString autoLineField(const QString& value, QStringList& changed);
+
+// The files' name for the selection, "<selection>.csv"; empty when the
+// selection cannot name a file inside its folder (empty, "." or "..", or
+// holding a path separator).
+QString autoLineFileName(const QString& ReportTitle);
+
+// The export folder: the setting "ExportAutoLineDir", by default the program
+// folder's Export. A missing folder is made with its eight subfolders (its
+// parent must exist). Empty, with *error naming it, when it cannot be made.
+QString autoLineFolder(SpecificationHost& host, QString* error);
+
+// One file of the export folder: lines written into folder/sub/fileName (the
+// subfolder made when missing) and the path added to result.written; with no
+// lines, an older file of that name removed (result.removed), so the line
+// never reads an earlier order's list. False with *error when the folder,
+// the write or the removal failed; the older file then stays as it was.
+bool putAutoLineFile(const QString& folder, const QString& sub, const QString& fileName, const QStringList& lines,
+                     const QString& codePage, AutoLineResult& result, QString* error);
+
 // ExportAutoLineFiles. printRep gives language texts of Print_Rep (the
 // header's eight column names). A value's ";" becomes "," and a line break
 // a blank, so no field shifts (a notice lists such values); a kind with

@@ -4,13 +4,17 @@
 
 #include "reports/schemes/gen_report.h"
 
+#include "reports/run/report_run.h"
+
 #include "database/structure_source.h"
 #include "platform/db/database.h"
 #include "platform/db/db_types.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace vx::reports;
@@ -410,27 +414,45 @@ TEST_F(GenReportTest, TheSchemeDocumentGetsEachModuleOnItsOwnTables)
 
 struct RecordingExport : ProductionLineExport {
     QStringList& calls;
-    QList<ModuleRef> robots;
+    QHash<QString, int32_t> robot;  // "offer/module" -> Modul_Robot; others 0
+    QList<ModuleRef> noRow;
+    QList<ModuleRef> partialPrice;
+    ModuleRef failAt{-1, -1};
+    QString writeError;  // not empty: the write fails with it
     explicit RecordingExport(QStringList& c) : calls(c) {}
-    Gathered gather(int32_t o, int32_t m) override
+    void begin(vx::db::Database*) override { calls << QStringLiteral("begin files"); }
+    Gathered gather(int32_t o, int32_t m, bool OfferFilesExport) override
     {
-        calls << QStringLiteral("gather %1/%2").arg(o).arg(m);
-        return {true, robots.contains(ModuleRef{o, m})};
+        calls << QStringLiteral("gather %1/%2%3").arg(o).arg(m).arg(OfferFilesExport ? " with prices" : "");
+        Gathered g;
+        g.status = ModuleRef{o, m} == failAt      ? Gathered::Status::Failed
+                   : noRow.contains(ModuleRef{o, m}) ? Gathered::Status::NoRow
+                                                     : Gathered::Status::Gathered;
+        if (g.status == Gathered::Status::Failed)
+            g.error = QStringLiteral("no such table: AddCostsList");
+        g.Modul_Robot = robot.value(QStringLiteral("%1/%2").arg(o).arg(m), 0);
+        g.priceComplete = !partialPrice.contains(ModuleRef{o, m});
+        return g;
     }
-    bool write(const QString& selection) override
+    bool write(const QString& selection, QString* error) override
     {
         calls << QStringLiteral("write files ") + selection;
-        return true;
+        if (!writeError.isEmpty())
+            *error = writeError;
+        return writeError.isEmpty();
     }
 };
 
 TEST_F(GenReportTest, TheRobotOnlyFlagCountsOnlyInTheAutomaticExportMode)
 {
     RecordingExport line(host.calls);
-    line.robots = {{12, 2}};
+    line.robot = {{"12/2", 1}};
+    ReportRun context;
+    context.OfferFilesExport = true;
     GenReportOptions o;
     o.robotOnly = -1;
     o.lineExport = &line;
+    o.context = &context;
 
     // Outside the mode nothing is gathered or left out.
     GenReportResult r = run(QStringLiteral("12"), o);
@@ -452,6 +474,110 @@ TEST_F(GenReportTest, TheRobotOnlyFlagCountsOnlyInTheAutomaticExportMode)
     r = run(QStringLiteral("12"), o);
     EXPECT_EQ(r.status, Status::NotAvailable);
     EXPECT_TRUE(host.calls.isEmpty());
+}
+
+TEST_F(GenReportTest, TheOfferFilesFollowTheCallersRunContext)
+{
+    RecordingExport line(host.calls);
+    line.robot = {{"12/1", 2}, {"12/2", 1}};
+    host.exportMode = true;
+    struct Case {
+        const char* name;
+        bool hasContext;
+        bool OfferFilesExport;
+        bool foundBefore;
+        const char* selection;
+        QString gathered;  // the gather call of module 12/1
+        bool written;
+        bool foundAfter;
+    };
+    const Case cases[] = {
+        {"the production order's gathering run", true, true, false, "12", "gather 12/1 with prices", true, true},
+        {"another run in the mode gathers the robot lines only", true, false, false, "12", "gather 12/1", false, true},
+        {"Modul_Robot 2 is no robot module", true, true, false, "12(1)", "gather 12/1 with prices", true, false},
+        {"the run never clears the flag", true, true, true, "12(1)", "gather 12/1 with prices", true, true},
+        {"without a context nothing is written", false, false, false, "12", "gather 12/1", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportRun context;
+        context.OfferFilesExport = c.OfferFilesExport;
+        context.RobotModulesFound = c.foundBefore;
+        GenReportOptions o;
+        o.lineExport = &line;
+        o.context = c.hasContext ? &context : nullptr;
+        host.calls.clear();
+        const GenReportResult r = run(QString::fromLatin1(c.selection), o);
+        EXPECT_EQ(r.status, Status::Completed);
+        EXPECT_EQ(host.calls.filter(QStringLiteral("files")).value(0), QStringLiteral("begin files"));
+        EXPECT_EQ(host.calls.filter(QStringLiteral("gather")).value(0), c.gathered);
+        EXPECT_EQ(host.calls.contains(QStringLiteral("write files ") + QLatin1String(c.selection)), c.written);
+        EXPECT_EQ(context.RobotModulesFound, c.foundAfter);
+        // Each module is gathered before it opens.
+        EXPECT_EQ(host.calls.indexOf(c.gathered) + 1, host.calls.indexOf(QStringLiteral("open 12/1")));
+    }
+}
+
+TEST_F(GenReportTest, AModuleWithoutItsRowIsLeftOutAndTheOthersRun)
+{
+    RecordingExport line(host.calls);
+    line.noRow = {{12, 2}};
+    host.exportMode = true;
+    ReportRun context;
+    context.OfferFilesExport = true;
+    GenReportOptions o;
+    o.lineExport = &line;
+    o.context = &context;
+    const GenReportResult r = run(QStringLiteral("12(1,2,3)"), o);
+    EXPECT_EQ(r.status, Status::Incomplete);
+    EXPECT_EQ(r.noRow, (QList<ModuleRef>{{12, 2}}));
+    EXPECT_EQ(r.run, (QList<ModuleRef>{{12, 1}, {12, 3}}));
+    EXPECT_EQ(host.opened(), (QStringList{"open 12/1", "open 12/3"}));
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("write files 12(1,2,3)")));
+    EXPECT_TRUE(host.logged.isEmpty()) << "the notice is the gathering's own";
+}
+
+TEST_F(GenReportTest, FailuresOfTheOfferFilesReachTheCaller)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RecordingExport&)> arrange;
+        Status status;
+        QString reason;
+        bool written;
+    };
+    const Case cases[] = {
+        {"a gathering that fails ends the run", [](RecordingExport& l) { l.failAt = {12, 2}; }, Status::Failed,
+         QStringLiteral("no such table: AddCostsList"), false},
+        {"a file that cannot be written ends it", [](RecordingExport& l) { l.writeError = QStringLiteral("disk full"); },
+         Status::Failed, QStringLiteral("disk full"), true},
+        {"a price the scheme could not finish is marked", [](RecordingExport& l) { l.partialPrice = {{12, 1}}; },
+         Status::Incomplete, QString(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.calls.clear();
+        host.logged.clear();
+        RecordingExport line(host.calls);
+        c.arrange(line);
+        host.exportMode = true;
+        ReportRun context;
+        context.OfferFilesExport = true;
+        GenReportOptions o;
+        o.lineExport = &line;
+        o.context = &context;
+        const GenReportResult r = run(QStringLiteral("12(1,2)"), o);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_EQ(host.calls.contains(QStringLiteral("write files 12(1,2)")), c.written);
+        if (c.status == Status::Failed)
+            EXPECT_EQ(host.logged, QStringList{QStringLiteral("Error Gen_Report:  - ") + c.reason});
+        else
+            EXPECT_EQ(r.linePriceIncomplete, (QList<ModuleRef>{{12, 1}}));
+        // The user's module comes back however the run ended.
+        EXPECT_EQ(host.calls.filter(QStringLiteral("put back")).size(), 1);
+        EXPECT_EQ((ModuleRef{host.curOffer, host.curModul}), (ModuleRef{7, 1}));
+    }
 }
 
 }  // namespace

@@ -146,11 +146,13 @@ TEST_F(AutoLine, FolderRules)
     EXPECT_TRUE(host.withCode(0)[0].contains(QDir::toNativeSeparators(deep)));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("no"))));
 
-    // A default folder under the program folder.
+    // A default folder under the program folder, in the system's separators.
+    ASSERT_TRUE(QDir(exportDir).removeRecursively());
     host.settings.remove(QStringLiteral("ExportAutoLineDir"));
     ASSERT_TRUE(exportFiles().ok);
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Export/materials/12(3,4).csv"))));
-    EXPECT_EQ(host.settings.value(QStringLiteral("ExportAutoLineDir")).toString(), folder.path() + QStringLiteral("\\Export"));
+    EXPECT_EQ(host.settings.value(QStringLiteral("ExportAutoLineDir")).toString(),
+              QDir::toNativeSeparators(folder.filePath(QStringLiteral("Export"))));
 }
 
 TEST_F(AutoLine, AFailingWriteLeavesThatFileAndIsLogged)
