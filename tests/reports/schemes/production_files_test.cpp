@@ -15,7 +15,7 @@
 #include "platform/files/legacy_text_file.h"
 #include "platform/settings/settings_store.h"
 #include "support/temp_program_folder.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +109,7 @@ protected:
     }
     static QByteArray golden(const char* name)
     {
-        return bytes(QStringLiteral(VX_FIXTURES_DIR "/reports/offer_files/") + QLatin1String(name));
+        return bytes(vx::test::fixturesDir() + QStringLiteral("/reports/offer_files/") + QLatin1String(name));
     }
     // The data lines of a file, its headers and closing empty line left out.
     QStringList dataLines(const QString& path, int headers) const
