@@ -1,6 +1,7 @@
 #include "admin/conv_model.h"
 
 #include "admin/admin_commands.h"
+#include "admin/conv_batch.h"
 #include "admin/languages_workbook.h"
 #include "platform/office/result_output.h"
 #include "platform/office/workbook.h"
@@ -955,13 +956,19 @@ int ConvModel::Command18_Click(const QString& folder)
     services.title = adminTitle();
     vx::common::ProgramState* st = &m_ctx.state;
     services.now = [st] { return st->now(); };
-    const QDir dir(QDir::fromNativeSeparators(folder));
-    int checked = 0;
-    for (const QString& name : dir.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name)) {
-        vx::database::TestDatabases(dir.filePath(name), true, false, services);
-        ++checked;
-    }
-    return checked;
+    return convDir(folder, services);
+}
+
+VersionTestServices ConvModel::versionTestServices() const
+{
+    VersionTestServices s;
+    s.dialogs = &m_ctx.dialogs;
+    s.programFolder = m_ctx.state.ProgramFolder;
+    const vx::common::ProgramState* st = &m_ctx.state;
+    s.text = [st](int number) { return vx::common::LangText(*st, QStringLiteral("Convert_VarFunction"), number); };
+    s.now = [st] { return st->now(); };
+    s.programVersion = QStringLiteral(VX_PROGRAM_VERSION);
+    return s;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "admin/admin_context.h"
 #include "admin/admin_password.h"
 #include "admin/config_tree.h"
+#include "admin/version_test.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -188,10 +189,16 @@ public:
     // Install a database by internet: starts this program again with
     // "10 2" and ends this one at once, whatever the start gave. true: end.
     bool Command16_Click();
-    // Upgrade the databases of a folder: each "*.mdb" file of folder passes
-    // the structure check with the upgrade allowed (the user asked for each).
-    // Returns the files checked.
+    // Upgrade the databases of a folder (convDir): each "*.mdb" file of
+    // folder passes the structure check with the upgrade allowed (the user
+    // asked for each); the upgrade's own backups are passed over. Returns the
+    // files checked.
     int Command18_Click(const QString& folder);
+
+    // What the version test of the catalogue table import needs: this
+    // window's dialogs, the texts of "Convert_VarFunction", the program
+    // folder's Convert.log, the clock and the program's version.
+    VersionTestServices versionTestServices() const;
 
     // The folder buttons ("..." beside a folder field): the chosen folder
     // into the field; a cancel leaves what was typed. Names: the buttons
