@@ -192,7 +192,34 @@ void ConvModel::SaveTreeOption()
     }
 }
 
-ConvModel::ConvModel(AdminContext ctx) : m_ctx(ctx), m_tree(ctx) {}
+ConvModel::ConvModel(AdminContext ctx) : m_ctx(ctx), m_tree(ctx)
+{
+    m_tree.convertOlder = [this](int index, int, const QString& path) { return Convert6To7_Click(index, path).converted; };
+}
+
+ConvertOlderResult ConvModel::Convert6To7_Click(int config, const QString& source)
+{
+    const auto& configs = m_tree.configurations();
+    QStringList targets;
+    if (config >= 0 && config < configs.size())
+        for (const QString& p : configs.at(config).paths)
+            targets << p;
+    ConvertOlder command(m_ctx, converter, copyDatabaseInto, targets);
+    const ConvertOlderResult r = command.run(source);
+    if (!r.converted || r.destination == ConvertDestination::Append || config < 0 || config >= configs.size())
+        return r;
+    const int kind = QStringList{QStringLiteral("catalog"), QStringLiteral("offers"), QStringLiteral("glasses"),
+                                 QStringLiteral("store")}
+                         .indexOf(r.kind);
+    const QString form = QString::fromLatin1(kConvertOlderTexts);
+    if (kind >= 0
+        && m_ctx.dialogs.msgBox(vx::common::LangText(m_ctx.state, form, 18) + QDir::toNativeSeparators(r.resultPath)
+                                    + vx::common::LangText(m_ctx.state, form, 23),
+                                vx::ui::vbYesNo + vx::ui::vbQuestion, adminTitle())
+               == vx::ui::vbYes)
+        m_tree.setPath(config, kind, r.resultPath);
+    return r;
+}
 
 QString ConvModel::text(int number) const
 {

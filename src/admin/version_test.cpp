@@ -18,12 +18,12 @@
 
 namespace vx::admin {
 
-namespace {
+namespace versiontest {
 
 using vx::db::Database;
 using vx::db::DbError;
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kReportBreak = QStringLiteral("\r\n");
 
 bool isVersion7Marker(const QString& marker)
 {
@@ -95,7 +95,9 @@ void removeWithJournals(const QString& file)
         QFile::remove(file + QLatin1String(suffix));
 }
 
-}  // namespace
+}  // namespace versiontest
+
+using namespace versiontest;
 
 ConvertVarFunction::ConvertVarFunction(VersionTestServices services) : m_s(std::move(services)) {}
 
@@ -122,7 +124,7 @@ QString ConvertVarFunction::logPath() const
 
 void ConvertVarFunction::failureMessage() const
 {
-    message(text(5) + kCrLf + text(6) + logPath() + kCrLf + text(7));
+    message(text(5) + kReportBreak + text(6) + logPath() + kReportBreak + text(7));
 }
 
 QString ConvertVarFunction::BaseTestDBVer(const QString& path)
@@ -132,7 +134,9 @@ QString ConvertVarFunction::BaseTestDBVer(const QString& path)
     try {
         {
             // Only read: the source changes only through a conversion.
-            auto db = Database::open(QDir::fromNativeSeparators(path), Database::OpenMode::ReadOnly);
+            // Opened as its test opens it: a read-only connection would leave
+            // its journal files beside the source. Nothing is written.
+            auto db = Database::open(QDir::fromNativeSeparators(path));
             if (!db->tableExists(QStringLiteral("propertis"))) {
                 message(text(12));
                 return QString();
@@ -166,19 +170,19 @@ void ConvertVarFunction::BaseVersionMessage(double version)
     if (version < 7)
         message(text(9));
     else
-        message(text(10) + kCrLf + text(11));
+        message(text(10) + kReportBreak + text(11));
 }
 
 int ConvertVarFunction::BaseConvertToLast(const QString& path)
 {
     if (message(text(1) + path + text(2), vx::ui::vbYesNo) != vx::ui::vbYes) {
-        message(text(3) + kCrLf + text(4));
+        message(text(3) + kReportBreak + text(4));
         return 1;
     }
     ConvertOK = true;
     m_backup.clear();
     const QDateTime now = m_s.now ? m_s.now() : QDateTime::currentDateTime();
-    ConvLogText = kCrLf + vx::vb::dateTimeText(now) + QStringLiteral("    Convert ver. ") + m_s.programVersion;
+    ConvLogText = kReportBreak + vx::vb::dateTimeText(now) + QStringLiteral("    Convert ver. ") + m_s.programVersion;
     addLine(QStringLiteral("Database=") + path);
     if (path.isEmpty()) {
         BaseSaveToLogFile();
