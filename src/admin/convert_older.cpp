@@ -76,8 +76,6 @@ bool upgradedInPlace(double v)
 
 }  // namespace convertolder
 
-using namespace convertolder;
-
 ChildConverterProgram::ChildConverterProgram(QString program, QString programFolder)
     : m_program(std::move(program)), m_folder(std::move(programFolder))
 {
@@ -152,7 +150,7 @@ OlderDatabase examineDatabase(const QString& path)
     d.jet = isJetFile(path);
     try {
         if (d.jet) {
-            JetPropertis p;
+            convertolder::JetPropertis p;
             vx::mdb::readJet(path, p);
             if (!p.found)
                 throw vx::db::DbError(vx::db::DbError::Kind::NoSuchTable, QStringLiteral("it has no table Propertis"));
@@ -224,7 +222,7 @@ int ConvertOlder::message(const QString& prompt, int buttons) const
 
 QString ConvertOlder::logLine() const
 {
-    return kLineBreak + text(12) + logPath();
+    return convertolder::kLineBreak + text(12) + logPath();
 }
 
 QString ConvertOlder::logPath() const
@@ -234,16 +232,16 @@ QString ConvertOlder::logPath() const
 
 ConvertDestination ConvertOlder::askDestination(const QString& source, const QString& appendTarget)
 {
-    const int first = message(text(4) + QDir::toNativeSeparators(source) + kLineBreak + text(5) + kLineBreak + text(24)
-                              + kLineBreak + text(7), vx::ui::vbYesNoCancel + vx::ui::vbQuestion);
+    const int first = message(text(4) + QDir::toNativeSeparators(source) + convertolder::kLineBreak + text(5) + convertolder::kLineBreak + text(24)
+                              + convertolder::kLineBreak + text(7), vx::ui::vbYesNoCancel + vx::ui::vbQuestion);
     if (first == vx::ui::vbYes)
         return ConvertDestination::InPlace;
     if (first != vx::ui::vbNo)
         return ConvertDestination::None;
     if (appendTarget.isEmpty() || !m_copyInto)
         return ConvertDestination::NewFile;
-    const int second = message(text(25) + kLineBreak + text(6) + QDir::toNativeSeparators(appendTarget)
-                               + kLineBreak + text(7), vx::ui::vbYesNoCancel + vx::ui::vbQuestion);
+    const int second = message(text(25) + convertolder::kLineBreak + text(6) + QDir::toNativeSeparators(appendTarget)
+                               + convertolder::kLineBreak + text(7), vx::ui::vbYesNoCancel + vx::ui::vbQuestion);
     if (second == vx::ui::vbYes)
         return ConvertDestination::NewFile;
     if (second == vx::ui::vbNo)
@@ -261,7 +259,7 @@ ConvertOlderResult ConvertOlder::run(const QString& preset)
             QStringLiteral("Databases (*.mdb);;All files (*)")));
         if (source.isEmpty() || source == QLatin1String("*.mdb"))
             return result;
-    } else if (message(text(19) + QDir::toNativeSeparators(source) + kLineBreak + text(20), vx::ui::vbYesNo + vx::ui::vbQuestion)
+    } else if (message(text(19) + QDir::toNativeSeparators(source) + convertolder::kLineBreak + text(20), vx::ui::vbYesNo + vx::ui::vbQuestion)
                != vx::ui::vbYes) {
         return result;
     }
@@ -270,7 +268,7 @@ ConvertOlderResult ConvertOlder::run(const QString& preset)
     // What the file is decides whether the converter is the road for it.
     const OlderDatabase d = examineDatabase(source);
     if (!d.problem.isEmpty()) {
-        message(text(1) + shown + kLineBreak + d.problem);
+        message(text(1) + shown + convertolder::kLineBreak + d.problem);
         return result;
     }
     if (!d.convertible()) {
@@ -278,11 +276,11 @@ ConvertOlderResult ConvertOlder::run(const QString& preset)
         if (d.version == vx::database::kCurrentVersion)
             message(text(2) + shown);
         else if (d.version > vx::database::kCurrentVersion)
-            message(text(3) + version + kLineBreak + shown);
-        else if (upgradedInPlace(d.version))
-            message(text(21) + version + kLineBreak + shown);
+            message(text(3) + version + convertolder::kLineBreak + shown);
+        else if (convertolder::upgradedInPlace(d.version))
+            message(text(21) + version + convertolder::kLineBreak + shown);
         else
-            message(text(22) + version + kLineBreak + shown);
+            message(text(22) + version + convertolder::kLineBreak + shown);
         return result;
     }
     if (!m_program) {
@@ -319,7 +317,7 @@ ConvertOlderResult ConvertOlder::run(const QString& preset)
         args << QStringLiteral("--dest") << resultPath;
     } else if (where == ConvertDestination::Append) {
         if (!scratch.isValid()) {
-            message(text(13) + shown + kLineBreak + scratch.errorString());
+            message(text(13) + shown + convertolder::kLineBreak + scratch.errorString());
             return result;
         }
         resultPath = QDir(scratch.path()).filePath(QStringLiteral("converted.mdb"));
@@ -343,7 +341,7 @@ ConvertOlderResult ConvertOlder::run(const QString& preset)
     if (where == ConvertDestination::Append) {
         QString error;
         if (!m_copyInto(d.kind, resultPath, appendTarget, &error)) {
-            message(text(17) + QDir::toNativeSeparators(appendTarget) + kLineBreak + error + logLine());
+            message(text(17) + QDir::toNativeSeparators(appendTarget) + convertolder::kLineBreak + error + logLine());
             return result;
         }
         message(text(16) + QDir::toNativeSeparators(appendTarget) + logLine());

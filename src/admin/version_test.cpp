@@ -97,8 +97,6 @@ void removeWithJournals(const QString& file)
 
 }  // namespace versiontest
 
-using namespace versiontest;
-
 ConvertVarFunction::ConvertVarFunction(VersionTestServices services) : m_s(std::move(services)) {}
 
 ConvertVarFunction::~ConvertVarFunction()
@@ -124,7 +122,7 @@ QString ConvertVarFunction::logPath() const
 
 void ConvertVarFunction::failureMessage() const
 {
-    message(text(5) + kReportBreak + text(6) + logPath() + kReportBreak + text(7));
+    message(text(5) + versiontest::kReportBreak + text(6) + logPath() + versiontest::kReportBreak + text(7));
 }
 
 QString ConvertVarFunction::BaseTestDBVer(const QString& path)
@@ -136,29 +134,29 @@ QString ConvertVarFunction::BaseTestDBVer(const QString& path)
             // Only read: the source changes only through a conversion.
             // Opened as its test opens it: a read-only connection would leave
             // its journal files beside the source. Nothing is written.
-            auto db = Database::open(QDir::fromNativeSeparators(path));
+            auto db = vx::db::Database::open(QDir::fromNativeSeparators(path));
             if (!db->tableExists(QStringLiteral("propertis"))) {
                 message(text(12));
                 return QString();
             }
             bool has = false;
-            const QVariant kind = propertisValue(*db, 1, &has);
+            const QVariant kind = versiontest::propertisValue(*db, 1, &has);
             if (!has)
                 return QString();
             marker = kind.isNull() ? QString() : kind.toString();
-            const QVariant v = propertisValue(*db, 2, &has);
+            const QVariant v = versiontest::propertisValue(*db, 2, &has);
             if (!has)
                 return marker;
             version = vx::common::ValNum(v.isNull() ? QString() : v.toString());
         }
-        if (isVersion7Marker(marker)) {
+        if (versiontest::isVersion7Marker(marker)) {
             if (version >= 7 && version < 17)
                 BaseConvertToLast(path);
             else
                 BaseVersionMessage(version);
         }
     } catch (const std::exception& e) {
-        message(QStringLiteral("Error BaseTestDBVer - %1 - %2").arg(errorNumber(e)).arg(describe(e)));
+        message(QStringLiteral("Error BaseTestDBVer - %1 - %2").arg(versiontest::errorNumber(e)).arg(versiontest::describe(e)));
     }
     return marker;
 }
@@ -170,19 +168,19 @@ void ConvertVarFunction::BaseVersionMessage(double version)
     if (version < 7)
         message(text(9));
     else
-        message(text(10) + kReportBreak + text(11));
+        message(text(10) + versiontest::kReportBreak + text(11));
 }
 
 int ConvertVarFunction::BaseConvertToLast(const QString& path)
 {
     if (message(text(1) + path + text(2), vx::ui::vbYesNo) != vx::ui::vbYes) {
-        message(text(3) + kReportBreak + text(4));
+        message(text(3) + versiontest::kReportBreak + text(4));
         return 1;
     }
     ConvertOK = true;
     m_backup.clear();
     const QDateTime now = m_s.now ? m_s.now() : QDateTime::currentDateTime();
-    ConvLogText = kReportBreak + vx::vb::dateTimeText(now) + QStringLiteral("    Convert ver. ") + m_s.programVersion;
+    ConvLogText = versiontest::kReportBreak + vx::vb::dateTimeText(now) + QStringLiteral("    Convert ver. ") + m_s.programVersion;
     addLine(QStringLiteral("Database=") + path);
     if (path.isEmpty()) {
         BaseSaveToLogFile();
@@ -193,9 +191,9 @@ int ConvertVarFunction::BaseConvertToLast(const QString& path)
     try {
         QString why;
         if (!QFileInfo(source).isFile())
-            throw DbError(DbError::Kind::FileMissing, QStringLiteral("The file '%1' does not exist.").arg(path));
-        if (heldOpenElsewhere(source, &why))
-            throw DbError(DbError::Kind::Locked,
+            throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("The file '%1' does not exist.").arg(path));
+        if (versiontest::heldOpenElsewhere(source, &why))
+            throw vx::db::DbError(vx::db::DbError::Kind::Locked,
                           QStringLiteral("The database '%1' is open in another program (%2); close it there first.").arg(path, why));
         // A scratch folder of this run's own, never the program folder.
         if (!m_scratchFolder.isEmpty())
@@ -203,19 +201,19 @@ int ConvertVarFunction::BaseConvertToLast(const QString& path)
         const QString base = m_s.tempFolder.isEmpty() ? QDir::tempPath() : m_s.tempFolder;
         m_scratchFolder = QDir(base).filePath(QStringLiteral("vxconv-") + QUuid::createUuid().toString(QUuid::Id128).left(12));
         if (!QDir().mkpath(m_scratchFolder))
-            throw DbError(DbError::Kind::Io, QStringLiteral("The folder '%1' cannot be made.").arg(m_scratchFolder));
+            throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("The folder '%1' cannot be made.").arg(m_scratchFolder));
         ConvTempPath = QDir::toNativeSeparators(QDir(m_scratchFolder).filePath(QStringLiteral("Convtemp.mdb")));
         const QString scratch = QDir::fromNativeSeparators(ConvTempPath);
         vx::db::compactDatabase(source, scratch);
         addLine(QStringLiteral("CompactDatabase Source = ") + path + QStringLiteral(" Destination = ") + ConvTempPath);
         QString kindWord;
         {
-            auto db = Database::open(scratch, Database::OpenMode::ReadOnly);
+            auto db = vx::db::Database::open(scratch, vx::db::Database::OpenMode::ReadOnly);
             bool has = false;
-            const QVariant marker = propertisValue(*db, 1, &has);
-            kindWord = kindWordOf(marker.isNull() ? QString() : marker.toString());
+            const QVariant marker = versiontest::propertisValue(*db, 1, &has);
+            kindWord = versiontest::kindWordOf(marker.isNull() ? QString() : marker.toString());
             addLine(QStringLiteral("Database type - ") + kindWord);
-            const QVariant v = propertisValue(*db, 2, &has);
+            const QVariant v = versiontest::propertisValue(*db, 2, &has);
             ConvDbVersion = vx::common::ValNum(v.isNull() ? QString() : v.toString());
         }
         if (ConvDbVersion == 0) {
@@ -240,9 +238,9 @@ int ConvertVarFunction::BaseConvertToLast(const QString& path)
         }
     } catch (const std::exception& e) {
         ConvertOK = false;
-        const QString line = QStringLiteral("Error Convert - %1 - %2").arg(errorNumber(e)).arg(describe(e));
+        const QString line = QStringLiteral("Error Convert - %1 - %2").arg(versiontest::errorNumber(e)).arg(versiontest::describe(e));
         addLine(line);
-        message(QStringLiteral("Error BaseConvertToLast - %1 - %2").arg(errorNumber(e)).arg(describe(e)));
+        message(QStringLiteral("Error BaseConvertToLast - %1 - %2").arg(versiontest::errorNumber(e)).arg(versiontest::describe(e)));
         BaseSaveToLogFile();
         return 2;
     }
@@ -273,8 +271,8 @@ void ConvertVarFunction::replaceSource(const QString& source)
         vx::db::compactDatabase(scratch, target);
         QString why;
         // Checked again: someone may have opened it while the copy was made.
-        if (heldOpenElsewhere(source, &why))
-            throw DbError(DbError::Kind::Locked,
+        if (versiontest::heldOpenElsewhere(source, &why))
+            throw vx::db::DbError(vx::db::DbError::Kind::Locked,
                           QStringLiteral("The database '%1' is open in another program (%2); close it there first.")
                               .arg(QDir::toNativeSeparators(source), why));
         vx::db::backupDatabase(source, backup);
@@ -282,10 +280,10 @@ void ConvertVarFunction::replaceSource(const QString& source)
         std::filesystem::rename(std::filesystem::path(target.toStdU16String()),
                                 std::filesystem::path(source.toStdU16String()), ec);
         if (ec)
-            throw DbError(DbError::Kind::Io, QStringLiteral("Cannot put the converted database in place of '%1': %2")
+            throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("Cannot put the converted database in place of '%1': %2")
                                                  .arg(QDir::toNativeSeparators(source), QString::fromStdString(ec.message())));
     } catch (...) {
-        removeWithJournals(target);
+        versiontest::removeWithJournals(target);
         throw;
     }
     m_backup = backup;
@@ -294,11 +292,11 @@ void ConvertVarFunction::replaceSource(const QString& source)
 bool ConvertVarFunction::BaseSetDBVersion(double version)
 {
     try {
-        auto db = Database::open(QDir::fromNativeSeparators(ConvTempPath));
+        auto db = vx::db::Database::open(QDir::fromNativeSeparators(ConvTempPath));
         auto rs = db->openRecordset(QStringLiteral("SELECT id, Value FROM Propertis WHERE id = 2"),
                                     vx::db::RecordsetType::Dynaset);
         if (rs->eof())
-            throw DbError(DbError::Kind::NoCurrentRecord, QStringLiteral("Propertis has no row id 2."));
+            throw vx::db::DbError(vx::db::DbError::Kind::NoCurrentRecord, QStringLiteral("Propertis has no row id 2."));
         rs->edit();
         rs->setValue(QStringLiteral("Value"), vx::vb::Str(version, u'.'));
         rs->update();
@@ -306,7 +304,7 @@ bool ConvertVarFunction::BaseSetDBVersion(double version)
         db->closeWhole();
         return true;
     } catch (const std::exception& e) {
-        message(QStringLiteral("Error BaseSetDBVersion - %1  -  %2").arg(errorNumber(e)).arg(describe(e)));
+        message(QStringLiteral("Error BaseSetDBVersion - %1  -  %2").arg(versiontest::errorNumber(e)).arg(versiontest::describe(e)));
     }
     return false;
 }
@@ -314,7 +312,7 @@ bool ConvertVarFunction::BaseSetDBVersion(double version)
 int ConvertVarFunction::CatalogAssemblyExtendField_H_L()
 {
     try {
-        auto db = Database::open(QDir::fromNativeSeparators(ConvTempPath));
+        auto db = vx::db::Database::open(QDir::fromNativeSeparators(ConvTempPath));
         const vx::db::TableDef def = db->tableDef(QStringLiteral("Kits"));
         vx::db::TableDef wide = def;
         wide.name = def.name + QStringLiteral("_wide");
@@ -331,7 +329,7 @@ int ConvertVarFunction::CatalogAssemblyExtendField_H_L()
             }
         }
         if (found != 2)
-            throw DbError(DbError::Kind::NoSuchField, QStringLiteral("Kits lacks the field R_L or R_H."));
+            throw vx::db::DbError(vx::db::DbError::Kind::NoSuchField, QStringLiteral("Kits lacks the field R_L or R_H."));
         // One rebuild: the columns keep their places, the rows their values.
         auto tx = db->transaction();
         db->createTable(wide);
@@ -343,7 +341,7 @@ int ConvertVarFunction::CatalogAssemblyExtendField_H_L()
         tx.commit();
         db->closeWhole();
     } catch (const std::exception& e) {
-        const QString line = QStringLiteral("CatalogAssemblyExtendField_H_L%1  -  %2").arg(errorNumber(e)).arg(describe(e));
+        const QString line = QStringLiteral("CatalogAssemblyExtendField_H_L%1  -  %2").arg(versiontest::errorNumber(e)).arg(versiontest::describe(e));
         message(line);
         ConvLogText += line;
         return 1;
