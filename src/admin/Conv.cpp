@@ -62,7 +62,7 @@ constexpr Caption kCaptions[] = {
     {"Label28", Caption::Text, 243},   {"CheckUseCars", Caption::Text, 245},
     {"OptimMetalByProfiles", Caption::Text, 253},
     {"Fill_From_Vexlan", Caption::Text, 48}, {"Frame71", Caption::Text, 146}, {"Command6", Caption::Text, 147},
-    {"ImportOldLangCo", Caption::Text, 148}, {"Command16", Caption::Text, 228},
+    {"ImportOldLangCo", Caption::Text, 148}, {"Command16", Caption::Text, 228}, {"Convert6To7", Caption::Text, 123},
 };
 
 // The labels of the controls whose label has a text of its own.
@@ -372,11 +372,11 @@ void Conv::buildControls()
         connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
         commands->addWidget(b);
     }
-    // Older databases wait for the converter.
+    // Older and Jet databases take the converter's road, beside Repair.
     auto* convert = new QPushButton(QStringLiteral("Convert Databases  "));
     convert->setObjectName(QStringLiteral("Convert6To7"));
-    convert->setEnabled(false);
-    convert->setToolTip(QStringLiteral("Conversion of older databases is not available yet"));
+    connect(convert, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("Convert6To7")); });
+    m_controls.insert(convert->objectName(), convert);
     commands->addWidget(convert);
     // Commands the layout keeps hidden; Command18 is also disabled.
     for (const auto& [name, caption] : {std::pair{"Command16", "Install profile database by Internet"},
@@ -714,6 +714,7 @@ void Conv::treeMenu(const QPoint& at)
         add("New_db_prof", 184);
         add("Compact_db", 182);
         add("Repair_Comp", 185);
+        add("Convert6To7", 123);
         // Only for an offers database, and never enabled.
         if (m_model.SelectedDbKind == 1) {
             QAction* clr = menu.addAction(QStringLiteral("Clr"));
@@ -759,6 +760,15 @@ void Conv::Repair_Comp_Click()
         m_model.context().dialogs.msgBox(m_model.text(110), vx::ui::vbOKOnly, adminTitle());
     else
         m_model.context().dialogs.msgBox(QStringLiteral(" Error in repair 4!"), vx::ui::vbOKOnly, adminTitle());
+}
+
+void Conv::Convert6To7_Click()
+{
+    const int config = selectedConfig();
+    m_model.Convert6To7_Click(config);
+    // An append changed the node's database, a new path changed the node.
+    InitTreeCatloges();
+    showDatabases();
 }
 
 void Conv::Compact_db_Click()
@@ -910,6 +920,7 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
          }},
         {QStringLiteral("Command18"), [this, args] { m_model.Command18_Click(args.value(0)); }},
         {QStringLiteral("Command8"), [this] { m_model.Command8_Click(); }},
+        {QStringLiteral("Convert6To7"), [this] { Convert6To7_Click(); }},
         {QStringLiteral("Command6"), [this] {
              if (m_model.Command6_Click())
                  showOldLanguages();

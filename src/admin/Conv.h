@@ -51,6 +51,7 @@ public:
     void Command_Vexlan_browse_Click();
     void New_db_prof_Click();
     void Repair_Comp_Click();
+    void Convert6To7_Click();
     void Compact_db_Click();
     // The archive modes enable their count boxes: Automatic both, Warning
     // the maximum, Disable none.

@@ -1,5 +1,6 @@
 #include "admin/config_tree.h"
 
+#include "admin/convert_older.h"
 #include "common/language_texts.h"
 #include "common/program_state.h"
 #include "common/user_settings.h"
@@ -255,6 +256,13 @@ bool ConfigTree::connect(int index, int kind)
         message(QStringLiteral("The path \"%1\" holds \";\", which a configuration cannot store.").arg(chosen));
         return false;
     }
+    // A Jet file or an older layout takes the converter's road.
+    if (needsConverter(QDir::fromNativeSeparators(chosen))) {
+        if (convertOlder)
+            return convertOlder(index, kind, chosen);
+        message(vx::common::LangText(m_ctx.state, QString::fromLatin1(kConvertOlderTexts), 19) + chosen);
+        return false;
+    }
     try {
         vx::database::UpgradeServices services;
         services.dialogs = &m_ctx.dialogs;
@@ -273,6 +281,13 @@ bool ConfigTree::connect(int index, int kind)
         message(text(91) + describe(e));
     }
     return false;
+}
+
+void ConfigTree::setPath(int index, int kind, const QString& path)
+{
+    if (index < 0 || index >= m_configs.size() || kind < 0 || kind > 3)
+        return;
+    m_configs[index].paths[size_t(kind)] = QDir::toNativeSeparators(path);
 }
 
 QString ConfigTree::withMdbExtension(const QString& path)

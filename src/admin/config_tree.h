@@ -82,6 +82,14 @@ public:
     static QString kindWord(int kind);
     static QString settingKey(int kind);
 
+    // Points database kind of configuration index at path (a result of
+    // the conversion the user chose to take).
+    void setPath(int index, int kind, const QString& path);
+    // Connect on a file only the converter can bring in (a Jet file, an
+    // older layout) hands it here instead: (index, kind, path); true when
+    // the tree changed. Unset: such a file is refused with a message.
+    std::function<bool(int index, int kind, const QString& path)> convertOlder;
+
     // The random part of a new database's proposed name (0..10000);
     // replaceable by tests.
     std::function<int()> randomNumber;

@@ -1,6 +1,7 @@
 #include "admin/conv_model.h"
 
 #include "admin/admin_commands.h"
+#include "admin/conv_batch.h"
 #include "admin/languages_workbook.h"
 #include "platform/office/result_output.h"
 #include "platform/office/workbook.h"
@@ -191,7 +192,34 @@ void ConvModel::SaveTreeOption()
     }
 }
 
-ConvModel::ConvModel(AdminContext ctx) : m_ctx(ctx), m_tree(ctx) {}
+ConvModel::ConvModel(AdminContext ctx) : m_ctx(ctx), m_tree(ctx)
+{
+    m_tree.convertOlder = [this](int index, int, const QString& path) { return Convert6To7_Click(index, path).converted; };
+}
+
+ConvertOlderResult ConvModel::Convert6To7_Click(int config, const QString& source)
+{
+    const auto& configs = m_tree.configurations();
+    QStringList targets;
+    if (config >= 0 && config < configs.size())
+        for (const QString& p : configs.at(config).paths)
+            targets << p;
+    ConvertOlder command(m_ctx, converter, copyDatabaseInto, targets);
+    const ConvertOlderResult r = command.run(source);
+    if (!r.converted || r.destination == ConvertDestination::Append || config < 0 || config >= configs.size())
+        return r;
+    const int kind = QStringList{QStringLiteral("catalog"), QStringLiteral("offers"), QStringLiteral("glasses"),
+                                 QStringLiteral("store")}
+                         .indexOf(r.kind);
+    const QString form = QString::fromLatin1(kConvertOlderTexts);
+    if (kind >= 0
+        && m_ctx.dialogs.msgBox(vx::common::LangText(m_ctx.state, form, 18) + QDir::toNativeSeparators(r.resultPath)
+                                    + vx::common::LangText(m_ctx.state, form, 23),
+                                vx::ui::vbYesNo + vx::ui::vbQuestion, adminTitle())
+               == vx::ui::vbYes)
+        m_tree.setPath(config, kind, r.resultPath);
+    return r;
+}
 
 QString ConvModel::text(int number) const
 {
@@ -955,13 +983,19 @@ int ConvModel::Command18_Click(const QString& folder)
     services.title = adminTitle();
     vx::common::ProgramState* st = &m_ctx.state;
     services.now = [st] { return st->now(); };
-    const QDir dir(QDir::fromNativeSeparators(folder));
-    int checked = 0;
-    for (const QString& name : dir.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name)) {
-        vx::database::TestDatabases(dir.filePath(name), true, false, services);
-        ++checked;
-    }
-    return checked;
+    return convDir(folder, services);
+}
+
+VersionTestServices ConvModel::versionTestServices() const
+{
+    VersionTestServices s;
+    s.dialogs = &m_ctx.dialogs;
+    s.programFolder = m_ctx.state.ProgramFolder;
+    const vx::common::ProgramState* st = &m_ctx.state;
+    s.text = [st](int number) { return vx::common::LangText(*st, QStringLiteral("Convert_VarFunction"), number); };
+    s.now = [st] { return st->now(); };
+    s.programVersion = QStringLiteral(VX_PROGRAM_VERSION);
+    return s;
 }
 
 namespace {

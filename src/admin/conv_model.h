@@ -6,6 +6,8 @@
 #include "admin/admin_context.h"
 #include "admin/admin_password.h"
 #include "admin/config_tree.h"
+#include "admin/convert_older.h"
+#include "admin/version_test.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -71,6 +73,9 @@ enum ConvTab {
 class ConvModel {
 public:
     explicit ConvModel(AdminContext ctx);
+    // The tree calls back into this model.
+    ConvModel(const ConvModel&) = delete;
+    ConvModel& operator=(const ConvModel&) = delete;
 
     // The load: opens what the start-up has not, imports an earlier
     // installation's rows, fills every value from the settings (a stored
@@ -188,10 +193,26 @@ public:
     // Install a database by internet: starts this program again with
     // "10 2" and ends this one at once, whatever the start gave. true: end.
     bool Command16_Click();
-    // Upgrade the databases of a folder: each "*.mdb" file of folder passes
-    // the structure check with the upgrade allowed (the user asked for each).
-    // Returns the files checked.
+    // Upgrade the databases of a folder (convDir): each "*.mdb" file of
+    // folder passes the structure check with the upgrade allowed (the user
+    // asked for each); the upgrade's own backups are passed over. Returns the
+    // files checked.
     int Command18_Click(const QString& folder);
+
+    // Convert Databases: an older or Jet database picked by the user (or
+    // given by Connect) converted by the converter program in place, into
+    // a new file, or appended into configuration config's database of its
+    // kind; then the offer to point that configuration's node at the result.
+    ConvertOlderResult Convert6To7_Click(int config, const QString& source = QString());
+    // The converter program; null: Convert Databases says it cannot start.
+    ConverterProgram* converter = nullptr;
+    // The append into a database of the same kind; null: not offered.
+    CopyDatabaseInto copyDatabaseInto;
+
+    // What the version test of the catalogue table import needs: this
+    // window's dialogs, the texts of "Convert_VarFunction", the program
+    // folder's Convert.log, the clock and the program's version.
+    VersionTestServices versionTestServices() const;
 
     // The folder buttons ("..." beside a folder field): the chosen folder
     // into the field; a cancel leaves what was typed. Names: the buttons

@@ -4,6 +4,7 @@
 #include "admin/LogFrm.h"
 #include "admin/answer_script.h"
 #include "admin/conv_model.h"
+#include "admin/convert_older.h"
 #include "common/program_state.h"
 #include "common/running_program.h"
 #include "common/user_settings.h"
@@ -95,7 +96,11 @@ int runOstrel(int argc, char** argv)
     if (!script)
         opener = vx::sys::makeDesktopOpener();
     model.opener = opener.get();
+    ChildConverterProgram converter(vx::sys::siblingProgramPath(QStringLiteral("quorbit10")), folder);
+    model.converter = &converter;
     Conv window(model);
+    // The window paints while the converter runs, but takes no input.
+    converter.onRunning = [&window](bool running) { window.setEnabled(!running); };
     QObject::connect(&window, &Conv::closed, &app, &QCoreApplication::quit);
     auto open = [&](Access access) {
         model.setPassword(login.password());

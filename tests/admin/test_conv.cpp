@@ -357,10 +357,12 @@ TEST_F(ConvTest, TheWindowOpensWithItsTextsAndLimitedAccessLeavesOnlyTheDatabase
     EXPECT_EQ(offers->property("problem").toString(), QStringLiteral("a database of another kind"));
     EXPECT_EQ(glazing->property("problem").toString(), QString());
     EXPECT_TRUE(glazing->text().endsWith(QStringLiteral("Glasses.mdb")));
+    // Convert Databases stands beside Repair, usable, with its caption from the texts.
     auto* convert = window.findChild<QPushButton*>(QStringLiteral("Convert6To7"));
     ASSERT_NE(convert, nullptr);
-    EXPECT_FALSE(convert->isEnabled());
-    EXPECT_EQ(convert->toolTip(), QStringLiteral("Conversion of older databases is not available yet"));
+    EXPECT_TRUE(convert->isEnabled());
+    EXPECT_TRUE(convert->isVisible());
+    EXPECT_EQ(convert->text(), model.text(123));
     const QString shots = QCoreApplication::applicationDirPath();
     EXPECT_TRUE(window.grab().save(QDir(shots).filePath(QStringLiteral("admin_window_databases.png"))));
 
