@@ -12,6 +12,8 @@ CopyOutcome runCopyConversion(const AdminContext& ctx, const QString& name, vx::
                               const QString& Dest_DB, const CopyServices& services)
 {
     CopyServices s = services;
+    if (s.programFolder.isEmpty())
+        s.programFolder = ctx.state.ProgramFolder;
     if (!s.langText) {
         const vx::common::ProgramState& state = ctx.state;
         s.langText = [&state](const QString& form, int number) { return vx::common::LangText(state, form, number); };

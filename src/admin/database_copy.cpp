@@ -242,6 +242,11 @@ QString toCurrent(vx::database::DbKind kind, const QString& sourcePath, const QS
     const QString result = QDir(folder).filePath(QStringLiteral("Converted.mdb"));
     QProcess p;
     p.setProgram(converter);
+    if (!services.programFolder.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VEXLAN_HOME"), services.programFolder);
+        p.setProcessEnvironment(env);
+    }
     p.setArguments({QStringLiteral("convert"), QStringLiteral("--to"), QString::number(vx::database::kCurrentVersion),
                     QStringLiteral("--dest"), result, QStringLiteral("--answer"), QStringLiteral("yes"), copy});
     p.start();
@@ -257,7 +262,9 @@ QString toCurrent(vx::database::DbKind kind, const QString& sourcePath, const QS
         out.converterLog = printed.mid(listAt + 11).trimmed();
     const int code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     if (code != 0 || !QFileInfo(result).isFile()) {
-        const QString why = said.isEmpty() ? out.converterLog : said;
+        // The converter names the temporary copy; the user knows the file.
+        QString why = said.isEmpty() ? out.converterLog : said;
+        why.replace(copy, sourcePath);
         throw Stop{code == 2 ? CopyOutcome::Status::Refused : CopyOutcome::Status::Failed,
                    QStringLiteral("The file '%1' could not be converted to version %2. %3")
                        .arg(sourcePath)

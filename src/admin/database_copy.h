@@ -25,6 +25,8 @@ struct CopyServices {
     // Where the source's copy and its conversion go; empty: the system's
     // temporary folder.
     QString tempRoot;
+    // The program folder the converter keeps its Convert.log in; empty: its own.
+    QString programFolder;
     // Texts of the structure upgrade's messages (versions 8 to 16); unset:
     // the shipped base texts. Its messages are not shown: they become the
     // outcome's description.

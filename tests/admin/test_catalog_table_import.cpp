@@ -2,6 +2,7 @@
 // cells replaced only with their kit, the refusals, and a failure at any
 // write leaving the catalogue as it was.
 
+#include "admin/Conv.h"
 #include "admin/catalog_table_import.h"
 
 #include "admin_fixture.h"
@@ -9,7 +10,11 @@
 #include "database_files.h"
 #include "platform/db/write_fault.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -247,6 +252,35 @@ TEST_F(CatalogTableImportTest, AFailureAtAnyStepWritesNothing)
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().contains("Blinds")) << messages().first().toStdString();
     EXPECT_EQ(contents(catalogue), before);
+}
+
+// The window's hidden frame: its boxes in their texts, read by its button.
+TEST_F(CatalogTableImportTest, TheHiddenFrameImportsWhatItsBoxesSay)
+{
+    setStatus("Vexlan DBase", catalogue);
+    vx::admin::ConvModel model(context());
+    vx::admin::Conv window(model);
+    window.Form_Load();
+    state.CatalogDbPath = catalogue;
+    auto* frame = window.findChild<QGroupBox*>("Frame6");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->isVisibleTo(&window));
+    EXPECT_EQ(frame->title(), conv(118));
+    auto* accessories = window.findChild<QCheckBox*>("Check16");
+    auto* update = window.findChild<QCheckBox*>("Update_Exist");
+    ASSERT_TRUE(accessories && update);
+    EXPECT_EQ(accessories->text(), conv(19));
+    EXPECT_EQ(update->text(), conv(70));
+    EXPECT_EQ(window.findChild<QPushButton*>("Command2")->text(), conv(15));
+    accessories->setChecked(true);
+    update->setChecked(true);
+    dialogs.calls.clear();
+    dialogs.queueText(source);
+    EXPECT_TRUE(window.runCommand("Command2"));
+    EXPECT_EQ(messages(), QStringList{closing()});
+    EXPECT_EQ(scalar(catalogue, "SELECT Name FROM Accessories WHERE Id = 'A1'").toString(), "new handle");
+    EXPECT_EQ(count(catalogue, "Kits"), 1);  // Assembly was not ticked
+    window.close();
 }
 
 }  // namespace tableimporttest

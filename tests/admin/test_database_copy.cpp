@@ -7,6 +7,7 @@
 #include "admin/database_copy.h"
 
 #include "admin_fixture.h"
+#include "common/language_texts.h"
 
 #include "database/structure_source.h"
 #include "platform/db/database.h"
@@ -324,6 +325,55 @@ TEST_F(DatabaseCopy, OlderCatalogueArrivesWithItsBuiltLines)
     for (const char* piece : {"<D0B0>UP1;LF1;DN1;RT1;;;;</D0B0>", "<D2B0>FA1=3\r\n</D2B0>", "<D0B20>B9</D0B20>",
                               "<D2B20>BA1=1\r\n</D2B20>", "<D2B10>CA1 =2\r\n</D2B10>"})
         EXPECT_TRUE(corrections.contains(QString::fromLatin1(piece))) << piece << "\n" << row.toStdString();
+}
+
+}  // namespace dbcopytest
+
+namespace dbcopytest {
+
+class CopyConversionMessages : public vx::admin::test::AdminFixture {
+protected:
+    void SetUp() override
+    {
+        AdminFixture::SetUp();
+        state.LangDb = vx::db::Database::open(state.LangDbPath);
+        state.LangTexts = std::make_shared<vx::common::LanguageTexts>(*state.LangDb);
+    }
+};
+
+// Each operation under its name: the completion text after a copy, its name
+// and the reason after a refusal.
+TEST_F(CopyConversionMessages, EachOperationShowsItsOneMessage)
+{
+    using Op = CopyOutcome (*)(const vx::admin::AdminContext&, const QString&, const QString&,
+                               const vx::admin::CopyServices&);
+    const struct {
+        const char* name;
+        Op op;
+        DbKind kind;
+    } ops[] = {{"VexlanConvert", &vx::admin::VexlanConvert, DbKind::Catalog},
+               {"OffersConvert", &vx::admin::OffersConvert, DbKind::Offers},
+               {"GlassesConvert", &vx::admin::GlassesConvert, DbKind::Glazing},
+               {"StoreConvert", &vx::admin::StoreConvert, DbKind::Store}};
+    const QString done = vx::common::LangText(state, "Conv", 71);
+    ASSERT_FALSE(done.isEmpty());
+    for (const auto& o : ops) {
+        SCOPED_TRACE(o.name);
+        const QString source = folder.filePath(QString::fromLatin1(o.name) + "_source.mdb");
+        const QString target = folder.filePath(QString::fromLatin1(o.name) + "_target.mdb");
+        makeDb(source, o.kind, 17, currentMarker(o.kind), "17", [&](auto& db) { addProbe(db, o.kind, probeOf(o.kind).value); });
+        makeDb(target, o.kind, 17, currentMarker(o.kind), "17");
+        dialogs.calls.clear();
+        EXPECT_TRUE(o.op(context(), source, target, {}).ok());
+        EXPECT_EQ(messages(), QStringList{done});
+        EXPECT_EQ(count(target, probeOf(o.kind).table), 1);
+
+        dialogs.calls.clear();
+        const CopyOutcome again = o.op(context(), source, target, {});
+        EXPECT_EQ(again.status, CopyOutcome::Status::Refused);
+        EXPECT_EQ(messages(), QStringList{QString::fromLatin1(o.name) + " - " + again.description});
+        EXPECT_EQ(count(target, probeOf(o.kind).table), 1);
+    }
 }
 
 }  // namespace dbcopytest
