@@ -209,7 +209,8 @@ QString toCurrent(vx::database::DbKind kind, const QString& sourcePath, const QS
                        QStringLiteral("The file '%1' cannot be read as a database: %2").arg(sourcePath, e.message())};
     }
     const QString want = vx::database::kindName(kind);
-    if (sqlite) {
+    // The markers of versions before 8 are the converter's to read.
+    if (sqlite && version >= 8) {
         const QString found = vx::database::kindOfMarker(marker);
         if (found != want)
             throw Stop{CopyOutcome::Status::Refused,
@@ -271,6 +272,17 @@ QString toCurrent(vx::database::DbKind kind, const QString& sourcePath, const QS
                        .arg(vx::database::kCurrentVersion)
                        .arg(why)
                        .trimmed()};
+    }
+    // What the converter made must be of the kind asked for.
+    try {
+        auto db = Database::open(result, Database::OpenMode::ReadOnly);
+        if (!readMarker(*db, &marker, &version) || vx::database::kindOfMarker(marker) != want
+            || version != vx::database::kCurrentVersion)
+            throw Stop{CopyOutcome::Status::Refused,
+                       QStringLiteral("The file '%1' is no %2 database.").arg(sourcePath, want)};
+    } catch (const DbError& e) {
+        throw Stop{CopyOutcome::Status::Failed,
+                   QStringLiteral("The converted copy of '%1' cannot be read: %2").arg(sourcePath, e.message())};
     }
     return result;
 }

@@ -193,6 +193,12 @@ TEST_F(DatabaseCopy, BadInputIsRefusedNamingTheFile)
              return path("glazing.mdb");
          },
          [&] { return target; }, path("glazing.mdb")},
+        {"an older database of another kind",
+         [&] {
+             makeDb(path("glazing6.mdb"), DbKind::Glazing, 6, "Glasses", "6");
+             return path("glazing6.mdb");
+         },
+         [&] { return target; }, path("glazing6.mdb")},
         {"newer",
          [&] {
              makeDb(path("newer.mdb"), DbKind::Store, 17, currentMarker(DbKind::Store), "18");
