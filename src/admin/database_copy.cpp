@@ -130,11 +130,13 @@ struct Columns {
     QStringList target;
 };
 
+// A Counter numbers the target's own rows: it is left to the target, or the
+// rows of two databases would clash on numbers that only order them.
 Columns sharedColumns(const vx::db::TableDef& s, const vx::db::TableDef& t)
 {
     Columns c;
     for (const auto& f : s.fields)
-        if (const auto* tf = t.field(f.name)) {
+        if (const auto* tf = t.field(f.name); tf && tf->type != vx::db::FieldType::Counter) {
             c.source << f.name;
             c.target << tf->name;
         }
@@ -304,8 +306,9 @@ void appendRows(vx::database::DbKind kind, Database& source, Database& target, c
         if (cols.source.isEmpty())
             continue;
         const bool groups = mergeGroups && table.compare(QLatin1String("groups"), Qt::CaseInsensitive) == 0;
-        const QString select
-            = QStringLiteral("SELECT %1 FROM %2").arg(quotedList(cols.source), vx::db::sqlName(sdef.name));
+        // In stored order, so numbers the target gives keep the rows' order.
+        const QString select = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                   .arg(quotedList(cols.source), vx::db::sqlName(sdef.name));
         QStringList marks;
         for (int i = 0; i < cols.target.size(); ++i)
             marks << QStringLiteral("?");

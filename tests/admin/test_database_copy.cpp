@@ -165,6 +165,30 @@ TEST_F(DatabaseCopy, CatalogueGroupsAreMergedOtherKeysRefuse)
     EXPECT_EQ(contents(target), before);
 }
 
+// Numbers a Counter gives belong to their database: the copied rows take the
+// target's next ones, in their order, and never clash with the target's own.
+TEST_F(DatabaseCopy, CounterNumbersAreTheTargets)
+{
+    const QString source = path("source.mdb"), target = path("target.mdb");
+    makeDb(source, DbKind::Offers, 17, currentMarker(DbKind::Offers), "17", [](auto& db) {
+        addRow(db, "Offerta_propertis", {{"Offerta_id", 5}});
+        addRow(db, "AddCostsList", {{"offerid", 5}, {"id", "first"}});
+        addRow(db, "AddCostsList", {{"offerid", 5}, {"id", "second"}});
+    });
+    makeDb(target, DbKind::Offers, 17, currentMarker(DbKind::Offers), "17", [](auto& db) {
+        addRow(db, "Offerta_propertis", {{"Offerta_id", 1}});
+        addRow(db, "AddCostsList", {{"offerid", 1}, {"id", "own"}});
+    });
+    const CopyOutcome out = vx::admin::copyDatabaseInto(DbKind::Offers, source, target, services);
+    ASSERT_TRUE(out.ok()) << out.description.toStdString();
+    auto db = vx::db::Database::open(target, vx::db::Database::OpenMode::ReadOnly);
+    QStringList rows;
+    auto rs = db->openRecordset("SELECT idx, offerid, id FROM AddCostsList ORDER BY idx", vx::db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext())
+        rows << QStringLiteral("%1:%2:%3").arg(rs->value(0).toInt()).arg(rs->value(1).toInt()).arg(rs->value(2).toString());
+    EXPECT_EQ(rows, (QStringList{"1:1:own", "2:5:first", "3:5:second"}));
+}
+
 // Bad sources and targets: each refused with the file named, nothing written.
 TEST_F(DatabaseCopy, BadInputIsRefusedNamingTheFile)
 {
