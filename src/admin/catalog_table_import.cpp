@@ -71,6 +71,7 @@ public:
             sets << vx::db::sqlName(c) + QStringLiteral(" = ?");
         }
         m_select = QStringLiteral("SELECT %1 FROM %2").arg(quotedList(m_sourceCols), vx::db::sqlName(m_sourceTable));
+        m_targetSelect = QStringLiteral("SELECT %1 FROM %2").arg(quotedList(m_targetCols), vx::db::sqlName(m_targetTable));
         m_find = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(vx::db::sqlName(m_targetTable), keyName);
         m_insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                        .arg(vx::db::sqlName(m_targetTable), quotedList(m_targetCols), marks.join(QLatin1Char(',')));
@@ -83,7 +84,7 @@ public:
     {
         if (whereColumn.isEmpty())
             return m_source.openRecordset(m_select, vx::db::RecordsetType::Snapshot);
-        return m_source.openRecordset(m_select + QStringLiteral(" WHERE %1 = ?").arg(vx::db::sqlName(whereColumn)),
+        return m_source.openRecordset(m_select + QStringLiteral(" WHERE %1 = ? ORDER BY rowid").arg(vx::db::sqlName(whereColumn)),
                                       vx::db::RecordsetType::Snapshot, {value});
     }
     QVariantList row(const vx::db::Recordset& rs) const
@@ -96,6 +97,17 @@ public:
     }
     QVariant key(const QVariantList& row) const { return row[m_keyAt]; }
     bool inTarget(const QVariant& key) { return m_target.scalar(m_find, {key}).isValid(); }
+    // The target's rows whose column equals value, in the shared columns.
+    QList<QVariantList> targetRows(const QString& column, const QVariant& value)
+    {
+        QList<QVariantList> out;
+        auto rs = m_target.openRecordset(m_targetSelect + QStringLiteral(" WHERE %1 = ? ORDER BY rowid").arg(vx::db::sqlName(column)),
+                                         vx::db::RecordsetType::Snapshot, {value});
+        for (; !rs->eof(); rs->moveNext())
+            out << row(*rs);
+        return out;
+    }
+    QList<QVariantList> targetRowsOfKey(const QVariant& key) { return targetRows(m_targetCols[m_keyAt], key); }
     void add(const QVariantList& row) { m_target.execute(m_insert, row); }
     void overwrite(const QVariantList& row)
     {
@@ -111,8 +123,42 @@ private:
     QString m_sourceTable, m_targetTable;
     QStringList m_sourceCols, m_targetCols;
     int m_keyAt = -1;
-    QString m_select, m_find, m_insert, m_update;
+    QString m_select, m_targetSelect, m_find, m_insert, m_update;
 };
+
+// Values as the catalogue holds them: Null stays apart from the empty text,
+// numbers compare by value whatever type read them.
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    bool na = false, nb = false;
+    const double da = a.toDouble(&na), db = b.toDouble(&nb);
+    const bool numbers = a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString;
+    if (numbers && na && nb)
+        return da == db;
+    return a.toString() == b.toString();
+}
+
+bool sameValues(const QVariantList& a, const QVariantList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameValue(a[i], b[i]))
+            return false;
+    return true;
+}
+
+bool sameRows(const QList<QVariantList>& a, const QList<QVariantList>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameValues(a[i], b[i]))
+            return false;
+    return true;
+}
 
 }  // namespace tableimport
 
@@ -213,19 +259,29 @@ CatalogTableImport::Result CatalogTableImport::importFrom(const QString& path)
                         t.add(row);
                         ++added;
                     } else if (update) {
-                        t.overwrite(row);
-                        ++overwritten;
+                        // A row that already holds these values is not written again.
+                        const QList<QVariantList> held = t.targetRowsOfKey(key);
+                        if (held.size() != 1 || !sameValues(held.first(), row)) {
+                            t.overwrite(row);
+                            ++overwritten;
+                        }
                     } else {
                         written = false;
                     }
-                    // A kit left as it stands keeps its cells.
+                    // A kit left as it stands keeps its cells; so does one whose
+                    // cells are those of the source already.
                     if (kits && written) {
-                        target->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                            .arg(vx::db::sqlName(cells->targetTable()), vx::db::sqlName(QStringLiteral("Kit_name"))),
-                                        {key});
-                        for (auto c = cells->rows(QStringLiteral("Kit_name"), key); !c->eof(); c->moveNext()) {
-                            cells->add(cells->row(*c));
-                            ++added;
+                        QList<QVariantList> wanted;
+                        for (auto c = cells->rows(QStringLiteral("Kit_name"), key); !c->eof(); c->moveNext())
+                            wanted << cells->row(*c);
+                        if (!sameRows(cells->targetRows(QStringLiteral("Kit_name"), key), wanted)) {
+                            target->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                                .arg(vx::db::sqlName(cells->targetTable()),
+                                                     vx::db::sqlName(QStringLiteral("Kit_name"))),
+                                            {key});
+                            for (const QVariantList& cell : wanted)
+                                cells->add(cell);
+                            added += int(wanted.size());
                         }
                     }
                 }

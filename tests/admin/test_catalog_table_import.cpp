@@ -191,6 +191,28 @@ TEST_F(CatalogTableImportTest, FileChoiceCancelAndMissingFile)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// The catalogue's own rows imported back over it, every group with "Update
+// existing": nothing changes, not even the stored order of a kit's cells.
+TEST_F(CatalogTableImportTest, ImportingTheSameRowsChangesNothing)
+{
+    const QString twin = folder.filePath("twin.mdb");
+    ASSERT_TRUE(QFile::copy(catalogue, twin));
+    {
+        auto db = vx::db::Database::open(twin);
+        db->execute("UPDATE propertis SET Value = 'Vexlanv11' WHERE id = 1");
+    }
+    const QString before = contents(catalogue);
+    QStringList all;
+    for (const auto& g : CatalogTableImport::groups())
+        all << QString::fromLatin1(g.control);
+    all << "Update_Exist";
+    auto imp = importer(all);
+    ASSERT_EQ(imp->importFrom(twin), Result::Imported);
+    EXPECT_EQ(imp->overwritten(), 0);  // no row counted as changed
+    EXPECT_EQ(imp->added(), 0);
+    EXPECT_EQ(contents(catalogue).toStdString(), before.toStdString());
+}
+
 // Rows travel by column name: a source whose Accessories columns stand in
 // another order still fills the right fields.
 TEST_F(CatalogTableImportTest, ColumnsTravelByName)

@@ -4,8 +4,8 @@
 // into the demo catalogue: conversion by the converter's program, then the
 // append in one transaction. Target: at most 6 s.
 // The catalogue table import of 20,000 accessories and 500 kits of 20 cells
-// with "Update existing", half of them already in the catalogue. Target: at
-// most 2 s.
+// with "Update existing", half of them already in the catalogue with other
+// values and cells. Target: at most 2 s.
 
 #include "admin/admin_context.h"
 #include "admin/catalog_table_import.h"
@@ -132,7 +132,8 @@ void makeImportCatalogue(const QString& path, const QString& marker, bool everyt
             for (int c = 0; c < 20; ++c)
                 db.execute(QStringLiteral("INSERT INTO Kit_types (Kit_name, Lmin, Lmax, Hmin, Hmax, accessories) "
                                           "VALUES (?, ?, ?, 500, 1200, ?)"),
-                           {kit, 300 + 100 * c, 399 + 100 * c, QStringLiteral("ACC-1=2\r\nACC-2=4\r\n")});
+                           {kit, 300 + 100 * c, 399 + 100 * c,
+                            everything ? QStringLiteral("ACC-1=2\r\nACC-2=4\r\n") : QStringLiteral("ACC-1=1\r\n")});
         }
     });
 }
