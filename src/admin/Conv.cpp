@@ -1,5 +1,6 @@
 #include "admin/Conv.h"
 
+#include "admin/catalog_table_import.h"
 #include "admin/conv_model.h"
 #include "common/program_state.h"
 #include "database/program_folder.h"
@@ -40,6 +41,11 @@ struct Caption {
 
 // The window's texts with their numbers, in the order they are applied.
 constexpr Caption kCaptions[] = {
+    {"Frame6", Caption::Text, 118},    {"Check15", Caption::Text, 20},     {"Check16", Caption::Text, 19},
+    {"Check17", Caption::Text, 18},    {"Check18", Caption::Text, 17},     {"Check27", Caption::Text, 21},
+    {"Check32", Caption::Text, 121},   {"Check33", Caption::Text, 122},    {"Check1ppd", Caption::Text, 232},
+    {"CheckMosq", Caption::Text, 234}, {"CheckBlinds", Caption::Text, 233}, {"Update_Exist", Caption::Text, 70},
+    {"Command2", Caption::Text, 15},   {"Command2", Caption::Tip, 16},
     {"New_P", Caption::Tip, 1},        {"Old_P", Caption::Tip, 2},         {"New_P1", Caption::Tip, 3},
     {"Command1", Caption::Text, 4},    {"Command1", Caption::Tip, 5},      {"Text2", Caption::Tip, 22},
     {"Label1(1)", Caption::Text, 23},  {"Text6", Caption::Tip, 24},        {"Label1(0)", Caption::Text, 25},
@@ -319,6 +325,31 @@ void Conv::buildControls()
         b->setVisible(false);
         m_controls.insert(b->objectName(), b);
         forms[TabImport]->addRow(b);
+    }
+    // The catalogue table import: a frame that is laid out hidden and that
+    // nothing shows; its button imports whenever it is clicked.
+    {
+        auto* box = new QGroupBox(QStringLiteral("Import Vexlan v7  ->  v7"));
+        box->setObjectName(QStringLiteral("Frame6"));
+        auto* rows = new QVBoxLayout(box);
+        QStringList boxes;
+        for (const auto& g : CatalogTableImport::groups())
+            boxes << QString::fromLatin1(g.control);
+        boxes << QStringLiteral("Update_Exist");
+        for (const QString& name : boxes) {
+            auto* c = new QCheckBox(name);
+            c->setObjectName(name);
+            m_controls.insert(name, c);
+            rows->addWidget(c);
+        }
+        auto* b = new QPushButton(QStringLiteral("Import"));
+        b->setObjectName(QStringLiteral("Command2"));
+        connect(b, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("Command2")); });
+        m_controls.insert(b->objectName(), b);
+        rows->addWidget(b);
+        box->setVisible(false);
+        m_controls.insert(box->objectName(), box);
+        forms[TabImport]->addRow(box);
     }
     // Store: stocks and documents.
     const struct {
@@ -861,6 +892,7 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
     }
     const QHash<QString, std::function<void()>> commands = {
         {QStringLiteral("Command_Vexlan_browse"), [this] { Command_Vexlan_browse_Click(); }},
+        {QStringLiteral("Command2"), [this] { Command2_Click(); }},
         {QStringLiteral("New_db_prof"), [this] { New_db_prof_Click(); }},
         {QStringLiteral("Repair_Comp"), [this] { Repair_Comp_Click(); }},
         {QStringLiteral("Compact_db"), [this] { Compact_db_Click(); }},
@@ -1013,6 +1045,31 @@ bool Conv::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vx::admin
+
+namespace vx::admin {
+
+namespace {
+
+// A check box's Value: 1 ticked, 2 greyed, 0 clear.
+int frame6CheckValue(Qt::CheckState state)
+{
+    return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+}
+
+}  // namespace
+
+void Conv::Command2_Click()
+{
+    CatalogTableImport import(m_model.context());
+    for (const auto& g : CatalogTableImport::groups())
+        if (auto* c = qobject_cast<QCheckBox*>(control(QString::fromLatin1(g.control))))
+            import.checks.insert(QString::fromLatin1(g.control), frame6CheckValue(c->checkState()));
+    if (auto* c = qobject_cast<QCheckBox*>(control(QStringLiteral("Update_Exist"))))
+        import.checks.insert(QStringLiteral("Update_Exist"), frame6CheckValue(c->checkState()));
+    import.Command2_Click();
 }
 
 }  // namespace vx::admin

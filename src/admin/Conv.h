@@ -61,6 +61,9 @@ public:
     void MnuConfTreeDir_delete_Click();
     void MnuConfTreeDir_SDefault_Click();
     void MnuConfTreeDir_Repair_Click();
+    // Import of the hidden frame Frame6: the ticked groups of tables of
+    // another catalogue into the installation's.
+    void Command2_Click();
     // A command by its name (the names above, "Command_OK" and "close");
     // false for a name the window does not have.
     bool runCommand(const QString& name, const QStringList& args = {});
