@@ -279,9 +279,13 @@ ProductionOrderRun ProductionOrderModel::Gen_Comm_MouseDown()
         const bool exportMode = m_state.AutomaticExportMode == 1;
         if (exportMode && !m_host.ExportAutoLineFiles())
             run.failedSteps << QStringLiteral("ExportAutoLineFiles");
-        const QString planName = m_host.SaveOptinizationIn_opt(1, QString());
-        if (planName.isEmpty() || m_host.SaveOptinizationIn_opt(2, planName).isEmpty())
-            run.failedSteps << QStringLiteral("SaveOptinizationIn_opt");
+        // The paired plan's files take the single plan's name.
+        QString planName;
+        if (!m_host.SaveOptinizationIn_opt(1, planName))
+            run.failedSteps << QStringLiteral("SaveOptinizationIn_opt(1)");
+        QString pairedName = planName;
+        if (!m_host.SaveOptinizationIn_opt(2, pairedName))
+            run.failedSteps << QStringLiteral("SaveOptinizationIn_opt(2)");
         for (const int mode : {2, 1})
             if (!m_host.Print_OfertaOOficeTab(mode))
                 run.failedSteps << QStringLiteral("Print_OfertaOOficeTab(%1)").arg(mode);

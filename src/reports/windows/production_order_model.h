@@ -72,9 +72,10 @@ public:
                                            bool storeDocuments) = 0;
     // ExportAutoLineFiles; false on a failure (logged).
     virtual bool ExportAutoLineFiles() = 0;
-    // SaveOptinizationIn_opt(-1, type, name): the plan file's name, empty
-    // when none was written (logged).
-    virtual QString SaveOptinizationIn_opt(int type, const QString& name) = 0;
+    // SaveOptinizationIn_opt(-1, type, name): name in is the single-bar
+    // file's name for the paired call, out the file's name (empty when the
+    // plan had no bars). False when a file could not be written (logged).
+    virtual bool SaveOptinizationIn_opt(int type, QString& name) = 0;
     // Print_OfertaOOficeTab(mode); false on a failure (logged).
     virtual bool Print_OfertaOOficeTab(int mode) = 0;
     // Gen_Report in mode 4 over the selection's robot modules, without dates.

@@ -86,10 +86,12 @@ public:
         steps << QStringLiteral("autoline");
         return true;
     }
-    QString SaveOptinizationIn_opt(int type, const QString& name) override
+    bool SaveOptinizationIn_opt(int type, QString& name) override
     {
         steps << QStringLiteral("opt:%1:%2").arg(type).arg(name);
-        return planName;
+        if (type == 1)
+            name = planName;
+        return planOk;
     }
     bool Print_OfertaOOficeTab(int mode) override
     {
@@ -130,6 +132,7 @@ public:
     OrderPassStatus pass2 = OrderPassStatus::Completed, pass1 = OrderPassStatus::Completed;
     MaterialsResult materials = madeDocuments();
     QString planName = QStringLiteral("41.opt");
+    bool planOk = true;
     QStringList s14;
     bool sawOk = true;
     const ProductionOrderModel* model = nullptr;
@@ -390,6 +393,24 @@ TEST(ProductionOrder, StoreDocumentOutcomes)
             EXPECT_EQ(m.Label1(), QStringLiteral("42"));
         }
     }
+}
+
+TEST(ProductionOrder, LaterStepsThatFailAreNamedInTheClosingNotice)
+{
+    OrderFixture f;
+    f.host->planOk = false;
+    f.host->sawOk = false;
+    f.host->s14 = names({";1001;"});
+    ProductionOrderModel& m = f.load();
+    f.tick("F142");
+    const ProductionOrderRun r = m.Gen_Comm_MouseDown();
+    EXPECT_EQ(r.status, Status::Done);
+    EXPECT_EQ(r.failedSteps, names({"SaveOptinizationIn_opt(1)", "SaveOptinizationIn_opt(2)", ";1001;"}));
+    EXPECT_EQ(r.notice, QStringLiteral("ProductionOrder#6SaveOptinizationIn_opt(1), SaveOptinizationIn_opt(2), ;1001;"));
+    EXPECT_TRUE(f.host->steps.contains(QStringLiteral("ask:0:1:") + r.notice));
+    // The later steps still ran, and the store documents locked the modules.
+    EXPECT_EQ(f.host->steps.filter(QStringLiteral("plan:")).size(), 2);
+    EXPECT_TRUE(m.tree().nodes()[f.node(QStringLiteral("S42x1"))].bold);
 }
 
 TEST(ProductionOrder, RefusalsChangeNothing)
