@@ -195,7 +195,7 @@ void Gen_report_string2::runScheme()
 {
     m_run->setEnabled(false);
     m_scheme->setEnabled(false);
-    m_model->Shema_Click();
+    m_lastScheme = m_model->Shema_Click();
     m_run->setEnabled(true);
     m_scheme->setEnabled(true);
 }

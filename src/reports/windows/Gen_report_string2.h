@@ -41,6 +41,8 @@ public:
     QPushButton* Shema() const { return m_scheme; }
     // What the last press of the order button came to.
     const ProductionOrderRun& lastRun() const { return m_lastRun; }
+    // What the last press of "Sch" came to.
+    GenReportResult::Status lastScheme() const { return m_lastScheme; }
 
 private:
     void Form_Load();
@@ -64,6 +66,7 @@ private:
     QPushButton* m_scheme = nullptr;
     QList<QTreeWidgetItem*> m_items;  // by node index
     ProductionOrderRun m_lastRun;
+    GenReportResult::Status m_lastScheme = GenReportResult::Status::Completed;
     bool m_filling = false;
 };
 

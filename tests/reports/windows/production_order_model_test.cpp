@@ -8,10 +8,13 @@
 #include "common/program_state.h"
 #include "model/module_marks.h"
 #include "model/storage_fixtures.h"
+#include "platform/db/maintenance.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace production_order_test {
@@ -173,15 +176,27 @@ struct OrderFixture : test::StorageFixture {
     OrderFixture()
     {
         vb::setDecimalSeparatorOverride(u'.');
-        const test::DemoOffer o = test::demoOffer();
-        for (const auto& m : o.modules) {
-            openInMemory(m, o);
+        // The stored offers are the same for every case: saved once, copied after.
+        static QTemporaryDir cache;
+        const QString prepared = cache.filePath(QStringLiteral("Offers.mdb"));
+        if (!QFile::exists(prepared)) {
+            const test::DemoOffer o = test::demoOffer();
+            for (const auto& m : o.modules) {
+                openInMemory(m, o);
+                if (!model::Modul_save(ctx, s))
+                    ADD_FAILURE() << "a demo module was not saved";
+            }
+            openInMemory(test::bareModule(42, 1), o);
             if (!model::Modul_save(ctx, s))
-                ADD_FAILURE() << "a demo module was not saved";
+                ADD_FAILURE() << "the bare module was not saved";
+            db::compactDatabase(dir.filePath(QStringLiteral("Offers.mdb")), prepared);
+        } else {
+            const QString path = dir.filePath(QStringLiteral("OrderOffers.mdb"));
+            if (!QFile::copy(prepared, path))
+                ADD_FAILURE() << "the stored offers were not copied";
+            offers = db::Database::open(path);
+            ctx.offersDb = offers.get();
         }
-        openInMemory(test::bareModule(42, 1), o);
-        if (!model::Modul_save(ctx, s))
-            ADD_FAILURE() << "the bare module was not saved";
         state.clock = [this] { return clock; };
         host = std::make_unique<RecordingOrderHost>(state, *offers);
     }
