@@ -104,5 +104,32 @@ TEST_F(ProductionOrderWindow, AnOrderLocksItsModulesAndPutsTheUsersModuleBack)
     EXPECT_NE(program->childWindow(QStringLiteral("Optima_l_Form")), nullptr);
 }
 
+TEST_F(ProductionOrderWindow, SchWritesTheSelectionsSchemeAndPutsTheUsersModuleBack)
+{
+    auto& st = program->state();
+    ASSERT_TRUE(program->moduleStorage().openModule(61, 2));
+    settle();
+    const model::Construction before = session().construction();
+    reports::Gen_report_string2* w = open();
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* o61 = offerItem(w, 61);
+    ASSERT_NE(o61, nullptr);
+    o61->child(0)->setCheckState(0, Qt::Checked);
+    o61->child(2)->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(w->Label1()->text(), QStringLiteral("61(1,3)"));
+    const QDir reports(QDir(st.ProgramFolder).filePath(QStringLiteral("Reports")));
+    const QStringList documentsBefore = reports.entryList({QStringLiteral("*.docx"), QStringLiteral("*.odt")}, QDir::Files);
+    w->Shema()->click();
+    settle();
+    EXPECT_EQ(w->lastScheme(), reports::GenReportResult::Status::Completed) << logged().join(u'\n').toStdString();
+    EXPECT_EQ(reports.entryList({QStringLiteral("*.docx"), QStringLiteral("*.odt")}, QDir::Files).size(),
+              documentsBefore.size() + 1);
+    EXPECT_EQ(st.CurOfferId, 61);
+    EXPECT_EQ(st.CurModulId, 2);
+    EXPECT_EQ(session().construction().rows, before.rows);
+    // The selection stays for the order.
+    EXPECT_EQ(w->Label1()->text(), QStringLiteral("61(1,3)"));
+}
+
 }  // namespace production_order_window_test
 }  // namespace vx::shell::test

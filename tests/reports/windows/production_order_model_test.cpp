@@ -449,7 +449,7 @@ TEST(ProductionOrder, RefusalsChangeNothing)
         {"period text without dates", "F142", 0, "ten", ui::vbNo, Status::Declined,
          names({"block", "ask", "unblock"})},
         {"answer No", "F142", 1, " 0 ", ui::vbNo, Status::Declined, names({"block", "ask", "unblock"})},
-        {"silent", "F142", 1, "14", ui::vbCancel, Status::Declined, names({"block", "ask", "unblock"})},
+        {"any other answer", "F142", 1, "14", ui::vbCancel, Status::Declined, names({"block", "ask", "unblock"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
