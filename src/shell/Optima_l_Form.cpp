@@ -70,7 +70,7 @@ Optima_l_Form::Optima_l_Form(vx::production::OptimaModel& model, vx::production:
     build(showTooltips);
     connect(&model, &vx::production::OptimaModel::changed, this, &Optima_l_Form::refresh);
     // Form_Load.
-    m_controller->Fill_Optima_L_form();
+    m_loaded = m_controller->Fill_Optima_L_form();
     refresh();
 }
 

@@ -34,6 +34,8 @@ public:
     ~Optima_l_Form() override;
 
     vx::production::OptimaWindowController& controller() { return *m_controller; }
+    // Whether the load gathered the pieces (false: logged, tables unchanged).
+    bool loaded() const { return m_loaded; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<vx::production::OptimaWindowController> m_controller;
     bool m_refreshing = false;
     bool m_unloaded = false;
+    bool m_loaded = false;
 
     QListWidget* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;

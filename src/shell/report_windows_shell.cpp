@@ -46,8 +46,7 @@ void ReportWindowsShell::blockInput(bool blocked)
         m_blockInput(blocked);
 }
 
-void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& st,
-                           vx::common::MessageLog& log)
+vx::reports::MaterialsServices programMaterialsServices(vx::common::ProgramState& st, vx::common::MessageLog& log)
 {
     vx::reports::MaterialsServices materials;
     materials.settings = [&st] {
@@ -64,8 +63,15 @@ void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common:
     materials.substitutionName = [&st, substitutionLog](const QString& code, int16_t choice, const QString& name) {
         return vx::catalogue::GetSubstitutionName(st, code, choice, name, substitutionLog);
     };
-    // The store is not built: the stock bars and store documents answer
-    // "not available".
+    return materials;
+}
+
+void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& st,
+                           vx::common::MessageLog& log)
+{
+    const vx::reports::MaterialsServices materials = programMaterialsServices(st, log);
+    // The store steps belong to the production order; here the stock bars
+    // answer "not available" (the window runs no optimisation).
     vx::reports::registerMaterialsSheets(model.sheets(), materials);
     vx::reports::registerPrimeCostSheets(model.sheets(), vx::reports::costSheetServices(st));
     vx::reports::registerAssemblyWriters(model, st);

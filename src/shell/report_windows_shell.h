@@ -4,6 +4,7 @@
 // report tables.
 
 #include "reports/windows/extended_price_model.h"
+#include "reports/materials/materials_services.h"
 #include "reports/windows/gen_report_string_model.h"
 
 #include <functional>
@@ -34,6 +35,10 @@ private:
     vx::common::MessageLog& m_log;
     std::function<void(bool)> m_blockInput;
 };
+
+// The materials sheets' services of the program: its settings and the
+// substitution look-ups (no store).
+vx::reports::MaterialsServices programMaterialsServices(vx::common::ProgramState& st, vx::common::MessageLog& log);
 
 // The sheet and document writers of the Generate reports run, with the program's
 // settings, substitution look-ups and log.

@@ -114,6 +114,16 @@ SchemeShell::CommandResult SchemeShell::offerScheme(int16_t documentKind)
     return r;
 }
 
+reports::GenReportResult SchemeShell::selectionScheme(const QString& selection, int16_t robotOnly, const QString& start,
+                                                      const QString& period)
+{
+    reports::SchemeDocument document(*this, services());
+    m_run.document = &document;
+    const reports::GenReportResult r = m_run.Gen_Report(selection, 4, 0, 0, robotOnly, start, period);
+    m_run.document = nullptr;
+    return r;
+}
+
 const model::Construction* SchemeShell::construction()
 {
     const common::ProgramState& st = m_ctx.state;

@@ -42,6 +42,12 @@ public:
     // mnu_offer_exportScheme (0), mnu_sheme_brief (3), OfferSchemeObjectsDescription (2).
     CommandResult offerScheme(int16_t documentKind);
 
+    // The scheme document of a selection through Gen_Report's kind 4 (the
+    // production order's "Sch" and its robot modules): the open module is
+    // saved first and put back at the end. robotOnly -1: robot modules only.
+    reports::GenReportResult selectionScheme(const QString& selection, int16_t robotOnly, const QString& start,
+                                             const QString& period);
+
     reports::SchemeServices services();
 
     // SchemeHost

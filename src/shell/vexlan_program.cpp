@@ -71,6 +71,8 @@
 #include "production/optimisation/optima_window_controller.h"
 #include "shell/Optima_l_Form.h"
 #include "shell/optima_shell.h"
+#include "shell/production_order_shell.h"
+#include "reports/windows/Gen_report_string2.h"
 #include "catalogue/Group2_Form.h"
 #include "catalogue/Group_Form.h"
 #include "catalogue/substitution/window/ChangeID.h"
@@ -305,6 +307,8 @@ struct VexlanProgram::Impl {
     // buttons hand over to other subsystems.
     std::unique_ptr<vx::production::OptimaModel> optima;
     vx::production::OptimaWindowHooks optimaHooks;
+    // Offer > Order's steps over the services above.
+    std::unique_ptr<ProductionOrderShell> productionOrder;
 };
 
 namespace {
@@ -640,6 +644,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         d->window->setMenuCommand(QLatin1String(command), [docs, k] { docs->runExport(k, false); });
     }
     d->window->setMenuCommand(QStringLiteral("mnu_offer_copmare"), [this] { showCompareOffers(); });
+    d->window->setMenuCommand(QStringLiteral("Generate2"), [this] { showProductionOrder(); });
     ModuleSaveSteps steps;
     DrawingWorkbench* bench = d->workbench.get();
     vx::common::UserSettings* settings = d->settings.get();
@@ -985,6 +990,57 @@ void VexlanProgram::showCompareOffers()
             log);
         return new vx::reports::Gen_report_string4(std::move(model), st.ShowTooltips, st.FontName);
     }, vx::reports::Gen_report_string4::kWindowFlags);
+}
+
+bool VexlanProgram::showOptimaWindow()
+{
+    vx::common::ProgramState& st = state();
+    // Closing saves the window's settings; a window whose run lasts stays as it is.
+    if (QMdiSubWindow* open = d->children.value(QStringLiteral("Optima_l_Form")))
+        open->close();
+    showChild(QStringLiteral("Optima_l_Form"), [this, &st]() -> QWidget* {
+        vx::production::OptimaWindowServices s;
+        s.work = st.WorkDb.get();
+        s.catalog = st.CatalogDb.get();
+        s.log = d->log.get();
+        s.metalByProfiles = st.OptimMetalByProfiles == 1;
+        s.automaticExport = st.AutomaticExportMode == 1;
+        s.useRawMaterials = vx::common::ValNum(st.UseRawMaterials) == 1;
+        return new Optima_l_Form(*d->optima, s, d->optimaHooks, st.ShowTooltips);
+    }, Optima_l_Form::kWindowFlags);
+    auto* form = qobject_cast<Optima_l_Form*>(childWindow(QStringLiteral("Optima_l_Form")));
+    return form && form->loaded();
+}
+
+void VexlanProgram::showProductionOrder()
+{
+    vx::common::ProgramState& st = state();
+    if (!d->storage || !d->reportRun || !d->schemes || !d->optima)
+        return;
+    if (!d->productionOrder) {
+        ProductionOrderShell::Services s;
+        s.showOptimisation = [this] { return showOptimaWindow(); };
+        s.lockOffers = [this](const QString& selection) { return set_Lock_Offer(selection); };
+        s.blockInput = d->blockInput;
+        s.office = [this]() -> vx::common::OfficeContext* {
+            syncOfficeContext();
+            return &d->office;
+        };
+        d->productionOrder = std::make_unique<ProductionOrderShell>(context(), *d->storage, *d->reportRun,
+                                                                    *d->schemes, *d->optima, std::move(s));
+    }
+    ProductionOrderShell* host = d->productionOrder.get();
+    vx::common::MessageLog* log = d->log.get();
+    vx::common::UserSettings* settings = d->settings.get();
+    showChild(QStringLiteral("Gen_report_string2"), [&st, host, log, settings]() -> QWidget* {
+        vx::reports::ProductionOrderModel::Services services;
+        services.offersDb = st.OffersDb.get();
+        services.settings = settings;
+        services.log = log;
+        services.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
+        auto model = std::make_unique<vx::reports::ProductionOrderModel>(st, *host, services);
+        return new vx::reports::Gen_report_string2(std::move(model), st.ShowTooltips, st.FontName);
+    }, vx::reports::Gen_report_string2::kWindowFlags);
 }
 
 void VexlanProgram::showExportOfferDialog(OfferExport kind)
@@ -1647,20 +1703,9 @@ void VexlanProgram::wireCommands()
     // The optimisation window, loaded afresh: the one open is closed first
     // (which saves its settings; a window whose run lasts stays as it is),
     // and its fills are restricted from now on.
-    w.setMenuCommand(QStringLiteral("mnuOptima"), [this, &st] {
+    w.setMenuCommand(QStringLiteral("mnuOptima"), [this] {
         d->optima->OptimaOpenedFlag = true;
-        if (QMdiSubWindow* open = d->children.value(QStringLiteral("Optima_l_Form")))
-            open->close();
-        showChild(QStringLiteral("Optima_l_Form"), [this, &st]() -> QWidget* {
-            vx::production::OptimaWindowServices s;
-            s.work = st.WorkDb.get();
-            s.catalog = st.CatalogDb.get();
-            s.log = d->log.get();
-            s.metalByProfiles = st.OptimMetalByProfiles == 1;
-            s.automaticExport = st.AutomaticExportMode == 1;
-            s.useRawMaterials = vx::common::ValNum(st.UseRawMaterials) == 1;
-            return new Optima_l_Form(*d->optima, s, d->optimaHooks, st.ShowTooltips);
-        }, Optima_l_Form::kWindowFlags);
+        showOptimaWindow();
     });
 
     // Optimization List: the plan chooser, which opens plans in the cutting manager.

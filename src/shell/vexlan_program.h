@@ -148,6 +148,8 @@ public:
     void showExtendedPrice();
     // Offer > Print > Compare offers: the comparison window, loaded afresh.
     void showCompareOffers();
+    // Offer > Order: the production order window, one instance.
+    void showProductionOrder();
     // Offer > Export to Word: the documents and the comparison's run.
     OfferDocumentsShell& offerDocuments();
 
@@ -161,6 +163,9 @@ private:
     // and the settings before a document or workbook is written.
     void syncOfficeContext();
     void wireOptimaPlans();
+    // The optimisation window loaded afresh (the one open closed first);
+    // true when its load gathered the pieces.
+    bool showOptimaWindow();
     // The price-scheme choice before an Export to Word document.
     void showExportOfferDialog(OfferExport kind);
     void showChild(const QString& name, const std::function<QWidget*()>& make, Qt::WindowFlags flags,

@@ -100,6 +100,7 @@ protected:
             {"Gen_report_string4", "mnu_offer_copmare", true, {}},
             {"Gen_report_string", "mnuGen", true, {}},
             {"Gen_report_string6", "mnu_ExtendedPrice", true, {}},
+            {"Gen_report_string2", "Generate2", true, {}},
             {"Sclad_Doc_In_List", "In_Docs", false, {}},
             {"Sclad_Doc_Out_List", "Out_Docs", false, {}},
             {"Sclad_nomen", "Nomenclatura", false, {}},

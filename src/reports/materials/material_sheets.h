@@ -18,8 +18,8 @@ namespace vx::reports {
 struct MaterialsResult {
     int16_t result = 0;  // 0 done, 1 ended at an error (logged)
     // The stock bars of the optimisation: not asked for, put on the rows,
-    // or the store cannot do it yet.
-    enum class Bars { NotAsked, Pasted, NotAvailable } bars = Bars::NotAsked;
+    // the store cannot do it, or it failed (then result is 1).
+    enum class Bars { NotAsked, Pasted, NotAvailable, Failed } bars = Bars::NotAsked;
     // The goods-out document of the production order. UnitStop: the store
     // gave the document back at a unit that did not match; the sheet is
     // still done (result 0), but the order run must tell the user.

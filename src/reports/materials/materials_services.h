@@ -26,11 +26,12 @@ struct MaterialsSettings {
 // the collectors left it and log their own errors.
 class MaterialsStore {
 public:
-    enum class BarUpdate { Done, NotAvailable };
+    enum class BarUpdate { Done, NotAvailable, Failed };
     enum class StoreDocument { Made, UnitStop, Failed, NotAvailable };
     virtual ~MaterialsStore() = default;
     // Paste_Optima_Result: the stock bars the cutting optimisation used, on
     // the rows of their codes (s8 "m", a8 += bars, a9 := bar length in m).
+    // Failed: the rows are as before (logged).
     virtual BarUpdate Paste_Optima_Result(db::Database& workDb) = 0;
     // FillScladDoc(flag): the goods-out document from the rows. UnitStop: a
     // store unit did not match and the document was given back.

@@ -132,10 +132,17 @@ MaterialsResult Print_Materiali(ReportRun& run, SheetPos& pos, int16_t callerKin
             idChoice = run.ChangeIdChoice;
         StoreNotBuilt notBuilt;
         MaterialsStore& store = services.store ? *services.store : notBuilt;
-        if (paste)
-            result.bars = store.Paste_Optima_Result(*run.workDb) == MaterialsStore::BarUpdate::Done
-                              ? MaterialsResult::Bars::Pasted
-                              : MaterialsResult::Bars::NotAvailable;
+        if (paste) {
+            switch (store.Paste_Optima_Result(*run.workDb)) {
+            case MaterialsStore::BarUpdate::Done: result.bars = MaterialsResult::Bars::Pasted; break;
+            case MaterialsStore::BarUpdate::NotAvailable: result.bars = MaterialsResult::Bars::NotAvailable; break;
+            case MaterialsStore::BarUpdate::Failed:
+                // A sheet without the plan's bars must not pass for whole,
+                // nor lead to store documents.
+                result.bars = MaterialsResult::Bars::Failed;
+                throw std::runtime_error("the stock bars of the optimisation could not be put on the rows");
+            }
+        }
         if (callerKind == 1 && run.isTicked(QLatin1String(kStoreDocumentsBox))) {
             result.storeDocument = storeOutcome(store.FillScladDoc(*run.workDb, true));
             // A unit stop is the store's own stop, logged there: the sheet

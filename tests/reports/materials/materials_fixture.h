@@ -39,10 +39,13 @@ public:
     QStringList codesAtDocument;
     QString barCode = QStringLiteral("BAR-1");
     StoreDocument answer = StoreDocument::Made;
+    BarUpdate barAnswer = BarUpdate::Done;
 
     BarUpdate Paste_Optima_Result(vx::db::Database& workDb) override
     {
         calls << QStringLiteral("Paste_Optima_Result");
+        if (barAnswer != BarUpdate::Done)
+            return barAnswer;
         workDb.execute(QStringLiteral("UPDATE ReportTotal SET s8 = 'm', a8 = a8 + 2, a9 = 6 WHERE s0 = ?"), {barCode});
         return BarUpdate::Done;
     }

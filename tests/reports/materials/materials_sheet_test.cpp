@@ -387,6 +387,20 @@ TEST_F(MaterialsRun, CallerKindsDecideBarsStoreDocumentRobotFilterAndIds)
     }
 }
 
+TEST_F(MaterialsRun, BarsThatCouldNotBePastedEndTheSheetBeforeTheStoreDocument)
+{
+    put("Report1", profile("BAR-1", 2, 2));
+    store.barAnswer = MaterialsStore::BarUpdate::Failed;
+    services.store = &store;
+    run.ticked.insert("Check1(10)");
+    SheetPos pos;
+    const MaterialsResult r = Print_Materiali(run, pos, 1, false, services);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.bars, MaterialsResult::Bars::Failed);
+    EXPECT_EQ(r.storeDocument, MaterialsResult::StoreDocument::NotAsked);
+    EXPECT_EQ(store.calls, QStringList{"Paste_Optima_Result"});
+}
+
 TEST_F(MaterialsRun, AnEmptyRunLeavesTitleAndHeaderOnly)
 {
     SheetPos& pos = run.pos("Mat");

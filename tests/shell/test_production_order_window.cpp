@@ -1,0 +1,135 @@
+// Offert > Order in the running workstation, over offers built from command
+// files: the window from its menu with its tree, and an order of one offer
+// through every step, with the user's module back afterwards.
+
+#include "workstation_fixture.h"
+
+#include "common/language_texts.h"
+#include "platform/db/database.h"
+#include "reports/windows/Gen_report_string2.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace vx::shell::test {
+namespace production_order_window_test {
+
+class ProductionOrderWindow : public WorkstationFixture {
+protected:
+    void SetUp() override
+    {
+        WorkstationFixture::SetUp();
+        ASSERT_TRUE(importCommands(threeModuleOffer(61)));
+        ASSERT_TRUE(importCommands(oneWindowOffer(62)));
+    }
+    reports::Gen_report_string2* open()
+    {
+        program->window().model().runMenuCommand(QStringLiteral("Generate2"));
+        settle();
+        return child<reports::Gen_report_string2>("Gen_report_string2");
+    }
+    static QTreeWidgetItem* offerItem(reports::Gen_report_string2* w, int32_t offer)
+    {
+        for (int i = 0; i < w->TreeView1()->topLevelItemCount(); ++i)
+            if (w->TreeView1()->topLevelItem(i)->text(0).startsWith(QString::number(offer) + QStringLiteral(" - ")))
+                return w->TreeView1()->topLevelItem(i);
+        return nullptr;
+    }
+};
+
+TEST_F(ProductionOrderWindow, TheMenuShowsTheOffersAndTheirModules)
+{
+    auto& st = program->state();
+    reports::Gen_report_string2* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), vx::common::LangText(st, QStringLiteral("Gen_report_string2"), 1));
+    QTreeWidgetItem* o61 = offerItem(w, 61);
+    QTreeWidgetItem* o62 = offerItem(w, 62);
+    ASSERT_NE(o61, nullptr);
+    ASSERT_NE(o62, nullptr);
+    EXPECT_EQ(o61->childCount(), 3);
+    o61->child(2)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(w->Label1()->text(), QStringLiteral("61(3)"));
+    // Blue: the offer's unlocked modules are partly ticked.
+    EXPECT_EQ(o61->foreground(0).color(), QColor(0, 0, 255));
+    // The command again shows the same window.
+    program->window().model().runMenuCommand(QStringLiteral("Generate2"));
+    settle();
+    EXPECT_EQ(child<reports::Gen_report_string2>("Gen_report_string2"), w);
+}
+
+TEST_F(ProductionOrderWindow, AnOrderLocksItsModulesAndPutsTheUsersModuleBack)
+{
+    auto& st = program->state();
+    ASSERT_TRUE(program->moduleStorage().openModule(61, 2));
+    settle();
+    const auto before = session().construction().rows.size();
+    reports::Gen_report_string2* w = open();
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* o62 = offerItem(w, 62);
+    ASSERT_NE(o62, nullptr);
+    o62->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(w->Label1()->text(), QStringLiteral("62"));
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    Q_EMIT w->Gen_Comm()->pressed();
+    settle();
+    const reports::ProductionOrderRun& r = w->lastRun();
+    ASSERT_EQ(r.status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
+    EXPECT_EQ(r.storeDocument, reports::MaterialsResult::StoreDocument::Made);
+    EXPECT_TRUE(r.failedSteps.isEmpty()) << r.failedSteps.join(u',').toStdString();
+    EXPECT_TRUE(r.notice.isEmpty()) << r.notice.toStdString();
+    // The user's module is the open one again, as it was.
+    EXPECT_EQ(st.CurOfferId, 61);
+    EXPECT_EQ(st.CurModulId, 2);
+    EXPECT_EQ(session().construction().rows.size(), before);
+    EXPECT_TRUE(st.CurAction.isEmpty());
+    EXPECT_TRUE(program->window().isEnabled());
+    // The window loaded again: the ordered offer locked, nothing selected.
+    EXPECT_TRUE(w->Label1()->text().isEmpty());
+    o62 = offerItem(w, 62);
+    ASSERT_NE(o62, nullptr);
+    EXPECT_TRUE(o62->font(0).bold());
+    EXPECT_EQ(o62->child(0)->checkState(0), Qt::Checked);
+    EXPECT_FALSE(offerItem(w, 61)->font(0).bold());
+    // The materials workbook, the store documents and the plan files.
+    const QDir folder(st.ProgramFolder);
+    EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("Reports"))).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(st.StoreDb->scalar(QStringLiteral("SELECT COUNT(*) FROM doc_out_h")).toInt(), 1);
+    EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("Optimizations")))
+                     .entryList({QStringLiteral("62*.opt")}, QDir::Files)
+                     .isEmpty());
+    EXPECT_NE(program->childWindow(QStringLiteral("Optima_l_Form")), nullptr);
+}
+
+TEST_F(ProductionOrderWindow, SchWritesTheSelectionsSchemeAndPutsTheUsersModuleBack)
+{
+    auto& st = program->state();
+    ASSERT_TRUE(program->moduleStorage().openModule(61, 2));
+    settle();
+    const model::Construction before = session().construction();
+    reports::Gen_report_string2* w = open();
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* o61 = offerItem(w, 61);
+    ASSERT_NE(o61, nullptr);
+    o61->child(0)->setCheckState(0, Qt::Checked);
+    o61->child(2)->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(w->Label1()->text(), QStringLiteral("61(1,3)"));
+    const QDir reports(QDir(st.ProgramFolder).filePath(QStringLiteral("Reports")));
+    const QStringList documentsBefore = reports.entryList({QStringLiteral("*.docx"), QStringLiteral("*.odt")}, QDir::Files);
+    w->Shema()->click();
+    settle();
+    EXPECT_EQ(w->lastScheme(), reports::GenReportResult::Status::Completed) << logged().join(u'\n').toStdString();
+    EXPECT_EQ(reports.entryList({QStringLiteral("*.docx"), QStringLiteral("*.odt")}, QDir::Files).size(),
+              documentsBefore.size() + 1);
+    EXPECT_EQ(st.CurOfferId, 61);
+    EXPECT_EQ(st.CurModulId, 2);
+    EXPECT_EQ(session().construction().rows, before.rows);
+    // The selection stays for the order.
+    EXPECT_EQ(w->Label1()->text(), QStringLiteral("61(1,3)"));
+}
+
+}  // namespace production_order_window_test
+}  // namespace vx::shell::test
