@@ -24,7 +24,7 @@ endfunction()
 # (CMake's own unity files name each source by its absolute path). A file that
 # holds a Qt object class (its moc output is included at its end) or is marked
 # SKIP_UNITY_BUILD_INCLUSION is compiled on its own, as is a file that includes
-# a generated path header: those name the checkout, so a fresh clone compiles
+# the generated path header: those name the checkout, so a fresh clone compiles
 # them anew, and alone they do not take seven other files out of the cache.
 function(vx_sources target)
   set(files ${ARGN})
@@ -40,7 +40,7 @@ function(vx_sources target)
       continue()
     endif()
     get_source_file_property(skip ${f} SKIP_UNITY_BUILD_INCLUSION)
-    file(STRINGS ${f} qobject REGEX "Q_OBJECT|Q_GADGET|vx_(test|build)_paths\\.h")
+    file(STRINGS ${f} qobject REGEX "Q_OBJECT|Q_GADGET|vx_build_paths\\.h")
     if(skip OR qobject)
       list(APPEND alone ${f})
     else()

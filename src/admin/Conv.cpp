@@ -2,6 +2,7 @@
 
 #include "admin/catalog_table_import.h"
 #include "admin/conv_model.h"
+#include "admin/version_test.h"
 #include "common/program_state.h"
 #include "database/program_folder.h"
 #include "platform/ui/dialogs.h"
@@ -1069,6 +1070,10 @@ void Conv::Command2_Click()
             import.checks.insert(QString::fromLatin1(g.control), frame6CheckValue(c->checkState()));
     if (auto* c = qobject_cast<QCheckBox*>(control(QStringLiteral("Update_Exist"))))
         import.checks.insert(QStringLiteral("Update_Exist"), frame6CheckValue(c->checkState()));
+    // An older catalogue is offered the version test's conversion first.
+    import.versionTest = [this](const QString& path) {
+        return ConvertVarFunction(m_model.versionTestServices()).BaseTestDBVer(path);
+    };
     import.Command2_Click();
 }
 

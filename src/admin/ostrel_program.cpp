@@ -5,10 +5,12 @@
 #include "admin/answer_script.h"
 #include "admin/conv_model.h"
 #include "admin/convert_older.h"
+#include "admin/database_copy.h"
 #include "common/program_state.h"
 #include "common/running_program.h"
 #include "common/user_settings.h"
 #include "database/program_folder.h"
+#include "database/structure_source.h"
 #include "platform/settings/settings_store.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/dialogs.h"
@@ -98,6 +100,29 @@ int runOstrel(int argc, char** argv)
     model.opener = opener.get();
     ChildConverterProgram converter(vx::sys::siblingProgramPath(QStringLiteral("quorbit10")), folder);
     model.converter = &converter;
+    // Convert Databases' append: the converted rows into the configuration's
+    // database of their kind, all or nothing.
+    model.copyDatabaseInto = [folder](const QString& kind, const QString& source, const QString& target, QString* error) {
+        using vx::database::DbKind;
+        DbKind k = DbKind::Catalog;
+        bool known = false;
+        for (DbKind c : {DbKind::Catalog, DbKind::Offers, DbKind::Glazing, DbKind::Store})
+            if (vx::database::kindName(c) == kind) {
+                k = c;
+                known = true;
+            }
+        if (!known) {
+            if (error)
+                *error = QStringLiteral("%1 is no kind a database can be appended to.").arg(kind);
+            return false;
+        }
+        CopyServices services;
+        services.programFolder = folder;
+        const CopyOutcome out = copyDatabaseInto(k, source, target, services);
+        if (!out.ok() && error)
+            *error = out.description;
+        return out.ok();
+    };
     Conv window(model);
     // The window paints while the converter runs, but takes no input.
     converter.onRunning = [&window](bool running) { window.setEnabled(!running); };

@@ -35,7 +35,7 @@ struct VersionTestServices {
 
 class ConvertVarFunction {
 public:
-    // The texts' numbers: the spec-era 1 to 12 live as 101 to 112.
+    // The texts' numbers: the routines' own 1 to 12 live as 101 to 112.
     static constexpr int kTextBase = 100;
 
     explicit ConvertVarFunction(VersionTestServices services);

@@ -68,25 +68,14 @@ bool ProductionOrderShell::Modul_save() { return m_storage.Modul_save(); }
 reports::GenReportResult ProductionOrderShell::recalculate(const QString& selection, const QString& start,
                                                            const QString& period)
 {
-    m_robotFound = false;
+    // The gathering run writes the production line's offer files (with
+    // "AutomaticExport" 1) and tells whether a robot module was met.
+    reports::ReportRun context;
+    context.OfferFilesExport = true;
+    context.RobotModulesFound = false;
     // The open module was saved before the question: the run only keeps it.
-    reports::GenReportResult r = m_run.Gen_Report(selection, 1, 0, -1, 0, start, period);
-    if (!m_st.OffersDb)
-        return r;
-    try {
-        for (const reports::ModuleRef& m : std::as_const(r.run)) {
-            const QVariant vars = m_st.OffersDb->scalar(
-                QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
-                {m.offerId, m.modulId});
-            if (common::ValNum(common::VarGet(QStringLiteral("Modul_Robot"), vars.toString())) != 0) {
-                m_robotFound = true;
-                break;
-            }
-        }
-    } catch (const std::exception& e) {
-        m_log.LogMessage(QStringLiteral("Error  Gen_report_string2  Gen_Comm_MouseDown - ") + QString::fromUtf8(e.what()),
-                         QString(), 0, true);
-    }
+    reports::GenReportResult r = m_run.Gen_Report(selection, 1, 0, -1, 0, start, period, &context);
+    m_robotFound = context.RobotModulesFound;
     return r;
 }
 

@@ -6,7 +6,7 @@
 
 #include "admin_fixture.h"
 
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 
 #include "admin/Conv.h"
 #include "admin/convert_older.h"
@@ -103,7 +103,7 @@ protected:
 TEST_F(ConvertOlderTest, InPlaceTheRealConverterKeepsABackupAndTheNodeFollows)
 {
     ConvModel model(context());
-    ChildConverterProgram quorbit(QStringLiteral(VX_APPS_DIR "/quorbit10"), folder.path());
+    ChildConverterProgram quorbit(vx::test::appsDir() + QStringLiteral("/quorbit10"), folder.path());
     QList<bool> running;
     quorbit.onRunning = [&running](bool on) { running << on; };
     model.converter = &quorbit;
@@ -143,7 +143,7 @@ TEST_F(ConvertOlderTest, InPlaceTheRealConverterKeepsABackupAndTheNodeFollows)
 TEST_F(ConvertOlderTest, ANewFileAndAnAppendLeaveTheSourceAsItWas)
 {
     ConvModel model(context());
-    ChildConverterProgram quorbit(QStringLiteral(VX_APPS_DIR "/quorbit10"), folder.path());
+    ChildConverterProgram quorbit(vx::test::appsDir() + QStringLiteral("/quorbit10"), folder.path());
     model.converter = &quorbit;
     struct Append {
         QString kind, target;
@@ -350,7 +350,7 @@ TEST_F(ConvertOlderTest, TheProgramConvertsFromItsWindow)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     ostrel.setProcessEnvironment(env);
     ostrel.setProcessChannelMode(QProcess::MergedChannels);
-    ostrel.start(QStringLiteral(VX_APPS_DIR "/ostrel2017"), {});
+    ostrel.start(vx::test::appsDir() + QStringLiteral("/ostrel2017"), {});
     ASSERT_TRUE(ostrel.waitForFinished(120000)) << "the administration program did not end";
     QFile record(script + QStringLiteral(".log"));
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));

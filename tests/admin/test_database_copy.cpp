@@ -14,7 +14,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/write_fault.h"
 #include "database_files.h"
-#include "vx_test_paths.h"
+#include "support/test_paths.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -40,7 +40,7 @@ protected:
         // quorbit10 keeps its log in its program folder: this test's own.
         savedHome = qgetenv("VEXLAN_HOME");
         qputenv("VEXLAN_HOME", folder.path().toUtf8());
-        services.converterProgram = QStringLiteral(VX_APPS_DIR "/quorbit10");
+        services.converterProgram = vx::test::appsDir() + QStringLiteral("/quorbit10");
         services.tempRoot = folder.filePath(QStringLiteral("tmp"));
         QDir().mkpath(services.tempRoot);
     }

@@ -169,4 +169,4 @@ BENCHMARK(importTablesWithUpdateExisting)->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// main() is bench_admin_convert.cpp's (a QCoreApplication for the converter run).
