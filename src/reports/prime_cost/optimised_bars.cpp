@@ -111,9 +111,14 @@ bool BarCosting::costsLength(const QString& code, double length)
     const QString key = code.toCaseFolded();
     auto found = m_lengths.constFind(key);
     if (found == m_lengths.cend()) {
+        // Only the look-ups the block needs: each may reach the store.
         const store::StockLengthBoxes boxes;
-        const int32_t stock = m_services.maxStickLength ? m_services.maxStickLength(code) : boxes.boxLength;
-        const int32_t shortest = m_services.minStickLength ? m_services.minStickLength(code) : boxes.boxMinLength;
+        int32_t stock = 0;
+        int32_t shortest = 0;
+        if (m_block != BarBlock::Rests)
+            stock = m_services.maxStickLength ? m_services.maxStickLength(code) : boxes.boxLength;
+        if (m_block != BarBlock::FullBars)
+            shortest = m_services.minStickLength ? m_services.minStickLength(code) : boxes.boxMinLength;
         found = m_lengths.insert(key, {stock, shortest});
     }
     const double stock = found->first;

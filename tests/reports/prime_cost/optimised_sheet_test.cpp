@@ -312,6 +312,23 @@ TEST_F(OptimisedSheet, APieceRowAsTheExampleGivesIt)
     EXPECT_EQ(pick(5, {11, 12, 13, 17, 18}), QStringLiteral("T44|12.5|EUR|13|EUR"));
 }
 
+TEST_F(OptimisedSheet, StickLengthsAreTheOptimisationsOwn)
+{
+    // The store keeps P as bars of 6500 with pieces from 1000 on.
+    services.maxStickLength = [](const QString& code) { return code == QLatin1String("P") ? 6500 : 6000; };
+    services.minStickLength = [](const QString& code) { return code == QLatin1String("P") ? 1000 : 300; };
+    profile(QStringLiteral("P"), 3, 2.5);
+    cut("Report", QStringLiteral("P"), 6500, 1000, 1);
+    cut("Report", QStringLiteral("P"), 6000, 999, 2);
+    cut("Report", QStringLiteral("P"), 999, 0, 4);
+    EXPECT_EQ(writeSheet().status, WriterResult::Status::Written);
+    // The 6500 bar is full, the 6000 bars are pieces, the 999 ones neither,
+    // and no rest is longer than 1000.
+    EXPECT_EQ(used(4, 20, {0, 4, 5, 11}), (QStringList{"4:P|1|6.5|EUR/m", "5:|||T22", "8:T24|||", "9:T25|T29|T30|T36",
+                                                       "10:P|2|6|EUR/m", "11:|||T44"}));
+    EXPECT_EQ(pos().row, 13);
+}
+
 TEST_F(OptimisedSheet, PriceQuantityOfAPieceIsNotRounded)
 {
     // 5 m at 1.0625 kg/m: 5.3125 kg, which three decimals would make 5.312.
