@@ -42,6 +42,7 @@
 #include "offers/windows/ExportOfferDialog.h"
 #include "reports/windows/Gen_report_string4.h"
 #include "shell/report_windows_shell.h"
+#include "reports/prime_cost/cost_sheets.h"
 #include "reports/run/report_tree.h"
 #include "reports/schemes/production_files.h"
 #include "reports/specifications/specification_writers.h"
@@ -934,9 +935,18 @@ void VexlanProgram::showGenerateReports()
     vx::common::OfficeContext* office = &d->office;
     vx::common::MessageLog* log = d->log.get();
     SchemeShell* schemes = d->schemes.get();
-    showChild(QStringLiteral("Gen_report_string"), [&st, &settings, host, office, log, schemes]() -> QWidget* {
+    vx::production::OptimaModel* optima = d->optima.get();
+    showChild(QStringLiteral("Gen_report_string"), [&st, &settings, host, office, log, schemes, optima]() -> QWidget* {
         auto model = std::make_unique<vx::reports::GenerateReportsModel>(st, settings, *host);
         registerReportWriters(*model, st, *log);
+        // The optimised prime-cost sheet takes the stick lengths as the optimisation window gives them.
+        vx::reports::CostSheetServices optimised = vx::reports::costSheetServices(st);
+        if (optima) {
+            const vx::production::OptimaRunContext lengths = optimaRunContext(*optima, st, *log);
+            optimised.maxStickLength = lengths.stockLength;
+            optimised.minStickLength = lengths.minLength;
+        }
+        vx::reports::registerOptimisedCostSheet(model->sheets(), optimised);
         vx::reports::ReportRun& run = model->run();
         run.office = office;
         run.workDb = st.WorkDb.get();

@@ -60,14 +60,22 @@ QString numberKey(double d)
     return QString::number(d, 'g', 17);
 }
 
+// The price columns of an accessory group.
+PriceBasis basisOf(const db::Recordset& rs)
+{
+    return {rs.value(QStringLiteral("a4")), rs.value(QStringLiteral("s4")), rs.value(QStringLiteral("s7")),
+            rs.value(QStringLiteral("a7"))};
+}
+
 std::unique_ptr<db::Recordset> open(db::Database& db, const QString& sql, const QVariantList& params = {})
 {
     return db.openRecordset(sql, db::RecordsetType::Snapshot, params);
 }
 
 // Column names are fixed texts of this file, never values: values are bound.
-const QString kAccessoryGroup = QStringLiteral(
-    "s0, s1, s4, a4, a7, s2, s7, s8, s9, a10, a13, s17");
+// The group columns after code and name.
+const QString kAccessoryGroup = QStringLiteral("s4, a4, a7, s2, s7, s8, s9, a10, a13, s17");
+const QString kProfileGroup = QStringLiteral("a6, a7, s6, s7, a10, s8, s9, a13");
 
 }  // namespace
 
@@ -162,6 +170,39 @@ CostLines::CostLines(db::Database& workDb, bool byModule, QString currency)
 {
 }
 
+QString CostLines::selectList(GroupKind kind, const QString& rest) const
+{
+    if (!m_raw)
+        return QStringLiteral("s0, s1, ") + rest;
+    return (kind == GroupKind::Profile ? QStringLiteral("s10 AS s0, s11 AS s1, ") : QStringLiteral("s11 AS s0, s12 AS s1, "))
+        + rest;
+}
+
+QString CostLines::groupList(GroupKind kind, const QString& rest) const
+{
+    if (!m_raw)
+        return QStringLiteral("s0, s1, ") + rest;
+    return (kind == GroupKind::Profile ? QStringLiteral("s10, s11, ") : QStringLiteral("s11, s12, ")) + rest;
+}
+
+void CostLines::dropPercentFrom(qsizetype first)
+{
+    for (qsizetype i = first; i < m_lines.size(); ++i)
+        m_lines[i].a9 = 0;
+}
+
+bool CostLines::costed(const CostLine& line, const PriceBasis& basis, GroupKind kind)
+{
+    if (!m_costing)
+        return false;
+    QList<CostLine> own;
+    if (!m_costing->take(line, basis, kind, own))
+        return false;
+    for (const CostLine& l : std::as_const(own))
+        append(l);
+    return true;
+}
+
 void CostLines::markModule(CostLine& line, const QVariant& s14, ModuleMark mark) const
 {
     if (!m_byModule)
@@ -199,11 +240,12 @@ void CostLines::append(const CostLine& line, bool merged)
 
 void CostLines::addProfiles()
 {
-    const QString group = QStringLiteral("s0, s1, a6, a7, s6, s7, a10, s8, s9, a13") + (m_byModule ? QStringLiteral(", s14") : QString());
+    const QString rest = kProfileGroup + (m_byModule ? QStringLiteral(", s14") : QString());
+    const QString group = groupList(GroupKind::Profile, rest);
     auto rs = open(m_db,
                    QStringLiteral("SELECT %1, SUM(a9) AS La9, SUM(a0*a5*a6) AS La0, SUM(a8) AS La8, "
-                                  "SUM(a8*a10/100) AS La12 FROM Report1 WHERE s2 = ? GROUP BY %1 ORDER BY %1")
-                       .arg(group),
+                                  "SUM(a8*a10/100) AS La12 FROM Report1 WHERE s2 = ? GROUP BY %2 ORDER BY %2")
+                       .arg(selectList(GroupKind::Profile, rest), group),
                    {QStringLiteral("line")});
     for (; !rs->eof(); rs->moveNext()) {
         CostLine l;
@@ -231,16 +273,20 @@ void CostLines::addProfiles()
         l.s13 = QStringLiteral("A");
         if (m_byModule)
             markModule(l, rs->value(QStringLiteral("s14")), ModuleMark::Ids);
+        if (costed(l, {rs->value(QStringLiteral("a7")), rs->value(QStringLiteral("s7")), priceUnit, rs->value(QStringLiteral("a6"))},
+                   GroupKind::Profile))
+            continue;
         append(l);
     }
 }
 
 void CostLines::addAccessories(const QString& table, const QString& letter)
 {
-    const QString group = kAccessoryGroup + (m_byModule ? QStringLiteral(", s14") : QString());
+    const QString rest = kAccessoryGroup + (m_byModule ? QStringLiteral(", s14") : QString());
+    const QString group = groupList(GroupKind::Plain, rest);
     auto rs = open(m_db, QStringLiteral("SELECT %1, SUM(a0*a3*a7) AS La0, SUM(a0*a3) AS La9, SUM(a8) AS La8, "
-                                        "SUM(a8*a10/100) AS La12 FROM %2 GROUP BY %1 ORDER BY %1")
-                             .arg(group, table));
+                                        "SUM(a8*a10/100) AS La12 FROM %2 GROUP BY %3 ORDER BY %3")
+                             .arg(selectList(GroupKind::Plain, rest), table, group));
     for (; !rs->eof(); rs->moveNext()) {
         CostLine l;
         l.s0 = valueText(rs->value(QStringLiteral("s0")));
@@ -265,6 +311,8 @@ void CostLines::addAccessories(const QString& table, const QString& letter)
         l.s13 = letter;
         if (m_byModule)
             markModule(l, rs->value(QStringLiteral("s14")), ModuleMark::Ids);
+        if (costed(l, basisOf(*rs), GroupKind::Plain))
+            continue;
         append(l);
     }
 }
@@ -307,10 +355,11 @@ void CostLines::addKits(common::MaterialGroups* storeGroups)
 void CostLines::mergeAccessories(const QString& table, const QString& letter, const QString& filterColumn,
                                  const QVariant& filterValue, ModuleMark mark)
 {
-    const QString group = kAccessoryGroup + (m_byModule ? QStringLiteral(", s14") : QString());
+    const QString rest = kAccessoryGroup + (m_byModule ? QStringLiteral(", s14") : QString());
+    const QString group = groupList(GroupKind::Merging, rest);
     auto rs = open(m_db, QStringLiteral("SELECT %1, SUM(a0*a3*a7) AS La0, SUM(a0*a3) AS La9, SUM(a8) AS La8, "
-                                        "SUM(a8*a10/100) AS La12 FROM %2 WHERE %3 = ? GROUP BY %1 ORDER BY %1")
-                             .arg(group, table, filterColumn),
+                                        "SUM(a8*a10/100) AS La12 FROM %2 WHERE %3 = ? GROUP BY %4 ORDER BY %4")
+                             .arg(selectList(GroupKind::Merging, rest), table, filterColumn, group),
                    {filterValue});
     for (; !rs->eof(); rs->moveNext()) {
         CostLine l;
@@ -338,6 +387,8 @@ void CostLines::mergeAccessories(const QString& table, const QString& letter, co
         l.s13 = letter;
         const QVariant s14 = m_byModule ? rs->value(QStringLiteral("s14")) : QVariant();
         markModule(l, s14, mark);
+        if (costed(l, basisOf(*rs), GroupKind::Merging))
+            continue;
 
         const auto found = m_articles.constFind(mergeKey(valueText(s14), l));
         if (found == m_articles.cend()) {

@@ -52,6 +52,12 @@ struct CostLine {
     bool hasIds = false;  // a23/a24 set from the module key
     double a23 = 0;
     double a24 = 0;
+    // Lines costed by stock bars (the optimised sheet): the number of bars
+    // and the length of one in metres; 0 on every other line.
+    double bars = 0;
+    double barLength = 0;
+    // The price's currency has no exchange rate: a2 is unknown, not 0.
+    bool noRate = false;
 
     ReportTotalRow toRow() const;
     static CostLine fromRow(const ReportTotalRow& row);
@@ -64,6 +70,29 @@ enum class ModuleMark {
     Key,      // s14 only (glass-pack materials)
 };
 
+// How a block reads its grouped rows: the profiles, the accessory tables
+// that always make lines, and those that add into an earlier line.
+enum class GroupKind { Profile, Plain, Merging };
+
+// What a grouped row's price rests on besides its line, as the table holds
+// it: for costing the article by other quantities than its sums.
+struct PriceBasis {
+    QVariant unitPrice;  // Report1 a7; the accessory tables a4
+    QVariant currency;   // of the unit price: Report1 s7; the others s4
+    QVariant priceUnit;  // Report1 s6; the others s7
+    QVariant relation;   // price units per unit: Report1 a6; the others a7
+};
+
+// Lets a sheet cost a grouped article its own way (the optimised sheet by
+// the stock bars the cutting optimisation used).
+class GroupCosting {
+public:
+    virtual ~GroupCosting() = default;
+    // true: the group is taken and its lines are `out` (possibly none); it
+    // is then neither a line of its own nor added into another.
+    virtual bool take(const CostLine& group, const PriceBasis& basis, GroupKind kind, QList<CostLine>& out) = 0;
+};
+
 // The gathered lines of one sheet. Every block reads one bill-of-materials
 // table with one grouped statement; a group is one line, except in the
 // merging blocks, which add a group into an earlier line of the same
@@ -71,6 +100,13 @@ enum class ModuleMark {
 class CostLines {
 public:
     CostLines(db::Database& workDb, bool byModule, QString currency);
+
+    // Profiles and accessories grouped by their raw material (Report1 s10,
+    // s11; the accessory tables s11, s12) in place of code and name. Kits
+    // and items priced by area are never grouped so.
+    void setRawMaterials(bool raw) { m_raw = raw; }
+    // Offers every grouped profile and accessory to costing first; null: none.
+    void setGroupCosting(GroupCosting* costing) { m_costing = costing; }
 
     // Report1 rows of kind 'line': profiles, letter "A".
     void addProfiles();
@@ -92,11 +128,19 @@ public:
                       ModuleMark mark = ModuleMark::Ids);
 
     const QList<CostLine>& lines() const { return m_lines; }
+    // The lines from `first` on carry no group percentage (a9 0).
+    void dropPercentFrom(qsizetype first);
 
 private:
     void markModule(CostLine& line, const QVariant& s14, ModuleMark mark) const;
     QString mergeKey(const QString& s14, const CostLine& line) const;
     void append(const CostLine& line, bool merged = false);
+    // The SELECT and GROUP BY lists of a grouped statement: the code and
+    // name columns of the kind, then the rest.
+    QString selectList(GroupKind kind, const QString& rest) const;
+    QString groupList(GroupKind kind, const QString& rest) const;
+    // Lets the costing take a group; true when it did.
+    bool costed(const CostLine& line, const PriceBasis& basis, GroupKind kind);
 
     db::Database& m_db;
     bool m_byModule;
@@ -104,6 +148,8 @@ private:
     QList<CostLine> m_lines;
     // First line of each article, for the merging blocks.
     QHash<QString, int> m_articles;
+    bool m_raw = false;
+    GroupCosting* m_costing = nullptr;
 };
 
 // Text of a value as the sheets show it: empty for an absent value, a

@@ -2,6 +2,9 @@
 
 #include "catalogue/substitution/substitution_lookup.h"
 #include "common/program_state.h"
+#include "common/val_num.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
 
 namespace vx::reports {
 
@@ -13,6 +16,16 @@ CostSheetServices costSheetServices(common::ProgramState& state)
     s.substitutionId = [st](const QString& id, int16_t mode) { return catalogue::GetSubstitutionID(*st, id, mode); };
     s.substitutionName = [st](const QString& id, int16_t mode, const QString& name) {
         return catalogue::GetSubstitutionName(*st, id, mode, name);
+    };
+    s.useRawMaterials = [st] { return common::ValNum(st->UseRawMaterials) == 1; };
+    s.exchangeRate = [st](const QString& currency) -> std::optional<double> {
+        if (!st->ConfigDb)
+            return std::nullopt;
+        auto rs = st->ConfigDb->openRecordset(QStringLiteral("SELECT Relation FROM money_group WHERE Id = ?"),
+                                              db::RecordsetType::Snapshot, {currency});
+        if (rs->eof() || rs->value(0).isNull())
+            return std::nullopt;
+        return rs->value(0).toDouble();
     };
     return s;
 }
@@ -34,6 +47,14 @@ void registerPrimeCostSheets(SheetRegistry& sheets, const CostSheetServices& ser
         sheets.add(QLatin1String(w.name),
                    [writer, services](ReportRun& run, SheetPos& pos) { return writer(run, pos, services); });
     }
+}
+
+void registerOptimisedCostSheet(SheetRegistry& sheets, const CostSheetServices& services)
+{
+    QList<SheetWriter> blocks;
+    for (auto block : {&Print_Self_Price1opt, &Print_Self_Price1optPieces, &Print_Self_Price1optRest})
+        blocks << [block, services](ReportRun& run, SheetPos& pos) { return block(run, pos, services); };
+    sheets.add(QStringLiteral("PrCost"), blocksInTurn(blocks));
 }
 
 }  // namespace vx::reports

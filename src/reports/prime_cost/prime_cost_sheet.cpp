@@ -95,7 +95,6 @@ void writeCostSheet(ReportRun& run, SheetPos& pos, const CostSheetServices& sv, 
     Sums sheet;
     LineModule previous;
     int32_t& row = pos.row;
-    const int16_t choice = run.ChangeIdChoice;
     for (const CostLine& l : lines) {
         ++row;
         if (byModule) {
@@ -112,18 +111,8 @@ void writeCostSheet(ReportRun& run, SheetPos& pos, const CostSheetServices& sv, 
             }
             previous = current;
         }
-        QString code = l.s0;
-        QString name = l.s1;
-        if (layout.substituteCodes) {
-            if (choice < 2) {
-                code = sv.substitutionId ? sv.substitutionId(l.s0, choice) : l.s0;
-                name = sv.substitutionName ? sv.substitutionName(l.s0, choice, l.s1) : l.s1;
-            } else {
-                code = sv.substitutionId ? sv.substitutionId(l.s0, 1) : l.s0;
-                name = sv.substitutionId ? sv.substitutionId(l.s0, 0) : l.s0;
-            }
-        }
-        cells.costColumns(row, code, name, l);
+        const CodeAndName ids = layout.substituteCodes ? codeAndName(run, sv, l.s0, l.s1) : CodeAndName{l.s0, l.s1};
+        cells.costColumns(row, ids.code, ids.name, l);
         cells.number(14, row, l.a9);
         cells.amount(15, row, l.a4, 2);
         cells.text(16, row, l.s3);
@@ -147,30 +136,10 @@ void writeCostSheet(ReportRun& run, SheetPos& pos, const CostSheetServices& sv, 
     ++row;
 }
 
-// Gathers with the blocks in their order; whatever was gathered before a
-// failure is staged before the failure goes on to the writer's error line.
 template <typename Blocks>
 QList<CostLine> gather(db::Database& db, CostLines& lines, Blocks blocks)
 {
-    emptyReportTotal(db);
-    auto stage = [&] {
-        QList<ReportTotalRow> rows;
-        rows.reserve(lines.lines().size());
-        for (const CostLine& l : lines.lines())
-            rows << l.toRow();
-        appendReportTotal(db, rows);
-    };
-    try {
-        blocks();
-    } catch (...) {
-        try {
-            stage();
-        } catch (...) {
-        }
-        throw;
-    }
-    stage();
-    return lines.lines();
+    return gatherLines(db, lines, blocks, [](const CostLine& l) { return l.toRow(); });
 }
 
 QList<CostLine> readLines(db::Database& db, const QStringList& order)

@@ -2,6 +2,7 @@
 
 #include "common/message_log.h"
 #include "common/office/office_output.h"
+#include "platform/office/read_limits.h"
 #include "platform/vb/vb_number.h"
 
 namespace vx::reports::prime_cost_detail {
@@ -24,6 +25,25 @@ void SheetCells::amount(int32_t column, int32_t row, const Amount& value, int de
 {
     if (value)
         number(column, row, vb::Round(*value, decimals));
+}
+
+CodeAndName codeAndName(const ReportRun& run, const CostSheetServices& sv, const QString& code, const QString& name)
+{
+    const int16_t choice = run.ChangeIdChoice;
+    if (choice < 2)
+        return {sv.substitutionId ? sv.substitutionId(code, choice) : code,
+                sv.substitutionName ? sv.substitutionName(code, choice, name) : name};
+    return {sv.substitutionId ? sv.substitutionId(code, 1) : code, sv.substitutionId ? sv.substitutionId(code, 0) : code};
+}
+
+void advanceRow(SheetPos& pos, int32_t by, const QString& sheet)
+{
+    if (qint64(pos.row) + by >= vx::office::limits::kMaxRows)
+        throw std::runtime_error(QStringLiteral("the sheet \"%1\" has no row after %2")
+                                     .arg(sheet)
+                                     .arg(vx::office::limits::kMaxRows)
+                                     .toStdString());
+    pos.row += by;
 }
 
 QString repText(const ReportRun& run, int number)

@@ -26,6 +26,17 @@ private:
     const SheetPos& m_pos;
 };
 
+// The code and name columns of a line by ChangeIdChoice: below 2 the
+// (replaced) code and name; from 2 the replaced code and the own code.
+struct CodeAndName {
+    QString code;
+    QString name;
+};
+CodeAndName codeAndName(const ReportRun& run, const CostSheetServices& services, const QString& code,
+                        const QString& name);
+// pos.row += by, refused (with the sheet's name) past the last row of the formats.
+void advanceRow(SheetPos& pos, int32_t by, const QString& sheet);
+
 // The run's language text of window Print_Rep.
 QString repText(const ReportRun& run, int number);
 // The report currency.
@@ -38,6 +49,33 @@ void logFailure(ReportRun& run, const CostSheetServices& services, const QString
 void takeSheet(ReportRun& run, const QString& shortName, SheetPos& pos, const QString& nameSuffix = QString());
 // The work database and the report workbook a writer needs, or an error.
 void requireRun(const ReportRun& run);
+// Gathers with the blocks in their order and stages the lines in
+// ReportTotal (emptied first) as toRow makes them; whatever was gathered
+// before a failure is staged before the failure goes on to the writer.
+template <typename Blocks, typename ToRow>
+QList<CostLine> gatherLines(db::Database& db, CostLines& lines, Blocks blocks, ToRow toRow)
+{
+    emptyReportTotal(db);
+    auto stage = [&] {
+        QList<ReportTotalRow> rows;
+        rows.reserve(lines.lines().size());
+        for (const CostLine& l : lines.lines())
+            rows << toRow(l);
+        appendReportTotal(db, rows);
+    };
+    try {
+        blocks();
+    } catch (...) {
+        try {
+            stage();
+        } catch (...) {
+        }
+        throw;
+    }
+    stage();
+    return lines.lines();
+}
+
 // Adds an amount that may be absent: absent counts 0.
 inline double orZero(const Amount& a)
 {

@@ -63,6 +63,38 @@ const SheetWriter* SheetRegistry::writer(const QString& shortName) const
     return it == m_writers.cend() ? nullptr : &it.value();
 }
 
+SheetWriter blocksInTurn(QList<SheetWriter> blocks)
+{
+    return [blocks = std::move(blocks)](ReportRun& run, SheetPos& pos) {
+        using Status = WriterResult::Status;
+        WriterResult all{Status::Nothing, {}};
+        bool failed = false;
+        bool allFailed = !blocks.isEmpty();
+        for (const SheetWriter& block : blocks) {
+            const WriterResult r = block(run, pos);
+            for (const QString& s : r.skipped)
+                if (!all.skipped.contains(s))
+                    all.skipped << s;
+            if (r.status == Status::Failed) {
+                failed = true;
+                if (pos.row > 0)
+                    ++pos.row;
+                continue;
+            }
+            allFailed = false;
+            if (r.status == Status::Incomplete)
+                failed = true;
+            if (r.status != Status::Nothing && all.status == Status::Nothing)
+                all.status = Status::Written;
+        }
+        if (allFailed)
+            all.status = Status::Failed;
+        else if (failed)
+            all.status = Status::Incomplete;
+        return all;
+    };
+}
+
 QString ReportRun::caption(const QString& shortName) const
 {
     const SheetSpec* s = reportSheet(shortName);

@@ -49,6 +49,13 @@ struct WriterResult {
 // its last line.
 using SheetWriter = std::function<WriterResult(ReportRun& run, SheetPos& pos)>;
 
+// A sheet written by blocks one below the other. Every block runs whatever
+// the one before it returned (each logs its own failure); a failed block
+// leaves its row on the last row it wrote, and the next starts below it.
+// The sheet's result: Failed when every block failed, else Incomplete when
+// one failed or was incomplete; the skipped items of all, once each.
+SheetWriter blocksInTurn(QList<SheetWriter> blocks);
+
 // One report sheet of the Generate reports window.
 struct SheetSpec {
     QString shortName;      // "Mat", "PrCostS", ...: the template's sheet name
