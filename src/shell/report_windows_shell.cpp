@@ -7,6 +7,8 @@
 #include "common/program_state.h"
 #include "common/val_num.h"
 #include "reports/materials/materials_services.h"
+#include "production/optimisation/optima_model.h"
+#include "store/plan/plan_documents.h"
 #include "reports/specifications/assembly/assembly_writers.h"
 
 namespace vx::shell {
@@ -66,12 +68,20 @@ vx::reports::MaterialsServices programMaterialsServices(vx::common::ProgramState
     return materials;
 }
 
-void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& st,
-                           vx::common::MessageLog& log)
+vx::reports::MaterialsStore::BarUpdate GenerateBars::Paste_Optima_Result(vx::db::Database& workDb)
 {
-    const vx::reports::MaterialsServices materials = programMaterialsServices(st, log);
-    // The store steps belong to the production order; here the stock bars
-    // answer "not available" (the window runs no optimisation).
+    const vx::store::StockLengthBoxes boxes{m_optima.useStore(), m_optima.boxStockLength(), m_optima.boxMinLength()};
+    return vx::store::Paste_Optima_Result(workDb, m_st.StoreDb.get(), boxes, m_log) ? BarUpdate::Done
+                                                                                   : BarUpdate::Failed;
+}
+
+void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& st,
+                           vx::common::MessageLog& log, vx::reports::MaterialsStore* bars)
+{
+    vx::reports::MaterialsServices materials = programMaterialsServices(st, log);
+    // The store documents belong to the production order; here only the
+    // optimisation's stock bars.
+    materials.store = bars;
     vx::reports::registerMaterialsSheets(model.sheets(), materials);
     vx::reports::registerPrimeCostSheets(model.sheets(), vx::reports::costSheetServices(st));
     vx::reports::registerAssemblyWriters(model, st);

@@ -9,6 +9,10 @@
 
 #include <functional>
 
+namespace vx::production {
+class OptimaModel;
+}
+
 namespace vx::common {
 class MessageLog;
 struct ProgramState;
@@ -41,8 +45,26 @@ private:
 vx::reports::MaterialsServices programMaterialsServices(vx::common::ProgramState& st, vx::common::MessageLog& log);
 
 // The sheet and document writers of the Generate reports run, with the program's
-// settings, substitution look-ups and log.
+// settings, substitution look-ups and log. bars: the optimisation's stock bars
+// for the materials sheet (null: "not available").
 void registerReportWriters(vx::reports::GenerateReportsModel& model, vx::common::ProgramState& st,
-                           vx::common::MessageLog& log);
+                           vx::common::MessageLog& log, vx::reports::MaterialsStore* bars = nullptr);
+
+// The stock bars of the last optimisation on the materials sheet of Reports ›
+// Generate; the store documents belong to the production order.
+class GenerateBars : public vx::reports::MaterialsStore {
+public:
+    GenerateBars(vx::common::ProgramState& st, vx::production::OptimaModel& optima, vx::common::MessageLog& log)
+        : m_st(st), m_optima(optima), m_log(log)
+    {
+    }
+    BarUpdate Paste_Optima_Result(vx::db::Database& workDb) override;
+    StoreDocument FillScladDoc(vx::db::Database&, bool) override { return StoreDocument::NotAvailable; }
+
+private:
+    vx::common::ProgramState& m_st;
+    vx::production::OptimaModel& m_optima;
+    vx::common::MessageLog& m_log;
+};
 
 }  // namespace vx::shell

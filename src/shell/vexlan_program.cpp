@@ -310,6 +310,8 @@ struct VexlanProgram::Impl {
     vx::production::OptimaWindowHooks optimaHooks;
     // Offer > Order's steps over the services above.
     std::unique_ptr<ProductionOrderShell> productionOrder;
+    std::unique_ptr<vx::reports::ReportOptimisation> generateOptimisation;
+    std::unique_ptr<GenerateBars> generateBars;
 };
 
 namespace {
@@ -926,6 +928,24 @@ void VexlanProgram::showSaveOfferAs()
     }, vx::offers::FormSaveOfferAs::kWindowFlags);
 }
 
+namespace {
+// The cutting optimisation as Reports › Generate runs it: the production
+// order's own passes (automatic, each waited for) and plan documents.
+class GenerateOptimisation : public vx::reports::ReportOptimisation {
+public:
+    explicit GenerateOptimisation(ProductionOrderShell& order) : m_order(order) {}
+    void show() override { m_order.showOptimisation(); }
+    bool runPass(int bars) override
+    {
+        return m_order.runOptimisation(bars) == vx::reports::OrderPassStatus::Completed;
+    }
+    void printPlan(int kind) override { m_order.Print_OfertaOOficeTab(kind); }
+
+private:
+    ProductionOrderShell& m_order;
+};
+}  // namespace
+
 void VexlanProgram::showGenerateReports()
 {
     vx::common::ProgramState& st = state();
@@ -936,9 +956,18 @@ void VexlanProgram::showGenerateReports()
     vx::common::MessageLog* log = d->log.get();
     SchemeShell* schemes = d->schemes.get();
     vx::production::OptimaModel* optima = d->optima.get();
-    showChild(QStringLiteral("Gen_report_string"), [&st, &settings, host, office, log, schemes, optima]() -> QWidget* {
+    if (!d->generateOptimisation)
+        if (ProductionOrderShell* order = productionOrderShell())
+            d->generateOptimisation = std::make_unique<GenerateOptimisation>(*order);
+    vx::reports::ReportOptimisation* optimisation = d->generateOptimisation.get();
+    if (!d->generateBars && optima)
+        d->generateBars = std::make_unique<GenerateBars>(st, *optima, *d->log);
+    GenerateBars* bars = d->generateBars.get();
+    showChild(QStringLiteral("Gen_report_string"), [&st, &settings, host, office, log, schemes, optima,
+                                                    optimisation, bars]() -> QWidget* {
         auto model = std::make_unique<vx::reports::GenerateReportsModel>(st, settings, *host);
-        registerReportWriters(*model, st, *log);
+        model->setOptimisation(optimisation);
+        registerReportWriters(*model, st, *log, bars);
         // The optimised prime-cost sheet takes the stick lengths as the optimisation window gives them.
         vx::reports::CostSheetServices optimised = vx::reports::costSheetServices(st);
         if (optima) {
@@ -1022,11 +1051,10 @@ bool VexlanProgram::showOptimaWindow()
     return form && form->loaded();
 }
 
-void VexlanProgram::showProductionOrder()
+ProductionOrderShell* VexlanProgram::productionOrderShell()
 {
-    vx::common::ProgramState& st = state();
     if (!d->storage || !d->reportRun || !d->schemes || !d->optima)
-        return;
+        return nullptr;
     if (!d->productionOrder) {
         ProductionOrderShell::Services s;
         s.showOptimisation = [this] { return showOptimaWindow(); };
@@ -1039,7 +1067,15 @@ void VexlanProgram::showProductionOrder()
         d->productionOrder = std::make_unique<ProductionOrderShell>(context(), *d->storage, *d->reportRun,
                                                                     *d->schemes, *d->optima, std::move(s));
     }
-    ProductionOrderShell* host = d->productionOrder.get();
+    return d->productionOrder.get();
+}
+
+void VexlanProgram::showProductionOrder()
+{
+    vx::common::ProgramState& st = state();
+    ProductionOrderShell* host = productionOrderShell();
+    if (!host)
+        return;
     vx::common::MessageLog* log = d->log.get();
     vx::common::UserSettings* settings = d->settings.get();
     showChild(QStringLiteral("Gen_report_string2"), [&st, host, log, settings]() -> QWidget* {

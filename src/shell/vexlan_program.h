@@ -41,6 +41,7 @@ class ModuleStorageShell;
 class ModulePriceShell;
 class ReportRunShell;
 class OfferDocumentsShell;
+class ProductionOrderShell;
 enum class OfferExport;
 
 // The program folder: $VEXLAN_HOME, else the user's data folder for the program.
@@ -166,6 +167,9 @@ private:
     // The optimisation window loaded afresh (the one open closed first);
     // true when its load gathered the pieces.
     bool showOptimaWindow();
+    // The production order's steps, made at their first use (null until the
+    // module storage, the report run and the optimisation are there).
+    ProductionOrderShell* productionOrderShell();
     // The price-scheme choice before an Export to Word document.
     void showExportOfferDialog(OfferExport kind);
     void showChild(const QString& name, const std::function<QWidget*()>& make, Qt::WindowFlags flags,

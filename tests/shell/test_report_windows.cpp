@@ -43,10 +43,9 @@ TEST_F(ReportWindows, GenerateOpensTheWindowOnceWithTheLastSelection)
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("12"));
     EXPECT_EQ(w->model().Label1(), QStringLiteral("12"));
 
-    // Every sheet and document box has its writer and can be ticked; the
-    // optimisation box, whose optimisation is not built, is disabled and
-    // says so.
-    for (const char* name : {"Check1(0)", "Check1(2)", "Check1(3)", "Check1(5)", "Check1(6)", "Check1(7)",
+    // Every sheet and document box has its writer and can be ticked, the
+    // optimisation box too.
+    for (const char* name : {"Check1(0)", "Check1(2)", "Check1(3)", "Check1(4)", "Check1(5)", "Check1(6)", "Check1(7)",
                              "Check1(8)", "Check1(9)", "Check1(10)", "CheckMaterialiGroup", "CheckArcs",
                              "CheckMedial_Result", "CheckBlinds", "CheckBlindAcc", "CheckMosquito",
                              "CheckMosquitoAcc", "CheckIrGlazing", "CheckBlindsDetails", "CheckMosquitoDetails"}) {
@@ -54,16 +53,55 @@ TEST_F(ReportWindows, GenerateOpensTheWindowOnceWithTheLastSelection)
         ASSERT_NE(box, nullptr) << name;
         EXPECT_TRUE(box->isEnabled()) << name;
     }
-    QCheckBox* optimisation = w->box(QStringLiteral("Check1(4)"));
-    ASSERT_NE(optimisation, nullptr);
-    EXPECT_FALSE(optimisation->isEnabled());
-    EXPECT_FALSE(optimisation->toolTip().isEmpty());
     EXPECT_TRUE(w->box(QStringLiteral("CheckbyModul"))->isEnabled());
 
     // The command again shows the same window.
     program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
     settle();
     EXPECT_EQ(child<reports::Gen_report_string>("Gen_report_string"), w);
+}
+
+TEST_F(ReportWindows, GenerateWithTheOptimisationCutsThePiecesAndWritesTheOptimisedCostSheet)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->model().setBox(QStringLiteral("Check1(0)"), 1));
+    ASSERT_TRUE(w->model().setBox(QStringLiteral("Check1(4)"), 1));
+    w->model().setSelection(QStringLiteral("41"));
+    const reports::GenerateRunResult r = w->model().Gen_Comm_MouseDown();
+    settle();
+    ASSERT_EQ(r.status, reports::GenerateRunResult::Status::Done) << logged().join(u'\n').toStdString();
+    EXPECT_TRUE(r.failed.isEmpty()) << r.failed.join(u',').toStdString();
+    // Both passes stored their bars; the prime cost is the optimised sheet.
+    vx::db::Database& work = *program->state().WorkDb;
+    EXPECT_GT(work.scalar(QStringLiteral("SELECT COUNT(*) FROM Report")).toInt(), 0);
+    EXPECT_EQ(r.written.value(0), QStringLiteral("PrCost")) << r.written.join(u',').toStdString();
+    EXPECT_FALSE(r.workbookPath.isEmpty());
+    // The optimisation window stays open with the pieces it cut.
+    EXPECT_NE(child<QWidget>("Optima_l_Form"), nullptr);
+}
+
+TEST_F(ReportWindows, GenerateWithTheOptimisationPutsTheStockBarsOnTheMaterialsSheet)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->model().setBox(QStringLiteral("Check1(6)"), 1));
+    ASSERT_TRUE(w->model().setBox(QStringLiteral("Check1(4)"), 1));
+    w->model().setSelection(QStringLiteral("41"));
+    const reports::GenerateRunResult r = w->model().Gen_Comm_MouseDown();
+    settle();
+    ASSERT_EQ(r.status, reports::GenerateRunResult::Status::Done) << logged().join(u'\n').toStdString();
+    EXPECT_EQ(r.written, QStringList{QStringLiteral("Mat")});
+    EXPECT_TRUE(r.failed.isEmpty()) << r.failed.join(u',').toStdString();
+    // The materials sheet's rows carry the bars the plan used.
+    vx::db::Database& work = *program->state().WorkDb;
+    EXPECT_GT(work.scalar(QStringLiteral("SELECT COUNT(*) FROM ReportTotal WHERE s8 = 'm' AND a8 > 0")).toInt(), 0);
 }
 
 TEST_F(ReportWindows, GenerateWritesTheCostSheetsAndOrderListsOfADemoOffer)
