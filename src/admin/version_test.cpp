@@ -1,6 +1,7 @@
 #include "admin/version_test.h"
 
 #include "common/val_num.h"
+#include "database/program_folder.h"
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/recordset.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -67,33 +67,6 @@ QVariant propertisValue(Database& db, int id, bool* hasRow)
     return *hasRow ? rs->value(0) : QVariant();
 }
 
-// Whether a connection of any program has the file open. Every database of
-// the system is in WAL mode, where each open connection holds a shared lock,
-// so the exclusive lock is refused while one does; nothing is written.
-bool heldOpenElsewhere(const QString& path, QString* why)
-{
-    sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 200);
-        rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    if (rc != SQLITE_OK && why)
-        *why = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
-    sqlite3_close_v2(db);
-    return rc != SQLITE_OK;
-}
-
-void removeWithJournals(const QString& file)
-{
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(file + QLatin1String(suffix));
-}
 
 }  // namespace versiontest
 
@@ -192,7 +165,7 @@ int ConvertVarFunction::BaseConvertToLast(const QString& path)
         QString why;
         if (!QFileInfo(source).isFile())
             throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("The file '%1' does not exist.").arg(path));
-        if (versiontest::heldOpenElsewhere(source, &why))
+        if (vx::db::heldOpenElsewhere(source, &why))
             throw vx::db::DbError(vx::db::DbError::Kind::Locked,
                           QStringLiteral("The database '%1' is open in another program (%2); close it there first.").arg(path, why));
         // A scratch folder of this run's own, never the program folder.
@@ -271,7 +244,7 @@ void ConvertVarFunction::replaceSource(const QString& source)
         vx::db::compactDatabase(scratch, target);
         QString why;
         // Checked again: someone may have opened it while the copy was made.
-        if (versiontest::heldOpenElsewhere(source, &why))
+        if (vx::db::heldOpenElsewhere(source, &why))
             throw vx::db::DbError(vx::db::DbError::Kind::Locked,
                           QStringLiteral("The database '%1' is open in another program (%2); close it there first.")
                               .arg(QDir::toNativeSeparators(source), why));
@@ -283,7 +256,7 @@ void ConvertVarFunction::replaceSource(const QString& source)
             throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("Cannot put the converted database in place of '%1': %2")
                                                  .arg(QDir::toNativeSeparators(source), QString::fromStdString(ec.message())));
     } catch (...) {
-        versiontest::removeWithJournals(target);
+        vx::db::removeWithJournals(target);
         throw;
     }
     m_backup = backup;
@@ -357,18 +330,8 @@ int ConvertVarFunction::CatalogAssemblyExtendField_H_L()
 
 bool ConvertVarFunction::BaseSaveToLogFile()
 {
-    QFile file(QDir(m_s.programFolder).filePath(QStringLiteral("Convert.log")));
-    // People read this file: UTF-8, the report keeping its own CR LF breaks.
-    const QByteArray record = '"' + ConvLogText.toUtf8() + "\"\r\n";
     QString failure;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        failure = file.errorString();
-    else if (file.write(record) != record.size() || !file.flush())
-        failure = file.errorString();
-    file.close();
-    if (failure.isEmpty() && file.error() != QFileDevice::NoError)
-        failure = file.errorString();
-    if (failure.isEmpty())
+    if (vx::database::appendConvertLog(m_s.programFolder, ConvLogText, &failure))
         return true;
     message(QStringLiteral("Error BaseSaveToLogFile") + failure);
     return false;

@@ -1,5 +1,6 @@
 #include "converter/quorbit10.h"
 
+#include "database/program_folder.h"
 #include "platform/ui/dialogs.h"
 
 #include <QDir>
@@ -36,18 +37,8 @@ void AConvError::addEntry(const QString& text)
 
 bool SaveToLogFile(const AConvError& error, const QString& programFolder, vx::ui::Dialogs& dialogs)
 {
-    QFile file(QDir(programFolder).filePath(QStringLiteral("Convert.log")));
-    // People read this file: UTF-8 (the list keeps its own CR LF breaks).
-    const QByteArray record = '"' + error.ErrorsList.toUtf8() + "\"\r\n";
     QString failure;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        failure = file.errorString();
-    else if (file.write(record) != record.size() || !file.flush())
-        failure = file.errorString();
-    file.close();
-    if (failure.isEmpty() && file.error() != QFileDevice::NoError)
-        failure = file.errorString();
-    if (failure.isEmpty())
+    if (vx::database::appendConvertLog(programFolder, error.ErrorsList, &failure))
         return true;
     dialogs.msgBox(QStringLiteral("Error SaveToLogFile") + failure, vx::ui::vbOKOnly);
     return false;

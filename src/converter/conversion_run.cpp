@@ -22,7 +22,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QUuid>
-#include <sqlite3.h>
 
 #include <atomic>
 #include <filesystem>
@@ -108,34 +107,6 @@ int errorNumber(const std::exception& e)
     return 0;
 }
 
-void removeWithJournals(const QString& file)
-{
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(file + QLatin1String(suffix));
-}
-
-// Whether another connection (of any program) has the file open. Every
-// database of the system is in WAL mode, where each open connection holds
-// a shared lock: the exclusive lock is refused while one does. Nothing is
-// written: the transaction is empty.
-bool heldOpenElsewhere(const QString& path, QString* why)
-{
-    sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 200);
-        rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    if (rc != SQLITE_OK && why)
-        *why = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
-    sqlite3_close_v2(db);
-    return rc != SQLITE_OK;
-}
 
 struct Propertis {
     bool hasKind = false, hasVersion = false;
@@ -530,7 +501,7 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
     const QString destination = inPlace ? source : dest;
     QString why;
     // (A Jet file is no SQLite file to lock; it is only read and copied.)
-    if (inPlace && !m_jet && heldOpenElsewhere(source, &why)) {
+    if (inPlace && !m_jet && vx::db::heldOpenElsewhere(source, &why)) {
         m_err->SetError(kModule, m_function, 1, 0,
                         QStringLiteral("The database '%1' is in use by another program or cannot be replaced (%2).").arg(source, why), kModule);
         return fail(source);
@@ -575,7 +546,7 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
         }
     }
     if (!placed && QFileInfo::exists(target)) {
-        removeWithJournals(target);
+        vx::db::removeWithJournals(target);
         m_err->addEntry(QStringLiteral("Delete ") + target);
     }
     if (m_env.progress)

@@ -161,4 +161,21 @@ QStringList unconfiguredDatabases(const vx::settings::SettingsStore& store)
     return missing;
 }
 
+bool appendConvertLog(const QString& programFolder, const QString& text, QString* failure)
+{
+    QFile file(QDir(programFolder).filePath(QStringLiteral("Convert.log")));
+    const QByteArray record = '"' + text.toUtf8() + "\"\r\n";
+    QString why;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        why = file.errorString();
+    else if (file.write(record) != record.size() || !file.flush())
+        why = file.errorString();
+    file.close();
+    if (why.isEmpty() && file.error() != QFileDevice::NoError)
+        why = file.errorString();
+    if (failure)
+        *failure = why;
+    return why.isEmpty();
+}
+
 }  // namespace vx::database

@@ -63,4 +63,9 @@ inline constexpr SharedDatabase kSharedDatabases[] = {
 // (their keys, in the order above); empty when all four can be used.
 QStringList unconfiguredDatabases(const vx::settings::SettingsStore& store);
 
+// Appends one record to the program folder's Convert.log: the text in
+// double quotes and CR LF, in UTF-8 (people read the file; the text keeps its
+// own CR LF breaks). false with *failure when it could not be written.
+bool appendConvertLog(const QString& programFolder, const QString& text, QString* failure);
+
 }  // namespace vx::database

@@ -114,43 +114,5 @@ inline QString contents(const QString& path)
     return out;
 }
 
-// The tables and rows of a SQLite file as Jet tables of the same columns.
-inline QList<vx::testjet::Table> jetTablesOf(const QString& path)
-{
-    using vx::testjet::Type;
-    QList<vx::testjet::Table> out;
-    auto db = vx::db::Database::open(path, vx::db::Database::OpenMode::ReadOnly);
-    for (const QString& name : db->tableNames()) {
-        vx::testjet::Table t = vx::testjet::jetTableOf(db->tableDef(name));
-        QStringList cols;
-        for (const auto& c : t.columns)
-            cols << vx::db::sqlName(c.name);
-        auto rs = db->openRecordset(QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), vx::db::sqlName(name)),
-                                    vx::db::RecordsetType::Snapshot);
-        for (; !rs->eof(); rs->moveNext()) {
-            QVariantList row;
-            for (int i = 0; i < t.columns.size(); ++i) {
-                const QVariant v = rs->value(i);
-                if (v.isNull()) {
-                    row << QVariant();
-                    continue;
-                }
-                switch (t.columns[i].type) {
-                case Type::Bool: row << v.toBool(); break;
-                case Type::Byte:
-                case Type::Integer:
-                case Type::Long: row << v.toInt(); break;
-                case Type::Currency:
-                case Type::Single:
-                case Type::Double: row << v.toDouble(); break;
-                default: row << v.toString(); break;
-                }
-            }
-            t.rows << row;
-        }
-        out << t;
-    }
-    return out;
-}
 
 }  // namespace dbfiles

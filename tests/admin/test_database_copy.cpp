@@ -85,7 +85,7 @@ TEST_F(DatabaseCopy, EveryKindFromEverySourceIntoEveryTarget)
                     const QString older = src == Source::Jet ? dir + QStringLiteral("/older.sqlite") : source;
                     makeDb(older, kind, 6, oldMarker(kind), "6", [&](auto& db) { addProbe(db, kind, sourceKey); });
                     if (src == Source::Jet)
-                        ASSERT_TRUE(vx::testjet::writeJetFile(source, jetTablesOf(older)));
+                        ASSERT_TRUE(vx::testjet::writeJetFile(source, vx::testjet::jetTablesOf(older)));
                 }
                 makeDb(target, kind, 17, currentMarker(kind), "17", [&](auto& db) {
                     if (tgt == Target::Clean)

@@ -29,53 +29,13 @@ namespace jetroad {
 using vx::testjet::Format;
 using vx::testjet::Type;
 
-// The tables and rows of a SQLite file as Jet tables of the same columns.
-QList<vx::testjet::Table> jetTablesOf(const QString& path)
-{
-    QList<vx::testjet::Table> out;
-    auto db = vx::db::Database::open(path, vx::db::Database::OpenMode::ReadOnly);
-    for (const QString& name : db->tableNames()) {
-        vx::testjet::Table t = vx::testjet::jetTableOf(db->tableDef(name));
-        QStringList cols;
-        for (const auto& c : t.columns)
-            cols << vx::db::sqlName(c.name);
-        auto rs = db->openRecordset(QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), vx::db::sqlName(name)),
-                                    vx::db::RecordsetType::Snapshot);
-        for (; !rs->eof(); rs->moveNext()) {
-            QVariantList row;
-            for (int i = 0; i < t.columns.size(); ++i) {
-                const QVariant v = rs->value(i);
-                if (v.isNull()) {
-                    row << QVariant();
-                    continue;
-                }
-                switch (t.columns[i].type) {
-                case Type::Bool: row << v.toBool(); break;
-                case Type::Byte:
-                case Type::Integer:
-                case Type::Long: row << v.toInt(); break;
-                case Type::Currency:
-                case Type::Single:
-                case Type::Double: row << v.toDouble(); break;
-                case Type::Text:
-                case Type::Memo: row << v.toString(); break;
-                default: row << v; break;
-                }
-            }
-            t.rows << row;
-        }
-        out << t;
-    }
-    db->closeWhole();
-    return out;
-}
 
 // Writes the SQLite file at sqlitePath again as a Jet file at jetPath.
 void writeAsJet(const QString& sqlitePath, const QString& jetPath, Format format = Format::Jet3)
 {
     vx::testjet::Options o;
     o.format = format;
-    ASSERT_TRUE(vx::testjet::writeJetFile(jetPath, jetTablesOf(sqlitePath), o));
+    ASSERT_TRUE(vx::testjet::writeJetFile(jetPath, vx::testjet::jetTablesOf(sqlitePath), o));
 }
 
 QString cell(const QVariant& v)

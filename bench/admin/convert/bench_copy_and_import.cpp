@@ -18,6 +18,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "support/quick.h"
+#include "support/version6_catalogue.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,64 +27,12 @@
 
 namespace {
 
-const int kAccessories = vx::bench::size(5000, 50);
-const int kProfiles = vx::bench::size(2000, 30);
-const int kKits = vx::bench::size(500, 5);
-const int kStandards = vx::bench::size(300, 3);
-
-// The same catalogue as the converter's whole-catalogue benchmark.
-void makeVersion6Catalogue(const QString& path)
-{
-    const auto& s = vx::database::builtInStructure(vx::database::DbKind::Catalog, 6);
-    auto db = vx::db::Database::create(path);
-    auto tx = db->transaction();
-    for (const auto& t : s.tables)
-        db->createTable(t);
-    db->execute(QStringLiteral("INSERT INTO Propertis (id, Value) VALUES (1, 'Vexlan'), (2, '6')"));
-    db->execute(QStringLiteral("INSERT INTO Brak_group (id, Brak) VALUES ('BENCH-G', 3)"));
-    for (int i = 0; i < kAccessories; ++i)
-        db->execute(QStringLiteral("INSERT INTO Accessories (id, Name, price, money, val_kod_m) VALUES (?, ?, 1.5, 'EUR', 'n')"),
-                    {QStringLiteral("ACC-%1").arg(i), QStringLiteral("Accessory %1").arg(i)});
-    const QString tables[] = {QStringLiteral("Frame"), QStringLiteral("Beam"), QStringLiteral("wing")};
-    for (int i = 0; i < kProfiles; ++i)
-        db->execute(QStringLiteral("INSERT INTO %1 (id, price, money, val_kod_m, dim_in, dim_out) VALUES (?, 4.25, 'EUR', 'm', 50, 70)")
-                        .arg(tables[i % 3]),
-                    {QStringLiteral("P-%1").arg(i)});
-    for (int k = 0; k < kKits; ++k) {
-        const QString kit = QStringLiteral("KIT%1-1k1o").arg(k);
-        db->execute(QStringLiteral("INSERT INTO Kits (Kit_name, brak_group) VALUES (?, 'BENCH-G')"), {kit});
-        for (int c = 0; c < 20; ++c) {
-            const int lmin = 300 + 100 * c;
-            db->execute(QStringLiteral("INSERT INTO Kit_types (Kit_name, Lmin, Lmax, Hmin, Hmax, price, money) "
-                                       "VALUES (?, ?, ?, 500, 1200, '12.5', 'EUR')"),
-                        {kit, lmin, lmin + 99});
-            const QString label = QStringLiteral("L%1-%2 x H500-1200").arg(lmin).arg(lmin + 99);
-            for (int a = 0; a < 5; ++a)
-                db->execute(QStringLiteral("INSERT INTO Kit_accessory (Kit_type, Kit_name, Accessoar_id, kol) VALUES (?, ?, ?, '2')"),
-                            {label, kit, QStringLiteral("ACC-%1").arg(a)});
-        }
-    }
-    for (int n = 0; n < kStandards; ++n) {
-        const QString name = QStringLiteral("STD%1").arg(n);
-        db->execute(QStringLiteral("INSERT INTO Standart (Name, dist_h_w, pl_frame) VALUES (?, 12.5, 4)"), {name});
-        for (int f = 0; f < 8; ++f)
-            db->execute(QStringLiteral("INSERT INTO Standart_Frame (name, typ, up_prof, left_prof, down_prof, right_prof) "
-                                       "VALUES (?, ?, 'P-0', 'P-1', 'P-0', 'P-1')"),
-                        {name, f});
-        for (int a = 0; a < 40; ++a)
-            db->execute(QStringLiteral("INSERT INTO Standart_Attrib (name, typ, Attrib_id, Col) VALUES (?, ?, ?, '1')"),
-                        {name, a % 10 < 8 ? a % 8 : (a % 2 ? 12 : 20), QStringLiteral("ACC-%1").arg(a)});
-    }
-    tx.commit();
-    db->closeWhole();
-}
-
 void appendVersion6CatalogueIntoDemo(benchmark::State& st)
 {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("Vexlan6.mdb"));
     const QString target = dir.filePath(QStringLiteral("Vexlan.mdb"));
-    makeVersion6Catalogue(source);
+    vx::bench::makeWholeVersion6Catalogue(source);
     vx::admin::CopyServices services;
     services.converterProgram = QStringLiteral(VX_BENCH_CONVERTER);
     services.tempRoot = dir.path();
@@ -99,8 +48,8 @@ void appendVersion6CatalogueIntoDemo(benchmark::State& st)
             break;
         }
     }
-    st.counters["accessories"] = kAccessories;
-    st.counters["kit_cells"] = kKits * 20;
+    st.counters["accessories"] = vx::bench::kWholeAccessories;
+    st.counters["kit_cells"] = vx::bench::kWholeKits * 20;
 }
 BENCHMARK(appendVersion6CatalogueIntoDemo)->Unit(benchmark::kMillisecond)->Iterations(vx::bench::iterations(3));
 

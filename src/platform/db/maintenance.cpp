@@ -431,4 +431,29 @@ void backupDatabase(const QString& src, const QString& dst)
     }
 }
 
+bool heldOpenElsewhere(const QString& path, QString* why)
+{
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 200);
+        rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK && why)
+        *why = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close_v2(db);
+    return rc != SQLITE_OK;
+}
+
+void removeWithJournals(const QString& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
 }  // namespace vx::db

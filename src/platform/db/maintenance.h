@@ -35,4 +35,13 @@ bool checkIntegrity(const QString& path, QString* message = nullptr);
 // exists: no file is overwritten.
 void backupDatabase(const QString& src, const QString& dst);
 
+// Whether another connection (of any program) has the file open. Every
+// database of the system is in WAL mode, where each open connection holds a
+// shared lock: the exclusive lock is refused while one does. Nothing is
+// written: the transaction is empty. *why: SQLite's reason.
+bool heldOpenElsewhere(const QString& path, QString* why = nullptr);
+
+// Removes a database file with its journal files.
+void removeWithJournals(const QString& file);
+
 }  // namespace vx::db

@@ -2,7 +2,9 @@
 // Jet tables shaped like this system's table definitions, for tests and
 // benchmarks that write a Jet database of one of the shared kinds.
 
+#include "platform/db/database.h"
 #include "platform/db/db_types.h"
+#include "platform/db/recordset.h"
 #include "support/jet/jet_writer.h"
 
 namespace vx::testjet {
@@ -46,6 +48,48 @@ inline Table jetPropertis(const QString& marker, const QString& version)
     t.columns = {{QStringLiteral("id"), Type::Long}, {QStringLiteral("Value"), Type::Text, 50}};
     t.rows = {{1, marker}, {2, version}};
     return t;
+}
+
+// The tables and rows of a SQLite file as Jet tables of the same columns.
+inline QList<Table> jetTablesOf(const QString& path)
+{
+    using vx::testjet::Type;
+    QList<Table> out;
+    auto db = vx::db::Database::open(path, vx::db::Database::OpenMode::ReadOnly);
+    for (const QString& name : db->tableNames()) {
+        Table t = jetTableOf(db->tableDef(name));
+        QStringList cols;
+        for (const auto& c : t.columns)
+            cols << vx::db::sqlName(c.name);
+        auto rs = db->openRecordset(QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u','), vx::db::sqlName(name)),
+                                    vx::db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext()) {
+            QVariantList row;
+            for (int i = 0; i < t.columns.size(); ++i) {
+                const QVariant v = rs->value(i);
+                if (v.isNull()) {
+                    row << QVariant();
+                    continue;
+                }
+                switch (t.columns[i].type) {
+                case Type::Bool: row << v.toBool(); break;
+                case Type::Byte:
+                case Type::Integer:
+                case Type::Long: row << v.toInt(); break;
+                case Type::Currency:
+                case Type::Single:
+                case Type::Double: row << v.toDouble(); break;
+                case Type::Text:
+                case Type::Memo: row << v.toString(); break;
+                default: row << v; break;
+                }
+            }
+            t.rows << row;
+        }
+        out << t;
+    }
+    db->closeWhole();
+    return out;
 }
 
 }  // namespace vx::testjet
