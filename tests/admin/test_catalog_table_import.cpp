@@ -305,4 +305,37 @@ TEST_F(CatalogTableImportTest, TheHiddenFrameImportsWhatItsBoxesSay)
     window.close();
 }
 
+// The window's import asks the version test about an older catalogue: a No
+// converts nothing and imports nothing.
+TEST_F(CatalogTableImportTest, AnOlderCatalogueDeclinedAtTheVersionTestIsLeftAsItWas)
+{
+    const QString older = folder.filePath("older.mdb");
+    makeDb(older, DbKind::Catalog, 17, "Vexlanv7", "7", [](auto& db) {
+        addRow(db, "Accessories", {{"Id", "A9"}, {"Name", "older handle"}});
+    });
+    setStatus("Vexlan DBase", catalogue);
+    vx::admin::ConvModel model(context());
+    vx::admin::Conv window(model);
+    window.Form_Load();
+    state.CatalogDbPath = catalogue;
+    window.findChild<QCheckBox*>("Check16")->setChecked(true);
+    const QString catalogueBefore = contents(catalogue);
+    const QString olderBefore = contents(older);
+    dialogs.calls.clear();
+    dialogs.queueText(older);
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    EXPECT_TRUE(window.runCommand("Command2"));
+    // The question came, then the refusal of a file of another version.
+    bool asked = false;
+    for (const auto& c : dialogs.calls)
+        asked = asked || (c.kind == QLatin1String("msgBox") && (c.buttons & vx::ui::vbYesNo) == vx::ui::vbYesNo);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(messages().mid(messages().size() - 2), (QStringList{conv(96), closing()}));
+    EXPECT_EQ(contents(older), olderBefore);
+    EXPECT_EQ(contents(catalogue), catalogueBefore);
+    EXPECT_FALSE(scalar(catalogue, "SELECT Name FROM Accessories WHERE Id = 'A9'").isValid());
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    window.close();
+}
+
 }  // namespace tableimporttest
