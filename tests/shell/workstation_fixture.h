@@ -3,6 +3,7 @@
 // fixture that starts the program with its window shown and makes modules in
 // the new-module dialog and draws with the tools palette.
 
+#include "platform/db/database.h"
 #include "program_fixture.h"
 #include "support/settle.h"
 
@@ -66,6 +67,14 @@ class WorkstationFixture : public ProgramFixture {
 protected:
     void SetUp() override
     {
+        // A first start's folder, copied (the first start has its own tests),
+        // with the first price scheme chosen as the first start chooses it.
+        prepareFolder();
+        {
+            auto config = vx::db::Database::open(folder.filePath(QStringLiteral("Config.mdb")));
+            setSetting(QStringLiteral("Formula"),
+                       config->scalar(QStringLiteral("SELECT formula_name FROM formuli ORDER BY rowid")).toString());
+        }
         ASSERT_EQ(start(), StartOutcome::Loaded);
         program->window().show();
         program->window().resize(1400, 1000);
