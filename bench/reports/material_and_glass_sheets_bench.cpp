@@ -11,7 +11,7 @@
 #include "pricing/prices/module_price.h"
 #include "reports/specifications/autoline_files.h"
 #include "reports/specifications/glass_sheet.h"
-#include "reports/specifications/specification_host.h"
+#include "reports/specifications/sheet_writer_host.h"
 #include "reports/specifications/specification_sheet.h"
 #include "support/priced_offer.h"
 #include "support/quick.h"
@@ -24,7 +24,7 @@ namespace spec_bench {
 
 using namespace vx::reports;
 
-class Host : public SpecificationHost {
+class Host : public SheetWriterHost {
 public:
     explicit Host(const QString& folder) : folder(folder) {}
     QString substitutionId(const QString& code, int16_t) override { return code; }

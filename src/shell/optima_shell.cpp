@@ -14,19 +14,6 @@
 
 using namespace vx::production;
 
-namespace {
-
-vx::store::StockLengthBoxes boxesOf(const OptimaModel& model)
-{
-    vx::store::StockLengthBoxes boxes;
-    boxes.useStore = model.useStore();
-    boxes.boxLength = model.boxStockLength();
-    boxes.boxMinLength = model.boxMinLength();
-    return boxes;
-}
-
-}  // namespace
-
 OptimaRunContext optimaRunContext(OptimaModel& model, vx::common::ProgramState& st, vx::common::MessageLog& log)
 {
     OptimaRunContext c;
@@ -44,10 +31,10 @@ OptimaRunContext optimaRunContext(OptimaModel& model, vx::common::ProgramState& 
     };
     c.autoStoreSticks = [store, &log](const QString& code) { return vx::store::Get_Auto_Sklad_Sticks(store, code, log); };
     c.stockLength = [&model, store, &log](const QString& code) {
-        return vx::store::Get_Max_Stick_length(store, code, boxesOf(model), log);
+        return vx::store::Get_Max_Stick_length(store, code, model.stockLengthBoxes(), log);
     };
     c.minLength = [&model, store, &log](const QString& code) {
-        return vx::store::Get_Min_Stick_length(store, code, boxesOf(model), log);
+        return vx::store::Get_Min_Stick_length(store, code, model.stockLengthBoxes(), log);
     };
     c.metalByProfiles = st.OptimMetalByProfiles == 1;
     c.decimalSeparator = vx::vb::decimalSeparator();

@@ -137,7 +137,7 @@ reports::MaterialsResult ProductionOrderShell::printMaterials(const QString& sel
     const std::function<bool(const QString&)> lock = m_services.lockOffers;
     reports::OrderMaterialsStore store(
         m_st.StoreDb.get(),
-        store::StockLengthBoxes{m_optima.useStore(), m_optima.boxStockLength(), m_optima.boxMinLength()}, in,
+        m_optima.stockLengthBoxes(), in,
         [lock](const QString& s, QString& error) {
             if (lock && lock(s))
                 return true;
@@ -180,7 +180,7 @@ auto ProductionOrderShell::withPlanContext(Call call)
 {
     production::OptimaModel& m = m_optima;
     production::ProgramPlanHost host(m_st, m_settings, m_log, &m_dialogs, [&m] {
-        return store::StockLengthBoxes{m.useStore(), m.boxStockLength(), m.boxMinLength()};
+        return m.stockLengthBoxes();
     });
     return call(production::programPlanContext(m_st, host));
 }

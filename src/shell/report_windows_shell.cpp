@@ -70,7 +70,7 @@ vx::reports::MaterialsServices programMaterialsServices(vx::common::ProgramState
 
 vx::reports::MaterialsStore::BarUpdate GenerateBars::Paste_Optima_Result(vx::db::Database& workDb)
 {
-    const vx::store::StockLengthBoxes boxes{m_optima.useStore(), m_optima.boxStockLength(), m_optima.boxMinLength()};
+    const vx::store::StockLengthBoxes boxes = m_optima.stockLengthBoxes();
     return vx::store::Paste_Optima_Result(workDb, m_st.StoreDb.get(), boxes, m_log) ? BarUpdate::Done
                                                                                    : BarUpdate::Failed;
 }

@@ -1294,7 +1294,7 @@ void VexlanProgram::wireOptimaPlans()
     auto withPlanContext = [this](const std::function<void(const vx::production::PlanContext&)>& call) {
         vx::production::OptimaModel& m = *d->optima;
         vx::production::ProgramPlanHost host(d->state, *d->settings, *d->log, d->dialogs, [&m] {
-            return vx::store::StockLengthBoxes{m.useStore(), m.boxStockLength(), m.boxMinLength()};
+            return m.stockLengthBoxes();
         });
         host.onPlansChanged = [this] {
             if (auto* loader =
@@ -1712,8 +1712,7 @@ void VexlanProgram::wireCommands()
                 {
                     // The optimisation window's boxes as they stand, shown or not.
                     vx::production::ProgramPlanHost host(m_st, m_settings, m_log, &m_dialogs, [this] {
-                        return vx::store::StockLengthBoxes{m_optima.useStore(), m_optima.boxStockLength(),
-                                                           m_optima.boxMinLength()};
+                        return m_optima.stockLengthBoxes();
                     });
                     const vx::production::PlanStatus s =
                         vx::production::ExportUrbanMachineFile(vx::production::programPlanContext(m_st, host), name);

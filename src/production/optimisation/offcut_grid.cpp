@@ -47,7 +47,7 @@ void Load_PartProfil_Grid(OptimaModel& model, db::Database& work, db::Database* 
             throw std::runtime_error("no store database is open");
         auto rs = store->openRecordset(QStringLiteral("SELECT nom_N, razm, col FROM razb_col WHERE nom_N = ? ORDER BY rowid"),
                                        db::RecordsetType::Snapshot, {profile});
-        const store::StockLengthBoxes boxes{model.useStore(), model.boxStockLength(), model.boxMinLength()};
+        const store::StockLengthBoxes boxes = model.stockLengthBoxes();
         const bool paired = model.mode() == OptimaCutMode::Paired;
         for (; !rs->eof(); rs->moveNext()) {
             const double metres = numberOf(rs->value(1), "razm");

@@ -5,6 +5,7 @@
 // shows it; tests and the report dialogs drive it without a display.
 
 #include "production/optimisation/bar_search.h"
+#include "store/stock_lengths/stock_lengths.h"
 
 #include <QList>
 #include <QObject>
@@ -74,6 +75,8 @@ public:
     // is out of range).
     int32_t boxStockLength() const;
     int32_t boxMinLength() const;
+    // "Use Store" and the two boxes, as the stock-length look-ups take them.
+    store::StockLengthBoxes stockLengthBoxes() const { return {m_useStore, boxStockLength(), boxMinLength()}; }
 
     // List1, the chosen profile and the two grids.
     QList<OptimaProfileEntry> profiles;

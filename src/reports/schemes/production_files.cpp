@@ -10,7 +10,7 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
 #include "reports/offer_documents/module_price.h"
-#include "reports/specifications/specification_host.h"
+#include "reports/specifications/sheet_writer_host.h"
 #include "reports/specifications/specification_writers.h"
 
 #include <limits>
@@ -54,7 +54,7 @@ QVariant rounded(const QVariant& v, int decimals)
 
 }  // namespace
 
-ProductionOfferFiles::ProductionOfferFiles(std::shared_ptr<SpecificationHost> host, LangText langText)
+ProductionOfferFiles::ProductionOfferFiles(std::shared_ptr<SheetWriterHost> host, LangText langText)
     : m_host(std::move(host)), m_langText(std::move(langText))
 {
 }
@@ -215,7 +215,7 @@ std::unique_ptr<ProductionLineExport> makeProductionOfferFiles(common::ProgramSt
                                                                common::MessageLog& log)
 {
     return std::make_unique<ProductionOfferFiles>(
-        makeSpecificationHost(st, settings, log),
+        makeSheetWriterHost(st, settings, log),
         [&st](const QString& form, int n) { return common::LangText(st, form, n); });
 }
 

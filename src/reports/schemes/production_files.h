@@ -22,7 +22,7 @@ class MessageLog;
 
 namespace vx::reports {
 
-class SpecificationHost;
+class SheetWriterHost;
 
 // The Offers_price header: 41 names, five of them (the last too) ending in a
 // blank, as the line's importer expects them.
@@ -31,7 +31,7 @@ const QString& offerPriceHeader();
 class ProductionOfferFiles final : public ProductionLineExport {
 public:
     using LangText = std::function<QString(const QString& form, int number)>;
-    ProductionOfferFiles(std::shared_ptr<SpecificationHost> host, LangText langText);
+    ProductionOfferFiles(std::shared_ptr<SheetWriterHost> host, LangText langText);
 
     void begin(db::Database* offersDb) override;
     // The module's row is read first; without one nothing is gathered and a
@@ -48,7 +48,7 @@ private:
     QString numberText(const QVariant& value) const;
     QString costLine(const QString& lead, const QVariant& name, const QVariant& id, const QVariant& price);
 
-    std::shared_ptr<SpecificationHost> m_host;
+    std::shared_ptr<SheetWriterHost> m_host;
     LangText m_langText;
     db::Database* m_offers = nullptr;
     QStringList m_price;

@@ -4,7 +4,7 @@
 #include "platform/files/legacy_text_file.h"
 #include "platform/vb/vb_number.h"
 #include "reports/specifications/material_sources.h"
-#include "reports/specifications/specification_host.h"
+#include "reports/specifications/sheet_writer_host.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +81,7 @@ QString autoLineFileName(const QString& ReportTitle)
     return ReportTitle + QStringLiteral(".csv");
 }
 
-QString autoLineFolder(SpecificationHost& host, QString* error)
+QString autoLineFolder(SheetWriterHost& host, QString* error)
 {
     // The default in the system's own separators: a backslash glued on
     // would name a sibling of the program folder where it separates nothing.
@@ -122,7 +122,7 @@ bool putAutoLineFile(const QString& folder, const QString& sub, const QString& f
 }
 
 AutoLineResult ExportAutoLineFiles(db::Database& workDb, const QString& ReportTitle, int16_t ChangeIdChoice,
-                                   const std::function<QString(int)>& printRep, SpecificationHost& host)
+                                   const std::function<QString(int)>& printRep, SheetWriterHost& host)
 {
     AutoLineResult result;
     try {

@@ -15,7 +15,7 @@ class Database;
 
 namespace vx::reports {
 
-class SpecificationHost;
+class SheetWriterHost;
 
 // The subfolders a new export folder receives, in order; the first five
 // hold these files.
@@ -44,7 +44,7 @@ QString autoLineFileName(const QString& ReportTitle);
 // The export folder: the setting "ExportAutoLineDir", by default the program
 // folder's Export. A missing folder is made with its eight subfolders (its
 // parent must exist). Empty, with *error naming it, when it cannot be made.
-QString autoLineFolder(SpecificationHost& host, QString* error);
+QString autoLineFolder(SheetWriterHost& host, QString* error);
 
 // One file of the export folder: lines written into folder/sub/fileName (the
 // subfolder made when missing) and the path added to result.written; with no
@@ -60,6 +60,6 @@ bool putAutoLineFile(const QString& folder, const QString& sub, const QString& f
 // nothing to write removes its file of that name, so the line never reads
 // an earlier order's list.
 AutoLineResult ExportAutoLineFiles(db::Database& workDb, const QString& ReportTitle, int16_t ChangeIdChoice,
-                                   const std::function<QString(int)>& printRep, SpecificationHost& host);
+                                   const std::function<QString(int)>& printRep, SheetWriterHost& host);
 
 }  // namespace vx::reports

@@ -7,7 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/files/legacy_text_file.h"
 #include "platform/vb/vb_number.h"
-#include "reports/specifications/specification_host.h"
+#include "reports/specifications/sheet_writer_host.h"
 
 #include <QDir>
 #include <QFile>
@@ -227,7 +227,7 @@ QStringList glassImpLines(const QList<GlassPane>& panes, const QHash<qint64, QSt
 
 GlassExportResult exportGlasses(db::Database& workDb, db::Database* offersDb, const QString& ReportTitle,
                                 const QDate& today, const std::function<QString(int)>& printRep,
-                                SpecificationHost& host)
+                                SheetWriterHost& host)
 {
     GlassExportResult result;
     auto text = [&printRep](int n) { return printRep ? printRep(n) : QString(); };

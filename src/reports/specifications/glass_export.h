@@ -18,7 +18,7 @@ class Database;
 
 namespace vx::reports {
 
-class SpecificationHost;
+class SheetWriterHost;
 
 // One glass layer of Report7 (a11 = 1), not grouped.
 struct GlassPane {
@@ -63,6 +63,6 @@ struct GlassExportResult {
 // notice 5003 (Print_Rep 250 and the path) for each file.
 GlassExportResult exportGlasses(db::Database& workDb, db::Database* offersDb, const QString& ReportTitle,
                                 const QDate& today, const std::function<QString(int)>& printRep,
-                                SpecificationHost& host);
+                                SheetWriterHost& host);
 
 }  // namespace vx::reports

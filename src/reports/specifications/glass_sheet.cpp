@@ -6,7 +6,7 @@
 #include "platform/db/recordset.h"
 #include "reports/run/report_total.h"
 #include "reports/specifications/glass_export.h"
-#include "reports/specifications/specification_host.h"
+#include "reports/specifications/sheet_writer_host.h"
 
 #include <exception>
 
@@ -22,7 +22,7 @@ void cell(ReportRun& run, const SheetPos& pos, int32_t column, int32_t row, QVar
 
 }  // namespace
 
-WriterResult Show_Glasses(ReportRun& run, SheetPos& pos, SpecificationHost& host)
+WriterResult Show_Glasses(ReportRun& run, SheetPos& pos, SheetWriterHost& host)
 {
     WriterResult result;
     int32_t row = pos.row;

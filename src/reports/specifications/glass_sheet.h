@@ -7,11 +7,11 @@
 
 namespace vx::reports {
 
-class SpecificationHost;
+class SheetWriterHost;
 
 // Show_Glasses: writes from pos.row on (the sheet, its title and headers
 // first when pos.row is 0), then the export. Failed when the sheet or the
 // export failed (logged); the lines written stay.
-WriterResult Show_Glasses(ReportRun& run, SheetPos& pos, SpecificationHost& host);
+WriterResult Show_Glasses(ReportRun& run, SheetPos& pos, SheetWriterHost& host);
 
 }  // namespace vx::reports

@@ -7,7 +7,7 @@
 #include "platform/vb/vb_number.h"
 #include "reports/run/report_total.h"
 #include "reports/specifications/material_sources.h"
-#include "reports/specifications/specification_host.h"
+#include "reports/specifications/sheet_writer_host.h"
 
 #include <exception>
 
@@ -26,7 +26,7 @@ void put(ReportRun& run, const SheetPos& pos, int32_t column, int32_t row, QVari
                          false, false);
 }
 
-QList<ReportTotalRow> gather(db::Database& workDb, SpecificationHost& host, bool byModule)
+QList<ReportTotalRow> gather(db::Database& workDb, SheetWriterHost& host, bool byModule)
 {
     const bool rawRule = common::ValNum(host.useRawMaterials()) == 1;
     const QChar sep = host.decimalSeparator();
@@ -71,7 +71,7 @@ QList<ReportTotalRow> gather(db::Database& workDb, SpecificationHost& host, bool
 
 }  // namespace
 
-WriterResult Print_Specifikacia(ReportRun& run, SheetPos& pos, SpecificationHost& host)
+WriterResult Print_Specifikacia(ReportRun& run, SheetPos& pos, SheetWriterHost& host)
 {
     WriterResult result;
     int32_t row = pos.row;

@@ -8,11 +8,11 @@
 
 namespace vx::reports {
 
-class SpecificationHost;
+class SheetWriterHost;
 
 // Print_Specifikacia: gathers the twelve sources into ReportTotal and
 // writes them from pos.row on (the sheet, its title and headers first when
 // pos.row is 0). The by-module flag is the run's byModuleArg.
-WriterResult Print_Specifikacia(ReportRun& run, SheetPos& pos, SpecificationHost& host);
+WriterResult Print_Specifikacia(ReportRun& run, SheetPos& pos, SheetWriterHost& host);
 
 }  // namespace vx::reports

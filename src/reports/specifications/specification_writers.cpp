@@ -7,16 +7,16 @@
 #include "common/user_settings.h"
 #include "platform/vb/vb_number.h"
 #include "reports/specifications/glass_sheet.h"
-#include "reports/specifications/specification_host.h"
+#include "reports/specifications/sheet_writer_host.h"
 #include "reports/specifications/specification_sheet.h"
 
 namespace vx::reports {
 
 namespace {
 
-class ProgramSpecificationHost : public SpecificationHost {
+class ProgramSheetWriterHost : public SheetWriterHost {
 public:
-    ProgramSpecificationHost(common::ProgramState& st, common::UserSettings& settings, common::MessageLog& log)
+    ProgramSheetWriterHost(common::ProgramState& st, common::UserSettings& settings, common::MessageLog& log)
         : m_st(st), m_settings(settings), m_log(log)
     {
     }
@@ -50,23 +50,23 @@ private:
 
 }  // namespace
 
-std::shared_ptr<SpecificationHost> makeSpecificationHost(common::ProgramState& st, common::UserSettings& settings,
+std::shared_ptr<SheetWriterHost> makeSheetWriterHost(common::ProgramState& st, common::UserSettings& settings,
                                                          common::MessageLog& log)
 {
-    return std::make_shared<ProgramSpecificationHost>(st, settings, log);
+    return std::make_shared<ProgramSheetWriterHost>(st, settings, log);
 }
 
 void registerSpecificationSheets(SheetRegistry& sheets, common::ProgramState& st, common::UserSettings& settings,
                                  common::MessageLog& log)
 {
-    std::shared_ptr<SpecificationHost> host = makeSpecificationHost(st, settings, log);
+    std::shared_ptr<SheetWriterHost> host = makeSheetWriterHost(st, settings, log);
     sheets.add(QStringLiteral("Spec"), [host](ReportRun& run, SheetPos& pos) { return Print_Specifikacia(run, pos, *host); });
     sheets.add(QStringLiteral("Glass"), [host](ReportRun& run, SheetPos& pos) { return Show_Glasses(run, pos, *host); });
 }
 
 AutoLineResult ExportAutoLineFiles(common::ProgramState& st, common::UserSettings& settings, common::MessageLog& log)
 {
-    ProgramSpecificationHost host(st, settings, log);
+    ProgramSheetWriterHost host(st, settings, log);
     if (!st.WorkDb) {
         host.log(QStringLiteral("Error ExportAutoLineFiles - no work database"), 0);
         return {};

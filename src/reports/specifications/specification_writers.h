@@ -15,10 +15,10 @@ class MessageLog;
 namespace vx::reports {
 
 class SheetRegistry;
-class SpecificationHost;
+class SheetWriterHost;
 
-// The program's own SpecificationHost.
-std::shared_ptr<SpecificationHost> makeSpecificationHost(common::ProgramState& st, common::UserSettings& settings,
+// The program's own SheetWriterHost.
+std::shared_ptr<SheetWriterHost> makeSheetWriterHost(common::ProgramState& st, common::UserSettings& settings,
                                                          common::MessageLog& log);
 
 // Registers "Spec" and "Glass".

@@ -3,14 +3,14 @@
 // the log as "code:text" lines, the separator and program folder the test
 // chooses.
 
-#include "reports/specifications/specification_host.h"
+#include "reports/specifications/sheet_writer_host.h"
 
 #include <QStringList>
 #include <QVariantMap>
 
 namespace offer_files_test {
 
-class FakeLineHost : public vx::reports::SpecificationHost {
+class FakeLineHost : public vx::reports::SheetWriterHost {
 public:
     QString substitutionId(const QString& code, int16_t) override { return code; }
     QString substitutionName(const QString&, int16_t, const QString& name) override { return name; }

@@ -3,19 +3,19 @@
 
 #include "reports/specifications/autoline_files.h"
 
-#include "spec_fixture.h"
+#include "sheets_fixture.h"
 
 #include <QFileInfo>
 
 using namespace vx::reports;
 
-namespace spec_test {
+namespace sheets_test {
 
-class AutoLine : public SpecFixture {
+class AutoLine : public SheetsFixture {
 protected:
     void SetUp() override
     {
-        SpecFixture::SetUp();
+        SheetsFixture::SetUp();
         exportDir = folder.filePath(QStringLiteral("Export"));
         host.settings.insert(QStringLiteral("ExportAutoLineDir"), exportDir);
     }
@@ -198,4 +198,4 @@ TEST_F(AutoLine, AFailingWriteLeavesThatFileAndIsLogged)
     EXPECT_TRUE(host.withCode(0)[0].contains(QStringLiteral("12(3,4).csv"))) << host.withCode(0)[0].toStdString();
 }
 
-}  // namespace spec_test
+}  // namespace sheets_test

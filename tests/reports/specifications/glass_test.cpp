@@ -5,7 +5,7 @@
 #include "reports/specifications/glass_export.h"
 #include "reports/specifications/glass_sheet.h"
 
-#include "spec_fixture.h"
+#include "sheets_fixture.h"
 #include "support/independent_reader.h"
 
 #include <QFileInfo>
@@ -13,13 +13,13 @@
 
 using namespace vx::reports;
 
-namespace spec_test {
+namespace sheets_test {
 
-class GlassFixture : public SpecFixture {
+class GlassFixture : public SheetsFixture {
 protected:
     void SetUp() override
     {
-        SpecFixture::SetUp();
+        SheetsFixture::SetUp();
         cutDir = folder.filePath(QStringLiteral("Optimizations"));
         QDir().mkpath(cutDir);
         host.settings.insert(QStringLiteral("Optimizations Path"), cutDir);
@@ -362,4 +362,4 @@ TEST_F(GlassFixture, AWrittenWorkbookReadsBackInBothFormats)
     }
 }
 
-}  // namespace spec_test
+}  // namespace sheets_test

@@ -4,16 +4,16 @@
 
 #include "reports/specifications/specification_sheet.h"
 
-#include "spec_fixture.h"
+#include "sheets_fixture.h"
 #include "support/independent_reader.h"
 
 #include <QJsonArray>
 
 using namespace vx::reports;
 
-namespace spec_test {
+namespace sheets_test {
 
-class SpecSheet : public SpecFixture {
+class SpecSheet : public SheetsFixture {
 protected:
     WriterResult write(SheetPos& pos, bool byModule = false)
     {
@@ -214,4 +214,4 @@ TEST_F(SpecSheet, AWrittenWorkbookReadsBackInBothFormats)
     }
 }
 
-}  // namespace spec_test
+}  // namespace sheets_test

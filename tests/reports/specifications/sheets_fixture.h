@@ -3,7 +3,7 @@
 // office context, for the specification, glass and production-line tests.
 
 #include "reports/run/report_run.h"
-#include "reports/specifications/specification_host.h"
+#include "reports/specifications/sheet_writer_host.h"
 
 #include "common/office/office_output.h"
 #include "database/structure_source.h"
@@ -19,9 +19,9 @@
 
 #include <memory>
 
-namespace spec_test {
+namespace sheets_test {
 
-class FakeHost : public vx::reports::SpecificationHost {
+class FakeHost : public vx::reports::SheetWriterHost {
 public:
     QString substitutionId(const QString& code, int16_t mode) override
     {
@@ -60,7 +60,7 @@ public:
     }
 };
 
-class SpecFixture : public ::testing::Test {
+class SheetsFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -125,4 +125,4 @@ protected:
     vx::reports::ReportRun run;
 };
 
-}  // namespace spec_test
+}  // namespace sheets_test

@@ -8,7 +8,7 @@ namespace vx::reports {
 
 using namespace prime_cost_detail;
 
-namespace optimised_pieces_rests {
+namespace optimised_cuts_rests {
 
 // What tells the pieces block and the rests block apart.
 struct BarsBlockLayout {
@@ -75,9 +75,9 @@ WriterResult writeBarsBlock(ReportRun& run, SheetPos& pos, const CostSheetServic
     }
 }
 
-}  // namespace optimised_pieces_rests
+}  // namespace optimised_cuts_rests
 
-using namespace optimised_pieces_rests;
+using namespace optimised_cuts_rests;
 
 WriterResult Print_Self_Price1optPieces(ReportRun& run, SheetPos& pos, const CostSheetServices& services)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// What the specification, glass and production-line writers use of the
+// What the material-by-position, glass and production-line writers use of the
 // program beyond the report run: the report ids of catalogue codes, the
 // per-user settings, the message log and the program's number and text
 // conventions. The workstation's implementation reads the program state;
@@ -11,9 +11,9 @@
 
 namespace vx::reports {
 
-class SpecificationHost {
+class SheetWriterHost {
 public:
-    virtual ~SpecificationHost() = default;
+    virtual ~SheetWriterHost() = default;
     // GetSubstitutionID(code, mode): the report id, else the code itself.
     virtual QString substitutionId(const QString& code, int16_t mode) = 0;
     // GetSubstitutionName(code, mode, name): the report name, else name.
