@@ -25,12 +25,17 @@ namespace {
 // the command line (No when none was given: nothing changes unasked).
 class ConsoleDialogs : public vx::ui::Dialogs {
 public:
-    explicit ConsoleDialogs(bool yes) : m_yes(yes) {}
+    ConsoleDialogs(bool answered, bool yes) : m_answered(answered), m_yes(yes) {}
     int msgBox(const QString& prompt, int buttons, const QString&) override
     {
-        QTextStream(stderr) << prompt << '\n';
-        if ((buttons & 7) == vx::ui::vbYesNo)
+        QTextStream err(stderr);
+        err << prompt << '\n';
+        if ((buttons & 7) == vx::ui::vbYesNo) {
+            // Nobody is there to answer: say how to, rather than seem to hang or fail.
+            if (!m_answered)
+                err << "No answer was given, so the answer is No. Run again with --answer yes to go ahead.\n";
             return m_yes ? vx::ui::vbYes : vx::ui::vbNo;
+        }
         return vx::ui::vbOK;
     }
     QString inputBox(const QString&, const QString&, const QString&, bool* ok) override
@@ -44,6 +49,7 @@ public:
     QString browseFolder(const QString&, const QString&) override { return QString(); }
 
 private:
+    bool m_answered;
     bool m_yes;
 };
 
@@ -51,7 +57,7 @@ private:
 class AnsweringDialogs : public ConsoleDialogs {
 public:
     AnsweringDialogs(vx::ui::Dialogs& shown, bool answered, bool yes)
-        : ConsoleDialogs(yes), m_shown(shown), m_answered(answered)
+        : ConsoleDialogs(answered, yes), m_shown(shown), m_answered(answered)
     {
     }
     int msgBox(const QString& prompt, int buttons, const QString& title) override
@@ -66,11 +72,28 @@ private:
     bool m_answered;
 };
 
+const char kUsage[] =
+    "usage: quorbit10 test SOURCE\n"
+    "       quorbit10 convert [--to 8|17] [--dest P] [--show-info] [--answer yes|no] [--window] SOURCE\n"
+    "       quorbit10 --help\n"
+    "\n"
+    "Commands:\n"
+    "  test SOURCE        tell the kind and version of the database SOURCE and whether it needs converting\n"
+    "  convert SOURCE     convert the database SOURCE to the current version (in place, keeping a dated backup)\n"
+    "\n"
+    "Options of convert:\n"
+    "  --to 8|17          the version to convert to (default 8)\n"
+    "  --dest P           write the result to the new file P and leave SOURCE as it is\n"
+    "  --show-info        also say when SOURCE needs no conversion\n"
+    "  --answer yes|no    the answer to the question whether to convert (without it the answer is No)\n"
+    "  --window           show the progress window and the messages as boxes\n"
+    "  --help             print this text\n"
+    "\n"
+    "Exit status: 0 converted or nothing to do, 1 failed, 2 refused or declined, 64 wrong command line.\n";
+
 int usage()
 {
-    QTextStream(stderr) << "usage: quorbit10 test SOURCE\n"
-                           "       quorbit10 convert [--to 8|17] [--dest P] [--show-info] [--answer yes|no] "
-                           "[--window] SOURCE\n";
+    QTextStream(stderr) << kUsage;
     return 64;
 }
 
@@ -87,6 +110,10 @@ int runQuorbit(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
         return usage();
+    if (args.size() == 1 && (args.at(0) == QLatin1String("--help") || args.at(0) == QLatin1String("-h"))) {
+        QTextStream(stdout) << kUsage;
+        return 0;
+    }
     const QString command = args.at(0);
     if (command != QLatin1String("test") && command != QLatin1String("convert"))
         return usage();
@@ -131,7 +158,7 @@ int runQuorbit(int argc, char** argv)
         dialogs = std::make_unique<AnsweringDialogs>(*shown, answered, yes);
         form = std::make_unique<Form1>(progress);
     } else {
-        dialogs = std::make_unique<ConsoleDialogs>(yes);
+        dialogs = std::make_unique<ConsoleDialogs>(answered, yes);
         progress.setListener([](const ConvertProgress::State&) {});
     }
     ConvertEnvironment env;

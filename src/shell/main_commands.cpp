@@ -99,7 +99,8 @@ void MainCommands::mnu_help_manual_Click()
         }
         const QString docs = webPage(QStringLiteral("/download/documentation"));
         if (docs.isEmpty()) {
-            m_ctx.dialogs.msgBox(QStringLiteral("The manual is not installed: %1 is missing.")
+            m_ctx.dialogs.msgBox(QStringLiteral("No help file is installed with this copy of Vexlan, so there is no manual "
+                                                "to open. A manual copied into the program folder as %1 opens here.")
                                      .arg(QDir::toNativeSeparators(path)),
                                  vx::ui::vbOKOnly + vx::ui::vbInformation, QStringLiteral("Vexlan"));
             return;

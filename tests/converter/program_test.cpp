@@ -85,6 +85,27 @@ TEST(QuorbitProgram, ConvertsTestsAndRefusesFromTheCommandLine)
     EXPECT_EQ(runQuorbit(home, {}).exitCode, 64);
 }
 
+TEST(QuorbitProgram, HelpListsEveryCommandAndOptionAndAnUnansweredQuestionSaysHowToAnswer)
+{
+    RunEnv run;
+    const QString home = run.folder.path();
+    const ProgramRun help = runQuorbit(home, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* word : {"test SOURCE", "convert SOURCE", "--to", "--dest", "--show-info", "--answer", "--window", "--help"})
+        EXPECT_TRUE(help.out.contains(word)) << word << " missing from:\n" << help.out.toStdString();
+    EXPECT_EQ(runQuorbit(home, {"--no-such-option"}).exitCode, 64);
+    EXPECT_EQ(runQuorbit(home, {"convert", "--no-such-option", "x.mdb"}).exitCode, 64);
+
+    const QString src = run.dataPath("cat.mdb");
+    makeSource(src, 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
+    const ProgramRun unanswered = runQuorbit(home, {"convert", src});
+    EXPECT_EQ(unanswered.exitCode, 2);
+    EXPECT_TRUE(unanswered.err.contains("--answer yes")) << unanswered.err.toStdString();
+    const ProgramRun answeredNo = runQuorbit(home, {"convert", "--answer", "no", src});
+    EXPECT_EQ(answeredNo.exitCode, 2);
+    EXPECT_FALSE(answeredNo.err.contains("--answer yes")) << "a given No needs no hint";
+}
+
 TEST(QuorbitProgram, Form1ShowsTheRunsProgress)
 {
     int argc = 1;

@@ -462,7 +462,7 @@ TEST_F(FirstUse, EveryMenuCommandHasAMnemonicAndTheStandardOnesTheirKeys)
     // The key and the menu run one command: F1 without a manual says so.
     w.menuAction(QStringLiteral("mnu_help_manual"))->trigger();
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first().contains(QLatin1String("Vexlan_en.chm")));
+    EXPECT_TRUE(messages().first().contains(QLatin1String("No help file is installed")));
 }
 
 TEST_F(FirstUse, AltOpensTheMenuBar)

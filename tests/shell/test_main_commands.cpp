@@ -94,7 +94,7 @@ TEST_F(Commands, WithoutAWebHostOrAManualTheUserIsToldSo)
     } cases[] = {
         {"mnu_help_website", "No web address"},
         {"mnuAdmin_ZelmarSupport", "No web address"},
-        {"mnu_help_manual", "Vexlan_en.chm is missing"},
+        {"mnu_help_manual", "No help file is installed"},
     };
     for (const auto& k : cases) {
         dialogs.calls.clear();
