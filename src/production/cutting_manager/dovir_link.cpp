@@ -179,6 +179,7 @@ void DovirRun::start()
             continue;
         if (m_settings.sendByCount <= n + bar.pieceCount()) {
             m_limit = true;
+            m_limitBar = b;
             break;
         }
         const int pairing = bar.pairing();
@@ -280,6 +281,10 @@ void DovirRun::nextTelegram()
         return;
     }
     if (m_index >= m_telegrams.size()) {
+        // Every piece before the limit went out: the bar that did not fit
+        // is where the next run goes on, whatever befalls the closing one.
+        if (m_limit)
+            Q_EMIT barReached(m_in.firstBarIndex + m_limitBar);
         after(m_settings.pieceWaitMs, &DovirRun::sendClosing);
         return;
     }

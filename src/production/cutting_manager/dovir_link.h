@@ -99,6 +99,7 @@ private:
     QByteArray m_closing;
     QByteArray m_record;
     bool m_limit = false;
+    int m_limitBar = -1;      // the bar that did not fit under the piece limit
     int m_index = 0;          // the telegram being sent
     QByteArray m_line;        // its line bytes
     int m_pos = 0;            // characters of it written

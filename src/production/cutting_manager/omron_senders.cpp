@@ -182,6 +182,7 @@ void OmronRun::start()
         return;
     }
     m_limit = plan->limitReached;
+    m_limitBar = plan->barsTaken;
     buildUnits(*plan);
     if (m_in.bars.isEmpty()) {
         end(LinkRunOutcome::Completed);
@@ -279,24 +280,30 @@ void OmronRun::buildUnits(const GroupPlan& plan)
 
 void OmronRun::nextUnit()
 {
-    if (m_stopRequested && m_unit < m_units.size()) {
+    const Unit* u = m_unit < m_units.size() ? &m_units[m_unit] : nullptr;
+    // Once the last group is written the bar that did not fit is selected,
+    // so the next run goes on from it (also when clearing is cut short).
+    if (m_limit && m_lastBar != m_limitBar && (!u || u->barIndex < 0)) {
+        m_lastBar = m_limitBar;
+        Q_EMIT barReached(m_in.firstBarIndex + m_limitBar);
+    }
+    if (m_stopRequested && u) {
         m_protocol += QStringLiteral("Interrupt from user!");
         end(LinkRunOutcome::Stopped);
         return;
     }
-    if (m_unit >= m_units.size()) {
+    if (!u) {
         if (m_limit)
             end(LinkRunOutcome::Limit, {}, m_host.languageText(QLatin1String(kCutingManager), 11));
         else
             end(LinkRunOutcome::Completed);
         return;
     }
-    const Unit& u = m_units[m_unit];
-    if (u.barIndex >= 0 && u.barIndex != m_lastBar) {
-        m_lastBar = u.barIndex;
-        Q_EMIT barReached(m_in.firstBarIndex + u.barIndex);
+    if (u->barIndex >= 0 && u->barIndex != m_lastBar) {
+        m_lastBar = u->barIndex;
+        Q_EMIT barReached(m_in.firstBarIndex + u->barIndex);
     }
-    if (!u.kabanWait) {
+    if (!u->kabanWait) {
         writeWords(0);
         return;
     }

@@ -185,6 +185,31 @@ TEST_F(DovirRunTest, ThePieceLimitEndsWithTheClosingTelegram)
     EXPECT_TRUE(fileBytes(QStringLiteral("Util/LastDovirCom.txt")).isEmpty());
 }
 
+TEST_F(DovirRunTest, TheNextTransmitGoesOnFromTheBarThatDidNotFit)
+{
+    host.settings.insert(QStringLiteral("SendByCount"), 5);
+    ASSERT_TRUE(loadDovir({bar(1, {piece(1234, 45, 30), piece(800, 45, 30), piece(900, 45, 30)}),
+                           bar(2, {piece(700, 45, 30), piece(600, 45, 30)})}));
+    model->Command3_Click();
+    ASSERT_TRUE(waitForRun());
+    EXPECT_EQ(afterStartCodes(), dovirLineBytes(expectedTelegram(1, 1234)) + dovirLineBytes(expectedTelegram(2, 800)) +
+                                     dovirLineBytes(expectedTelegram(3, 900)) + dovirLineBytes(dovirClosingTelegram(4, 203)));
+    EXPECT_EQ(model->barIndex(), 1);
+
+    // Not from the first bar: the next run starts at bar 2 and counts from 1.
+    PtyPeer next;
+    DovirSaw nextSaw(next);
+    host.settings.insert(QStringLiteral("SerialPort1"), next.slavePath());
+    host.scripted.queueMsgBox(vx::ui::vbNo);
+    model->Command3_Click();
+    ASSERT_TRUE(waitForRun());
+    ASSERT_EQ(host.scripted.calls.size(), 2);
+    EXPECT_EQ(host.scripted.calls[1].prompt, QStringLiteral("T%1:10").arg(QLatin1String(kCutingManager)));
+    EXPECT_EQ(next.received.mid(10), dovirLineBytes(expectedTelegram(1, 700)) + dovirLineBytes(expectedTelegram(2, 600)) +
+                                         dovirLineBytes(dovirClosingTelegram(3, 203)));
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
 TEST_F(DovirRunTest, TheStartCodesMustBeConfirmed)
 {
     struct Case {
