@@ -188,15 +188,11 @@ void DovirRun::start()
             auto refuse = [&](const QString& what) {
                 end(LinkRunOutcome::Refused, QStringLiteral("bar %1, piece %2: %3").arg(bar.field(0)).arg(k + 1).arg(what));
             };
-            const qsizetype mm = t.indexOf(QLatin1String("mm/"));
-            const qsizetype slash = mm < 0 ? -1 : t.indexOf(u'/', mm + 3);
-            const qsizetype paren = slash < 0 ? -1 : t.indexOf(u'(', slash + 1);
-            if (mm < 0 || slash < 0 || paren < 0 || t.mid(mm + 3, slash - mm - 3).isEmpty() ||
-                t.mid(slash + 1, paren - slash - 1).isEmpty())
-                return refuse(QStringLiteral("length and both angles must be given"));
             const auto res = vx::common::parsePieceText(t, m_in.profile, 0, m_in.pieceOptions);
             if (!res.error.isEmpty())
                 return refuse(QStringLiteral("the piece text does not read: ") + res.error);
+            if (!res.gap.isEmpty())
+                return refuse(res.gap);
             QString why;
             const auto built = dovirPieceTelegram(n, res.piece, profileId, pairing, m_settings.pieceEndCode,
                                                   m_host.codePage(), &why);

@@ -22,26 +22,17 @@ QString pieceError(const BarEntry& bar, int piece, const QString& what)
     return QStringLiteral("bar %1, piece %2: %3").arg(bar.field(0)).arg(piece).arg(what);
 }
 
-// The piece's length and angles as the senders read them, every field
-// checked.
+// The piece as the senders read it: a whole text, every field checked.
 bool readPiece(const BarEntry& bar, int k, const QString& text, const QString& profile,
                const vx::common::PieceTextOptions& options, vx::common::Cut_Piece* piece, QString* error)
 {
-    const qsizetype mm = text.indexOf(QLatin1String("mm/"));
-    const qsizetype slash = mm < 0 ? -1 : text.indexOf(u'/', mm + 3);
-    const qsizetype paren = slash < 0 ? -1 : text.indexOf(u'(', slash + 1);
-    if (mm < 0) {
-        *error = pieceError(bar, k, QStringLiteral("no length (\"mm/\" missing)"));
-        return false;
-    }
-    if (slash < 0 || paren < 0 || text.mid(mm + 3, slash - mm - 3).trimmed().isEmpty() ||
-        text.mid(slash + 1, paren - slash - 1).trimmed().isEmpty()) {
-        *error = pieceError(bar, k, QStringLiteral("both angles must be given"));
-        return false;
-    }
     const auto res = vx::common::parsePieceText(text, profile, 0, options);
     if (!res.error.isEmpty()) {
         *error = pieceError(bar, k, QStringLiteral("the piece text does not read: ") + res.error);
+        return false;
+    }
+    if (!res.gap.isEmpty()) {
+        *error = pieceError(bar, k, res.gap);
         return false;
     }
     *piece = res.piece;

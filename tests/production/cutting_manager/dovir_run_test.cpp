@@ -286,7 +286,9 @@ TEST_F(DovirRunTest, NothingIsSentWhenAPieceOrABoxIsWrong)
     const Case cases[] = {
         {"too long", piece(12345, 45, 30), "Error SendRothDovir: - bar 2, piece 1: PrLen 12345 outside 1-9999"},
         {"cart", piece(800, 45, 30, 1, QStringLiteral("2/1480/3/1/5/12/7")), "Error SendRothDovir: - bar 2, piece 1: Car 12 outside 0-9"},
-        {"one angle", QStringLiteral("800mm/45(12/345/17/1/2/1480/3/1/5/2/7)"), "Error SendRothDovir: - bar 2, piece 1: length and both angles"},
+        {"one angle", QStringLiteral("800mm/45(12/345/17/1/2/1480/3/1/5/2/7)"), "Error SendRothDovir: - bar 2, piece 1: both angles must be given"},
+        {"cut off", QStringLiteral("800mm/90/90(12/3"), "Error SendRothDovir: - bar 2, piece 1: the info group is cut off"},
+        {"three numbers", QStringLiteral("800mm/90/90(12/3/7)"), "Error SendRothDovir: - bar 2, piece 1: the info group has 3 of its 11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

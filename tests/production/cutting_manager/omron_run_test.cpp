@@ -249,6 +249,8 @@ TEST_F(OmronRunTest, PiecesAreCheckedBeforeTheFirstByte)
         {"no length", QStringLiteral("800/90/90(12/345/17/1/2)"), "bar 2, piece 1: no length"},
         {"parse error", QStringLiteral("800mm/90/90(12//17/1/0/0/0/0/0/0/0)"), "bar 2, piece 1: the piece text does not read"},
         {"zero length", piece(0, 90, 90), "bar 2, piece 1: length 0 mm outside 1-9999"},
+        {"cut off", QStringLiteral("800mm/90/90(12/3"), "bar 2, piece 1: the info group is cut off"},
+        {"three numbers", QStringLiteral("800mm/90/90(12/3/7)"), "bar 2, piece 1: the info group has 3 of its 11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -138,6 +138,16 @@ TEST(PieceTextParser, ShortBadAndEmptyTexts)
     EXPECT_EQ(few.piece.EleId, 0);
     EXPECT_EQ(few.piece.HandlePos, 17);
     EXPECT_EQ(few.piece.Cell, 0);
+    EXPECT_EQ(few.gap, QStringLiteral("the info group has 3 of its 11 numbers"));
+    EXPECT_TRUE(few.error.isEmpty());
+
+    // a cut-off info group is read as none, and said so
+    const auto cut = parsePieceText(QStringLiteral("800mm/90/90(12/3"), QString(), 0, o);
+    EXPECT_EQ(cut.piece.PrLen, 800);
+    EXPECT_EQ(cut.piece.Info, QString());
+    EXPECT_EQ(cut.piece.Lable, QStringLiteral("0/0/0"));
+    EXPECT_TRUE(cut.error.isEmpty());
+    EXPECT_TRUE(cut.gap.startsWith(QStringLiteral("the info group is cut off")));
 
     const auto bad = parsePieceText(QStringLiteral("800mm/90/90(12//17/1/0/0/0/0/0/0/0)"), QString(), 0, o);
     EXPECT_FALSE(bad.error.isEmpty());
