@@ -287,6 +287,33 @@ TEST_F(PlanTest, OpeningWithoutAPlanLoadsTheLastOneOrNothing)
     EXPECT_TRUE(second->transmitEnabled());
 }
 
+TEST_F(PlanTest, OmronTypePlansKeepThePortKeysWithTheirDefaults)
+{
+    struct Case {
+        int type;
+        bool kept;
+    };
+    for (const Case c : {Case{1, true}, Case{8, true}, Case{3, false}, Case{111, false}, Case{5, false}}) {
+        SCOPED_TRACE(c.type);
+        host.settings.remove(QStringLiteral("PortN"));
+        host.settings.remove(QStringLiteral("PortString"));
+        PlanText p;
+        p.machine = {QStringLiteral("MachineType=%1").arg(c.type)};
+        ASSERT_TRUE(load(p));
+        EXPECT_EQ(host.settings.value(QStringLiteral("PortN")).toString(), c.kept ? QStringLiteral("1") : QString());
+        EXPECT_EQ(host.settings.value(QStringLiteral("PortString")).toString(),
+                  c.kept ? QStringLiteral("9600,e,7,2") : QString());
+    }
+    // a value of the user's stays; the plan's own port is not written there
+    host.settings.insert(QStringLiteral("PortN"), QStringLiteral("4"));
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=1"), QStringLiteral("PortN=2"), QStringLiteral("PortString=4800,n,8,1")};
+    ASSERT_TRUE(load(p));
+    EXPECT_EQ(host.settings.value(QStringLiteral("PortN")).toString(), QStringLiteral("4"));
+    EXPECT_EQ(host.settings.value(QStringLiteral("PortString")).toString(), QStringLiteral("9600,e,7,2"));
+    EXPECT_EQ(model->plan()->machine.PortN, 2);
+}
+
 TEST_F(PlanTest, TransmitByMachineType)
 {
     using vx::production::JobStatus;
