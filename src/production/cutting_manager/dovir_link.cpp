@@ -11,6 +11,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <utility>
 
 namespace vx::production {
 
@@ -27,6 +28,14 @@ std::optional<int> wholeNumber(const QString& text)
 QString lastDigit(qint64 v) { return QString::number(v).right(1); }
 
 QString zeroFilled(int width, qint64 v) { return vx::common::PadLeft(width, QString::number(v), QStringLiteral("0")); }
+
+// Appends to a receive log that keeps only its last kDovirReceivedTail characters.
+void appendTail(QString& log, const QString& more)
+{
+    log += more;
+    if (log.size() > kDovirReceivedTail)
+        log.remove(0, log.size() - kDovirReceivedTail);
+}
 
 }  // namespace
 
@@ -216,7 +225,21 @@ void DovirRun::start()
     sendStartCode(0);
 }
 
-void DovirRun::onReadyRead() { m_rx += m_port.readAll(); }
+void DovirRun::onReadyRead()
+{
+    m_rx += m_port.readAll();
+    if (m_rx.size() > kDovirAnswerLimit) {
+        // What came is shown (its end), then the run ends before a flood
+        // can grow it further.
+        const qsizetype received = m_rx.size();
+        m_rx = m_rx.right(kDovirAnswerLimit);
+        takeAnswer();
+        end(LinkRunOutcome::Failed, QStringLiteral("the saw sent %1 bytes in one answer, more than the %2 its "
+                                                   "protocol allows: the transmission is stopped")
+                                        .arg(received)
+                                        .arg(kDovirAnswerLimit));
+    }
+}
 
 void DovirRun::onHungUp(const QString& device, const QString& reason)
 {
@@ -251,16 +274,21 @@ void DovirRun::sendStartCode(int k)
 
 QString DovirRun::decoded(char byte) const { return vx::files::decodeLegacyText(QByteArray(1, byte), m_host.codePage()); }
 
+// Everything received since the last read, added to the receive logs.
+QByteArray DovirRun::takeAnswer()
+{
+    const QByteArray answer = std::exchange(m_rx, QByteArray());
+    QString codes;
+    for (char c : answer)
+        codes += QString::number(uchar(c)) + u' ';
+    appendTail(m_receivedCodes, codes + QStringLiteral("\r\n"));
+    appendTail(m_receivedText, vx::files::decodeLegacyText(answer, m_host.codePage()) + QStringLiteral("\r\n"));
+    return answer;
+}
+
 void DovirRun::checkConfirmation()
 {
-    const QByteArray answer = m_rx;
-    m_rx.clear();
-    for (char c : answer) {
-        m_receivedCodes += QString::number(uchar(c)) + u' ';
-        m_receivedText += decoded(c);
-    }
-    m_receivedCodes += QStringLiteral("\r\n");
-    m_receivedText += QStringLiteral("\r\n");
+    const QByteArray answer = takeAnswer();
     if (answer.isEmpty() || uchar(answer[0]) != m_settings.confirmCode) {
         const QString t33 = m_host.languageText(QLatin1String(kCutingManager), 33);
         m_host.LogMessage(t33);
@@ -344,14 +372,7 @@ void DovirRun::telegramWritten()
 
 void DovirRun::readAnswer()
 {
-    const QByteArray answer = m_rx;
-    m_rx.clear();
-    for (char c : answer) {
-        m_receivedCodes += QString::number(uchar(c)) + u' ';
-        m_receivedText += decoded(c);
-    }
-    m_receivedCodes += QStringLiteral("\r\n");
-    m_receivedText += QStringLiteral("\r\n");
+    takeAnswer();
     Q_EMIT progress();
     if (m_closingPhase) {
         closingWritten();

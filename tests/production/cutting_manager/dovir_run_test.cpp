@@ -256,6 +256,46 @@ TEST_F(DovirRunTest, AHangUpMidTelegramCountsOnlyWholeTelegrams)
     EXPECT_FALSE(model->SendMode());
 }
 
+TEST_F(DovirRunTest, ASawThatFloodsEndsTheRunWithItsTailKept)
+{
+    ASSERT_TRUE(loadDovir({bar(1, {piece(1234, 45, 30), piece(800, 45, 30), piece(900, 45, 30)})}));
+    saw.floodChunk = 2048;
+    saw.floodBytes = 4 << 20;
+    model->Command3_Click();
+    ASSERT_TRUE(waitForRun());
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Error(Command3_Click): - the saw sent ")));
+    EXPECT_TRUE(host.log[0].contains(QStringLiteral("more than the %1 its protocol allows").arg(kDovirAnswerLimit)))
+        << host.log[0].toStdString();
+    // the run stopped inside its telegrams: no closing telegram, no record
+    EXPECT_LT(peer.received.size(), 10 + 4 * 73);
+    EXPECT_LT(saw.flooded, saw.floodBytes);
+    EXPECT_TRUE(fileBytes(QStringLiteral("Util/LastDovirCom.txt")).isEmpty());
+    EXPECT_FALSE(model->SendMode());
+    // the confirmation and no more than the answer's bound of the flood
+    model->asciiMode = true;
+    EXPECT_TRUE(model->receiveBox().startsWith(QStringLiteral("201 \r\n255 255 ")));
+    EXPECT_LE(model->receiveBox().size(), 6 + 4 * kDovirAnswerLimit + 2);
+}
+
+TEST_F(DovirRunTest, AChattySawKeepsOnlyTheTailOfWhatItSaid)
+{
+    QStringList pieces;
+    for (int i = 0; i < 12; ++i)
+        pieces << piece(1000 + i, 45, 30);
+    ASSERT_TRUE(loadDovir({bar(1, pieces)}));
+    saw.answer = QByteArray(400, '\xFF');  // 1600 characters of codes per answer
+    model->Command3_Click();
+    ASSERT_TRUE(waitForRun());
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+    EXPECT_EQ(model->coPieces(), 12);
+    EXPECT_FALSE(fileBytes(QStringLiteral("Util/LastDovirCom.txt")).isEmpty());
+    model->asciiMode = true;
+    EXPECT_EQ(model->receiveBox().size(), kDovirReceivedTail);
+    EXPECT_TRUE(model->receiveBox().endsWith(QStringLiteral("255 255 \r\n")));
+    EXPECT_FALSE(model->receiveBox().contains(QStringLiteral("201 ")));
+}
+
 TEST_F(DovirRunTest, AStopEndsAfterTheTelegramInProgress)
 {
     ASSERT_TRUE(loadDovir({bar(1, {piece(1234, 45, 30), piece(800, 45, 30), piece(900, 45, 30)})}));
