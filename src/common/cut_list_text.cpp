@@ -127,6 +127,40 @@ std::shared_ptr<const QHash<QString, QString>> indexOfferNames(const QString& of
     return index;
 }
 
+QString pieceTextGap(QStringView text)
+{
+    const auto blank = [](QStringView t) { return t.trimmed().isEmpty(); };
+    const qsizetype mm = text.indexOf(QLatin1String("mm/"));
+    if (mm < 0)
+        return QStringLiteral("no length (\"mm/\" missing)");
+    if (blank(text.left(mm)))
+        return QStringLiteral("no length");
+    QStringView rest = text.mid(mm + 3);
+    const qsizetype slash = rest.indexOf(u'/');
+    const qsizetype firstOpen = rest.indexOf(u'(');
+    if (slash < 0 || (firstOpen >= 0 && firstOpen < slash) || blank(rest.left(slash)))
+        return QStringLiteral("both angles must be given");
+    const qsizetype open = rest.indexOf(u'(', slash + 1);
+    if (open < 0)
+        return QStringLiteral("no info group (\"(\" missing)");
+    if (blank(rest.mid(slash + 1, open - slash - 1)))
+        return QStringLiteral("both angles must be given");
+    rest = rest.mid(open + 1);
+    const qsizetype close = rest.indexOf(u')');
+    if (close < 0)
+        return QStringLiteral("the info group is cut off (\")\" missing)");
+    QStringView info = rest.left(close);
+    for (int n = 1; n <= 11; ++n) {
+        const qsizetype p = info.indexOf(u'/');
+        if (blank(p < 0 ? info : info.left(p)))
+            return QStringLiteral("number %1 of the info group is empty").arg(n);
+        if (p < 0 && n < 11)
+            return QStringLiteral("the info group has %1 of its 11 numbers").arg(n);
+        info = p < 0 ? QStringView() : info.mid(p + 1);
+    }
+    return {};
+}
+
 namespace {
 
 // The offer's client name: the text after CR LF, the id and "=" up to the
@@ -194,6 +228,7 @@ PieceTextResult parsePieceText(const QString& pieceText, const QString& profileC
 {
     PieceTextResult out;
     Cut_Piece& r = out.piece;
+    out.gap = pieceTextGap(pieceText);
     if (pieceText.isEmpty())
         return out;
     const bool common = options.variant == PieceTextVariant::Common;

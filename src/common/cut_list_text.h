@@ -73,7 +73,14 @@ struct PieceTextOptions {
 struct PieceTextResult {
     Cut_Piece piece;  // as far as it was filled
     QString error;    // empty when the whole text was read
+    QString gap;      // what the text lacks to be whole (pieceTextGap)
 };
+
+// What keeps a piece text from being whole, empty when it is: the length
+// before "mm/", both angles, and the info group of eleven numbers closed by
+// ")". The parser reads a short or cut-off text all the same, filling what
+// it finds; nothing that goes to a saw or a machine file may come from one.
+QString pieceTextGap(QStringView pieceText);
 
 // The offers text's names by the text of their id: for every line after a
 // CR LF, the text before its first "=" and the rest of the line (the first

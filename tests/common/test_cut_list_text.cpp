@@ -98,4 +98,34 @@ TEST(LoadPieces, BadFieldStopsAndIsLogged)
     EXPECT_EQ(f.state.ErrorCount, 2);
 }
 
+// A text is whole with its length, both angles and the eleven numbers of
+// its info group closed by ")"; anything more (a pair group, a rest) may follow.
+TEST(PieceTextGap, WholeAndCutOffTexts)
+{
+    const struct {
+        const char* text;
+        const char* gap;  // empty: whole
+    } cases[] = {
+        {"2450mm/45/90(12/3/77/1/0/0/0/0/0/0/0)", ""},
+        {"2450mm/45/90(12/3/77/1/0/0/0/0/0/0/0)(12/3/78/5/0/0/0/0/0/0/0)", ""},
+        {"10mm/1/2(1/2/3/4/5/6/7/8/9/10/11/rest)", ""},
+        {"800mm/90/90(12/3", "the info group is cut off (\")\" missing)"},
+        {"800mm/90/90(12/3/7)", "the info group has 3 of its 11 numbers"},
+        {"800mm/90/90(1/2/3/4/5/6/7/8/9/10)", "the info group has 10 of its 11 numbers"},
+        {"800mm/90/90(1/2/3/4/5/6/7/8/9/10/)", "number 11 of the info group is empty"},
+        {"800mm/90/90(12//17/1/0/0/0/0/0/0/0)", "number 2 of the info group is empty"},
+        {"800mm/90/90()", "number 1 of the info group is empty"},
+        {"800mm/90/90", "no info group (\"(\" missing)"},
+        {"800mm/90/(12/3/77/1/0/0/0/0/0/0/0)", "both angles must be given"},
+        {"800mm//90(12/3/77/1/0/0/0/0/0/0/0)", "both angles must be given"},
+        {"800mm/45(12/3/77/1/0/0/0/0/0/0/0)", "both angles must be given"},
+        {"800mm/45", "both angles must be given"},
+        {"mm/90/90(12/3/77/1/0/0/0/0/0/0/0)", "no length"},
+        {"800/90/90(12/3/77/1/0/0/0/0/0/0/0)", "no length (\"mm/\" missing)"},
+        {"", "no length (\"mm/\" missing)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pieceTextGap(QString::fromLatin1(c.text)), QString::fromLatin1(c.gap)) << c.text;
+}
+
 }  // namespace

@@ -96,6 +96,12 @@ bool CuttingManagerModel::LoadProfList()
         readDovirSettings();
         DrawMode = 1;
     }
+    // The port keys are kept with their defaults (an existing value stays);
+    // the plan's own port and settings are what openPort uses.
+    if (machineType() == 1 || machineType() == 8) {
+        m_host.GetStatusSetting(QStringLiteral("PortN"), QStringLiteral("1"));
+        m_host.GetStatusSetting(QStringLiteral("PortString"), QStringLiteral("9600,e,7,2"));
+    }
     // The bars are read from the file again: a plan gone in between is
     // reported by the selection and the load counts as failed.
     const bool listed = m_plan->profiles.isEmpty() || selectProfile(0);

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <utility>
 
 namespace vx::production {
 
@@ -27,6 +28,14 @@ std::optional<int> wholeNumber(const QString& text)
 QString lastDigit(qint64 v) { return QString::number(v).right(1); }
 
 QString zeroFilled(int width, qint64 v) { return vx::common::PadLeft(width, QString::number(v), QStringLiteral("0")); }
+
+// Appends to a receive log that keeps only its last kDovirReceivedTail characters.
+void appendTail(QString& log, const QString& more)
+{
+    log += more;
+    if (log.size() > kDovirReceivedTail)
+        log.remove(0, log.size() - kDovirReceivedTail);
+}
 
 }  // namespace
 
@@ -179,6 +188,7 @@ void DovirRun::start()
             continue;
         if (m_settings.sendByCount <= n + bar.pieceCount()) {
             m_limit = true;
+            m_limitBar = b;
             break;
         }
         const int pairing = bar.pairing();
@@ -187,15 +197,11 @@ void DovirRun::start()
             auto refuse = [&](const QString& what) {
                 end(LinkRunOutcome::Refused, QStringLiteral("bar %1, piece %2: %3").arg(bar.field(0)).arg(k + 1).arg(what));
             };
-            const qsizetype mm = t.indexOf(QLatin1String("mm/"));
-            const qsizetype slash = mm < 0 ? -1 : t.indexOf(u'/', mm + 3);
-            const qsizetype paren = slash < 0 ? -1 : t.indexOf(u'(', slash + 1);
-            if (mm < 0 || slash < 0 || paren < 0 || t.mid(mm + 3, slash - mm - 3).isEmpty() ||
-                t.mid(slash + 1, paren - slash - 1).isEmpty())
-                return refuse(QStringLiteral("length and both angles must be given"));
             const auto res = vx::common::parsePieceText(t, m_in.profile, 0, m_in.pieceOptions);
             if (!res.error.isEmpty())
                 return refuse(QStringLiteral("the piece text does not read: ") + res.error);
+            if (!res.gap.isEmpty())
+                return refuse(res.gap);
             QString why;
             const auto built = dovirPieceTelegram(n, res.piece, profileId, pairing, m_settings.pieceEndCode,
                                                   m_host.codePage(), &why);
@@ -219,7 +225,21 @@ void DovirRun::start()
     sendStartCode(0);
 }
 
-void DovirRun::onReadyRead() { m_rx += m_port.readAll(); }
+void DovirRun::onReadyRead()
+{
+    m_rx += m_port.readAll();
+    if (m_rx.size() > kDovirAnswerLimit) {
+        // What came is shown (its end), then the run ends before a flood
+        // can grow it further.
+        const qsizetype received = m_rx.size();
+        m_rx = m_rx.right(kDovirAnswerLimit);
+        takeAnswer();
+        end(LinkRunOutcome::Failed, QStringLiteral("the saw sent %1 bytes in one answer, more than the %2 its "
+                                                   "protocol allows: the transmission is stopped")
+                                        .arg(received)
+                                        .arg(kDovirAnswerLimit));
+    }
+}
 
 void DovirRun::onHungUp(const QString& device, const QString& reason)
 {
@@ -254,16 +274,21 @@ void DovirRun::sendStartCode(int k)
 
 QString DovirRun::decoded(char byte) const { return vx::files::decodeLegacyText(QByteArray(1, byte), m_host.codePage()); }
 
+// Everything received since the last read, added to the receive logs.
+QByteArray DovirRun::takeAnswer()
+{
+    const QByteArray answer = std::exchange(m_rx, QByteArray());
+    QString codes;
+    for (char c : answer)
+        codes += QString::number(uchar(c)) + u' ';
+    appendTail(m_receivedCodes, codes + QStringLiteral("\r\n"));
+    appendTail(m_receivedText, vx::files::decodeLegacyText(answer, m_host.codePage()) + QStringLiteral("\r\n"));
+    return answer;
+}
+
 void DovirRun::checkConfirmation()
 {
-    const QByteArray answer = m_rx;
-    m_rx.clear();
-    for (char c : answer) {
-        m_receivedCodes += QString::number(uchar(c)) + u' ';
-        m_receivedText += decoded(c);
-    }
-    m_receivedCodes += QStringLiteral("\r\n");
-    m_receivedText += QStringLiteral("\r\n");
+    const QByteArray answer = takeAnswer();
     if (answer.isEmpty() || uchar(answer[0]) != m_settings.confirmCode) {
         const QString t33 = m_host.languageText(QLatin1String(kCutingManager), 33);
         m_host.LogMessage(t33);
@@ -280,6 +305,10 @@ void DovirRun::nextTelegram()
         return;
     }
     if (m_index >= m_telegrams.size()) {
+        // Every piece before the limit went out: the bar that did not fit
+        // is where the next run goes on, whatever befalls the closing one.
+        if (m_limit)
+            Q_EMIT barReached(m_in.firstBarIndex + m_limitBar);
         after(m_settings.pieceWaitMs, &DovirRun::sendClosing);
         return;
     }
@@ -343,14 +372,7 @@ void DovirRun::telegramWritten()
 
 void DovirRun::readAnswer()
 {
-    const QByteArray answer = m_rx;
-    m_rx.clear();
-    for (char c : answer) {
-        m_receivedCodes += QString::number(uchar(c)) + u' ';
-        m_receivedText += decoded(c);
-    }
-    m_receivedCodes += QStringLiteral("\r\n");
-    m_receivedText += QStringLiteral("\r\n");
+    takeAnswer();
     Q_EMIT progress();
     if (m_closingPhase) {
         closingWritten();

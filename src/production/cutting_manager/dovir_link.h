@@ -48,6 +48,12 @@ QByteArray dovirClosingTelegram(int n, int endCode);
 // The bytes that go on the line for a built telegram.
 QByteArray dovirLineBytes(const QByteArray& built);
 
+// The most the saw may send between two reads (its confirmation, or its
+// answer to one telegram): more is a saw gone wrong, and ends the run.
+inline constexpr qsizetype kDovirAnswerLimit = 1024;
+// The receive logs keep this many characters of their end.
+inline constexpr qsizetype kDovirReceivedTail = 16384;
+
 class DovirRun : public LinkRun {
     Q_OBJECT
 public:
@@ -83,6 +89,7 @@ private:
     void telegramWritten();
     void after(int ms, void (DovirRun::*step)());
     void readAnswer();
+    QByteArray takeAnswer();
     void afterAnswer();
     void sendClosing();
     void closingWritten();
@@ -99,6 +106,7 @@ private:
     QByteArray m_closing;
     QByteArray m_record;
     bool m_limit = false;
+    int m_limitBar = -1;      // the bar that did not fit under the piece limit
     int m_index = 0;          // the telegram being sent
     QByteArray m_line;        // its line bytes
     int m_pos = 0;            // characters of it written

@@ -22,26 +22,17 @@ QString pieceError(const BarEntry& bar, int piece, const QString& what)
     return QStringLiteral("bar %1, piece %2: %3").arg(bar.field(0)).arg(piece).arg(what);
 }
 
-// The piece's length and angles as the senders read them, every field
-// checked.
+// The piece as the senders read it: a whole text, every field checked.
 bool readPiece(const BarEntry& bar, int k, const QString& text, const QString& profile,
                const vx::common::PieceTextOptions& options, vx::common::Cut_Piece* piece, QString* error)
 {
-    const qsizetype mm = text.indexOf(QLatin1String("mm/"));
-    const qsizetype slash = mm < 0 ? -1 : text.indexOf(u'/', mm + 3);
-    const qsizetype paren = slash < 0 ? -1 : text.indexOf(u'(', slash + 1);
-    if (mm < 0) {
-        *error = pieceError(bar, k, QStringLiteral("no length (\"mm/\" missing)"));
-        return false;
-    }
-    if (slash < 0 || paren < 0 || text.mid(mm + 3, slash - mm - 3).trimmed().isEmpty() ||
-        text.mid(slash + 1, paren - slash - 1).trimmed().isEmpty()) {
-        *error = pieceError(bar, k, QStringLiteral("both angles must be given"));
-        return false;
-    }
     const auto res = vx::common::parsePieceText(text, profile, 0, options);
     if (!res.error.isEmpty()) {
         *error = pieceError(bar, k, QStringLiteral("the piece text does not read: ") + res.error);
+        return false;
+    }
+    if (!res.gap.isEmpty()) {
+        *error = pieceError(bar, k, res.gap);
         return false;
     }
     *piece = res.piece;
@@ -182,6 +173,7 @@ void OmronRun::start()
         return;
     }
     m_limit = plan->limitReached;
+    m_limitBar = plan->barsTaken;
     buildUnits(*plan);
     if (m_in.bars.isEmpty()) {
         end(LinkRunOutcome::Completed);
@@ -279,24 +271,30 @@ void OmronRun::buildUnits(const GroupPlan& plan)
 
 void OmronRun::nextUnit()
 {
-    if (m_stopRequested && m_unit < m_units.size()) {
+    const Unit* u = m_unit < m_units.size() ? &m_units[m_unit] : nullptr;
+    // Once the last group is written the bar that did not fit is selected,
+    // so the next run goes on from it (also when clearing is cut short).
+    if (m_limit && m_lastBar != m_limitBar && (!u || u->barIndex < 0)) {
+        m_lastBar = m_limitBar;
+        Q_EMIT barReached(m_in.firstBarIndex + m_limitBar);
+    }
+    if (m_stopRequested && u) {
         m_protocol += QStringLiteral("Interrupt from user!");
         end(LinkRunOutcome::Stopped);
         return;
     }
-    if (m_unit >= m_units.size()) {
+    if (!u) {
         if (m_limit)
             end(LinkRunOutcome::Limit, {}, m_host.languageText(QLatin1String(kCutingManager), 11));
         else
             end(LinkRunOutcome::Completed);
         return;
     }
-    const Unit& u = m_units[m_unit];
-    if (u.barIndex >= 0 && u.barIndex != m_lastBar) {
-        m_lastBar = u.barIndex;
-        Q_EMIT barReached(m_in.firstBarIndex + u.barIndex);
+    if (u->barIndex >= 0 && u->barIndex != m_lastBar) {
+        m_lastBar = u->barIndex;
+        Q_EMIT barReached(m_in.firstBarIndex + u->barIndex);
     }
-    if (!u.kabanWait) {
+    if (!u->kabanWait) {
         writeWords(0);
         return;
     }

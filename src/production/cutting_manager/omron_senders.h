@@ -30,7 +30,8 @@ struct PieceGroup {
 
 struct GroupPlan {
     QList<PieceGroup> groups;
-    int barsTaken = 0;     // bars before the table limit (all when none)
+    int barsTaken = 0;     // bars before the table limit (all when none):
+                           // at the limit, the index of the bar that did not fit
     bool limitReached = false;
 };
 
@@ -89,6 +90,7 @@ private:
     int m_unit = 0;
     int m_lastBar = -1;
     bool m_limit = false;
+    int m_limitBar = -1;  // the bar that did not fit the controller's table
 };
 
 }  // namespace vx::production

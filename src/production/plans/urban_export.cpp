@@ -47,6 +47,10 @@ PlanStatus urban(const PlanContext& ctx, const QString& name)
             const QString where = pieceContext(row, bar.s0, k);
             QString text = entry;
             text.remove(QLatin1Char(' '));
+            // The reader fills what it finds: a cut-off text would go out as "0/0/0".
+            const QString gap = common::pieceTextGap(text);
+            if (!gap.isEmpty())
+                throw ExportRefusal(QStringLiteral("%1: the piece \"%2\" is not whole: %3").arg(where, text, gap));
             const Cut_Piece piece = urbanPiece(text, bar.s0, where);
             const QString key = QString::number(piece.OffNo) + QLatin1Char('/') + QString::number(piece.ModNo)
                                 + QLatin1Char('/') + QString::number(piece.EleId) + QLatin1Char('/')

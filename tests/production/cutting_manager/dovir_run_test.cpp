@@ -185,6 +185,31 @@ TEST_F(DovirRunTest, ThePieceLimitEndsWithTheClosingTelegram)
     EXPECT_TRUE(fileBytes(QStringLiteral("Util/LastDovirCom.txt")).isEmpty());
 }
 
+TEST_F(DovirRunTest, TheNextTransmitGoesOnFromTheBarThatDidNotFit)
+{
+    host.settings.insert(QStringLiteral("SendByCount"), 5);
+    ASSERT_TRUE(loadDovir({bar(1, {piece(1234, 45, 30), piece(800, 45, 30), piece(900, 45, 30)}),
+                           bar(2, {piece(700, 45, 30), piece(600, 45, 30)})}));
+    model->Command3_Click();
+    ASSERT_TRUE(waitForRun());
+    EXPECT_EQ(afterStartCodes(), dovirLineBytes(expectedTelegram(1, 1234)) + dovirLineBytes(expectedTelegram(2, 800)) +
+                                     dovirLineBytes(expectedTelegram(3, 900)) + dovirLineBytes(dovirClosingTelegram(4, 203)));
+    EXPECT_EQ(model->barIndex(), 1);
+
+    // Not from the first bar: the next run starts at bar 2 and counts from 1.
+    PtyPeer next;
+    DovirSaw nextSaw(next);
+    host.settings.insert(QStringLiteral("SerialPort1"), next.slavePath());
+    host.scripted.queueMsgBox(vx::ui::vbNo);
+    model->Command3_Click();
+    ASSERT_TRUE(waitForRun());
+    ASSERT_EQ(host.scripted.calls.size(), 2);
+    EXPECT_EQ(host.scripted.calls[1].prompt, QStringLiteral("T%1:10").arg(QLatin1String(kCutingManager)));
+    EXPECT_EQ(next.received.mid(10), dovirLineBytes(expectedTelegram(1, 700)) + dovirLineBytes(expectedTelegram(2, 600)) +
+                                         dovirLineBytes(dovirClosingTelegram(3, 203)));
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
 TEST_F(DovirRunTest, TheStartCodesMustBeConfirmed)
 {
     struct Case {
@@ -231,6 +256,46 @@ TEST_F(DovirRunTest, AHangUpMidTelegramCountsOnlyWholeTelegrams)
     EXPECT_FALSE(model->SendMode());
 }
 
+TEST_F(DovirRunTest, ASawThatFloodsEndsTheRunWithItsTailKept)
+{
+    ASSERT_TRUE(loadDovir({bar(1, {piece(1234, 45, 30), piece(800, 45, 30), piece(900, 45, 30)})}));
+    saw.floodChunk = 2048;
+    saw.floodBytes = 4 << 20;
+    model->Command3_Click();
+    ASSERT_TRUE(waitForRun());
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Error(Command3_Click): - the saw sent ")));
+    EXPECT_TRUE(host.log[0].contains(QStringLiteral("more than the %1 its protocol allows").arg(kDovirAnswerLimit)))
+        << host.log[0].toStdString();
+    // the run stopped inside its telegrams: no closing telegram, no record
+    EXPECT_LT(peer.received.size(), 10 + 4 * 73);
+    EXPECT_LT(saw.flooded, saw.floodBytes);
+    EXPECT_TRUE(fileBytes(QStringLiteral("Util/LastDovirCom.txt")).isEmpty());
+    EXPECT_FALSE(model->SendMode());
+    // the confirmation and no more than the answer's bound of the flood
+    model->asciiMode = true;
+    EXPECT_TRUE(model->receiveBox().startsWith(QStringLiteral("201 \r\n255 255 ")));
+    EXPECT_LE(model->receiveBox().size(), 6 + 4 * kDovirAnswerLimit + 2);
+}
+
+TEST_F(DovirRunTest, AChattySawKeepsOnlyTheTailOfWhatItSaid)
+{
+    QStringList pieces;
+    for (int i = 0; i < 12; ++i)
+        pieces << piece(1000 + i, 45, 30);
+    ASSERT_TRUE(loadDovir({bar(1, pieces)}));
+    saw.answer = QByteArray(400, '\xFF');  // 1600 characters of codes per answer
+    model->Command3_Click();
+    ASSERT_TRUE(waitForRun());
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+    EXPECT_EQ(model->coPieces(), 12);
+    EXPECT_FALSE(fileBytes(QStringLiteral("Util/LastDovirCom.txt")).isEmpty());
+    model->asciiMode = true;
+    EXPECT_EQ(model->receiveBox().size(), kDovirReceivedTail);
+    EXPECT_TRUE(model->receiveBox().endsWith(QStringLiteral("255 255 \r\n")));
+    EXPECT_FALSE(model->receiveBox().contains(QStringLiteral("201 ")));
+}
+
 TEST_F(DovirRunTest, AStopEndsAfterTheTelegramInProgress)
 {
     ASSERT_TRUE(loadDovir({bar(1, {piece(1234, 45, 30), piece(800, 45, 30), piece(900, 45, 30)})}));
@@ -261,7 +326,9 @@ TEST_F(DovirRunTest, NothingIsSentWhenAPieceOrABoxIsWrong)
     const Case cases[] = {
         {"too long", piece(12345, 45, 30), "Error SendRothDovir: - bar 2, piece 1: PrLen 12345 outside 1-9999"},
         {"cart", piece(800, 45, 30, 1, QStringLiteral("2/1480/3/1/5/12/7")), "Error SendRothDovir: - bar 2, piece 1: Car 12 outside 0-9"},
-        {"one angle", QStringLiteral("800mm/45(12/345/17/1/2/1480/3/1/5/2/7)"), "Error SendRothDovir: - bar 2, piece 1: length and both angles"},
+        {"one angle", QStringLiteral("800mm/45(12/345/17/1/2/1480/3/1/5/2/7)"), "Error SendRothDovir: - bar 2, piece 1: both angles must be given"},
+        {"cut off", QStringLiteral("800mm/90/90(12/3"), "Error SendRothDovir: - bar 2, piece 1: the info group is cut off"},
+        {"three numbers", QStringLiteral("800mm/90/90(12/3/7)"), "Error SendRothDovir: - bar 2, piece 1: the info group has 3 of its 11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

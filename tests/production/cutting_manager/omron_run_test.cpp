@@ -111,6 +111,18 @@ TEST_F(OmronRunTest, AtTheTableLimitTheSlotsAfterTheLastGroupAreCleared)
     ASSERT_EQ(host.scripted.calls.size(), 1);
     EXPECT_EQ(host.scripted.calls[0].prompt, QStringLiteral("T%1:11").arg(QLatin1String(kCutingManager)));
     EXPECT_EQ(protocolLines()[302], QStringLiteral("300 - L=0 - aL=0 - aR=0 - N=0"));
+
+    // bar 2 stays selected: the next run (not from the first bar) starts there
+    EXPECT_EQ(model->barIndex(), 1);
+    host.scripted.queueMsgBox(vx::ui::vbNo);
+    model->Command3_Click();
+    ASSERT_TRUE(waitForRun());
+    EXPECT_EQ(controller.dm.value(500), 1);
+    EXPECT_EQ(controller.dm.value(504), 500);
+    EXPECT_EQ(controller.dm.value(500 + 5 * 296 + 4), 796);
+    EXPECT_EQ(protocolLines()[3], QStringLiteral("1 - L=500 - aL=90 - aR=90 - N=1"));
+    EXPECT_EQ(host.scripted.calls.size(), 2);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
 }
 
 TEST_F(OmronRunTest, ANotReadySawGetsNothing)
@@ -237,6 +249,8 @@ TEST_F(OmronRunTest, PiecesAreCheckedBeforeTheFirstByte)
         {"no length", QStringLiteral("800/90/90(12/345/17/1/2)"), "bar 2, piece 1: no length"},
         {"parse error", QStringLiteral("800mm/90/90(12//17/1/0/0/0/0/0/0/0)"), "bar 2, piece 1: the piece text does not read"},
         {"zero length", piece(0, 90, 90), "bar 2, piece 1: length 0 mm outside 1-9999"},
+        {"cut off", QStringLiteral("800mm/90/90(12/3"), "bar 2, piece 1: the info group is cut off"},
+        {"three numbers", QStringLiteral("800mm/90/90(12/3/7)"), "bar 2, piece 1: the info group has 3 of its 11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

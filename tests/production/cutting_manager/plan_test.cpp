@@ -138,6 +138,16 @@ TEST(PieceTextParser, ShortBadAndEmptyTexts)
     EXPECT_EQ(few.piece.EleId, 0);
     EXPECT_EQ(few.piece.HandlePos, 17);
     EXPECT_EQ(few.piece.Cell, 0);
+    EXPECT_EQ(few.gap, QStringLiteral("the info group has 3 of its 11 numbers"));
+    EXPECT_TRUE(few.error.isEmpty());
+
+    // a cut-off info group is read as none, and said so
+    const auto cut = parsePieceText(QStringLiteral("800mm/90/90(12/3"), QString(), 0, o);
+    EXPECT_EQ(cut.piece.PrLen, 800);
+    EXPECT_EQ(cut.piece.Info, QString());
+    EXPECT_EQ(cut.piece.Lable, QStringLiteral("0/0/0"));
+    EXPECT_TRUE(cut.error.isEmpty());
+    EXPECT_TRUE(cut.gap.startsWith(QStringLiteral("the info group is cut off")));
 
     const auto bad = parsePieceText(QStringLiteral("800mm/90/90(12//17/1/0/0/0/0/0/0/0)"), QString(), 0, o);
     EXPECT_FALSE(bad.error.isEmpty());
@@ -275,6 +285,33 @@ TEST_F(PlanTest, OpeningWithoutAPlanLoadsTheLastOneOrNothing)
     ASSERT_TRUE(second->plan().has_value());
     EXPECT_EQ(second->caption(), QStringLiteral("T%1:1(last.opt) > SCHUCO PDG - CUT").arg(QLatin1String(kCutingManager)));
     EXPECT_TRUE(second->transmitEnabled());
+}
+
+TEST_F(PlanTest, OmronTypePlansKeepThePortKeysWithTheirDefaults)
+{
+    struct Case {
+        int type;
+        bool kept;
+    };
+    for (const Case c : {Case{1, true}, Case{8, true}, Case{3, false}, Case{111, false}, Case{5, false}}) {
+        SCOPED_TRACE(c.type);
+        host.settings.remove(QStringLiteral("PortN"));
+        host.settings.remove(QStringLiteral("PortString"));
+        PlanText p;
+        p.machine = {QStringLiteral("MachineType=%1").arg(c.type)};
+        ASSERT_TRUE(load(p));
+        EXPECT_EQ(host.settings.value(QStringLiteral("PortN")).toString(), c.kept ? QStringLiteral("1") : QString());
+        EXPECT_EQ(host.settings.value(QStringLiteral("PortString")).toString(),
+                  c.kept ? QStringLiteral("9600,e,7,2") : QString());
+    }
+    // a value of the user's stays; the plan's own port is not written there
+    host.settings.insert(QStringLiteral("PortN"), QStringLiteral("4"));
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=1"), QStringLiteral("PortN=2"), QStringLiteral("PortString=4800,n,8,1")};
+    ASSERT_TRUE(load(p));
+    EXPECT_EQ(host.settings.value(QStringLiteral("PortN")).toString(), QStringLiteral("4"));
+    EXPECT_EQ(host.settings.value(QStringLiteral("PortString")).toString(), QStringLiteral("9600,e,7,2"));
+    EXPECT_EQ(model->plan()->machine.PortN, 2);
 }
 
 TEST_F(PlanTest, TransmitByMachineType)

@@ -160,9 +160,20 @@ DovirSaw::DovirSaw(PtyPeer& peer, int startCode, int confirmCode) : m_peer(peer)
 {
     confirmation = QByteArray(1, char(confirmCode));
     m_peer.onData = [this](const QByteArray& chunk) {
+        const bool confirmed = m_starts == 10;
         for (char c : chunk) {
-            if (uchar(c) == m_startCode && m_starts < 10 && ++m_starts == 10 && !confirmation.isEmpty())
+            if (m_starts == 10) {
+                if (++m_telegramBytes % 73 == 0 && !answer.isEmpty())
+                    m_peer.send(answer);
+                continue;
+            }
+            if (uchar(c) == m_startCode && ++m_starts == 10 && !confirmation.isEmpty())
                 m_peer.send(confirmation);
+        }
+        if (confirmed && floodChunk > 0 && flooded < floodBytes) {
+            const QByteArray flood(qMin<qsizetype>(floodChunk, floodBytes - flooded), '\xFF');
+            m_peer.send(flood);
+            flooded += flood.size();
         }
         if (onByte)
             onByte(int(m_peer.received.size()));

@@ -79,11 +79,19 @@ public:
     QByteArray confirmation;      // what it answers to the tenth start code
     int hangUpAfterBytes = -1;    // -1: never
     std::function<void(int bytes)> onByte;
+    // What it answers to each telegram (every 73 bytes after the start codes).
+    QByteArray answer;
+    // A saw that floods: after its confirmation, floodChunk bytes for every
+    // chunk it receives, until floodBytes went out.
+    int floodChunk = 0;
+    qsizetype floodBytes = 0;
+    qsizetype flooded = 0;
 
 private:
     PtyPeer& m_peer;
     int m_startCode;
     int m_starts = 0;
+    qsizetype m_telegramBytes = 0;
 };
 
 }  // namespace vx::cutting_test

@@ -211,9 +211,12 @@ TEST_F(UrbanExportTest, BadPiecesAreRefused)
         const char* name;
         const char* m1;
         const char* m2;
+        const char* reason = nullptr;
     } cases[] = {
         {"empty second number", "800mm/90/90(12//17/1/0/0/0/0/0/0/0);  ", "x;5;a;100;0"},
         {"short operation line", "1250mm/45/45(12/345/17/1/0/0/0/0/0/2/7);  ", "x;5;a"},
+        {"cut off", "800mm/90/90(12/3;  ", "x;5;a;100;0", "is not whole: the info group is cut off"},
+        {"three numbers", "800mm/90/90(12/3/7);  ", "x;5;a;100;0", "is not whole: the info group has 3 of its 11"},
     };
     for (const Case& c : cases) {
         work->execute(QStringLiteral("DELETE FROM Report"));
@@ -224,6 +227,8 @@ TEST_F(UrbanExportTest, BadPiecesAreRefused)
         EXPECT_EQ(PlansFixture::names(centre()), QStringList()) << c.name;
         ASSERT_EQ(host.logged.size(), 1) << c.name;
         EXPECT_TRUE(host.logged[0].contains(QStringLiteral("bar 1 (P1(white)), piece 1"))) << c.name;
+        if (c.reason)
+            EXPECT_TRUE(host.logged[0].contains(QLatin1String(c.reason))) << host.logged[0].toStdString();
         EXPECT_EQ(host.settings.value(QStringLiteral("BARcodeID")).toString(), QStringLiteral("1658420000")) << c.name;
     }
 }
