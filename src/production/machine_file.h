@@ -50,16 +50,29 @@ struct MachineFile {
 };
 
 // Writes every file beside its target first (each write checked whole and
-// flushed), then renames them into place; when any step fails the files
-// already renamed get their old contents back and no temporary file stays.
-// false and *error (naming the file) on failure.
-bool writeMachineFiles(const std::vector<MachineFile>& files, QString* error = nullptr);
+// flushed), then puts them in place. A single file is renamed over its old
+// version: its name holds the old or the new content, whatever happens. More
+// files (or stale ones, files of the job this run no longer writes, which
+// are removed with the set) are a job that a machine opens by the first
+// file: that one leaves first and comes back last, after the others, so a
+// machine finds no job or a whole one, never a mixed set. A list of the set,
+// written before the first change, lets the next call over the folder
+// complete a set that a killed run left half in place; that call also
+// removes what ended runs left there. When a step fails the old files get
+// their contents back and no staged file stays. false and *error (naming
+// the file) on failure.
+bool writeMachineFiles(const std::vector<MachineFile>& files, QString* error = nullptr,
+                       const std::vector<QString>& stale = {});
 
 namespace testing {
 // The n-th step of writeMachineFiles from now (1 = the first; each file
-// counts a write and then a rename) fails as a full disk would; 0 turns it
-// off.
+// counts a write, then each stale file a removal, then each file a rename)
+// fails as a full disk would; 0 turns it off.
 void failNthMachineFileStep(int n);
+// The run stops before its n-th step as a kill would, leaving everything as
+// it stands, its names carrying ownerMark (an ended process's, say); 0 turns
+// it off.
+void abandonAtMachineFileStep(int n, const QString& ownerMark);
 }  // namespace testing
 
 }  // namespace vx::production

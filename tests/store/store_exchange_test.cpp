@@ -5,6 +5,7 @@
 
 #include "platform/db/write_fault.h"
 #include "store/exchange/store_exchange.h"
+#include "support/owner_marks.h"
 
 #include <QDir>
 #include <QFile>
@@ -315,6 +316,27 @@ TEST_F(StoreExchangeTest, NewExchangeDatabase)
     EXPECT_TRUE(model->list(ExchangeSide::Other)->isEmpty());
     // no temporary file is left behind
     EXPECT_EQ(QDir(folder.path()).entryList({".store-new-*"}, QDir::Files | QDir::Hidden), QStringList{});
+}
+
+TEST_F(StoreExchangeTest, ANewDatabaseRemovesWhatAKilledOneLeft)
+{
+    // A template-sized copy with its journals, as a run killed while making
+    // a new database leaves it, and one that a live process still makes.
+    const QString ended = QStringLiteral(".store-new-") + vx::test::goneOwnerMark() + QStringLiteral("-0a1b.tmp");
+    const QString live = QStringLiteral(".store-new-") + vx::files::ownerMark() + QStringLiteral("-2c3d.tmp");
+    for (const QString& name : QStringList{ended, ended + "-wal", ended + "-shm", live, live + "-wal"}) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    gated.clear();
+    QString why;
+    ASSERT_TRUE(model->newDatabase(folder.filePath("fresh.mdb"), templatePath, &why)) << why.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList({".store-new-*"}, QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{live, live + "-wal"}));
+    // Its own copy was marked as this process's while it was made.
+    ASSERT_EQ(gated.size(), 1);
+    EXPECT_EQ(vx::files::ownerOf(gated.first().section(u' ', 0, 0)), vx::files::Owner::Alive) << gated.first().toStdString();
 }
 
 }  // namespace store_exchange_test

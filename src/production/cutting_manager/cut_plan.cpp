@@ -36,6 +36,17 @@ QString statText(QString s)
     return s;
 }
 
+// Where the plan's n bar lines stand: the lines after the head, an empty
+// line among them being no bar. Fewer than n when the file ends first.
+QList<int> barLineIndexes(const QStringList& lines, int n)
+{
+    QList<int> at;
+    for (int i = 5; i < lines.size() && at.size() < n; ++i)
+        if (!lines.at(i).isEmpty())
+            at << i;
+    return at;
+}
+
 }  // namespace
 
 QString machineName(int t)
@@ -144,17 +155,17 @@ std::optional<CutPlan> cutPlanFromLines(const QString& path, const QStringList& 
     if (!count || *count > 32767)
         return fail(5, QStringLiteral("the bar count \"%1\" is no number").arg(p.TabRows));
     const int n = *count > 0 ? int(vx::vb::Round(*count)) : 0;
-    if (5 + n > lines->size())
+    const QList<int> bars = barLineIndexes(*lines, n);
+    if (bars.size() < n)
         return fail(5, QStringLiteral("the bar count %1 goes beyond the file's %2 lines").arg(n).arg(lines->size()));
     p.barCount = n;
-    for (int i = 5; i < 5 + n; ++i) {
+    for (int i : bars) {
         const QString& l = lines->at(i);
         const qsizetype at = l.indexOf(QLatin1String("Pieces="));
         if (at < 0 || l.left(at).count(u';') < 6)
             return fail(i + 1, QStringLiteral("a short bar line"));
     }
-    QString hardware;
-    for (int i = 5 + n; i < lines->size(); ++i) {
+    for (int i = bars.isEmpty() ? 5 : bars.last() + 1; i < lines->size(); ++i) {
         const QString& l = lines->at(i);
         if (l.startsWith(QLatin1String("[colors]")))
             p.ColorsText = l;
@@ -181,7 +192,8 @@ std::optional<QStringList> barEntriesOf(const CutPlan& plan, const QString& prof
     const auto lines = readPlanLines(plan.FileLoaded, codePage, error);
     if (!lines)
         return std::nullopt;
-    if (lines->size() < 5 + plan.barCount) {
+    const QList<int> bars = barLineIndexes(*lines, plan.barCount);
+    if (bars.size() < plan.barCount) {
         if (error)
             *error = planError(plan.FileLoaded, lines->size() + 1, QStringLiteral("the plan has changed: bar lines missing"));
         return std::nullopt;
@@ -189,7 +201,7 @@ std::optional<QStringList> barEntriesOf(const CutPlan& plan, const QString& prof
     QStringList entries;
     if (profile.isEmpty())
         return entries;
-    for (int i = 5; i < 5 + plan.barCount; ++i) {
+    for (int i : bars) {
         QString l = lines->at(i);
         const qsizetype semi = l.indexOf(u';');
         const QString head = l.left(semi + 1);

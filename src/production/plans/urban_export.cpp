@@ -84,25 +84,34 @@ PlanStatus urban(const PlanContext& ctx, const QString& name)
     };
     const QVariant formSetting = host.GetStatusSetting(QStringLiteral("ExpCSVFileFormat"), 1);
     const std::optional<MachineTextForm> form = machineTextForm(int(vb::Round(common::ValNum(formSetting))));
+    // The centre opens the job by its .dgx: it goes first in the set. A side
+    // file this run does not write goes with the earlier job.
+    std::vector<QString> stale;
+    files.push_back({exportPath(folder, name, QStringLiteral(".dgx")), encoded(header + job + QStringLiteral("\r\n"))});
+    const QString operationsPath = exportPath(folder, name, QStringLiteral(".txt"));
     if (form) {
         const std::optional<QByteArray> b = machineTextBytes(urbanOperationsText(blocks), *form, ctx.codePage, &why);
         if (!b)
             throw ExportRefusal(why);
-        files.push_back({exportPath(folder, name, QStringLiteral(".txt")), *b});
+        files.push_back({operationsPath, *b});
+    } else {
+        stale.push_back(operationsPath);
     }
-    files.push_back({exportPath(folder, name, QStringLiteral(".dgx")), encoded(header + job + QStringLiteral("\r\n"))});
+    const QString labelsPath = exportPath(folder, name, QStringLiteral(".etk"));
     if (!labels.isEmpty()) {
-        files.push_back({exportPath(folder, name, QStringLiteral(".etk")), encoded(labels + QStringLiteral("\r\n"))});
+        files.push_back({labelsPath, encoded(labels + QStringLiteral("\r\n"))});
         const int64_t counter = counterAfterRun(templates, total, remnants);
         // Saved before the files: a number printed once is never given again.
         host.SaveStatusSetting(QStringLiteral("BARcodeID"), QString::number(counter));
+    } else {
+        stale.push_back(labelsPath);
     }
     for (const QString& m : leftOut)
         host.LogMessage(m, 0);
     if (!form)
         host.LogMessage(host.LangText(QLatin1String(kExportTexts), UnknownFileForm) + formSetting.toString(),
                         kPlanWarningCode);
-    if (!writeMachineFiles(files, &why))
+    if (!writeMachineFiles(files, &why, stale))
         throw std::runtime_error(why.toStdString());
     return PlanStatus::Written;
 }

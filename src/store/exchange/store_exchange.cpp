@@ -3,6 +3,7 @@
 #include "database/structure_source.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/files/leftovers.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,9 +176,13 @@ bool StoreExchangeModel::newDatabase(const QString& chosen, const QString& templ
     const QString target = withMdbExtension(chosen);
     if (QFileInfo::exists(target))
         return refuse(QStringLiteral("the file already exists: ") + target);
-    const QString temp = QFileInfo(target).dir().filePath(QStringLiteral(".store-new-") +
-                                                            QUuid::createUuid().toString(QUuid::Id128) +
-                                                            QStringLiteral(".tmp"));
+    // The name says which process makes it, so that the next new database
+    // in the folder removes what a killed one left, and no other's.
+    const QString folder = QFileInfo(target).absolutePath();
+    files::removeLeftovers(folder, QStringLiteral(".store-new-*.tmp"),
+                           {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")});
+    const QString temp = QDir(folder).filePath(QStringLiteral(".store-new-") + files::ownerMark() + QLatin1Char('-') +
+                                               QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp"));
     if (!QFile::copy(templatePath, temp))
         return refuse(QStringLiteral("the store template could not be copied: ") + templatePath);
     QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);

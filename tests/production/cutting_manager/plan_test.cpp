@@ -268,6 +268,31 @@ TEST_F(PlanTest, BadPlansNameFileAndLineAndChangeNothing)
     EXPECT_TRUE(host.log[0].contains(QStringLiteral("missing.opt cannot be read")));
 }
 
+TEST_F(PlanTest, EmptyLinesAmongTheBarLinesAreNoBars)
+{
+    PlanText p;
+    p.bars = {barLine(1, QStringLiteral("5678(9016)"), 6000, 300, {piece(800, 90, 90)}), QString(),
+              barLine(2, QStringLiteral("1234(9016) Frame"), 6000, 50, {piece(1200, 45, 45)}), QString(), QString(),
+              barLine(3, QStringLiteral("5678(9016)"), 6000, 120, {piece(900, 90, 45)})};
+    p.barCount = QStringLiteral("3");
+    p.hardware = {QStringLiteral("12/345/17/1|0.5|Handle")};
+    ASSERT_TRUE(load(p)) << (host.log.isEmpty() ? std::string() : host.log.last().toStdString());
+    EXPECT_EQ(model->plan()->barCount, 3);
+    EXPECT_EQ(model->plan()->HardwareLines, QStringList{QStringLiteral("12/345/17/1|0.5|Handle")});
+    EXPECT_EQ(model->plan()->ColorsText, QStringLiteral("[colors];9016=white;"));
+    ASSERT_TRUE(model->selectProfile(1));
+    ASSERT_EQ(model->bars().size(), 2);
+    EXPECT_EQ(splitBarEntry(model->bars()[0]).barNo(), 1);
+    EXPECT_EQ(splitBarEntry(model->bars()[1]).barNo(), 3);
+
+    // The count still holds whole bars: one more than there are is refused.
+    p.barCount = QStringLiteral("4");
+    host.log.clear();
+    EXPECT_FALSE(load(p, QStringLiteral("more.opt")));
+    ASSERT_EQ(host.log.size(), 1);
+    EXPECT_TRUE(host.log[0].contains(QStringLiteral("a short bar line"))) << host.log[0].toStdString();
+}
+
 TEST_F(PlanTest, OpeningWithoutAPlanLoadsTheLastOneOrNothing)
 {
     // no plan and no "LastOptimisation": nothing is loaded, and the load ends

@@ -1,10 +1,15 @@
 #include "production/machine_file.h"
 
+#include "platform/files/atomic_file.h"
 #include "plans_fixture.h"
+#include "support/owner_marks.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
 using namespace vx::production;
+using vx::test::plans::PlansFixture;
 
 namespace machine_file_tests {
 
@@ -66,25 +71,118 @@ TEST(MachineFile, AFailureAtAnyStepLeavesTheFolderAsItWas)
     const QString a = folder.filePath(QStringLiteral("job.dgx"));
     const QString b = folder.filePath(QStringLiteral("job.txt"));
     const QString c = folder.filePath(QStringLiteral("job.etk"));
+    const QString gone = folder.filePath(QStringLiteral("job.lbl"));
     folder.writeFile(QStringLiteral("job.dgx"), "old dgx");
     folder.writeFile(QStringLiteral("job.txt"), "old txt");
+    folder.writeFile(QStringLiteral("job.lbl"), "old lbl");
     const std::vector<MachineFile> files{{a, "new dgx"}, {b, "new txt"}, {c, "new etk"}};
-    const QStringList before = vx::test::plans::PlansFixture::names(folder.path());
-    // Three writes and three renames.
-    for (int step = 1; step <= 6; ++step) {
+    const QStringList before = PlansFixture::names(folder.path());
+    // Three writes, a removal and three renames.
+    for (int step = 1; step <= 7; ++step) {
         vx::production::testing::failNthMachineFileStep(step);
         QString why;
-        EXPECT_FALSE(writeMachineFiles(files, &why)) << step;
+        EXPECT_FALSE(writeMachineFiles(files, &why, {gone})) << step;
         vx::production::testing::failNthMachineFileStep(0);
-        EXPECT_EQ(vx::test::plans::PlansFixture::names(folder.path()), before) << step;
-        EXPECT_EQ(vx::test::plans::PlansFixture::read(a), QByteArray("old dgx")) << step;
-        EXPECT_EQ(vx::test::plans::PlansFixture::read(b), QByteArray("old txt")) << step;
+        EXPECT_EQ(PlansFixture::names(folder.path()), before) << step;
+        EXPECT_EQ(PlansFixture::read(a), QByteArray("old dgx")) << step;
+        EXPECT_EQ(PlansFixture::read(b), QByteArray("old txt")) << step;
+        EXPECT_EQ(PlansFixture::read(gone), QByteArray("old lbl")) << step;
     }
-    ASSERT_TRUE(writeMachineFiles(files));
-    EXPECT_EQ(vx::test::plans::PlansFixture::read(a), QByteArray("new dgx"));
-    EXPECT_EQ(vx::test::plans::PlansFixture::read(b), QByteArray("new txt"));
-    EXPECT_EQ(vx::test::plans::PlansFixture::read(c), QByteArray("new etk"));
-    EXPECT_EQ(vx::test::plans::PlansFixture::names(folder.path()).size(), before.size() + 1);
+    ASSERT_TRUE(writeMachineFiles(files, nullptr, {gone}));
+    EXPECT_EQ(PlansFixture::read(a), QByteArray("new dgx"));
+    EXPECT_EQ(PlansFixture::read(b), QByteArray("new txt"));
+    EXPECT_EQ(PlansFixture::read(c), QByteArray("new etk"));
+    EXPECT_EQ(PlansFixture::names(folder.path()), (QStringList{"job.dgx", "job.etk", "job.txt"}));
+}
+
+// A run killed at a step, as the next start finds it: an hour old, its
+// process ended.
+class KilledRun : public ::testing::Test {
+protected:
+    void TearDown() override { vx::production::testing::abandonAtMachineFileStep(0, {}); }
+
+    void killAt(int step, const std::vector<MachineFile>& files, const std::vector<QString>& stale = {})
+    {
+        vx::production::testing::abandonAtMachineFileStep(step, vx::test::goneOwnerMark());
+        EXPECT_FALSE(writeMachineFiles(files, nullptr, stale)) << step;
+        vx::production::testing::abandonAtMachineFileStep(0, {});
+        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        for (const QString& name : PlansFixture::names(folder.path())) {
+            QFile f(folder.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+        }
+    }
+
+    QByteArray content(const char* name) const
+    {
+        const QString path = folder.filePath(QLatin1String(name));
+        return QFile::exists(path) ? PlansFixture::read(path) : QByteArray("none");
+    }
+
+    vx::test::TempProgramFolder folder;
+};
+
+TEST_F(KilledRun, AReplacedFileKeepsItsOldOrNewContent)
+{
+    const QString plan = folder.writeFile(QStringLiteral("plan.opt"), "old plan");
+    for (int step = 1; step <= 2; ++step) {
+        killAt(step, {{plan, "new plan"}});
+        EXPECT_EQ(content("plan.opt"), QByteArray("old plan")) << step;
+        // The start-up sweep of temporary names, then the next write into
+        // the folder.
+        vx::files::removeLeftoverTempFiles(folder.path());
+        EXPECT_EQ(content("plan.opt"), QByteArray("old plan")) << step;
+        ASSERT_TRUE(writeMachineFiles({{folder.filePath(QStringLiteral("other.opt")), "x"}})) << step;
+        EXPECT_EQ(content("plan.opt"), QByteArray("old plan")) << step;
+        EXPECT_EQ(PlansFixture::names(folder.path()), (QStringList{"other.opt", "plan.opt"})) << step;
+    }
+}
+
+TEST_F(KilledRun, AJobIsNeverMixedAndTheNextRunMakesItWhole)
+{
+    const QString dgx = folder.writeFile(QStringLiteral("JOB.dgx"), "old dgx");
+    const QString txt = folder.writeFile(QStringLiteral("JOB.txt"), "old txt");
+    const QString etk = folder.filePath(QStringLiteral("JOB.etk"));
+    const QString lbl = folder.filePath(QStringLiteral("JOB.lbl"));
+    const std::vector<MachineFile> files{{dgx, "new dgx"}, {txt, "new txt"}, {etk, "new etk"}};
+    const QByteArray oldSet("old dgx|old txt|none|old lbl"), newSet("new dgx|new txt|new etk|none");
+    auto set = [this]() -> QByteArray {
+        return content("JOB.dgx") + '|' + content("JOB.txt") + '|' + content("JOB.etk") + '|' + content("JOB.lbl");
+    };
+    // Three writes, a removal and three renames, the .dgx last.
+    for (int step = 1; step <= 7; ++step) {
+        folder.writeFile(QStringLiteral("JOB.dgx"), "old dgx");
+        folder.writeFile(QStringLiteral("JOB.txt"), "old txt");
+        folder.writeFile(QStringLiteral("JOB.lbl"), "old lbl");
+        QFile::remove(etk);
+        killAt(step, files, {lbl});
+        // What a saw finds: no job, or a whole one.
+        if (QFile::exists(dgx)) {
+            EXPECT_EQ(set(), step <= 3 ? oldSet : newSet) << step;
+        }
+        vx::files::removeLeftoverTempFiles(folder.path());
+        ASSERT_TRUE(writeMachineFiles({{folder.filePath(QStringLiteral("other.dgx")), "x"}})) << step;
+        EXPECT_EQ(set(), step <= 3 ? oldSet : newSet) << step;
+        QStringList names{"JOB.dgx", "JOB.txt", "other.dgx"};
+        names << (step <= 3 ? "JOB.lbl" : "JOB.etk");
+        names.sort();
+        EXPECT_EQ(PlansFixture::names(folder.path()), names) << step;
+        QFile::remove(folder.filePath(QStringLiteral("other.dgx")));
+    }
+}
+
+TEST_F(KilledRun, OnlyTheLeftoversOfEndedRunsGo)
+{
+    // A folder of the machine's, outside the program folder.
+    const QString mine = QStringLiteral(".~A.dgx.vxtmp-") + vx::files::ownerMark() + QStringLiteral("-abc123");
+    const QString ended = QStringLiteral(".~A.dgx.vxtmp-") + vx::test::goneOwnerMark() + QStringLiteral("-abc123");
+    killAt(2, {{folder.filePath(QStringLiteral("B.dgx")), "new"}, {folder.filePath(QStringLiteral("B.etk")), "new"}});
+    ASSERT_EQ(PlansFixture::names(folder.path()).size(), 1);
+    folder.writeFile(mine, "being written");
+    folder.writeFile(ended, "half a file");
+    ASSERT_TRUE(writeMachineFiles({{folder.filePath(QStringLiteral("C.dgx")), "x"}}));
+    EXPECT_EQ(PlansFixture::names(folder.path()), (QStringList{mine, "C.dgx"}));
 }
 
 }  // namespace machine_file_tests

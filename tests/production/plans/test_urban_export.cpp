@@ -252,6 +252,24 @@ TEST_F(UrbanExportTest, AWriteFailingAtAnyFileLeavesTheFolderUnchanged)
     EXPECT_EQ(host.settings.value(QStringLiteral("BARcodeID")).toString(), QStringLiteral("1658420018"));
 }
 
+TEST_F(UrbanExportTest, AnExportWithoutLabelsOrOperationsTakesTheEarlierOnesAway)
+{
+    urbanBar(QStringLiteral("1250mm/45/45(12/345/17/1/0/0/0/0/0/2/7);  "));
+    ASSERT_EQ(ExportUrbanMachineFile(ctx, QStringLiteral("JOB")), PlanStatus::Written);
+    ASSERT_EQ(PlansFixture::names(centre()), (QStringList{"JOB.dgx", "JOB.etk", "JOB.txt"}));
+    const QByteArray firstJob = read(file(".dgx"));
+
+    // The same job again, shorter, with no piece template and a file form
+    // the setting does not know: only its .dgx stays.
+    work->execute(QStringLiteral("DELETE FROM Report"));
+    urbanBar(QStringLiteral("900mm/45/45(12/345/17/1/0/0/0/0/0/2/7);  "));
+    templates(nullptr, "R");
+    host.settings.insert(QStringLiteral("ExpCSVFileFormat"), 5);
+    ASSERT_EQ(ExportUrbanMachineFile(ctx, QStringLiteral("JOB")), PlanStatus::Written);
+    EXPECT_EQ(PlansFixture::names(centre()), QStringList{"JOB.dgx"});
+    EXPECT_NE(read(file(".dgx")), firstJob);
+}
+
 TEST_F(UrbanExportTest, OperationsFileForms)
 {
     urbanBar(QStringLiteral("850mm/90/90(12/345/17/3/0/0/0/0/0/2/8);  "));  // no operations
