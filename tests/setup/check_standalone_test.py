@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""The standalone check on a small planted tree: a file that uses a name only
+an earlier file of its batch brought in is found; with its include it passes."""
+import json
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+check, compiler = sys.argv[1], sys.argv[2]
+
+
+def plant(root, b_includes):
+    src = root / "src" / "lib"
+    src.mkdir(parents=True)
+    (src / "lines.h").write_text("#pragma once\nenum Line : int { FirstLine = 1, SecondLine = 2 };\n")
+    (src / "a.cpp").write_text('#include "lib/lines.h"\nint a() { return FirstLine; }\n')
+    (src / "b.cpp").write_text(('#include "lib/lines.h"\n' if b_includes else "") +
+                               "int b() { return SecondLine; }\n")
+    build = root / "build"
+    batch = build / "lib_batches" / "batch_0.cpp"
+    batch.parent.mkdir(parents=True)
+    batch.write_text('#include "src/lib/a.cpp"\n#include "src/lib/b.cpp"\n')
+    (build / "compile_commands.json").write_text(json.dumps([{
+        "directory": str(build), "file": str(batch),
+        "command": f"{compiler} -I{root} -I{root / 'src'} -std=c++20 -o x.o -c {batch}"}]))
+    return build
+
+
+def run(root, build):
+    return subprocess.run([sys.executable, check, str(build), "--top", str(root), "--jobs", "1"],
+                          capture_output=True, text=True)
+
+
+failures = []
+with tempfile.TemporaryDirectory() as d:
+    root = pathlib.Path(d)
+    r = run(root, plant(root, b_includes=False))
+    if r.returncode != 1 or "src/lib/b.cpp does not compile on its own" not in r.stdout:
+        failures.append(f"a missing include was not found:\n{r.stdout}{r.stderr}")
+with tempfile.TemporaryDirectory() as d:
+    root = pathlib.Path(d)
+    r = run(root, plant(root, b_includes=True))
+    if r.returncode != 0:
+        failures.append(f"a file with its include was refused:\n{r.stdout}{r.stderr}")
+if failures:
+    sys.exit("\n".join(failures))
+print("check-standalone: planted cases pass")
