@@ -13,9 +13,33 @@ m = re.search(r'scripts/build"?\s+--target\s+([^\n]+)', run)
 if not m:
     sys.exit("run: no build line with --target found")
 targets = [t for t in m.group(1).split() if not t.startswith(("-", '"', "$"))]
-inputs = subprocess.run([ninja, "-C", build, "-t", "inputs", *targets],
-                        check=True, capture_output=True, text=True).stdout.split()
-built = {pathlib.PurePosixPath(i).name for i in inputs} | set(targets)
+
+
+def direct_inputs(target):
+    """What the build tool builds first for target, through phony (grouping) steps."""
+    out = subprocess.run([ninja, "-C", build, "-t", "query", target],
+                         check=True, capture_output=True, text=True).stdout.splitlines()
+    inputs, section = [], None
+    for line in out[1:]:
+        if line.startswith("  input:"):
+            section = "input"
+        elif line.startswith("  outputs:"):
+            section = "outputs"
+        elif section == "input" and line.startswith("    "):
+            inputs.append(line.strip().removeprefix("| ").removeprefix("|| "))
+    return inputs, any(l.strip() == "input: phony" for l in out)
+
+
+built, todo = set(), list(targets)
+while todo:
+    t = todo.pop()
+    if t in built:
+        continue
+    built.add(t)
+    inputs, phony = direct_inputs(t)
+    if phony:
+        todo.extend(inputs)
+built = {pathlib.PurePosixPath(b).name for b in built}
 programs = sorted(p.name for p in (top / "src" / "apps").iterdir() if p.is_dir())
 missing = [p for p in programs if p not in built]
 if missing:

@@ -1,5 +1,7 @@
 #include "production/operations/operations_window.h"
 
+#include "production/operations/centre_settings.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
