@@ -58,13 +58,13 @@ struct SimplePiece {
     qint64 angle2 = 0;
     QString info;         // the text between "(" and the next ")"
     QStringList infoParts;  // info cut at "/"
-    QString error;        // empty when the piece can be cut: length above 0, both angles, an info group
+    QString error;        // empty when the piece can be cut: length above 0, both angles, a whole info group
 };
 SimplePiece readSimplePiece(const QString& pieceText);
 
 // Piece i (from 0) of bar parsed with options, the bar's profile field and
-// pairing flag; a parse error, a length not above 0 or an angle not given:
-// nullopt and *error naming plan, bar and piece.
+// pairing flag; a parse error, a length not above 0, an angle not given or a
+// text that is not whole: nullopt and *error naming plan, bar and piece.
 std::optional<vx::common::Cut_Piece> cutPiece(const PlanBars& plan, const PlanBarLine& bar, int i,
                                               const vx::common::PieceTextOptions& options, QString* error);
 // The element-kind mark of FrameType: 4 "/F", 5 "/W", 6 "/B", 7 "/C".
