@@ -1482,6 +1482,34 @@ TEST_F(Elumatec555, LabelTemplatesAndTheCounter)
     EXPECT_EQ(host.settings.value(QStringLiteral("BARcodeID")).toString(), QStringLiteral("1658420000"));
 }
 
+// A run that writes no labels takes the earlier run's label file away with
+// the job it replaces: its labels belong to another job.
+TEST_F(Elumatec555, ARunWithoutLabelsLeavesNoEarlierLabelFile)
+{
+    const QString plan = writePlan(twoBars(), QStringLiteral("s.opt"));
+    const QString job = jobPath(QStringLiteral("s.dgx"));
+    const QString labels = jobPath(QStringLiteral("s.etk"));
+    host.scripted.queueText(job);
+    EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, {}), JobStatus::Written);
+    ASSERT_TRUE(read(labels).startsWith("0001|"));
+    const QByteArray firstJob = read(job);
+    {
+        QFile f(job);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old job");
+    }
+
+    templates(nullptr, "R");
+    host.scripted.queueText(job);
+    host.scripted.queueMsgBox(vx::ui::vbYes);
+    EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, {}), JobStatus::Written);
+    EXPECT_EQ(read(job), firstJob);
+    EXPECT_FALSE(QFileInfo::exists(labels));
+    EXPECT_EQ(QDir(QDir(dir.path()).filePath(QStringLiteral("Optimizations"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("s.dgx"), QStringLiteral("s.opt")}));
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
 // Both files go to temporary names and are renamed together: a failure at
 // any step keeps the previous pair whole.
 TEST_F(Elumatec555, AFailedWriteKeepsThePreviousPair)

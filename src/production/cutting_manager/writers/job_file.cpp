@@ -271,6 +271,7 @@ JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByte
                               vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes)
         return JobStatus::Cancelled;
     std::vector<MachineFile> files{{chosen, body + QByteArrayLiteral("\r\n")}};
+    std::vector<QString> stale;
     if (sideFiles) {
         QString error;
         const auto side = sideFiles(chosen, &error);
@@ -278,10 +279,11 @@ JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByte
             logJobError(host, save.writer, error);
             return JobStatus::Failed;
         }
-        files.insert(files.end(), side->begin(), side->end());
+        files.insert(files.end(), side->files.begin(), side->files.end());
+        stale = side->stale;
     }
     QString error;
-    if (!writeMachineFiles(files, &error)) {
+    if (!writeMachineFiles(files, &error, stale)) {
         logJobError(host, save.writer, error);
         return JobStatus::Failed;
     }

@@ -110,16 +110,22 @@ struct JobSave {
     QString proposedTail;  // empty: ".ext"
 };
 
-// Files a writer puts beside its job file, named after the chosen one. Asked
-// once the name is accepted and before anything is written; nullopt and
-// *error end the writer (logged) with nothing written.
-using JobSideFiles =
-    std::function<std::optional<std::vector<MachineFile>>(const QString& jobPath, QString* error)>;
+// Files a writer puts beside its job file, named after the chosen one, and
+// the side files it does not write this time: an earlier run's would be
+// read with the new job, so they are removed with the set.
+struct JobSideFileSet {
+    std::vector<MachineFile> files;
+    std::vector<QString> stale;
+};
+// Asked once the name is accepted and before anything is written; nullopt
+// and *error end the writer (logged) with nothing written.
+using JobSideFiles = std::function<std::optional<JobSideFileSet>(const QString& jobPath, QString* error)>;
 
 // Asks for the file name ("Save As" in the plans folder), refuses the plan
 // itself and any ".opt", asks before replacing a file, and writes body
 // followed by CR LF, with the side files, each through a temporary file,
-// renamed into place together. *written gets the file's path on Written.
+// renamed into place together (stale side files removed with them).
+// *written gets the file's path on Written.
 JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByteArray& body, QString* written,
                       const JobSideFiles& sideFiles = {});
 
