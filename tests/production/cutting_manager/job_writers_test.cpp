@@ -41,7 +41,7 @@ PlanText schucoPlan()
     PlanText p;
     p.machine = {QStringLiteral("MachineType=5")};
     p.bars << QStringLiteral("1;1234(9016) Frame;6000;120;3;1;Pieces=1234.5mm/45/90(12/345/17/1/2/1480/3/1/5/2/7);  "
-                             "800mm/90/45(7/8/9/1/0);  2500mm/0/0(99/1/2);  ");
+                             "800mm/90/45(7/8/9/1/0/0/0/0/0/0/0);  2500mm/0/0(99/1/2/0/0/0/0/0/0/0/0);  ");
     return p;
 }
 
@@ -73,8 +73,8 @@ TEST_F(JobWriters, ElumatecE550GoldenFile)
     PlanText p;
     p.machine = {QStringLiteral("MachineType=2")};
     p.bars << QStringLiteral("1;A1234(WHITE) Frame 60;6000;100;2;1;Pieces=1234.5mm/45/90(12/3/45/1/0/0/0/0/4/0/0);  "
-                             "500mm/90/90(1/2/3);  ")
-           << QStringLiteral("2;123456(01);6500;0;1;2;Pieces=700mm/45/45(5/6/7)(5/6/8);  ");
+                             "500mm/90/90(1/2/3/0/0/0/0/0/0/0/0);  ")
+           << QStringLiteral("2;123456(01);6500;0;1;2;Pieces=700mm/45/45(5/6/7/0/0/0/0/0/0/0/0)(5/6/8/0/0/0/0/0/0/0/0);  ");
     const QString plan = writePlan(p);
     host.scripted.queueText(jobPath(QStringLiteral("plan.elu")));
     EXPECT_EQ(vx::production::Print_Elumatec(host, plan), JobStatus::Written);
@@ -82,9 +82,9 @@ TEST_F(JobWriters, ElumatecE550GoldenFile)
     const QByteArray r1 = STX + "000001" + "    1" + "6000" + "12340" + "0001" + "0450" + "000" + "0900" + "000" +
                           "12/3/45/1/0/0/" + "01" + "A1234 " + "01" + ETX;
     const QByteArray r2 = STX + "000001" + "    1" + "0000" + "05000" + "0001" + "0900" + "000" + "0900" + "000" +
-                          "1/2/3         " + "01" + "A1234 " + "01" + ETX;
+                          "1/2/3/0/0/0/0/" + "01" + "A1234 " + "01" + ETX;
     const QByteArray r3 = STX + "000001" + "    2" + "6500" + "07000" + "0001" + "0450" + "000" + "0450" + "000" +
-                          "5/6/7         " + "01" + "123456" + "01" + ETX;
+                          "5/6/7/0/0/0/0/" + "01" + "123456" + "01" + ETX;
     ASSERT_EQ(r1.size(), 64);
     const QByteArray golden = "\"" + header + r1 + r2 + r3 + "\"" + CRLF;
     ASSERT_EQ(golden.size(), 210);
@@ -118,25 +118,25 @@ struct LimitCase {
 };
 
 const LimitCase schucoLimits[] = {
-    {"OffNo 6", "P(1)", "6000", "100mm/90/90(123456/1/1)", ""},
-    {"OffNo 7", "P(1)", "6000", "100mm/90/90(1234567/1/1)", "OffNo \"1234567\""},
-    {"ModNo 5", "P(1)", "6000", "100mm/90/90(1/12345/1)", ""},
-    {"ModNo 6", "P(1)", "6000", "100mm/90/90(1/123456/1)", "ModNo \"123456\""},
-    {"bar 4", "P(1)", "9999", "100mm/90/90(1/1/1)", ""},
-    {"bar 5", "P(1)", "10000", "100mm/90/90(1/1/1)", "bar length \"10000\""},
-    {"bar decimals", "P(1)", "600.5", "100mm/90/90(1/1/1)", "bar length \"600.5\""},
-    {"length 9999", "P(1)", "6000", "9999mm/90/90(1/1/1)", ""},
-    {"length 10000", "P(1)", "6000", "10000mm/90/90(1/1/1)", "length \"100000\""},
-    {"angle 999", "P(1)", "6000", "100mm/999/-99(1/1/1)", ""},
-    {"angle 1000", "P(1)", "6000", "100mm/1000/90(1/1/1)", "angle 1 \"10000\""},
-    {"angle -100", "P(1)", "6000", "100mm/90/-100(1/1/1)", "angle 2 \"-1000\""},
-    {"profile 6", "ABCDEF(1) Comment", "6000", "100mm/90/90(1/1/1)", ""},
-    {"profile 7", "ABCDEFG(1)", "6000", "100mm/90/90(1/1/1)", "profile id \"ABCDEFG\""},
-    {"length 0", "P(1)", "6000", "0mm/90/90(1/1/1)", "length 0 not above 0"},
-    {"no angle", "P(1)", "6000", "100mm/90(1/1/1)", "not both given"},
-    {"bad angle", "P(1)", "6000", "100mm/x/90(1/1/1)", "not both given"},
+    {"OffNo 6", "P(1)", "6000", "100mm/90/90(123456/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"OffNo 7", "P(1)", "6000", "100mm/90/90(1234567/1/1/0/0/0/0/0/0/0/0)", "OffNo \"1234567\""},
+    {"ModNo 5", "P(1)", "6000", "100mm/90/90(1/12345/1/0/0/0/0/0/0/0/0)", ""},
+    {"ModNo 6", "P(1)", "6000", "100mm/90/90(1/123456/1/0/0/0/0/0/0/0/0)", "ModNo \"123456\""},
+    {"bar 4", "P(1)", "9999", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"bar 5", "P(1)", "10000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "bar length \"10000\""},
+    {"bar decimals", "P(1)", "600.5", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "bar length \"600.5\""},
+    {"length 9999", "P(1)", "6000", "9999mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"length 10000", "P(1)", "6000", "10000mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "length \"100000\""},
+    {"angle 999", "P(1)", "6000", "100mm/999/-99(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"angle 1000", "P(1)", "6000", "100mm/1000/90(1/1/1/0/0/0/0/0/0/0/0)", "angle 1 \"10000\""},
+    {"angle -100", "P(1)", "6000", "100mm/90/-100(1/1/1/0/0/0/0/0/0/0/0)", "angle 2 \"-1000\""},
+    {"profile 6", "ABCDEF(1) Comment", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"profile 7", "ABCDEFG(1)", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "profile id \"ABCDEFG\""},
+    {"length 0", "P(1)", "6000", "0mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "length 0 not above 0"},
+    {"no angle", "P(1)", "6000", "100mm/90(1/1/1/0/0/0/0/0/0/0/0)", "not both given"},
+    {"bad angle", "P(1)", "6000", "100mm/x/90(1/1/1/0/0/0/0/0/0/0/0)", "not both given"},
     {"no info", "P(1)", "6000", "100mm/90/90", "no info group"},
-    {"no mm", "P(1)", "6000", "100/90/90(1/1/1)", "no length"},
+    {"no mm", "P(1)", "6000", "100/90/90(1/1/1/0/0/0/0/0/0/0/0)", "no length"},
 };
 
 TEST(JobWriterLimits, SchucoFieldsAtAndPastTheirWidths)
@@ -159,15 +159,15 @@ TEST(JobWriterLimits, SchucoFieldsAtAndPastTheirWidths)
 }
 
 const LimitCase e550Limits[] = {
-    {"bar 4", "P(1)", "9999", "100mm/90/90(1/1/1)", ""},
-    {"bar 5", "P(1)", "12000", "100mm/90/90(1/1/1)", "bar length \"12000\""},
-    {"length 9999", "P(1)", "6000", "9999mm/90/90(1/1/1)", ""},
-    {"length 10000", "P(1)", "6000", "10000mm/90/90(1/1/1)", "length \"100000\""},
-    {"angle 1000", "P(1)", "6000", "100mm/90/1000(1/1/1)", "angle 2 \"10000\""},
-    {"profile 6", "123456(01)", "6000", "100mm/90/90(1/1/1)", ""},
-    {"profile 7", "1234567(01)", "6000", "100mm/90/90(1/1/1)", "profile id \"1234567\""},
-    {"no colour: the whole field", "A12 Frame", "6000", "100mm/90/90(1/1/1)", "profile id \"A12 Frame\""},
-    {"info cut at 14", "P(1)", "6000", "100mm/90/90(123456/12345/1234/1/2)", ""},
+    {"bar 4", "P(1)", "9999", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"bar 5", "P(1)", "12000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "bar length \"12000\""},
+    {"length 9999", "P(1)", "6000", "9999mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"length 10000", "P(1)", "6000", "10000mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "length \"100000\""},
+    {"angle 1000", "P(1)", "6000", "100mm/90/1000(1/1/1/0/0/0/0/0/0/0/0)", "angle 2 \"10000\""},
+    {"profile 6", "123456(01)", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"profile 7", "1234567(01)", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "profile id \"1234567\""},
+    {"no colour: the whole field", "A12 Frame", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "profile id \"A12 Frame\""},
+    {"info cut at 14", "P(1)", "6000", "100mm/90/90(123456/12345/1234/1/2/0/0/0/0/0/0)", ""},
 };
 
 TEST(JobWriterLimits, ElumatecE550FieldsAtAndPastTheirWidths)
@@ -188,10 +188,10 @@ TEST(JobWriterLimits, ElumatecE550FieldsAtAndPastTheirWidths)
     // The line number's five places.
     QString error;
     EXPECT_TRUE(vx::production::elumatecE550Text(oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"),
-                                                        {QStringLiteral("100mm/90/90(1/1/1)")}, 99999),
+                                                        {QStringLiteral("100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)")}, 99999),
                                                  &error));
     EXPECT_FALSE(vx::production::elumatecE550Text(oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"),
-                                                         {QStringLiteral("100mm/90/90(1/1/1)")}, 100000),
+                                                         {QStringLiteral("100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)")}, 100000),
                                                   &error));
     EXPECT_TRUE(error.contains(QLatin1String("line number \"100000\""))) << error.toStdString();
 }
@@ -202,7 +202,7 @@ TEST(JobWriterLimits, PieceCountOfFourPlaces)
     for (int n : {9999, 10000}) {
         SCOPED_TRACE(n);
         const PlanBars plan = oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"),
-                                     QStringList(n, QStringLiteral("100mm/90/90(1/1/1)")));
+                                     QStringList(n, QStringLiteral("100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)")));
         QString error;
         const auto schuco = vx::production::schucoText(plan, QDateTime(QDate(2026, 1, 5), QTime(1, 0)), &error);
         const auto e550 = vx::production::elumatecE550Text(plan, &error);
@@ -295,7 +295,7 @@ TEST_F(JobWriters, SaveDialogAnswersThatWriteNothing)
 TEST_F(JobWriters, BadPlansAreLoggedAndWriteNothing)
 {
     PlanText shortBar = schucoPlan();
-    shortBar.bars[0] = QStringLiteral("1;P(1);Pieces=100mm/90/90(1/1/1);");
+    shortBar.bars[0] = QStringLiteral("1;P(1);Pieces=100mm/90/90(1/1/1/0/0/0/0/0/0/0/0);");
     const QString shortBarPlan = writePlan(shortBar, QStringLiteral("short.opt"));
     const QString fewLines = planPath(QStringLiteral("few.opt"));
     {
@@ -330,7 +330,7 @@ TEST_F(JobWriters, BadPlansAreLoggedAndWriteNothing)
     EXPECT_TRUE(host.log.isEmpty());
     // A refused piece names the writer's log line.
     PlanText bad = schucoPlan();
-    bad.bars[0] = QStringLiteral("4;P(1);6000;0;1;1;Pieces=100mm/90/90(1234567/1/1);");
+    bad.bars[0] = QStringLiteral("4;P(1);6000;0;1;1;Pieces=100mm/90/90(1234567/1/1/0/0/0/0/0/0/0/0);");
     EXPECT_EQ(vx::production::Print_Schuco_PTD(host, writePlan(bad, QStringLiteral("bad.opt"))), JobStatus::Failed);
     ASSERT_EQ(host.log.size(), 1);
     EXPECT_TRUE(host.log[0].contains(QLatin1String("bar 4 (line 6), piece 1: OffNo \"1234567\""))) << host.log[0].toStdString();
@@ -701,7 +701,7 @@ TEST_F(JobWriters, KombimatecGoldenFileThroughTransmit)
     p.machine = {QStringLiteral("MachineType=6")};
     p.bars << QStringLiteral("1;1234(9016) Frame 60 long;6000;0;2;1;Pieces=1234.5mm/45/90(12/3/45/1/0/0/0/0/4/0/0);"
                              "  700mm/90/90(123456/3/45/1/0/0/0/0/4/0/0/77777/88888);")
-           << QStringLiteral("2;5678(01);6500;0;1;2;Pieces=50mm/-45/45(7/8/9)(7/8/10);");
+           << QStringLiteral("2;5678(01);6500;0;1;2;Pieces=50mm/-45/45(7/8/9/0/0/0/0/0/0/0/0)(7/8/10/0/0/0/0/0/0/0/0);");
     ASSERT_TRUE(load(p, QStringLiteral("k.opt")));
     const QString job = jobPath(QStringLiteral("k.01"));
     model->Command3_Click();
@@ -710,7 +710,7 @@ TEST_F(JobWriters, KombimatecGoldenFileThroughTransmit)
                           "00450" + "00900" + "001" + "00001" + "00012" + "0000C";
     const QByteArray l2 = QByteArray("1234(9016) Fram") + "123456/3/45/1/0/0/0/0/4/0/0/77" + "060000" + "007000" +
                           "00900" + "00900" + "001" + "00001" + "OFFNO" + "0001C";
-    const QByteArray l3 = QByteArray("5678(01)       ") + "7/8/9                         " + "065000" + "000500" +
+    const QByteArray l3 = QByteArray("5678(01)       ") + "7/8/9/0/0/0/0/0/0/0/0         " + "065000" + "000500" +
                           "0-450" + "00450" + "001" + "00001" + "00007" + "0001C";
     ASSERT_EQ(l1.size(), 85);
     ASSERT_EQ(l3.size(), 85);
@@ -734,18 +734,18 @@ TEST_F(JobWriters, KombimatecGoldenFileThroughTransmit)
 }
 
 const LimitCase kombimatecLimits[] = {
-    {"bar 99999", "P(1)", "99999", "100mm/90/90(1/1/1)", ""},
-    {"bar 100000", "P(1)", "100000", "100mm/90/90(1/1/1)", "bar length \"1000000\""},
-    {"length 32767", "P(1)", "6000", "32767mm/90/90(1/1/1)", ""},
-    {"length 99999", "P(1)", "6000", "99999mm/90/90(1/1/1)", ""},
-    {"length 100000", "P(1)", "6000", "100000mm/90/90(1/1/1)", "length \"1000000\""},
-    {"angle 9999", "P(1)", "6000", "100mm/9999/-999(1/1/1)", ""},
-    {"angle 10000", "P(1)", "6000", "100mm/10000/90(1/1/1)", "angle 1 \"100000\""},
-    {"angle -1000", "P(1)", "6000", "100mm/90/-1000(1/1/1)", "angle 2 \"-10000\""},
-    {"OffNo 99999", "P(1)", "6000", "100mm/90/90(99999/1/1)", ""},
-    {"OffNo 100000", "P(1)", "6000", "100mm/90/90(100000/1/1)", "OffNo \"100000\""},
-    {"code 15, comment cut", "1234567890(ABC) Frame", "6000", "100mm/90/90(1/1/1)", ""},
-    {"code 16", "12345678901(ABC)", "6000", "100mm/90/90(1/1/1)", "profile code \"12345678901(ABC)\""},
+    {"bar 99999", "P(1)", "99999", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"bar 100000", "P(1)", "100000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "bar length \"1000000\""},
+    {"length 32767", "P(1)", "6000", "32767mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"length 99999", "P(1)", "6000", "99999mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"length 100000", "P(1)", "6000", "100000mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "length \"1000000\""},
+    {"angle 9999", "P(1)", "6000", "100mm/9999/-999(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"angle 10000", "P(1)", "6000", "100mm/10000/90(1/1/1/0/0/0/0/0/0/0/0)", "angle 1 \"100000\""},
+    {"angle -1000", "P(1)", "6000", "100mm/90/-1000(1/1/1/0/0/0/0/0/0/0/0)", "angle 2 \"-10000\""},
+    {"OffNo 99999", "P(1)", "6000", "100mm/90/90(99999/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"OffNo 100000", "P(1)", "6000", "100mm/90/90(100000/1/1/0/0/0/0/0/0/0/0)", "OffNo \"100000\""},
+    {"code 15, comment cut", "1234567890(ABC) Frame", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"code 16", "12345678901(ABC)", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "profile code \"12345678901(ABC)\""},
     {"no info group", "P(1)", "6000", "100mm/90/90", "no info group"},
 };
 
@@ -977,7 +977,7 @@ TEST_F(JobWriters, UnifiedFormatGoldenFileAndCatalogueRows)
     p.title = QStringLiteral("Plan: Hall 2");
     p.bars << QStringLiteral("1;A1234(WHITE) Frame;6000;0;1;1;Pieces=1500mm/45/90(12/3/45/1/0/0/0/0/4/0/0);")
            << QStringLiteral("2;B77(01);6000;0;0;1;Pieces=")
-           << QStringLiteral("3;A1234(RED);6000;0;1;2;Pieces=700mm/90/90(1/2/3)(1/2/4);")
+           << QStringLiteral("3;A1234(RED);6000;0;1;2;Pieces=700mm/90/90(1/2/3/0/0/0/0/0/0/0/0)(1/2/4/0/0/0/0/0/0/0/0);")
            << QStringLiteral("4;X9 no colour;6000;0;0;1;Pieces=");
     const QString job = jobPath(QStringLiteral("u.txt"));
     cat.scripted.queueText(job);
@@ -987,7 +987,7 @@ TEST_F(JobWriters, UnifiedFormatGoldenFileAndCatalogueRows)
                               "P;12/3/45/1/0/0/0/0/4/0/0;1;1500;45;90;;;;\r\n"
                               "S;;B77;01;;64;0;64;\r\n"
                               "S;;A1234;RED;;66;0;66;\r\n"
-                              "P;1/2/3;1;700;90;90;;;;\r\n"
+                              "P;1/2/3/0/0/0/0/0/0/0/0;1;700;90;90;;;;\r\n"
                               "S;;X9 no colour;;;0;0;0;\r\n"
                               "\r\n";
     EXPECT_EQ(read(job), golden);
@@ -1290,26 +1290,26 @@ TEST_F(Elumatec555, GoldenFilesThroughTransmit)
 }
 
 const LimitCase elumatec555Limits[] = {
-    {"length 9999", "P(1)", "6000", "9999mm/90/90(1/1/1)", ""},
-    {"length 10000", "P(1)", "6000", "10000mm/90/90(1/1/1)", "piece length 10000 mm"},
-    {"bar 9999", "P(1)", "9999", "100mm/90/90(1/1/1)", ""},
-    {"bar 10000", "P(1)", "10000", "100mm/90/90(1/1/1)", "bar length \"10000\""},
-    {"bar 1e20", "P(1)", "1e20", "100mm/90/90(1/1/1)", "bar length \"1e20\""},
-    {"bar decimals", "P(1)", "6000.5", "100mm/90/90(1/1/1)", "bar length \"6000.5\""},
-    {"bar no number", "P(1)", "x", "100mm/90/90(1/1/1)", "bar length \"x\""},
-    {"angle 999", "P(1)", "6000", "100mm/999/999(1/1/1)", ""},
-    {"angle 1000", "P(1)", "6000", "100mm/90/1000(1/1/1)", "angle 1000"},
-    {"angle -1", "P(1)", "6000", "100mm/-1/90(1/1/1)", "angle -1"},
-    {"profile id 10", "ABCDEFGHIJ(1) Frame", "6000", "100mm/90/90(1/1/1)", ""},
-    {"profile id 11", "ABCDEFGHIJK(1)", "6000", "100mm/90/90(1/1/1)", "profile id \"ABCDEFGHIJK\""},
+    {"length 9999", "P(1)", "6000", "9999mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"length 10000", "P(1)", "6000", "10000mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "piece length 10000 mm"},
+    {"bar 9999", "P(1)", "9999", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"bar 10000", "P(1)", "10000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "bar length \"10000\""},
+    {"bar 1e20", "P(1)", "1e20", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "bar length \"1e20\""},
+    {"bar decimals", "P(1)", "6000.5", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "bar length \"6000.5\""},
+    {"bar no number", "P(1)", "x", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "bar length \"x\""},
+    {"angle 999", "P(1)", "6000", "100mm/999/999(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"angle 1000", "P(1)", "6000", "100mm/90/1000(1/1/1/0/0/0/0/0/0/0/0)", "angle 1000"},
+    {"angle -1", "P(1)", "6000", "100mm/-1/90(1/1/1/0/0/0/0/0/0/0/0)", "angle -1"},
+    {"profile id 10", "ABCDEFGHIJ(1) Frame", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"profile id 11", "ABCDEFGHIJK(1)", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "profile id \"ABCDEFGHIJK\""},
     {"offer and element 10", "P(1)", "6000", "100mm/90/90(12345/1/6789/1/0/0/0/0/0/0/0)", ""},
     {"offer and element 11", "P(1)", "6000", "100mm/90/90(123456/1/6789/1/0/0/0/0/0/0/0)",
      "offer and element \"123456/6789\""},
     {"label cut at 14", "P(1)", "6000", "100mm/90/90(123456/12345/1/1/0/0/0/0/0/0/0)", ""},
-    {"length 0", "P(1)", "6000", "0mm/90/90(1/1/1)", "length 0 not above 0"},
-    {"no angle", "P(1)", "6000", "100mm/90(1/1/1)", "not both given"},
-    {"bad angle", "P(1)", "6000", "100mm/x/90(1/1/1)", "not both given"},
-    {"parse error", "P(1)", "6000", "100mm/90/90(1//3)", "piece 1"},
+    {"length 0", "P(1)", "6000", "0mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "length 0 not above 0"},
+    {"no angle", "P(1)", "6000", "100mm/90(1/1/1/0/0/0/0/0/0/0/0)", "not both given"},
+    {"bad angle", "P(1)", "6000", "100mm/x/90(1/1/1/0/0/0/0/0/0/0/0)", "not both given"},
+    {"parse error", "P(1)", "6000", "100mm/90/90(1//3/0/0/0/0/0/0/0/0)", "piece 1"},
 };
 
 TEST(JobWriterLimits, Elumatec555FieldsAtAndPastTheirWidths)
@@ -1339,7 +1339,7 @@ TEST(JobWriterLimits, Elumatec555FieldsAtAndPastTheirWidths)
     EXPECT_EQ(cut->job.mid(15 + 49, 14), QStringLiteral("123456/12345/1"));
 
     // A remnant beyond any counter refuses the file instead of wrapping.
-    PlanBars rest = oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"), {QStringLiteral("100mm/90/90(1/1/1)")});
+    PlanBars rest = oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"), {QStringLiteral("100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)")});
     rest.bars[0].fields[3] = QStringLiteral("1e20");
     EXPECT_FALSE(vx::production::elumatec555Job(rest, {}, 300, {}, &error));
     EXPECT_TRUE(error.contains(QLatin1String("bar 1 (line 6), piece 1: remnant length \"1e20\""))) << error.toStdString();
@@ -1348,7 +1348,7 @@ TEST(JobWriterLimits, Elumatec555FieldsAtAndPastTheirWidths)
     for (int n : {9999, 10000}) {
         SCOPED_TRACE(n);
         const auto job = vx::production::elumatec555Job(
-            oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"), QStringList(n, QStringLiteral("100mm/90/90(1/1/1)"))),
+            oneBar(QStringLiteral("P(1)"), QStringLiteral("6000"), QStringList(n, QStringLiteral("100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)"))),
             {}, 300, {}, &error);
         EXPECT_EQ(job.has_value(), n == 9999);
         if (job) {
@@ -1482,6 +1482,34 @@ TEST_F(Elumatec555, LabelTemplatesAndTheCounter)
     EXPECT_EQ(host.settings.value(QStringLiteral("BARcodeID")).toString(), QStringLiteral("1658420000"));
 }
 
+// A run that writes no labels takes the earlier run's label file away with
+// the job it replaces: its labels belong to another job.
+TEST_F(Elumatec555, ARunWithoutLabelsLeavesNoEarlierLabelFile)
+{
+    const QString plan = writePlan(twoBars(), QStringLiteral("s.opt"));
+    const QString job = jobPath(QStringLiteral("s.dgx"));
+    const QString labels = jobPath(QStringLiteral("s.etk"));
+    host.scripted.queueText(job);
+    EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, {}), JobStatus::Written);
+    ASSERT_TRUE(read(labels).startsWith("0001|"));
+    const QByteArray firstJob = read(job);
+    {
+        QFile f(job);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old job");
+    }
+
+    templates(nullptr, "R");
+    host.scripted.queueText(job);
+    host.scripted.queueMsgBox(vx::ui::vbYes);
+    EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, {}), JobStatus::Written);
+    EXPECT_EQ(read(job), firstJob);
+    EXPECT_FALSE(QFileInfo::exists(labels));
+    EXPECT_EQ(QDir(QDir(dir.path()).filePath(QStringLiteral("Optimizations"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("s.dgx"), QStringLiteral("s.opt")}));
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
 // Both files go to temporary names and are renamed together: a failure at
 // any step keeps the previous pair whole.
 TEST_F(Elumatec555, AFailedWriteKeepsThePreviousPair)
@@ -1515,6 +1543,96 @@ TEST_F(Elumatec555, AFailedWriteKeepsThePreviousPair)
     EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, {}), JobStatus::Written);
     EXPECT_EQ(read(job).size(), 15 + 3 * 127 + 2);
     EXPECT_TRUE(read(labels).startsWith("0001|"));
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// A piece text that is not whole (cut off, or an info group short of its
+// eleven numbers) refuses every writer's file, naming bar and piece and
+// what is missing; the same piece written whole goes through.
+TEST_F(JobWriters, EveryWriterRefusesAPieceTextThatIsNotWhole)
+{
+    using Build = std::function<bool(const PlanBars&, QString*)>;
+    const QDateTime now(QDate(2026, 1, 5), QTime(1, 0));
+    const struct Writer {
+        const char* name;
+        Build build;
+    } writers[] = {
+        {"Schuco", [&](const PlanBars& p, QString* e) { return vx::production::schucoText(p, now, e).has_value(); }},
+        {"Elumatec E550", [](const PlanBars& p, QString* e) { return vx::production::elumatecE550Text(p, e).has_value(); }},
+        {"Kombimatec", [](const PlanBars& p, QString* e) { return vx::production::kombimatecText(p, e).has_value(); }},
+        {"unified format",
+         [](const PlanBars& p, QString* e) {
+             return vx::production::unifiedFormatText(p, [](const QString&, QString*) { return std::optional<qint64>(66); }, e)
+                 .has_value();
+         }},
+        {"Dovir", [](const PlanBars& p, QString* e) { return vx::production::dovirText(p, 0, managerOptions(3, {}, {}), e).has_value(); }},
+        {"Dovir Siemens TT405",
+         [](const PlanBars& p, QString* e) { return vx::production::siemensTt405Cells(p, managerOptions(10, {}, {}), e).has_value(); }},
+        {"Elumatec 555",
+         [](const PlanBars& p, QString* e) {
+             return vx::production::elumatec555Job(p, {}, 300, managerOptions(9, {}, {}), e).has_value();
+         }},
+        {"Kaban recipes",
+         [&](const PlanBars& p, QString* e) {
+             return vx::production::kabanRecipes(p, managerOptions(13, {}, {}), now, QStringLiteral("windows-1251"), e)
+                 .has_value();
+         }},
+        {"Kaban cut list",
+         [](const PlanBars& p, QString* e) { return vx::production::kabanCutList(p, managerOptions(13, {}, {}), e).has_value(); }},
+        {"Libra", [](const PlanBars& p, QString* e) { return vx::production::libraText(p, managerOptions(7, {}, {}), e).has_value(); }},
+        {"V2K2", [](const PlanBars& p, QString* e) { return vx::production::v2k2Text(p, managerOptions(8, {}, {}), e).has_value(); }},
+        {"OMRM", [](const PlanBars& p, QString* e) { return vx::production::omrmText(p, managerOptions(11, {}, {}), e).has_value(); }},
+    };
+    const QString first = QStringLiteral("500mm/90/90(12/3/7/1/0/0/0/0/0/0/0)");
+    const struct Text {
+        const char* text;
+        const char* missing;
+    } texts[] = {
+        {"800mm/90/90(12/3", "the info group is cut off"},
+        {"800mm/90/90(12/3/7)", "the info group has 3 of its 11 numbers"},
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        QString error;
+        EXPECT_TRUE(w.build(oneBar(QStringLiteral("1234(W)"), QStringLiteral("6000"),
+                                   {first, QStringLiteral("800mm/90/90(12/3/7/1/0/0/0/0/0/0/0)")}),
+                            &error))
+            << error.toStdString();
+        for (const Text& t : texts) {
+            SCOPED_TRACE(t.text);
+            error.clear();
+            EXPECT_FALSE(w.build(oneBar(QStringLiteral("1234(W)"), QStringLiteral("6000"), {first, QLatin1String(t.text)}),
+                                 &error));
+            EXPECT_TRUE(error.contains(QLatin1String("bar 1 (line 6), piece 2: ") + QLatin1String(t.missing)))
+                << error.toStdString();
+        }
+    }
+
+    // Through Transmit the refusal is logged before the save dialog: nothing is asked or written.
+    for (int type : {5, 11}) {
+        for (const Text& t : texts) {
+            SCOPED_TRACE(t.text);
+            PlanText p;
+            p.machine = {QStringLiteral("MachineType=%1").arg(type)};
+            p.bars << barLine(1, QStringLiteral("1234(9016)"), 6000, 0, {first, QLatin1String(t.text)});
+            ASSERT_TRUE(load(p, QStringLiteral("w%1.opt").arg(type)));
+            host.log.clear();
+            host.scripted.calls.clear();
+            model->Command3_Click();
+            EXPECT_EQ(model->lastJobStatus(), JobStatus::Failed);
+            ASSERT_EQ(host.log.size(), 1);
+            EXPECT_TRUE(host.log[0].contains(QLatin1String("bar 1 (line 6), piece 2: ") + QLatin1String(t.missing)))
+                << host.log[0].toStdString();
+            EXPECT_TRUE(host.scripted.calls.isEmpty());
+        }
+    }
+    EXPECT_EQ(QDir(QDir(dir.path()).filePath(QStringLiteral("Optimizations"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("w11.opt"), QStringLiteral("w5.opt")}));
 }
 
 }  // namespace job_writers_test

@@ -110,12 +110,17 @@ JobStatus Print_Elumatec555(CuttingManagerHost& host, const QString& FileLoaded,
         made = *job;
         return made.job;
     };
-    auto labels = [&](const QString& jobPath, QString* error) -> std::optional<std::vector<MachineFile>> {
-        std::vector<MachineFile> files;
-        if (made.labels.isEmpty())
-            return files;
+    auto labels = [&](const QString& jobPath, QString* error) -> std::optional<JobSideFileSet> {
+        JobSideFileSet side;
         const QString path = elumatec555LabelPath(jobPath);
-        if (QDir::cleanPath(path).compare(QDir::cleanPath(jobPath), Qt::CaseInsensitive) == 0) {
+        const bool ownName = QDir::cleanPath(path).compare(QDir::cleanPath(jobPath), Qt::CaseInsensitive) == 0;
+        if (made.labels.isEmpty()) {
+            // An earlier run's labels would be printed for this job.
+            if (!ownName)
+                side.stale.push_back(path);
+            return side;
+        }
+        if (ownName) {
             if (error)
                 *error = QStringLiteral("the label file %1 would take the job file's own name")
                              .arg(QDir::toNativeSeparators(path));
@@ -126,8 +131,8 @@ JobStatus Print_Elumatec555(CuttingManagerHost& host, const QString& FileLoaded,
             return std::nullopt;
         // Saved before the files: a number printed once is never given again.
         host.SaveStatusSetting(QStringLiteral("BARcodeID"), QString::number(made.counter));
-        files.push_back({path, *bytes});
-        return files;
+        side.files.push_back({path, *bytes});
+        return side;
     };
     return runJobWriter(host, JobSave{writer, FileLoaded, QStringLiteral("dgx"), false, {}}, 4, build, labels);
 }

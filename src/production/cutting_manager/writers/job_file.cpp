@@ -132,6 +132,11 @@ SimplePiece readSimplePiece(const QString& text)
     }
     p.angle1 = qint64(vx::vb::Round(*angles.v1));
     p.angle2 = qint64(vx::vb::Round(*angles.v2));
+    // Only three numbers are read, but a short or cut-off text is refused
+    // all the same: it is no piece of the plan.
+    p.error = vx::common::pieceTextGap(text);
+    if (!p.error.isEmpty())
+        return p;
     const int open = rest.indexOf(u'(');
     const int close = open < 0 ? -1 : rest.indexOf(u')', open);
     if (close < 0) {
@@ -156,7 +161,7 @@ std::optional<vx::common::Cut_Piece> cutPiece(const PlanBars& plan, const PlanBa
     const QString bad = !r.error.isEmpty()    ? r.error
                         : r.piece.PrLen <= 0 ? QStringLiteral("length %1 not above 0").arg(r.piece.PrLen)
                         : !angles.given()    ? angles.problem()
-                                             : QString();
+                                             : r.gap;
     if (bad.isEmpty())
         return r.piece;
     if (error)
@@ -266,6 +271,7 @@ JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByte
                               vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes)
         return JobStatus::Cancelled;
     std::vector<MachineFile> files{{chosen, body + QByteArrayLiteral("\r\n")}};
+    std::vector<QString> stale;
     if (sideFiles) {
         QString error;
         const auto side = sideFiles(chosen, &error);
@@ -273,10 +279,11 @@ JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByte
             logJobError(host, save.writer, error);
             return JobStatus::Failed;
         }
-        files.insert(files.end(), side->begin(), side->end());
+        files.insert(files.end(), side->files.begin(), side->files.end());
+        stale = side->stale;
     }
     QString error;
-    if (!writeMachineFiles(files, &error)) {
+    if (!writeMachineFiles(files, &error, stale)) {
         logJobError(host, save.writer, error);
         return JobStatus::Failed;
     }

@@ -58,13 +58,13 @@ struct SimplePiece {
     qint64 angle2 = 0;
     QString info;         // the text between "(" and the next ")"
     QStringList infoParts;  // info cut at "/"
-    QString error;        // empty when the piece can be cut: length above 0, both angles, an info group
+    QString error;        // empty when the piece can be cut: length above 0, both angles, a whole info group
 };
 SimplePiece readSimplePiece(const QString& pieceText);
 
 // Piece i (from 0) of bar parsed with options, the bar's profile field and
-// pairing flag; a parse error, a length not above 0 or an angle not given:
-// nullopt and *error naming plan, bar and piece.
+// pairing flag; a parse error, a length not above 0, an angle not given or a
+// text that is not whole: nullopt and *error naming plan, bar and piece.
 std::optional<vx::common::Cut_Piece> cutPiece(const PlanBars& plan, const PlanBarLine& bar, int i,
                                               const vx::common::PieceTextOptions& options, QString* error);
 // The element-kind mark of FrameType: 4 "/F", 5 "/W", 6 "/B", 7 "/C".
@@ -110,16 +110,22 @@ struct JobSave {
     QString proposedTail;  // empty: ".ext"
 };
 
-// Files a writer puts beside its job file, named after the chosen one. Asked
-// once the name is accepted and before anything is written; nullopt and
-// *error end the writer (logged) with nothing written.
-using JobSideFiles =
-    std::function<std::optional<std::vector<MachineFile>>(const QString& jobPath, QString* error)>;
+// Files a writer puts beside its job file, named after the chosen one, and
+// the side files it does not write this time: an earlier run's would be
+// read with the new job, so they are removed with the set.
+struct JobSideFileSet {
+    std::vector<MachineFile> files;
+    std::vector<QString> stale;
+};
+// Asked once the name is accepted and before anything is written; nullopt
+// and *error end the writer (logged) with nothing written.
+using JobSideFiles = std::function<std::optional<JobSideFileSet>(const QString& jobPath, QString* error)>;
 
 // Asks for the file name ("Save As" in the plans folder), refuses the plan
 // itself and any ".opt", asks before replacing a file, and writes body
 // followed by CR LF, with the side files, each through a temporary file,
-// renamed into place together. *written gets the file's path on Written.
+// renamed into place together (stale side files removed with them).
+// *written gets the file's path on Written.
 JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByteArray& body, QString* written,
                       const JobSideFiles& sideFiles = {});
 
