@@ -121,7 +121,7 @@ ProductionLineExport::Gathered ProductionOfferFiles::gather(int32_t offerId, int
             robot << O + QLatin1Char(';') + M + QLatin1Char(';') + numberText(count);
         if (OfferFilesExport) {
             const Modul_Price_Rec rec = GetModulPrice(
-                *m_offers, offerId, modulId, m_host->decimalSeparator(),
+                *m_offers, offerId, modulId, m_host->decimalSeparator(), m_langText,
                 [host = m_host.get()](const model::LogLine& l) { host->log(l.text, l.code); });
             g.priceComplete = rec.complete;
             const pricing::Price_Scheme& s = rec.Scheme;
