@@ -56,6 +56,7 @@ model::ModuleExtendedTexts ModuleStorageShell::describeModule(const model::Modul
     x.OfferPriceScheme = s.scheme;
     x.CurrencyText = st.CurrencyText;
     x.decimalSeparator = vb::decimalSeparator();
+    x.langText = [&st](const QString& form, int n) { return common::LangText(st, form, n); };
     x.log = [log](const model::LogLine& l) { log->LogMessage(l.text, l.elementText, l.code, l.withContext); };
     // A walk that failed has logged why; the save keeps what it described.
     return reports::statinfoTexts(reports::ModuleExtendedInfo(x));

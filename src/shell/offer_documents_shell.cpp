@@ -250,6 +250,7 @@ reports::Modul_Ext_Info OfferDocumentsShell::ModuleExtendedInfo()
     x.OfferPriceScheme = st.OfferPriceScheme;
     x.CurrencyText = st.CurrencyText;
     x.decimalSeparator = vb::decimalSeparator();
+    x.langText = [&st](const QString& form, int n) { return common::LangText(st, form, n); };
     x.log = [log](const model::LogLine& l) { log->LogMessage(l.text, l.elementText, l.code, l.withContext); };
     return reports::ModuleExtendedInfo(x);
 }

@@ -1,7 +1,8 @@
 // The demo catalogue's two-wing window with a mullion and its door with a
 // side light, priced with the machining steps in the pass: a lock with a
 // repeat mark on each wing, lines onto the mullion and the frame, the
-// mullion lists and the lock list in the settings file.
+// mullion lists and the lock list in the settings file. The window standard
+// on the same window: its gasket and reinforcement in metres.
 
 #include "pricing/materials/bom_fixture.h"
 
@@ -9,6 +10,8 @@
 #include "production/operations/centre_settings.h"
 #include "production/operations/operation_steps.h"
 #include "pricing/prices/pricing_pass.h"
+#include "standards/colour_rules.h"
+#include "standards/standards_fill.h"
 
 #include <QHash>
 
@@ -169,6 +172,76 @@ TEST(DemoModule, TwoWingWindowWithAMullionIsPricedWithItsOperations)
     for (const auto& l : f.lines)
         EXPECT_TRUE(l.text.startsWith(QStringLiteral("[Calc_Price"))) << qPrintable(l.text);  // no price list here
     lockAccessoryCache().clear();
+}
+
+// The demo window standard on the two-wing window: the quantity texts of its
+// gasket and reinforcement give millimetres, which the bill of materials
+// counts in metres, so each row is its element's perimeter (the mullion's
+// length) and no piece of a few millimetres reaches a cutting list.
+TEST(DemoModule, WindowStandardGivesGasketAndReinforcementAlongThePerimeters)
+{
+    test::BomFixture f;
+    // 1400 x 1000: mullion 4 at 700, a wing in each cell.
+    const int32_t frame = f.frameModule(1400, 1000, QStringLiteral("VF7001"), QString());
+    const int32_t mullion = test::splitCell(f.c, frame + 1, true, 700, QStringLiteral("VM7201"));
+    const int32_t left = test::placeFrame(f.c, mullion + 1, model::SubWingSingle, QStringLiteral("VW7101"));
+    const int32_t right = test::placeFrame(f.c, mullion + 2, model::SubWingSingle, QStringLiteral("VW7101"));
+    model::Element& m = f.c.at(mullion);
+    m.up_friend = m.Down_friend = frame + 1;
+    m.left_friend = left;
+    m.right_friend = right;
+    f.c.at(left).right_friend = mullion;
+    f.c.at(right).left_friend = mullion;
+
+    standards::StandardsCatalogueDb catalogue(*f.catalog, f.glazing.get());
+    model::EditContext edit;
+    edit.DBCombo_Standart = QStringLiteral("VX70 Window");
+    standards::PanelChoice panel;
+    std::vector<model::LogLine> applied;
+    model::EngineLog applyLog([&applied](const model::LogLine& l) { applied.push_back(l); });
+    standards::StandardsApplier standard(edit, panel, catalogue, {}, applyLog);
+    for (int16_t kind = 0; kind <= 7; ++kind)
+        standard.Eval_frame(f.c, -1, kind, 0, true);
+    standard.Eval_beam(f.c, -1, 0);
+    ASSERT_TRUE(applied.empty()) << applied.front().text.toStdString();
+    ASSERT_TRUE(f.c.at(left).accessories.contains(QStringLiteral("EPDM-G1=2*(L+H)"))) << f.c.at(left).accessories.toStdString();
+
+    f.prepare();
+    const pricing::BomResult r = f.run();
+    ASSERT_TRUE(r.ok);
+    // The metres of each element's outline as the geometry gives it.
+    auto perimeter = [&f](int32_t id) {
+        const model::Element& e = f.c.at(id);
+        return 2 * ((e.Real_x_down - e.Real_x_up) + (e.Real_y_down - e.Real_y_up)) / 1000;
+    };
+    QHash<QString, double> expected = {
+        {QStringLiteral("ST-F70 7/3/%1/F").arg(frame), perimeter(frame)},
+        {QStringLiteral("EPDM-G1 7/3/%1/W").arg(left), perimeter(left)},
+        {QStringLiteral("ST-W70 7/3/%1/W").arg(left), perimeter(left)},
+        {QStringLiteral("EPDM-G1 7/3/%1/W").arg(right), perimeter(right)},
+        {QStringLiteral("ST-W70 7/3/%1/W").arg(right), perimeter(right)},
+    };
+    ASSERT_GT(perimeter(left), 2.5);  // a wing of some 650 by 830
+    bool mullionSteel = false;
+    for (const QVariantMap& row : f.rows(QStringLiteral("Report4"))) {
+        const QString code = row.value("s0").toString();
+        const QString key = code + u' ' + row.value("s3").toString();
+        SCOPED_TRACE(key.toStdString());
+        if (code == QLatin1String("ST-M70")) {
+            // Its length L in millimetres, a little less than the frame's height.
+            mullionSteel = true;
+            EXPECT_DOUBLE_EQ(row.value("a0").toDouble(), row.value("a1").toDouble() / 1000);
+            EXPECT_GT(row.value("a0").toDouble(), 0.8);
+            EXPECT_LT(row.value("a0").toDouble(), 1.0);
+            continue;
+        }
+        if (!expected.contains(key))
+            continue;
+        EXPECT_EQ(row.value("s2").toString(), QStringLiteral("m"));
+        EXPECT_DOUBLE_EQ(row.value("a0").toDouble(), expected.take(key));
+    }
+    EXPECT_TRUE(mullionSteel);
+    EXPECT_TRUE(expected.isEmpty()) << expected.keys().join(u',').toStdString();
 }
 
 }  // namespace opdemo

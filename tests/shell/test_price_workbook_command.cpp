@@ -126,7 +126,7 @@ TEST_F(PriceWorkbookCommand, PricesAreTheOfferWindows)
             SCOPED_TRACE(m);
             EXPECT_EQ(valueAt(modules, QStringLiteral("A%1").arg(block)).toString(), T(146) + u' ' + QString::number(m));
             EXPECT_EQ(valueAt(modules, QStringLiteral("B%1").arg(block)).toString(), T(325) + u' ' + QString::number(m + 1));
-            const auto p = reports::GetModulPrice(*st.OffersDb, 41, m, ctx.decimalSeparator, {});
+            const auto p = reports::GetModulPrice(*st.OffersDb, 41, m, ctx.decimalSeparator, {}, {});
             ASSERT_TRUE(p.complete);
             const auto& s = p.Scheme;
             const double total = s.Blind.OwnTotal + s.Blind.Total + s.Mosq.Total + s.Hardware.Total + s.Glaz.Total +

@@ -169,7 +169,8 @@ ExtendPriceResult Print_ExtendPrice_Report(ExtendPriceContext& ctx, const QStrin
         for (qsizetype i = 0; i < elements.size(); ++i) {
             const SelectionItem& item = parsed.items.at(i);
             for (const int32_t modulId : modulesOf(ctx.offersDb, elements.at(i), item)) {
-                const Modul_Price_Rec rec = GetModulPrice(ctx.offersDb, item.offerId, modulId, ctx.decimalSeparator, ctx.log);
+                const Modul_Price_Rec rec = GetModulPrice(ctx.offersDb, item.offerId, modulId, ctx.decimalSeparator,
+                                                          ctx.langText, ctx.log);
                 // Logged there; the row shows what was read.
                 complete = complete && rec.complete;
                 ++row;

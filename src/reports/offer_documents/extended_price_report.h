@@ -27,6 +27,8 @@ struct ExtendPriceContext {
     std::function<QString(int n)> caption;
     model::LogSink log;
     QChar decimalSeparator = u'.';
+    // Language texts by window name and number: the formula messages of "Calc_Price".
+    std::function<QString(const QString& form, int n)> langText;
 };
 
 struct ExtendPriceResult {

@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
+#include "reports/offer_documents/scheme_messages.h"
 
 #include <QHash>
 #include <QSet>
@@ -549,11 +550,8 @@ double Walk::addOnPrice(AddOn kind, const QString& key, const geometry::OwnPrice
         v.BLB = scrap;
         break;
     }
-    const pricing::CalcTpMResult result = pricing::Calc_TpM(scheme, v, m_ctx.decimalSeparator);
-    if (!result.ok) {
+    if (!logSchemeEvaluation(pricing::Calc_TpM(scheme, v, m_ctx.decimalSeparator), m_ctx.langText, m_ctx.log)) {
         // The scheme's values are 0 then; the price says so and the failure is told.
-        if (m_ctx.log)
-            m_ctx.log(model::LogLine{result.error, QString(), 0, true});
         m_skipped = true;
         return 0;
     }

@@ -15,6 +15,7 @@
 #include <QChar>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace vx::db {
 class Database;
@@ -67,6 +68,8 @@ struct ExtendedInfoContext {
     pricing::Price_Scheme OfferPriceScheme;
     QString CurrencyText;
     QChar decimalSeparator = u'.';  // for the scheme's formulas
+    // Language texts by window name and number (the formula messages of "Calc_Price").
+    std::function<QString(const QString& form, int n)> langText;
     model::LogSink log;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "reports/offer_documents/module_quantities.h"
+#include "reports/offer_documents/scheme_messages.h"
 
 #include <stdexcept>
 
@@ -24,7 +25,7 @@ void logFailure(const model::LogSink& log, const QString& description)
 }  // namespace
 
 Modul_Price_Rec GetModulPrice(db::Database& offers, int32_t offerId, int32_t modulId, QChar decimalSeparator,
-                              const model::LogSink& log)
+                              const pricing::LangTextFunction& langText, const model::LogSink& log)
 {
     Modul_Price_Rec out;
     try {
@@ -53,6 +54,7 @@ Modul_Price_Rec GetModulPrice(db::Database& offers, int32_t offerId, int32_t mod
         out.Modul_Count = row.Modul_Count;
         out.Args = GetModulVariables(row);
         const pricing::CalcTpMResult result = pricing::Calc_TpM(out.Scheme, out.Args, decimalSeparator);
+        logFormulaMessages(result.messages, langText, log);
         if (!result.ok) {
             out.complete = false;
             logFailure(log, result.error);

@@ -4,6 +4,7 @@
 // the module's piece count and the offer's earnest and price correction.
 
 #include "common/price_scheme_record.h"
+#include "formula/formula.h"
 #include "formula/formula_vars.h"
 #include "model/model_log.h"
 
@@ -29,8 +30,9 @@ struct Modul_Price_Rec {
 
 // A module the offer lacks gives zero quantities, count 0 and the scheme as
 // the offer stores it. A missing offer is logged and gives an empty record.
-// Reads only; the ids are bound values.
+// Reads only; the ids are bound values. What the scheme's formulas report
+// is logged with the language texts of langText.
 Modul_Price_Rec GetModulPrice(db::Database& offers, int32_t offerId, int32_t modulId, QChar decimalSeparator,
-                              const model::LogSink& log);
+                              const pricing::LangTextFunction& langText, const model::LogSink& log);
 
 }  // namespace vx::reports

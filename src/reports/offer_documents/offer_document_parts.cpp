@@ -8,6 +8,7 @@
 #include "platform/db/recordset.h"
 #include "platform/office/office_error.h"
 #include "reports/offer_documents/module_quantities.h"
+#include "reports/offer_documents/scheme_messages.h"
 
 #include <QVariant>
 #include <variant>
@@ -83,12 +84,8 @@ ModulePricing priceStoredModule(const OfferDocumentContext& ctx, int32_t offerId
     ModulePricing p;
     p.scheme = scheme;
     const pricing::Formula_Vars args = GetModulVariables(m.rec);
-    const pricing::CalcTpMResult calc = pricing::Calc_TpM(p.scheme, args, ctx.decimalSeparator);
-    if (!calc.ok) {
+    if (!logSchemeEvaluation(pricing::Calc_TpM(p.scheme, args, ctx.decimalSeparator), ctx.langText, ctx.log))
         p.complete = false;
-        if (ctx.log)
-            ctx.log(model::LogLine{calc.error, QString(), 0, true});
-    }
     p.costs = model::GetAddCosts(ctx.offers, offerId, m.rec.Modul_id, correction, ctx.CurrencyText, ctx.log);
     if (!p.costs.complete)
         p.complete = false;

@@ -10,6 +10,7 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
 #include "reports/offer_documents/module_quantities.h"
+#include "reports/offer_documents/scheme_messages.h"
 
 #include <array>
 #include <stdexcept>
@@ -191,14 +192,7 @@ void logLine(const PriceWorkbookContext& ctx, const QString& text, int32_t code)
 // The scheme over the quantities; its messages logged. False when it failed.
 bool evaluate(const PriceWorkbookContext& ctx, Price_Scheme& scheme, const Formula_Vars& args)
 {
-    const pricing::CalcTpMResult r = pricing::Calc_TpM(scheme, args, ctx.decimalSeparator);
-    for (const auto& m : r.messages) {
-        const auto line = pricing::formulaLogLine(m, ctx.langText);
-        logLine(ctx, line.text, line.code);
-    }
-    if (!r.ok)
-        logLine(ctx, r.error, 0);
-    return r.ok;
+    return logSchemeEvaluation(pricing::Calc_TpM(scheme, args, ctx.decimalSeparator), ctx.langText, ctx.log);
 }
 
 // The price rows of a block, in their order: the module price sheet and the

@@ -156,8 +156,9 @@ Amount BarCosting::price(double quantity, const PriceBasis& basis, bool& noRate)
         m_services.logWarning(message, 1103);
     else if (m_run.log)
         m_run.log->LogMessage(message, QString(), 1103, true);
-    if (!m_run.log || m_run.log->counts(1103))
-        m_incomplete = true;
+    // The total leaves this row out whatever the warning's switch says: the
+    // switch governs the message, not whether the sum is whole.
+    m_incomplete = true;
     if (!m_unrated.contains(currency))
         m_unrated << currency;
     return std::nullopt;

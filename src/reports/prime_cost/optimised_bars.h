@@ -53,7 +53,8 @@ public:
 
     // Currencies without an exchange rate, once each.
     const QStringList& unrated() const { return m_unrated; }
-    // A missing rate was logged as a warning that counts.
+    // A price had no rate: its row's amount is unknown and the sheet's
+    // total leaves it out.
     bool incomplete() const { return m_incomplete; }
 
 private:

@@ -121,7 +121,7 @@ ProductionLineExport::Gathered ProductionOfferFiles::gather(int32_t offerId, int
             robot << O + QLatin1Char(';') + M + QLatin1Char(';') + numberText(count);
         if (OfferFilesExport) {
             const Modul_Price_Rec rec = GetModulPrice(
-                *m_offers, offerId, modulId, m_host->decimalSeparator(),
+                *m_offers, offerId, modulId, m_host->decimalSeparator(), m_langText,
                 [host = m_host.get()](const model::LogLine& l) { host->log(l.text, l.code); });
             g.priceComplete = rec.complete;
             const pricing::Price_Scheme& s = rec.Scheme;
@@ -202,10 +202,7 @@ bool ProductionOfferFiles::write(const QString& selection, QString* error)
         if (!putAutoLineFile(folder, QLatin1String(f.sub), name, f.lines, m_host->codePage(), m_last, &why))
             return fail(why);
     m_last.changed = m_changed;
-    if (!m_changed.isEmpty())
-        m_host->log((m_langText ? m_langText(QStringLiteral("Print_Rep"), 451) : QString()) +
-                        m_changed.join(QStringLiteral(" | ")),
-                    5003);
+    logChangedFields(*m_host, m_langText ? m_langText(QStringLiteral("Print_Rep"), 451) : QString(), m_changed);
     m_last.ok = true;
     return true;
 }

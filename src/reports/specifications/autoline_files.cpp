@@ -72,6 +72,12 @@ QString autoLineField(const QString& value, QStringList& changed)
     return v;
 }
 
+void logChangedFields(SheetWriterHost& host, const QString& caption, const QStringList& changed)
+{
+    if (!changed.isEmpty())
+        host.log(caption + changed.join(QStringLiteral(" | ")), 5003);
+}
+
 QString autoLineFileName(const QString& ReportTitle)
 {
     // The selection names the files; it must not lead out of their folder.
@@ -167,8 +173,7 @@ AutoLineResult ExportAutoLineFiles(db::Database& workDb, const QString& ReportTi
             if (!putAutoLineFile(folder, QLatin1String(k.folder), fileName, file, host.codePage(), result, &error))
                 throw Failure(error);
         }
-        if (!result.changed.isEmpty())
-            host.log((printRep ? printRep(451) : QString()) + result.changed.join(QStringLiteral(" | ")), 5003);
+        logChangedFields(host, printRep ? printRep(451) : QString(), result.changed);
         result.ok = true;
     } catch (const std::exception& e) {
         host.log(QStringLiteral("Error ExportAutoLineFiles - ") + QString::fromUtf8(e.what()), 0);

@@ -35,6 +35,9 @@ struct AutoLineResult {
 // line break a blank, so no field shifts; a value so changed is added to
 // changed once, for the notice that lists them.
 QString autoLineField(const QString& value, QStringList& changed);
+// The notice that lists the values so changed: caption, then the values
+// joined by " | ", as notice 5003; nothing when none was changed.
+void logChangedFields(SheetWriterHost& host, const QString& caption, const QStringList& changed);
 
 // The files' name for the selection, "<selection>.csv"; empty when the
 // selection cannot name a file inside its folder (empty, "." or "..", or

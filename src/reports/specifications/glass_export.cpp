@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/files/legacy_text_file.h"
 #include "platform/vb/vb_number.h"
+#include "reports/specifications/autoline_files.h"
 #include "reports/specifications/sheet_writer_host.h"
 
 #include <QDir>
@@ -206,20 +207,25 @@ QStringList glassTc3Lines(const QList<GlassPane>& panes, QChar sep)
     return lines;
 }
 
-QStringList glassImpLines(const QList<GlassPane>& panes, const QHash<qint64, QString>& clients, QChar sep)
+QStringList glassImpLines(const QList<GlassPane>& panes, const QHash<qint64, QString>& clients, QChar sep,
+                          QStringList& changed)
 {
     QStringList lines{QStringLiteral("[PIECES]")};
     int i = 0;
     for (const GlassPane& p : panes) {
         checkPane(p);
         ++i;
+        // Names are typed by users: a ";" in them would add a field to the
+        // line. Taken in the line's order, so the notice lists them so.
+        const QString client = autoLineField(clients.value(static_cast<qint64>(vb::Round(p.a14))), changed);
+        const QString glass = autoLineField(p.s0, changed);
+        const QString name = autoLineField(p.s1, changed);
+        const QString position = autoLineField(p.s3, changed);
         lines << QStringLiteral("N") + QString::number(i) + QStringLiteral("=;N=") + user(p.a2, sep) +
                      QStringLiteral(";B=") + user(p.a7, sep) + QStringLiteral(";H=") + user(p.a8, sep) +
-                     QStringLiteral(";CL=") + noBreaks(clients.value(static_cast<qint64>(vb::Round(p.a14)))) +
-                     QStringLiteral(";ORD=") + vb::Str(p.a14, sep) + QStringLiteral(";FAM=") + p.s0 +
-                     QStringLiteral(";MOL=;STND=0;PRIO=0;NOROT=") + p.s8 +
-                     QStringLiteral(";TOLL=0;NOSTETI=0;NUMETI=-1;DES=") + noBreaks(p.s1) + QStringLiteral(";NOTA1=") +
-                     p.s3;
+                     QStringLiteral(";CL=") + client + QStringLiteral(";ORD=") + vb::Str(p.a14, sep) +
+                     QStringLiteral(";FAM=") + glass + QStringLiteral(";MOL=;STND=0;PRIO=0;NOROT=") + p.s8 +
+                     QStringLiteral(";TOLL=0;NOSTETI=0;NUMETI=-1;DES=") + name + QStringLiteral(";NOTA1=") + position;
     }
     lines << QString();
     return lines;
@@ -299,8 +305,10 @@ GlassExportResult exportGlasses(db::Database& workDb, db::Database* offersDb, co
                         clients.insert(id, rs->value(1).isNull() ? QString() : rs->value(1).toString());
                 }
             }
-            write(base + QStringLiteral(".imp"),
-                  glassImpLines(readGlassPanes(workDb, GlassOrder::GlassWidthHeight), clients, host.decimalSeparator()));
+            QStringList changed;
+            write(base + QStringLiteral(".imp"), glassImpLines(readGlassPanes(workDb, GlassOrder::GlassWidthHeight),
+                                                               clients, host.decimalSeparator(), changed));
+            logChangedFields(host, text(452), changed);
             break;
         }
         default:

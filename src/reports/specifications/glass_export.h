@@ -48,9 +48,11 @@ struct GlassTxtFile {
 };
 QList<GlassTxtFile> glassTxtFiles(const QList<GlassPane>& panes);
 QStringList glassTc3Lines(const QList<GlassPane>& panes, QChar decimalSeparator);
-// clients: Client_name by Offerta_id.
+// clients: Client_name by Offerta_id. Its lines are ";"-separated fields:
+// the texts (glass id and name, client, position) go in as autoLineField
+// makes them, each value so changed added to changed once.
 QStringList glassImpLines(const QList<GlassPane>& panes, const QHash<qint64, QString>& clients,
-                          QChar decimalSeparator);
+                          QChar decimalSeparator, QStringList& changed);
 
 struct GlassExportResult {
     bool ok = true;        // false: the failure was logged, files written before stay
@@ -60,7 +62,9 @@ struct GlassExportResult {
 
 // The export step of the glass sheet: reads ExportGlasses and "Optimizations
 // Path", writes the chosen format under the selection's name and logs
-// notice 5003 (Print_Rep 250 and the path) for each file.
+// notice 5003 (Print_Rep 250 and the path) for each file; for the .imp file
+// a second notice (Print_Rep 452) lists the texts whose ";" or line breaks
+// were replaced.
 GlassExportResult exportGlasses(db::Database& workDb, db::Database* offersDb, const QString& ReportTitle,
                                 const QDate& today, const std::function<QString(int)>& printRep,
                                 SheetWriterHost& host);

@@ -120,7 +120,7 @@ ExtendedPriceRun ExtendedPriceModel::Gen_Comm_MouseDown()
                                                               : QString();
                                },
                                [this](const model::LogLine& l) { m_host.logMessage(l.text, l.code); },
-                               m_services.decimalSeparator};
+                               m_services.decimalSeparator, m_services.langText};
         run.report = Print_ExtendPrice_Report(ctx, selection);
         switch (run.report.status) {
         case ExtendPriceResult::Status::Written:

@@ -171,6 +171,24 @@ TEST(ModuleExtendedInfo, InsectScreens)
     }
 }
 
+// A word the scheme does not know adds nothing to the add-on's price, and
+// the user is told: the price is lower than the formula meant.
+TEST(ModuleExtendedInfo, AnUnknownWordOfTheSchemeIsLogged)
+{
+    DescriptionFixture f;
+    f.ctx.OfferPriceScheme.Mosq.Mat = QStringLiteral("MOS+XYZ");
+    f.ctx.langText = [](const QString& form, int n) { return QStringLiteral("[%1 %2]").arg(form).arg(n); };
+    f.add(4, TypFrame, 1, 0, 0, 1000, 1500).exNodes = QStringLiteral("\r\nMosquito00=NET-1\r\n");
+    f.reportRow("Report13", "s3", QStringLiteral("41/1/4"), {0.5, 2, 0, 0, 0, 0, 0});
+    f.accessoryRow("Report14", "s3", QStringLiteral("41/1/4"), 10, 0);
+    const auto info = f.describe();
+    EXPECT_EQ(info.Mosq_Price_List, QStringLiteral("\nFrame net - 1000x1500: 5 EUR"));
+    EXPECT_TRUE(info.complete);
+    ASSERT_EQ(f.lines.size(), 1);
+    EXPECT_EQ(f.lines[0].code, 1102);
+    EXPECT_EQ(f.lines[0].text, QStringLiteral("[Calc_Price 1]XYZ\r\n\r\n[Calc_Price 2]"));
+}
+
 TEST(ModuleExtendedInfo, BlindOverTwoCells)
 {
     DescriptionFixture f;

@@ -126,7 +126,7 @@ TEST(ModulePrice, SavedModuleIsPricedAsTheOpenOne)
     const test::Rows before = f.offersState();
     for (const auto& m : f.o.modules) {
         SCOPED_TRACE(m.record.Modul_id);
-        const auto p = GetModulPrice(*f.offers, 41, m.record.Modul_id, u'.', f.sink());
+        const auto p = GetModulPrice(*f.offers, 41, m.record.Modul_id, u'.', {}, f.sink());
         EXPECT_TRUE(p.complete);
         EXPECT_EQ(p.Modul_Count, m.record.Modul_Count);
         EXPECT_EQ(numbers(p.Args), numbers(pricing::moduleQuantities(m.record)));
@@ -137,7 +137,7 @@ TEST(ModulePrice, SavedModuleIsPricedAsTheOpenOne)
         EXPECT_DOUBLE_EQ(p.Offerta_Earnest, 300);
         EXPECT_DOUBLE_EQ(p.Offerta_PriceCorrPr, -2.5);
         // A second call gives the same.
-        const auto again = GetModulPrice(*f.offers, 41, m.record.Modul_id, u'.', f.sink());
+        const auto again = GetModulPrice(*f.offers, 41, m.record.Modul_id, u'.', {}, f.sink());
         EXPECT_EQ(again.Scheme, p.Scheme);
         EXPECT_EQ(numbers(again.Args), numbers(p.Args));
     }
@@ -150,7 +150,7 @@ TEST(ModulePrice, MissingModuleOfferAndBadRow)
     {
         SCOPED_TRACE("a module the offer lacks: zeros, the offer's values read");
         PriceFixture f;
-        const auto p = GetModulPrice(*f.offers, 41, 9, u'.', f.sink());
+        const auto p = GetModulPrice(*f.offers, 41, 9, u'.', {}, f.sink());
         EXPECT_TRUE(p.complete);
         EXPECT_EQ(p.Modul_Count, 0);
         EXPECT_EQ(numbers(p.Args), numbers(pricing::Formula_Vars{}));
@@ -164,7 +164,7 @@ TEST(ModulePrice, MissingModuleOfferAndBadRow)
     {
         SCOPED_TRACE("an offer that does not exist: one line, an empty record");
         PriceFixture f;
-        const auto p = GetModulPrice(*f.offers, 77, 1, u'.', f.sink());
+        const auto p = GetModulPrice(*f.offers, 77, 1, u'.', {}, f.sink());
         EXPECT_FALSE(p.complete);
         EXPECT_EQ(p.Modul_Count, 0);
         EXPECT_EQ(p.Scheme, pricing::Price_Scheme{});
@@ -178,7 +178,7 @@ TEST(ModulePrice, MissingModuleOfferAndBadRow)
         SCOPED_TRACE("an empty price column ends it, logged");
         PriceFixture f;
         f.offers->execute(QStringLiteral("UPDATE Modul_propertis SET Gl_packed_price = NULL WHERE Modul_id = 2"));
-        const auto p = GetModulPrice(*f.offers, 41, 2, u'.', f.sink());
+        const auto p = GetModulPrice(*f.offers, 41, 2, u'.', {}, f.sink());
         EXPECT_FALSE(p.complete);
         EXPECT_EQ(p.Modul_Count, 0);
         EXPECT_DOUBLE_EQ(p.Offerta_Earnest, 300);
@@ -186,11 +186,32 @@ TEST(ModulePrice, MissingModuleOfferAndBadRow)
         EXPECT_TRUE(f.lines[0].text.contains(QStringLiteral("Gl_packed_price")));
     }
     {
+        SCOPED_TRACE("a word the scheme does not know is logged, the module still priced");
+        PriceFixture f;
+        pricing::Price_Scheme scheme = f.o.scheme;
+        scheme.Const.Mat = QStringLiteral("MAT+XYZ");
+        f.offers->execute(QStringLiteral("UPDATE Offerta_propertis SET Variables = ? WHERE Offerta_id = 41"),
+                          {pricing::priceSchemeOfferCopy(scheme, f.offers->scalar(QStringLiteral(
+                              "SELECT Variables FROM Offerta_propertis WHERE Offerta_id = 41")).toString())});
+        const auto p = GetModulPrice(*f.offers, 41, 1, u'.',
+                                     [](const QString& form, int n) { return QStringLiteral("[%1 %2]").arg(form).arg(n); },
+                                     f.sink());
+        EXPECT_TRUE(p.complete);
+        pricing::Price_Scheme plain = scheme;
+        plain.Const.Mat = QStringLiteral("MAT");
+        ASSERT_TRUE(pricing::Calc_TpM(plain, p.Args, u'.').ok);
+        EXPECT_GT(plain.Const.MatVal, 0);
+        EXPECT_DOUBLE_EQ(p.Scheme.Const.MatVal, plain.Const.MatVal);
+        ASSERT_EQ(f.lines.size(), 1);
+        EXPECT_EQ(f.lines[0].code, 1102);
+        EXPECT_EQ(f.lines[0].text, QStringLiteral("[Calc_Price 1]XYZ\r\n\r\n[Calc_Price 2]"));
+    }
+    {
         SCOPED_TRACE("an empty Variables text still takes the row's columns");
         PriceFixture f;
         f.offers->execute(QStringLiteral("UPDATE Modul_propertis SET Variables = '', Base_profiles_price = 80, "
                                          "Accessories_price = 5, Gl_packed_price = 15 WHERE Modul_id = 1"));
-        const auto p = GetModulPrice(*f.offers, 41, 1, u'.', f.sink());
+        const auto p = GetModulPrice(*f.offers, 41, 1, u'.', {}, f.sink());
         EXPECT_TRUE(p.complete);
         EXPECT_DOUBLE_EQ(p.Args.PR, 80);
         EXPECT_DOUBLE_EQ(p.Args.A, 5);

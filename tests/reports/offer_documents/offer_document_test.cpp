@@ -184,6 +184,44 @@ TEST(OfferDocPrice, QuestionGuardAndFailures)
     }
 }
 
+// A word the offer's scheme does not know prices as nothing: every document
+// that prices the stored modules tells the user so, once per module priced,
+// and is still written.
+TEST(OfferDocPrice, AnUnknownWordOfTheSchemeIsLogged)
+{
+    using Writer = OfferDocFixture::Writer;
+    const struct {
+        const char* name;
+        Writer writer;
+        bool details;
+    } cases[] = {
+        {"offer", reports::Print_OfferDoc, false},
+        {"details", reports::Print_OfferDoc, true},
+        {"details with prices", reports::Print_OfferDocPrice, true},
+        {"pictures", reports::Print_OfferDocPlus, false},
+        {"comparison", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OfferDocFixture f;
+        pricing::Price_Scheme scheme = OfferDocFixture::scheme();
+        scheme.Const.Mat = QStringLiteral("PR+XYZ");
+        f.addOffer(7, 0, QStringLiteral("Second floor"), scheme);
+        f.addModule(7, OfferDocFixture::Module{});
+        OfferDocFixture::Module second;
+        second.id = 2;
+        f.addModule(7, second);
+        if (!c.writer) {
+            // A comparison needs a second offer: its one module is priced too.
+            f.addOffer(8, 0, QStringLiteral("Other"), scheme);
+            f.addModule(8, OfferDocFixture::Module{});
+        }
+        const OfferDocumentResult r = c.writer ? f.run(c.writer, c.details) : f.compare(QStringLiteral("7;8"));
+        EXPECT_EQ(r.status, DocStatus::Written) << f.logTexts().join(u'\n').toStdString();
+        EXPECT_EQ(f.logTexts(), QStringList(c.writer ? 2 : 3, QStringLiteral("1102|XYZ\r\n\r\n")));
+    }
+}
+
 // The written files, read back by python-docx and odfpy: the heading after
 // the opening template's first paragraphs, the table, the closing block,
 // then the template's last three paragraphs and the closing template.

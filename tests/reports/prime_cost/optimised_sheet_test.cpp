@@ -5,6 +5,11 @@
 
 #include "cost_sheet_fixture.h"
 
+#include "common/message_log.h"
+#include "common/program_state.h"
+#include "common/user_settings.h"
+#include "platform/settings/settings_store.h"
+
 namespace vx::reports::cost_sheet_test {
 namespace optimised_sheet_test {
 
@@ -448,6 +453,29 @@ TEST_F(OptimisedSheet, ACurrencyWithoutARateIsMarkedNotPricedAtNought)
     EXPECT_EQ(r.status, WriterResult::Status::Written);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
     EXPECT_EQ(pick(4, {0, 4, 12, 17}), QStringLiteral("P|7|210|210"));
+}
+
+// The warning's switch decides how a missing rate is told, never whether
+// the total holds every row: switched off, the sheet is still incomplete.
+TEST_F(OptimisedSheet, AMissingRateLeavesTheSheetIncompleteWhateverTheSwitch)
+{
+    vx::settings::SettingsStore store(folder.filePath(QStringLiteral("settings.ini")));
+    vx::common::UserSettings settings(store, nullptr);
+    vx::common::ProgramState state;
+    vx::common::MessageLog log(state, settings);
+    run.log = &log;
+    profile(QStringLiteral("P"), 3, 2.5, {{"s7", "USD"}});
+    cut("Report", QStringLiteral("P"), 6000, 1200, 1);
+    for (const char* value : {"1", "0"}) {
+        SCOPED_TRACE(value);
+        settings.SaveStatusSetting(QStringLiteral("CANTFINDPriceCurrency"), QString::fromLatin1(value));
+        freshRun();
+        const WriterResult r = writeSheet();
+        EXPECT_EQ(r.status, WriterResult::Status::Incomplete);
+        EXPECT_EQ(r.skipped, QStringList{"USD"});
+        EXPECT_EQ(pick(4, {0, 12, 17}), QStringLiteral("P|OptimisedCost#1|OptimisedCost#1"));
+    }
+    run.log = nullptr;
 }
 
 TEST_F(OptimisedSheet, RawMaterialsStandForTheirProfiles)

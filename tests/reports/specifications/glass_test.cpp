@@ -136,8 +136,36 @@ TEST_F(GlassFixture, EachFormatMatchesItsGoldenFileAndIsAnnounced)
         SheetPos pos;
         EXPECT_EQ(sheet(pos).status, WriterResult::Status::Written) << host.logged.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(bytes(cutFile(QLatin1String(c.file))), golden(QLatin1String(c.golden)));
-        EXPECT_EQ(host.logged, QStringList{QStringLiteral("5003:T250") + QDir::toNativeSeparators(cutFile(QLatin1String(c.file)))});
+        QStringList notices{QStringLiteral("5003:T250") + QDir::toNativeSeparators(cutFile(QLatin1String(c.file)))};
+        // The key=value lines name the glass whose line break became a blank.
+        if (c.setting == 5)
+            notices << QStringLiteral("5003:T452Стекло 6\r\nсерое");
+        EXPECT_EQ(host.logged, notices);
     }
+}
+
+// A ";" in a text of the .imp file would start a field of its own: it is
+// written as ",", and one notice lists every text so changed, once.
+TEST_F(GlassFixture, ImpTextsKeepTheirFields)
+{
+    pane("G;4", "12/3/1", 1, 600, 1200, 0, "12/3", "Float; 4");
+    pane("G;4", "12/3/2", 1, 600, 1300, 0, "12/3", "Float; 4");
+    add("Offerta_propertis", {{"Offerta_id", 12}, {"Client_name", "Smith; Jones"}});
+    host.settings.insert(QStringLiteral("ExportGlasses"), QStringLiteral("5"));
+    SheetPos pos;
+    EXPECT_EQ(sheet(pos).status, WriterResult::Status::Written) << host.logged.join(QLatin1Char('\n')).toStdString();
+    const QString imp = cutFile(QStringLiteral("12(3,4).imp"));
+    const QList<QByteArray> lines = bytes(imp).split('\n');
+    ASSERT_EQ(lines.size(), 5);  // CR LF after each line and after the closing empty one
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        // 16 fields each, the texts whole in theirs.
+        EXPECT_EQ(lines[i].count(';'), 15);
+        EXPECT_TRUE(lines[i].contains(";CL=Smith, Jones;ORD=12;FAM=G,4;")) << lines[i].toStdString();
+        EXPECT_TRUE(lines[i].contains(";DES=Float, 4;NOTA1=12/3/")) << lines[i].toStdString();
+    }
+    EXPECT_EQ(host.logged, (QStringList{QStringLiteral("5003:T250") + QDir::toNativeSeparators(imp),
+                                        QStringLiteral("5003:T452Smith; Jones | G;4 | Float; 4")}));
 }
 
 TEST_F(GlassFixture, NumberedTextFilesHoldAtMost29LinesAGlass)

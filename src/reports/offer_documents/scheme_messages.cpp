@@ -1,0 +1,30 @@
+#include "reports/offer_documents/scheme_messages.h"
+
+#include "formula/price_scheme.h"
+
+namespace vx::reports {
+
+void logFormulaMessages(const pricing::FormulaMessages& messages, const pricing::LangTextFunction& langText,
+                        const model::LogSink& log)
+{
+    if (!log)
+        return;
+    const pricing::LangTextFunction texts = [&langText](const QString& form, int n) {
+        return langText ? langText(form, n) : QString();
+    };
+    for (const pricing::FormulaMessage& m : messages) {
+        const pricing::FormulaLogLine line = pricing::formulaLogLine(m, texts);
+        log(model::LogLine{line.text, QString(), line.code, true});
+    }
+}
+
+bool logSchemeEvaluation(const pricing::CalcTpMResult& result, const pricing::LangTextFunction& langText,
+                         const model::LogSink& log)
+{
+    logFormulaMessages(result.messages, langText, log);
+    if (!result.ok && log)
+        log(model::LogLine{result.error, QString(), 0, true});
+    return result.ok;
+}
+
+}  // namespace vx::reports
