@@ -549,4 +549,18 @@ FormulaLogLine formulaLogLine(const FormulaMessage& message, const LangTextFunct
     return {};
 }
 
+void logFormulaMessages(const FormulaMessages& messages, const LangTextFunction& langText,
+                        const std::function<void(const QString& text, int code)>& log)
+{
+    if (!log)
+        return;
+    const LangTextFunction texts = [&langText](const QString& form, int n) {
+        return langText ? langText(form, n) : QString();
+    };
+    for (const FormulaMessage& m : messages) {
+        const FormulaLogLine line = formulaLogLine(m, texts);
+        log(line.text, line.code);
+    }
+}
+
 }  // namespace vx::pricing

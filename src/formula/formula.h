@@ -94,4 +94,10 @@ struct FormulaLogLine {
 using LangTextFunction = std::function<QString(const QString& form, int id)>;
 FormulaLogLine formulaLogLine(const FormulaMessage& message, const LangTextFunction& langText);
 
+// Every message as its log line, in order, handed to log; without langText
+// the language texts read empty. The one way a caller reports what a formula
+// said, so that no price comes out lower than its formula meant unannounced.
+void logFormulaMessages(const FormulaMessages& messages, const LangTextFunction& langText,
+                        const std::function<void(const QString& text, int code)>& log);
+
 }  // namespace vx::pricing

@@ -38,15 +38,7 @@ bool Check_Formula_Consistensia(QString& formula, QChar decimalSeparator,
         // check unseen: its message is logged (once, of the first run).
         pricing::FormulaMessages messages;
         const double f1 = pricing::Formula(formula, vars, decimalSeparator, &messages);
-        if (log) {
-            const pricing::LangTextFunction texts = [&langText](const QString& f, int n) {
-                return langText ? langText(f, n) : QString();
-            };
-            for (const pricing::FormulaMessage& m : messages) {
-                const pricing::FormulaLogLine line = pricing::formulaLogLine(m, texts);
-                log(line.text, line.code);
-            }
-        }
+        pricing::logFormulaMessages(messages, langText, log);
         setQuantities(vars, 2);
         const double f2 = pricing::Formula(formula, vars, decimalSeparator);
         const double d = f2 - 2 * f1;

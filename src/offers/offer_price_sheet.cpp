@@ -335,10 +335,7 @@ bool Offerta_Show_Price(const SheetContext& ctx, int32_t offerId, const OfferRec
 
         // 2. the scheme on them
         const pricing::CalcTpMResult calc = pricing::Calc_TpM(priced, F_Arg, ctx.decimalSeparator);
-        for (const auto& m : calc.messages) {
-            const auto line = pricing::formulaLogLine(m, ctx.langText);
-            log(line.text, line.code);
-        }
+        pricing::logFormulaMessages(calc.messages, ctx.langText, log);
         if (!calc.ok)
             throw std::runtime_error(calc.error.toStdString());
         run.schemeTable(priced);

@@ -609,10 +609,7 @@ double evaluate(const QString& formula, const Formula_Vars& vars, const PricerEn
 {
     FormulaMessages messages;
     const double v = evaluateFormula(formula, vars, env.decimalSeparator, &messages);
-    for (const FormulaMessage& m : messages) {
-        const FormulaLogLine line = formulaLogLine(m, env.langText);
-        env.warn(line.text, line.code);
-    }
+    logFormulaMessages(messages, env.langText, [&env](const QString& text, int code) { env.warn(text, code); });
     return v;
 }
 
@@ -707,10 +704,7 @@ void priceAddOns(const AddOnKind& kind, QList<ReportLine>& rows, const PricerEnv
                     throw PricingError("Division by zero");
                 n.a[17] = finite(profitOfPercent(perCopy + n.a[15] + n.a[16], tax, ValNum(n.s[17])));
             }
-            for (const FormulaMessage& m : messages) {
-                const FormulaLogLine line = formulaLogLine(m, env.langText);
-                env.warn(line.text, line.code);
-            }
+            logFormulaMessages(messages, env.langText, [&env](const QString& text, int code) { env.warn(text, code); });
             n.a[18] = finite(perCopy + n.a[15] + n.a[16] + n.a[17]);
         }
         r = n;

@@ -441,13 +441,7 @@ void ModulPriceModel::priceScheme()
         return;
     // A word the formula language does not know drops its category from
     // the price: the user must be told, as the offer's price sheet tells.
-    const LangTextFunction texts = [this](const QString& form, int n) {
-        return m_s.langText ? m_s.langText(form, n) : QString();
-    };
-    for (const FormulaMessage& m : r.messages) {
-        const FormulaLogLine line = formulaLogLine(m, texts);
-        m_s.log(line.text, line.code);
-    }
+    logFormulaMessages(r.messages, m_s.langText, [this](const QString& text, int code) { m_s.log(text, code); });
     if (!r.ok)
         m_s.log(r.error, 0);
 }

@@ -9,13 +9,9 @@ void logFormulaMessages(const pricing::FormulaMessages& messages, const pricing:
 {
     if (!log)
         return;
-    const pricing::LangTextFunction texts = [&langText](const QString& form, int n) {
-        return langText ? langText(form, n) : QString();
-    };
-    for (const pricing::FormulaMessage& m : messages) {
-        const pricing::FormulaLogLine line = pricing::formulaLogLine(m, texts);
-        log(model::LogLine{line.text, QString(), line.code, true});
-    }
+    pricing::logFormulaMessages(messages, langText, [&log](const QString& text, int code) {
+        log(model::LogLine{text, QString(), code, true});
+    });
 }
 
 bool logSchemeEvaluation(const pricing::CalcTpMResult& result, const pricing::LangTextFunction& langText,
