@@ -625,3 +625,108 @@ TEST_F(DocWindowModelTest, EveryFailedWriteIsLoggedAndRolledBack)
 
 }  // namespace window_test
 }  // namespace vx::store::test
+
+namespace vx::store::test {
+namespace window_test {
+
+// Quantities and lengths are taken at entry as stock keeps them: rounded to
+// the thousandth, refused beyond what stock can hold exactly.
+TEST_F(DocWindowModelTest, QuantityIsTakenAsStockKeepsIt)
+{
+    addItem("K", 0, 0, "kg", "Screws");
+    struct Case {
+        const char* typed;
+        const char* cell;
+        bool overflow;
+    };
+    const std::vector<Case> cases = {
+        {"0.0625", "0.062", false},
+        {"2.0005", "2", false},
+        {"1.0015", "1.002", false},
+        {"999999999.999", "999999999.999", false},
+        {"1E+18", "1", true},
+        {"1000000000.001", "1", true},
+    };
+    StoreDocWindowModel& w = window(DocKind::In);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        host.log.clear();
+        w.Command_new_Click();
+        pick(w, "K");
+        w.DBNomen1_Change(QString::fromLatin1(c.typed));
+        EXPECT_EQ(w.cell(1, 3), QString::fromLatin1(c.cell));
+        const QList<LoggedLine> overflow = {{"Error in Sclad_Doc_In_List - DBNomen1_Change Overflow", 0}};
+        EXPECT_EQ(host.log, c.overflow ? overflow : QList<LoggedLine>{});
+    }
+    // The goods-in save commits the edit in progress by the same rule.
+    host.log.clear();
+    w.Command_new_Click();
+    pick(w, "K");
+    w.DBNomen1_Change("1E+18");
+    w.Command_Save_Click();
+    EXPECT_EQ(colAll("K"), 1);
+}
+
+// What a save posted, a delete takes back exactly; a remnant of no length is
+// refused, so none is left behind.
+TEST_F(DocWindowModelTest, SaveThenDeleteLeavesStockAsItWas)
+{
+    addItem("K", 0, 0.001, "kg", "Screws");
+    addItem("A", 1, 18, "m", "Bar");
+    addRemnant("A", 6, 3);
+    const QStringList before = dump();
+    struct Case {
+        const char* name;
+        const char* item;
+        const char* count;  // typed into the count cell of a line kept in pieces
+        const char* size;
+    };
+    const std::vector<Case> cases = {
+        {"quantity with four decimals", "K", nullptr, "0.0625"},
+        {"a half at the fourth decimal", "K", nullptr, "1.0005"},
+        {"two pieces with four decimals", "A", "2", "1.2345"},
+    };
+    StoreDocWindowModel& w = window(DocKind::In);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.log.clear();
+        w.Command_new_Click();
+        pick(w, c.item);
+        if (c.count) {
+            w.DBNomen1_Change(QString::fromLatin1(c.count));
+            w.DBNomen1_KeyPress(13);
+        }
+        w.DBNomen1_Change(QString::fromLatin1(c.size));
+        w.Command_Save_Click();
+        ASSERT_FALSE(w.isNew());
+        w.Check_Del_Click();
+        EXPECT_EQ(dump(), before);
+        EXPECT_TRUE(host.log.isEmpty()) << host.log.value(0);
+    }
+}
+
+// A remnant line's length must be a positive number: one of 0, or a text
+// that reads as 0, would be saved and leave a remnant row of no length.
+TEST_F(DocWindowModelTest, RemnantOfNoLengthIsRefused)
+{
+    addItem("A", 1, 0, "m", "Bar");
+    const QStringList before = dump();
+    for (const char* typed : {"0", "abc", ""}) {
+        SCOPED_TRACE(typed);
+        for (DocKind kind : {DocKind::In, DocKind::Out}) {
+            host.log.clear();
+            StoreDocWindowModel& w = window(kind);
+            w.Command_new_Click();
+            pick(w, "A");
+            w.DBNomen1_KeyPress(13);  // the count 1, on to the length
+            w.DBNomen1_Change(QString::fromLatin1(typed));
+            w.closeEditor();
+            w.Command_Save_Click();
+            EXPECT_EQ(host.log, (QList<LoggedLine>{{"[23]", 0}}));
+            EXPECT_EQ(dump(), before);
+        }
+    }
+}
+
+}  // namespace window_test
+}  // namespace vx::store::test
