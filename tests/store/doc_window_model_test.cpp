@@ -629,6 +629,60 @@ TEST_F(DocWindowModelTest, EveryFailedWriteIsLoggedAndRolledBack)
 namespace vx::store::test {
 namespace window_test {
 
+// Saving or printing a stored document as it was loaded leaves the whole
+// store as it was: a count other than 1 on an item not kept in pieces, a
+// quantity finer than stock keeps.
+TEST_F(DocWindowModelTest, UnchangedDocumentSavedOrPrintedMovesNoStock)
+{
+    struct Case {
+        const char* name;
+        DocKind kind;
+        int f_razb;  // the item as kept now
+        double col;
+        double razm;
+        double colAll;
+    };
+    const std::vector<Case> cases = {
+        {"plan's bars of a profile kept as an ordinary item", DocKind::Out, 0, 3, 6, 40},
+        {"pieces of an item no longer cut", DocKind::In, 0, 2, 4.5, 9},
+        {"an old line with four decimals", DocKind::In, 0, 1, 0.0625, 1.001},
+        {"pieces of an item kept in pieces", DocKind::Out, 1, 4, 1.234, 7.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.log.clear();
+        db->execute("DELETE FROM nomen");
+        db->execute("DELETE FROM doc_in_h");
+        db->execute("DELETE FROM doc_in_list");
+        db->execute("DELETE FROM doc_out_h");
+        db->execute("DELETE FROM doc_out_list");
+        m_in.reset();
+        m_out.reset();
+        addItem("P", c.f_razb, c.colAll, "m", "Profile");
+        if (c.f_razb == 1)
+            addRemnant("P", c.razm, 5);
+        addDocument(c.kind, 1, {line("P", c.col, c.razm)});
+        const QStringList before = dump();
+        StoreDocWindowModel& w = window(c.kind);
+        w.Command_Save_Click();
+        EXPECT_EQ(dump(), before);
+        w.Com_Print_Click();
+        EXPECT_EQ(dump(), before);
+        EXPECT_EQ(host.printed.size(), 1);
+        EXPECT_TRUE(host.log.isEmpty()) << host.log.value(0);
+        host.printed.clear();
+        if (!stockHoldsExactly(c.razm))
+            continue;
+        // A changed line still posts the difference.
+        w.setCurrentCell(1, 3);
+        w.Doc_List_Grid_MouseUp(1);
+        w.DBNomen1_Change(vb::Str(c.razm + 1));
+        w.closeEditor();
+        w.Command_Save_Click();
+        EXPECT_DOUBLE_EQ(colAll("P"), vb::Round(c.colAll + (c.kind == DocKind::In ? 1 : -1) * c.col, 3));
+    }
+}
+
 // Quantities and lengths are taken at entry as stock keeps them: rounded to
 // the thousandth, refused beyond what stock can hold exactly.
 TEST_F(DocWindowModelTest, QuantityIsTakenAsStockKeepsIt)
