@@ -138,10 +138,9 @@ TEST_F(DocWindowModelTest, ItemAddedAfterOpeningIsReadOnce)
     StoreDocWindowModel& w = window(DocKind::In);
     // An item the picker lists but the store no longer holds leaves the line as it was.
     addItem("N", 0, 0, "n", "New");
-    picker().Form_Load();
-    db->execute("DELETE FROM nomen WHERE nom_N = 'N'");
     w.setCurrentCell(1, 0);
     w.ShowSelectForm("N");
+    db->execute("DELETE FROM nomen WHERE nom_N = 'N'");
     picker().setCurrentRow(1);
     ASSERT_EQ(picker().currentNom_N(), QStringLiteral("N"));
     picker().Form_KeyPress(13);
@@ -780,6 +779,27 @@ TEST_F(DocWindowModelTest, RemnantOfNoLengthIsRefused)
             EXPECT_EQ(dump(), before);
         }
     }
+}
+
+// The picker lists stock as it is when it is shown, not as it was when the
+// window first opened it.
+TEST_F(DocWindowModelTest, PickerShowsStockJustReceived)
+{
+    addItem("K", 0, 0, "kg", "Screws");
+    StoreDocWindowModel& out = window(DocKind::Out);
+    out.ShowSelectForm("K");
+    ASSERT_EQ(picker().currentNom_N(), QStringLiteral("K"));
+    EXPECT_EQ(picker().items()[picker().currentRow()].col_all, 0);
+    picker().Form_KeyPress(27);
+    StoreDocWindowModel& in = window(DocKind::In);
+    pick(in, "K");
+    in.DBNomen1_Change("5");
+    in.Command_Save_Click();
+    ASSERT_EQ(colAll("K"), 5);
+    out.setCurrentCell(1, 0);
+    out.ShowSelectForm("K");
+    ASSERT_EQ(picker().currentNom_N(), QStringLiteral("K"));
+    EXPECT_EQ(picker().items()[picker().currentRow()].col_all, 5);
 }
 
 }  // namespace window_test

@@ -722,8 +722,11 @@ void StoreDocWindowModel::ShowSelectForm(const QString& txtForSel)
     if (m_col != 0 || m_row <= 0)
         return;
     m_picker.ActivateFrom = static_cast<int16_t>(m_twin.activateFrom);
+    // Read afresh each time: another window may have posted since.
     if (!m_picker.isLoaded())
         m_picker.Form_Load();
+    else
+        m_picker.SEtGrid();
     m_highlight = m_row;
     QString seed = txtForSel;
     if (seed.trimmed().isEmpty())
