@@ -330,10 +330,15 @@ TEST_F(PlanDocumentsTest, OrderStoppedAtAnyStepIsPostedOnceWithItsLocks)
         lockSet.clear();
     };
     restore();
+    vx::db::observeWrites([this](int64_t) { step(); });
+    steps = 0;
     ASSERT_EQ(fill(input(-1)).result, 0);
     const QStringList posted = dump();
-    vx::db::observeWrites([this](int64_t) { step(); });
-    for (int64_t k = 1;; ++k) {
+    const int64_t total = steps;
+    // The message log keeps whatever stops its own writes to itself: a stop
+    // there is no stop of the run.
+    int kills = 0;
+    for (int64_t k = 1; k <= total; ++k) {
         SCOPED_TRACE(k);
         restore();
         steps = 0;
@@ -346,16 +351,16 @@ TEST_F(PlanDocumentsTest, OrderStoppedAtAnyStepIsPostedOnceWithItsLocks)
         }
         killAt = 0;
         if (!killed)
-            break;
+            continue;
+        ++kills;
         const FillScladDocResult again = fill(input(-1));
         EXPECT_EQ(again.result, 0) << logText().toStdString();
         EXPECT_EQ(again.outNumber, 1);
         EXPECT_EQ(again.inNumber, 1);
         EXPECT_EQ(dump(), posted);
         EXPECT_EQ(lockSet, QSet<QString>{"12;13"});
-        ASSERT_LT(k, 500);
     }
-    EXPECT_GT(steps, 10);
+    EXPECT_GT(kills, 10);
 }
 
 // A posting whose lock failed is locked by the next run of its order, which
