@@ -779,6 +779,19 @@ TEST_F(DocWindowModelTest, RemnantOfNoLengthIsRefused)
             EXPECT_EQ(dump(), before);
         }
     }
+    // A document that holds such a line already (a plan's offcut of 0 mm)
+    // is deleted without leaving a row of no length or a notice behind.
+    addDocument(DocKind::In, 1, {line("A", 3, 0), line("A", 1, 2)});
+    db->execute("UPDATE nomen SET col_all = 2 WHERE nom_N = 'A'");
+    addRemnant("A", 2, 1);
+    host.log.clear();
+    StoreDocWindowModel& w = window(DocKind::In);
+    w.DBList1_MouseUp(2);
+    ASSERT_EQ(w.number(), 1);
+    w.Check_Del_Click();
+    EXPECT_TRUE(remnants("A").isEmpty()) << remnants("A").join(", ").toStdString();
+    EXPECT_EQ(colAll("A"), 0);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.value(0);
 }
 
 // The picker lists stock as it is when it is shown, not as it was when the

@@ -113,6 +113,8 @@ QList<StockBelowZero> StockPosting::belowZero() const
     QList<StockBelowZero> out;
     for (const QString& k : m_order) {
         const Touched& t = m_touched[k];
+        if (t.now.remnant && remnantKey(t.now.razm) == 0)
+            continue;  // a row of no length holds no stock and is purged
         if (t.now.value < 0 && t.now.value < t.before)
             out.append(t.now);
     }

@@ -214,7 +214,9 @@ WriteOutcome deleteDocument(db::Database& db, DocKind kind, int32_t number,
         db.execute(QStringLiteral("UPDATE %1 SET del_flag = 1 WHERE %2 = ?").arg(t.lines, t.number), {number});
         db.execute(QStringLiteral("DELETE FROM %1 WHERE del_flag = 1").arg(t.header));
         db.execute(QStringLiteral("DELETE FROM %1 WHERE del_flag = 1").arg(t.lines));
-        posting.purgeEmptyRemnants(false);
+        // A line of no length (an offcut of 0 mm from a plan) would otherwise
+        // leave a remnant row of no length behind, with a negative count.
+        posting.purgeEmptyRemnants(true);
         tx->commit();
         out.status = WriteStatus::Done;
         out.belowZero = posting.belowZero();
