@@ -508,8 +508,10 @@ void StockSelectWindow::refresh()
     m_refreshing = true;
     if (m_search->text() != m_model.txtSel)
         m_search->setText(m_model.txtSel);
-    if (m_items->rowCount() != m_model.items().size())
+    if (m_items->rowCount() != m_model.items().size() || m_listShown != m_model.listVersion()) {
         m_items->reset();
+        m_listShown = m_model.listVersion();
+    }
     const int row = m_model.currentRow();
     if (row >= 0) {
         m_list->selectRow(row);

@@ -121,6 +121,7 @@ private:
     QLineEdit* m_search = nullptr;
     QTableView* m_list = nullptr;
     StockListModel* m_items = nullptr;
+    quint64 m_listShown = 0;  // the picker's list version the view shows
     QComboBox* m_drop = nullptr;
     QStringList m_headers;
     bool m_refreshing = false;

@@ -143,6 +143,8 @@ TEST_F(StoreDocumentWindows, ALineEnteredWithThePickerIsSaved)
     picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
     ASSERT_TRUE(picker);
     EXPECT_TRUE(picker->dropDown()->isVisible());  // 3 x 6 in stock
+    // The list opened from goods in shows the stock just received there.
+    EXPECT_EQ(picker->list()->model()->index(0, 2).data().toDouble(), 18);
     key(picker->search(), Qt::Key_Return);
     settle();
     out->editor()->setText(QString());

@@ -138,10 +138,9 @@ TEST_F(DocWindowModelTest, ItemAddedAfterOpeningIsReadOnce)
     StoreDocWindowModel& w = window(DocKind::In);
     // An item the picker lists but the store no longer holds leaves the line as it was.
     addItem("N", 0, 0, "n", "New");
-    picker().Form_Load();
-    db->execute("DELETE FROM nomen WHERE nom_N = 'N'");
     w.setCurrentCell(1, 0);
     w.ShowSelectForm("N");
+    db->execute("DELETE FROM nomen WHERE nom_N = 'N'");
     picker().setCurrentRow(1);
     ASSERT_EQ(picker().currentNom_N(), QStringLiteral("N"));
     picker().Form_KeyPress(13);
@@ -621,6 +620,199 @@ TEST_F(DocWindowModelTest, EveryFailedWriteIsLoggedAndRolledBack)
     EXPECT_EQ(colAll("A"), 20);
     EXPECT_EQ(colAll("K"), 4);
     EXPECT_EQ(remnants("A"), QStringList{"2 x 3"});
+}
+
+}  // namespace window_test
+}  // namespace vx::store::test
+
+namespace vx::store::test {
+namespace window_test {
+
+// Saving or printing a stored document as it was loaded leaves the whole
+// store as it was: a count other than 1 on an item not kept in pieces, a
+// quantity finer than stock keeps.
+TEST_F(DocWindowModelTest, UnchangedDocumentSavedOrPrintedMovesNoStock)
+{
+    struct Case {
+        const char* name;
+        DocKind kind;
+        int f_razb;  // the item as kept now
+        double col;
+        double razm;
+        double colAll;
+    };
+    const std::vector<Case> cases = {
+        {"plan's bars of a profile kept as an ordinary item", DocKind::Out, 0, 3, 6, 40},
+        {"pieces of an item no longer cut", DocKind::In, 0, 2, 4.5, 9},
+        {"an old line with four decimals", DocKind::In, 0, 1, 0.0625, 1.001},
+        {"pieces of an item kept in pieces", DocKind::Out, 1, 4, 1.234, 7.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.log.clear();
+        db->execute("DELETE FROM nomen");
+        db->execute("DELETE FROM doc_in_h");
+        db->execute("DELETE FROM doc_in_list");
+        db->execute("DELETE FROM doc_out_h");
+        db->execute("DELETE FROM doc_out_list");
+        m_in.reset();
+        m_out.reset();
+        addItem("P", c.f_razb, c.colAll, "m", "Profile");
+        if (c.f_razb == 1)
+            addRemnant("P", c.razm, 5);
+        addDocument(c.kind, 1, {line("P", c.col, c.razm)});
+        const QStringList before = dump();
+        StoreDocWindowModel& w = window(c.kind);
+        w.Command_Save_Click();
+        EXPECT_EQ(dump(), before);
+        w.Com_Print_Click();
+        EXPECT_EQ(dump(), before);
+        EXPECT_EQ(host.printed.size(), 1);
+        EXPECT_TRUE(host.log.isEmpty()) << host.log.value(0);
+        host.printed.clear();
+        if (!stockHoldsExactly(c.razm))
+            continue;
+        // A changed line still posts the difference.
+        w.setCurrentCell(1, 3);
+        w.Doc_List_Grid_MouseUp(1);
+        w.DBNomen1_Change(vb::Str(c.razm + 1));
+        w.closeEditor();
+        w.Command_Save_Click();
+        EXPECT_DOUBLE_EQ(colAll("P"), vb::Round(c.colAll + (c.kind == DocKind::In ? 1 : -1) * c.col, 3));
+    }
+}
+
+// Quantities and lengths are taken at entry as stock keeps them: rounded to
+// the thousandth, refused beyond what stock can hold exactly.
+TEST_F(DocWindowModelTest, QuantityIsTakenAsStockKeepsIt)
+{
+    addItem("K", 0, 0, "kg", "Screws");
+    struct Case {
+        const char* typed;
+        const char* cell;
+        bool overflow;
+    };
+    const std::vector<Case> cases = {
+        {"0.0625", "0.062", false},
+        {"2.0005", "2", false},
+        {"1.0015", "1.002", false},
+        {"999999999.999", "999999999.999", false},
+        {"1E+18", "1", true},
+        {"1000000000.001", "1", true},
+    };
+    StoreDocWindowModel& w = window(DocKind::In);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        host.log.clear();
+        w.Command_new_Click();
+        pick(w, "K");
+        w.DBNomen1_Change(QString::fromLatin1(c.typed));
+        EXPECT_EQ(w.cell(1, 3), QString::fromLatin1(c.cell));
+        const QList<LoggedLine> overflow = {{"Error in Sclad_Doc_In_List - DBNomen1_Change Overflow", 0}};
+        EXPECT_EQ(host.log, c.overflow ? overflow : QList<LoggedLine>{});
+    }
+    // The goods-in save commits the edit in progress by the same rule.
+    host.log.clear();
+    w.Command_new_Click();
+    pick(w, "K");
+    w.DBNomen1_Change("1E+18");
+    w.Command_Save_Click();
+    EXPECT_EQ(colAll("K"), 1);
+}
+
+// What a save posted, a delete takes back exactly; a remnant of no length is
+// refused, so none is left behind.
+TEST_F(DocWindowModelTest, SaveThenDeleteLeavesStockAsItWas)
+{
+    addItem("K", 0, 0.001, "kg", "Screws");
+    addItem("A", 1, 18, "m", "Bar");
+    addRemnant("A", 6, 3);
+    const QStringList before = dump();
+    struct Case {
+        const char* name;
+        const char* item;
+        const char* count;  // typed into the count cell of a line kept in pieces
+        const char* size;
+    };
+    const std::vector<Case> cases = {
+        {"quantity with four decimals", "K", nullptr, "0.0625"},
+        {"a half at the fourth decimal", "K", nullptr, "1.0005"},
+        {"two pieces with four decimals", "A", "2", "1.2345"},
+    };
+    StoreDocWindowModel& w = window(DocKind::In);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.log.clear();
+        w.Command_new_Click();
+        pick(w, c.item);
+        if (c.count) {
+            w.DBNomen1_Change(QString::fromLatin1(c.count));
+            w.DBNomen1_KeyPress(13);
+        }
+        w.DBNomen1_Change(QString::fromLatin1(c.size));
+        w.Command_Save_Click();
+        ASSERT_FALSE(w.isNew());
+        w.Check_Del_Click();
+        EXPECT_EQ(dump(), before);
+        EXPECT_TRUE(host.log.isEmpty()) << host.log.value(0);
+    }
+}
+
+// A remnant line's length must be a positive number: one of 0, or a text
+// that reads as 0, would be saved and leave a remnant row of no length.
+TEST_F(DocWindowModelTest, RemnantOfNoLengthIsRefused)
+{
+    addItem("A", 1, 0, "m", "Bar");
+    const QStringList before = dump();
+    for (const char* typed : {"0", "abc", ""}) {
+        SCOPED_TRACE(typed);
+        for (DocKind kind : {DocKind::In, DocKind::Out}) {
+            host.log.clear();
+            StoreDocWindowModel& w = window(kind);
+            w.Command_new_Click();
+            pick(w, "A");
+            w.DBNomen1_KeyPress(13);  // the count 1, on to the length
+            w.DBNomen1_Change(QString::fromLatin1(typed));
+            w.closeEditor();
+            w.Command_Save_Click();
+            EXPECT_EQ(host.log, (QList<LoggedLine>{{"[23]", 0}}));
+            EXPECT_EQ(dump(), before);
+        }
+    }
+    // A document that holds such a line already (a plan's offcut of 0 mm)
+    // is deleted without leaving a row of no length or a notice behind.
+    addDocument(DocKind::In, 1, {line("A", 3, 0), line("A", 1, 2)});
+    db->execute("UPDATE nomen SET col_all = 2 WHERE nom_N = 'A'");
+    addRemnant("A", 2, 1);
+    host.log.clear();
+    StoreDocWindowModel& w = window(DocKind::In);
+    w.DBList1_MouseUp(2);
+    ASSERT_EQ(w.number(), 1);
+    w.Check_Del_Click();
+    EXPECT_TRUE(remnants("A").isEmpty()) << remnants("A").join(", ").toStdString();
+    EXPECT_EQ(colAll("A"), 0);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.value(0);
+}
+
+// The picker lists stock as it is when it is shown, not as it was when the
+// window first opened it.
+TEST_F(DocWindowModelTest, PickerShowsStockJustReceived)
+{
+    addItem("K", 0, 0, "kg", "Screws");
+    StoreDocWindowModel& out = window(DocKind::Out);
+    out.ShowSelectForm("K");
+    ASSERT_EQ(picker().currentNom_N(), QStringLiteral("K"));
+    EXPECT_EQ(picker().items()[picker().currentRow()].col_all, 0);
+    picker().Form_KeyPress(27);
+    StoreDocWindowModel& in = window(DocKind::In);
+    pick(in, "K");
+    in.DBNomen1_Change("5");
+    in.Command_Save_Click();
+    ASSERT_EQ(colAll("K"), 5);
+    out.setCurrentCell(1, 0);
+    out.ShowSelectForm("K");
+    ASSERT_EQ(picker().currentNom_N(), QStringLiteral("K"));
+    EXPECT_EQ(picker().items()[picker().currentRow()].col_all, 5);
 }
 
 }  // namespace window_test

@@ -8,6 +8,8 @@
 #include "store/documents/store_documents.h"
 #include "store/plan/plan_documents.h"
 
+#include <QFile>
+#include <QSet>
 #include <algorithm>
 
 namespace vx::store::test {
@@ -32,6 +34,17 @@ protected:
     std::unique_ptr<vx::db::Database> work;
     QStringList locked;   // the selections the lock was asked for
     bool lockOk = true;
+    QSet<QString> lockSet;  // the selections locked, as the offers database keeps them
+    // A run stopped at a step, as a killed program stops: each store write
+    // and the lock's commit are steps.
+    struct Killed {};
+    int64_t steps = 0;
+    int64_t killAt = 0;  // 0: never
+    void step()
+    {
+        if (++steps == killAt)
+            throw Killed{};
+    }
 
     void SetUp() override
     {
@@ -43,7 +56,11 @@ protected:
             vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Print_Rep"), n, {QStringLiteral("<%1>").arg(n)});
         f.state.LangTexts = std::make_shared<vx::common::LanguageTexts>(*f.state.LangDb);
     }
-    void TearDown() override { vx::db::failNthWrite(0); }
+    void TearDown() override
+    {
+        vx::db::failNthWrite(0);
+        vx::db::observeWrites({});
+    }
 
     void bars(const char* table, std::initializer_list<Bar> rows)
     {
@@ -74,9 +91,14 @@ protected:
         return FillScladDoc(*work, *db, in,
                             [this](const QString& sel, QString& error) {
                                 locked << sel;
-                                if (!lockOk)
+                                if (!lockOk) {
                                     error = QStringLiteral("offers database locked");
-                                return lockOk;
+                                    return false;
+                                }
+                                step();
+                                lockSet.insert(sel);
+                                step();
+                                return true;
                             },
                             *f.log);
     }
@@ -289,6 +311,100 @@ TEST_F(PlanDocumentsTest, FailedLockNamesTheDocumentsAndRunsAfterCommit)
     EXPECT_EQ(r.result, 1);
     EXPECT_EQ(readHeaders(*db, DocKind::Out).size(), 1);  // the store's own part stands
     EXPECT_TRUE(logText().contains("offers database locked (documents made: 1, 1)")) << logText().toStdString();
+}
+
+// An order whose run stopped at any step of its store part, a write, the
+// notices, the lock or after it, is posted once with its modules locked when
+// it is run again.
+TEST_F(PlanDocumentsTest, OrderStoppedAtAnyStepIsPostedOnceWithItsLocks)
+{
+    orderFixture();
+    db.reset();
+    const QString pristine = folder.filePath(QStringLiteral("pristine.mdb"));
+    ASSERT_TRUE(QFile::copy(path, pristine));
+    auto restore = [&] {
+        db.reset();
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(pristine, path));
+        db = vx::db::Database::open(path);
+        lockSet.clear();
+    };
+    restore();
+    vx::db::observeWrites([this](int64_t) { step(); });
+    steps = 0;
+    ASSERT_EQ(fill(input(-1)).result, 0);
+    const QStringList posted = dump();
+    const int64_t total = steps;
+    // The message log keeps whatever stops its own writes to itself: a stop
+    // there is no stop of the run.
+    int kills = 0;
+    for (int64_t k = 1; k <= total; ++k) {
+        SCOPED_TRACE(k);
+        restore();
+        steps = 0;
+        killAt = k;
+        bool killed = false;
+        try {
+            fill(input(-1));
+        } catch (const Killed&) {
+            killed = true;
+        }
+        killAt = 0;
+        if (!killed)
+            continue;
+        ++kills;
+        const FillScladDocResult again = fill(input(-1));
+        EXPECT_EQ(again.result, 0) << logText().toStdString();
+        EXPECT_EQ(again.outNumber, 1);
+        EXPECT_EQ(again.inNumber, 1);
+        EXPECT_EQ(dump(), posted);
+        EXPECT_EQ(lockSet, QSet<QString>{"12;13"});
+    }
+    EXPECT_GT(kills, 10);
+}
+
+// A posting whose lock failed is locked by the next run of its order, which
+// posts nothing; a run sharing some of its modules is refused.
+TEST_F(PlanDocumentsTest, PostedOrderIsNotPostedAgain)
+{
+    orderFixture();
+    lockOk = false;
+    EXPECT_EQ(fill(input(-1)).result, 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM order_posting")).toInt(), 1);
+    lockOk = true;
+    struct Case {
+        const char* name;
+        const char* selection;
+        int16_t result;
+        QSet<QString> locks;
+    };
+    const std::vector<Case> cases = {
+        {"another order: posted, the earlier one locked first", "14", 0, {"12;13", "14"}},
+        {"sharing a module of offer 13", "13(2); 15", 1, {"12;13"}},
+        {"the same order, blanks aside", " 12; 13", 0, {"12;13"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts from the posting whose lock failed.
+        db->execute(QStringLiteral("DELETE FROM doc_out_h WHERE doc_out_N > 1"));
+        db->execute(QStringLiteral("DELETE FROM doc_out_list WHERE doc_out_N > 1"));
+        db->execute(QStringLiteral("DELETE FROM doc_in_h WHERE doc_in_N > 1"));
+        db->execute(QStringLiteral("DELETE FROM doc_in_list WHERE doc_in_N > 1"));
+        if (!db->scalar(QStringLiteral("SELECT count(*) FROM order_posting")).toInt())
+            db->execute(QStringLiteral("INSERT INTO order_posting (selection, doc_out_N, doc_in_N) VALUES ('12;13', 1, 1)"));
+        lockSet.clear();
+        FillScladDocInput in = input(-1);
+        in.selection = QString::fromLatin1(c.selection);
+        const FillScladDocResult r = fill(in);
+        EXPECT_EQ(r.result, c.result) << logText().toStdString();
+        if (c.result == 0)
+            EXPECT_EQ(r.outNumber, c.locks.size() == 2 ? 2 : 1);
+        EXPECT_EQ(lockSet, c.locks);
+        EXPECT_EQ(readHeaders(*db, DocKind::Out).size(), c.locks.size() == 2 ? 2 : 1);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM order_posting")).toInt(), 0);
+    }
+    EXPECT_TRUE(logText().contains("modules of this order were posted already (documents made: 1, 1)"))
+        << logText().toStdString();
 }
 
 TEST_F(PlanDocumentsTest, SecondStartWhileRunningIsRefused)

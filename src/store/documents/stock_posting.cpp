@@ -4,6 +4,8 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
 
+#include <cmath>
+
 namespace vx::store {
 
 QString belowZeroNotice(const QString& heading, const QList<StockBelowZero>& items)
@@ -21,6 +23,15 @@ QString belowZeroNotice(const QString& heading, const QList<StockBelowZero>& ite
 }
 
 double remnantKey(double razm) { return vb::Round(razm, 6); }
+
+bool stockHoldsExactly(double quantity)
+{
+    if (!std::isfinite(quantity) || std::fabs(quantity) > kMaxStockQuantity)
+        return false;
+    // Binary fractions miss thousandths by far less than this.
+    const double thousandths = quantity * 1000.0;
+    return std::fabs(thousandths - std::nearbyint(thousandths)) < 1e-3;
+}
 
 StockPosting::StockPosting(db::Database& db, bool roundTotal) : m_db(db), m_roundTotal(roundTotal) {}
 
@@ -74,7 +85,7 @@ void StockPosting::post(const DocLine& line, double sign)
 
     double total = col_all + sign * line.Col * line.razm;
     if (m_roundTotal)
-        total = vb::Round(total, 3);
+        total = vb::Round(total, kStockDecimals);
     m_db.execute(QStringLiteral("UPDATE nomen SET col_all = ? WHERE rowid = ?"), {total, itemRow});
     touch(QStringLiteral("n\x1f") + line.nom_N.toCaseFolded(), {line.nom_N, false, 0, total}, col_all);
 }
@@ -102,6 +113,8 @@ QList<StockBelowZero> StockPosting::belowZero() const
     QList<StockBelowZero> out;
     for (const QString& k : m_order) {
         const Touched& t = m_touched[k];
+        if (t.now.remnant && remnantKey(t.now.razm) == 0)
+            continue;  // a row of no length holds no stock and is purged
         if (t.now.value < 0 && t.now.value < t.before)
             out.append(t.now);
     }

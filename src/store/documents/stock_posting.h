@@ -36,6 +36,17 @@ QString belowZeroNotice(const QString& heading, const QList<StockBelowZero>& ite
 // length typed as 6,5 and one computed as 6500 / 1000 meet.
 double remnantKey(double razm);
 
+// Stock keeps its totals to the thousandth (col_all is rounded to 3
+// decimals). A double tells thousandths apart only up to about 2^53 / 1000,
+// and a total must stay well inside that for a posting to be undone
+// exactly; a line beyond this limit is refused.
+inline constexpr int kStockDecimals = 3;
+inline constexpr double kMaxStockQuantity = 1e9;
+
+// True when stock holds quantity exactly: a whole number of thousandths,
+// no further from 0 than kMaxStockQuantity.
+bool stockHoldsExactly(double quantity);
+
 class StockPosting {
 public:
     // roundTotal: col_all goes through Round at 3 decimals after each line

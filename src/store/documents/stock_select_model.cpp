@@ -80,6 +80,7 @@ void StockSelectModel::SEtGrid()
 
 void StockSelectModel::loadList()
 {
+    ++m_listVersion;
     m_items.clear();
     const QString order = Nom_NShow == 1 ? QStringLiteral("Name, nom_N") : QStringLiteral("nom_N");
     auto rs = m_db.openRecordset(QStringLiteral("SELECT nom_N, Name, col_all, cod_m FROM nomen ORDER BY ") + order,

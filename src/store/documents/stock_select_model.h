@@ -74,6 +74,8 @@ public:
     // --- the list ---
     void SEtGrid();
     const QList<StockListItem>& items() const { return m_items; }
+    // Grows each time the list is read, so that a view knows to show it anew.
+    quint64 listVersion() const { return m_listVersion; }
     int currentRow() const { return m_current; }  // -1 on an empty list
     QString currentNom_N() const;
     // The columns' fields in their order for the current order.
@@ -125,6 +127,7 @@ private:
     StockSelectHost& m_host;
     std::array<StockSelectCaller*, 2> m_callers{};
     QList<StockListItem> m_items;
+    quint64 m_listVersion = 0;
     int m_current = -1;
     QString m_remembered;  // last reached with Up or Down
     QList<RemnantChoiceRow> m_remnants;

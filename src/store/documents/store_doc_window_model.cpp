@@ -319,7 +319,10 @@ void StoreDocWindowModel::Fill_Grids()
     for (const LoadedLine& l : d.lines) {
         QStringList r = blankRow();
         r[0] = l.line.nom_N + QStringLiteral(" - ") + l.Name;
-        if (l.f_razb != 0) {
+        // A count other than 1 is shown whatever the item is kept as now (a
+        // plan's bars of an ordinary item, an item no longer cut): the save
+        // writes 1 for an empty count cell, which would move stock.
+        if (l.f_razb != 0 || l.line.Col != 1) {
             r[1] = vb::Str(l.line.Col);
             // The label an entered line gets too, so a line reads the same after reload.
             r[2] = text(kTextCountLabel);
@@ -351,8 +354,12 @@ bool StoreDocWindowModel::checkLines()
         if (c[0].isEmpty())
             continue;
         const bool pieces = c[6] == QLatin1String("1");
-        const bool bad = c[3].isEmpty() || (pieces && c[1].isEmpty()) || common::ValNum(c[3]) < 0 ||
-                         common::ValNum(c[1]) < 0 || (pieces && common::ValNum(c[1]) == 0);
+        const DocLine l = gridLine(r);
+        // A piece of no length would stay behind as a remnant row of length 0.
+        // A line as stored is posted already, whatever it holds.
+        const bool bad = c[3].isEmpty() || (pieces && c[1].isEmpty()) || l.razm < 0 || l.Col < 0 ||
+                         (pieces && (l.Col == 0 || l.razm <= 0)) ||
+                         (!stockHoldsExactly(l.Col * l.razm) && !isStoredLine(l));
         if (bad) {
             m_host.LogMessage(text(kTextLineCheck), 0);
             return false;
@@ -368,20 +375,31 @@ bool StoreDocWindowModel::checkLines()
     return true;
 }
 
+DocLine StoreDocWindowModel::gridLine(int row) const
+{
+    const QStringList& c = m_grid[row];
+    DocLine l;
+    l.nom_N = c[5];
+    l.Col = c[1].isEmpty() ? 1 : common::ValNum(c[1]);
+    l.razm = common::ValNum(c[3]);
+    l.cod_m = c[4];
+    return l;
+}
+
+bool StoreDocWindowModel::isStoredLine(DocLine l) const
+{
+    if (!m_loaded)
+        return false;
+    l.number = m_number;
+    return m_loaded->lines.contains(l);
+}
+
 QList<DocLine> StoreDocWindowModel::gridLines() const
 {
     QList<DocLine> out;
-    for (int r = 1; r < m_grid.size(); ++r) {
-        const QStringList& c = m_grid[r];
-        if (c[0].isEmpty())
-            continue;
-        DocLine l;
-        l.nom_N = c[5];
-        l.Col = c[1].isEmpty() ? 1 : common::ValNum(c[1]);
-        l.razm = common::ValNum(c[3]);
-        l.cod_m = c[4];
-        out.append(l);
-    }
+    for (int r = 1; r < m_grid.size(); ++r)
+        if (!m_grid[r][0].isEmpty())
+            out.append(gridLine(r));
     return out;
 }
 
@@ -557,20 +575,42 @@ void StoreDocWindowModel::DBNomen1_Change(const QString& t)
         if (m_editorCol == 1)
             target = QString::number(vb::CInt(common::ValNum(t)));
         else
-            target = vb::Str(common::ValNum(t));
+            target = vb::Str(stockQuantity(t));
     } catch (const vb::OverflowError&) {
         // The cell keeps its value; the editor keeps what was typed.
-        m_host.LogMessage(QStringLiteral("Error in ") + m_twin.windowName + QStringLiteral(" - DBNomen1_Change Overflow"),
-                          0);
+        logOverflow(QStringLiteral("DBNomen1_Change"));
     }
+}
+
+double StoreDocWindowModel::stockQuantity(const QString& t) const
+{
+    // Rounded to what stock keeps, so that a delete takes back exactly what
+    // the save posted; beyond what stock can tell apart it is refused.
+    const double v = vb::Round(common::ValNum(t), kStockDecimals);
+    if (!stockHoldsExactly(v))
+        throw vb::OverflowError("quantity out of range");
+    return v;
+}
+
+void StoreDocWindowModel::logOverflow(const QString& routine)
+{
+    m_host.LogMessage(QStringLiteral("Error in ") + m_twin.windowName + QStringLiteral(" - ") + routine +
+                          QStringLiteral(" Overflow"),
+                      0);
 }
 
 void StoreDocWindowModel::commitEditInProgress()
 {
     if (!m_editorOpen || m_editorRow != m_prevRow || m_editorCol != m_prevCol)
         return;
-    if (m_prevCol == 3 || (m_prevCol == 1 && isRemnantLine(m_prevRow)))
-        m_grid[m_prevRow][m_prevCol] = vb::Str(common::ValNum(m_editorText));
+    try {
+        if (m_prevCol == 3)
+            m_grid[m_prevRow][m_prevCol] = vb::Str(stockQuantity(m_editorText));
+        else if (m_prevCol == 1 && isRemnantLine(m_prevRow))
+            m_grid[m_prevRow][m_prevCol] = vb::Str(common::ValNum(m_editorText));
+    } catch (const vb::OverflowError&) {
+        logOverflow(QStringLiteral("DBNomen1_Change"));
+    }
 }
 
 void StoreDocWindowModel::Doc_List_Grid_MouseUp(int button)
@@ -682,8 +722,11 @@ void StoreDocWindowModel::ShowSelectForm(const QString& txtForSel)
     if (m_col != 0 || m_row <= 0)
         return;
     m_picker.ActivateFrom = static_cast<int16_t>(m_twin.activateFrom);
+    // Read afresh each time: another window may have posted since.
     if (!m_picker.isLoaded())
         m_picker.Form_Load();
+    else
+        m_picker.SEtGrid();
     m_highlight = m_row;
     QString seed = txtForSel;
     if (seed.trimmed().isEmpty())

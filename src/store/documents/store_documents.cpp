@@ -147,9 +147,17 @@ WriteOutcome saveDocument(db::Database& db, const SaveRequest& r)
                 return out;
             }
         }
+        QList<DocLine> lines = r.lines;
+        for (DocLine& l : lines)
+            l.number = number;
+        const QList<DocLine> stored = readLines(db, r.kind, number);
+        // Lines saved as they are stored move no stock: undoing and posting
+        // them again could only change it by rounding.
+        const bool linesChanged = r.isNew || lines != stored;
         StockPosting posting(db);
         // Exactly what is stored now is undone, so a save never posts twice.
-        posting.Back_Col_IN_Sclad(readLines(db, r.kind, number), dir);
+        if (linesChanged)
+            posting.Back_Col_IN_Sclad(stored, dir);
         if (r.isNew) {
             DocHeader h;
             h.number = number;
@@ -160,14 +168,13 @@ WriteOutcome saveDocument(db::Database& db, const SaveRequest& r)
             db.execute(QStringLiteral("UPDATE %1 SET Date = ?, comment = ? WHERE %2 = ?").arg(t.header, t.number),
                        {r.date, r.comment, number});
         }
-        db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.number), {number});
-        QList<DocLine> lines = r.lines;
-        for (DocLine& l : lines) {
-            l.number = number;
-            insertLine(db, r.kind, l);
+        if (linesChanged) {
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.number), {number});
+            for (const DocLine& l : lines)
+                insertLine(db, r.kind, l);
+            posting.Update_Col_IN_Sclad(lines, dir);
+            posting.purgeEmptyRemnants(true);
         }
-        posting.Update_Col_IN_Sclad(lines, dir);
-        posting.purgeEmptyRemnants(true);
         out.stored = readSnapshot(db, r.kind, number);
         tx->commit();
         out.status = WriteStatus::Done;
@@ -207,7 +214,9 @@ WriteOutcome deleteDocument(db::Database& db, DocKind kind, int32_t number,
         db.execute(QStringLiteral("UPDATE %1 SET del_flag = 1 WHERE %2 = ?").arg(t.lines, t.number), {number});
         db.execute(QStringLiteral("DELETE FROM %1 WHERE del_flag = 1").arg(t.header));
         db.execute(QStringLiteral("DELETE FROM %1 WHERE del_flag = 1").arg(t.lines));
-        posting.purgeEmptyRemnants(false);
+        // A line of no length (an offcut of 0 mm from a plan) would otherwise
+        // leave a remnant row of no length behind, with a negative count.
+        posting.purgeEmptyRemnants(true);
         tx->commit();
         out.status = WriteStatus::Done;
         out.belowZero = posting.belowZero();

@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "common/language_texts.h"
 #include "common/message_log.h"
+#include "model/module_marks.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
@@ -139,6 +140,94 @@ void giveBack(db::Database& store, int32_t number)
     posting.purgeEmptyRemnants(false);
 }
 
+// An order's posting waits in the store until its modules are locked: it is
+// written in the transaction of the documents and removed once the lock has
+// been committed in the offers database. A run that stopped in between
+// leaves it behind, and the next order finds it.
+const QString kPendingTable = QStringLiteral("order_posting");
+
+struct PendingOrder {
+    qint64 row = 0;
+    QString selection;  // without blanks
+    int32_t outNumber = 0;
+    int32_t inNumber = 0;
+};
+
+QString orderKey(const QString& selection)
+{
+    QString key = selection;
+    key.remove(u' ');
+    return key.trimmed();
+}
+
+void ensurePendingTable(db::Database& store)
+{
+    if (store.tableExists(kPendingTable))
+        return;
+    db::TableDef t;
+    t.name = kPendingTable;
+    db::FieldDef selection;
+    selection.name = QStringLiteral("selection");
+    selection.type = db::FieldType::Memo;
+    selection.required = true;
+    db::FieldDef out;
+    out.name = QStringLiteral("doc_out_N");
+    out.type = db::FieldType::Long;
+    out.defaultValue = 0;
+    db::FieldDef in = out;
+    in.name = QStringLiteral("doc_in_N");
+    t.fields = {selection, out, in};
+    store.createTable(t);
+}
+
+QList<PendingOrder> pendingOrders(db::Database& store)
+{
+    QList<PendingOrder> out;
+    if (!store.tableExists(kPendingTable))
+        return out;
+    auto rs = store.openRecordset(QStringLiteral("SELECT rowid, selection, doc_out_N, doc_in_N FROM order_posting "
+                                                 "ORDER BY rowid"),
+                                  db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext())
+        out.append({rs->value(0).toLongLong(), rs->value(1).toString(), rs->value(2).toInt(), rs->value(3).toInt()});
+    return out;
+}
+
+void removePending(db::Database& store, qint64 row)
+{
+    db::Transaction tx = store.transaction();
+    store.execute(QStringLiteral("DELETE FROM order_posting WHERE rowid = ?"), {row});
+    tx.commit();
+}
+
+// Whether two selections name a module in common ("12" names all of offer 12).
+bool selectionsMeet(const QString& a, const QString& b)
+{
+    const QList<catalogue::SelectionItem> as = catalogue::parseReportSelection(a);
+    const QList<catalogue::SelectionItem> bs = catalogue::parseReportSelection(b);
+    for (const catalogue::SelectionItem& x : as)
+        for (const catalogue::SelectionItem& y : bs) {
+            if (x.offerId != y.offerId)
+                continue;
+            if (x.allModules || y.allModules)
+                return true;
+            for (int32_t m : x.modules)
+                if (y.modules.contains(m))
+                    return true;
+        }
+    return false;
+}
+
+QString documentsText(int32_t outNumber, int32_t inNumber)
+{
+    QStringList docs;
+    if (outNumber)
+        docs << QString::number(outNumber);
+    if (inNumber)
+        docs << QString::number(inNumber);
+    return QStringLiteral(" (documents made: ") + docs.join(QStringLiteral(", ")) + u')';
+}
+
 // Refuses a second run while one is going (a lock callback or a nested
 // event loop could start one).
 class RunGuard {
@@ -186,7 +275,46 @@ FillScladDocResult FillScladDoc(db::Database& workDb, db::Database& storeDb, con
     }
 
     const bool order = input.From_Order != 0;
+    const bool locking = order && lockOffers;
+    const QString key = orderKey(input.selection);
+    if (locking) {
+        // Postings whose lock never happened are locked first; this order is
+        // not posted again, in whole or in part.
+        QList<PendingOrder> pending;
+        try {
+            pending = pendingOrders(storeDb);
+        } catch (const std::exception& e) {
+            return fail(QString::fromUtf8(e.what()));
+        }
+        for (const PendingOrder& p : pending) {
+            const bool same = p.selection == key;
+            const bool meets = same || selectionsMeet(p.selection, key);
+            QString error;
+            if (!lockOffers(p.selection, error)) {
+                if (!meets)
+                    continue;  // not this order's: its next order tries again
+                return fail(error + documentsText(p.outNumber, p.inNumber));
+            }
+            try {
+                removePending(storeDb, p.row);
+            } catch (const std::exception& e) {
+                // Locked all the same; the record only makes a later order lock once more.
+                log.LogMessage(QStringLiteral("Error FillScladDoc :") + QString::fromUtf8(e.what()), QString(), 0);
+            }
+            if (same) {
+                out.outNumber = p.outNumber;
+                out.inNumber = p.inNumber;
+                out.result = 0;
+                return out;
+            }
+            if (meets)
+                return fail(QStringLiteral("modules of this order were posted already") +
+                            documentsText(p.outNumber, p.inNumber));
+        }
+    }
+
     QString unitStopCode;
+    qint64 pendingRow = 0;
     try {
         db::Transaction tx = storeDb.transaction();
         const QList<BarGroup> bars = barGroups(workDb, QStringLiteral("a3"));
@@ -246,6 +374,12 @@ FillScladDocResult FillScladDoc(db::Database& workDb, db::Database& storeDb, con
         }
         if (unitStopCode.isNull())
             run.posting.purgeEmptyRemnants(true);
+        if (unitStopCode.isNull() && locking) {
+            ensurePendingTable(storeDb);
+            storeDb.execute(QStringLiteral("INSERT INTO order_posting (selection, doc_out_N, doc_in_N) VALUES (?, ?, ?)"),
+                            {key, out.outNumber, out.inNumber});
+            pendingRow = storeDb.scalar(QStringLiteral("SELECT max(rowid) FROM order_posting")).toLongLong();
+        }
         tx.commit();
     } catch (const std::exception& e) {
         out.outNumber = out.inNumber = 0;
@@ -263,19 +397,19 @@ FillScladDocResult FillScladDoc(db::Database& workDb, db::Database& storeDb, con
     }
     out.belowZero = run.posting.belowZero();
 
-    if (order && lockOffers) {
+    if (locking) {
         QString error;
         if (!lockOffers(input.selection.trimmed(), error)) {
-            QStringList docs;
-            if (out.outNumber)
-                docs << QString::number(out.outNumber);
-            if (out.inNumber)
-                docs << QString::number(out.inNumber);
-            log.LogMessage(QStringLiteral("Error FillScladDoc :") + error + QStringLiteral(" (documents made: ") +
-                               docs.join(QStringLiteral(", ")) + u')',
+            // The posting stays recorded: the next order of these modules locks them.
+            log.LogMessage(QStringLiteral("Error FillScladDoc :") + error + documentsText(out.outNumber, out.inNumber),
                            QString(), 0);
             out.result = 1;
             return out;
+        }
+        try {
+            removePending(storeDb, pendingRow);
+        } catch (const std::exception& e) {
+            log.LogMessage(QStringLiteral("Error FillScladDoc :") + QString::fromUtf8(e.what()), QString(), 0);
         }
     }
     out.result = 0;

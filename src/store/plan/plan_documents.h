@@ -49,7 +49,11 @@ struct FillScladDocResult {
 // Reads Report, Report0 and (for an order) ReportTotal of workDb and writes
 // the store in one transaction. A failure rolls the store back, is logged
 // and gives 1. The unit stop gives the outgoing document back, keeps the
-// items made so far and gives -1. The lock runs after the commit.
+// items made so far and gives -1. The lock runs after the commit; an
+// order's posting is recorded with its documents until its lock is done,
+// so that an order whose run stopped in between is locked by the next run
+// of its modules and never posted twice: the same selection gives 0 with
+// the recorded documents, one sharing some of its modules is refused (1).
 FillScladDocResult FillScladDoc(db::Database& workDb, db::Database& storeDb, const FillScladDocInput& input,
                                 const LockOffers& lockOffers, common::MessageLog& log);
 
