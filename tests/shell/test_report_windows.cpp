@@ -37,6 +37,8 @@ TEST_F(ReportWindows, GenerateOpensTheWindowOnceWithTheLastSelection)
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* offer = tree->topLevelItem(0);
     ASSERT_EQ(offer->childCount(), 2);
+    // Opened: the ticked module shows, not just its offer's bold mark.
+    EXPECT_TRUE(offer->isExpanded());
     EXPECT_EQ(offer->child(0)->checkState(0), Qt::Checked);
     EXPECT_EQ(offer->child(1)->checkState(0), Qt::Unchecked);
     offer->child(1)->setCheckState(0, Qt::Checked);
