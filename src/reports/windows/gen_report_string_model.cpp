@@ -312,8 +312,12 @@ bool GenerateReportsModel::recalculateTables(GenerateRunResult& result)
     m_state.resetLogState();
     const RecalcStatus status = m_host.recalculate(s);
     if (status == RecalcStatus::Failed) {
-        // Reports from half-filled tables would be wrong: none are written,
-        // and the next run recalculates.
+        // Reports from half-filled tables would be wrong: none are written.
+        // The title still names what the tables hold (the recalculation
+        // empties it when they hold no selection), so the next run of this
+        // selection recalculates.
+        m_label9 = m_state.ReportTitle;
+        m_run.ReportTitle = m_state.ReportTitle;
         result.status = GenerateRunResult::Status::RecalcFailed;
         return false;
     }
