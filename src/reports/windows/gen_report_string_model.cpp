@@ -54,6 +54,7 @@ constexpr int kTextNotAvailable = 32;
 constexpr int kTextBadSelection = 33;
 constexpr int kTextLeftOut = 34;
 constexpr int kTextNothingToDo = 36;
+constexpr int kTextNoReportTicked = 37;
 
 }  // namespace
 
@@ -195,9 +196,12 @@ GenerateRunResult GenerateReportsModel::Gen_Comm_MouseDown()
         result.status = GenerateRunResult::Status::Busy;
         return result;
     }
-    if (m_label1.trimmed().isEmpty() && m_state.ReportTitle.isEmpty() && !anyBoxTicked()) {
-        // The run would do nothing at all: say what it needs.
-        m_host.ask(text(kTextNothingToDo), vx::ui::vbOKOnly + vx::ui::vbInformation, vx::ui::vbOK);
+    if (!anyBoxTicked() && m_label1.trimmed() == m_state.ReportTitle) {
+        // The tables already hold the selection and no report is ticked:
+        // the run would do nothing at all, so say what it needs before the
+        // recalculation question.
+        m_host.ask(text(m_state.ReportTitle.isEmpty() ? kTextNothingToDo : kTextNoReportTicked),
+                   vx::ui::vbOKOnly + vx::ui::vbInformation, vx::ui::vbOK);
         result.status = GenerateRunResult::Status::NothingToDo;
         return result;
     }

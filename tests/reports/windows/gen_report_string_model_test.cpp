@@ -371,6 +371,30 @@ TEST_F(GenerateReportsRun, NothingSelectedNothingCalculatedAndNoReportTickedTell
     EXPECT_FALSE(r.recalculated);
 }
 
+TEST_F(GenerateReportsRun, NoReportTickedForTheSelectionAlreadyCalculatedSaysSoBeforeAnyQuestion)
+{
+    state.ReportTitle = QStringLiteral("12");
+    model->Form_Load();
+    ASSERT_TRUE(model->setBox(QStringLiteral("CheckbyModul"), 1));
+    for (const char* selection : {"12", " 12 "}) {
+        SCOPED_TRACE(selection);
+        host.calls.clear();
+        model->setSelection(QString::fromLatin1(selection));
+        const GenerateRunResult r = model->Gen_Comm_MouseDown();
+        EXPECT_EQ(r.status, Status::NothingToDo);
+        EXPECT_EQ(host.calls, QStringList{QStringLiteral("ask:Gen_report_string#37")});
+        EXPECT_EQ(host.lastButtons, int(vx::ui::vbOKOnly + vx::ui::vbInformation));
+    }
+    // A new selection is still recalculated: the tables then hold it.
+    host.calls.clear();
+    model->setSelection(QStringLiteral("15"));
+    const GenerateRunResult r = model->Gen_Comm_MouseDown();
+    EXPECT_EQ(r.status, Status::Done);
+    EXPECT_TRUE(r.recalculated);
+    EXPECT_TRUE(host.only(QStringLiteral("ask:")).isEmpty());
+    EXPECT_EQ(state.ReportTitle, QStringLiteral("15"));
+}
+
 TEST_F(GenerateReportsRun, BoxesWithoutAWriterAreNotAvailable)
 {
     GenerateReportsModel bare(state, *settings, host);
