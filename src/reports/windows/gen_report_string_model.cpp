@@ -55,6 +55,8 @@ constexpr int kTextBadSelection = 33;
 constexpr int kTextLeftOut = 34;
 constexpr int kTextNothingToDo = 36;
 constexpr int kTextNoReportTicked = 37;
+constexpr int kTextReportsFailed = 38;
+constexpr int kTextKitDocument = 39;
 
 }  // namespace
 
@@ -205,6 +207,31 @@ GenerateRunResult GenerateReportsModel::Gen_Comm_MouseDown()
         result.status = GenerateRunResult::Status::NothingToDo;
         return result;
     }
+    runReports(result);
+    // Once input is back: a writer that failed has left its sheet or
+    // document unfinished, and the log alone would not show it.
+    if (!result.failed.isEmpty()) {
+        QStringList names;
+        for (const QString& name : std::as_const(result.failed))
+            names << reportName(name);
+        m_host.ask(text(kTextReportsFailed) + names.join(QStringLiteral(", ")), vx::ui::vbOKOnly + vx::ui::vbExclamation,
+                   vx::ui::vbOK);
+    }
+    return result;
+}
+
+QString GenerateReportsModel::reportName(const QString& name) const
+{
+    if (name == QLatin1String(kKitDocument))
+        return text(kTextKitDocument);
+    for (const ReportBox& b : reportBoxes())
+        if (b.document && b.produces == name)
+            return text(b.captionText);
+    return m_run.caption(name);
+}
+
+void GenerateReportsModel::runReports(GenerateRunResult& result)
+{
     m_running = true;
     m_host.blockInput(true);
     // Whatever way the run ends, the input comes back and no action stays set.
@@ -230,7 +257,7 @@ GenerateRunResult GenerateReportsModel::Gen_Comm_MouseDown()
 
     try {
         if (!recalculateTables(result))
-            return result;
+            return;
 
         if (ticked(QLatin1String(kOptimisationBox)) && m_optimisation)
             m_optimisation->show();
@@ -245,7 +272,7 @@ GenerateRunResult GenerateReportsModel::Gen_Comm_MouseDown()
                     if (!completed || m_state.ErrorCount > 0) {
                         m_host.logMessage(text(kTextOptimisationErrors), 5001);
                         result.status = GenerateRunResult::Status::OptimisationFailed;
-                        return result;
+                        return;
                     }
                     m_optimisation->printPlan(bars);
                 }
@@ -255,7 +282,7 @@ GenerateRunResult GenerateReportsModel::Gen_Comm_MouseDown()
                 if (!m_run.office->ReportBook.isOpen()) {
                     // SheetOpenTemplate has shown why.
                     result.status = GenerateRunResult::Status::Failed;
-                    return result;
+                    return;
                 }
             }
             try {
@@ -283,7 +310,6 @@ GenerateRunResult GenerateReportsModel::Gen_Comm_MouseDown()
     }
     for (const QString& s : std::as_const(result.skipped))
         m_host.logMessage(text(kTextLeftOut) + s, 5000);
-    return result;
 }
 
 bool GenerateReportsModel::recalculateTables(GenerateRunResult& result)
