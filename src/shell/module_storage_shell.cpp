@@ -266,7 +266,11 @@ bool ModuleStorageShell::deleteModule(int32_t offerId, int32_t modulId)
     if (!m_ctx.state.WorkDb)
         return false;
     auto c = context();
-    return model::Modul_Delete(c, offerId, modulId, false);
+    if (!model::Modul_Delete(c, offerId, modulId, false))
+        return false;
+    if (m_ctx.state.CurOfferId == offerId && m_ctx.state.CurModulId == modulId)
+        forgetStoredModule();
+    return true;
 }
 
 bool ModuleStorageShell::deleteOffer(int32_t offerId)
@@ -274,7 +278,27 @@ bool ModuleStorageShell::deleteOffer(int32_t offerId)
     if (!m_ctx.state.WorkDb)
         return false;
     auto c = context();
-    return model::Offerta_Delete(c, offerId);
+    if (!model::Offerta_Delete(c, offerId))
+        return false;
+    if (m_ctx.state.CurOfferId == offerId)
+        forgetStoredModule();
+    return true;
+}
+
+void ModuleStorageShell::forgetStoredModule()
+{
+    // The construction stays in the drawing, but under no numbers: a save
+    // (the first step of every report run) must not store the deleted
+    // module again, nor bring back its offer.
+    takeFromProgram();
+    m_s.record.Offerta_id = 0;
+    m_s.record.Modul_id = 0;
+    m_s.record.lock_flag = 0;
+    m_s.LockRequest = 0;
+    giveToProgram(false);
+    m_lastSaveStored = false;
+    auto c = context();
+    model::showModuleState(c, m_s);
 }
 
 void ModuleStorageShell::newModuleCreated(int16_t modulCount)

@@ -50,7 +50,8 @@ public:
     // afterStore runs once the rows are written; false undoes the save as well.
     bool saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord,
                       const std::function<bool()>& afterStore = {});
-    // Module and offer deletes of the module dialog.
+    // Module and offer deletes of the module dialog. When the open module
+    // is among the deleted, it is no longer stored: it keeps no numbers.
     bool deleteModule(int32_t offerId, int32_t modulId);
     bool deleteOffer(int32_t offerId);
     // After the new-module dialog made the root cell: the record's defaults
@@ -98,6 +99,8 @@ private:
     // The program's and the drawing's side into the record, and back.
     void takeFromProgram();
     void giveToProgram(bool reloadRows);
+    // The open module was deleted from the offers database.
+    void forgetStoredModule();
 
     ShellContext m_ctx;
     MainFormModel& m_form;

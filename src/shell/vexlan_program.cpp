@@ -385,8 +385,11 @@ public:
             m_commands.saveSteps.RefreshForm();
         return ok;
     }
-    bool deleteModule(int32_t offerId, int32_t modulId) override { return m_storage.deleteModule(offerId, modulId); }
-    bool deleteOffer(int32_t offerId) override { return m_storage.deleteOffer(offerId); }
+    bool deleteModule(int32_t offerId, int32_t modulId) override
+    {
+        return afterDelete(m_storage.deleteModule(offerId, modulId));
+    }
+    bool deleteOffer(int32_t offerId) override { return afterDelete(m_storage.deleteOffer(offerId)); }
     QString setPrototype(int32_t offerId, int32_t modulId, const QString& caption, const QString* toolTip) override
     {
         vx::standards::OptionsPanelModel& m = m_panel.model();
@@ -409,6 +412,16 @@ public:
     void InitTreeViewAddElem() override { m_panel.InitTreeViewAddElem(); }
 
 private:
+    // A delete that took the open module leaves it without numbers: the
+    // palette and the module menus follow, as after an open.
+    bool afterDelete(bool deleted)
+    {
+        const vx::model::ModuleSession& s = m_storage.session();
+        if (deleted && (s.CurOfferId() <= 0 || s.CurModulId() <= 0) && m_menuEnable)
+            m_menuEnable();
+        return deleted;
+    }
+
     ModuleStorageShell& m_storage;
     MainCommands& m_commands;
     DrawingWorkbench& m_bench;

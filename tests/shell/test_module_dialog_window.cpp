@@ -10,6 +10,7 @@
 #include "offers/windows/Export.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
+#include "shell/report_run_shell.h"
 
 #include <QDir>
 #include <QImage>
@@ -117,6 +118,9 @@ TEST_F(ModuleDialogShellTest, SaveAsOpenDeleteAndExportFromTheMenus)
     click(dialog()->OK_Command());
     EXPECT_EQ(modules(offer), 1);
     EXPECT_EQ(dialog()->TreeView1()->topLevelItem(0)->childCount(), 1);
+    // Another module's delete leaves the open one as it was.
+    EXPECT_EQ(st.CurOfferId, offer);
+    EXPECT_EQ(st.CurModulId, first);
 
     // Offer > Import/Export: ">" makes the dated exchange database in the archive folder.
     menu("mnu_Oferta_Inport");
@@ -131,6 +135,53 @@ TEST_F(ModuleDialogShellTest, SaveAsOpenDeleteAndExportFromTheMenus)
     auto db = vx::db::Database::open(exchange);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = ?"), {offer}).toInt(),
               st.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = ?"), {offer}).toInt());
+}
+
+TEST_F(ModuleDialogShellTest, DeletingTheOpenModuleLeavesItUnstoredSoNoReportRunSavesItBack)
+{
+    auto& st = program->state();
+    auto offerRows = [&](int32_t offer) {
+        return st.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = ?"), {offer})
+            .toInt();
+    };
+    // The only module of its offer, deleted by its number and with its whole offer.
+    for (const bool wholeOffer : {false, true}) {
+        SCOPED_TRACE(wholeOffer ? "offer" : "module");
+        newModule("1200", "1500");
+        session().edit().ModeTab = vx::model::ModeManual;
+        session().edit().DBCombo_Frame = QStringLiteral("VF7001");
+        use(vx::drawing::FRAME, 600, 750);
+        menu("mnu_Modul_Save");
+        const int32_t offer = st.CurOfferId;
+        ASSERT_GT(offer, 0);
+        ASSERT_EQ(modules(offer), 1);
+        const int elements = int(session().construction().size());
+
+        menu("mnu_Modul_Del");
+        ASSERT_NE(dialog(), nullptr);
+        type(dialog()->Text2(), QString::number(offer));
+        type(dialog()->Text3(), wholeOffer ? QString() : QString::number(st.CurModulId));
+        dialogs.queueMsgBox(vx::ui::vbOK);
+        click(dialog()->OK_Command());
+        ASSERT_EQ(modules(offer), 0);
+        ASSERT_EQ(offerRows(offer), 0);
+        // The drawing keeps the construction, under no numbers.
+        EXPECT_EQ(st.CurOfferId, 0);
+        EXPECT_EQ(st.CurModulId, 0);
+        EXPECT_EQ(int(session().construction().size()), elements);
+        const auto* save = program->window().model().menu().item(QStringLiteral("mnu_Modul_Save"));
+        ASSERT_NE(save, nullptr);
+        EXPECT_FALSE(save->enabled);
+
+        // A report run saves the open module first: there is none to save.
+        const auto r = program->reportRun().Gen_Report(QString::number(offer), 2, 0, 0, 0, QString(), QString());
+        settle();
+        EXPECT_FALSE(r.userModuleSaved);
+        EXPECT_EQ(modules(offer), 0);
+        EXPECT_EQ(offerRows(offer), 0);
+        menu("mnu_Modul_Save");
+        EXPECT_EQ(modules(offer), 0);
+    }
 }
 
 }  // namespace

@@ -311,6 +311,49 @@ TEST_F(ReportRunShellTest, GenerateRecalculatesTheTickedOfferFromTheWindow)
     EXPECT_EQ(after, before);
 }
 
+TEST_F(ReportRunShellTest, AFailedRecalculationLeavesTheTitleOfWhatTheTablesHold)
+{
+    auto& st = program->state();
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->model().setBox(QStringLiteral("Check1(6)"), 1));
+    auto run = [&](const char* selection) {
+        w->model().setSelection(QLatin1String(selection));
+        const reports::GenerateRunResult r = w->model().Gen_Comm_MouseDown();
+        settle();
+        return r;
+    };
+    auto questions = [&] {
+        int n = 0;
+        for (const auto& c : dialogs.calls)
+            n += c.kind == QLatin1String("msgBox");
+        return n;
+    };
+    ASSERT_EQ(run("42").status, reports::GenerateRunResult::Status::Done);
+    ASSERT_EQ(st.ReportTitle, QStringLiteral("42"));
+    const QStringList tables = rows(*st.WorkDb, QStringLiteral("SELECT * FROM Report1 ORDER BY rowid"));
+
+    // The report tables cannot be emptied: they still hold offer 42.
+    st.WorkDb->execute(QStringLiteral("ALTER TABLE Report5 RENAME TO Report5_gone"));
+    const reports::GenerateRunResult failed = run("41");
+    st.WorkDb->execute(QStringLiteral("ALTER TABLE Report5_gone RENAME TO Report5"));
+    EXPECT_EQ(failed.status, reports::GenerateRunResult::Status::RecalcFailed);
+    EXPECT_EQ(rows(*st.WorkDb, QStringLiteral("SELECT * FROM Report1 ORDER BY rowid")), tables);
+    EXPECT_EQ(st.ReportTitle, QStringLiteral("42"));
+    EXPECT_EQ(w->model().Label9(), QStringLiteral("42"));
+
+    // The same selection again recalculates without a question.
+    const int asked = questions();
+    const reports::GenerateRunResult again = run("41");
+    EXPECT_EQ(again.status, reports::GenerateRunResult::Status::Done);
+    EXPECT_TRUE(again.recalculated);
+    EXPECT_EQ(questions(), asked);
+    EXPECT_EQ(st.ReportTitle, QStringLiteral("41"));
+    EXPECT_TRUE(reportedModules().contains(QStringLiteral("41/3")));
+}
+
 TEST_F(ReportRunShellTest, GenerateWritesTheMaterialAndCuttingSheetsOfTheOffer)
 {
     auto& st = program->state();

@@ -3,6 +3,8 @@
 
 #include "workstation_fixture.h"
 
+#include "common/language_texts.h"
+#include "common/office/office_output.h"
 #include "platform/db/database.h"
 #include "reports/windows/Gen_report_string.h"
 
@@ -37,6 +39,8 @@ TEST_F(ReportWindows, GenerateOpensTheWindowOnceWithTheLastSelection)
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* offer = tree->topLevelItem(0);
     ASSERT_EQ(offer->childCount(), 2);
+    // Opened: the ticked module shows, not just its offer's bold mark.
+    EXPECT_TRUE(offer->isExpanded());
     EXPECT_EQ(offer->child(0)->checkState(0), Qt::Checked);
     EXPECT_EQ(offer->child(1)->checkState(0), Qt::Unchecked);
     offer->child(1)->setCheckState(0, Qt::Checked);
@@ -129,6 +133,35 @@ TEST_F(ReportWindows, GenerateWritesTheCostSheetsAndOrderListsOfADemoOffer)
     const reports::ReportRun& run = w->model().lastRun();
     EXPECT_GT(run.position(QStringLiteral("PrCostS")).row, 6);
     EXPECT_GT(run.position(QStringLiteral("Glaz")).row, 4);
+}
+
+TEST_F(ReportWindows, ASheetThatFailedHalfWrittenIsNamedToTheUserWhenTheRunEnds)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    // The materials sheet writes its title, then loses its table.
+    w->model().sheets().add(QStringLiteral("Mat"), [](reports::ReportRun& run, reports::SheetPos& pos) -> reports::WriterResult {
+        run.takeSheet(QStringLiteral("Mat"), pos);
+        QVariant v = QStringLiteral("half");
+        vx::common::SheetSetCell(*run.office, run.office->ReportBook, int16_t(pos.index), 0, pos.row++, v, false, false);
+        throw std::runtime_error("no such table: ReportTotal");
+    });
+    for (const char* b : {"Check1(6)", "Check1(3)"})
+        ASSERT_TRUE(w->model().setBox(QLatin1String(b), 1)) << b;
+    w->model().setSelection(QStringLiteral("41"));
+    dialogs.calls.clear();
+    w->Gen_Comm()->click();
+    settle();
+    const auto text = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("Gen_report_string"), n); };
+    QStringList shown;
+    for (const auto& c : dialogs.calls)
+        if (c.kind == QLatin1String("msgBox"))
+            shown << c.prompt;
+    EXPECT_EQ(shown, QStringList{text(38) + text(6)});
+    EXPECT_TRUE(program->window().isEnabled());
 }
 
 }  // namespace

@@ -113,6 +113,8 @@ TEST_F(SchemeCommands, TheOfferCommandsWriteEveryModuleAndPutTheUsersModuleBack)
     const model::Construction before = construction();
     choose("mnu_offer_exportScheme");
     ASSERT_EQ(documents().size(), 1) << logged().join('\n').toStdString();
+    // The report tables hold the last module's rows alone.
+    EXPECT_EQ(program->state().ReportTitle, QStringLiteral("41(3)"));
     const QJsonObject dump = newestDump();
     EXPECT_EQ(dump["breaks"].toInt(), 3);
     int moduleTables = 0;
@@ -138,6 +140,8 @@ TEST_F(SchemeCommands, AModuleThatFailsToOpenLeavesTheUsersModuleAsItWas)
         QStringLiteral("UPDATE Modul_propertis SET X_Dim = NULL WHERE Offerta_id = 41 AND Modul_id = 3"));
     choose("mnu_offer_exportScheme");
     ASSERT_EQ(documents().size(), 1) << logged().join('\n').toStdString();
+    // Module 3 did not open: the report tables hold module 2's rows.
+    EXPECT_EQ(program->state().ReportTitle, QStringLiteral("41(2)"));
     EXPECT_EQ(newestDump()["breaks"].toInt(), 2);
     EXPECT_EQ(program->state().CurOfferId, 41);
     EXPECT_EQ(program->state().CurModulId, 2);

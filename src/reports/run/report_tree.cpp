@@ -361,6 +361,7 @@ void ReportTree::Load_Report_Str_To_Tree(const QString& reportTitle)
             applyTickRules(root);
             refreshOffer(root);
         } else {
+            offer.expanded = true;
             Set_Any_Childs(root, e.treeListText);
         }
     }

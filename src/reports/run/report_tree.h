@@ -46,6 +46,9 @@ public:
         QString text;   // the offer or module id as text ("12 - client / 3.7.2016" where the variant shows it)
         bool ticked = false;
         bool bold = false;
+        // Shown opened: the restore ticked some of its modules, and a tick
+        // hidden in a closed offer would enter the selection unseen.
+        bool expanded = false;
         int parent = -1;        // index of the offer node; -1 for a root
         QList<int> children;    // module nodes in tree order
         int32_t id = 0;         // the offer id of a root, the module id of a module

@@ -3,9 +3,11 @@
 #include "common/val_num.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "pricing/prices/module_price.h"
 #include "reports/run/report_run.h"
 #include "reports/run/report_selection.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace vx::reports {
@@ -80,11 +82,16 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
     if (!parsed.ok)
         return stop(GenReportResult::Status::Refused, refusal(parsed));
 
-    host.setReportTitle(selection);
     host.blockInput(true);
     bool kept = false;
     bool documentOpen = false;
     QList<ModuleRef> stamped;
+    // The title says what the report tables hold, so it changes only with
+    // them: a run that ends before emptying them leaves the earlier title.
+    bool tablesChanged = false;
+    // A scheme document empties the tables before each module: at the end
+    // they hold the last module whose priced rows went in, or nothing.
+    std::optional<ModuleRef> held;
     try {
         if (options.restore == 0) {
             // The reports must see the user's latest edits.
@@ -105,6 +112,7 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
         }
         if (!host.Clear_Report_Tables())
             throw std::runtime_error("the report tables could not be emptied");
+        tablesChanged = true;
         const bool lineFiles = exportMode && options.lineExport;
         const bool offerFiles = options.context && options.context->OfferFilesExport;
         if (lineFiles)
@@ -150,8 +158,11 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
                 else
                     ok = false;
             }
-            if (kind == 4 && !host.Clear_Report_Tables())
-                throw std::runtime_error("the report tables could not be emptied");
+            if (kind == 4) {
+                held.reset();
+                if (!host.Clear_Report_Tables())
+                    throw std::runtime_error("the report tables could not be emptied");
+            }
             const TablesStep fill = host.Fill_Report_Tables(cars);
             if (!fill.ok) {
                 r.failed.append(m);
@@ -166,6 +177,7 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
                     r.failed.append(m);
                     continue;
                 }
+                held = m;
             }
             r.run.append(m);
             if (kind == 4) {
@@ -209,6 +221,14 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
         } catch (const std::exception& e) {
             stop(GenReportResult::Status::Failed, QString::fromUtf8(e.what()));
         }
+    }
+    if (tablesChanged) {
+        if (kind == 4)
+            host.setReportTitle(held ? pricing::moduleReportTitle(held->offerId, held->modulId) : QString());
+        else
+            // Tables left half-filled by a failure belong to no selection:
+            // the next run of any selection recalculates.
+            host.setReportTitle(r.status == GenReportResult::Status::Failed ? QString() : selection);
     }
     host.blockInput(false);
     if (documentOpen && r.status != GenReportResult::Status::Failed)

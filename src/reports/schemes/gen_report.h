@@ -59,6 +59,10 @@ public:
     virtual QVariant statusSetting(const QString& key, const QVariant& defaultValue) = 0;
     virtual int32_t ShowMakeDates() const = 0;
     virtual bool AutomaticExportMode() const = 0;
+    // ReportTitle: what the report tables hold. Set once the run is over,
+    // and only when it changed the tables: the selection; empty when a
+    // failure left them half-filled; after a scheme document, the last
+    // module whose priced rows are in them ("12(3)"), or empty.
     virtual void setReportTitle(const QString& title) = 0;
 
     virtual void blockInput(bool blocked) = 0;

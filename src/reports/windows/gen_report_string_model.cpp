@@ -54,6 +54,9 @@ constexpr int kTextNotAvailable = 32;
 constexpr int kTextBadSelection = 33;
 constexpr int kTextLeftOut = 34;
 constexpr int kTextNothingToDo = 36;
+constexpr int kTextNoReportTicked = 37;
+constexpr int kTextReportsFailed = 38;
+constexpr int kTextKitDocument = 39;
 
 }  // namespace
 
@@ -195,12 +198,40 @@ GenerateRunResult GenerateReportsModel::Gen_Comm_MouseDown()
         result.status = GenerateRunResult::Status::Busy;
         return result;
     }
-    if (m_label1.trimmed().isEmpty() && m_state.ReportTitle.isEmpty() && !anyBoxTicked()) {
-        // The run would do nothing at all: say what it needs.
-        m_host.ask(text(kTextNothingToDo), vx::ui::vbOKOnly + vx::ui::vbInformation, vx::ui::vbOK);
+    if (!anyBoxTicked() && m_label1.trimmed() == m_state.ReportTitle) {
+        // The tables already hold the selection and no report is ticked:
+        // the run would do nothing at all, so say what it needs before the
+        // recalculation question.
+        m_host.ask(text(m_state.ReportTitle.isEmpty() ? kTextNothingToDo : kTextNoReportTicked),
+                   vx::ui::vbOKOnly + vx::ui::vbInformation, vx::ui::vbOK);
         result.status = GenerateRunResult::Status::NothingToDo;
         return result;
     }
+    runReports(result);
+    // Once input is back: a writer that failed has left its sheet or
+    // document unfinished, and the log alone would not show it.
+    if (!result.failed.isEmpty()) {
+        QStringList names;
+        for (const QString& name : std::as_const(result.failed))
+            names << reportName(name);
+        m_host.ask(text(kTextReportsFailed) + names.join(QStringLiteral(", ")), vx::ui::vbOKOnly + vx::ui::vbExclamation,
+                   vx::ui::vbOK);
+    }
+    return result;
+}
+
+QString GenerateReportsModel::reportName(const QString& name) const
+{
+    if (name == QLatin1String(kKitDocument))
+        return text(kTextKitDocument);
+    for (const ReportBox& b : reportBoxes())
+        if (b.document && b.produces == name)
+            return text(b.captionText);
+    return m_run.caption(name);
+}
+
+void GenerateReportsModel::runReports(GenerateRunResult& result)
+{
     m_running = true;
     m_host.blockInput(true);
     // Whatever way the run ends, the input comes back and no action stays set.
@@ -226,7 +257,7 @@ GenerateRunResult GenerateReportsModel::Gen_Comm_MouseDown()
 
     try {
         if (!recalculateTables(result))
-            return result;
+            return;
 
         if (ticked(QLatin1String(kOptimisationBox)) && m_optimisation)
             m_optimisation->show();
@@ -241,7 +272,7 @@ GenerateRunResult GenerateReportsModel::Gen_Comm_MouseDown()
                     if (!completed || m_state.ErrorCount > 0) {
                         m_host.logMessage(text(kTextOptimisationErrors), 5001);
                         result.status = GenerateRunResult::Status::OptimisationFailed;
-                        return result;
+                        return;
                     }
                     m_optimisation->printPlan(bars);
                 }
@@ -251,7 +282,7 @@ GenerateRunResult GenerateReportsModel::Gen_Comm_MouseDown()
                 if (!m_run.office->ReportBook.isOpen()) {
                     // SheetOpenTemplate has shown why.
                     result.status = GenerateRunResult::Status::Failed;
-                    return result;
+                    return;
                 }
             }
             try {
@@ -279,7 +310,6 @@ GenerateRunResult GenerateReportsModel::Gen_Comm_MouseDown()
     }
     for (const QString& s : std::as_const(result.skipped))
         m_host.logMessage(text(kTextLeftOut) + s, 5000);
-    return result;
 }
 
 bool GenerateReportsModel::recalculateTables(GenerateRunResult& result)
@@ -312,8 +342,12 @@ bool GenerateReportsModel::recalculateTables(GenerateRunResult& result)
     m_state.resetLogState();
     const RecalcStatus status = m_host.recalculate(s);
     if (status == RecalcStatus::Failed) {
-        // Reports from half-filled tables would be wrong: none are written,
-        // and the next run recalculates.
+        // Reports from half-filled tables would be wrong: none are written.
+        // The title still names what the tables hold (the recalculation
+        // empties it when they hold no selection), so the next run of this
+        // selection recalculates.
+        m_label9 = m_state.ReportTitle;
+        m_run.ReportTitle = m_state.ReportTitle;
         result.status = GenerateRunResult::Status::RecalcFailed;
         return false;
     }

@@ -88,7 +88,7 @@ struct GenerateRunResult {
     enum class Status {
         Done,                // the run went through (writers may have failed: see failed)
         Busy,                // a run is already going: this one is refused
-        NothingToDo,         // no selection, none calculated before and no report ticked: the user is told
+        NothingToDo,         // no report ticked and the selection already calculated (or none): the user is told
         BadSelection,        // the selection cannot be read: nothing recalculated
         Cancelled,           // Cancel at the recalculation question
         RecalcFailed,        // the report tables could not be refilled: no reports
@@ -142,7 +142,8 @@ public:
     bool setBox(const QString& box, int value);
 
     bool running() const { return m_running; }
-    // Gen_Comm_MouseDown.
+    // Gen_Comm_MouseDown. When it ends, the user is told which sheets and
+    // documents failed.
     GenerateRunResult Gen_Comm_MouseDown();
 
     // A procedure of the window that failed: "Error   Gen_report_string  <procedure> - <description>", code 2.
@@ -157,6 +158,10 @@ private:
     bool anySheetBox() const;
     // Any report, document or the optimisation; the per-module box alone does nothing.
     bool anyBoxTicked() const;
+    // The run itself: input blocked, CurAction set, until it ends.
+    void runReports(GenerateRunResult& result);
+    // The name the user knows a sheet or document by: its box's caption.
+    QString reportName(const QString& name) const;
     bool recalculateTables(GenerateRunResult& result);
     void runWriters(GenerateRunResult& result);
     void runDocument(const QString& name, GenerateRunResult& result);

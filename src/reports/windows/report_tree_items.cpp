@@ -21,6 +21,7 @@ void fillTreeItems(QTreeWidget* widget, const ReportTree& tree, QList<QTreeWidge
             c->setData(0, Qt::UserRole, child);
             items[child] = c;
         }
+        item->setExpanded(nodes[root].expanded);
     }
 }
 

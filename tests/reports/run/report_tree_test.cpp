@@ -206,6 +206,33 @@ TEST(ReportTree, UserTicksGoOnFromARestoredSelection)
     EXPECT_EQ(tick(tree, "F112", true), QStringLiteral("12;15"));
 }
 
+TEST(ReportTree, ARestoredModuleListOpensItsOfferSoItsTicksShow)
+{
+    // The title a module's open or price leaves ("15(3)") ticks a module
+    // inside its offer: a closed offer would hide that tick, yet it would
+    // enter every selection made from here.
+    const std::pair<const char*, const char*> cases[] = {
+        {"15(3)", "15"},
+        {"12;15(3,5)", "15"},
+        {"21(7)", "21"},
+        {"12", ""},
+        {"", ""},
+    };
+    for (const auto& [title, opened] : cases) {
+        SCOPED_TRACE(title);
+        ReportTreeFixture f;
+        f.addExampleOffers();
+        ReportTree tree(ReportTree::Variant::Generate, f.log.get());
+        tree.Load_From_DB(*f.offers);
+        tree.Load_Report_Str_To_Tree(QString::fromLatin1(title));
+        QStringList open;
+        for (const int r : tree.roots())
+            if (tree.nodes()[r].expanded)
+                open << tree.nodes()[r].text;
+        EXPECT_EQ(open.join(u' '), QString::fromLatin1(opened));
+    }
+}
+
 TEST(ReportTree, SetAnyChildsTicksOnlyTheNamedModules)
 {
     ReportTreeFixture f;

@@ -90,10 +90,11 @@ struct RecordingHost : GenReportHost {
         calls << QStringLiteral("dates %1/%2 %3 %4").arg(o).arg(m).arg(start, period);
         return true;
     }
+    bool clearWorks = true;
     bool Clear_Report_Tables() override
     {
         calls << QStringLiteral("clear");
-        return true;
+        return clearWorks;
     }
     TablesStep Fill_Report_Tables(bool cars) override
     {
@@ -410,6 +411,56 @@ TEST_F(GenReportTest, TheSchemeDocumentGetsEachModuleOnItsOwnTables)
                                        "open 12/1", "calc", "clear", "fill", "price", "write 3",
                                        "open 12/2", "calc", "clear", "fill", "price", "write 3",
                                        "put back", "unblock", "end"}));
+}
+
+TEST_F(GenReportTest, TheTitleNamesWhatTheReportTablesHold)
+{
+    // The tables hold offer 12 before each run; the run asks for 14.
+    struct Case {
+        const char* name;
+        int16_t kind;
+        std::function<void(RecordingHost&)> setUp;
+        Status status;
+        const char* title;
+    };
+    const QList<Case> cases = {
+        {"completed", 2, [](RecordingHost&) {}, Status::Completed, "14"},
+        {"a module that does not open", 2, [](RecordingHost& h) { h.refuseOpen = {14, 1}; }, Status::Incomplete, "14"},
+        // Nothing touched the tables: they still hold 12.
+        {"the user's module cannot be saved", 2, [](RecordingHost& h) { h.saveWorks = false; }, Status::Failed, "12"},
+        {"the tables cannot be emptied", 2, [](RecordingHost& h) { h.clearWorks = false; }, Status::Failed, "12"},
+        // Emptied and half-filled: no selection's tables.
+        {"a fill fails", 2, [](RecordingHost& h) { h.throwAtFill = {14, 2}; }, Status::Failed, ""},
+        {"the pricing fails", 2, [](RecordingHost& h) { h.pricingWorks = false; }, Status::Failed, ""},
+        {"a production order's fill fails", 1, [](RecordingHost& h) { h.throwAtFill = {14, 1}; }, Status::Failed, ""},
+        // A scheme document leaves the last module it priced.
+        {"scheme document", 4, [](RecordingHost&) {}, Status::Completed, "14(2)"},
+        {"scheme document, the last module does not open", 4, [](RecordingHost& h) { h.refuseOpen = {14, 2}; },
+         Status::Incomplete, "14(1)"},
+        {"scheme document, the last module's pricing fails", 4, [](RecordingHost& h) { h.pricingWorks = false; },
+         Status::Incomplete, ""},
+        {"scheme document, the last module's fill fails", 4, [](RecordingHost& h) { h.throwAtFill = {14, 2}; },
+         Status::Failed, ""},
+        {"scheme document, the tables cannot be emptied", 4, [](RecordingHost& h) { h.clearWorks = false; },
+         Status::Failed, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHost h;
+        h.offers = std::move(host.offers);
+        c.setUp(h);
+        h.title = QStringLiteral("12");
+        QStringList documentCalls;
+        RecordingDocument doc(documentCalls);
+        GenReportOptions o;
+        o.ReportKind = c.kind;
+        if (c.kind == 4)
+            o.document = &doc;
+        const GenReportResult r = Gen_Report(h, QStringLiteral("14"), o);
+        host.offers = std::move(h.offers);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(h.title, QString::fromLatin1(c.title));
+    }
 }
 
 struct RecordingExport : ProductionLineExport {

@@ -371,6 +371,68 @@ TEST_F(GenerateReportsRun, NothingSelectedNothingCalculatedAndNoReportTickedTell
     EXPECT_FALSE(r.recalculated);
 }
 
+TEST_F(GenerateReportsRun, NoReportTickedForTheSelectionAlreadyCalculatedSaysSoBeforeAnyQuestion)
+{
+    state.ReportTitle = QStringLiteral("12");
+    model->Form_Load();
+    ASSERT_TRUE(model->setBox(QStringLiteral("CheckbyModul"), 1));
+    for (const char* selection : {"12", " 12 "}) {
+        SCOPED_TRACE(selection);
+        host.calls.clear();
+        model->setSelection(QString::fromLatin1(selection));
+        const GenerateRunResult r = model->Gen_Comm_MouseDown();
+        EXPECT_EQ(r.status, Status::NothingToDo);
+        EXPECT_EQ(host.calls, QStringList{QStringLiteral("ask:Gen_report_string#37")});
+        EXPECT_EQ(host.lastButtons, int(vx::ui::vbOKOnly + vx::ui::vbInformation));
+    }
+    // A new selection is still recalculated: the tables then hold it.
+    host.calls.clear();
+    model->setSelection(QStringLiteral("15"));
+    const GenerateRunResult r = model->Gen_Comm_MouseDown();
+    EXPECT_EQ(r.status, Status::Done);
+    EXPECT_TRUE(r.recalculated);
+    EXPECT_TRUE(host.only(QStringLiteral("ask:")).isEmpty());
+    EXPECT_EQ(state.ReportTitle, QStringLiteral("15"));
+}
+
+TEST_F(GenerateReportsRun, TheSheetsAndDocumentsThatFailedAreNamedWhenTheRunEnds)
+{
+    const auto failing = [](ReportRun&) { return WriterResult{WriterResult::Status::Failed, {}}; };
+    model->sheets().add(QStringLiteral("MatGrp"), [this](ReportRun& run, SheetPos& pos) -> WriterResult {
+        // Half a sheet: its title, then the table is gone.
+        run.takeSheet(QStringLiteral("MatGrp"), pos);
+        QVariant v = QStringLiteral("half");
+        vx::common::SheetSetCell(office, office.ReportBook, int16_t(pos.index), 0, pos.row++, v, false, false);
+        throw std::runtime_error("lost the table");
+    });
+    model->documents().add(QStringLiteral("Print_SpecifikaciaKitDiap"), failing);
+    model->documents().add(QStringLiteral("CheckIrGlazing"), failing);
+    // Incomplete counts too: the document is there, but not whole.
+    model->documents().add(QStringLiteral("CheckBlindsDetails"),
+                           [](ReportRun&) { return WriterResult{WriterResult::Status::Incomplete, {}}; });
+    model->documents().add(QStringLiteral("CheckMosquitoDetails"), [](ReportRun&) { return WriterResult{}; });
+    model->Form_Load();
+    tick({"Check1(6)", "CheckMaterialiGroup", "Check1(9)", "CheckIrGlazing", "CheckBlindsDetails",
+          "CheckMosquitoDetails"});
+    const GenerateRunResult r = model->Gen_Comm_MouseDown();
+    EXPECT_EQ(r.status, Status::Done);
+    EXPECT_EQ(r.failed, (QStringList{"MatGrp", "Print_SpecifikaciaKitDiap", "CheckIrGlazing", "CheckBlindsDetails"}));
+    // Told once, by the names the user ticked, after input came back.
+    ASSERT_GE(host.calls.size(), 2);
+    EXPECT_EQ(host.calls.mid(host.calls.size() - 2),
+              (QStringList{"unblock", "ask:Gen_report_string#38Gen_report_string#25, Gen_report_string#39, "
+                                      "Gen_report_string#20, Gen_report_string#28"}));
+    EXPECT_EQ(host.lastButtons, int(vx::ui::vbOKOnly + vx::ui::vbExclamation));
+
+    // A run where everything was written tells nothing.
+    host.calls.clear();
+    makeModel();
+    model->Form_Load();
+    tick({"Check1(6)"});
+    EXPECT_TRUE(model->Gen_Comm_MouseDown().failed.isEmpty());
+    EXPECT_TRUE(host.only(QStringLiteral("ask:")).isEmpty());
+}
+
 TEST_F(GenerateReportsRun, BoxesWithoutAWriterAreNotAvailable)
 {
     GenerateReportsModel bare(state, *settings, host);
