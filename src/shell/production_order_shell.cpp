@@ -92,6 +92,7 @@ reports::OrderPassStatus ProductionOrderShell::runOptimisation(int mode)
         production::Start_Optima(m_optima, optimaRunContext(m_optima, m_st, m_log), 1, int16_t(mode));
     switch (r.status) {
     case production::OptimaRunStatus::Completed: return reports::OrderPassStatus::Completed;
+    case production::OptimaRunStatus::Incomplete: return reports::OrderPassStatus::Incomplete;
     case production::OptimaRunStatus::Stopped: return reports::OrderPassStatus::Stopped;
     case production::OptimaRunStatus::Refused: return reports::OrderPassStatus::Refused;
     case production::OptimaRunStatus::Failed: break;

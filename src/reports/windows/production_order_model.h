@@ -31,7 +31,7 @@ class Database;
 namespace vx::reports {
 
 // How an optimisation pass ended, as the order reads it.
-enum class OrderPassStatus { Completed, Stopped, Failed, Refused };
+enum class OrderPassStatus { Completed, Incomplete, Stopped, Failed, Refused };
 
 // The program's services the order uses, one per step of the run.
 class ProductionOrderHost {
