@@ -238,8 +238,10 @@ PieceTextResult parsePieceText(const QString& pieceText, const QString& profileC
     auto lengthOrAngle = [common](QStringView t) { return common ? strict(t) : lenient(t); };
     try {
         r.ProfCode = profileCode;
-        r.ProfId = Extract_ID(profileCode);
-        r.Color = Extract_Color(profileCode);
+        // A plan's entry carries the profile's comment after the code.
+        const QString code = planEntryCode(profileCode);
+        r.ProfId = Extract_ID(code);
+        r.Color = Extract_Color(code);
 
         const QStringView text(pieceText);
         QStringView rest;

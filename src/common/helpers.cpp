@@ -57,6 +57,20 @@ QString Extract_ID(const QString& code)
     return p < 0 ? code : code.left(p);
 }
 
+QString planEntryCode(const QString& entry)
+{
+    const QString e = entry.trimmed();
+    const qsizetype blank = e.indexOf(u' ');
+    if (blank < 0)
+        return e;
+    const qsizetype open = e.indexOf(u'(');
+    if (open >= 0 && open < blank) {
+        const qsizetype close = e.indexOf(u')', open);
+        return close < 0 ? e : e.left(close + 1);
+    }
+    return e.left(blank);
+}
+
 QString Extract_Color(const QString& code)
 {
     if (isBlank(code))

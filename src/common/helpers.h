@@ -26,6 +26,10 @@ QString PadRight(int length, const QString& text, const QString& fill);
 // Profile_Code: an article id, "(", its colour, ")".
 QString Extract_ID(const QString& code);
 QString Extract_Color(const QString& code);
+// The profile code of a cutting plan's profile entry, which carries one
+// blank and the profile's comment after the code: up to the colour's ")"
+// when a "(" comes before the first blank, else up to the first blank.
+QString planEntryCode(const QString& entry);
 
 // The n-th item (from 1) of a ";"-separated list; n 0 counts as 1 and is
 // written back.

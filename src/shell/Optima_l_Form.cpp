@@ -115,6 +115,11 @@ void Optima_l_Form::build(bool showTooltips)
     auto design = [showTooltips](const char* text) { return showTooltips ? QString::fromUtf8(text) : QString(); };
     setWindowTitle(t(1, "Optimization"));
 
+    // Whose pieces these are: a price of one module leaves that module's.
+    m_source = new QLabel(this);
+    m_source->setObjectName(QStringLiteral("PiecesSource"));
+    m_source->setWordWrap(true);
+
     // The profiles and the mode.
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
@@ -130,6 +135,7 @@ void Optima_l_Form::build(bool showTooltips)
     modeRow->addWidget(m_option2);
     m_import = toolButton(this, "Import_Command", QStringLiteral("..."), tip(28, "Import pieces from a workbook"));
     auto* left = new QVBoxLayout;
+    left->addWidget(m_source);
     left->addWidget(m_list, 1);
     left->addWidget(frame1);
     left->addWidget(m_import);
@@ -356,6 +362,9 @@ void Optima_l_Form::refresh()
     m_refreshing = true;
     auto& model = m_controller->model();
 
+    const QString source = m_controller->ownText(14) + QLatin1Char(' ') + m_controller->piecesSource();
+    if (m_source->text() != source)
+        m_source->setText(source);
     bool sameList = m_list->count() == model.profiles.size();
     for (int i = 0; sameList && i < m_list->count(); ++i)
         sameList = m_list->item(i)->text() == model.profiles[i].code;

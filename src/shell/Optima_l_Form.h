@@ -10,6 +10,7 @@
 #include <memory>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
@@ -52,6 +53,7 @@ private:
     bool m_unloaded = false;
     bool m_loaded = false;
 
+    QLabel* m_source = nullptr;
     QListWidget* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;
     QTableWidget* m_pieces = nullptr;

@@ -92,6 +92,7 @@ reports::OrderPassStatus ProductionOrderShell::runOptimisation(int mode)
         production::Start_Optima(m_optima, optimaRunContext(m_optima, m_st, m_log), 1, int16_t(mode));
     switch (r.status) {
     case production::OptimaRunStatus::Completed: return reports::OrderPassStatus::Completed;
+    case production::OptimaRunStatus::Incomplete: return reports::OrderPassStatus::Incomplete;
     case production::OptimaRunStatus::Stopped: return reports::OrderPassStatus::Stopped;
     case production::OptimaRunStatus::Refused: return reports::OrderPassStatus::Refused;
     case production::OptimaRunStatus::Failed: break;
@@ -225,29 +226,41 @@ QStringList ProductionOrderShell::planSawTags()
 
 namespace production_order_shell {
 
-bool exported(production::PlanStatus s)
+// The order asks for a centre's job file only when its plan names the
+// centre: a file that did not come out is told, also when nothing failed
+// but no piece of its bars could be sent.
+bool jobFileWritten(production::PlanStatus s, const QString& tag, common::ProgramState& st, common::MessageLog& log)
 {
-    return s == production::PlanStatus::Written || s == production::PlanStatus::Nothing;
+    if (s == production::PlanStatus::Nothing)
+        log.LogMessage(common::LangText(st, QLatin1String(reports::ProductionOrderModel::kOwnTexts), 8) + tag,
+                       QString(), 0, true);
+    return s == production::PlanStatus::Written;
 }
 
 }  // namespace production_order_shell
 
 bool ProductionOrderShell::ExportDovirMachineFile(const QString& selection)
 {
-    return production_order_shell::exported(withPlanContext(
-        [&](const production::PlanContext& ctx) { return production::ExportDovirMachineFile(ctx, selection); }));
+    return production_order_shell::jobFileWritten(
+        withPlanContext(
+            [&](const production::PlanContext& ctx) { return production::ExportDovirMachineFile(ctx, selection); }),
+        QStringLiteral(";1001;"), m_st, m_log);
 }
 
 bool ProductionOrderShell::ExportUrbanMachineFile(const QString& selection)
 {
-    return production_order_shell::exported(withPlanContext(
-        [&](const production::PlanContext& ctx) { return production::ExportUrbanMachineFile(ctx, selection); }));
+    return production_order_shell::jobFileWritten(
+        withPlanContext(
+            [&](const production::PlanContext& ctx) { return production::ExportUrbanMachineFile(ctx, selection); }),
+        QStringLiteral(";1002;"), m_st, m_log);
 }
 
 bool ProductionOrderShell::ExportKabanMachineFile(const QString& selection)
 {
-    return production_order_shell::exported(withPlanContext(
-        [&](const production::PlanContext& ctx) { return production::ExportKabanMachineFile(ctx, selection); }));
+    return production_order_shell::jobFileWritten(
+        withPlanContext(
+            [&](const production::PlanContext& ctx) { return production::ExportKabanMachineFile(ctx, selection); }),
+        QStringLiteral(";1004;"), m_st, m_log);
 }
 
 reports::GenReportResult ProductionOrderShell::schemeDocument(const QString& selection, const QString& start,

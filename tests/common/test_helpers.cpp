@@ -50,6 +50,24 @@ TEST(Helpers, ProfileCode)
     }
 }
 
+// A cutting plan's profile entry: the code, then one blank and the comment.
+TEST(Helpers, PlanEntryCode)
+{
+    struct C { const char* entry; const char* code; };
+    const C cases[] = {
+        {"", ""},
+        {"ST-F70", "ST-F70"},
+        {"ST-F70 Steel frame", "ST-F70"},
+        {"VF7001(white) Frame 70 mm", "VF7001(white)"},
+        {"VF7001(Golden Oak) Frame", "VF7001(Golden Oak)"},
+        {"VF7001 Frame (70 mm)", "VF7001"},
+        {"VF7001(white", "VF7001(white"},
+        {" P(1) Frame", "P(1)"},
+    };
+    for (const C& c : cases)
+        EXPECT_EQ(planEntryCode(QString::fromUtf8(c.entry)), QString::fromUtf8(c.code)) << c.entry;
+}
+
 TEST(Helpers, ListItems)
 {
     struct C { const char* list; int16_t n; const char* item; int16_t nAfter; };

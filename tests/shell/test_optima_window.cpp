@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QTableWidget>
@@ -105,6 +106,27 @@ TEST_F(OptimaWindowShell, TheMenuOpensTheWindowAndARunLeavesOnlyStop)
     click(list->viewport(), list->visualItemRect(list->item(0)).center());
     EXPECT_EQ(model.ChosenProfile, "70-1");
     EXPECT_EQ(control<QTableWidget>("List_Razkroi")->item(0, 1)->text(), "1200");
+}
+
+// Whose pieces the window cuts: the last calculation's title (after a module
+// price, that module alone), so nobody takes one module's cut for the offer's.
+// With nothing to cut, Start says so instead of doing nothing.
+TEST_F(OptimaWindowShell, TheWindowNamesItsSelectionAndSaysWhenThereIsNothingToCut)
+{
+    auto own = [this](int n) { return vx::common::LangText(program->state(), "OptimaWindow", n); };
+    int runs = 0;
+    program->optimaHooks().startRun = [&](int16_t, int16_t) {
+        ++runs;
+        return OptimaRunResult{};
+    };
+    program->state().ReportTitle = QStringLiteral("61(2)");
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(control<QLabel>("PiecesSource")->text(), own(14) + QStringLiteral(" 61(2)"));
+    EXPECT_EQ(control<QListWidget>("List1")->count(), 0);
+    click(control<QPushButton>("Start"));
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(messages(), QStringList{own(16)});
 }
 
 // The program's own run: the ticked profiles are cut and the plan stored.

@@ -6,6 +6,8 @@
 
 #include "common/language_texts.h"
 #include "platform/db/database.h"
+#include "production/cutting_manager/writers/job_file.h"
+#include "production/cutting_manager/writers/job_writers.h"
 #include "reports/windows/Gen_report_string2.h"
 
 #include <QDir>
@@ -102,6 +104,38 @@ TEST_F(ProductionOrderWindow, AnOrderLocksItsModulesAndPutsTheUsersModuleBack)
                      .entryList({QStringLiteral("62*.opt")}, QDir::Files)
                      .isEmpty());
     EXPECT_NE(program->childWindow(QStringLiteral("Optima_l_Form")), nullptr);
+}
+
+// The demo's second saw (the steel reinforcements' group) gets a plan its job
+// file can be written from: the plan puts the profile's name after its id.
+// A saw centre the plan names whose job file does not come out is told.
+TEST_F(ProductionOrderWindow, TheSecondSawsPlanWritesAndAMissingJobFileIsTold)
+{
+    auto& st = program->state();
+    st.CatalogDb->execute(QStringLiteral("UPDATE Group2 SET MachineID = 1004 WHERE id = 'SAW-ST'"));
+    reports::Gen_report_string2* w = open();
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* o62 = offerItem(w, 62);
+    ASSERT_NE(o62, nullptr);
+    o62->setCheckState(0, Qt::Checked);
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    Q_EMIT w->Gen_Comm()->pressed();
+    settle();
+    const reports::ProductionOrderRun& r = w->lastRun();
+    ASSERT_EQ(r.status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
+    EXPECT_EQ(r.sawCentres, QStringList{";1004;"});
+    EXPECT_EQ(r.failedSteps, QStringList{";1004;"});
+    EXPECT_TRUE(r.notice.contains(QStringLiteral(";1004;"))) << r.notice.toStdString();
+
+    const QDir plans(QDir(st.ProgramFolder).filePath(QStringLiteral("Optimizations")));
+    const QStringList steel = plans.entryList({QStringLiteral("62_SAW-ST.opt")}, QDir::Files);
+    ASSERT_EQ(steel.size(), 1) << plans.entryList().join(u' ').toStdString();
+    QString error;
+    const auto plan = production::readPlanBars(plans.filePath(steel.first()), st.LegacyCodePage, 3, &error);
+    ASSERT_TRUE(plan) << error.toStdString();
+    ASSERT_FALSE(plan->bars.isEmpty());
+    EXPECT_TRUE(plan->bars.first().field(1).startsWith(QStringLiteral("ST-")));
+    EXPECT_TRUE(production::elumatecE550Text(*plan, &error).has_value()) << error.toStdString();
 }
 
 TEST_F(ProductionOrderWindow, SchWritesTheSelectionsSchemeAndPutsTheUsersModuleBack)

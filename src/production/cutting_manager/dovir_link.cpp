@@ -180,7 +180,7 @@ void DovirRun::start()
         return;
     }
     // Every telegram is built and checked before the first byte.
-    const QString profileId = vx::common::Extract_ID(m_in.profile);
+    const QString profileId = vx::common::Extract_ID(vx::common::planEntryCode(m_in.profile));
     int n = 1;
     for (int b = 0; b < m_in.bars.size(); ++b) {
         const BarEntry bar = splitBarEntry(m_in.bars[b]);

@@ -4,10 +4,19 @@
 #include "platform/vb/vb_number.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
 namespace vx::production {
+
+int32_t optimaPieceRoom(double a0, int32_t bladeWidth)
+{
+    const double room = a0 + bladeWidth;
+    if (!(room > INT32_MIN - 0.5 && room < INT32_MAX + 0.5))
+        return -1;
+    return vb::CLng(room);
+}
 
 bool OptimaSearch::readPieces(const std::vector<OptimaPieceRow>& rowsByA0, int32_t bladeWidth, int32_t Lmax,
                               OptimaProfileResult& result)
@@ -34,7 +43,9 @@ bool OptimaSearch::readPieces(const std::vector<OptimaPieceRow>& rowsByA0, int32
     // Longest first; a length that rounds to the last entry's joins it.
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
         const auto& row = rowsByA0[size_t(*it)];
-        const int32_t length = vb::CLng(row.a0 + bladeWidth);
+        const int32_t length = optimaPieceRoom(row.a0, bladeWidth);
+        if (length < 0)
+            throw std::overflow_error("a piece length does not fit 32 bits");
         if (!m_base.empty() && m_base.back().length == length)
             m_base.back().count = vb::CLng(m_base.back().count + row.A5);
         else

@@ -22,6 +22,11 @@ struct StickEntry {
     int32_t length = 0;
 };
 
+// The room a piece of length a0 takes on a bar: a0 plus one blade width,
+// rounded half to even. The search and the bar writer both go through it, so
+// a length with decimals finds its row again; -1 when it does not fit 32 bits.
+int32_t optimaPieceRoom(double a0, int32_t bladeWidth);
+
 // A row of the pieces table as the search reads it (a0 length, A5 count).
 struct OptimaPieceRow {
     double a0 = 0;

@@ -10,6 +10,7 @@
 
 #include <QSet>
 
+#include <cmath>
 #include <exception>
 
 namespace vx::production {
@@ -105,6 +106,26 @@ void OrderIndex(db::Database& work, db::Database& catalog)
     tx.commit();
 }
 
+QString optimaPlanTooLarge(const QString& code, const std::vector<OptimaPieceRow>& rows, int32_t bladeWidth,
+                           int32_t stockLength)
+{
+    const double room = double(stockLength) + bladeWidth;
+    double bars = 0;
+    for (const OptimaPieceRow& row : rows) {
+        const int32_t pieceRoom = row.a0 > 0 ? optimaPieceRoom(row.a0, bladeWidth) : 0;
+        // The search leaves these out or refuses them itself.
+        if (!(row.A5 > 0) || pieceRoom <= 0 || pieceRoom > room)
+            continue;
+        const double perBar = std::floor(room / pieceRoom);
+        if (std::ceil(row.A5 / perBar) > kOptimaMaxBars)
+            return code + QStringLiteral(": ") + number(row.a0) + QStringLiteral(" x ") + number(row.A5);
+        bars += row.A5 * pieceRoom / room;
+    }
+    if (std::ceil(bars) > kOptimaMaxBars)
+        return code;
+    return QString();
+}
+
 int32_t reinforcementBarLength(db::Database* store, const QString& code, double total, bool paired,
                                bool useOffcuts, bool useStore, int32_t stockLength)
 {
@@ -166,6 +187,13 @@ OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context
         }
         RunSink sink(model, context, writer);
 
+        // The profiles to cut and their stock lengths, read once; counts no
+        // plan can hold are refused before anything is cut.
+        struct ToCut {
+            QString code;
+            int32_t stockLength = 0;
+        };
+        std::vector<ToCut> toCut;
         const QList<OptimaProfileEntry> profiles = model.profiles;
         for (const OptimaProfileEntry& entry : profiles) {
             bool cut = entry.ticked;
@@ -175,26 +203,43 @@ OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context
                 model.planButtonsEnabled = true;
             if (!cut)
                 continue;
-            const QString& code = entry.code;
+            const int32_t length = context.stockLength ? context.stockLength(entry.code) : model.boxStockLength();
+            if (length > 0) {
+                writer.loadProfile(*context.work, entry.code);
+                const QString tooLarge =
+                    optimaPlanTooLarge(entry.code, writer.searchRows(entry.code), model.BladeWidth(), length);
+                if (!tooLarge.isEmpty()) {
+                    result.status = OptimaRunStatus::Failed;
+                    result.error = windowText(log, 106).arg(kOptimaMaxBars) + QLatin1Char(' ') + tooLarge;
+                    log.LogMessage(result.error, QString(), 0);
+                    return result;
+                }
+            }
+            toCut.push_back({entry.code, length});
+        }
+
+        for (const ToCut& profileToCut : toCut) {
+            const QString& code = profileToCut.code;
             model.totals.Text1 = 0;
             model.totals.Text2 = 0;
             model.totals.Text5 = 0;
             model.planButtonsEnabled = true;
 
-            stockLength = context.stockLength ? context.stockLength(code) : model.boxStockLength();
+            stockLength = profileToCut.stockLength;
             OptimaSearchSettings settings;
             settings.bladeWidth = model.BladeWidth();
             settings.Lmax = stockLength;
             settings.Lmin = context.minLength ? context.minLength(code) : model.boxMinLength();
             settings.useOffcuts = model.useOffcuts();
+            writer.loadProfile(*context.work, code);
             if (stockLength <= 0) {
                 const QString text = windowText(log, 102) + QLatin1Char(' ') + code;
                 log.LogMessage(text, QString(), 0);
                 result.skipped.append({code, text});
+                result.piecesLeftOff += writer.piecesLeftOff(code);
                 continue;
             }
 
-            writer.loadProfile(*context.work, code);
             const std::vector<OptimaPieceRow> rows = writer.searchRows(code);
             const OptimaProfileResult profile = Optima_ID(code, rows, settings, model.Sticks_Grid, model.totals, sink);
             model.setTotals(model.totals);
@@ -241,6 +286,7 @@ OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context
                 log.LogMessage(text, QString(), 0);
                 result.skipped.append({code, text});
             }
+            result.piecesLeftOff += writer.piecesLeftOff(code);
         }
 
         // The plan replaces the mode's table, and both tables are numbered,
@@ -263,6 +309,11 @@ OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context
             logError(log, stage, result.error);
             return result;
         }
+        if (!result.piecesLeftOff.isEmpty())
+            log.LogMessage(windowText(log, 107) + QLatin1Char(' ') + result.piecesLeftOff.join(QStringLiteral("; ")),
+                           QString(), 0);
+        if (!result.skipped.isEmpty() || !result.piecesLeftOff.isEmpty())
+            result.status = OptimaRunStatus::Incomplete;
     } catch (const std::exception& e) {
         result.status = OptimaRunStatus::Failed;
         result.error = QString::fromUtf8(e.what());

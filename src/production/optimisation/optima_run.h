@@ -7,9 +7,11 @@
 #include "production/optimisation/optima_model.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace vx::db {
 class Database;
@@ -44,11 +46,18 @@ struct OptimaRunContext {
 };
 
 enum class OptimaRunStatus {
-    Completed,  // every profile cut (some may have been skipped: see skipped)
-    Stopped,    // Stop ended the run between bars: nothing stored
-    Failed,     // the plan could not be stored or numbered: nothing stored
-    Refused,    // another run holds the model
+    Completed,   // every piece of every profile cut is on the plan
+    Incomplete,  // the plan is stored without the profiles in skipped and the pieces in piecesLeftOff
+    Stopped,     // Stop ended the run between bars: nothing stored
+    Failed,      // refused before cutting (error), or the plan could not be stored or numbered: nothing stored
+    Refused,     // another run holds the model
 };
+
+// The most bars one profile may need. The cutting manager reads a plan
+// file's bar count as a 16-bit number, so a plan of more bars cannot be read
+// back; refusing such counts before the run also keeps the plan, which is
+// held in memory until it is stored, within bounds.
+inline constexpr int32_t kOptimaMaxBars = 32767;
 
 struct OptimaSkippedProfile {
     QString profile;
@@ -59,13 +68,21 @@ struct OptimaRunResult {
     OptimaRunStatus status = OptimaRunStatus::Completed;
     int profilesRun = 0;
     QList<OptimaSkippedProfile> skipped;
-    QString error;  // Failed: what went wrong
+    QStringList piecesLeftOff;  // "code: length x count (position)" of the pieces on no bar
+    QString error;              // Failed: what went wrong
 };
 
 // Start_Optima(automatic, mode): automatic = 1 selects the mode (2 "x 2",
 // anything else "x 1") and also cuts the unticked profiles the store says
 // so of; a manual run keeps the model's mode and cuts the ticked profiles.
 OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context, int16_t automatic, int16_t mode);
+
+// The pieces of a profile that no plan can hold, before anything is cut:
+// "code: length x count" of the first row that alone needs more than
+// kOptimaMaxBars bars of stockLength, else the code when the rows together
+// do; empty when they fit. Rows the search leaves out are not counted.
+QString optimaPlanTooLarge(const QString& code, const std::vector<OptimaPieceRow>& rows, int32_t bladeWidth,
+                           int32_t stockLength);
 
 // OrderIndex: numbers the rows of Report0 and Report 1 to N by profile code
 // (i8) and marks the kind of each profile (a13: 0 frame, 1 beam, 2 wing,

@@ -2,6 +2,7 @@
 
 #include "common/language_texts.h"
 #include "common/message_log.h"
+#include "common/program_state.h"
 #include "common/val_num.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -114,6 +115,7 @@ bool OptimaWindowController::Fill_Optima_L_form()
     initGrids();
     m_model.planButtonsEnabled = false;
     m_model.loadSettings();
+    m_piecesSource = m_services.log->state().ReportTitle;
     // The list is filled from Report6: the mode shown must be the same.
     m_model.setMode(OptimaCutMode::Single);
     db::Database& work = *m_services.work;
@@ -395,16 +397,28 @@ OptimaRunResult OptimaWindowController::Start_Click()
         result.error = ownText(8);
         return result;
     }
+    if (m_model.profiles.isEmpty()) {
+        result.status = OptimaRunStatus::Refused;
+        result.error = ownText(16);
+        message(result.error);
+        return result;
+    }
     result = m_hooks.startRun(0, 0);
     switch (result.status) {
     case OptimaRunStatus::Completed:
-        if (!result.skipped.isEmpty()) {
-            QStringList names;
-            for (const OptimaSkippedProfile& s : result.skipped)
-                names << s.profile + QStringLiteral(": ") + s.reason;
-            message(ownText(6) + u'\n' + names.join(u'\n'));
-        }
         break;
+    case OptimaRunStatus::Incomplete: {
+        QStringList lines;
+        if (!result.skipped.isEmpty()) {
+            lines << ownText(6);
+            for (const OptimaSkippedProfile& s : result.skipped)
+                lines << s.profile + QStringLiteral(": ") + s.reason;
+        }
+        if (!result.piecesLeftOff.isEmpty())
+            lines << text(107) << result.piecesLeftOff;
+        message(lines.join(u'\n'));
+        break;
+    }
     case OptimaRunStatus::Stopped:
         m_model.planButtonsEnabled = false;
         message(ownText(4));
@@ -433,6 +447,7 @@ bool OptimaWindowController::Import_Command_Click()
     }
     if (!m_hooks.importPieces())
         return false;
+    m_piecesSource = ownText(15);
     // The book gives single pieces only: Report60 is empty, the list is Report6's.
     m_model.pieceLines.clear();
     padPieceLines();

@@ -101,7 +101,14 @@ public:
     // the grid's lines, in one transaction. Refused in "x 2".
     bool Save_Comm_Click();
 
-    // Start: a manual run in the chosen mode; its status is told.
+    // The selection whose pieces the window holds: the report title at the
+    // fill (what was calculated last), or a note that a workbook's pieces
+    // replaced them.
+    const QString& piecesSource() const { return m_piecesSource; }
+
+    // Start: a manual run in the chosen mode; its status is told. With no
+    // profile listed there is nothing to cut: it says so and runs nothing
+    // (Refused).
     OptimaRunResult Start_Click();
     void Stop_Command_Click();
     bool Import_Command_Click();
@@ -125,6 +132,7 @@ private:
     OptimaWindowHooks m_hooks;
     // The table the pieces grid was filled from.
     bool m_linesPaired = false;
+    QString m_piecesSource;
 };
 
 }  // namespace vx::production

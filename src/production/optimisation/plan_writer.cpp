@@ -4,7 +4,6 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
 
-#include <climits>
 #include <exception>
 
 namespace vx::production {
@@ -65,9 +64,10 @@ void OptimaPlanWriter::loadProfile(db::Database& work, const QString& code)
     for (; !rs->eof(); rs->moveNext()) {
         PieceRow p;
         p.rowid = rs->value(0).toLongLong();
-        // A length no bar can hold is never matched (and never cast out of range).
+        // The row is found again by the room the search gave its pieces; a
+        // length the search leaves out is never matched.
         p.length = rs->value(1).toDouble();
-        p.a0 = p.length >= 0 && p.length <= INT32_MAX ? static_cast<int32_t>(p.length) : -1;
+        p.room = p.length > 0 ? optimaPieceRoom(p.length, m_blade) : -1;
         p.A1 = rs->value(2);
         p.A2 = rs->value(3);
         p.s3 = rs->value(4).toString();
@@ -92,6 +92,24 @@ std::vector<OptimaPieceRow> OptimaPlanWriter::searchRows(const QString& code) co
     out.reserve(it->second.size());
     for (const PieceRow& p : it->second)
         out.push_back({p.length, p.a5});
+    return out;
+}
+
+QStringList OptimaPlanWriter::piecesLeftOff(const QString& code) const
+{
+    QStringList out;
+    auto it = m_pieces.find(code);
+    if (it == m_pieces.end())
+        return out;
+    for (const PieceRow& p : it->second) {
+        if (!(p.a6 > 0 || p.a5 < 0))
+            continue;
+        QString text = code + QStringLiteral(": ") + vb::Str(p.length).trimmed() + QStringLiteral(" x ") +
+                       vb::Str(p.a6).trimmed();
+        if (!p.s3.isEmpty())
+            text += QStringLiteral(" (") + p.s3 + u')';
+        out << text;
+    }
     return out;
 }
 
@@ -134,12 +152,11 @@ bool OptimaPlanWriter::writeBar(const QString& profile, const OptimaBar& bar)
     for (const PieceRow& r : rows)
         left.push_back(r.a6);
     for (const StickEntry& position : bar.pieces) {
-        const int32_t length = position.length - m_blade;
         size_t i = 0;
-        while (i < rows.size() && !(rows[i].a0 == length && left[i] > 0))
+        while (i < rows.size() && !(rows[i].room == position.length && left[i] > 0))
             ++i;
         if (i == rows.size()) {
-            m_errors << QStringLiteral("%1: no piece of %2 mm left").arg(profile).arg(length);
+            m_errors << QStringLiteral("%1: no piece of %2 mm left").arg(profile).arg(position.length - m_blade);
             return false;
         }
         left[i] -= 1;

@@ -59,6 +59,10 @@ public:
     void loadProfile(db::Database& work, const QString& code);
     // The rows the search reads, in the same order.
     std::vector<OptimaPieceRow> searchRows(const QString& code) const;
+    // The pieces of a loaded profile that are on no bar written so far: the
+    // counts still to place and the rows the search leaves out (length 0 or
+    // below, a negative count), each as "code: length x count (position)".
+    QStringList piecesLeftOff(const QString& code) const;
 
     void requestStop() { m_stop = true; }
     bool stopRequested() override { return m_stop; }
@@ -78,7 +82,7 @@ public:
 private:
     struct PieceRow {
         qint64 rowid = 0;
-        int32_t a0 = 0;     // -1 when no bar can hold it
+        int32_t room = -1;  // optimaPieceRoom of a0, as the search has it; -1 for no length
         double length = 0;  // a0 as stored
         QVariant A1, A2;
         QString s3, s4, s5, s6, s25;

@@ -11,6 +11,7 @@
 #include "production/plans/plan_rows.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 
@@ -136,6 +137,34 @@ QStringList machineKeys(const QString& machineId)
     if (machineId == QLatin1String("3"))
         return {QStringLiteral("PortString"), QStringLiteral("PortN")};
     return {};
+}
+
+// A plan file about to be replaced by other bytes is copied to
+// "<name>-yyyyMMddHHmmss.opt" (then "-2", "-3" ... when that is taken);
+// *kept names the copy, empty when there was nothing to keep.
+bool keepEarlierPlan(const QString& name, const QByteArray& bytes, const QDateTime& now, QString* kept, QString* why)
+{
+    QFile old(name);
+    if (!old.exists())
+        return true;
+    if (!old.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("the earlier plan %1 cannot be read: %2").arg(name, old.errorString());
+        return false;
+    }
+    const QByteArray before = old.readAll();
+    old.close();
+    if (before == bytes)
+        return true;
+    const QString stem = name.left(name.size() - 4) + u'-' + now.toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString copy = stem + QStringLiteral(".opt");
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = stem + u'-' + QString::number(n) + QStringLiteral(".opt");
+    if (!QFile::copy(name, copy)) {
+        *why = QStringLiteral("the earlier plan %1 could not be kept as %2").arg(name, copy);
+        return false;
+    }
+    *kept = copy;
+    return true;
 }
 
 }  // namespace
@@ -266,8 +295,15 @@ PlanFileResult SaveOptinizationIn_opt(const PlanContext& ctx, int automatic, int
                 return fail(why);
             if (!QFileInfo(QFileInfo(name).absolutePath()).isDir())
                 return fail(QStringLiteral("the plan folder %1 does not exist").arg(QFileInfo(name).absolutePath()));
+            // Without a dialog nobody was asked: an earlier plan of the same
+            // name, which a saw may not have cut yet, is kept under a dated name.
+            QString kept;
+            if (automatic != 0 && !keepEarlierPlan(name, *bytes, ctx.now, &kept, &why))
+                return fail(why);
             if (!writeMachineFiles({MachineFile{name, *bytes}}, &why))
                 return fail(why);
+            if (!kept.isEmpty())
+                host.LogMessage(host.LangText(QLatin1String(kOptimaWindow), 108) + kept, 5003);
             ++result.written;
             host.SaveStatusSetting(QStringLiteral("LastOptimisation"), name);
             host.plansChanged();

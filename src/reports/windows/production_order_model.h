@@ -31,7 +31,7 @@ class Database;
 namespace vx::reports {
 
 // How an optimisation pass ended, as the order reads it.
-enum class OrderPassStatus { Completed, Stopped, Failed, Refused };
+enum class OrderPassStatus { Completed, Incomplete, Stopped, Failed, Refused };
 
 // The program's services the order uses, one per step of the run.
 class ProductionOrderHost {
@@ -82,7 +82,8 @@ public:
     virtual GenReportResult robotScheme(const QString& selection) = 0;
     // The s14 texts of the single-bar plan (table Report), in row order.
     virtual QStringList planSawTags() = 0;
-    // The saw centres' job files of the selection; false on a failure (logged).
+    // The saw centres' job files of the selection; false when the file was
+    // not written, for a failure or because no piece could be sent (logged).
     virtual bool ExportDovirMachineFile(const QString& selection) = 0;
     virtual bool ExportUrbanMachineFile(const QString& selection) = 0;
     virtual bool ExportKabanMachineFile(const QString& selection) = 0;

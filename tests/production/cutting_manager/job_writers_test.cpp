@@ -132,6 +132,7 @@ const LimitCase schucoLimits[] = {
     {"angle -100", "P(1)", "6000", "100mm/90/-100(1/1/1/0/0/0/0/0/0/0/0)", "angle 2 \"-1000\""},
     {"profile 6", "ABCDEF(1) Comment", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
     {"profile 7", "ABCDEFG(1)", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "profile id \"ABCDEFG\""},
+    {"profile 6 without colour", "ST-F70 Steel frame", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
     {"length 0", "P(1)", "6000", "0mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "length 0 not above 0"},
     {"no angle", "P(1)", "6000", "100mm/90(1/1/1/0/0/0/0/0/0/0/0)", "not both given"},
     {"bad angle", "P(1)", "6000", "100mm/x/90(1/1/1/0/0/0/0/0/0/0/0)", "not both given"},
@@ -166,7 +167,10 @@ const LimitCase e550Limits[] = {
     {"angle 1000", "P(1)", "6000", "100mm/90/1000(1/1/1/0/0/0/0/0/0/0/0)", "angle 2 \"10000\""},
     {"profile 6", "123456(01)", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
     {"profile 7", "1234567(01)", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "profile id \"1234567\""},
-    {"no colour: the whole field", "A12 Frame", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "profile id \"A12 Frame\""},
+    // The plan puts the profile's comment after the code.
+    {"no colour, with its comment", "ST-F70 Steel frame", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"no colour, 7 with its comment", "ST-F700 Steel frame", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "profile id \"ST-F700\""},
+    {"colour, comment in parentheses", "ST-F70(1) Steel (1.5 mm)", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
     {"info cut at 14", "P(1)", "6000", "100mm/90/90(123456/12345/1234/1/2/0/0/0/0/0/0)", ""},
 };
 
@@ -988,7 +992,7 @@ TEST_F(JobWriters, UnifiedFormatGoldenFileAndCatalogueRows)
                               "S;;B77;01;;64;0;64;\r\n"
                               "S;;A1234;RED;;66;0;66;\r\n"
                               "P;1/2/3/0/0/0/0/0/0/0/0;1;700;90;90;;;;\r\n"
-                              "S;;X9 no colour;;;0;0;0;\r\n"
+                              "S;;X9;;;0;0;0;\r\n"
                               "\r\n";
     EXPECT_EQ(read(job), golden);
     EXPECT_EQ(cat.reads, 3);

@@ -41,9 +41,10 @@ protected:
         catalog->execute(QStringLiteral("INSERT INTO Frame VALUES ('f1'), ('Both')"));
         catalog->execute(QStringLiteral("INSERT INTO Beam VALUES ('B1')"));
         catalog->execute(QStringLiteral("INSERT INTO wing VALUES ('W1'), ('Both')"));
-        for (int n : {53, 101, 102, 103, 104, 105})
+        for (int n : {53, 101, 102, 103, 104, 105, 107})
             vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Optima_l_Form"), n,
                                      {QStringLiteral("[%1]").arg(n)});
+        vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Optima_l_Form"), 106, {QStringLiteral("[106 %1]")});
         f.state.LangTexts = std::make_shared<vx::common::LanguageTexts>(*f.state.LangDb);
 
         model.loadSettings();
@@ -171,12 +172,85 @@ TEST_F(OptimaRunTest, ProfilesThatCannotBeCutAreSkippedAndNamedTheRestIsCut)
     context.stockLength = [](const QString& code) { return code == QStringLiteral("ZERO") ? 0 : 6000; };
 
     const OptimaRunResult r = Start_Optima(model, context, 0, 0);
-    ASSERT_EQ(r.status, OptimaRunStatus::Completed);
+    // The plan is stored without them, and the run says it is not whole.
+    ASSERT_EQ(r.status, OptimaRunStatus::Incomplete);
     ASSERT_EQ(r.skipped.size(), 2);
     EXPECT_EQ(r.skipped[0].profile, "LONG");
     EXPECT_EQ(r.skipped[1].profile, "ZERO");
-    EXPECT_EQ(messages(), (QStringList{"[53] 7000>6000", "[102] ZERO", "[103] BAD: 0 x 2", "[103] BAD: 500 x -1"}));
+    const QStringList leftOff{"LONG: 7000 x 1 (p)", "ZERO: 1000 x 1 (p)", "BAD: 0 x 2 (p)", "BAD: 500 x -1 (p)"};
+    EXPECT_EQ(r.piecesLeftOff, leftOff);
+    EXPECT_EQ(messages(), (QStringList{"[53] 7000>6000", "[102] ZERO", "[103] BAD: 0 x 2", "[103] BAD: 500 x -1",
+                                       "[107] " + leftOff.join(QStringLiteral("; "))}));
     EXPECT_EQ(dump("SELECT s0, a3, a0 FROM Report ORDER BY rowid"), (QStringList{"BAD|6000|4990", "OK|6000|4990"}));
+}
+
+// The search and the bar writer round a length with decimals alike (with the
+// blade width, half to even), so every piece finds its row; an odd blade
+// width is where rounding the length alone would part from the search.
+TEST_F(OptimaRunTest, LengthsWithDecimalsAreCutWhole)
+{
+    struct Case {
+        const char* blade;
+        double a0;
+        const char* cut;  // the length in the piece text
+    } cases[] = {
+        {"12", 999.6, "1000"}, {"12", 999.4, "999"}, {"12", 999.5, "1000"}, {"12", 1000.5, "1000"},
+        {"13", 999.5, "999"},  {"13", 1000.5, "1001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 with blade %2").arg(c.a0).arg(QLatin1String(c.blade)).toStdString());
+        work->execute(QStringLiteral("DELETE FROM Report6"));
+        piece("Report6", "P", c.a0, 2);
+        piece("Report6", "P", 2000, 1);
+        list({{"P", true}});
+        model.setCut_Text(QLatin1String(c.blade));
+        const OptimaRunResult r = Start_Optima(model, context, 0, 0);
+        ASSERT_EQ(r.status, OptimaRunStatus::Completed) << messages().join(u'\n').toStdString();
+        EXPECT_TRUE(r.piecesLeftOff.isEmpty());
+        EXPECT_EQ(dump("SELECT a6 FROM Report6"), (QStringList{"0", "0"}));
+        EXPECT_EQ(dump("SELECT m0 FROM Report"),
+                  QStringList{QStringLiteral("2000mm/90/45(p);  %1mm/90/45(p);  %1mm/90/45(p);  ").arg(
+                      QLatin1String(c.cut))});
+    }
+}
+
+TEST(OptimaPlanLimit, CountsNoPlanCanHoldAreNamed)
+{
+    // Blade 0 on 6000 mm: six pieces of 1000 mm to a bar.
+    const QString row = QStringLiteral("P: 1000 x %1");
+    struct Case {
+        const char* name;
+        std::vector<OptimaPieceRow> rows;
+        QString named;
+    } cases[] = {
+        {"the most bars", {{1000, 6.0 * kOptimaMaxBars}}, {}},
+        {"one bar more", {{1000, 6.0 * kOptimaMaxBars + 1}}, row.arg(6 * kOptimaMaxBars + 1)},
+        {"a count of 32 bits", {{500, 1}, {1000, 2147483647}}, row.arg(2147483647)},
+        {"rows that fit alone but not together", {{1000, 6.0 * kOptimaMaxBars}, {3000, 2}}, QStringLiteral("P")},
+        {"rows the search leaves out", {{0, 1e12}, {1000, -1e12}, {7000, 1e12}, {1000, 1}}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(optimaPlanTooLarge(QStringLiteral("P"), c.rows, 0, 6000), c.named) << c.name;
+}
+
+// A count no plan can hold (a workbook's or a typed one) ends the run before
+// anything is cut, naming the row, and the plan of before stays.
+TEST_F(OptimaRunTest, ACountNoPlanCanHoldIsRefusedBeforeTheRun)
+{
+    piece("Report6", "A", 1000, 2);
+    piece("Report6", "B", 1000, 2147483647);
+    work->execute(QStringLiteral("INSERT INTO Report (s0, a0) VALUES ('earlier', 5)"));
+    list({{"A", true}, {"B", true}});
+    int pumps = 0;
+    context.pumpEvents = [&] { ++pumps; };
+    const OptimaRunResult r = Start_Optima(model, context, 0, 0);
+    EXPECT_EQ(r.status, OptimaRunStatus::Failed);
+    EXPECT_EQ(r.error, QStringLiteral("[106 32767] B: 1000 x 2147483647"));
+    EXPECT_EQ(pumps, 0);
+    EXPECT_EQ(r.profilesRun, 0);
+    EXPECT_FALSE(model.OptimaBusy());
+    EXPECT_EQ(dump("SELECT s0, a0 FROM Report"), QStringList{"earlier|5"});
+    EXPECT_EQ(messages(), QStringList{r.error});
 }
 
 TEST_F(OptimaRunTest, StopEndsTheWholeRunAndStoresNothing)

@@ -47,9 +47,10 @@ protected:
         catalog = vx::db::Database::create(f.folder.filePath(QStringLiteral("catalog.mdb")));
         catalog->execute(QStringLiteral("CREATE TABLE Group2 (Id TEXT, Variables TEXT)"));
         catalog->execute(QStringLiteral("INSERT INTO Group2 VALUES ('G2', 'Optim2pc=1')"));
-        for (int n = 1; n <= 8; ++n)
+        for (int n = 1; n <= 16; ++n)
             vx::test::addLanguageRow(*f.state.LangDb, "OptimaWindow", n, {QStringLiteral("Told %1:").arg(n)});
         vx::test::addLanguageRow(*f.state.LangDb, "Optima_l_Form", 38, {QStringLiteral("Store documents?")});
+        vx::test::addLanguageRow(*f.state.LangDb, "Optima_l_Form", 107, {QStringLiteral("Not on the plan:")});
         f.state.LangTexts = std::make_shared<vx::common::LanguageTexts>(*f.state.LangDb);
         make();
     }
@@ -487,15 +488,19 @@ TEST_F(OptimaWindowTest, StartRunsWithEveryInputButStopDisabledAndTellsTheStatus
     const struct {
         OptimaRunStatus status;
         QList<OptimaSkippedProfile> skipped;
+        QStringList leftOff;
         QString error;
         bool planButtons;
         QStringList told;  // parts of the message, empty: none
     } cases[] = {
-        {OptimaRunStatus::Completed, {}, {}, true, {}},
-        {OptimaRunStatus::Completed, {{"70-9", "stock length 0"}}, {}, true, {own(6), "70-9: stock length 0"}},
-        {OptimaRunStatus::Stopped, {}, {}, false, {own(4)}},
-        {OptimaRunStatus::Failed, {}, "disk full", false, {own(5), "disk full"}},
-        {OptimaRunStatus::Refused, {}, {}, true, {own(7)}},
+        {OptimaRunStatus::Completed, {}, {}, {}, true, {}},
+        {OptimaRunStatus::Incomplete, {{"70-9", "stock length 0"}}, {"70-9: 900 x 2 (1/1/1)"}, {}, true,
+         {own(6), "70-9: stock length 0", "Not on the plan:\n70-9: 900 x 2 (1/1/1)"}},
+        {OptimaRunStatus::Incomplete, {}, {"A: 0 x 1", "A: 900 x -1"}, {}, true,
+         {"Not on the plan:\nA: 0 x 1\nA: 900 x -1"}},
+        {OptimaRunStatus::Stopped, {}, {}, {}, false, {own(4)}},
+        {OptimaRunStatus::Failed, {}, {}, "disk full", false, {own(5), "disk full"}},
+        {OptimaRunStatus::Refused, {}, {}, {}, true, {own(7)}},
     };
     for (const auto& k : cases) {
         int calls = 0;
@@ -521,6 +526,7 @@ TEST_F(OptimaWindowTest, StartRunsWithEveryInputButStopDisabledAndTellsTheStatus
             OptimaRunResult r;
             r.status = k.status;
             r.skipped = k.skipped;
+            r.piecesLeftOff = k.leftOff;
             r.error = k.error;
             return r;
         };
@@ -538,6 +544,49 @@ TEST_F(OptimaWindowTest, StartRunsWithEveryInputButStopDisabledAndTellsTheStatus
         for (const QString& part : k.told)
             EXPECT_TRUE(messages().first().contains(part)) << part.toStdString();
     }
+}
+
+TEST_F(OptimaWindowTest, StartWithNoProfileListedSaysThereIsNothingToCut)
+{
+    int calls = 0;
+    hooks.startRun = [&](int16_t, int16_t) {
+        ++calls;
+        return OptimaRunResult{};
+    };
+    make();
+    ASSERT_TRUE(c->Fill_Optima_L_form());
+    ASSERT_TRUE(model.profiles.isEmpty());
+    const OptimaRunResult r = c->Start_Click();
+    EXPECT_EQ(r.status, OptimaRunStatus::Refused);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(messages(), QStringList{own(16)});
+    // A listed profile runs, ticked or not (the run decides what to cut).
+    row("Report6", "A", 900, 2);
+    LoadList(model, *work, false, false);
+    EXPECT_EQ(c->Start_Click().status, OptimaRunStatus::Completed);
+    EXPECT_EQ(calls, 1);
+}
+
+// The window names the selection its pieces come from: the report title of
+// the last calculation at the fill (a module price leaves one module's), or
+// the workbook once one replaced them.
+TEST_F(OptimaWindowTest, ThePiecesSourceIsTheLastCalculationOrTheWorkbook)
+{
+    f.state.ReportTitle = QStringLiteral("61(2)");
+    ASSERT_TRUE(c->Fill_Optima_L_form());
+    EXPECT_EQ(c->piecesSource(), QStringLiteral("61(2)"));
+    f.state.ReportTitle = QStringLiteral("61");  // a later calculation: the window shows what it holds
+    EXPECT_EQ(c->piecesSource(), QStringLiteral("61(2)"));
+    hooks.importPieces = [] { return false; };
+    make();
+    ASSERT_TRUE(c->Fill_Optima_L_form());
+    EXPECT_FALSE(c->Import_Command_Click());
+    EXPECT_EQ(c->piecesSource(), QStringLiteral("61"));
+    hooks.importPieces = [] { return true; };
+    make();
+    ASSERT_TRUE(c->Fill_Optima_L_form());
+    EXPECT_TRUE(c->Import_Command_Click());
+    EXPECT_EQ(c->piecesSource(), own(15));
 }
 
 TEST_F(OptimaWindowTest, CommandsOfLaterSubsystemsSayTheyAreNotAvailable)

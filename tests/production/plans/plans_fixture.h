@@ -57,7 +57,8 @@ public:
         static const QHash<int, QString> optima{{40, QStringLiteral("Plan")},     {41, QStringLiteral("Bar")},
                                                 {43, QStringLiteral("mm")},       {45, QStringLiteral("Remnants:")},
                                                 {46, QStringLiteral("mm rest")}, {54, QStringLiteral("Plan:")},
-                                                {57, QStringLiteral("Saved: ")},  {58, QStringLiteral("Rest")}};
+                                                {57, QStringLiteral("Saved: ")},  {58, QStringLiteral("Rest")},
+                                                {108, QStringLiteral("Kept: ")}};
         if (window == QLatin1String("Optima_l_Form"))
             return optima.value(number);
         return window + QLatin1Char('.') + QString::number(number);

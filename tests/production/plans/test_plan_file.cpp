@@ -169,6 +169,42 @@ TEST_F(PlanFileTest, NamesOfTheFiles)
     EXPECT_EQ(host.asked, QStringList{plans() + QStringLiteral("|0304050607.opt")});
 }
 
+// Saved without a dialog (the production order), a plan never replaces
+// another of its name unseen: the earlier one is kept under a dated name.
+TEST_F(PlanFileTest, AnAutomaticSaveKeepsTheEarlierPlanOfItsName)
+{
+    const QDir dir(plans());
+    const QString name = dir.filePath(QStringLiteral("125(1)_G.opt"));
+    auto save = [&](int rest, int automatic) {
+        work->execute(QStringLiteral("DELETE FROM Report"));
+        bar("Report", QStringLiteral("G;5;M"), QStringLiteral("F70"), 6000, rest, 1, QString());
+        host.answers = QStringList{dir.filePath(QStringLiteral("125(1).opt"))};  // the group goes in
+        host.logged.clear();
+        return SaveOptinizationIn_opt(ctx, automatic, 1, QString()).status;
+    };
+    auto files = [&] { return dir.entryList({QStringLiteral("125(1)_G*")}, QDir::Files, QDir::Name); };
+    ASSERT_EQ(save(100, -1), PlanStatus::Written);
+    const QByteArray first = read(name);
+    ASSERT_EQ(save(100, -1), PlanStatus::Written);  // the same plan again: nothing to keep
+    EXPECT_EQ(files(), QStringList{"125(1)_G.opt"});
+
+    ASSERT_EQ(save(200, -1), PlanStatus::Written);
+    const QString kept = dir.filePath(QStringLiteral("125(1)_G-20260304050607.opt"));
+    EXPECT_EQ(read(kept), first);
+    EXPECT_NE(read(name), first);
+    EXPECT_EQ(host.logged, (QStringList{"Kept: " + kept + " #5003", "Saved: " + name + " #5003"}));
+    const QByteArray second = read(name);
+    ASSERT_EQ(save(300, -1), PlanStatus::Written);  // again within the same second
+    EXPECT_EQ(read(dir.filePath(QStringLiteral("125(1)_G-20260304050607-2.opt"))), second);
+    EXPECT_EQ(read(kept), first);
+
+    // Through the dialog the user chose the name: it is replaced.
+    ASSERT_EQ(save(400, 0), PlanStatus::Written);
+    EXPECT_EQ(files().size(), 3);
+    EXPECT_EQ(read(dir.filePath(QStringLiteral("125(1)_G-20260304050607-2.opt"))), second);
+    EXPECT_TRUE(host.logged.isEmpty());
+}
+
 TEST_F(PlanFileTest, ACancelledDialogEndsTheCallAndKeepsTheFilesWritten)
 {
     twoGroups("Report");

@@ -194,7 +194,7 @@ std::optional<QString> kabanCutList(const PlanBars& plan, const vx::common::Piec
                   QString::number(p.Cell), p.Lable, {}, p.Color, {}, {}, z, z});
         }
         if (rest >= 1)
-            line({vx::common::Extract_ID(profile), {}, comment, QStringLiteral("60"), z, barLength, z, z, z,
+            line({vx::common::Extract_ID(vx::common::planEntryCode(profile)), {}, comment, QStringLiteral("60"), z, barLength, z, z, z,
                   QString::number(rest), {}, QStringLiteral("1"), z, z, {}, z, z, z, {}, {}, {}, QStringLiteral("stock"), {},
                   {}, {}, {}, z, QStringLiteral("1")});
     }

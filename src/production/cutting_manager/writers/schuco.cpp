@@ -11,7 +11,7 @@ std::optional<QString> schucoText(const PlanBars& plan, const QDateTime& now, QS
     QString records;
     qint64 count = 0;
     for (const PlanBarLine& bar : plan.bars) {
-        const QString profId = vx::common::Extract_ID(bar.field(1));
+        const QString profId = vx::common::Extract_ID(vx::common::planEntryCode(bar.field(1)));
         const QString barLength = plainNumber(vx::common::ValNum(bar.field(2)));
         for (int i = 0; i < bar.pieceTexts.size(); ++i) {
             const SimplePiece p = readSimplePiece(bar.pieceTexts[i]);

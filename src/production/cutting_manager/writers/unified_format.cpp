@@ -25,7 +25,7 @@ std::optional<QString> unifiedFormatText(const PlanBars& plan, const UsfSectionL
     // The catalogue is read once per profile id.
     QHash<QString, qint64> sizes;
     for (const PlanBarLine& bar : plan.bars) {
-        const QString profile = bar.field(1);
+        const QString profile = vx::common::planEntryCode(bar.field(1));
         const QString id = vx::common::Extract_ID(profile);
         auto hit = sizes.constFind(id);
         if (hit == sizes.constEnd()) {

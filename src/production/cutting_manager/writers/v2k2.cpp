@@ -34,7 +34,7 @@ std::optional<QString> v2k2Text(const PlanBars& plan, const vx::common::PieceTex
     QString body;
     for (const PlanBarLine& bar : plan.bars) {
         const QString profile = bar.field(1);
-        const QString colour = xmlText(vx::common::Extract_Color(profile));
+        const QString colour = xmlText(vx::common::Extract_Color(vx::common::planEntryCode(profile)));
         auto it = std::find_if(profiles.begin(), profiles.end(), [&](const V2k2Profile& p) { return p.field == profile; });
         if (it == profiles.end())
             profiles.append({profile, colour, 1});
