@@ -241,6 +241,16 @@ QString machineFolderProblem(const QString& folder)
     return {};
 }
 
+bool finishMachineFileSets(const QString& folder, QString* error)
+{
+    QString why;
+    if (finishLeftSets(folder, &why))
+        return true;
+    if (error)
+        *error = why;
+    return false;
+}
+
 bool writeMachineFiles(const std::vector<MachineFile>& files, QString* error, const std::vector<QString>& stale)
 {
     auto fail = [error](const QString& why) {

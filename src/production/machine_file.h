@@ -64,6 +64,12 @@ struct MachineFile {
 bool writeMachineFiles(const std::vector<MachineFile>& files, QString* error = nullptr,
                        const std::vector<QString>& stale = {});
 
+// Completes the sets that ended runs left half in place in folder and
+// removes the rest they left there, as writeMachineFiles does first. A
+// writer that finds its stale files by the folder's names calls it before
+// it looks, so a set completed later brings back no name it missed.
+bool finishMachineFileSets(const QString& folder, QString* error = nullptr);
+
 namespace testing {
 // The n-th step of writeMachineFiles from now (1 = the first; each file
 // counts a write, then each stale file a removal, then each file a rename)

@@ -778,6 +778,7 @@ TEST(JobWriterLimits, KombimatecFieldsAtAndPastTheirWidths)
 #include "production/cutting_manager/plan_chooser.h"
 #include "production/cutting_manager/print/cutting_plan_document.h"
 #include "support/independent_reader.h"
+#include "support/owner_marks.h"
 
 #include <QJsonArray>
 
@@ -1103,7 +1104,7 @@ TEST(KabanRecipes, FieldsAtAndPastTheirWidths)
 }
 
 // Through Transmit: RECIP001's 600 values, an offer name in Cyrillic as
-// Windows-1251 words; then a failed replacement keeps the previous set.
+// Windows-1251 words.
 TEST_F(JobWriters, KabanRecipeFilesThroughTransmit)
 {
     PlanText p;
@@ -1142,20 +1143,6 @@ TEST_F(JobWriters, KabanRecipeFilesThroughTransmit)
     golden += "\r\n";
     EXPECT_EQ(QString::fromLatin1(first), QString::fromLatin1(golden));
     EXPECT_TRUE(read(QDir(folder).filePath(QStringLiteral("RECIP006.CSV"))).startsWith(":DATE,18.12.2026 08:30:00\r\n:GROUP No.,006\r\n:GROUP NAME,OTO_KES6\r\n"));
-
-    // RECIP004 cannot be set aside: the export fails and RECIP001..006 stay as they were.
-    const QByteArray third = read(QDir(folder).filePath(QStringLiteral("RECIP003.CSV")));
-    ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("RECIP004.CSV.old/x"))));
-    p.bars[0] = barLine(1, QStringLiteral("AB12(9016) Frame"), 6000, 100, QStringList(11, piece(700, 90, 90, 1)));
-    ASSERT_TRUE(load(p, QStringLiteral("kb.opt")));
-    model->Command3_Click();
-    EXPECT_EQ(model->lastJobStatus(), JobStatus::Failed);
-    ASSERT_EQ(host.log.size(), 1);
-    EXPECT_TRUE(host.log[0].contains(QLatin1String("RECIP004.CSV cannot be replaced"))) << host.log[0].toStdString();
-    EXPECT_EQ(read(QDir(folder).filePath(QStringLiteral("RECIP001.CSV"))), first);
-    EXPECT_EQ(read(QDir(folder).filePath(QStringLiteral("RECIP003.CSV"))), third);
-    names = QDir(folder).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(names.size(), 6) << names.join(u' ').toStdString();
 }
 
 }  // namespace job_writers_test
@@ -1637,6 +1624,161 @@ TEST_F(JobWriters, EveryWriterRefusesAPieceTextThatIsNotWhole)
     }
     EXPECT_EQ(QDir(QDir(dir.path()).filePath(QStringLiteral("Optimizations"))).entryList(QDir::Files),
               (QStringList{QStringLiteral("w11.opt"), QStringLiteral("w5.opt")}));
+}
+
+}  // namespace job_writers_test
+}  // namespace vx::cutting_test
+
+namespace vx::cutting_test {
+namespace job_writers_test {
+
+// The recipes of one export are one job in Receteler: 23 pieces make
+// RECIP001..008 (three with pieces), one piece RECIP001..006.
+class KabanRecipeSets : public JobWriters {
+protected:
+    void SetUp() override
+    {
+        JobWriters::SetUp();
+        folder = QDir(QDir(dir.path()).filePath(QStringLiteral("Optimizations/Receteler")));
+        ASSERT_TRUE(QDir().mkpath(folder.path()));
+        // Files of the folder the writer does not name so.
+        for (const char* name : {"RECIP7.CSV", "RECIP0007.CSV", "RECIP000.CSV", "RECIP007.CSV.bak", "XRECIP007.CSV",
+                                 "RECIP007.txt", "notes.txt"}) {
+            QFile f(folder.filePath(QLatin1String(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(name);
+        }
+        ASSERT_TRUE(folder.mkdir(QStringLiteral("RECIP009.CSV")));
+        others = contents();
+    }
+    void TearDown() override
+    {
+        vx::production::testing::failNthMachineFileStep(0);
+        vx::production::testing::abandonAtMachineFileStep(0, {});
+    }
+
+    JobStatus run(int pieces, int length)
+    {
+        PlanText p;
+        p.machine = {QStringLiteral("MachineType=13")};
+        p.bars << barLine(1, QStringLiteral("AB12(9016) Frame"), 6000, 100, QStringList(pieces, piece(length, 90, 90)));
+        return vx::production::Print_Kaban_Mitsubishi(host, writePlan(p, QStringLiteral("kb.opt")),
+                                                      managerOptions(13, p.colors, {}));
+    }
+
+    // Every file of the folder, hidden ones too, with its bytes.
+    QMap<QString, QByteArray> contents() const
+    {
+        QMap<QString, QByteArray> out;
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            out.insert(name, read(folder.filePath(name)));
+        return out;
+    }
+
+    // The recipes as "RECIP001.CSV 001 15000 15000": name, group number
+    // and the length item of each piece block that holds a piece.
+    QStringList recipes() const
+    {
+        QStringList out;
+        for (const QString& name : folder.entryList({QStringLiteral("RECIP???.CSV")}, QDir::Files, QDir::Name)) {
+            if (others.contains(name))
+                continue;
+            const QStringList lines = QString::fromLatin1(read(folder.filePath(name))).split(QStringLiteral("\r\n"));
+            QString r = name + u' ' + lines.value(1).section(u',', 1);
+            for (int b = 0; b < 10; ++b)
+                if (lines.value(5 + 60 * b) != QLatin1String(",0"))
+                    r += u' ' + lines.value(5 + 60 * b).mid(1);
+            out << r;
+        }
+        return out;
+    }
+
+    // The recipes of an export of pieces of length.
+    static QStringList expected(int pieces, int length)
+    {
+        const int withPieces = pieces / 10 + 1;
+        QStringList out;
+        for (int n = 1; n <= withPieces + 5; ++n) {
+            QString r = QStringLiteral("RECIP%1.CSV %1").arg(n, 3, 10, QLatin1Char('0'));
+            for (int k = 0; k < 10 && (n - 1) * 10 + k < pieces; ++k)
+                r += u' ' + QString::number(length * 10);
+            out << r;
+        }
+        return out;
+    }
+
+    QDir folder;
+    QMap<QString, QByteArray> others;
+};
+
+TEST_F(KabanRecipeSets, AShorterExportLeavesOnlyItsOwnRecipes)
+{
+    ASSERT_EQ(run(23, 1500), JobStatus::Written);
+    ASSERT_EQ(recipes(), expected(23, 1500));
+    ASSERT_EQ(run(1, 700), JobStatus::Written);
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+    EXPECT_EQ(recipes(), expected(1, 700));
+    // Nothing else of the folder was touched, and nothing was left beside it.
+    QMap<QString, QByteArray> rest = contents();
+    for (const QString& r : recipes())
+        rest.remove(r.section(u' ', 0, 0));
+    EXPECT_EQ(rest, others);
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("RECIP009.CSV"))).isDir());
+}
+
+// Six writes, two removals (RECIP007, RECIP008) and six renames: a failure
+// at any of them keeps the earlier export whole.
+TEST_F(KabanRecipeSets, AFailedExportKeepsTheEarlierRecipes)
+{
+    ASSERT_EQ(run(23, 1500), JobStatus::Written);
+    const QMap<QString, QByteArray> before = contents();
+    for (int step = 1; step <= 14; ++step) {
+        SCOPED_TRACE(step);
+        host.log.clear();
+        vx::production::testing::failNthMachineFileStep(step);
+        EXPECT_EQ(run(1, 700), JobStatus::Failed);
+        vx::production::testing::failNthMachineFileStep(0);
+        ASSERT_EQ(host.log.size(), 1);
+        EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print_Kaban_Mitsubishi:  - "))) << host.log[0].toStdString();
+        EXPECT_EQ(contents(), before);
+    }
+    ASSERT_EQ(run(1, 700), JobStatus::Written);
+    EXPECT_EQ(recipes(), expected(1, 700));
+}
+
+// An export killed at any step: a saw finds the earlier recipes or none
+// (RECIP001 is missing until the set is whole), and the next export
+// completes what is left before it writes its own and takes away the
+// recipes it does not write, those of the completed set too.
+TEST_F(KabanRecipeSets, AKilledExportIsNeverMixedAndTheNextOneEndsClean)
+{
+    const struct Case {
+        int earlier, killed, steps;
+    } cases[] = {
+        {23, 1, 6 + 2 + 6},  // a shorter export: writes, removals, renames
+        {1, 23, 8 + 8},      // a longer one: its RECIP007 and 008 come with it
+    };
+    const QString ended = vx::test::goneOwnerMark();
+    for (const Case& c : cases) {
+        for (int step = 1; step <= c.steps; ++step) {
+            SCOPED_TRACE(::testing::Message() << c.earlier << " then " << c.killed << " pieces, step " << step);
+            for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+                if (!others.contains(name))
+                    ASSERT_TRUE(folder.remove(name));
+            ASSERT_EQ(run(c.earlier, 1500), JobStatus::Written);
+            vx::production::testing::abandonAtMachineFileStep(step, ended);
+            EXPECT_EQ(run(c.killed, 700), JobStatus::Failed);
+            vx::production::testing::abandonAtMachineFileStep(0, {});
+            if (QFileInfo::exists(folder.filePath(QStringLiteral("RECIP001.CSV")))) {
+                EXPECT_EQ(recipes(), expected(c.earlier, 1500));
+            }
+            host.log.clear();
+            ASSERT_EQ(run(2, 800), JobStatus::Written);
+            EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+            EXPECT_EQ(recipes(), expected(2, 800));
+            EXPECT_EQ(contents().size(), others.size() + 6) << contents().keys().join(u' ').toStdString();
+        }
+    }
 }
 
 }  // namespace job_writers_test

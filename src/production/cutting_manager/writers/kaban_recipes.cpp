@@ -7,9 +7,8 @@
 #include "production/cutting_manager/cutting_manager_host.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRegularExpression>
 
 namespace vx::production {
 
@@ -43,6 +42,28 @@ QByteArray codePageBytes(const QString& text, const QString& codePage)
         return text.toLatin1();
     const auto bytes = vx::files::encodeLegacyText(text, codePage);
     return bytes ? *bytes : text.toLatin1();
+}
+
+// The recipe number as the saw shows it: at least three digits (007, 250, 1000).
+QString recipeNumberText(qint64 number)
+{
+    return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+QString recipeFileName(qint64 number)
+{
+    return QStringLiteral("RECIP") + recipeNumberText(number) + QStringLiteral(".CSV");
+}
+
+// A name this writer gives a recipe, and no other file of the folder.
+bool isRecipeFileName(const QString& name)
+{
+    static const QRegularExpression recipe(QStringLiteral("^RECIP([0-9]{3,9})\\.CSV$"));
+    const QRegularExpressionMatch m = recipe.match(name);
+    if (!m.hasMatch())
+        return false;
+    const qint64 number = m.captured(1).toLongLong();
+    return number >= 1 && recipeFileName(number) == name;
 }
 
 qint64 wordOf(int ParN, const QByteArray& b)
@@ -98,7 +119,7 @@ std::optional<QStringList> kabanRecipes(const PlanBars& plan, const vx::common::
     QString items;  // the item lines of the recipe being built
     int itemCount = 0;
     auto write = [&] {
-        const QString three = number < 100 ? QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')) : QString::number(number);
+        const QString three = recipeNumberText(number);
         QString r = QLatin1String(":DATE,") + now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) +
                     QLatin1String("\r\n:GROUP No.,") + three + QLatin1String("\r\n:GROUP NAME,OTO_KES") +
                     QString::number(number) + QLatin1String("\r\n:DEVICE,600 \r\nITEM NAME,VALUE\r\n");
@@ -228,68 +249,32 @@ JobStatus Print_Kaban_Mitsubishi(CuttingManagerHost& host, const QString& FileLo
         logJobError(host, writer, error);
         return JobStatus::Failed;
     }
-    // Every recipe goes to a temporary file first; then the set is renamed
-    // together, so a failure keeps the previous set whole.
-    struct Step {
-        QString target, fresh, kept;
-    };
-    std::vector<Step> steps;
-    auto dropTemporaries = [&] {
-        for (const Step& s : steps)
-            QFile::remove(s.fresh);
-    };
+    // The recipes are one job: a saw must never find some of this run's
+    // beside an earlier run's, nor an earlier run's higher numbers after it.
+    const QDir dir(folder);
+    std::vector<MachineFile> files;
+    QStringList names;
     for (int k = 0; k < recipes->size(); ++k) {
-        const auto bytes = encodeJobText(host, writer, recipes->at(k));
-        if (!bytes) {
-            dropTemporaries();
+        auto bytes = encodeJobText(host, writer, recipes->at(k));
+        if (!bytes)
             return JobStatus::Failed;
-        }
-        QTemporaryFile f(QDir(folder).filePath(QStringLiteral("RECIP.XXXXXX.new")));
-        f.setAutoRemove(false);
-        if (!f.open() || f.write(*bytes) != bytes->size() || !f.flush()) {
-            logJobError(host, writer, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), f.errorString()));
-            f.remove();
-            dropTemporaries();
-            return JobStatus::Failed;
-        }
-        f.close();
-        const QString three = k + 1 < 100 ? QStringLiteral("%1").arg(k + 1, 3, 10, QLatin1Char('0')) : QString::number(k + 1);
-        steps.push_back({QDir(folder).filePath(QStringLiteral("RECIP") + three + QStringLiteral(".CSV")), f.fileName(), {}});
+        names << recipeFileName(k + 1);
+        files.push_back({dir.filePath(names.last()), std::move(*bytes)});
     }
-    size_t done = 0;
-    QString failure;
-    for (; done < steps.size(); ++done) {
-        Step& s = steps[done];
-        if (QFileInfo::exists(s.target)) {
-            s.kept = s.target + QStringLiteral(".old");
-            QFile::remove(s.kept);
-            if (!QFile::rename(s.target, s.kept)) {
-                s.kept.clear();
-                failure = QStringLiteral("%1 cannot be replaced").arg(QDir::toNativeSeparators(s.target));
-                break;
-            }
-        }
-        if (!QFile::rename(s.fresh, s.target)) {
-            failure = QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(s.target));
-            if (!s.kept.isEmpty())
-                QFile::rename(s.kept, s.target);
-            break;
-        }
-    }
-    if (!failure.isEmpty()) {
-        // Put the previous set back.
-        for (size_t k = 0; k < done; ++k) {
-            QFile::remove(steps[k].target);
-            if (!steps[k].kept.isEmpty())
-                QFile::rename(steps[k].kept, steps[k].target);
-        }
-        dropTemporaries();
-        logJobError(host, writer, failure);
+    // An earlier run's recipes that this one does not write go with the
+    // set; a set a killed run left is completed first, so none hides.
+    if (!finishMachineFileSets(folder, &error)) {
+        logJobError(host, writer, error);
         return JobStatus::Failed;
     }
-    for (const Step& s : steps)
-        if (!s.kept.isEmpty())
-            QFile::remove(s.kept);
+    std::vector<QString> stale;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (isRecipeFileName(name) && !names.contains(name))
+            stale.push_back(dir.filePath(name));
+    if (!writeMachineFiles(files, &error, stale)) {
+        logJobError(host, writer, error);
+        return JobStatus::Failed;
+    }
     return JobStatus::Written;
 }
 
