@@ -167,6 +167,10 @@ QVariant readField(const FieldReading& f, const QVariant& v, QChar sep)
         } catch (const vx::vb::OverflowError&) {
             throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
         }
+    case FieldRead::NullableDouble:
+        return vx::common::isNull(v) ? QVariant() : readField({f.name, FieldRead::Double}, v, sep);
+    case FieldRead::NullableLong:
+        return vx::common::isNull(v) ? QVariant() : readField({f.name, FieldRead::Long}, v, sep);
     case FieldRead::Computed:
         return QString();
     case FieldRead::RegionalText:
