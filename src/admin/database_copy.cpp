@@ -143,6 +143,23 @@ Columns sharedColumns(const vx::db::TableDef& s, const vx::db::TableDef& t)
     return c;
 }
 
+// A source column the target has no place for may only be left behind when
+// it holds nothing: every value Null or the empty text. A Counter only
+// numbers its own database's rows, which the target numbers afresh anyway.
+// The first column that would lose a value, or empty.
+QString columnLosingValues(Database& source, const vx::db::TableDef& s, const vx::db::TableDef& t)
+{
+    for (const auto& f : s.fields) {
+        if (t.field(f.name) || f.type == vx::db::FieldType::Counter)
+            continue;
+        const QVariant held = source.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL AND %2 <> '' LIMIT 1")
+                                                .arg(vx::db::sqlName(s.name), vx::db::sqlName(f.name)));
+        if (held.isValid())
+            return f.name;
+    }
+    return QString();
+}
+
 QString quotedList(const QStringList& names)
 {
     QStringList q;
@@ -302,6 +319,11 @@ void appendRows(vx::database::DbKind kind, Database& source, Database& target, c
                        QStringLiteral("The file '%1' lacks the table %2.").arg(targetPath, table)};
         const vx::db::TableDef sdef = source.tableDef(table);
         const vx::db::TableDef tdef = target.tableDef(table);
+        if (const QString lost = columnLosingValues(source, sdef, tdef); !lost.isEmpty())
+            throw Stop{CopyOutcome::Status::Refused,
+                       QStringLiteral("The table %1 of '%2' has values in its column %3, which the table of '%4' "
+                                      "lacks; nothing was copied.")
+                           .arg(tdef.name, sourcePath, lost, targetPath)};
         const Columns cols = sharedColumns(sdef, tdef);
         if (cols.source.isEmpty())
             continue;

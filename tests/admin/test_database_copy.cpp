@@ -272,6 +272,46 @@ TEST_F(DatabaseCopy, StoreRowsTravelByColumnName)
     EXPECT_EQ(scalar(target, "SELECT Col FROM razb_col WHERE nom_N = 'N7'").toDouble(), 3.0);
 }
 
+// A source column the target lacks: its values would be lost, so the copy is
+// refused naming the table and the column; a column that holds nothing
+// (Null or empty text in every row) loses nothing and stays behind.
+TEST_F(DatabaseCopy, AColumnTheTargetLacksRefusesUnlessItHoldsNothing)
+{
+    const struct Case {
+        const char* name;
+        QVariantList values;  // of the extra column, one accessory each
+        bool refused;
+    } cases[] = {
+        {"a text", {QVariant(), "kept by the source"}, true},
+        {"a zero", {0}, true},
+        {"Null and empty only", {QVariant(), "", QVariant()}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = path(QString::fromLatin1(c.name));
+        QDir().mkpath(dir);
+        const QString source = dir + "/source.mdb", target = dir + "/target.mdb";
+        makeDb(source, DbKind::Catalog, 17, currentMarker(DbKind::Catalog), "17", [&](auto& db) {
+            db.execute("ALTER TABLE Accessories ADD COLUMN Remark TEXT");
+            for (int i = 0; i < c.values.size(); ++i)
+                addRow(db, "Accessories", {{"Id", QStringLiteral("A%1").arg(i)}, {"Remark", c.values[i]}});
+        });
+        makeDb(target, DbKind::Catalog, 17, currentMarker(DbKind::Catalog), "17");
+        const QString before = contents(target);
+        const CopyOutcome out = vx::admin::copyDatabaseInto(DbKind::Catalog, source, target, services);
+        if (c.refused) {
+            EXPECT_EQ(out.status, CopyOutcome::Status::Refused) << out.description.toStdString();
+            EXPECT_TRUE(out.description.contains("Accessories")) << out.description.toStdString();
+            EXPECT_TRUE(out.description.contains("Remark")) << out.description.toStdString();
+            EXPECT_EQ(contents(target), before);
+        } else {
+            ASSERT_TRUE(out.ok()) << out.description.toStdString();
+            EXPECT_EQ(count(target, "Accessories"), c.values.size());
+        }
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+    }
+}
+
 // A write failing at any point of the copy leaves the target as it was.
 TEST_F(DatabaseCopy, AFailedWriteLeavesTheTargetUntouched)
 {
