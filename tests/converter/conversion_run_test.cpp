@@ -226,6 +226,12 @@ TEST(ConversionRun, BadInputsAreReportedAndChangeNothing)
          }, RunOutcome::Refused, "Propertis"},
         {"no version row", [](const QString& p) { makeSource(p, 6, "Vexlan", QString()); },
          RunOutcome::Refused, "Wrong database format: "},
+        {"newer", [](const QString& p) { makeSource(p, 6, "Vexlan", "18"); }, RunOutcome::Refused,
+         "Wrong database format: "},
+        {"cut short", [](const QString& p) {
+             makeSource(p, 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
+             ASSERT_TRUE(QFile::resize(p, 8192));  // the header and the schema's first page
+         }, RunOutcome::Refused, "Wrong database format: "},
         {"damaged", [](const QString& p) {
              makeSource(p, 6, "Vexlan", "6", [](vx::db::Database& db) {
                  for (int i = 0; i < 200; ++i)
