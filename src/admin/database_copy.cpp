@@ -262,11 +262,14 @@ QString toCurrent(vx::database::DbKind kind, const QString& sourcePath, const QS
     const QString result = QDir(folder).filePath(QStringLiteral("Converted.mdb"));
     QProcess p;
     p.setProgram(converter);
-    if (!services.programFolder.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!services.programFolder.isEmpty())
         env.insert(QStringLiteral("VEXLAN_HOME"), services.programFolder);
-        p.setProcessEnvironment(env);
-    }
+    // The converter's scratch copy goes into this copy's folder, which goes
+    // with it, also when the converter is killed.
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+        env.insert(QString::fromLatin1(name), QDir::toNativeSeparators(folder));
+    p.setProcessEnvironment(env);
     p.setArguments({QStringLiteral("convert"), QStringLiteral("--to"), QString::number(vx::database::kCurrentVersion),
                     QStringLiteral("--dest"), result, QStringLiteral("--answer"), QStringLiteral("yes"), copy});
     p.start();

@@ -9,8 +9,11 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/write_fault.h"
+#include "support/owner_marks.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace vx::converter;
@@ -328,6 +331,52 @@ TEST(ConversionRun, InPlaceKeepsABackupFirst)
     EXPECT_EQ(conv.ConvertDB(src, src), RunOutcome::Converted);
     EXPECT_EQ(propertisOf(taken), qMakePair(QString("Vexlan"), QString("6")));
     EXPECT_EQ(propertisOf(src), qMakePair(QString("Vexlan"), QString("8")));
+}
+
+// What killed runs left (a result beside the destination with its journal,
+// a scratch folder with the source's copy in the temporary folder) goes with
+// the next run; what a running process or an older version made stays.
+TEST(ConversionRun, TheNextRunRemovesWhatKilledRunsLeft)
+{
+    RunEnv run;
+    const QString temp = run.folder.filePath("tmp");
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.toUtf8());
+    vx::test::HoldingChild running([] {});
+    ASSERT_TRUE(running.ready());
+    const QString gone = vx::test::goneOwnerMark(), live = vx::test::ownerMarkOf(running.pid());
+    const QString src = run.dataPath("cat.mdb"), dst = run.dataPath("out.mdb");
+    makeSource(src, 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
+    const QStringList goneFiles = {run.dataPath("out.mdb." + gone + "-0a1b2c3d4e5f.tmp"),
+                                   run.dataPath("out.mdb." + gone + "-0a1b2c3d4e5f.tmp-wal"),
+                                   run.dataPath("out.mdb." + gone + "-0a1b2c3d4e5f.tmp." + gone + "-0a1b2c3d.tmp"),
+                                   temp + "/Quorbit10-" + gone + "-AbCdEf/source.mdb"};
+    const QStringList keptFiles = {run.dataPath("out.mdb." + live + "-0a1b2c3d4e5f.tmp"),
+                                   run.dataPath("out.mdb.0a1b2c3d4e5f.tmp"),
+                                   temp + "/Quorbit10-" + live + "-AbCdEf/source.mdb", temp + "/Quorbit10-AbCdEf/source.mdb"};
+    for (const QString& f : goneFiles + keptFiles) {
+        QDir().mkpath(QFileInfo(f).path());
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a killed run's copy");
+    }
+    run.dialogs.queueMsgBox(vx::ui::vbYes);
+    ConvertDatabase conv(run.env());
+    conv.DBCurentVersion = 8;
+    EXPECT_EQ(conv.ConvertDB(src, dst), RunOutcome::Converted) << conv.getLastError()->ErrorsList.toStdString();
+    for (const QString& f : goneFiles)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(temp + "/Quorbit10-" + gone + "-AbCdEf"));
+    for (const QString& f : keptFiles)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    // Its own scratch folder went with the run.
+    EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"Quorbit10-AbCdEf", "Quorbit10-" + live + "-AbCdEf"}));
+    if (savedTemp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTemp);
 }
 
 // The fault hook fails each write in turn: the source stays, no destination
