@@ -233,14 +233,8 @@ int ConvertVarFunction::BaseConvertToLast(const QString& path)
 void ConvertVarFunction::replaceSource(const QString& source)
 {
     const QString scratch = QDir::fromNativeSeparators(ConvTempPath);
-    const QFileInfo file(source);
     const QDateTime now = m_s.now ? m_s.now() : QDateTime::currentDateTime();
-    QString backup = file.dir().filePath(file.completeBaseName() + now.toString(QStringLiteral("yyyyMMddHHmmss"))
-                                         + QStringLiteral(".mdb"));
-    // Two runs within a second keep both backups.
-    for (int n = 2; QFileInfo::exists(backup); ++n)
-        backup = file.dir().filePath(file.completeBaseName() + now.toString(QStringLiteral("yyyyMMddHHmmss"))
-                                     + QStringLiteral("_%1.mdb").arg(n));
+    const QString backup = vx::db::datedBackupName(source, now);
     // The result is made whole beside the source, then renamed over it.
     // Named for this process: the next run removes what a killed one left.
     const QString target = vx::files::markedTempBeside(

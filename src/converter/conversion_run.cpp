@@ -537,11 +537,10 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
         m_err->addEntry(QStringLiteral("Convert: OK, Errors.Level = 0"));
         try {
             if (inPlace) {
-                // To the second: the former month-and-seconds stamp repeated every year.
-                const QFileInfo file(source);
-                const QString backup = file.dir().filePath(file.completeBaseName()
-                                                           + now().toString(QStringLiteral("yyyyMMddHHmmss"))
-                                                           + QStringLiteral(".mdb"));
+                // To the second (the former month-and-seconds stamp repeated
+                // every year), and the next free name when a run within the
+                // same second left one.
+                const QString backup = vx::db::datedBackupName(source, now());
                 if (!m_jet) {
                     vx::db::backupDatabase(source, backup);
                 } else if (!QFile::copy(source, backup)) {

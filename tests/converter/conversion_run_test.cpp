@@ -305,32 +305,37 @@ TEST(ConversionRun, ASourceHeldOpenIsNotReplaced)
     EXPECT_EQ(fileBytes(src), before);
 }
 
-// In place, the backup comes first: a file of its name stops the run, and a
-// destination naming the source itself is a conversion in place.
+// In place, the backup comes first. A run killed between its backup and the
+// rename leaves a backup of this second and its result: the rerun within the
+// same second keeps that backup, takes the next free name for its own and
+// removes the dead run's result. A destination naming the source itself is a
+// conversion in place.
 TEST(ConversionRun, InPlaceKeepsABackupFirst)
 {
     RunEnv run;
     const QString src = run.dataPath("cat.mdb"), taken = run.dataPath("cat20260503140509.mdb");
     makeSource(src, 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
     const QByteArray before = fileBytes(src);
-    {
-        QFile f(taken);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("earlier backup");
-    }
+    ASSERT_TRUE(QFile::copy(src, taken));
+    const QString killed = run.dataPath("cat.mdb." + vx::test::goneOwnerMark() + "-0a1b2c3d4e5f.tmp");
+    ASSERT_TRUE(QFile::copy(src, killed));
     run.dialogs.queueMsgBox(vx::ui::vbYes);
     ConvertDatabase conv(run.env());
     conv.DBCurentVersion = 8;
-    EXPECT_EQ(conv.ConvertDB(src), RunOutcome::Failed);
-    EXPECT_EQ(fileBytes(src), before);
-    EXPECT_EQ(fileBytes(taken), QByteArray("earlier backup"));
-    EXPECT_EQ(run.dataFiles(), QStringList({"cat.mdb", "cat20260503140509.mdb"}));
+    EXPECT_EQ(conv.ConvertDB(src), RunOutcome::Converted) << conv.getLastError()->ErrorsList.toStdString();
+    EXPECT_EQ(fileBytes(taken), before);
+    EXPECT_EQ(propertisOf(run.dataPath("cat20260503140509_2.mdb")), qMakePair(QString("Vexlan"), QString("6")));
+    EXPECT_EQ(propertisOf(src), qMakePair(QString("Vexlan"), QString("8")));
+    EXPECT_EQ(run.dataFiles(), QStringList({"cat.mdb", "cat20260503140509.mdb", "cat20260503140509_2.mdb"}));
 
     QFile::remove(taken);
+    QFile::remove(run.dataPath("cat20260503140509_2.mdb"));
+    makeSource(run.dataPath("six.mdb"), 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
     run.dialogs.queueMsgBox(vx::ui::vbYes);
-    EXPECT_EQ(conv.ConvertDB(src, src), RunOutcome::Converted);
-    EXPECT_EQ(propertisOf(taken), qMakePair(QString("Vexlan"), QString("6")));
-    EXPECT_EQ(propertisOf(src), qMakePair(QString("Vexlan"), QString("8")));
+    const QString six = run.dataPath("six.mdb");
+    EXPECT_EQ(conv.ConvertDB(six, six), RunOutcome::Converted);
+    EXPECT_EQ(propertisOf(run.dataPath("six20260503140509.mdb")), qMakePair(QString("Vexlan"), QString("6")));
+    EXPECT_EQ(propertisOf(six), qMakePair(QString("Vexlan"), QString("8")));
 }
 
 // What killed runs left (a result beside the destination with its journal,
