@@ -14,6 +14,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/write_fault.h"
 #include "database_files.h"
+#include "support/child_process.h"
 #include "support/test_paths.h"
 #include "support/temp_program_folder.h"
 
@@ -310,6 +311,49 @@ TEST_F(DatabaseCopy, AColumnTheTargetLacksRefusesUnlessItHoldsNothing)
         }
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
     }
+}
+
+// A conversion that fails says why, in the converter's words, not with the
+// question the converter asked on its way; a temporary copy that cannot be
+// made says why too.
+TEST_F(DatabaseCopy, AFailureReportsItsCause)
+{
+    const QString target = path("target.mdb");
+    makeDb(target, DbKind::Catalog, 17, currentMarker(DbKind::Catalog), "17");
+    const QString before = contents(target);
+
+    // Marked version 6, laid out as version 7: the version-6 columns are not there.
+    const QString lying = path("lying.mdb");
+    makeDb(lying, DbKind::Catalog, 7, "Vexlan", "6", [](auto& db) { addRow(db, "Accessories", {{"id", "A1"}}); });
+    const CopyOutcome out = vx::admin::copyDatabaseInto(DbKind::Catalog, lying, target, services);
+    EXPECT_EQ(out.status, CopyOutcome::Status::Failed);
+    EXPECT_TRUE(out.description.contains(lying)) << out.description.toStdString();
+    EXPECT_TRUE(out.description.contains("Item not found in this collection: table accessories, column"))
+        << out.description.toStdString();
+    EXPECT_FALSE(out.description.contains("Convert the database")) << out.description.toStdString();
+    EXPECT_FALSE(out.description.contains("?")) << out.description.toStdString();
+    EXPECT_EQ(contents(target), before);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+
+    // No room for the temporary copy: no file can grow past 64 KB (room for
+    // the target's index of its log), the source is larger.
+    const QString big = path("big.mdb");
+    makeDb(big, DbKind::Catalog, 17, currentMarker(DbKind::Catalog), "17", [](auto& db) {
+        for (int i = 0; i < 1000; ++i)
+            addRow(db, "Accessories", {{"Id", QStringLiteral("A%1").arg(i)}, {"comment", QString(200, u'c')}});
+    });
+    ASSERT_GT(QFileInfo(big).size(), 65536);
+    const int code = vx::test::runWithFileSizeLimit(65536, [&] {
+        const CopyOutcome full = vx::admin::copyDatabaseInto(DbKind::Catalog, big, target, services);
+        if (full.status != CopyOutcome::Status::Failed)
+            return 1;
+        // "could not be copied: " and what the system said.
+        const QString said = full.description.section(QStringLiteral("could not be copied: "), 1);
+        return said.trimmed().isEmpty() ? 2 : 0;
+    });
+    EXPECT_EQ(code, 0) << "1: not failed, 2: no cause given";
+    EXPECT_EQ(contents(target), before);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
 }
 
 // A write failing at any point of the copy leaves the target as it was.
