@@ -335,6 +335,23 @@ TEST_F(DatabaseCopy, AFailureReportsItsCause)
     EXPECT_EQ(contents(target), before);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
 
+    // The converter meets a full disk: the source and its copies fit, the
+    // converted database does not.
+    const QString older = path("older.mdb");
+    makeDb(older, DbKind::Catalog, 6, "Vexlan", "6", [](auto& db) { addRow(db, "Accessories", {{"id", "A1"}}); });
+    const qint64 room = std::max<qint64>(QFileInfo(older).size(), 65536) + 8192;
+    const int converted = vx::test::runWithFileSizeLimit(room, [&] {
+        const CopyOutcome full = vx::admin::copyDatabaseInto(DbKind::Catalog, older, target, services);
+        if (full.status != CopyOutcome::Status::Failed)
+            return 1;
+        if (full.description.contains(QStringLiteral("Convert the database")))
+            return 2;
+        return full.description.contains(QStringLiteral("disk"), Qt::CaseInsensitive) ? 0 : 3;
+    });
+    EXPECT_EQ(converted, 0) << "1: not failed, 2: the question as the reason, 3: no word of the disk";
+    EXPECT_EQ(contents(target), before);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+
     // No room for the temporary copy: no file can grow past 64 KB (room for
     // the target's index of its log), the source is larger.
     const QString big = path("big.mdb");
