@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -86,16 +87,34 @@ bool looksLikeJet(const QString& path)
     return head.size() >= 19 && (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB");
 }
 
-bool copyWhole(const QString& from, const QString& to)
+// Copies from to to whole; the cause when it could not (empty: copied).
+QString copyWhole(const QString& from, const QString& to)
 {
-    if (!QFile::copy(from, to))
-        return false;
+    QFile file(from);
+    if (!file.copy(to)) {
+        QFile::remove(to);
+        return file.errorString();
+    }
     if (QFileInfo(from).size() != QFileInfo(to).size()) {
         QFile::remove(to);
-        return false;
+        return QStringLiteral("the copy in '%1' is incomplete").arg(to);
     }
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-    return true;
+    return QString();
+}
+
+// The cause of a failed conversion in the converter's list: the
+// descriptions of its errors. What it printed on its error stream are the
+// boxes it showed, its own question among them, not the cause.
+QString causeInList(const QString& list)
+{
+    static const QRegularExpression entry(
+        QStringLiteral("(?s), No:-?\\d+ - (.*?)\\. Level = \\d+\\. ErrorSource: "));
+    QStringList causes;
+    for (auto it = entry.globalMatch(list); it.hasNext();)
+        causes << it.next().captured(1).trimmed();
+    causes.removeDuplicates();
+    return causes.join(QLatin1Char(' '));
 }
 
 // Messages of the structure upgrade, kept instead of shown.
@@ -141,6 +160,23 @@ Columns sharedColumns(const vx::db::TableDef& s, const vx::db::TableDef& t)
             c.target << tf->name;
         }
     return c;
+}
+
+// A source column the target has no place for may only be left behind when
+// it holds nothing: every value Null or the empty text. A Counter only
+// numbers its own database's rows, which the target numbers afresh anyway.
+// The first column that would lose a value, or empty.
+QString columnLosingValues(Database& source, const vx::db::TableDef& s, const vx::db::TableDef& t)
+{
+    for (const auto& f : s.fields) {
+        if (t.field(f.name) || f.type == vx::db::FieldType::Counter)
+            continue;
+        const QVariant held = source.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL AND %2 <> '' LIMIT 1")
+                                                .arg(vx::db::sqlName(s.name), vx::db::sqlName(f.name)));
+        if (held.isValid())
+            return f.name;
+    }
+    return QString();
 }
 
 QString quotedList(const QStringList& names)
@@ -245,11 +281,14 @@ QString toCurrent(vx::database::DbKind kind, const QString& sourcePath, const QS
     const QString result = QDir(folder).filePath(QStringLiteral("Converted.mdb"));
     QProcess p;
     p.setProgram(converter);
-    if (!services.programFolder.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!services.programFolder.isEmpty())
         env.insert(QStringLiteral("VEXLAN_HOME"), services.programFolder);
-        p.setProcessEnvironment(env);
-    }
+    // The converter's scratch copy goes into this copy's folder, which goes
+    // with it, also when the converter is killed.
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+        env.insert(QString::fromLatin1(name), QDir::toNativeSeparators(folder));
+    p.setProcessEnvironment(env);
     p.setArguments({QStringLiteral("convert"), QStringLiteral("--to"), QString::number(vx::database::kCurrentVersion),
                     QStringLiteral("--dest"), result, QStringLiteral("--answer"), QStringLiteral("yes"), copy});
     p.start();
@@ -266,7 +305,9 @@ QString toCurrent(vx::database::DbKind kind, const QString& sourcePath, const QS
     const int code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     if (code != 0 || !QFileInfo(result).isFile()) {
         // The converter names the temporary copy; the user knows the file.
-        QString why = said.isEmpty() ? out.converterLog : said;
+        QString why = causeInList(out.converterLog);
+        if (why.isEmpty())
+            why = code == 2 && !said.isEmpty() ? said : out.converterLog;
         why.replace(copy, sourcePath);
         throw Stop{code == 2 ? CopyOutcome::Status::Refused : CopyOutcome::Status::Failed,
                    QStringLiteral("The file '%1' could not be converted to version %2. %3")
@@ -302,6 +343,11 @@ void appendRows(vx::database::DbKind kind, Database& source, Database& target, c
                        QStringLiteral("The file '%1' lacks the table %2.").arg(targetPath, table)};
         const vx::db::TableDef sdef = source.tableDef(table);
         const vx::db::TableDef tdef = target.tableDef(table);
+        if (const QString lost = columnLosingValues(source, sdef, tdef); !lost.isEmpty())
+            throw Stop{CopyOutcome::Status::Refused,
+                       QStringLiteral("The table %1 of '%2' has values in its column %3, which the table of '%4' "
+                                      "lacks; nothing was copied.")
+                           .arg(tdef.name, sourcePath, lost, targetPath)};
         const Columns cols = sharedColumns(sdef, tdef);
         if (cols.source.isEmpty())
             continue;
@@ -422,12 +468,15 @@ CopyOutcome copyDatabaseInto(vx::database::DbKind kind, const QString& sourcePat
             throw Stop{CopyOutcome::Status::Failed,
                        QStringLiteral("No temporary folder could be made in '%1'.").arg(root)};
         const QString copy = dir.filePath(QStringLiteral("Source.mdb"));
-        if (!copyWhole(sourcePath, copy))
-            throw Stop{CopyOutcome::Status::Failed, QStringLiteral("The file '%1' could not be copied.").arg(sourcePath)};
+        if (const QString why = copyWhole(sourcePath, copy); !why.isEmpty())
+            throw Stop{CopyOutcome::Status::Failed,
+                       QStringLiteral("The file '%1' could not be copied: %2").arg(sourcePath, why)};
         // Rows not yet moved out of the write-ahead log belong to the database.
         const QString wal = sourcePath + QStringLiteral("-wal");
-        if (QFileInfo(wal).isFile() && !copyWhole(wal, copy + QStringLiteral("-wal")))
-            throw Stop{CopyOutcome::Status::Failed, QStringLiteral("The file '%1' could not be copied.").arg(wal)};
+        if (QFileInfo(wal).isFile())
+            if (const QString why = copyWhole(wal, copy + QStringLiteral("-wal")); !why.isEmpty())
+                throw Stop{CopyOutcome::Status::Failed,
+                           QStringLiteral("The file '%1' could not be copied: %2").arg(wal, why)};
 
         const QString current = toCurrent(kind, sourcePath, copy, dir.path(), services, out);
 

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/recordset.h"
+#include "platform/files/leftovers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
 
@@ -172,7 +173,10 @@ int ConvertVarFunction::BaseConvertToLast(const QString& path)
         if (!m_scratchFolder.isEmpty())
             QDir(m_scratchFolder).removeRecursively();
         const QString base = m_s.tempFolder.isEmpty() ? QDir::tempPath() : m_s.tempFolder;
-        m_scratchFolder = QDir(base).filePath(QStringLiteral("vxconv-") + QUuid::createUuid().toString(QUuid::Id128).left(12));
+        // Named for this process: the next run removes those of killed runs.
+        vx::files::removeLeftovers(base, QStringLiteral("vxconv-*"));
+        m_scratchFolder = QDir(base).filePath(QStringLiteral("vxconv-") + vx::files::ownerMark() + u'-'
+                                              + QUuid::createUuid().toString(QUuid::Id128).left(12));
         if (!QDir().mkpath(m_scratchFolder))
             throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("The folder '%1' cannot be made.").arg(m_scratchFolder));
         ConvTempPath = QDir::toNativeSeparators(QDir(m_scratchFolder).filePath(QStringLiteral("Convtemp.mdb")));
@@ -229,17 +233,12 @@ int ConvertVarFunction::BaseConvertToLast(const QString& path)
 void ConvertVarFunction::replaceSource(const QString& source)
 {
     const QString scratch = QDir::fromNativeSeparators(ConvTempPath);
-    const QFileInfo file(source);
     const QDateTime now = m_s.now ? m_s.now() : QDateTime::currentDateTime();
-    QString backup = file.dir().filePath(file.completeBaseName() + now.toString(QStringLiteral("yyyyMMddHHmmss"))
-                                         + QStringLiteral(".mdb"));
-    // Two runs within a second keep both backups.
-    for (int n = 2; QFileInfo::exists(backup); ++n)
-        backup = file.dir().filePath(file.completeBaseName() + now.toString(QStringLiteral("yyyyMMddHHmmss"))
-                                     + QStringLiteral("_%1.mdb").arg(n));
+    const QString backup = vx::db::datedBackupName(source, now);
     // The result is made whole beside the source, then renamed over it.
-    const QString target = source + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(12)
-                           + QStringLiteral(".tmp");
+    // Named for this process: the next run removes what a killed one left.
+    const QString target = vx::files::markedTempBeside(
+        source, {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")});
     try {
         vx::db::compactDatabase(scratch, target);
         QString why;

@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/recordset.h"
+#include "platform/files/leftovers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
 
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <atomic>
 #include <filesystem>
@@ -163,11 +163,23 @@ void renameOver(const QString& src, const QString& dst)
                                              .arg(dst, QString::fromStdString(ec.message())));
 }
 
+const QStringList kJournals{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+// The run's scratch folder in the temporary folder, named for this process;
+// those of runs that were killed are removed first (a full copy of a
+// database each).
+QString scratchTemplate()
+{
+    const QString temp = QDir::tempPath();
+    vx::files::removeLeftovers(temp, QStringLiteral("Quorbit10-*"));
+    return QDir(temp).filePath(QStringLiteral("Quorbit10-") + vx::files::ownerMark() + QStringLiteral("-XXXXXX"));
+}
+
 // One call of ConvertDB or TestDB.
 class Run {
 public:
     Run(ConvertDatabase& owner, const ConvertEnvironment& env, std::shared_ptr<AConvError> error)
-        : m_owner(owner), m_env(env), m_err(std::move(error))
+        : m_owner(owner), m_env(env), m_err(std::move(error)), m_scratch(scratchTemplate())
     {
         m_folder = env.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : env.programFolder;
     }
@@ -507,8 +519,8 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
         return fail(source);
     }
     // The result is made beside its destination, checked, then renamed into place.
-    const QString target = destination + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(12)
-                           + QStringLiteral(".tmp");
+    // Named for this process: the next run removes what a killed one left.
+    const QString target = vx::files::markedTempBeside(destination, kJournals);
     if (m_env.progress)
         m_env.progress->show(source);
     try {
@@ -525,11 +537,10 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
         m_err->addEntry(QStringLiteral("Convert: OK, Errors.Level = 0"));
         try {
             if (inPlace) {
-                // To the second: the former month-and-seconds stamp repeated every year.
-                const QFileInfo file(source);
-                const QString backup = file.dir().filePath(file.completeBaseName()
-                                                           + now().toString(QStringLiteral("yyyyMMddHHmmss"))
-                                                           + QStringLiteral(".mdb"));
+                // To the second (the former month-and-seconds stamp repeated
+                // every year), and the next free name when a run within the
+                // same second left one.
+                const QString backup = vx::db::datedBackupName(source, now());
                 if (!m_jet) {
                     vx::db::backupDatabase(source, backup);
                 } else if (!QFile::copy(source, backup)) {

@@ -167,6 +167,10 @@ QVariant readField(const FieldReading& f, const QVariant& v, QChar sep)
         } catch (const vx::vb::OverflowError&) {
             throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
         }
+    case FieldRead::NullableDouble:
+        return vx::common::isNull(v) ? QVariant() : readField({f.name, FieldRead::Double}, v, sep);
+    case FieldRead::NullableLong:
+        return vx::common::isNull(v) ? QVariant() : readField({f.name, FieldRead::Long}, v, sep);
     case FieldRead::Computed:
         return QString();
     case FieldRead::RegionalText:
@@ -197,8 +201,14 @@ QVariant readField(const FieldReading& f, const QVariant& v, QChar sep)
             return v.toBool() ? -1.0 : 0.0;
         if (!vx::common::isNull(v) && isNumberType(v))
             return v.toDouble();
-        const std::optional<double> d = vx::common::isNull(v) ? std::nullopt
-                                                              : vx::common::parseNumber(textOf(v), sep);
+        // Either separator, as StrToDbl reads it: a key stored as "14,0"
+        // is a number on a system that writes "14.0".
+        std::optional<double> d;
+        if (!vx::common::isNull(v)) {
+            QString t = textOf(v);
+            t.replace(sep == u',' ? u'.' : u',', sep);
+            d = vx::common::parseNumber(t, sep);
+        }
         if (!d)
             throw ReadFailure{13, QStringLiteral("Type mismatch"), f.name};
         return *d;

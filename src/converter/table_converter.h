@@ -57,6 +57,8 @@ enum class FieldRead {
     StrictInteger, // as StrictDouble, then rounded half to even within 16 bits
     StrictLong,    // as StrictDouble, then rounded half to even within 32 bits (document numbers)
     DateText,      // a date value as "dd.MM.yyyy"; any other value as Text
+    NullableDouble, // as Double, but Null stays Null (a value the target may leave empty)
+    NullableLong,   // as Long, but Null stays Null
 };
 
 struct FieldReading {

@@ -2,13 +2,13 @@
 #include "vx_build_paths.h"
 
 #include "platform/db/database.h"
+#include "platform/files/leftovers.h"
 #include "platform/vb/vb_number.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QUuid>
 
 namespace vx::database {
 
@@ -387,7 +387,8 @@ void createDatabaseFile(DbKind kind, const QString& path,
     if (QFileInfo::exists(path))
         throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("%1 already exists").arg(path));
     const DatabaseStructure& structure = builtInStructure(kind);
-    const QString tmp = path + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
+    // Named for this process, so that the next run removes what a killed one left.
+    const QString tmp = vx::files::markedTempBeside(path, {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")});
     try {
         auto db = vx::db::Database::create(tmp);
         createTables(*db, structure);

@@ -1,10 +1,10 @@
 #include "database/version8_template.h"
 
 #include "platform/db/database.h"
+#include "platform/files/leftovers.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 namespace vx::database {
 
@@ -92,8 +92,9 @@ void createVersion8Database(DbKind kind, const QString& path)
     if (QFileInfo::exists(path))
         throw vx::db::DbError(vx::db::DbError::Kind::Io, QStringLiteral("%1 already exists").arg(path));
     const DatabaseStructure s = version8Structure(kind);
-    const QString tmp = path + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(8)
-                        + QStringLiteral(".tmp");
+    // Named for this process, so that the next run removes what a killed one left.
+    const QString tmp = vx::files::markedTempBeside(
+        path, {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")});
     auto removeTmp = [&] {
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
             QFile::remove(tmp + QLatin1String(suffix));

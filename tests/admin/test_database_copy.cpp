@@ -14,6 +14,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/write_fault.h"
 #include "database_files.h"
+#include "support/child_process.h"
 #include "support/test_paths.h"
 #include "support/temp_program_folder.h"
 
@@ -270,6 +271,106 @@ TEST_F(DatabaseCopy, StoreRowsTravelByColumnName)
     ASSERT_TRUE(out.ok()) << out.description.toStdString();
     EXPECT_EQ(scalar(target, "SELECT razm FROM razb_col WHERE nom_N = 'N7'").toDouble(), 1200.0);
     EXPECT_EQ(scalar(target, "SELECT Col FROM razb_col WHERE nom_N = 'N7'").toDouble(), 3.0);
+}
+
+// A source column the target lacks: its values would be lost, so the copy is
+// refused naming the table and the column; a column that holds nothing
+// (Null or empty text in every row) loses nothing and stays behind.
+TEST_F(DatabaseCopy, AColumnTheTargetLacksRefusesUnlessItHoldsNothing)
+{
+    const struct Case {
+        const char* name;
+        QVariantList values;  // of the extra column, one accessory each
+        bool refused;
+    } cases[] = {
+        {"a text", {QVariant(), "kept by the source"}, true},
+        {"a zero", {0}, true},
+        {"Null and empty only", {QVariant(), "", QVariant()}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = path(QString::fromLatin1(c.name));
+        QDir().mkpath(dir);
+        const QString source = dir + "/source.mdb", target = dir + "/target.mdb";
+        makeDb(source, DbKind::Catalog, 17, currentMarker(DbKind::Catalog), "17", [&](auto& db) {
+            db.execute("ALTER TABLE Accessories ADD COLUMN Remark TEXT");
+            for (int i = 0; i < c.values.size(); ++i)
+                addRow(db, "Accessories", {{"Id", QStringLiteral("A%1").arg(i)}, {"Remark", c.values[i]}});
+        });
+        makeDb(target, DbKind::Catalog, 17, currentMarker(DbKind::Catalog), "17");
+        const QString before = contents(target);
+        const CopyOutcome out = vx::admin::copyDatabaseInto(DbKind::Catalog, source, target, services);
+        if (c.refused) {
+            EXPECT_EQ(out.status, CopyOutcome::Status::Refused) << out.description.toStdString();
+            EXPECT_TRUE(out.description.contains("Accessories")) << out.description.toStdString();
+            EXPECT_TRUE(out.description.contains("Remark")) << out.description.toStdString();
+            EXPECT_EQ(contents(target), before);
+        } else {
+            ASSERT_TRUE(out.ok()) << out.description.toStdString();
+            EXPECT_EQ(count(target, "Accessories"), c.values.size());
+        }
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+    }
+}
+
+// A conversion that fails says why, in the converter's words, not with the
+// question the converter asked on its way; a temporary copy that cannot be
+// made says why too.
+TEST_F(DatabaseCopy, AFailureReportsItsCause)
+{
+    const QString target = path("target.mdb");
+    makeDb(target, DbKind::Catalog, 17, currentMarker(DbKind::Catalog), "17");
+    const QString before = contents(target);
+
+    // Marked version 6, laid out as version 7: the version-6 columns are not there.
+    const QString lying = path("lying.mdb");
+    makeDb(lying, DbKind::Catalog, 7, "Vexlan", "6", [](auto& db) { addRow(db, "Accessories", {{"id", "A1"}}); });
+    const CopyOutcome out = vx::admin::copyDatabaseInto(DbKind::Catalog, lying, target, services);
+    EXPECT_EQ(out.status, CopyOutcome::Status::Failed);
+    EXPECT_TRUE(out.description.contains(lying)) << out.description.toStdString();
+    EXPECT_TRUE(out.description.contains("Item not found in this collection: table accessories, column"))
+        << out.description.toStdString();
+    EXPECT_FALSE(out.description.contains("Convert the database")) << out.description.toStdString();
+    EXPECT_FALSE(out.description.contains("?")) << out.description.toStdString();
+    EXPECT_EQ(contents(target), before);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+
+    // The converter meets a full disk: the source and its copies fit, the
+    // converted database does not.
+    const QString older = path("older.mdb");
+    makeDb(older, DbKind::Catalog, 6, "Vexlan", "6", [](auto& db) { addRow(db, "Accessories", {{"id", "A1"}}); });
+    const qint64 room = std::max<qint64>(QFileInfo(older).size(), 65536) + 8192;
+    const int converted = vx::test::runWithFileSizeLimit(room, [&] {
+        const CopyOutcome full = vx::admin::copyDatabaseInto(DbKind::Catalog, older, target, services);
+        if (full.status != CopyOutcome::Status::Failed)
+            return 1;
+        if (full.description.contains(QStringLiteral("Convert the database")))
+            return 2;
+        return full.description.contains(QStringLiteral("disk"), Qt::CaseInsensitive) ? 0 : 3;
+    });
+    EXPECT_EQ(converted, 0) << "1: not failed, 2: the question as the reason, 3: no word of the disk";
+    EXPECT_EQ(contents(target), before);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+
+    // No room for the temporary copy: no file can grow past 64 KB (room for
+    // the target's index of its log), the source is larger.
+    const QString big = path("big.mdb");
+    makeDb(big, DbKind::Catalog, 17, currentMarker(DbKind::Catalog), "17", [](auto& db) {
+        for (int i = 0; i < 1000; ++i)
+            addRow(db, "Accessories", {{"Id", QStringLiteral("A%1").arg(i)}, {"comment", QString(200, u'c')}});
+    });
+    ASSERT_GT(QFileInfo(big).size(), 65536);
+    const int code = vx::test::runWithFileSizeLimit(65536, [&] {
+        const CopyOutcome full = vx::admin::copyDatabaseInto(DbKind::Catalog, big, target, services);
+        if (full.status != CopyOutcome::Status::Failed)
+            return 1;
+        // "could not be copied: " and what the system said.
+        const QString said = full.description.section(QStringLiteral("could not be copied: "), 1);
+        return said.trimmed().isEmpty() ? 2 : 0;
+    });
+    EXPECT_EQ(code, 0) << "1: not failed, 2: no cause given";
+    EXPECT_EQ(contents(target), before);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
 }
 
 // A write failing at any point of the copy leaves the target as it was.

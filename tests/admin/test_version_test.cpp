@@ -10,6 +10,7 @@
 #include "database/structure_source.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
+#include "support/owner_marks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -383,6 +384,38 @@ TEST_F(VersionTest, TheScratchCopyGoesToTheTemporaryFolderAndIsRemoved)
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Util/Convtemp.mdb"))));
     EXPECT_TRUE(QDir(scratch).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
         << "the run's scratch folder goes with it";
+}
+
+// What killed runs left (a scratch folder in the temporary folder, a result
+// beside the source) goes with the next run; a running process's stays.
+TEST_F(VersionTest, TheNextRunRemovesWhatKilledRunsLeft)
+{
+    const QString path = folder.filePath(QStringLiteral("Offers7.mdb"));
+    makeSource(path, {QStringLiteral("Dovovuzi7"), QStringLiteral("7"), DbKind::Offers});
+    vx::test::HoldingChild running([] {});
+    ASSERT_TRUE(running.ready());
+    const QString gone = vx::test::goneOwnerMark(), live = vx::test::ownerMarkOf(running.pid());
+    const QStringList goneFiles = {scratch + "/vxconv-" + gone + "-0a1b2c3d4e5f/Convtemp.mdb",
+                                   path + "." + gone + "-0a1b2c3d4e5f.tmp", path + "." + gone + "-0a1b2c3d4e5f.tmp-journal"};
+    const QStringList keptFiles = {scratch + "/vxconv-" + live + "-0a1b2c3d4e5f/Convtemp.mdb",
+                                   path + "." + live + "-0a1b2c3d4e5f.tmp"};
+    for (const QString& f : goneFiles + keptFiles) {
+        QDir().mkpath(QFileInfo(f).path());
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a killed run's copy");
+    }
+    vx::ui::ScriptedDialogs d;
+    d.queueMsgBox(vx::ui::vbYes);
+    {
+        ConvertVarFunction conv(services(d));
+        ASSERT_EQ(conv.BaseConvertToLast(path), 0);
+    }
+    for (const QString& f : goneFiles)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(scratch + "/vxconv-" + gone + "-0a1b2c3d4e5f"));
+    for (const QString& f : keptFiles)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
 }
 
 }  // namespace versiontest

@@ -366,6 +366,24 @@ TEST(CatalogueTables, KitCells)
     }
 }
 
+// A cell whose bound is Null was known to Kit_accessory by a label with that
+// place empty: its accessories are found there; the bound is written as 0.
+TEST(CatalogueTables, ACellWithANullBoundKeepsItsAccessories)
+{
+    TableRun run(6, [](vx::db::Database& db) {
+        addRow(db, "Kit_types", {{"Kit_name", "K"}, {"Lmin", QVariant()}, {"Lmax", 800}, {"Hmin", 0}, {"Hmax", 1200}});
+        addRow(db, "Kit_types",
+               {{"Kit_name", "K"}, {"Lmin", 0}, {"Lmax", 800}, {"Hmin", QVariant()}, {"Hmax", QVariant()}});
+        addRow(db, "Kit_accessory", {{"Kit_type", "L-800 x H0-1200"}, {"Kit_name", "K"}, {"Accessoar_id", "A"}, {"kol", "1"}});
+        addRow(db, "Kit_accessory", {{"Kit_type", "L0-800 x H-"}, {"Kit_name", "K"}, {"Accessoar_id", "B"}, {"kol", "2"}});
+    });
+    EXPECT_TRUE(convertTable(kitCellTable(), run.ctx)) << lines(run.error).toStdString();
+    EXPECT_FALSE(lines(run.error).contains("Kit_accessory")) << lines(run.error).toStdString();
+    EXPECT_EQ(run.target->scalar("SELECT accessories FROM Kit_types WHERE Lmin = 0 AND Hmax = 1200").toString(), "A=1\r\n");
+    EXPECT_EQ(run.target->scalar("SELECT accessories FROM Kit_types WHERE Lmin = 0 AND Hmax = 0").toString(), "B=2\r\n");
+    EXPECT_EQ(run.target->scalar("SELECT COUNT(*) FROM Kit_types WHERE Lmin IS NULL OR Hmin IS NULL OR Hmax IS NULL").toInt(), 0);
+}
+
 // Kit_accessory is read once for the run; a version-6 source without it is
 // reported once, naming the table.
 TEST(CatalogueTables, KitAccessoriesAreReadOnceAndAMissingTableIsReportedOnce)

@@ -9,8 +9,11 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/write_fault.h"
+#include "support/owner_marks.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace vx::converter;
@@ -226,6 +229,12 @@ TEST(ConversionRun, BadInputsAreReportedAndChangeNothing)
          }, RunOutcome::Refused, "Propertis"},
         {"no version row", [](const QString& p) { makeSource(p, 6, "Vexlan", QString()); },
          RunOutcome::Refused, "Wrong database format: "},
+        {"newer", [](const QString& p) { makeSource(p, 6, "Vexlan", "18"); }, RunOutcome::Refused,
+         "Wrong database format: "},
+        {"cut short", [](const QString& p) {
+             makeSource(p, 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
+             ASSERT_TRUE(QFile::resize(p, 8192));  // the header and the schema's first page
+         }, RunOutcome::Refused, "Wrong database format: "},
         {"damaged", [](const QString& p) {
              makeSource(p, 6, "Vexlan", "6", [](vx::db::Database& db) {
                  for (int i = 0; i < 200; ++i)
@@ -296,32 +305,83 @@ TEST(ConversionRun, ASourceHeldOpenIsNotReplaced)
     EXPECT_EQ(fileBytes(src), before);
 }
 
-// In place, the backup comes first: a file of its name stops the run, and a
-// destination naming the source itself is a conversion in place.
+// In place, the backup comes first. A run killed between its backup and the
+// rename leaves a backup of this second and its result: the rerun within the
+// same second keeps that backup, takes the next free name for its own and
+// removes the dead run's result. A destination naming the source itself is a
+// conversion in place.
 TEST(ConversionRun, InPlaceKeepsABackupFirst)
 {
     RunEnv run;
     const QString src = run.dataPath("cat.mdb"), taken = run.dataPath("cat20260503140509.mdb");
     makeSource(src, 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
     const QByteArray before = fileBytes(src);
-    {
-        QFile f(taken);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("earlier backup");
+    ASSERT_TRUE(QFile::copy(src, taken));
+    const QString killed = run.dataPath("cat.mdb." + vx::test::goneOwnerMark() + "-0a1b2c3d4e5f.tmp");
+    ASSERT_TRUE(QFile::copy(src, killed));
+    run.dialogs.queueMsgBox(vx::ui::vbYes);
+    ConvertDatabase conv(run.env());
+    conv.DBCurentVersion = 8;
+    EXPECT_EQ(conv.ConvertDB(src), RunOutcome::Converted) << conv.getLastError()->ErrorsList.toStdString();
+    EXPECT_EQ(fileBytes(taken), before);
+    EXPECT_EQ(propertisOf(run.dataPath("cat20260503140509_2.mdb")), qMakePair(QString("Vexlan"), QString("6")));
+    EXPECT_EQ(propertisOf(src), qMakePair(QString("Vexlan"), QString("8")));
+    EXPECT_EQ(run.dataFiles(), QStringList({"cat.mdb", "cat20260503140509.mdb", "cat20260503140509_2.mdb"}));
+
+    QFile::remove(taken);
+    QFile::remove(run.dataPath("cat20260503140509_2.mdb"));
+    makeSource(run.dataPath("six.mdb"), 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
+    run.dialogs.queueMsgBox(vx::ui::vbYes);
+    const QString six = run.dataPath("six.mdb");
+    EXPECT_EQ(conv.ConvertDB(six, six), RunOutcome::Converted);
+    EXPECT_EQ(propertisOf(run.dataPath("six20260503140509.mdb")), qMakePair(QString("Vexlan"), QString("6")));
+    EXPECT_EQ(propertisOf(six), qMakePair(QString("Vexlan"), QString("8")));
+}
+
+// What killed runs left (a result beside the destination with its journal,
+// a scratch folder with the source's copy in the temporary folder) goes with
+// the next run; what a running process or an older version made stays.
+TEST(ConversionRun, TheNextRunRemovesWhatKilledRunsLeft)
+{
+    RunEnv run;
+    const QString temp = run.folder.filePath("tmp");
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.toUtf8());
+    vx::test::HoldingChild running([] {});
+    ASSERT_TRUE(running.ready());
+    const QString gone = vx::test::goneOwnerMark(), live = vx::test::ownerMarkOf(running.pid());
+    const QString src = run.dataPath("cat.mdb"), dst = run.dataPath("out.mdb");
+    makeSource(src, 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
+    const QStringList goneFiles = {run.dataPath("out.mdb." + gone + "-0a1b2c3d4e5f.tmp"),
+                                   run.dataPath("out.mdb." + gone + "-0a1b2c3d4e5f.tmp-wal"),
+                                   run.dataPath("out.mdb." + gone + "-0a1b2c3d4e5f.tmp." + gone + "-0a1b2c3d.tmp"),
+                                   temp + "/Quorbit10-" + gone + "-AbCdEf/source.mdb"};
+    const QStringList keptFiles = {run.dataPath("out.mdb." + live + "-0a1b2c3d4e5f.tmp"),
+                                   run.dataPath("out.mdb.0a1b2c3d4e5f.tmp"),
+                                   temp + "/Quorbit10-" + live + "-AbCdEf/source.mdb", temp + "/Quorbit10-AbCdEf/source.mdb"};
+    for (const QString& f : goneFiles + keptFiles) {
+        QDir().mkpath(QFileInfo(f).path());
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a killed run's copy");
     }
     run.dialogs.queueMsgBox(vx::ui::vbYes);
     ConvertDatabase conv(run.env());
     conv.DBCurentVersion = 8;
-    EXPECT_EQ(conv.ConvertDB(src), RunOutcome::Failed);
-    EXPECT_EQ(fileBytes(src), before);
-    EXPECT_EQ(fileBytes(taken), QByteArray("earlier backup"));
-    EXPECT_EQ(run.dataFiles(), QStringList({"cat.mdb", "cat20260503140509.mdb"}));
-
-    QFile::remove(taken);
-    run.dialogs.queueMsgBox(vx::ui::vbYes);
-    EXPECT_EQ(conv.ConvertDB(src, src), RunOutcome::Converted);
-    EXPECT_EQ(propertisOf(taken), qMakePair(QString("Vexlan"), QString("6")));
-    EXPECT_EQ(propertisOf(src), qMakePair(QString("Vexlan"), QString("8")));
+    EXPECT_EQ(conv.ConvertDB(src, dst), RunOutcome::Converted) << conv.getLastError()->ErrorsList.toStdString();
+    for (const QString& f : goneFiles)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(temp + "/Quorbit10-" + gone + "-AbCdEf"));
+    for (const QString& f : keptFiles)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    // Its own scratch folder went with the run.
+    EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"Quorbit10-AbCdEf", "Quorbit10-" + live + "-AbCdEf"}));
+    if (savedTemp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTemp);
 }
 
 // The fault hook fails each write in turn: the source stays, no destination

@@ -94,16 +94,8 @@ QString RunEnv::dataPath(const QString& name) const
 
 QStringList RunEnv::dataFiles() const
 {
-    // A reader of a database (the test's own included) leaves SQLite's
-    // companion files beside it; those of a file that is gone are strays.
-    const QStringList all = filesIn(folder.filePath(QStringLiteral("data")));
-    QStringList out;
-    for (const QString& f : all) {
-        const bool companion = f.endsWith(QLatin1String("-shm")) || f.endsWith(QLatin1String("-wal"));
-        if (!companion || !all.contains(f.left(f.size() - 4)))
-            out << f;
-    }
-    return out;
+    // Every name: a reader leaves nothing beside what it read.
+    return filesIn(folder.filePath(QStringLiteral("data")));
 }
 
 QStringList RunEnv::prompts() const

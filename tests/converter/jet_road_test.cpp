@@ -3,11 +3,14 @@
 // changes nothing.
 #include "converter_fixture.h"
 
+#include "converter/jet/jet_import.h"
 #include "converter/quorbit10.h"
 #include "database/structure_upgrade.h"
 #include "database/version8_template.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/maintenance.h"
+#include "platform/db/write_fault.h"
 #include "support/jet/jet_structure.h"
 #include "support/jet/jet_writer.h"
 #include "support/test_paths.h"
@@ -366,6 +369,45 @@ TEST(JetRun, BadJetInputIsRefusedAndLeavesNothing)
                 EXPECT_TRUE(run.logText().contains(QString::fromUtf8(c.says))) << run.logText().toStdString();
             EXPECT_TRUE(run.logText().contains("Wrong database format: " + src));
         }
+    }
+}
+
+// A sound Jet file whose copy meets a full disk at any of its writes is not
+// damaged: the run fails (not refused), saying the disk is full, the source
+// unchanged and nothing beside it.
+TEST(JetRun, AFullDiskDuringTheCopyIsAFailureNotADamagedFile)
+{
+    convtest::RunEnv run;
+    const QString older = run.folder.filePath("older.sqlite"), src = run.dataPath("cat.mdb");
+    convtest::makeSource(older, 6, "Vexlan", "6", [](vx::db::Database& db) { convtest::fillSmallCatalogue(db, 6); });
+    writeAsJet(older, src);
+    const QByteArray before = convtest::fileBytes(src);
+    int64_t copyWrites = 0;
+    {
+        vx::db::failNthWrite(1000000);
+        const JetCopy copy = copyJetDatabase(src, {{}, run.folder.path()});
+        copyWrites = vx::db::writesCounted();
+        vx::db::failNthWrite(0);
+        vx::db::removeWithJournals(copy.path);
+    }
+    ASSERT_GE(copyWrites, 3);
+    for (int64_t n : {int64_t(1), copyWrites / 2, copyWrites}) {
+        SCOPED_TRACE(n);
+        run.dialogs.calls.clear();
+        ConvertDatabase conv(run.env());
+        conv.DBCurentVersion = 17;
+        vx::db::failNthWrite(n, vx::db::DbError::Kind::DiskFull);
+        const RunOutcome outcome = conv.ConvertDB(src);
+        vx::db::failNthWrite(0);
+        EXPECT_EQ(outcome, RunOutcome::Failed);
+        EXPECT_EQ(run.dialogs.pendingAnswers(), 0);
+        const QString list = conv.getLastError()->ErrorsList;
+        EXPECT_TRUE(list.contains("disk is full")) << list.toStdString();
+        EXPECT_FALSE(list.contains("damaged")) << list.toStdString();
+        ASSERT_FALSE(run.prompts().isEmpty());
+        EXPECT_FALSE(run.prompts().last().contains("damaged")) << run.prompts().last().toStdString();
+        EXPECT_EQ(convtest::fileBytes(src), before);
+        EXPECT_EQ(run.dataFiles(), QStringList({"cat.mdb"}));
     }
 }
 

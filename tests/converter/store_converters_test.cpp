@@ -220,6 +220,39 @@ TEST(StoreConverters, ValuesOutOfRangeAreReportedByTableKeyAndColumn)
     }
 }
 
+// A key or strict number stored as text is read with either decimal
+// separator, whichever the system writes; a text that is no number stays a
+// type mismatch.
+TEST(StoreConverters, StrictNumbersTakeEitherSeparator)
+{
+    const struct Case {
+        QChar system;
+        const char* stored;
+        bool read;
+    } cases[] = {
+        {u'.', "14,0", true}, {u'.', "14.0", true}, {u',', "14.0", true}, {u',', "14,0", true},
+        {u'.', "14,0,1", false}, {u',', "1.4,0", false}, {u'.', "fourteen", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 on a '%2' system").arg(c.stored).arg(c.system).toStdString());
+        StoreRun run(6, [&](vx::db::Database& db) {
+            db.execute("DROP TABLE doc_in_h");
+            db.execute("CREATE TABLE doc_in_h (doc_in_N TEXT, Date TEXT, \"from\" TEXT, f_in_col TEXT, comment TEXT, "
+                       "del_flag TEXT, profil TEXT)");
+            addRow(db, "doc_in_h", {{"doc_in_N", c.stored}, {"f_in_col", "0"}, {"del_flag", "0"}});
+        });
+        run.ctx.decimalSeparator = c.system;
+        const bool converted = convertTable(storeDocHeaderTable(true), run.ctx);
+        EXPECT_EQ(converted, c.read) << run.error.ErrorsList.toStdString();
+        if (c.read) {
+            EXPECT_EQ(run.rows("SELECT doc_in_N FROM doc_in_h"), QList<QVariantList>({{14.0}}));
+        } else {
+            EXPECT_TRUE(run.error.ErrorsList.contains("Type mismatch: table doc_in_h")) << run.error.ErrorsList.toStdString();
+            EXPECT_EQ(run.count("doc_in_h"), 0);
+        }
+    }
+}
+
 // Store.Test: group ids with "(", ")" or a double quote, item numbers with a
 // double quote, each named by its own key; 7.1 and later are not checked.
 TEST(StoreConverters, TestRefusesKeysTheStoreCannotSearch)

@@ -28,7 +28,9 @@ TableConversion conversionOf(const QString& table)
     return table == QLatin1String("accessories") ? accessoriesTable() : profileTable(table);
 }
 
-// The group price of version 6 (and 5, read as 6).
+// The group price of version 6 (and 5, read as 6). Only a group whose price
+// the row takes stays its group; an unflagged or unknown one would dangle.
+// A Null price or relation stays Null.
 TEST(CatalogueConverters, Version6RowsTakeTheirGroupsPrice)
 {
     for (double version : {5.0, 6.0})
@@ -49,6 +51,7 @@ TEST(CatalogueConverters, Version6RowsTakeTheirGroupsPrice)
                 add("own", 0, "PG");
                 add("nogroup", 1, "");
                 add("unknown", 1, "XX");
+                addRow(db, table, {{"id", "nulls"}, {"price", QVariant()}, {"relation", QVariant()}});
             });
             EXPECT_TRUE(convertTable(conversionOf(table), run.ctx)) << run.error.ErrorsList.toStdString();
             EXPECT_EQ(run.error.Level, 0);
@@ -72,9 +75,13 @@ TEST(CatalogueConverters, Version6RowsTakeTheirGroupsPrice)
                 EXPECT_EQ(o.value("money").toString(), "EUR") << id;
                 EXPECT_EQ(o.value("val_kod_m").toString(), "n") << id;
             }
-            EXPECT_EQ(run.row(table, "own").value("group").toString(), "PG");
-            EXPECT_EQ(run.row(table, "nogroup").value("group").toString(), "");
-            EXPECT_EQ(run.count(table), 4);
+            for (const char* id : {"own", "nogroup", "unknown"})
+                EXPECT_EQ(run.row(table, id).value("group").toString(), "") << id;
+            const QVariantMap nulls = run.row(table, "nulls");
+            ASSERT_FALSE(nulls.isEmpty());
+            EXPECT_TRUE(nulls.value("price").isNull()) << nulls.value("price").toString().toStdString();
+            EXPECT_TRUE(nulls.value("relation").isNull()) << nulls.value("relation").toString().toStdString();
+            EXPECT_EQ(run.count(table), 5);
         }
 }
 

@@ -38,13 +38,20 @@ VersionStep carry(const QString& name, const QList<FieldReading>& next, const QL
 
 // Version 6: a row with Group_flag and a Price_group takes price, money and
 // val_kod_m from that row of Price_groups (read once for the run). A group
-// that names no row leaves the row's own values.
+// that names no row leaves the row's own values. Only a group whose price
+// the row takes is carried as its group: an unflagged or unknown one would
+// name a group the converted catalogue does not have, so the row gets the
+// default, no group.
 RowHook groupPrice(const QString& module)
 {
     return [module](RecordAccess& r, ConvertContext& ctx) {
         const QString group = r.get(QStringLiteral("Price_group")).toString();
-        if (group.isEmpty() || r.get(QStringLiteral("Group_flag")).toInt() == 0)
+        if (group.isEmpty())
             return;
+        if (r.get(QStringLiteral("Group_flag")).toInt() == 0) {
+            r.set(QStringLiteral("Price_group"), QString());
+            return;
+        }
         const auto& groups = priceGroupsOf(ctx);
         if (!ctx.priceGroupsFailure.isEmpty()) {
             // Reported once for the table; the run fails by it.
@@ -56,8 +63,10 @@ RowHook groupPrice(const QString& module)
             return;
         }
         const auto g = groups.constFind(group.toCaseFolded());
-        if (g == groups.constEnd())
+        if (g == groups.constEnd()) {
+            r.set(QStringLiteral("Price_group"), QString());
             return;
+        }
         r.set(QStringLiteral("price"), g->price);
         r.set(QStringLiteral("money"), g->money);
         r.set(QStringLiteral("val_kod_m"), g->Price_kod_m);
@@ -76,7 +85,7 @@ TableConversion accessoriesTable()
     t.read6 = {{"brak_group", R::Text}, {"calc_kod_m", R::Text}, {"catalog", R::Text}, {"comment", R::Text},
                {"Cut_flag", R::Integer}, {"del_flag", R::Integer}, {"Group_flag", R::Integer},
                {"help_id", R::Text}, {"id", R::Text}, {"money", R::Text}, {"Name", R::Text},
-               {"price", R::Double}, {"Price_group", R::Text}, {"relation", R::Double},
+               {"price", R::NullableDouble}, {"Price_group", R::Text}, {"relation", R::NullableDouble},
                {"val_kod_m", R::Text}, {"PDF_Help_File", R::Text}};
     t.read7 = {{"brak_group", R::Text}, {"calc_kod_m", R::Text}, {"catalog", R::Text}, {"comment", R::Text},
                {"Color", R::Text}, {"color_flag", R::Integer}, {"Cut_flag", R::Integer},
@@ -108,8 +117,8 @@ TableConversion profileTable(const QString& table)
     t.module = QStringLiteral("Conv") + word;
     t.read6 = {{"brak_group", R::Text}, {"catalog", R::Text}, {"comment", R::Text}, {"del_flag", R::Integer},
                {"dim_in", R::Double}, {"dim_out", R::Double}, {"Group_flag", R::Integer}, {"help_id", R::Text},
-               {"id", R::Text}, {"maker_code", R::Text}, {"money", R::Text}, {"price", R::Double},
-               {"Price_group", R::Text}, {"relation", R::Double}, {"val_kod_m", R::Text},
+               {"id", R::Text}, {"maker_code", R::Text}, {"money", R::Text}, {"price", R::NullableDouble},
+               {"Price_group", R::Text}, {"relation", R::NullableDouble}, {"val_kod_m", R::Text},
                {"PDF_Help_File", R::Text}};
     // pero is read by the strict conversion: an empty one is an error.
     t.read7 = {{"brak_group", R::Text}, {"catalog", R::Text}, {"comment", R::Text}, {"Color", R::Text},
@@ -300,9 +309,10 @@ const QHash<QString, QString>& kitAccessoriesOf(ConvertContext& ctx)
 
 }  // namespace
 
-QString kitCellLabel(int Lmin, int Lmax, int Hmin, int Hmax)
+QString kitCellLabel(const QVariant& Lmin, const QVariant& Lmax, const QVariant& Hmin, const QVariant& Hmax)
 {
-    return QStringLiteral("L%1-%2 x H%3-%4").arg(Lmin).arg(Lmax).arg(Hmin).arg(Hmax);
+    auto bound = [](const QVariant& v) { return vx::common::isNull(v) ? QString() : QString::number(v.toInt()); };
+    return QStringLiteral("L%1-%2 x H%3-%4").arg(bound(Lmin), bound(Lmax), bound(Hmin), bound(Hmax));
 }
 
 TableConversion kitTable()
@@ -339,8 +349,10 @@ TableConversion kitCellTable()
     t.keys = {QStringLiteral("Kit_name"), QStringLiteral("Lmin"), QStringLiteral("Lmax"), QStringLiteral("Hmin"),
               QStringLiteral("Hmax")};
     t.labelField = QStringLiteral("Kit_name");
-    t.read6 = {{"Coment", R::Text}, {"Hmax", R::Long}, {"Hmin", R::Long}, {"Kit_name", R::Text}, {"Lmax", R::Long},
-               {"Lmin", R::Long}, {"money", R::Text}, {"price", R::Text}, {"accessories", R::Computed}};
+    // The bounds keep a Null until the cell's label is made from them.
+    t.read6 = {{"Coment", R::Text}, {"Hmax", R::NullableLong}, {"Hmin", R::NullableLong}, {"Kit_name", R::Text},
+               {"Lmax", R::NullableLong}, {"Lmin", R::NullableLong}, {"money", R::Text}, {"price", R::Text},
+               {"accessories", R::Computed}};
     t.read7 = {{"accessories", R::Text}, {"Color", R::Text}, {"color_flag", R::Integer}, {"Coment", R::Text},
                {"Hmax", R::Long}, {"Hmin", R::Long}, {"Kit_name", R::Text}, {"Lmax", R::Long}, {"Lmin", R::Long},
                {"money", R::Text}, {"price", R::Text}};
@@ -350,6 +362,12 @@ TableConversion kitCellTable()
     t.step7_7_1 = carry(QStringLiteral("Convert7__7_1"), t.read7_1, {});
     t.step7_1_8 = carry(QStringLiteral("Convert7_1__8"), t.write8, {});
     t.afterRead6 = [](RecordAccess& r, ConvertContext& ctx) {
+        const QString label = kitCellLabel(r.get(QStringLiteral("Lmin")), r.get(QStringLiteral("Lmax")),
+                                           r.get(QStringLiteral("Hmin")), r.get(QStringLiteral("Hmax")));
+        // The bounds are the cell's key, which has no place for a Null: 0, as a Long reads it.
+        for (const char* bound : {"Lmin", "Lmax", "Hmin", "Hmax"})
+            if (vx::common::isNull(r.get(QLatin1String(bound))))
+                r.set(QLatin1String(bound), 0);
         const auto& cells = kitAccessoriesOf(ctx);
         if (!ctx.kitAccessoriesFailure.isEmpty()) {
             if (!ctx.reportedOnce.contains(QStringLiteral("ConvKits_Types/Kit_accessory"))) {
@@ -359,8 +377,6 @@ TableConversion kitCellTable()
             }
             return;
         }
-        const QString label = kitCellLabel(r.get(QStringLiteral("Lmin")).toInt(), r.get(QStringLiteral("Lmax")).toInt(),
-                                           r.get(QStringLiteral("Hmin")).toInt(), r.get(QStringLiteral("Hmax")).toInt());
         const QString key = cellKey(r.get(QStringLiteral("Kit_name")).toString(), label);
         ctx.sideRowsTaken.insert(QStringLiteral("Kit_accessory\n") + key);
         r.set(QStringLiteral("accessories"), cells.value(key));

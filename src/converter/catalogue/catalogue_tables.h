@@ -21,8 +21,9 @@ TableConversion kitCellTable();     // ConvKits_Types: version 6 gathers Kit_acc
 
 // The Variables text a kit of version 8 gets from the marks in its name.
 QString kitVariables(const QString& kitName);
-// The size label Kit_accessory knows a cell by ("L400-800 x H500-1200").
-QString kitCellLabel(int Lmin, int Lmax, int Hmin, int Hmax);
+// The size label Kit_accessory knows a cell by ("L400-800 x H500-1200"); a
+// Null bound leaves its place empty ("L-800 x H500-1200"), as it was stored.
+QString kitCellLabel(const QVariant& Lmin, const QVariant& Lmax, const QVariant& Hmin, const QVariant& Hmax);
 
 TableConversion standardTable();    // ConvStandard: version 6 gathers Standart_Frame and Standart_Attrib
 

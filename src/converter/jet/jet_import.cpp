@@ -31,6 +31,15 @@ using vx::mdb::JetType;
     throw JetImportError(QStringLiteral("The Jet database \"%1\" is damaged: %2").arg(source, why), true);
 }
 
+// A write of the copy that fails through the system (a full disk, a lost
+// folder) is no fault of the Jet file: it goes on as the failure it is, so
+// that a sound file is not called damaged. Called inside a handler.
+void passOnOwnFailure(const DbError& e)
+{
+    if (e.kind() == DbError::Kind::DiskFull || e.kind() == DbError::Kind::Io)
+        throw;
+}
+
 [[noreturn]] void foreign(const QString& source, const QString& why)
 {
     throw JetImportError(QStringLiteral("The file \"%1\" is no database of the system: %2").arg(source, why), false);
@@ -204,6 +213,7 @@ public:
         try {
             m_db.createTable(def);
         } catch (const DbError& e) {
+            passOnOwnFailure(e);
             damaged(m_source, QStringLiteral("the table %1 cannot be copied (%2)").arg(t.name, e.message()));
         }
         m_table = t.name;
@@ -215,6 +225,7 @@ public:
         try {
             m_db.execute(m_insert, values);
         } catch (const DbError& e) {
+            passOnOwnFailure(e);
             damaged(m_source, QStringLiteral("a row of the table %1 cannot be copied (%2)").arg(m_table, e.message()));
         }
     }
@@ -226,6 +237,7 @@ public:
             try {
                 m_db.createIndex(table, index);
             } catch (const DbError& e) {
+                passOnOwnFailure(e);
                 damaged(m_source, QStringLiteral("the index %1 of the table %2 cannot be made (%3)")
                                       .arg(index.name, table, e.message()));
             }
@@ -277,6 +289,7 @@ JetCopy copyJetDatabase(const QString& source, const JetImportOptions& options)
         try {
             db = Database::create(copy.path);
         } catch (const DbError& e) {
+            passOnOwnFailure(e);
             throw JetImportError(QStringLiteral("The copy of the Jet database \"%1\" cannot be made in \"%2\": %3")
                                      .arg(source, folder, e.message()),
                                  false);
@@ -309,6 +322,7 @@ JetCopy copyJetDatabase(const QString& source, const JetImportOptions& options)
         db->closeWhole();
     } catch (const DbError& e) {
         removeWithJournals(copy.path);
+        passOnOwnFailure(e);
         damaged(source, QStringLiteral("its copy cannot be completed (%1)").arg(e.message()));
     } catch (...) {
         removeWithJournals(copy.path);

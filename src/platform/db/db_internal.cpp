@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -24,6 +25,33 @@ Conn::~Conn()
 {
     close();
 }
+
+namespace {
+
+// SQLite makes a -wal and a -shm beside a database in WAL mode for any
+// connection, a read-only one included, and only a connection that may write
+// removes them, when it is the last to close. A read-only reader leaves them
+// behind; a short connection that may write takes them away once nobody else
+// has the file open (the exclusive lock that takes is refused otherwise).
+// Nothing is written: a log that holds pages is left as it is, since those
+// are the database's own rows.
+void removeReaderCompanions(const QString& path)
+{
+    const QFileInfo wal(path + QLatin1String("-wal"));
+    if (!wal.exists() && !QFileInfo::exists(path + QLatin1String("-shm")))
+        return;
+    if (wal.exists() && wal.size() > 0)
+        return;
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_db_readonly(h, "main") == 0) {
+        // Reading the first page opens the log, which the close then removes.
+        sqlite3_exec(h, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(h);
+}
+
+}  // namespace
 
 void Conn::close()
 {
@@ -47,6 +75,8 @@ void Conn::close()
     walRegion = nullptr;
     sqlite3_close_v2(db);
     db = nullptr;
+    if (readOnly && !path.isEmpty())
+        removeReaderCompanions(path);
 }
 
 sqlite3_stmt* Conn::takeIdle(const QString& sql)

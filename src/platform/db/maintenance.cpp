@@ -431,6 +431,16 @@ void backupDatabase(const QString& src, const QString& dst)
     }
 }
 
+QString datedBackupName(const QString& path, const QDateTime& now)
+{
+    const QFileInfo file(path);
+    const QString stamp = file.completeBaseName() + now.toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString backup = file.dir().filePath(stamp + QStringLiteral(".mdb"));
+    for (int n = 2; QFileInfo::exists(backup); ++n)
+        backup = file.dir().filePath(stamp + QStringLiteral("_%1.mdb").arg(n));
+    return backup;
+}
+
 bool heldOpenElsewhere(const QString& path, QString* why)
 {
     sqlite3* db = nullptr;

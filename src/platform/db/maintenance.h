@@ -35,6 +35,11 @@ bool checkIntegrity(const QString& path, QString* message = nullptr);
 // exists: no file is overwritten.
 void backupDatabase(const QString& src, const QString& dst);
 
+// A free name for a dated backup of path beside it: <name><yyyyMMddHHmmss>.mdb,
+// else <name><yyyyMMddHHmmss>_2.mdb and on, so that two runs within a second
+// (a rerun after a failed one) keep both backups.
+QString datedBackupName(const QString& path, const QDateTime& now);
+
 // Whether another connection (of any program) has the file open. Every
 // database of the system is in WAL mode, where each open connection holds a
 // shared lock: the exclusive lock is refused while one does. Nothing is

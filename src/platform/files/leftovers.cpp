@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QUuid>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -65,6 +66,17 @@ Owner ownerOf(const QString& fileName)
     if (!m.hasMatch() || m.captured(2) != machineMark())
         return Owner::Unknown;
     return processAlive(m.captured(1).toLongLong()) ? Owner::Alive : Owner::Gone;
+}
+
+QString markedTempBeside(const QString& path, const QStringList& companions)
+{
+    const QFileInfo file(path);
+    // The name itself in the wildcard, its own "*", "?" and "[" included.
+    QString literal;
+    for (const QChar c : file.fileName())
+        literal += (c == u'*' || c == u'?' || c == u'[') ? u'[' + QString(c) + u']' : QString(c);
+    removeLeftovers(file.absolutePath(), literal + QStringLiteral(".*.tmp"), companions);
+    return path + u'.' + ownerMark() + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
 }
 
 int removeLeftovers(const QString& folder, const QString& wildcard, const QStringList& companions)

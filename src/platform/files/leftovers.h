@@ -20,6 +20,11 @@ enum class Owner {
 // The owner that a name's mark names.
 Owner ownerOf(const QString& fileName);
 
+// A temporary name beside path for a file that is to become path:
+// "<path>.<owner mark>-<random>.tmp". Those that ended processes left beside
+// path (with their companions) are removed first.
+QString markedTempBeside(const QString& path, const QStringList& companions = {});
+
 // Removes the entries of folder (files, and folders with all they hold)
 // whose names match the wildcard and whose owner is gone, each file with its
 // companions (its name followed by a suffix, such as "-journal"). Returns

@@ -424,3 +424,49 @@ TEST_F(MaintenanceTest, BackupIsAConsistentCopyOfAnOpenDatabase)
     EXPECT_DB_ERROR(backupDatabase(tmp.filePath("Mdb/None.mdb"), tmp.filePath("Mdb/B2.mdb")), K::FileMissing);
     EXPECT_TRUE(checkIntegrity(dst));
 }
+
+// Reading a file leaves nothing beside it: a read-only reader's log and
+// index go with it, whether the file was sound, no database or cut short;
+// while another connection has the file open they are that one's and stay.
+TEST_F(MaintenanceTest, AReaderLeavesNothingBesideTheFile)
+{
+    db->close();
+    const QString dir = QFileInfo(path).path();
+    const QString cut = tmp.filePath("Mdb/Cut.mdb");
+    ASSERT_TRUE(QFile::copy(path, cut));
+    ASSERT_TRUE(QFile::resize(cut, 4096 * 3));  // its header says WAL; most pages are gone
+    ASSERT_EQ(headerJournal(path), 2);
+    const struct Case {
+        const char* what;
+        QString file;
+        std::function<void()> read;
+    } cases[] = {
+        {"backup of a sound file", path, [&] { backupDatabase(path, tmp.filePath("Mdb/Backup.mdb")); }},
+        {"read-only open", path,
+         [&] { EXPECT_EQ(Database::open(path, Database::OpenMode::ReadOnly)->scalar("SELECT count(*) FROM Parts").toInt(), 3000); }},
+        {"backup of a file cut short", cut,
+         [&] { EXPECT_ANY_THROW(backupDatabase(cut, tmp.filePath("Mdb/Backup.mdb"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(tmp.filePath("Mdb/Backup.mdb"));
+        const QByteArray before = fileHash(c.file);
+        c.read();
+        EXPECT_EQ(fileHash(c.file), before);
+        for (const QString& f : QDir(dir).entryList(QDir::Files))
+            EXPECT_FALSE(f.endsWith("-wal") || f.endsWith("-shm")) << f.toStdString();
+    }
+
+    // Another connection holds the file: its companions stay while it does.
+    {
+        auto other = Database::open(path);
+        other->scalar("SELECT count(*) FROM Parts");
+        auto ro = Database::open(path, Database::OpenMode::ReadOnly);
+        EXPECT_EQ(ro->scalar("SELECT count(*) FROM Parts").toInt(), 3000);
+        ro->close();
+        EXPECT_TRUE(QFileInfo::exists(path + "-shm"));
+        EXPECT_EQ(other->scalar("SELECT count(*) FROM Parts").toInt(), 3000);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(path + "-shm"));
+}
