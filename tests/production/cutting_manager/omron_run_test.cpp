@@ -331,8 +331,8 @@ TEST_F(OmronRunTest, KabanReadyCheck)
     model->Command3_Click();
     ASSERT_TRUE(waitForRun());
     EXPECT_EQ(controller.frames.size(), 11);
-    EXPECT_EQ(host.log, QStringList{QStringLiteral("Communicaton error - Read_Ir 1")});
-    EXPECT_EQ(protocolLines()[3], QStringLiteral("Communicaton error - Read_Ir 1"));
+    EXPECT_EQ(host.log, QStringList{QStringLiteral("Communication error - Read_Ir 1")});
+    EXPECT_EQ(protocolLines()[3], QStringLiteral("Communication error - Read_Ir 1"));
 }
 
 TEST_F(OmronRunTest, NoEventPumpingTheProbeFiresBetweenFramesNeverInsideAHandler)
