@@ -77,6 +77,16 @@ double corrected(double x, double percent)
     return percent != 0 ? x + percent * x / 100 : x;
 }
 
+QString moneyText(const QString& amount, const QString& currency)
+{
+    return currency.trimmed().isEmpty() ? amount : amount + u' ' + currency.trimmed();
+}
+
+QString withClient(const QString& heading, const QString& client)
+{
+    return client.trimmed().isEmpty() ? heading : heading + QStringLiteral(" - ") + client.trimmed();
+}
+
 ModulePricing priceStoredModule(const OfferDocumentContext& ctx, int32_t offerId, const StoredModule& m,
                                 const pricing::Price_Scheme& scheme, double correction)
 {

@@ -94,8 +94,9 @@ QString datesRow(SchemePage& p)
 QString headLine(SchemePage& p)
 {
     const SchemeModuleInfo& m = p.module;
-    return p.text(218) + n(m.offerId) + QStringLiteral("  ") + p.text(219) + n(m.modulId) + QStringLiteral("  ") +
-           p.text(237) + n(m.Modul_Count) + QStringLiteral("  -  ") + m.Client_name;
+    const QString head = p.text(218) + n(m.offerId) + QStringLiteral("  ") + p.text(219) + n(m.modulId) +
+                         QStringLiteral("  ") + p.text(237) + n(m.Modul_Count);
+    return m.Client_name.trimmed().isEmpty() ? head : head + QStringLiteral("  -  ") + m.Client_name;
 }
 
 // The sills table and the table of the net and blind pictures; returns the
@@ -450,9 +451,24 @@ void SchemeDocument::appendEnd()
     }
 }
 
+QString schemeBaseName(int16_t documentKind, int32_t offerId, int32_t modulId)
+{
+    QString name = documentKind == 3   ? QStringLiteral("Brief_scheme")
+                   : documentKind == 2 ? QStringLiteral("Objects_description")
+                                       : QStringLiteral("Scheme");
+    if (offerId > 0) {
+        name += u'_' + QString::number(offerId);
+        if (modulId > 0)
+            name += u'_' + QString::number(modulId);
+    }
+    return name;
+}
+
 QString writeModuleScheme(SchemeHost& host, const SchemeServices& services, int16_t documentKind)
 {
     SchemeDocument doc(host, services);
+    const SchemeModuleInfo info = host.moduleInfo();
+    doc.baseName = schemeBaseName(documentKind, info.offerId, info.modulId);
     if (!doc.open())
         return QString();
     int32_t tableNo = 1;
