@@ -154,8 +154,9 @@ TEST_F(OfferDocumentsCommands, EachExportToWordDocumentOnTheDemoOffer)
                                                .value(QStringLiteral("paragraphs"))
                                                .toVariant()
                                                .toStringList();
-            EXPECT_TRUE(paragraphs.contains(common::LangText(st, QStringLiteral("Print_Rep"), 174) +
-                                            QStringLiteral("41  - ") + st.OfferRec.Client_name + u' '))
+            // The demo offer has no client: the heading ends at its number.
+            ASSERT_TRUE(st.OfferRec.Client_name.trimmed().isEmpty());
+            EXPECT_TRUE(paragraphs.contains(common::LangText(st, QStringLiteral("Print_Rep"), 174) + QStringLiteral("41")))
                 << paragraphs.join(u'|').toStdString();
             EXPECT_EQ(st.CurOfferId, 41);
             EXPECT_EQ(st.CurModulId, 1);
