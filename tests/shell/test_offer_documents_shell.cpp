@@ -261,7 +261,7 @@ TEST_F(OfferDocumentsCommands, UsersModuleIsBackAfterEveryAnswerAndAFailure)
         EXPECT_TRUE(program->window().isEnabled());
         if (c.failWrite) {
             EXPECT_EQ(r.report.status, vx::reports::OfferDocumentResult::Status::Failed);
-            EXPECT_FALSE(logged().filter(QStringLiteral("Error Print Offer:  - ")).isEmpty());
+            EXPECT_FALSE(logged().filter(QStringLiteral("The offer document was not written: ")).isEmpty());
             QFile::remove(reports);
             QDir().mkpath(reports);
         } else {

@@ -88,8 +88,9 @@ private:
         const QList<SelectionElement> elements = splitReportString(selection);
         if (elements.size() < 2) {
             if (m_ctx.log)
-                m_ctx.log(model::LogLine{QStringLiteral("Error Print Offer: ") + QStringLiteral(" - ") +
-                                             QStringLiteral("Two offers or more are needed: \"%1\"").arg(selection),
+                m_ctx.log(model::LogLine{QStringLiteral("The offers were not compared: two offers or more are "
+                                                        "needed: \"%1\"")
+                                             .arg(selection),
                                          QString(), 0, true});
             result.status = OfferDocumentResult::Status::Refused;
             return;

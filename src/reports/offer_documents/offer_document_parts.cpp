@@ -182,8 +182,7 @@ std::optional<office::Document> loadTemplate(const common::OfficeContext& office
 void logDocumentFailure(const OfferDocumentContext& ctx, const QString& description)
 {
     if (ctx.log)
-        ctx.log(model::LogLine{QStringLiteral("Error Print Offer: ") + QStringLiteral(" - ") + description, QString(),
-                               0, true});
+        ctx.log(model::LogLine{QStringLiteral("The offer document was not written: ") + description, QString(), 0, true});
 }
 
 }  // namespace vx::reports::offer_docs

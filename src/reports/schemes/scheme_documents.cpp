@@ -376,7 +376,7 @@ bool SchemeDocument::open()
             m_services.logError(t);
     };
     if (!m_services.office) {
-        log(QStringLiteral("Error Gen_Report:  - no office output"));
+        log(QStringLiteral("The scheme document was not written: no office output"));
         return false;
     }
     std::optional<office::Document> start;
@@ -447,7 +447,7 @@ void SchemeDocument::appendEnd()
     } catch (const std::exception& e) {
         m_path.clear();
         if (m_services.logError)
-            m_services.logError(QStringLiteral("Error Gen_Report:  - ") + QString::fromUtf8(e.what()));
+            m_services.logError(QStringLiteral("The scheme document was not written: ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -118,10 +118,10 @@ TEST(CompareOffers, RefusalsAndTheQuestion)
     const Case cases[] = {
         // Priced with an empty scheme its column would show module costs as prices.
         {"compared offer without its row", "7;99", [](OfferDocFixture&) {}, DocStatus::Failed,
-         "Error Print Offer:  - The offer 99 does not exist", true},
+         "The offer document was not written: The offer 99 does not exist", true},
         {"base offer without its row", "99;7", [](OfferDocFixture&) {}, DocStatus::Failed,
-         "Error Print Offer:  - The offer 99 does not exist", true},
-        {"one offer", "7", [](OfferDocFixture&) {}, DocStatus::Refused, "Error Print Offer:  - Two offers", true},
+         "The offer document was not written: The offer 99 does not exist", true},
+        {"one offer", "7", [](OfferDocFixture&) {}, DocStatus::Refused, "The offers were not compared: two offers", true},
         {"base offer without modules", "7;8",
          [](OfferDocFixture& f) { f.offers->execute(QStringLiteral("DELETE FROM Modul_propertis WHERE Offerta_id = 7")); },
          DocStatus::NoModules, {}, true},

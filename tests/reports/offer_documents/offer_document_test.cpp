@@ -146,7 +146,7 @@ TEST(OfferDocPrice, QuestionGuardAndFailures)
         {"failure", [](OfferDocFixture& f) { f.host.failOpeningAt = 2; }, DocStatus::Failed,
          {"keep", "block", "open 7/1", "draw 2 11 view 0", "bom 1", "info 1", "picture 0,0 4300 0", "open 7/2",
           "putBack", "unblock"},
-         {"0|Error Print Offer:  - the module cannot be read"}, false},
+         {"0|The offer document was not written: the module cannot be read"}, false},
         {"offer without modules",
          [](OfferDocFixture& f) {
              f.offers->execute(QStringLiteral("DELETE FROM Modul_propertis"));
@@ -171,7 +171,7 @@ TEST(OfferDocPrice, QuestionGuardAndFailures)
         EXPECT_EQ(f.host.calls, c.calls);
         if (QLatin1String(c.name) == QLatin1String("damaged template")) {
             ASSERT_EQ(f.lines.size(), 1);
-            EXPECT_TRUE(f.lines[0].text.startsWith(QLatin1String("Error Print Offer:  - The template Offers")))
+            EXPECT_TRUE(f.lines[0].text.startsWith(QLatin1String("The offer document was not written: The template Offers")))
                 << f.lines[0].text.toStdString();
         } else {
             EXPECT_EQ(f.logTexts(), c.log);
