@@ -37,6 +37,8 @@ public:
     void Modul_propertis_Recovery_load();
     // The storage step of Module > Save; false when nothing was stored (logged).
     bool Modul_save();
+    // The line the last Modul_save logged first, empty after one that stored.
+    const QString& lastSaveFailure() const { return m_lastSaveFailure; }
     // The open dialog's open: the module, then its recalculation and
     // drawing, an empty selection, no undo history and the recovery copy.
     // A run that opens module after module and puts the user's module back
@@ -76,9 +78,14 @@ public:
         model::Construction rows;
         QString selection;
         bool changed = false;
+        bool unsaved = false;
     };
     KeptModule keepModule();
     void putBackModule(const KeptModule& kept);
+
+    // The open module holds what its stored rows lack: its construction
+    // changed since it was opened or last saved, or it was never saved.
+    bool unsaved() const;
 
     // OpenModule.
     bool changed() const override { return m_changed; }
@@ -98,6 +105,13 @@ private:
     // The program's and the drawing's side into the record, and back.
     void takeFromProgram();
     void giveToProgram(bool reloadRows);
+    // The recovery copy alone, for the steps that make the module's state
+    // rather than edit it (open, new, put back).
+    void writeRecoveryCopy();
+    // The drawing's count of construction changes (undo and redo included).
+    int64_t changeCount() const;
+    // stored: what the drawing holds now is what the offers database holds.
+    void setStored(bool stored);
 
     ShellContext m_ctx;
     MainFormModel& m_form;
@@ -106,6 +120,9 @@ private:
     model::ModuleSession m_s;
     bool m_changed = false;
     bool m_lastSaveStored = false;
+    bool m_neverStored = false;
+    QString m_lastSaveFailure;
+    int64_t m_storedAt = 0;
 };
 
 }  // namespace vx::shell

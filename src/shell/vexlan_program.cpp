@@ -517,6 +517,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
             d->commands->mnu_Modul_Save_Click();
     };
     services.moduleLocked = [this] { return d->openModule && d->openModule->locked(); };
+    services.moduleUnsaved = [this] { return d->storage && d->storage->unsaved(); };
     services.saveRecoveryCopy = [this] {
         if (d->storage)
             d->storage->saveRecoveryCopy();
@@ -661,7 +662,12 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         return price->Set_IsErrors(offerId, modulId, count).has_value();
     };
     steps.Calc_Modul_price = [price] { price->Calc_Modul_price(); };
-    steps.Modul_save = [storage] { storage->Modul_save(); };
+    steps.Modul_save = [storage](QString& failure) {
+        if (storage->Modul_save())
+            return true;
+        failure = storage->lastSaveFailure();
+        return false;
+    };
     // The save ends by reloading the module price window and the offer
     // window, each when it is loaded.
     steps.RefreshForm = [this] {
