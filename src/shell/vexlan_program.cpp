@@ -562,6 +562,16 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     };
     vx::common::ProgramState* state = &d->state;
     d->office.now = [state] { return state->now(); };
+    // Where each finished file went, whether or not an application opens it.
+    d->office.resultWritten = [log, state](const QString& path) {
+        log->LogMessage(vx::common::LangText(*state, QStringLiteral("Main_form"), 161) + u' ' +
+                            QDir::toNativeSeparators(path),
+                        QString(), 5000, false);
+    };
+    if (d->opener) {
+        const vx::common::OfficeContext* office = &d->office;
+        d->opener->failedLater = [office](const QString& path) { vx::common::TellResultNotOpened(*office, path); };
+    }
 
     d->commands = std::make_unique<MainCommands>(context(), *d->opener);
     d->commands->endProcess = [this] { endProcess(); };

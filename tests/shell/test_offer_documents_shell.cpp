@@ -136,6 +136,10 @@ TEST_F(OfferDocumentsCommands, EachExportToWordDocumentOnTheDemoOffer)
             const QString path = added(before);
             ASSERT_FALSE(path.isEmpty());
             EXPECT_TRUE(path.endsWith(kind ? QLatin1String(".docx") : QLatin1String(".odt")));
+            // The message window says where the document went.
+            EXPECT_TRUE(logged().first().endsWith(common::LangText(st, QStringLiteral("Main_form"), 161) + u' ' +
+                                                  QDir::toNativeSeparators(path)))
+                << logged().first().toStdString();
             QString error;
             const QJsonObject dump =
                 vx::test::independentDump(kind ? vx::test::kDocxDump : vx::test::kOdtDump, path, &error);
