@@ -43,7 +43,7 @@ void setAccessoryLook(EditorDescriptor& d)
     set("Combo1(1)", "Calc in", 9, 0, "SSTab1(0)");
     set("Text1(2)", "Relation", 11, 0, "SSTab1(0)");
     set("tColor", "", 0, 25, "SSTab1(1)");
-    set("Check2", "Cuting scheme", 7, 20, "");
+    set("Check2", "Cutting scheme", 7, 20, "");
     set("Combo2", "", 0, 34, "");
     set("Check3", "Gasket", 33, 0, "");
     set("DBCombo3", "Refuse", 10, 24, "Frame1");

@@ -191,7 +191,7 @@ bool MessageLog::counts(int32_t code)
 }
 
 void MessageLog::LogMessage(const QString& message, const QString& elementText, int32_t code,
-                            bool withContext)
+                            bool withContext, const QString& procedure)
 {
     try {
         const bool notice = code >= 5000;
@@ -211,7 +211,8 @@ void MessageLog::LogMessage(const QString& message, const QString& elementText, 
             line += QStringLiteral(" - ") + QString::number(m_state.CurOfferId) + u'/' +
                     QString::number(m_state.CurModulId) + elementText;
         m_window.prependLine(line);
-        LogEvent(prefix + line, QString());
+        LogEvent(prefix + line + (procedure.isEmpty() ? QString() : QStringLiteral(" (") + procedure + u')'),
+                 QString());
     } catch (...) {
         // The logger never reports its own failures.
     }

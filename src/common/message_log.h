@@ -55,8 +55,10 @@ public:
 
     // Reports one message. code: 0 and other codes below 5000 are errors,
     // the switchable warnings have their own codes, 5000 and above notices.
+    // procedure: the step that failed, for the event log only; the message
+    // itself says to the user what was done and what failed.
     void LogMessage(const QString& message, const QString& elementText, int32_t code,
-                    bool withContext = true);
+                    bool withContext = true, const QString& procedure = QString());
     // Appends one event row (also used directly by commands that record a result).
     void LogEvent(const QString& message, const QString& objectText = QString());
     // The program's question box; returns vbOK, vbCancel, vbYes or vbNo.

@@ -315,7 +315,7 @@ RunOutcome Run::fail(const QString& source)
 {
     box(text(5) + source + text(6) + logPath());
     m_err->addEntry(QStringLiteral("Database ") + source
-                    + QStringLiteral(" isn't converted. Probably Vexlan will generate an errors! See Lod file: ")
+                    + QStringLiteral(" isn't converted. Vexlan may not work with it. See the log file: ")
                     + logPath());
     m_source.reset();
     save();
@@ -502,7 +502,7 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
                                    : QString(text(2) + source + text(3));
     if (box(question, vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes) {
         box(text(4));
-        m_err->addEntry(QStringLiteral("Database isn't converted. Probably Vexlan will generate an errors!"));
+        m_err->addEntry(QStringLiteral("Database isn't converted. Vexlan may not work with it."));
         m_source.reset();
         save();
         return RunOutcome::Declined;

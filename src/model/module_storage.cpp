@@ -443,7 +443,7 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
         showModule(ctx, s);
         return true;
     } catch (const std::exception& e) {
-        logError(ctx, failureLine("Modul_save", e));
+        logError(ctx, lang(ctx, QStringLiteral("Main_form"), kTextModuleNotSaved) + QString::fromStdString(e.what()));
         return false;
     }
 }

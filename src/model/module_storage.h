@@ -102,6 +102,11 @@ struct StorageContext {
 // what the offers database held for it. False (logged) on zero ids, a column
 // mismatch or any failure; nothing of it is then stored.
 bool Modul_save(StorageContext& ctx, ModuleSession& s);
+// The main window's texts that tell of a module that was not saved: the
+// start of the logged line and of the box (the reason follows), and the
+// box's last line.
+inline constexpr int kTextModuleNotSaved = 162;
+inline constexpr int kTextModuleStaysOpen = 163;
 
 // Modul_open: Working_table, the record and the offer record of a stored
 // module. False (logged) when it cannot be read whole: the previous module

@@ -58,6 +58,7 @@ void UndoSnapshots::Working_Snapshot(db::Database& workDb)
     tryExecute(workDb, QStringLiteral("CREATE TABLE ") + tableName(UndoPos) +
                            QStringLiteral(" AS SELECT * FROM Working_table"));
     UnsavedChange = true;
+    ++Changes;
 }
 
 void UndoSnapshots::Working_Snapshot_Drop_Last(db::Database& workDb)
@@ -68,6 +69,7 @@ void UndoSnapshots::Working_Snapshot_Drop_Last(db::Database& workDb)
     dropSnapshot(workDb, UndoCount);
     --UndoCount;
     --UndoPos;
+    --Changes;
 }
 
 void UndoSnapshots::Working_Snapshots_Clear(db::Database& workDb)
@@ -115,6 +117,7 @@ bool UndoSnapshots::undo(db::Database& workDb, EngineLog& log)
         UndoPos = before;
         return false;
     }
+    ++Changes;
     return true;
 }
 
@@ -125,6 +128,7 @@ bool UndoSnapshots::redo(db::Database& workDb, EngineLog& log)
     if (!restore(workDb, UndoPos + 1, log))
         return false;
     ++UndoPos;
+    ++Changes;
     return true;
 }
 

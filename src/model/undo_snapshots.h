@@ -16,6 +16,10 @@ public:
     int32_t UndoPos = 0;         // the snapshot the last snapshot, undo or redo stands at
     int32_t UndoCount = 0;       // the highest snapshot kept
     bool UnsavedChange = false;  // the table holds a state no snapshot has
+    // Goes up with every change of the table (a snapshot before a change,
+    // an undo, a redo) and down with a change that changed nothing: equal
+    // counts mean the table was not changed in between.
+    int64_t Changes = 0;
 
     // Before a change: the current table becomes the next snapshot; the
     // redo steps above the position are dropped.

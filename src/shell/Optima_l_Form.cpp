@@ -197,7 +197,7 @@ void Optima_l_Form::build(bool showTooltips)
     m_optionSZ2 = new QRadioButton(t(59, "Use Store"), frame2);
     m_optionSZ2->setObjectName(QStringLiteral("OptionSZ2"));
     auto* rods = new QGridLayout(frame2);
-    rods->addWidget(new QLabel(t(16, "Stick lenght"), frame2), 0, 0);
+    rods->addWidget(new QLabel(t(16, "Stick length"), frame2), 0, 0);
     rods->addWidget(m_len, 0, 1);
     rods->addWidget(new QLabel(QStringLiteral("mm"), frame2), 0, 2);
     rods->addWidget(new QLabel(t(10, "Min piece"), frame2), 1, 0);

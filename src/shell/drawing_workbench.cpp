@@ -131,6 +131,7 @@ drawing::DrawingSession* DrawingWorkbench::session()
     };
     // The tree follows every change of the construction while it is open.
     d->session->redrawn = [this] {
+        showUnsavedMark();
         if (auto* t = dynamic_cast<drawing::Browse_Tree_Form*>(d->services.childWindow
                                                                    ? d->services.childWindow(QStringLiteral("Browse_Tree_Form"))
                                                                    : nullptr))
@@ -184,11 +185,12 @@ void DrawingWorkbench::showDrawWindow()
                                        st.CurOfferId, st.CurModulId)
                 : d->text("Draw_Form", 1);
         if (!caption.isEmpty())
-            w->setWindowTitle(caption);
+            w->setWindowTitle(withUnsavedMark(caption));
         w->onUnload = [this] {
             common::ProgramState& st = d->ctx.state;
             const bool locked = d->services.moduleLocked && d->services.moduleLocked();
-            if (st.CurOfferId > 0 && st.CurModulId > 0 && !locked) {
+            const bool unsaved = !d->services.moduleUnsaved || d->services.moduleUnsaved();
+            if (st.CurOfferId > 0 && st.CurModulId > 0 && !locked && unsaved) {
                 if (d->ctx.log.MsgBoxOrLog(d->text("Draw_Form", 3), ui::vbYesNo, ui::vbNo) == ui::vbYes &&
                     d->services.saveModule)
                     d->services.saveModule();
@@ -203,6 +205,7 @@ void DrawingWorkbench::showDrawWindow()
         };
         return w;
     }, true);
+    showUnsavedMark();
     if (loaded)
         return;
     // LoadDrawPosition: each value on its own, a bad one keeps the window's.
@@ -216,6 +219,18 @@ void DrawingWorkbench::showDrawWindow()
         sub->setGeometry(besideTools(r));
         ui::fitIntoArea(sub, sub->mdiArea());
     }
+}
+
+QString withUnsavedMark(const QString& caption)
+{
+    return caption + QStringLiteral("[*]");
+}
+
+void DrawingWorkbench::showUnsavedMark()
+{
+    QWidget* w = d->drawWidget();
+    if (w && w->windowTitle().contains(QLatin1String("[*]")))
+        w->setWindowModified(d->services.moduleUnsaved && d->services.moduleUnsaved());
 }
 
 // The palette's parameter boxes are typed into before a click in the drawing,
@@ -303,7 +318,12 @@ void DrawingWorkbench::showNewModuleDialog()
         return st.OffersDb ? drawing::offerModuleNumbers(*st.OffersDb, offer) : QList<int32_t>();
     };
     common::MessageLog* log = &d->ctx.log;
-    h.askSaveOpenModule = [log](const QString& t) { return log->MsgBoxOrLog(t, ui::vbYesNoCancel, ui::vbNo); };
+    // A module saved since its last change is not asked about again.
+    h.askSaveOpenModule = [this, log](const QString& t) {
+        if (d->services.moduleUnsaved && !d->services.moduleUnsaved())
+            return int(ui::vbNo);
+        return log->MsgBoxOrLog(t, ui::vbYesNoCancel, ui::vbNo);
+    };
     h.askNumberTaken = [log](const QString& t) { return log->MsgBoxOrLog(t, ui::vbOKCancel, ui::vbCancel); };
     h.saveOpenModule = [this] {
         if (d->services.saveModule)

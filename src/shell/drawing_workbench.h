@@ -52,6 +52,8 @@ struct DrawingWorkbenchServices {
     std::function<void()> saveModule;
     // The open module is locked (no save question then).
     std::function<bool()> moduleLocked;
+    // The open module holds changes that are not saved (else no save question).
+    std::function<bool()> moduleUnsaved;
     // Module storage: the recovery copy after a release in the drawing
     // window, and a new module made by the new-module dialog.
     std::function<void()> saveRecoveryCopy;
@@ -59,6 +61,9 @@ struct DrawingWorkbenchServices {
     // The program's one menu service, handed to the property windows.
     standards::menus::Menu_form* menus = nullptr;
 };
+
+// A module caption with the place of the title's unsaved mark.
+QString withUnsavedMark(const QString& caption);
 
 class DrawingWorkbench : public ShellCommands, public DrawWindow, public ToolsPalette {
 public:
@@ -87,6 +92,8 @@ public:
 
     // Windows.
     void showDrawWindow();
+    // The drawing window's title marks a module with unsaved changes.
+    void showUnsavedMark();
     void showPalette();
     void showNewModuleDialog();
     void showModulDimensions();

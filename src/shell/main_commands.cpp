@@ -6,6 +6,7 @@
 #include "common/val_num.h"
 #include "database/program_folder.h"
 #include "database/structure_upgrade.h"
+#include "model/module_storage.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/settings/settings_store.h"
@@ -194,21 +195,41 @@ void MainCommands::mnu_Modul_Save_Click()
                     run(saveSteps.TestConstruction);
                 run(saveSteps.Calc_Modul_price);
                 ModulBusy = -1;
-                run(saveSteps.Modul_save);
+                QString failure;
+                const bool stored = saveSteps.Modul_save(failure);
                 ModulBusy = 0;
                 run(saveSteps.RefreshForm);
                 m_ctx.log.LogEvent(st.ErrorCount != 0 ? QStringLiteral("Error") : QStringLiteral("OK"), QString());
                 if (saveSteps.Set_IsErrors)
                     saveSteps.Set_IsErrors(st.CurOfferId, st.CurModulId, st.ErrorCount);
+                if (!stored)
+                    tellNotSaved(failure);
             }
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
         // No save stays under way after a failed one.
         ModulBusy = 0;
-        m_ctx.log.LogMessage(QStringLiteral("Error mnu_Modul_Save_Click"), QString(), 0, true);
+        const QString line = mainText(m_ctx, vx::model::kTextModuleNotSaved) + QString::fromLocal8Bit(e.what());
+        m_ctx.log.LogMessage(line, QString(), 0, true, QStringLiteral("mnu_Modul_Save_Click"));
+        tellNotSaved(line);
+    } catch (...) {
+        ModulBusy = 0;
+        const QString line = mainText(m_ctx, vx::model::kTextModuleNotSaved);
+        m_ctx.log.LogMessage(line, QString(), 0, true, QStringLiteral("mnu_Modul_Save_Click"));
+        tellNotSaved(line);
     }
     busy(false);
     st.CurAction.clear();
+}
+
+void MainCommands::tellNotSaved(const QString& failure)
+{
+    // A batch of command files has no one to read a box: the log has it.
+    if (m_ctx.state.AutomaticExportMode == 1)
+        return;
+    const QString reason = failure.isEmpty() ? mainText(m_ctx, vx::model::kTextModuleNotSaved) : failure;
+    m_ctx.log.MsgBoxOrLog(reason + QStringLiteral("\r\n\r\n") + mainText(m_ctx, vx::model::kTextModuleStaysOpen),
+                          vx::ui::vbOKOnly + vx::ui::vbCritical);
 }
 
 void MainCommands::mnu_DR_Click()

@@ -20,7 +20,8 @@ inline constexpr const char* kWebHostKey = "Web host";
 struct ModuleSaveSteps {
     std::function<void()> TestConstruction;
     std::function<void()> Calc_Modul_price;
-    std::function<void()> Modul_save;
+    // False when nothing was stored; failure then holds the logged line.
+    std::function<bool(QString& failure)> Modul_save;
     std::function<void()> RefreshForm;
     // False when the mark could not be written (logged).
     std::function<bool(qint32 offerId, qint32 modulId, int errorCount)> Set_IsErrors;
@@ -43,7 +44,8 @@ public:
     int ModulBusy = 0;
 
     // Module > Save: tests, prices and stores the open module and records
-    // whether problems were reported meanwhile. A locked module is refused.
+    // whether problems were reported meanwhile. A locked module is refused;
+    // a module that was not stored is told of in a box (logged as well).
     void mnu_Modul_Save_Click();
 
     bool Openpdf(const QString& path);
@@ -74,6 +76,7 @@ public:
 
 private:
     void tellNoWebHost();
+    void tellNotSaved(const QString& failure);
 
     ShellContext m_ctx;
     vx::sys::DesktopOpener& m_opener;

@@ -80,7 +80,7 @@ const QList<MenuItemDef>& mainMenuDefinition()
         {"Sclad_Groups", "Sclad", "Stocks Groups", 50, 0},
         {"mnu_Store_Export", "Sclad", "Import/Export", 29, 0},
         {"", "Sclad", "", 0, Sep},
-        {"mnu_Store_Reports", "Sclad", "Dvijenie na stoki", 132, 0},
+        {"mnu_Store_Reports", "Sclad", "Stock movements", 132, 0},
 
         // Catalog
         {"mnu_profiles", "", "Catalog", 30, 0},

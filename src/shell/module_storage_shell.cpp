@@ -123,6 +123,8 @@ void ModuleStorageShell::Modul_propertis_Recovery_load()
     if (outcome != model::RecoveryOutcome::Restored && outcome != model::RecoveryOutcome::WithoutOffer)
         return;
     giveToProgram(true);
+    // The copy may hold changes that were never saved.
+    setStored(false);
     if (drawing::DrawingSession* d = m_bench.session()) {
         auto& undo = d->working().snapshots();
         undo.UndoCount = m_s.UndoCount;
@@ -150,10 +152,20 @@ bool ModuleStorageShell::Modul_save()
 {
     takeFromProgram();
     auto c = context();
+    m_lastSaveFailure.clear();
+    // The user reads what failed; the event log keeps the step as well.
+    common::MessageLog* log = &m_ctx.log;
+    c.log = [this, log](const model::LogLine& l) {
+        if (l.code == 0 && m_lastSaveFailure.isEmpty())
+            m_lastSaveFailure = l.text;
+        log->LogMessage(l.text, l.elementText, l.code, l.withContext,
+                        l.code == 0 ? QStringLiteral("Modul_save") : QString());
+    };
     m_lastSaveStored = model::Modul_save(c, m_s);
     if (!m_lastSaveStored)
         return false;
     m_changed = false;
+    setStored(true);
     // A new offer row gave the record its creation date.
     m_ctx.state.OfferRec = m_s.offer;
     return true;
@@ -192,8 +204,9 @@ bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId, bool recov
         }
     }
     m_changed = false;
+    setStored(true);
     if (recoveryCopy)
-        saveRecoveryCopy(false);
+        writeRecoveryCopy();
     return true;
 }
 
@@ -203,6 +216,7 @@ ModuleStorageShell::KeptModule ModuleStorageShell::keepModule()
     takeFromProgram();
     k.session = m_s;
     k.changed = m_changed;
+    k.unsaved = unsaved();
     if (drawing::DrawingSession* d = m_bench.openSession()) {
         k.rows = d->construction();
         k.selection = d->state().SelectedIds;
@@ -235,7 +249,8 @@ void ModuleStorageShell::putBackModule(const KeptModule& kept)
         d->redraw();
     }
     m_changed = kept.changed;
-    saveRecoveryCopy(false);
+    setStored(!kept.unsaved);
+    writeRecoveryCopy();
 }
 
 bool ModuleStorageShell::saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord,
@@ -258,6 +273,7 @@ bool ModuleStorageShell::saveModuleAs(int32_t offerId, int32_t modulId, bool tak
     giveToProgram(false);
     m_changed = false;
     m_lastSaveStored = true;
+    setStored(true);
     return true;
 }
 
@@ -297,6 +313,7 @@ void ModuleStorageShell::forgetStoredModule()
     m_s.LockRequest = 0;
     giveToProgram(false);
     m_lastSaveStored = false;
+    setStored(false);
     auto c = context();
     model::showModuleState(c, m_s);
 }
@@ -328,18 +345,45 @@ void ModuleStorageShell::newModuleCreated(int16_t modulCount)
     m_s.record.Id_Counter = 2;
     giveToProgram(false);
     m_changed = false;
-    saveRecoveryCopy(false);
+    setStored(false);
+    writeRecoveryCopy();
 }
 
 void ModuleStorageShell::saveRecoveryCopy(bool afterEdit)
+{
+    writeRecoveryCopy();
+    if (afterEdit)
+        m_changed = true;
+    m_bench.showUnsavedMark();
+}
+
+void ModuleStorageShell::writeRecoveryCopy()
 {
     if (!m_ctx.state.WorkDb)
         return;
     takeFromProgram();
     auto c = context();
     model::Modul_propertis_save(c, m_s);
-    if (afterEdit)
-        m_changed = true;
+}
+
+int64_t ModuleStorageShell::changeCount() const
+{
+    drawing::DrawingSession* d = m_bench.openSession();
+    return d ? d->working().snapshots().Changes : 0;
+}
+
+void ModuleStorageShell::setStored(bool stored)
+{
+    m_neverStored = !stored;
+    m_storedAt = changeCount();
+    m_bench.showUnsavedMark();
+}
+
+bool ModuleStorageShell::unsaved() const
+{
+    if (m_s.CurOfferId() <= 0 || m_s.CurModulId() <= 0)
+        return false;
+    return m_neverStored || changeCount() != m_storedAt;
 }
 
 QSizeF ModuleStorageShell::drawingArea() const
@@ -350,8 +394,10 @@ QSizeF ModuleStorageShell::drawingArea() const
 
 void ModuleStorageShell::setDrawCaption(const QString& text)
 {
-    if (QWidget* w = m_drawWindow ? m_drawWindow() : nullptr)
-        w->setWindowTitle(text);
+    if (QWidget* w = m_drawWindow ? m_drawWindow() : nullptr) {
+        w->setWindowTitle(withUnsavedMark(text));
+        m_bench.showUnsavedMark();
+    }
 }
 
 void ModuleStorageShell::setStatusText(int panel, const QString& text)

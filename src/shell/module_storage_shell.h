@@ -37,6 +37,8 @@ public:
     void Modul_propertis_Recovery_load();
     // The storage step of Module > Save; false when nothing was stored (logged).
     bool Modul_save();
+    // The line the last Modul_save logged first, empty after one that stored.
+    const QString& lastSaveFailure() const { return m_lastSaveFailure; }
     // The open dialog's open: the module, then its recalculation and
     // drawing, an empty selection, no undo history and the recovery copy.
     // A run that opens module after module and puts the user's module back
@@ -77,9 +79,14 @@ public:
         model::Construction rows;
         QString selection;
         bool changed = false;
+        bool unsaved = false;
     };
     KeptModule keepModule();
     void putBackModule(const KeptModule& kept);
+
+    // The open module holds what its stored rows lack: its construction
+    // changed since it was opened or last saved, or it was never saved.
+    bool unsaved() const;
 
     // OpenModule.
     bool changed() const override { return m_changed; }
@@ -101,6 +108,13 @@ private:
     void giveToProgram(bool reloadRows);
     // The open module was deleted from the offers database.
     void forgetStoredModule();
+    // The recovery copy alone, for the steps that make the module's state
+    // rather than edit it (open, new, put back).
+    void writeRecoveryCopy();
+    // The drawing's count of construction changes (undo and redo included).
+    int64_t changeCount() const;
+    // stored: what the drawing holds now is what the offers database holds.
+    void setStored(bool stored);
 
     ShellContext m_ctx;
     MainFormModel& m_form;
@@ -109,6 +123,9 @@ private:
     model::ModuleSession m_s;
     bool m_changed = false;
     bool m_lastSaveStored = false;
+    bool m_neverStored = false;
+    QString m_lastSaveFailure;
+    int64_t m_storedAt = 0;
 };
 
 }  // namespace vx::shell

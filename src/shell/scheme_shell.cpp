@@ -103,6 +103,7 @@ SchemeShell::CommandResult SchemeShell::offerScheme(int16_t documentKind)
         return r;
     }
     reports::SchemeDocument document(*this, services());
+    document.baseName = reports::schemeBaseName(documentKind, st.CurOfferId);
     m_run.document = &document;
     const reports::GenReportResult run =
         m_run.Gen_Report(QString::number(st.CurOfferId), 4, documentKind, 0, 0, QString(), QString());

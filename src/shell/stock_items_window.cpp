@@ -148,7 +148,7 @@ StockItemsWindow::StockItemsWindow(StockItemsWindowServices s) : m_s(std::move(s
     m_cuttingFilter->addItems({t(5), t(6), t(7)});
     for (QComboBox* c : {m_groupFilter, m_quantityFilter, m_cuttingFilter})
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_printRazb = new QCheckBox(QStringLiteral("разбивка"), m_filters);
+    m_printRazb = new QCheckBox(t(70), m_filters);
     m_printRazb->setObjectName(QStringLiteral("Print_Razb_Profils"));
     m_printRazb->setTristate(true);
     m_printRazb->setCheckState(Qt::PartiallyChecked);

@@ -530,6 +530,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
             d->commands->mnu_Modul_Save_Click();
     };
     services.moduleLocked = [this] { return d->openModule && d->openModule->locked(); };
+    services.moduleUnsaved = [this] { return d->storage && d->storage->unsaved(); };
     services.saveRecoveryCopy = [this] {
         if (d->storage)
             d->storage->saveRecoveryCopy();
@@ -574,6 +575,16 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     };
     vx::common::ProgramState* state = &d->state;
     d->office.now = [state] { return state->now(); };
+    // Where each finished file went, whether or not an application opens it.
+    d->office.resultWritten = [log, state](const QString& path) {
+        log->LogMessage(vx::common::LangText(*state, QStringLiteral("Main_form"), 161) + u' ' +
+                            QDir::toNativeSeparators(path),
+                        QString(), 5000, false);
+    };
+    if (d->opener) {
+        const vx::common::OfficeContext* office = &d->office;
+        d->opener->failedLater = [office](const QString& path) { vx::common::TellResultNotOpened(*office, path); };
+    }
 
     d->commands = std::make_unique<MainCommands>(context(), *d->opener);
     d->commands->endProcess = [this] { endProcess(); };
@@ -674,7 +685,12 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         return price->Set_IsErrors(offerId, modulId, count).has_value();
     };
     steps.Calc_Modul_price = [price] { price->Calc_Modul_price(); };
-    steps.Modul_save = [storage] { storage->Modul_save(); };
+    steps.Modul_save = [storage](QString& failure) {
+        if (storage->Modul_save())
+            return true;
+        failure = storage->lastSaveFailure();
+        return false;
+    };
     // The save ends by reloading the module price window and the offer
     // window, each when it is loaded.
     steps.RefreshForm = [this] {

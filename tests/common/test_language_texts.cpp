@@ -3,6 +3,7 @@
 #include "common_fixture.h"
 #include "platform/vb/vb_number.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -196,18 +197,29 @@ TEST(LanguageSource, BaseTextsAreSpeltRight)
     };
     for (const Case& c : {Case{"Main_form", 17, "Export to AutoCad"}, Case{"Main_form", 141, "Additional Costs"},
                           Case{"Conv", 131, "Export Reports to:"}, Case{"Open_offerta_Form", 21, "Number"},
-                          Case{"Export", 1, "Export/Import"}})
+                          Case{"Export", 1, "Export/Import"}, Case{"Main_form", 132, "Stock movements"},
+                          Case{"Sclad_nomen", 70, "Profile breakdown"}, Case{"Gen_report_string", 10, "Cutting scheme"},
+                          Case{"Table_Accessories_Form", 7, "Cutting scheme"},
+                          Case{"Gen_report_string", 20, "Irregular Glazing"},
+                          Case{"Gen_report_string", 25, "Materials by Group"},
+                          Case{"Optima_l_Form", 16, "Stick length"}})
         EXPECT_EQ(LangText(state, QLatin1String(c.window), c.number), QLatin1String(c.text)) << c.window << c.number;
     QFile source(QString::fromLatin1(kLanguageSource));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QString all = QString::fromUtf8(source.readAll());
-    for (const char* wrong : {"Exptort", "Inport", "Aditional", "Raports", "Nomer"}) {
-        // Only the base text column: notes and keys may keep their names.
-        for (const QString& line : all.split(u'\n')) {
-            const QStringList cols = line.split(u'\t');
-            if (cols.size() >= 4 && !line.startsWith(u'#'))
-                EXPECT_FALSE(cols[3].contains(QLatin1String(wrong))) << line.toStdString();
-        }
+    // Only the base text column: notes and keys may keep their names.
+    for (const QString& line : all.split(u'\n')) {
+        const QStringList cols = line.split(u'\t');
+        if (cols.size() < 4 || line.startsWith(u'#'))
+            continue;
+        for (const char* wrong : {"Exptort", "Inport", "Aditional", "Raports", "Nomer", "Dvijenie", "Cuting",
+                                  "Materiali", "Iregular", "lenght", "communicaton"})
+            EXPECT_FALSE(cols[3].contains(QLatin1String(wrong), Qt::CaseInsensitive)) << line.toStdString();
+        // The base language is English: a text in another script is one
+        // left untranslated.
+        EXPECT_FALSE(std::any_of(cols[3].begin(), cols[3].end(),
+                                 [](QChar ch) { return ch.script() == QChar::Script_Cyrillic; }))
+            << line.toStdString();
     }
 }
 

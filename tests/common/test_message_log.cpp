@@ -51,6 +51,17 @@ TEST_F(MessageLogTest, ElementTextFollowsTheModuleDirectly)
     EXPECT_TRUE(lines().first().endsWith(QStringLiteral("m - 12/345")));
 }
 
+// The failing step's name is for whoever reads the event log, not for the user.
+TEST_F(MessageLogTest, TheProcedureGoesToTheEventLogOnly)
+{
+    f.state.CurOfferId = 12;
+    f.state.CurModulId = 3;
+    log().LogMessage(QStringLiteral("The module was not saved: disk full"), QString(), 0, true,
+                     QStringLiteral("Modul_save"));
+    EXPECT_EQ(lines().first(), QStringLiteral("T72: The module was not saved: disk full - 12/3"));
+    EXPECT_EQ(lastEventMessage(), QStringLiteral("T72: T72: The module was not saved: disk full - 12/3 (Modul_save)"));
+}
+
 TEST_F(MessageLogTest, NoticeWithoutContext)
 {
     f.state.CurOfferId = 12;

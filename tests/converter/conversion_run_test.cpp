@@ -71,7 +71,7 @@ TEST(ConversionRun, EndsAsItsCaseSays)
         {"v7 to 17", "Vexlan", "7", 7, DbKind::Catalog, 17, vx::ui::vbYes, 0, true, RunOutcome::Converted,
          {2}, "Convert finished successful! ", "catalog", 0, Files::AtDest, "Vexlanv17", "17"},
         {"v6 answered No", "Vexlan", "6", 6, DbKind::Catalog, 8, vx::ui::vbNo, 1, true, RunOutcome::Declined,
-         {2, 4}, "Database isn't converted. Probably Vexlan will generate an errors!", "catalog", 0,
+         {2, 4}, "Database isn't converted. Vexlan may not work with it.", "catalog", 0,
          Files::Unchanged},
         {"current, shown", "Vexlan", "8", 7.1, DbKind::Catalog, 8, 0, 1, false, RunOutcome::NothingToDo, {15},
          nullptr, "catalog", 0, Files::Unchanged},
@@ -96,7 +96,7 @@ TEST(ConversionRun, EndsAsItsCaseSays)
         {"offers rule, quiet", "Dovovuzi7", "6", 6, DbKind::Offers, 8, 0, 0, false, RunOutcome::Declined, {},
          nullptr, "", 0, Files::Unchanged},
         {"offers 7.1 in a version-6 layout fails", "Offerts", "7.1", 6, DbKind::Offers, 17, vx::ui::vbYes, 0, true,
-         RunOutcome::Failed, {2, 5}, " isn't converted. Probably Vexlan will generate an errors! See Lod file: ",
+         RunOutcome::Failed, {2, 5}, " isn't converted. Vexlan may not work with it. See the log file: ",
          "offers", 1, Files::Unchanged},
     };
     for (const Case& c : cases) {

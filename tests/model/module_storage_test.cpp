@@ -107,7 +107,7 @@ TEST(ModuleStorage, SaveCases)
         f.s.record.Offerta_id = o1;
         f.s.record.Modul_id = m1;
         EXPECT_FALSE(Modul_save(f.ctx, f.s));
-        EXPECT_TRUE(f.logged(QStringLiteral("Error Modul_save:  - ")));
+        EXPECT_TRUE(f.logged(QStringLiteral("[Main_form 162]")));
         EXPECT_TRUE(f.offersState().empty());
     }
     {
@@ -138,7 +138,7 @@ TEST(ModuleStorage, SaveCases)
         f.s.record.comment = QStringLiteral("changed");
         EXPECT_FALSE(Modul_save(f.ctx, f.s));
         EXPECT_EQ(f.offersState(), before);
-        EXPECT_TRUE(f.logged(QStringLiteral("Error Modul_save:  - ")));
+        EXPECT_TRUE(f.logged(QStringLiteral("[Main_form 162]")));
     }
 }
 
@@ -157,7 +157,7 @@ TEST(ModuleStorage, ALockedOffersDatabaseIsReportedAndNothingIsWritten)
         other->execute(QStringLiteral("UPDATE Offerta_propertis SET comment = comment"));
         f.s.record.comment = QStringLiteral("changed");
         EXPECT_FALSE(Modul_save(f.ctx, f.s));
-        EXPECT_TRUE(f.logged(QStringLiteral("Error Modul_save:  - ")));
+        EXPECT_TRUE(f.logged(QStringLiteral("[Main_form 162]")));
         EXPECT_FALSE(Modul_Delete(f.ctx, 41, 1, false));
         EXPECT_FALSE(Offerta_Delete(f.ctx, 41));
     }
@@ -345,7 +345,7 @@ TEST(ModuleStorage, FailedSaveAtAnyWriteLeavesEverythingAsItWas)
         EXPECT_EQ(f.offersState(), offersBefore);
         EXPECT_EQ(f.recoveryState(), copyBefore);
         EXPECT_EQ(f.s.record, recordBefore);
-        EXPECT_TRUE(f.logged(QStringLiteral("Error Modul_save:  - "))) << n;
+        EXPECT_TRUE(f.logged(QStringLiteral("[Main_form 162]"))) << n;
     }
     EXPECT_TRUE(saved);
     EXPECT_GT(n, 3);  // the save writes several times; each failure was tried

@@ -259,12 +259,20 @@ TEST_F(WorkDbTest, UndoRedoWalkThroughTheSnapshots)
     EXPECT_EQ(u.UndoCount, 2);
     EXPECT_FALSE(u.redo(*db, log));
 
-    // A snapshot taken and dropped leaves the position.
+    // A snapshot taken and dropped leaves the position, and the count of
+    // changes: a change that changed nothing is none.
+    const int64_t changes = u.Changes;
+    EXPECT_GE(changes, 6);  // three snapshots, two undos, a redo
     u.Working_Snapshot(*db);
     u.Working_Snapshot_Drop_Last(*db);
     EXPECT_EQ(u.UndoPos, 2);
     EXPECT_EQ(u.UndoCount, 2);
     EXPECT_FALSE(db->tableExists(UndoSnapshots::tableName(3)));
+    EXPECT_EQ(u.Changes, changes);
+    // An undo that restores nothing changes nothing either.
+    UndoSnapshots none;
+    EXPECT_FALSE(none.undo(*db, log));
+    EXPECT_EQ(none.Changes, 0);
 
     u.Working_Snapshots_Clear(*db);
     EXPECT_EQ(u.UndoPos, 0);

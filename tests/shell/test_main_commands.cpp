@@ -194,17 +194,19 @@ TEST_F(Commands, ModuleSaveRunsItsStepsAndRecordsWhetherProblemsWereReported)
         bool open, locked;
         const char* constructionTest;  // the setting; nullptr: never stored
         bool testFinds, priceFinds;    // problems reported (code 0) by the test, by the pricing
-        bool storageFails;
+        bool storageFails;             // the storage step throws
+        bool storageRefuses;           // it logs why and stores nothing
         const char* steps;             // the subsystems' steps that ran
         const char* event;             // "": no event row
     } cases[] = {
-        {"no module open", false, false, nullptr, false, false, false, "", ""},
-        {"locked", true, true, nullptr, false, false, false, "", ""},
-        {"clean", true, false, nullptr, false, false, false, "test price store refresh mark0", "OK"},
-        {"the test finds a problem", true, false, "1", true, false, false, "test price store refresh mark1", "Error"},
-        {"test switched off, pricing alone decides", true, false, "0", true, true, false, "price store refresh mark1", "Error"},
-        {"a test switch of 2 is on", true, false, "2", false, false, false, "test price store refresh mark0", "OK"},
-        {"the storage fails", true, false, "1", false, false, true, "test price store", ""},
+        {"no module open", false, false, nullptr, false, false, false, false, "", ""},
+        {"locked", true, true, nullptr, false, false, false, false, "", ""},
+        {"clean", true, false, nullptr, false, false, false, false, "test price store refresh mark0", "OK"},
+        {"the test finds a problem", true, false, "1", true, false, false, false, "test price store refresh mark1", "Error"},
+        {"test switched off, pricing alone decides", true, false, "0", true, true, false, false, "price store refresh mark1", "Error"},
+        {"a test switch of 2 is on", true, false, "2", false, false, false, false, "test price store refresh mark0", "OK"},
+        {"the storage fails", true, false, "1", false, false, true, false, "test price store", ""},
+        {"the storage refuses", true, false, nullptr, false, false, false, true, "test price store refresh mark1", "Error"},
     };
     auto& st = program->state();
     auto& log = program->log();
@@ -221,7 +223,10 @@ TEST_F(Commands, ModuleSaveRunsItsStepsAndRecordsWhetherProblemsWereReported)
     EXPECT_TRUE(setting(QStringLiteral("Last offer")).isEmpty());
     EXPECT_EQ(st.WorkDb->scalar(QStringLiteral("SELECT COUNT(*) FROM ErrorLog WHERE Message IN ('OK', 'Error')")).toInt(), 0);
     int stored = 0;
-    program->setModuleSaveSteps({.Modul_save = [&] { ++stored; }});
+    program->setModuleSaveSteps({.Modul_save = [&](QString&) {
+        ++stored;
+        return true;
+    }});
     EXPECT_TRUE(canChoose("mnu_Modul_Save"));
     // The status bar's Save panel is the same command.
     program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelSave);
@@ -249,11 +254,17 @@ TEST_F(Commands, ModuleSaveRunsItsStepsAndRecordsWhetherProblemsWereReported)
             if (c.priceFinds)
                 log.LogMessage(QStringLiteral("No price"), QString(), 0, true);
         };
-        s.Modul_save = [&] {
+        s.Modul_save = [&](QString& failure) {
             steps << QStringLiteral("store");
             busyDuringStorage = program->commands().ModulBusy;
             if (c.storageFails)
                 throw std::runtime_error("disk full");
+            if (c.storageRefuses) {
+                failure = QStringLiteral("The module was not saved: the disk is full");
+                log.LogMessage(failure, QString(), 0, true, QStringLiteral("Modul_save"));
+                return false;
+            }
+            return true;
         };
         s.RefreshForm = [&] { steps << QStringLiteral("refresh"); };
         s.Set_IsErrors = [&](qint32 offer, qint32 module, int count) {
@@ -276,7 +287,14 @@ TEST_F(Commands, ModuleSaveRunsItsStepsAndRecordsWhetherProblemsWereReported)
         program->commands().mnu_Modul_Save_Click();
 
         EXPECT_EQ(steps.join(u' '), QLatin1String(c.steps));
-        EXPECT_EQ(messages(), c.locked ? QStringList{mainText(program->context(), 74)} : QStringList{});
+        // A module that was not stored is told of, whatever stopped it.
+        const QString notSaved = mainText(program->context(), 162);
+        const QString staysOpen = QStringLiteral("\r\n\r\n") + mainText(program->context(), 163);
+        EXPECT_EQ(messages(), c.locked           ? QStringList{mainText(program->context(), 74)}
+                              : c.storageFails   ? QStringList{notSaved + QStringLiteral("disk full") + staysOpen}
+                              : c.storageRefuses ? QStringList{QStringLiteral("The module was not saved: the disk is full") +
+                                                               staysOpen}
+                                                 : QStringList{});
         const bool stored = c.open && !c.locked;
         EXPECT_EQ(setting(QStringLiteral("Last offer")), stored ? QStringLiteral("3") : QString());
         if (!stored)
@@ -296,7 +314,7 @@ TEST_F(Commands, ModuleSaveRunsItsStepsAndRecordsWhetherProblemsWereReported)
         }
         EXPECT_TRUE(rs->eof());
         if (c.storageFails)
-            EXPECT_TRUE(logged().first().contains(QLatin1String("Error mnu_Modul_Save_Click")));
+            EXPECT_TRUE(logged().first().contains(notSaved + QStringLiteral("disk full")));
     }
 }
 

@@ -71,7 +71,7 @@ Sclad|Store|24
  Sclad_Groups|Stocks Groups|50
  mnu_Store_Export|Import/Export|29
  ---
- mnu_Store_Reports|Dvijenie na stoki|132
+ mnu_Store_Reports|Stock movements|132
 mnu_profiles|Catalog|30
  mnu_Beam|Beam|31
  mnu_Frame|Frame|32

@@ -11,6 +11,7 @@
 #include "drawing/New_Modul_Form.h"
 #include "drawing/drawing_session.h"
 #include "drawing/tools_palette.h"
+#include "common/language_texts.h"
 #include "geometry/working_session.h"
 #include "model/edit_context.h"
 #include "model/working_table_db.h"
@@ -117,6 +118,57 @@ TEST_F(ModuleStorageShellTest, NewDrawSaveOpenAndComeBackAfterACrash)
             EXPECT_FALSE(drawSub->geometry().intersects(sub->geometry())) << name;
         }
     }
+}
+
+// A save the offers database refuses is told of in a box and leaves the
+// drawing marked unsaved, the step's name kept for the event log; a save
+// that stores clears the mark, and Module > New then does not ask about the
+// module just saved.
+TEST_F(ModuleStorageShellTest, AFailedSaveIsToldAndTheDrawingStaysMarkedUnsaved)
+{
+    auto& st = program->state();
+    newModule("1200", "1500");
+    ModuleStorageShell& storage = program->moduleStorage();
+    drawFrame();
+    ASSERT_NE(form(), nullptr);
+    EXPECT_TRUE(storage.unsaved());
+    EXPECT_TRUE(form()->isWindowModified());
+
+    st.OffersDb->execute(QStringLiteral(
+        "CREATE TRIGGER full_disk BEFORE INSERT ON Main BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    dialogs.calls.clear();
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    const QString notSaved = mainText(program->context(), 162);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(notSaved)) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("disk is full"))) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].endsWith(mainText(program->context(), 163)));
+    EXPECT_TRUE(storage.unsaved());
+    EXPECT_TRUE(form()->isWindowModified());
+    ASSERT_FALSE(logged().isEmpty());
+    EXPECT_TRUE(logged().first().contains(notSaved)) << logged().first().toStdString();
+    EXPECT_FALSE(logged().first().contains(QStringLiteral("Modul_save"))) << logged().first().toStdString();
+    EXPECT_EQ(st.WorkDb->scalar(QStringLiteral("SELECT COUNT(*) FROM ErrorLog WHERE Message LIKE ?"),
+                                {QStringLiteral("%(Modul_save)")})
+                  .toInt(),
+              1);
+
+    st.OffersDb->execute(QStringLiteral("DROP TRIGGER full_disk"));
+    dialogs.calls.clear();
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+    EXPECT_FALSE(storage.unsaved());
+    EXPECT_FALSE(form()->isWindowModified());
+
+    newModule("900", "600");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+    EXPECT_EQ(st.CurModulId, 2);
+    // The new module is not stored yet: the next new one asks about it.
+    program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+    settle();
+    EXPECT_EQ(messages(), QStringList{vx::common::LangText(st, QStringLiteral("New_Modul_Form"), 10)});
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace vx::shell::test {
 namespace {
@@ -94,6 +97,33 @@ TEST_F(OfferBuildWindows, ACommandFileBuildsItsModuleAndSaveAsCopiesIt)
     EXPECT_EQ(m.nodes[m.selected].tag, QStringLiteral("126"));
     // The module saves' settings reach the file once the run ends.
     EXPECT_EQ(setting(QStringLiteral("Last offer")), QStringLiteral("126"));
+}
+
+// Ticking offers in the tree and saving leave the label of the new offer's
+// number as it was captioned.
+TEST_F(OfferBuildWindows, SaveOfferAsKeepsTheCaptionOfItsIdLabel)
+{
+    ASSERT_TRUE(importCommands("[OFFER]\r\nOFFER=131\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=900\r\nHEIGHT=1400\r\n"
+                               "STANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(450;700)\r\n"
+                               "SAVE\r\n"));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
+    settle();
+    auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+    ASSERT_NE(save, nullptr);
+    auto* label = save->findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_NE(label, nullptr);
+    const QString caption = label->text();
+    ASSERT_FALSE(caption.isEmpty());
+    const int node = save->model().selected;
+    ASSERT_GE(node, 0);
+    save->TreeView1()->topLevelItem(node)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(save->model().Label1, QStringLiteral("131"));
+    EXPECT_EQ(label->text(), caption);
+    save->findChild<QLineEdit*>(QStringLiteral("TextNewID"))->setText(QStringLiteral("132"));
+    save->Gen_Comm_MouseDown();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = 132")), 1)
+        << logged().join(u'\n').toStdString();
+    EXPECT_EQ(label->text(), caption);
 }
 
 // The demo window standard's rules (machining lines, reinforcements) price

@@ -136,6 +136,10 @@ TEST_F(OfferDocumentsCommands, EachExportToWordDocumentOnTheDemoOffer)
             const QString path = added(before);
             ASSERT_FALSE(path.isEmpty());
             EXPECT_TRUE(path.endsWith(kind ? QLatin1String(".docx") : QLatin1String(".odt")));
+            // The message window says where the document went.
+            EXPECT_TRUE(logged().first().endsWith(common::LangText(st, QStringLiteral("Main_form"), 161) + u' ' +
+                                                  QDir::toNativeSeparators(path)))
+                << logged().first().toStdString();
             QString error;
             const QJsonObject dump =
                 vx::test::independentDump(kind ? vx::test::kDocxDump : vx::test::kOdtDump, path, &error);
@@ -154,8 +158,9 @@ TEST_F(OfferDocumentsCommands, EachExportToWordDocumentOnTheDemoOffer)
                                                .value(QStringLiteral("paragraphs"))
                                                .toVariant()
                                                .toStringList();
-            EXPECT_TRUE(paragraphs.contains(common::LangText(st, QStringLiteral("Print_Rep"), 174) +
-                                            QStringLiteral("41  - ") + st.OfferRec.Client_name + u' '))
+            // The demo offer has no client: the heading ends at its number.
+            ASSERT_TRUE(st.OfferRec.Client_name.trimmed().isEmpty());
+            EXPECT_TRUE(paragraphs.contains(common::LangText(st, QStringLiteral("Print_Rep"), 174) + QStringLiteral("41")))
                 << paragraphs.join(u'|').toStdString();
             EXPECT_EQ(st.CurOfferId, 41);
             EXPECT_EQ(st.CurModulId, 1);
@@ -260,7 +265,7 @@ TEST_F(OfferDocumentsCommands, UsersModuleIsBackAfterEveryAnswerAndAFailure)
         EXPECT_TRUE(program->window().isEnabled());
         if (c.failWrite) {
             EXPECT_EQ(r.report.status, vx::reports::OfferDocumentResult::Status::Failed);
-            EXPECT_FALSE(logged().filter(QStringLiteral("Error Print Offer:  - ")).isEmpty());
+            EXPECT_FALSE(logged().filter(QStringLiteral("The offer document was not written: ")).isEmpty());
             QFile::remove(reports);
             QDir().mkpath(reports);
         } else {

@@ -168,7 +168,7 @@ TEST_F(ReportRunShellTest, TheUsersModuleIsBackAfterAModuleThatDoesNotOpenAndAft
     r = genReport(QStringLiteral("41"), 2, -1);
     st.WorkDb->execute(QStringLiteral("ALTER TABLE Report5_gone RENAME TO Report5"));
     EXPECT_EQ(r.status, Status::Failed);
-    EXPECT_TRUE(logged().join(u'\n').contains(QStringLiteral("Error Gen_Report:  - "))) << logged().join(u'\n').toStdString();
+    EXPECT_TRUE(logged().join(u'\n').contains(QStringLiteral("The report run failed: "))) << logged().join(u'\n').toStdString();
     EXPECT_EQ(userModule(), before);
     EXPECT_TRUE(program->window().isEnabled());
 }

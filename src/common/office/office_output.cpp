@@ -71,6 +71,8 @@ vx::office::ResultPlace resultPlace(const OfficeContext& ctx)
 // the user is told where the file is.
 QString openForUser(const OfficeContext& ctx, const QString& path)
 {
+    if (ctx.resultWritten)
+        ctx.resultWritten(path);
     if (!ctx.openResults || !ctx.opener)
         return path;
     bool opened = false;
@@ -78,14 +80,20 @@ QString openForUser(const OfficeContext& ctx, const QString& path)
         opened = ctx.opener->open(path);
     } catch (...) {
     }
-    if (!opened && ctx.showMessage)
-        ctx.showMessage(QStringLiteral("The file was saved as\r\n%1\r\n\r\nNo application on this computer "
-                                       "opened it: open it from that folder with a program that reads %2 files.")
-                            .arg(QDir::toNativeSeparators(path), QFileInfo(path).suffix()));
+    if (!opened)
+        TellResultNotOpened(ctx, path);
     return path;
 }
 
 }  // namespace
+
+void TellResultNotOpened(const OfficeContext& ctx, const QString& path)
+{
+    if (ctx.showMessage)
+        ctx.showMessage(QStringLiteral("The file was saved as\r\n%1\r\n\r\nNo application on this computer "
+                                       "opened it: open it from that folder with a program that reads %2 files.")
+                            .arg(QDir::toNativeSeparators(path), QFileInfo(path).suffix()));
+}
 
 bool usesMicrosoftFormats(const OfficeContext& ctx)
 {

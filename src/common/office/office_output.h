@@ -50,8 +50,12 @@ struct OfficeContext {
     std::function<void(const QString& message, int32_t code)> logError;
     // The code page of imported .csv files that are not UTF-8.
     QString legacyCodePage = QStringLiteral("windows-1251");
-    // SheetOpenTemplate's message box (OK only).
+    // SheetOpenTemplate's message box (OK only), and the box of a finished
+    // file that no application opened.
     std::function<void(const QString& message)> showMessage;
+    // Every finished file, once it is in the reports folder (opened or not):
+    // the host says where it went.
+    std::function<void(const QString& path)> resultWritten;
     // The program's clock, for the creation time in a finished file's
     // properties; unset: the time of writing.
     std::function<QDateTime()> now;
@@ -146,5 +150,10 @@ void DocClose(OfficeDocument& doc);
 std::optional<vx::office::Document> LoadDocumentTemplate(const OfficeContext& ctx, const QString& name);
 
 QString LeaveDocumentOpen(OfficeContext& ctx, const OfficeDocument& doc, const QString& baseName);
+
+// The box of a finished file that no application opened (showMessage):
+// where the file is and what to open it with. Also for an opener that
+// learns of its failure only after it started.
+void TellResultNotOpened(const OfficeContext& ctx, const QString& path);
 
 }  // namespace vx::common

@@ -37,6 +37,7 @@ FormSaveOfferAs::FormSaveOfferAs(OfferBuildHost& host, SaveOfferAsServices servi
     auto* frame = m_frame = new QGroupBox(QStringLiteral("Save offer as"), this);
     auto* g = new QGridLayout(frame);
     m_label1 = new QLabel(QStringLiteral("ID"), frame);
+    m_label1->setObjectName(QStringLiteral("Label1"));
     m_label2 = new QLabel(QStringLiteral("Name"), frame);
     m_label5 = new QLabel(QStringLiteral("Comment"), frame);
     m_id = new QLineEdit(frame);
@@ -98,9 +99,10 @@ FormSaveOfferAs::FormSaveOfferAs(OfferBuildHost& host, SaveOfferAsServices servi
         m_comment->setPlainText(m_model.TextNewComment);
         showGrid();
     });
+    // The ticked offers' list (the model's Label1) takes no part in the copy:
+    // the label beside the new offer's number keeps its caption.
     connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
         m_model.TreeView1_NodeCheck(m_tree->indexOfTopLevelItem(item), item->checkState(0) == Qt::Checked);
-        m_label1->setText(m_model.Label1);
     });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int r, int c) { MSFlexGrid1_Click(r, c); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditors(); });

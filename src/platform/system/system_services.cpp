@@ -125,7 +125,41 @@ public:
             url = QUrl::fromLocalFile(fi.absoluteFilePath());
         else
             url = QUrl::fromUserInput(text, QDir::currentPath(), QUrl::AssumeLocalFile);
-        return url.isValid() && QDesktopServices::openUrl(url);
+        if (!url.isValid())
+            return false;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+        // QDesktopServices only starts xdg-open and never hears that no
+        // application took the file: its exit status says so.
+        const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (!xdgOpen.isEmpty())
+            return startXdgOpen(xdgOpen, url.isLocalFile() ? url.toLocalFile() : url.toString(), fileOrUrl);
+#endif
+        return QDesktopServices::openUrl(url);
+    }
+
+private:
+    bool startXdgOpen(const QString& program, const QString& argument, const QString& asked) {
+        // The process outlives this call; it deletes itself once xdg-open
+        // has answered (which, for some desktops, is when the viewer closes).
+        auto* process = new QProcess;
+        process->setProgram(program);
+        process->setArguments({argument});
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        std::function<void(const QString&)> failed = failedLater;
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, failed, asked](int exitCode, QProcess::ExitStatus status) {
+                             if ((status != QProcess::NormalExit || exitCode != 0) && failed)
+                                 failed(asked);
+                             process->deleteLater();
+                         });
+        process->start();
+        if (!process->waitForStarted()) {
+            delete process;
+            return false;
+        }
+        return true;
     }
 };
 

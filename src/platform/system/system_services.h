@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace vx::sys {
@@ -42,9 +43,15 @@ QString userTempFolder();
 class DesktopOpener {
 public:
     virtual ~DesktopOpener() = default;
+    // False when the desktop could not start opening it.
     virtual bool open(const QString& fileOrUrl) = 0;
+    // An open that started and then failed (the desktop found no
+    // application for the file): told once the desktop has answered.
+    std::function<void(const QString& fileOrUrl)> failedLater;
 };
-std::unique_ptr<DesktopOpener> makeDesktopOpener();  // xdg-open through QDesktopServices
+// xdg-open where there is one, whose answer is awaited without blocking;
+// QDesktopServices elsewhere.
+std::unique_ptr<DesktopOpener> makeDesktopOpener();
 // For tests: records what it was asked to open, opens nothing.
 class RecordingOpener : public DesktopOpener {
 public:

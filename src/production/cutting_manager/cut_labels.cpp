@@ -109,7 +109,8 @@ LabelResult PrintPieceLabels(const LabelRun& run, LabelPrinter& printer)
         } else {
             result.skippedHardware << line;
             if (run.log)
-                run.log(QStringLiteral("Error(Command3_Click): - hardware line \"%1\" has fewer than three fields, skipped")
+                run.log(QStringLiteral("Printing the piece labels: the hardware line \"%1\" has fewer than three "
+                                       "fields and was skipped")
                             .arg(line));
         }
     }
@@ -144,7 +145,7 @@ LabelResult PrintPieceLabels(const LabelRun& run, LabelPrinter& printer)
     } catch (const LabelFault& e) {
         result.complete = false;
         if (run.log)
-            run.log(QStringLiteral("Error(Command3_Click): - ") + QString::fromStdString(e.what()));
+            run.log(QStringLiteral("Printing the piece labels failed: ") + QString::fromStdString(e.what()));
     }
     return result;
 }

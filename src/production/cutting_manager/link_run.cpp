@@ -13,7 +13,7 @@ void LinkRun::finishWith(LinkRunOutcome outcome)
 
 QString runErrorLine(const QString& description)
 {
-    return QStringLiteral("Error(Command3_Click): - ") + description;
+    return QStringLiteral("Sending the plan to the saw failed: ") + description;
 }
 
 }  // namespace vx::production

@@ -58,7 +58,7 @@ protected:
     bool m_running = false;
 };
 
-// "Error(Command3_Click): - " and what ended a run.
+// "Sending the plan to the saw failed: " and what ended a run.
 QString runErrorLine(const QString& description);
 
 }  // namespace vx::production

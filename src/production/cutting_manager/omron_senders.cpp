@@ -198,7 +198,7 @@ void OmronRun::afterStatus(const HostLink::Result& r)
     if (r.status == HostLink::Result::Ok)
         status = (r.value >= 0 ? QStringLiteral(" ") : QString()) + QString::number(r.value);
     else
-        m_host.LogMessage(QStringLiteral("communicaton error Read - ") + r.error);
+        m_host.LogMessage(QStringLiteral("communication error Read - ") + r.error);
     m_protocol = m_host.now().toString(Qt::TextDate) + QStringLiteral("\r\nMachine status: ") + status +
                  QStringLiteral("\r\n\r\n");
     Q_EMIT progress();
@@ -317,8 +317,8 @@ void OmronRun::readyCheck(int read)
         } else if (read < 11) {
             readyCheck(read + 1);
         } else {
-            m_host.LogMessage(QStringLiteral("Communicaton error - Read_Ir 1"));
-            end(LinkRunOutcome::NotReady, QStringLiteral("Communicaton error - Read_Ir 1"));
+            m_host.LogMessage(QStringLiteral("Communication error - Read_Ir 1"));
+            end(LinkRunOutcome::NotReady, QStringLiteral("Communication error - Read_Ir 1"));
         }
     });
 }

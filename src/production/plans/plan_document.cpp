@@ -166,7 +166,7 @@ PlanDocumentResult Print_OfertaOOficeTab(const PlanContext& ctx, common::OfficeC
         result.path = common::LeaveDocumentOpen(office, handle, QStringLiteral("CuttingPlan"));
         result.status = PlanStatus::Written;
     } catch (const std::exception& e) {
-        ctx.host->LogMessage(QStringLiteral("Error Print Offer: ") + QStringLiteral(" - ") + QString::fromUtf8(e.what()), 0);
+        ctx.host->LogMessage(QStringLiteral("The cutting plan document was not written: ") + QString::fromUtf8(e.what()), 0);
         result.status = PlanStatus::Failed;
     }
     return result;

@@ -28,7 +28,7 @@ struct PlanDocumentResult {
 };
 
 // Print_OfertaOOficeTab: the document of the mode, saved to the reports
-// folder and opened. A failure is logged ("Error Print Offer: ...").
+// folder and opened. A failure is logged ("The cutting plan document was not written: ...").
 PlanDocumentResult Print_OfertaOOficeTab(const PlanContext& ctx, common::OfficeContext& office, int mode);
 
 // The piece lines of a bar's piece text: position words for the side digit

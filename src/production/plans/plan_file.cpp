@@ -175,7 +175,7 @@ PlanFileResult SaveOptinizationIn_opt(const PlanContext& ctx, int automatic, int
     PlanHost& host = *ctx.host;
     const bool paired = type == 2;
     auto fail = [&](const QString& why) {
-        host.LogMessage(QStringLiteral("Error %1  SaveOptinizationIn_opt - %2").arg(QLatin1String(kOptimaWindow), why), 0);
+        host.LogMessage(QStringLiteral("Saving the cutting plan failed: ") + why, 0);
         result.status = PlanStatus::Failed;
         return result;
     };

@@ -57,13 +57,13 @@ public:
 private:
     QString T(int n) const { return m_ctx.langText ? m_ctx.langText(QStringLiteral("Print_Rep"), n) : QString(); }
     QString num(double x) const { return vb::Str(vb::Round(x, 2), m_ctx.decimalSeparator); }
+    QString money(double x) const { return od::moneyText(num(x), m_ctx.CurrencyText); }
 
     QString priceText(double count, double unit) const
     {
         if (count > 1)
-            return u'\n' + T(249) + num(unit) + m_ctx.CurrencyText + u'\n' + T(188) + num(count * unit) +
-                   m_ctx.CurrencyText;
-        return u'\n' + T(177) + num(unit) + m_ctx.CurrencyText;
+            return u'\n' + T(249) + money(unit) + u'\n' + T(188) + money(count * unit);
+        return u'\n' + T(177) + money(unit);
     }
 
     // Reads an offer's column; an offer without its row is refused by
@@ -88,8 +88,9 @@ private:
         const QList<SelectionElement> elements = splitReportString(selection);
         if (elements.size() < 2) {
             if (m_ctx.log)
-                m_ctx.log(model::LogLine{QStringLiteral("Error Print Offer: ") + QStringLiteral(" - ") +
-                                             QStringLiteral("Two offers or more are needed: \"%1\"").arg(selection),
+                m_ctx.log(model::LogLine{QStringLiteral("The offers were not compared: two offers or more are "
+                                                        "needed: \"%1\"")
+                                             .arg(selection),
                                          QString(), 0, true});
             result.status = OfferDocumentResult::Status::Refused;
             return;
@@ -155,17 +156,16 @@ private:
                                  T(186) + num(sumOpen) + T(185) + u'\n' + T(187) + num(sumFixed) + T(185));
         base.total += od::corrected(base.ownSum, base.offer.correction);
         common::DocTableCellText(*table, 2, last,
-                                 base.ownCosts.Lines + u'\n' + T(188) + num(base.total) + u' ' + m_ctx.CurrencyText);
+                                 base.ownCosts.Lines + u'\n' + T(188) + money(base.total));
         for (size_t k = 0; k < others.size(); ++k) {
             const ComparedOffer& c = others[k];
             if (c.ownSum == 0) {
                 common::DocTableCellText(*table, int(3 + k), last,
-                                         T(188) + num(c.total) + u' ' + m_ctx.CurrencyText);
+                                         T(188) + money(c.total));
             } else {
                 common::DocTableCellText(*table, int(3 + k), last,
                                          c.ownCosts.Lines + u'\n' + T(188) +
-                                             num(od::corrected(c.ownSum, c.offer.correction) + c.total) + u' ' +
-                                             m_ctx.CurrencyText);
+                                             money(od::corrected(c.ownSum, c.offer.correction) + c.total));
             }
         }
 

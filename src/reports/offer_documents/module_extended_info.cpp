@@ -407,7 +407,12 @@ void Walk::kitStep(const model::Element& e, Modul_Ext_Info& out)
     const CatalogueRow* r = findRow(m_kits, id);
     if (!r)
         return;
-    const QString label = !r->Catalog.isEmpty() ? r->Catalog : !r->Name.isEmpty() ? r->Name : r->Kit_Name;
+    // The catalogue (or the family name) says whose kit it is; the kit's own
+    // id says which one, so kits of one catalogue stay apart.
+    const QString family = !r->Catalog.isEmpty() ? r->Catalog : r->Name;
+    const QString label = family.isEmpty() || family.compare(r->Kit_Name, Qt::CaseInsensitive) == 0
+                              ? r->Kit_Name
+                              : family + u' ' + r->Kit_Name;
     if (!out.Kit_List.startsWith(label + LF) && !out.Kit_List.contains(LF + label + LF)) {
         out.Kit_List += label;
         const QString comment = common::Get_Short_Text(r->comment);

@@ -81,7 +81,7 @@ public:
 private:
     QString T(int n) const { return m_ctx.langText ? m_ctx.langText(QStringLiteral("Print_Rep"), n) : QString(); }
     QString num(double x, int decimals = 2) const { return vb::Str(vb::Round(x, decimals), m_ctx.decimalSeparator); }
-    QString money(double x) const { return num(x) + m_ctx.CurrencyText; }
+    QString money(double x) const { return od::moneyText(num(x), m_ctx.CurrencyText); }
 
     void build(OfferDocumentResult& result, int32_t offerId, const QString& clientName)
     {
@@ -100,7 +100,7 @@ private:
         const std::optional<office::Document> closing = od::loadTemplate(m_ctx.office, QStringLiteral("OffersEnd"));
 
         office::Document body;
-        body.insertText(T(174) + QString::number(offerId) + QStringLiteral("  - ") + clientName + u' ' + kLf + kLf);
+        body.insertText(od::withClient(T(174) + QString::number(offerId), clientName) + kLf + kLf);
         body.insertText(offer->comment + u' ' + kLf + kLf);
         const int n = int(modules.size());
         const int columns = m_details ? 3 : 4;
@@ -190,7 +190,7 @@ private:
         QString closingBlock = kLf + T(186) + num(openArea) + T(185) + kLf + T(187) + num(fixedArea) + T(185) + kLf;
         if (!own.Lines.isEmpty())
             closingBlock += kLf + own.Lines;
-        closingBlock += kLf + T(188) + num(offerTotal) + QStringLiteral("  ") + m_ctx.CurrencyText + kLf + kLf + kLf +
+        closingBlock += kLf + T(188) + money(offerTotal) + kLf + kLf + kLf +
                         T(279) + QStringLiteral(": ") + offer->moddate;
         body.insertText(closingBlock);
 
@@ -280,7 +280,7 @@ private:
                                                  {296, s.Blind.Total + s.Blind.OwnTotal}};
         for (const auto& [caption, sum] : groups)
             if (sum > 0)
-                costLines += T(caption) + QStringLiteral(": ") + num(sum) + u' ' + m_ctx.CurrencyText + kLf;
+                costLines += T(caption) + QStringLiteral(": ") + money(sum) + kLf;
         if (!price.costs.Lines.isEmpty())
             costLines += kLf + price.costs.Lines;
         common::DocTableCellText(table, 2, row, tidyDescription(description) + kLf + costLines);

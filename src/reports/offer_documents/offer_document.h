@@ -98,7 +98,7 @@ struct OfferDocumentResult {
         Written,       // the document is in the reports folder
         Incomplete,    // written, but a module's picture, bill of materials,
                        // description or price did not come out whole (logged)
-        Failed,        // logged ("Error Print Offer:  - ..."); no document
+        Failed,        // logged ("The offer document was not written: ..."); no document
     } status = Status::Failed;
     QString path;
     // The document as written (for Written and Incomplete).

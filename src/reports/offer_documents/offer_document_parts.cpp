@@ -78,6 +78,16 @@ double corrected(double x, double percent)
     return percent != 0 ? x + percent * x / 100 : x;
 }
 
+QString moneyText(const QString& amount, const QString& currency)
+{
+    return currency.trimmed().isEmpty() ? amount : amount + u' ' + currency.trimmed();
+}
+
+QString withClient(const QString& heading, const QString& client)
+{
+    return client.trimmed().isEmpty() ? heading : heading + QStringLiteral(" - ") + client.trimmed();
+}
+
 ModulePricing priceStoredModule(const OfferDocumentContext& ctx, int32_t offerId, const StoredModule& m,
                                 const pricing::Price_Scheme& scheme, double correction)
 {
@@ -169,8 +179,7 @@ std::optional<office::Document> loadTemplate(const common::OfficeContext& office
 void logDocumentFailure(const OfferDocumentContext& ctx, const QString& description)
 {
     if (ctx.log)
-        ctx.log(model::LogLine{QStringLiteral("Error Print Offer: ") + QStringLiteral(" - ") + description, QString(),
-                               0, true});
+        ctx.log(model::LogLine{QStringLiteral("The offer document was not written: ") + description, QString(), 0, true});
 }
 
 }  // namespace vx::reports::offer_docs

@@ -52,6 +52,13 @@ ModulePricing priceStoredModule(const OfferDocumentContext& ctx, int32_t offerId
 // x raised by the correction percent (unchanged for 0).
 double corrected(double x, double percent);
 
+// An amount as the documents show it: the number, a blank, the currency.
+QString moneyText(const QString& amount, const QString& currency);
+
+// The heading's "before the number, number" with " - " and the client when
+// there is one: no dash is left hanging without a client.
+QString withClient(const QString& heading, const QString& client);
+
 // The user's module kept and input blocked for the lifetime of the guard;
 // both undone on every way out.
 class UserModuleGuard {

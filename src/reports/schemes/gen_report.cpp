@@ -16,7 +16,7 @@ namespace {
 
 QString errorLine(const QString& description)
 {
-    return QStringLiteral("Error Gen_Report: ") + QStringLiteral(" - ") + description;
+    return QStringLiteral("The report run failed: ") + description;
 }
 
 QString refusal(const ParsedSelection& parsed)

@@ -94,8 +94,9 @@ QString datesRow(SchemePage& p)
 QString headLine(SchemePage& p)
 {
     const SchemeModuleInfo& m = p.module;
-    return p.text(218) + n(m.offerId) + QStringLiteral("  ") + p.text(219) + n(m.modulId) + QStringLiteral("  ") +
-           p.text(237) + n(m.Modul_Count) + QStringLiteral("  -  ") + m.Client_name;
+    const QString head = p.text(218) + n(m.offerId) + QStringLiteral("  ") + p.text(219) + n(m.modulId) +
+                         QStringLiteral("  ") + p.text(237) + n(m.Modul_Count);
+    return m.Client_name.trimmed().isEmpty() ? head : head + QStringLiteral("  -  ") + m.Client_name;
 }
 
 // The sills table and the table of the net and blind pictures; returns the
@@ -375,7 +376,7 @@ bool SchemeDocument::open()
             m_services.logError(t);
     };
     if (!m_services.office) {
-        log(QStringLiteral("Error Gen_Report:  - no office output"));
+        log(QStringLiteral("The scheme document was not written: no office output"));
         return false;
     }
     std::optional<office::Document> start;
@@ -446,13 +447,28 @@ void SchemeDocument::appendEnd()
     } catch (const std::exception& e) {
         m_path.clear();
         if (m_services.logError)
-            m_services.logError(QStringLiteral("Error Gen_Report:  - ") + QString::fromUtf8(e.what()));
+            m_services.logError(QStringLiteral("The scheme document was not written: ") + QString::fromUtf8(e.what()));
     }
+}
+
+QString schemeBaseName(int16_t documentKind, int32_t offerId, int32_t modulId)
+{
+    QString name = documentKind == 3   ? QStringLiteral("Brief_scheme")
+                   : documentKind == 2 ? QStringLiteral("Objects_description")
+                                       : QStringLiteral("Scheme");
+    if (offerId > 0) {
+        name += u'_' + QString::number(offerId);
+        if (modulId > 0)
+            name += u'_' + QString::number(modulId);
+    }
+    return name;
 }
 
 QString writeModuleScheme(SchemeHost& host, const SchemeServices& services, int16_t documentKind)
 {
     SchemeDocument doc(host, services);
+    const SchemeModuleInfo info = host.moduleInfo();
+    doc.baseName = schemeBaseName(documentKind, info.offerId, info.modulId);
     if (!doc.open())
         return QString();
     int32_t tableNo = 1;

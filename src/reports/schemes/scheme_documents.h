@@ -125,6 +125,11 @@ private:
     QString m_path;
 };
 
+// The file name's stem of a scheme document: its kind (0 scheme, 3 brief,
+// 2 objects description), then the offer and the module when given, so
+// that the files of different kinds and offers are told apart by name.
+QString schemeBaseName(int16_t documentKind, int32_t offerId = 0, int32_t modulId = 0);
+
 // The three module commands' document: the open module alone, as table 1.
 // documentKind: 0 scheme, 3 brief, 2 objects description. Returns the file,
 // empty when nothing was written (logged).

@@ -28,6 +28,7 @@ protected:
         ctx.opener = &opener;
         ctx.logError = [this](const QString& m, int32_t code) { logged.append({m, code}); };
         ctx.showMessage = [this](const QString& m) { shown << m; };
+        ctx.resultWritten = [this](const QString& path) { written << path; };
     }
 
     // A book of n sheets named S1..Sn.
@@ -52,6 +53,7 @@ protected:
     OfficeContext ctx;
     QList<QPair<QString, int32_t>> logged;
     QStringList shown;
+    QStringList written;  // the files the user is told of
 };
 
 TEST_F(OfficeOutput, OfficeKindPicksTheFormats)
@@ -315,12 +317,14 @@ TEST_F(OfficeOutput, AReportRunEndsInAFileOpenedForTheUser)
                              .toObject()[QStringLiteral("v")].toDouble(),
                          1500.75);
 
-        // A second result never overwrites the first; switched off, nothing opens.
+        // A second result never overwrites the first; switched off, nothing
+        // opens. Either way the user is told where the file went.
         ctx.openResults = false;
         const QString again = LeaveWorkbookOpen(ctx, ctx.ReportBook, QStringLiteral("Report: week/12"));
         EXPECT_EQ(QFileInfo(again).fileName(), QStringLiteral("Report_ week_12 (2)") + workbookExtension(ctx));
         EXPECT_NE(opener.opened.last(), again);
         ctx.openResults = true;
+        EXPECT_EQ(written.mid(written.size() - 2), (QStringList{path, again}));
     }
     EXPECT_TRUE(logged.isEmpty());
 }
@@ -518,7 +522,13 @@ TEST_F(OfficeOutput, AResultNoApplicationOpensIsKeptAndTheUserToldWhere)
         EXPECT_TRUE(shown[i].contains(QDir::toNativeSeparators(paths[i]))) << shown[i].toStdString();
     }
     EXPECT_EQ(none.asked, QStringList(std::begin(paths), std::end(paths)));
+    EXPECT_EQ(written, QStringList(std::begin(paths), std::end(paths)));
     EXPECT_TRUE(logged.isEmpty());
+
+    // An opener that learns of its failure later tells the user the same way.
+    TellResultNotOpened(ctx, paths[0]);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[2], shown[0]);
 }
 
 }  // namespace

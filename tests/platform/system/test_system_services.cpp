@@ -200,10 +200,23 @@ public Q_SLOTS:
     void handle(const QUrl& url) { urls << url; }
 };
 
+// The search path of programs for the length of a test.
+class SearchPath {
+public:
+    explicit SearchPath(const QString& folder) : m_saved(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(folder)); }
+    ~SearchPath() { qputenv("PATH", m_saved); }
+
+private:
+    QByteArray m_saved;
+};
+
 TEST(DesktopOpener, HandsFilesAndAddressesToTheDesktop)
 {
     vx::test::TempProgramFolder folder;
     const QString file = folder.writeFile(QStringLiteral("Reports/Offer 12 (copy).xlsx"), "x");
+    // Without xdg-open the opening goes through the desktop services.
+    QDir(folder.path()).mkpath(QStringLiteral("bin"));
+    const SearchPath path(folder.filePath(QStringLiteral("bin")));
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "handle");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "handle");
@@ -220,6 +233,47 @@ TEST(DesktopOpener, HandsFilesAndAddressesToTheDesktop)
     RecordingOpener recorder;
     EXPECT_TRUE(recorder.open(file));
     EXPECT_EQ(recorder.opened, QStringList{file});
+}
+
+// An xdg-open that answers with the given exit status, after noting what it was given.
+QString fakeXdgOpen(const vx::test::TempProgramFolder& folder, int exitCode)
+{
+    const QString script = folder.writeFile(
+        QStringLiteral("bin/xdg-open"),
+        QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1\"\nexit %2\n")
+            .arg(folder.filePath(QStringLiteral("asked.txt")))
+            .arg(exitCode)
+            .toUtf8());
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    return script;
+}
+
+// xdg-open starts and then finds no application for the file: the opener
+// tells so once it has answered; an answer of success tells nothing.
+TEST(DesktopOpener, AnOpenThatFailsAfterItStartedIsToldLater)
+{
+    for (const int exitCode : {3, 0}) {
+        SCOPED_TRACE(exitCode);
+        vx::test::TempProgramFolder folder;
+        const QString file = folder.writeFile(QStringLiteral("Reports/Prices.ods"), "x");
+        fakeXdgOpen(folder, exitCode);
+        const SearchPath path(folder.filePath(QStringLiteral("bin")));
+        auto opener = makeDesktopOpener();
+        QStringList failed;
+        bool answered = false;
+        opener->failedLater = [&](const QString& f) { failed << f; };
+        ASSERT_TRUE(opener->open(file));
+        EXPECT_EQ(waitForFile(folder.filePath(QStringLiteral("asked.txt"))), QFile::encodeName(file));
+        // The answer arrives through the event loop.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000 && !answered) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            answered = !failed.isEmpty() || (exitCode == 0 && t.elapsed() > 500);
+        }
+        EXPECT_EQ(failed, exitCode ? QStringList{file} : QStringList{});
+    }
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(ChooserTest, DeleteRemovesOnlyAPlanOfThePlansFolder)
     host.log.clear();
     EXPECT_FALSE(chooser->Com_Print_Wo_Click());
     ASSERT_EQ(host.log.size(), 1);
-    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Error Print Offer:  - ")));
+    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Printing the cutting plan failed: ")));
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ TEST_F(DovirRunTest, AHangUpMidTelegramCountsOnlyWholeTelegrams)
     ASSERT_TRUE(waitForRun());
     EXPECT_EQ(model->coPieces(), 1);
     ASSERT_EQ(host.log.size(), 1);
-    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Error(Command3_Click): - serial port %1 hung up").arg(peer.slavePath())))
+    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Sending the plan to the saw failed: serial port %1 hung up").arg(peer.slavePath())))
         << host.log[0].toStdString();
     EXPECT_TRUE(fileBytes(QStringLiteral("Util/LastDovirCom.txt")).isEmpty());
     EXPECT_FALSE(model->SendMode());

@@ -193,7 +193,7 @@ TEST(PieceLabels, LabelsOffcutsAndPairs)
     run2.log = [&](const QString& l) { log << l; };
     EXPECT_FALSE(PrintPieceLabels(run2, refusing).complete);
     EXPECT_EQ(refusing.jobs.size(), 1);
-    EXPECT_EQ(log, QStringList{QStringLiteral("Error(Command3_Click): - the printer refused the label: paper out")});
+    EXPECT_EQ(log, QStringList{QStringLiteral("Printing the piece labels failed: the printer refused the label: paper out")});
 }
 
 using LabelCommandTest = CuttingFixture;

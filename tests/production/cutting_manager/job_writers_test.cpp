@@ -321,7 +321,7 @@ TEST_F(JobWriters, BadPlansAreLoggedAndWriteNothing)
         host.log.clear();
         EXPECT_EQ(vx::production::Print_Schuco_PTD(host, c.plan), JobStatus::Failed);
         ASSERT_EQ(host.log.size(), 1);
-        EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print_Schuco_PTD:  - "))) << host.log[0].toStdString();
+        EXPECT_TRUE(host.log[0].startsWith(QLatin1String("The saw file was not written: "))) << host.log[0].toStdString();
         EXPECT_TRUE(host.log[0].contains(QLatin1String(c.says))) << host.log[0].toStdString();
         EXPECT_TRUE(host.scripted.calls.isEmpty());
     }
@@ -441,7 +441,7 @@ TEST_F(JobWriters, DovirRefusesPiecesThatCannotBeCut)
         host.scripted.calls.clear();
         EXPECT_EQ(vx::production::Print_Dovir_New(host, writePlan(p), {}), JobStatus::Failed);
         ASSERT_EQ(host.log.size(), 1);
-        EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print Offer:  - "))) << host.log[0].toStdString();
+        EXPECT_TRUE(host.log[0].startsWith(QLatin1String("The saw file was not written: "))) << host.log[0].toStdString();
         EXPECT_TRUE(host.log[0].contains(QLatin1String("bar 1 (line 6), piece 1"))) << host.log[0].toStdString();
         EXPECT_TRUE(host.scripted.calls.isEmpty());
     }
@@ -1116,7 +1116,7 @@ TEST_F(JobWriters, KabanRecipeFilesThroughTransmit)
     model->Command3_Click();
     EXPECT_EQ(model->lastJobStatus(), JobStatus::Failed) << "no Receteler folder";
     ASSERT_EQ(host.log.size(), 1);
-    EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print_Kaban_Mitsubishi:  - the recipe folder")));
+    EXPECT_TRUE(host.log[0].startsWith(QLatin1String("The saw file was not written: the recipe folder")));
     EXPECT_TRUE(host.scripted.calls.isEmpty());
 
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("Optimizations/Receteler"));
@@ -1415,7 +1415,7 @@ TEST_F(Elumatec555, ChosenNamesGiveTheLabelFileBesideTheJob)
     host.scripted.queueText(jobPath(QStringLiteral("same.ETK")));
     EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, {}), JobStatus::Failed);
     ASSERT_EQ(host.log.size(), 1);
-    EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print Offer:  - the label file"))) << host.log[0].toStdString();
+    EXPECT_TRUE(host.log[0].startsWith(QLatin1String("The saw file was not written: the label file"))) << host.log[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("same.ETK"))));
     EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("same.etk"))));
     EXPECT_EQ(host.settings.value(QStringLiteral("BARcodeID")).toString(), QStringLiteral("1658420000"));
@@ -1447,7 +1447,7 @@ TEST_F(Elumatec555, LabelTemplatesAndTheCounter)
     templates("<ETNO>", nullptr);
     EXPECT_EQ(vx::production::Print_Elumatec555(host, plan, 300, {}), JobStatus::Failed);
     ASSERT_EQ(host.log.size(), 1);
-    EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print Offer:  - "))) << host.log[0].toStdString();
+    EXPECT_TRUE(host.log[0].startsWith(QLatin1String("The saw file was not written: "))) << host.log[0].toStdString();
     EXPECT_TRUE(host.log[0].contains(QLatin1String("etk_offcut.etk"))) << host.log[0].toStdString();
     EXPECT_EQ(host.scripted.calls.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(job));

@@ -166,7 +166,7 @@ TEST_F(OmronRunTest, BadRepliesAreTriedThreeTimesAndEndTheRun)
         ASSERT_EQ(controller.frames.size(), 1 + 5 + 3 + 3);
         EXPECT_EQ(controller.frames.last().address, 508);
         ASSERT_EQ(host.log.size(), 1);
-        EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Error(Command3_Click): - @00WD0508")));
+        EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Sending the plan to the saw failed: @00WD0508")));
         EXPECT_TRUE(host.log[0].contains(peer.slavePath()));
         EXPECT_TRUE(host.log[0].contains(QLatin1String(c.why))) << host.log[0].toStdString();
         const QStringList lines = protocolLines();
@@ -198,8 +198,8 @@ TEST_F(OmronRunTest, AHangUpMidGroupEndsTheRunNamingTheDevice)
     ASSERT_TRUE(waitForRun());
     EXPECT_EQ(controller.frames.size(), 9);
     ASSERT_EQ(host.log.size(), 1);
-    EXPECT_EQ(host.log[0].left(QStringLiteral("Error(Command3_Click): - serial port %1 hung up").arg(peer.slavePath()).size()),
-              QStringLiteral("Error(Command3_Click): - serial port %1 hung up").arg(peer.slavePath()));
+    EXPECT_EQ(host.log[0].left(QStringLiteral("Sending the plan to the saw failed: serial port %1 hung up").arg(peer.slavePath()).size()),
+              QStringLiteral("Sending the plan to the saw failed: serial port %1 hung up").arg(peer.slavePath()));
     const QStringList lines = protocolLines();
     EXPECT_EQ(lines[3], QStringLiteral("1 - L=1200 - aL=45 - aR=45 - N=1"));
     EXPECT_EQ(lines[4], host.log[0]);
@@ -261,7 +261,7 @@ TEST_F(OmronRunTest, PiecesAreCheckedBeforeTheFirstByte)
         ASSERT_TRUE(waitForRun());
         EXPECT_TRUE(controller.frames.isEmpty());
         ASSERT_EQ(host.log.size(), 1);
-        EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Error(Command3_Click): - ") + QLatin1String(c.message)))
+        EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Sending the plan to the saw failed: ") + QLatin1String(c.message)))
             << host.log[0].toStdString();
         EXPECT_EQ(protocolLines().first(), host.log[0]);
     }
@@ -293,7 +293,7 @@ TEST_F(OmronRunTest, PortsThatWillNotOpenAndBadSettings)
     model->Command3_Click();
     EXPECT_FALSE(model->SendMode());
     ASSERT_EQ(host.log.size(), 1);
-    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Error(Command3_Click): - port number -3 (plan "))) << host.log[0].toStdString();
+    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Sending the plan to the saw failed: port number -3 (plan "))) << host.log[0].toStdString();
     EXPECT_TRUE(controller.frames.isEmpty());
 }
 
@@ -345,8 +345,8 @@ TEST_F(OmronRunTest, KabanReadyCheck)
     model->Command3_Click();
     ASSERT_TRUE(waitForRun());
     EXPECT_EQ(controller.frames.size(), 11);
-    EXPECT_EQ(host.log, QStringList{QStringLiteral("Communicaton error - Read_Ir 1")});
-    EXPECT_EQ(protocolLines()[3], QStringLiteral("Communicaton error - Read_Ir 1"));
+    EXPECT_EQ(host.log, QStringList{QStringLiteral("Communication error - Read_Ir 1")});
+    EXPECT_EQ(protocolLines()[3], QStringLiteral("Communication error - Read_Ir 1"));
 }
 
 TEST_F(OmronRunTest, NoEventPumpingTheProbeFiresBetweenFramesNeverInsideAHandler)

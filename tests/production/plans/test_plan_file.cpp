@@ -254,7 +254,7 @@ TEST_F(PlanFileTest, NothingToSaveAndFailures)
     EXPECT_EQ(r.status, PlanStatus::Failed);
     EXPECT_EQ(PlansFixture::names(plans()), QStringList());
     ASSERT_EQ(host.logged.size(), 1);
-    EXPECT_TRUE(host.logged[0].startsWith(QStringLiteral("Error Optima_l_Form  SaveOptinizationIn_opt - ")));
+    EXPECT_TRUE(host.logged[0].startsWith(QStringLiteral("Saving the cutting plan failed: ")));
     // A plan folder that does not exist is not created.
     work->execute(QStringLiteral("DELETE FROM Report"));
     bar("Report", QStringLiteral("G"), QStringLiteral("F70"), 6000, 0, 1, QString());

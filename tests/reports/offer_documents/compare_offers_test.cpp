@@ -61,10 +61,10 @@ TEST(CompareOffers, TableOfThreeOffers)
               QStringLiteral("[175]1\n[176]2\n[178]1200[179]\n[180]1500[181]\n[186]1.5[183]\n[184]0.3[185]"));
     // (100 + 10) x 1.05 = 115.5 a piece, 231 for two; the cost line at the exact 5 %.
     EXPECT_EQ(t.cellText(1, 2),
-              QStringLiteral("Stored description\nExtra: 10.5 EUR\n\n[249]115.5EUR\n[188]231EUR"));
-    EXPECT_EQ(t.cellText(1, 3), QStringLiteral("Offer 8 description\n\n[249]110EUR\n[188]220EUR"));
-    EXPECT_EQ(t.cellText(1, 4), QStringLiteral("Offer 9 description\n\n[249]10EUR\n[188]20EUR"));
-    EXPECT_EQ(t.cellText(2, 2), QStringLiteral("Stored description\n\n[177]105EUR"));
+              QStringLiteral("Stored description\nExtra: 10.5 EUR\n\n[249]115.5 EUR\n[188]231 EUR"));
+    EXPECT_EQ(t.cellText(1, 3), QStringLiteral("Offer 8 description\n\n[249]110 EUR\n[188]220 EUR"));
+    EXPECT_EQ(t.cellText(1, 4), QStringLiteral("Offer 9 description\n\n[249]10 EUR\n[188]20 EUR"));
+    EXPECT_EQ(t.cellText(2, 2), QStringLiteral("Stored description\n\n[177]105 EUR"));
     EXPECT_EQ(t.cellText(2, 4), QString());  // offer 9 has no module 2
     // Totals: the base offer's areas; offer 8's own 50 at 10 % adds 55;
     // offer 9 counts its module 1 only, not the module 5 the base lacks.
@@ -118,10 +118,10 @@ TEST(CompareOffers, RefusalsAndTheQuestion)
     const Case cases[] = {
         // Priced with an empty scheme its column would show module costs as prices.
         {"compared offer without its row", "7;99", [](OfferDocFixture&) {}, DocStatus::Failed,
-         "Error Print Offer:  - The offer 99 does not exist", true},
+         "The offer document was not written: The offer 99 does not exist", true},
         {"base offer without its row", "99;7", [](OfferDocFixture&) {}, DocStatus::Failed,
-         "Error Print Offer:  - The offer 99 does not exist", true},
-        {"one offer", "7", [](OfferDocFixture&) {}, DocStatus::Refused, "Error Print Offer:  - Two offers", true},
+         "The offer document was not written: The offer 99 does not exist", true},
+        {"one offer", "7", [](OfferDocFixture&) {}, DocStatus::Refused, "The offers were not compared: two offers", true},
         {"base offer without modules", "7;8",
          [](OfferDocFixture& f) { f.offers->execute(QStringLiteral("DELETE FROM Modul_propertis WHERE Offerta_id = 7")); },
          DocStatus::NoModules, {}, true},

@@ -94,7 +94,7 @@ TEST(ModuleExtendedInfo, GlassPacksAndKits)
                       "('K-1', 'Turn-tilt', 'Family', 'First kit'), ('K-2', 'Turn-tilt', '', 'Second'), "
                       "('K-3', '', '', 'Bare kit'), ('K-4', '', 'Tilt family', '')");
     f.add(10, TypFrame, 1).Variables = QStringLiteral("\r\nObkov=K-1(SILVER)\r\n");
-    f.add(11, TypFrame, 1).Variables = QStringLiteral("\r\nObkov=K-2\r\n");   // the same label: an empty line
+    f.add(11, TypFrame, 1).Variables = QStringLiteral("\r\nObkov=K-2\r\n");   // the same catalogue: its own line
     f.add(12, TypFrame, 1).Variables = QStringLiteral("\r\nObkov=K-1(GOLD)\r\n");  // the same id: nothing
     f.add(13, TypFrame, 1).Variables = QStringLiteral("\r\nObkov=k-3\r\n");   // found without letter case
     f.add(14, TypFrame, 1).Variables = QStringLiteral("\r\nObkov=K-4\r\n");
@@ -103,7 +103,8 @@ TEST(ModuleExtendedInfo, GlassPacksAndKits)
     EXPECT_EQ(info.Glass_List, QStringLiteral("4-16-4 - Double glazing\n6-12-6\n8-8-8 - Triple, line one\r\nline two "
                                               "of a long comment that is written whole\n"));
     EXPECT_EQ(info.Glass_Ids, QStringLiteral(";4-16-4;;6-12-6;;NONE;;8-8-8;"));
-    EXPECT_EQ(info.Kit_List, QStringLiteral("Turn-tilt\n - First kit\n\nK-3\n - Bare kit\nTilt family\n"));
+    EXPECT_EQ(info.Kit_List, QStringLiteral("Turn-tilt K-1\n - First kit\nTurn-tilt K-2\n - Second\nK-3\n - Bare kit\n"
+                                            "Tilt family K-4\n"));
     EXPECT_EQ(info.Kit_Color, QStringLiteral("SILVER"));
     EXPECT_EQ(info.Kit_Ids, QStringLiteral(";K-1;;K-2;;k-3;;K-4;;K-9;"));
 }

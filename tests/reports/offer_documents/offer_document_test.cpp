@@ -83,20 +83,20 @@ TEST(OfferDocPrice, ModuleCellsAndClosingBlockAtEachCorrection)
         EXPECT_NEAR(t.columnWidthsMm[1], 38.81, 0.01);
         EXPECT_NEAR(t.columnWidthsMm[2], 38.81, 0.01);
         EXPECT_TRUE(t.borders);
-        EXPECT_EQ(t.cellText(0, 1), "[175]1\n[176]1\n[177]" + c.base1 + "EUR\n\n" + kSizes1 + "\n\nTransport: " +
-                                        c.transport + " EUR\n\n[350]1.234 W/m2K\n\n[188]" + c.price1 + "EUR");
+        EXPECT_EQ(t.cellText(0, 1), "[175]1\n[176]1\n[177]" + c.base1 + " EUR\n\n" + kSizes1 + "\n\nTransport: " +
+                                        c.transport + " EUR\n\n[350]1.234 W/m2K\n\n[188]" + c.price1 + " EUR");
         // Count 3: the price of one piece and of all three; 0.004 shows no coefficient.
         EXPECT_EQ(t.cellText(1, 1), "[175]2\n[176]3\n[177]" + c.piece2 +
-                                        "EUR\n\n[178]1200[179]\n[180]1500[181]\n[182]1.5[183]\n[184]0.3[185]\n\n\n[249]" +
-                                        c.piece2 + "EUR\n[188]" + c.total2 + "EUR");
+                                        " EUR\n\n[178]1200[179]\n[180]1500[181]\n[182]1.5[183]\n[184]0.3[185]\n\n\n[249]" +
+                                        c.piece2 + " EUR\n[188]" + c.total2 + " EUR");
         EXPECT_EQ(t.cellText(0, 2), kDescription1);
         EXPECT_EQ(t.cellText(1, 2), QString());
         EXPECT_EQ(picturesIn(t, 0, 0), 1);
         EXPECT_EQ(picturesIn(t, 1, 0), 1);
         EXPECT_EQ(outline(*r.document),
-                  QStringList({"[174]7  - Client Ltd ", "", "Second floor ", "", "<table>", "", "[186]6[185]",
+                  QStringList({"[174]7 - Client Ltd", "", "Second floor ", "", "<table>", "", "[186]6[185]",
                                "[187]1.2[185]", "", "Delivery: " + c.delivery + " EUR", "",
-                               "[188]" + c.offerTotal + "  EUR", "", "", "[279]: 05.03.2026"}));
+                               "[188]" + c.offerTotal + " EUR", "", "", "[279]: 05.03.2026"}));
     }
 }
 
@@ -146,7 +146,7 @@ TEST(OfferDocPrice, QuestionGuardAndFailures)
         {"failure", [](OfferDocFixture& f) { f.host.failOpeningAt = 2; }, DocStatus::Failed,
          {"keep", "block", "open 7/1", "draw 2 11 view 0", "bom 1", "info 1", "picture 0,0 4300 0", "open 7/2",
           "putBack", "unblock"},
-         {"0|Error Print Offer:  - the module cannot be read"}, false},
+         {"0|The offer document was not written: the module cannot be read"}, false},
         {"offer without modules",
          [](OfferDocFixture& f) {
              f.offers->execute(QStringLiteral("DELETE FROM Modul_propertis"));
@@ -171,7 +171,7 @@ TEST(OfferDocPrice, QuestionGuardAndFailures)
         EXPECT_EQ(f.host.calls, c.calls);
         if (QLatin1String(c.name) == QLatin1String("damaged template")) {
             ASSERT_EQ(f.lines.size(), 1);
-            EXPECT_TRUE(f.lines[0].text.startsWith(QLatin1String("Error Print Offer:  - The template Offers")))
+            EXPECT_TRUE(f.lines[0].text.startsWith(QLatin1String("The offer document was not written: The template Offers")))
                 << f.lines[0].text.toStdString();
         } else {
             EXPECT_EQ(f.logTexts(), c.log);
@@ -239,7 +239,7 @@ TEST(OfferDocPrice, FilesReadBackAroundTheTemplates)
         EXPECT_TRUE(r.path.endsWith(kind ? QLatin1String(".docx") : QLatin1String(".odt")));
         const QJsonObject dump = readBack(r.path);
         const QStringList paragraphs = strings(dump.value(QStringLiteral("paragraphs")).toArray());
-        const qsizetype head = paragraphs.indexOf(QStringLiteral("[174]7  - Client Ltd "));
+        const qsizetype head = paragraphs.indexOf(QStringLiteral("[174]7 - Client Ltd"));
         ASSERT_GE(head, 0) << paragraphs.join(u'|').toStdString();
         EXPECT_EQ(paragraphs.mid(0, head), QStringList({"Offer", "Dear client"}));
         const qsizetype date = paragraphs.indexOf(QStringLiteral("[279]: 05.03.2026"));
@@ -252,7 +252,7 @@ TEST(OfferDocPrice, FilesReadBackAroundTheTemplates)
         for (const QJsonValue& row : rows)
             EXPECT_EQ(row.toArray().size(), 3);
         EXPECT_EQ(rows[0].toArray()[2].toString(), kDescription1);
-        EXPECT_TRUE(rows[1].toArray()[1].toString().startsWith(QLatin1String("[175]2\n[176]3\n[177]50EUR")));
+        EXPECT_TRUE(rows[1].toArray()[1].toString().startsWith(QLatin1String("[175]2\n[176]3\n[177]50 EUR")));
         EXPECT_EQ(dump.value(QStringLiteral("pictures")).toArray().size(), 2);
     }
 }
@@ -268,10 +268,10 @@ TEST(OfferDoc, PlainAndDetailsLayouts)
     ASSERT_EQ(plain.status, DocStatus::Written);
     const office::DocTable& t = tableOf(plain);
     ASSERT_EQ(t.columns(), 4);
-    EXPECT_EQ(t.cellText(0, 1), QStringLiteral("[175]1\n[176]1\n[177]115EUR"));
+    EXPECT_EQ(t.cellText(0, 1), QStringLiteral("[175]1\n[176]1\n[177]115 EUR"));
     EXPECT_EQ(t.cellText(0, 2), kSizes1 + "\n\nTransport: 5 EUR\n\n[350]1.234 W/m2K");
     EXPECT_EQ(t.cellText(0, 3), QStringLiteral("Door to  garden\n"));
-    EXPECT_EQ(t.cellText(1, 1), QStringLiteral("[175]2\n[176]3\n[249]50EUR\n[188]150EUR"));
+    EXPECT_EQ(t.cellText(1, 1), QStringLiteral("[175]2\n[176]3\n[249]50 EUR\n[188]150 EUR"));
     EXPECT_EQ(t.cellText(1, 3), QString());
     EXPECT_TRUE(f.host.calls.filter(QRegularExpression(QStringLiteral("^(bom|info)"))).isEmpty());
     EXPECT_NEAR(plain.document->margins.leftMm, 21.17, 0.01);
@@ -284,7 +284,7 @@ TEST(OfferDoc, PlainAndDetailsLayouts)
     const office::DocTable& d = tableOf(details);
     ASSERT_EQ(d.columns(), 3);
     EXPECT_EQ(d.cellText(0, 1),
-              "[175]1\n[176]1\n[177]115EUR\n\n" + kSizes1 + "\n\nTransport: 5 EUR\n\n[350]1.234 W/m2K");
+              "[175]1\n[176]1\n[177]115 EUR\n\n" + kSizes1 + "\n\nTransport: 5 EUR\n\n[350]1.234 W/m2K");
     EXPECT_EQ(d.cellText(0, 2), kDescription1);  // as in the offer details with prices
     EXPECT_EQ(f.host.calls.filter(QRegularExpression(QStringLiteral("^(bom|info)"))),
               QStringList({"bom 1", "info 1", "bom 2", "info 2"}));
@@ -292,6 +292,12 @@ TEST(OfferDoc, PlainAndDetailsLayouts)
     // The offer details with prices set no margins of their own.
     const OfferDocumentResult price = f.run(reports::Print_OfferDocPrice, true);
     EXPECT_EQ(price.document->margins, office::PageMargins{});
+
+    // Without a client the heading ends at the number.
+    f.host.client = QStringLiteral("  ");
+    const OfferDocumentResult anonymous = f.run(reports::Print_OfferDoc, false);
+    ASSERT_EQ(anonymous.status, DocStatus::Written);
+    EXPECT_EQ(outline(*anonymous.document).value(0), QStringLiteral("[174]7"));
 }
 
 // The offer with pictures: a second row for a module with insect screens
@@ -331,7 +337,7 @@ TEST(OfferDocPlus, SecondRowsAndGroupCostLines)
     const office::DocTable& t = tableOf(r);
     ASSERT_EQ(t.rows(), 6);
     ASSERT_EQ(t.columns(), 3);
-    EXPECT_EQ(t.cellText(0, 1), "[175]1\n[176]1\n[177]100EUR\n\n" + kSizes1);
+    EXPECT_EQ(t.cellText(0, 1), "[175]1\n[176]1\n[177]100 EUR\n\n" + kSizes1);
     // The sills by name, without prices; the colour after the kits.
     EXPECT_EQ(t.cellText(0, 2), QStringLiteral("Kitchen\n[274]: K1\nK2 - Silver[295]: \nS1\n[273]: 20 EUR\n"));
     EXPECT_EQ(t.cellText(1, 0), QString());
@@ -339,7 +345,7 @@ TEST(OfferDocPlus, SecondRowsAndGroupCostLines)
     EXPECT_EQ(picturesIn(t, 1, 1), 1);
     // No add-on, no cost: the description and one line feed.
     EXPECT_EQ(t.cellText(2, 2), QStringLiteral("Plain\n\n"));
-    EXPECT_EQ(t.cellText(3, 1), "[175]3\n[176]1\n[177]117.5EUR\n\n" + kSizes1);
+    EXPECT_EQ(t.cellText(3, 1), "[175]3\n[176]1\n[177]117.5 EUR\n\n" + kSizes1);
     EXPECT_EQ(t.cellText(3, 2), QStringLiteral("\n[273]: 20 EUR\n[301]: 12.5 EUR\n\nTransport: 5 EUR\n"));
     EXPECT_EQ(t.cellText(4, 0), QStringLiteral("[301]: \nM1"));
     EXPECT_EQ(t.cellText(4, 1), QStringLiteral("[296]: \nB3"));
@@ -355,7 +361,7 @@ TEST(OfferDocPlus, SecondRowsAndGroupCostLines)
     EXPECT_TRUE(f.host.calls.filter(QStringLiteral("bom")).isEmpty());
     EXPECT_EQ(f.host.viewMode, 3);
     // 100 + 80 + 117.5
-    EXPECT_TRUE(outline(*r.document).contains(QStringLiteral("[188]297.5  EUR")));
+    EXPECT_TRUE(outline(*r.document).contains(QStringLiteral("[188]297.5 EUR")));
 }
 
 // The four-column form: no extended information, no second rows, no cost lines.
@@ -373,7 +379,7 @@ TEST(OfferDocPlus, FourColumnForm)
     const office::DocTable& t = tableOf(r);
     ASSERT_EQ(t.rows(), 2);
     ASSERT_EQ(t.columns(), 4);
-    EXPECT_EQ(t.cellText(0, 1), QStringLiteral("[175]1\n[176]1\n[177]110EUR"));
+    EXPECT_EQ(t.cellText(0, 1), QStringLiteral("[175]1\n[176]1\n[177]110 EUR"));
     EXPECT_EQ(t.cellText(0, 2), kSizes1);
     EXPECT_EQ(t.cellText(0, 3), QStringLiteral("Kitchen\n"));
     EXPECT_EQ(t.cellText(1, 1), QString());

@@ -241,7 +241,7 @@ TEST_F(GenReportTest, AFailureInTheMiddleStillPutsTheUsersModuleBack)
         EXPECT_EQ(host.curOffer, 7);
         EXPECT_EQ(host.curModul, 1);
         ASSERT_EQ(host.logged.size(), 1);
-        EXPECT_TRUE(host.logged[0].startsWith(QStringLiteral("Error Gen_Report:  - "))) << host.logged[0].toStdString();
+        EXPECT_TRUE(host.logged[0].startsWith(QStringLiteral("The report run failed: "))) << host.logged[0].toStdString();
         EXPECT_TRUE(host.logged[0].contains(QStringLiteral("disk I/O error")));
     }
 }
@@ -622,7 +622,7 @@ TEST_F(GenReportTest, FailuresOfTheOfferFilesReachTheCaller)
         EXPECT_EQ(r.reason, c.reason);
         EXPECT_EQ(host.calls.contains(QStringLiteral("write files 12(1,2)")), c.written);
         if (c.status == Status::Failed)
-            EXPECT_EQ(host.logged, QStringList{QStringLiteral("Error Gen_Report:  - ") + c.reason});
+            EXPECT_EQ(host.logged, QStringList{QStringLiteral("The report run failed: ") + c.reason});
         else
             EXPECT_EQ(r.linePriceIncomplete, (QList<ModuleRef>{{12, 1}}));
         // The user's module comes back however the run ended.

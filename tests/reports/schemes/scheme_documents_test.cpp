@@ -17,6 +17,7 @@
 #include "support/test_paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -201,6 +202,31 @@ TEST_F(SchemeFixture, TheSchemeNumbersItsTablesFromTheTableNumberItGets)
     // The hardware heading once, before the first hardware table.
     const QString text = d->document()->plainText();
     EXPECT_EQ(text.count("<265>"), 1);
+}
+
+// Each kind of document gets a file named after it, its offer and module;
+// a module without a client has no dash after its count.
+TEST_F(SchemeFixture, TheFilesAreNamedByKindAndAHeadWithoutClientEndsAtTheCount)
+{
+    fullModule();
+    host.info.Client_name.clear();
+    const struct {
+        int16_t kind;
+        const char* name;
+    } cases[] = {{0, "Scheme_12_3"}, {3, "Brief_scheme_12_3"}, {2, "Objects_description_12_3"}};
+    for (const auto& c : cases) {
+        const QString path = reports::writeModuleScheme(host, services(), c.kind);
+        ASSERT_FALSE(path.isEmpty()) << c.name;
+        EXPECT_EQ(QFileInfo(path).completeBaseName(), QLatin1String(c.name));
+    }
+    EXPECT_EQ(reports::schemeBaseName(0, 12), QStringLiteral("Scheme_12"));
+    EXPECT_EQ(reports::schemeBaseName(0), QStringLiteral("Scheme"));
+    auto d = document();
+    int32_t tableNo = 1;
+    ASSERT_TRUE(d->writeModule(0, tableNo));
+    const QString text = d->document()->plainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("<218>12  <219>3  <237>2"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("<237>2  -"))) << text.toStdString();
 }
 
 TEST_F(SchemeFixture, TheBriefSchemeDrawsTheUsersLayerAndPassesItsTableNumbersOn)

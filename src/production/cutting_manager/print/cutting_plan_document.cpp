@@ -146,7 +146,7 @@ bool Print_OPtOOficeTab(CuttingManagerHost& host, vx::common::OfficeContext* off
             *path = written;
         return true;
     } catch (const std::exception& e) {
-        host.LogMessage(QStringLiteral("Error Print Offer: ") + QStringLiteral(" - ") + QString::fromUtf8(e.what()));
+        host.LogMessage(QStringLiteral("Printing the cutting plan failed: ") + QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -37,7 +37,7 @@ std::optional<vx::office::Document> cuttingPlanDocument(const CuttingPlanDocInpu
                                                         QString* error);
 
 // Builds the document, saves it to the reports folder and opens it. Failures
-// are logged ("Error Print Offer:  - ..."): false. office null: logged too.
+// are logged ("Printing the cutting plan failed: ..."): false. office null: logged too.
 bool Print_OPtOOficeTab(CuttingManagerHost& host, vx::common::OfficeContext* office, const CuttingPlanDocInput& in,
                         QString* path = nullptr);
 

@@ -322,7 +322,8 @@ std::optional<QByteArray> encodeJobText(CuttingManagerHost& host, const QString&
 
 void logJobError(CuttingManagerHost& host, const QString& writer, const QString& what)
 {
-    host.LogMessage(QStringLiteral("Error %1:  - %2").arg(writer, what));
+    Q_UNUSED(writer);
+    host.LogMessage(QStringLiteral("The saw file was not written: ") + what);
 }
 
 }  // namespace vx::production
