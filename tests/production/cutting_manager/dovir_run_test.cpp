@@ -264,7 +264,7 @@ TEST_F(DovirRunTest, ASawThatFloodsEndsTheRunWithItsTailKept)
     model->Command3_Click();
     ASSERT_TRUE(waitForRun());
     ASSERT_EQ(host.log.size(), 1);
-    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Error(Command3_Click): - the saw sent ")));
+    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Sending the plan to the saw failed: the saw sent "))) << host.log[0].toStdString();
     EXPECT_TRUE(host.log[0].contains(QStringLiteral("more than the %1 its protocol allows").arg(kDovirAnswerLimit)))
         << host.log[0].toStdString();
     // the run stopped inside its telegrams: no closing telegram, no record

@@ -1739,7 +1739,7 @@ TEST_F(KabanRecipeSets, AFailedExportKeepsTheEarlierRecipes)
         EXPECT_EQ(run(1, 700), JobStatus::Failed);
         vx::production::testing::failNthMachineFileStep(0);
         ASSERT_EQ(host.log.size(), 1);
-        EXPECT_TRUE(host.log[0].startsWith(QLatin1String("Error Print_Kaban_Mitsubishi:  - "))) << host.log[0].toStdString();
+        EXPECT_TRUE(host.log[0].startsWith(QLatin1String("The saw file was not written: "))) << host.log[0].toStdString();
         EXPECT_EQ(contents(), before);
     }
     ASSERT_EQ(run(1, 700), JobStatus::Written);
