@@ -22,6 +22,27 @@ using namespace vx::production;
 
 namespace opdemo {
 
+struct TwoWingWindow {
+    int32_t frame, mullion, left, right;
+};
+
+// The demo window of 1400 x 1000: mullion 4 at 700, a wing in each cell,
+// the mullion's neighbours set as the drawing sets them.
+TwoWingWindow twoWingWindow(test::BomFixture& f)
+{
+    const int32_t frame = f.frameModule(1400, 1000, QStringLiteral("VF7001"), QString());
+    const int32_t mullion = test::splitCell(f.c, frame + 1, true, 700, QStringLiteral("VM7201"));
+    const int32_t left = test::placeFrame(f.c, mullion + 1, model::SubWingSingle, QStringLiteral("VW7101"));
+    const int32_t right = test::placeFrame(f.c, mullion + 2, model::SubWingSingle, QStringLiteral("VW7101"));
+    model::Element& m = f.c.at(mullion);
+    m.up_friend = m.Down_friend = frame + 1;
+    m.left_friend = left;
+    m.right_friend = right;
+    f.c.at(left).right_friend = mullion;
+    f.c.at(right).left_friend = mullion;
+    return {frame, mullion, left, right};
+}
+
 // Prices the fixture's module with the machining steps and the Brava mark.
 pricing::BomResult priceWithOperations(test::BomFixture& f, const QString& operations, const QStringList& settings,
                                        bool& passFailed)
@@ -118,16 +139,7 @@ TEST(DemoModule, TwoWingWindowWithAMullionIsPricedWithItsOperations)
     test::BomFixture f;
     // 1400 x 1000: mullion 4 at 700, wing 7 left (opening 1: lock towards the
     // mullion), wing 12 right (opening 3).
-    const int32_t frame = f.frameModule(1400, 1000, QStringLiteral("VF7001"), QString());
-    const int32_t mullion = test::splitCell(f.c, frame + 1, true, 700, QStringLiteral("VM7201"));
-    const int32_t left = test::placeFrame(f.c, mullion + 1, model::SubWingSingle, QStringLiteral("VW7101"));
-    const int32_t right = test::placeFrame(f.c, mullion + 2, model::SubWingSingle, QStringLiteral("VW7101"));
-    model::Element& m = f.c.at(mullion);
-    m.up_friend = m.Down_friend = frame + 1;
-    m.left_friend = left;
-    m.right_friend = right;
-    f.c.at(left).right_friend = mullion;
-    f.c.at(right).left_friend = mullion;
+    const auto [frame, mullion, left, right] = twoWingWindow(f);
     f.c.at(left).Variables = QStringLiteral("Opening=1");
     f.c.at(right).Variables = QStringLiteral("Opening=3");
     for (int32_t w : {left, right})
@@ -182,16 +194,7 @@ TEST(DemoModule, WindowStandardGivesGasketAndReinforcementAlongThePerimeters)
 {
     test::BomFixture f;
     // 1400 x 1000: mullion 4 at 700, a wing in each cell.
-    const int32_t frame = f.frameModule(1400, 1000, QStringLiteral("VF7001"), QString());
-    const int32_t mullion = test::splitCell(f.c, frame + 1, true, 700, QStringLiteral("VM7201"));
-    const int32_t left = test::placeFrame(f.c, mullion + 1, model::SubWingSingle, QStringLiteral("VW7101"));
-    const int32_t right = test::placeFrame(f.c, mullion + 2, model::SubWingSingle, QStringLiteral("VW7101"));
-    model::Element& m = f.c.at(mullion);
-    m.up_friend = m.Down_friend = frame + 1;
-    m.left_friend = left;
-    m.right_friend = right;
-    f.c.at(left).right_friend = mullion;
-    f.c.at(right).left_friend = mullion;
+    const auto [frame, mullion, left, right] = twoWingWindow(f);
 
     standards::StandardsCatalogueDb catalogue(*f.catalog, f.glazing.get());
     model::EditContext edit;
