@@ -108,8 +108,7 @@ void widenColumnsToTexts(QAbstractItemView* view)
         --last;
     for (int c = 0; c <= last; ++c) {
         const int laidOut = header->sectionSize(c);
-        // A column laid out without width is hidden on purpose.
-        if (header->isSectionHidden(c) || laidOut == 0)
+        if (header->isSectionHidden(c))
             continue;
         const int needed = std::max(view->sizeHintForColumn(c), header->isHidden() ? 0 : header->sectionSizeHint(c));
         if (needed <= laidOut)

@@ -38,8 +38,7 @@ void closeHostWindow(QWidget* w);
 
 // The shown columns of a grid or tree widened where a text (or heading)
 // needs more than the column has; a column is never made narrower than laid
-// out, and one laid out without width stays hidden. Call it after filling
-// the view.
+// out, and a hidden one stays hidden. Call it after filling the view.
 void widenColumnsToTexts(QAbstractItemView* view);
 
 // The window that holds w (its MDI sub-window, else its own window) grows
