@@ -444,14 +444,14 @@ TEST_F(ConvTest, OkStoresAndClosesEscAsksForChanges)
     };
 
     // Changed, Esc asks; Cancel keeps the window and the text.
-    pen->setText(QStringLiteral("4"));
+    pen->setText(QStringLiteral("2"));
     dialogs.queueMsgBox(vx::ui::vbCancel);
     const qsizetype asked = dialogs.calls.size();
     escape();
     ASSERT_EQ(dialogs.calls.size(), asked + 1);
     EXPECT_EQ(dialogs.calls.last().buttons & 7, vx::ui::vbYesNoCancel);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(pen->text(), QStringLiteral("4"));
+    EXPECT_EQ(pen->text(), QStringLiteral("2"));
 
     // OK stores it and closes.
     auto* ok = window.findChild<QPushButton*>(QStringLiteral("Command_OK"));
@@ -461,7 +461,7 @@ TEST_F(ConvTest, OkStoresAndClosesEscAsksForChanges)
     EXPECT_FALSE(window.isVisible());
     vx::common::ProgramState read;
     read.readOptions(settings);
-    EXPECT_EQ(read.DrawPenWidth, 4);
+    EXPECT_EQ(read.DrawPenWidth, 2);
 
     // Unchanged, Esc closes without a question.
     window.show();
