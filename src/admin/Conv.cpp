@@ -3,6 +3,7 @@
 #include "admin/catalog_table_import.h"
 #include "admin/conv_model.h"
 #include "admin/version_test.h"
+#include "common/language_texts.h"
 #include "common/program_state.h"
 #include "database/program_folder.h"
 #include "platform/ui/dialogs.h"
@@ -96,6 +97,8 @@ Conv::Conv(ConvModel& model, QWidget* parent) : QWidget(parent), m_model(model)
     setObjectName(QStringLiteral("Conv"));
     setWindowTitle(adminTitle());
     buildControls();
+    vx::ui::followWindowKeys(this, &m_model.context().dialogs,
+                             vx::common::LangText(m_model.context().state, QStringLiteral("Window_keys"), 1));
 }
 
 QWidget* Conv::control(const QString& name) const
@@ -458,7 +461,7 @@ void Conv::buildControls()
     bottom->addStretch();
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("Command_OK"));
-    connect(ok, &QPushButton::clicked, this, [this] { Command_OK_Click(); });
+    vx::ui::okAppliesAndCloses(ok, *this);
     bottom->addWidget(ok);
     outer->addLayout(bottom);
     resize(620, 520);
@@ -524,32 +527,48 @@ void Conv::showRights()
     }
 }
 
-void Conv::takeValues()
+void Conv::readControls(const std::function<void(const QString& right, bool granted)>& right,
+                        const std::function<void(const QString& control, const QString& value)>& setting) const
 {
     for (int r = 0; r < m_rights->topLevelItemCount(); ++r) {
         QTreeWidgetItem* root = m_rights->topLevelItem(r);
         for (int i = 0; i < root->childCount(); ++i)
-            m_model.setRight(root->child(i)->data(0, Qt::UserRole + 1).toString(),
-                             root->child(i)->checkState(0) == Qt::Checked);
+            right(root->child(i)->data(0, Qt::UserRole + 1).toString(), root->child(i)->checkState(0) == Qt::Checked);
     }
     for (const ConvSetting& s : convSettings()) {
         const QString name = QString::fromLatin1(s.control);
         QWidget* w = m_controls.value(name);
         if (auto* c = qobject_cast<QComboBox*>(w))
-            m_model.setValue(name, s.form == SettingForm::Position ? QString::number(c->currentIndex()) : c->currentText());
+            setting(name, s.form == SettingForm::Position ? QString::number(c->currentIndex()) : c->currentText());
         else if (auto* b = qobject_cast<QCheckBox*>(w))
-            m_model.setValue(name, b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+            setting(name, b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         else if (auto* e = qobject_cast<QLineEdit*>(w))
-            m_model.setValue(name, e->text());
+            setting(name, e->text());
         else if (s.form == SettingForm::Option) {
             QString chosen = QStringLiteral("2");
             for (int i = 0; i < 2; ++i)
                 if (auto* r = findChild<QRadioButton*>(QStringLiteral("%1(%2)").arg(name).arg(i)); r && r->isChecked())
                     chosen = QString::number(i);
-            m_model.setValue(name, chosen);
+            setting(name, chosen);
         }
     }
 }
+
+void Conv::takeValues()
+{
+    readControls([this](const QString& key, bool granted) { m_model.setRight(key, granted); },
+                 [this](const QString& control, const QString& value) { m_model.setValue(control, value); });
+}
+
+QStringList Conv::controlValues() const
+{
+    QStringList values;
+    readControls([&](const QString& key, bool granted) { values << key + (granted ? u'+' : u'-'); },
+                 [&](const QString& control, const QString& value) { values << control + u'=' + value; });
+    return values;
+}
+
+bool Conv::hasUnsavedEdits() const { return controlValues() != m_stored; }
 
 void Conv::showDatabases()
 {
@@ -609,6 +628,7 @@ void Conv::Form_Load()
     m_tabs->setTabVisible(TabMachines, false);
     m_tabs->setTabVisible(TabInstall, false);
     setFont(QFont(m_model.context().state.FontName, font().pointSize()));
+    m_stored = controlValues();
 }
 
 void Conv::applyAccess(Access access)
@@ -632,6 +652,7 @@ bool Conv::Command_OK_Click()
             e->setText(m_model.value(QStringLiteral("Archive_Path")));
         showDatabases();
         InitTreeCatloges();
+        m_stored = controlValues();
     }
     return ok;
 }

@@ -3,9 +3,11 @@
 
 #include "admin/LogFrm.h"
 #include "admin/conv_model.h"
+#include "platform/ui/window_keys.h"
 
 #include <QHash>
 #include <QWidget>
+#include <functional>
 
 class QTabWidget;
 class QLineEdit;
@@ -21,7 +23,7 @@ namespace vx::admin {
 
 class ConvModel;
 
-class Conv : public QWidget {
+class Conv : public QWidget, public vx::ui::WindowEdits {
     Q_OBJECT
 public:
     explicit Conv(ConvModel& model, QWidget* parent = nullptr);
@@ -39,6 +41,9 @@ public:
     void SetConvCaptions();
     // The controls into the model, then its OK.
     bool Command_OK_Click();
+    // Settings or rights changed in the controls and not yet stored; OK's store.
+    bool hasUnsavedEdits() const override;
+    bool applyEdits() override { return Command_OK_Click(); }
     void Command1_Click();
 
     // The configuration tree shown from the model; the selection kept.
@@ -79,6 +84,11 @@ private:
     void buildControls();
     void showValues();
     void takeValues();
+    // Each right (by its key) and setting (by its control's name) as the
+    // controls show it.
+    void readControls(const std::function<void(const QString& right, bool granted)>& right,
+                      const std::function<void(const QString& control, const QString& value)>& setting) const;
+    QStringList controlValues() const;
     void showDatabases();
     void showRights();
     int selectedConfig() const;
@@ -97,6 +107,7 @@ private:
     QListWidget* m_oldLanguages = nullptr;
     QHash<QString, QLabel*> m_labels;
     QPlainTextEdit* m_listing = nullptr;
+    QStringList m_stored;  // controlValues() as loaded or last stored by OK
 };
 
 }  // namespace vx::admin

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -67,7 +68,10 @@ Add_Obj_Form::Add_Obj_Form(ToolsPaletteModel& model, QWidget* parent) : QWidget(
         e->setMaximumWidth(60);
         e->installEventFilter(this);
         m_boxes[size_t(i)] = e;
-        connect(e, &QLineEdit::textEdited, this, [this, i](const QString& t) { m_model.box(i) = t; });
+        connect(e, &QLineEdit::textEdited, this, [this, i](const QString& t) {
+            m_model.box(i) = t;
+            clearNotice();
+        });
     }
     m_picker = new QComboBox(this);
     m_picker->setObjectName(QStringLiteral("ImageCombo1"));
@@ -116,11 +120,18 @@ Add_Obj_Form::Add_Obj_Form(ToolsPaletteModel& model, QWidget* parent) : QWidget(
     grid->addWidget(average, row++, 1);
     grid->addWidget(down, row, 0);
     grid->addWidget(up, row++, 1);
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("notice"));
+    m_notice->setWordWrap(true);
+    m_notice->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_notice->hide();
+    grid->addWidget(m_notice, row++, 0, 1, 2);
     connect(average, &QPushButton::clicked, this, [this] { if (L_Alignment) L_Alignment(); });
     connect(down, &QPushButton::clicked, this, [this] { if (Down_Adjust) Down_Adjust(); });
     connect(up, &QPushButton::clicked, this, [this] { if (Up_Adjust) Up_Adjust(); });
 
     connect(m_group, &QButtonGroup::idClicked, this, [this](int code) {
+        m_model.notice.clear();
         m_model.Obj_Option_Click(code);
         // The tool's parameter is typed next: its whole text is selected.
         const int which = paletteToolBox(code);
@@ -154,6 +165,16 @@ void Add_Obj_Form::refresh()
     for (int i = 0; i < kPaletteBoxCount; ++i)
         if (m_boxes[size_t(i)]->text() != m_model.box(i))
             m_boxes[size_t(i)]->setText(m_model.box(i));
+    m_notice->setText(m_model.notice);
+    m_notice->setVisible(!m_model.notice.isEmpty());
+}
+
+void Add_Obj_Form::clearNotice()
+{
+    if (m_model.notice.isEmpty())
+        return;
+    m_model.notice.clear();
+    refresh();
 }
 
 bool Add_Obj_Form::eventFilter(QObject* watched, QEvent* event)

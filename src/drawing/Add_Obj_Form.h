@@ -11,6 +11,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace vx::drawing {
@@ -24,6 +25,8 @@ public:
     QAbstractButton* button(int code) const;
     QLineEdit* box(int which) const;
     QComboBox* picker() const { return m_picker; }
+    // The model's notice, under the tools.
+    QLabel* notice() const { return m_notice; }
     // Shows the model's tool, enabled buttons and texts.
     void refresh();
 
@@ -37,10 +40,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void clearNotice();
+
     ToolsPaletteModel& m_model;
     QButtonGroup* m_group = nullptr;
     std::array<QLineEdit*, 13> m_boxes{};
     QComboBox* m_picker = nullptr;
+    QLabel* m_notice = nullptr;
 };
 
 }  // namespace vx::drawing

@@ -528,10 +528,17 @@ bool DrawFormModel::beamPositionTyped(int tool)
     t.replace(u',', u'.');
     bool ok = false;
     t.toDouble(&ok);
-    if (ok)
+    if (ok) {
+        if (hooks.paletteNotice)
+            hooks.paletteNotice(QString());
         return true;
-    // An empty or mistyped distance asks for the distance and changes nothing.
-    m_log.message(hooks.paletteText ? hooks.paletteText(asking) : QString(), 5003);
+    }
+    // An empty or mistyped distance asks for the distance and changes nothing;
+    // the palette, where it is typed, says so too.
+    const QString notice = hooks.paletteText ? hooks.paletteText(asking) : QString();
+    m_log.message(notice, 5003);
+    if (hooks.paletteNotice)
+        hooks.paletteNotice(notice);
     m_positionAsked = true;
     return false;
 }

@@ -149,6 +149,8 @@ struct DrawFormHooks {
     std::function<void(int32_t frameId, const QString& kit)> Hardware_Add_Wings;
     std::function<QString(int id)> langText;          // Draw_Form's texts
     std::function<QString(int id)> paletteText;       // Add_Obj_Form's texts
+    // What the palette shows beside its tools (empty: the notice goes).
+    std::function<void(const QString& notice)> paletteNotice;
     // The blind keys of a cell: (blind id, cell list, corrections).
     std::function<std::array<QString, 3>(const QString& cellId)> GetBlindsType;
 };

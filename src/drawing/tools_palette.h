@@ -63,6 +63,10 @@ public:
     // without a module. Returns the factor applied (1 for none).
     double zoom(int button, bool moduleOpen, double& drawScale) const;
 
+    // What the drawing last asked of the palette (a distance to type first),
+    // shown beside the tools until a tool or box is used; empty: nothing asked.
+    QString notice;
+
     // Told after the tool changed (the window updates its buttons and cursor).
     std::function<void()> changed;
 

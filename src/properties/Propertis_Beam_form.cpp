@@ -72,11 +72,17 @@ Propertis_Beam_form::Propertis_Beam_form(BeamProperties& model, QWidget* parent)
         m_model.switchChanged(index);
         refreshNode(m_model.tree.selected());
     });
-    connect(OK_Command, &QPushButton::clicked, this,
-            [this] { report(runWithWaitCursor([this] { return m_model.OK_Command_Click(); })); });
+    connect(OK_Command, &QPushButton::clicked, this, [this] { applyEdits(); });
     connect(ApplySelected, &QPushButton::clicked, this,
             [this] { report(runWithWaitCursor([this] { return m_model.ApplySelected_Click(); })); });
     place();
+}
+
+bool Propertis_Beam_form::applyEdits()
+{
+    const SaveResult r = runWithWaitCursor([this] { return m_model.OK_Command_Click(); });
+    report(r);
+    return r.ok;
 }
 
 void Propertis_Beam_form::Load_Variables()

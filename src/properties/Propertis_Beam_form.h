@@ -28,6 +28,9 @@ public:
 
     BeamProperties& model() { return m_model; }
 
+    bool hasUnsavedEdits() const override { return m_model.flag.IsChanged; }
+    bool applyEdits() override;
+
 protected:
     void nodeClicked(int index) override;
     void oneLineFocusLost() override;

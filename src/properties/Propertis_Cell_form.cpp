@@ -73,18 +73,21 @@ Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
     };
     connect(TxtCorVal, &QPlainTextEdit::textChanged, this, lists);
     connect(TxtCorVal2, &QPlainTextEdit::textChanged, this, lists);
-    auto save = [this](bool all) {
-        const SaveResult r =
-            runWithWaitCursor([&] { return all ? m_model.ApplySelected_Click() : m_model.OK_Command_Click(); });
-        if (r.ok) {  // a refused save keeps what was typed in view
-            fillTree(m_model.caption);
-            place();
-        }
-        report(r);
-    };
-    connect(OK_Command, &QPushButton::clicked, this, [save] { save(false); });
-    connect(ApplySelected, &QPushButton::clicked, this, [save] { save(true); });
+    connect(OK_Command, &QPushButton::clicked, this, [this] { save(false); });
+    connect(ApplySelected, &QPushButton::clicked, this, [this] { save(true); });
     place();
+}
+
+bool Propertis_Cell_form::save(bool all)
+{
+    const SaveResult r =
+        runWithWaitCursor([&] { return all ? m_model.ApplySelected_Click() : m_model.OK_Command_Click(); });
+    if (r.ok) {  // a refused save keeps what was typed in view
+        fillTree(m_model.caption);
+        place();
+    }
+    report(r);
+    return r.ok;
 }
 
 void Propertis_Cell_form::Load_Variables()

@@ -17,6 +17,9 @@ public:
     void Load_Variables();
     CellProperties& model() { return m_model; }
 
+    bool hasUnsavedEdits() const override { return m_model.hasEdits(); }
+    bool applyEdits() override { return save(false); }
+
     QLineEdit* TxtCorValSm;
     QPlainTextEdit* TxtCorVal;
     QPlainTextEdit* TxtCorVal2;
@@ -35,6 +38,8 @@ protected:
 
 private:
     void place();
+    // OK (all false) or All; false when refused or failed.
+    bool save(bool all);
 
     CellProperties& m_model;
 };

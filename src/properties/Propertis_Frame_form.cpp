@@ -149,7 +149,7 @@ void Propertis_Frame_form::nodeClicked(int index)
     place();
 }
 
-void Propertis_Frame_form::save(bool all)
+bool Propertis_Frame_form::save(bool all)
 {
     const SaveResult r =
         runWithWaitCursor([&] { return all ? m_model.ApplySelected_Click() : m_model.OK_Command_Click(); });
@@ -157,6 +157,7 @@ void Propertis_Frame_form::save(bool all)
         fillTree(m_model.caption);
     place();
     report(r);
+    return r.ok;
 }
 
 void Propertis_Frame_form::place()

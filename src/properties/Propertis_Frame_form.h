@@ -41,6 +41,9 @@ public:
 
     FrameProperties& model() { return m_model; }
 
+    bool hasUnsavedEdits() const override { return m_model.hasEdits(); }
+    bool applyEdits() override { return save(false); }
+
 protected:
     void nodeClicked(int index) override;
     void oneLineFocusLost() override;
@@ -49,7 +52,7 @@ protected:
 
 private:
     void place();
-    void save(bool all);
+    bool save(bool all);
 
     FrameProperties& m_model;
 };

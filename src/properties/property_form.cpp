@@ -1,5 +1,6 @@
 #include "properties/property_form.h"
 
+#include "platform/ui/window_fit.h"
 #include "properties/image_list.h"
 #include "properties/property_tree_view.h"
 #include "standards/menus/Menu_form.h"
@@ -63,12 +64,17 @@ void PropertyForm::fillTree(const QString& caption)
 {
     m_filling = true;
     m_items = fillTreeWidget(*TreeView2, m_tree);
+    vx::ui::widenColumnsToTexts(TreeView2);
     if (!caption.isEmpty())
         setWindowTitle(caption);
     m_filling = false;
 }
 
-void PropertyForm::refreshNode(int index) { refreshTreeItem(m_items, m_tree, index); }
+void PropertyForm::refreshNode(int index)
+{
+    refreshTreeItem(m_items, m_tree, index);
+    vx::ui::widenColumnsToTexts(TreeView2);
+}
 
 void PropertyForm::loaded(bool ok, const QString& error)
 {

@@ -5,6 +5,7 @@
 // focus, and the right button's pop-up menu. Each window adds its editors.
 
 #include "properties/property_save.h"
+#include "platform/ui/window_keys.h"
 #include "properties/property_tree.h"
 
 #include <QWidget>
@@ -22,7 +23,9 @@ class Menu_form;
 
 namespace vx::properties {
 
-class PropertyForm : public QWidget {
+// What was typed into the tree stays unsaved until OK or All: Esc asks
+// before dropping it (each window says whether it holds any and how OK stores).
+class PropertyForm : public QWidget, public vx::ui::WindowEdits {
 public:
     // A refusal or failure the user must read; unset: a message box.
     std::function<void(const QString&)> showMessage;

@@ -119,6 +119,13 @@ drawing::DrawingSession* DrawingWorkbench::session()
     form.hooks.setCurAction = [state](const QString& action) { state->CurAction = action; };
     form.hooks.langText = [state](int n) { return common::LangText(*state, QStringLiteral("Draw_Form"), n); };
     form.hooks.paletteText = [state](int n) { return common::LangText(*state, QStringLiteral("Add_Obj_Form"), n); };
+    form.hooks.paletteNotice = [this](const QString& notice) {
+        if (!d->palette || d->palette->notice == notice)
+            return;
+        d->palette->notice = notice;
+        if (d->palette->changed)
+            d->palette->changed();
+    };
     form.hooks.toolDone = [this] {
         if (d->palette && d->palette->changed)
             d->palette->changed();

@@ -8,6 +8,7 @@
 #include "common/user_settings.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_fit.h"
 #include "store/documents/store_doc_print.h"
 
 #include <QAbstractTableModel>
@@ -119,7 +120,20 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
     m_delete->setObjectName(QStringLiteral("Check_Del"));
     left->addWidget(m_new);
     left->addWidget(m_delete);
-    top->addLayout(left, 2, 0);
+    top->addLayout(left, 3, 0);
+
+    // Lines are added and removed from buttons too, not only by keys and the right button.
+    auto* lineButtons = new QHBoxLayout;
+    m_addLine = new QPushButton(m_host->languageText(60), this);
+    m_addLine->setObjectName(QStringLiteral("Add_line"));
+    m_addLine->setToolTip(m_host->languageText(62));
+    m_deleteLine = new QPushButton(m_host->languageText(61), this);
+    m_deleteLine->setObjectName(QStringLiteral("Delete_line"));
+    m_deleteLine->setToolTip(m_host->languageText(63));
+    lineButtons->addWidget(m_addLine);
+    lineButtons->addWidget(m_deleteLine);
+    lineButtons->addStretch();
+    top->addLayout(lineButtons, 2, 1);
 
     auto* bottom = new QHBoxLayout;
     m_comment = new QPlainTextEdit(this);
@@ -135,7 +149,7 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
     bottom->addWidget(m_comment);
     bottom->addWidget(m_print);
     bottom->addWidget(m_save);
-    top->addLayout(bottom, 2, 1);
+    top->addLayout(bottom, 3, 1);
 
     struct Tip {
         QWidget* w;
@@ -151,9 +165,11 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
     connect(m_list, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint&) { command([this] { m_model->DBList1_MouseUp(2); }); });
     connect(m_new, &QPushButton::clicked, this, [this] { command([this] { m_model->Command_new_Click(); }); });
-    connect(m_save, &QPushButton::clicked, this, [this] { command([this] { m_model->Command_Save_Click(); }); });
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { command([this] { m_model->Check_Del_Click(); }); });
     connect(m_print, &QPushButton::clicked, this, [this] { command([this] { m_model->Com_Print_Click(); }); });
+    connect(m_addLine, &QPushButton::clicked, this, [this] { addLine(); });
+    connect(m_deleteLine, &QPushButton::clicked, this, [this] { command([this] { m_model->del_comm_Click(); }); });
     m_comment->viewport()->installEventFilter(this);
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing)
@@ -178,9 +194,60 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
 
     m_model->Form_Load();
     refresh();
+    m_kept = shownDocument();
 }
 
 StoreDocWindow::~StoreDocWindow() = default;
+
+QStringList StoreDocWindow::shownDocument() const
+{
+    const auto& m = *m_model;
+    QStringList shown{QString::number(m.number()), m.isNew() ? QStringLiteral("new") : QString(), m.comment()};
+    for (int r = 1; r < m.rows(); ++r) {
+        QStringList cells;
+        bool any = false;
+        for (int c = 0; c < vx::store::kGridColumns; ++c) {
+            cells << m.cell(r, c);
+            any = any || !cells.last().trimmed().isEmpty();
+        }
+        if (any)
+            shown << cells.join(u'\t');
+    }
+    return shown;
+}
+
+bool StoreDocWindow::hasUnsavedEdits() const { return shownDocument() != m_kept; }
+
+void StoreDocWindow::save()
+{
+    command([this] { m_model->Command_Save_Click(); });
+    // A new document that was refused stays new; the rest is taken as stored.
+    if (!m_model->isNew())
+        m_kept = shownDocument();
+}
+
+bool StoreDocWindow::applyEdits()
+{
+    save();
+    return !m_model->isNew();
+}
+
+void StoreDocWindow::addLine()
+{
+    command([this] {
+        auto& m = *m_model;
+        int row = -1;
+        for (int r = 1; r < m.rows() && row < 0; ++r)
+            if (m.cell(r, 0).trimmed().isEmpty() && !m.isRemnantLine(r))
+                row = r;
+        if (row < 0) {
+            m.Add_comm_Click();
+            row = m.rows() - 1;
+        }
+        m.setCurrentCell(row, 0);
+        m.ShowSelectForm(QString());
+    });
+}
 
 void StoreDocWindow::closeEvent(QCloseEvent* e)
 {
@@ -228,8 +295,13 @@ void StoreDocWindow::command(const std::function<void()>& run)
 {
     if (stale())
         return;
+    const bool wasNew = m_model->isNew();
+    const int32_t shown = m_model->number();
     run();
     refresh();
+    // Another document shown: what is shown now is its stored state.
+    if (m_model->number() != shown || m_model->isNew() != wasNew)
+        m_kept = shownDocument();
 }
 
 void StoreDocWindow::refresh()
@@ -266,6 +338,7 @@ void StoreDocWindow::refresh()
     m_grid->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("wwww")));
     m_grid->setColumnWidth(3, fm.horizontalAdvance(QStringLiteral("wwwww")));
     m_grid->setColumnWidth(4, fm.horizontalAdvance(QStringLiteral("wwwww")));
+    vx::ui::widenColumnsToTexts(m_grid);
     m_grid->setCurrentCell(m.currentRow(), m.currentCol());
     for (QPushButton* b : {m_save, m_delete, m_print})
         b->setEnabled(!m.busy());
@@ -344,6 +417,9 @@ bool StoreDocWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
+        // Esc with no cell being edited is the window's.
+        if (e->key() == Qt::Key_Escape && !m_model->editorOpen())
+            return false;
         if (const int a = keyAscii(e)) {
             m_model->Doc_List_Grid_KeyPress(a);
             refresh();

@@ -5,6 +5,7 @@
 
 #include "store/documents/stock_select_model.h"
 #include "store/documents/store_doc_window_model.h"
+#include "platform/ui/window_keys.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,7 +35,7 @@ class Dialogs;
 namespace vx::shell {
 
 // The document window: shows the model, hands it the user's input.
-class StoreDocWindow : public QWidget {
+class StoreDocWindow : public QWidget, public vx::ui::WindowEdits {
     Q_OBJECT
 public:
     StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, const vx::store::StoreDocTwin& twin,
@@ -48,8 +49,16 @@ public:
     void refresh();
     // The line's item cell after a choice in the picker: the editor focused when open.
     void afterPick();
+    // The buttons under the lines: the picker for the first empty line (a
+    // new one when none is left), and the selected line removed.
+    QPushButton* addLineButton() const { return m_addLine; }
+    QPushButton* deleteLineButton() const { return m_deleteLine; }
 
-    // No dialog frame: Esc belongs to the grid, the editor and the picker.
+    // Lines or comment changed since the document was shown or saved; Save.
+    bool hasUnsavedEdits() const override;
+    bool applyEdits() override;
+
+    // Esc first closes the open cell editor, then the window.
     static constexpr Qt::WindowFlags kWindowFlags =
         Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
@@ -68,6 +77,10 @@ private:
     bool stale();
     void command(const std::function<void()>& run);
     void placeEditor();
+    void addLine();
+    void save();
+    // The document as shown: number, comment and the lines that hold anything.
+    QStringList shownDocument() const;
 
     std::unique_ptr<vx::store::StoreDocHost> m_host;
     std::shared_ptr<vx::store::StockSelectModel> m_picker;  // outlives the model, which leaves it
@@ -82,7 +95,10 @@ private:
     QPushButton* m_save = nullptr;
     QPushButton* m_delete = nullptr;
     QPushButton* m_print = nullptr;
+    QPushButton* m_addLine = nullptr;
+    QPushButton* m_deleteLine = nullptr;
     QCheckBox* m_changeId = nullptr;
+    QStringList m_kept;  // shownDocument() as loaded or saved
     bool m_refreshing = false;
     bool m_connected = false;
     bool m_active = false;
@@ -105,7 +121,7 @@ public:
     std::function<void()> handedOver;
     std::function<bool()> storeValid;  // as the document windows'
 
-    // No dialog frame: Esc belongs to the grid, the editor and the picker.
+    // Esc first closes the open cell editor, then the window.
     static constexpr Qt::WindowFlags kWindowFlags =
         Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 

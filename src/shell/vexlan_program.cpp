@@ -90,6 +90,7 @@
 #include "catalogue/scrap_group_editors.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/window_fit.h"
+#include "platform/ui/window_keys.h"
 #include "shell/Main_form.h"
 #include "shell/common_wiring.h"
 #include "shell/drawing_workbench.h"
@@ -1409,9 +1410,9 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
         // Closing unloads the window; the next command loads it afresh.
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setObjectName(name + QStringLiteral("_Sub"));
-        // A fixed dialog frame is a dialog: Esc leaves it.
-        if (flags.testFlag(Qt::MSWindowsFixedSizeDialogHint))
-            vx::ui::closeDialogOnEscape(sub);
+        // Every window follows the same keys: Esc closes it, asking first
+        // when it holds unsaved edits.
+        vx::ui::followWindowKeys(sub, d->dialogs, vx::common::LangText(d->state, QStringLiteral("Window_keys"), 1));
         // A QDialog ended by Esc or its buttons hides only itself: its frame goes too.
         if (auto* dialog = qobject_cast<QDialog*>(widget))
             QObject::connect(dialog, &QDialog::finished, sub, &QMdiSubWindow::close);

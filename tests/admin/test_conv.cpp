@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QTabWidget>
 #include <QTextStream>
 
@@ -422,6 +423,54 @@ TEST_F(ConvTest, TheSettingsTabChangesThePasswordAndEmptiesItsBoxes)
     QApplication::processEvents();
     EXPECT_TRUE(window.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("admin_window_settings.png"))));
     window.close();
+}
+
+// OK stores the settings and closes the window; Esc closes it at once when
+// nothing was changed and asks first when something was.
+TEST_F(ConvTest, OkStoresAndClosesEscAsksForChanges)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    auto* pen = qobject_cast<QLineEdit*>(window.control(QStringLiteral("Text2")));
+    ASSERT_NE(pen, nullptr);
+    EXPECT_FALSE(window.hasUnsavedEdits());
+    auto escape = [pen] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(pen, &press);
+        QApplication::processEvents();
+    };
+
+    // Changed, Esc asks; Cancel keeps the window and the text.
+    pen->setText(QStringLiteral("2"));
+    dialogs.queueMsgBox(vx::ui::vbCancel);
+    const qsizetype asked = dialogs.calls.size();
+    escape();
+    ASSERT_EQ(dialogs.calls.size(), asked + 1);
+    EXPECT_EQ(dialogs.calls.last().buttons & 7, vx::ui::vbYesNoCancel);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(pen->text(), QStringLiteral("2"));
+
+    // OK stores it and closes.
+    auto* ok = window.findChild<QPushButton*>(QStringLiteral("Command_OK"));
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    vx::common::ProgramState read;
+    read.readOptions(settings);
+    EXPECT_EQ(read.DrawPenWidth, 2);
+
+    // Unchanged, Esc closes without a question.
+    window.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.hasUnsavedEdits());
+    const qsizetype calls = dialogs.calls.size();
+    escape();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(dialogs.calls.size(), calls);
 }
 
 // Every page of the administration window: no text cut off, no button

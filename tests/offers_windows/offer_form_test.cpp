@@ -28,7 +28,7 @@ TEST(OfferForm, ToolTipsFollowTheSetting)
     }
 }
 
-TEST(OfferForm, OkTakesTheTypedFieldsAndAnOtherOfferClosesTheWindow)
+TEST(OfferForm, OkStoresTheTypedFieldsAndClosesAnOtherOfferClosesWithoutStoring)
 {
     OfferWindowFixture f;
     offers::Propertis_Offerta_Form w(f.services);
@@ -41,9 +41,10 @@ TEST(OfferForm, OkTakesTheTypedFieldsAndAnOtherOfferClosesTheWindow)
     EXPECT_EQ(f.st.OfferRec.Client_name, QStringLiteral("Typed"));
     EXPECT_EQ(f.st.OfferRec.Offerta_Earnest, 7.25);
     EXPECT_EQ(f.host.saves, 1);
-    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.isVisible()) << "OK stores and closes";
 
     // The open offer changed meanwhile: OK closes and stores nothing.
+    w.show();
     f.st.CurOfferId = 15;
     w.clientBox()->setText(QStringLiteral("Not stored"));
     w.OK_Command()->click();

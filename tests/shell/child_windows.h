@@ -17,7 +17,7 @@ namespace vx::shell::test {
 struct Opening {
     const char* name;     // the child window
     const char* command;  // the menu command that shows it (null: open)
-    bool dialog;          // Esc closes it
+    bool dialog;          // a dialog: closed again once looked at
     std::function<void(VexlanProgram&)> open;
 };
 
@@ -55,9 +55,8 @@ protected:
                 frameId = id;
         return frameId;
     }
-    // Windows that stay open after OK and edit in boxes of their own (the
-    // property, offer and substitution windows) are no dialogs: Esc there
-    // must not drop what was typed.
+    // Windows that edit in boxes of their own (the property, offer and
+    // substitution windows) are no dialogs.
     static std::vector<Opening> openings(int32_t frameId)
     {
         auto properties = [](int kind, int32_t id) {

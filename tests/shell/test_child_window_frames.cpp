@@ -1,5 +1,6 @@
 // Every child window of the workstation can be closed the ways a user
-// tries: its close box, Ctrl+F4, and Esc where the window is a dialog.
+// tries: its close box, Ctrl+F4, and Esc, which in the drawing stops the
+// tool instead.
 
 #include "child_windows.h"
 
@@ -47,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(ChildWindowFrames, EveryChildClosesByItsCloseBoxCtrlF4AndEscWhenADialog)
+TEST_F(ChildWindowFrames, EveryChildClosesByItsCloseBoxCtrlF4AndEsc)
 {
     const int32_t frameId = drawOneFrame();
     ASSERT_GT(frameId, 0);
@@ -78,13 +79,13 @@ TEST_F(ChildWindowFrames, EveryChildClosesByItsCloseBoxCtrlF4AndEscWhenADialog)
         settle();
         EXPECT_EQ(sub(c.name), nullptr) << "Ctrl+F4 left it open";
 
-        // Esc closes a dialog and leaves any other window alone.
+        // Esc closes a window just opened, which holds no edits yet.
         s = open(c);
         ASSERT_NE(s, nullptr);
         activate(s);
         QTest::keyClick(keyTarget(s), Qt::Key_Escape);
         settle();
-        EXPECT_EQ(sub(c.name) == nullptr, c.dialog) << "Esc";
+        EXPECT_EQ(sub(c.name) == nullptr, std::string(c.name) != "Draw_Form") << "Esc";
         if (QMdiSubWindow* left = sub(c.name))
             left->close();
         settle();

@@ -4,12 +4,14 @@
 #include "workstation_fixture.h"
 
 #include "production/cutting_manager/cutting_manager_window.h"
+#include "support/texts_fit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -19,16 +21,16 @@ namespace {
 class CuttingManagerWindow : public WorkstationFixture {
 protected:
     QString plans() const { return folder.filePath(QStringLiteral("Optimizations")); }
-    void writePlan(const QString& name, int machineType)
+    void writePlan(const QString& name, int machineType, const QByteArray& profile = "1234(9016) Frame")
     {
         QDir().mkpath(plans());
         QFile f(QDir(plans()).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("\"Optimization 12\r\n1234(9016) Frame;5678(9016);\r\nstat\r\nrests\r\n2\r\n"
-                           "1;1234(9016) Frame;6000;120;2;1;Pieces=1200mm/45/45(12/345/17/1/0/0/0/0/0/0/0);  "
-                           "800mm/90/45(12/345/17/3/0/0/0/0/0/0/0);  \r\n"
-                           "2;5678(9016);6000;300;1;1;Pieces=900mm/90/90(12/345/18/1/0/0/0/0/0/0/0);  \r\n"
-                           "\r\n[colors];9016=white;\r\n[offers]1\r\n12=Smith\r\n[Hardware]\r\n\r\n\r\nMachineType=") +
+        f.write("\"Optimization 12\r\n" + profile + ";5678(9016);\r\nstat\r\nrests\r\n2\r\n1;" + profile +
+                ";6000;120;2;1;Pieces=1200mm/45/45(12/345/17/1/0/0/0/0/0/0/0);  "
+                "800mm/90/45(12/345/17/3/0/0/0/0/0/0/0);  \r\n"
+                "2;5678(9016);6000;300;1;1;Pieces=900mm/90/90(12/345/18/1/0/0/0/0/0/0/0);  \r\n"
+                "\r\n[colors];9016=white;\r\n[offers]1\r\n12=Smith\r\n[Hardware]\r\n\r\n\r\nMachineType=" +
                 QByteArray::number(machineType) + "\r\n\"\r\n");
     }
 };
@@ -58,7 +60,9 @@ TEST_F(CuttingManagerWindow, TheChooserOpensAPlanIntoTheCuttingManager)
     EXPECT_EQ(cm->windowTitle(), QStringLiteral("Cutting manager (plan.opt) > SCHUCO PDG - CUT"));
     EXPECT_EQ(cm->profileList()->count(), 2);
     EXPECT_EQ(cm->barList()->count(), 1);
-    EXPECT_TRUE(cm->barList()->item(0)->text().startsWith(QStringLiteral("1; 6000;  120;  2;  1;  Pieces=1200mm/45/45(")));
+    // The bar list names what each number is, not the plan's record.
+    EXPECT_EQ(cm->barList()->item(0)->text(), QStringLiteral("Bar 1: 6000   Rest: 120   Pieces (2): 1200mm/45/45; 800mm/90/45"));
+
     // Transmit writes the Schuco job file under the name the dialog gives
     const QString job = QDir(plans()).filePath(QStringLiteral("plan.dat"));
     dialogs.queueText(job);
@@ -80,6 +84,90 @@ TEST_F(CuttingManagerWindow, TheChooserOpensAPlanIntoTheCuttingManager)
     EXPECT_TRUE(cm->barPicture()->isVisible());
     EXPECT_FALSE(cm->barPicture()->pixmap().isNull());
     EXPECT_EQ(cm->model().drawState().text3, QStringLiteral("12/345/17/Left/0/0"));
+}
+
+// The chooser's buttons show only a sign (+ - P >): they say what they do by
+// their tips even when tips are turned off.
+TEST_F(CuttingManagerWindow, TheChoosersSignButtonsAlwaysHaveTheirTips)
+{
+    setSetting(QStringLiteral("Show tooltips"), QStringLiteral("0"));
+    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+    settle();
+    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    ASSERT_NE(loader, nullptr);
+    int signs = 0;
+    for (QPushButton* b : loader->findChildren<QPushButton*>()) {
+        if (b->text().size() > 1)
+            continue;
+        ++signs;
+        EXPECT_FALSE(b->toolTip().isEmpty()) << b->text().toStdString();
+    }
+    EXPECT_EQ(signs, 4);
+}
+
+// A long profile name and the bars' texts are shown whole.
+TEST_F(CuttingManagerWindow, ItsListsShowTheirTextsWhole)
+{
+    writePlan(QStringLiteral("plan.opt"), 5, "VX70-101 Frame 70 mm, anthracite grey outside (7016)");
+    setSetting(QStringLiteral("Optimizations Path"), plans());
+    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+    settle();
+    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    ASSERT_NE(loader, nullptr);
+    loader->fileList()->setCurrentRow(0);
+    loader->openButton()->click();
+    settle();
+    auto* cm = child<vx::production::CutingManager>("CutingManager");
+    ASSERT_NE(cm, nullptr);
+    ASSERT_EQ(cm->profileList()->count(), 2);
+    std::set<std::string> faults;
+    vx::test::collectFaults(cm, QStringLiteral("CutingManager"), vx::test::Look::TextsFit, faults);
+    std::string all;
+    for (const std::string& f : faults)
+        all += f + '\n';
+    EXPECT_EQ(all, "");
+}
+
+// Esc closes the cutting manager whichever of its controls has the keyboard.
+TEST_F(CuttingManagerWindow, EscClosesItFromEveryControl)
+{
+    writePlan(QStringLiteral("plan.opt"), 3);
+    setSetting(QStringLiteral("Optimizations Path"), plans());
+    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+    settle();
+    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    ASSERT_NE(loader, nullptr);
+    auto openPlan = [&]() -> vx::production::CutingManager* {
+        loader->fileList()->setCurrentRow(0);
+        loader->openButton()->click();
+        settle();
+        return child<vx::production::CutingManager>("CutingManager");
+    };
+    auto controls = [](QWidget* w) {
+        QList<QWidget*> out;
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (c->isVisible() && c->isEnabled() && c->focusPolicy() != Qt::NoFocus && !c->focusProxy())
+                out << c;
+        return out;
+    };
+    vx::production::CutingManager* cm = openPlan();
+    ASSERT_NE(cm, nullptr);
+    const qsizetype count = controls(cm).size();
+    ASSERT_GT(count, 3);
+    for (qsizetype i = 0; i < count; ++i) {
+        cm = child<vx::production::CutingManager>("CutingManager");
+        if (!cm || !cm->isVisible())
+            cm = openPlan();
+        ASSERT_NE(cm, nullptr);
+        const QList<QWidget*> now = controls(cm);
+        ASSERT_LT(i, now.size());
+        SCOPED_TRACE(now[i]->metaObject()->className());
+        now[i]->setFocus();
+        QTest::keyClick(now[i], Qt::Key_Escape);
+        settle();
+        auto* left = child<vx::production::CutingManager>("CutingManager");
+        EXPECT_TRUE(!left || !left->isVisible());
+    }
 }
 
 }  // namespace

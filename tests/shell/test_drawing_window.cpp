@@ -20,6 +20,7 @@
 #include "platform/db/database.h"
 #include "properties/Propertis_Frame_form.h"
 
+#include <QLabel>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -403,8 +404,8 @@ TEST_F(DrawingWindow, TheDemoWindowsFrameIsAsLargeAsItsModule)
 namespace {
 
 // A beam tool whose distance box is empty or holds no number asks for the
-// distance in the message window and leaves the construction and the tool
-// as they were.
+// distance in the message window and beside the palette, where it is typed,
+// and leaves the construction and the tool as they were.
 TEST_F(DrawingWindow, ABeamWithoutADistanceAsksForItAndChangesNothing)
 {
     newModule("1200", "1500");
@@ -447,7 +448,13 @@ TEST_F(DrawingWindow, ABeamWithoutADistanceAsksForItAndChangesNothing)
         EXPECT_FALSE(lines.first().contains(QStringLiteral("Type mismatch")));
         EXPECT_EQ(program->state().ErrorCount, errors);
         EXPECT_EQ(session().form().tools.CurTool, c.tool) << "the tool waits for the distance";
+        ASSERT_NE(palette()->notice(), nullptr);
+        EXPECT_TRUE(palette()->notice()->isVisible());
+        EXPECT_EQ(palette()->notice()->text(), asking);
     }
+    // Typing the distance takes the notice away.
+    type(palette()->box(vx::drawing::BoxH_Beam), QStringLiteral("7"));
+    EXPECT_FALSE(palette()->notice()->isVisible());
     // The distance typed, the same click splits the cell.
     type(palette()->box(vx::drawing::BoxH_Beam), QStringLiteral("700"));
     click(palette()->button(vx::drawing::H_BEAM));

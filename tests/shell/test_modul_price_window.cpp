@@ -62,12 +62,15 @@ TEST_F(ModulPriceWindowTest, PriceOpensStoresOnOkReloadsAfterASaveAndClosesWithA
     type(f->Countidade, QStringLiteral("3"));
     f->comment->setPlainText(QStringLiteral("kitchen"));
     click(f->OK_Command);
-    ASSERT_EQ(priceForm(), f);
+    EXPECT_EQ(priceForm(), nullptr) << "OK stores and closes";
     const QVariant count = st.OffersDb->scalar(
         QStringLiteral("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
         {st.CurOfferId, st.CurModulId});
     EXPECT_EQ(count.toInt(), 3);
-    // The save's reload shows the stored module: its modification date is set.
+    // Opened again it shows the stored module: its modification date is set.
+    runMenu("mnu_Modul_Propertis");
+    f = priceForm();
+    ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Countidade->text(), QStringLiteral("3"));
     EXPECT_FALSE(f->model().LabelModified.endsWith(QStringLiteral(": ")));
 

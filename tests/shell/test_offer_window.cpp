@@ -63,6 +63,11 @@ TEST_F(OfferWindowShellTest, PriceFromTheMenuStoresTheOfferWithItsCharges)
     EXPECT_EQ(w->GridPrices()->rowCount(), 13);
     EXPECT_EQ(w->model().priceTabCaption, QStringLiteral("Prices - Retail"));
     EXPECT_EQ(w->MakeGrid()->item(1, 0)->text(), QStringLiteral("1"));
+    // The prices are shown to their last column, the totals, without scrolling.
+    QTableWidget* prices = w->GridPrices();
+    const int last = prices->columnCount() - 1;
+    ASSERT_GT(last, 0);
+    EXPECT_LE(prices->columnViewportPosition(last) + prices->columnWidth(last), prices->viewport()->width());
 
     type(w->clientBox(), QStringLiteral("Hanna Corv"));
     auto* kind = qobject_cast<QComboBox*>(w->MSFlexGrid1()->cellWidget(0, 1 - 1));
@@ -72,15 +77,22 @@ TEST_F(OfferWindowShellTest, PriceFromTheMenuStoresTheOfferWithItsCharges)
     settle();
     EXPECT_EQ(w->model().Add_money, QStringLiteral("73.6"));  // 80 USD at 0.92
     click(w->OK_Command());
+    EXPECT_EQ(offerForm(), nullptr) << "OK stores and closes";
     EXPECT_EQ(offerScalar("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ?"), QStringLiteral("Hanna Corv"));
     EXPECT_EQ(offerScalar("SELECT Add_money FROM Offerta_propertis WHERE Offerta_id = ?"), QStringLiteral("73.6"));
     EXPECT_EQ(offerScalar("SELECT COUNT(*) FROM AddCostsList WHERE offerid = ? AND modulid = 0"), QStringLiteral("1"));
     EXPECT_EQ(st.OfferRec.Client_name, QStringLiteral("Hanna Corv"));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
+    settle();
+    w = offerForm();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->clientBox()->text(), QStringLiteral("Hanna Corv"));
     EXPECT_TRUE(w->noticeLabel()->text().isEmpty());
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("offer_window.png"));
     ASSERT_TRUE(w->grab().toImage().save(png));
 
-    // Locked: the box asks, every module is locked; OK then keeps the module.
+    // Locked: the box asks, every module is locked; OK then keeps the module
+    // and the window, which says so.
     dialogs.queueMsgBox(vx::ui::vbYes);
     click(w->Check1());
     EXPECT_EQ(w->Check1()->checkState(), Qt::Checked);

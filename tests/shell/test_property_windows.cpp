@@ -24,6 +24,7 @@
 #include <functional>
 #include <iostream>
 
+#include <QMdiSubWindow>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,6 +168,34 @@ TEST_F(PropertyWindows, BeamWindowFromTheDrawingWindow)
     settle();
     EXPECT_TRUE(session().construction().rows == saved);
     EXPECT_EQ(session().construction().at(4).Up_prof, QStringLiteral("VM7201"));
+}
+
+// A value typed into the tree is stored by OK only: Esc asks before it
+// drops it, and Yes stores it.
+TEST_F(PropertyWindows, EscAsksBeforeDroppingATypedValue)
+{
+    frameWithMullion();
+    click(palette()->button(vx::drawing::SELECT));
+    const QString question = vx::common::LangText(program->state(), QStringLiteral("Window_keys"), 1);
+    for (const int answer : {int(vx::ui::vbNo), int(vx::ui::vbYes)}) {
+        SCOPED_TRACE(answer);
+        clickAt(600, 750, Qt::RightButton);
+        auto* w = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+        ASSERT_NE(w, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        clickNode(w, "A1");
+        ASSERT_TRUE(w->TxtCorValSm->isVisible());
+        type(w->TxtCorValSm, QStringLiteral("550"));
+        const qsizetype calls = dialogs.calls.size();
+        dialogs.queueMsgBox(answer);
+        key(w->TxtCorValSm, Qt::Key_Escape);
+        settle();
+        ASSERT_EQ(dialogs.calls.size(), calls + 1);
+        EXPECT_EQ(dialogs.calls.last().prompt, question);
+        EXPECT_EQ(child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form"), nullptr);
+        EXPECT_EQ(session().construction().at(4).X_up, answer == vx::ui::vbYes ? 550 : 600);
+    }
 }
 
 TEST_F(PropertyWindows, FrameWindowFromTheDrawingWindow)

@@ -165,6 +165,45 @@ TEST_F(StoreDocumentWindows, ALineEnteredWithThePickerIsSaved)
     EXPECT_FALSE(program->childWindow(QStringLiteral("Stock_select")));
 }
 
+// Lines are added and removed with the buttons under them: Add line opens
+// the picker for the first empty line (after the filled ones), Delete line
+// removes the selected one.
+TEST_F(StoreDocumentWindows, AddLineAndDeleteLineButtons)
+{
+    item("P100", "Frame profile", "pcs", 0, "");
+    item("P200", "Sash profile", "pcs", 0, "");
+    StoreDocWindow* in = open("In_Docs", "Sclad_Doc_In_List");
+    ASSERT_TRUE(in);
+    ASSERT_NE(in->addLineButton(), nullptr);
+    ASSERT_NE(in->deleteLineButton(), nullptr);
+    EXPECT_FALSE(in->addLineButton()->toolTip().isEmpty());
+    QTableWidget* grid = in->grid();
+    auto pick = [&](const QString& search) {
+        click(in->addLineButton());
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        EXPECT_TRUE(picker);
+        if (!picker)
+            return;
+        type(picker->search(), search);
+        key(picker->search(), Qt::Key_Return);
+        settle();
+        key(in->editor(), Qt::Key_Return);
+        key(in->editor(), Qt::Key_Return);
+        settle();
+    };
+    pick(QStringLiteral("P100"));
+    EXPECT_TRUE(grid->item(1, 0)->text().startsWith(QStringLiteral("P100")));
+    pick(QStringLiteral("P200"));
+    EXPECT_TRUE(grid->item(2, 0)->text().startsWith(QStringLiteral("P200"))) << "the next line, not the first again";
+    EXPECT_TRUE(grid->item(1, 0)->text().startsWith(QStringLiteral("P100")));
+
+    // Delete line takes the selected line away.
+    click(grid->viewport(), cellCentre(grid, 1, 3));
+    click(in->deleteLineButton());
+    EXPECT_TRUE(grid->item(1, 0)->text().startsWith(QStringLiteral("P200")));
+    EXPECT_FALSE(grid->item(2, 0) && grid->item(2, 0)->text().startsWith(QStringLiteral("P")));
+}
+
 // Another store database chosen while a window is open: the window closes
 // at its next use instead of reaching the closed one.
 TEST_F(StoreDocumentWindows, AWindowOverAReplacedStoreCloses)

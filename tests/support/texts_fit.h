@@ -4,10 +4,13 @@
 // button, tab, frame title and combo item, what would be cut off.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,8 +21,10 @@
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -95,6 +100,62 @@ inline bool showsText(QAbstractButton* b)
 
 enum class Look { TextsFit, ButtonsNamed };
 
+// The cells of an item view (grid, list or tree) whose text its column cuts,
+// and the header captions their sections cut: each as "what" for fault.
+// Cells with a control of their own are the control's business.
+template <typename Fault>
+void collectViewFaults(QAbstractItemView* v, const Fault& fault)
+{
+    QAbstractItemModel* m = v->model();
+    if (!m)
+        return;
+    if (auto* h = qobject_cast<QHeaderView*>(v)) {
+        if (h->orientation() != Qt::Horizontal)
+            return;
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i))
+                continue;
+            const QString text = m->headerData(i, Qt::Horizontal).toString();
+            const int needed = h->fontMetrics().horizontalAdvance(text) + 2 * margin;
+            if (!text.isEmpty() && h->sectionSize(i) < needed)
+                fault(QStringLiteral("heading \"%1\" needs %2 pixels, has %3").arg(text).arg(needed).arg(h->sectionSize(i)));
+        }
+        return;
+    }
+    const auto* tree = qobject_cast<QTreeView*>(v);
+    // Depth first over the shown rows, as far as a window shows them at once.
+    int seen = 0;
+    std::function<void(const QModelIndex&)> rows = [&](const QModelIndex& parent) {
+        for (int r = 0; r < m->rowCount(parent) && seen < 300; ++r, ++seen) {
+            for (int c = 0; c < m->columnCount(parent); ++c) {
+                const QModelIndex i = m->index(r, c, parent);
+                QRect room = v->visualRect(i);
+                if (room.isEmpty() || v->indexWidget(i))
+                    continue;
+                // A list's entry is cut by the list itself, however far it scrolls.
+                if (qobject_cast<QListView*>(v))
+                    room.setRight(std::min(room.right(), v->viewport()->width() - 1));
+                const QString text = i.data(Qt::DisplayRole).toString();
+                if (text.trimmed().isEmpty())
+                    continue;
+                QStyleOptionViewItem opt;
+                opt.initFrom(v);
+                opt.font = i.data(Qt::FontRole).isValid() ? qvariant_cast<QFont>(i.data(Qt::FontRole)) : v->font();
+                opt.fontMetrics = QFontMetrics(opt.font);
+                opt.rect = room;
+                const int needed = v->itemDelegateForIndex(i)->sizeHint(opt, i).width();
+                if (room.width() < needed)
+                    fault(QStringLiteral("cell %1,%2 \"%3\" needs %4 pixels, has %5")
+                              .arg(r).arg(c).arg(text).arg(needed).arg(room.width()));
+            }
+            if (tree && tree->isExpanded(m->index(r, 0, parent)))
+                rows(m->index(r, 0, parent));
+        }
+    };
+    rows(QModelIndex());
+}
+
 // Each fault as "window/control: what", so that a failure names the control.
 // Controls inside leftOut (a work area checked window by window) are passed over.
 inline void collectFaults(QWidget* window, const QString& windowName, Look look, std::set<std::string>& faults,
@@ -160,6 +221,8 @@ inline void collectFaults(QWidget* window, const QString& windowName, Look look,
             const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
             if (label.right() > shown.right())
                 fault(g, QStringLiteral("title \"%1\" needs %2 pixels, has %3").arg(g->title()).arg(label.right() + 1).arg(shown.right() + 1));
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
+            collectViewFaults(v, [&](const QString& what) { fault(v, what); });
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             QStyleOptionComboBox opt;
             opt.initFrom(c);

@@ -1,5 +1,7 @@
 #include "offers/windows/FormSaveOfferAs.h"
 
+#include "platform/ui/window_fit.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
@@ -188,6 +190,7 @@ void FormSaveOfferAs::showGrid()
                 m_grid->item(r, c)->setBackground(kGroupBack);
         }
     }
+    vx::ui::widenColumnsToTexts(m_grid);
 }
 
 void FormSaveOfferAs::hideEditors()

@@ -1,6 +1,7 @@
 #include "offers/windows/Propertis_Offerta_Form.h"
 
 #include "common/program_state.h"
+#include "platform/ui/window_fit.h"
 #include "platform/vb/vb_number.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
@@ -215,7 +217,7 @@ Propertis_Offerta_Form::Propertis_Offerta_Form(OfferWindowServices services, QWi
             w->setToolTip(QString());
     }
 
-    connect(m_ok, &QPushButton::clicked, this, [this] { OK_Command_Click(); });
+    vx::ui::okAppliesAndCloses(m_ok, *this);
     connect(m_genPrice, &QToolButton::clicked, this, [this] { Gen_Price_Command_Click(); });
     // Only the user's click runs the lock; setting the box from the sheet does not.
     connect(m_lock, &QCheckBox::clicked, this, [this] {
@@ -252,6 +254,38 @@ void Propertis_Offerta_Form::run(const std::function<void()>& action)
 void Propertis_Offerta_Form::Form_Load()
 {
     run([this] { m_model.Form_Load(); });
+    keepStoredCharges();
+}
+
+QList<ChargeRow> Propertis_Offerta_Form::chargesToStore() const
+{
+    QList<ChargeRow> rows;
+    for (const ChargeRow& r : m_model.charges().rows())
+        if (r.stored() || r.valid())
+            rows << r;
+    return rows;
+}
+
+bool Propertis_Offerta_Form::hasUnsavedEdits() const
+{
+    const OfferWindowModel& m = m_model;
+    return m_client->text() != m.Client_name || m_earnest->text() != m.TextEarnest
+           || m_correction->text() != m.TextOfferPriceCorrec || m_comment->toPlainText() != m.Comment
+           || m_commentAddMoney->text() != m.Comment_add_money || chargesToStore() != m_storedCharges;
+}
+
+bool Propertis_Offerta_Form::applyEdits()
+{
+    takeFields();
+    const OfferWindowModel::OkOutcome outcome = m_model.ok();
+    if (m_model.closeRequested) {
+        vx::ui::closeHostWindow(this);
+        return true;
+    }
+    if (outcome == OfferWindowModel::OkOutcome::Stored || outcome == OfferWindowModel::OkOutcome::StoredWithoutModule)
+        keepStoredCharges();
+    refresh();
+    return outcome == OfferWindowModel::OkOutcome::Stored;
 }
 
 void Propertis_Offerta_Form::takeFields()
@@ -265,13 +299,7 @@ void Propertis_Offerta_Form::takeFields()
 
 void Propertis_Offerta_Form::OK_Command_Click()
 {
-    takeFields();
-    m_model.ok();
-    if (m_model.closeRequested) {
-        close();
-        return;
-    }
-    refresh();
+    m_ok->click();
 }
 
 void Propertis_Offerta_Form::Gen_Price_Command_Click()
@@ -341,6 +369,10 @@ void Propertis_Offerta_Form::refresh()
     m_tab1->setTabText(1, m.text(83));
     const OfferPriceSheet& s = m.sheet();
     showGrid(m_gridPrices, s.GridPrices);
+    // Every column of the prices, the totals last, in view without scrolling.
+    m_gridPrices->setMinimumWidth(m_gridPrices->horizontalHeader()->length() + 2 * m_gridPrices->frameWidth()
+                                  + m_gridPrices->verticalScrollBar()->sizeHint().width());
+    vx::ui::growToContents(this);
     showGrid(m_gridInfo, s.GridOfferInfo);
     showGrid(m_makeGrid, s.MakeGrid);
     m_modulesMoney->setText(s.Moduls_add_money);

@@ -2,6 +2,7 @@
 // Propertis_Offerta_Form: the offer window, a thin view over OfferWindowModel.
 
 #include "offers/windows/offer_window_model.h"
+#include "platform/ui/window_keys.h"
 
 #include <QWidget>
 
@@ -16,7 +17,7 @@ class QToolButton;
 
 namespace vx::offers {
 
-class Propertis_Offerta_Form : public QWidget {
+class Propertis_Offerta_Form : public QWidget, public vx::ui::WindowEdits {
     Q_OBJECT
 public:
     explicit Propertis_Offerta_Form(OfferWindowServices services, QWidget* parent = nullptr);
@@ -28,10 +29,16 @@ public:
 
     // Form_Load, then the model shown.
     void Form_Load();
-    // The buttons, as a click runs them.
+    // The buttons, as a click runs them. OK closes the window once the
+    // offer is stored whole; a refusal, failure or locked module keeps it
+    // open with its notice.
     void OK_Command_Click();
     void Gen_Price_Command_Click();
     void refresh();
+
+    // Boxes or extra charges changed since the offer was shown or stored.
+    bool hasUnsavedEdits() const override;
+    bool applyEdits() override;
 
     QTableWidget* GridPrices() const { return m_gridPrices; }
     QTableWidget* GridOfferInfo() const { return m_gridInfo; }
@@ -53,6 +60,10 @@ private:
     void showCharges();
     void showChargesLater();
     void run(const std::function<void()>& action);
+    // The extra charges as stored: rows that are neither stored nor valid are
+    // empty grid lines, not edits.
+    QList<ChargeRow> chargesToStore() const;
+    void keepStoredCharges() { m_storedCharges = chargesToStore(); }
 
     OfferWindowModel m_model;
     bool m_refreshing = false;
@@ -83,6 +94,7 @@ private:
     QPushButton* m_ok = nullptr;
     QLabel* m_notice = nullptr;
     QList<QLabel*> m_currencyLabels;
+    QList<ChargeRow> m_storedCharges;
 };
 
 }  // namespace vx::offers

@@ -76,6 +76,7 @@ public:
 
     const OfferPriceSheet& sheet() const { return m_sheet; }
     ExtraCharges& charges() { return m_charges; }
+    const ExtraCharges& charges() const { return m_charges; }
     // Add_money: the charges' total while editing, the offer's after a load.
     QString Add_money;
     void recalcCharges() { Add_money = m_charges.totalText(); }

@@ -575,12 +575,13 @@ private:
             lastCol = std::max(lastCol, sheet.columns().rbegin()->first);
         // Columns: one element per column up to the last one used, so each
         // can carry its own width.
+        const std::map<int, double> widths = sheet.writtenWidths();
         for (int c = 0; c <= lastCol; ++c) {
-            const double w = sheet.effectiveWidth(c);
+            const auto w = widths.find(c);
             const auto it = sheet.columns().find(c);
             const bool optimal = it != sheet.columns().end() && it->second.optimal;
             x.open("table:table-column");
-            x.attr("table:style-name", columnStyle(charsToMm(w >= 0 ? w : 8.43), optimal));
+            x.attr("table:style-name", columnStyle(charsToMm(w != widths.end() ? w->second : Sheet::kDefaultWidth), optimal));
             x.endEmpty();
         }
         if (lastCol < 0)

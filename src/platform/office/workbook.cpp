@@ -55,27 +55,69 @@ static QString displayText(const QVariant& v)
     return v.toString();
 }
 
+static bool inMerge(const std::vector<CellRange>& merges, int r, int c)
+{
+    for (const CellRange& m : merges)
+        if (m.firstColumn != m.lastColumn && r >= m.firstRow && r <= m.lastRow && c >= m.firstColumn
+            && c <= m.lastColumn)
+            return true;
+    return false;
+}
+
+// The character widths the cell's longest line takes.
+static double textWidth(const Cell& c)
+{
+    double widest = 0;
+    for (const QString& line : displayText(c.value).split(QLatin1Char('\n')))
+        widest = std::max(widest, line.size() * (c.format.bold ? 1.1 : 1.0));
+    return widest;
+}
+
 double Sheet::fittedWidth(int column) const
 {
-    auto inMerge = [this](int r, int c) {
-        for (const CellRange& m : m_merges)
-            if (m.firstColumn != m.lastColumn && r >= m.firstRow && r <= m.lastRow
-                && c >= m.firstColumn && c <= m.lastColumn)
-                return true;
-        return false;
-    };
     double widest = 0;
     for (const auto& [key, c] : m_cells) {
-        if (key.second != column || c.value.isNull() || inMerge(key.first, column))
+        if (key.second != column || c.value.isNull() || inMerge(m_merges, key.first, column))
             continue;
-        const QStringList lines = displayText(c.value).split(QLatin1Char('\n'));
-        for (const QString& line : lines) {
-            double w = line.size() * (c.format.bold ? 1.1 : 1.0);
-            widest = std::max(widest, w);
-        }
+        widest = std::max(widest, textWidth(c));
     }
     // A little room for the cell's inner margins, as the suites leave it.
-    return widest == 0 ? 8.43 : std::min(255.0, widest + 1.0);
+    return widest == 0 ? kDefaultWidth : std::min(255.0, widest + 1.0);
+}
+
+std::map<int, double> Sheet::writtenWidths() const
+{
+    std::map<int, double> widths;
+    for (const auto& [column, info] : m_columns) {
+        const double w = effectiveWidth(column);
+        if (w >= 0)
+            widths[column] = w;
+    }
+    std::map<int, double> needed;
+    for (auto it = m_cells.begin(); it != m_cells.end(); ++it) {
+        const auto [row, column] = it->first;
+        const Cell& c = it->second;
+        if (c.value.isNull() || c.format.wrap || m_columns.count(column))
+            continue;
+        // Text runs on over an empty neighbour as the suites show it; a
+        // number or date is never cut, so it always counts.
+        if (c.value.typeId() == QMetaType::QString) {
+            const auto next = std::next(it);
+            const bool neighbour = next != m_cells.end() && next->first == std::pair(row, column + 1)
+                                   && !next->second.value.isNull()
+                                   && !(next->second.value.typeId() == QMetaType::QString
+                                        && next->second.value.toString().isEmpty());
+            if (!neighbour)
+                continue;
+        }
+        if (inMerge(m_merges, row, column))
+            continue;
+        const double w = textWidth(c) + 1.0;
+        if (w > kDefaultWidth)
+            needed[column] = std::max(needed[column], std::min(kAutoWidthCap, w));
+    }
+    widths.merge(needed);
+    return widths;
 }
 
 double Sheet::effectiveWidth(int column) const

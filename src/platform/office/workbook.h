@@ -82,6 +82,14 @@ public:
     double fittedWidth(int column) const;
     // The width a writer should use: fitted when optimal, else the set width (< 0 = default).
     double effectiveWidth(int column) const;
+    // The widths the writers give the columns: effectiveWidth where a width
+    // was set or asked fitted, else, where a cell's text would be cut in a
+    // column of the default width, the width that shows it whole (up to
+    // kAutoWidthCap). A text with an empty cell on its right flows over it
+    // and a wrapped one breaks into lines: neither widens its column.
+    std::map<int, double> writtenWidths() const;
+    static constexpr double kDefaultWidth = 8.43;
+    static constexpr double kAutoWidthCap = 60;
 
     void setRowHeight(int row, double points) { m_rowHeights[row] = points; }
     const std::map<int, double>& rowHeights() const { return m_rowHeights; }

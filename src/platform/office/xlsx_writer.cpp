@@ -153,12 +153,9 @@ private:
         lxw_worksheet* ws = workbook_add_worksheet(m_wb, keep(sheet.name().toUtf8()));
         if (!ws)
             throw OfficeError(QStringLiteral("The sheet \"%1\" cannot be added").arg(sheet.name()));
-        for (const auto& [col, info] : sheet.columns()) {
-            double w = sheet.effectiveWidth(col);
-            if (w >= 0)
-                check(worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), w, nullptr), sheet,
-                      QStringLiteral("column %1").arg(col + 1));
-        }
+        for (const auto& [col, w] : sheet.writtenWidths())
+            check(worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), w, nullptr), sheet,
+                  QStringLiteral("column %1").arg(col + 1));
         for (const auto& [row, height] : sheet.rowHeights())
             check(worksheet_set_row(ws, lxw_row_t(row), height, nullptr), sheet,
                   QStringLiteral("row %1").arg(row + 1));

@@ -1,8 +1,10 @@
 #include "platform/ui/window_fit.h"
 
-#include <QKeyEvent>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableView>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -78,36 +80,6 @@ void fitIntoArea(QMdiSubWindow* sub, const QMdiArea* area)
     sub->setGeometry(r);
 }
 
-namespace {
-
-class EscapeCloser : public QObject {
-public:
-    explicit EscapeCloser(QMdiSubWindow* sub) : QObject(sub), m_sub(sub) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (watched != m_sub || e->type() != QEvent::KeyPress)
-            return false;
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier)
-            return false;
-        m_sub->close();
-        return true;
-    }
-
-private:
-    QMdiSubWindow* m_sub;
-};
-
-}  // namespace
-
-void closeDialogOnEscape(QMdiSubWindow* sub)
-{
-    if (sub)
-        sub->installEventFilter(new EscapeCloser(sub));
-}
-
 void closeHostWindow(QWidget* w)
 {
     for (QWidget* p = w; p; p = p->parentWidget()) {
@@ -117,6 +89,43 @@ void closeHostWindow(QWidget* w)
         }
         if (p->isWindow()) {
             p->close();
+            return;
+        }
+    }
+}
+
+void widenColumnsToTexts(QAbstractItemView* view)
+{
+    QHeaderView* header = nullptr;
+    if (auto* table = qobject_cast<QTableView*>(view))
+        header = table->horizontalHeader();
+    else if (auto* tree = qobject_cast<QTreeView*>(view))
+        header = tree->header();
+    if (!header)
+        return;
+    int last = header->count() - 1;
+    while (last >= 0 && header->isSectionHidden(last))
+        --last;
+    for (int c = 0; c <= last; ++c) {
+        const int laidOut = header->sectionSize(c);
+        if (header->isSectionHidden(c))
+            continue;
+        const int needed = std::max(view->sizeHintForColumn(c), header->isHidden() ? 0 : header->sectionSizeHint(c));
+        if (needed <= laidOut)
+            continue;
+        // A stretched last column would be held to the view's width: it
+        // then keeps its texts' width and the view scrolls.
+        if (c == last && header->stretchLastSection())
+            header->setStretchLastSection(false);
+        header->resizeSection(c, needed);
+    }
+}
+
+void growToContents(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(p) || p->isWindow()) {
+            p->resize(p->size().expandedTo(p->minimumSizeHint()));
             return;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <QRect>
 
+class QAbstractItemView;
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -35,8 +36,13 @@ void fitIntoArea(QMdiSubWindow* sub, const QMdiArea* area);
 // Closes the window that holds w: its MDI sub-window, else its own window.
 void closeHostWindow(QWidget* w);
 
-// Esc that no control of the sub-window takes closes it, as a dialog's
-// Cancel does.
-void closeDialogOnEscape(QMdiSubWindow* sub);
+// The shown columns of a grid or tree widened where a text (or heading)
+// needs more than the column has; a column is never made narrower than laid
+// out, and a hidden one stays hidden. Call it after filling the view.
+void widenColumnsToTexts(QAbstractItemView* view);
+
+// The window that holds w (its MDI sub-window, else its own window) grows
+// to what its contents need now; it never shrinks.
+void growToContents(QWidget* w);
 
 }  // namespace vx::ui

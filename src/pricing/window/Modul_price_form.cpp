@@ -2,6 +2,7 @@
 
 #include "common/program_state.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_fit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -331,12 +332,7 @@ void Modul_price_form::build()
         m_model.Check1_Click(on);
         showModel();
     });
-    connect(OK_Command, &QPushButton::clicked, this, [this] {
-        takeEdits();
-        m_model.OK_Command_Click();
-        if (m_model.ModulPriceFormOpen == -1)
-            showModel();
-    });
+    vx::ui::okAppliesAndCloses(OK_Command, *this);
     connect(CommandOK_HotPrem, &QPushButton::clicked, this, [this] {
         takeEdits();
         m_model.CommandOK_HotPrem_Click();
@@ -434,6 +430,25 @@ void Modul_price_form::takeEdits()
     m_model.Text3 = Text3->text();
 }
 
+bool Modul_price_form::hasUnsavedEdits() const
+{
+    const ModulPriceModel& m = m_model;
+    return Countidade->text() != m.Countidade || comment->toPlainText() != m.comment
+           || (CheckRobot->count() > 0 && CheckRobot->currentIndex() != m.CheckRobot)
+           || Text_koefHotPremDog_Hand->text() != m.Text_koefHotPremDog_Hand
+           || Text_koefHotPremGlass_Hand->text() != m.Text_koefHotPremGlass_Hand
+           || Text_koefHotPremGlassHold_Hand->text() != m.Text_koefHotPremGlassHold_Hand || Text3->text() != m.Text3;
+}
+
+bool Modul_price_form::applyEdits()
+{
+    takeEdits();
+    const bool stored = m_model.OK_Command_Click();
+    if (m_model.ModulPriceFormOpen == -1)
+        showModel();
+    return stored;
+}
+
 void Modul_price_form::showGrid(QTableView* view, PriceGrid& grid)
 {
     for (int r = 0; r < grid.rowCount(); ++r) {
@@ -445,6 +460,7 @@ void Modul_price_form::showGrid(QTableView* view, PriceGrid& grid)
         if (w >= 0)
             view->setColumnWidth(c, vx::ui::twipsToPixels(w));
     }
+    vx::ui::widenColumnsToTexts(view);
 }
 
 void Modul_price_form::showModel()

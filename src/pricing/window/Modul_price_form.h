@@ -3,6 +3,7 @@
 // model's state and hands every click and edit to it.
 
 #include "pricing/window/modul_price_model.h"
+#include "platform/ui/window_keys.h"
 
 #include <QIcon>
 #include <QWidget>
@@ -23,7 +24,7 @@ class QWidget;
 
 namespace vx::pricing {
 
-class Modul_price_form : public QWidget {
+class Modul_price_form : public QWidget, public vx::ui::WindowEdits {
     Q_OBJECT
 public:
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -75,6 +76,10 @@ public:
     QDateEdit* DTPicker1 = nullptr;
     QLineEdit* Text3 = nullptr;
     QPushButton* OK_Command = nullptr;
+
+    // The boxes typed into since they showed the module; OK's store.
+    bool hasUnsavedEdits() const override;
+    bool applyEdits() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

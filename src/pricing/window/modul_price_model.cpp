@@ -649,8 +649,9 @@ std::optional<int16_t> ModulPriceModel::countForOk()
     return int16_t(rounded);
 }
 
-void ModulPriceModel::OK_Command_Click()
+bool ModulPriceModel::OK_Command_Click()
 {
+    bool done = false;
     common::ProgramState& st = *m_s.state;
     model::ModuleRecord& rec = *m_s.record;
     st.CurAction = common::makeCurAction(QStringLiteral("PropertiesModuleOK"));
@@ -660,10 +661,12 @@ void ModulPriceModel::OK_Command_Click()
         const double offerNo = vb::Val(Offerta_id), modulNo = vb::Val(Modul_id);
         if (rec.locked() || modulNo != st.CurModulId || offerNo != st.CurOfferId) {
             closeWindow();
+            done = true;
         } else if (!(offerNo > 0) || modulNo == 0 || st.CurModulId == 0) {
             closeWindow();
+            done = true;
         } else if (const std::optional<int16_t> count = countForOk()) {
-            storeAndSave(*count);
+            done = storeAndSave(*count);
             PriceBack = readOnlyColour();
             errorMark();
         }
@@ -671,9 +674,10 @@ void ModulPriceModel::OK_Command_Click()
         logError(QStringLiteral("OK_Command_Click"), QString::fromLocal8Bit(e.what()));
     }
     st.CurAction.clear();
+    return done;
 }
 
-void ModulPriceModel::storeAndSave(int16_t count)
+bool ModulPriceModel::storeAndSave(int16_t count)
 {
     model::ModuleRecord& rec = *m_s.record;
     const model::ModuleRecord before = rec;
@@ -711,7 +715,7 @@ void ModulPriceModel::storeAndSave(int16_t count)
         }
     }
     if (stored)
-        return;
+        return true;
     // Nothing of this OK stays: the record as it was, the stored rows shown again.
     rec = before;
     if (m_s.lockRequest)
@@ -719,6 +723,7 @@ void ModulPriceModel::storeAndSave(int16_t count)
     if (m_s.message)
         m_s.message(text(135));
     Form_Load();
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -765,8 +770,7 @@ void ModulPriceModel::CommandOK_HotPrem_Click()
         r.Modul_koefHotPremGlassHold_Hand = common::ValNum(Text_koefHotPremGlassHold_Hand);
         r.Modul_koefHotPremDog_HandFlag = Check_koefHotPremDog_HandFlag ? 1 : 0;
         r.Modul_koefHotPremGlass_HandFlag = Check_koefHotPremGlass_HandFlag ? 1 : 0;
-        OK_Command_Click();
-        if (ModulPriceFormOpen == -1)
+        if (OK_Command_Click() && ModulPriceFormOpen == -1)
             SSTab2 = 1;
     } catch (const std::exception& e) {
         logError(QStringLiteral("CommandOK_HotPrem_Click"), QString::fromLocal8Bit(e.what()));

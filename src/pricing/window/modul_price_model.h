@@ -97,7 +97,8 @@ public:
     // --- commands -----------------------------------------------------------
     void Form_Load();
     void Form_Unload();
-    void OK_Command_Click();
+    // True when the edits were stored, or the window had none to store and closed.
+    bool OK_Command_Click();
     void SetPriceTab();
     // The user's click on the lock box (the load's setting of it is none).
     void Check1_Click(bool ticked);
@@ -211,7 +212,7 @@ private:
     void appendEmptyRow();
     // Count rule of OK: the number stored, or no value (refused with a message).
     std::optional<int16_t> countForOk();
-    void storeAndSave(int16_t count);
+    bool storeAndSave(int16_t count);
     void closeWindow();
     void resetAddCostGrid(const QList<QStringList>& rows);
 

@@ -2,6 +2,7 @@
 
 #include "common/program_state.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_fit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -250,6 +251,7 @@ void Adm_Standart_price_form::SetFormLanguage()
         g->setColumnWidth(1, c1);
         g->setColumnWidth(0, qMax(60, g->minimumWidth() - c1 - vx::ui::twipsToPixels(100)
                                           - fm.horizontalAdvance(QStringLiteral("ww"))));
+        vx::ui::widenColumnsToTexts(g);
         if (!m.text(kTabText[tab]).isEmpty())
             m_tabs->setTabText(tab, m.text(kTabText[tab]) + QStringLiteral("  "));
         const QString p = categoryPrefix(PriceSchemeModel::kTabs[size_t(tab)]);

@@ -3,6 +3,7 @@
 #include "drawing/draw_target.h"
 #include "production/cutting_manager/cutting_manager_host.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_fit.h"
 #include "platform/vb/vb_number.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vx::production {
@@ -270,7 +272,9 @@ void CutingManager::refresh()
     }
     m_profiles->setCurrentRow(m.profileIndex());
     m_bars->clear();
-    m_bars->addItems(m.bars());
+    for (const QString& entry : m.bars())
+        m_bars->addItem(barCaption(entry));
+    showListsWhole();
     m_bars->setCurrentRow(m.barIndex());
     // A run sends the bars chosen at its start: the lists wait for its end.
     m_profiles->setEnabled(!m.SendMode());
@@ -305,6 +309,32 @@ void CutingManager::refresh()
     m_label4->setText(m.drawState().label4);
     m_text3->setText(m.drawState().text3);
     m_refreshing = false;
+}
+
+void CutingManager::showListsWhole()
+{
+    auto needed = [](QListWidget* l) {
+        const QAbstractItemView* v = l;
+        return v->sizeHintForColumn(0) + 2 * l->frameWidth() + l->verticalScrollBar()->sizeHint().width();
+    };
+    m_profiles->setFixedWidth(std::max(px(1800), needed(m_profiles)));
+    m_bars->setMinimumWidth(needed(m_bars));
+    vx::ui::growToContents(this);
+}
+
+QString CutingManager::barCaption(const QString& entry) const
+{
+    const BarEntry b = splitBarEntry(entry);
+    if (!b.hasPieces || b.fields.size() < 4)
+        return entry;
+    auto text = [this](int n) { return m_host->languageText(QLatin1String(kCutingManager), n); };
+    // A piece's length and angles; its label data in brackets stays for the labels.
+    QStringList pieces;
+    for (const QString& p : b.pieceTexts)
+        pieces << p.section(u'(', 0, 0);
+    return QStringLiteral("%1 %2: %3   %4%5   %6 (%7): %8")
+        .arg(text(17).trimmed(), b.field(0), b.field(1), text(16), b.field(2), text(21).trimmed(), b.field(3),
+             pieces.join(QStringLiteral("; ")));
 }
 
 bool CutingManager::eventFilter(QObject* watched, QEvent* event)
@@ -395,13 +425,14 @@ CutingManagerLoader::CutingManagerLoader(std::unique_ptr<CuttingManagerHost> hos
     row->addWidget(m_printDoc);
     row->addWidget(m_open);
     top->addLayout(row);
-    if (m_host->GetStatusSetting(QStringLiteral("Show tooltips"), 1).toInt() != 0) {
+    // The buttons show only a sign: their tips say what they do, whatever
+    // the setting for tips says.
+    m_copy->setToolTip(text(3));
+    m_delete->setToolTip(text(4));
+    m_open->setToolTip(text(5));
+    m_printDoc->setToolTip(text(7));
+    if (m_host->GetStatusSetting(QStringLiteral("Show tooltips"), 1).toInt() != 0)
         m_files->setToolTip(text(2));
-        m_copy->setToolTip(text(3));
-        m_delete->setToolTip(text(4));
-        m_open->setToolTip(text(5));
-        m_printDoc->setToolTip(text(7));
-    }
     connect(m_files, &QListWidget::currentRowChanged, this, [this](int row) { m_model->select(row); });
     connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { m_model->File1_DblClick(); });
     connect(m_open, &QPushButton::clicked, this, [this] { m_model->Command4_Click(); });

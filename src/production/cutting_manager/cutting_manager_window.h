@@ -68,6 +68,9 @@ public:
     static QString up2down(const QString& text);
     static std::optional<QString> down2up(const QString& numbers, QString* error);
     QLabel* barPicture() const { return m_picture1; }
+    // A bar entry of the plan ("3; 6000; 120; 4; 1; Pieces=...") as the bar
+    // list shows it: bar, stick, rest and the pieces, named.
+    QString barCaption(const QString& entry) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -77,6 +80,8 @@ private:
     void build();
     void refresh();
     void fromControls();
+    // The profile and bar lists as wide as their longest entries.
+    void showListsWhole();
 
     std::unique_ptr<CuttingManagerHost> m_host;
     std::unique_ptr<CuttingManagerModel> m_model;

@@ -176,6 +176,48 @@ TEST_P(WorkbookRoundTrip, AnIndependentReaderOpensTheFile)
               QStringLiteral("far away"));
 }
 
+// No report sets its column widths: a label written beside other cells
+// widens its column so it is read whole; a title that runs on over empty cells,
+// a wrapped text and short values leave the default width.
+TEST_P(WorkbookRoundTrip, ColumnsAreWideEnoughForTheirTexts)
+{
+    const QString label = QStringLiteral("Glazing bead 70 mm white");
+    const QString huge(200, u'x');
+    Workbook book;
+    Sheet& s = book.appendSheet(QStringLiteral("Materials"));
+    s.setValue(0, 0, QStringLiteral("Materials list of the offer 4711 for a long customer name"));
+    s.setValue(1, 0, QStringLiteral("No"));
+    s.setValue(1, 1, label);
+    s.setValue(1, 2, 12345678901.25);
+    s.setValue(2, 1, QStringLiteral("Frame"));
+    s.setValue(2, 2, 1.0);
+    s.setValue(1, 3, huge);
+    s.setValue(1, 4, QStringLiteral("end"));
+    CellFormat wrapped;
+    wrapped.wrap = true;
+    s.setValue(3, 4, QStringLiteral("a wrapped note that breaks into lines"));
+    s.setFormat(3, 4, wrapped);
+    s.setValue(3, 5, QStringLiteral("x"));
+    s.setValue(1, 6, QStringLiteral("also long label text"));
+    s.setValue(1, 7, QStringLiteral("y"));
+    s.setColumnWidth(6, 5);  // a width the writer chose stays
+    saveWorkbook(book, path());
+
+    const Workbook read = loadWorkbook(path());
+    const Sheet& back = read.sheet(0);
+    auto width = [&](int column) {
+        const auto it = back.columns().find(column);
+        return it == back.columns().end() || it->second.width < 0 ? Sheet::kDefaultWidth : it->second.width;
+    };
+    EXPECT_NEAR(width(0), Sheet::kDefaultWidth, 0.5) << "the title runs on over the empty cells";
+    EXPECT_NEAR(width(1), label.size() + 1, 0.5) << "the label beside the number";
+    EXPECT_NEAR(width(2), QStringLiteral("12345678901.25").size() + 1, 0.5) << "a number is never cut";
+    EXPECT_NEAR(width(3), Sheet::kAutoWidthCap, 0.5) << "a very long text stops at the cap";
+    EXPECT_NEAR(width(4), Sheet::kDefaultWidth, 0.5) << "a wrapped text breaks into lines";
+    EXPECT_NEAR(width(5), Sheet::kDefaultWidth, 0.5);
+    EXPECT_NEAR(width(6), 5, 0.5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, WorkbookRoundTrip,
                          ::testing::Values(FormatCase{"xlsx", "xlsx", vx::test::kXlsxDump},
                                            FormatCase{"ods", "ods", vx::test::kOdsDump}),

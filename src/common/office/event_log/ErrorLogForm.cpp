@@ -2,6 +2,7 @@
 
 #include "common/message_log.h"
 #include "common/program_state.h"
+#include "platform/ui/window_fit.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -90,6 +91,7 @@ void ErrorLogForm::refresh()
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < ErrorLogModel::kColumns; ++c)
             m_grid->setItem(r, c, new QTableWidgetItem(ErrorLogModel::cellText(rows[size_t(r)].value(c))));
+    vx::ui::widenColumnsToTexts(m_grid);
 }
 
 void ErrorLogForm::changeEvent(QEvent* e)

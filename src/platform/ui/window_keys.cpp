@@ -1,0 +1,81 @@
+#include "platform/ui/window_keys.h"
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window_fit.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace vx::ui {
+
+namespace {
+
+WindowEdits* editsOf(QWidget* frame)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
+        return dynamic_cast<WindowEdits*>(sub->widget());
+    return dynamic_cast<WindowEdits*>(frame);
+}
+
+class WindowKeys : public QObject {
+public:
+    WindowKeys(QWidget* frame, Dialogs* dialogs, QString question)
+        : QObject(frame), m_frame(frame), m_dialogs(dialogs), m_question(std::move(question))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != m_frame || e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier)
+            return false;
+        escape();
+        return true;
+    }
+
+private:
+    void escape()
+    {
+        QPointer<QWidget> frame = m_frame;
+        WindowEdits* edits = editsOf(m_frame);
+        if (edits && edits->hasUnsavedEdits()) {
+            // Without a way to ask, typed edits are never dropped.
+            const int answer = m_dialogs ? m_dialogs->msgBox(m_question, vbYesNoCancel + vbQuestion) : vbCancel;
+            if (answer == vbCancel || !frame)
+                return;
+            if (answer == vbYes && !edits->applyEdits())
+                return;
+        }
+        // Applying may have closed the window already.
+        if (frame && frame->isVisible())
+            frame->close();
+    }
+
+    QWidget* m_frame;
+    Dialogs* m_dialogs;
+    QString m_question;
+};
+
+}  // namespace
+
+void followWindowKeys(QWidget* frame, Dialogs* dialogs, const QString& question)
+{
+    if (frame)
+        frame->installEventFilter(new WindowKeys(frame, dialogs, question));
+}
+
+void okAppliesAndCloses(QAbstractButton* ok, WindowEdits& edits)
+{
+    QObject::connect(ok, &QAbstractButton::clicked, ok, [ok, &edits] {
+        // Applying may have closed the window already.
+        if (edits.applyEdits() && ok->isVisible())
+            closeHostWindow(ok);
+    });
+}
+
+}  // namespace vx::ui

@@ -1,0 +1,37 @@
+#pragma once
+// The keys every window follows, whatever frame hosts it: Esc closes a
+// window that holds no unsaved edits and asks first when it does; OK applies
+// the window's edits and closes it.
+
+#include <QString>
+
+class QAbstractButton;
+class QWidget;
+
+namespace vx::ui {
+
+class Dialogs;
+
+// A window whose boxes hold edits that only its OK stores.
+class WindowEdits {
+public:
+    virtual ~WindowEdits() = default;
+    // Something typed or chosen since the window showed its data, not yet stored.
+    virtual bool hasUnsavedEdits() const = 0;
+    // OK's work: stores the edits. False when they were refused or failed:
+    // the window stays open with them.
+    virtual bool applyEdits() = 0;
+};
+
+// Esc that no control of the window takes closes frame (an MDI sub-window or
+// a top-level window). When the window's content is WindowEdits holding
+// unsaved edits, the question is asked first (Yes, No, Cancel): Yes applies
+// them and closes once they are stored, No closes without them, Cancel
+// keeps the window.
+void followWindowKeys(QWidget* frame, Dialogs* dialogs, const QString& question);
+
+// OK applies the window's edits and, when they were stored, closes the window
+// that holds ok.
+void okAppliesAndCloses(QAbstractButton* ok, WindowEdits& edits);
+
+}  // namespace vx::ui
