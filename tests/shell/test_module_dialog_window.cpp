@@ -33,6 +33,14 @@ protected:
         program->window().model().runMenuCommand(QLatin1String(name));
         settle();
     }
+    // A frame drawn in manual mode on the open module, then Module › Save.
+    void drawFrameAndSave()
+    {
+        session().edit().ModeTab = vx::model::ModeManual;
+        session().edit().DBCombo_Frame = QStringLiteral("VF7001");
+        use(vx::drawing::FRAME, 600, 750);
+        menu("mnu_Modul_Save");
+    }
     int modules(int32_t offer)
     {
         return program->state().OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ?"), {offer}).toInt();
@@ -59,10 +67,7 @@ TEST_F(ModuleDialogShellTest, SaveAsOpenDeleteAndExportFromTheMenus)
     for (int code : {vx::drawing::CUT, vx::drawing::ARC, vx::drawing::NULL_H_BEAM, vx::drawing::NULL_V_BEAM,
                      vx::drawing::OPENING, vx::drawing::REMOVE, vx::drawing::HANDLE})
         EXPECT_TRUE(tools().contains(code)) << code;
-    session().edit().ModeTab = vx::model::ModeManual;
-    session().edit().DBCombo_Frame = QStringLiteral("VF7001");
-    use(vx::drawing::FRAME, 600, 750);
-    menu("mnu_Modul_Save");
+    drawFrameAndSave();
     const int32_t offer = st.CurOfferId;
     ASSERT_GT(offer, 0);
     ASSERT_EQ(modules(offer), 1);
@@ -148,10 +153,7 @@ TEST_F(ModuleDialogShellTest, DeletingTheOpenModuleLeavesItUnstoredSoNoReportRun
     for (const bool wholeOffer : {false, true}) {
         SCOPED_TRACE(wholeOffer ? "offer" : "module");
         newModule("1200", "1500");
-        session().edit().ModeTab = vx::model::ModeManual;
-        session().edit().DBCombo_Frame = QStringLiteral("VF7001");
-        use(vx::drawing::FRAME, 600, 750);
-        menu("mnu_Modul_Save");
+        drawFrameAndSave();
         const int32_t offer = st.CurOfferId;
         ASSERT_GT(offer, 0);
         ASSERT_EQ(modules(offer), 1);
