@@ -99,7 +99,7 @@ EditorDescriptor colourDescriptor()
     id.labelName = QStringLiteral("Label4");
     id.label = QStringLiteral("ID");
     id.labelText = 5;
-    id.toolTip = QStringLiteral("Уникален номер");
+    id.toolTip = QStringLiteral("Unique number");
     d.fields = {id, swatch};
     // The colours' buttons keep fixed tool tips.
     d.controlTexts = {

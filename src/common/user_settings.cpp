@@ -1,10 +1,15 @@
 #include "common/user_settings.h"
 
 #include "common/value_text.h"
+#include "platform/files/atomic_file.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <exception>
+#include <utility>
 
 namespace vx::common {
 
@@ -17,7 +22,6 @@ const QString kMissing = QStringLiteral("-295");
 // The former run time's error numbers for the failures met here.
 constexpr int kInvalidArgument = 5;
 constexpr int kInvalidUseOfNull = 94;
-constexpr int kFileAccessError = 75;
 
 struct SettingError {
     int number;
@@ -26,8 +30,8 @@ struct SettingError {
 
 }  // namespace
 
-UserSettings::UserSettings(vx::settings::SettingsStore& store, vx::ui::Dialogs* dialogs)
-    : m_store(store), m_dialogs(dialogs)
+UserSettings::UserSettings(vx::settings::SettingsStore& store, vx::ui::Dialogs* dialogs, QString title)
+    : m_store(store), m_dialogs(dialogs), m_title(std::move(title))
 {
 }
 
@@ -35,7 +39,27 @@ void UserSettings::showError(int number, const QString& description) const
 {
     if (m_dialogs)
         m_dialogs->msgBox(QString::number(number) + QStringLiteral(" -  - ") + description,
-                          vx::ui::vbOKOnly);
+                          vx::ui::vbOKOnly, m_title);
+}
+
+void UserSettings::showWriteFailure(const QString& why)
+{
+    if (!m_dialogs || m_writeFailureShown)
+        return;
+    m_writeFailureShown = true;
+    // The write's own reason names the system's error; a disk without room
+    // for the file is told plainly, with the folder to free.
+    const QString folder = QDir::toNativeSeparators(QFileInfo(m_store.path()).absolutePath());
+    QString text;
+    if (vx::files::noRoomFor(m_store.path()))
+        text = QStringLiteral("The settings were not saved: the disk of the folder %1 is full.\r\n\r\n"
+                              "Free some space on that disk, then start the program again.")
+                   .arg(folder);
+    else
+        text = QStringLiteral("The settings were not saved: %1\r\n\r\nMake the folder %2 writable, "
+                              "then start the program again.")
+                   .arg(why, folder);
+    m_dialogs->msgBox(text, vx::ui::vbOKOnly + vx::ui::vbCritical, m_title);
 }
 
 void UserSettings::checkDamageOnce()
@@ -60,10 +84,11 @@ void UserSettings::save(const QString& section, const QString& key, const QVaria
             throw SettingError{kInvalidUseOfNull, QStringLiteral("Invalid use of Null")};
         m_store.saveSetting(QString::fromLatin1(vx::settings::kAppName), section, key, *text);
         ++m_generation;
+        m_writeFailureShown = false;
     } catch (const SettingError& e) {
         showError(e.number, e.description);
     } catch (const std::exception& e) {
-        showError(kFileAccessError, QString::fromLocal8Bit(e.what()));
+        showWriteFailure(QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -73,7 +98,7 @@ void UserSettings::writeDeferred()
 {
     QString why;
     if (!m_store.endDeferring(&why))
-        showError(kFileAccessError, why);
+        showWriteFailure(why);
 }
 
 void UserSettings::SaveConfigSetting(const QString& key, const QVariant& value)
@@ -118,6 +143,7 @@ QVariant UserSettings::getStatus(const QString& key, const QVariant& def, bool q
             throw SettingError{kInvalidUseOfNull, QStringLiteral("Invalid use of Null")};
         m_store.saveSetting(app, kStatus, key, *text);
         ++m_generation;
+        m_writeFailureShown = false;
         return def;
     } catch (const SettingError& e) {
         if (quiet)
@@ -126,7 +152,7 @@ QVariant UserSettings::getStatus(const QString& key, const QVariant& def, bool q
     } catch (const std::exception& e) {
         if (quiet)
             return def;
-        showError(kFileAccessError, QString::fromLocal8Bit(e.what()));
+        showWriteFailure(QString::fromLocal8Bit(e.what()));
     }
     if (!readDone)
         return QVariant();
@@ -163,7 +189,7 @@ void UserSettings::reportDamagedStore()
     if (m_dialogs)
         m_dialogs->msgBox(QStringLiteral("The settings file could not be read. It was kept as \"") +
                               keptAs + QStringLiteral("\" and the settings start from their defaults."),
-                          vx::ui::vbOKOnly + vx::ui::vbExclamation);
+                          vx::ui::vbOKOnly + vx::ui::vbExclamation, m_title);
 }
 
 }  // namespace vx::common

@@ -25,8 +25,9 @@ using SettingsTable = QList<QPair<QString, QString>>;
 
 class UserSettings {
 public:
-    // dialogs may be null (nothing is shown then).
-    UserSettings(vx::settings::SettingsStore& store, vx::ui::Dialogs* dialogs);
+    // dialogs may be null (nothing is shown then); title: the program's, on
+    // every box shown here.
+    UserSettings(vx::settings::SettingsStore& store, vx::ui::Dialogs* dialogs, QString title = QString());
 
     void SaveConfigSetting(const QString& key, const QVariant& value);
     void SaveStatusSetting(const QString& key, const QVariant& value);
@@ -60,10 +61,14 @@ public:
 private:
     void save(const QString& section, const QString& key, const QVariant& value);
     void showError(int number, const QString& description) const;
+    // A write of the file failed: said once until a write succeeds again.
+    void showWriteFailure(const QString& why);
     std::optional<SettingsTable> section(const QString& name) const;
 
     vx::settings::SettingsStore& m_store;
     vx::ui::Dialogs* m_dialogs;
+    QString m_title;
+    bool m_writeFailureShown = false;
     quint64 m_generation = 0;
     void checkDamageOnce();
     QVariant getStatus(const QString& key, const QVariant& def, bool quiet);

@@ -153,10 +153,9 @@ QString TestDatabases(const QString& path, bool AllowUpgrade, bool SilentUpgrade
                     // Reported; nothing was changed, and the next start tries again.
                 } catch (const std::exception& e) {
                     // Busy or locked by another workstation: the database itself is usable.
-                    if (kindWord == QLatin1String("catalog"))
-                        services.message(QStringLiteral("Kits_Name_Synchronize  - ") + detail::describe(e));
-                    else if (kindWord == QLatin1String("offers"))
-                        services.message(QStringLiteral("Synchronize_Offers  - ") + detail::describe(e));
+                    if (kindWord == QLatin1String("catalog") || kindWord == QLatin1String("offers")
+                        || detail::isDiskFull(e))
+                        services.message(detail::notUpdatedText(path, e));
                     else if (kindWord == QLatin1String("store"))
                         services.message(QStringLiteral("Error - TestDatabases - ") + detail::describe(e));
                 }
@@ -200,13 +199,15 @@ QString TestDatabases(const QString& path, bool AllowUpgrade, bool SilentUpgrade
         } catch (const detail::Reported&) {
             return QString();
         } catch (const std::exception& e) {
-            services.message(services.text(QStringLiteral("Common_function"), 12) + QStringLiteral(" - ")
-                             + detail::describe(e));
+            services.message(detail::isDiskFull(e) ? detail::notUpdatedText(path, e)
+                                                   : services.text(QStringLiteral("Common_function"), 12)
+                                                         + QStringLiteral(" - ") + detail::describe(e));
             return QString();
         }
         return kindWord;
     } catch (const std::exception& e) {
-        services.message(QStringLiteral("Error - TestDatabases - ") + detail::describe(e));
+        services.message(detail::isDiskFull(e) ? detail::diskFullText(path)
+                                               : QStringLiteral("Error - TestDatabases - ") + detail::describe(e));
         return QString();
     }
 }
@@ -242,8 +243,9 @@ bool UpdateDatabaseStructure(const QString& path, bool MigrateAllOffers, bool Ru
     } catch (const detail::Reported&) {
         return false;
     } catch (const std::exception& e) {
-        services.message(services.text(QStringLiteral("Common_function"), 12) + QStringLiteral(" - ")
-                         + detail::describe(e));
+        services.message(detail::isDiskFull(e) ? detail::notUpdatedText(path, e)
+                                               : services.text(QStringLiteral("Common_function"), 12)
+                                                     + QStringLiteral(" - ") + detail::describe(e));
         return false;
     }
 }

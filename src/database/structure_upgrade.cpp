@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace vx::database {
@@ -89,6 +90,27 @@ QString describe(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+bool isDiskFull(const std::exception& e)
+{
+    const auto* dbe = dynamic_cast<const DbError*>(&e);
+    return dbe && dbe->kind() == DbError::Kind::DiskFull;
+}
+
+QString diskFullText(const QString& path)
+{
+    return QStringLiteral("The database %1 cannot be written: the disk of the folder %2 is full.\r\n\r\n"
+                          "Free some space on that disk, then start the program again.")
+        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+}
+
+QString notUpdatedText(const QString& path, const std::exception& e)
+{
+    if (isDiskFull(e))
+        return diskFullText(path);
+    return QStringLiteral("The database %1 was not brought up to date: %2")
+        .arg(QDir::toNativeSeparators(path), describe(e));
+}
+
 namespace {
 
 // One creator: the table if it is missing, in a savepoint of its own. A
@@ -140,7 +162,7 @@ bool kitsNameSynchronize(Database& db, const UpgradeServices& services)
             addSourceField(db, cat, subst, QStringLiteral("substitution_name"));
         tx.commit();
     } catch (const std::exception& e) {
-        services.message(QStringLiteral("Kits_Name_Synchronize  - ") + describe(e));
+        services.message(notUpdatedText(db.path(), e));
         throw Reported();
     }
     // The tables come from the list the version-8 templates are made with.
@@ -180,7 +202,7 @@ bool synchronizeOffers(Database& db, const UpgradeServices& services)
             }
         tx.commit();
     } catch (const std::exception& e) {
-        services.message(QStringLiteral("Synchronize_Offers  - ") + describe(e));
+        services.message(notUpdatedText(db.path(), e));
         throw Reported();
     }
     bool ok = true;
@@ -196,7 +218,8 @@ namespace {
 
 // Runs fn on its own connection to path, in one transaction, and returns its
 // result; what fn did is kept when it returns (false: a step it reported did
-// not happen). The failure text is shown when the database cannot be opened.
+// not happen). The failure text is shown when the database cannot be opened;
+// without one the user reads what was not brought up to date and why.
 template <typename Fn>
 bool onDatabase(const QString& path, const QString& failureText, const UpgradeServices& services, Fn fn)
 {
@@ -204,7 +227,7 @@ bool onDatabase(const QString& path, const QString& failureText, const UpgradeSe
     try {
         db = Database::open(path);
     } catch (const std::exception& e) {
-        services.message(failureText + detail::describe(e));
+        services.message(failureText.isEmpty() ? detail::notUpdatedText(path, e) : failureText + detail::describe(e));
         return false;
     }
     try {
@@ -215,7 +238,7 @@ bool onDatabase(const QString& path, const QString& failureText, const UpgradeSe
     } catch (const detail::Reported&) {
         return false;
     } catch (const std::exception& e) {
-        services.message(failureText + detail::describe(e));
+        services.message(failureText.isEmpty() ? detail::notUpdatedText(path, e) : failureText + detail::describe(e));
         return false;
     }
 }
@@ -285,13 +308,13 @@ bool UpdateCreateGroup2(const QString& path, const UpgradeServices& services)
 
 bool Kits_Name_Synchronize(const QString& path, const UpgradeServices& services)
 {
-    return onDatabase(path, QStringLiteral("Kits_Name_Synchronize  - "), services,
+    return onDatabase(path, QString(), services,
                       [&](Database& db) { return detail::kitsNameSynchronize(db, services); });
 }
 
 bool Synchronize_Offers(const QString& path, const UpgradeServices& services)
 {
-    return onDatabase(path, QStringLiteral("Synchronize_Offers  - "), services,
+    return onDatabase(path, QString(), services,
                       [&](Database& db) { return detail::synchronizeOffers(db, services); });
 }
 

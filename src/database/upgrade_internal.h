@@ -24,6 +24,13 @@ bool ensureSourceTable(vx::db::Database& db, DbKind kind, const QString& table);
 int addSourceIndexes(vx::db::Database& db, DbKind kind);
 
 QString describe(const std::exception& e);
+// What the user reads when the database at path was not brought up to date:
+// a full disk is told as such (never as damage or a wrong version), and the
+// failed step's name stays out of it.
+QString notUpdatedText(const QString& path, const std::exception& e);
+bool isDiskFull(const std::exception& e);
+// The full disk alone: which database, where, and what to do.
+QString diskFullText(const QString& path);
 
 // The upgrades on an open database, inside the caller's transaction. When
 // the column steps fail they show their message and throw Reported (the

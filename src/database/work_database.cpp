@@ -101,8 +101,11 @@ WorkDbCheck CheckMainDatabase(const QString& programFolder, const UpgradeService
                 services.message(services.text(form, 3) + QStringLiteral("\r\n") + path);
                 return WorkDbCheck::Failed;
             }
-            if (e.kind() == DbError::Kind::ReadOnly || e.kind() == DbError::Kind::Io
-                || e.kind() == DbError::Kind::DiskFull) {
+            if (e.kind() == DbError::Kind::DiskFull) {
+                services.message(detail::diskFullText(path));
+                return WorkDbCheck::Failed;
+            }
+            if (e.kind() == DbError::Kind::ReadOnly || e.kind() == DbError::Kind::Io) {
                 services.message(services.text(form, 4) + e.message() + QStringLiteral("\r\n") + path);
                 return WorkDbCheck::Failed;
             }

@@ -10,6 +10,7 @@
 #include "database/structure_upgrade.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/files/atomic_file.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
@@ -193,13 +194,16 @@ vx::database::UpgradeServices MainStartup::upgradeServicesFor(const QString& fil
 
 namespace {
 
-enum class FileState { Missing, ReadOnly, Damaged };
+enum class FileState { Missing, ReadOnly, DiskFull, Damaged };
 
 FileState fileState(const QString& file, const QString& detail)
 {
     const QFileInfo fi(file);
     if (!fi.exists())
         return FileState::Missing;
+    // A file that only could not grow is sound: the user frees space.
+    if (detail.contains(QLatin1String("disk is full"), Qt::CaseInsensitive))
+        return FileState::DiskFull;
     if (!fi.isWritable() || !QFileInfo(fi.absolutePath()).isWritable()
         || detail.contains(QLatin1String("read-only"), Qt::CaseInsensitive))
         return FileState::ReadOnly;
@@ -236,13 +240,18 @@ bool MainStartup::reportGatheredFiles()
             text += QStringLiteral("is read-only.\r\n\r\nMake the file and its folder writable, or choose another "
                                    "program folder, then start the program again.");
             break;
+        case FileState::DiskFull:
+            text += QStringLiteral("cannot be written: the disk of the folder %1 is full.\r\n\r\nFree some space "
+                                   "on that disk, then start the program again.")
+                        .arg(native(QFileInfo(file).absolutePath()));
+            break;
         case FileState::Damaged:
             text += QStringLiteral("is damaged or cannot be read.\r\n\r\nRestore it from your backup, or choose "
                                    "another program folder, then start the program again.");
             break;
         }
     } else {
-        bool restore = false, writable = false;
+        bool restore = false, writable = false, space = false;
         text = QStringLiteral("These files cannot be used:");
         for (const auto& [file, detail] : std::as_const(m_gathered)) {
             const FileState state = fileState(file, detail);
@@ -251,12 +260,19 @@ bool MainStartup::reportGatheredFiles()
                 text += QStringLiteral("missing");
             else if (state == FileState::ReadOnly)
                 text += QStringLiteral("read-only");
+            else if (state == FileState::DiskFull)
+                text += QStringLiteral("cannot be written, the disk is full");
             else
                 text += QStringLiteral("damaged or cannot be read");
-            (state == FileState::ReadOnly ? writable : restore) = true;
+            (state == FileState::ReadOnly ? writable : state == FileState::DiskFull ? space : restore) = true;
         }
         QString remedy;
-        if (writable && restore)
+        if (space && !writable && !restore)
+            remedy = QStringLiteral("Free some space on the disk");
+        else if (space)
+            remedy = QStringLiteral("Free some space on the disk, make the read-only files writable and restore "
+                                    "the others from your backup");
+        else if (writable && restore)
             remedy = QStringLiteral("Make the read-only files and their folder writable and restore the others "
                                     "from your backup");
         else if (writable)
@@ -275,7 +291,8 @@ bool MainStartup::prepareProgramFolder()
 {
     const QString folder = m_ctx.state.ProgramFolder;
     QString problem;
-    bool diskFull = false;
+    // The folder whose disk is full, when that is why.
+    QString fullFolder;
     const bool existed = QFileInfo(folder).isDir();
     // The folders this start makes, deepest first, to be removed again when
     // the start cannot go on.
@@ -295,7 +312,13 @@ bool MainStartup::prepareProgramFolder()
             vx::database::createProgramFolder(folder, m_ctx.settings.store());
         } catch (const vx::db::DbError& e) {
             problem = e.message();
-            diskFull = e.kind() == DbError::Kind::DiskFull;
+            if (e.kind() == DbError::Kind::DiskFull)
+                fullFolder = folder;
+        } catch (const vx::settings::SettingsError& e) {
+            problem = e.message();
+            const QString settingsFile = m_ctx.settings.store().path();
+            if (vx::files::noRoomFor(settingsFile))
+                fullFolder = QFileInfo(settingsFile).absolutePath();
         } catch (const std::exception& e) {
             problem = QString::fromLocal8Bit(e.what());
         }
@@ -312,10 +335,11 @@ bool MainStartup::prepareProgramFolder()
         problem.chop(1);
     m_failures << QStringLiteral("Error - Program folder - ") + problem;
     const QString text =
-        diskFull ? QStringLiteral("The program folder %1 cannot be prepared: the disk is full.\r\n\r\n"
-                                  "Free some space on the disk, or choose another program folder (the VEXLAN_HOME "
-                                  "environment variable), then start the program again.")
-                       .arg(native(folder))
+        !fullFolder.isEmpty()
+            ? QStringLiteral("The program folder %1 cannot be prepared: the disk is full.\r\n\r\n"
+                             "Free some space on the disk of the folder %2, or choose another program folder (the "
+                             "VEXLAN_HOME environment variable), then start the program again.")
+                  .arg(native(folder), native(fullFolder))
                  : QStringLiteral("The program folder %1 cannot be prepared: %2.\r\n\r\n"
                                   "Make it or its parent folder writable, or choose another program folder "
                                   "(the VEXLAN_HOME environment variable), then start the program again.")

@@ -476,7 +476,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         d->ownOpener = vx::sys::makeDesktopOpener();
         d->opener = d->ownOpener.get();
     }
-    d->settings = std::make_unique<vx::common::UserSettings>(*d->store, d->dialogs);
+    d->settings = std::make_unique<vx::common::UserSettings>(*d->store, d->dialogs, kProgramTitle);
     d->state.setProgramFolder(d->setup.programFolder);
     d->log = std::make_unique<vx::common::MessageLog>(d->state, *d->settings);
     d->optima = std::make_unique<vx::production::OptimaModel>(*d->settings);

@@ -90,7 +90,7 @@ Eval_obj_Form::Eval_obj_Form(OptionsPanelModel& model, QWidget* parent) : QWidge
     Add_Command = new QPushButton(QStringLiteral("Add"), Frame2m);
     Add_Command->setGeometry(px(1395), px(15), px(1215), px(315));
 
-    FrameGlassPack = new QGroupBox(QStringLiteral("Стъклопакет"), Frame2m);
+    FrameGlassPack = new QGroupBox(QStringLiteral("Glass pack"), Frame2m);
     FrameGlassPack->setGeometry(px(25), px(405), px(2590), px(630));
     Command_glazing = new QPushButton(QStringLiteral("<"), FrameGlassPack);
     Command_glazing->setGeometry(px(60), px(240), px(315), px(315));
@@ -99,7 +99,7 @@ Eval_obj_Form::Eval_obj_Form(OptionsPanelModel& model, QWidget* parent) : QWidge
 
     // Side by side with its type, a colour name such as "Golden Oak" showed a
     // few letters: the colour has a row of its own, as in the blinds frame.
-    FrameColors = new QGroupBox(QStringLiteral("Оцветяване"), Frame2m);
+    FrameColors = new QGroupBox(QStringLiteral("Colouring"), Frame2m);
     FrameColors->setGeometry(px(25), px(1098), px(2590), px(645 + kColourRow));
     CommandApplyColor = new QPushButton(QStringLiteral("C"), FrameColors);
     CommandApplyColor->setGeometry(px(60), px(240), px(315), px(315));
@@ -122,7 +122,7 @@ Eval_obj_Form::Eval_obj_Form(OptionsPanelModel& model, QWidget* parent) : QWidge
     ComboSill->setStyleSheet(kItemBoxes);
     ComboSill->setGeometry(px(780), px(240), px(1700), px(315));
 
-    FrameObkov = new QGroupBox(QStringLiteral("Обков"), Frame2m);
+    FrameObkov = new QGroupBox(QStringLiteral("Hardware"), Frame2m);
     Kit_Group_DBCombo = new QComboBox(FrameObkov);
     Kit_Group_DBCombo->setEditable(true);
     Kit_Group_DBCombo->setGeometry(px(60), px(240), px(2445), px(315));

@@ -1,7 +1,9 @@
 #include "common/program_state.h"
 #include "common/user_settings.h"
+#include "platform/ui/dialogs.h"
 #include "common_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -80,6 +82,34 @@ TEST_F(UserSettingsTest, FailuresShowOneBoxAndWriteNothing)
     EXPECT_EQ(dialogs.calls.size(), 4);
     EXPECT_EQ(stored(QStringLiteral("y")), QStringLiteral("<missing>"));
     EXPECT_TRUE(dialogs.calls[2].prompt.startsWith(QStringLiteral("5 -  - ")));
+}
+
+TEST_F(UserSettingsTest, AFailedWriteIsToldOnceInATitledBoxThatSaysWhatToDo)
+{
+    // A folder where the settings file should be: every write fails.
+    const QString path = folder.filePath(QStringLiteral("blocked.ini"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    vx::settings::SettingsStore blocked(path);
+    UserSettings s(blocked, &dialogs, QStringLiteral("Vexlan"));
+    s.SaveStatusSetting(QStringLiteral("a"), 1);
+    s.GetStatusSetting(QStringLiteral("b"), 2);
+    s.SaveConfigSetting(QStringLiteral("c"), 3);
+    ASSERT_EQ(dialogs.calls.size(), 1);
+    const auto& box = dialogs.calls.first();
+    EXPECT_EQ(box.title, QStringLiteral("Vexlan"));
+    EXPECT_EQ(box.buttons, vx::ui::vbOKOnly + vx::ui::vbCritical);
+    EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("The settings were not saved: "))) << box.prompt.toStdString();
+    EXPECT_TRUE(box.prompt.contains(QDir::toNativeSeparators(folder.path()))) << box.prompt.toStdString();
+    EXPECT_TRUE(box.prompt.endsWith(QStringLiteral("then start the program again."))) << box.prompt.toStdString();
+    EXPECT_FALSE(box.prompt.contains(QStringLiteral(" -  - "))) << box.prompt.toStdString();
+    // Once a write succeeds, the next failure is told again.
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    s.SaveStatusSetting(QStringLiteral("a"), 1);
+    ASSERT_EQ(dialogs.calls.size(), 1);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    s.SaveStatusSetting(QStringLiteral("a"), 4);
+    EXPECT_EQ(dialogs.calls.size(), 2);
 }
 
 TEST_F(UserSettingsTest, Sections)

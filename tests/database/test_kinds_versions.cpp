@@ -3,8 +3,10 @@
 #include "common/key_value_text.h"
 #include "database/structure_upgrade.h"
 #include "platform/db/recordset.h"
+#include "platform/db/write_fault.h"
 #include "support/temp_program_folder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -242,9 +244,73 @@ TEST(Upgrade, ThatFailsLeavesTheDatabaseAsItWas)
     TestServices t;
     EXPECT_EQ(TestDatabases(path, true, true, t.services), "");
     ASSERT_EQ(t.dialogs.calls.size(), 1);
-    EXPECT_TRUE(t.dialogs.calls.at(0).prompt.startsWith("Kits_Name_Synchronize  - "));
+    // What was not done and to which file; the step's name stays in the code.
+    EXPECT_TRUE(t.dialogs.calls.at(0).prompt.startsWith(
+        "The database " + QDir::toNativeSeparators(path) + " was not brought up to date: "))
+        << t.dialogs.calls.at(0).prompt.toStdString();
+    EXPECT_FALSE(t.dialogs.calls.at(0).prompt.contains("Kits"));
     EXPECT_EQ(vx::test::dumpDatabase(path), before);
     EXPECT_TRUE(QFile::exists(folder.filePath(QString("Vexlan") + kBackup)));
+}
+
+TEST(Upgrade, AFullDiskIsToldAsAFullDiskNeverAsAWrongVersionOrAStepName)
+{
+    const struct {
+        DbKind kind;
+        const char* marker;
+        const char* version;
+        bool (*run)(const QString&, const UpgradeServices&);
+    } cases[] = {
+        {DbKind::Catalog, "Vexlanv14", "14",
+         [](const QString& p, const UpgradeServices& s) { return !TestDatabases(p, true, true, s).isEmpty(); }},
+        {DbKind::Offers, "Offertsv16", "16",
+         [](const QString& p, const UpgradeServices& s) { return !TestDatabases(p, true, true, s).isEmpty(); }},
+        {DbKind::Catalog, "Vexlanv17", "17", Kits_Name_Synchronize},
+        {DbKind::Offers, "Offertsv17", "17", Synchronize_Offers},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        vx::test::TempProgramFolder folder;
+        const QString path = folder.filePath("Older.mdb");
+        createOlderDatabase(c.kind, path, vx::test::upgradeAdditions(c.kind), c.marker, c.version);
+        // The writes of a whole run, then a full disk at each of them.
+        const QString older = folder.filePath("Older.copy");
+        ASSERT_TRUE(QFile::copy(path, older));
+        {
+            TestServices t;
+            vx::db::failNthWrite(1000000);
+            EXPECT_TRUE(c.run(path, t.services));
+        }
+        const int64_t writes = vx::db::writesCounted();
+        vx::db::failNthWrite(0);
+        ASSERT_GT(writes, 0);
+        for (int64_t n = 1; n <= writes; ++n) {
+            SCOPED_TRACE(n);
+            for (const QString& f : QDir(folder.path()).entryList({"Older2*"}))
+                QFile::remove(folder.filePath(f));
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(older, path));
+            TestServices t;
+            vx::db::failNthWrite(n, vx::db::DbError::Kind::DiskFull);
+            const bool done = c.run(path, t.services);
+            vx::db::failNthWrite(0);
+            ASSERT_EQ(t.dialogs.calls.size(), 1);
+            const QString m = t.dialogs.calls.at(0).prompt;
+            if (m.startsWith("Error")) {
+                // A table of its own that was not made: its line for the
+                // caller's log, which the start turns into its own box.
+                EXPECT_TRUE(m.contains("disk is full")) << m.toStdString();
+                continue;
+            }
+            EXPECT_FALSE(done);
+            EXPECT_TRUE(m.startsWith("The database " + QDir::toNativeSeparators(path) + " cannot be written: the disk of "
+                                     "the folder " + QDir::toNativeSeparators(folder.path()) + " is full."))
+                << m.toStdString();
+            EXPECT_TRUE(m.contains("Free some space on that disk, then start the program again")) << m.toStdString();
+            for (const char* wrong : {"convert", "version", "damaged", "Synchroniz", "Error"})
+                EXPECT_FALSE(m.contains(wrong)) << m.toStdString();
+        }
+    }
 }
 
 TEST(UpdateDatabaseStructureTest, RefusesWhatItCannotUpgradeWithoutEndingTheProgram)

@@ -319,7 +319,11 @@ TEST(SynchronizeOffersTest, StopsAtAMissingTableOrACaseVariantColumn)
         TestServices t;
         EXPECT_FALSE(Synchronize_Offers(path, t.services));
         ASSERT_EQ(t.dialogs.calls.size(), 1);
-        EXPECT_TRUE(t.dialogs.calls.at(0).prompt.startsWith("Synchronize_Offers  - "));
+        // What was not done and to which file; the step's name stays in the code.
+        EXPECT_TRUE(t.dialogs.calls.at(0).prompt.startsWith(
+            "The database " + QDir::toNativeSeparators(path) + " was not brought up to date: "))
+            << t.dialogs.calls.at(0).prompt.toStdString();
+        EXPECT_FALSE(t.dialogs.calls.at(0).prompt.contains("Synchronize"));
         EXPECT_EQ(vx::test::dumpDatabase(path), before);
     }
 }

@@ -276,6 +276,41 @@ TEST_F(FirstUse, AFullDiskAtTheFirstStartSaysSoAndLeavesNothingBehind)
     }
 }
 
+TEST_F(FirstUse, AFullDiskAtALaterStartSaysSoInTitledBoxesAndNeverDamageOrAVersion)
+{
+    // The writes a later start makes, counted on the prepared folder.
+    prepareFolder();
+    vx::db::failNthWrite(1000000);
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    const int64_t writes = vx::db::writesCounted();
+    vx::db::failNthWrite(0);
+    ASSERT_GT(writes, 0);
+    int fullDiskBoxes = 0;
+    for (int64_t n = 1; n <= writes; ++n) {
+        SCOPED_TRACE(n);
+        program.reset();
+        dialogs.calls.clear();
+        make();
+        vx::db::failNthWrite(n, vx::db::DbError::Kind::DiskFull);
+        program->start();
+        vx::db::failNthWrite(0);
+        for (const auto& c : dialogs.calls) {
+            if (c.kind != QLatin1String("msgBox"))
+                continue;
+            const QString& m = c.prompt;
+            EXPECT_EQ(c.title, QStringLiteral("Vexlan")) << m.toStdString();
+            EXPECT_TRUE(m.contains(QLatin1String("disk")) && m.contains(QLatin1String("full"))) << m.toStdString();
+            EXPECT_TRUE(m.contains(QLatin1String("Free some space"))) << m.toStdString();
+            EXPECT_TRUE(m.contains(QLatin1String("start the program again"))) << m.toStdString();
+            for (const char* wrong : {"damaged", "convert", "version", "Synchroniz", "Error", "\r\n:", "\r\n14"})
+                EXPECT_FALSE(m.contains(QLatin1String(wrong))) << m.toStdString();
+            ++fullDiskBoxes;
+        }
+        prepareFolder();
+    }
+    EXPECT_GT(fullDiskBoxes, 0);
+}
+
 TEST_F(FirstUse, TheFirstStartShowsPricesInTheDemoCatalogueCurrency)
 {
     ASSERT_EQ(start(), StartOutcome::Loaded);

@@ -13,12 +13,12 @@ GenFromFile::GenFromFile(OfferBuildHost& host, GenFromFileServices services,
     : QWidget(parent), m_model(host, std::move(services)), m_chooseFile(std::move(chooseFile))
 {
     setObjectName(QStringLiteral("GenFromFile"));
-    setWindowTitle(QStringLiteral("Импорт от (.txt)"));
+    setWindowTitle(QStringLiteral("Import from (.txt)"));
     auto* g = new QGridLayout(this);
     m_label2 = new QLabel(QStringLiteral(" "), this);
-    m_label1 = new QLabel(QStringLiteral("Оферата N"), this);
-    m_label3 = new QLabel(QStringLiteral("Клиент"), this);
-    m_label4 = new QLabel(QStringLiteral("Коментар"), this);
+    m_label1 = new QLabel(QStringLiteral("Offer N"), this);
+    m_label3 = new QLabel(QStringLiteral("Client"), this);
+    m_label4 = new QLabel(QStringLiteral("Comment"), this);
     m_offer = new QLineEdit(this);
     m_offer->setObjectName(QStringLiteral("TextOffNo"));
     m_client = new QLineEdit(this);
@@ -29,7 +29,7 @@ GenFromFile::GenFromFile(OfferBuildHost& host, GenFromFileServices services,
     m_log->setObjectName(QStringLiteral("TextLog"));
     m_log->setReadOnly(true);
     m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_import = new QPushButton(QStringLiteral("Импорт"), this);
+    m_import = new QPushButton(QStringLiteral("Import"), this);
     m_import->setObjectName(QStringLiteral("CommandImport"));
     m_open = new QPushButton(QStringLiteral("..."), this);
     m_open->setObjectName(QStringLiteral("Open_List2"));

@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QThread>
 
 #ifdef Q_OS_UNIX
@@ -419,6 +420,14 @@ bool FileLock::lock(int timeoutMs)
             return false;
         QThread::usleep(500 + (round % 8) * 500);
     }
+}
+
+bool noRoomFor(const QString& path)
+{
+    // A rewrite needs the file's size again beside it, and a block more.
+    const QFileInfo file(path);
+    const QStorageInfo disk(file.absolutePath());
+    return disk.isValid() && disk.bytesAvailable() <= file.size() + 4096;
 }
 
 }  // namespace vx::files

@@ -26,6 +26,10 @@ bool replaceFileAtomically(const QString& path,
                            const std::function<bool(const QString& tmpPath, QString* error)>& write,
                            QString* error = nullptr);
 
+// After a failed write of path: whether its disk has no room left for it
+// (the failure was a full disk, not the file or its folder).
+bool noRoomFor(const QString& path);
+
 // True for the names of the temporary files the calls above make, and of
 // others this system makes beside its results (".~" ... "vxtmp-" ...).
 bool isAtomicWriteTempName(const QString& fileName);

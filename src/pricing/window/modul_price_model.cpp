@@ -683,6 +683,7 @@ bool ModulPriceModel::storeAndSave(int16_t count)
     const model::ModuleRecord before = rec;
     const int16_t lockBefore = m_s.lockRequest ? *m_s.lockRequest : 0;
     bool stored = false;
+    QString reason;  // why the save failed, when it failed here
     {
         // The additional costs and the module save commit together.
         std::optional<db::Transaction> t;
@@ -711,7 +712,8 @@ bool ModulPriceModel::storeAndSave(int16_t count)
             if (stored)
                 t->commit();
         } catch (const std::exception& e) {
-            logError(QStringLiteral("OK_Command_Click"), QString::fromLocal8Bit(e.what()));
+            reason = QString::fromLocal8Bit(e.what());
+            logError(QStringLiteral("OK_Command_Click"), reason);
         }
     }
     if (stored)
@@ -720,8 +722,9 @@ bool ModulPriceModel::storeAndSave(int16_t count)
     rec = before;
     if (m_s.lockRequest)
         *m_s.lockRequest = lockBefore;
+    // A save that failed here says why; the module save tells its own reason.
     if (m_s.message)
-        m_s.message(text(135));
+        m_s.message(reason.isEmpty() ? text(135) : text(135) + QStringLiteral("\r\n\r\n") + reason);
     Form_Load();
     return false;
 }

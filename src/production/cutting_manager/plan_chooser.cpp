@@ -20,9 +20,10 @@ PlanChooserModel::PlanChooserModel(CuttingManagerHost& host,
 
 QString PlanChooserModel::text(int n) const { return m_host.languageText(QLatin1String(kCutingManagerLoader), n); }
 
-void PlanChooserModel::error(const QString& tag, const QString& description)
+void PlanChooserModel::error(const QString& failed, const QString& why)
 {
-    m_host.dialogs().msgBox(tag + QStringLiteral(" - ") + description);
+    m_host.dialogs().msgBox(failed + QStringLiteral(": ") + why + u'.', vx::ui::vbOKOnly + vx::ui::vbExclamation,
+                            text(1));
 }
 
 void PlanChooserModel::Form_Load()
@@ -30,7 +31,8 @@ void PlanChooserModel::Form_Load()
     const QString def = QDir(m_host.programFolder()).filePath(QStringLiteral("Optimizations"));
     const QString folder = m_host.GetStatusSetting(QStringLiteral("Optimizations Path"), def).toString();
     if (!QFileInfo(folder).isDir()) {
-        error(QStringLiteral("Error(Form_Load):"), QStringLiteral("path not found: %1").arg(QDir::toNativeSeparators(folder)));
+        error(QStringLiteral("The plans cannot be listed"),
+              QStringLiteral("the plans folder %1 was not found").arg(QDir::toNativeSeparators(folder)));
         return;
     }
     m_folder = folder;
@@ -84,7 +86,8 @@ bool PlanChooserModel::Command1_Click()
     if (!source.right(4).endsWith(QLatin1String(".opt"), Qt::CaseInsensitive))
         source += QStringLiteral(".opt");
     if (!QFileInfo(source).isFile()) {
-        error(QStringLiteral("Error(Command1_Click):"), QStringLiteral("file not found: %1").arg(QDir::toNativeSeparators(source)));
+        error(QStringLiteral("The plan was not copied"),
+              QStringLiteral("the file %1 was not found").arg(QDir::toNativeSeparators(source)));
         return false;
     }
     const QString target = QDir(m_folder).filePath(QFileInfo(source).fileName());
@@ -99,13 +102,15 @@ bool PlanChooserModel::Command1_Click()
     const QString temp = target + QStringLiteral(".part");
     QFile::remove(temp);
     if (!QFile::copy(source, temp)) {
-        error(QStringLiteral("Error(Command1_Click):"), QStringLiteral("cannot copy to %1").arg(QDir::toNativeSeparators(target)));
+        error(QStringLiteral("The plan was not copied"),
+              QStringLiteral("it cannot be written as %1").arg(QDir::toNativeSeparators(target)));
         return false;
     }
     QFile::remove(target);
     if (!QFile::rename(temp, target)) {
         QFile::remove(temp);
-        error(QStringLiteral("Error(Command1_Click):"), QStringLiteral("cannot replace %1").arg(QDir::toNativeSeparators(target)));
+        error(QStringLiteral("The plan was not copied"),
+              QStringLiteral("%1 cannot be replaced").arg(QDir::toNativeSeparators(target)));
         return false;
     }
     refresh();
@@ -124,11 +129,13 @@ bool PlanChooserModel::Command2_Click()
     const QFileInfo fi(path);
     const bool inFolder = QFileInfo(fi.absolutePath()).canonicalFilePath() == QFileInfo(m_folder).canonicalFilePath();
     if (fi.isSymLink() || !fi.isFile() || !inFolder || !fi.fileName().endsWith(QLatin1String(".opt"), Qt::CaseInsensitive)) {
-        error(QStringLiteral("Error(Command2_Click):"), QStringLiteral("not a plan of the plans folder: %1").arg(QDir::toNativeSeparators(path)));
+        error(QStringLiteral("The plan was not deleted"),
+              QStringLiteral("%1 is not a plan of the plans folder").arg(QDir::toNativeSeparators(path)));
         return false;
     }
     if (!QFile::remove(path)) {
-        error(QStringLiteral("Error(Command2_Click):"), QStringLiteral("cannot delete %1").arg(QDir::toNativeSeparators(path)));
+        error(QStringLiteral("The plan was not deleted"),
+              QStringLiteral("%1 cannot be deleted").arg(QDir::toNativeSeparators(path)));
         return false;
     }
     m_selected = -1;

@@ -40,7 +40,8 @@ public:
 
 private:
     QString text(int n) const;
-    void error(const QString& tag, const QString& description);
+    // A box that says what was not done and why, in the window's name.
+    void error(const QString& failed, const QString& why);
 
     CuttingManagerHost& m_host;
     std::function<void(const QString&, const QString&)> m_open;

@@ -341,7 +341,7 @@ void CostLines::addKits(common::MaterialGroups* storeGroups)
         l.a3 = common::ValNum(rs->value(QStringLiteral("a10")));
         l.a7 = plus(l.a2, amount(rs->value(QStringLiteral("La12"))));
         l.a4 = l.a7;
-        l.s7 = valueText(rs->value(QStringLiteral("s4"))) + QStringLiteral("/бр.");
+        l.s7 = valueText(rs->value(QStringLiteral("s4"))) + QStringLiteral("/pcs");
         l.a10 = 1;
         l.a5 = l.a0;
         l.s9 = l.s4;

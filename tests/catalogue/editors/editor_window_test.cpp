@@ -145,7 +145,7 @@ TEST_F(EditorWindows, TextsComeFromTheLanguageByTheWindowsOwnNumbers)
         {"Adm_Color_Group_Form", "Label3", false, "#13"},
         {"Adm_Color_Group_Form", "Label5", false, "#15"},
         {"Adm_Color_Group_Form", "Text(0)", true, "#5"},
-        {"Adm_Color_Group_Form", "Text(2)", true, "Уникален номер"},
+        {"Adm_Color_Group_Form", "Text(2)", true, "Unique number"},
         {"Adm_Color_Group_Form", "Comimpirt2CG", true, "Import"},
         {"Table_Glasses", "Label3", false, "#7"},
         {"Table_Glasses", "Check2", false, "#13"},

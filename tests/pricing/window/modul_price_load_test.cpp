@@ -4,6 +4,7 @@
 #include "modul_price_fixture.h"
 
 #include "model/module_storage.h"
+#include "platform/db/write_fault.h"
 
 using vx::pricing::ModulPriceModel;
 
@@ -282,6 +283,23 @@ TEST_F(ModulPriceLoad, AFailedSaveStoresNothingOfTheOkAndSaysSo)
     EXPECT_EQ(m->comment, before.comment);
     // The lock asked for waits for a save that stores.
     EXPECT_EQ(sf.s.LockRequest, 1);
+}
+
+TEST_F(ModulPriceLoad, AWriteThatFailsInTheOkShowsABoxWithItsReason)
+{
+    config->execute(QStringLiteral("INSERT INTO AddCosts1 (id, Price) VALUES ('MOUNT', '50')"));
+    m->Form_Load();
+    m->MSFlexGrid1_Click(0, ModulPriceModel::ColKind);
+    ASSERT_TRUE(m->chooseKind(QStringLiteral("MOUNT")));
+    // The additional costs' write is the OK's first.
+    db::failNthWrite(1, db::DbError::Kind::DiskFull);
+    m->OK_Command_Click();
+    db::failNthWrite(0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(lang(135) + QStringLiteral("\r\n\r\n"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("The disk is full"))) << messages[0].toStdString();
+    EXPECT_EQ(storedModules(), 0);
+    EXPECT_EQ(sf.offers->scalar(QStringLiteral("SELECT COUNT(*) FROM AddCostsList")).toInt(), 0);
 }
 
 }  // namespace

@@ -78,7 +78,10 @@ TEST_F(ChooserTest, AMissingFolderAndAnEmptyOne)
     chooser->Form_Load();
     EXPECT_TRUE(chooser->files().isEmpty());
     ASSERT_EQ(host.scripted.calls.size(), 1);
-    EXPECT_TRUE(host.scripted.calls[0].prompt.startsWith(QStringLiteral("Error(Form_Load): - path not found")));
+    EXPECT_EQ(host.scripted.calls[0].prompt,
+              QStringLiteral("The plans cannot be listed: the plans folder %1 was not found.")
+                  .arg(QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("none")))));
+    EXPECT_EQ(host.scripted.calls[0].title, QStringLiteral("T%1:1").arg(QLatin1String(kCutingManagerLoader)));
 
     host.settings.insert(QStringLiteral("Optimizations Path"), plans);
     chooser->Form_Load();
@@ -99,7 +102,10 @@ TEST_F(ChooserTest, CopyAsksBeforeReplacing)
 
     host.scripted.queueText(QDir(outside).filePath(QStringLiteral("a.txt")));  // becomes a.txt.opt, missing
     EXPECT_FALSE(chooser->Command1_Click());
-    EXPECT_TRUE(host.scripted.calls.last().prompt.startsWith(QStringLiteral("Error(Command1_Click): - file not found")));
+    EXPECT_EQ(host.scripted.calls.last().prompt,
+              QStringLiteral("The plan was not copied: the file %1 was not found.")
+                  .arg(QDir::toNativeSeparators(QDir(outside).filePath(QStringLiteral("a.txt.opt")))));
+    EXPECT_EQ(host.scripted.calls.last().title, QStringLiteral("T%1:1").arg(QLatin1String(kCutingManagerLoader)));
 
     host.scripted.queueText(QDir(outside).filePath(QStringLiteral("x")));
     host.scripted.queueMsgBox(vx::ui::vbNo);
@@ -132,7 +138,10 @@ TEST_F(ChooserTest, DeleteRemovesOnlyAPlanOfThePlansFolder)
     chooser->select(1);  // the link
     host.scripted.queueMsgBox(vx::ui::vbYes);
     EXPECT_FALSE(chooser->Command2_Click());
-    EXPECT_TRUE(host.scripted.calls.last().prompt.startsWith(QStringLiteral("Error(Command2_Click): - not a plan")));
+    EXPECT_EQ(host.scripted.calls.last().prompt,
+              QStringLiteral("The plan was not deleted: %1 is not a plan of the plans folder.")
+                  .arg(QDir::toNativeSeparators(QDir(plans).filePath(QStringLiteral("b.opt")))));
+    EXPECT_EQ(host.scripted.calls.last().title, QStringLiteral("T%1:1").arg(QLatin1String(kCutingManagerLoader)));
     EXPECT_TRUE(QFile::exists(outside));
 
     chooser->select(0);

@@ -92,8 +92,8 @@ TEST_F(CostLinesTest, AccessoryAndKitLinesOfTheWorkedExamples)
     } cases[] = {
         {"ACC", 12, 1, 12, 2.5, 30, 5, 31.5, 10, 34.65, "EUR/pcs", ""},
         {"SILL", 12, 0.2, 2.4, 8, 19.2, 0, 19.2, 0, 19.2, "EUR/kg", ""},
-        {"KIT", 3, 1, 3, 45, 135, 2, 137.7, 0, 137.7, "EUR/бр.", "Hardware"},
-        {"KIT3", 1, 1, 1, 5, 5, 0, 5, 0, 5, "EUR/бр.", ""},
+        {"KIT", 3, 1, 3, 45, 135, 2, 137.7, 0, 137.7, "EUR/pcs", "Hardware"},
+        {"KIT3", 1, 1, 1, 5, 5, 0, 5, 0, 5, "EUR/pcs", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -273,7 +273,7 @@ TEST_F(OptimisedSheet, PricesOfCountedAndAreaMaterials)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     // code, name, quantity, unit, price quantity, price unit, unit price, per, amount, group %, with group, long text
     EXPECT_EQ(used(4, 12, {0, 1, 2, 3, 8, 9, 10, 11, 12, 16, 17}),
-              (QStringList{"4:KIT|" + QString(40, u'k') + "|2|n|2|n|10|USD/бр.|30|0|30",
+              (QStringList{"4:KIT|" + QString(40, u'k') + "|2|n|2|n|10|USD/pcs|30|0|30",
                            "5:GP1|4-16-4|1|m2|1|m2|40|EUR/m2|40|0|40", "6:GP2|4-16-4 S|0.5|m2|0.5|m2|S*10|EUR|10|0|10",
                            "7:G4|Float 4|1|m2|1|m2|p|EUR|5|0|5", "8:B1|Blind|2|m2|2|m2|25|EUR/m2|50|0|50",
                            "9:B2|B2 name|2|m|2|m|1|EUR/m|2|0|2", "10:N1|Net|1|m2|1|m2|12|EUR/m2|12|0|12",
