@@ -11,8 +11,8 @@
 #include "model/working_table_db.h"
 #include "pricing/materials/report_tables.h"
 #include "pricing/prices/module_price.h"
-#include "reports/specifications/assembly/assembly_document.h"
-#include "reports/specifications/assembly/assembly_sheets.h"
+#include "reports/material_sheets/assembly/assembly_document.h"
+#include "reports/material_sheets/assembly/assembly_sheets.h"
 #include "support/priced_offer.h"
 #include "support/quick.h"
 

@@ -16,7 +16,7 @@
 #include "production/plans/plan_file.h"
 #include "production/plans/program_plan_host.h"
 #include "reports/windows/production_order_store.h"
-#include "reports/specifications/specification_writers.h"
+#include "reports/material_sheets/specification_writers.h"
 #include "shell/module_storage_shell.h"
 #include "shell/optima_shell.h"
 #include "shell/report_run_shell.h"

@@ -9,7 +9,7 @@
 #include "reports/materials/materials_services.h"
 #include "production/optimisation/optima_model.h"
 #include "store/plan/plan_documents.h"
-#include "reports/specifications/assembly/assembly_writers.h"
+#include "reports/material_sheets/assembly/assembly_writers.h"
 
 namespace vx::shell {
 

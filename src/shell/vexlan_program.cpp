@@ -45,7 +45,7 @@
 #include "reports/prime_cost/cost_sheets.h"
 #include "reports/run/report_tree.h"
 #include "reports/schemes/production_files.h"
-#include "reports/specifications/specification_writers.h"
+#include "reports/material_sheets/specification_writers.h"
 #include "reports/windows/Gen_report_string.h"
 #include "reports/windows/Gen_report_string6.h"
 #include "common/Restore.h"

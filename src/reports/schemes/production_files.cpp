@@ -10,8 +10,8 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
 #include "reports/offer_documents/module_price.h"
-#include "reports/specifications/sheet_writer_host.h"
-#include "reports/specifications/specification_writers.h"
+#include "reports/material_sheets/sheet_writer_host.h"
+#include "reports/material_sheets/specification_writers.h"
 
 #include <limits>
 #include <stdexcept>

@@ -6,7 +6,7 @@
 // the selection, in the export folder of the material files.
 
 #include "reports/schemes/gen_report.h"
-#include "reports/specifications/autoline_files.h"
+#include "reports/material_sheets/autoline_files.h"
 
 #include <QSet>
 #include <QString>

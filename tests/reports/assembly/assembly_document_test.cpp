@@ -2,8 +2,8 @@
 // shape and texts, a strip per group at its size, the page margins; and
 // the Generate reports run writing the sheets and the document.
 
-#include "reports/specifications/assembly/assembly_document.h"
-#include "reports/specifications/assembly/assembly_writers.h"
+#include "reports/material_sheets/assembly/assembly_document.h"
+#include "reports/material_sheets/assembly/assembly_writers.h"
 #include "reports/windows/gen_report_string_model.h"
 
 #include "assembly_fixture.h"

@@ -1,7 +1,7 @@
 // The assembly sheet, cell by cell as openpyxl and odfpy read it from the
 // finished workbook, and the failures of both assembly sheets.
 
-#include "reports/specifications/assembly/assembly_sheets.h"
+#include "reports/material_sheets/assembly/assembly_sheets.h"
 
 #include "assembly_fixture.h"
 

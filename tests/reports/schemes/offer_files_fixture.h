@@ -3,7 +3,7 @@
 // the log as "code:text" lines, the separator and program folder the test
 // chooses.
 
-#include "reports/specifications/sheet_writer_host.h"
+#include "reports/material_sheets/sheet_writer_host.h"
 
 #include <QStringList>
 #include <QVariantMap>

@@ -2,7 +2,7 @@
 // ordered and grouped under module headings, and what an outside reader
 // finds in the written .xlsx and .ods.
 
-#include "reports/specifications/specification_sheet.h"
+#include "reports/material_sheets/specification_sheet.h"
 
 #include "sheets_fixture.h"
 #include "support/independent_reader.h"

@@ -2,8 +2,8 @@
 // the five formats against hand-made golden files, and the rows and folders
 // the export refuses.
 
-#include "reports/specifications/glass_export.h"
-#include "reports/specifications/glass_sheet.h"
+#include "reports/material_sheets/glass_export.h"
+#include "reports/material_sheets/glass_sheet.h"
 
 #include "sheets_fixture.h"
 #include "support/independent_reader.h"

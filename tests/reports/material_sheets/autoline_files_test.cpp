@@ -1,7 +1,7 @@
 // The production line's material files: bytes against hand-made golden
 // files, the folder rules, the field mends and failing writes.
 
-#include "reports/specifications/autoline_files.h"
+#include "reports/material_sheets/autoline_files.h"
 
 #include "sheets_fixture.h"
 

@@ -1,7 +1,7 @@
-#include "reports/specifications/assembly/assembly_writers.h"
+#include "reports/material_sheets/assembly/assembly_writers.h"
 
-#include "reports/specifications/assembly/assembly_document.h"
-#include "reports/specifications/assembly/assembly_sheets.h"
+#include "reports/material_sheets/assembly/assembly_document.h"
+#include "reports/material_sheets/assembly/assembly_sheets.h"
 #include "reports/windows/gen_report_string_model.h"
 
 namespace vx::reports {

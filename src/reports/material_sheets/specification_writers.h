@@ -2,7 +2,7 @@
 // The workstation's wiring of the specification and glass sheets and of the
 // production line's material files: one call each, over the program state.
 
-#include "reports/specifications/autoline_files.h"
+#include "reports/material_sheets/autoline_files.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "reports/specifications/specification_sheet.h"
+#include "reports/material_sheets/specification_sheet.h"
 
 #include "common/office/office_output.h"
 #include "common/report_texts.h"
@@ -6,8 +6,8 @@
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 #include "reports/run/report_total.h"
-#include "reports/specifications/material_sources.h"
-#include "reports/specifications/sheet_writer_host.h"
+#include "reports/material_sheets/material_sources.h"
+#include "reports/material_sheets/sheet_writer_host.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "reports/specifications/specification_writers.h"
+#include "reports/material_sheets/specification_writers.h"
 
 #include "catalogue/substitution/substitution_lookup.h"
 #include "common/language_texts.h"
@@ -6,9 +6,9 @@
 #include "common/program_state.h"
 #include "common/user_settings.h"
 #include "platform/vb/vb_number.h"
-#include "reports/specifications/glass_sheet.h"
-#include "reports/specifications/sheet_writer_host.h"
-#include "reports/specifications/specification_sheet.h"
+#include "reports/material_sheets/glass_sheet.h"
+#include "reports/material_sheets/sheet_writer_host.h"
+#include "reports/material_sheets/specification_sheet.h"
 
 namespace vx::reports {
 

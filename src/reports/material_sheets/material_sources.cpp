@@ -1,4 +1,4 @@
-#include "reports/specifications/material_sources.h"
+#include "reports/material_sheets/material_sources.h"
 
 #include "common/val_num.h"
 #include "platform/db/database.h"

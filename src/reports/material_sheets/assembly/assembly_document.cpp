@@ -1,4 +1,4 @@
-#include "reports/specifications/assembly/assembly_document.h"
+#include "reports/material_sheets/assembly/assembly_document.h"
 
 #include "common/FotoF.h"
 #include "common/message_log.h"

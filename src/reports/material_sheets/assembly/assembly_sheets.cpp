@@ -1,4 +1,4 @@
-#include "reports/specifications/assembly/assembly_sheets.h"
+#include "reports/material_sheets/assembly/assembly_sheets.h"
 
 #include "catalogue/substitution/substitution_lookup.h"
 #include "common/message_log.h"

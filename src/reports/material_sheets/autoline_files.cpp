@@ -1,10 +1,10 @@
-#include "reports/specifications/autoline_files.h"
+#include "reports/material_sheets/autoline_files.h"
 
 #include "common/report_texts.h"
 #include "platform/files/legacy_text_file.h"
 #include "platform/vb/vb_number.h"
-#include "reports/specifications/material_sources.h"
-#include "reports/specifications/sheet_writer_host.h"
+#include "reports/material_sheets/material_sources.h"
+#include "reports/material_sheets/sheet_writer_host.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // office context, for the specification, glass and production-line tests.
 
 #include "reports/run/report_run.h"
-#include "reports/specifications/sheet_writer_host.h"
+#include "reports/material_sheets/sheet_writer_host.h"
 
 #include "common/office/office_output.h"
 #include "database/structure_source.h"
@@ -115,7 +115,7 @@ protected:
     }
     static QByteArray golden(const QString& name)
     {
-        return bytes(vx::test::fixturesDir() + QStringLiteral("/specifications/") + name);
+        return bytes(vx::test::fixturesDir() + QStringLiteral("/material_sheets/") + name);
     }
 
     vx::test::TempProgramFolder folder;

@@ -1,4 +1,4 @@
-#include "reports/specifications/glass_export.h"
+#include "reports/material_sheets/glass_export.h"
 
 #include "common/helpers.h"
 #include "common/report_texts.h"
@@ -7,8 +7,8 @@
 #include "platform/db/recordset.h"
 #include "platform/files/legacy_text_file.h"
 #include "platform/vb/vb_number.h"
-#include "reports/specifications/autoline_files.h"
-#include "reports/specifications/sheet_writer_host.h"
+#include "reports/material_sheets/autoline_files.h"
+#include "reports/material_sheets/sheet_writer_host.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "reports/specifications/glass_sheet.h"
+#include "reports/material_sheets/glass_sheet.h"
 
 #include "common/office/office_output.h"
 #include "common/val_num.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "reports/run/report_total.h"
-#include "reports/specifications/glass_export.h"
-#include "reports/specifications/sheet_writer_host.h"
+#include "reports/material_sheets/glass_export.h"
+#include "reports/material_sheets/sheet_writer_host.h"
 
 #include <exception>
 
