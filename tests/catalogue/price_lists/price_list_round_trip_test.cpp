@@ -4,7 +4,6 @@
 #include "price_list_fixture.h"
 
 #include "platform/office/workbook_io.h"
-#include "platform/vb/vb_number.h"
 #include "pricing/colour_price/colour_price.h"
 
 #include <functional>
@@ -15,19 +14,8 @@ namespace {
 
 constexpr int kPriceColumn = 4;
 
-class PriceRoundTripTest : public PriceListFixture {
+class PriceRoundTripTest : public PriceListTest {
 protected:
-    void SetUp() override
-    {
-        PriceListFixture::SetUp();
-        vx::vb::setDecimalSeparatorOverride(u'.');
-    }
-    void TearDown() override
-    {
-        vx::vb::setDecimalSeparatorOverride(QChar());
-        PriceListFixture::TearDown();
-    }
-
     // Office kind 1 writes .xlsx, 0 writes .ods.
     QString exportFile(PriceLayout layout, int kind)
     {
@@ -60,6 +48,28 @@ protected:
                 return c;
         return -1;
     }
+    // Types value into id's cell of a colour key: in the colour-row layout
+    // the price of the n-th row of the key, else the key's column.
+    static bool setColourCell(vx::office::Sheet& s, PriceLayout layout, const QString& id, const QString& key, double value, int n = 0)
+    {
+        const bool rows = layout == PriceLayout::ColourRows;
+        const int row = rows ? rowOf(s, id + u'(' + key + u')', n) : rowOf(s, id);
+        const int column = rows ? kPriceColumn : colourColumn(s, key);
+        if (row < 0 || column < 0)
+            return false;
+        s.setValue(row, column, value);
+        return true;
+    }
+    // The file imported as exported changes nothing.
+    void expectUnchanged(PriceLayout layout, const QString& file, const QString& before, const std::string& tag)
+    {
+        const PriceImportResult r = importFile(layout, file);
+        EXPECT_TRUE(r.done) << tag << r.refusal.toStdString();
+        EXPECT_EQ(r.changed, 0) << tag;
+        EXPECT_EQ(r.skipped, 0) << tag << r.skips.join(u'\n').toStdString();
+        EXPECT_EQ(r.colourTypesAdded, 0) << tag;
+        EXPECT_EQ(catalogueDump(), before) << tag << lineDiff(catalogueDump(), before);
+    }
     QString colorOf(const QString& table, const QString& id) { return field(table, QStringLiteral("Color"), id).toString(); }
 };
 
@@ -84,17 +94,11 @@ TEST_F(PriceRoundTripTest, ColourKeysNamedLikeFixedColumnsStayColours)
             const QString before = catalogueDump();
 
             const QString file = exportFile(PriceLayout::ColourColumns, kind);
-            const PriceImportResult unedited = UpdatePrices(services, file);
-            ASSERT_TRUE(unedited.done) << tag << unedited.refusal.toStdString();
-            EXPECT_EQ(unedited.changed, 0) << tag;
-            EXPECT_EQ(unedited.skipped, 0) << tag << unedited.skips.join(u'\n').toStdString();
-            EXPECT_EQ(catalogueDump(), before) << tag << lineDiff(catalogueDump(), before);
+            expectUnchanged(PriceLayout::ColourColumns, file, before, tag);
 
             // The key's own column takes the colour price, the price column the price.
             editFile(file, [&](vx::office::Sheet& s) {
-                const int colour = colourColumn(s, key);
-                ASSERT_GT(colour, kPriceColumn) << tag;
-                s.setValue(rowOf(s, QStringLiteral("W1")), colour, 4.0);
+                EXPECT_TRUE(setColourCell(s, PriceLayout::ColourColumns, QStringLiteral("W1"), key, 4)) << tag;
                 s.setValue(rowOf(s, QStringLiteral("ST-F70")), kPriceColumn, 2.75);
             });
             const PriceImportResult edited = UpdatePrices(services, file);
@@ -114,8 +118,8 @@ TEST_F(PriceRoundTripTest, ColourKeysNamedLikeFixedColumnsStayColours)
 
 TEST_F(PriceRoundTripTest, HandMadeHeadersKeepTheirNamedColumns)
 {
-    // Named columns may stand anywhere in the first eleven; right of the
-    // price a name that the left part already has is a colour.
+    // Named columns may stand anywhere in the first eleven; in the export's
+    // own layout every header right of the price is a colour.
     struct Case {
         const char* name;
         QList<QStringList> rows;
@@ -134,7 +138,7 @@ TEST_F(PriceRoundTripTest, HandMadeHeadersKeepTheirNamedColumns)
     for (const Case& c : cases) {
         SetUp();
         catalog->execute(QStringLiteral("UPDATE Frame SET Color = ? WHERE Id = 'VF7001'"), {stored});
-        const PriceImportResult r = importPriceWorkbook(book(c.rows), QStringLiteral("prices.xlsx"), PriceLayout::ColourColumns, services);
+        const PriceImportResult r = importColumns(c.rows);
         ASSERT_TRUE(r.done) << c.name << r.refusal.toStdString();
         EXPECT_EQ(r.skipped, 0) << c.name << r.skips.join(u'\n').toStdString();
         EXPECT_EQ(field(QStringLiteral("Frame"), QStringLiteral("Price"), QStringLiteral("VF7001")).toDouble(), c.price) << c.name;
@@ -154,22 +158,22 @@ TEST_F(PriceRoundTripTest, AKeyWrittenTwiceKeepsItsLinesUntilEdited)
         const char* key;     // the colour edited; none: the file is imported as written
         int occurrence;      // colour rows: which of the rows "PQ1(key)" is edited
         double value;
-        const char* expected;
+        const char* expected;  // the colour text after the edit
     };
     const char* const twice = "W1=1\r\nW1=2\r\nRAL=3\r\n";
     const char* const blanks = " RAL=11\r\nRAL=10\r\n";
     const Case cases[] = {
-        {"unedited", PriceLayout::ColourRows, twice, nullptr, 0, 0, twice},
-        {"unedited", PriceLayout::ColourColumns, twice, nullptr, 0, 0, twice},
-        {"twice but for blanks, unedited", PriceLayout::ColourRows, blanks, nullptr, 0, 0, blanks},
-        {"twice but for blanks, unedited", PriceLayout::ColourColumns, blanks, nullptr, 0, 0, blanks},
+        {"unedited", PriceLayout::ColourRows, twice, nullptr, 0, 0, nullptr},
+        {"unedited", PriceLayout::ColourColumns, twice, nullptr, 0, 0, nullptr},
+        {"twice but for blanks, unedited", PriceLayout::ColourRows, blanks, nullptr, 0, 0, nullptr},
+        {"twice but for blanks, unedited", PriceLayout::ColourColumns, blanks, nullptr, 0, 0, nullptr},
         {"the first row edited", PriceLayout::ColourRows, twice, "W1", 0, 5, "RAL=3\r\nW1=5\r\n"},
         {"the second row edited", PriceLayout::ColourRows, twice, "W1", 1, 7, "RAL=3\r\nW1=7\r\n"},
         {"its column edited", PriceLayout::ColourColumns, twice, "W1", 0, 5, "RAL=3\r\nW1=5\r\n"},
         {"twice but for blanks, the row of the second line edited", PriceLayout::ColourRows, blanks, "RAL", 0, 12, " RAL=12\r\n"},
         {"twice but for blanks, its column edited", PriceLayout::ColourColumns, blanks, "RAL", 0, 12, " RAL=12\r\n"},
         // Its row "PQ1()" is a colour row too, never the record's price.
-        {"a line without a key, unedited", PriceLayout::ColourRows, "=5\r\nW1=1\r\n", nullptr, 0, 0, "=5\r\nW1=1\r\n"},
+        {"a line without a key, unedited", PriceLayout::ColourRows, "=5\r\nW1=1\r\n", nullptr, 0, 0, nullptr},
     };
     for (const Case& c : cases)
         for (int kind : {1, 0}) {
@@ -179,31 +183,20 @@ TEST_F(PriceRoundTripTest, AKeyWrittenTwiceKeepsItsLinesUntilEdited)
                              {QString::fromLatin1(c.stored)});
             const QString before = catalogueDump();
             const QString file = exportFile(c.layout, kind);
-            if (c.key) {
-                const QString key = QString::fromLatin1(c.key);
-                editFile(file, [&](vx::office::Sheet& s) {
-                    if (c.layout == PriceLayout::ColourRows) {
-                        const int row = rowOf(s, QStringLiteral("PQ1(") + key + u')', c.occurrence);
-                        ASSERT_GT(row, 0) << tag;
-                        s.setValue(row, kPriceColumn, c.value);
-                    } else {
-                        const int column = colourColumn(s, key);
-                        ASSERT_GT(column, 0) << tag;
-                        s.setValue(rowOf(s, QStringLiteral("PQ1")), column, c.value);
-                    }
-                });
+            if (!c.key) {
+                expectUnchanged(c.layout, file, before, tag);
+                continue;
             }
+            editFile(file, [&](vx::office::Sheet& s) {
+                EXPECT_TRUE(setColourCell(s, c.layout, QStringLiteral("PQ1"), QString::fromLatin1(c.key), c.value, c.occurrence)) << tag;
+            });
             const PriceImportResult r = importFile(c.layout, file);
             ASSERT_TRUE(r.done) << tag << r.refusal.toStdString();
             EXPECT_EQ(r.skipped, 0) << tag << r.skips.join(u'\n').toStdString();
-            EXPECT_EQ(r.changed, c.key ? 1 : 0) << tag;
-            EXPECT_EQ(colorOf(QStringLiteral("Frame"), QStringLiteral("PQ1")), QString::fromLatin1(c.expected)) << tag;
-            if (c.key)
-                EXPECT_EQ(vx::pricing::SearchColorPrice(QString::fromLatin1(c.key), colorOf(QStringLiteral("Frame"), QStringLiteral("PQ1"))),
-                          c.value)
-                    << tag;
-            else
-                EXPECT_EQ(catalogueDump(), before) << tag << lineDiff(catalogueDump(), before);
+            EXPECT_EQ(r.changed, 1) << tag;
+            const QString color = colorOf(QStringLiteral("Frame"), QStringLiteral("PQ1"));
+            EXPECT_EQ(color, QString::fromLatin1(c.expected)) << tag;
+            EXPECT_EQ(vx::pricing::SearchColorPrice(QString::fromLatin1(c.key), color), c.value) << tag;
         }
 }
 
@@ -224,22 +217,10 @@ TEST_F(PriceRoundTripTest, KeysWithParenthesesOrQuotesComeBackToTheirLines)
                 const QString before = catalogueDump();
                 const QString file = exportFile(layout, kind);
 
-                const PriceImportResult unedited = importFile(layout, file);
-                ASSERT_TRUE(unedited.done) << tag << unedited.refusal.toStdString();
-                EXPECT_EQ(unedited.changed, 0) << tag;
-                EXPECT_EQ(unedited.skipped, 0) << tag << unedited.skips.join(u'\n').toStdString();
-                EXPECT_EQ(catalogueDump(), before) << tag << lineDiff(catalogueDump(), before);
+                expectUnchanged(layout, file, before, tag);
 
                 editFile(file, [&](vx::office::Sheet& s) {
-                    if (layout == PriceLayout::ColourRows) {
-                        const int row = rowOf(s, QStringLiteral("PQ1(") + key + u')');
-                        ASSERT_GT(row, 0) << tag;
-                        s.setValue(row, kPriceColumn, 6.0);
-                    } else {
-                        const int column = colourColumn(s, key);
-                        ASSERT_GT(column, 0) << tag;
-                        s.setValue(rowOf(s, QStringLiteral("PQ1")), column, 6.0);
-                    }
+                    EXPECT_TRUE(setColourCell(s, layout, QStringLiteral("PQ1"), key, 6)) << tag;
                 });
                 const PriceImportResult edited = importFile(layout, file);
                 ASSERT_TRUE(edited.done) << tag;
