@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -102,30 +103,109 @@ bool samePrice(const QString& a, const QString& b)
     return parseNumber(a, &x) == NumberKind::Number && parseNumber(b, &y) == NumberKind::Number && x == y;
 }
 
-// The line of a colour price text that a workbook's colour key stands for:
-// the line of that very key, else the first whose key has the same text
-// without the blanks around it (the export drops them). Gives the key as
-// stored, so that a changed price replaces that line.
-bool storedColourLine(const QString& text, const QString& key, QString* storedKey, QString* value)
+QStringList colourLines(const QString& text)
 {
-    if (colorPriceOf(text, key, value)) {
-        *storedKey = key;
-        return true;
+    QStringList lines = text.split(u'\n');
+    for (QString& l : lines)
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+    return lines;
+}
+
+// A colour line as an export writes it: its key and its price text.
+struct ColourLine {
+    QString key, value;
+};
+
+// The lines the colour-row export writes, one row each: every line with an
+// "=", its key untrimmed, its price the text up to a second "=".
+QList<ColourLine> colourRowLines(const QString& text)
+{
+    QList<ColourLine> out;
+    if (trimBlanks(text).isEmpty())
+        return out;
+    for (const QString& piece : colourLines(text)) {
+        if (trimBlanks(piece).isEmpty() || !piece.contains(u'='))
+            continue;
+        const QStringList parts = piece.split(u'=');
+        out.append({parts.at(0), parts.at(1)});
     }
-    const QString wanted = trimBlanks(key);
-    if (wanted.isEmpty())
-        return false;
+    return out;
+}
+
+// The cells the colour-column export writes: per key, trimmed, the first
+// line with a price; a key with no priced line gets no cell.
+QList<ColourLine> colourColumnLines(const QString& text)
+{
+    QList<ColourLine> out;
+    QSet<QString> seen;
+    if (trimBlanks(text).isEmpty())
+        return out;
+    for (const QString& line : colourLines(text)) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        ColourLine l{trimBlanks(line.left(eq)), line.mid(eq + 1)};
+        if (l.key.isEmpty() || trimBlanks(l.value).isEmpty() || seen.contains(l.key))
+            continue;
+        seen.insert(l.key);
+        out.append(std::move(l));
+    }
+    return out;
+}
+
+// Text with key's price set where pricing reads it: the first line whose key
+// is key but for blanks keeps its own key and is set by SetColorPrice; the
+// key's further lines go, since a key written twice would otherwise leave
+// an older line before the one set.
+QString setColourKey(const QString& key, const QString& value, const QString& text)
+{
     QString t = text;
     t.remove(u'\t');
-    for (const QString& line : t.split(kCrLf)) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0 && trimBlanks(QStringView(line).left(eq)) == wanted) {
-            *storedKey = line.left(eq);
-            *value = line.mid(eq + 1);
-            return true;
+    const QString wanted = trimBlanks(key);
+    QStringList lines = t.split(kCrLf);
+    QString stored = key;
+    bool found = false, dropped = false;
+    for (qsizetype i = 0; i < lines.size();) {
+        const qsizetype eq = lines[i].indexOf(u'=');
+        if (eq < 0 || trimBlanks(QStringView(lines[i]).left(eq)) != wanted) {
+            ++i;
+        } else if (!found) {
+            stored = lines[i].left(eq);
+            found = true;
+            ++i;
+        } else {
+            lines.removeAt(i);
+            dropped = true;
         }
     }
-    return false;
+    if (dropped)
+        t = lines.join(kCrLf);
+    return SetColorPrice(stored, value, t);
+}
+
+// An article code of the colour-row layout: the id before the first "(",
+// and, when the code ends in ")", the colour key all between the two, so
+// that a key holding parentheses comes back whole; else the colour that
+// Extract_Color finds.
+struct ArticleCode {
+    QString id, colour;
+    bool coloured = false;
+};
+
+ArticleCode splitArticleCode(const QString& code)
+{
+    ArticleCode a;
+    a.id = trimBlanks(vx::common::Extract_ID(code));
+    const qsizetype open = code.indexOf(u'(');
+    if (open >= 0 && code.size() - 1 > open && code.endsWith(u')')) {
+        a.colour = code.mid(open + 1, code.size() - open - 2);
+        a.coloured = true;
+    } else {
+        a.colour = vx::common::Extract_Color(code);
+        a.coloured = !a.colour.isEmpty();
+    }
+    return a;
 }
 
 // ---- the catalogue's four price tables in memory ----
@@ -133,6 +213,7 @@ bool storedColourLine(const QString& text, const QString& key, QString* storedKe
 struct Rec {
     qint64 rowid = 0;
     QVariant Id, comment, Name, Price, Color;
+    QString loadedColor;  // Color as the workbook shows it: cells are compared with it
 };
 
 struct PriceTables {
@@ -160,6 +241,7 @@ struct PriceTables {
                 r.comment = rs->value(2);
                 r.Price = rs->value(3);
                 r.Color = rs->value(4);
+                r.loadedColor = r.Color.toString();
                 if (t == kAccessories)
                     r.Name = rs->value(5);
                 index[t].insert(fold(r.Id.toString()), int(recs[t].size()));
@@ -213,6 +295,7 @@ private:
             m_s.log(m, 0);
     }
     bool readHeader(const Sheet& sheet);
+    void resolveColourKeys();
     void addColourTypes(vx::db::Database& db);
     void colourColumnsRow(const Sheet& sheet, int row, vx::db::Database& db);
     void colourRowsRow(const Sheet& sheet, int row, vx::db::Database& db);
@@ -229,59 +312,96 @@ private:
     int m_id = -1, m_oldId = -1, m_name = -1, m_comment = -1, m_price = -1, m_table = -1;
     struct Colour {
         int column;
+        QString header;  // trimmed
         QString key;
     };
     QList<Colour> m_colours;
     QSet<QString> m_usedKeys;  // colour keys a row priced
+    // Colour rows: how many rows of one record and colour key came before.
+    QHash<QString, int> m_colourRowsSeen;
     // Renamed profiles: old id -> new id.
     QList<QPair<QString, QString>> m_profileRenames;
 };
 
 bool PriceImport::readHeader(const Sheet& sheet)
 {
-    for (int c = 0; c < kHeaderColumns; ++c) {
-        const QString h = trimBlanks(cellText(sheet, 0, c)).toLower();
-        if (h == u"id")
-            m_id = c;
-        else if (h == u"oldid")
-            m_oldId = c;
-        else if (h == u"name")
-            m_name = c;
-        else if (h == u"comment")
-            m_comment = c;
-        else if (h == u"price")
-            m_price = c;
+    enum { Id, OldId, Name, Comment, Unit, Price, NamedCount };
+    static const char* const names[NamedCount] = {"id", "oldid", "name", "comment", "m.unit", "price"};
+    const auto header = [&sheet](int c) { return trimBlanks(cellText(sheet, 0, c)); };
+    const auto named = [](const QString& h) {
+        for (int n = 0; n < NamedCount; ++n)
+            if (h.compare(QLatin1String(names[n]), Qt::CaseInsensitive) == 0)
+                return n;
+        return -1;
+    };
+    // Named columns are looked for in the first eleven, and the first price
+    // ends the fixed ones: right of it the export writes its colour columns,
+    // whose keys may read like a named column ("Price", "ID").
+    int column[NamedCount] = {-1, -1, -1, -1, -1, -1};
+    int c = 0;
+    for (; c < kHeaderColumns && column[Price] < 0; ++c)
+        if (const int n = named(header(c)); n >= 0)
+            column[n] = c;
+    // The export writes id, name, comment and m.unit before the price: then
+    // every header right of it is a colour key. A workbook made by hand may
+    // put a named column right of the price, where it takes a column the
+    // left part lacks and is no colour.
+    const bool exported = column[Price] >= 0 && column[Id] >= 0 && column[Name] >= 0 && column[Comment] >= 0 && column[Unit] >= 0;
+    if (!exported) {
+        const int fixedEnd = c;
+        for (; c < kHeaderColumns; ++c)
+            if (const int n = named(header(c)); n >= 0 && (column[n] < 0 || column[n] >= fixedEnd))
+                column[n] = c;
     }
+    m_id = column[Id];
+    m_oldId = column[OldId];
+    m_name = column[Name];
+    m_comment = column[Comment];
+    m_price = column[Price];
     // The table column stands after the colour columns, wherever they end.
-    for (int c = 0; c <= sheet.lastColumn(); ++c)
-        if (trimBlanks(cellText(sheet, 0, c)).toLower() == u"table")
-            m_table = c;
+    for (int t = 0; t <= sheet.lastColumn(); ++t)
+        if (header(t).compare(u"table", Qt::CaseInsensitive) == 0)
+            m_table = t;
     for (auto [col, name] : {std::pair{m_id, "id"}, std::pair{m_price, "price"}})
         if (col < 0) {
             m_r.refusal = where(0) + text(kNoColumn) + QStringLiteral(" \"") + QLatin1String(name) + u'"';
             return false;
         }
     if (m_layout == PriceLayout::ColourColumns) {
-        static const QSet<QString> named = {QStringLiteral("id"), QStringLiteral("oldid"), QStringLiteral("name"),
-                                            QStringLiteral("comment"), QStringLiteral("m.unit"), QStringLiteral("price"),
-                                            QStringLiteral("table")};
         const int last = sheet.lastColumn();
-        for (int c = m_price + 1; c <= last; ++c) {
-            const QString raw = trimBlanks(cellText(sheet, 0, c));
+        for (int k = m_price + 1; k <= last; ++k) {
+            const QString raw = header(k);
             if (raw.isEmpty())
                 break;
-            if (named.contains(raw.toLower()))
-                continue;  // a named column right of the price is no colour
-            const QString key = vx::common::ClearChr(raw, 2);
-            if (key.isEmpty()) {
-                if (m_s.log)
-                    m_s.log(where(0) + text(kColourColumnNoKey), 0);
+            if (k == m_table || (!exported && (named(raw) >= 0 || raw.compare(u"table", Qt::CaseInsensitive) == 0)))
                 continue;
-            }
-            m_colours.append({c, key});
+            m_colours.append({k, raw, QString()});
         }
     }
     return true;
+}
+
+// A colour column stands for the key its header names when the catalogue
+// holds that key, as every column the export wrote does, whatever its
+// quotes or parentheses; a header of no such key is cleaned as typed keys are.
+void PriceImport::resolveColourKeys()
+{
+    QSet<QString> held;
+    for (const auto& recs : m_tables.recs)
+        for (const Rec& r : recs)
+            for (const ColourLine& l : colourRowLines(r.loadedColor))
+                held.insert(trimBlanks(l.key));
+    for (qsizetype i = 0; i < m_colours.size();) {
+        Colour& c = m_colours[i];
+        c.key = held.contains(c.header) ? c.header : vx::common::ClearChr(c.header, 2);
+        if (!c.key.isEmpty()) {
+            ++i;
+            continue;
+        }
+        if (m_s.log)
+            m_s.log(where(0) + text(kColourColumnNoKey), 0);
+        m_colours.removeAt(i);
+    }
 }
 
 void PriceImport::addColourTypes(vx::db::Database& db)
@@ -405,10 +525,12 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
     QString color = r.Color.toString();
     bool colorChanged = false;
     QStringList used;
+    const QList<ColourLine> exported = colourColumnLines(found->loadedColor);
     for (const Colour& c : m_colours) {
         const QString cell = trimBlanks(cellText(sheet, row, c.column));
-        QString storedKey, existing;
-        const bool has = storedColourLine(color, c.key, &storedKey, &existing);
+        const auto line = std::find_if(exported.begin(), exported.end(), [&c](const ColourLine& l) { return l.key == c.key; });
+        const bool has = line != exported.end();
+        const QString existing = has ? line->value : QString();
         // A cell as exported leaves its line alone, a price that is no number included.
         if (has ? cell == trimBlanks(existing) : cell.isEmpty())
             continue;
@@ -418,7 +540,7 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
             return skip(row, searchId + QStringLiteral(": ") + text(kColourNoNumber));
         if (v.isEmpty() ? !has : (has && samePrice(existing, v)))
             continue;
-        color = SetColorPrice(has ? storedKey : c.key, v, color);
+        color = setColourKey(c.key, v, color);
         colorChanged = true;
         if (!v.isEmpty())
             used << c.key;
@@ -455,18 +577,33 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
 void PriceImport::colourRowsRow(const Sheet& sheet, int row, vx::db::Database& db)
 {
     const QString code = trimBlanks(cellText(sheet, row, m_id));
-    const QString id = trimBlanks(vx::common::Extract_ID(code));
-    const QString colour = vx::common::Extract_Color(code);
+    const ArticleCode article = splitArticleCode(code);
     int t = -1;
-    Rec* found = findRecord(sheet, row, id, id.isEmpty() ? QString() : code, &t);
+    Rec* found = findRecord(sheet, row, article.id, article.id.isEmpty() ? QString() : code, &t);
     if (!found)
         return;
     Rec r = *found;
-    const QString color = r.Color.toString();
-    QString storedKey, existing;
-    const bool has = !colour.isEmpty() && storedColourLine(color, colour, &storedKey, &existing);
+    // The colour line the row was exported from: the n-th row of a key
+    // stands for the key's n-th line, so that a key written twice compares
+    // each row with its own line (a row beyond them, with the line pricing
+    // reads). A key typed with other blanks finds its lines without them.
+    const ColourLine* line = nullptr;
+    QList<ColourLine> lines;
+    if (article.coloured) {
+        const QList<ColourLine> all = colourRowLines(found->loadedColor);
+        for (const ColourLine& l : all)
+            if (l.key == article.colour)
+                lines << l;
+        if (lines.isEmpty())
+            for (const ColourLine& l : all)
+                if (trimBlanks(l.key) == trimBlanks(article.colour))
+                    lines << l;
+        const int n = m_colourRowsSeen[QStringLiteral("%1|%2|").arg(t).arg(r.rowid) + article.colour]++;
+        if (!lines.isEmpty())
+            line = &lines[n < lines.size() ? n : 0];
+    }
     // A colour price as exported stays as it is, one that is no number included.
-    if (has && trimBlanks(cellText(sheet, row, m_price)) == trimBlanks(existing)) {
+    if (line && trimBlanks(cellText(sheet, row, m_price)) == trimBlanks(line->value)) {
         ++m_r.unchanged;
         return;
     }
@@ -478,18 +615,18 @@ void PriceImport::colourRowsRow(const Sheet& sheet, int row, vx::db::Database& d
         ++m_r.unchanged;
         return;
     }
-    if (colour.isEmpty()) {
+    if (!article.coloured) {
         if (!r.Price.isNull() && r.Price.toDouble() == price) {
             ++m_r.unchanged;
             return;
         }
         r.Price = vx::vb::Round(price, 2);
     } else {
-        if (has && samePrice(existing, vx::vb::Str(price, u'.'))) {
+        if (line && samePrice(line->value, vx::vb::Str(price, u'.'))) {
             ++m_r.unchanged;
             return;
         }
-        const QString next = SetColorPrice(has ? storedKey : colour, vx::vb::Round(price, 2), color);
+        const QString next = setColourKey(line ? line->key : article.colour, vx::vb::Str(vx::vb::Round(price, 2)), r.Color.toString());
         if (m_tables.colorSize[t] > 0 && next.size() > m_tables.colorSize[t])
             return skip(row, code + QStringLiteral(": ") + text(kTextTooLong));
         r.Color = next;
@@ -547,6 +684,7 @@ PriceImportResult PriceImport::run(const vx::office::Workbook& book)
     vx::db::Database& db = *m_s.catalog;
     auto transaction = db.transaction();
     m_tables.load(db);
+    resolveColourKeys();
     const int last = sheet.lastRow();
     int empty = 0;
     for (int row = 1; row <= last && empty < kEmptyRowsEnd; ++row) {
@@ -645,15 +783,6 @@ void setPrice(Sheet& s, int row, int col, const QString& text)
         setText(s, row, col, text);
 }
 
-QStringList colourLines(const QString& text)
-{
-    QStringList lines = text.split(u'\n');
-    for (QString& l : lines)
-        if (l.endsWith(u'\r'))
-            l.chop(1);
-    return lines;
-}
-
 }  // namespace
 
 // ---- colour prices ----
@@ -729,26 +858,15 @@ vx::office::Workbook exportPricesWorkbook(vx::db::Database& catalog)
         setText(s, row, 2, r.comment);
         setText(s, row, 3, r.unit);
         setPrice(s, row, 4, r.price);
-        if (!trimBlanks(r.color).isEmpty()) {
-            // exportColors: the colour columns follow the price; a key meets
-            // its own column only, never a named one.
-            for (const QString& line : colourLines(r.color)) {
-                const qsizetype eq = line.indexOf(u'=');
-                if (eq < 0 || trimBlanks(line).isEmpty())
-                    continue;
-                const QString key = trimBlanks(line.left(eq));
-                const QString value = line.mid(eq + 1);
-                if (key.isEmpty() || trimBlanks(value).isEmpty())
-                    continue;
-                auto it = columns.find(key);
-                if (it == columns.end()) {
-                    it = columns.insert(key, kFirstColourColumn + int(columns.size()));
-                    s.setValue(0, *it, key);
-                }
-                // A key twice: the import compares its first line.
-                if (!s.findCell(row, *it))
-                    setPrice(s, row, *it, value);
+        // exportColors: the colour columns follow the price; a key meets its
+        // own column only, never a named one.
+        for (const ColourLine& line : colourColumnLines(r.color)) {
+            auto it = columns.find(line.key);
+            if (it == columns.end()) {
+                it = columns.insert(line.key, kFirstColourColumn + int(columns.size()));
+                s.setValue(0, *it, line.key);
             }
+            setPrice(s, row, *it, line.value);
         }
         ++row;
     });
@@ -795,14 +913,8 @@ vx::office::Workbook exportPricesByIDWorkbook(vx::db::Database& catalog)
     };
     forEachPriceRecord(catalog, [&](const ExportRecord& r) {
         line(r.id, r, r.price);
-        if (trimBlanks(r.color).isEmpty())
-            return;
-        for (const QString& piece : colourLines(r.color)) {
-            if (trimBlanks(piece).isEmpty() || !piece.contains(u'='))
-                continue;
-            const QStringList parts = piece.split(u'=');
-            line(r.id + u'(' + parts.at(0) + u')', r, parts.at(1));
-        }
+        for (const ColourLine& l : colourRowLines(r.color))
+            line(r.id + u'(' + l.key + u')', r, l.value);
     });
     return book;
 }

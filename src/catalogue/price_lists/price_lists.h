@@ -18,6 +18,10 @@
 // not change is not written, so an unedited workbook changes nothing: colour
 // keys are matched without the blanks the export drops, texts as the export
 // wrote their line ends, and a colour price as exported is left as it is.
+// Each cell is compared with the line it was exported from: a colour column
+// keeps its place whatever its key reads like ("Price", "ID"), a key holding
+// parentheses or quotes comes back whole, and a key written twice has a row
+// per line; an edited colour price is set where pricing reads it.
 
 #include "platform/office/workbook.h"
 

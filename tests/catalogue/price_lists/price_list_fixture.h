@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/write_fault.h"
+#include "platform/vb/vb_number.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,6 +131,29 @@ protected:
     vx::common::OfficeContext office;
     PriceListServices services;
     QStringList logged;
+};
+
+// The price list tests: numbers written with ".".
+class PriceListTest : public PriceListFixture {
+protected:
+    void SetUp() override
+    {
+        PriceListFixture::SetUp();
+        vx::vb::setDecimalSeparatorOverride(u'.');
+    }
+    void TearDown() override
+    {
+        vx::vb::setDecimalSeparatorOverride(QChar());
+        PriceListFixture::TearDown();
+    }
+    PriceImportResult importColumns(const QList<QStringList>& rows)
+    {
+        return importPriceWorkbook(book(rows), QStringLiteral("prices.xlsx"), PriceLayout::ColourColumns, services);
+    }
+    PriceImportResult importRows(const QList<QStringList>& rows)
+    {
+        return importPriceWorkbook(book(rows), QStringLiteral("prices.xlsx"), PriceLayout::ColourRows, services);
+    }
 };
 
 // Reads the first sheet of an .xlsx (openpyxl) or .ods (odfpy) as sorted "row,col=value" lines.

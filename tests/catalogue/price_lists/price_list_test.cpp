@@ -50,28 +50,6 @@ TEST(SetColorPrice, SetsMovesOrRemovesOneLine)
     EXPECT_FALSE(colorPriceOf(QStringLiteral("FOIL/Oak=2"), QStringLiteral("FOIL"), &v));
 }
 
-class PriceListTest : public PriceListFixture {
-protected:
-    void SetUp() override
-    {
-        PriceListFixture::SetUp();
-        vx::vb::setDecimalSeparatorOverride(u'.');
-    }
-    void TearDown() override
-    {
-        vx::vb::setDecimalSeparatorOverride(QChar());
-        PriceListFixture::TearDown();
-    }
-    PriceImportResult importColumns(const QList<QStringList>& rows)
-    {
-        return importPriceWorkbook(book(rows), QStringLiteral("prices.xlsx"), PriceLayout::ColourColumns, services);
-    }
-    PriceImportResult importRows(const QList<QStringList>& rows)
-    {
-        return importPriceWorkbook(book(rows), QStringLiteral("prices.xlsx"), PriceLayout::ColourRows, services);
-    }
-};
-
 TEST_F(PriceListTest, ColourColumnExportLaysOutRecordsAndColours)
 {
     catalog->execute(QStringLiteral("DELETE FROM Beam"));
