@@ -127,7 +127,7 @@ bool CellProperties::CheckObkov(const QString& fill)
 {
     const auto pack = m_ctx.glassPack ? m_ctx.glassPack(fill) : PropertyContext::GlassPack{};
     if (!pack.found && m_ctx.warn)
-        m_ctx.warn(1008, lang(19) + QChar(34) + fill + QChar(34) + lang(20));
+        m_ctx.warn(1008, lang(19) + QChar(34) + fill + QChar(34) + lang(20), QString());
     return pack.found;
 }
 
@@ -154,7 +154,7 @@ void CellProperties::FillBlindS(const QString& text)
     const auto info = m_ctx.blindInfo ? m_ctx.blindInfo(id) : PropertyContext::BlindInfo{};
     if (!info.found) {
         if (m_ctx.warn)
-            m_ctx.warn(1004, QStringLiteral("Blind ") + id + QStringLiteral(" not found!"));
+            m_ctx.warn(1004, QStringLiteral("Blind ") + id + QStringLiteral(" not found!"), QString());
         return;
     }
     TextAddAcc = info.accessories;

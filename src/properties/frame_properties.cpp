@@ -383,6 +383,15 @@ const Placement& FrameProperties::TreeView2_NodeClick(int index)
         digits.remove(u' ');
         placement.listIndex = whole(common::ValNum(digits));
         flag.keep(placement.listIndex);
+        // The list has no item for the code: the list shows none and the
+        // stored code stays until the user picks one.
+        const int code = placement.listIndex;
+        if (code != 0 && (code < 1 || code > 16) && m_ctx.warn)
+            m_ctx.warn(0,
+                       QStringLiteral("Error TreeView2_NodeClick = the stored opening code ") + digits +
+                           QStringLiteral(" is unknown (the openings are 1 to 16): pick an opening from the list to "
+                                          "replace it, or leave it to keep the stored code"),
+                       QString::number(Selected_Frame_Id));
     } else if (n.key == QLatin1String("VarEobkov")) {
         placement.kind = EditorKind::OneLine;
         placement.text1 = v;
@@ -440,7 +449,7 @@ void FrameProperties::LoadObkov(const QString& kitText)
     const QString name = common::Extract_ID(kitText);
     auto warn = [&](int code, const QString& text) {
         if (m_ctx.warn)
-            m_ctx.warn(code, text);
+            m_ctx.warn(code, text, QString());
     };
     const auto kit = m_ctx.kitInfo ? m_ctx.kitInfo(name) : PropertyContext::KitInfo{};
     if (!kit.found) {
@@ -672,7 +681,7 @@ bool FrameProperties::settingsItemClicked(const QString& itemName)
             switchText = combo1Item(0);
         const bool added = m->addSetting(items[i], tree, switchText);
         if (!added && m_ctx.warn)
-            m_ctx.warn(0, m->lastError());
+            m_ctx.warn(0, m->lastError(), QString());
         syncTreeChanges();
         return added;
     }
@@ -999,15 +1008,17 @@ void FrameProperties::applyHardware(model::Construction& c)
     if (group.Opening_List.isEmpty() || group.First_Kit_Text.isEmpty())
         return;
     const QString chosen = commands->Hardware_Add(group.First_Kit_Text, group.Opening_List);
+    // Both name the wing whose opening was chosen.
+    const QString wing = QString::number(Selected_Frame_Id);
     if (chosen.isEmpty()) {
         if (m_ctx.warn)
-            m_ctx.warn(901, lang(60, QString()));
+            m_ctx.warn(901, lang(60, QString()), wing);
         return;
     }
     if (chosen != group.First_Kit_Text) {
         commands->Hardware_Add_Wings(Selected_Frame_Id, chosen);
         if (m_ctx.warn)
-            m_ctx.warn(5003, lang(58, QString()) + LoadedKitName + lang(59, QString()) + chosen);
+            m_ctx.warn(5003, lang(58, QString()) + LoadedKitName + lang(59, QString()) + chosen, wing);
     }
 }
 

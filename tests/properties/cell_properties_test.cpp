@@ -49,7 +49,9 @@ struct CellSession : PropertySession {
             b.accessories = QStringLiteral("cord");
             return b;
         };
-        ctx.warn = [this](int code, const QString& text) { warnings.append(QString::number(code) + u' ' + text); };
+        ctx.warn = [this](int code, const QString& text, const QString&) {
+            warnings.append(QString::number(code) + u' ' + text);
+        };
         ctx.blindsAddSel = [this](Construction&, const BlindRecord& b) { groupWrites.append(b); };
     }
 };
