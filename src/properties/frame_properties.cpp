@@ -294,13 +294,10 @@ int FrameProperties::build(const Element& row)
     tree.add(QStringLiteral("A3"), lang(2) + QStringLiteral("... "), QStringLiteral("valA"));
     tree.add(QStringLiteral("F1Nodes"), lang(57) + QStringLiteral("... "), LoadedCornerCode);
     if (!wing) {
-        for (int i = 0; i < 100; ++i) {
-            const QString nn = QStringLiteral("%1").arg(i, 2, 10, QChar(u'0'));
-            const QString code = common::VarGet(QStringLiteral("Sill") + nn, row.exNodes);
-            if (code.isEmpty())
-                break;
-            tree.add(QStringLiteral("G1Sill") + nn, lang(62) + u' ' + code, code);
-        }
+        // Every sill the frame calculation and the pricing read, a gap in
+        // stored data passed over.
+        for (const model::SillRecord& s : model::readSills(row.exNodes))
+            tree.add(QStringLiteral("G1Sill") + model::addonIndex(s.Index), lang(62) + u' ' + s.Code, s.Code);
     } else {
         const QString own = common::VarGet(QStringLiteral("Mosquito00"), row.exNodes);
         QString net = own;
@@ -936,15 +933,19 @@ void FrameProperties::writeRow(Element& row, Write mode) const
         return;
     }
 
-    // The shown element alone: sills, the net and the handle.
-    for (const PropertyNode& n : tree.nodes()) {
-        if (!n.key.startsWith(QLatin1String("G1Sill")) || !edited(n.key))
+    // The shown element alone: sills, the net and the handle. An emptied
+    // sill is taken off and the later ones move down, so no gap is left;
+    // from the highest index down, so that each index still names its sill.
+    const QList<PropertyNode>& nodes = tree.nodes();
+    for (auto n = nodes.crbegin(); n != nodes.crend(); ++n) {
+        if (!n->key.startsWith(QLatin1String("G1Sill")) || !edited(n->key))
             continue;
-        const QString nn = n.key.mid(6);
-        const QString code = n.tag.trimmed();
-        row.exNodes = common::VarSet(QStringLiteral("Sill") + nn, code, row.exNodes);
+        const int index = n->key.mid(6).toInt();
+        const QString code = n->tag.trimmed();
         if (code.isEmpty())
-            row.exNodes = common::VarSet(QStringLiteral("Sill_dist") + nn, QStringLiteral("0"), row.exNodes);
+            model::clearSill(row.exNodes, index);
+        else
+            model::setSillCode(row.exNodes, index, code);
     }
     if (tree.hasChildren(QStringLiteral("G2Mosquito00"))) {
         if (const PropertyNode* n = edited(QStringLiteral("G2Mosquito00"))) {
