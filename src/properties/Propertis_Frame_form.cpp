@@ -217,9 +217,12 @@ void Propertis_Frame_form::place()
         Combo2->setCurrentIndex(p.listIndex);
         break;
     case EditorKind::Opening:
-        // 0 keeps the list's previous choice.
+        // 0 keeps the list's previous choice; a code the list has no item
+        // for shows none, never another wing's choice.
         if (p.listIndex >= 1 && p.listIndex <= 16)
             ImageCombo1->setCurrentIndex(p.listIndex - 1);
+        else if (p.listIndex != 0)
+            ImageCombo1->setCurrentIndex(-1);
         break;
     case EditorKind::HandleSketch:
         Frame2->sync();

@@ -65,8 +65,9 @@ bool CellProperties::Load_Variables()
     m_storedDistH = common::VarGet(QStringLiteral("Dist_h_gl"), row->Variables);
     m_storedDistL = common::VarGet(QStringLiteral("Dist_l_gl"), row->Variables);
     // One side's distance (the stored value is over both sides) and the
-    // glass size from it, unrounded: a rounded distance showed a glass size
-    // that the stored distance does not give.
+    // glass size from it: the distance unrounded (a rounded one gives a
+    // glass size the stored distance does not), the size rounded to 0.1 mm
+    // as the cell's own.
     const double DH = common::ValNum(m_storedDistH) / 2;
     const double DL = common::ValNum(m_storedDistL) / 2;
     tree.add(QStringLiteral("NC1"), lang(4, QStringLiteral("=")) + u' ' + row->Fill, QStringLiteral("Fill"));
@@ -74,9 +75,9 @@ bool CellProperties::Load_Variables()
         CheckObkov(row->Fill);
     const bool filled = !row->Fill.trimmed().isEmpty();
     if (filled) {
-        tree.add(QStringLiteral("A4"), QStringLiteral("L = ") + vb::Str(W - 2 * DL), QStringLiteral("valLG"),
+        tree.add(QStringLiteral("A4"), QStringLiteral("L = ") + cellNum1(W - 2 * DL), QStringLiteral("valLG"),
                  QStringLiteral("NC1"));
-        tree.add(QStringLiteral("A5"), QStringLiteral("H = ") + vb::Str(H - 2 * DH), QStringLiteral("valHG"),
+        tree.add(QStringLiteral("A5"), QStringLiteral("H = ") + cellNum1(H - 2 * DH), QStringLiteral("valHG"),
                  QStringLiteral("NC1"));
     }
     tree.add(QStringLiteral("D1"), lang(14), QString(), QStringLiteral("NC1"));
@@ -127,7 +128,7 @@ bool CellProperties::CheckObkov(const QString& fill)
 {
     const auto pack = m_ctx.glassPack ? m_ctx.glassPack(fill) : PropertyContext::GlassPack{};
     if (!pack.found && m_ctx.warn)
-        m_ctx.warn(1008, lang(19) + QChar(34) + fill + QChar(34) + lang(20));
+        m_ctx.warn(1008, lang(19) + QChar(34) + fill + QChar(34) + lang(20), QString());
     return pack.found;
 }
 
@@ -154,7 +155,7 @@ void CellProperties::FillBlindS(const QString& text)
     const auto info = m_ctx.blindInfo ? m_ctx.blindInfo(id) : PropertyContext::BlindInfo{};
     if (!info.found) {
         if (m_ctx.warn)
-            m_ctx.warn(1004, QStringLiteral("Blind ") + id + QStringLiteral(" not found!"));
+            m_ctx.warn(1004, QStringLiteral("Blind ") + id + QStringLiteral(" not found!"), QString());
         return;
     }
     TextAddAcc = info.accessories;
@@ -358,18 +359,20 @@ SaveResult CellProperties::Save_Variables()
         return SaveResult{false, false, refused};
     if (!flag.IsChanged)
         return SaveResult{true, false, {}};
-    const bool blindEdited = m_leader && edited(QStringLiteral("NC2"));
     return runSave(*m_ctx.runner, QStringLiteral("Save_Variables"), [&](model::Construction& c) {
         if (edited(QStringLiteral("A1")) && m_ctx.geometry)
             geometry::L_Change(c, Selected_Cell_Id, common::ValNum(value(QStringLiteral("A1"))), 3, *m_ctx.geometry);
         if (edited(QStringLiteral("A2")) && m_ctx.geometry)
             geometry::H_Change(c, Selected_Cell_Id, common::ValNum(value(QStringLiteral("A2"))), 3, *m_ctx.geometry);
         Element& row = c.at(Selected_Cell_Id);
+        const model::BlindRecord before = model::readBlind(row.exNodes);
         writeRow(row, true, false);
-        if (blindEdited && m_ctx.blindsAddSel) {
-            const model::BlindRecord b = model::readBlind(row.exNodes);
+        // The lead cell's blind, corrections included, goes to its whole
+        // group whenever this save wrote any of it.
+        const model::BlindRecord b = model::readBlind(row.exNodes);
+        const bool blindWritten = m_leader && (edited(QStringLiteral("NC2")) || b.CrC != before.CrC);
+        if (blindWritten && m_ctx.blindsAddSel)
             m_ctx.blindsAddSel(c, b);
-        }
     });
 }
 

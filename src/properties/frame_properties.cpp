@@ -294,13 +294,10 @@ int FrameProperties::build(const Element& row)
     tree.add(QStringLiteral("A3"), lang(2) + QStringLiteral("... "), QStringLiteral("valA"));
     tree.add(QStringLiteral("F1Nodes"), lang(57) + QStringLiteral("... "), LoadedCornerCode);
     if (!wing) {
-        for (int i = 0; i < 100; ++i) {
-            const QString nn = QStringLiteral("%1").arg(i, 2, 10, QChar(u'0'));
-            const QString code = common::VarGet(QStringLiteral("Sill") + nn, row.exNodes);
-            if (code.isEmpty())
-                break;
-            tree.add(QStringLiteral("G1Sill") + nn, lang(62) + u' ' + code, code);
-        }
+        // Every sill the frame calculation and the pricing read, a gap in
+        // stored data passed over.
+        for (const model::SillRecord& s : model::readSills(row.exNodes))
+            tree.add(QStringLiteral("G1Sill") + model::addonIndex(s.Index), lang(62) + u' ' + s.Code, s.Code);
     } else {
         const QString own = common::VarGet(QStringLiteral("Mosquito00"), row.exNodes);
         QString net = own;
@@ -383,6 +380,15 @@ const Placement& FrameProperties::TreeView2_NodeClick(int index)
         digits.remove(u' ');
         placement.listIndex = whole(common::ValNum(digits));
         flag.keep(placement.listIndex);
+        // The list has no item for the code: the list shows none and the
+        // stored code stays until the user picks one.
+        const int code = placement.listIndex;
+        if (code != 0 && (code < 1 || code > 16) && m_ctx.warn)
+            m_ctx.warn(0,
+                       QStringLiteral("Error TreeView2_NodeClick = the stored opening code ") + digits +
+                           QStringLiteral(" is unknown (the openings are 1 to 16): pick an opening from the list to "
+                                          "replace it, or leave it to keep the stored code"),
+                       QString::number(Selected_Frame_Id));
     } else if (n.key == QLatin1String("VarEobkov")) {
         placement.kind = EditorKind::OneLine;
         placement.text1 = v;
@@ -440,7 +446,7 @@ void FrameProperties::LoadObkov(const QString& kitText)
     const QString name = common::Extract_ID(kitText);
     auto warn = [&](int code, const QString& text) {
         if (m_ctx.warn)
-            m_ctx.warn(code, text);
+            m_ctx.warn(code, text, QString());
     };
     const auto kit = m_ctx.kitInfo ? m_ctx.kitInfo(name) : PropertyContext::KitInfo{};
     if (!kit.found) {
@@ -672,7 +678,7 @@ bool FrameProperties::settingsItemClicked(const QString& itemName)
             switchText = combo1Item(0);
         const bool added = m->addSetting(items[i], tree, switchText);
         if (!added && m_ctx.warn)
-            m_ctx.warn(0, m->lastError());
+            m_ctx.warn(0, m->lastError(), QString());
         syncTreeChanges();
         return added;
     }
@@ -927,15 +933,19 @@ void FrameProperties::writeRow(Element& row, Write mode) const
         return;
     }
 
-    // The shown element alone: sills, the net and the handle.
-    for (const PropertyNode& n : tree.nodes()) {
-        if (!n.key.startsWith(QLatin1String("G1Sill")) || !edited(n.key))
+    // The shown element alone: sills, the net and the handle. An emptied
+    // sill is taken off and the later ones move down, so no gap is left;
+    // from the highest index down, so that each index still names its sill.
+    const QList<PropertyNode>& nodes = tree.nodes();
+    for (auto n = nodes.crbegin(); n != nodes.crend(); ++n) {
+        if (!n->key.startsWith(QLatin1String("G1Sill")) || !edited(n->key))
             continue;
-        const QString nn = n.key.mid(6);
-        const QString code = n.tag.trimmed();
-        row.exNodes = common::VarSet(QStringLiteral("Sill") + nn, code, row.exNodes);
+        const int index = n->key.mid(6).toInt();
+        const QString code = n->tag.trimmed();
         if (code.isEmpty())
-            row.exNodes = common::VarSet(QStringLiteral("Sill_dist") + nn, QStringLiteral("0"), row.exNodes);
+            model::clearSill(row.exNodes, index);
+        else
+            model::setSillCode(row.exNodes, index, code);
     }
     if (tree.hasChildren(QStringLiteral("G2Mosquito00"))) {
         if (const PropertyNode* n = edited(QStringLiteral("G2Mosquito00"))) {
@@ -999,15 +1009,17 @@ void FrameProperties::applyHardware(model::Construction& c)
     if (group.Opening_List.isEmpty() || group.First_Kit_Text.isEmpty())
         return;
     const QString chosen = commands->Hardware_Add(group.First_Kit_Text, group.Opening_List);
+    // Both name the wing whose opening was chosen.
+    const QString wing = QString::number(Selected_Frame_Id);
     if (chosen.isEmpty()) {
         if (m_ctx.warn)
-            m_ctx.warn(901, lang(60, QString()));
+            m_ctx.warn(901, lang(60, QString()), wing);
         return;
     }
     if (chosen != group.First_Kit_Text) {
         commands->Hardware_Add_Wings(Selected_Frame_Id, chosen);
         if (m_ctx.warn)
-            m_ctx.warn(5003, lang(58, QString()) + LoadedKitName + lang(59, QString()) + chosen);
+            m_ctx.warn(5003, lang(58, QString()) + LoadedKitName + lang(59, QString()) + chosen, wing);
     }
 }
 

@@ -87,8 +87,9 @@ struct PropertyContext {
     std::function<void(model::Construction&, const model::BlindRecord&)> blindsAddSel;
     // A warning or notice with its code (1004 blind, 1008 glass pack, 1003
     // and 1005 kit cell and kit, 901 and 5003 the kit chosen for an
-    // opening); code 0 is an error line.
-    std::function<void(int code, const QString&)> warn;
+    // opening); code 0 is an error line. element: the Id of the element it
+    // is about, as text, or empty.
+    std::function<void(int code, const QString& text, const QString& element)> warn;
 };
 
 // The rows of the selection text, in ascending Id order.

@@ -257,19 +257,30 @@ void writeOneLine(PropertyNode& node, const QString& editorText, bool nameValue,
     flag.SetChangedFlag(editorText);
 }
 
+namespace {
+// The marker of a list node: only spaces are blank, so a list holding just a
+// line break still shows that it holds something.
+QString listMarker(const QString& list)
+{
+    for (QChar ch : list)
+        if (ch != u' ')
+            return QStringLiteral("... ");
+    return {};
+}
+}  // namespace
+
 void writeTwoLists(PropertyNode& node, const QString& upper, const QString& lower, ChangeFlag& flag)
 {
     node.tag = upper + kListSeparator + lower;
     flag.SetChangedFlag(node.tag);
-    const bool blank = node.tag.trimmed() == QString(kListSeparator) || node.tag.trimmed().isEmpty();
-    node.text = labelPart(node.text) + (blank ? QString() : QStringLiteral("... "));
+    node.text = labelPart(node.text) + listMarker(upper + lower);
 }
 
 void writeList(PropertyNode& node, const QString& list, ChangeFlag& flag)
 {
     node.tag = list;
     flag.SetChangedFlag(node.tag);
-    node.text = labelPart(node.text) + (list.trimmed().isEmpty() ? QString() : QStringLiteral("... "));
+    node.text = labelPart(node.text) + listMarker(list);
 }
 
 void writeSwitch(PropertyNode& node, const QString& name, int index, const QString& itemText, ChangeFlag& flag)

@@ -569,7 +569,9 @@ void DrawingWorkbench::wireFrameWindow(properties::FrameProperties& frame, drawi
         return addOnItem(state->CatalogDb.get(), QStringLiteral("Mosquito"), id);
     };
     common::MessageLog* messages = &d->ctx.log;
-    pc.warn = [messages](int code, const QString& text) { messages->LogMessage(text, QString(), code, true); };
+    pc.warn = [messages](int code, const QString& text, const QString& element) {
+        messages->LogMessage(text, element, code, true);
+    };
 }
 
 void DrawingWorkbench::showCellProperties(int32_t id)
@@ -634,7 +636,9 @@ void DrawingWorkbench::showCellProperties(int32_t id)
         return b;
     };
     common::MessageLog* log = &d->ctx.log;
-    pc.warn = [log](int code, const QString& text) { log->LogMessage(text, QString(), code, true); };
+    pc.warn = [log](int code, const QString& text, const QString& element) {
+        log->LogMessage(text, element, code, true);
+    };
     pc.blindsAddSel = blindsAddSel;
     if (!d->cell)
         d->cell = std::make_unique<properties::CellProperties>(pc);

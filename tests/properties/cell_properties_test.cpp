@@ -1,6 +1,7 @@
 #include "property_fixtures.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "model/addon_commands.h"
 #include "model/addon_records.h"
 #include "model/construction_fixtures.h"
 #include "platform/db/write_fault.h"
@@ -49,7 +50,9 @@ struct CellSession : PropertySession {
             b.accessories = QStringLiteral("cord");
             return b;
         };
-        ctx.warn = [this](int code, const QString& text) { warnings.append(QString::number(code) + u' ' + text); };
+        ctx.warn = [this](int code, const QString& text, const QString&) {
+            warnings.append(QString::number(code) + u' ' + text);
+        };
         ctx.blindsAddSel = [this](Construction&, const BlindRecord& b) { groupWrites.append(b); };
     }
 };
@@ -305,6 +308,94 @@ TEST_F(CellWindow, BlindOfTheGroupLeader)
     EXPECT_TRUE(p.warnings.contains(QStringLiteral("1004 Blind ZZ9 not found!")));
     ASSERT_TRUE(w.OK_Command_Click().wrote);
     EXPECT_EQ(readBlind(p.s.c().at(cell).exNodes).Id, QStringLiteral("ZZ9"));
+}
+
+// The group write of the program: the lead cell's blind into every cell of
+// its group (no catalogue look-up is needed for it).
+struct NoAddOnCatalogue : AddOnCatalogue {
+    std::optional<KitRow> kit(const QString&) override { return std::nullopt; }
+    QList<KitRow> kitFamily(const QString&) override { return {}; }
+    std::optional<QString> mosquitoVariables(const QString&) override { return std::nullopt; }
+    std::optional<QString> blindVariables(const QString&) override { return std::nullopt; }
+};
+
+// Whatever of the blind is typed on the lead cell, its group's rows hold
+// the same blind after OK; an edit that stores nothing touches no row.
+TEST_F(CellWindow, GroupRowsAgreeAfterEveryOk)
+{
+    struct Case {
+        const char* name;
+        const char* key;
+        const char* typed;
+        const char* id;
+        const char* crc;
+    } cases[] = {
+        {"upper correction", "BlindS00CrCUp", "12", "BL-25", "12;0;5;5"},
+        {"right correction", "BlindS00CrCR", "7.5", "BL-25", "10;0;5;7.5"},
+        {"blind", "NC2", "B7", "B7", "10;0;5;5"},
+        {"correction emptied", "BlindS00CrCBo", "", "BL-25", "10;0;5;5"},
+    };
+    for (const Case& k : cases) {
+        Construction c = framedCells();
+        const int32_t lead = upperCell(c);
+        for (int32_t cell : {lead, lead + 1})
+            c.at(cell).exNodes = vx::common::VarSet(QStringLiteral("BlindS00CrC"), QStringLiteral("10;0;5;5"),
+                                                    c.at(cell).exNodes);
+        CellSession p(c);
+        NoAddOnCatalogue catalogue;
+        EngineLog log;
+        HardwareSettings settings;
+        p.ctx.blindsAddSel = [&](Construction& rows, const BlindRecord& b) {
+            AddOnCommands(rows, catalogue, log, settings).Blinds_Add_Sel(b);
+        };
+        const Construction::Rows before = p.s.c().rows;
+        CellProperties w(p.ctx);
+        open(w, lead);
+        click(w, k.key);
+        w.oneLineChanged(QString::fromLatin1(k.typed));
+        const SaveResult r = w.OK_Command_Click();
+        ASSERT_TRUE(r.ok) << k.name << ' ' << r.message.toStdString();
+        for (int32_t cell : {lead, lead + 1}) {
+            const BlindRecord b = readBlind(p.s.c().at(cell).exNodes);
+            EXPECT_EQ(b.Id, QString::fromLatin1(k.id)) << k.name << ' ' << cell;
+            EXPECT_EQ(b.CrC, QString::fromLatin1(k.crc)) << k.name << ' ' << cell;
+            EXPECT_EQ(b.SelStr, QStringLiteral("(%1)(%2)").arg(lead).arg(lead + 1)) << k.name << ' ' << cell;
+        }
+        if (QLatin1String(k.crc) == QLatin1String("10;0;5;5") && QLatin1String(k.id) == QLatin1String("BL-25")) {
+            EXPECT_TRUE(p.s.c().rows == before) << k.name << ": nothing stored, nothing changed";
+        }
+    }
+}
+
+// The glass size is rounded to 0.1 mm as the cell's own size is.
+TEST_F(CellWindow, GlassSizeRoundedAsTheCellSize)
+{
+    struct Case {
+        double width, height;
+        const char* distL, *distH;
+        const char* cellL, *cellH, *glassL, *glassH;
+    } cases[] = {
+        {600, 700, "9.92", "12.5", "L = 600", "H = 700", "L = 590.1", "H = 687.5"},
+        {600.04, 699.96, "9.96", "0.08", "L = 600", "H = 700", "L = 590.1", "H = 699.9"},
+        {1000, 1000, "10", "", "L = 1000", "H = 1000", "L = 990", "H = 1000"},
+    };
+    for (const Case& k : cases) {
+        Construction c = framedCells();
+        Element& e = c.at(upperCell(c));
+        e.Real_x_up = 0;
+        e.Real_x_down = k.width;
+        e.Real_y_up = 0;
+        e.Real_y_down = k.height;
+        e.Variables = QStringLiteral("Dist_l_gl=%1\r\nDist_h_gl=%2")
+                          .arg(QString::fromLatin1(k.distL), QString::fromLatin1(k.distH));
+        CellSession p(c);
+        CellProperties w(p.ctx);
+        open(w, upperCell(c));
+        EXPECT_EQ(w.tree.find(QStringLiteral("A1"))->text, QString::fromLatin1(k.cellL)) << k.distL;
+        EXPECT_EQ(w.tree.find(QStringLiteral("A2"))->text, QString::fromLatin1(k.cellH)) << k.distL;
+        EXPECT_EQ(w.tree.find(QStringLiteral("A4"))->text, QString::fromLatin1(k.glassL)) << k.distL;
+        EXPECT_EQ(w.tree.find(QStringLiteral("A5"))->text, QString::fromLatin1(k.glassH)) << k.distH;
+    }
 }
 
 TEST_F(CellWindow, AllCopiesIntoOrdinaryCellsAndLeavesBlindsAlone)

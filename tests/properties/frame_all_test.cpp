@@ -258,7 +258,7 @@ struct Catalogue {
         };
         ctx.sillInfo = item("S200", "Sill 200", "sill acc");
         ctx.mosquitoInfo = item("NET-1", "Roll net", "net acc");
-        ctx.warn = [this](int code, const QString& text) { warnings.append({code, text}); };
+        ctx.warn = [this](int code, const QString& text, const QString&) { warnings.append({code, text}); };
     }
 };
 
@@ -490,6 +490,7 @@ TEST_F(FrameAll, KitEditAndChosenOpeningChooseTheGroupsKit)
     } cases[] = {
         {"kit typed", "K416", 0, 0, "K416", "K416", "16", 0},
         {"opening chosen, auto on", "", 0, 1, "K42", "K42", "2", 0},
+        {"opening no kit of the family has", "", 3, 1, "K42", "K42", "3", 901},
         {"opening chosen on the second wing", "", 16, 1, "K416", "K416", "16", 5003},
         {"opening chosen, auto off", "", 16, 0, "K42", "K42", "16", 0},
     };
@@ -506,7 +507,11 @@ TEST_F(FrameAll, KitEditAndChosenOpeningChooseTheGroupsKit)
             return AddOnCommands(c, kits, log, settings);
         };
         QList<int> codes;
-        p.ctx.warn = [&](int code, const QString&) { codes.append(code); };
+        QStringList elements;
+        p.ctx.warn = [&](int code, const QString&, const QString& element) {
+            codes.append(code);
+            elements.append(element);
+        };
         FrameProperties w(p.ctx);
         w.Form_Load();
         const int32_t shown = k.opening ? m.second : m.first;
@@ -531,6 +536,12 @@ TEST_F(FrameAll, KitEditAndChosenOpeningChooseTheGroupsKit)
                   QString::fromLatin1(k.secondOpening))
             << k.name;
         EXPECT_EQ(codes.contains(5003), k.notice == 5003) << k.name;
+        EXPECT_EQ(codes.contains(901), k.notice == 901) << k.name;
+        // The kit notices name the wing they were given for.
+        for (int i = 0; i < codes.size(); ++i)
+            if (codes[i] == 5003 || codes[i] == 901) {
+                EXPECT_EQ(elements[i], QString::number(shown)) << k.name;
+            }
         EXPECT_LE(p.undoPos(), 1) << k.name;
         // A new load forgets the opening chosen.
         ASSERT_TRUE(w.Load_Variables());

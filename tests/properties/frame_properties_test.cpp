@@ -5,6 +5,9 @@
 #include "support/demo_offer.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "geometry/frame_geometry.h"
+#include "model/addon_records.h"
+#include "model/model_log.h"
 #include "platform/vb/vb_number.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +116,8 @@ TEST_F(FrameWindow, TreeOfAFrameWithSillsAndCorners)
         {"A3", "", "Pro2 =... ", "valA"},
         {"F1Nodes", "", "Pro57 =... ", "0210"},
         {"G1Sill00", "", "Pro62 = S-200(Brown)", "S-200(Brown)"},
-        {"G1Sill01", "", "Pro62 = S-100", "S-100"},  // up to the first empty index
+        {"G1Sill01", "", "Pro62 = S-100", "S-100"},
+        {"G1Sill03", "", "Pro62 = S-9", "S-9"},  // a gap in stored data passed over
         {"C2", "", "Pro69 = ", ""},
     });
     EXPECT_EQ(w.LoadedCornerCode, QStringLiteral("0210"));
@@ -122,6 +126,97 @@ TEST_F(FrameWindow, TreeOfAFrameWithSillsAndCorners)
     EXPECT_FALSE(w.FirstBrotherFlag);
     EXPECT_EQ(w.caption, QStringLiteral("Pro11 41/3/%1").arg(id));
     EXPECT_TRUE(w.saveEnabled());
+}
+
+// The sills as the window lists them, as stored and as the frame
+// calculation and the pricing read them: "index=code/width" each, joined
+// by blanks.
+std::string joined(const QStringList& list) { return list.join(u' ').toStdString(); }
+
+std::string listedSills(const FrameProperties& w)
+{
+    QStringList out;
+    for (const PropertyNode& n : w.tree.nodes())
+        if (n.key.startsWith(QLatin1String("G1Sill")))
+            out << n.key.mid(6) + u'=' + n.tag;
+    return joined(out);
+}
+
+std::string storedSills(const QString& exNodes)
+{
+    QStringList out;
+    for (const SillRecord& s : readSills(exNodes))
+        out << addonIndex(s.Index) + u'=' + s.Code + u'/' + vx::vb::Str(s.Dist);
+    return joined(out);
+}
+
+std::string calculatedSills(const QString& exNodes)
+{
+    QList<vx::geometry::ExtRec> list;
+    EngineLog log;
+    vx::geometry::GetExtentionList(exNodes, 1, list, log);
+    QStringList out;
+    for (const vx::geometry::ExtRec& r : list)
+        out << r.Ix + u'=' + r.Sill_Id + u'/' + QString::number(r.Dist);
+    return joined(out);
+}
+
+// Every sill is listed, a gap in stored data passed over; a sill emptied in
+// the tree is taken off with its keys and the later ones move down, so the
+// window, the drawing and the pricing show the same sills afterwards.
+TEST_F(FrameWindow, EverySillListedAndAnEmptiedOneClosesTheGap)
+{
+    struct Case {
+        const char* name;
+        const char* exNodes;
+        QStringList listed;   // index=code when loaded
+        QStringList emptied;  // the sill nodes emptied before OK
+        QStringList after;    // index=code/width stored afterwards
+    } cases[] = {
+        {"first of two emptied",
+         "Sill00=S1(White)\r\nSill_dist00=100\r\nSill_Direction00=1\r\nSill01=S2(Brown)\r\nSill_dist01=200\r\n"
+         "Sill_Direction01=2\r\nSill_Show01=1",
+         {"00=S1(White)", "01=S2(Brown)"}, {"G1Sill00"}, {"00=S2(Brown)/200"}},
+        {"first and last of three emptied",
+         "Sill00=S1\r\nSill_dist00=10\r\nSill01=S2\r\nSill_dist01=20\r\nSill02=S3\r\nSill_dist02=30",
+         {"00=S1", "01=S2", "02=S3"}, {"G1Sill00", "G1Sill02"}, {"00=S2/20"}},
+        {"a gap in stored data, nothing emptied",
+         "Sill00=\r\nSill01=S2\r\nSill_dist01=50\r\nSill03=S4\r\nSill_dist03=70",
+         {"01=S2", "03=S4"}, {}, {"01=S2/50", "03=S4/70"}},
+        {"a gap in stored data, the sill after it emptied",
+         "Sill01=S2\r\nSill_dist01=50\r\nSill03=S4\r\nSill_dist03=70",
+         {"01=S2", "03=S4"}, {"G1Sill01"}, {"02=S4/70"}},
+    };
+    for (const Case& k : cases) {
+        Construction c = frameWithWing();
+        const int32_t id = firstOf(c, TypFrame, SubFrame);
+        c.at(id).exNodes = QString::fromLatin1(k.exNodes);
+        PropertySession p(c);
+        FrameProperties w(p.ctx);
+        w.Form_Load();
+        w.Selected_Frame_Id = id;
+        ASSERT_TRUE(w.Load_Variables()) << k.name;
+        EXPECT_EQ(listedSills(w), joined(k.listed)) << k.name;
+        for (const QString& key : k.emptied) {
+            // The sill box is locked: the node is emptied as its editor writes.
+            ASSERT_GT(clickNodeKey(w, key.toLatin1().constData()), 0) << k.name << ' ' << key.toStdString();
+            editors::writeOneLine(*w.tree.find(key), QString(), false, w.flag);
+        }
+        const SaveResult r = w.OK_Command_Click();
+        ASSERT_TRUE(r.ok) << k.name << ' ' << r.message.toStdString();
+        EXPECT_EQ(r.wrote, !k.emptied.isEmpty()) << k.name;
+        const QString& ex = p.s.c().at(id).exNodes;
+        if (k.emptied.isEmpty()) {
+            EXPECT_EQ(ex, QString::fromLatin1(k.exNodes)) << k.name;
+        }
+        EXPECT_EQ(storedSills(ex), joined(k.after)) << k.name;
+        EXPECT_EQ(calculatedSills(ex), joined(k.after))
+            << k.name << ": what the frame calculation and the pricing read";
+        QStringList shown;
+        for (const QString& s : k.after)
+            shown << s.section(u'/', 0, 0);
+        EXPECT_EQ(listedSills(w), joined(shown)) << k.name << ": the window after OK";
+    }
 }
 
 TEST_F(FrameWindow, TreeOfWings)

@@ -1,5 +1,5 @@
-// The pictures of the property windows and their reload when the window
-// becomes active again.
+// The pictures of the property windows, the frame window's opening list,
+// and their reload when the window becomes active again.
 #include "property_fixtures.h"
 #include "common/key_value_text.h"
 #include "model/construction_fixtures.h"
@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -172,6 +173,64 @@ TEST_F(PropertyPictures, FrameWindowShowsThePictureOfTheClickedValue)
         const QImage icon = w.ImageCombo1->itemIcon(n - 1).pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(icon, vx::standards::openingPicture(n).convertToFormat(QImage::Format_ARGB32)) << n;
         EXPECT_EQ(w.ImageCombo1->itemData(n - 1).toInt(), n);
+    }
+}
+
+// A stored opening code the list has no item for is told, naming the wing;
+// the list then shows no item (not the one chosen before), and the stored
+// code stays until the user picks another.
+TEST_F(PropertyPictures, FrameWindowTellsAnUnknownOpeningCodeAndKeepsIt)
+{
+    struct Case {
+        const char* stored;
+        bool unknown;
+        int item;            // the list's current index after the click
+        const char* picked;  // "" none
+        const char* after;   // the stored Opening after OK
+    } cases[] = {
+        {"17", true, -1, "", "17"},
+        {"17", true, -1, "5", "5"},
+        {"-2", true, -1, "", "-2"},
+        {"3", false, 2, "", "3"},
+        {"3", false, 2, "16", "16"},
+    };
+    for (const Case& c : cases) {
+        Construction module = wingWithValues();
+        const int32_t wing = firstWing(module);
+        module.at(wing).Variables += QStringLiteral("\r\nOpening=") + QString::fromLatin1(c.stored);
+        PropertySession p(module);
+        struct Notice {
+            int code;
+            QString text, element;
+        };
+        QList<Notice> notices;
+        p.ctx.warn = [&](int code, const QString& text, const QString& element) {
+            notices.append({code, text, element});
+        };
+        const Construction::Rows before = p.s.c().rows;
+        FrameProperties model(p.ctx);
+        model.Selected_Frame_Id = wing;
+        Propertis_Frame_form w(model);
+        w.Load_Variables();
+        w.ImageCombo1->setCurrentIndex(6);  // what another wing showed before
+        clickNode(w, model.tree, "VarEopen");
+        EXPECT_TRUE(w.ImageCombo1->isVisibleTo(&w)) << c.stored;
+        EXPECT_EQ(w.ImageCombo1->currentIndex(), c.item) << c.stored;
+        ASSERT_EQ(notices.size(), c.unknown ? 1 : 0) << c.stored;
+        if (c.unknown) {
+            EXPECT_TRUE(notices[0].text.contains(QString::fromLatin1(c.stored))) << notices[0].text.toStdString();
+            EXPECT_EQ(notices[0].element, QString::number(wing));
+        }
+        ASSERT_NE(model.tree.find(QStringLiteral("VarEopen")), nullptr) << "the node stays";
+        if (*c.picked)
+            emit w.ImageCombo1->activated(QString::fromLatin1(c.picked).toInt() - 1);
+        w.OK_Command->click();
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("Opening"), p.s.c().at(wing).Variables),
+                  QString::fromLatin1(c.after))
+            << c.stored;
+        if (!*c.picked) {
+            EXPECT_TRUE(p.s.c().rows == before) << c.stored << ": nothing picked, nothing changed";
+        }
     }
 }
 

@@ -193,6 +193,34 @@ TEST(Editors, ListsShowTheirMarkerWhileNotBlank)
     EXPECT_TRUE(g.IsChanged);
 }
 
+// Only spaces are blank to the list markers: a list holding a line break
+// (or a tab) has content and shows "... ".
+TEST(Editors, ListMarkersCountLineBreaksAsContent)
+{
+    struct Case {
+        const char* upper;
+        const char* lower;
+        bool marker;
+    } cases[] = {
+        {"A", "", true},      {"", "B", true},   {"\r\n", "", true}, {"", "\r\n", true}, {"\n", "  ", true},
+        {"\t", "", true},     {"", "", false},   {"  ", "", false},  {" ", "   ", false},
+    };
+    for (const Case& c : cases) {
+        const QString upper = QString::fromLatin1(c.upper), lower = QString::fromLatin1(c.lower);
+        PropertyNode c1{QStringLiteral("C1"), {}, QStringLiteral("F10 ="), QString()};
+        ChangeFlag f;
+        editors::writeTwoLists(c1, upper, lower, f);
+        EXPECT_EQ(c1.text, c.marker ? QStringLiteral("F10 =... ") : QStringLiteral("F10 ="))
+            << c.upper << '|' << c.lower;
+        EXPECT_EQ(c1.tag, upper + kListSeparator + lower);
+        // The single list follows the same rule.
+        PropertyNode c2{QStringLiteral("C2"), {}, QStringLiteral("F69 ="), QString()};
+        editors::writeList(c2, upper + lower, f);
+        EXPECT_EQ(c2.text, c.marker ? QStringLiteral("F69 =... ") : QStringLiteral("F69 ="))
+            << c.upper << '|' << c.lower;
+    }
+}
+
 // Saving keys: only what is owned and changed, other keys and the text's
 // bytes left alone.
 TEST(KeyOwnership, WritesOnlyTheKeysGiven)

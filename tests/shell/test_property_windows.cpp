@@ -338,6 +338,58 @@ TEST_F(PropertyWindows, CellWindowBlindGoesToItsGroup)
         EXPECT_EQ(vx::common::VarGet(QStringLiteral("BlindS00"), stored().at(cell).exNodes), QStringLiteral("RB-MIN"))
             << cell;
     }
+
+    // A correction typed on the leading field goes to the group as well.
+    const int upper = w->model().tree.indexOf(QStringLiteral("BlindS00CrCUp"));
+    ASSERT_GT(upper, 0);
+    n = 0;
+    for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+        if (++n == upper)
+            click(w->TreeView2->viewport(), w->TreeView2->visualItemRect(*it).center());
+    ASSERT_TRUE(w->TxtCorValSm->isVisible());
+    type(w->TxtCorValSm, QStringLiteral("12"));
+    click(w->OK_Command);
+    for (int32_t cell : {5, 6}) {
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("BlindS00CrC"), session().construction().at(cell).exNodes),
+                  QStringLiteral("12;0;0;0")) << cell;
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("BlindS00CrC"), stored().at(cell).exNodes),
+                  QStringLiteral("12;0;0;0")) << cell;
+    }
+}
+
+// A wing whose stored opening code the list has no item for: the click on
+// the opening node says so in the message log, naming the wing, and OK
+// without a choice keeps the code.
+TEST_F(PropertyWindows, WingWindowTellsAnUnknownOpeningCode)
+{
+    frameWithMullion();
+    use(vx::drawing::WINDOW, 300, 750);
+    click(palette()->button(vx::drawing::SELECT));
+    int32_t wing = 0;
+    for (const auto& [rowId, row] : session().construction().rows)
+        if (row.isWing())
+            wing = rowId;
+    ASSERT_GT(wing, 0);
+    vx::model::Element& e = session().construction().at(wing);
+    e.Variables = vx::common::VarSet(QStringLiteral("Opening"), QStringLiteral("17"), e.Variables);
+    session().working().store();
+    clickAt(e.Real_x_up + 20, 750, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Frame_Id, wing);
+    w->TreeView2->expandAll();
+    settle();
+    program->log().debugForm().setOpen(false);  // closing discards the lines
+    clickNode(w, "VarEopen");
+    const QStringList lines = program->log().debugForm().lines();
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("opening code 17"))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().endsWith(QString::number(wing))) << lines.first().toStdString();
+    EXPECT_EQ(w->ImageCombo1->currentIndex(), -1);
+    const vx::model::Construction::Rows before = session().construction().rows;
+    click(w->OK_Command);
+    EXPECT_TRUE(session().construction().rows == before);
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Opening"), stored().at(wing).Variables), QStringLiteral("17"));
 }
 
 TEST_F(PropertyWindows, WingWindowSketchesMenusAndAll)
