@@ -449,11 +449,19 @@ TEST_F(EditorWindows, StoredTextsLongerThanTheirBoxesAreShownAndSavedWhole)
 }
 
 // The demo accessory HW-HANDLE-C with a new price: its name of 23 characters
-// (the box takes 20) is kept.
+// (the box takes 20) is kept. Every demo accessory saved without an edit
+// keeps every byte.
 TEST_F(EditorWindows, AnAccessorysNewPriceKeepsItsName)
 {
     Table_Accessories_Form w(services());
     w.show();
+    const QString before = dump(*state.CatalogDb, QStringLiteral("Accessories"));
+    for (int row = 0; row < w.controller().list().rowCount(); ++row) {
+        w.list()->setCurrentIndex(w.controller().list().index(row));
+        w.Command_Save()->click();
+    }
+    EXPECT_EQ(dump(*state.CatalogDb, QStringLiteral("Accessories")).toStdString(), before.toStdString());
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
     w.list()->setCurrentIndex(w.controller().list().index(w.controller().list().rowOf(QStringLiteral("HW-HANDLE-C"))));
     ASSERT_EQ(w.controller().shownKey(), QStringLiteral("HW-HANDLE-C"));
     typeInto(w.boxWidget(QStringLiteral("Price")), QStringLiteral("7"));
