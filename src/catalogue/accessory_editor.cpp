@@ -166,11 +166,13 @@ std::unique_ptr<EditorController> makeAccessoryEditor(EditorServices services)
         return true;
     };
     c->compose = [](EditorController& c, const QVariantMap& stored, QVariantMap& values) {
-        if (c.box(QStringLiteral("cuttingang")).trimmed().isEmpty())
+        // Boxes left as shown keep their stored values.
+        if (c.edited(QStringLiteral("cuttingang")) && c.box(QStringLiteral("cuttingang")).trimmed().isEmpty())
             values.insert(QStringLiteral("cuttingang"), 90);
-        values.insert(QStringLiteral("Variables"),
-                      vx::common::VarSet(QStringLiteral("Group2"), c.box(QString::fromLatin1(kMachineGroupBox)),
-                                         stored.value(QStringLiteral("Variables")).toString()));
+        if (c.edited(QString::fromLatin1(kMachineGroupBox)))
+            values.insert(QStringLiteral("Variables"),
+                          vx::common::VarSet(QStringLiteral("Group2"), c.box(QString::fromLatin1(kMachineGroupBox)),
+                                             stored.value(QStringLiteral("Variables")).toString()));
     };
     c->shown = [](EditorController& c, const QVariantMap& row) {
         c.setBox(QString::fromLatin1(kMachineGroupBox),

@@ -5,6 +5,7 @@
 #include "common/program_state.h"
 #include "common/val_num.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/stored_text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -137,8 +138,7 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
             w = b;
         } else {
             auto* b = new QLineEdit(this);
-            if (f.maxLength > 0)
-                b->setMaxLength(f.maxLength);
+            vx::ui::setTypingLimit(b, f.maxLength);
             // The help file is chosen with its dialog, not typed.
             b->setReadOnly(f.column == u"PDF_Help_File");
             connect(b, &QLineEdit::textEdited, this, [this] { collect(); });
@@ -413,7 +413,7 @@ void CatalogueEditorWindow::collect()
         else if (auto* c = qobject_cast<QComboBox*>(w))
             m_c->boxes[i] = c->currentText();
         else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-            m_c->boxes[i] = t->toPlainText();
+            m_c->boxes[i] = vx::ui::plainText(t);
         else if (auto* b = qobject_cast<QCheckBox*>(w))
             m_c->boxes[i] = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     }
@@ -480,7 +480,7 @@ void CatalogueEditorWindow::refresh()
         QWidget* w = m_boxes.at(i);
         const QString& text = m_c->boxes.at(i);
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            e->setText(text);
+            vx::ui::showWhole(e, text);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             const QStringList items = m_c->lookups.value(i);
             QStringList shown;
@@ -492,8 +492,7 @@ void CatalogueEditorWindow::refresh()
             }
             c->setCurrentText(text);
         } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
-            if (t->toPlainText() != text)
-                t->setPlainText(text);
+            vx::ui::showPlain(t, text);
         } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
             b->setChecked(text == u"1");
         } else if (auto* swatch = qobject_cast<QToolButton*>(w)) {

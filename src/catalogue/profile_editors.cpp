@@ -209,10 +209,12 @@ void installProfileSteps(EditorController& c, ProfileKind kind)
         return true;
     };
     c.compose = [](EditorController& c, const QVariantMap& stored, QVariantMap& values) {
-        // Other keys stay as stored now, not as they were when the row was shown.
-        values.insert(QStringLiteral("Variables"),
-                      vx::common::VarSet(QStringLiteral("Group2"), c.box(QString::fromLatin1(kMachineGroupBox)),
-                                         stored.value(QStringLiteral("Variables")).toString()));
+        // Other keys stay as stored now, not as they were when the row was
+        // shown; a machine group left as shown is not written.
+        if (c.edited(QString::fromLatin1(kMachineGroupBox)))
+            values.insert(QStringLiteral("Variables"),
+                          vx::common::VarSet(QStringLiteral("Group2"), c.box(QString::fromLatin1(kMachineGroupBox)),
+                                             stored.value(QStringLiteral("Variables")).toString()));
     };
     c.shown = [](EditorController& c, const QVariantMap& row) {
         c.setBox(QString::fromLatin1(kMachineGroupBox),

@@ -296,6 +296,7 @@ void AddonEditor::shown(const QVariantMap& row)
     setBox(QStringLiteral("Option9"), flag(!k.ProfitFormula.trimmed().isEmpty()));
     m_smallAreaEnabled = use == 1 && k.SmalGlFlag != 0;
     m_profitEnabled = m_profitFormulaEnabled = k.OwnFormula != 0;
+    m_shownKeys = keysFromBoxes();
 }
 
 void AddonEditor::newDefaults()
@@ -490,15 +491,39 @@ Own_Price_Keys AddonEditor::keysFromBoxes() const
 
 void AddonEditor::compose(const QVariantMap& stored, QVariantMap& values)
 {
+    // A box the user left as shown keeps its column as stored (the
+    // controller wrote it so): only what was edited is written anew.
+    auto edited = [this](const char* box) { return m_c->edited(QString::fromLatin1(box)); };
     const QString comment = box(QStringLiteral("Text(1)"));
-    values.insert(QStringLiteral("comment"), comment.isEmpty() ? QStringLiteral(" ") : comment);
-    if (m_cfg.table != AddonTable::Sill)
+    if (edited("Text(1)"))
+        values.insert(QStringLiteral("comment"), comment.isEmpty() ? QStringLiteral(" ") : comment);
+    if (m_cfg.table != AddonTable::Sill && edited("Text(3)"))
         values.insert(QStringLiteral("Price"), Area_Price_Text(box(QStringLiteral("Text(3)"))));
     if (m_cfg.table == AddonTable::GlPacked) {
-        values.insert(QStringLiteral("Brak_group"), ValNum(box(QStringLiteral("ScrapTxt"))));
-        values.insert(QStringLiteral("GWidth"), ValNum(box(QStringLiteral("GWidth"))));
+        if (edited("ScrapTxt"))
+            values.insert(QStringLiteral("Brak_group"), ValNum(box(QStringLiteral("ScrapTxt"))));
+        if (edited("GWidth"))
+            values.insert(QStringLiteral("GWidth"), ValNum(box(QStringLiteral("GWidth"))));
     }
-    values.insert(kVariables, writeOwnPriceKeys(m_cfg.table, keysFromBoxes(), stored.value(kVariables).toString()));
+    // A new row gets the whole key set; a stored one the keys whose boxes changed.
+    const Own_Price_Keys keys = keysFromBoxes();
+    if (m_c->NewRecord) {
+        values.insert(kVariables, writeOwnPriceKeys(m_cfg.table, keys, stored.value(kVariables).toString()));
+        return;
+    }
+    const QString now = writeOwnPriceKeys(m_cfg.table, keys, QString());
+    const QString shown = writeOwnPriceKeys(m_cfg.table, m_shownKeys, QString());
+    QString vars = stored.value(kVariables).toString();
+    bool changed = false;
+    for (const QString& key : ownPriceKeyNames(m_cfg.table)) {
+        const QString value = VarGet(key, now);
+        if (value == VarGet(key, shown))
+            continue;
+        vars = vx::common::VarSet(key, value, vars);
+        changed = true;
+    }
+    if (changed)
+        values.insert(kVariables, vars);
 }
 
 }  // namespace vx::catalogue

@@ -97,6 +97,7 @@ private:
     bool m_profitEnabled = false;
     bool m_profitFormulaEnabled = false;
     std::optional<int64_t> m_lastColour;
+    Own_Price_Keys m_shownKeys;  // the settings as the shown row filled the boxes
 };
 
 std::unique_ptr<AddonEditor> makeAddonEditor(AddonTable table, EditorServices services);

@@ -1,6 +1,7 @@
 #include "catalogue/addons/addon_editor_window.h"
 
 #include "common/program_state.h"
+#include "platform/ui/stored_text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -127,8 +128,7 @@ void AddonEditorWindow::build()
 
     auto line = [&](const char* name, int maxLength = 0, bool number = false) {
         auto* e = add(QString::fromLatin1(name), new QLineEdit(this));
-        if (maxLength > 0)
-            e->setMaxLength(maxLength);
+        vx::ui::setTypingLimit(e, maxLength);
         if (number)
             e->setAlignment(Qt::AlignRight);
         e->setStyleSheet(boxStyle);
@@ -412,7 +412,7 @@ void AddonEditorWindow::collect()
         if (auto* e = qobject_cast<QLineEdit*>(it.value()))
             c.setBox(it.key(), e->text());
         else if (auto* t = qobject_cast<QPlainTextEdit*>(it.value()))
-            c.setBox(it.key(), t->toPlainText());
+            c.setBox(it.key(), vx::ui::plainText(t));
         else if (auto* b = qobject_cast<QCheckBox*>(it.value()))
             c.setBox(it.key(), b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         else if (auto* combo = qobject_cast<QComboBox*>(it.value()); combo && combo->isEditable())
@@ -438,10 +438,9 @@ void AddonEditorWindow::refresh()
         const QString text = c.boxes.at(field);
         if (auto* e = qobject_cast<QLineEdit*>(it.value())) {
             if (e->text() != text)
-                e->setText(text);
+                vx::ui::showWhole(e, text);
         } else if (auto* t = qobject_cast<QPlainTextEdit*>(it.value())) {
-            if (t->toPlainText() != text)
-                t->setPlainText(text);
+            vx::ui::showPlain(t, text);
         } else if (auto* b = qobject_cast<QCheckBox*>(it.value())) {
             b->setChecked(text == u"1");
         } else if (auto* combo = qobject_cast<QComboBox*>(it.value())) {

@@ -80,6 +80,13 @@ EditorController::EditorController(EditorDescriptor descriptor, EditorServices s
 
 EditorController::~EditorController() = default;
 
+bool EditorController::edited(int i) const
+{
+    if (i < 0 || i >= boxes.size())
+        return false;  // no such box
+    return NewRecord || i >= m_shownBoxes.size() || boxes.at(i) != m_shownBoxes.at(i);
+}
+
 QString EditorController::box(const QString& column) const
 {
     const int i = m_d.fieldIndex(column);
@@ -188,6 +195,7 @@ void EditorController::Form_Load()
     m_current = -1;
     m_shownKey.clear();
     m_shownValues.clear();
+    m_shownBoxes.clear();
     vx::common::ProgramState& st = *m_s.state;
     if (st.CatalogDbPath.isEmpty()) {
         m_list->clear();
@@ -250,6 +258,7 @@ void EditorController::showRow(const QString& key)
     showChangeId(m_shownKey, row.value(QStringLiteral("Color")).toString());
     if (shown)
         shown(*this, row);
+    m_shownBoxes = boxes;
 }
 
 void EditorController::showChangeId(const QString& id, const QString& colourText)
@@ -304,6 +313,11 @@ QVariantMap EditorController::rowValues(const QVariantMap& stored)
         const EditorField& f = m_d.fields.at(i);
         if (f.column.isEmpty())
             continue;
+        // What the user left as shown goes back as it was read, to the byte.
+        if (!edited(i) && m_shownValues.contains(f.column)) {
+            values.insert(f.column, m_shownValues.value(f.column));
+            continue;
+        }
         switch (f.kind) {
         case FieldKind::Text: values.insert(f.column, boxes.at(i)); break;
         case FieldKind::Number: values.insert(f.column, vx::common::ValNum(boxes.at(i))); break;
@@ -325,7 +339,7 @@ bool EditorController::Command_Save_Click()
         m_s.logMessage(text(m_d.saveText));
         return false;
     }
-    if (m_d.trimId)
+    if (m_d.trimId && edited(0))
         boxes[0] = boxes.at(0).trimmed();
     if (check && !check(*this))
         return false;
@@ -335,6 +349,10 @@ bool EditorController::Command_Save_Click()
     if (!isNew && m_shownKey.isEmpty())
         return false;  // nothing shown to save
     for (int i = 0; i < m_d.fields.size(); ++i) {
+        // A box's limit holds for what the user typed: a stored text left
+        // as it is goes back whole (the column's width is the hard limit).
+        if (!edited(i))
+            continue;
         const EditorField& f = m_d.fields.at(i);
         if (f.maxLength > 0 && boxes.at(i).size() > f.maxLength)
             return refuse(editorText(kTooLong) + f.box, f.box);

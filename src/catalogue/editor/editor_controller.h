@@ -101,6 +101,10 @@ public:
     const QString& shownKey() const { return m_shownKey; }
     // A column of the shown row as stored (not as typed into its box).
     QVariant shownValue(const QString& column) const { return m_shownValues.value(column); }
+    // Whether box i differs from what the shown row put into it (every box
+    // of a new row counts as edited). A box left as shown is saved as stored.
+    bool edited(int i) const;
+    bool edited(const QString& column) const { return edited(m_d.fieldIndex(column)); }
 
     // --- the window's own steps ---
     // Checks run by Save after the right and before anything is written;
@@ -154,6 +158,7 @@ private:
     int m_current = -1;
     QString m_shownKey;
     QVariantMap m_shownValues;  // the stored values of the written columns
+    QStringList m_shownBoxes;   // the boxes as the shown row filled them
     QString m_orderBy;
     QString m_display;
 };

@@ -20,11 +20,14 @@ int32_t boundValue(const QString& text)
     return *v;
 }
 
-// The typed value of a break: its leading number, "." as decimal point,
-// taken half to even to a whole number.
-int32_t typedWhole(const QString& text)
+// A typed break, read once for the header that shows it and for the
+// take-over that checks and stores it: ValNum of the text (either decimal
+// separator; a text that is not wholly a number reads 0, which no break
+// range takes), half to even to a whole number. Throws vb::OverflowError
+// beyond 16 bits.
+int16_t typedBreak(const QString& text)
 {
-    return vb::CLng(vb::Round(vb::Val(text)));
+    return vb::CInt(common::ValNum(text));
 }
 
 }  // namespace
@@ -320,7 +323,6 @@ bool KitGridEditor::takeOverBreak()
     const int r = LH_Prev_Row, c = LH_Prev_Col;
     if (editorText == LH_Edit_Text || !isHeaderCell(r, c))
         return false;
-    const int32_t v = typedWhole(editorText);
     const bool widths = r == 0;
     const int k = widths ? c : r;
     const int trailing = widths ? m_cols - 1 : m_rows - 1;
@@ -329,20 +331,27 @@ bool KitGridEditor::takeOverBreak()
         setCell(r, c, LH_Edit_Text);
         return false;
     };
+    int32_t v = 0;
+    try {
+        v = typedBreak(editorText);
+    } catch (const vb::OverflowError&) {
+        return refuse();
+    }
     if (v <= common::ValNum(header(k - 1)))
         return refuse();
+    if (k + 1 < trailing && v >= common::ValNum(header(k + 1)))
+        return refuse();
+    // The header shows the value taken, whatever text was typed.
+    setCell(r, c, QString::number(v));
     if (k == trailing)
         return true;  // appended by LH_Grid_Add_CR
-    if (k + 1 != trailing && v >= common::ValNum(header(k + 1)))
-        return refuse();
-    const int32_t newValue = typedWhole(header(k));
     const int32_t oldValue = vb::CLng(vb::Round(common::ValNum(LH_Edit_Text)));
     try {
         auto t = m_wc.database().transaction();
         if (widths)
-            Ch_Col_Break(c, newValue, oldValue);
+            Ch_Col_Break(c, v, oldValue);
         else
-            Ch_Row_Break(r, newValue, oldValue);
+            Ch_Row_Break(r, v, oldValue);
         t.commit();
     } catch (const std::length_error&) {
         setCell(r, c, LH_Edit_Text);
@@ -363,7 +372,7 @@ void KitGridEditor::Kit_text_grid_Change(const QString& text)
         return;
     int16_t v = 0;
     try {
-        v = vb::CInt(common::ValNum(text));
+        v = typedBreak(text);
     } catch (const vb::OverflowError&) {
         const QString shorter = text.left(text.size() - 1);
         setCell(LH_Cur_Row, LH_Cur_Col, shorter);

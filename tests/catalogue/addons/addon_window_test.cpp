@@ -11,6 +11,8 @@
 #include <QListView>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 namespace vx::catalogue::test {
@@ -134,6 +136,71 @@ TEST_F(AddonWindow, ThePriceSourceListSwitchesTheBoxes)
     emit use->activated(1);
     EXPECT_TRUE(w->control(QStringLiteral("Text(3)"))->isEnabled());
     EXPECT_TRUE(w->control(QStringLiteral("TextSmalGlass"))->isEnabled());
+}
+
+// The demo blind RB-MIN has a comment of 58 characters (the box takes 50):
+// a new scrap is saved and the comment kept, as the Id of a row imported
+// longer than the Id box. A Save with no edit changes no byte, of the demo's
+// rows or of the long ones.
+TEST_F(AddonWindow, StoredTextsLongerThanTheirBoxesAreKeptBySaves)
+{
+    for (const AddonTable t : kAddonTables) {
+        SCOPED_TRACE(addonTableName(t).toStdString());
+        logged.clear();
+        const QString comment = QStringLiteral("A comment stored longer than the fifty characters of its box");
+        const QString id = QStringLiteral("LONG-ADDON-ID-0020");
+        auto w = window(t);
+        // Settings as a Save of the demo's first row leaves them.
+        const QString first = w->controller().list().key(0);
+        QVariantMap cols{{"comment", comment}};
+        if (t != AddonTable::Sill)
+            cols.insert(QStringLiteral("money"), QStringLiteral("EUR"));  // the sill's is a key
+        put(t, id, column(t, first, "Variables"), cols);
+        w = window(t);
+        w->show();
+        const QString before = rows(t);
+        for (const QString& key : w->controller().list().keys()) {
+            w->list()->setCurrentIndex(w->controller().list().index(w->controller().list().rowOf(key)));
+            ASSERT_EQ(w->controller().shownKey(), key);
+            w->Command_Save()->click();
+        }
+        EXPECT_EQ(rows(t).toStdString(), before.toStdString());
+        EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+
+        w->list()->setCurrentIndex(w->controller().list().index(w->controller().list().rowOf(id)));
+        ASSERT_EQ(w->controller().shownKey(), id);
+        EXPECT_EQ(control<QLineEdit>(*w, "Text(0)")->text(), id);
+        EXPECT_EQ(control<QPlainTextEdit>(*w, "Text(1)")->toPlainText(), comment);
+        // An edit of another box.
+        const char* edited = t == AddonTable::Sill ? "TextSillwidth" : "ScrapTxt";
+        auto* box = control<QLineEdit>(*w, edited);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("5"));
+        w->Command_Save()->click();
+        EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+        EXPECT_EQ(column(t, id, "comment").toString(), comment);
+        EXPECT_NE(rows(t), before);
+    }
+
+    auto w = window(AddonTable::Blinds);
+    w->show();
+    w->list()->setCurrentIndex(w->controller().list().index(w->controller().list().rowOf(QStringLiteral("RB-MIN"))));
+    const QString comment = column(AddonTable::Blinds, "RB-MIN", "comment").toString();
+    ASSERT_GT(comment.size(), 50);
+    const QString variables = column(AddonTable::Blinds, "RB-MIN", "Variables").toString();
+    auto* scrap = control<QLineEdit>(*w, "ScrapTxt");
+    scrap->setFocus();
+    QTest::keyClick(scrap, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(scrap, QStringLiteral("5"));
+    logged.clear();
+    w->Command_Save()->click();
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+    // Only the scrap's key changes.
+    EXPECT_EQ(column(AddonTable::Blinds, "RB-MIN", "Variables").toString(),
+              vx::common::VarSet(QStringLiteral("Brak_group"), QStringLiteral("5"), variables));
+    EXPECT_EQ(column(AddonTable::Blinds, "RB-MIN", "comment").toString(), comment);
+    EXPECT_EQ(column(AddonTable::Blinds, "RB-MIN", "Price").toString(), QStringLiteral("18*S+6*P"));
 }
 
 }  // namespace

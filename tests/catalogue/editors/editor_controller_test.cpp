@@ -3,6 +3,7 @@
 
 #include "catalogue_fixture.h"
 
+#include "catalogue/accessory_editor.h"
 #include "catalogue/colour_editors.h"
 #include "catalogue/glasses_editor.h"
 #include "catalogue/price_group_editor.h"
@@ -362,6 +363,40 @@ TEST_F(EditorController_, WithoutACatalogueTheWindowStaysEmpty)
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged.first().startsWith(QStringLiteral("Error  Adm_Brak_Group_Glass_Form  Form_Load - ")));
     EXPECT_GT(logged.first().size(), QStringLiteral("Error  Adm_Brak_Group_Glass_Form  Form_Load - ").size());
+}
+
+// A box's limit holds for what the user changed: a stored text past its
+// box is saved as it stands, an edited one must fit the box.
+TEST_F(EditorController_, BoxLimitsHoldForEditedTextsOnly)
+{
+    const QString stored = QStringLiteral("A comment stored longer than the fifty characters of its box");
+    struct Case {
+        const char* name;
+        QString comment;
+        bool saved;
+    };
+    const QList<Case> cases = {
+        {"left as stored", stored, true},
+        {"edited and still past the box", stored.left(55), false},
+        {"edited to fit", stored.left(50), true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        state.CatalogDb->execute(QStringLiteral("UPDATE Accessories SET comment = ?, Price = 6.9 WHERE Id = 'HW-HANDLE-C'"),
+                                 {stored});
+        auto c = makeAccessoryEditor(services());
+        c->Form_Load();
+        c->pick(c->list().rowOf(QStringLiteral("HW-HANDLE-C")));
+        c->setBox(QStringLiteral("Price"), QStringLiteral("7"));
+        c->setBox(QStringLiteral("comment"), k.comment);
+        logged.clear();
+        EXPECT_EQ(c->Command_Save_Click(), k.saved);
+        EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT comment FROM Accessories WHERE Id = 'HW-HANDLE-C'")).toString(),
+                  k.saved ? k.comment : stored);
+        EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Price FROM Accessories WHERE Id = 'HW-HANDLE-C'")).toDouble(),
+                  k.saved ? 7 : 6.9);
+        EXPECT_EQ(logged, k.saved ? QStringList() : QStringList{QStringLiteral("Catalogue_editor#4Text1(4)")});
+    }
 }
 
 }  // namespace

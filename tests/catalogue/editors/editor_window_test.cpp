@@ -19,8 +19,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMap>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 
 #include <functional>
 
@@ -86,7 +90,33 @@ QString shownText(QWidget* w, bool tip)
     return QStringLiteral("<no text>");
 }
 
-class EditorWindows : public CatalogueFixture {};
+// The text a box shows.
+QString boxText(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return t->toPlainText();
+    return QStringLiteral("<not a text box>");
+}
+
+// What the user types replaces the box's text.
+void typeInto(QWidget* w, const QString& text)
+{
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, text);
+}
+
+class EditorWindows : public CatalogueFixture {
+protected:
+    vx::db::Database& database(EditorDb db)
+    {
+        return db == EditorDb::Glazing ? *state.GlazingDb : db == EditorDb::Config ? *state.ConfigDb : *state.CatalogDb;
+    }
+};
 
 TEST_F(EditorWindows, TextsComeFromTheLanguageByTheWindowsOwnNumbers)
 {
@@ -314,6 +344,132 @@ TEST_F(EditorWindows, TheRelationLineFollowsTheUnits)
         if (k.shown)
             EXPECT_EQ(units->text(), k.units);
     }
+}
+
+// A stored text longer than its box (an imported Id of 20 characters, a
+// catalogue of 25) is shown and saved whole: the box's limit holds for what
+// the user types, the column's width is the only hard limit. A Save with no
+// edit changes no byte, and an edit of another box keeps them.
+TEST_F(EditorWindows, StoredTextsLongerThanTheirBoxesAreShownAndSavedWhole)
+{
+    // The editors of a window (the colour window holds two).
+    auto editorsOf = [](QWidget* w) {
+        if (auto* e = qobject_cast<CatalogueEditorWindow*>(w))
+            return QList<CatalogueEditorWindow*>{e};
+        return w->findChildren<CatalogueEditorWindow*>();
+    };
+    for (const auto& [name, make] : windows()) {
+        const int editors = int(editorsOf(std::unique_ptr<QWidget>(make(services())).get()).size());
+        ASSERT_GT(editors, 0) << name;
+        for (int i = 0; i < editors; ++i) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(i));
+            logged.clear();
+            std::unique_ptr<QWidget> probe(make(services()));
+            const EditorDescriptor d = editorsOf(probe.get()).at(i)->controller().descriptor();
+            QString key = editorsOf(probe.get()).at(i)->controller().list().key(0);
+            probe.reset();
+
+            // The editor's first row with every limited text past its box.
+            vx::db::Database& db = database(d.db);
+            QMap<QString, QString> stored;  // box -> stored text
+            for (const EditorField& f : d.fields) {
+                if (f.kind != FieldKind::Text || f.maxLength <= 0 || f.column.isEmpty())
+                    continue;
+                const QString text = QString(key + QStringLiteral("-stored-past-the-box-limit-").repeated(20)).left(f.maxLength + 5);
+                try {
+                    db.execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE Id = ?").arg(d.table, f.column), {text, key});
+                } catch (const vx::db::DbError&) {
+                    continue;  // the column itself is no wider than the box
+                }
+                stored.insert(f.box, text);
+                if (&f == &d.fields.first())
+                    key = text;
+            }
+            ASSERT_FALSE(stored.isEmpty());
+            // The machine group window writes its machine's keys anew on every
+            // Save and wants the serial settings of a saw on a port: its long
+            // texts are what is checked there.
+            const bool composesKeys = d.table == u"Group2";
+            if (composesKeys)
+                db.execute(QStringLiteral("UPDATE Group2 SET variables = 'PortString=9600,N,8,1' WHERE id = ?"), {key});
+            const QString before = dump(db, d.table);
+            auto storedText = [&](const EditorField& f) {
+                return db.scalar(QStringLiteral("SELECT [%1] FROM [%2] WHERE Id = ?")
+                                     .arg(&f == &d.fields.first() ? QStringLiteral("Id") : f.column, d.table),
+                                 {key});
+            };
+
+            std::unique_ptr<QWidget> w(make(services()));
+            w->show();
+            CatalogueEditorWindow* window = editorsOf(w.get()).at(i);
+            if (auto* tabs = w->findChild<QTabWidget*>(); tabs && tabs->indexOf(window) >= 0)
+                tabs->setCurrentWidget(window);
+            ASSERT_EQ(window->controller().shownKey(), key);
+            for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+                EXPECT_EQ(boxText(window->boxWidget(it.key())), it.value()) << it.key().toStdString();
+            window->Command_Save()->click();
+            if (!composesKeys) {
+                EXPECT_EQ(dump(db, d.table).toStdString(), before.toStdString());
+            }
+            EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+            for (const EditorField& g : d.fields) {
+                if (stored.contains(g.box))
+                    EXPECT_EQ(storedText(g).toString(), stored.value(g.box)) << g.box.toStdString();
+            }
+
+            // (The price group window empties its Id box after a Save.)
+            window->controller().pick(window->controller().list().rowOf(key));
+            window->refresh();
+            // Typing cannot lengthen a stored text past its box.
+            auto* longBox = qobject_cast<QLineEdit*>(window->boxWidget(stored.lastKey()));
+            if (longBox && longBox->isVisible() && !longBox->isReadOnly()) {
+                longBox->setFocus();
+                QTest::keyClick(longBox, Qt::Key_End);
+                QTest::keyClicks(longBox, QStringLiteral("zz"));
+                EXPECT_EQ(longBox->text(), stored.last());
+            }
+
+            // An edit of a number box saves the number and every long text whole.
+            for (const EditorField& f : d.fields) {
+                auto* box = qobject_cast<QLineEdit*>(window->boxWidget(f.box));
+                if (f.kind != FieldKind::Number || f.column.isEmpty() || !box || !box->isVisible() || box->isReadOnly())
+                    continue;
+                typeInto(box, QStringLiteral("7"));
+                window->Command_Save()->click();
+                EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+                EXPECT_EQ(storedText(f).toDouble(), 7) << f.box.toStdString();
+                for (const EditorField& g : d.fields) {
+                    if (stored.contains(g.box))
+                        EXPECT_EQ(storedText(g).toString(), stored.value(g.box)) << g.box.toStdString();
+                }
+                break;
+            }
+        }
+    }
+}
+
+// The demo accessory HW-HANDLE-C with a new price: its name of 23 characters
+// (the box takes 20) is kept. Every demo accessory saved without an edit
+// keeps every byte.
+TEST_F(EditorWindows, AnAccessorysNewPriceKeepsItsName)
+{
+    Table_Accessories_Form w(services());
+    w.show();
+    const QString before = dump(*state.CatalogDb, QStringLiteral("Accessories"));
+    for (int row = 0; row < w.controller().list().rowCount(); ++row) {
+        w.list()->setCurrentIndex(w.controller().list().index(row));
+        w.Command_Save()->click();
+    }
+    EXPECT_EQ(dump(*state.CatalogDb, QStringLiteral("Accessories")).toStdString(), before.toStdString());
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+    w.list()->setCurrentIndex(w.controller().list().index(w.controller().list().rowOf(QStringLiteral("HW-HANDLE-C"))));
+    ASSERT_EQ(w.controller().shownKey(), QStringLiteral("HW-HANDLE-C"));
+    typeInto(w.boxWidget(QStringLiteral("Price")), QStringLiteral("7"));
+    w.Command_Save()->click();
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+    EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Name FROM Accessories WHERE Id = 'HW-HANDLE-C'")).toString(),
+              QStringLiteral("Window handle, coloured"));
+    EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Price FROM Accessories WHERE Id = 'HW-HANDLE-C'")).toDouble(), 7);
 }
 
 }  // namespace

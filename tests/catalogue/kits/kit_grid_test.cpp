@@ -15,9 +15,7 @@ protected:
         addKit("W", "|100|200", "|100|200", "\r\nWngsCount=1\r\n",
                {cellOf({0, 100, 0, 100}, 1), cellOf({100, 200, 0, 100}, 2, "HW-HANDLE=1"),
                 cellOf({0, 100, 100, 200}, 3), cellOf({100, 200, 100, 200}, 4)});
-        wc = std::make_unique<KitWorkingCopy>(*work);
-        ASSERT_TRUE(wc->loadKit(*catalog, QStringLiteral("W")));
-        KitGridServices s;
+        KitGridServices& s = services;
         s.log = [this](const QString& t, int32_t) { logged << t; };
         s.text = [](int n) -> QString { return QStringLiteral("Table_Kits#") + QString::number(n); };
         s.currencyText = QStringLiteral("EUR");
@@ -30,11 +28,19 @@ protected:
                 return GetHwPrice(price, by, L, H, acc, ctx);
             };
         };
-        grid = std::make_unique<KitGridEditor>(*wc, s);
-        grid->Id = QStringLiteral("W");
+        openKit(QStringLiteral("W"));
+    }
+    // The kit in the working copy and the grid over it.
+    void openKit(const QString& name)
+    {
+        grid.reset();
+        wc = std::make_unique<KitWorkingCopy>(*work);
+        ASSERT_TRUE(wc->loadKit(*catalog, name));
+        grid = std::make_unique<KitGridEditor>(*wc, services);
+        grid->Id = name;
         grid->Use_price = 1;
-        grid->KitR_L = QStringLiteral("|100|200");
-        grid->KitR_H = QStringLiteral("|100|200");
+        grid->KitR_L = wc->kitRow()->R_L;
+        grid->KitR_H = wc->kitRow()->R_H;
         grid->Init_LH_grid(grid->KitR_L, grid->KitR_H);
         grid->Fill_LHGr();
     }
@@ -66,6 +72,7 @@ protected:
         grid->LH_Grid_MouseDown(r2, c2, 1);
     }
 
+    KitGridServices services;
     std::unique_ptr<KitWorkingCopy> wc;
     std::unique_ptr<KitGridEditor> grid;
     int pricersMade = 0;
@@ -222,6 +229,59 @@ TEST_F(KitGridTest, TypedBreaksAreTakenOverOrPutBack)
         for (int k = 0; k < breaks.size(); ++k)
             EXPECT_EQ(grid->L(k + 1), breaks[k]) << c.name;
         EXPECT_TRUE(grid->L(grid->Cols() - 1).isEmpty() || c.c != 3) << c.name;
+    }
+}
+
+// A typed break is read once, by the rule the header shows it with (either
+// decimal separator, to the nearest whole number, a text that is no number
+// as 0): the value checked is the value shown and stored, on either axis.
+TEST_F(KitGridTest, ATypedBreakIsCheckedAsItIsShownAndStored)
+{
+    // Three ranges priced 4, 5 and 6 across the widths (R) and down the heights (H).
+    addKit("R", "|100|200|300", "|1000", QString(),
+           {cellOf({0, 100, 0, 1000}, 4), cellOf({100, 200, 0, 1000}, 5), cellOf({200, 300, 0, 1000}, 6)});
+    addKit("H", "|1000", "|100|200|300", QString(),
+           {cellOf({0, 1000, 0, 100}, 4), cellOf({0, 1000, 100, 200}, 5), cellOf({0, 1000, 200, 300}, 6)});
+    const struct {
+        const char* name;
+        int k;  // the header typed into: 2 the middle break, 4 the trailing one
+        const char* typed;
+        const char* list;
+        const char* prices;  // each cell's range on the axis and its price
+    } cases[] = {
+        {"a unit after the number is no number: refused", 2, "150mm", "|100|200|300", "0-100=4 100-200=5 200-300=6"},
+        {"a comma decimal rounding onto the next break is refused", 2, "299,6", "|100|200|300",
+         "0-100=4 100-200=5 200-300=6"},
+        {"a comma decimal taken as shown", 2, "250,4", "|100|250|300", "0-100=4 100-250=5 250-300=6"},
+        {"a point decimal taken as shown", 2, "149.6", "|100|150|300", "0-100=4 100-150=5 150-300=6"},
+        {"a trailing break rounding above the last is appended", 4, "300,6", "|100|200|300|301",
+         "0-100=4 100-200=5 200-300=6"},
+        {"a trailing break rounding onto the last is refused", 4, "300.4", "|100|200|300",
+         "0-100=4 100-200=5 200-300=6"},
+    };
+    for (const bool rows : {false, true}) {
+        for (const auto& c : cases) {
+            const std::string name = std::string(rows ? "rows: " : "columns: ") + c.name;
+            openKit(QString::fromLatin1(rows ? "H" : "R"));
+            const int r = rows ? c.k : 0, col = rows ? 0 : c.k;
+            grid->LH_Grid_MouseDown(r, col, 1);
+            grid->Kit_text_grid_Change(QString::fromLatin1(c.typed));
+            grid->LH_Grid_MouseDown(1, 1, 1);
+            const QString list = QString::fromLatin1(c.list);
+            EXPECT_EQ(rows ? wc->kitRow()->R_H : wc->kitRow()->R_L, list) << name;
+            EXPECT_EQ(rows ? grid->KitR_H : grid->KitR_L, list) << name;
+            const QStringList breaks = rangeBreakTexts(list);
+            for (int k = 0; k < breaks.size(); ++k)
+                EXPECT_EQ(rows ? grid->H(k + 1) : grid->L(k + 1), breaks[k]) << name;
+            QStringList prices;
+            for (const KitCell& cell : readCells(*work, grid->Id))
+                prices << QStringLiteral("%1-%2=%3")
+                              .arg(rows ? cell.bounds.Hmin : cell.bounds.Lmin)
+                              .arg(rows ? cell.bounds.Hmax : cell.bounds.Lmax)
+                              .arg(cell.Price.toString());
+            prices.sort();
+            EXPECT_EQ(prices.join(u' '), QString::fromLatin1(c.prices)) << name;
+        }
     }
 }
 

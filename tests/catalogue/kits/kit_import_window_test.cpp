@@ -547,6 +547,30 @@ TEST_F(KitImportTest, BreakEditsAndNewBreaks)
     }
 }
 
+// The import window reads a typed height break as its header shows it.
+TEST_F(KitImportTest, ATypedRowBreakIsCheckedAsItIsShown)
+{
+    addKit("BH", "|1000", "|100|200|300", "",
+           {cellOf({0, 1000, 0, 100}, 4), cellOf({0, 1000, 100, 200}, 5), cellOf({0, 1000, 200, 300}, 6)});
+    const struct {
+        int row;
+        const char* typed;
+        const char* list;
+    } cases[] = {{2, "299,6", "|100|200|300"}, {2, "150mm", "|100|200|300"}, {4, "300,6", "|100|200|300|301"}};
+    for (const auto& k : cases) {
+        c->DBList1_MouseDown(QStringLiteral("BH"));
+        c->LH_Grid_MouseDown(k.row, 0, 1);
+        c->grid().Kit_text_grid_Change(QString::fromLatin1(k.typed));
+        c->LH_Grid_MouseDown(1, 1, 1);
+        EXPECT_EQ(c->workingCopy().kitRow()->R_H, QString::fromLatin1(k.list)) << k.typed;
+        EXPECT_EQ(rangeBreakTexts(QString::fromLatin1(k.list)).at(1), c->grid().H(2)) << k.typed;
+        QList<CellBounds> got;
+        for (const KitCell& cell : c->workingCopy().cells())
+            got << cell.bounds;
+        EXPECT_EQ(got, (QList<CellBounds>{{0, 1000, 0, 100}, {0, 1000, 100, 200}, {0, 1000, 200, 300}})) << k.typed;
+    }
+}
+
 TEST_F(KitImportTest, MenusAndTheSpareCells)
 {
     addKit("M", "|500|1000", "|1000", "", {cellOf({0, 500, 0, 1000}, 9, QStringLiteral("HW-A=1"))});

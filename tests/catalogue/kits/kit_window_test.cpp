@@ -289,6 +289,55 @@ TEST_F(KitWindowTest, AFailedSaveWriteLeavesTheCatalogue)
     }
 }
 
+// A save that fails at any write, the copy to the catalogue included, says
+// so and stays unsaved; the next press saves. Shown for both saves: the full
+// one and the first save of a new kit at the grid's click.
+TEST_F(KitWindowTest, AFailedSaveSaysSoAndTheNextPressSaves)
+{
+    c->DBList1_MouseDown(QStringLiteral("TT-1W"));
+    c->comment = QStringLiteral("changed");
+    const QString before = catalogueDump();
+    auto commentStored = [this] { return readKit(cat(), QStringLiteral("TT-1W"))->comment == u"changed"; };
+    for (int64_t n = 1;; ++n) {
+        logged.clear();
+        vx::db::failNthWrite(n);
+        const bool saved = c->Command_Save_Click();
+        const int64_t writes = vx::db::writesCounted();
+        vx::db::failNthWrite(0);
+        EXPECT_EQ(saved, commentStored()) << n;
+        if (writes < n)
+            break;  // every write failed once; this save went through
+        EXPECT_FALSE(saved) << n;
+        EXPECT_EQ(catalogueDump(), before) << n;
+        EXPECT_FALSE(logged.isEmpty()) << n;
+    }
+    EXPECT_TRUE(commentStored());
+
+    for (int64_t n = 1;; ++n) {
+        c->Command_new_Click();
+        c->grid().Id = QStringLiteral("NK");
+        logged.clear();
+        vx::db::failNthWrite(n);
+        c->grid().LH_Grid_MouseDown(1, 1, 1);
+        const int64_t writes = vx::db::writesCounted();
+        vx::db::failNthWrite(0);
+        // Stored in the catalogue, or still new and said why.
+        const bool stored = readKit(cat(), QStringLiteral("NK")).has_value();
+        EXPECT_EQ(c->grid().New_Kit_Flag, !stored) << n;
+        EXPECT_EQ(logged.isEmpty(), writes < n) << n;
+        if (!stored) {
+            // The next press retries the first save.
+            c->grid().LH_Grid_MouseDown(1, 1, 1);
+            EXPECT_TRUE(readKit(cat(), QStringLiteral("NK"))) << n;
+            EXPECT_FALSE(c->grid().New_Kit_Flag) << n;
+        }
+        if (writes < n)
+            break;
+        catalog->execute(QStringLiteral("DELETE FROM Kits WHERE Kit_Name = 'NK'"));
+        catalog->execute(QStringLiteral("DELETE FROM Kit_types WHERE Kit_name = 'NK'"));
+    }
+}
+
 TEST_F(KitWindowTest, AKitNamedWithAQuoteLoadsAndIsPurged)
 {
     const QString odd = QStringLiteral("K\"2");

@@ -257,12 +257,14 @@ void KitEditorCore::writeWorkingRow(const KitRow& row)
     t.commit();
 }
 
-void KitEditorCore::copyToCatalogue(const QString& id)
+bool KitEditorCore::copyToCatalogue(const QString& id)
 {
     try {
         Save_All_inVexlan(m_wc, *m_b.state->CatalogDb, id);
+        return true;
     } catch (const std::exception& e) {
         report(QStringLiteral("Error Save_All_inVexlan ") + QString::fromUtf8(e.what()));
+        return false;
     }
 }
 
@@ -287,13 +289,15 @@ void KitEditorCore::Save_New_Kit()
         KitRow row = windowRow(id, false);
         row.Variables = keys.writeFirst();
         writeWorkingRow(row);
-        copyToCatalogue(id);
+        // Not in the catalogue: the kit stays new and the next click saves it.
+        if (!copyToCatalogue(id))
+            return;
+        g.New_Kit_Flag = false;
         loadedKit = id;
         readLists();
     } catch (const std::exception& e) {
         report(QString::fromLatin1(m_setup.firstSaveError) + QString::fromUtf8(e.what()));
     }
-    g.New_Kit_Flag = false;
 }
 
 bool KitEditorCore::saveKit(const std::function<void()>& pressCell, const std::function<void()>& afterListsRead)
@@ -327,7 +331,9 @@ bool KitEditorCore::saveKit(const std::function<void()>& pressCell, const std::f
         KitRow row = windowRow(id, true);
         row.Variables = keys.write();
         writeWorkingRow(row);
-        copyToCatalogue(id);
+        if (!copyToCatalogue(id))
+            return false;
+        g.New_Kit_Flag = false;
         loadedKit = id;
         saved = true;
         readLists();
@@ -338,7 +344,6 @@ bool KitEditorCore::saveKit(const std::function<void()>& pressCell, const std::f
     } catch (const std::exception& e) {
         report(QStringLiteral("Error Command_save_Click ") + QString::fromUtf8(e.what()));
     }
-    g.New_Kit_Flag = false;
     return saved;
 }
 

@@ -125,7 +125,9 @@ protected:
     // The common part of a new kit; false when the working pair could not be cleared.
     bool newKit();
     // The full save; pressCell takes the current cell's edits first, and
-    // afterListsRead runs once the saved kit is in the lists.
+    // afterListsRead runs once the saved kit is in the lists. A save that
+    // fails says so and leaves the kit unsaved (a kit still new stays new),
+    // so the next press tries again.
     bool saveKit(const std::function<void()>& pressCell, const std::function<void()>& afterListsRead);
 
     KitEditorBasics m_b;
@@ -140,7 +142,8 @@ private:
     bool confirmReplace(const QString& id);
     KitRow windowRow(const QString& id, bool withName) const;
     void writeWorkingRow(const KitRow& row);
-    void copyToCatalogue(const QString& id);
+    // Save_All_inVexlan; false (reported) when the catalogue was left as it was.
+    bool copyToCatalogue(const QString& id);
 };
 
 // Get_Hardware_Colors over accessory texts: the colours their COLOR

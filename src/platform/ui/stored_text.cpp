@@ -1,0 +1,69 @@
+#include "platform/ui/stored_text.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QVariant>
+
+#include <algorithm>
+#include <limits>
+
+namespace vx::ui {
+
+namespace {
+
+const char* const kLimit = "vxTypingLimit";
+const char* const kGiven = "vxGivenText";
+const char* const kShownAs = "vxShownText";
+// QLineEdit's own default maximum.
+constexpr int kNoLimit = 32767;
+
+int limitOf(const QLineEdit* edit)
+{
+    const int limit = edit->property(kLimit).toInt();
+    return limit > 0 ? limit : kNoLimit;
+}
+
+// The room the box gives: its limit, or the text it holds when that is longer.
+void fit(QLineEdit* edit, qsizetype length)
+{
+    edit->setMaxLength(std::max(limitOf(edit), int(std::min<qsizetype>(length, std::numeric_limits<int>::max()))));
+}
+
+}  // namespace
+
+void setTypingLimit(QLineEdit* edit, int limit)
+{
+    const bool first = !edit->property(kLimit).isValid();
+    edit->setProperty(kLimit, limit);
+    fit(edit, edit->text().size());
+    if (first) {
+        // Each edit narrows the room to what is left, so a long text only shrinks.
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { fit(edit, edit->text().size()); });
+    }
+}
+
+void showWhole(QLineEdit* edit, const QString& text)
+{
+    fit(edit, text.size());
+    edit->setText(text);
+}
+
+void showPlain(QPlainTextEdit* edit, const QString& text)
+{
+    if (plainText(edit) == text)
+        return;
+    edit->setPlainText(text);
+    // The box keeps its own line ends (CR LF reads back as LF).
+    edit->setProperty(kGiven, text);
+    edit->setProperty(kShownAs, edit->toPlainText());
+}
+
+QString plainText(const QPlainTextEdit* edit)
+{
+    const QString shown = edit->toPlainText();
+    const QVariant given = edit->property(kGiven);
+    return given.isValid() && shown == edit->property(kShownAs).toString() ? given.toString() : shown;
+}
+
+}  // namespace vx::ui
