@@ -81,9 +81,11 @@ QList<ReplacementRow> LoadSCG(db::Database& offers, int32_t offerId, const std::
                 kits.add(trimBlanks(Extract_ID(kit)), Extract_Color(kit));
             if (subtyp == 0) {
                 for (int n = 0; n < 100; ++n) {
+                    // A cleared sill of an earlier version leaves an empty
+                    // code; the sills after it are still drawn and priced.
                     const QString sill = VarGet(sillKey(n), ex);
                     if (sill.isEmpty())
-                        break;
+                        continue;
                     const QString code = sill + u';';
                     sills.add(Extract_ID(code).remove(u';'), Extract_Color(code));
                 }
@@ -165,7 +167,7 @@ QString MakeSelect_String(model::Construction& c, int kind, const QString& oldVa
                 const QString key = sillKey(n);
                 const QString v = VarGet(key, e.exNodes);
                 if (v.isEmpty())
-                    break;
+                    continue;
                 if (v == oldText) {
                     e.exNodes = common::VarSet(key, newText, e.exNodes);
                     if (changed)

@@ -85,6 +85,8 @@ TEST_F(Content, GroupsInTheirOrderEachPairOnce)
         header(19),
         row(5, QStringLiteral("S200"), QStringLiteral("RAL9016")),
         row(5, QStringLiteral("S250"), QString()),
+        // A sill after an empty index is still priced, so it is listed.
+        row(5, QStringLiteral("S999"), QString()),
         header(18),
         row(6, QStringLiteral("NET-1"), QStringLiteral("GREY")),
         header(17),
@@ -124,7 +126,7 @@ TEST(MakeSelect, FindsTheCarriersAndReplacesAddOnsInPlace)
         c.put(e);
     };
     put(2, 0, QStringLiteral("StandardID=A\r\nStandardColorID=X/1\r\nobkov=K(red)"),
-        QStringLiteral("Sill00=S1(c)\r\nSill01=S2\r\nSill02=S1(c)"));
+        QStringLiteral("Sill00=S1(c)\r\nSill01=S2\r\nSill02=S1(c)\r\nSill03=\r\nSill04=S1(c)"));
     put(5, 1, QStringLiteral("StandardID=A\r\nStandardColorID=X/1\r\nobkov=K(red)"),
         QStringLiteral("Mosquito00=N1\r\nMosquito00AccColor=GREY"));
     put(8, 12, QStringLiteral("StandardID=A\r\nStandardColorID=X/1"), QStringLiteral("BlindS00=B1\r\nBlindS00AccColor="),
@@ -157,6 +159,7 @@ TEST(MakeSelect, FindsTheCarriersAndReplacesAddOnsInPlace)
     EXPECT_EQ(VarGet(QStringLiteral("Sill00"), c.at(2).exNodes), QStringLiteral("S9"));
     EXPECT_EQ(VarGet(QStringLiteral("Sill01"), c.at(2).exNodes), QStringLiteral("S2"));
     EXPECT_EQ(VarGet(QStringLiteral("Sill02"), c.at(2).exNodes), QStringLiteral("S9"));
+    EXPECT_EQ(VarGet(QStringLiteral("Sill04"), c.at(2).exNodes), QStringLiteral("S9"));
     // Nets and blinds take value and colour; an empty new value changes nothing.
     MakeSelect_String(c, KindMosquito, QStringLiteral("N1"), QStringLiteral("GREY"), QStringLiteral("N2"),
                       QStringLiteral("BLACK"));
