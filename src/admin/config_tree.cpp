@@ -138,7 +138,7 @@ bool ConfigTree::save()
             for (int k = 0; k < 4; ++k)
                 m_ctx.settings.SaveStatusSetting(settingKey(k), def->paths[size_t(k)].trimmed());
         } else if (!def || !pathsInUse(*def)) {
-            // Only the paths complete defaults give are used: say what was left.
+            // The path settings follow only a complete default: say they were left.
             message(text(177));
         }
     } catch (const std::exception& e) {
