@@ -15,6 +15,7 @@
 #include <QFontDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -97,8 +98,21 @@ Conv::Conv(ConvModel& model, QWidget* parent) : QWidget(parent), m_model(model)
     setObjectName(QStringLiteral("Conv"));
     setWindowTitle(adminTitle());
     buildControls();
-    vx::ui::followWindowKeys(this, &m_model.context().dialogs,
-                             vx::common::LangText(m_model.context().state, QStringLiteral("Window_keys"), 1));
+}
+
+QString Conv::closeQuestion() const
+{
+    return vx::common::LangText(m_model.context().state, QStringLiteral("Window_keys"), 1);
+}
+
+void Conv::keyPressEvent(QKeyEvent* event)
+{
+    // Esc that no control takes closes the window; the close asks first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QWidget* Conv::control(const QString& name) const
@@ -568,7 +582,7 @@ QStringList Conv::controlValues() const
     return values;
 }
 
-bool Conv::hasUnsavedEdits() const { return controlValues() != m_stored; }
+bool Conv::hasUnsavedEdits() const { return controlValues() != m_stored || m_model.tree().hasChanges(); }
 
 void Conv::showDatabases()
 {
@@ -671,6 +685,12 @@ void Conv::Command1_Click()
 
 void Conv::closeEvent(QCloseEvent* event)
 {
+    // Esc and the title bar's close ask for what is not stored; the
+    // program's own ends (Load Default, the start for a new database) do not.
+    if (!m_model.ended() && !vx::ui::mayClose(this, *this, &m_model.context().dialogs, closeQuestion())) {
+        event->ignore();
+        return;
+    }
     m_model.Form_Unload();
     event->accept();
     Q_EMIT closed();

@@ -41,7 +41,7 @@ public:
     void SetConvCaptions();
     // The controls into the model, then its OK.
     bool Command_OK_Click();
-    // Settings or rights changed in the controls and not yet stored; OK's store.
+    // Settings, rights or configurations changed and not yet stored; OK's store.
     bool hasUnsavedEdits() const override;
     bool applyEdits() override { return Command_OK_Click(); }
     void Command1_Click();
@@ -78,10 +78,13 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    // "Save the changes before closing?"
+    QString closeQuestion() const;
     void showValues();
     void takeValues();
     // Each right (by its key) and setting (by its control's name) as the

@@ -28,6 +28,8 @@ public:
     virtual bool startProgram(const QString& program, const QStringList& args, QString* error) = 0;
     // The workstation's executable.
     virtual QString workstationProgramPath() const = 0;
+    // This program's own executable, as it is started again.
+    virtual QString adminProgramPath() const = 0;
 };
 
 struct AdminContext {

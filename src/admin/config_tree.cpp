@@ -74,6 +74,11 @@ QString ConfigTree::templatePath(int kind) const
 
 void ConfigTree::load()
 {
+    // What was loaded counts as stored, a part of it after a failure too.
+    struct Loaded {
+        ConfigTree& t;
+        ~Loaded() { t.m_loaded = t.m_configs; }
+    } loaded{*this};
     m_configs.clear();
     vx::common::UserSettings& settings = m_ctx.settings;
     const QString def = settings.GetStatusSetting(QStringLiteral("Def Config"), QString()).toString();
@@ -101,6 +106,15 @@ void ConfigTree::load()
     }
 }
 
+bool ConfigTree::pathsInUse(const DbConfiguration& c) const
+{
+    for (int k = 0; k < 4; ++k)
+        if (m_ctx.settings.store().getSetting(kApp, QStringLiteral("Status"), settingKey(k)).trimmed()
+            != c.paths[size_t(k)].trimmed())
+            return false;
+    return true;
+}
+
 bool ConfigTree::save()
 {
     QList<QPair<QString, QString>> section;
@@ -117,11 +131,14 @@ bool ConfigTree::save()
     try {
         // Every configuration stays, complete or not; the section changes in one write.
         m_ctx.settings.store().replaceSection(kApp, kConfig, section);
-        if (def && def->complete()) {
+        // The mark stays with the default, complete or not.
+        if (def)
             m_ctx.settings.SaveStatusSetting(QStringLiteral("Def Config"), def->name);
+        if (def && def->complete()) {
             for (int k = 0; k < 4; ++k)
                 m_ctx.settings.SaveStatusSetting(settingKey(k), def->paths[size_t(k)].trimmed());
-        } else {
+        } else if (!def || !pathsInUse(*def)) {
+            // The path settings follow only a complete default: say they were left.
             message(text(177));
         }
     } catch (const std::exception& e) {

@@ -23,6 +23,7 @@ struct DbConfiguration {
     bool isDefault = false;
     // The four paths are all given.
     bool complete() const;
+    bool operator==(const DbConfiguration&) const = default;
 };
 
 class ConfigTree {
@@ -34,12 +35,16 @@ public:
     // four path settings.
     void load();
     // SaveTreeCatloges: every configuration is written, the section in one
-    // write. The four path settings and "Def Config" come only from a
-    // complete default; otherwise (Conv, 177) and they stay. Then loads.
+    // write, and "Def Config" names the default. The four path settings come
+    // only from a complete default; otherwise they stay, and (Conv, 177)
+    // says so unless they are the default's own already. Then loads.
     // false when the section could not be written (reported).
     bool save();
 
     const QList<DbConfiguration>& configurations() const { return m_configs; }
+    // A configuration was added, renamed, deleted, marked or pointed at
+    // another database since the last load or save.
+    bool hasChanges() const { return m_configs != m_loaded; }
 
     // The name proposed for a copy of configuration index: its name and the
     // first number that no configuration bears (letter case ignored).
@@ -96,9 +101,12 @@ public:
 
 private:
     QString text(int number) const;
+    // The four path settings are c's paths.
+    bool pathsInUse(const DbConfiguration& c) const;
     int message(const QString& text, int buttons = 0) const;
     AdminContext m_ctx;
     QList<DbConfiguration> m_configs;
+    QList<DbConfiguration> m_loaded;  // as the settings hold them
 };
 
 }  // namespace vx::admin

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QStringEncoder>
 
 #include <cmath>
 #include <limits>
@@ -338,7 +339,7 @@ int ConvModel::Form_Load()
         services.dialogs = &m_ctx.dialogs;
         services.title = adminTitle();
         services.now = [&st] { return st.now(); };
-        vx::database::ImportSettingsFromLastUsedMain(m_ctx.settings.store(), st.WorkDbPath, services);
+        vx::database::ImportSettingsFromLastUsedMain(m_ctx.settings, st.WorkDbPath, services);
     });
 
     m_currencies.clear();
@@ -493,6 +494,19 @@ QString ConvModel::backupFileName(const QString& utilFolder, const QDateTime& wh
                                      + QStringLiteral(".reg"));
 }
 
+namespace {
+
+// The registry editor's own form for its version 5.00 files.
+QByteArray regFileBytes(const QString& text)
+{
+    // UTF-16 after a byte-order mark: every character is read back. (A file
+    // without the mark, as older backups are, it reads in the 8-bit code page.)
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    return utf16.encode(text);
+}
+
+}  // namespace
+
 QString ConvModel::Config_Backup_Reg(const QList<QPair<QString, QString>>& config)
 {
     QString reg = QStringLiteral("Windows Registry Editor Version 5.00") + kCrLf + kCrLf
@@ -517,8 +531,10 @@ bool ConvModel::Command_OK_Click()
                              vx::ui::vbOKOnly, adminTitle());
         return false;
     }
-    // The configurations next: the path settings follow the default one.
-    m_tree.save();
+    // The configurations next: the path settings follow the default one. A
+    // failed write has been said; the window keeps its edits.
+    if (!m_tree.save())
+        return false;
     try {
         const vx::settings::SettingsSecret secret(vx::settings::SettingsSecret::keyFileFor(settings.store()));
         for (const ConvSetting& s : convSettings()) {
@@ -556,7 +572,7 @@ bool ConvModel::Command_OK_Click()
         const QString file = backupFileName(st.utilFolder(), st.now());
         QString error;
         const auto config = settings.GetConfigSettings().value_or(vx::common::SettingsTable());
-        if (!vx::files::writeFileAtomically(file, Config_Backup_Reg(config).toLatin1(), &error))
+        if (!vx::files::writeFileAtomically(file, regFileBytes(Config_Backup_Reg(config)), &error))
             throw std::runtime_error(error.toStdString());
         return true;
     } catch (const std::exception& e) {
@@ -968,10 +984,24 @@ bool ConvModel::MastAdmClr_Click(const QString& nodeText)
 
 bool ConvModel::Command16_Click()
 {
-    const QString program = QDir(m_ctx.state.ProgramFolder).filePath(m_ctx.programName);
+    const QString program = m_ctx.system.adminProgramPath();
     QString error;
-    // A failed start is passed over: this instance ends in any case.
-    m_ctx.system.startProgram(program, {QStringLiteral("10"), QStringLiteral("2")}, &error);
+    bool started = false;
+    try {
+        started = m_ctx.system.startProgram(program, {QStringLiteral("10"), QStringLiteral("2")}, &error);
+    } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    if (!started) {
+        // This instance stays: ending it would leave the user with nothing.
+        if (error.isEmpty())
+            error = QStringLiteral("%1 could not be started.").arg(QDir::toNativeSeparators(program));
+        m_ctx.dialogs.msgBox(error + QStringLiteral("\r\nThe administration program stays open. Make sure %1 is in the "
+                                                    "folder of the programs, then try again.")
+                                         .arg(QDir::toNativeSeparators(program)),
+                             vx::ui::vbOKOnly + vx::ui::vbExclamation, adminTitle());
+        return false;
+    }
     endWithoutClose();
     return true;
 }

@@ -150,6 +150,8 @@ public:
     bool CommLoadSeting_Click();
     // The program ends without its close (Load Default).
     void endWithoutClose() { m_closed = true; }
+    // The close ran, or the program ends without it.
+    bool ended() const { return m_closed; }
 
     // The store tab's commands on the store database of StoreDbPath, after
     // the user agrees; both statements of a command in one transaction.
@@ -190,8 +192,9 @@ public:
     // MastAdmClr of the node menu: ClrOiD on the path after the "=" of the
     // node's text.
     bool MastAdmClr_Click(const QString& nodeText);
-    // Install a database by internet: starts this program again with
-    // "10 2" and ends this one at once, whatever the start gave. true: end.
+    // Install a database by internet: starts this program again (from the
+    // folder of the programs) with "10 2" and ends this one at once. A start
+    // that fails is said and this one stays. true: end.
     bool Command16_Click();
     // Upgrade the databases of a folder (convDir): each "*.mdb" file of
     // folder passes the structure check with the upgrade allowed (the user

@@ -6,6 +6,7 @@
 #include "database/program_folder.h"
 #include "database/structure_source.h"
 #include "database/structure_upgrade.h"
+#include "database/version8_template.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/mdb/jet_reader.h"
@@ -16,8 +17,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace vx::admin {
 
@@ -32,8 +36,11 @@ public:
     bool hasKind = false, hasVersion = false;
     QString marker, version;
 
+    QStringList tables;
+
     void table(const vx::mdb::JetTable& t) override
     {
+        tables << t.name;
         m_in = t.name.compare(QLatin1String("Propertis"), Qt::CaseInsensitive) == 0;
         found = found || m_in;
         m_id = m_value = -1;
@@ -67,6 +74,38 @@ private:
     bool m_in = false;
     int m_id = -1, m_value = -1;
 };
+
+// The layout a database of kind and version holds: that of versions 5 and
+// 6, 7 or 7.1, and from 8 on that of version 8, which every later version
+// keeps. Null for a version without one.
+std::optional<vx::database::DatabaseStructure> layoutOf(const QString& kind, double version)
+{
+    using vx::database::DbKind;
+    const DbKind kinds[] = {DbKind::Catalog, DbKind::Offers, DbKind::Glazing, DbKind::Store};
+    for (DbKind k : kinds) {
+        if (vx::database::kindName(k) != kind)
+            continue;
+        if (version >= 8)
+            return vx::database::version8Structure(k);
+        for (double v : {6.0, 7.0, 7.1})
+            if (version == v || (v == 6 && version == 5))
+                return vx::database::builtInStructure(k, v);
+    }
+    return std::nullopt;
+}
+
+// The tables of that layout the file does not hold (letter case ignored).
+QStringList lackingTables(const QString& kind, double version, const QStringList& held)
+{
+    QStringList lacking;
+    const auto layout = layoutOf(kind, version);
+    if (!layout)
+        return lacking;
+    for (const vx::db::TableDef& t : layout->tables)
+        if (!held.contains(t.name, Qt::CaseInsensitive))
+            lacking << t.name;
+    return lacking;
+}
 
 // TestDatabases brings these to the current version in place.
 bool upgradedInPlace(double v)
@@ -147,6 +186,7 @@ OlderDatabase examineDatabase(const QString& path)
     }
     bool hasKind = false;
     QString marker, version;
+    QStringList tables;
     d.jet = isJetFile(path);
     try {
         if (d.jet) {
@@ -158,12 +198,14 @@ OlderDatabase examineDatabase(const QString& path)
             marker = p.marker;
             d.hasVersion = p.hasVersion;
             version = p.version;
+            tables = p.tables;
         } else {
             // Opened as its test opens it: a read-only connection would leave
             // its journal files beside it. Nothing is written.
             auto db = vx::db::Database::open(path);
             if (!db->tableExists(QStringLiteral("Propertis")))
                 throw vx::db::DbError(vx::db::DbError::Kind::NoSuchTable, QStringLiteral("it has no table Propertis"));
+            tables = db->tableNames();
             auto rs = db->openRecordset(QStringLiteral("SELECT id, Value FROM Propertis WHERE id IN (1, 2) ORDER BY rowid"),
                                         vx::db::RecordsetType::Snapshot);
             for (; !rs->eof(); rs->moveNext()) {
@@ -194,6 +236,8 @@ OlderDatabase examineDatabase(const QString& path)
         d.problem = QStringLiteral("%1 carries no kind of this system's databases.").arg(shown);
     else if (!d.hasVersion)
         d.problem = QStringLiteral("%1 carries no version.").arg(shown);
+    else
+        d.lacking = convertolder::lackingTables(d.kind, d.version, tables);
     return d;
 }
 
@@ -281,6 +325,17 @@ ConvertOlderResult ConvertOlder::run(const QString& preset)
             message(text(21) + version + convertolder::kLineBreak + shown);
         else
             message(text(22) + version + convertolder::kLineBreak + shown);
+        return result;
+    }
+    // Its marker alone does not make a file one of the four databases.
+    if (!d.lacking.isEmpty()) {
+        static const QHash<QString, QString> kindNames = {
+            {QStringLiteral("catalog"), QStringLiteral("catalogue")}, {QStringLiteral("offers"), QStringLiteral("offers")},
+            {QStringLiteral("glasses"), QStringLiteral("glazing")}, {QStringLiteral("store"), QStringLiteral("store")}};
+        message(text(1) + shown + convertolder::kLineBreak
+                + QStringLiteral("It is no %1 database of version %2: the tables %3 are missing. Nothing was converted; "
+                               "choose a complete %1 database.")
+                      .arg(kindNames.value(d.kind), vx::vb::Str(d.version), d.lacking.join(QStringLiteral(", "))));
         return result;
     }
     if (!m_program) {

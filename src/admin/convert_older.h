@@ -59,6 +59,7 @@ struct OlderDatabase {
     double version = 0;
     bool hasVersion = false;
     QString problem;    // why it is no database of this system; empty when it is one
+    QStringList lacking; // the tables of its kind and version it does not hold
     // The converter takes it (a Jet file, or a SQLite one of version 5, 6, 7 or 7.1).
     bool convertible() const;
 };

@@ -57,6 +57,11 @@ QString DesktopAdminSystem::workstationProgramPath() const
     return vx::sys::siblingProgramPath(QStringLiteral("vexlan2017"));
 }
 
+QString DesktopAdminSystem::adminProgramPath() const
+{
+    return vx::sys::siblingProgramPath(m_programName);
+}
+
 int runOstrel(int argc, char** argv)
 {
     QApplication app(argc, argv);

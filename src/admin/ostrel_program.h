@@ -22,6 +22,7 @@ public:
     bool isProgramRunning(const QString& folder, const QString& programName) override;
     bool startProgram(const QString& program, const QStringList& args, QString* error) override;
     QString workstationProgramPath() const override;
+    QString adminProgramPath() const override;
     // Told of every program started (a test's record).
     std::function<void(const QString&, const QStringList&, qint64 pid)> onStarted;
 

@@ -14,7 +14,7 @@
 
 #include <QString>
 
-namespace vx::settings { class SettingsStore; }
+namespace vx::common { class UserSettings; }
 
 namespace vx::database {
 
@@ -61,8 +61,9 @@ WorkDbCheck CheckMainDatabase(const QString& programFolder, const UpgradeService
 // Row 7, the administration password, is never copied.
 bool LoadSettingsFromMain(const QString& workDbPath, const QString& path, const UpgradeServices& services);
 // The start-up's use of it: when the setting "LastUsedMain" (section Status)
-// names an existing file, imports from it and empties the setting.
-void ImportSettingsFromLastUsedMain(vx::settings::SettingsStore& store, const QString& workDbPath,
+// names an existing file, imports from it and empties the setting. The read
+// stores the empty default when the setting is missing.
+void ImportSettingsFromLastUsedMain(vx::common::UserSettings& settings, const QString& workDbPath,
                                     const UpgradeServices& services);
 
 // ---- additional-cost tables ----

@@ -1,10 +1,11 @@
 #include "database/structure_upgrade.h"
 #include "database/upgrade_internal.h"
 
+#include "common/user_settings.h"
+
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/recordset.h"
-#include "platform/settings/settings_store.h"
 #include "platform/ui/dialogs.h"
 
 #include <QDir>
@@ -172,16 +173,15 @@ bool LoadSettingsFromMain(const QString& workDbPath, const QString& path, const 
     }
 }
 
-void ImportSettingsFromLastUsedMain(vx::settings::SettingsStore& store, const QString& workDbPath,
+void ImportSettingsFromLastUsedMain(vx::common::UserSettings& settings, const QString& workDbPath,
                                     const UpgradeServices& services)
 {
-    const QString app = QString::fromLatin1(vx::settings::kAppName);
-    const QString section = QStringLiteral("Status"), key = QStringLiteral("LastUsedMain");
-    const QString other = store.getSetting(app, section, key, QString());
+    const QString key = QStringLiteral("LastUsedMain");
+    const QString other = settings.GetStatusSetting(key, QString()).toString();
     if (other.isEmpty() || !QFileInfo::exists(other))
         return;
     LoadSettingsFromMain(workDbPath, other, services);
-    store.saveSetting(app, section, key, QString());
+    settings.SaveStatusSetting(key, QString());
 }
 
 }  // namespace vx::database

@@ -493,7 +493,7 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
         st.OptionsRs->setIndex(QStringLiteral("PrimaryKey"));
     });
     step(QStringLiteral("LastUsedMain"), [&] {
-        vx::database::ImportSettingsFromLastUsedMain(settings.store(), st.WorkDbPath, upgrade);
+        vx::database::ImportSettingsFromLastUsedMain(settings, st.WorkDbPath, upgrade);
     });
     step(QStringLiteral("LangRs"), [&] {
         if (!st.LangDb)

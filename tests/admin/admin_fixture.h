@@ -28,6 +28,7 @@ struct FakeAdminSystem : AdminSystem {
     bool workstationRunning = false;
     QStringList runningAsked;  // "folder|name"
     QStringList started;       // "program arg arg"
+    bool startFails = false;   // every start fails, as for a missing program
 
     bool isPreviousInstance() override { return previousInstance; }
     bool isProgramRunning(const QString& folder, const QString& name) override
@@ -37,10 +38,16 @@ struct FakeAdminSystem : AdminSystem {
     }
     bool startProgram(const QString& program, const QStringList& args, QString* error) override
     {
+        if (startFails) {
+            if (error)
+                *error = QStringLiteral("Cannot start %1: No such file or directory").arg(program);
+            return false;
+        }
         started << (program + u' ' + args.join(u' '));
         return true;
     }
     QString workstationProgramPath() const override { return QStringLiteral("/opt/vexlan/vexlan2017"); }
+    QString adminProgramPath() const override { return QStringLiteral("/opt/vexlan/ostrel2017"); }
 };
 
 class AdminFixture : public ::testing::Test {

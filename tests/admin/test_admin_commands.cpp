@@ -574,10 +574,33 @@ TEST_F(AdminFixture, InstallByInternetStartsThisProgramAgainAndEndsWithoutItsClo
     ConvModel conv(context());
     conv.Form_Load();
     EXPECT_TRUE(conv.Command16_Click());
-    EXPECT_EQ(system.started, QStringList{QDir(folder.path()).filePath(QStringLiteral("ostrel2017")) + QStringLiteral(" 10 2")});
+    // The program beside this one, not the data folder.
+    EXPECT_EQ(system.started, QStringList{QStringLiteral("/opt/vexlan/ostrel2017 10 2")});
     // The workstation is not started again by the close.
     EXPECT_FALSE(conv.Form_Unload());
     EXPECT_EQ(system.started.size(), 1);
+}
+
+// A start that fails is said, and the window stays with its close to come.
+TEST_F(AdminFixture, InstallByInternetThatCannotStartSaysSoAndStays)
+{
+    setStatus(QStringLiteral("Program started"), QStringLiteral("1"));
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    system.startFails = true;
+    dialogs.calls.clear();
+    ASSERT_TRUE(window.runCommand(QStringLiteral("Command16")));
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().front().contains(QStringLiteral("/opt/vexlan/ostrel2017"))) << messages().front().toStdString();
+    EXPECT_TRUE(messages().front().contains(QStringLiteral("stays open"))) << messages().front().toStdString();
+    // Its close is still the whole close: the workstation comes back.
+    system.startFails = false;
+    window.close();
+    EXPECT_EQ(system.started, QStringList{QStringLiteral("/opt/vexlan/vexlan2017 1")});
 }
 
 TEST_F(AdminFixture, ConvertDirChecksEveryDatabaseFileOfItsFolder)

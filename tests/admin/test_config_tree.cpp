@@ -32,6 +32,7 @@ protected:
     }
     void setConfig(const QList<QPair<QString, QString>>& entries) { store.replaceSection(kApp, kConfig, entries); }
     QList<QPair<QString, QString>> section() const { return store.getAllSettings(kApp, kConfig); }
+    QString text177() const { return vx::common::LangText(state, QStringLiteral("Conv"), 177); }
 };
 
 TEST_F(ConfigTreeTest, AnEmptySectionGivesOneDefaultOverThePathSettings)
@@ -103,6 +104,45 @@ TEST_F(ConfigTreeTest, SaveKeepsEveryConfigurationAndTakesPathsOnlyFromAComplete
     tree.save();
     EXPECT_EQ(section(), once);
     Q_UNUSED(incomplete);
+}
+
+// A new installation: no section, no "Def Config", one path setting empty.
+// The first save keeps the built-in configuration the default, and no box
+// says the paths were left while they are the default's own.
+TEST_F(ConfigTreeTest, TheFirstSaveKeepsTheDefaultsMarkWithAnEmptyPath)
+{
+    store.deleteSetting(kApp, QStringLiteral("Status"), QStringLiteral("Def Config"));
+    setStatus(QStringLiteral("Offers DBase"), QString());
+    const QString catalogue = status(QStringLiteral("Vexlan DBase"));
+    tree.load();
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        dialogs.calls.clear();
+        EXPECT_TRUE(tree.save());
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+        EXPECT_EQ(status(QStringLiteral("Def Config")), QStringLiteral("Main"));
+        ASSERT_EQ(tree.configurations().size(), 1);
+        EXPECT_TRUE(tree.configurations().front().isDefault);
+    }
+    EXPECT_EQ(section().size(), 1);
+
+    // A path changed in the still incomplete default does not reach the
+    // paths in use, and the box says so; the mark stays.
+    tree.setPath(0, KindCatalogue, db("Mdb/Other.mdb"));
+    dialogs.calls.clear();
+    EXPECT_TRUE(tree.save());
+    EXPECT_EQ(messages(), QStringList{text177()});
+    EXPECT_EQ(status(QStringLiteral("Vexlan DBase")), catalogue);
+    EXPECT_TRUE(tree.configurations().front().isDefault);
+
+    // Once complete, its paths are the ones in use, without a box.
+    tree.setPath(0, KindOffers, db("Mdb/Offers.mdb"));
+    dialogs.calls.clear();
+    EXPECT_TRUE(tree.save());
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(status(QStringLiteral("Vexlan DBase")), db("Mdb/Other.mdb"));
+    EXPECT_EQ(status(QStringLiteral("Offers DBase")), db("Mdb/Offers.mdb"));
+    EXPECT_EQ(status(QStringLiteral("Def Config")), QStringLiteral("Main"));
 }
 
 TEST_F(ConfigTreeTest, AFailingSectionWriteKeepsTheOldSection)

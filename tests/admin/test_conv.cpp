@@ -5,6 +5,7 @@
 #include "admin_fixture.h"
 
 #include "admin/Conv.h"
+#include "common/language_texts.h"
 #include "platform/settings/settings_secret.h"
 #include "support/texts_fit.h"
 
@@ -16,11 +17,26 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QKeyEvent>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTextStream>
 
+#include <functional>
+
 namespace vx::admin::test {
 namespace {
+
+// A .reg file's text as the registry editor reads it: UTF-16 after its
+// byte-order mark, else the 8-bit code page of the older backups.
+QString regFileText(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xff\xfe")) {
+        QStringDecoder utf16(QStringDecoder::Utf16LE);
+        const QString text = utf16(bytes.mid(2));
+        return utf16.hasError() ? QString() : text;
+    }
+    return QString::fromLatin1(bytes);
+}
 
 // The entries of a .reg file's one section, read back.
 QList<QPair<QString, QString>> readRegSection(const QString& text, QString* header)
@@ -87,6 +103,9 @@ TEST_F(ConvTest, AFirstLoadStoresEveryDefaultAndMakesTheArchiveFolder)
         EXPECT_TRUE(store.contains(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QString::fromLatin1(s.key))) << s.key;
     }
     EXPECT_FALSE(store.contains(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("PortString")));
+    // The earlier installation's work database is read through its setting, which the load makes.
+    EXPECT_TRUE(store.contains(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("LastUsedMain")));
+    EXPECT_EQ(status(QStringLiteral("LastUsedMain")), QString());
     EXPECT_EQ(conv->value(QStringLiteral("Max_Offer_docs")), QStringLiteral("50"));
     EXPECT_EQ(conv->value(QStringLiteral("Opt_Offers_count")), QStringLiteral("2"));
 }
@@ -265,9 +284,11 @@ TEST_F(ConvTest, TheOffersTransferPasswordIsStoredSealed)
 
 TEST_F(ConvTest, TheConfigurationBackupReadsBackAsTheSection)
 {
+    // Every character comes back, those outside the 8-bit code page too.
     const QList<QPair<QString, QString>> config = {
         {QStringLiteral("Main"), QStringLiteral("C:\\Vexlan\\Mdb\\Vexlan.mdb;C:\\Vexlan\\Mdb\\Offers.mdb;;")},
         {QStringLiteral("Say \"hi\""), QStringLiteral("a\\\\b;;;")},
+        {QStringLiteral("\u0426\u0435\u0445 2"), QStringLiteral("/\u0434\u0430\u043d\u043d\u0438/c.mdb;/\u0434\u0430\u043d\u043d\u0438/o.mdb;;")},
     };
     store.replaceSection(QStringLiteral("Vexlan2k"), QStringLiteral("Config"), config);
     state.clock = [] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); };
@@ -276,7 +297,7 @@ TEST_F(ConvTest, TheConfigurationBackupReadsBackAsTheSection)
     const QString file = QDir(state.utilFolder()).filePath(QStringLiteral("daviz11_20260304050607.reg"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-    const QString text = QString::fromLatin1(f.readAll());
+    const QString text = regFileText(f.readAll());
     EXPECT_TRUE(text.startsWith(QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("C:\\\\Vexlan\\\\Mdb\\\\Vexlan.mdb;")));
@@ -471,6 +492,122 @@ TEST_F(ConvTest, OkStoresAndClosesEscAsksForChanges)
     escape();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(dialogs.calls.size(), calls);
+}
+
+// Every edit of the configuration tree is kept until OK: Esc and the
+// window's close ask first; Cancel keeps the window, No drops the edit with
+// no second question, Yes stores it.
+TEST_F(ConvTest, ConfigurationEditsAreAskedForBeforeTheWindowCloses)
+{
+    const QString stock2 = QDir::toNativeSeparators(folder.filePath(QStringLiteral("Mdb/Stock2.mdb")));
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("Mdb/Stock.mdb")), QDir::fromNativeSeparators(stock2)));
+    auto path = [&](const char* rel) { return QDir::toNativeSeparators(folder.filePath(QString::fromLatin1(rel))); };
+    const QString paths = QStringList{path("Mdb/Vexlan.mdb"), path("Mdb/Offers.mdb"), path("Mdb/Glasses.mdb"),
+                                      path("Mdb/Stock.mdb")}.join(u';');
+    const QString otherStore = QStringList{path("Mdb/Vexlan.mdb"), path("Mdb/Offers.mdb"), path("Mdb/Glasses.mdb"),
+                                           stock2}.join(u';');
+    using Section = QList<QPair<QString, QString>>;
+    const Section before = {{QStringLiteral("A"), paths}, {QStringLiteral("B"), paths}};
+    const struct {
+        const char* name;
+        std::function<void(Conv&)> edit;
+        Section stored;  // after Yes
+    } cases[] = {
+        {"new", [&](Conv& w) {
+             w.selectNode(1, -1);
+             dialogs.queueText(QStringLiteral("C"));
+             w.runCommand(QStringLiteral("MnuConfTreeDir_new"));
+         }, {{QStringLiteral("A"), paths}, {QStringLiteral("B"), paths}, {QStringLiteral("C"), paths}}},
+        {"rename", [&](Conv& w) {
+             w.selectNode(1, -1);
+             dialogs.queueText(QStringLiteral("Second"));
+             w.runCommand(QStringLiteral("MnuConfTreeDir_rename"));
+         }, {{QStringLiteral("A"), paths}, {QStringLiteral("Second"), paths}}},
+        {"delete", [&](Conv& w) {
+             w.selectNode(1, -1);
+             dialogs.queueMsgBox(vx::ui::vbYes);
+             w.runCommand(QStringLiteral("MnuConfTreeDir_delete"));
+         }, {{QStringLiteral("A"), paths}}},
+        {"connect", [&](Conv& w) {
+             w.selectNode(1, 3);
+             dialogs.queueText(stock2);
+             w.runCommand(QStringLiteral("Command_Vexlan_browse"));
+         }, {{QStringLiteral("A"), paths}, {QStringLiteral("B"), otherStore}}},
+    };
+    enum class Way { Escape, Close };
+    for (const auto& c : cases) {
+        for (const Way way : {Way::Escape, Way::Close}) {
+            SCOPED_TRACE(std::string(c.name) + (way == Way::Escape ? " by Esc" : " by the close"));
+            store.replaceSection(QStringLiteral("Vexlan2k"), QStringLiteral("Config"), before);
+            setStatus(QStringLiteral("Def Config"), QStringLiteral("A"));
+            ConvModel model(context());
+            Conv window(model);
+            window.Form_Load();
+            window.show();
+            QApplication::processEvents();
+            EXPECT_FALSE(window.hasUnsavedEdits());
+            c.edit(window);
+            ASSERT_TRUE(window.hasUnsavedEdits());
+            EXPECT_EQ(dialogs.pendingAnswers(), 0);
+            auto leave = [&] {
+                if (way == Way::Escape) {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(window.control(QStringLiteral("Text2")), &press);
+                } else {
+                    window.close();
+                }
+                QApplication::processEvents();
+            };
+            dialogs.calls.clear();
+            dialogs.queueMsgBox(vx::ui::vbCancel);
+            leave();
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_EQ(messages().front(), vx::common::LangText(state, QStringLiteral("Window_keys"), 1));
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_EQ(store.getAllSettings(QStringLiteral("Vexlan2k"), QStringLiteral("Config")), before);
+
+            dialogs.calls.clear();
+            dialogs.queueMsgBox(vx::ui::vbYes);
+            leave();
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_EQ(store.getAllSettings(QStringLiteral("Vexlan2k"), QStringLiteral("Config")), c.stored);
+        }
+    }
+
+    // No drops the edit and closes at once.
+    store.replaceSection(QStringLiteral("Vexlan2k"), QStringLiteral("Config"), before);
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    cases[2].edit(window);
+    dialogs.calls.clear();
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window.control(QStringLiteral("Text2")), &press);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(store.getAllSettings(QStringLiteral("Vexlan2k"), QStringLiteral("Config")), before);
+}
+
+// A new installation whose offers path is empty: the first OK stores the
+// built-in configuration as the default, and the OKs after it say nothing.
+TEST_F(ConvTest, OkAfterOkKeepsTheBuiltInConfigurationTheDefault)
+{
+    store.deleteSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("Def Config"));
+    store.deleteSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("Offers DBase"));
+    auto conv = load();
+    for (int ok = 1; ok <= 2; ++ok) {
+        SCOPED_TRACE(ok);
+        dialogs.calls.clear();
+        EXPECT_TRUE(conv->Command_OK_Click());
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+        EXPECT_EQ(status(QStringLiteral("Def Config")), QStringLiteral("Main"));
+        ASSERT_EQ(conv->tree().configurations().size(), 1);
+        EXPECT_TRUE(conv->tree().configurations().front().isDefault);
+    }
+    EXPECT_EQ(status(QStringLiteral("Offers DBase")), QString());
 }
 
 // Every page of the administration window: no text cut off, no button

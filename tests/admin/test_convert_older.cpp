@@ -14,6 +14,7 @@
 #include "database/structure_source.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
+#include "support/jet/jet_structure.h"
 #include "support/jet/jet_writer.h"
 
 #include <QApplication>
@@ -260,6 +261,55 @@ TEST_F(ConvertOlderTest, WhatTheConverterCannotTakeIsRefusedBeforeItStarts)
     }
 }
 
+// A file whose Propertis names one of the four kinds but that lacks its
+// tables (here only Propertis and Notes) is refused in one box that names
+// the file and what it is not; the converter does not start.
+TEST_F(ConvertOlderTest, AFileWithoutItsKindsTablesIsRefusedInOneBox)
+{
+    vx::testjet::Table notes;
+    notes.name = QStringLiteral("Notes");
+    notes.columns = {{QStringLiteral("id"), vx::testjet::Type::Long}, {QStringLiteral("Text"), vx::testjet::Type::Text, 50}};
+    notes.rows = {{1, QStringLiteral("call the supplier")}};
+    // A version-7 catalogue that lost a table, as a SQLite file.
+    const QString partial = makeVersion7Catalogue(folder.filePath(QStringLiteral("Older/Partial7.mdb")));
+    vx::db::Database::open(partial)->execute(QStringLiteral("DROP TABLE Kits"));
+    const struct {
+        const char* marker;  // null: the SQLite file above
+        const char* version;
+        const char* says;
+    } cases[] = {
+        {"Vexlanv7", "7", "no catalogue database of version 7: the tables Accessories, "},
+        {"Offertsv17", "17", "no offers database of version 17: the tables "},
+        {"Skladv7", "7.1", "no store database of version 7.1: the tables "},
+        {"Glassesv12", "12", "no glazing database of version 12: the tables "},
+        {nullptr, "7", "no catalogue database of version 7: the tables Kits are missing."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker ? c.marker : "SQLite");
+        QString file = partial;
+        if (c.marker) {
+            file = folder.filePath(QStringLiteral("Older/%1.mdb").arg(QString::fromLatin1(c.marker)));
+            ASSERT_TRUE(vx::testjet::writeJetFile(
+                file, {vx::testjet::jetPropertis(QString::fromLatin1(c.marker), QString::fromLatin1(c.version)), notes}));
+        }
+        const QByteArray before = fileHash(file);
+        RecordingConverter converter;
+        ConvModel model(context());
+        model.converter = &converter;
+        model.Form_Load();
+        dialogs.calls.clear();
+        dialogs.queueText(file);
+        EXPECT_FALSE(model.Convert6To7_Click(0).converted);
+        EXPECT_TRUE(converter.runs.isEmpty());
+        ASSERT_EQ(messages().size(), 1) << messages().join(u'|').toStdString();
+        const QString shown = messages().front();
+        EXPECT_TRUE(shown.startsWith(text(1) + QDir::toNativeSeparators(file) + QStringLiteral("\r\n"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(c.says))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Notes"))) << shown.toStdString();
+        EXPECT_EQ(fileHash(file), before);
+    }
+}
+
 TEST_F(ConvertOlderTest, TheConvertersOutcomeAndLogAreReported)
 {
     struct Case {
@@ -288,11 +338,7 @@ TEST_F(ConvertOlderTest, TheConvertersOutcomeAndLogAreReported)
 TEST_F(ConvertOlderTest, ConnectOnAnOlderOrJetFileOffersTheConversion)
 {
     const QString jet = folder.filePath(QStringLiteral("Older/Jet7.mdb"));
-    vx::testjet::Table propertis;
-    propertis.name = QStringLiteral("Propertis");
-    propertis.columns = {{QStringLiteral("id"), vx::testjet::Type::Long}, {QStringLiteral("Value"), vx::testjet::Type::Text, 50}};
-    propertis.rows = {{1, QStringLiteral("Vexlanv7")}, {2, QStringLiteral("7")}};
-    ASSERT_TRUE(vx::testjet::writeJetFile(jet, {propertis}));
+    ASSERT_TRUE(vx::testjet::writeJetFile(jet, vx::testjet::jetTablesOf(older)));
     EXPECT_TRUE(isJetFile(jet));
     const OlderDatabase examined = examineDatabase(jet);
     EXPECT_TRUE(examined.jet);

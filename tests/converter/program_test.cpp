@@ -93,6 +93,17 @@ TEST(QuorbitProgram, HelpListsEveryCommandAndOptionAndAnUnansweredQuestionSaysHo
     EXPECT_EQ(help.exitCode, 0);
     for (const char* word : {"test SOURCE", "convert SOURCE", "--to", "--dest", "--show-info", "--answer", "--window", "--help"})
         EXPECT_TRUE(help.out.contains(word)) << word << " missing from:\n" << help.out.toStdString();
+    // Each choice of --to says which version it is; the default is 8, not the current one.
+    const QStringList lines = help.out.split(u'\n');
+    auto lineOf = [&](const QString& start) {
+        for (const QString& l : lines)
+            if (l.trimmed().startsWith(start))
+                return l;
+        return QString();
+    };
+    EXPECT_TRUE(lineOf("8 ").contains("(the default) version 8")) << help.out.toStdString();
+    EXPECT_TRUE(lineOf("17 ").contains("the current version 17")) << help.out.toStdString();
+    EXPECT_FALSE(help.out.contains("to the current version")) << help.out.toStdString();
     EXPECT_EQ(runQuorbit(home, {"--no-such-option"}).exitCode, 64);
     EXPECT_EQ(runQuorbit(home, {"convert", "--no-such-option", "x.mdb"}).exitCode, 64);
 

@@ -1,4 +1,5 @@
 #include "common/program_state.h"
+#include "common/user_settings.h"
 #include "db_fixtures.h"
 
 #include "database/demo_catalogue.h"
@@ -154,11 +155,22 @@ TEST(LoadSettingsFromMainTest, CopiesTheRowsThatExistOnBothSidesButNeverThePassw
         o->execute("INSERT INTO options (ID, Value) VALUES (9, 'old9')");
     }
     vx::settings::SettingsStore store(folder.settingsPath());
-    store.saveSetting(vx::settings::kAppName, "Status", "LastUsedMain", old);
     TestServices t;
-    ImportSettingsFromLastUsedMain(store, work, t.services);
+    vx::common::UserSettings settings(store, &t.dialogs);
+    auto lastUsedMain = [&] { return store.getSetting(vx::settings::kAppName, "Status", "LastUsedMain", "(missing)"); };
+    // A first start finds no setting: it is created empty, and nothing is read.
+    ImportSettingsFromLastUsedMain(settings, work, t.services);
+    EXPECT_EQ(lastUsedMain(), "");
+    // One naming a file that is not there stays as it is.
+    store.saveSetting(vx::settings::kAppName, "Status", "LastUsedMain", folder.filePath("gone.mdb"));
+    ImportSettingsFromLastUsedMain(settings, work, t.services);
+    EXPECT_EQ(lastUsedMain(), folder.filePath("gone.mdb"));
+    EXPECT_EQ(vx::db::Database::open(work)->scalar("SELECT Value FROM options WHERE ID = 68").toString(), "new68");
+
+    store.saveSetting(vx::settings::kAppName, "Status", "LastUsedMain", old);
+    ImportSettingsFromLastUsedMain(settings, work, t.services);
     EXPECT_TRUE(t.dialogs.calls.isEmpty());
-    EXPECT_EQ(store.getSetting(vx::settings::kAppName, "Status", "LastUsedMain", "x"), "");
+    EXPECT_EQ(lastUsedMain(), "");
     auto w = vx::db::Database::open(work);
     EXPECT_EQ(w->scalar("SELECT Value FROM options WHERE ID = 4").toString(), "");
     EXPECT_FALSE(w->scalar("SELECT Value FROM options WHERE ID = 4").isNull());

@@ -43,14 +43,8 @@ private:
     {
         QPointer<QWidget> frame = m_frame;
         WindowEdits* edits = editsOf(m_frame);
-        if (edits && edits->hasUnsavedEdits()) {
-            // Without a way to ask, typed edits are never dropped.
-            const int answer = m_dialogs ? m_dialogs->msgBox(m_question, vbYesNoCancel + vbQuestion) : vbCancel;
-            if (answer == vbCancel || !frame)
-                return;
-            if (answer == vbYes && !edits->applyEdits())
-                return;
-        }
+        if (edits && !mayClose(m_frame, *edits, m_dialogs, m_question))
+            return;
         // Applying may have closed the window already.
         if (frame && frame->isVisible())
             frame->close();
@@ -62,6 +56,17 @@ private:
 };
 
 }  // namespace
+
+bool mayClose(QWidget* window, WindowEdits& edits, Dialogs* dialogs, const QString& question)
+{
+    if (!edits.hasUnsavedEdits())
+        return true;
+    QPointer<QWidget> alive = window;
+    const int answer = dialogs ? dialogs->msgBox(question, vbYesNoCancel + vbQuestion) : vbCancel;
+    if (answer == vbCancel || !alive)
+        return false;
+    return answer != vbYes || edits.applyEdits();
+}
 
 void followWindowKeys(QWidget* frame, Dialogs* dialogs, const QString& question)
 {

@@ -23,6 +23,12 @@ public:
     virtual bool applyEdits() = 0;
 };
 
+// The question before window closes while edits holds unsaved edits (Yes,
+// No, Cancel): true when it may close (nothing unsaved, No, or Yes with the
+// edits stored); false for Cancel, refused edits, or a window gone meanwhile.
+// Without dialogs typed edits are never dropped.
+bool mayClose(QWidget* window, WindowEdits& edits, Dialogs* dialogs, const QString& question);
+
 // Esc that no control of the window takes closes frame (an MDI sub-window or
 // a top-level window). When the window's content is WindowEdits holding
 // unsaved edits, the question is asked first (Yes, No, Cancel): Yes applies
