@@ -103,12 +103,12 @@ double piecesOf(const std::vector<OptimaPieceRow>& rows)
     return n;
 }
 
-// "code: bars; ..." of the profiles of a run, most bars first.
-QString barsByProfile(std::vector<std::pair<QString, double>> bars)
+// "code: count; ..." of the profiles of a run, the largest first.
+QString countsByProfile(std::vector<std::pair<QString, double>> counts)
 {
-    std::stable_sort(bars.begin(), bars.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     QStringList parts;
-    for (const auto& [code, n] : bars)
+    for (const auto& [code, n] : counts)
         parts << code + QStringLiteral(": ") + number(n);
     return parts.join(QStringLiteral("; "));
 }
@@ -259,8 +259,8 @@ OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context
             int32_t stockLength = 0;
         };
         std::vector<ToCut> toCut;
-        std::vector<std::pair<QString, double>> mostBars;
-        double runBars = 0;
+        std::vector<std::pair<QString, double>> mostBars, pieces;
+        double runBars = 0, runPieces = 0;
         const QList<OptimaProfileEntry> profiles = model.profiles;
         for (const OptimaProfileEntry& entry : profiles) {
             bool cut = entry.ticked;
@@ -282,13 +282,18 @@ OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context
                     bars *= 2;
                 mostBars.emplace_back(entry.code, bars);
                 runBars += bars;
+                pieces.emplace_back(entry.code, piecesOf(rows));
+                runPieces += pieces.back().second;
             }
             toCut.push_back({entry.code, length});
         }
-        if (runBars > planLimit()) {
+        if (runBars > planLimit() || runPieces > kOptimaMaxPieces) {
             result.status = OptimaRunStatus::Failed;
-            result.error = windowText(log, 106).arg(planLimit()).arg(number(runBars)) + QLatin1Char(' ') +
-                           barsByProfile(std::move(mostBars));
+            result.error = runBars > planLimit()
+                               ? windowText(log, 106).arg(planLimit()).arg(number(runBars)) + QLatin1Char(' ') +
+                                     countsByProfile(std::move(mostBars))
+                               : windowText(log, 110).arg(kOptimaMaxPieces).arg(number(runPieces)) + QLatin1Char(' ') +
+                                     countsByProfile(std::move(pieces));
             log.LogMessage(result.error, QString(), 0);
             return result;
         }

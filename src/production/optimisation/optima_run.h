@@ -59,6 +59,9 @@ enum class OptimaRunStatus {
 // which also keeps the plan, held in memory until it is stored, within
 // bounds.
 inline constexpr int32_t kOptimaMaxBars = 32767;
+// The most pieces one run may cut. Each holds a text on the plan: pieces
+// that put hundreds on a bar would otherwise hold gigabytes within the bars.
+inline constexpr int32_t kOptimaMaxPieces = 250000;
 
 struct OptimaSkippedProfile {
     QString profile;

@@ -46,6 +46,7 @@ protected:
                                      {QStringLiteral("[%1]").arg(n)});
         vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Optima_l_Form"), 106, {QStringLiteral("[106 %1 %2]")});
         vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Optima_l_Form"), 109, {QStringLiteral("[109 %1]")});
+        vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Optima_l_Form"), 110, {QStringLiteral("[110 %1 %2]")});
         f.state.LangTexts = std::make_shared<vx::common::LanguageTexts>(*f.state.LangDb);
 
         model.loadSettings();
@@ -317,6 +318,23 @@ TEST_F(OptimaRunTest, APlanNoFileCanHoldIsRefusedBeforeTheRun)
         EXPECT_EQ(dump("SELECT s0, a0 FROM Report"), QStringList{"earlier|5"});
         EXPECT_EQ(messages().mid(logged), QStringList{r.error});
     }
+}
+
+// Each piece holds a text on the plan: short pieces put hundreds on a bar,
+// so a run is bounded by its pieces too.
+TEST_F(OptimaRunTest, ARunOfMorePiecesThanOneRunMayCutIsRefused)
+{
+    model.setCut_Text(QStringLiteral("0"));
+    piece("Report6", "A", 100, 200000);
+    piece("Report6", "B", 100, 50001);
+    piece("Report6", "C", 100, 1000);
+    work->execute(QStringLiteral("INSERT INTO Report (s0, a0) VALUES ('earlier', 5)"));
+    list({{"A", true}, {"B", true}, {"C", false}});
+    const OptimaRunResult r = Start_Optima(model, context, 0, 0);
+    EXPECT_EQ(r.status, OptimaRunStatus::Failed);
+    EXPECT_EQ(r.error, QStringLiteral("[110 250000 250001] A: 200000; B: 50001"));
+    EXPECT_EQ(dump("SELECT s0, a0 FROM Report"), QStringList{"earlier|5"});
+    EXPECT_EQ(messages(), QStringList{r.error});
 }
 
 // Each bar may be followed by its reinforcement's ("OptimMetalByProfiles"),
