@@ -231,6 +231,8 @@ OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context
     }
     const bool paired = model.mode() == OptimaCutMode::Paired;
     const QString table = paired ? QStringLiteral("Report0") : QStringLiteral("Report");
+    // The counters show this run's, never the last one's.
+    model.setTotals(OptimaTotals{});
 
     try {
         model.freeOffcuts();

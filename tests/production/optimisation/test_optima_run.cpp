@@ -382,6 +382,29 @@ TEST_F(OptimaRunTest, ARunThatPassesTheLimitStoresNothing)
     EXPECT_EQ(messages(), QStringList{r.error});
 }
 
+// The counters are this run's: a run that cuts nothing shows no bars,
+// whatever the run before it cut.
+TEST_F(OptimaRunTest, EachRunStartsItsCountersAfresh)
+{
+    // Two pieces of 2900 mm leave 180 mm of a bar: scrap.
+    piece("Report6", "A", 2900, 4);
+    piece("Report6", "B", 1000, 2);
+    list({{"A", true}});
+    ASSERT_EQ(Start_Optima(model, context, 0, 0).status, OptimaRunStatus::Completed);
+    ASSERT_GT(model.totals.Text2, 0);
+    ASSERT_GT(model.totals.Text4, 0);
+    list({{"B", true}});
+    context.stockLength = [](const QString&) { return 0; };
+    ASSERT_EQ(Start_Optima(model, context, 0, 0).status, OptimaRunStatus::Incomplete);
+    const OptimaTotals& t = model.totals;
+    EXPECT_EQ(t.Text1, 0);
+    EXPECT_EQ(t.Text2, 0);
+    EXPECT_EQ(t.Text3, 0);
+    EXPECT_EQ(t.Text4, 0);
+    EXPECT_EQ(t.Text5, 0);
+    EXPECT_EQ(t.progressValue, 0);
+}
+
 TEST_F(OptimaRunTest, StopEndsTheWholeRunAndStoresNothing)
 {
     piece("Report6", "P1", 3000, 4);
