@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 using namespace vx::production;
 
