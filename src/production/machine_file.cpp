@@ -115,6 +115,22 @@ bool finishLeftSets(const QString& folder, QString* error)
                 puts.emplace_back(parts[1], parts[2]);
         }
         f.close();
+        // The list names its files relative to its own folder, so that the
+        // set is found wherever the folder is reached from. Lists that named
+        // them by full path lay beside the main file: such names are taken
+        // relative to the main file's folder as recorded.
+        const QString recorded = puts.empty() ? QString() : QFileInfo(puts.back().first).path();
+        auto here = [&dir, &recorded](QString& name) {
+            if (QDir::isAbsolutePath(name))
+                name = QDir(recorded).relativeFilePath(name);
+            name = QDir::cleanPath(dir.filePath(name));
+        };
+        for (QString& d : drops)
+            here(d);
+        for (auto& [staged, target] : puts) {
+            here(staged);
+            here(target);
+        }
         // Once the main file is in place the set is whole.
         if (!puts.empty() && QFileInfo::exists(puts.back().first)) {
             QStringList gone{puts.back().second};
@@ -317,12 +333,16 @@ bool writeMachineFiles(const std::vector<MachineFile>& files, QString* error, co
     // the next one over the folder.
     const QString& main = files[0].path;
     const QString list = besideName(main, mark, "set");
+    const QDir listDir = QFileInfo(list).absoluteDir();
+    auto named = [&listDir](const QString& path) {
+        return listDir.relativeFilePath(QFileInfo(path).absoluteFilePath()).toUtf8();
+    };
     QByteArray listText;
     for (const QString& d : drops)
-        listText += "drop\t" + d.toUtf8() + '\n';
+        listText += "drop\t" + named(d) + '\n';
     for (size_t i = 1; i <= files.size(); ++i) {
         const size_t k = i % files.size();
-        listText += "put\t" + staged[k].toUtf8() + '\t' + files[k].path.toUtf8() + '\n';
+        listText += "put\t" + named(staged[k]) + '\t' + named(files[k].path) + '\n';
     }
     QString why;
     if (!files::writeFileAtomically(list, listText, &why)) {

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         o.colorsText = plan->ColorsText;
         o.offersText = plan->OffersText;
         o.offerNames = vx::common::indexOfferNames(plan->OffersText);
-        for (int i = 5; i < 5 + plan->barCount && i < lines.size(); ++i) {
+        for (int i = 5; i < lines.size(); ++i) {
             const auto bar = vx::production::splitBarEntry(lines[i]);
             for (const QString& piece : bar.pieceTexts)
                 vx::common::parsePieceText(piece, plan->profiles.value(0), bar.pairing(), o);

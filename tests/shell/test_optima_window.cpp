@@ -10,10 +10,12 @@
 #include "shell/Optima_l_Form.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QTableWidget>
 
 namespace vx::shell::test {
@@ -93,6 +95,8 @@ TEST_F(OptimaWindowShell, TheMenuOpensTheWindowAndARunLeavesOnlyStop)
     EXPECT_EQ(list->item(1)->text(), "70-2");
     EXPECT_FALSE(control<QPushButton>("Stop_Command")->isEnabled());
 
+    list->item(1)->setCheckState(Qt::Checked);
+    settle();
     click(control<QPushButton>("Start"));
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(model.OptimaBusy());
@@ -183,6 +187,79 @@ TEST_F(OptimaWindowShell, StartFromTheMenuCutsTheTickedProfilesAndStoresThePlan)
     EXPECT_EQ(store.scalar(QStringLiteral("SELECT Col FROM razb_col WHERE nom_N = '70-1' AND abs(razm - 3.576) < 1e-9"))
                   .toInt(),
               1);
+}
+
+// Start with no profile ticked cuts nothing and says why; the counters are
+// not the last run's, and the plan of that run stays.
+TEST_F(OptimaWindowShell, StartWithNoProfileTickedSaysSoAndShowsNoCounters)
+{
+    billOfMaterials();
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    QListWidget* list = control<QListWidget>("List1");
+    ASSERT_EQ(list->count(), 2);
+    list->item(0)->setCheckState(Qt::Checked);
+    settle();
+    click(control<QPushButton>("Start"));
+    EXPECT_EQ(control<QLineEdit>("Text1")->text(), "2");
+    EXPECT_EQ(control<QLineEdit>("Text2")->text(), "1");
+
+    list->item(0)->setCheckState(Qt::Unchecked);
+    settle();
+    dialogs.calls.clear();
+    click(control<QPushButton>("Start"));
+    EXPECT_EQ(messages(), QStringList{vx::common::LangText(program->state(), "OptimaWindow", 17)});
+    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"})
+        EXPECT_EQ(control<QLineEdit>(name)->text(), "0") << name;
+    EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 0);
+    EXPECT_EQ(program->state().WorkDb->scalar(QStringLiteral("SELECT count(*) FROM Report")).toInt(), 1);
+}
+
+// Save puts the group's id into the name typed: an earlier, different plan
+// of the name written is kept under a dated name, and the message window
+// names every file written and kept.
+TEST_F(OptimaWindowShell, SaveKeepsAnEarlierPlanAndNamesTheFilesItWrote)
+{
+    billOfMaterials();
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    QListWidget* list = control<QListWidget>("List1");
+    ASSERT_EQ(list->count(), 2);
+    const QString plans = QDir(program->state().ProgramFolder).filePath(QStringLiteral("Optimizations"));
+    QDir().mkpath(plans);
+    const QString typed = QDir(plans).filePath(QStringLiteral("order.opt"));
+    const QString written = QDir(plans).filePath(QStringLiteral("order_.opt"));
+    auto t57 = vx::common::LangText(program->state(), "Optima_l_Form", 57);
+    auto t108 = vx::common::LangText(program->state(), "Optima_l_Form", 108);
+    auto cutAndSave = [&](int profile) {
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(i == profile ? Qt::Checked : Qt::Unchecked);
+        settle();
+        click(control<QPushButton>("Start"));
+        dialogs.queueText(typed);
+        click(control<QPushButton>("SaveOptInList"));
+    };
+    auto saidAfter = [this](qsizetype before) {
+        const QStringList lines = logged();
+        return lines.mid(0, lines.size() - before).join(u'\n');
+    };
+    cutAndSave(0);
+    ASSERT_TRUE(QFileInfo::exists(written));
+    const QByteArray first = [&] {
+        QFile f(written);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    qsizetype before = logged().size();
+    cutAndSave(1);
+    const QStringList kept = QDir(plans).entryList({QStringLiteral("order_-*.opt")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString keptPath = QDir(plans).filePath(kept[0]);
+    QFile keptFile(keptPath);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), first);
+    const QString said = saidAfter(before);
+    EXPECT_TRUE(said.contains(t108 + keptPath)) << said.toStdString();
+    EXPECT_TRUE(said.contains(t57 + written)) << said.toStdString();
 }
 
 TEST_F(OptimaWindowShell, ClosingSavesTheSettingsBeforeTheMenuLoadsTheWindowAgain)

@@ -3,7 +3,10 @@
 // 12 mm) and an adversarial one (300 distinct lengths of 200 to 700 mm, one
 // piece each, on one profile) that only the per-bar budget keeps short.
 // The search alone hands its bars to a sink in memory; the whole run reads
-// the pieces table, cuts, stores the plan and numbers it.
+// the pieces table, cuts, stores the plan and numbers it. The largest runs
+// the limits let through (windows over 30 profiles up to the most bars, and
+// the most pieces on the most bars) show the memory a run takes at most:
+// peak_MB is the resident peak over what the process held before the run.
 
 #include "common/message_log.h"
 #include "common/program_state.h"
@@ -15,10 +18,12 @@
 #include "production/optimisation/optima_run.h"
 #include "support/quick.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -154,7 +159,7 @@ BENCHMARK(BM_AdversarialOrder)->Unit(benchmark::kMillisecond);
 
 // The whole run of the window's Start over the order in the pieces table.
 struct RunFixture {
-    explicit RunFixture(const std::vector<Profile>& order)
+    explicit RunFixture(const std::vector<Profile>& order, const QString& position = QStringLiteral("pos"))
         : store(dir.filePath(QStringLiteral("settings.ini"))), settings(store, nullptr), log(state, settings),
           model(settings)
     {
@@ -168,8 +173,8 @@ struct RunFixture {
         for (const Profile& p : order) {
             model.profiles.append({p.code, true});
             for (const OptimaPieceRow& r : p.rows)
-                work->execute(QStringLiteral("INSERT INTO Report6 (s0, s3, a0, A1, A2, a5) VALUES (?, 'pos', ?, 45, 90, ?)"),
-                              {p.code, r.a0, r.A5});
+                work->execute(QStringLiteral("INSERT INTO Report6 (s0, s3, a0, A1, A2, a5) VALUES (?, ?, ?, 45, 90, ?)"),
+                              {p.code, position, r.a0, r.A5});
         }
         tx.commit();
         model.setCut_Text(QString::number(kBlade));
@@ -220,6 +225,112 @@ void BM_AdversarialRunStoringItsPlan(benchmark::State& state)
     benchRun(state, profiles);
 }
 BENCHMARK(BM_AdversarialRunStoringItsPlan)->Unit(benchmark::kMillisecond);
+
+// The run's bound, as Start_Optima takes it before cutting.
+double runBound(const std::vector<Profile>& order)
+{
+    double bars = 0;
+    for (const Profile& p : order)
+        bars += optimaMostBars(p.rows, kBlade, kStock);
+    return bars;
+}
+
+// The most windows of the realistic mix whose run the limit lets through.
+std::vector<Profile> windowsAtLimit(int limit)
+{
+    int fits = 4, beyond = 4;
+    while (runBound(realisticOrder(beyond, 30)) <= limit) {
+        fits = beyond;
+        beyond *= 2;
+    }
+    while (beyond - fits > 4) {
+        const int mid = (fits + beyond) / 8 * 4;
+        (runBound(realisticOrder(mid, 30)) <= limit ? fits : beyond) = mid;
+    }
+    return realisticOrder(fits, 30);
+}
+
+// The most pieces the limit lets through, of the longest length whose bars
+// it lets through too: the most piece texts on the most bars.
+std::vector<Profile> mostPiecesAtLimit(int limit, int pieces)
+{
+    const auto order = [pieces](int length) { return profilesOf({{{length, pieces}}}); };
+    int fits = 1, beyond = kStock;
+    if (runBound(order(fits)) > limit)
+        return order(fits);
+    while (beyond - fits > 1) {
+        const int mid = fits + (beyond - fits) / 2;
+        (runBound(order(mid)) <= limit ? fits : beyond) = mid;
+    }
+    return order(fits);
+}
+
+// A line of /proc/self/status in kB ("VmHWM", "VmRSS"); 0 where there is none.
+double statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+// Starts the resident high-water mark afresh (Linux 4.0 and later).
+bool resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+void benchLargestRun(benchmark::State& state, const std::vector<Profile>& order)
+{
+    RunFixture f(order, QStringLiteral("501/12/3456/Left side"));
+    double peakKb = 0;
+    for (auto _ : state) {
+        const double before = statusKb("VmRSS");
+        const bool reset = resetPeak();
+        const OptimaRunResult result = Start_Optima(f.model, f.context, 0, 0);
+        peakKb = std::max(peakKb, reset ? statusKb("VmHWM") - before : statusKb("VmHWM"));
+        if (result.status != OptimaRunStatus::Completed) {
+            state.SkipWithError(("the run did not complete: " + result.error.toStdString()).c_str());
+            break;
+        }
+    }
+    double pieces = 0;
+    for (const Profile& p : order)
+        pieces += p.pieces;
+    state.counters["bars"] = f.work->scalar(QStringLiteral("SELECT count(*) FROM Report")).toInt();
+    state.counters["bound"] = runBound(order);
+    state.counters["pieces"] = pieces;
+    state.counters["peak_MB"] = peakKb / 1024;
+}
+
+// The limits' own sizes, or small ones in a quick run.
+int barLimit()
+{
+    return vx::bench::size(kOptimaMaxBars, 40);
+}
+int pieceLimit()
+{
+    return vx::bench::size(kOptimaMaxPieces, 300);
+}
+
+void BM_LargestWindowRunTheLimitLetsThrough(benchmark::State& state)
+{
+    static const auto order = windowsAtLimit(barLimit());
+    benchLargestRun(state, order);
+}
+BENCHMARK(BM_LargestWindowRunTheLimitLetsThrough)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MostPiecesTheLimitLetsThrough(benchmark::State& state)
+{
+    static const auto order = mostPiecesAtLimit(barLimit(), pieceLimit());
+    benchLargestRun(state, order);
+}
+BENCHMARK(BM_MostPiecesTheLimitLetsThrough)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

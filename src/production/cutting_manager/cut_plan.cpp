@@ -36,17 +36,6 @@ QString statText(QString s)
     return s;
 }
 
-// Where the plan's n bar lines stand: the lines after the head, an empty
-// line among them being no bar. Fewer than n when the file ends first.
-QList<int> barLineIndexes(const QStringList& lines, int n)
-{
-    QList<int> at;
-    for (int i = 5; i < lines.size() && at.size() < n; ++i)
-        if (!lines.at(i).isEmpty())
-            at << i;
-    return at;
-}
-
 }  // namespace
 
 QString machineName(int t)
@@ -154,18 +143,20 @@ std::optional<CutPlan> cutPlanFromLines(const QString& path, const QStringList& 
     const auto count = vx::common::parseSystemNumber(p.TabRows.trimmed());
     if (!count || *count > 32767)
         return fail(5, QStringLiteral("the bar count \"%1\" is no number").arg(p.TabRows));
+    // The count covers that many lines after the head, an empty one among
+    // them being no bar; the blocks are read after them.
     const int n = *count > 0 ? int(vx::vb::Round(*count)) : 0;
-    const QList<int> bars = barLineIndexes(*lines, n);
-    if (bars.size() < n)
+    if (5 + n > lines->size())
         return fail(5, QStringLiteral("the bar count %1 goes beyond the file's %2 lines").arg(n).arg(lines->size()));
     p.barCount = n;
-    for (int i : bars) {
+    // Every counted line that is not empty, and every bar line, is a whole bar line.
+    for (int i = 5; i < lines->size(); ++i) {
         const QString& l = lines->at(i);
         const qsizetype at = l.indexOf(QLatin1String("Pieces="));
-        if (at < 0 || l.left(at).count(u';') < 6)
+        if ((at >= 0 || (i < 5 + n && !l.isEmpty())) && (at < 0 || l.left(at).count(u';') < 6))
             return fail(i + 1, QStringLiteral("a short bar line"));
     }
-    for (int i = bars.isEmpty() ? 5 : bars.last() + 1; i < lines->size(); ++i) {
+    for (int i = 5 + n; i < lines->size(); ++i) {
         const QString& l = lines->at(i);
         if (l.startsWith(QLatin1String("[colors]")))
             p.ColorsText = l;
@@ -192,8 +183,7 @@ std::optional<QStringList> barEntriesOf(const CutPlan& plan, const QString& prof
     const auto lines = readPlanLines(plan.FileLoaded, codePage, error);
     if (!lines)
         return std::nullopt;
-    const QList<int> bars = barLineIndexes(*lines, plan.barCount);
-    if (bars.size() < plan.barCount) {
+    if (5 + plan.barCount > lines->size()) {
         if (error)
             *error = planError(plan.FileLoaded, lines->size() + 1, QStringLiteral("the plan has changed: bar lines missing"));
         return std::nullopt;
@@ -201,8 +191,12 @@ std::optional<QStringList> barEntriesOf(const CutPlan& plan, const QString& prof
     QStringList entries;
     if (profile.isEmpty())
         return entries;
-    for (int i : bars) {
+    // The bars are the lines that hold "Pieces=", as the job writers and the
+    // plan document read them: no other line of a plan holds it.
+    for (int i = 5; i < lines->size(); ++i) {
         QString l = lines->at(i);
+        if (!l.contains(QLatin1String("Pieces=")))
+            continue;
         const qsizetype semi = l.indexOf(u';');
         const QString head = l.left(semi + 1);
         l = l.mid(semi + 1);

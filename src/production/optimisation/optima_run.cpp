@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "common/language_texts.h"
 #include "common/message_log.h"
+#include "common/val_num.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
@@ -10,6 +11,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 
@@ -32,6 +35,14 @@ void logError(common::MessageLog& log, const QString& where, const QString& desc
 
 QString number(double value) { return vb::Str(value).trimmed(); }
 
+std::atomic<int32_t> g_planLimit{0};
+
+int32_t planLimit()
+{
+    const int32_t limit = g_planLimit.load();
+    return limit > 0 ? limit : kOptimaMaxBars;
+}
+
 // Pumps events after each bar's search and shows the totals: Stop is seen here.
 class RunSink : public OptimaBarSink {
 public:
@@ -46,7 +57,17 @@ public:
             m_context.pumpEvents();
         return m_model.StopRequested();
     }
-    bool writeBar(const QString& profile, const OptimaBar& bar) override { return m_writer.writeBar(profile, bar); }
+    // The bound before the run counts whole millimetres; lengths with
+    // decimals may fill their bars less, so the plan is held to the limit
+    // as it grows too.
+    bool writeBar(const QString& profile, const OptimaBar& bar) override
+    {
+        if (!m_writer.writeBar(profile, bar))
+            return false;
+        m_planFull = m_writer.rows().size() > size_t(planLimit());
+        return !m_planFull;
+    }
+    bool planFull() const { return m_planFull; }
     void searchBudgetReached(const QString& profile) override
     {
         if (m_budgetProfiles.contains(profile))
@@ -60,7 +81,37 @@ private:
     const OptimaRunContext& m_context;
     OptimaPlanWriter& m_writer;
     QSet<QString> m_budgetProfiles;
+    bool m_planFull = false;
 };
+
+// The bars the offcuts of the grid give a profile: one for each whole count free.
+double offcutsOf(const std::vector<OptimaOffcutRow>& grid, const QString& code)
+{
+    double n = 0;
+    for (const OptimaOffcutRow& row : grid)
+        if (row.code == code)
+            n += std::max(0.0, std::floor(common::ValNum(row.count)));
+    return n;
+}
+
+double piecesOf(const std::vector<OptimaPieceRow>& rows)
+{
+    double n = 0;
+    for (const OptimaPieceRow& row : rows)
+        if (row.a0 > 0 && row.A5 >= 0)
+            n += vb::Round(row.A5);
+    return n;
+}
+
+// "code: count; ..." of the profiles of a run, the largest first.
+QString countsByProfile(std::vector<std::pair<QString, double>> counts)
+{
+    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    QStringList parts;
+    for (const auto& [code, n] : counts)
+        parts << code + QStringLiteral(": ") + number(n);
+    return parts.join(QStringLiteral("; "));
+}
 
 QSet<QString> lowerIds(db::Database& catalog, const QString& table)
 {
@@ -106,24 +157,38 @@ void OrderIndex(db::Database& work, db::Database& catalog)
     tx.commit();
 }
 
-QString optimaPlanTooLarge(const QString& code, const std::vector<OptimaPieceRow>& rows, int32_t bladeWidth,
-                           int32_t stockLength)
+namespace testing {
+void setOptimaPlanLimit(int32_t bars)
+{
+    g_planLimit.store(bars);
+}
+}  // namespace testing
+
+double optimaMostBars(const std::vector<OptimaPieceRow>& rows, int32_t bladeWidth, int32_t stockLength)
 {
     const double room = double(stockLength) + bladeWidth;
-    double bars = 0;
+    double longPieces = 0, shortPieces = 0, shortLength = 0, longestShort = 0;
     for (const OptimaPieceRow& row : rows) {
-        const int32_t pieceRoom = row.a0 > 0 ? optimaPieceRoom(row.a0, bladeWidth) : 0;
-        // The search leaves these out or refuses them itself.
-        if (!(row.A5 > 0) || pieceRoom <= 0 || pieceRoom > room)
+        // The search leaves these out.
+        if (!(row.a0 > 0) || !(row.A5 >= 0))
             continue;
-        const double perBar = std::floor(room / pieceRoom);
-        if (std::ceil(row.A5 / perBar) > kOptimaMaxBars)
-            return code + QStringLiteral(": ") + number(row.a0) + QStringLiteral(" x ") + number(row.A5);
-        bars += row.A5 * pieceRoom / room;
+        if (row.a0 > stockLength)
+            return 0;
+        const int32_t pieceRoom = optimaPieceRoom(row.a0, bladeWidth);
+        if (pieceRoom < 0)
+            return 0;  // the search refuses the profile
+        const double count = vb::Round(row.A5);
+        if (2.0 * pieceRoom > room) {
+            longPieces += count;
+        } else if (count > 0) {
+            shortPieces += count;
+            shortLength += count * pieceRoom;
+            longestShort = std::max(longestShort, double(pieceRoom));
+        }
     }
-    if (std::ceil(bars) > kOptimaMaxBars)
-        return code;
-    return QString();
+    if (shortPieces == 0)
+        return longPieces;
+    return longPieces + std::min(shortPieces, std::ceil(shortLength / (room - longestShort)));
 }
 
 int32_t reinforcementBarLength(db::Database* store, const QString& code, double total, bool paired,
@@ -166,6 +231,8 @@ OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context
     }
     const bool paired = model.mode() == OptimaCutMode::Paired;
     const QString table = paired ? QStringLiteral("Report0") : QStringLiteral("Report");
+    // The counters show this run's, never the last one's.
+    model.setTotals(OptimaTotals{});
 
     try {
         model.freeOffcuts();
@@ -187,13 +254,15 @@ OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context
         }
         RunSink sink(model, context, writer);
 
-        // The profiles to cut and their stock lengths, read once; counts no
-        // plan can hold are refused before anything is cut.
+        // The profiles to cut and their stock lengths, read once; a run no
+        // plan can hold is refused before anything is cut.
         struct ToCut {
             QString code;
             int32_t stockLength = 0;
         };
         std::vector<ToCut> toCut;
+        std::vector<std::pair<QString, double>> mostBars, pieces;
+        double runBars = 0, runPieces = 0;
         const QList<OptimaProfileEntry> profiles = model.profiles;
         for (const OptimaProfileEntry& entry : profiles) {
             bool cut = entry.ticked;
@@ -206,16 +275,29 @@ OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context
             const int32_t length = context.stockLength ? context.stockLength(entry.code) : model.boxStockLength();
             if (length > 0) {
                 writer.loadProfile(*context.work, entry.code);
-                const QString tooLarge =
-                    optimaPlanTooLarge(entry.code, writer.searchRows(entry.code), model.BladeWidth(), length);
-                if (!tooLarge.isEmpty()) {
-                    result.status = OptimaRunStatus::Failed;
-                    result.error = windowText(log, 106).arg(kOptimaMaxBars) + QLatin1Char(' ') + tooLarge;
-                    log.LogMessage(result.error, QString(), 0);
-                    return result;
-                }
+                const std::vector<OptimaPieceRow> rows = writer.searchRows(entry.code);
+                double bars = optimaMostBars(rows, model.BladeWidth(), length);
+                if (model.useOffcuts())
+                    bars += std::min(offcutsOf(model.Sticks_Grid, entry.code), piecesOf(rows));
+                // Each bar may be followed by its reinforcement's.
+                if (context.metalByProfiles)
+                    bars *= 2;
+                mostBars.emplace_back(entry.code, bars);
+                runBars += bars;
+                pieces.emplace_back(entry.code, piecesOf(rows));
+                runPieces += pieces.back().second;
             }
             toCut.push_back({entry.code, length});
+        }
+        if (runBars > planLimit() || runPieces > kOptimaMaxPieces) {
+            result.status = OptimaRunStatus::Failed;
+            result.error = runBars > planLimit()
+                               ? windowText(log, 106).arg(planLimit()).arg(number(runBars)) + QLatin1Char(' ') +
+                                     countsByProfile(std::move(mostBars))
+                               : windowText(log, 110).arg(kOptimaMaxPieces).arg(number(runPieces)) + QLatin1Char(' ') +
+                                     countsByProfile(std::move(pieces));
+            log.LogMessage(result.error, QString(), 0);
+            return result;
         }
 
         for (const ToCut& profileToCut : toCut) {
@@ -243,6 +325,12 @@ OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context
             const std::vector<OptimaPieceRow> rows = writer.searchRows(code);
             const OptimaProfileResult profile = Optima_ID(code, rows, settings, model.Sticks_Grid, model.totals, sink);
             model.setTotals(model.totals);
+            if (sink.planFull()) {
+                result.status = OptimaRunStatus::Failed;
+                result.error = windowText(log, 109).arg(planLimit()) + QLatin1Char(' ') + code;
+                log.LogMessage(result.error, QString(), 0);
+                return result;
+            }
             for (int index : profile.skippedRows) {
                 const OptimaPieceRow& row = rows.at(size_t(index));
                 log.LogMessage(windowText(log, 103) + QLatin1Char(' ') + code + QStringLiteral(": ") + number(row.a0) +

@@ -53,11 +53,15 @@ enum class OptimaRunStatus {
     Refused,     // another run holds the model
 };
 
-// The most bars one profile may need. The cutting manager reads a plan
-// file's bar count as a 16-bit number, so a plan of more bars cannot be read
-// back; refusing such counts before the run also keeps the plan, which is
-// held in memory until it is stored, within bounds.
+// The most bars (plan rows) one run may cut. The cutting manager reads a
+// plan file's bar count as a 16-bit number, so a plan of more bars cannot be
+// read back; a run that may need more is refused before it cuts anything,
+// which also keeps the plan, held in memory until it is stored, within
+// bounds.
 inline constexpr int32_t kOptimaMaxBars = 32767;
+// The most pieces one run may cut. Each holds a text on the plan: pieces
+// that put hundreds on a bar would otherwise hold gigabytes within the bars.
+inline constexpr int32_t kOptimaMaxPieces = 250000;
 
 struct OptimaSkippedProfile {
     QString profile;
@@ -77,12 +81,18 @@ struct OptimaRunResult {
 // so of; a manual run keeps the model's mode and cuts the ticked profiles.
 OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context, int16_t automatic, int16_t mode);
 
-// The pieces of a profile that no plan can hold, before anything is cut:
-// "code: length x count" of the first row that alone needs more than
-// kOptimaMaxBars bars of stockLength, else the code when the rows together
-// do; empty when they fit. Rows the search leaves out are not counted.
-QString optimaPlanTooLarge(const QString& code, const std::vector<OptimaPieceRow>& rows, int32_t bladeWidth,
-                           int32_t stockLength);
+// The most bars the search may cut the rows of a profile into on bars of
+// stockLength. A piece longer than half a bar takes a bar of its own. Every
+// other bar but the last begins with the longest piece left and is filled
+// beyond the bar less that piece, so the shorter pieces take at most their
+// length over the bar less the longest of them. Rows the search leaves out
+// count nothing; a piece longer than the bar ends the profile unbarred.
+double optimaMostBars(const std::vector<OptimaPieceRow>& rows, int32_t bladeWidth, int32_t stockLength);
+
+namespace testing {
+// The most bars of a run, in place of kOptimaMaxBars; 0 restores it.
+void setOptimaPlanLimit(int32_t bars);
+}  // namespace testing
 
 // OrderIndex: numbers the rows of Report0 and Report 1 to N by profile code
 // (i8) and marks the kind of each profile (a13: 0 frame, 1 beam, 2 wing,

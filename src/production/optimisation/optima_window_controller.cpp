@@ -397,9 +397,14 @@ OptimaRunResult OptimaWindowController::Start_Click()
         result.error = ownText(8);
         return result;
     }
-    if (m_model.profiles.isEmpty()) {
+    // The window's run cuts the ticked profiles: with none there is nothing
+    // to cut, and the last run's counters are not this press's.
+    const bool ticked = std::any_of(m_model.profiles.cbegin(), m_model.profiles.cend(),
+                                    [](const OptimaProfileEntry& e) { return e.ticked; });
+    if (m_model.profiles.isEmpty() || !ticked) {
+        m_model.setTotals(OptimaTotals{});
         result.status = OptimaRunStatus::Refused;
-        result.error = ownText(16);
+        result.error = ownText(m_model.profiles.isEmpty() ? 16 : 17);
         message(result.error);
         return result;
     }

@@ -106,8 +106,9 @@ public:
     // replaced them.
     const QString& piecesSource() const { return m_piecesSource; }
 
-    // Start: a manual run in the chosen mode; its status is told. With no
-    // profile listed there is nothing to cut: it says so and runs nothing
+    // Start: a manual run of the ticked profiles in the chosen mode; its
+    // status is told. With no profile listed, or none ticked, there is
+    // nothing to cut: it says so, empties the counters and runs nothing
     // (Refused).
     OptimaRunResult Start_Click();
     void Stop_Command_Click();

@@ -71,16 +71,22 @@ QString planPieceLines(const QString& m0, const QStringList& positionWords)
 {
     if (common::trimBlanks(m0).isEmpty())
         return {};
-    // One pass, so a word that holds a digit is not replaced again.
+    // One pass, so a word that holds a digit is not replaced again. The
+    // blanks between the pieces go; a position's own (in parentheses, or a
+    // position word) stay.
     QString s;
+    int depth = 0;
     for (qsizetype i = 0; i < m0.size(); ++i) {
         const QChar ch = m0[i];
+        if (ch == QLatin1Char('('))
+            ++depth;
+        else if (ch == QLatin1Char(')') && depth > 0)
+            --depth;
         if (ch.isDigit() && ch.unicode() < 128 && i + 1 < m0.size() && m0[i + 1] == QLatin1Char(')'))
             s += positionWords.value(ch.unicode() - '0');
-        else
+        else if (ch != QLatin1Char(' ') || depth > 0)
             s += ch;
     }
-    s.remove(QLatin1Char(' '));
     s.replace(QStringLiteral("mm/"), QStringLiteral(" mm "));
     s.replace(QLatin1Char(';'), QStringLiteral(";") + LF);
     return s;

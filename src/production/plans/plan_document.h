@@ -32,7 +32,8 @@ struct PlanDocumentResult {
 PlanDocumentResult Print_OfertaOOficeTab(const PlanContext& ctx, common::OfficeContext& office, int mode);
 
 // The piece lines of a bar's piece text: position words for the side digit
-// before each ")", no blanks, " mm " after the length, one line per piece.
+// before each ")", no blanks between the pieces (a position keeps its own),
+// " mm " after the length, one line per piece.
 QString planPieceLines(const QString& m0, const QStringList& positionWords);
 
 }  // namespace vx::production

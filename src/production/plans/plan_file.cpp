@@ -295,10 +295,11 @@ PlanFileResult SaveOptinizationIn_opt(const PlanContext& ctx, int automatic, int
                 return fail(why);
             if (!QFileInfo(QFileInfo(name).absolutePath()).isDir())
                 return fail(QStringLiteral("the plan folder %1 does not exist").arg(QFileInfo(name).absolutePath()));
-            // Without a dialog nobody was asked: an earlier plan of the same
-            // name, which a saw may not have cut yet, is kept under a dated name.
+            // Nobody was asked about this name (without a dialog, or with the
+            // group's id added to the name typed): an earlier plan of it,
+            // which a saw may not have cut yet, is kept under a dated name.
             QString kept;
-            if (automatic != 0 && !keepEarlierPlan(name, *bytes, ctx.now, &kept, &why))
+            if (!keepEarlierPlan(name, *bytes, ctx.now, &kept, &why))
                 return fail(why);
             if (!writeMachineFiles({MachineFile{name, *bytes}}, &why))
                 return fail(why);
@@ -307,8 +308,7 @@ PlanFileResult SaveOptinizationIn_opt(const PlanContext& ctx, int automatic, int
             ++result.written;
             host.SaveStatusSetting(QStringLiteral("LastOptimisation"), name);
             host.plansChanged();
-            if (automatic != 0)
-                host.LogMessage(host.LangText(QLatin1String(kOptimaWindow), 57) + name, 5003);
+            host.LogMessage(host.LangText(QLatin1String(kOptimaWindow), 57) + name, 5003);
         }
         result.status = result.written > 0 ? PlanStatus::Written : PlanStatus::Nothing;
         return result;

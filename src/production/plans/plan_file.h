@@ -14,10 +14,12 @@ struct PlanFileResult {
     int written = 0;   // files written
 };
 
-// SaveOptinizationIn_opt: automatic (no dialog, a notice per file) or one
-// "Save As" dialog per group; type 2 reads Report0 (";2;" bar lines,
+// SaveOptinizationIn_opt: automatic (no dialog) or one "Save As" dialog per
+// group, whose id goes into the name; type 2 reads Report0 (";2;" bar lines,
 // doubled counts), any other Report; previous (the single-bar call's
-// result) names a paired call's files. A cancelled dialog ends the call.
+// result) names a paired call's files. A notice names each file written,
+// and an earlier, different plan of its name is kept under a dated name
+// (with a notice). A cancelled dialog ends the call.
 PlanFileResult SaveOptinizationIn_opt(const PlanContext& ctx, int automatic, int type, const QString& previous);
 
 }  // namespace vx::production

@@ -464,7 +464,7 @@ TEST_F(JobWriters, OmrmGoldenFile)
            << barLine(2, QStringLiteral("5678(9016)"), 6000, 0,
                       {QStringLiteral("5mm/90/90(12/345/18/2/0/0/0/0/0/0/0)(1/2/3/4/0/0/0/0/0/0/0)")}, 2);
     p.barCount = QStringLiteral("2");
-    // The window refuses a plan with a gap among its bars; the writer reads it.
+    // The count covers a bar and an empty line: the bar after them is read all the same.
     vx::common::PieceTextOptions options;
     options.variant = vx::common::PieceTextVariant::CuttingManager;
     options.machineType = 11;

@@ -1,6 +1,9 @@
 #include "cutting_fixture.h"
 
 #include "common/cut_list_text.h"
+#include "production/cutting_manager/writers/job_file.h"
+
+#include <algorithm>
 
 using namespace vx::production;
 using vx::common::PieceTextOptions;
@@ -268,29 +271,64 @@ TEST_F(PlanTest, BadPlansNameFileAndLineAndChangeNothing)
     EXPECT_TRUE(host.log[0].contains(QStringLiteral("missing.opt cannot be read")));
 }
 
-TEST_F(PlanTest, EmptyLinesAmongTheBarLinesAreNoBars)
+// The bar count covers that many lines after the head, and an empty line
+// among them is no bar; the lines after them are read for the colours,
+// offers and hardware. The bars are the bar lines, as the job writers and
+// the plan document read them, so every reader lists the same bars.
+TEST_F(PlanTest, TheBarCountCoversLinesAndEmptyOnesAreNoBars)
 {
-    PlanText p;
-    p.bars = {barLine(1, QStringLiteral("5678(9016)"), 6000, 300, {piece(800, 90, 90)}), QString(),
-              barLine(2, QStringLiteral("1234(9016) Frame"), 6000, 50, {piece(1200, 45, 45)}), QString(), QString(),
-              barLine(3, QStringLiteral("5678(9016)"), 6000, 120, {piece(900, 90, 45)})};
-    p.barCount = QStringLiteral("3");
-    p.hardware = {QStringLiteral("12/345/17/1|0.5|Handle")};
-    ASSERT_TRUE(load(p)) << (host.log.isEmpty() ? std::string() : host.log.last().toStdString());
-    EXPECT_EQ(model->plan()->barCount, 3);
-    EXPECT_EQ(model->plan()->HardwareLines, QStringList{QStringLiteral("12/345/17/1|0.5|Handle")});
-    EXPECT_EQ(model->plan()->ColorsText, QStringLiteral("[colors];9016=white;"));
-    ASSERT_TRUE(model->selectProfile(1));
-    ASSERT_EQ(model->bars().size(), 2);
-    EXPECT_EQ(splitBarEntry(model->bars()[0]).barNo(), 1);
-    EXPECT_EQ(splitBarEntry(model->bars()[1]).barNo(), 3);
-
-    // The count still holds whole bars: one more than there are is refused.
-    p.barCount = QStringLiteral("4");
-    host.log.clear();
-    EXPECT_FALSE(load(p, QStringLiteral("more.opt")));
-    ASSERT_EQ(host.log.size(), 1);
-    EXPECT_TRUE(host.log[0].contains(QStringLiteral("a short bar line"))) << host.log[0].toStdString();
+    const QString b1 = barLine(1, QStringLiteral("5678(9016)"), 6000, 300, {piece(800, 90, 90)});
+    const QString b2 = barLine(2, QStringLiteral("1234(9016) Frame"), 6000, 50, {piece(1200, 45, 45)});
+    const QString b3 = barLine(3, QStringLiteral("5678(9016)"), 6000, 120, {piece(900, 90, 45)});
+    struct Case {
+        const char* name;
+        QStringList bars;
+        const char* count;
+        QList<int> barNumbers;  // of both profiles, in plan order; none: refused
+    } cases[] = {
+        {"the count covers an empty line", {b1, QString(), b2}, "3", {1, 2}},
+        {"the count covers the bar lines and empty ones", {b1, QString(), b2, QString(), QString(), b3}, "6", {1, 2, 3}},
+        {"a bar line after the counted lines is still a bar", {b1, QString(), b2, QString(), QString(), b3}, "3", {1, 2, 3}},
+        {"the counted lines end on an empty line", {b1, QString(), b2}, "4", {1, 2}},
+        {"the count reaches the colour line", {b1, QString(), b2}, "5", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanText p;
+        p.bars = c.bars;
+        p.barCount = QLatin1String(c.count);
+        p.hardware = {QStringLiteral("12/345/17/1|0.5|Handle")};
+        host.log.clear();
+        const bool opened = load(p, QStringLiteral("gap.opt"));
+        if (c.barNumbers.isEmpty()) {
+            EXPECT_FALSE(opened);
+            ASSERT_EQ(host.log.size(), 1);
+            EXPECT_TRUE(host.log[0].contains(QStringLiteral("a short bar line"))) << host.log[0].toStdString();
+            continue;
+        }
+        ASSERT_TRUE(opened) << (host.log.isEmpty() ? std::string() : host.log.last().toStdString());
+        EXPECT_EQ(model->plan()->barCount, QString::fromLatin1(c.count).toInt());
+        EXPECT_EQ(model->plan()->HardwareLines, QStringList{QStringLiteral("12/345/17/1|0.5|Handle")});
+        EXPECT_EQ(model->plan()->ColorsText, QStringLiteral("[colors];9016=white;"));
+        EXPECT_EQ(model->plan()->OffersText, QStringLiteral("[offers]1\r\n12=Smith\r\n[Hardware]1\r\n"
+                                                            "HRD|12/345/17/1|0.5|Handle\r\n\r\n\r\nMachineType=1\r\n"));
+        QList<int> listed;
+        for (int profile : {0, 1}) {
+            ASSERT_TRUE(model->selectProfile(profile));
+            for (const QString& entry : model->bars())
+                listed << splitBarEntry(entry).barNo();
+        }
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, c.barNumbers);
+        // The job writers read the same bars.
+        QString error;
+        const auto read = readPlanBars(model->FileLoaded, host.codePage(), 6, &error);
+        ASSERT_TRUE(read) << error.toStdString();
+        QList<int> written;
+        for (const PlanBarLine& bar : read->bars)
+            written << bar.field(0).toInt();
+        EXPECT_EQ(written, c.barNumbers);
+    }
 }
 
 TEST_F(PlanTest, OpeningWithoutAPlanLoadsTheLastOneOrNothing)

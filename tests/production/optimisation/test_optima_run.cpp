@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 using namespace vx::production;
 
@@ -44,7 +45,9 @@ protected:
         for (int n : {53, 101, 102, 103, 104, 105, 107})
             vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Optima_l_Form"), n,
                                      {QStringLiteral("[%1]").arg(n)});
-        vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Optima_l_Form"), 106, {QStringLiteral("[106 %1]")});
+        vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Optima_l_Form"), 106, {QStringLiteral("[106 %1 %2]")});
+        vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Optima_l_Form"), 109, {QStringLiteral("[109 %1]")});
+        vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Optima_l_Form"), 110, {QStringLiteral("[110 %1 %2]")});
         f.state.LangTexts = std::make_shared<vx::common::LanguageTexts>(*f.state.LangDb);
 
         model.loadSettings();
@@ -214,43 +217,193 @@ TEST_F(OptimaRunTest, LengthsWithDecimalsAreCutWhole)
     }
 }
 
-TEST(OptimaPlanLimit, CountsNoPlanCanHoldAreNamed)
+TEST(OptimaPlanLimit, TheMostBarsOfAProfile)
 {
-    // Blade 0 on 6000 mm: six pieces of 1000 mm to a bar.
-    const QString row = QStringLiteral("P: 1000 x %1");
     struct Case {
         const char* name;
         std::vector<OptimaPieceRow> rows;
-        QString named;
+        int32_t blade;
+        double bars;
     } cases[] = {
-        {"the most bars", {{1000, 6.0 * kOptimaMaxBars}}, {}},
-        {"one bar more", {{1000, 6.0 * kOptimaMaxBars + 1}}, row.arg(6 * kOptimaMaxBars + 1)},
-        {"a count of 32 bits", {{500, 1}, {1000, 2147483647}}, row.arg(2147483647)},
-        {"rows that fit alone but not together", {{1000, 6.0 * kOptimaMaxBars}, {3000, 2}}, QStringLiteral("P")},
-        {"rows the search leaves out", {{0, 1e12}, {1000, -1e12}, {7000, 1e12}, {1000, 1}}, {}},
+        // No two pieces longer than half a bar share one.
+        {"pieces longer than half a bar", {{3001, 32000}, {3002, 32000}}, 0, 64000},
+        {"half a bar and the blade", {{3000, 10}}, 12, 10},
+        // Shorter ones fill every bar but the last beyond the bar less the
+        // longest of them: 6 x 1000 on 6000 mm.
+        {"shorter pieces", {{1000, 600}}, 0, 120},
+        {"long and short ones", {{4000, 10}, {1000, 600}}, 0, 130},
+        {"a count of 32 bits", {{500, 1}, {1000, 2147483647}}, 0, 429496730},
+        {"rows the search leaves out", {{0, 1e12}, {1000, -1e12}, {1000, 1}}, 0, 1},
+        {"a piece longer than the bar ends the profile", {{1000, 1e12}, {7000, 1}}, 0, 0},
+        {"no pieces", {}, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(optimaPlanTooLarge(QStringLiteral("P"), c.rows, 0, 6000), c.named) << c.name;
+        EXPECT_EQ(optimaMostBars(c.rows, c.blade, 6000), c.bars) << c.name;
 }
 
-// A count no plan can hold (a workbook's or a typed one) ends the run before
-// anything is cut, naming the row, and the plan of before stays.
-TEST_F(OptimaRunTest, ACountNoPlanCanHoldIsRefusedBeforeTheRun)
+// The bound holds for what the search cuts: orders of windows, of pieces
+// about half a bar long, and of long and short pieces mixed.
+TEST(OptimaPlanLimit, TheSearchNeverCutsMoreBarsThanTheBound)
 {
-    piece("Report6", "A", 1000, 2);
-    piece("Report6", "B", 1000, 2147483647);
+    struct Sink : OptimaBarSink {
+        int32_t bars = 0;
+        bool stopRequested() override { return false; }
+        bool writeBar(const QString&, const OptimaBar&) override { return ++bars > 0; }
+        void searchBudgetReached(const QString&) override {}
+    };
+    QRandomGenerator rng(75);
+    struct Kind {
+        const char* name;
+        int32_t shortest, longest, blade;
+    } kinds[] = {{"windows", 400, 2400, 12}, {"about half a bar", 2900, 3100, 0}, {"mixed", 100, 5900, 12},
+                 {"short", 50, 300, 3}};
+    for (const Kind& k : kinds) {
+        for (int order = 0; order < 20; ++order) {
+            std::map<int32_t, int> counts;
+            const int pieces = 1 + int(rng.bounded(200));
+            for (int i = 0; i < pieces; ++i)
+                ++counts[k.shortest + int32_t(rng.bounded(k.longest - k.shortest + 1))];
+            std::vector<OptimaPieceRow> rows;
+            for (const auto& [length, n] : counts)
+                rows.push_back({double(length), double(n)});
+            OptimaSearchSettings settings;
+            settings.bladeWidth = k.blade;
+            std::vector<OptimaOffcutRow> offcuts;
+            OptimaTotals totals;
+            Sink sink;
+            ASSERT_EQ(Optima_ID(QStringLiteral("P"), rows, settings, offcuts, totals, sink).status,
+                      OptimaProfileStatus::Completed);
+            EXPECT_LE(sink.bars, optimaMostBars(rows, k.blade, settings.Lmax)) << k.name << " " << order;
+        }
+    }
+}
+
+// A plan no plan file can hold, by one profile or by all of the run
+// together, ends the run before anything is cut, naming the profiles and
+// the bars they may need; the plan of before stays.
+TEST_F(OptimaRunTest, APlanNoFileCanHoldIsRefusedBeforeTheRun)
+{
+    model.setCut_Text(QStringLiteral("0"));
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<const char*, double, double>> pieces;  // profile, length, count
+        QString error;
+    } cases[] = {
+        {"pieces longer than half a bar", {{"A", 3001, 32000}, {"A", 3002, 32000}}, "[106 32767 64000] A: 64000"},
+        {"profiles that fit alone but not together",
+         {{"A", 4000, 20000}, {"B", 4000, 12000}, {"C", 4000, 1000}},
+         "[106 32767 33000] A: 20000; B: 12000; C: 1000"},
+        {"a count of 32 bits", {{"A", 1000, 2}, {"B", 1000, 2147483647}}, "[106 32767 429496731] B: 429496730; A: 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        work->execute(QStringLiteral("DELETE FROM Report6"));
+        work->execute(QStringLiteral("DELETE FROM Report"));
+        work->execute(QStringLiteral("INSERT INTO Report (s0, a0) VALUES ('earlier', 5)"));
+        QList<QPair<QString, bool>> profiles;
+        for (const auto& [code, length, count] : c.pieces) {
+            piece("Report6", QLatin1String(code), length, count);
+            if (profiles.isEmpty() || profiles.last().first != QLatin1String(code))
+                profiles.append({QLatin1String(code), true});
+        }
+        list(profiles);
+        int pumps = 0;
+        context.pumpEvents = [&] { ++pumps; };
+        const qsizetype logged = messages().size();
+        const OptimaRunResult r = Start_Optima(model, context, 0, 0);
+        EXPECT_EQ(r.status, OptimaRunStatus::Failed);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(pumps, 0);
+        EXPECT_EQ(r.profilesRun, 0);
+        EXPECT_FALSE(model.OptimaBusy());
+        EXPECT_EQ(dump("SELECT s0, a0 FROM Report"), QStringList{"earlier|5"});
+        EXPECT_EQ(messages().mid(logged), QStringList{r.error});
+    }
+}
+
+// Each piece holds a text on the plan: short pieces put hundreds on a bar,
+// so a run is bounded by its pieces too.
+TEST_F(OptimaRunTest, ARunOfMorePiecesThanOneRunMayCutIsRefused)
+{
+    model.setCut_Text(QStringLiteral("0"));
+    piece("Report6", "A", 100, 200000);
+    piece("Report6", "B", 100, 50001);
+    piece("Report6", "C", 100, 1000);
     work->execute(QStringLiteral("INSERT INTO Report (s0, a0) VALUES ('earlier', 5)"));
-    list({{"A", true}, {"B", true}});
-    int pumps = 0;
-    context.pumpEvents = [&] { ++pumps; };
+    list({{"A", true}, {"B", true}, {"C", false}});
     const OptimaRunResult r = Start_Optima(model, context, 0, 0);
     EXPECT_EQ(r.status, OptimaRunStatus::Failed);
-    EXPECT_EQ(r.error, QStringLiteral("[106 32767] B: 1000 x 2147483647"));
-    EXPECT_EQ(pumps, 0);
-    EXPECT_EQ(r.profilesRun, 0);
-    EXPECT_FALSE(model.OptimaBusy());
+    EXPECT_EQ(r.error, QStringLiteral("[110 250000 250001] A: 200000; B: 50001"));
     EXPECT_EQ(dump("SELECT s0, a0 FROM Report"), QStringList{"earlier|5"});
     EXPECT_EQ(messages(), QStringList{r.error});
+}
+
+// Each bar may be followed by its reinforcement's ("OptimMetalByProfiles"),
+// and each offcut of the grid may give a bar of its own.
+TEST_F(OptimaRunTest, ReinforcementAndOffcutBarsCountToo)
+{
+    model.setCut_Text(QStringLiteral("0"));
+    piece("Report6", "A", 4000, 20000);
+    list({{"A", true}});
+    context.metalByProfiles = true;
+    OptimaRunResult r = Start_Optima(model, context, 0, 0);
+    EXPECT_EQ(r.status, OptimaRunStatus::Failed);
+    EXPECT_EQ(r.error, QStringLiteral("[106 32767 40000] A: 40000"));
+
+    context.metalByProfiles = false;
+    model.setUseOffcuts(true);
+    // The run frees every offcut first: 12,999 whole ones of A.
+    model.Sticks_Grid = {{QStringLiteral("A"), QStringLiteral("12999.5"), QStringLiteral("0"), QStringLiteral("5000")},
+                         {QStringLiteral("B"), QStringLiteral("9000"), QStringLiteral("9000"), QStringLiteral("5000")}};
+    r = Start_Optima(model, context, 0, 0);
+    EXPECT_EQ(r.status, OptimaRunStatus::Failed);
+    EXPECT_EQ(r.error, QStringLiteral("[106 32767 32999] A: 32999"));
+}
+
+// Pieces with decimals can fill their bars less than whole millimetres
+// would: a run that passes the limit all the same ends as it reaches it,
+// storing nothing.
+TEST_F(OptimaRunTest, ARunThatPassesTheLimitStoresNothing)
+{
+    vx::production::testing::setOptimaPlanLimit(5);
+    model.setCut_Text(QStringLiteral("0"));
+    model.setLen_Text(QStringLiteral("10"));
+    model.setMin_stick_Text(QStringLiteral("0"));
+    // 1.4 mm takes 1 mm of a bar of 10, so the bound is 45 / 9 = 5 bars; the
+    // search puts 7 on a bar, as the lengths read say.
+    piece("Report6", "A", 1.4, 45);
+    work->execute(QStringLiteral("INSERT INTO Report (s0, a0) VALUES ('earlier', 5)"));
+    list({{"A", true}});
+    const OptimaRunResult r = Start_Optima(model, context, 0, 0);
+    vx::production::testing::setOptimaPlanLimit(0);
+    EXPECT_EQ(r.status, OptimaRunStatus::Failed);
+    EXPECT_EQ(r.error, QStringLiteral("[109 5] A"));
+    EXPECT_EQ(dump("SELECT s0, a0 FROM Report"), QStringList{"earlier|5"});
+    EXPECT_EQ(dump("SELECT a6 FROM Report6"), QStringList{"0"});
+    EXPECT_EQ(messages(), QStringList{r.error});
+}
+
+// The counters are this run's: a run that cuts nothing shows no bars,
+// whatever the run before it cut.
+TEST_F(OptimaRunTest, EachRunStartsItsCountersAfresh)
+{
+    // Two pieces of 2900 mm leave 180 mm of a bar: scrap.
+    piece("Report6", "A", 2900, 4);
+    piece("Report6", "B", 1000, 2);
+    list({{"A", true}});
+    ASSERT_EQ(Start_Optima(model, context, 0, 0).status, OptimaRunStatus::Completed);
+    ASSERT_GT(model.totals.Text2, 0);
+    ASSERT_GT(model.totals.Text4, 0);
+    list({{"B", true}});
+    context.stockLength = [](const QString&) { return 0; };
+    ASSERT_EQ(Start_Optima(model, context, 0, 0).status, OptimaRunStatus::Incomplete);
+    const OptimaTotals& t = model.totals;
+    EXPECT_EQ(t.Text1, 0);
+    EXPECT_EQ(t.Text2, 0);
+    EXPECT_EQ(t.Text3, 0);
+    EXPECT_EQ(t.Text4, 0);
+    EXPECT_EQ(t.Text5, 0);
+    EXPECT_EQ(t.progressValue, 0);
 }
 
 TEST_F(OptimaRunTest, StopEndsTheWholeRunAndStoresNothing)

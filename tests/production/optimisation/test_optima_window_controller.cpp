@@ -485,6 +485,7 @@ TEST_F(OptimaWindowTest, StartRunsWithEveryInputButStopDisabledAndTellsTheStatus
 {
     row("Report6", "A", 900, 2);
     LoadList(model, *work, false, false);
+    model.setTicked(0, true);
     const struct {
         OptimaRunStatus status;
         QList<OptimaSkippedProfile> skipped;
@@ -546,7 +547,7 @@ TEST_F(OptimaWindowTest, StartRunsWithEveryInputButStopDisabledAndTellsTheStatus
     }
 }
 
-TEST_F(OptimaWindowTest, StartWithNoProfileListedSaysThereIsNothingToCut)
+TEST_F(OptimaWindowTest, StartWithNothingListedOrTickedSaysSoAndRunsNothing)
 {
     int calls = 0;
     hooks.startRun = [&](int16_t, int16_t) {
@@ -560,9 +561,28 @@ TEST_F(OptimaWindowTest, StartWithNoProfileListedSaysThereIsNothingToCut)
     EXPECT_EQ(r.status, OptimaRunStatus::Refused);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(messages(), QStringList{own(16)});
-    // A listed profile runs, ticked or not (the run decides what to cut).
+    // The window's Start cuts the ticked profiles only: with none ticked it
+    // says so, and the last run's counters are not shown as this press's.
     row("Report6", "A", 900, 2);
     LoadList(model, *work, false, false);
+    OptimaTotals last;
+    last.Text1 = 2;
+    last.Text2 = 1;
+    last.Text3 = 0.3;
+    last.Text4 = 5.5;
+    last.Text5 = 1;
+    last.progressMax = 1;
+    last.progressValue = 1;
+    model.setTotals(last);
+    f.dialogs.calls.clear();
+    EXPECT_EQ(c->Start_Click().status, OptimaRunStatus::Refused);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(messages(), QStringList{own(17)});
+    const OptimaTotalsTexts shown = c->totalsTexts();
+    EXPECT_EQ(QStringList({shown.Text1, shown.Text2, shown.Text3, shown.Text4, shown.Text5}),
+              QStringList({"0", "0", "0", "0", "0"}));
+    EXPECT_EQ(shown.progressPercent, 0);
+    model.setTicked(0, true);
     EXPECT_EQ(c->Start_Click().status, OptimaRunStatus::Completed);
     EXPECT_EQ(calls, 1);
 }

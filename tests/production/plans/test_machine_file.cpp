@@ -172,6 +172,54 @@ TEST_F(KilledRun, AJobIsNeverMixedAndTheNextRunMakesItWhole)
     }
 }
 
+// The machine folder moved (or mounted elsewhere) after the kill: the set is
+// completed where its list now lies, never taken for whole and thrown away;
+// also by a list of earlier versions, which named its files by full path.
+TEST_F(KilledRun, ASetLeftHalfInPlaceIsCompletedInAFolderMovedSince)
+{
+    const QString before = folder.filePath(QStringLiteral("before"));
+    const QString after = folder.filePath(QStringLiteral("after"));
+    // Three writes, a removal and three renames, the main file last: from
+    // step 4 on the main file is gone and its new content staged.
+    for (int run = 0; run < 8; ++run) {
+        const int step = 4 + run % 4;
+        const bool fullPaths = run >= 4;
+        SCOPED_TRACE(step);
+        SCOPED_TRACE(fullPaths ? "a list by full paths" : "a list by names");
+        QDir(before).removeRecursively();
+        QDir(after).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(before));
+        const QDir b(before);
+        folder.writeFile(QStringLiteral("before/JOB.dgx"), "old dgx");
+        folder.writeFile(QStringLiteral("before/RECIP001.CSV"), "old csv");
+        folder.writeFile(QStringLiteral("before/JOB.lbl"), "old lbl");
+        killAt(step,
+               {{b.filePath(QStringLiteral("JOB.dgx")), "new dgx"}, {b.filePath(QStringLiteral("RECIP001.CSV")), "new csv"},
+                {b.filePath(QStringLiteral("JOB.etk")), "new etk"}},
+               {b.filePath(QStringLiteral("JOB.lbl"))});
+        ASSERT_FALSE(QFile::exists(b.filePath(QStringLiteral("JOB.dgx"))));
+        if (fullPaths) {
+            const QStringList lists = b.entryList({QStringLiteral(".~*-set")}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(lists.size(), 1);
+            QByteArray text;
+            for (const QByteArray& line : PlansFixture::read(b.filePath(lists[0])).split('\n')) {
+                QList<QByteArray> fields = line.split('\t');
+                for (qsizetype i = 1; i < fields.size(); ++i)
+                    fields[i] = b.filePath(QString::fromUtf8(fields[i])).toUtf8();
+                text += fields.join('\t') + '\n';
+            }
+            ASSERT_TRUE(vx::files::writeFileAtomically(b.filePath(lists[0]), text.chopped(1)));
+        }
+        ASSERT_TRUE(QDir().rename(before, after));
+
+        ASSERT_TRUE(finishMachineFileSets(after));
+        EXPECT_EQ(PlansFixture::names(after), (QStringList{"JOB.dgx", "JOB.etk", "RECIP001.CSV"}));
+        EXPECT_EQ(PlansFixture::read(QDir(after).filePath(QStringLiteral("JOB.dgx"))), QByteArray("new dgx"));
+        EXPECT_EQ(PlansFixture::read(QDir(after).filePath(QStringLiteral("RECIP001.CSV"))), QByteArray("new csv"));
+        EXPECT_EQ(PlansFixture::read(QDir(after).filePath(QStringLiteral("JOB.etk"))), QByteArray("new etk"));
+    }
+}
+
 TEST_F(KilledRun, OnlyTheLeftoversOfEndedRunsGo)
 {
     // A folder of the machine's, outside the program folder.

@@ -69,6 +69,26 @@ TEST(PlanPieceLines, PositionWordsAndOneLinePerPiece)
     }
 }
 
+// The blanks between the pieces go; those of a position, as the bill of
+// materials wrote it or as a position word gives it, stay.
+TEST(PlanPieceLines, PositionsKeepTheirBlanks)
+{
+    const QStringList words{QStringLiteral("Upper left corner"), QStringLiteral("Left side")};
+    struct Case {
+        const char* m0;
+        const char* lines;
+    } cases[] = {
+        {"800mm/45/45(7/3/2/Left side);  796mm/45/45(7/3/2/Right side);  ",
+         "800 mm 45/45(7/3/2/Left side);\n796 mm 45/45(7/3/2/Right side);\n"},
+        {"500mm/90/90(1/2/3/1);  500mm/90/90(1/2/3/10);  ",
+         "500 mm 90/90(1/2/3/Left side);\n500 mm 90/90(1/2/3/1Upper left corner);\n"},
+        {"500mm/90/90(1/2/3/Top side)(1/2/4/Bottom side);  ",
+         "500 mm 90/90(1/2/3/Top side)(1/2/4/Bottom side);\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(planPieceLines(QLatin1String(c.m0), words), QLatin1String(c.lines)) << c.m0;
+}
+
 TEST_F(PlanDocumentTest, TitleSummaryTableAndRemnants)
 {
     // Untagged bars first, then the group G1 (frames before wings), then G2.
@@ -127,7 +147,8 @@ TEST_F(PlanDocumentTest, TheTableGrowsWithManyGroups)
 TEST_F(PlanDocumentTest, ReadBackFromDocxAndOdt)
 {
     bar("Report", QStringLiteral("G1;1;Saw"), QStringLiteral("F70"), 6000, 500, 1, {}, 0, 1, QStringLiteral("1200mm/45/45(12/3/7/2);  "));
-    bar("Report", QStringLiteral("G1;1;Saw"), QStringLiteral("F70"), 6000, 700, 1, {}, 0, 2);
+    bar("Report", QStringLiteral("G1;1;Saw"), QStringLiteral("F70"), 6000, 700, 1, {}, 0, 2,
+        QStringLiteral("800mm/45/45(7/3/2/Left side);  "));
     vx::common::OfficeContext office;
     office.reportsFolder = folder.filePath(QStringLiteral("Reports"));
     office.openResults = false;
@@ -145,6 +166,8 @@ TEST_F(PlanDocumentTest, ReadBackFromDocxAndOdt)
         EXPECT_TRUE(rows[1].toArray()[0].toString().contains(QStringLiteral("1200 mm 45/45(12/3/7/Main_form.84);")))
             << rows[1].toArray()[0].toString().toStdString();
         EXPECT_TRUE(rows[1].toArray()[1].toString().startsWith(QStringLiteral("Bar F70"))) << kind;
+        EXPECT_TRUE(rows[1].toArray()[1].toString().contains(QStringLiteral("800 mm 45/45(7/3/2/Left side);")))
+            << rows[1].toArray()[1].toString().toStdString();
         // Margins in both kinds: left 60, top 60, right 20 points.
         const QJsonArray m = dump[QStringLiteral("margins")].toArray();
         ASSERT_EQ(m.size(), 4) << kind;

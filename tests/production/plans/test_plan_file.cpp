@@ -169,40 +169,44 @@ TEST_F(PlanFileTest, NamesOfTheFiles)
     EXPECT_EQ(host.asked, QStringList{plans() + QStringLiteral("|0304050607.opt")});
 }
 
-// Saved without a dialog (the production order), a plan never replaces
-// another of its name unseen: the earlier one is kept under a dated name.
-TEST_F(PlanFileTest, AnAutomaticSaveKeepsTheEarlierPlanOfItsName)
+// A plan never replaces another of its name unseen, saved without a dialog
+// (the production order) or through it (the name typed gets the group's id,
+// so the file it replaces is not the one the user named): the earlier one is
+// kept under a dated name, and each file written is named in a notice.
+TEST_F(PlanFileTest, ASaveKeepsTheEarlierPlanOfItsNameAndNamesTheFilesItWrote)
 {
     const QDir dir(plans());
     const QString name = dir.filePath(QStringLiteral("125(1)_G.opt"));
-    auto save = [&](int rest, int automatic) {
-        work->execute(QStringLiteral("DELETE FROM Report"));
-        bar("Report", QStringLiteral("G;5;M"), QStringLiteral("F70"), 6000, rest, 1, QString());
-        host.answers = QStringList{dir.filePath(QStringLiteral("125(1).opt"))};  // the group goes in
-        host.logged.clear();
-        return SaveOptinizationIn_opt(ctx, automatic, 1, QString()).status;
-    };
-    auto files = [&] { return dir.entryList({QStringLiteral("125(1)_G*")}, QDir::Files, QDir::Name); };
-    ASSERT_EQ(save(100, -1), PlanStatus::Written);
-    const QByteArray first = read(name);
-    ASSERT_EQ(save(100, -1), PlanStatus::Written);  // the same plan again: nothing to keep
-    EXPECT_EQ(files(), QStringList{"125(1)_G.opt"});
-
-    ASSERT_EQ(save(200, -1), PlanStatus::Written);
     const QString kept = dir.filePath(QStringLiteral("125(1)_G-20260304050607.opt"));
-    EXPECT_EQ(read(kept), first);
-    EXPECT_NE(read(name), first);
-    EXPECT_EQ(host.logged, (QStringList{"Kept: " + kept + " #5003", "Saved: " + name + " #5003"}));
-    const QByteArray second = read(name);
-    ASSERT_EQ(save(300, -1), PlanStatus::Written);  // again within the same second
-    EXPECT_EQ(read(dir.filePath(QStringLiteral("125(1)_G-20260304050607-2.opt"))), second);
-    EXPECT_EQ(read(kept), first);
+    const QString keptAgain = dir.filePath(QStringLiteral("125(1)_G-20260304050607-2.opt"));
+    auto files = [&] { return dir.entryList({QStringLiteral("125(1)_G*")}, QDir::Files, QDir::Name); };
+    for (const int automatic : {-1, 0}) {
+        SCOPED_TRACE(automatic ? "automatic" : "through the dialog");
+        for (const QString& f : files())
+            QFile::remove(dir.filePath(f));
+        auto save = [&](int rest) {
+            work->execute(QStringLiteral("DELETE FROM Report"));
+            bar("Report", QStringLiteral("G;5;M"), QStringLiteral("F70"), 6000, rest, 1, QString());
+            host.answers = QStringList{dir.filePath(QStringLiteral("125(1).opt"))};  // the group goes in
+            host.logged.clear();
+            return SaveOptinizationIn_opt(ctx, automatic, 1, QString()).status;
+        };
+        ASSERT_EQ(save(100), PlanStatus::Written);
+        const QByteArray first = read(name);
+        EXPECT_EQ(host.logged, QStringList{"Saved: " + name + " #5003"});
+        ASSERT_EQ(save(100), PlanStatus::Written);  // the same plan again: nothing to keep
+        EXPECT_EQ(files(), QStringList{"125(1)_G.opt"});
 
-    // Through the dialog the user chose the name: it is replaced.
-    ASSERT_EQ(save(400, 0), PlanStatus::Written);
-    EXPECT_EQ(files().size(), 3);
-    EXPECT_EQ(read(dir.filePath(QStringLiteral("125(1)_G-20260304050607-2.opt"))), second);
-    EXPECT_TRUE(host.logged.isEmpty());
+        ASSERT_EQ(save(200), PlanStatus::Written);
+        EXPECT_EQ(read(kept), first);
+        EXPECT_NE(read(name), first);
+        EXPECT_EQ(host.logged, (QStringList{"Kept: " + kept + " #5003", "Saved: " + name + " #5003"}));
+        const QByteArray second = read(name);
+        ASSERT_EQ(save(300), PlanStatus::Written);  // again within the same second
+        EXPECT_EQ(read(keptAgain), second);
+        EXPECT_EQ(read(kept), first);
+        EXPECT_EQ(files().size(), 3);
+    }
 }
 
 TEST_F(PlanFileTest, ACancelledDialogEndsTheCallAndKeepsTheFilesWritten)
