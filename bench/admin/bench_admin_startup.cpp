@@ -25,6 +25,7 @@ struct QuietSystem : vx::admin::AdminSystem {
     bool isProgramRunning(const QString&, const QString&) override { return false; }
     bool startProgram(const QString&, const QStringList&, QString*) override { return true; }
     QString workstationProgramPath() const override { return QString(); }
+    QString adminProgramPath() const override { return QString(); }
 };
 
 void startToShownWindow(benchmark::State& st)

@@ -61,6 +61,7 @@ struct QuietSystem : vx::admin::AdminSystem {
     bool isProgramRunning(const QString&, const QString&) override { return false; }
     bool startProgram(const QString&, const QStringList&, QString*) override { return true; }
     QString workstationProgramPath() const override { return QString(); }
+    QString adminProgramPath() const override { return QString(); }
 };
 
 // A catalogue of the current layout with every other accessory and kit of
