@@ -462,6 +462,9 @@ void StoreDocWindowModel::Command_Save_Click()
         case WriteStatus::NoNumber:
             m_host.LogMessage(text(kTextNoNumber), 0);
             break;
+        case WriteStatus::Inexact:
+            m_host.LogMessage(text(kTextLineCheck) + QStringLiteral(" (") + o.error + u')', 0);
+            break;
         case WriteStatus::Failed:
             logError(QStringLiteral("Command_Save_Click"), o.error);
             m_host.LogMessage(text(kTextSaveFailed), 0);
@@ -507,6 +510,7 @@ void StoreDocWindowModel::Check_Del_Click()
             m_host.showMessage(text(kTextStoreLocked));
             return;
         case WriteStatus::NoNumber:
+        case WriteStatus::Inexact:
         case WriteStatus::Failed:
             logError(QStringLiteral("Check_Del_Click"), o.error);
             m_host.LogMessage(text(kTextDeleteFailed), 0);

@@ -61,6 +61,7 @@ enum class WriteStatus {
     Gone,      // the document no longer exists
     Locked,    // the store is locked or read-only: nothing written
     NoNumber,  // no number is left in the 32-bit range
+    Inexact,   // a line's amount is one stock cannot hold exactly: nothing written
     Failed,    // a write failed: everything rolled back
 };
 
@@ -82,6 +83,9 @@ struct WriteOutcome {
     std::optional<DocSnapshot> stored; // the document as saved
 };
 
+// Lines saved as they are stored stay as they are and move no stock; the
+// others are rounded as stock keeps them (stockLine), stored and posted,
+// and the stored lines no longer saved are taken back.
 WriteOutcome saveDocument(db::Database& db, const SaveRequest& request);
 // Deletes document number: reverses its stored lines, marks and purges it.
 // With loaded set, a document changed since is refused.
