@@ -34,6 +34,8 @@ int32_t nextDocNumber(db::Database& db, DocKind kind)
     return static_cast<int32_t>(std::max<qint64>(m, 0) + 1);
 }
 
+bool showsCount(int f_razb, double Col) { return f_razb != 0 || Col != 1; }
+
 LoadedDocument loadDocument(db::Database& db, DocKind kind, int32_t number, int32_t stickLength,
                             int32_t minStickLength)
 {

@@ -41,6 +41,12 @@ struct LoadedLine {
     QString Name;
 };
 
+// Whether a line shows its count (the window's count cell, the print's
+// count column): an item kept in pieces, or a count other than 1 whatever
+// the item is kept as now (a plan's bars of an ordinary item, an item no
+// longer cut), since a save writes 1 for an empty count.
+bool showsCount(int f_razb, double Col);
+
 struct LoadedDocument {
     std::optional<DocSnapshot> stored;
     QList<LoadedLine> lines;
