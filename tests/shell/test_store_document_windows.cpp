@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QScrollBar>
 
 namespace vx::shell::test {
 namespace store_windows_test {
@@ -160,9 +161,49 @@ TEST_F(StoreDocumentWindows, ALineEnteredWithThePickerIsSaved)
     EXPECT_TRUE(out->model().isNew());
 
     // Closing a document window closes the picker too.
+    click(og->viewport(), cellCentre(og, 1, 0), Qt::RightButton);
+    ASSERT_TRUE(program->childWindow(QStringLiteral("Stock_select")));
     qobject_cast<QMdiSubWindow*>(out->parentWidget())->close();
     settle();
     EXPECT_FALSE(program->childWindow(QStringLiteral("Stock_select")));
+}
+
+// Both grids keep their column headers, also when their lines scroll; the
+// picker closes once it has handed its item over.
+TEST_F(StoreDocumentWindows, GridHeadersStayAndThePickerClosesAfterAPick)
+{
+    item("P100", "Frame profile", "m", 18, "", 1);
+    store().execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('P100', 6, 3)"));
+    const QStringList headers = {"Item", "Count", "pcs", "Size/Qty", "Unit"};
+    for (const auto& [command, name] : {std::pair{"In_Docs", "Sclad_Doc_In_List"}, std::pair{"Out_Docs", "Sclad_Doc_Out_List"}}) {
+        SCOPED_TRACE(name);
+        StoreDocWindow* w = open(command, name);
+        ASSERT_TRUE(w);
+        QTableWidget* g = w->grid();
+        g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+        settle();
+        ASSERT_GT(g->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(g->horizontalHeader()->isVisible());
+        QStringList shown;
+        for (int c = 0; c < headers.size(); ++c)
+            shown << g->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(shown, headers);
+        // No line stands in for the headers: the first line is the first row shown.
+        g->verticalScrollBar()->setValue(0);
+        settle();
+        EXPECT_EQ(g->rowAt(0), 1);
+
+        // A pick writes the line and closes the picker.
+        click(g->viewport(), cellCentre(g, 1, 0), Qt::RightButton);
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        ASSERT_TRUE(picker);
+        key(picker->search(), Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(program->childWindow(QStringLiteral("Stock_select")));
+        EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("P100 - Frame profile"));
+        EXPECT_TRUE(w->editor()->isVisible());
+        EXPECT_TRUE(w->editor()->hasFocus());
+    }
 }
 
 // Lines are added and removed with the buttons under them: Add line opens
