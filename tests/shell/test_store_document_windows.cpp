@@ -32,7 +32,7 @@
 namespace vx::shell::test {
 namespace store_windows_test {
 
-class StoreDocumentWindows : public WorkstationFixture {
+class StoreWindows : public WorkstationFixture {
 protected:
     vx::db::Database& store() { return *program->state().StoreDb; }
     StoreDocWindow* open(const char* command, const char* name)
@@ -83,6 +83,21 @@ protected:
         return lines.isEmpty() ? QString() : lines.first();  // newest first
     }
 };
+
+// Each test makes the stock items it counts: the demo store's items and
+// groups are taken away first.
+class StoreDocumentWindows : public StoreWindows {
+protected:
+    void SetUp() override
+    {
+        StoreWindows::SetUp();
+        store().execute(QStringLiteral("DELETE FROM nomen"));
+        store().execute(QStringLiteral("DELETE FROM groups"));
+    }
+};
+
+// The demo store as a first start makes it.
+using DemoStoreWindows = StoreWindows;
 
 TEST_F(StoreDocumentWindows, ALineEnteredWithThePickerIsSaved)
 {
@@ -204,6 +219,47 @@ TEST_F(StoreDocumentWindows, GridHeadersStayAndThePickerClosesAfterAPick)
         EXPECT_TRUE(w->editor()->isVisible());
         EXPECT_TRUE(w->editor()->hasFocus());
     }
+}
+
+// A new user's first goods in and out on the demo store, with no stock
+// item made by hand: 4 bars of the demo frame profile in, 1 out, both
+// printed under names of their own.
+TEST_F(DemoStoreWindows, GoodsInAndOutOnTheDemoStore)
+{
+    const QString frame = QStringLiteral("VF7001");
+    ASSERT_TRUE(vx::store::readNomen(store(), frame));
+    const QDir reports(QDir(program->state().ProgramFolder).filePath(QStringLiteral("Reports")));
+    struct Step {
+        const char* command;
+        const char* window;
+        const char* count;
+        double stock;
+        const char* file;
+    };
+    for (const Step& s : {Step{"In_Docs", "Sclad_Doc_In_List", "4", 24, "Goods_in_1.xlsx"},
+                          Step{"Out_Docs", "Sclad_Doc_Out_List", "1", 18, "Goods_out_1.xlsx"}}) {
+        SCOPED_TRACE(s.window);
+        StoreDocWindow* w = open(s.command, s.window);
+        ASSERT_TRUE(w);
+        click(w->addLineButton());
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        ASSERT_TRUE(picker);
+        type(picker->search(), frame);
+        key(picker->search(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(w->grid()->item(1, 0)->text(), QStringLiteral("VF7001 - Frame 70 mm, 5 chambers"));
+        w->editor()->setText(QString());
+        key(w->editor(), s.count[0], QString::fromLatin1(s.count));
+        key(w->editor(), Qt::Key_Return);
+        key(w->editor(), Qt::Key_Return);  // a whole bar of 6 m
+        settle();
+        EXPECT_EQ(w->grid()->item(1, 3)->text(), QStringLiteral("6"));
+        click(w->findChild<QPushButton*>(QStringLiteral("Com_Print")));  // saves, then prints
+        EXPECT_FALSE(w->model().isNew());
+        EXPECT_EQ(vx::store::readNomen(store(), frame)->col_all, s.stock);
+        EXPECT_TRUE(reports.exists(QString::fromLatin1(s.file))) << reports.entryList(QDir::Files).join(u' ').toStdString();
+    }
+    EXPECT_EQ(vx::store::readRazbCol(store(), frame).value(0).Col, 3);
 }
 
 // Lines are added and removed with the buttons under them: Add line opens
