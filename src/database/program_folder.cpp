@@ -38,7 +38,7 @@ QStringList createProgramFolder(const QString& folder, vx::settings::SettingsSto
         {DbKind::Catalog, "Mdb/Vexlan.mdb", kCatalogDbKey, true},
         {DbKind::Offers, "Mdb/Offers.mdb", kOffersDbKey, false},
         {DbKind::Glazing, "Mdb/Glasses.mdb", kGlazingDbKey, true},
-        {DbKind::Store, "Mdb/Stock.mdb", kStoreDbKey, false},
+        {DbKind::Store, "Mdb/Stock.mdb", kStoreDbKey, true},
     };
     try {
         for (const char* sub : {"Config", "Util", "Mdb", "Mdb/Help", "Optimizations", "Archive", "Export"}) {

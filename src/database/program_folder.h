@@ -21,7 +21,7 @@ inline constexpr const char* kStoreDbKey = "Store DBase";
 // Optimizations, Archive and Export; Util/Zova2017.mdb, Vexlan.tmp,
 // Offers.tmp, Glasses.tmp and Stock.tmp; Zova2017.mdb, Lang2017.mdb (with the
 // shipped language texts) and Config.mdb (currencies and a price scheme); Mdb/Vexlan.mdb (the demo catalogue), Mdb/Offers.mdb,
-// Mdb/Glasses.mdb (demo glass packs) and Mdb/Stock.mdb. An existing file is
+// Mdb/Glasses.mdb (demo glass packs) and Mdb/Stock.mdb (the demo profiles and accessories as stock items, none in stock). An existing file is
 // never replaced. Each of the four database settings that is empty is set to
 // its database, and an empty "Currency" the demo catalogue's base currency.
 // Returns the paths it created. Throws DbError or StructureError on a

@@ -3,6 +3,7 @@
 #include "common/message_log.h"
 #include "common/user_settings.h"
 #include "common/val_num.h"
+#include "platform/ui/window_fit.h"
 #include "platform/vb/vb_number.h"
 
 #include <QAbstractTableModel>
@@ -425,6 +426,8 @@ void StockItemsWindow::Set_Filter()
         const int w = m_grid->viewport()->width();
         m_grid->setColumnWidth(m_NomenShowType == 1 ? 0 : 1, w / 3);
         m_grid->setColumnWidth(m_NomenShowType == 1 ? 1 : 0, w / 3 * 2);
+        // Before the window is first laid out that is little: no name is cut.
+        vx::ui::widenColumnsToTexts(m_grid);
         if (m_pages->total() == 0) {
             emptyFields();
             return;

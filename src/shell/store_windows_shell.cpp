@@ -93,7 +93,10 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("Doc_List_Grid"));
     m_grid->setColumnCount(vx::store::kGridColumns);
-    m_grid->horizontalHeader()->hide();
+    // The first row holds the column headers: shown in the header, which
+    // stays when the lines scroll, and hidden among the lines.
+    m_grid->horizontalHeader()->setSectionsClickable(false);
+    m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -318,6 +321,17 @@ void StoreDocWindow::refresh()
     if (m_comment->toPlainText() != m.comment())
         m_comment->setPlainText(m.comment());
     m_grid->setRowCount(m.rows());
+    for (int c = 0; c < vx::store::kGridColumns; ++c) {
+        QTableWidgetItem* h = m_grid->horizontalHeaderItem(c);
+        if (!h) {
+            h = new QTableWidgetItem;
+            h->setTextAlignment(Qt::AlignBottom | (c == 1 || c == 3 || c == 4 ? Qt::AlignRight : Qt::AlignLeft));
+            m_grid->setHorizontalHeaderItem(c, h);
+        }
+        h->setText(m.cell(0, c));
+    }
+    if (m.rows() > 0)
+        m_grid->setRowHidden(0, true);
     for (int r = 0; r < m.rows(); ++r)
         for (int c = 0; c < vx::store::kGridColumns; ++c) {
             QTableWidgetItem* it = m_grid->item(r, c);
@@ -533,10 +547,9 @@ StockSelectWindow::StockSelectWindow(std::shared_ptr<vx::store::StockSelectModel
     connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         if (stale())
             return;
+        const quint64 picks = m_model.picks();
         m_model.doubleClickRow(i.row());
-        refresh();
-        if (handedOver)
-            handedOver();
+        handOver(picks);
     });
     connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int) {
         if (stale())
@@ -548,10 +561,9 @@ StockSelectWindow::StockSelectWindow(std::shared_ptr<vx::store::StockSelectModel
     connect(m_drop, &QComboBox::activated, this, [this](int i) {
         if (stale())
             return;
+        const quint64 picks = m_model.picks();
         m_model.chooseRemnant(m_drop->itemText(i));
-        refresh();
-        if (handedOver)
-            handedOver();
+        handOver(picks);
     });
     for (QWidget* w : {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_drop)})
         w->installEventFilter(this);
@@ -608,10 +620,21 @@ void StockSelectWindow::refresh()
 
 void StockSelectWindow::keyPress(int ascii)
 {
+    const quint64 picks = m_model.picks();
     m_model.Form_KeyPress(ascii);
+    handOver(picks);
+}
+
+void StockSelectWindow::handOver(quint64 picksBefore)
+{
     refresh();
     if (handedOver)
         handedOver();
+    // An item handed over is the picker's work done: it closes, once the
+    // event that chose it is over.
+    if (m_model.picks() != picksBefore)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            QMetaObject::invokeMethod(sub, &QMdiSubWindow::close, Qt::QueuedConnection);
 }
 
 bool StockSelectWindow::eventFilter(QObject* watched, QEvent* event)
@@ -622,10 +645,9 @@ bool StockSelectWindow::eventFilter(QObject* watched, QEvent* event)
         auto* e = static_cast<QKeyEvent*>(event);
         const int a = keyAscii(e);
         if (a == 13 && watched == m_drop && m_drop->isVisible()) {
+            const quint64 picks = m_model.picks();
             m_model.chooseRemnant(m_drop->currentText());
-            refresh();
-            if (handedOver)
-                handedOver();
+            handOver(picks);
             return true;
         }
         if (a == 13 || a == 27) {

@@ -132,6 +132,8 @@ protected:
 private:
     bool stale();
     void keyPress(int ascii);
+    // After a key or choice: the document windows show the line; a pick closes the picker.
+    void handOver(quint64 picksBefore);
     std::shared_ptr<vx::store::StockSelectModel> m_keep;
     vx::store::StockSelectModel& m_model;
     QLineEdit* m_search = nullptr;

@@ -174,9 +174,11 @@ TEST_F(StoreCommands, EachAsksAndChangesOnlyItsTables)
 TEST_F(StoreCommands, AFailingSecondStatementChangesNothing)
 {
     fill();
+    int items = 0;  // the demo store's and P1
     {
         auto db = vx::db::Database::open(stock());
         db->execute(QStringLiteral("DROP TABLE razb_col"));
+        items = db->scalar(QStringLiteral("SELECT COUNT(*) FROM nomen")).toInt();
     }
     ConvModel conv(context());
     conv.Form_Load();
@@ -185,7 +187,7 @@ TEST_F(StoreCommands, AFailingSecondStatementChangesNothing)
     ASSERT_EQ(messages().size(), 2);
     EXPECT_TRUE(messages().last().startsWith(QStringLiteral("Error Del_Nomen_Click")));
     auto db = vx::db::Database::open(stock());
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM nomen")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM nomen")).toInt(), items);
 
     // A store path naming another kind of database is refused before anything runs.
     setStatus(QStringLiteral("Store DBase"), folder.filePath(QStringLiteral("Mdb/Offers.mdb")));

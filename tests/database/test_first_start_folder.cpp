@@ -8,6 +8,7 @@
 
 #include "common/language_texts.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,44 @@ TEST(FirstStartFolder, SharedDatabasesPassTheGateUnchanged)
     EXPECT_GT(program.state.CatalogDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Frame")).toInt(), 0);
     EXPECT_GT(program.state.GlazingDb->scalar(QStringLiteral("SELECT COUNT(*) FROM gl_packed")).toInt(), 0);
     EXPECT_EQ(vx::common::LangText(program.state, QStringLiteral("Main_form"), 1), QStringLiteral("Module"));
+}
+
+// The demo store holds the demo catalogue's profiles and accessories as
+// stock items, none in stock: goods in can be posted at once. Profiles and
+// the accessories cut on a saw are kept as pieces of bars.
+TEST(FirstStartFolder, DemoStoreHoldsTheCataloguesProfilesAndAccessories)
+{
+    vx::test::DemoProgram program;
+    vx::db::Database& catalogue = *program.state.CatalogDb;
+    vx::db::Database& store = *program.state.StoreDb;
+    int expected = 0;
+    for (const char* table : {"Frame", "wing", "Beam", "Accessories"}) {
+        const bool accessories = QLatin1String(table) == QLatin1String("Accessories");
+        auto rs = catalogue.openRecordset(QStringLiteral("SELECT Id, Catalog, val_kod_m, %1 FROM %2")
+                                              .arg(accessories ? QStringLiteral("Cut_Flag") : QStringLiteral("1"),
+                                                   QLatin1String(table)),
+                                          vx::db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext()) {
+            ++expected;
+            const QString id = rs->value(0).toString();
+            SCOPED_TRACE(id.toStdString());
+            auto item = store.openRecordset(QStringLiteral("SELECT f_razb, col_all, cod_m, Catalog, Name, \"Group\" "
+                                                           "FROM nomen WHERE nom_N = ?"),
+                                            vx::db::RecordsetType::Snapshot, {id});
+            ASSERT_FALSE(item->eof());
+            const QString unit = rs->value(2).toString();
+            EXPECT_EQ(item->value(0).toInt(), rs->value(3).toInt() != 0 && unit == QLatin1String("m") ? 1 : 0);
+            EXPECT_EQ(item->value(1).toDouble(), 0);
+            EXPECT_EQ(item->value(2).toString(), unit);
+            EXPECT_EQ(item->value(3).toString(), rs->value(1).toString());
+            EXPECT_FALSE(item->value(4).toString().isEmpty());
+            EXPECT_EQ(store.scalar(QStringLiteral("SELECT COUNT(*) FROM groups WHERE Id = ?"), {item->value(5)}).toInt(), 1);
+        }
+    }
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(store.scalar(QStringLiteral("SELECT COUNT(*) FROM nomen")).toInt(), expected);
+    EXPECT_EQ(store.scalar(QStringLiteral("SELECT COUNT(*) FROM razb_col")).toInt(), 0);
+    EXPECT_EQ(store.scalar(QStringLiteral("SELECT COUNT(*) FROM doc_in_h")).toInt(), 0);
 }
 
 }  // namespace

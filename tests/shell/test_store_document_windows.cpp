@@ -27,11 +27,12 @@
 #include <QTableWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QScrollBar>
 
 namespace vx::shell::test {
 namespace store_windows_test {
 
-class StoreDocumentWindows : public WorkstationFixture {
+class StoreWindows : public WorkstationFixture {
 protected:
     vx::db::Database& store() { return *program->state().StoreDb; }
     StoreDocWindow* open(const char* command, const char* name)
@@ -82,6 +83,21 @@ protected:
         return lines.isEmpty() ? QString() : lines.first();  // newest first
     }
 };
+
+// Each test makes the stock items it counts: the demo store's items and
+// groups are taken away first.
+class StoreDocumentWindows : public StoreWindows {
+protected:
+    void SetUp() override
+    {
+        StoreWindows::SetUp();
+        store().execute(QStringLiteral("DELETE FROM nomen"));
+        store().execute(QStringLiteral("DELETE FROM groups"));
+    }
+};
+
+// The demo store as a first start makes it.
+using DemoStoreWindows = StoreWindows;
 
 TEST_F(StoreDocumentWindows, ALineEnteredWithThePickerIsSaved)
 {
@@ -160,9 +176,90 @@ TEST_F(StoreDocumentWindows, ALineEnteredWithThePickerIsSaved)
     EXPECT_TRUE(out->model().isNew());
 
     // Closing a document window closes the picker too.
+    click(og->viewport(), cellCentre(og, 1, 0), Qt::RightButton);
+    ASSERT_TRUE(program->childWindow(QStringLiteral("Stock_select")));
     qobject_cast<QMdiSubWindow*>(out->parentWidget())->close();
     settle();
     EXPECT_FALSE(program->childWindow(QStringLiteral("Stock_select")));
+}
+
+// Both grids keep their column headers, also when their lines scroll; the
+// picker closes once it has handed its item over.
+TEST_F(StoreDocumentWindows, GridHeadersStayAndThePickerClosesAfterAPick)
+{
+    item("P100", "Frame profile", "m", 18, "", 1);
+    store().execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('P100', 6, 3)"));
+    const QStringList headers = {"Item", "Count", "pcs", "Size/Qty", "Unit"};
+    for (const auto& [command, name] : {std::pair{"In_Docs", "Sclad_Doc_In_List"}, std::pair{"Out_Docs", "Sclad_Doc_Out_List"}}) {
+        SCOPED_TRACE(name);
+        StoreDocWindow* w = open(command, name);
+        ASSERT_TRUE(w);
+        QTableWidget* g = w->grid();
+        g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+        settle();
+        ASSERT_GT(g->verticalScrollBar()->value(), 0);
+        EXPECT_TRUE(g->horizontalHeader()->isVisible());
+        QStringList shown;
+        for (int c = 0; c < headers.size(); ++c)
+            shown << g->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(shown, headers);
+        // No line stands in for the headers: the first line is the first row shown.
+        g->verticalScrollBar()->setValue(0);
+        settle();
+        EXPECT_EQ(g->rowAt(0), 1);
+
+        // A pick writes the line and closes the picker.
+        click(g->viewport(), cellCentre(g, 1, 0), Qt::RightButton);
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        ASSERT_TRUE(picker);
+        key(picker->search(), Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(program->childWindow(QStringLiteral("Stock_select")));
+        EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("P100 - Frame profile"));
+        EXPECT_TRUE(w->editor()->isVisible());
+        EXPECT_TRUE(w->editor()->hasFocus());
+    }
+}
+
+// A new user's first goods in and out on the demo store, with no stock
+// item made by hand: 4 bars of the demo frame profile in, 1 out, both
+// printed under names of their own.
+TEST_F(DemoStoreWindows, GoodsInAndOutOnTheDemoStore)
+{
+    const QString frame = QStringLiteral("VF7001");
+    ASSERT_TRUE(vx::store::readNomen(store(), frame));
+    const QDir reports(QDir(program->state().ProgramFolder).filePath(QStringLiteral("Reports")));
+    struct Step {
+        const char* command;
+        const char* window;
+        const char* count;
+        double stock;
+        const char* file;
+    };
+    for (const Step& s : {Step{"In_Docs", "Sclad_Doc_In_List", "4", 24, "Goods_in_1.xlsx"},
+                          Step{"Out_Docs", "Sclad_Doc_Out_List", "1", 18, "Goods_out_1.xlsx"}}) {
+        SCOPED_TRACE(s.window);
+        StoreDocWindow* w = open(s.command, s.window);
+        ASSERT_TRUE(w);
+        click(w->addLineButton());
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        ASSERT_TRUE(picker);
+        type(picker->search(), frame);
+        key(picker->search(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(w->grid()->item(1, 0)->text(), QStringLiteral("VF7001 - Frame 70 mm, 5 chambers"));
+        w->editor()->setText(QString());
+        key(w->editor(), s.count[0], QString::fromLatin1(s.count));
+        key(w->editor(), Qt::Key_Return);
+        key(w->editor(), Qt::Key_Return);  // a whole bar of 6 m
+        settle();
+        EXPECT_EQ(w->grid()->item(1, 3)->text(), QStringLiteral("6"));
+        click(w->findChild<QPushButton*>(QStringLiteral("Com_Print")));  // saves, then prints
+        EXPECT_FALSE(w->model().isNew());
+        EXPECT_EQ(vx::store::readNomen(store(), frame)->col_all, s.stock);
+        EXPECT_TRUE(reports.exists(QString::fromLatin1(s.file))) << reports.entryList(QDir::Files).join(u' ').toStdString();
+    }
+    EXPECT_EQ(vx::store::readRazbCol(store(), frame).value(0).Col, 3);
 }
 
 // Lines are added and removed with the buttons under them: Add line opens

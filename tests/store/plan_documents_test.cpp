@@ -407,6 +407,80 @@ TEST_F(PlanDocumentsTest, PostedOrderIsNotPostedAgain)
         << logText().toStdString();
 }
 
+// A recorded posting whose documents the user deleted is not answered with
+// them: with both gone the order is posted anew and locked; with one left
+// it is refused, saying which document to delete, and nothing is locked.
+TEST_F(PlanDocumentsTest, RecordedPostingWhoseDocumentsAreGone)
+{
+    orderFixture();
+    lockOk = false;
+    ASSERT_EQ(fill(input(-1)).result, 1);
+    const QStringList posted = dump();
+    lockOk = true;
+    auto withoutRecord = [](QStringList d) {
+        d.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("order_posting:")); });
+        return d;
+    };
+    auto remove = [&](DocKind kind) {
+        ASSERT_EQ(deleteDocument(*db, kind, 1, readSnapshot(*db, kind, 1)).status, WriteStatus::Done);
+    };
+
+    // One of the two deleted: refused, nothing posted or locked.
+    remove(DocKind::Out);
+    const QStringList partly = dump();
+    locked.clear();
+    EXPECT_EQ(fill(input(-1)).result, 1);
+    EXPECT_TRUE(locked.isEmpty());
+    EXPECT_TRUE(lockSet.isEmpty());
+    EXPECT_EQ(dump(), partly);
+    EXPECT_TRUE(logText().contains("delete the goods-in document 1 too")) << logText().toStdString();
+
+    // Another order meanwhile: the earlier posting is not locked without its documents.
+    FillScladDocInput other = input(-1);
+    other.selection = QStringLiteral("14");
+    db->execute(QStringLiteral("INSERT INTO order_posting (selection, doc_out_N, doc_in_N) VALUES ('15', 7, 0)"));
+    EXPECT_EQ(fill(other).result, 0) << logText().toStdString();
+    EXPECT_EQ(lockSet, QSet<QString>{"14"});
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM order_posting WHERE selection = '15'")).toInt(), 0);
+    for (DocKind k : {DocKind::Out, DocKind::In})
+        for (const DocHeader& h : readHeaders(*db, k))
+            if (h.number != 1 || k == DocKind::Out)
+                ASSERT_EQ(deleteDocument(*db, k, h.number, std::nullopt).status, WriteStatus::Done);
+    lockSet.clear();
+
+    // Both deleted: the order is posted anew, as the first time, and locked.
+    remove(DocKind::In);
+    const FillScladDocResult again = fill(input(-1));
+    EXPECT_EQ(again.result, 0) << logText().toStdString();
+    EXPECT_EQ(again.outNumber, 1);
+    EXPECT_EQ(again.inNumber, 1);
+    EXPECT_EQ(lockSet, QSet<QString>{"12;13"});
+    EXPECT_EQ(withoutRecord(dump()), withoutRecord(posted));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM order_posting")).toInt(), 0);
+}
+
+// A plan's lines are stored as stock keeps them (a bar or offcut of half a
+// millimetre as well): deleting its documents in the windows gives stock
+// back exactly.
+TEST_F(PlanDocumentsTest, PlanLinesAreStoredAsStockKeepsThem)
+{
+    addItem(QStringLiteral("A"), 1, 0.001);
+    addItem(QStringLiteral("K"), 0, 0.001, QStringLiteral("kg"));
+    bars("Report", {{"A", 5999.5, 1234.5}});
+    materials({{"K", "Glue", 0.0625, "kg", 0.0625, "kg"}});
+    const QStringList before = dump();
+    const FillScladDocResult r = fill(input(-1));
+    ASSERT_EQ(r.result, 0) << logText().toStdString();
+    EXPECT_EQ(lines(DocKind::Out, 1), (QStringList{"K 1 x 0.07 kg", "A 1 x 6 m"}));
+    EXPECT_EQ(lines(DocKind::In, 1), QStringList{"A 1 x 1.234 m"});
+    EXPECT_DOUBLE_EQ(colAll(QStringLiteral("A")), 0.001 - 6 + 1.234);
+    for (DocKind k : {DocKind::In, DocKind::Out})
+        ASSERT_EQ(deleteDocument(*db, k, 1, readSnapshot(*db, k, 1)).status, WriteStatus::Done);
+    QStringList after = dump();
+    after.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("order_posting:")); });
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(PlanDocumentsTest, SecondStartWhileRunningIsRefused)
 {
     orderFixture();

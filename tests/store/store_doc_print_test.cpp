@@ -6,6 +6,7 @@
 #include "store/documents/store_doc_print.h"
 #include "support/independent_reader.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 
 namespace vx::store::test {
@@ -110,6 +111,54 @@ TEST_F(StoreDocPrintTest, TickedBoxSubstitutes)
     EXPECT_EQ(c.value("A5"), QStringLiteral("S-K"));
     EXPECT_EQ(c.value("B5"), QStringLiteral("S-Screws"));
     EXPECT_EQ(work->scalar("SELECT s3 FROM ReportTotal").toString(), QStringLiteral("Screws"));
+}
+
+// The count prints wherever the window shows it: an item kept in pieces,
+// and any count other than 1 (4 bars of 6 m of an item not kept in pieces).
+TEST_F(StoreDocPrintTest, CountPrintedAsTheWindowShowsIt)
+{
+    struct Case {
+        const char* name;
+        DocLine line;
+        const char* count;  // C and D, empty when not printed
+    };
+    addItem("A", 1, 0, "m", "Bar");
+    addItem("P", 0, 0, "m", "Profile");
+    addItem("K", 0, 0, "kg", "Screws");
+    const std::vector<Case> cases = {
+        {"kept in pieces", line("A", 3, 2.5), "3"},
+        {"not kept in pieces, 4 bars", line("P", 4, 6), "4"},
+        {"an ordinary line", line("K", 1, 1.5, "kg"), ""},
+        {"a missing item, 2 pieces", line("GONE", 2, 3), "2"},
+        {"a missing item, one", line("GONE", 1, 3), ""},
+    };
+    int32_t n = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocLine l = c.line;
+        l.number = ++n;
+        insertLine(*db, DocKind::In, l);
+        QString sheet;
+        const QMap<QString, QString> cells = this->cells(printStoreDocument(*db, *work, office, job(DocKind::In, n)), &sheet);
+        const QString count = QString::fromLatin1(c.count);
+        EXPECT_EQ(cells.value("C5"), count);
+        EXPECT_EQ(cells.value("D5"), count.isEmpty() ? QString() : QStringLiteral("[21]"));
+        EXPECT_EQ(cells.value("E5"), QString::number(c.line.razm));
+    }
+}
+
+// Goods in 1 and goods out 1 are two files, named by kind and number.
+TEST_F(StoreDocPrintTest, FileNamedByKindAndNumber)
+{
+    addItem("K", 0, 0, "kg", "Screws");
+    insertLine(*db, DocKind::In, DocLine{1, "K", 1, 2, "kg"});
+    insertLine(*db, DocKind::Out, DocLine{1, "K", 1, 1, "kg"});
+    const QString in = printStoreDocument(*db, *work, office, job(DocKind::In, 1));
+    const QString out = printStoreDocument(*db, *work, office, job(DocKind::Out, 1));
+    EXPECT_EQ(QFileInfo(in).fileName(), QStringLiteral("Goods_in_1.xlsx"));
+    EXPECT_EQ(QFileInfo(out).fileName(), QStringLiteral("Goods_out_1.xlsx"));
+    EXPECT_TRUE(QFileInfo::exists(in));
+    EXPECT_TRUE(QFileInfo::exists(out));
 }
 
 TEST_F(StoreDocPrintTest, NoStoredLinesOpensNoWorkbook)

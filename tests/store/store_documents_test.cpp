@@ -104,6 +104,78 @@ TEST_F(StoreDocumentsTest, ResaveAndDelete)
     }
 }
 
+// A line with more decimals than stock keeps is stored rounded, and what is
+// stored is what is posted: saving it and deleting it again leaves every
+// store table as it was.
+TEST_F(StoreDocumentsTest, SaveThenDeleteGivesStockBackExactly)
+{
+    struct Case {
+        const char* name;
+        DocKind kind;
+        DocLine line;
+        double storedCol, storedRazm;
+    };
+    const std::vector<Case> cases = {
+        {"goods in, kg", DocKind::In, line("K", 1, 0.0625, "kg"), 1, 0.062},
+        {"goods out, kg", DocKind::Out, line("K", 1, 0.0625, "kg"), 1, 0.062},
+        {"goods in, pieces", DocKind::In, line("A", 1, 1.0625), 1, 1.062},
+        {"goods out, pieces", DocKind::Out, line("A", 3, 2.0005), 3, 2},
+        {"a count with decimals", DocKind::In, line("K", 2.0004, 0.5, "kg"), 2, 0.5},
+    };
+    addItem(QStringLiteral("K"), 0, 0.001, QStringLiteral("kg"));
+    addItem(QStringLiteral("A"), 1, 0.001);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = dump();
+        const WriteOutcome s = saveNew(c.kind, {c.line});
+        ASSERT_EQ(s.status, WriteStatus::Done);
+        const QList<DocLine> stored = readLines(*db, c.kind, s.number);
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored[0].Col, c.storedCol);
+        EXPECT_EQ(stored[0].razm, c.storedRazm);
+        // Stock moved by exactly the stored line.
+        const double moved = (c.kind == DocKind::In ? 1 : -1) * c.storedCol * c.storedRazm;
+        EXPECT_EQ(colAll(c.line.nom_N), vx::vb::Round(0.001 + moved, 3));
+        EXPECT_EQ(deleteDocument(*db, c.kind, s.number, s.stored).status, WriteStatus::Done);
+        EXPECT_EQ(dump(), before);
+    }
+}
+
+// Lines saved again as they are stored move no stock and keep their bytes,
+// whatever they hold (a plan's line of 0.0625, posted unrounded); only the
+// lines that changed are taken back and posted.
+TEST_F(StoreDocumentsTest, ResaveMovesOnlyTheChangedLines)
+{
+    addItem(QStringLiteral("K"), 0, 0.0635, QStringLiteral("kg"));
+    addItem(QStringLiteral("L"), 0, 0, QStringLiteral("kg"));
+    insertHeader(*db, DocKind::In, DocHeader{3, QStringLiteral("01.03.2017")});
+    insertLine(*db, DocKind::In, DocLine{3, "K", 1, 0.0625, "kg"});
+    const DocLine legacy = readLines(*db, DocKind::In, 3).value(0);
+    EXPECT_EQ(resave(DocKind::In, 3, {legacy, line("L", 1, 2.0004, "kg")}).status, WriteStatus::Done);
+    EXPECT_EQ(colAll(QStringLiteral("K")), 0.0635);
+    EXPECT_EQ(colAll(QStringLiteral("L")), 2);
+    const QList<DocLine> stored = readLines(*db, DocKind::In, 3);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].razm, 0.0625);
+    EXPECT_EQ(stored[1].razm, 2);
+    // The line of L taken away: K stays, L goes back to 0.
+    EXPECT_EQ(resave(DocKind::In, 3, {legacy}).status, WriteStatus::Done);
+    EXPECT_EQ(colAll(QStringLiteral("K")), 0.0635);
+    EXPECT_EQ(colAll(QStringLiteral("L")), 0);
+}
+
+// A line whose amount stock cannot hold exactly even once rounded (a count
+// with decimals times a length) is refused; nothing is written.
+TEST_F(StoreDocumentsTest, LineStockCannotHoldIsRefused)
+{
+    addItem(QStringLiteral("A"), 1, 0);
+    const QStringList before = dump();
+    const WriteOutcome s = saveNew(DocKind::In, {line("A", 1.5, 0.125)});
+    EXPECT_EQ(s.status, WriteStatus::Inexact);
+    EXPECT_TRUE(s.error.contains(QStringLiteral("A"))) << s.error.toStdString();
+    EXPECT_EQ(dump(), before);
+}
+
 TEST_F(StoreDocumentsTest, DeletingGoodsOutGivesPiecesBack)
 {
     addItem(QStringLiteral("A"), 1, 30);

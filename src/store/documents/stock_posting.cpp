@@ -33,6 +33,13 @@ bool stockHoldsExactly(double quantity)
     return std::fabs(thousandths - std::nearbyint(thousandths)) < 1e-3;
 }
 
+DocLine stockLine(DocLine line)
+{
+    line.Col = vb::Round(line.Col, kStockDecimals);
+    line.razm = vb::Round(line.razm, kStockDecimals);
+    return line;
+}
+
 StockPosting::StockPosting(db::Database& db, bool roundTotal) : m_db(db), m_roundTotal(roundTotal) {}
 
 void StockPosting::Update_Col_IN_Sclad(const QList<DocLine>& lines, Direction dir)

@@ -47,6 +47,12 @@ inline constexpr double kMaxStockQuantity = 1e9;
 // no further from 0 than kMaxStockQuantity.
 bool stockHoldsExactly(double quantity);
 
+// A line as stock keeps it, rounded once where it is stored: its count and
+// its size or quantity to the thousandth (Round, a tie to the even digit).
+// Posting what is stored then moves stock by exactly what a delete takes
+// back, as long as Col x razm is itself held exactly.
+DocLine stockLine(DocLine line);
+
 class StockPosting {
 public:
     // roundTotal: col_all goes through Round at 3 decimals after each line

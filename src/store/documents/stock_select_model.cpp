@@ -200,6 +200,7 @@ void StockSelectModel::confirm()
         c->Doc_List_Grid_KeyPress(13);
         c->focusEditor();
         m_confirming = false;
+        ++m_picks;
     }
     clearChoice();
 }

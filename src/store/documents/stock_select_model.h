@@ -107,6 +107,8 @@ public:
     void keyUpArrow(bool down);        // Up / Down released anywhere
     void gridKey(int keyCode);         // Up, Down, Left in the grid: the choice cleared
     void doubleClickRow(int row);
+    // How many confirmations handed an item over: a window closes after one.
+    quint64 picks() const { return m_picks; }
 
     // --- remnant size picker ---
     bool PiecesWanted = false;
@@ -134,6 +136,7 @@ private:
     bool m_dropDown = false;
     bool m_loaded = false;
     bool m_confirming = false;
+    quint64 m_picks = 0;
     StockSelectPiecesModel* m_pieces;
 };
 

@@ -1,9 +1,9 @@
 #include "store/documents/store_doc_print.h"
 
 #include "common/office/office_output.h"
-#include "common/val_num.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "store/documents/store_documents.h"
 
 #include <stdexcept>
 
@@ -15,6 +15,13 @@ struct Staged {
     QString nom_N, cod_m, number, name;
     double a0 = 0, a1 = 0, a2 = 0;
 };
+
+// The file is named by kind and number ("Goods_in_1"), as the scheme
+// documents are: goods in 1 and goods out 1 are two files.
+QString fileName(DocKind kind, int32_t number)
+{
+    return (kind == DocKind::In ? QStringLiteral("Goods_in_") : QStringLiteral("Goods_out_")) + QString::number(number);
+}
 
 }  // namespace
 
@@ -73,7 +80,7 @@ QString printStoreDocument(db::Database& store, db::Database& work, common::Offi
         ++row;
         set(0, row, lookups.GetSubstitutionID(s.nom_N, job.changeIdMode), false);
         set(1, row, lookups.GetSubstitutionName(s.nom_N, job.changeIdMode, s.name), false);
-        if (common::ValNum(QString::number(s.a2)) == 1) {
+        if (showsCount(static_cast<int>(s.a2), s.a1)) {
             set(2, row, s.a1, false);
             set(3, row, job.text(21), false);
         }
@@ -82,7 +89,7 @@ QString printStoreDocument(db::Database& store, db::Database& work, common::Offi
     }
     // A one-sheet workbook: the new workbook's other sheets go.
     common::SheetDeleteSheets(office, book, QStringLiteral(";%1;").arg(sheet));
-    return common::LeaveWorkbookOpen(office, book, QStringLiteral("Store_") + QString::number(job.number));
+    return common::LeaveWorkbookOpen(office, book, fileName(job.kind, job.number));
 }
 
 }  // namespace vx::store

@@ -319,10 +319,7 @@ void StoreDocWindowModel::Fill_Grids()
     for (const LoadedLine& l : d.lines) {
         QStringList r = blankRow();
         r[0] = l.line.nom_N + QStringLiteral(" - ") + l.Name;
-        // A count other than 1 is shown whatever the item is kept as now (a
-        // plan's bars of an ordinary item, an item no longer cut): the save
-        // writes 1 for an empty count cell, which would move stock.
-        if (l.f_razb != 0 || l.line.Col != 1) {
+        if (showsCount(l.f_razb, l.line.Col)) {
             r[1] = vb::Str(l.line.Col);
             // The label an entered line gets too, so a line reads the same after reload.
             r[2] = text(kTextCountLabel);
@@ -462,6 +459,9 @@ void StoreDocWindowModel::Command_Save_Click()
         case WriteStatus::NoNumber:
             m_host.LogMessage(text(kTextNoNumber), 0);
             break;
+        case WriteStatus::Inexact:
+            m_host.LogMessage(text(kTextLineCheck) + QStringLiteral(" (") + o.error + u')', 0);
+            break;
         case WriteStatus::Failed:
             logError(QStringLiteral("Command_Save_Click"), o.error);
             m_host.LogMessage(text(kTextSaveFailed), 0);
@@ -507,6 +507,7 @@ void StoreDocWindowModel::Check_Del_Click()
             m_host.showMessage(text(kTextStoreLocked));
             return;
         case WriteStatus::NoNumber:
+        case WriteStatus::Inexact:
         case WriteStatus::Failed:
             logError(QStringLiteral("Check_Del_Click"), o.error);
             m_host.LogMessage(text(kTextDeleteFailed), 0);

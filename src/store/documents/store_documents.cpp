@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
 
 #include <limits>
 
@@ -32,6 +33,8 @@ int32_t nextDocNumber(db::Database& db, DocKind kind)
         return 0;
     return static_cast<int32_t>(std::max<qint64>(m, 0) + 1);
 }
+
+bool showsCount(int f_razb, double Col) { return f_razb != 0 || Col != 1; }
 
 LoadedDocument loadDocument(db::Database& db, DocKind kind, int32_t number, int32_t stickLength,
                             int32_t minStickLength)
@@ -147,17 +150,41 @@ WriteOutcome saveDocument(db::Database& db, const SaveRequest& r)
                 return out;
             }
         }
-        QList<DocLine> lines = r.lines;
-        for (DocLine& l : lines)
-            l.number = number;
         const QList<DocLine> stored = readLines(db, r.kind, number);
-        // Lines saved as they are stored move no stock: undoing and posting
-        // them again could only change it by rounding.
+        // A line saved as it is stored is posted already: it stays as it is.
+        // The rest are rounded once, here, and posted as they are stored.
+        QList<DocLine> lines;
+        QList<DocLine> posted;
+        QList<bool> kept(stored.size(), false);
+        for (DocLine l : r.lines) {
+            l.number = number;
+            qsizetype same = -1;
+            for (qsizetype i = 0; i < stored.size() && same < 0; ++i)
+                if (!kept[i] && stored[i] == l)
+                    same = i;
+            if (same >= 0) {
+                kept[same] = true;
+            } else {
+                l = stockLine(l);
+                if (!stockHoldsExactly(l.Col * l.razm)) {
+                    out.status = WriteStatus::Inexact;
+                    out.number = number;
+                    out.error = l.nom_N + QStringLiteral(": ") + vb::Str(l.Col) + QStringLiteral(" x ") +
+                                vb::Str(l.razm) + QStringLiteral(" is no whole number of thousandths");
+                    return out;
+                }
+                posted.append(l);
+            }
+            lines.append(l);
+        }
+        QList<DocLine> taken;
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            if (!kept[i])
+                taken.append(stored[i]);
         const bool linesChanged = r.isNew || lines != stored;
         StockPosting posting(db);
-        // Exactly what is stored now is undone, so a save never posts twice.
-        if (linesChanged)
-            posting.Back_Col_IN_Sclad(stored, dir);
+        // Exactly what is stored is taken back, so a save never posts twice.
+        posting.Back_Col_IN_Sclad(taken, dir);
         if (r.isNew) {
             DocHeader h;
             h.number = number;
@@ -172,7 +199,7 @@ WriteOutcome saveDocument(db::Database& db, const SaveRequest& r)
             db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.number), {number});
             for (const DocLine& l : lines)
                 insertLine(db, r.kind, l);
-            posting.Update_Col_IN_Sclad(lines, dir);
+            posting.Update_Col_IN_Sclad(posted, dir);
             posting.purgeEmptyRemnants(true);
         }
         out.stored = readSnapshot(db, r.kind, number);

@@ -41,6 +41,12 @@ struct LoadedLine {
     QString Name;
 };
 
+// Whether a line shows its count (the window's count cell, the print's
+// count column): an item kept in pieces, or a count other than 1 whatever
+// the item is kept as now (a plan's bars of an ordinary item, an item no
+// longer cut), since a save writes 1 for an empty count.
+bool showsCount(int f_razb, double Col);
+
 struct LoadedDocument {
     std::optional<DocSnapshot> stored;
     QList<LoadedLine> lines;
@@ -61,6 +67,7 @@ enum class WriteStatus {
     Gone,      // the document no longer exists
     Locked,    // the store is locked or read-only: nothing written
     NoNumber,  // no number is left in the 32-bit range
+    Inexact,   // a line's amount is one stock cannot hold exactly: nothing written
     Failed,    // a write failed: everything rolled back
 };
 
@@ -82,6 +89,9 @@ struct WriteOutcome {
     std::optional<DocSnapshot> stored; // the document as saved
 };
 
+// Lines saved as they are stored stay as they are and move no stock; the
+// others are rounded as stock keeps them (stockLine), stored and posted,
+// and the stored lines no longer saved are taken back.
 WriteOutcome saveDocument(db::Database& db, const SaveRequest& request);
 // Deletes document number: reverses its stored lines, marks and purges it.
 // With loaded set, a document changed since is refused.

@@ -105,8 +105,10 @@ struct Run {
         return *now;
     }
 
-    void writeLine(DocKind kind, const DocLine& l)
+    void writeLine(DocKind kind, const DocLine& line)
     {
+        // Stored as stock keeps it, and posted as stored.
+        const DocLine l = stockLine(line);
         posting.Update_Col_IN_Sclad({l}, directionOf(kind));
         insertLine(store, kind, l);
     }
@@ -218,6 +220,27 @@ bool selectionsMeet(const QString& a, const QString& b)
     return false;
 }
 
+// The documents of a recorded posting that the store still holds and those
+// deleted since, as "goods-out document 3".
+struct RecordedDocuments {
+    QStringList kept;
+    QStringList gone;
+};
+
+RecordedDocuments recordedDocuments(db::Database& store, const PendingOrder& p)
+{
+    RecordedDocuments out;
+    for (const auto& [kind, number] : {std::pair{DocKind::Out, p.outNumber}, std::pair{DocKind::In, p.inNumber}}) {
+        if (number == 0)
+            continue;
+        const QString name = (kind == DocKind::Out ? QStringLiteral("goods-out document ")
+                                                   : QStringLiteral("goods-in document ")) +
+                             QString::number(number);
+        (readHeader(store, kind, number) ? out.kept : out.gone) << name;
+    }
+    return out;
+}
+
 QString documentsText(int32_t outNumber, int32_t inNumber)
 {
     QStringList docs;
@@ -289,6 +312,27 @@ FillScladDocResult FillScladDoc(db::Database& workDb, db::Database& storeDb, con
         for (const PendingOrder& p : pending) {
             const bool same = p.selection == key;
             const bool meets = same || selectionsMeet(p.selection, key);
+            // Modules are locked only with their documents: a posting whose
+            // documents were all deleted is no posting any more.
+            RecordedDocuments docs;
+            try {
+                docs = recordedDocuments(storeDb, p);
+                if (docs.kept.isEmpty()) {
+                    removePending(storeDb, p.row);
+                    continue;
+                }
+            } catch (const std::exception& e) {
+                return fail(QString::fromUtf8(e.what()));
+            }
+            if (!docs.gone.isEmpty()) {
+                if (!meets)
+                    continue;  // not this order's: its own order is told
+                return fail(QStringLiteral("the documents of an earlier posting of these modules were deleted in "
+                                           "part (") +
+                            docs.gone.join(QStringLiteral(", ")) + QStringLiteral("): delete the ") +
+                            docs.kept.join(QStringLiteral(" and the ")) +
+                            QStringLiteral(" too in the Store menu, then run the order again"));
+            }
             QString error;
             if (!lockOffers(p.selection, error)) {
                 if (!meets)

@@ -54,6 +54,9 @@ struct FillScladDocResult {
 // so that an order whose run stopped in between is locked by the next run
 // of its modules and never posted twice: the same selection gives 0 with
 // the recorded documents, one sharing some of its modules is refused (1).
+// A recorded posting whose documents the user deleted since locks nothing:
+// with all of them gone it is dropped (the same order is posted anew), with
+// some left an order sharing its modules is refused, naming the rest.
 FillScladDocResult FillScladDoc(db::Database& workDb, db::Database& storeDb, const FillScladDocInput& input,
                                 const LockOffers& lockOffers, common::MessageLog& log);
 
