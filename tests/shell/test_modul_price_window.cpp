@@ -5,6 +5,7 @@
 #include "support/test_paths.h"
 #include "workstation_fixture.h"
 
+#include "common/language_texts.h"
 #include "drawing/tools_palette.h"
 #include "model/edit_context.h"
 #include "platform/db/database.h"
@@ -100,6 +101,30 @@ TEST_F(ModulPriceWindowTest, PriceOpensStoresOnOkReloadsAfterASaveAndClosesWithA
     program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
     settle();
     EXPECT_EQ(priceForm(), nullptr);
+}
+
+// Count 0 is stored as 1, and OK says so before the window closes.
+TEST_F(ModulPriceWindowTest, OkWithCountZeroStoresOneAndSaysSo)
+{
+    newModule("1200", "1500");
+    auto& st = program->state();
+    vx::model::EditContext& e = session().edit();
+    e.ModeTab = vx::model::ModeManual;
+    e.DBCombo_Frame = QStringLiteral("VF7001");
+    use(vx::drawing::FRAME, 600, 750);
+    runMenu("mnu_Modul_Propertis");
+    vx::pricing::Modul_price_form* f = priceForm();
+    ASSERT_NE(f, nullptr);
+    type(f->Countidade, QStringLiteral("0"));
+    const qsizetype before = messages().size();
+    click(f->OK_Command);
+    EXPECT_EQ(priceForm(), nullptr) << "OK stores and closes";
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                                  {st.CurOfferId, st.CurModulId})
+                  .toInt(),
+              1);
+    EXPECT_EQ(messages().mid(before),
+              QStringList{vx::common::LangText(st, QStringLiteral("Modul_price_form"), 141)});
 }
 
 }  // namespace
