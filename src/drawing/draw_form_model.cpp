@@ -2,6 +2,7 @@
 
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "drawing/new_module.h"
 #include "drawing/renderer.h"
 #include "geometry/cut_dimensions.h"
 #include "geometry/glass_outline.h"
@@ -15,6 +16,7 @@
 #include <QRandomGenerator>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace vx::drawing {
 
@@ -1025,10 +1027,12 @@ bool DrawFormModel::Dim_Text_Enter(const QString& typed)
         if (m_geo)
             refuseNoRoom(st, *m_geo, head);
     };
+    // The module's own size is whole millimetres, by New Module's rule.
+    std::optional<int32_t> moduleSize;
     if (e.Id == 1 && last) {
-        const double size = vb::Round(p);
-        if (!(size >= 1)) {
-            m_log.error(head + QStringLiteral("the size must be above 0"));
+        moduleSize = wholeNumberAtLeastOne(p);
+        if (!moduleSize) {
+            m_log.error(m_geo ? m_geo->text(QLatin1String(kNewModuleForm), kWholeNumbersText) : QString());
             return false;
         }
     }
@@ -1039,7 +1043,7 @@ bool DrawFormModel::Dim_Text_Enter(const QString& typed)
                 throw model::EditError(head + QStringLiteral("the position must be above 0"));
             moveBeam(st, e.Id, p);
         } else if (last) {
-            const int32_t size = roundToInt32(p);
+            const int32_t size = *moduleSize;
             if (vertical)
                 st.shape.height = size;
             else

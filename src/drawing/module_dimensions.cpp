@@ -2,13 +2,12 @@
 
 #include "common/val_num.h"
 #include "drawing/draw_form_model.h"
+#include "drawing/new_module.h"
 #include "geometry/geometry_context.h"
 #include "model/command_runner.h"
-#include "platform/vb/vb_number.h"
 #include "formula/formula.h"
 
-#include <cmath>
-#include <limits>
+#include <optional>
 
 namespace vx::drawing {
 
@@ -50,9 +49,14 @@ bool ModulDimensionsModel::OK_Command_Click(model::CommandRunner& runner, geomet
     const double h = pricing::evaluateFormula(Y_Dim, pricing::Formula_Vars{}, geo.decimalSeparator, &messages);
     if (!messages.isEmpty())
         return refuse(QStringLiteral("a size is no number"));
-    const double rw = vb::Round(w), rh = vb::Round(h);
-    if (!(rw >= 1 && rh >= 1 && rw <= std::numeric_limits<int32_t>::max() && rh <= std::numeric_limits<int32_t>::max()))
-        return refuse(QStringLiteral("the width and the height must be 1 or more"));
+    // Whole millimetres, by New Module's rule and with its message.
+    const std::optional<int32_t> width = wholeNumberAtLeastOne(w), height = wholeNumberAtLeastOne(h);
+    if (!width || !height) {
+        if (logError)
+            logError(geo.text(QLatin1String(kNewModuleForm), kWholeNumbersText));
+        return false;
+    }
+    const int32_t rw = *width, rh = *height;
     std::array<std::array<double, 2>, 4> typed{};
     for (int k = 0; k < 4; ++k)
         for (int j = 0; j < 2; ++j) {
@@ -63,8 +67,8 @@ bool ModulDimensionsModel::OK_Command_Click(model::CommandRunner& runner, geomet
     const bool ok = runner.run(QStringLiteral("OK_Command_Click"), [&](model::ConstructionEditor& ed) {
         model::EditState& st = ed.state();
         if (st.shape.width != w || st.shape.height != h) {
-            st.shape.width = int32_t(rw);
-            st.shape.height = int32_t(rh);
+            st.shape.width = rw;
+            st.shape.height = rh;
             model::Element& root = st.c.at(1);
             root.X_down = root.X_up + rw;
             root.Y_down = root.Y_up + rh;

@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <limits>
 
 namespace vx::drawing {
@@ -36,9 +37,16 @@ std::optional<int32_t> wholeNumberAtLeastOne(const QString& text)
         return std::nullopt;
     bool ok = false;
     const qlonglong v = t.toLongLong(&ok);
-    if (!ok || v < 1 || v > std::numeric_limits<int32_t>::max())
+    if (!ok || v > std::numeric_limits<int32_t>::max())
         return std::nullopt;
-    return int32_t(v);
+    return wholeNumberAtLeastOne(double(v));
+}
+
+std::optional<int32_t> wholeNumberAtLeastOne(double value)
+{
+    if (!(value >= 1 && value <= std::numeric_limits<int32_t>::max()) || value != std::floor(value))
+        return std::nullopt;
+    return int32_t(value);
 }
 
 bool NewModuleModel::Form_Load(int32_t curOffer, int32_t curModul)
@@ -82,7 +90,7 @@ bool NewModuleModel::New_command_Click()
     const auto count = wholeNumberAtLeastOne(Countidade);
     if (!offer || !module || !width || !height || !count || *count > std::numeric_limits<int16_t>::max()) {
         if (m_hooks.logError)
-            m_hooks.logError(text(9));
+            m_hooks.logError(text(kWholeNumbersText));
         return false;
     }
     const QList<int32_t> used = m_hooks.moduleNumbers ? m_hooks.moduleNumbers(*offer) : QList<int32_t>();

@@ -22,6 +22,13 @@ int32_t GetModulNumber(const QList<int32_t>& used);
 
 // A box read as a whole number of 1 or more; empty for anything else.
 std::optional<int32_t> wholeNumberAtLeastOne(const QString& text);
+// The same rule for a number already read (a module size typed as an
+// expression): a fraction, 0 or less, or more than 32 bits is refused.
+std::optional<int32_t> wholeNumberAtLeastOne(double value);
+// The new-module dialog's texts, and its refusal of a number that breaks
+// that rule, which every window that types a module size shows.
+inline constexpr const char* kNewModuleForm = "New_Modul_Form";
+inline constexpr int kWholeNumbersText = 9;
 
 struct NewModuleHooks {
     std::function<QList<int32_t>(int32_t offer)> moduleNumbers;   // of the offer

@@ -242,11 +242,15 @@ void ModuleStorageShell::putBackModule(const KeptModule& kept)
         model::showModuleState(c, m_s);
     }
     if (drawing::DrawingSession* d = m_bench.session()) {
-        d->working().recalculate(true);
         d->working().Working_Snapshots_Clear();
         d->state().SelectedIds = kept.selection;
-        d->fitScale();
-        d->redraw();
+        // With no module open before the run there is nothing to put back
+        // on the drawing: an empty construction has no outline to draw.
+        if (!kept.rows.rows.empty()) {
+            d->working().recalculate(true);
+            d->fitScale();
+            d->redraw();
+        }
     }
     m_changed = kept.changed;
     setStored(!kept.unsaved);

@@ -134,6 +134,9 @@ QString OfferDocumentsShell::Client_name() const { return m_ctx.state.OfferRec.C
 
 reports::SaveAnswer OfferDocumentsShell::askSave(const QString& question)
 {
+    // As the module menu asks: only a module with unsaved changes.
+    if (!m_storage.unsaved())
+        return reports::SaveAnswer::No;
     switch (m_ctx.dialogs.msgBox(question, ui::vbYesNoCancel + ui::vbQuestion)) {
     case ui::vbYes: return reports::SaveAnswer::Yes;
     case ui::vbNo: return reports::SaveAnswer::No;

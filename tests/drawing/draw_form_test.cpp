@@ -576,8 +576,8 @@ TEST(TypedDimensions, SegmentsPositionsAndTheOverallSize)
         {"an expression", 2, 0, "300*2", 600, 1200, 1},
         {"a decimal comma", 2, 0, "600,0", 600, 1200, 1},
         {"baseline style: a position", 1, 1, "700", 500, 1200, 1},
-        {"overall width, half to even down", 2, 2, "2400.5", 500, 2400, 1},
-        {"overall width, half to even up", 2, 2, "2401.5", 500, 2402, 1},
+        {"overall width", 2, 2, "2400", 500, 2400, 1},
+        {"overall width as an expression", 2, 2, "1200*2+1", 500, 2401, 1},
         {"the value shown: nothing", 2, 0, "500", 500, 1200, 0},
     };
     for (const Case& k : cases) {
@@ -611,6 +611,8 @@ TEST(TypedDimensions, RefusedBeforeAnythingChanges)
         {"a negative segment", 0, "-50"},
         {"beyond the module: the right cell has no room", 0, "1190"},
         {"an overall width of 0", 2, "0"},
+        {"an overall width with a fraction: sizes are whole millimetres", 2, "2400.5"},
+        {"an expression giving a fraction", 2, "2401/2"},
         {"an overall width leaving the right cell no room", 2, "520"},
         {"a second segment longer than the module", 1, "1250"},
     };
@@ -643,8 +645,7 @@ TEST(ModuleDimensions, SizesCornersAndOneUndoStep)
         const char* shown;
     } cases[] = {
         {"an expression", "1200+300", "1500", 1500, 1500, 1, "1500"},
-        {"half to even down", "1000.5", "1500", 1000, 1500, 1, "1000.5"},
-        {"half to even up", "1001.5", "1500", 1002, 1500, 1, "1001.5"},
+        {"a decimal point with nothing after it", "1000.0", "1500", 1000, 1500, 1, "1000"},
         {"nothing changed: no step", "1200", "1500", 1200, 1500, 0, "1200"},
     };
     for (const Case& k : cases) {
@@ -685,6 +686,8 @@ TEST(ModuleDimensions, RefusedBeforeAnythingChanges)
         const char *width, *height, *leg;
     } cases[] = {
         {"width 0", "0", "1500", "0"},
+        {"a width with a fraction: sizes are whole millimetres", "1000.5", "1500", "0"},
+        {"a height with a decimal comma and a fraction", "1200", "1500,5", "0"},
         {"empty height", "1200", "", "0"},
         {"a negative leg", "1200", "1500", "-5"},
         {"no number", "abc", "1500", "0"},

@@ -2,7 +2,7 @@
 // side light, priced with the machining steps in the pass: a lock with a
 // repeat mark on each wing, lines onto the mullion and the frame, the
 // mullion lists and the lock list in the settings file. The window standard
-// on the same window: its gasket and reinforcement in metres.
+// on the same window and on a fixed light: gasket and reinforcement in metres.
 
 #include "pricing/materials/bom_fixture.h"
 
@@ -14,6 +14,8 @@
 #include "standards/standards_fill.h"
 
 #include <QHash>
+
+#include <numeric>
 
 #include <gtest/gtest.h>
 
@@ -186,65 +188,82 @@ TEST(DemoModule, TwoWingWindowWithAMullionIsPricedWithItsOperations)
     lockAccessoryCache().clear();
 }
 
-// The demo window standard on the two-wing window: the quantity texts of its
-// gasket and reinforcement give millimetres, which the bill of materials
-// counts in metres, so each row is its element's perimeter (the mullion's
-// length) and no piece of a few millimetres reaches a cutting list.
+// The demo window standard on the two-wing window and on a fixed light of
+// 1400 x 1500: every frame and sash gets its gasket along its perimeter (a
+// quantity text in millimetres, counted in metres) and its reinforcement
+// once, as four side pieces that end short of the mitred corners; the
+// mullion gets one piece. No piece of steel runs round a whole outline.
 TEST(DemoModule, WindowStandardGivesGasketAndReinforcementAlongThePerimeters)
 {
-    test::BomFixture f;
-    // 1400 x 1000: mullion 4 at 700, a wing in each cell.
-    const auto [frame, mullion, left, right] = twoWingWindow(f);
-
-    standards::StandardsCatalogueDb catalogue(*f.catalog, f.glazing.get());
-    model::EditContext edit;
-    edit.DBCombo_Standart = QStringLiteral("VX70 Window");
-    standards::PanelChoice panel;
-    std::vector<model::LogLine> applied;
-    model::EngineLog applyLog([&applied](const model::LogLine& l) { applied.push_back(l); });
-    standards::StandardsApplier standard(edit, panel, catalogue, {}, applyLog);
-    for (int16_t kind = 0; kind <= 7; ++kind)
-        standard.Eval_frame(f.c, -1, kind, 0, true);
-    standard.Eval_beam(f.c, -1, 0);
-    ASSERT_TRUE(applied.empty()) << applied.front().text.toStdString();
-    ASSERT_TRUE(f.c.at(left).accessories.contains(QStringLiteral("EPDM-G1=2*(L+H)"))) << f.c.at(left).accessories.toStdString();
-
-    f.prepare();
-    const pricing::BomResult r = f.run();
-    ASSERT_TRUE(r.ok);
-    // The metres of each element's outline as the geometry gives it.
-    auto perimeter = [&f](int32_t id) {
-        const model::Element& e = f.c.at(id);
-        return 2 * ((e.Real_x_down - e.Real_x_up) + (e.Real_y_down - e.Real_y_up)) / 1000;
-    };
-    QHash<QString, double> expected = {
-        {QStringLiteral("ST-F70 7/3/%1/F").arg(frame), perimeter(frame)},
-        {QStringLiteral("EPDM-G1 7/3/%1/W").arg(left), perimeter(left)},
-        {QStringLiteral("ST-W70 7/3/%1/W").arg(left), perimeter(left)},
-        {QStringLiteral("EPDM-G1 7/3/%1/W").arg(right), perimeter(right)},
-        {QStringLiteral("ST-W70 7/3/%1/W").arg(right), perimeter(right)},
-    };
-    ASSERT_GT(perimeter(left), 2.5);  // a wing of some 650 by 830
-    bool mullionSteel = false;
-    for (const QVariantMap& row : f.rows(QStringLiteral("Report4"))) {
-        const QString code = row.value("s0").toString();
-        const QString key = code + u' ' + row.value("s3").toString();
-        SCOPED_TRACE(key.toStdString());
-        if (code == QLatin1String("ST-M70")) {
-            // Its length L in millimetres, a little less than the frame's height.
-            mullionSteel = true;
-            EXPECT_DOUBLE_EQ(row.value("a0").toDouble(), row.value("a1").toDouble() / 1000);
-            EXPECT_GT(row.value("a0").toDouble(), 0.8);
-            EXPECT_LT(row.value("a0").toDouble(), 1.0);
-            continue;
+    for (const bool fixedLight : {false, true}) {
+        SCOPED_TRACE(fixedLight ? "fixed light" : "two-wing window");
+        test::BomFixture f;
+        int32_t frame = 0, mullion = 0;
+        QList<int32_t> sashes;
+        if (fixedLight) {
+            frame = f.frameModule(1400, 1500, QStringLiteral("VF7001"), QString());
+        } else {
+            const TwoWingWindow w = twoWingWindow(f);  // 1400 x 1000, mullion at 700
+            frame = w.frame;
+            mullion = w.mullion;
+            sashes = {w.left, w.right};
         }
-        if (!expected.contains(key))
-            continue;
-        EXPECT_EQ(row.value("s2").toString(), QStringLiteral("m"));
-        EXPECT_DOUBLE_EQ(row.value("a0").toDouble(), expected.take(key));
+
+        standards::StandardsCatalogueDb catalogue(*f.catalog, f.glazing.get());
+        model::EditContext edit;
+        edit.DBCombo_Standart = QStringLiteral("VX70 Window");
+        standards::PanelChoice panel;
+        std::vector<model::LogLine> applied;
+        model::EngineLog applyLog([&applied](const model::LogLine& l) { applied.push_back(l); });
+        standards::StandardsApplier standard(edit, panel, catalogue, {}, applyLog);
+        for (int16_t kind = 0; kind <= 7; ++kind)
+            standard.Eval_frame(f.c, -1, kind, 0, true);
+        standard.Eval_beam(f.c, -1, 0);
+        ASSERT_TRUE(applied.empty()) << applied.front().text.toStdString();
+
+        f.prepare();
+        const pricing::BomResult r = f.run();
+        ASSERT_TRUE(r.ok);
+        // The metres of gasket and the pieces of steel of each element.
+        QHash<int32_t, double> gasket;
+        QHash<int32_t, QList<double>> steel;
+        for (const QVariantMap& row : f.rows(QStringLiteral("Report4"))) {
+            const QString code = row.value("s0").toString();
+            const int32_t id = row.value("s3").toString().section(u'/', 2, 2).toInt();
+            if (code == QLatin1String("EPDM-G1")) {
+                EXPECT_EQ(row.value("s2").toString(), QStringLiteral("m"));
+                gasket[id] += row.value("a0").toDouble();
+            } else if (code.startsWith(QLatin1String("ST-"))) {
+                EXPECT_EQ(row.value("s2").toString(), QStringLiteral("m"));
+                steel[id] << row.value("a0").toDouble();
+            }
+        }
+        QList<int32_t> outlined = sashes;
+        outlined.prepend(frame);
+        for (const int32_t id : std::as_const(outlined)) {
+            SCOPED_TRACE(id);
+            const model::Element& e = f.c.at(id);
+            const double perimeter = 2 * ((e.Real_x_down - e.Real_x_up) + (e.Real_y_down - e.Real_y_up)) / 1000;
+            EXPECT_DOUBLE_EQ(gasket.value(id), perimeter);
+            // Each side piece is its side less a profile width at each mitre.
+            const geometry::ProfileRec profile = f.geo.findProfile(e.Up_prof);
+            const double width = (profile.Dim_in + profile.Dim_out) / 1000;
+            ASSERT_GT(width, 0);
+            const QList<double> pieces = steel.value(id);
+            ASSERT_EQ(pieces.size(), 4);
+            EXPECT_NEAR(std::accumulate(pieces.cbegin(), pieces.cend(), 0.0), perimeter - 8 * width, 1e-9);
+        }
+        if (!fixedLight) {
+            ASSERT_GT(gasket.value(sashes.first()), 2.5);  // a sash of some 600 by 880
+            // The mullion: one piece, a little shorter than the frame is high; no gasket.
+            const QList<double> pieces = steel.value(mullion);
+            ASSERT_EQ(pieces.size(), 1);
+            EXPECT_GT(pieces.first(), 0.8);
+            EXPECT_LT(pieces.first(), 1.0);
+        }
+        EXPECT_EQ(gasket.size(), outlined.size());
+        EXPECT_EQ(steel.size(), outlined.size() + (fixedLight ? 0 : 1));
     }
-    EXPECT_TRUE(mullionSteel);
-    EXPECT_TRUE(expected.isEmpty()) << expected.keys().join(u',').toStdString();
 }
 
 }  // namespace opdemo

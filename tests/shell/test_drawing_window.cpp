@@ -266,6 +266,54 @@ TEST_F(DrawingWindow, ModuleDimensionsAndTheElementTreeFollowTheModule)
     EXPECT_EQ(tree->TreeView1->topLevelItem(2)->childCount(), 0);
 }
 
+// Sizes are whole millimetres: the typed overall width and the dimensions
+// dialog refuse a fraction with New Module's message and change nothing.
+TEST_F(DrawingWindow, AModuleSizeWithAFractionIsRefusedAsNewModuleRefusesIt)
+{
+    newModule("1200", "1500");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 750);
+    const QString wholeNumbers = vx::common::LangText(program->state(), QStringLiteral("New_Modul_Form"), 9);
+    ASSERT_FALSE(wholeNumbers.isEmpty());
+    const vx::model::Construction before = session().construction();
+    const int undoBefore = session().working().snapshots().UndoPos;
+    auto refusals = [&] { return logged().filter(wholeNumbers).size(); };
+
+    const vx::drawing::DimEdge overall = session().state().dimEdges.X.last();
+    clickAt((overall.Text_x1 + overall.Text_x2) / 2.0, (overall.Text_y1 + overall.Text_y2) / 2.0);
+    QLineEdit* box = form()->dimText();
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), QStringLiteral("1200"));
+    for (QChar ch : QStringLiteral("1234.5"))
+        key(box, ch.unicode(), QString(ch));
+    key(box, Qt::Key_Return, QStringLiteral("\r"));
+    settle();
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_EQ(session().geometry().module.width, 1200);
+    EXPECT_TRUE(session().construction().rows == before.rows);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore);
+    // A whole number is taken.
+    clickAt((overall.Text_x1 + overall.Text_x2) / 2.0, (overall.Text_y1 + overall.Text_y2) / 2.0);
+    ASSERT_TRUE(box->isVisible());
+    for (QChar ch : QStringLiteral("1234"))
+        key(box, ch.unicode(), QString(ch));
+    key(box, Qt::Key_Return, QStringLiteral("\r"));
+    settle();
+    EXPECT_EQ(session().geometry().module.width, 1234);
+    EXPECT_FALSE(box->isVisible());
+
+    clickAt(1350, 200, Qt::RightButton);
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    const int undoDims = session().working().snapshots().UndoPos;
+    type(dims->Y_Dim, QStringLiteral("1500,5"));
+    click(dims->OK_Command);
+    EXPECT_EQ(refusals(), 2);
+    EXPECT_EQ(session().geometry().module.height, 1500);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoDims);
+    EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("1500,5")) << "what was typed stays to be corrected";
+}
+
 TEST_F(DrawingWindow, ClosingTheDrawingWindowAsksToSaveTheOpenModule)
 {
     int saves = 0;

@@ -5,6 +5,7 @@
 #include "support/test_paths.h"
 #include "workstation_fixture.h"
 
+#include "common/language_texts.h"
 #include "drawing/tools_palette.h"
 #include "model/edit_context.h"
 #include "platform/db/database.h"
@@ -12,11 +13,13 @@
 #include "shell/module_storage_shell.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -100,6 +103,74 @@ TEST_F(ModulPriceWindowTest, PriceOpensStoresOnOkReloadsAfterASaveAndClosesWithA
     program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
     settle();
     EXPECT_EQ(priceForm(), nullptr);
+}
+
+// Count 0 is stored as 1, and OK says so before the window closes.
+TEST_F(ModulPriceWindowTest, OkWithCountZeroStoresOneAndSaysSo)
+{
+    newModule("1200", "1500");
+    auto& st = program->state();
+    vx::model::EditContext& e = session().edit();
+    e.ModeTab = vx::model::ModeManual;
+    e.DBCombo_Frame = QStringLiteral("VF7001");
+    use(vx::drawing::FRAME, 600, 750);
+    runMenu("mnu_Modul_Propertis");
+    vx::pricing::Modul_price_form* f = priceForm();
+    ASSERT_NE(f, nullptr);
+    type(f->Countidade, QStringLiteral("0"));
+    const qsizetype before = messages().size();
+    click(f->OK_Command);
+    EXPECT_EQ(priceForm(), nullptr) << "OK stores and closes";
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                                  {st.CurOfferId, st.CurModulId})
+                  .toInt(),
+              1);
+    EXPECT_EQ(messages().mid(before),
+              QStringList{vx::common::LangText(st, QStringLiteral("Modul_price_form"), 141)});
+}
+
+// Every column that holds a text lies whole inside its grid, on both price
+// tabs and the heat transfer grid: the Total and the currency beside it too.
+TEST_F(ModulPriceWindowTest, EveryColumnOfThePriceGridsIsShownWhole)
+{
+    newModule("1200", "1500");
+    vx::model::EditContext& e = session().edit();
+    e.ModeTab = vx::model::ModeManual;
+    e.DBCombo_Frame = QStringLiteral("VF7001");
+    use(vx::drawing::FRAME, 600, 750);
+    runMenu("mnu_Modul_Propertis");
+    vx::pricing::Modul_price_form* f = priceForm();
+    ASSERT_NE(f, nullptr);
+    // Opened again: a reload keeps the window's width.
+    runMenu("mnu_Modul_Propertis");
+    const int width = f->width();
+    runMenu("mnu_Modul_Propertis");
+    EXPECT_EQ(f->width(), width);
+    for (int tab : {0, 1, 2}) {
+        QTableView* v = tab == 0 ? f->GridPrices : tab == 1 ? f->GridOfferInfo : f->GridModulAddInfo;
+        if (tab < 2)
+            f->SSTab1->setCurrentIndex(tab);
+        else
+            f->SSTab2->setCurrentIndex(1);
+        settle();
+        ASSERT_TRUE(v->isVisible()) << v->objectName().toStdString();
+        const QHeaderView* h = v->horizontalHeader();
+        for (int c = 0; c < v->model()->columnCount(); ++c) {
+            bool text = false;
+            for (int r = 0; r < v->model()->rowCount() && !text; ++r)
+                text = !v->model()->index(r, c).data().toString().trimmed().isEmpty();
+            if (!text)
+                continue;
+            SCOPED_TRACE(QStringLiteral("%1 column %2 (%3)")
+                             .arg(v->objectName())
+                             .arg(c)
+                             .arg(v->model()->index(0, c).data().toString())
+                             .toStdString());
+            EXPECT_FALSE(v->isColumnHidden(c));
+            EXPECT_GE(h->sectionViewportPosition(c), 0);
+            EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), v->viewport()->width());
+        }
+    }
 }
 
 }  // namespace

@@ -129,9 +129,10 @@ TEST_F(OfferDocumentsCommands, EachExportToWordDocumentOnTheDemoOffer)
         for (const Command& c : commands) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.name)).arg(kind).toStdString());
             const QStringList before = documents();
-            dialogs.queueMsgBox(vx::ui::vbNo);
+            const qsizetype shown = messages().size();
             run(c.name);
-            EXPECT_EQ(dialogs.pendingAnswers(), 0);
+            // The open module was saved as it stands: no save question.
+            EXPECT_EQ(messages().mid(shown), QStringList());
             EXPECT_TRUE(st.CurAction.isEmpty());
             const QString path = added(before);
             ASSERT_FALSE(path.isEmpty());
@@ -210,10 +211,10 @@ TEST_F(OfferDocumentsCommands, SchemeChoiceFirstWhenTheSettingAsks)
     dialog->model().searchRec();
     ASSERT_GE(dialog->model().current, 0);
     ASSERT_EQ(dialog->model().schemes()[dialog->model().current].name, program->state().OfferPriceScheme.Name);
-    dialogs.queueMsgBox(vx::ui::vbNo);
+    const qsizetype shown = messages().size();
     dialog->model().OK_Command_Click();
     settle();
-    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    EXPECT_EQ(messages().mid(shown), QStringList()) << "the open module is saved: no save question";
     const QString path = added(before);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QLatin1String("Offer_details_plus_41")));

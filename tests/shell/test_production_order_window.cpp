@@ -104,6 +104,15 @@ TEST_F(ProductionOrderWindow, AnOrderLocksItsModulesAndPutsTheUsersModuleBack)
                      .entryList({QStringLiteral("62*.opt")}, QDir::Files)
                      .isEmpty());
     EXPECT_NE(program->childWindow(QStringLiteral("Optima_l_Form")), nullptr);
+
+    // Order again with the ordered offer ticked: it says the offer is
+    // already ordered and locked, and nothing runs.
+    const qsizetype shown = messages().size();
+    Q_EMIT w->Gen_Comm()->pressed();
+    settle();
+    EXPECT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::EmptySelection);
+    EXPECT_EQ(messages().mid(shown), QStringList{vx::common::LangText(st, QStringLiteral("ProductionOrder"), 9)});
+    EXPECT_EQ(st.StoreDb->scalar(QStringLiteral("SELECT COUNT(*) FROM doc_out_h")).toInt(), 1);
 }
 
 // The demo's second saw (the steel reinforcements' group) gets a plan its job

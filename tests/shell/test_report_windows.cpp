@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -162,6 +163,64 @@ TEST_F(ReportWindows, ASheetThatFailedHalfWrittenIsNamedToTheUserWhenTheRunEnds)
             shown << c.prompt;
     EXPECT_EQ(shown, QStringList{text(38) + text(6)});
     EXPECT_TRUE(program->window().isEnabled());
+}
+
+// Report with a report ticked but no module: it says why and writes nothing.
+TEST_F(ReportWindows, GenerateWithNoModuleTickedSaysWhyAndWritesNothing)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    w->box(QStringLiteral("Check1(6)"))->click();
+    QTreeWidgetItem* offer = w->TreeView1()->topLevelItem(0);
+    ASSERT_NE(offer, nullptr);
+    for (int i = 0; i < offer->childCount(); ++i)
+        offer->child(i)->setCheckState(0, Qt::Unchecked);
+    settle();
+    ASSERT_TRUE(w->model().Label1().isEmpty());
+    const QDir reports(QDir(program->state().ProgramFolder).filePath(QStringLiteral("Reports")));
+    const QStringList filesBefore = reports.entryList(QDir::Files);
+    const qsizetype shown = messages().size();
+    click(w->Gen_Comm());
+    settle();
+    EXPECT_EQ(messages().mid(shown),
+              QStringList{vx::common::LangText(program->state(), QStringLiteral("Gen_report_string"), 40)});
+    EXPECT_EQ(reports.entryList(QDir::Files), filesBefore);
+    EXPECT_TRUE(w->Gen_Comm()->isEnabled());
+}
+
+// A start without a recovery copy has no module open: a run that opens
+// the selection's modules leaves none open again, and draws none.
+TEST_F(ReportWindows, GenerateWithNoModuleOpenLeavesNoneOpenAndLogsNoError)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+    program->state().WorkDb->execute(QStringLiteral("DELETE FROM Working_table"));
+    program.reset();
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    program->window().show();
+    settle();
+    auto& st = program->state();
+    ASSERT_EQ(st.CurModulId, 0);
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    w->box(QStringLiteral("Check1(6)"))->click();
+    w->TreeView1()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    settle();
+    ASSERT_EQ(w->model().Label1(), QStringLiteral("41"));
+    const qsizetype loggedBefore = logged().size();
+    click(w->Gen_Comm());
+    settle();
+    EXPECT_EQ(st.ReportTitle, QStringLiteral("41"));
+    EXPECT_EQ(st.CurOfferId, 0);
+    EXPECT_EQ(st.CurModulId, 0);
+    // The log shows newest first: the run's lines are the first ones.
+    const QStringList runLines = logged().mid(0, logged().size() - loggedBefore);
+    EXPECT_TRUE(runLines.filter(QStringLiteral("Error")).isEmpty()) << runLines.join(u'\n').toStdString();
+    EXPECT_FALSE(runLines.isEmpty()) << "the workbook's notice";
 }
 
 }  // namespace

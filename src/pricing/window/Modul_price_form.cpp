@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -455,12 +456,31 @@ void Modul_price_form::showGrid(QTableView* view, PriceGrid& grid)
         const int h = grid.rowHeight(r);
         view->setRowHeight(r, h < 0 ? view->verticalHeader()->defaultSectionSize() : std::max(2, vx::ui::twipsToPixels(h)));
     }
+    // Trailing columns that hold nothing take no room.
+    for (int c = grid.columnCount() - 1; c > 0; --c) {
+        bool empty = true;
+        for (int r = 0; r < grid.rowCount() && empty; ++r)
+            empty = grid.text(r, c).trimmed().isEmpty();
+        view->setColumnHidden(c, empty);
+        if (!empty)
+            break;
+    }
     for (int c = 0; c < grid.columnCount(); ++c) {
         const int w = grid.colWidth(c);
         if (w >= 0)
             view->setColumnWidth(c, vx::ui::twipsToPixels(w));
     }
     vx::ui::widenColumnsToTexts(view);
+    // The names' column takes what the figures leave, at least its texts:
+    // the grid is as wide as that, so the figures and their units show whole.
+    QHeaderView* header = view->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    int figures = 0;
+    for (int c = 1; c < grid.columnCount(); ++c)
+        if (!view->isColumnHidden(c))
+            figures += header->sectionSize(c);
+    const int names = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(0);
+    view->setMinimumWidth(names + figures + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width());
 }
 
 void Modul_price_form::showModel()

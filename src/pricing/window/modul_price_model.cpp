@@ -656,7 +656,9 @@ bool ModulPriceModel::OK_Command_Click()
     model::ModuleRecord& rec = *m_s.record;
     st.CurAction = common::makeCurAction(QStringLiteral("PropertiesModuleOK"));
     try {
-        if (common::ValNum(Countidade) == 0)
+        // A count of 0 (or no number) is stored as 1, and the user is told.
+        const bool countTakenAsOne = common::ValNum(Countidade) == 0;
+        if (countTakenAsOne)
             Countidade = QStringLiteral("1");
         const double offerNo = vb::Val(Offerta_id), modulNo = vb::Val(Modul_id);
         if (rec.locked() || modulNo != st.CurModulId || offerNo != st.CurOfferId) {
@@ -669,6 +671,8 @@ bool ModulPriceModel::OK_Command_Click()
             done = storeAndSave(*count);
             PriceBack = readOnlyColour();
             errorMark();
+            if (done && countTakenAsOne && m_s.message)
+                m_s.message(text(141));
         }
     } catch (const std::exception& e) {
         logError(QStringLiteral("OK_Command_Click"), QString::fromLocal8Bit(e.what()));

@@ -57,6 +57,7 @@ constexpr int kTextNothingToDo = 36;
 constexpr int kTextNoReportTicked = 37;
 constexpr int kTextReportsFailed = 38;
 constexpr int kTextKitDocument = 39;
+constexpr int kTextNothingTicked = 40;
 
 }  // namespace
 
@@ -204,6 +205,13 @@ GenerateRunResult GenerateReportsModel::Gen_Comm_MouseDown()
         // recalculation question.
         m_host.ask(text(m_state.ReportTitle.isEmpty() ? kTextNothingToDo : kTextNoReportTicked),
                    vx::ui::vbOKOnly + vx::ui::vbInformation, vx::ui::vbOK);
+        result.status = GenerateRunResult::Status::NothingToDo;
+        return result;
+    }
+    if (m_label1.trimmed().isEmpty()) {
+        // No offer or module ticked: the reports would come from tables
+        // that hold no selection.
+        m_host.ask(text(kTextNothingTicked), vx::ui::vbOKOnly + vx::ui::vbInformation, vx::ui::vbOK);
         result.status = GenerateRunResult::Status::NothingToDo;
         return result;
     }

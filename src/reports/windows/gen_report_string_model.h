@@ -88,7 +88,7 @@ struct GenerateRunResult {
     enum class Status {
         Done,                // the run went through (writers may have failed: see failed)
         Busy,                // a run is already going: this one is refused
-        NothingToDo,         // no report ticked and the selection already calculated (or none): the user is told
+        NothingToDo,         // no offer or module ticked, or no report ticked for the selection already calculated: the user is told
         BadSelection,        // the selection cannot be read: nothing recalculated
         Cancelled,           // Cancel at the recalculation question
         RecalcFailed,        // the report tables could not be refilled: no reports

@@ -7,6 +7,7 @@
 #include "platform/vb/vb_number.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <exception>
 
 namespace vx::reports {
@@ -26,6 +27,7 @@ constexpr int kOwnBusy = 4;
 constexpr int kOwnRecalc = 5;
 constexpr int kOwnStepsFailed = 6;
 constexpr int kOwnSaveFailed = 7;
+constexpr int kOwnAlreadyOrdered = 9;
 
 constexpr int32_t kNoticeCode = 5001;
 
@@ -204,7 +206,12 @@ ProductionOrderRun ProductionOrderModel::Gen_Comm_MouseDown()
     }
     const QString selection = m_label1.trimmed();
     if (selection.isEmpty()) {
-        m_host.ask(text(po::kTextNothingSelected), vx::ui::vbOKOnly, vx::ui::vbNo);
+        // The locked modules stay ticked: with only those ticked, the user
+        // learns that they are ordered already, not that nothing is ticked.
+        const QList<ReportTree::Node>& nodes = m_tree.nodes();
+        const bool ordered = std::any_of(nodes.cbegin(), nodes.cend(), [](const ReportTree::Node& n) { return n.locked; });
+        m_host.ask(ordered ? ownText(po::kOwnAlreadyOrdered) : text(po::kTextNothingSelected), vx::ui::vbOKOnly,
+                   vx::ui::vbNo);
         run.status = ProductionOrderRun::Status::EmptySelection;
         return run;
     }

@@ -102,7 +102,7 @@ bool isWholePeriod(const QString& text);
 struct ProductionOrderRun {
     enum class Status {
         Busy,                    // an order or a scheme is running: refused
-        EmptySelection,          // text 8; nothing changed
+        EmptySelection,          // text 8, or that the ticked ones are ordered already; nothing changed
         BadPeriod,               // the period is not a whole number from 0: refused naming its box
         SaveFailed,              // the open module could not be saved: nothing else done
         Declined,                // the answer was not Yes: only the save happened

@@ -81,7 +81,7 @@ class ChangeAccessTables : public PriceListFixture {};
 
 TEST_F(ChangeAccessTables, EveryTableFollowsAndUntouchedRowsStayByteIdentical)
 {
-    // The demo catalogue's standards, kits and add-ons; ST-F70 is a reinforcement.
+    // The demo catalogue's standards, kits and add-ons; ST-F70 is the frames' reinforcement (D7, D8).
     const QString untouchedKits = catalog->scalar(QStringLiteral("SELECT group_concat(accessories, '#') FROM Kit_types "
                                                                  "WHERE instr(accessories, 'ST-F70') = 0")).toString();
     catalog->execute(QStringLiteral("INSERT INTO Kit_types (Kit_name, Lmin, Lmax, Hmin, Hmax, accessories) "
@@ -93,7 +93,6 @@ TEST_F(ChangeAccessTables, EveryTableFollowsAndUntouchedRowsStayByteIdentical)
     const QString standardsBefore = dump(*catalog, QStringLiteral("Standart"));
     ASSERT_TRUE(standardsBefore.contains(QStringLiteral("<D7B0>ST-F70</D7B0>")));
     ASSERT_TRUE(standardsBefore.contains(QStringLiteral("<D8B0>ST-F70</D8B0>")));
-    ASSERT_TRUE(standardsBefore.contains(QStringLiteral("ST-F70=2*(L+H)")));
 
     vx::db::Database& db = *catalog;
     const int changed = changeAccessoryId(db, QStringLiteral("ST-F70"), QStringLiteral("ST-F75"));
@@ -101,7 +100,6 @@ TEST_F(ChangeAccessTables, EveryTableFollowsAndUntouchedRowsStayByteIdentical)
     QString standardsExpected = standardsBefore;
     standardsExpected.replace(QStringLiteral("<D7B0>ST-F70</D7B0>"), QStringLiteral("<D7B0>ST-F75</D7B0>"));
     standardsExpected.replace(QStringLiteral("<D8B0>ST-F70</D8B0>"), QStringLiteral("<D8B0>ST-F75</D8B0>"));
-    standardsExpected.replace(QStringLiteral("\nST-F70=2*(L+H)"), QStringLiteral("\nST-F75=2*(L+H)"));
     EXPECT_EQ(dump(db, QStringLiteral("Standart")), standardsExpected);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT accessories FROM Kit_types WHERE Kit_name = 'KX'")).toString(),
               QStringLiteral("\r\n[WING1]\r\nST-F75 (x)=2\r\nST-F700=1"));

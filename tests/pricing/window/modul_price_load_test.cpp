@@ -133,9 +133,10 @@ TEST_F(ModulPriceLoad, OkStoresTheCountByTheLeadingNumberRuleAndRefusesCountsOut
     struct Case {
         const char* typed;
         int stored;  // 0: refused
+        bool takenAsOne = false;  // stored as 1, and the user is told
     };
     const Case cases[] = {
-        {"0", 1}, {"", 1}, {"abc", 1}, {"2.6", 3}, {"2,5", 2}, {"7", 7}, {"32767", 32767},
+        {"0", 1, true}, {"", 1, true}, {"abc", 1, true}, {"2.6", 3}, {"2,5", 2}, {"7", 7}, {"1", 1}, {"32767", 32767},
         {"0,4", 0}, {"0.4", 0}, {"-3", 0}, {"40000", 0}, {"32767.5", 0},
     };
     for (const Case& c : cases) {
@@ -147,7 +148,7 @@ TEST_F(ModulPriceLoad, OkStoresTheCountByTheLeadingNumberRuleAndRefusesCountsOut
         m->Countidade = QString::fromLatin1(c.typed);
         m->OK_Command_Click();
         if (c.stored) {
-            EXPECT_TRUE(messages.isEmpty()) << c.typed;
+            EXPECT_EQ(messages, c.takenAsOne ? QStringList{lang(141)} : QStringList()) << c.typed;
             EXPECT_EQ(sf.s.record.Modul_Count, c.stored) << c.typed;
             EXPECT_EQ(stored("Modul_Count").toInt(), c.stored) << c.typed;
         } else {

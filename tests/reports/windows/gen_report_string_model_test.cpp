@@ -197,13 +197,14 @@ TEST_F(GenerateReportsRun, WithTheTemplateMatAndMatGrpKeepTheirTwoSheetsAndTheRe
     vx::common::InstallOfficeTemplates(vx::test::dataDir() + QStringLiteral("/templates"), folder.filePath(QStringLiteral("Config")));
     tick({"Check1(6)", "CheckMaterialiGroup"});
     model->Form_Load();
+    model->setSelection(QStringLiteral("12"));
     const GenerateRunResult r = model->Gen_Comm_MouseDown();
     EXPECT_EQ(r.status, Status::Done);
     EXPECT_EQ(model->lastRun().keepList(), QStringLiteral(";1;12;"));
     EXPECT_EQ(sheetsOf(r.workbookPath),
               (QStringList{"Gen_report_string#6=Mat", "Gen_report_string#25=MatGrp"}));
-    // Nothing ticked in the tree and no title: no recalculation, no question.
-    EXPECT_TRUE(host.only(QStringLiteral("recalc:")).isEmpty());
+    // A selection not calculated yet: recalculated without a question.
+    EXPECT_EQ(host.only(QStringLiteral("recalc:")), QStringList{QStringLiteral("recalc:12")});
     EXPECT_TRUE(host.only(QStringLiteral("ask:")).isEmpty());
 }
 
@@ -246,6 +247,7 @@ TEST_F(GenerateReportsRun, EachRunStartsFromTheDefaultPositionsAndAnEmptyKeepLis
 {
     vx::common::InstallOfficeTemplates(vx::test::dataDir() + QStringLiteral("/templates"), folder.filePath(QStringLiteral("Config")));
     model->Form_Load();
+    model->setSelection(QStringLiteral("12"));
     tick({"Check1(6)", "Check1(3)"});
     model->Gen_Comm_MouseDown();
     EXPECT_EQ(model->lastRun().keepList(), QStringLiteral(";1;4;"));
@@ -284,6 +286,7 @@ TEST_F(GenerateReportsRun, OptimisationRunsBothPassesThenPrimeCostOnItsOwnSheet)
     RecordingOptimisation optima(host.calls);
     model->setOptimisation(&optima);
     model->Form_Load();
+    model->setSelection(QStringLiteral("12"));
     tick({"Check1(4)", "Check1(0)", "Check1(6)"});
     const GenerateRunResult r = model->Gen_Comm_MouseDown();
     EXPECT_EQ(r.status, Status::Done);
@@ -314,6 +317,7 @@ TEST_F(GenerateReportsRun, AnOptimisationPassThatGoesWrongEndsTheRunBeforeAnyWor
         optima.errorCount = &state.ErrorCount;
         model->setOptimisation(&optima);
         model->Form_Load();
+        model->setSelection(QStringLiteral("12"));
         model->documents().add(QStringLiteral("CheckIrGlazing"), [&](ReportRun&) {
             order << QStringLiteral("IrGlazing");
             return WriterResult{};
@@ -335,6 +339,7 @@ TEST_F(GenerateReportsRun, OnlyTheOptimisationBoxShowsTheWindowAndWritesNothing)
     RecordingOptimisation optima(host.calls);
     model->setOptimisation(&optima);
     model->Form_Load();
+    model->setSelection(QStringLiteral("12"));
     tick({"Check1(4)"});
     const GenerateRunResult r = model->Gen_Comm_MouseDown();
     EXPECT_EQ(host.only(QStringLiteral("optima:")), QStringList{QStringLiteral("optima:show")});
@@ -350,6 +355,7 @@ TEST_F(GenerateReportsRun, DocumentBoxesAloneWriteOnlyTheirDocuments)
             return WriterResult{};
         });
     model->Form_Load();
+    model->setSelection(QStringLiteral("12"));
     // The irregular glazing box also counts when grey.
     ASSERT_TRUE(model->setBox(QStringLiteral("CheckIrGlazing"), 2));
     tick({"CheckMosquitoDetails"});
@@ -369,6 +375,27 @@ TEST_F(GenerateReportsRun, NothingSelectedNothingCalculatedAndNoReportTickedTell
     ASSERT_EQ(host.calls.size(), 1) << host.calls.join(u'|').toStdString();
     EXPECT_TRUE(host.calls.first().startsWith(QStringLiteral("ask:Gen_report_string#36"))) << host.calls.first().toStdString();
     EXPECT_FALSE(r.recalculated);
+}
+
+// Reports ticked but no offer or module: the run says what it needs and
+// neither recalculates nor writes anything, whatever the tables hold.
+TEST_F(GenerateReportsRun, NoOfferOrModuleTickedTellsTheUserAndWritesNothing)
+{
+    for (const char* title : {"", "12"}) {
+        SCOPED_TRACE(title);
+        host.calls.clear();
+        state.ReportTitle = QLatin1String(title);
+        makeModel();
+        model->Form_Load();
+        tick({"Check1(6)", "Check1(0)"});
+        model->setSelection(QStringLiteral(" "));
+        const GenerateRunResult r = model->Gen_Comm_MouseDown();
+        EXPECT_EQ(r.status, Status::NothingToDo);
+        EXPECT_EQ(host.calls, QStringList{QStringLiteral("ask:Gen_report_string#40")});
+        EXPECT_EQ(host.lastButtons, int(vx::ui::vbOKOnly + vx::ui::vbInformation));
+        EXPECT_TRUE(r.workbookPath.isEmpty());
+        EXPECT_EQ(state.ReportTitle, QLatin1String(title));
+    }
 }
 
 TEST_F(GenerateReportsRun, NoReportTickedForTheSelectionAlreadyCalculatedSaysSoBeforeAnyQuestion)
@@ -412,6 +439,7 @@ TEST_F(GenerateReportsRun, TheSheetsAndDocumentsThatFailedAreNamedWhenTheRunEnds
                            [](ReportRun&) { return WriterResult{WriterResult::Status::Incomplete, {}}; });
     model->documents().add(QStringLiteral("CheckMosquitoDetails"), [](ReportRun&) { return WriterResult{}; });
     model->Form_Load();
+    model->setSelection(QStringLiteral("12"));
     tick({"Check1(6)", "CheckMaterialiGroup", "Check1(9)", "CheckIrGlazing", "CheckBlindsDetails",
           "CheckMosquitoDetails"});
     const GenerateRunResult r = model->Gen_Comm_MouseDown();
@@ -428,6 +456,7 @@ TEST_F(GenerateReportsRun, TheSheetsAndDocumentsThatFailedAreNamedWhenTheRunEnds
     host.calls.clear();
     makeModel();
     model->Form_Load();
+    model->setSelection(QStringLiteral("15"));
     tick({"Check1(6)"});
     EXPECT_TRUE(model->Gen_Comm_MouseDown().failed.isEmpty());
     EXPECT_TRUE(host.only(QStringLiteral("ask:")).isEmpty());
@@ -447,6 +476,7 @@ TEST_F(GenerateReportsRun, BoxesWithoutAWriterAreNotAvailable)
         return WriterResult{};
     });
     model->Form_Load();
+    model->setSelection(QStringLiteral("12"));
     tick({"Check1(8)", "Check1(9)"});
     model->Gen_Comm_MouseDown();
     EXPECT_EQ(order, (QStringList{"GlMat(0,row0)", "KitDiap", "Ass(0,row0)"}));
@@ -571,6 +601,7 @@ TEST_F(GenerateReportsRun, AWriterFailingMidRunStillLeavesAFinishedWorkbook)
         makeModel();
         model->sheets().add(QStringLiteral("MatGrp"), c.writer);
         model->Form_Load();
+        model->setSelection(QStringLiteral("12"));
         tick({"Check1(6)", "CheckMaterialiGroup", "Check1(3)"});
         const GenerateRunResult r = model->Gen_Comm_MouseDown();
         EXPECT_EQ(r.status, Status::Done) << "the run goes on with the next writer";
@@ -592,6 +623,7 @@ TEST_F(GenerateReportsRun, WhatAWriterLeftOutIsShown)
         return WriterResult{WriterResult::Status::Incomplete, {QStringLiteral("VP9999")}};
     });
     model->Form_Load();
+    model->setSelection(QStringLiteral("12"));
     tick({"Check1(6)"});
     const GenerateRunResult r = model->Gen_Comm_MouseDown();
     EXPECT_EQ(r.skipped, QStringList{QStringLiteral("Mat: VP9999")});

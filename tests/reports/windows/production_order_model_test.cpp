@@ -614,6 +614,10 @@ TEST(ProductionOrder, LockedModulesStayTickedAndOutOfTheSelection)
     EXPECT_TRUE(m.Label1().isEmpty());
     EXPECT_TRUE(nodes[f.node(QStringLiteral("S41x2"))].ticked);
     EXPECT_EQ(nodes[f.node(QStringLiteral("F141"))].colour, reports::ReportTree::kBlack);
+    // Order with only the locked ones ticked: they are already ordered.
+    const ProductionOrderRun r = m.Gen_Comm_MouseDown();
+    EXPECT_EQ(r.status, Status::EmptySelection);
+    EXPECT_EQ(f.host->steps, QStringList{QStringLiteral("ask:0:7:ProductionOrder#9")});
 }
 
 }  // namespace production_order_test
