@@ -96,6 +96,14 @@ QString badColourPriceLine(const QString& text)
     return QString();
 }
 
+bool checkColourLines(EditorController& c)
+{
+    if (!c.edited(QStringLiteral("Color")))
+        return true;
+    const QString bad = badColourPriceLine(c.box(QStringLiteral("Color")));
+    return bad.isEmpty() || c.refuse(c.editorText(kBadColourLine) + bad, QStringLiteral("tColor"));
+}
+
 EditorDescriptor accessoryDescriptor()
 {
     EditorDescriptor d;
@@ -151,19 +159,15 @@ std::unique_ptr<EditorController> makeAccessoryEditor(EditorServices services)
     auto c = std::make_unique<EditorController>(accessoryDescriptor(), std::move(services));
     c->extraColumns = {QStringLiteral("Variables")};
     c->check = [](EditorController& c) {
+        // What the user typed is checked; a stored value left as shown is not.
         const QString idBox = c.descriptor().fields.at(0).box;
-        if (!vx::common::testid(c.boxes.at(0)))
+        if (c.edited(0) && !vx::common::testid(c.boxes.at(0)))
             return c.refuse(c.text(31), idBox);
         const QString angle = c.box(QStringLiteral("cuttingang")).trimmed();
-        if (!angle.isEmpty() && (!isNumberText(angle) || vx::common::ValNum(angle) != std::floor(vx::common::ValNum(angle))))
+        if (c.edited(QStringLiteral("cuttingang")) && !angle.isEmpty()
+            && (!isNumberText(angle) || vx::common::ValNum(angle) != std::floor(vx::common::ValNum(angle))))
             return c.refuse(c.editorText(kNotANumber) + QStringLiteral("Combo2"), QStringLiteral("Combo2"));
-        const QString bad = badColourPriceLine(c.box(QStringLiteral("Color")));
-        if (!bad.isEmpty())
-            return c.refuse(c.editorText(kBadColourLine) + bad, QStringLiteral("tColor"));
-        const int money = c.descriptor().fieldIndex(QStringLiteral("money"));
-        if (!c.lookups.value(money).contains(c.boxes.at(money)))
-            return c.refuse(c.editorText(kCurrencyNotListed) + c.boxes.at(money), c.descriptor().fields.at(money).box);
-        return true;
+        return checkColourLines(c) && c.checkListed(QStringLiteral("money"));
     };
     c->compose = [](EditorController& c, const QVariantMap& stored, QVariantMap& values) {
         // Boxes left as shown keep their stored values.

@@ -38,5 +38,8 @@ bool Load_Accessories(EditorController& c, vx::common::SheetBook& book, Workbook
 // The first line of a colour price text that has "=" and no number after
 // it (IF, ELSE and ENDIF lines aside), or the empty text.
 QString badColourPriceLine(const QString& text);
+// The accessory and profile windows' check of a colour text the user
+// changed: false (refused at the box) when a line is no price.
+bool checkColourLines(EditorController& c);
 
 }  // namespace vx::catalogue

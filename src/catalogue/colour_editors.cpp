@@ -42,7 +42,9 @@ void common(EditorDescriptor& d)
 // The id without blanks at its ends, quotes, apostrophes, parentheses and slashes.
 bool cleanId(EditorController& c)
 {
-    c.boxes[0] = vx::common::ClearChr(c.boxes.at(0), 3);
+    // A typed Id loses its blanks and quotes; a stored one is kept as it is.
+    if (c.edited(0))
+        c.boxes[0] = vx::common::ClearChr(c.boxes.at(0), 3);
     return true;
 }
 
@@ -140,7 +142,8 @@ std::unique_ptr<EditorController> makeColourEditor(EditorServices services)
         cleanId(c);
         // The swatch holds an RGB number.
         const double rgb = c.box(QStringLiteral("Colors")).trimmed().toDouble();
-        if (!c.box(QStringLiteral("Colors")).trimmed().isEmpty() && (rgb < 0 || rgb > 16777215 || rgb != std::floor(rgb)))
+        if (c.edited(QStringLiteral("Colors")) && !c.box(QStringLiteral("Colors")).trimmed().isEmpty()
+            && (rgb < 0 || rgb > 16777215 || rgb != std::floor(rgb)))
             return c.refuse(c.editorText(3) + QStringLiteral("ColorBox"), QStringLiteral("ColorBox"));
         return true;
     };

@@ -79,17 +79,15 @@ std::unique_ptr<EditorController> makeGlassesEditor(EditorServices services)
 {
     auto c = std::make_unique<EditorController>(glassesDescriptor(), std::move(services));
     c->check = [](EditorController& c) {
-        if (!vx::common::testid(c.boxes.at(0))) {
+        // What the user typed is checked; a stored value left as shown is not.
+        if (c.edited(0) && !vx::common::testid(c.boxes.at(0))) {
             c.services().logMessage(c.text(12));
             return false;
         }
         const QString scrap = c.box(QStringLiteral("Brak_group"));
-        if (!scrap.trimmed().isEmpty() && !isNumberText(scrap))
+        if (c.edited(QStringLiteral("Brak_group")) && !scrap.trimmed().isEmpty() && !isNumberText(scrap))
             return c.refuse(c.editorText(kNotANumber) + QStringLiteral("ScrapTxt"), QStringLiteral("ScrapTxt"));
-        const int money = c.descriptor().fieldIndex(QStringLiteral("money"));
-        if (!c.lookups.value(money).contains(c.boxes.at(money)))
-            return c.refuse(c.editorText(kCurrencyNotListed) + c.boxes.at(money), c.descriptor().fields.at(money).box);
-        return true;
+        return c.checkListed(QStringLiteral("money"));
     };
     // The orientation box keeps its state into a new glass.
     c->newDefaults = [](EditorController& c) {

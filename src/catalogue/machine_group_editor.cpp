@@ -40,6 +40,10 @@ EditorField box(const char* name, FieldKind kind = FieldKind::Text)
 
 QString flagText(const QString& v) { return std::lround(vx::common::ValNum(v)) != 0 ? QStringLiteral("1") : QStringLiteral("0"); }
 
+// Whether the user chose another machine (every box of a new group counts):
+// its name, code and keys are then written anew.
+bool machineChanged(const EditorController& c) { return c.edited(kSaw) || c.edited(kLine); }
+
 }  // namespace
 
 const QStringList& cutMachines()
@@ -242,17 +246,23 @@ std::unique_ptr<EditorController> makeMachineGroupEditor(EditorServices services
         c.setBox(kOptim, QStringLiteral("0"));
     };
     c->check = [](EditorController& c) {
+        // The settings are checked where they are written: typed, or the
+        // chosen saw's own.
         const int saw = position(cutMachines(), c.box(kSaw));
-        if (portLink(saw) && !isPortString(c.box(kPortString)))
+        if (portLink(saw) && (c.edited(kPortString) || machineChanged(c)) && !isPortString(c.box(kPortString)))
             return c.refuse(c.editorText(kBadPortString) + kPortString, kPortString);
         return true;
     };
     c->compose = [](EditorController& c, const QVariantMap& stored, QVariantMap& values) {
-        // Keys other programs put into the text stay; ours change in place.
-        QString vars = stored.value(QStringLiteral("variables")).toString();
+        // Keys other programs put into the text stay; ours change in place,
+        // and only where the user changed them: a group saved as shown keeps
+        // its code and its text to the byte.
+        const QString was = stored.value(QStringLiteral("variables")).toString();
+        QString vars = was;
         const int saw = position(cutMachines(), c.box(kSaw));
         const int line = position(assemblyLines(), c.box(kLine));
-        vars = vx::common::VarSet(kOptim, c.box(kOptim) == u"1" ? 1 : 0, vars);
+        if (c.edited(kOptim))
+            vars = vx::common::VarSet(kOptim, c.box(kOptim) == u"1" ? 1 : 0, vars);
         int machine = 0;
         QStringList keys;  // the machine's own keys, in their order
         QString name;
@@ -268,14 +278,18 @@ std::unique_ptr<EditorController> makeMachineGroupEditor(EditorServices services
             else if (saw == 3)
                 keys = {kPortString, kPortN};
         }
-        vars = vx::common::VarSet(QStringLiteral("MachineName"), name, vars);
-        for (const QString& k : {kPortString, kChangeAng, kSkipCheck, kPortN, kFolder})
-            if (!keys.contains(k))
-                vars = vx::common::VarRemove(k, vars);
+        if (machineChanged(c)) {
+            vars = vx::common::VarSet(QStringLiteral("MachineName"), name, vars);
+            for (const QString& k : {kPortString, kChangeAng, kSkipCheck, kPortN, kFolder})
+                if (!keys.contains(k))
+                    vars = vx::common::VarRemove(k, vars);
+            values.insert(QStringLiteral("MachineID"), machine);
+        }
         for (const QString& k : std::as_const(keys))
-            vars = vx::common::VarSet(k, c.box(k), vars);
-        values.insert(QStringLiteral("MachineID"), machine);
-        values.insert(QStringLiteral("variables"), vars);
+            if (machineChanged(c) || c.edited(k))
+                vars = vx::common::VarSet(k, c.box(k), vars);
+        if (c.NewRecord || vars != was)
+            values.insert(QStringLiteral("variables"), vars);
     };
     return c;
 }

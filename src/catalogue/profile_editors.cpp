@@ -183,12 +183,13 @@ void installProfileSteps(EditorController& c, ProfileKind kind)
     c.check = [k, table](EditorController& c) {
         const QString id = c.boxes.at(0);
         const QString idBox = c.descriptor().fields.at(0).box;
-        if (!vx::common::testid(id))
+        // What the user typed is checked; a stored value left as shown is not.
+        if (c.edited(0) && !vx::common::testid(id))
             return c.refuse(k.invalidIdText ? c.text(k.invalidIdText) : QStringLiteral("Error in ID! "), idBox);
         // One Id names one profile in the three tables, whatever the mark,
         // new or edited; the edited row itself does not count.
         vx::db::Database* db = c.database();
-        if (db) {
+        if (db && c.edited(0)) {
             auto rs = db->openRecordset(QStringLiteral("SELECT 'Frame', Id FROM Frame WHERE Id = ? UNION ALL "
                                                        "SELECT 'Beam', Id FROM Beam WHERE Id = ? UNION ALL "
                                                        "SELECT 'wing', Id FROM wing WHERE Id = ?"),
@@ -200,13 +201,7 @@ void installProfileSteps(EditorController& c, ProfileKind kind)
                     return c.refuse(c.text(k.idInUseText), idBox);
             }
         }
-        const QString bad = badColourPriceLine(c.box(QStringLiteral("Color")));
-        if (!bad.isEmpty())
-            return c.refuse(c.editorText(kBadColourLine) + bad, QStringLiteral("tColor"));
-        const int money = c.descriptor().fieldIndex(QStringLiteral("money"));
-        if (!c.lookups.value(money).contains(c.boxes.at(money)))
-            return c.refuse(c.editorText(kCurrencyNotListed) + c.boxes.at(money), c.descriptor().fields.at(money).box);
-        return true;
+        return checkColourLines(c) && c.checkListed(QStringLiteral("money"));
     };
     c.compose = [](EditorController& c, const QVariantMap& stored, QVariantMap& values) {
         // Other keys stay as stored now, not as they were when the row was

@@ -20,7 +20,7 @@ namespace {
 // Addon_editor texts.
 enum AddonText { kFormulaRefused = 1, kPriceRefused = 2, kTaxRefused = 3, kNameNotSupplied = 4 };
 // Catalogue_editor texts.
-enum EditorText { kNotANumber = 3, kCurrencyNotListed = 6 };
+enum EditorText { kNotANumber = 3 };
 
 const QString kVariables = QStringLiteral("Variables");
 
@@ -384,7 +384,7 @@ bool AddonEditor::enabled(const QString& name) const
 bool AddonEditor::checkNumber(const QString& name)
 {
     const QString text = box(name);
-    if (text.trimmed().isEmpty() || isNumberText(text))
+    if (!m_c->edited(name) || text.trimmed().isEmpty() || isNumberText(text))
         return true;
     return m_c->refuse(m_c->editorText(kNotANumber) + name, name);
 }
@@ -392,7 +392,7 @@ bool AddonEditor::checkNumber(const QString& name)
 bool AddonEditor::checkFormula(const QString& name)
 {
     const QString text = box(name);
-    if (text.trimmed().isEmpty())
+    if (!m_c->edited(name) || text.trimmed().isEmpty())
         return true;
     // The add-ons' quantities at 1, so that a division by one of them reads.
     vx::pricing::Formula_Vars probe;
@@ -420,13 +420,14 @@ bool AddonEditor::checkFormula(const QString& name)
 
 bool AddonEditor::check()
 {
+    // What the user typed is checked; a stored value left as shown is not.
     const QString id = m_c->boxes.at(0);
     const bool idOk = m_cfg.table == AddonTable::GlPacked ? vx::common::TestNoQuote(id) : vx::common::testid(id);
-    if (!idOk)
+    if (m_c->edited(0) && !idOk)
         return m_c->refuse(m_c->text(15), QStringLiteral("Text(0)"));
 
     const QString price = box(QStringLiteral("Text(3)"));
-    if (!price.trimmed().isEmpty() && !isNumberText(price)) {
+    if (m_c->edited(QStringLiteral("Text(3)")) && !price.trimmed().isEmpty() && !isNumberText(price)) {
         bool ok = m_cfg.priceIsFormula && isAreaPriceFormula(price);
         if (ok) {
             vx::pricing::Formula_Vars vars;
@@ -448,15 +449,12 @@ bool AddonEditor::check()
         if (m_c->descriptor().fieldIndex(b) >= 0 && !checkNumber(b))
             return false;
     const QString tax = box(m_cfg.tax);
-    if (!tax.trimmed().isEmpty() && ValNum(tax) <= -100)
+    if (m_c->edited(m_cfg.tax) && !tax.trimmed().isEmpty() && ValNum(tax) <= -100)
         return m_c->refuse(m_c->services().text(QString::fromLatin1(kAddonTexts), kTaxRefused) + m_cfg.tax, m_cfg.tax);
     for (const QString& b : {m_cfg.labour, m_cfg.mont, m_cfg.profitFormula})
         if (!checkFormula(b))
             return false;
-    const int money = m_c->descriptor().fieldIndex(QStringLiteral("DBCombo1"));
-    if (!m_c->lookups.value(money).contains(m_c->boxes.at(money)))
-        return m_c->refuse(m_c->editorText(kCurrencyNotListed) + m_c->boxes.at(money), QStringLiteral("DBCombo1"));
-    return true;
+    return m_c->checkListed(QStringLiteral("DBCombo1"));
 }
 
 Own_Price_Keys AddonEditor::keysFromBoxes() const

@@ -21,6 +21,7 @@ enum EditorText {
     kNotANumber = 3,
     kTooLong = 4,
     kImportNotBuilt = 5,
+    kNotListed = 6,
 };
 
 bool sameValue(const QVariant& a, const QVariant& b)
@@ -85,6 +86,14 @@ bool EditorController::edited(int i) const
     if (i < 0 || i >= boxes.size())
         return false;  // no such box
     return NewRecord || i >= m_shownBoxes.size() || boxes.at(i) != m_shownBoxes.at(i);
+}
+
+bool EditorController::checkListed(const QString& column)
+{
+    const int i = m_d.fieldIndex(column);
+    if (!edited(i) || lookups.value(i).contains(boxes.at(i)))
+        return true;
+    return refuse(editorText(kNotListed) + boxes.at(i), m_d.fields.at(i).box);
 }
 
 QString EditorController::box(const QString& column) const

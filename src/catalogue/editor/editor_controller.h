@@ -105,6 +105,9 @@ public:
     // of a new row counts as edited). A box left as shown is saved as stored.
     bool edited(int i) const;
     bool edited(const QString& column) const { return edited(m_d.fieldIndex(column)); }
+    // A list box's text the user changed to one its list lacks (a currency
+    // off the list) is refused at the box; a stored text left as shown passes.
+    bool checkListed(const QString& column);
 
     // --- the window's own steps ---
     // Checks run by Save after the right and before anything is written;

@@ -453,6 +453,7 @@ KitImportResult importKitsWorkbook(const vx::office::Workbook& book, vx::db::Dat
                             c.money = was->money;
                             c.Color = was->Color;
                             c.color_flag = was->color_flag;
+                            c.Coment = was->Coment;
                             if (!options.withComments || comment == travelledAccessories(was->accessories))
                                 c.accessories = was->accessories;
                             else

@@ -237,15 +237,22 @@ void KitGridEditor::writeCell(int row, int col)
         return;
     const CellBounds b = boundsOf(row, col);
     const QList<KitCell> recs = m_wc.cellsAt(Id, b);
+    // A stored cell takes the boxes the user changed; the others keep its
+    // values as stored (a price with all its digits, a Null, its line ends).
+    const bool known = m_shownCell && m_shownCell->kit == Id && m_shownCell->bounds == b;
+    auto edited = [&](QString KitBoxes::*box) { return !known || boxes.*box != m_shownCell->boxes.*box; };
+    const bool priceEdited = edited(&KitBoxes::price);
+    const bool accessoriesEdited = edited(&KitBoxes::accessories);
     const double price = common::ValNum(boxes.price);
     vx::db::Database& db = m_wc.database();
     const QString table = m_wc.typesTable();
     if (boxes.accessories.trimmed().isEmpty() && price == 0) {
-        if (recs.size() == 1) {
+        if (recs.size() == 1 && (priceEdited || accessoriesEdited)) {
             db.execute(QStringLiteral("DELETE FROM ") + table +
                            QStringLiteral(" WHERE Kit_name = ? AND Lmin = ? AND Lmax = ? AND Hmin = ? AND Hmax = ?"),
                        {Id, b.Lmin, b.Lmax, b.Hmin, b.Hmax});
             setCell(row, col, QString());
+            m_shownCell.reset();
         }
         return;
     }
@@ -262,11 +269,27 @@ void KitGridEditor::writeCell(int row, int col)
         setCell(row, col, Use_price == 1 && CheckShowPrices ? boxes.price : QStringLiteral("X"));
         m_centred[size_t(row) * size_t(m_cols) + size_t(col)] = 1;
     } else if (recs.size() == 1) {
-        db.execute(QStringLiteral("UPDATE ") + table +
-                       QStringLiteral(" SET Kit_name = ?, Price = ?, money = ?, accessories = ?, Color = ? "
-                                      "WHERE Kit_name = ? AND Lmin = ? AND Lmax = ? AND Hmin = ? AND Hmax = ?"),
-                   {Id, c.Price, c.money, c.accessories, c.Color, Id, b.Lmin, b.Lmax, b.Hmin, b.Hmax});
+        QStringList sets;
+        QVariantList values;
+        auto set = [&](bool changed, const char* column, const QVariant& value) {
+            if (!changed)
+                return;
+            sets << QLatin1String(column) + QStringLiteral(" = ?");
+            values << value;
+        };
+        set(priceEdited, "Price", c.Price);
+        set(edited(&KitBoxes::money), "money", c.money);
+        set(accessoriesEdited, "accessories", c.accessories);
+        set(edited(&KitBoxes::color), "Color", c.Color);
+        if (sets.isEmpty())
+            return;
+        db.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(u", ") +
+                       QStringLiteral(" WHERE Kit_name = ? AND Lmin = ? AND Lmax = ? AND Hmin = ? AND Hmax = ?"),
+                   values + QVariantList{Id, b.Lmin, b.Lmax, b.Hmin, b.Hmax});
+    } else {
+        return;
     }
+    m_shownCell = ShownCell{Id, b, boxes};
 }
 
 // ---- the click ----
@@ -295,13 +318,16 @@ bool KitGridEditor::LH_Grid_MouseDown(int row, int col, int button)
         Add_Type_Kit(LH_Prev_Row, LH_Prev_Col);
         if (isDataCell(row, col)) {
             shownCellName = cellName(row, col);
-            if (auto rec = firstRecord(boundsOf(row, col))) {
+            const CellBounds b = boundsOf(row, col);
+            if (auto rec = firstRecord(b)) {
                 boxes.price = rec->Price.isNull() ? QString() : vb::Str(rec->Price.toDouble());
                 boxes.money = rec->money;
                 boxes.accessories = rec->accessories;
                 boxes.color = rec->Color;
+                m_shownCell = ShownCell{Id, b, boxes};
             } else {
                 boxes = KitBoxes();
+                m_shownCell.reset();
             }
         }
         if (isHeaderCell(row, col)) {

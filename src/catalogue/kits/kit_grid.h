@@ -109,6 +109,12 @@ private:
         CellBounds bounds;
         std::optional<KitCell> row;
     };
+    // The boxes as a stored cell filled them (or as last stored into it).
+    struct ShownCell {
+        QString kit;
+        CellBounds bounds;
+        KitBoxes boxes;
+    };
     void setCell(int row, int col, const QString& text);
     void setCols(int n);
     void setRows(int n);
@@ -134,6 +140,7 @@ private:
     std::vector<QString> m_text;   // row-major, m_rows x m_cols
     std::vector<char> m_centred;
     std::optional<Copied> m_copy;
+    std::optional<ShownCell> m_shownCell;
 };
 
 }  // namespace vx::catalogue::kits

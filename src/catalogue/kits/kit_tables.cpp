@@ -56,6 +56,8 @@ KitCell cellFrom(const vx::db::Recordset& rs)
     c.accessories = kitText(rs.value(QStringLiteral("accessories")));
     c.Color = kitText(rs.value(QStringLiteral("Color")));
     c.color_flag = int16_t(rs.value(QStringLiteral("color_flag")).toInt());
+    if (rs.fieldIndex(QStringLiteral("Coment")) >= 0)
+        c.Coment = kitText(rs.value(QStringLiteral("Coment")));
     return c;
 }
 
@@ -275,21 +277,32 @@ QStringList primitiveKits(vx::db::Database& catalog)
     return names;
 }
 
-void insertKit(vx::db::Database& db, const KitRow& k, const QString& kitsTable)
+namespace {
+
+// A Null rowid lets the table choose the next one.
+QVariant rowidValue(std::optional<qint64> rowid)
 {
-    db.execute(QStringLiteral("INSERT INTO ") + checkedTable(kitsTable) +
-                   QStringLiteral(" (Kit_Name, Name, Catalog, R_L, R_H, Brak_group, comment, del_flag, Variables) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {k.Kit_Name, k.Name, k.Catalog, k.R_L, k.R_H, k.Brak_group, k.comment, int(k.del_flag), k.Variables});
+    return rowid ? QVariant(*rowid) : QVariant();
 }
 
-void insertCell(vx::db::Database& db, const KitCell& c, const QString& typesTable)
+}  // namespace
+
+void insertKit(vx::db::Database& db, const KitRow& k, const QString& kitsTable, std::optional<qint64> rowid)
+{
+    db.execute(QStringLiteral("INSERT INTO ") + checkedTable(kitsTable) +
+                   QStringLiteral(" (rowid, Kit_Name, Name, Catalog, R_L, R_H, Brak_group, comment, del_flag, "
+                                  "Variables) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {rowidValue(rowid), k.Kit_Name, k.Name, k.Catalog, k.R_L, k.R_H, k.Brak_group, k.comment,
+                int(k.del_flag), k.Variables});
+}
+
+void insertCell(vx::db::Database& db, const KitCell& c, const QString& typesTable, std::optional<qint64> rowid)
 {
     db.execute(QStringLiteral("INSERT INTO ") + checkedTable(typesTable) +
-                   QStringLiteral(" (Kit_name, Lmin, Lmax, Hmin, Hmax, Price, money, accessories, Color, color_flag) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {c.Kit_name, c.bounds.Lmin, c.bounds.Lmax, c.bounds.Hmin, c.bounds.Hmax, c.Price, c.money,
-                c.accessories, c.Color, int(c.color_flag)});
+                   QStringLiteral(" (rowid, Kit_name, Lmin, Lmax, Hmin, Hmax, Price, money, accessories, Color, "
+                                  "color_flag, Coment) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {rowidValue(rowid), c.Kit_name, c.bounds.Lmin, c.bounds.Lmax, c.bounds.Hmin, c.bounds.Hmax, c.Price,
+                c.money, c.accessories, c.Color, int(c.color_flag), c.Coment});
 }
 
 bool isValidKitId(const QString& id)

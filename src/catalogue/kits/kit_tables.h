@@ -45,10 +45,13 @@ struct KitCell {
     QString accessories;
     QString Color;
     int16_t color_flag = 0;
+    // The cell's comment: no window shows it, every copy carries it.
+    QString Coment = QStringLiteral("");
     bool operator==(const KitCell&) const = default;
 };
 
-// The columns every copy of a kit writes, in the order of writing.
+// The columns every copy of a kit writes, in the order of writing (a cell's
+// Coment besides).
 const QStringList& kitColumns();
 const QStringList& cellColumns();
 
@@ -116,9 +119,12 @@ QStringList kitsForWingCount(vx::db::Database& catalog, const QString& group, in
 // Simple kits for one wing: the ones a composite kit is built from.
 QStringList primitiveKits(vx::db::Database& catalog);
 
-// Writes rows through bound values; the table must have the kit columns.
-void insertKit(vx::db::Database& db, const KitRow& kit, const QString& kitsTable = QStringLiteral("Kits"));
-void insertCell(vx::db::Database& db, const KitCell& cell, const QString& typesTable = QStringLiteral("Kit_types"));
+// Writes rows through bound values; the table must have the kit columns. A
+// rowid given puts the row into that (free) place of the table's order.
+void insertKit(vx::db::Database& db, const KitRow& kit, const QString& kitsTable = QStringLiteral("Kits"),
+               std::optional<qint64> rowid = std::nullopt);
+void insertCell(vx::db::Database& db, const KitCell& cell, const QString& typesTable = QStringLiteral("Kit_types"),
+                std::optional<qint64> rowid = std::nullopt);
 
 // A kit Id the kit window takes: not empty, at most 50 characters, and
 // holding none of "(", ")" and the double quote (a kit is named elsewhere

@@ -51,19 +51,22 @@ void showWhole(QLineEdit* edit, const QString& text)
 
 void showPlain(QPlainTextEdit* edit, const QString& text)
 {
-    if (plainText(edit) == text)
-        return;
-    edit->setPlainText(text);
+    // A box that already reads as text is left as it is (the cursor stays).
+    if (plainText(edit) != text)
+        edit->setPlainText(text);
     // The box keeps its own line ends (CR LF reads back as LF).
     edit->setProperty(kGiven, text);
     edit->setProperty(kShownAs, edit->toPlainText());
 }
 
+bool showsGiven(const QPlainTextEdit* edit)
+{
+    return edit->property(kGiven).isValid() && edit->toPlainText() == edit->property(kShownAs).toString();
+}
+
 QString plainText(const QPlainTextEdit* edit)
 {
-    const QString shown = edit->toPlainText();
-    const QVariant given = edit->property(kGiven);
-    return given.isValid() && shown == edit->property(kShownAs).toString() ? given.toString() : shown;
+    return showsGiven(edit) ? edit->property(kGiven).toString() : edit->toPlainText();
 }
 
 }  // namespace vx::ui

@@ -19,6 +19,8 @@ void showWhole(QLineEdit* edit, const QString& text);
 
 // Shows text in edit (left as it is when it already shows that text).
 void showPlain(QPlainTextEdit* edit, const QString& text);
+// Whether the box still shows the text showPlain last gave it.
+bool showsGiven(const QPlainTextEdit* edit);
 // The text showPlain gave, while the box still shows it; else what it holds.
 QString plainText(const QPlainTextEdit* edit);
 

@@ -5,6 +5,7 @@
 
 #include "common/key_value_text.h"
 #include "platform/db/write_fault.h"
+#include "support/stored_rows.h"
 
 namespace vx::catalogue::test {
 namespace {
@@ -231,6 +232,47 @@ TEST_F(AddonSave, BadInputIsRefusedAtItsBoxAndNothingIsWritten)
             EXPECT_TRUE(logged.first().endsWith(QString::fromLatin1(c.box))) << logged.first().toStdString();
         }
         db(c.table).execute(QStringLiteral("DELETE FROM %1 WHERE Id = 'BAD'").arg(addonTableName(c.table)));
+    }
+}
+
+// Stored values the checks refuse when typed (an Id with a parenthesis or
+// a quote, numbers that are none, formulas that do not read, a tax of -100 %
+// or less, a currency off the list) stop no Save, with no edit or with the
+// comment edited, and stay as stored.
+TEST_F(AddonSave, StoredValuesAreCheckedOnlyWhenTyped)
+{
+    struct Case {
+        AddonTable table;
+        QString id;
+        QString variables;
+        QVariantMap columns;
+    };
+    const QList<Case> cases = {
+        {AddonTable::Blinds, "B(1)",
+         "\r\nOwnFormula=1\r\nBlindProfit=ten\r\nBlindLabour=BL*(2\r\nBlindTax=-150\r\nCrC=x\r\nTextSmalGlass=x\r\n",
+         {{"money", "XYZ"}}},
+        {AddonTable::Mosquito, "M(1)", "\r\nOwnFormula=1\r\nMont=MOS*FOO\r\nTax=x\r\nBrak_group=x\r\n",
+         {{"money", "XYZ"}}},
+        {AddonTable::Sill, "S(1)", "\r\nOwnFormula=1\r\nmoney=XYZ\r\nPriceCrC=x\r\nProfitFormula=SILL)\r\n", {}},
+        {AddonTable::GlPacked, "G\"1", "\r\nOwnFormula=1\r\nKoefGlass=x\r\nKoefGlasHolder=x\r\nProfitFormula=G)\r\n",
+         {{"money", "XYZ"}, {"Brak_group", "1,2.3"}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(addonTableName(k.table).toStdString());
+        put(k.table, k.id, k.variables, k.columns);
+        auto stored = [&] { return vx::test::storedRows(db(k.table), addonTableName(k.table)).toStdString(); };
+        const std::string before = stored();
+        auto e = open(k.table);
+        show(*e, k.id);
+        logged.clear();
+        EXPECT_TRUE(e->controller().Command_Save_Click()) << logged.join(u'\n').toStdString();
+        EXPECT_EQ(stored(), before);
+        e->setBox(QStringLiteral("Text(1)"), QStringLiteral("edited"));
+        EXPECT_TRUE(e->controller().Command_Save_Click()) << logged.join(u'\n').toStdString();
+        EXPECT_EQ(column(k.table, k.id, QStringLiteral("comment")).toString(), QStringLiteral("edited"));
+        EXPECT_EQ(vars(k.table, k.id), k.variables);
+        for (auto it = k.columns.cbegin(); it != k.columns.cend(); ++it)
+            EXPECT_EQ(column(k.table, k.id, it.key()).toString(), it.value().toString()) << it.key().toStdString();
     }
 }
 

@@ -386,12 +386,6 @@ TEST_F(EditorWindows, StoredTextsLongerThanTheirBoxesAreShownAndSavedWhole)
                     key = text;
             }
             ASSERT_FALSE(stored.isEmpty());
-            // The machine group window writes its machine's keys anew on every
-            // Save and wants the serial settings of a saw on a port: its long
-            // texts are what is checked there.
-            const bool composesKeys = d.table == u"Group2";
-            if (composesKeys)
-                db.execute(QStringLiteral("UPDATE Group2 SET variables = 'PortString=9600,N,8,1' WHERE id = ?"), {key});
             const QString before = dump(db, d.table);
             auto storedText = [&](const EditorField& f) {
                 return db.scalar(QStringLiteral("SELECT [%1] FROM [%2] WHERE Id = ?")
@@ -408,9 +402,7 @@ TEST_F(EditorWindows, StoredTextsLongerThanTheirBoxesAreShownAndSavedWhole)
             for (auto it = stored.cbegin(); it != stored.cend(); ++it)
                 EXPECT_EQ(boxText(window->boxWidget(it.key())), it.value()) << it.key().toStdString();
             window->Command_Save()->click();
-            if (!composesKeys) {
-                EXPECT_EQ(dump(db, d.table).toStdString(), before.toStdString());
-            }
+            EXPECT_EQ(dump(db, d.table).toStdString(), before.toStdString());
             EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
             for (const EditorField& g : d.fields) {
                 if (stored.contains(g.box))

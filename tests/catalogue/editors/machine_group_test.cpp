@@ -3,8 +3,15 @@
 
 #include "catalogue_fixture.h"
 
+#include "catalogue/Group2_Form.h"
 #include "catalogue/machine_group_editor.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "support/stored_rows.h"
+
+#include <QListView>
+#include <QMap>
+#include <QToolButton>
+#include <functional>
 
 namespace vx::catalogue::test {
 namespace {
@@ -109,6 +116,84 @@ TEST_F(MachineGroups, MachineKeysChangeInPlaceAndOtherKeysStay)
     EXPECT_EQ(stored("variables", QStringLiteral("SAW-PVC")).toString(),
               QStringLiteral("\r\nOptim2pc=1\r\nMachineName=KABAN PROFILE PROCESSING CENTER\r\nOther=keep\r\n"
                              "CentMachineFolder=/cnc\r\n"));
+}
+
+// Every demo group, and groups stored as no window writes them (a saw whose
+// settings were never typed, lower-case and foreign keys, an unknown
+// machine code, a line), saved in the window without an edit: nothing is
+// refused and not a byte changes.
+TEST_F(MachineGroups, ASaveWithoutAnEditChangesNothing)
+{
+    vx::db::Database& db = *state.CatalogDb;
+    const QString add = QStringLiteral("INSERT INTO Group2 (id, comment, MachineID, del_flag, variables) VALUES (?, ?, ?, 0, ?)");
+    db.execute(add, {QStringLiteral("ODD-SAW"), QStringLiteral(" "), 8,
+                     QStringLiteral("\r\noptim2pc=1\r\nportstring=x\r\nPortN=21\r\nOwn=1")});
+    db.execute(add, {QStringLiteral("ODD-CODE"), QString(), 500, QVariant()});
+    db.execute(add, {QStringLiteral("ODD-LINE"), QString(), 1002, QStringLiteral("CentMachineFolder=/cnc\r\n")});
+    Group2_Form w(services());
+    w.show();
+    ASSERT_EQ(w.controller().list().rowCount(), 6);
+    for (int row = 0; row < w.controller().list().rowCount(); ++row) {
+        w.list()->setCurrentIndex(w.controller().list().index(row));
+        SCOPED_TRACE(w.controller().shownKey().toStdString());
+        const std::string before = vx::test::storedRows(db, QStringLiteral("Group2")).toStdString();
+        w.Command_Save()->click();
+        EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+        EXPECT_EQ(vx::test::storedRows(db, QStringLiteral("Group2")).toStdString(), before);
+    }
+}
+
+// An edit writes its own key (and a new machine its code, name and keys);
+// the settings text is checked when it is written.
+TEST_F(MachineGroups, AnEditWritesWhatItChanged)
+{
+    struct Case {
+        const char* what;
+        const char* id;
+        std::function<void(EditorController&)> edit;
+        bool saved;
+        int machineId;
+        QString variables;
+    };
+    auto set = [](const char* box, const char* text) {
+        return [box, text](EditorController& c) { c.setBox(QString::fromLatin1(box), QString::fromLatin1(text)); };
+    };
+    const QList<Case> cases = {
+        {"pairs on a saw without settings", "SAW-PVC", set("Optim2pc", "1"), true, 1, "\r\nOptim2pc=1\r\n"},
+        {"a port", "SAW-PVC", set("PortN", "2"), true, 1, "\r\nPortN=2\r\n"},
+        {"typed settings", "SAW-PVC", set("PortString", "9600,e,7,2"), true, 1, "\r\nPortString=9600,e,7,2\r\n"},
+        {"typed settings are checked", "SAW-PVC", set("PortString", "9600,e,7"), false, 1, ""},
+        {"no pairs", "SAW-PAIR", set("Optim2pc", "0"), true, 3, "\r\nOptim2pc=0\r\n"},
+        {"another saw",
+         "SAW-ST",
+         [](EditorController& c) {
+             c.setBox(QStringLiteral("CutMachines"), cutMachines().at(3));
+             c.boxChanged(c, QStringLiteral("CutMachines"));
+             c.setBox(QStringLiteral("PortN"), QStringLiteral("4"));
+         },
+         true, 3, "\r\nMachineName=DOVIR\r\nPortString=9600,n,8,1\r\nPortN=4\r\n"},
+    };
+    QMap<QString, QVariantList> demo;  // id -> MachineID, variables
+    for (const char* id : {"SAW-PVC", "SAW-ST", "SAW-PAIR"})
+        demo.insert(QString::fromLatin1(id), {stored("MachineID", QString::fromLatin1(id)),
+                                              stored("variables", QString::fromLatin1(id))});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString id = QString::fromLatin1(k.id);
+        state.CatalogDb->execute(QStringLiteral("UPDATE Group2 SET MachineID = ?, variables = ? WHERE id = ?"),
+                                 demo.value(id) + QVariantList{id});
+        const QString comment = stored("comment", id).toString();
+        auto c = makeMachineGroupEditor(services());
+        c->Form_Load();
+        c->pick(c->list().rowOf(id));
+        k.edit(*c);
+        EXPECT_EQ(c->Command_Save_Click(), k.saved) << logged.join(u' ').toStdString();
+        EXPECT_EQ(logged.isEmpty(), k.saved) << logged.join(u' ').toStdString();
+        EXPECT_EQ(stored("MachineID", id).toInt(), k.machineId);
+        EXPECT_EQ(stored("variables", id).toString(), k.variables);
+        EXPECT_EQ(stored("comment", id).toString(), comment);
+        logged.clear();
+    }
 }
 
 TEST_F(MachineGroups, TheFolderDialogReplacesTheJobFolderUnlessCancelled)

@@ -289,7 +289,7 @@ TEST_F(KitImportTest, ClosingPurgesTheMarkedKits)
 
 // ---- the kit record ----
 
-TEST_F(KitImportTest, AKitWithoutSettingsLoadsDefaultsAndSavesTheTenKeys)
+TEST_F(KitImportTest, AKitWithoutSettingsLoadsDefaultsAndSavesOnlyTheKeysChanged)
 {
     addKit("EMPTY", "|100", "|100", "", {cellOf({0, 100, 0, 100}, 4, QStringLiteral("HW-A=1"))});
     c->DBList1_MouseDown(QStringLiteral("EMPTY"));
@@ -301,11 +301,12 @@ TEST_F(KitImportTest, AKitWithoutSettingsLoadsDefaultsAndSavesTheTenKeys)
     EXPECT_TRUE(c->handleVisible);
     EXPECT_EQ(c->Handle_Flag, 0);
     EXPECT_EQ(c->handleLine, HandleLine{});
+    // The defaults shown are not written; a key the user changes is.
     ASSERT_TRUE(c->Command_Save_Click());
-    EXPECT_EQ(variables("EMPTY"),
-              QStringLiteral("\r\nWngsCount=1\r\nOpeningString=16\r\nUse_price_flag=1\r\nSprav_price_flag=1\r\n"
-                             "Composite_Flag=0\r\nPrimitive_List=\r\nWngsCountComposite=1\r\nHandle_Flag=0\r\n"
-                             "Handle_Side=0\r\nHardware_colors=\r\n"));
+    EXPECT_EQ(variables("EMPTY"), QString());
+    c->Use_price_Click(0);
+    ASSERT_TRUE(c->Command_Save_Click());
+    EXPECT_EQ(variables("EMPTY"), QStringLiteral("\r\nUse_price_flag=0\r\n"));
 }
 
 TEST_F(KitImportTest, StoredSettingsTheControlsCannotTakeLoadAsDefaults)
@@ -347,10 +348,10 @@ TEST_F(KitImportTest, StoredSettingsTheControlsCannotTakeLoadAsDefaults)
         EXPECT_EQ(c->workingCopy().kitRow()->Kit_Name, name);
         EXPECT_EQ(c->workingCopy().cells().size(), 1);
     }
-    // The two-wing kit saves no handle but keeps its side.
+    // The two-wing kit shows no handle, and a save keeps the stored one and its side.
     c->DBList1_MouseDown(QStringLiteral("K%1").arg(n));
     ASSERT_TRUE(c->Command_Save_Click());
-    EXPECT_EQ(key(QStringLiteral("K%1").arg(n), "Handle_Flag"), QStringLiteral("0"));
+    EXPECT_EQ(key(QStringLiteral("K%1").arg(n), "Handle_Flag"), QStringLiteral("1"));
     EXPECT_EQ(key(QStringLiteral("K%1").arg(n), "Handle_Side"), QStringLiteral("3"));
 }
 
@@ -957,9 +958,9 @@ TEST_F(KitImportTest, ARangeListThatWouldPassTheFieldTakesNoNewBreak)
     EXPECT_EQ(c->workingCopy().kitRow()->R_L, list);
     EXPECT_EQ(c->grid().Cols(), cols);
     const QString before = catalogueDump();
-    ASSERT_TRUE(c->Command_Save_Click());  // the kit itself still saves, without the break
+    ASSERT_TRUE(c->Command_Save_Click());  // the kit itself still saves, without the break: as it was
     EXPECT_EQ(readKit(cat(), QStringLiteral("LONG"))->R_L, list);
-    EXPECT_NE(catalogueDump(), before);
+    EXPECT_EQ(catalogueDump(), before);
 }
 
 }  // namespace vx::catalogue::kits::test

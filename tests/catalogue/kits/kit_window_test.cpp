@@ -246,7 +246,7 @@ TEST_F(KitWindowTest, SavingOverAnotherKitAsksFirst)
     EXPECT_FALSE(c->grid().boxes.accessories.isEmpty());
 }
 
-TEST_F(KitWindowTest, TheFullSaveWritesTheTenKeysAndColours)
+TEST_F(KitWindowTest, TheFullSaveWritesTheChangedKeysAndColours)
 {
     catalog->execute(QStringLiteral("UPDATE Kits SET Variables = Variables || ? WHERE Kit_Name = 'TT-1W-R'"),
                      {QStringLiteral("Foo=1\r\n")});
@@ -266,7 +266,8 @@ TEST_F(KitWindowTest, TheFullSaveWritesTheTenKeysAndColours)
     EXPECT_EQ(k.Handle_Flag, 0);
     EXPECT_EQ(k.Handle_Side, 3);  // the side stays when the handle is off
     EXPECT_TRUE(k.Hardware_colors.split(u';').contains(QStringLiteral("Gold"))) << k.Hardware_colors.toStdString();
-    EXPECT_FALSE(variables(QStringLiteral("TT-1W-R")).contains(QStringLiteral("Foo")));
+    // A key no window writes stays.
+    EXPECT_TRUE(variables(QStringLiteral("TT-1W-R")).contains(QStringLiteral("\r\nFoo=1\r\n")));
 }
 
 TEST_F(KitWindowTest, AFailedSaveWriteLeavesTheCatalogue)

@@ -1,6 +1,7 @@
 #include "catalogue/kits/import_window/Table_KitsImp.h"
 
 #include "catalogue/kits/opening_string/wing_strip.h"
+#include "platform/ui/stored_text.h"
 #include "standards/menus/Menu_form.h"
 #include "standards/opening_pictures.h"
 
@@ -108,7 +109,7 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     auto box = [this](const char* name, int tip) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(50);
+        vx::ui::setTypingLimit(e, 50);
         if (tip)
             e->setToolTip(m_c->text(tip));
         return e;

@@ -141,6 +141,7 @@ void KitImportController::Form_Unload()
 void KitImportController::clearRecord()
 {
     KitGridEditor& g = *m_grid;
+    rememberShown(std::nullopt);
     chooserVisible = false;
     g.Id.clear();
     Name.clear();
@@ -159,6 +160,7 @@ void KitImportController::clearRecord()
 void KitImportController::showNoKit()
 {
     KitGridEditor& g = *m_grid;
+    rememberShown(std::nullopt);
     loadedKit.clear();
     g.Id.clear();
     g.KitR_L.clear();
@@ -251,6 +253,7 @@ void KitImportController::loadKit(const KitRow& kit)
     g.KitR_H = kit.R_H;
     g.Init_LH_grid(g.KitR_L, g.KitR_H);
     g.Fill_LHGr();
+    rememberShown(kit);
 }
 
 // ---- new kit and saves ----

@@ -2,6 +2,7 @@
 
 #include "catalogue/kits/opening_string/wing_strip.h"
 #include "common/program_state.h"
+#include "platform/ui/stored_text.h"
 #include "standards/menus/Menu_form.h"
 #include "standards/opening_pictures.h"
 
@@ -115,11 +116,11 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
 
     m_id = new QLineEdit(this);
     m_id->setObjectName(QStringLiteral("Text1_0"));
-    m_id->setMaxLength(50);
+    vx::ui::setTypingLimit(m_id, 50);
     m_group = new QLineEdit(this);
-    m_group->setMaxLength(50);
+    vx::ui::setTypingLimit(m_group, 50);
     m_catalog = new QLineEdit(this);
-    m_catalog->setMaxLength(50);
+    vx::ui::setTypingLimit(m_catalog, 50);
     m_refuse = new QLineEdit(this);
     m_refuse->setObjectName(QStringLiteral("Text1_6"));
     m_comment = new QPlainTextEdit(this);

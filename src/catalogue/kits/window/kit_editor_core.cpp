@@ -170,6 +170,7 @@ bool KitEditorCore::newKit()
         return false;
     }
     KitGridEditor& g = *m_grid;
+    rememberShown(std::nullopt);
     chooserVisible = false;
     g.New_Kit_Flag = true;
     g.boxes = {QStringLiteral("0"), m_b.state->CurrencyText, QString(), QString()};
@@ -196,17 +197,23 @@ bool KitEditorCore::newKit()
 
 bool KitEditorCore::checkInput(QString& id)
 {
-    id = common::trimBlanks(id);
-    if (!isValidKitId(id)) {
-        report(text(m_setup.textBadId));
-        return false;
+    // The checks hold for what the user typed: a stored value left as the
+    // window showed it goes back as it is.
+    const Shown* was = m_shown ? &*m_shown : nullptr;
+    if (!was || id != was->Id) {
+        id = common::trimBlanks(id);
+        if (!isValidKitId(id)) {
+            report(text(m_setup.textBadId));
+            return false;
+        }
     }
-    if (!isNumberOrBlank(Brak_group)) {
+    if ((!was || Brak_group != was->Brak_group) && !isNumberOrBlank(Brak_group)) {
         report(text(m_setup.textScrapNotNumber));
         return false;
     }
-    for (const QString* list : {&m_grid->KitR_L, &m_grid->KitR_H})
-        if (list->size() > kMaxRangeListLength) {
+    for (const auto& [list, shown] : {std::pair{&m_grid->KitR_L, was ? &was->R_L : nullptr},
+                                      std::pair{&m_grid->KitR_H, was ? &was->R_H : nullptr}})
+        if ((!shown || *list != *shown) && list->size() > kMaxRangeListLength) {
             report(text(kTextListFull));
             return false;
         }
@@ -234,7 +241,111 @@ KitRow KitEditorCore::windowRow(const QString& id, bool withName) const
     k.comment = comment;
     k.Brak_group = common::ValNum(Brak_group);
     k.del_flag = delMark ? 1 : 0;
+    if (m_shown) {
+        // What the window shows as loaded goes back as stored.
+        const Shown& was = *m_shown;
+        if (Name == was.Name)
+            k.Name = was.stored.Name;
+        if (Catalog == was.Catalog)
+            k.Catalog = was.stored.Catalog;
+        if (comment == was.comment)
+            k.comment = was.stored.comment;
+        if (Brak_group == was.Brak_group)
+            k.Brak_group = was.stored.Brak_group;
+        if (delMark == was.delMark)
+            k.del_flag = was.stored.del_flag;
+    }
     return k;
+}
+
+KitKeys KitEditorCore::windowKeys() const
+{
+    KitKeys keys;
+    keys.WngsCount = m_opening.KitWngsCount;
+    keys.OpeningString = m_opening.KitOpeningString;
+    keys.Use_price_flag = m_grid->Use_price;
+    keys.Sprav_price_flag = Sprav_price;
+    keys.Composite_Flag = m_opening.compositeTab;
+    keys.Primitive_List = m_opening.KitPrimitiveList;
+    keys.WngsCountComposite = m_opening.KitWngsCountComposite;
+    keys.Handle_Flag = Handle_Flag;
+    keys.Handle_Side = Handle_Side;
+    return keys;
+}
+
+QStringList KitEditorCore::cellAccessories() const
+{
+    QStringList texts;
+    for (const KitCell& c : m_wc.cells())
+        texts << c.accessories;
+    return texts;
+}
+
+KitEditorCore::Shown KitEditorCore::windowValues() const
+{
+    Shown v;
+    v.Id = m_grid->Id;
+    v.Name = Name;
+    v.Catalog = Catalog;
+    v.comment = comment;
+    v.Brak_group = Brak_group;
+    v.delMark = delMark;
+    v.R_L = m_grid->KitR_L;
+    v.R_H = m_grid->KitR_H;
+    v.keys = windowKeys();
+    v.accessories = cellAccessories();
+    return v;
+}
+
+void KitEditorCore::rememberShown(const std::optional<KitRow>& stored)
+{
+    m_shown.reset();
+    if (!stored)
+        return;
+    Shown v = windowValues();
+    v.stored = *stored;
+    m_shown = std::move(v);
+}
+
+QString KitEditorCore::savedVariables(const Shown& now)
+{
+    if (!m_shown) {
+        KitKeys keys = now.keys;
+        keys.Hardware_colors = Get_Hardware_Colors();
+        return keys.write();
+    }
+    const KitKeys& is = now.keys;
+    const KitKeys& was = m_shown->keys;
+    QString vars = m_shown->stored.Variables;
+    auto put = [&vars](const char* key, const QVariant& value) {
+        vars = common::VarSet(QString::fromLatin1(key), value, vars);
+    };
+    if (is.WngsCount != was.WngsCount)
+        put("WngsCount", is.WngsCount);
+    if (is.OpeningString != was.OpeningString)
+        put("OpeningString", is.OpeningString);
+    if (is.Use_price_flag != was.Use_price_flag)
+        put("Use_price_flag", is.Use_price_flag);
+    if (is.Sprav_price_flag != was.Sprav_price_flag)
+        put("Sprav_price_flag", is.Sprav_price_flag);
+    if (is.Composite_Flag != was.Composite_Flag)
+        put("Composite_Flag", is.Composite_Flag);
+    if (is.Primitive_List != was.Primitive_List)
+        put("Primitive_List", is.Primitive_List);
+    if (is.WngsCountComposite != was.WngsCountComposite)
+        put("WngsCountComposite", is.WngsCountComposite);
+    if (is.Handle_Flag != was.Handle_Flag)
+        put("Handle_Flag", is.Handle_Flag);
+    if (is.Handle_Side != was.Handle_Side)
+        put("Handle_Side", is.Handle_Side);
+    // The colours are gathered from the cells' accessory texts: anew only
+    // when one of those changed.
+    if (now.accessories != m_shown->accessories) {
+        const QString colours = Get_Hardware_Colors();
+        if (colours != common::VarGet(QStringLiteral("Hardware_colors"), vars))
+            put("Hardware_colors", colours);
+    }
+    return vars;
 }
 
 void KitEditorCore::writeWorkingRow(const KitRow& row)
@@ -283,11 +394,8 @@ void KitEditorCore::Save_New_Kit()
         }
         g.Id = id;
         chooserVisible = false;
-        KitKeys keys;
-        keys.WngsCount = m_opening.KitWngsCount;
-        keys.OpeningString = m_opening.KitOpeningString;
         KitRow row = windowRow(id, false);
-        row.Variables = keys.writeFirst();
+        row.Variables = windowKeys().writeFirst();
         writeWorkingRow(row);
         // Not in the catalogue: the kit stays new and the next click saves it.
         if (!copyToCatalogue(id))
@@ -317,25 +425,16 @@ bool KitEditorCore::saveKit(const std::function<void()>& pressCell, const std::f
         if (!confirmReplace(id))
             return false;
         chooserVisible = false;
-        KitKeys keys;
-        keys.WngsCount = m_opening.KitWngsCount;
-        keys.OpeningString = m_opening.KitOpeningString;
-        keys.Use_price_flag = g.Use_price;
-        keys.Sprav_price_flag = Sprav_price;
-        keys.Composite_Flag = m_opening.compositeTab;
-        keys.Primitive_List = m_opening.KitPrimitiveList;
-        keys.WngsCountComposite = m_opening.KitWngsCountComposite;
-        keys.Handle_Flag = Handle_Flag;
-        keys.Handle_Side = Handle_Side;
-        keys.Hardware_colors = Get_Hardware_Colors();
         KitRow row = windowRow(id, true);
-        row.Variables = keys.write();
+        row.Variables = savedVariables(windowValues());
         writeWorkingRow(row);
         if (!copyToCatalogue(id))
             return false;
         g.New_Kit_Flag = false;
         loadedKit = id;
         saved = true;
+        // The next save compares with the kit as now stored.
+        rememberShown(readKit(*m_b.state->CatalogDb, id));
         readLists();
         if (afterListsRead)
             afterListsRead();

@@ -129,6 +129,11 @@ protected:
     // fails says so and leaves the kit unsaved (a kit still new stays new),
     // so the next press tries again.
     bool saveKit(const std::function<void()>& pressCell, const std::function<void()>& afterListsRead);
+    // After a kit was loaded into the window: the row as stored, kept with
+    // the values as the window now shows them. A full save writes what the
+    // user changed and keeps every other value of the row as stored. None:
+    // the window holds no stored kit.
+    void rememberShown(const std::optional<KitRow>& stored);
 
     KitEditorBasics m_b;
     KitEditorSetup m_setup;
@@ -137,6 +142,22 @@ protected:
     OpeningStringEditor m_opening;
 
 private:
+    // What the window held when its kit was loaded or last saved.
+    struct Shown {
+        KitRow stored;
+        QString Id, Name, Catalog, comment, Brak_group;
+        bool delMark = false;
+        QString R_L, R_H;
+        KitKeys keys;
+        QStringList accessories;  // of the working cells, in order
+    };
+    Shown windowValues() const;
+    KitKeys windowKeys() const;
+    QStringList cellAccessories() const;
+    // The Variables of a full save: every key for a new kit; for a stored
+    // one, its text with the keys the user changed set in place.
+    QString savedVariables(const Shown& now);
+
     // The Id as the saves take it; false (reported) when refused.
     bool checkInput(QString& id);
     bool confirmReplace(const QString& id);
@@ -144,6 +165,8 @@ private:
     void writeWorkingRow(const KitRow& row);
     // Save_All_inVexlan; false (reported) when the catalogue was left as it was.
     bool copyToCatalogue(const QString& id);
+
+    std::optional<Shown> m_shown;  // none for a new kit
 };
 
 // Get_Hardware_Colors over accessory texts: the colours their COLOR

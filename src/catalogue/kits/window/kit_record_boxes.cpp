@@ -1,5 +1,6 @@
 #include "catalogue/kits/window/kit_record_boxes.h"
 
+#include "platform/ui/stored_text.h"
 #include "standards/opening_pictures.h"
 
 #include <QCheckBox>
@@ -19,10 +20,23 @@ QString storedText(QString boxText)
     return boxText.replace(u'\n', QStringLiteral("\r\n"));
 }
 
-QString shownText(QString stored)
+namespace {
+
+// A multi-line box's text as stored: the text it was given while the user
+// has not changed it, else its lines with CR LF.
+QString takenText(const QPlainTextEdit* box)
 {
-    return stored.remove(u'\r');
+    return vx::ui::showsGiven(box) ? vx::ui::plainText(box) : storedText(box->toPlainText());
 }
+
+// Shows a stored text, unless the box already gives it back.
+void showStored(QPlainTextEdit* box, const QString& text)
+{
+    if (takenText(box) != text)
+        vx::ui::showPlain(box, text);
+}
+
+}  // namespace
 
 void KitRecordBoxes::take(KitEditorCore& c) const
 {
@@ -30,14 +44,15 @@ void KitRecordBoxes::take(KitEditorCore& c) const
     g.Id = id->text();
     g.boxes.price = price->text();
     g.boxes.money = money->currentText();
-    g.boxes.accessories = storedText(accessories->toPlainText());
-    g.boxes.color = storedText(color->toPlainText());
+    g.boxes.accessories = takenText(accessories);
+    g.boxes.color = takenText(color);
     c.Name = name->text();
     c.Catalog = catalog->text();
-    c.comment = storedText(comment->toPlainText());
+    c.comment = takenText(comment);
     c.Brak_group = refuse->text();
     c.delMark = del->isChecked();
-    c.Sprav_price = spravPrice->currentIndex();
+    // The report choice is taken when it is picked: a stored index the list
+    // lacks stays as it is.
 }
 
 void KitRecordBoxes::show(KitEditorCore& c) const
@@ -47,12 +62,11 @@ void KitRecordBoxes::show(KitEditorCore& c) const
     list->addItems(c.kitList);
     if (const auto items = list->findItems(c.loadedKit, Qt::MatchFixedString); !items.isEmpty())
         list->setCurrentItem(items.first());
-    id->setText(g.Id);
-    name->setText(c.Name);
-    catalog->setText(c.Catalog);
+    vx::ui::showWhole(id, g.Id);
+    vx::ui::showWhole(name, c.Name);
+    vx::ui::showWhole(catalog, c.Catalog);
     refuse->setText(c.Brak_group);
-    if (comment->toPlainText() != shownText(c.comment))
-        comment->setPlainText(shownText(c.comment));
+    showStored(comment, c.comment);
     cellName->setText(g.shownCellName);
     price->setText(g.boxes.price);
     if (money->count() != c.currencies.size()) {
@@ -60,10 +74,8 @@ void KitRecordBoxes::show(KitEditorCore& c) const
         money->addItems(c.currencies);
     }
     money->setCurrentText(g.boxes.money);
-    if (color->toPlainText() != shownText(g.boxes.color))
-        color->setPlainText(shownText(g.boxes.color));
-    if (accessories->toPlainText() != shownText(g.boxes.accessories))
-        accessories->setPlainText(shownText(g.boxes.accessories));
+    showStored(color, g.boxes.color);
+    showStored(accessories, g.boxes.accessories);
     del->setChecked(c.delMark);
 }
 

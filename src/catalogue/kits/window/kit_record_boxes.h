@@ -17,7 +17,6 @@ namespace vx::catalogue::kits {
 
 // Multi-line boxes show lines; the tables keep them with CR LF.
 QString storedText(QString boxText);
-QString shownText(QString stored);
 
 struct KitRecordBoxes {
     QListWidget* list = nullptr;

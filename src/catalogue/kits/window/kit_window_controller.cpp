@@ -102,6 +102,7 @@ void KitWindowController::DBList1_MouseDown(const QString& kitName)
         const std::optional<KitRow> kit = readKit(cat, kitName);
         if (!kit)
             return;
+        rememberShown(std::nullopt);
         g.Id = kit->Kit_Name;
         Name = kit->Name;
         Catalog = kit->Catalog;
@@ -131,6 +132,7 @@ void KitWindowController::DBList1_MouseDown(const QString& kitName)
         g.Fill_LHGr();
         g.LH_Grid_MouseDown(g.LH_Cur_Row, g.LH_Cur_Col, 0);
         Fill_ImageCombo();  // the loaded kit's tab decides the items
+        rememberShown(kit);
     } catch (const std::exception& e) {
         report(QStringLiteral("Error DBList1_MouseDown ") + QString::fromUtf8(e.what()));
     }
