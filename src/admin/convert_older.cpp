@@ -3,10 +3,10 @@
 #include "common/language_texts.h"
 #include "common/program_state.h"
 #include "common/val_num.h"
+#include "database/layout_check.h"
 #include "database/program_folder.h"
 #include "database/structure_source.h"
 #include "database/structure_upgrade.h"
-#include "database/version8_template.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/mdb/jet_reader.h"
@@ -17,11 +17,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <optional>
 
 namespace vx::admin {
 
@@ -74,38 +71,6 @@ private:
     bool m_in = false;
     int m_id = -1, m_value = -1;
 };
-
-// The layout a database of kind and version holds: that of versions 5 and
-// 6, 7 or 7.1, and from 8 on that of version 8, which every later version
-// keeps. Null for a version without one.
-std::optional<vx::database::DatabaseStructure> layoutOf(const QString& kind, double version)
-{
-    using vx::database::DbKind;
-    const DbKind kinds[] = {DbKind::Catalog, DbKind::Offers, DbKind::Glazing, DbKind::Store};
-    for (DbKind k : kinds) {
-        if (vx::database::kindName(k) != kind)
-            continue;
-        if (version >= 8)
-            return vx::database::version8Structure(k);
-        for (double v : {6.0, 7.0, 7.1})
-            if (version == v || (v == 6 && version == 5))
-                return vx::database::builtInStructure(k, v);
-    }
-    return std::nullopt;
-}
-
-// The tables of that layout the file does not hold (letter case ignored).
-QStringList lackingTables(const QString& kind, double version, const QStringList& held)
-{
-    QStringList lacking;
-    const auto layout = layoutOf(kind, version);
-    if (!layout)
-        return lacking;
-    for (const vx::db::TableDef& t : layout->tables)
-        if (!held.contains(t.name, Qt::CaseInsensitive))
-            lacking << t.name;
-    return lacking;
-}
 
 // TestDatabases brings these to the current version in place.
 bool upgradedInPlace(double v)
@@ -237,7 +202,7 @@ OlderDatabase examineDatabase(const QString& path)
     else if (!d.hasVersion)
         d.problem = QStringLiteral("%1 carries no version.").arg(shown);
     else
-        d.lacking = convertolder::lackingTables(d.kind, d.version, tables);
+        d.lacking = vx::database::lackingTables(d.kind, d.version, tables);
     return d;
 }
 
@@ -303,13 +268,11 @@ ConvertOlderResult ConvertOlder::run(const QString& preset)
             QStringLiteral("Databases (*.mdb);;All files (*)")));
         if (source.isEmpty() || source == QLatin1String("*.mdb"))
             return result;
-    } else if (message(text(19) + QDir::toNativeSeparators(source) + convertolder::kLineBreak + text(20), vx::ui::vbYesNo + vx::ui::vbQuestion)
-               != vx::ui::vbYes) {
-        return result;
     }
     const QString shown = QDir::toNativeSeparators(source);
 
-    // What the file is decides whether the converter is the road for it.
+    // What the file is decides whether the converter is the road for it; a
+    // file it refuses is refused at once, without first offering to convert.
     const OlderDatabase d = examineDatabase(source);
     if (!d.problem.isEmpty()) {
         message(text(1) + shown + convertolder::kLineBreak + d.problem);
@@ -329,15 +292,13 @@ ConvertOlderResult ConvertOlder::run(const QString& preset)
     }
     // Its marker alone does not make a file one of the four databases.
     if (!d.lacking.isEmpty()) {
-        static const QHash<QString, QString> kindNames = {
-            {QStringLiteral("catalog"), QStringLiteral("catalogue")}, {QStringLiteral("offers"), QStringLiteral("offers")},
-            {QStringLiteral("glasses"), QStringLiteral("glazing")}, {QStringLiteral("store"), QStringLiteral("store")}};
-        message(text(1) + shown + convertolder::kLineBreak
-                + QStringLiteral("It is no %1 database of version %2: the tables %3 are missing. Nothing was converted; "
-                               "choose a complete %1 database.")
-                      .arg(kindNames.value(d.kind), vx::vb::Str(d.version), d.lacking.join(QStringLiteral(", "))));
+        message(text(1) + shown + convertolder::kLineBreak + vx::database::lackingTablesText(d.kind, d.version, d.lacking));
         return result;
     }
+    // Connect's file: the user decides whether to convert it now.
+    if (!preset.trimmed().isEmpty()
+        && message(text(19) + shown + convertolder::kLineBreak + text(20), vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes)
+        return result;
     if (!m_program) {
         message(text(15) + QStringLiteral("quorbit10"));
         return result;

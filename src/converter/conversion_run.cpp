@@ -7,6 +7,7 @@
 #include "converter/kind_tables.h"
 #include "converter/table_converter.h"
 
+#include "database/layout_check.h"
 #include "database/structure_upgrade.h"
 #include "database/version8_template.h"
 #include "platform/db/database.h"
@@ -210,6 +211,13 @@ private:
     // shown: the box says reason (which names the file) instead of the
     // general refusal.
     RunOutcome refuse(const QString& source, const QString& reason, bool shown = false);
+    // The identified copy is of a kind and version this run takes: a Jet
+    // file of version 8 or later the upgrade takes, any other the converters.
+    bool taken() const;
+    // Its marker alone does not make the file one of the four databases: one
+    // that lacks the tables of its kind and version is refused, the message
+    // naming the file and what it is not (true), before any converter reads it.
+    bool refusedForItsTables(const QString& source);
     RunOutcome fail(const QString& source);
     void failed(const std::exception& e)
     {
@@ -309,6 +317,24 @@ RunOutcome Run::refuse(const QString& source, const QString& reason, bool shown)
     m_source.reset();
     save();
     return RunOutcome::Refused;
+}
+
+bool Run::taken() const
+{
+    if (!kindOfType(m_owner.DBType))
+        return false;
+    return m_jet && m_version >= 8 ? upgradedByTestDatabases(m_version) : isConvertibleVersion(m_version);
+}
+
+bool Run::refusedForItsTables(const QString& source)
+{
+    const QStringList lacking = vx::database::lackingTables(m_owner.DBType, m_version, m_source->tableNames());
+    if (lacking.isEmpty())
+        return false;
+    const QString what = vx::database::lackingTablesText(m_owner.DBType, m_version, lacking);
+    m_owner.DBType.clear();
+    m_outcome = refuse(source, text(1) + source + QStringLiteral("\r\n") + what, true);
+    return true;
 }
 
 RunOutcome Run::fail(const QString& source)
@@ -451,6 +477,8 @@ RunOutcome Run::test(const QString& source)
     m_function = QStringLiteral("TestDB");
     if (!identify(source))
         return m_outcome;
+    if (taken() && refusedForItsTables(source))
+        return m_outcome;
     m_source.reset();
     // A Jet file needs its conversion whatever its version.
     if (m_version == m_owner.DBCurentVersion && !m_jet)
@@ -492,9 +520,10 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
     // stands, to the current version whatever the run asked for.
     const KindRow* kind = kindOfType(m_owner.DBType);
     const bool upgradeOnly = m_jet && m_version >= 8;
-    const bool taken = upgradeOnly ? upgradedByTestDatabases(m_version) : isConvertibleVersion(m_version);
-    if (!kind || !taken || (current != 8 && current != vx::database::kCurrentVersion))
+    if (!taken() || (current != 8 && current != vx::database::kCurrentVersion))
         return refuse(source, QString());
+    if (refusedForItsTables(source))
+        return m_outcome;
 
     // One question, which for a Jet file names the change of format.
     const QString question = m_jet ? QString(jetText(1) + source + QStringLiteral(" (") + m_owner.DBFormat

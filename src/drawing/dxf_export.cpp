@@ -85,7 +85,7 @@ QString DxfExportCommand::run(int32_t curOfferId, int32_t curModulId)
     }
     if (m_state.busy)
         return {};
-    if (m_s.dialogs) {
+    if (m_s.dialogs && m_s.moduleUnsaved && m_s.moduleUnsaved()) {
         const int answer = m_s.dialogs->msgBox(text(63), ui::vbYesNoCancel + ui::vbQuestion);
         if (answer == ui::vbCancel)
             return {};

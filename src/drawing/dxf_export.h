@@ -32,8 +32,10 @@ struct DxfExportServices {
     DrawingCatalogue* catalogue = nullptr;
     // LangText("Main_form", number).
     std::function<QString(int)> text;
-    // The shell's Module > Save.
+    // The shell's Module > Save, offered first only when the open module
+    // has unsaved changes (unset: it has none).
     std::function<void()> saveModule;
+    std::function<bool()> moduleUnsaved;
     // The main window's wait cursor.
     std::function<void(bool)> setBusy;
     // The folder the last export went to (empty: none yet), and its keeper.

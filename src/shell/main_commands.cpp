@@ -148,7 +148,7 @@ bool MainCommands::mnu_Options_Click()
 {
     try {
         const vx::common::ProgramState& st = m_ctx.state;
-        if (st.CurOfferId > 0 && st.CurModulId > 0 && openModule && !openModule->locked()) {
+        if (st.CurOfferId > 0 && st.CurModulId > 0 && openModule && openModule->unsaved() && !openModule->locked()) {
             const int answer = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNo + vx::ui::vbQuestion, vx::ui::vbNo);
             if (answer == vx::ui::vbYes && saveModule)
                 saveModule();

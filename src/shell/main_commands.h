@@ -32,7 +32,7 @@ public:
     // opener: the desktop's default application (a recording one in tests).
     MainCommands(ShellContext ctx, vx::sys::DesktopOpener& opener);
 
-    // Hooks of module storage: the open module (null: none changed) and its save.
+    // Hooks of module storage: the open module (null: nothing unsaved) and its save.
     const OpenModule* openModule = nullptr;
     std::function<void()> saveModule;
     // Ends the program at once, without the shutdown sequence.

@@ -139,6 +139,7 @@ pricing::RepricingResult ModulePriceShell::Calc_Offera_Price()
     ops.log = &engineLog;
     ops.langText = [&st](const QString& form, int n) { return common::LangText(st, form, n); };
     ops.openModuleLocked = [this] { return m_storage.locked(); };
+    ops.openModuleUnsaved = [this] { return m_storage.unsaved(); };
     ops.ask = [log](const QString& question) { return log->MsgBoxOrLog(question, ui::vbOKCancel, ui::vbNo); };
     ops.Modul_open = [this](int32_t offer, int32_t modul) { return m_storage.openModule(offer, modul); };
     ops.currentIds = [&st] { return std::pair<int32_t, int32_t>(st.CurOfferId, st.CurModulId); };

@@ -84,12 +84,14 @@ public:
     KeptModule keepModule();
     void putBackModule(const KeptModule& kept);
 
-    // The open module holds what its stored rows lack: its construction
-    // changed since it was opened or last saved, or it was never saved.
-    bool unsaved() const;
+    // A release in the drawing since the module was opened or last saved,
+    // whether it changed the construction or only the selection.
+    bool changed() const { return m_changed; }
 
-    // OpenModule.
-    bool changed() const override { return m_changed; }
+    // OpenModule: the open module holds what its stored rows lack: its
+    // construction changed since it was opened or last saved, or it was
+    // never saved.
+    bool unsaved() const override;
     bool locked() const override { return m_s.record.locked(); }
 
     // ModuleDisplay.

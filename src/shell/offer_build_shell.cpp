@@ -31,7 +31,7 @@ int32_t OfferBuildShell::currentModulId() const { return m_ctx.state.CurModulId;
 
 bool OfferBuildShell::openModuleChanged() const
 {
-    return m_ctx.state.CurOfferId > 0 && m_ctx.state.CurModulId > 0 && m_storage.changed();
+    return m_ctx.state.CurOfferId > 0 && m_ctx.state.CurModulId > 0 && m_storage.unsaved();
 }
 
 bool OfferBuildShell::moduleLocked() const { return m_storage.locked(); }

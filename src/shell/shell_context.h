@@ -39,7 +39,9 @@ public:
 class OpenModule {
 public:
     virtual ~OpenModule() = default;
-    virtual bool changed() const = 0;
+    // It holds what its stored rows lack: the one test of every question
+    // that offers to save it first.
+    virtual bool unsaved() const = 0;
     virtual bool locked() const = 0;
 };
 

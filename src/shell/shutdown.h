@@ -19,7 +19,7 @@ namespace vx::shell {
 struct ShutdownHooks {
     // The undo counters of the construction being edited; null: none kept.
     vx::model::UndoSnapshots* undo = nullptr;
-    // The open module; null: no module is changed.
+    // The open module; null: nothing is unsaved.
     const OpenModule* openModule = nullptr;
     // Saves the open module (the Module > Save command).
     std::function<void()> saveModule;
@@ -38,7 +38,7 @@ public:
     // the module information window was open.
     void QueryUnload(bool infoFormLoaded);
 
-    // Closing (window system or menu Exit) with an open, changed, unlocked
+    // Closing (window system or menu Exit) with an open, unsaved, unlocked
     // module asks whether to save it; Yes saves. Returns the answer, or 0
     // when nothing was asked.
     int askToSaveModule();

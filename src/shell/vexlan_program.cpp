@@ -2235,6 +2235,7 @@ void VexlanProgram::mnuDXF_Export_Click()
         else
             c->mnu_Modul_Save_Click();
     };
+    s.moduleUnsaved = [this] { return d->openModule && d->openModule->unsaved(); };
     s.setBusy = [this](bool busy) { setBusy(busy); };
     vx::common::UserSettings* settings = d->settings.get();
     s.lastFolder = [settings] { return settings->GetStatusSettingQuietly(QStringLiteral("DXF folder"), QString()).toString(); };

@@ -263,7 +263,8 @@ TEST_F(ConvertOlderTest, WhatTheConverterCannotTakeIsRefusedBeforeItStarts)
 
 // A file whose Propertis names one of the four kinds but that lacks its
 // tables (here only Propertis and Notes) is refused in one box that names
-// the file and what it is not; the converter does not start.
+// the file and what it is not; the converter does not start, and no
+// question comes first.
 TEST_F(ConvertOlderTest, AFileWithoutItsKindsTablesIsRefusedInOneBox)
 {
     vx::testjet::Table notes;
@@ -293,20 +294,31 @@ TEST_F(ConvertOlderTest, AFileWithoutItsKindsTablesIsRefusedInOneBox)
                 file, {vx::testjet::jetPropertis(QString::fromLatin1(c.marker), QString::fromLatin1(c.version)), notes}));
         }
         const QByteArray before = fileHash(file);
-        RecordingConverter converter;
-        ConvModel model(context());
-        model.converter = &converter;
-        model.Form_Load();
-        dialogs.calls.clear();
-        dialogs.queueText(file);
-        EXPECT_FALSE(model.Convert6To7_Click(0).converted);
-        EXPECT_TRUE(converter.runs.isEmpty());
-        ASSERT_EQ(messages().size(), 1) << messages().join(u'|').toStdString();
-        const QString shown = messages().front();
-        EXPECT_TRUE(shown.startsWith(text(1) + QDir::toNativeSeparators(file) + QStringLiteral("\r\n"))) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(QString::fromLatin1(c.says))) << shown.toStdString();
-        EXPECT_FALSE(shown.contains(QStringLiteral("Notes"))) << shown.toStdString();
-        EXPECT_EQ(fileHash(file), before);
+        // Convert Databases, and Connect in the database tree, which refuses
+        // it at once instead of first offering to convert it.
+        for (bool connect : {false, true}) {
+            SCOPED_TRACE(connect ? "Connect" : "Convert Databases");
+            RecordingConverter converter;
+            ConvModel model(context());
+            model.converter = &converter;
+            model.Form_Load();
+            const QString path = model.tree().configurations().at(0).paths[0];
+            dialogs.calls.clear();
+            dialogs.queueText(file);
+            if (connect)
+                EXPECT_FALSE(model.tree().connect(0, KindCatalogue));
+            else
+                EXPECT_FALSE(model.Convert6To7_Click(0).converted);
+            EXPECT_TRUE(converter.runs.isEmpty());
+            EXPECT_EQ(dialogs.pendingAnswers(), 0);
+            ASSERT_EQ(messages().size(), 1) << messages().join(u'|').toStdString();
+            const QString shown = messages().front();
+            EXPECT_TRUE(shown.startsWith(text(1) + QDir::toNativeSeparators(file) + QStringLiteral("\r\n"))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QString::fromLatin1(c.says))) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("Notes"))) << shown.toStdString();
+            EXPECT_EQ(model.tree().configurations().at(0).paths[0], path);
+            EXPECT_EQ(fileHash(file), before);
+        }
     }
 }
 

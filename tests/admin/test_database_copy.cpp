@@ -322,9 +322,13 @@ TEST_F(DatabaseCopy, AFailureReportsItsCause)
     makeDb(target, DbKind::Catalog, 17, currentMarker(DbKind::Catalog), "17");
     const QString before = contents(target);
 
-    // Marked version 6, laid out as version 7: the version-6 columns are not there.
+    // A version-6 catalogue whose accessories lack the version-6 columns.
     const QString lying = path("lying.mdb");
-    makeDb(lying, DbKind::Catalog, 7, "Vexlan", "6", [](auto& db) { addRow(db, "Accessories", {{"id", "A1"}}); });
+    makeDb(lying, DbKind::Catalog, 6, "Vexlan", "6", [](auto& db) {
+        db.execute("DROP TABLE Accessories");
+        db.execute("CREATE TABLE Accessories (id TEXT)");
+        addRow(db, "Accessories", {{"id", "A1"}});
+    });
     const CopyOutcome out = vx::admin::copyDatabaseInto(DbKind::Catalog, lying, target, services);
     EXPECT_EQ(out.status, CopyOutcome::Status::Failed);
     EXPECT_TRUE(out.description.contains(lying)) << out.description.toStdString();

@@ -253,9 +253,10 @@ TEST(ConversionRun, BadInputsAreReportedAndChangeNothing)
                  addRow(db, "Accessories", {{"id", "A1"}});
              });
          }, RunOutcome::Failed, "table accessories, column brak_group"},
+        // Its marker alone does not make it a catalogue: refused before any converter reads it.
         {"lacks a table", [](const QString& p) {
              makeSource(p, 7, "Vexlan", "7", [](vx::db::Database& db) { db.dropTable("wing"); });
-         }, RunOutcome::Failed, "ConvWing > Convert, No:3078"},
+         }, RunOutcome::Refused, "It is no catalogue database of version 7: the tables wing are missing."},
         {"a table no converter takes yet", [](const QString& p) {
              makeSource(p, 6, "Vexlan", "6", [](vx::db::Database& db) {
                  db.execute("CREATE TABLE Extra (id TEXT)");

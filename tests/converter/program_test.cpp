@@ -3,12 +3,17 @@
 
 #include "converter/Form1.h"
 #include "converter/convert_progress.h"
+#include "converter/functions.h"
 #include "converter/quorbit10.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
+#include "support/jet/jet_structure.h"
+#include "support/jet/jet_writer.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -76,13 +81,68 @@ TEST(QuorbitProgram, ConvertsTestsAndRefusesFromTheCommandLine)
     EXPECT_TRUE(refused.err.contains("Edited: " + newer)) << refused.err.toStdString();
 
     const QString broken = run.dataPath("broken.mdb");
-    makeSource(broken, 7, "Vexlan", "7", [](vx::db::Database& db) { db.dropTable("Frame"); });
+    // Rows no converter takes: the run fails rather than lose them.
+    makeSource(broken, 7, "Vexlan", "7", [](vx::db::Database& db) {
+        db.execute("CREATE TABLE Extra (id TEXT)");
+        db.execute("INSERT INTO Extra (id) VALUES ('S')");
+    });
     const ProgramRun failed = runQuorbit(home, {"convert", "--answer", "yes", "--dest", run.dataPath("b.mdb"), broken});
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_FALSE(QFile::exists(run.dataPath("b.mdb")));
 
     EXPECT_EQ(runQuorbit(home, {"convert", "--to", "9", src}).exitCode, 64);
     EXPECT_EQ(runQuorbit(home, {}).exitCode, 64);
+}
+
+// A file whose Propertis names a kind and a version the converter takes but
+// that lacks the tables of that kind and version is no such database: test
+// and convert refuse it in one message that names the file and says what it
+// is not, before any converter reads it (no names of its temporary copies,
+// no converter's errors), and nothing is written beside it.
+TEST(QuorbitProgram, AFileWithoutTheTablesOfItsKindIsRefusedNamingIt)
+{
+    RunEnv run;
+    const QString home = run.folder.path();
+    vx::testjet::Table notes;
+    notes.name = QStringLiteral("Notes");
+    notes.columns = {{QStringLiteral("id"), vx::testjet::Type::Long}, {QStringLiteral("Text"), vx::testjet::Type::Text, 50}};
+    notes.rows = {{1, QStringLiteral("call the supplier")}};
+    const QString jet = run.dataPath("notes.mdb");
+    ASSERT_TRUE(vx::testjet::writeJetFile(jet, {vx::testjet::jetPropertis(QStringLiteral("Offertsv7"), QStringLiteral("7")), notes}));
+    const QString partial = run.dataPath("partial.mdb");
+    makeSource(partial, 7, "Vexlanv7", "7", [](vx::db::Database& db) { db.dropTable("Kits"); });
+    const auto hash = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    };
+    const struct {
+        QString file;
+        const char* says;
+    } files[] = {
+        {jet, "It is no offers database of version 7: the tables "},
+        {partial, "It is no catalogue database of version 7: the tables Kits are missing."},
+    };
+    for (const auto& f : files)
+        for (const QStringList& args : {QStringList{"test", f.file}, QStringList{"convert", "--to", "17", "--answer", "yes", f.file}}) {
+            SCOPED_TRACE(args.join(u' ').toStdString());
+            const QStringList before = run.dataFiles();
+            const QByteArray bytes = hash(f.file);
+            const ProgramRun r = runQuorbit(home, args);
+            EXPECT_EQ(r.exitCode, 2);
+            // One message: the converter's refusal of the file, and what it is not.
+            const QString head = GetLangMsg(QStringLiteral("Convert_VarFunction"), 1) + f.file + QStringLiteral("\r\n");
+            EXPECT_TRUE(r.err.startsWith(head)) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QLatin1String(f.says))) << r.err.toStdString();
+            EXPECT_FALSE(r.err.mid(head.size()).contains(f.file)) << r.err.toStdString();
+            EXPECT_FALSE(r.err.contains("Notes")) << r.err.toStdString();
+            const QString printed = r.out + r.err;
+            for (const char* internal : {"Quorbit10-", ".tmp", "Item not found", "No answer was given"})
+                EXPECT_FALSE(printed.contains(QLatin1String(internal))) << internal << "\n" << printed.toStdString();
+            EXPECT_TRUE(r.out.contains("DBType=\n")) << r.out.toStdString();
+            EXPECT_TRUE(r.out.contains("Level=1\n")) << r.out.toStdString();
+            EXPECT_EQ(run.dataFiles(), before);
+            EXPECT_EQ(hash(f.file), bytes);
+        }
 }
 
 TEST(QuorbitProgram, HelpListsEveryCommandAndOptionAndAnUnansweredQuestionSaysHowToAnswer)

@@ -68,6 +68,7 @@ struct OfferFixture {
     DrawingState state;
     QStringList log;
     int saves = 0;
+    bool unsaved = true;  // the open module has unsaved changes
     int prepared = 0;
     int failOnPrepare = 0;  // the n-th module's preparation fails
     QString lastFolder;
@@ -119,6 +120,7 @@ struct OfferFixture {
         s.catalogue = &catalogue;
         s.text = [](int n) { return QStringLiteral("text %1").arg(n); };
         s.saveModule = [this] { ++saves; };
+        s.moduleUnsaved = [this] { return unsaved; };
         s.lastFolder = [this] { return lastFolder; };
         s.setLastFolder = [this](const QString& f) { lastFolder = f; };
         s.prepareGeometry = [this](vx::geometry::GeometryContext& ctx) {
@@ -236,6 +238,7 @@ TEST(DxfExport, QuestionsAndChoicesThatEndWithoutAFile)
         int saves;
         QStringList log;
         int dialogCalls;
+        bool unsaved = true;
     };
     const Case cases[] = {
         {"no module open", OfferFixture::kOffer, 0, {}, 0, {QStringLiteral("text 65")}, 0},
@@ -243,10 +246,13 @@ TEST(DxfExport, QuestionsAndChoicesThatEndWithoutAFile)
         {"cancel the save question", OfferFixture::kOffer, 1, {int(vx::ui::vbCancel)}, 0, {}, 1},
         {"cancel the file choice after saving", OfferFixture::kOffer, 1, {int(vx::ui::vbYes), QVariant()}, 1, {}, 2},
         {"an offer without modules", 99, 1, {int(vx::ui::vbNo)}, 0, {}, 1},
+        // Nothing unsaved: no save question, the file choice comes first.
+        {"cancel the file choice, nothing unsaved", OfferFixture::kOffer, 1, {QVariant()}, 0, {}, 1, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         OfferFixture f;
+        f.unsaved = k.unsaved;
         for (const QVariant& a : k.answers) {
             if (a.isNull())
                 f.dialogs.queueCancel();

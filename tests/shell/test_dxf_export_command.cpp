@@ -33,8 +33,8 @@ TEST_F(DxfCommand, ChosenOnlyWithAnOpenModule)
 TEST_F(DxfCommand, SavesWhenAskedAndWritesTheOffersModulesWhereChosen)
 {
     int saves = 0;
-    struct Unchanged : OpenModule {
-        bool changed() const override { return false; }
+    struct Unsaved : OpenModule {
+        bool unsaved() const override { return true; }
         bool locked() const override { return false; }
     } module;
     program->setOpenModule(&module, [&] { ++saves; });

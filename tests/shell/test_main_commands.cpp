@@ -157,8 +157,8 @@ TEST_F(Commands, TheHelpFileOfTheLanguageOpensOrTheDocumentationPageIsOffered)
 
 TEST_F(Commands, OptionsHandsOverToTheAdministrationProgram)
 {
-    struct Changed : OpenModule {
-        bool changed() const override { return true; }
+    struct Unsaved : OpenModule {
+        bool unsaved() const override { return true; }
         bool locked() const override { return false; }
     } module;
     int saves = 0;
@@ -236,7 +236,7 @@ TEST_F(Commands, ModuleSaveRunsItsStepsAndRecordsWhetherProblemsWereReported)
         SCOPED_TRACE(c.name);
         struct Module : OpenModule {
             bool isLocked = false;
-            bool changed() const override { return true; }
+            bool unsaved() const override { return true; }
             bool locked() const override { return isLocked; }
         } module;
         module.isLocked = c.locked;

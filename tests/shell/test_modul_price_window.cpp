@@ -105,8 +105,10 @@ TEST_F(ModulPriceWindowTest, PriceOpensStoresOnOkReloadsAfterASaveAndClosesWithA
     EXPECT_EQ(priceForm(), nullptr);
 }
 
-// Count 0 is stored as 1, and OK says so before the window closes.
-TEST_F(ModulPriceWindowTest, OkWithCountZeroStoresOneAndSaysSo)
+// A count with a fraction is refused whichever separator it has: the window
+// stays open and nothing is stored. Count 0 is stored as 1, and OK says so
+// before the window closes.
+TEST_F(ModulPriceWindowTest, OkRefusesAFractionOfACountAndStoresCountZeroAsOneSayingSo)
 {
     newModule("1200", "1500");
     auto& st = program->state();
@@ -117,6 +119,24 @@ TEST_F(ModulPriceWindowTest, OkWithCountZeroStoresOneAndSaysSo)
     runMenu("mnu_Modul_Propertis");
     vx::pricing::Modul_price_form* f = priceForm();
     ASSERT_NE(f, nullptr);
+    const auto storedModules = [&] {
+        return st.OffersDb
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                     {st.CurOfferId, st.CurModulId})
+            .toInt();
+    };
+    for (const char* typed : {"2,5", "2.6"}) {
+        SCOPED_TRACE(typed);
+        type(f->Countidade, QLatin1String(typed));
+        const qsizetype before = messages().size();
+        click(f->OK_Command);
+        ASSERT_EQ(priceForm(), f) << "the window stays open";
+        EXPECT_EQ(messages().mid(before),
+                  QStringList{vx::common::LangText(st, QStringLiteral("Modul_price_form"), 134) + QStringLiteral(" (") +
+                              QLatin1String(typed) + u')'});
+        EXPECT_EQ(storedModules(), 0);
+        EXPECT_EQ(f->Countidade->text(), QLatin1String(typed));
+    }
     type(f->Countidade, QStringLiteral("0"));
     const qsizetype before = messages().size();
     click(f->OK_Command);

@@ -77,12 +77,13 @@ TEST_F(WorkstationFixture, RepricingTheOfferFollowsTheCatalogueAndLeavesLockedMo
                          {vx::common::VarSet(QStringLiteral("lock_flag"), 1, variables)});
     st.CatalogDb->execute(QStringLiteral("UPDATE Frame SET Price = 10 WHERE Id = 'VF7001'"));
 
-    // The open module is not saved first: that would unlock it again.
-    dialogs.queueMsgBox(vx::ui::vbCancel);
+    // The open module is saved as it stands: no question, and no save first
+    // that would unlock it again.
+    const qsizetype shown = messages().size();
     const vx::pricing::RepricingResult r = program->modulePrice().Calc_Offera_Price();
     settle();
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(dialogs.pendingAnswers(), 0);  // the question was asked
+    EXPECT_EQ(messages().mid(shown), QStringList());
     EXPECT_EQ(r.saved, QList<int32_t>{1});
     EXPECT_EQ(r.locked, QList<int32_t>{2});
     EXPECT_NEAR(stored(1), 5.4 * 10, 1e-9);

@@ -33,9 +33,9 @@ protected:
 };
 
 struct FakeModule : OpenModule {
-    bool isChanged = true;
+    bool isUnsaved = true;
     bool isLocked = false;
-    bool changed() const override { return isChanged; }
+    bool unsaved() const override { return isUnsaved; }
     bool locked() const override { return isLocked; }
 };
 
@@ -120,17 +120,17 @@ TEST_F(Shutdown, ACompactionThatFailsKeepsTheFileAndSaysSo)
     EXPECT_TRUE(logged().first().contains(mainText(program->context(), 76))) << logged().first().toStdString();
 }
 
-TEST_F(Shutdown, LeavingWithAChangedModuleAsksFirst)
+TEST_F(Shutdown, LeavingWithAnUnsavedModuleAsksFirst)
 {
     const struct {
         const char* name;
-        bool open, changed, locked;
+        bool open, unsaved, locked;
         int answer;  // 0: no question expected
         bool saved;
     } cases[] = {
-        {"changed, answered Yes", true, true, false, vx::ui::vbYes, true},
-        {"changed, answered No", true, true, false, vx::ui::vbNo, false},
-        {"unchanged", true, false, false, 0, false},
+        {"unsaved, answered Yes", true, true, false, vx::ui::vbYes, true},
+        {"unsaved, answered No", true, true, false, vx::ui::vbNo, false},
+        {"nothing unsaved", true, false, false, 0, false},
         {"locked", true, true, true, 0, false},
         {"no module open", false, true, false, 0, false},
     };
@@ -138,7 +138,7 @@ TEST_F(Shutdown, LeavingWithAChangedModuleAsksFirst)
         SCOPED_TRACE(c.name);
         ASSERT_EQ(start(), StartOutcome::Loaded);
         FakeModule module;
-        module.isChanged = c.changed;
+        module.isUnsaved = c.unsaved;
         module.isLocked = c.locked;
         int saves = 0;
         program->setOpenModule(&module, [&] { ++saves; });

@@ -67,7 +67,7 @@ void SaveOfferAsModel::logError(const QString& routine, const QString& descripti
 void SaveOfferAsModel::Form_Load()
 {
     const int32_t offer = m_host.currentOfferId();
-    if (offer > 0 && m_host.currentModulId() > 0 && !m_host.moduleLocked() && m_s.ask &&
+    if (offer > 0 && m_host.currentModulId() > 0 && m_host.openModuleChanged() && !m_host.moduleLocked() && m_s.ask &&
         m_s.ask(m_s.saveQuestion, kYesNo, kSaveAsNo) == kSaveAsYes)
         m_host.saveModule();
     TextNewID = QString::number(offer);

@@ -43,7 +43,7 @@ RepricingResult Calc_Offera_Price(const OfferRepricing& ops)
     try {
         if (!ops.offersDb)
             throw std::runtime_error("no offers database");
-        if (ops.openModuleLocked && !ops.openModuleLocked()) {
+        if (ops.openModuleUnsaved && ops.openModuleUnsaved() && ops.openModuleLocked && !ops.openModuleLocked()) {
             const QString question = ops.langText ? ops.langText(QStringLiteral("Calc_Price"), 35) : QString();
             if (ops.ask && ops.ask(question) == ui::vbOK && ops.Modul_save)
                 ops.Modul_save();

@@ -29,8 +29,11 @@ struct OfferRepricing {
     model::EngineLog* log = nullptr;
     std::function<QString(const QString& form, int id)> langText;
 
-    // The open module's lock, as its record holds it.
+    // The open module's lock, as its record holds it, and whether it holds
+    // what its stored rows lack (unset: nothing): only then is the user asked
+    // to save it first.
     std::function<bool()> openModuleLocked;
+    std::function<bool()> openModuleUnsaved;
     // MsgBoxOrLog with OK and Cancel; the silent answer is 7 (No).
     std::function<int(const QString& question)> ask;
     // Modul_open; false when the module could not be opened.

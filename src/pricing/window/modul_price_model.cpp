@@ -4,6 +4,7 @@
 #include "common/offer_record.h"
 #include "common/program_state.h"
 #include "common/val_num.h"
+#include "drawing/new_module.h"
 #include "model/module_record.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -635,18 +636,15 @@ void ModulPriceModel::closeWindow()
 
 std::optional<int16_t> ModulPriceModel::countForOk()
 {
-    double rounded = 0;
-    try {
-        rounded = vb::Round(vb::Val(Countidade));
-    } catch (const vb::OverflowError&) {
-        rounded = 1e308;
-    }
-    if (rounded < 1 || rounded > 32767) {
+    // Read once, with either separator: a count is whole, as a module's
+    // sizes are, so a fraction is refused rather than rounded or cut.
+    const std::optional<int32_t> count = drawing::wholeNumberAtLeastOne(common::ValNum(Countidade));
+    if (!count || *count > 32767) {
         if (m_s.message)
             m_s.message(text(134) + QStringLiteral(" (") + Countidade + QLatin1Char(')'));
         return std::nullopt;
     }
-    return int16_t(rounded);
+    return int16_t(*count);
 }
 
 bool ModulPriceModel::OK_Command_Click()

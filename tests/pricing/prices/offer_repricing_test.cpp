@@ -47,6 +47,7 @@ struct Recorder {
     QStringList calls;
     std::pair<int32_t, int32_t> open{5, 9};
     bool openLocked = false;
+    bool openUnsaved = true;
     int answer = ui::vbNo;
     QList<int32_t> openFails, priceFails, wrongIds;
     QList<int32_t> leftOut;  // priced with an item left out: marked by their save
@@ -59,6 +60,7 @@ struct Recorder {
         o.log = &f.log;
         o.langText = [](const QString& form, int n) { return QStringLiteral("%1 %2").arg(form).arg(n); };
         o.openModuleLocked = [this] { return openLocked; };
+        o.openModuleUnsaved = [this] { return openUnsaved; };
         o.ask = [this](const QString& q) {
             calls << QStringLiteral("ask ") + q;
             return answer;
@@ -144,18 +146,21 @@ TEST(OfferRepricing, TheQuestionAboutTheOpenModule)
         bool locked;
         int answer;
         QStringList before;
+        bool unsaved = true;
     };
     const Case cases[] = {
         {false, ui::vbOK, {QStringLiteral("ask Calc_Price 35"), QStringLiteral("save 9")}},
         {false, ui::vbCancel, {QStringLiteral("ask Calc_Price 35")}},
         {false, ui::vbNo, {QStringLiteral("ask Calc_Price 35")}},  // the silent answer
         {true, ui::vbOK, {}},
+        {false, ui::vbOK, {}, false},  // nothing unsaved: nothing to ask
     };
     for (const Case& c : cases) {
         OfferFixture f;
         f.module(5, 1, QStringLiteral("lock_flag=1"));
         Recorder r;
         r.openLocked = c.locked;
+        r.openUnsaved = c.unsaved;
         r.answer = c.answer;
         Calc_Offera_Price(r.ops(f));
         // All locked: the module that was open stays open and is redrawn.

@@ -128,7 +128,9 @@ TEST_F(ModulPriceLoad, TheErrorMarkGivesOneNoticePerLoadAndTwoAfterOk)
     EXPECT_NE(m->Price, QStringLiteral("0 "));
 }
 
-TEST_F(ModulPriceLoad, OkStoresTheCountByTheLeadingNumberRuleAndRefusesCountsOutOfRange)
+// The count is read as typed, with either decimal separator: a whole
+// number is stored, a fraction is refused (not rounded or cut).
+TEST_F(ModulPriceLoad, OkStoresAWholeCountAndRefusesAFractionOrACountOutOfRange)
 {
     struct Case {
         const char* typed;
@@ -136,8 +138,9 @@ TEST_F(ModulPriceLoad, OkStoresTheCountByTheLeadingNumberRuleAndRefusesCountsOut
         bool takenAsOne = false;  // stored as 1, and the user is told
     };
     const Case cases[] = {
-        {"0", 1, true}, {"", 1, true}, {"abc", 1, true}, {"2.6", 3}, {"2,5", 2}, {"7", 7}, {"1", 1}, {"32767", 32767},
-        {"0,4", 0}, {"0.4", 0}, {"-3", 0}, {"40000", 0}, {"32767.5", 0},
+        {"0", 1, true}, {"", 1, true}, {"abc", 1, true}, {"7", 7}, {"1", 1}, {"32767", 32767}, {" 12 ", 12},
+        {"3,0", 3}, {"3.0", 3},
+        {"2.6", 0}, {"2,5", 0}, {"2.4", 0}, {"0,4", 0}, {"0.4", 0}, {"-3", 0}, {"40000", 0}, {"32767.5", 0},
     };
     for (const Case& c : cases) {
         sf.s.record.Modul_Count = 5;
