@@ -45,7 +45,14 @@ RepricingResult Calc_Offera_Price(const OfferRepricing& ops)
             throw std::runtime_error("no offers database");
         if (ops.openModuleUnsaved && ops.openModuleUnsaved() && ops.openModuleLocked && !ops.openModuleLocked()) {
             const QString question = ops.langText ? ops.langText(QStringLiteral("Calc_Price"), 35) : QString();
-            if (ops.ask && ops.ask(question) == ui::vbOK && ops.Modul_save)
+            const int answer = ops.ask ? ops.ask(question) : ui::vbNo;
+            // Cancel stops here: the run opens every module in turn, which
+            // would drop the open module's unsaved changes.
+            if (answer == ui::vbCancel) {
+                result.cancelled = true;
+                return result;
+            }
+            if (answer == ui::vbOK && ops.Modul_save)
                 ops.Modul_save();
         }
         // The list is read first: every save rewrites the offer's rows.

@@ -55,7 +55,8 @@ struct OfferRepricing {
 };
 
 struct RepricingResult {
-    bool ok = false;                // false: the loop itself failed (logged); no redraw
+    bool ok = false;                // false: the loop itself failed (logged), or was cancelled; no redraw
+    bool cancelled = false;         // the user cancelled at the question: nothing was opened or saved
     QList<int32_t> saved;           // modules priced and saved, in order
     QList<int32_t> marked;          // of those, saved with the error mark (an item left out, say)
     QList<int32_t> locked;          // left as stored

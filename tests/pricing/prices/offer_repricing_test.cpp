@@ -150,7 +150,6 @@ TEST(OfferRepricing, TheQuestionAboutTheOpenModule)
     };
     const Case cases[] = {
         {false, ui::vbOK, {QStringLiteral("ask Calc_Price 35"), QStringLiteral("save 9")}},
-        {false, ui::vbCancel, {QStringLiteral("ask Calc_Price 35")}},
         {false, ui::vbNo, {QStringLiteral("ask Calc_Price 35")}},  // the silent answer
         {true, ui::vbOK, {}},
         {false, ui::vbOK, {}, false},  // nothing unsaved: nothing to ask
@@ -168,6 +167,22 @@ TEST(OfferRepricing, TheQuestionAboutTheOpenModule)
         expected << c.before << QStringLiteral("calc 9") << QStringLiteral("redraw 9") << QStringLiteral("unblock");
         EXPECT_EQ(r.calls, expected);
     }
+}
+
+// The run opens every module in turn: Cancel must stop it before the open
+// module's unsaved changes are replaced.
+TEST(OfferRepricing, CancelAtTheQuestionOpensAndSavesNothing)
+{
+    OfferFixture f;
+    f.module(5, 1, QString());
+    f.module(5, 2, QString());
+    Recorder r;
+    r.answer = ui::vbCancel;
+    const RepricingResult result = Calc_Offera_Price(r.ops(f));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_TRUE(result.saved.isEmpty());
+    EXPECT_EQ(r.calls, (QStringList{QStringLiteral("block"), QStringLiteral("ask Calc_Price 35"), QStringLiteral("unblock")}));
 }
 
 TEST(OfferRepricing, AModuleThatCannotBeOpenedOrPricedIsNotSaved)
