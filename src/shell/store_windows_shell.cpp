@@ -429,6 +429,16 @@ bool StoreDocWindow::eventFilter(QObject* watched, QEvent* event)
         refresh();
         return false;
     }
+    // The grid's own keys are not the menus' shortcuts (F1 would open the
+    // manual, Delete the drawing's delete).
+    if (watched == m_grid && event->type() == QEvent::ShortcutOverride) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (e->modifiers() == Qt::NoModifier &&
+            (e->key() == Qt::Key_F1 || e->key() == Qt::Key_Insert || e->key() == Qt::Key_Delete)) {
+            e->accept();
+            return true;
+        }
+    }
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
         // Esc with no cell being edited is the window's.
@@ -641,6 +651,14 @@ bool StockSelectWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && stale())
         return true;
+    // F1 opens the remnant list here, not the manual.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+            e->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
         const int a = keyAscii(e);

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QScrollBar>
@@ -224,6 +225,34 @@ TEST_F(StoreDocumentWindows, GridHeadersStayAndThePickerClosesAfterAPick)
 // A new user's first goods in and out on the demo store, with no stock
 // item made by hand: 4 bars of the demo frame profile in, 1 out, both
 // printed under names of their own.
+// F1 reaches the grid as a key press goes through the application, where the
+// main window's F1 (Help) would take it first.
+TEST_F(DemoStoreWindows, F1InTheGridOpensTheItemListNotTheManual)
+{
+    const struct {
+        const char* command;
+        const char* window;
+    } windows[] = {{"In_Docs", "Sclad_Doc_In_List"}, {"Out_Docs", "Sclad_Doc_Out_List"}};
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.window);
+        StoreDocWindow* w = open(c.command, c.window);
+        ASSERT_TRUE(w);
+        QTableWidget* grid = w->grid();
+        click(grid->viewport(), cellCentre(grid, 1, 0));
+        grid->setFocus();
+        const qsizetype asked = dialogs.calls.size();
+        QTest::keyClick(grid, Qt::Key_F1);
+        settle();
+        ASSERT_EQ(dialogs.calls.size(), asked) << dialogs.calls.last().prompt.toStdString();
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        ASSERT_TRUE(picker);
+        EXPECT_TRUE(picker->isVisible());
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(picker->parentWidget()))
+            sub->close();
+        settle();
+    }
+}
+
 TEST_F(DemoStoreWindows, GoodsInAndOutOnTheDemoStore)
 {
     const QString frame = QStringLiteral("VF7001");
