@@ -191,17 +191,29 @@ bool MessageLog::counts(int32_t code)
     return !switchedOff(code);
 }
 
+QString MessageLog::linePrefix(int textNumber) const
+{
+    QString kind = LangText(m_state, kTests, textNumber);
+    // Lines logged before the language texts are read (the start-up's first
+    // steps) still say what they are.
+    if (kind.isEmpty())
+        kind = textNumber == 73 ? QStringLiteral("Notice")
+               : textNumber == 71 ? QStringLiteral("Warning (switched off)")
+                                  : QStringLiteral("Error");
+    return kind + QStringLiteral(": ");
+}
+
 void MessageLog::LogMessage(const QString& message, const QString& elementText, int32_t code,
                             bool withContext, const QString& procedure)
 {
     try {
         const bool notice = code >= 5000;
-        QString prefix = LangText(m_state, kTests, notice ? 73 : 72) + QStringLiteral(": ");
+        QString prefix = linePrefix(notice ? 73 : 72);
 
         refreshSwitches();
         const bool switchedOff = this->switchedOff(code);
         if (switchedOff)
-            prefix = LangText(m_state, kTests, 71) + QStringLiteral(": ");
+            prefix = linePrefix(71);
         else if (!notice)
             m_state.ErrorCount = std::min(m_state.ErrorCount + 1, int(std::numeric_limits<int16_t>::max()));
         // After a storage failure what the step logs follows from it: the
@@ -262,6 +274,9 @@ void MessageLog::LogEvent(const QString& message, const QString& objectText)
 
 void MessageLog::enableSteps()
 {
+    // What the start-up met, it has told.
+    m_stepFailuresAtStart = vx::db::storageFailureCount();
+    m_ignoredFailures = 0;
     m_stepsEnabled = true;
     startStep();
 }
@@ -280,8 +295,29 @@ MessageLog::Step::~Step()
 
 void MessageLog::beginStep()
 {
+    if (!m_stepsEnabled || m_stepDepth > 0)
+        return;
+    startStep();
+    flushWhenIdle();
+}
+
+void MessageLog::inputArrived()
+{
     if (m_stepsEnabled && m_stepDepth == 0)
-        startStep();
+        flushWhenIdle();
+}
+
+void MessageLog::flushWhenIdle()
+{
+    if (!QCoreApplication::instance()) {
+        flushStep();
+        return;
+    }
+    const quint64 serial = m_stepSerial;
+    QTimer::singleShot(0, &m_window, [this, serial] {
+        if (serial == m_stepSerial && m_stepDepth == 0)
+            flushStep();
+    });
 }
 
 void MessageLog::startStep()
@@ -319,9 +355,12 @@ void MessageLog::commandFailed(const QString& command, const QString& notDone)
     try {
         std::rethrow_exception(failure);
     } catch (const vx::db::DbError& e) {
-        if (e.isStorageFailure() && m_stepsEnabled)
+        if (e.isStorageFailure() && m_stepsEnabled) {
+            // What the step logs after it follows from it.
+            if (!stepFailed())
+                vx::db::noteStorageFailure(e);
             tellStepFailure(storageFailureText(e, notDone));
-        else
+        } else
             LogMessage(QStringLiteral("Error ") + command + QStringLiteral(":  - ") + e.message(), QString(), 0);
     } catch (const std::exception& e) {
         LogMessage(QStringLiteral("Error ") + command + QStringLiteral(":  - ") + QString::fromLocal8Bit(e.what()),
@@ -351,18 +390,8 @@ void MessageLog::noteStepFailure(const QString& text)
     if (m_stepTold || !m_stepDue.isEmpty())
         return;
     m_stepDue = text;
-    if (m_stepDepth > 0)
-        return;  // told when the command's step ends
-    // A click's step ends when its handler returns to the event loop.
-    if (!QCoreApplication::instance()) {
-        flushStep();
-        return;
-    }
-    const quint64 serial = m_stepSerial;
-    QTimer::singleShot(0, &m_window, [this, serial] {
-        if (serial == m_stepSerial && m_stepDepth == 0)
-            flushStep();
-    });
+    if (m_stepDepth == 0)
+        flushWhenIdle();  // else told when the command's step ends
 }
 
 bool MessageLog::tellIfStepFailed(const QString& text)
@@ -378,6 +407,9 @@ bool MessageLog::tellIfStepFailed(const QString& text)
 
 void MessageLog::flushStep()
 {
+    // A failure nothing logged is told all the same.
+    if (m_stepDue.isEmpty() && !m_stepTold && stepFailed())
+        m_stepDue = storageFailureText(vx::db::lastStorageFailure());
     if (!m_stepDue.isEmpty())
         tellStepFailure(QString(m_stepDue));
 }

@@ -116,9 +116,14 @@ public:
     private:
         MessageLog& m_log;
     };
-    // A user's input starts a new step, unless a command's step is running
-    // (an answer in a box the command shows belongs to the command).
+    // A user's press or key starts a new step, unless a command's step is
+    // running (an answer in a box the command shows belongs to the command).
+    // A step ends once the event loop has handled its input (the press and
+    // its release): a storage failure it met is told then, also when it
+    // logged nothing.
     void beginStep();
+    // The release that ends a press, handled by the event loop next.
+    void inputArrived();
     // Runs a command as one step; a failure that escapes it is told by
     // commandFailed. False when it failed or met a storage failure.
     bool runCommand(const QString& name, const std::function<void()>& command);
@@ -143,8 +148,11 @@ public:
     static QString storageFailureReason(const vx::db::DbError& e);
 
 private:
+    // "Error: ", "Notice: " or "Warning (switched off): " from Tests' texts 72, 73 and 71.
+    QString linePrefix(int textNumber) const;
     void startStep();
     void flushStep();
+    void flushWhenIdle();
     void refreshSwitches();
     bool switchedOff(int32_t code) const;
 

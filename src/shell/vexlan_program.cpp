@@ -240,8 +240,9 @@ private:
 const QString kProgramTitle = QStringLiteral("Vexlan");
 
 // Each press or key the user gives starts a step of the message log (one
-// failed step, one message); an answer in a box or a file chooser a command
-// shows belongs to that command's step.
+// failed step, one message), which ends once its release is handled; an
+// answer in a box or a file chooser a command shows belongs to that
+// command's step.
 class StepWatcher : public QObject {
 public:
     StepWatcher(vx::common::MessageLog& log, QObject* parent) : QObject(parent), m_log(log) {}
@@ -255,6 +256,11 @@ protected:
         case QEvent::KeyPress:
             if (watched->isWidgetType() && !insideCommandBox(static_cast<QWidget*>(watched)))
                 m_log.beginStep();
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyRelease:
+            if (watched->isWidgetType() && !insideCommandBox(static_cast<QWidget*>(watched)))
+                m_log.inputArrived();
             break;
         default:
             break;

@@ -10,12 +10,15 @@
 #include "drawing/tools_palette.h"
 #include "model/edit_context.h"
 #include "model/working_table_db.h"
+#include "offers/windows/FormSaveOfferAs.h"
+#include "offers/windows/GenFromFile.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
 #include "platform/db/database.h"
 #include "platform/db/write_fault.h"
 #include "pricing/window/Modul_price_form.h"
 #include "properties/Propertis_Beam_form.h"
+#include "properties/Propertis_Cell_form.h"
 #include "properties/Propertis_Frame_form.h"
 #include "reports/windows/Gen_report_string.h"
 #include "reports/windows/Gen_report_string2.h"
@@ -41,7 +44,9 @@ class FullDisk : public WorkstationFixture, public ::testing::WithParamInterface
 public:
     // For the table of commands below.
     using ProgramFixture::dialogs;
+    using ProgramFixture::folder;
     using ProgramFixture::program;
+    using WorkstationFixture::oneWindowOffer;
     using WorkstationFixture::child;
     using WorkstationFixture::clickAt;
     using WorkstationFixture::form;
@@ -207,6 +212,13 @@ const Command kCommands[] = {
          t.typeAtNode(w, "B1", QStringLiteral("VF7002"));
          click(w->OK_Command);
      }},
+    {"CellProperties", nullptr,
+     [](FullDisk& t) {
+         auto* w = t.properties<properties::Propertis_Cell_form>(300, 750, "Propertis_Cell_form");
+         ASSERT_NE(w, nullptr);
+         t.typeAtNode(w, "CorE00D1", QStringLiteral("5"));
+         click(w->OK_Command);
+     }},
     {"ModuleSave", nullptr, [](FullDisk& t) { t.menu("mnu_Modul_Save"); }},
     {"ModuleSaveAs", [](FullDisk& t) { t.menu("mnu_Modul_Save_as"); },
      [](FullDisk& t) {
@@ -242,6 +254,24 @@ const Command kCommands[] = {
          type(w->Countidade, QStringLiteral("3"));
          click(w->OK_Command);
      }},
+    {"OfferSaveAs", [](FullDisk& t) { t.menu("mnu_Oferta_SaveAs"); },
+     [](FullDisk& t) {
+         auto* w = t.child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+         ASSERT_NE(w, nullptr);
+         type(w->findChild<QLineEdit*>(QStringLiteral("TextNewID")), QStringLiteral("900"));
+         click(w->findChild<QPushButton*>(QStringLiteral("Gen_Comm")));
+     },
+     true},
+    {"CommandFile",
+     [](FullDisk& t) {
+         const QString path = t.folder.writeFile(QStringLiteral("commands.txt"), FullDisk::oneWindowOffer(77));
+         t.menu("mnuOfferGenFromFile");
+         auto* w = t.child<offers::GenFromFile>("GenFromFile");
+         ASSERT_NE(w, nullptr);
+         w->model().Open_List2_Click(path);
+     },
+     [](FullDisk& t) { click(t.child<offers::GenFromFile>("GenFromFile")->findChild<QPushButton*>(QStringLiteral("CommandImport"))); },
+     true},
     {"OfferDocument", nullptr, [](FullDisk& t) { t.menu("mnu_Offer_export1"); }, true},
     {"OfferDocumentUnsaved", nullptr,
      [](FullDisk& t) {

@@ -62,6 +62,10 @@ DbError& lastFailure()
 }
 }  // namespace
 
+namespace detail {
+void countStorageFailure(const DbError& e);
+}
+
 int64_t storageFailureCount()
 {
     return g_storageFailures;
@@ -71,6 +75,11 @@ DbError lastStorageFailure()
 {
     std::lock_guard lock(g_lastMutex);
     return lastFailure();
+}
+
+void noteStorageFailure(const DbError& e)
+{
+    detail::countStorageFailure(e);
 }
 
 namespace detail {

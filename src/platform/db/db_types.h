@@ -131,5 +131,8 @@ private:
 int64_t storageFailureCount();
 // The last one counted (an Io error without text when none was).
 DbError lastStorageFailure();
+// Counts a write outside the layer (a document, a plan file) that found the
+// disk full as one of them, so that its command tells it the same way.
+void noteStorageFailure(const DbError& e);
 
 }  // namespace vx::db
