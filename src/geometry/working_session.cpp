@@ -43,7 +43,6 @@ bool WorkingSession::atomically(const std::function<bool()>& step)
         m_construction = rows;
         m_ctx.module = shape;
         m_snapshots = snapshots;
-        redraw();  // a step may have drawn what it did not keep
     };
     try {
         auto t = m_db.transaction();

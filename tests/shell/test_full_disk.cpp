@@ -268,9 +268,14 @@ const Command kCommands[] = {
          t.menu("mnuOfferGenFromFile");
          auto* w = t.child<offers::GenFromFile>("GenFromFile");
          ASSERT_NE(w, nullptr);
-         w->model().Open_List2_Click(path);
+         t.dialogs.queueText(path);
+         click(w->Open_List2());
+         ASSERT_EQ(w->model().TextOffNo, QStringLiteral("77"));
      },
-     [](FullDisk& t) { click(t.child<offers::GenFromFile>("GenFromFile")->findChild<QPushButton*>(QStringLiteral("CommandImport"))); },
+     [](FullDisk& t) {
+         t.dialogs.queueMsgBox(vx::ui::vbNo);  // the open module is not saved first
+         click(t.child<offers::GenFromFile>("GenFromFile")->CommandImport());
+     },
      true},
     {"OfferDocument", nullptr, [](FullDisk& t) { t.menu("mnu_Offer_export1"); }, true},
     {"OfferDocumentUnsaved", nullptr,
