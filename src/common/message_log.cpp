@@ -360,8 +360,9 @@ void MessageLog::commandFailed(const QString& command, const QString& notDone)
             if (!stepFailed())
                 vx::db::noteStorageFailure(e);
             tellStepFailure(storageFailureText(e, notDone));
-        } else
+        } else {
             LogMessage(QStringLiteral("Error ") + command + QStringLiteral(":  - ") + e.message(), QString(), 0);
+        }
     } catch (const std::exception& e) {
         LogMessage(QStringLiteral("Error ") + command + QStringLiteral(":  - ") + QString::fromLocal8Bit(e.what()),
                    QString(), 0);

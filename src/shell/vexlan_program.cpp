@@ -118,9 +118,6 @@
 #include "standards/kit_colours.h"
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QProgressDialog>
 #include <cmath>
 #include <QClipboard>
 #include <QDialog>
@@ -241,8 +238,7 @@ const QString kProgramTitle = QStringLiteral("Vexlan");
 
 // Each press or key the user gives starts a step of the message log (one
 // failed step, one message), which ends once its release is handled; an
-// answer in a box or a file chooser a command shows belongs to that
-// command's step.
+// answer in a modal box a command shows belongs to that command's step.
 class StepWatcher : public QObject {
 public:
     StepWatcher(vx::common::MessageLog& log, QObject* parent) : QObject(parent), m_log(log) {}
@@ -269,12 +265,9 @@ protected:
     }
 
 private:
-    static bool insideCommandBox(QWidget* w)
-    {
-        const QWidget* top = w->window();
-        return qobject_cast<const QMessageBox*>(top) || qobject_cast<const QFileDialog*>(top)
-               || qobject_cast<const QProgressDialog*>(top);
-    }
+    // A box, a file chooser or a progress window shown in the middle of a
+    // command holds the input until the command goes on.
+    static bool insideCommandBox(QWidget* w) { return w->window()->windowModality() != Qt::NonModal; }
 
     vx::common::MessageLog& m_log;
 };
