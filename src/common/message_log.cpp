@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QTimer>
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -190,19 +191,37 @@ bool MessageLog::counts(int32_t code)
     return !switchedOff(code);
 }
 
+QString MessageLog::linePrefix(int textNumber) const
+{
+    QString kind = LangText(m_state, kTests, textNumber);
+    // Lines logged before the language texts are read (the start-up's first
+    // steps) still say what they are.
+    if (kind.isEmpty())
+        kind = textNumber == 73 ? QStringLiteral("Notice")
+               : textNumber == 71 ? QStringLiteral("Warning (switched off)")
+                                  : QStringLiteral("Error");
+    return kind + QStringLiteral(": ");
+}
+
 void MessageLog::LogMessage(const QString& message, const QString& elementText, int32_t code,
                             bool withContext, const QString& procedure)
 {
     try {
         const bool notice = code >= 5000;
-        QString prefix = LangText(m_state, kTests, notice ? 73 : 72) + QStringLiteral(": ");
+        QString prefix = linePrefix(notice ? 73 : 72);
 
         refreshSwitches();
         const bool switchedOff = this->switchedOff(code);
         if (switchedOff)
-            prefix = LangText(m_state, kTests, 71) + QStringLiteral(": ");
+            prefix = linePrefix(71);
         else if (!notice)
             m_state.ErrorCount = std::min(m_state.ErrorCount + 1, int(std::numeric_limits<int16_t>::max()));
+        // After a storage failure what the step logs follows from it: the
+        // step's one box tells it.
+        if (stepFailed()) {
+            noteStepFailure(storageFailureText(vx::db::lastStorageFailure()));
+            return;
+        }
         if (switchedOff && m_disableWarnings == 1)
             return;
 
@@ -223,6 +242,13 @@ void MessageLog::LogEvent(const QString& message, const QString& objectText)
     vx::db::Recordset* rs = m_state.ErrorLogRs.get();
     if (!rs)
         return;
+    // An event row that cannot be written is no failure of the step.
+    const int64_t failuresBefore = vx::db::storageFailureCount();
+    struct Ignore {
+        MessageLog& log;
+        int64_t before;
+        ~Ignore() { log.m_ignoredFailures += vx::db::storageFailureCount() - before; }
+    } ignore{*this, failuresBefore};
     // Each step on its own: a field that cannot be set stays empty.
     auto attempt = [](auto&& step) {
         try {
@@ -244,11 +270,177 @@ void MessageLog::LogEvent(const QString& message, const QString& objectText)
         attempt([&] { rs->cancelUpdate(); });
 }
 
+// ---------------------------------------------------------------- steps
+
+void MessageLog::enableSteps()
+{
+    // What the start-up met, it has told.
+    m_stepFailuresAtStart = vx::db::storageFailureCount();
+    m_ignoredFailures = 0;
+    m_stepsEnabled = true;
+    startStep();
+}
+
+MessageLog::Step::Step(MessageLog& log) : m_log(log)
+{
+    if (m_log.m_stepDepth++ == 0 && m_log.m_stepsEnabled)
+        m_log.startStep();
+}
+
+MessageLog::Step::~Step()
+{
+    if (--m_log.m_stepDepth == 0)
+        m_log.flushStep();
+}
+
+void MessageLog::beginStep()
+{
+    if (!m_stepsEnabled || m_stepDepth > 0)
+        return;
+    startStep();
+    flushWhenIdle();
+}
+
+void MessageLog::inputArrived()
+{
+    if (m_stepsEnabled && m_stepDepth == 0)
+        flushWhenIdle();
+}
+
+void MessageLog::flushWhenIdle()
+{
+    if (!QCoreApplication::instance()) {
+        flushStep();
+        return;
+    }
+    const quint64 serial = m_stepSerial;
+    QTimer::singleShot(0, &m_window, [this, serial] {
+        if (serial == m_stepSerial && m_stepDepth == 0)
+            flushStep();
+    });
+}
+
+void MessageLog::startStep()
+{
+    flushStep();
+    m_stepTold = false;
+    m_stepDue.clear();
+    m_stepFailuresAtStart = vx::db::storageFailureCount();
+    m_ignoredFailures = 0;
+    ++m_stepSerial;
+}
+
+bool MessageLog::runCommand(const QString& name, const std::function<void()>& command)
+{
+    Step step(*this);
+    try {
+        command();
+        return !stepFailed();
+    } catch (...) {
+        commandFailed(name);
+        return false;
+    }
+}
+
+bool MessageLog::stepFailed() const
+{
+    return m_stepsEnabled && vx::db::storageFailureCount() - m_stepFailuresAtStart - m_ignoredFailures > 0;
+}
+
+void MessageLog::commandFailed(const QString& command, const QString& notDone)
+{
+    const std::exception_ptr failure = std::current_exception();
+    if (!failure)
+        return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const vx::db::DbError& e) {
+        if (e.isStorageFailure() && m_stepsEnabled) {
+            // What the step logs after it follows from it.
+            if (!stepFailed())
+                vx::db::noteStorageFailure(e);
+            tellStepFailure(storageFailureText(e, notDone));
+        } else {
+            LogMessage(QStringLiteral("Error ") + command + QStringLiteral(":  - ") + e.message(), QString(), 0);
+        }
+    } catch (const std::exception& e) {
+        LogMessage(QStringLiteral("Error ") + command + QStringLiteral(":  - ") + QString::fromLocal8Bit(e.what()),
+                   QString(), 0);
+    } catch (...) {
+        LogMessage(QStringLiteral("Error ") + command, QString(), 0);
+    }
+}
+
+void MessageLog::tellStepFailure(const QString& text)
+{
+    if (m_stepTold)
+        return;
+    m_stepTold = true;
+    m_stepDue.clear();
+    try {
+        LogEvent(text);
+        if (vx::ui::Dialogs* dialogs = m_settings.dialogs())
+            dialogs->msgBox(text, vx::ui::vbOKOnly + vx::ui::vbCritical, m_settings.title());
+    } catch (...) {
+        // Nothing more can be told.
+    }
+}
+
+void MessageLog::noteStepFailure(const QString& text)
+{
+    if (m_stepTold || !m_stepDue.isEmpty())
+        return;
+    m_stepDue = text;
+    if (m_stepDepth == 0)
+        flushWhenIdle();  // else told when the command's step ends
+}
+
+bool MessageLog::tellIfStepFailed(const QString& text)
+{
+    if (!stepFailed())
+        return false;
+    // The box says what failed even when the window's text does not.
+    const vx::db::DbError failure = vx::db::lastStorageFailure();
+    tellStepFailure(text.contains(failure.message()) ? text
+                                                     : text + QStringLiteral("\r\n\r\n") + storageFailureReason(failure));
+    return true;
+}
+
+void MessageLog::flushStep()
+{
+    // A failure nothing logged is told all the same.
+    if (m_stepDue.isEmpty() && !m_stepTold && stepFailed())
+        m_stepDue = storageFailureText(vx::db::lastStorageFailure());
+    if (!m_stepDue.isEmpty())
+        tellStepFailure(QString(m_stepDue));
+}
+
+QString MessageLog::storageFailureReason(const vx::db::DbError& e)
+{
+    QString what = e.message();
+    // The layer's text of a full disk says what to do; the others need it.
+    if (e.kind() == vx::db::DbError::Kind::ReadOnly)
+        what += QStringLiteral(" Make the file and its folder writable, then try again.");
+    else if (e.kind() != vx::db::DbError::Kind::DiskFull)
+        what += QStringLiteral(" Check that the disk and the file are there and can be written, then try again.");
+    return what;
+}
+
+QString MessageLog::storageFailureText(const vx::db::DbError& e, const QString& notDone)
+{
+    const QString reason = storageFailureReason(e);
+    return notDone.isEmpty() ? reason : notDone + QStringLiteral("\r\n\r\n") + reason;
+}
+
 int MessageLog::MsgBoxOrLog(const QString& message, int buttons, int /*defaultAnswer*/)
 {
     vx::ui::Dialogs* dialogs = m_settings.dialogs();
     // The button set is in the low bits; an icon may be added to it.
     const int set = buttons & 0x0F;
+    // A box that only tells, in a step a storage failure ended, is that
+    // step's one box; questions are asked.
+    if (set == vx::ui::vbOKOnly && tellIfStepFailed(message))
+        return vx::ui::vbOK;
     if (!dialogs)
         return set == vx::ui::vbYesNo || set == vx::ui::vbYesNoCancel ? vx::ui::vbYes : vx::ui::vbOK;
     return dialogs->msgBox(message, buttons, QCoreApplication::applicationName());

@@ -9,6 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+
+namespace vx::db {
+class DbError;
+}
 
 namespace vx::common {
 
@@ -90,7 +95,64 @@ public:
     // left out and reports to its caller.
     bool counts(int32_t code);
 
+    // ---- the user's steps ----
+    // Each command, click or key the user gives is one step. The first
+    // storage failure a step meets (a full disk, a database that cannot be
+    // written) is told once, in the program's titled box, in place of every
+    // error line the step logs from then on: one failed step, one message.
+    // Until the start-up is over (enableSteps) lines and failures are shown
+    // as they come.
+    void enableSteps();
+
+    // A command's step from its start to its end; one made inside another
+    // joins the outer one. The box that is due is shown when it ends.
+    class Step {
+    public:
+        explicit Step(MessageLog& log);
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        MessageLog& m_log;
+    };
+    // A user's press or key starts a new step, unless a command's step is
+    // running (an answer in a box the command shows belongs to the command).
+    // A step ends once the event loop has handled its input (the press and
+    // its release): a storage failure it met is told then, also when it
+    // logged nothing.
+    void beginStep();
+    // The release that ends a press, handled by the event loop next.
+    void inputArrived();
+    // Runs a command as one step; a failure that escapes it is told by
+    // commandFailed. False when it failed or met a storage failure.
+    bool runCommand(const QString& name, const std::function<void()>& command);
+    // Whether the step met a storage failure: a command stops there.
+    bool stepFailed() const;
+    // In a command's catch block: a storage failure is told in the box (once
+    // per step; notDone: what was not done and what stays), any other
+    // failure is logged as "Error <command>:  - <what>".
+    void commandFailed(const QString& command, const QString& notDone = QString());
+    // The box for a failure that ended the step, shown now (once per step).
+    void tellStepFailure(const QString& text);
+    // A failure told when the step ends, unless the step tells its own first.
+    void noteStepFailure(const QString& text);
+    // A window's own box: in a step that met a storage failure it is the
+    // step's one box, with the failure's reason (true: told, now or
+    // before), else the window shows it (false). MsgBoxOrLog does so for
+    // every box that only tells.
+    bool tellIfStepFailed(const QString& text);
+    // What was not done (when given), what failed and what to do.
+    static QString storageFailureText(const vx::db::DbError& e, const QString& notDone = QString());
+    // What failed and what to do.
+    static QString storageFailureReason(const vx::db::DbError& e);
+
 private:
+    // "Error: ", "Notice: " or "Warning (switched off): " from Tests' texts 72, 73 and 71.
+    QString linePrefix(int textNumber) const;
+    void startStep();
+    void flushStep();
+    void flushWhenIdle();
     void refreshSwitches();
     bool switchedOff(int32_t code) const;
 
@@ -104,6 +166,17 @@ private:
     bool m_switchesRead = false;
     quint64 m_switchGeneration = 0;
     qint64 m_storeStamp = -1;
+
+    // The step under way: nesting of command steps, the storage failures
+    // counted when it began and those its own event rows met, whether its
+    // box was shown, and the text of the box that is due.
+    bool m_stepsEnabled = false;
+    int m_stepDepth = 0;
+    int64_t m_stepFailuresAtStart = 0;
+    int64_t m_ignoredFailures = 0;
+    bool m_stepTold = false;
+    QString m_stepDue;
+    quint64 m_stepSerial = 0;
 };
 
 }  // namespace vx::common

@@ -50,16 +50,20 @@ void UserSettings::showWriteFailure(const QString& why)
     // The write's own reason names the system's error; a disk without room
     // for the file is told plainly, with the folder to free.
     const QString folder = QDir::toNativeSeparators(QFileInfo(m_store.path()).absolutePath());
+    // At start-up the program stops; later the step that wrote is done again.
+    const QString then = m_failureSink ? QStringLiteral("then try again.") : QStringLiteral("then start the program again.");
     QString text;
     if (vx::files::noRoomFor(m_store.path()))
         text = QStringLiteral("The settings were not saved: the disk of the folder %1 is full.\r\n\r\n"
-                              "Free some space on that disk, then start the program again.")
-                   .arg(folder);
+                              "Free some space on that disk, %2")
+                   .arg(folder, then);
     else
-        text = QStringLiteral("The settings were not saved: %1\r\n\r\nMake the folder %2 writable, "
-                              "then start the program again.")
-                   .arg(why, folder);
-    m_dialogs->msgBox(text, vx::ui::vbOKOnly + vx::ui::vbCritical, m_title);
+        text = QStringLiteral("The settings were not saved: %1\r\n\r\nMake the folder %2 writable, %3")
+                   .arg(why, folder, then);
+    if (m_failureSink)
+        m_failureSink(text);
+    else
+        m_dialogs->msgBox(text, vx::ui::vbOKOnly + vx::ui::vbCritical, m_title);
 }
 
 void UserSettings::checkDamageOnce()

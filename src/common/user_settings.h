@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace vx::settings {
@@ -53,6 +54,12 @@ public:
     quint64 localGeneration() const { return m_generation; }
     vx::settings::SettingsStore& store() const { return m_store; }
     vx::ui::Dialogs* dialogs() const { return m_dialogs; }
+    // The program's title, on every box of its own.
+    const QString& title() const { return m_title; }
+    // Once the program runs, a write that fails is told by the user's step
+    // that made it (one box per step, the message log's) rather than in a
+    // box of its own; text says what was not saved and what to do.
+    void setWriteFailureSink(std::function<void(const QString& text)> sink) { m_failureSink = std::move(sink); }
 
     // When the store found its file damaged and kept it aside, says so once.
     // The first read or write through this object checks by itself.
@@ -69,6 +76,7 @@ private:
     vx::ui::Dialogs* m_dialogs;
     QString m_title;
     bool m_writeFailureShown = false;
+    std::function<void(const QString&)> m_failureSink;
     quint64 m_generation = 0;
     void checkDamageOnce();
     QVariant getStatus(const QString& key, const QVariant& def, bool quiet);

@@ -482,6 +482,7 @@ void DrawFormModel::Form_MouseUp(int button, int /*shift*/, double x, double y)
     lastSel = {};
     if ((moduleOpen && !moduleOpen()) || m_drawing.DrawScale == 0 || m_c.rows.empty())
         return;
+    const int64_t failuresBefore = m_runner ? m_runner->failures() : 0;
     try {
         Mouse_X = roundToInt32(x / m_drawing.DrawScale);
         Mouse_Y = roundToInt32(y / m_drawing.DrawScale);
@@ -506,9 +507,12 @@ void DrawFormModel::Form_MouseUp(int button, int /*shift*/, double x, double y)
             hooks.setCurAction(QString());
         return;
     }
-    if (hooks.afterRelease)
+    // A command that failed left the construction as it was, and the
+    // recovery copy holds it already: its failure is the one message.
+    const bool failed = m_runner && m_runner->failures() != failuresBefore;
+    if (!failed && hooks.afterRelease)
         hooks.afterRelease();
-    if (hooks.saveRecoveryCopy)
+    if (!failed && hooks.saveRecoveryCopy)
         hooks.saveRecoveryCopy();
     if (hooks.setCurAction)
         hooks.setCurAction(QString());

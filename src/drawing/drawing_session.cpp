@@ -75,22 +75,37 @@ bool DrawingSession::newModule(int32_t width, int32_t height)
 {
     if (width < 1 || height < 1)
         return false;
-    m_state.moduleChanged();
-    m_state.SelectedIds.clear();
-    m_edit.SelectedIds.clear();
-    m_geo.module = model::ModuleShape{};
-    m_geo.module.width = width;
-    m_geo.module.height = height;
-    m_braders = 0;
-    construction().newModule(width, height, m_edit.DBCombo_Glazing);
-    // The options panel's standard or prototype on the root cell.
+    // The open module stays open, as it was, when the new one cannot be stored.
+    const int16_t braders = m_braders;
+    const QString selected = m_state.SelectedIds;
+    const QString editSelected = m_edit.SelectedIds;
     try {
-        m_fill->Eval_Cell(construction(), 1, m_edit.ModeTab);
-    } catch (const std::exception& e) {
-        m_geo.log.error(QStringLiteral("Error Modul_New_Working: ") + QStringLiteral(" - ") + QString::fromStdString(e.what()));
+        m_session->atomically([&] {
+            m_state.SelectedIds.clear();
+            m_edit.SelectedIds.clear();
+            m_geo.module = model::ModuleShape{};
+            m_geo.module.width = width;
+            m_geo.module.height = height;
+            m_braders = 0;
+            construction().newModule(width, height, m_edit.DBCombo_Glazing);
+            // The options panel's standard or prototype on the root cell.
+            try {
+                m_fill->Eval_Cell(construction(), 1, m_edit.ModeTab);
+            } catch (const std::exception& e) {
+                m_geo.log.error(QStringLiteral("Error Modul_New_Working: ") + QStringLiteral(" - ") +
+                                QString::fromStdString(e.what()));
+            }
+            m_session->recalculate(true);
+            m_session->Working_Snapshots_Clear();
+            return true;
+        });
+    } catch (...) {
+        m_braders = braders;
+        m_state.SelectedIds = selected;
+        m_edit.SelectedIds = editSelected;
+        throw;
     }
-    m_session->recalculate(true);
-    m_session->Working_Snapshots_Clear();
+    m_state.moduleChanged();
     fitScale();
     redraw();
     return true;

@@ -68,6 +68,7 @@ public:
 
     // Restarts the construction: one root cell of the size, the module's
     // corners square, an empty undo history. False for a size below 1 mm.
+    // Throws DbError when it cannot be stored: the open module stays as it was.
     bool newModule(int32_t width, int32_t height);
     // The scale that shows the whole module with its dimensions in the image.
     void fitScale();

@@ -362,9 +362,13 @@ void adjustSteps(WorkingSession& session, const QString& selectedIds, bool lower
 void adjust(WorkingSession& session, const QString& selectedIds, bool lower)
 {
     // A failing step (the work database refusing the snapshot or the rows)
-    // ends the command with its line in the log; nothing escapes to the window.
+    // ends the command with its line in the log and the construction as it
+    // was; nothing escapes to the window.
     try {
-        adjustSteps(session, selectedIds, lower);
+        session.atomically([&] {
+            adjustSteps(session, selectedIds, lower);
+            return true;
+        });
     } catch (const std::exception& ex) {
         session.context().log.error(QString::number(errorNumber(ex)) +
                                     QStringLiteral(" Error L_Adjust - ") +
@@ -425,9 +429,13 @@ void alignmentSteps(WorkingSession& session, const QString& selectedIds);
 
 void L_Alignment(WorkingSession& session, const QString& selectedIds)
 {
-    // As the alignments: a failing step is logged and ends the command.
+    // As the alignments: a failing step is logged and ends the command,
+    // leaving the construction as it was.
     try {
-        alignmentSteps(session, selectedIds);
+        session.atomically([&] {
+            alignmentSteps(session, selectedIds);
+            return true;
+        });
     } catch (const std::exception& ex) {
         session.context().log.error(QString::number(errorNumber(ex)) +
                                     QStringLiteral(" Error L_Alignment - ") +

@@ -2,6 +2,7 @@
 
 #include "geometry/recalculation.h"
 #include "model/working_table_db.h"
+#include "platform/db/database.h"
 
 namespace vx::geometry {
 
@@ -33,61 +34,97 @@ void WorkingSession::Working_Snapshot_Drop_Last() { m_snapshots.Working_Snapshot
 
 void WorkingSession::Working_Snapshots_Clear() { m_snapshots.Working_Snapshots_Clear(m_db); }
 
+bool WorkingSession::atomically(const std::function<bool()>& step)
+{
+    const model::Construction rows = m_construction;
+    const model::ModuleShape shape = m_ctx.module;
+    const model::UndoSnapshots snapshots = m_snapshots;
+    auto putBack = [&] {
+        m_construction = rows;
+        m_ctx.module = shape;
+        m_snapshots = snapshots;
+    };
+    try {
+        auto t = m_db.transaction();
+        if (!step()) {
+            putBack();
+            return false;
+        }
+        t.commit();
+        return true;
+    } catch (...) {
+        putBack();
+        throw;
+    }
+}
+
 bool WorkingSession::Working_Undo()
 {
     if (m_snapshots.UndoPos < 1)
         return false;
-    if (m_snapshots.UnsavedChange) {
-        // The changed state goes into the snapshot undo takes first; when it
-        // cannot be stored, undo would lose it: nothing is undone.
-        try {
-            store();
-        } catch (const std::exception& e) {
-            m_ctx.log.error(QStringLiteral("Error Working_Undo: ") + QStringLiteral(" - ") + describe(e));
-            return false;
-        }
+    bool undone = false;
+    try {
+        undone = atomically([this] { return undoStep(); });
+    } catch (const std::exception& e) {
+        m_ctx.log.error(QStringLiteral("Error Working_Undo: ") + QStringLiteral(" - ") + describe(e));
     }
+    if (undone && m_redraw)
+        m_redraw();
+    return undone;
+}
+
+bool WorkingSession::undoStep()
+{
+    // The changed state goes into the snapshot undo takes first, in the
+    // same step: undo never loses it.
     const bool snapshotFirst = m_snapshots.UnsavedChange;
+    if (snapshotFirst)
+        store();
     const int32_t next = m_snapshots.UndoPos + 1;
     if (!m_snapshots.undo(m_db, m_ctx.log))
         return false;
     // Undo kept the changed rows, stored just above, as the next snapshot.
     if (snapshotFirst)
         m_snapshots.remember(next, m_construction.rows, m_ctx.module);
-    return afterRestore();
+    afterRestore();
+    return true;
 }
 
 bool WorkingSession::Working_Redo()
 {
-    if (!m_snapshots.redo(m_db, m_ctx.log))
-        return false;
-    return afterRestore();
-}
-
-bool WorkingSession::afterRestore()
-{
+    bool redone = false;
     try {
-        const model::UndoSnapshots::Kept* kept = m_snapshots.remembered(m_snapshots.UndoPos);
-        if (kept)
-            m_construction.rows = kept->rows;
-        else
-            load();
-        // The table holds the restored rows: it is written again only when
-        // the recalculation changed them.
-        const model::Construction::Rows restored = m_construction.rows;
-        if (kept)
-            m_ctx.module = kept->shape;
-        else if (const model::Element* root = m_construction.find(1))
-            model::restoreModuleShape(*root, m_ctx.module, m_ctx.log);
-        Calc_From(m_construction, false, m_ctx);
-        if (m_construction.rows != restored)
-            store();
+        redone = atomically([this] {
+            if (!m_snapshots.redo(m_db, m_ctx.log))
+                return false;
+            afterRestore();
+            return true;
+        });
     } catch (const std::exception& e) {
         m_ctx.log.error(QStringLiteral("Error Working_Undo: ") + QStringLiteral(" - ") + describe(e));
     }
-    if (m_redraw)
+    if (redone && m_redraw)
         m_redraw();
-    return true;
+    return redone;
+}
+
+void WorkingSession::afterRestore()
+{
+    const model::UndoSnapshots::Kept* kept = m_snapshots.remembered(m_snapshots.UndoPos);
+    if (kept)
+        m_construction.rows = kept->rows;
+    else
+        load();
+    // The table holds the restored rows: it is written again only when
+    // the recalculation changed them.
+    const model::Construction::Rows restored = m_construction.rows;
+    if (kept)
+        m_ctx.module = kept->shape;
+    else if (const model::Element* root = m_construction.find(1))
+        model::restoreModuleShape(*root, m_ctx.module, m_ctx.log);
+    Calc_From(m_construction, false, m_ctx);
+    if (m_construction.rows != restored)
+        store();
 }
 
 }  // namespace vx::geometry

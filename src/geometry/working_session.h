@@ -37,19 +37,27 @@ public:
     // Recalculates the whole construction and stores it.
     bool recalculate(bool quiet = false);
 
+    // Runs a step that changes the construction in place and stores it (a
+    // new module, an alignment, an undo) as one: its writes to the work
+    // database in one transaction. When the step returns false or throws,
+    // the rows, the module's shape and the undo history are as they were,
+    // in memory and in the database; what it threw goes on to the caller.
+    bool atomically(const std::function<bool()>& step);
+
     // Stores the rows, then takes the snapshot. Throws DbError when the rows
     // cannot be stored: the command that wanted the snapshot ends there.
     void Working_Snapshot();
     void Working_Snapshot_Drop_Last();
     void Working_Snapshots_Clear();
     // Restore a snapshot, take the module's size and corners from its root
-    // cell, recalculate, store and redraw. False when nothing was restored
-    // (also when the unsaved change could not be stored first: logged).
+    // cell, recalculate, store and redraw, as one step. False when nothing
+    // was restored (a failure is logged and changes nothing).
     bool Working_Undo();
     bool Working_Redo();
 
 private:
-    bool afterRestore();
+    bool undoStep();
+    void afterRestore();
 
     db::Database& m_db;
     GeometryContext& m_ctx;

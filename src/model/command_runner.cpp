@@ -12,6 +12,9 @@ namespace vx::model {
 void CommandRunner::storeWithSnapshot(const Construction& next)
 {
     auto t = m_db.transaction();
+    // The snapshot is the construction as it stands; a table a failed step
+    // could not put back is brought in line first (else nothing is written).
+    saveWorkingTable(m_db, m_c);
     // The redo steps above the position go; the table as it stands (the
     // state before this command) becomes the next snapshot.
     for (int32_t n = m_undo.UndoCount; n > m_undo.UndoPos; --n)
@@ -36,6 +39,7 @@ bool CommandRunner::run(const QString& name, const std::function<void(Constructi
     const ModuleShape shapeBefore = m_shape;
     const EditContext ctxBefore = m_ctx;
     auto fail = [&](const QString& line) {
+        ++m_failures;
         m_log.error(line);
         m_geo.rollbackCommand();
         m_shape = shapeBefore;
@@ -65,6 +69,7 @@ bool CommandRunner::run(const QString& name, const std::function<void(Constructi
                 store(work.c);
             }
             m_undo.UnsavedChange = true;
+            ++m_undo.Changes;
             m_c = std::move(work.c);
             m_shape = work.shape;
             m_braders = work.Braders_index;

@@ -43,6 +43,9 @@ public:
     // False when the command failed (logged; nothing changed). name is the
     // procedure named in the line of a failure outside the operation.
     bool run(const QString& name, const std::function<void(ConstructionEditor&)>& op);
+    // How many commands failed so far: a caller that ran several through
+    // one click tells whether any of them did.
+    int64_t failures() const { return m_failures; }
 
     // The palette's and panel's commands, one command each.
     int32_t Beam_V_Add(int32_t cellId, int kind);
@@ -81,6 +84,7 @@ private:
     std::function<void()> m_redraw;
     std::function<void(Construction&)> m_repair;
     bool m_keepHistory = true;
+    int64_t m_failures = 0;
 };
 
 }  // namespace vx::model

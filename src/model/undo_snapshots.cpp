@@ -10,11 +10,15 @@ QString UndoSnapshots::tableName(int32_t n) { return QStringLiteral("Working_Tab
 namespace {
 
 // Each statement stands alone: a failing one (a table that is not there)
-// is skipped and the next one runs.
+// is skipped and the next one runs. A disk or file that fails ends the
+// step: what follows would fail as well.
 void tryExecute(db::Database& workDb, const QString& sql)
 {
     try {
         workDb.execute(sql);
+    } catch (const db::DbError& e) {
+        if (e.isStorageFailure())
+            throw;
     } catch (const std::exception&) {
     }
 }
@@ -74,11 +78,14 @@ void UndoSnapshots::Working_Snapshot_Drop_Last(db::Database& workDb)
 
 void UndoSnapshots::Working_Snapshots_Clear(db::Database& workDb)
 {
-    for (int32_t n = 1; n <= UndoCount; ++n)
-        dropSnapshot(workDb, n);
+    // The history is gone even when a drop fails: a table left behind is
+    // dropped before its number is taken again.
+    const int32_t count = UndoCount;
     m_kept.clear();
     UndoPos = 0;
     UndoCount = 0;
+    for (int32_t n = 1; n <= count; ++n)
+        dropSnapshot(workDb, n);
 }
 
 bool UndoSnapshots::restore(db::Database& workDb, int32_t n, EngineLog& log)

@@ -26,6 +26,9 @@ CommonServices commonServices(vx::common::ProgramState& state, vx::common::UserS
         s.logMessage = [log](const QString& message, const QString& element, int code, bool context) {
             log->LogMessage(message, element, code, context);
         };
+        s.runCommand = [log](const QString& name, const std::function<void()>& command) {
+            log->runCommand(name, command);
+        };
     }
     return s;
 }

@@ -725,8 +725,14 @@ bool DrawingWorkbench::createModule(int32_t offer, int32_t module, int32_t width
     if (!s)
         return false;
     common::ProgramState& st = d->ctx.state;
-    if (!s->newModule(width, height))
+    try {
+        if (!s->newModule(width, height))
+            return false;
+    } catch (...) {
+        d->ctx.log.commandFailed(QStringLiteral("Modul_New_Working"),
+                                 QStringLiteral("The new module was not made: the module that was open stays as it was."));
         return false;
+    }
     st.CurOfferId = offer;
     st.CurModulId = module;
     if (d->services.moduleCreated)

@@ -194,13 +194,18 @@ void MainCommands::mnu_Modul_Save_Click()
                 if (vx::common::MessageLog::switchOn(m_ctx.settings, QStringLiteral("ConstructionTest")))
                     run(saveSteps.TestConstruction);
                 run(saveSteps.Calc_Modul_price);
-                ModulBusy = -1;
+                // A disk or database that failed ends the save where it
+                // failed: nothing after it would be stored either.
                 QString failure;
-                const bool stored = saveSteps.Modul_save(failure);
-                ModulBusy = 0;
+                bool stored = false;
+                if (!m_ctx.log.stepFailed()) {
+                    ModulBusy = -1;
+                    stored = saveSteps.Modul_save(failure);
+                    ModulBusy = 0;
+                }
                 run(saveSteps.RefreshForm);
                 m_ctx.log.LogEvent(st.ErrorCount != 0 ? QStringLiteral("Error") : QStringLiteral("OK"), QString());
-                if (saveSteps.Set_IsErrors)
+                if (saveSteps.Set_IsErrors && !m_ctx.log.stepFailed())
                     saveSteps.Set_IsErrors(st.CurOfferId, st.CurModulId, st.ErrorCount);
                 if (!stored)
                     tellNotSaved(failure);
@@ -210,7 +215,9 @@ void MainCommands::mnu_Modul_Save_Click()
         // No save stays under way after a failed one.
         ModulBusy = 0;
         const QString line = mainText(m_ctx, vx::model::kTextModuleNotSaved) + QString::fromLocal8Bit(e.what());
-        m_ctx.log.LogMessage(line, QString(), 0, true, QStringLiteral("mnu_Modul_Save_Click"));
+        const auto* dbe = dynamic_cast<const vx::db::DbError*>(&e);
+        if (!dbe || !dbe->isStorageFailure())
+            m_ctx.log.LogMessage(line, QString(), 0, true, QStringLiteral("mnu_Modul_Save_Click"));
         tellNotSaved(line);
     } catch (...) {
         ModulBusy = 0;
@@ -224,6 +231,14 @@ void MainCommands::mnu_Modul_Save_Click()
 
 void MainCommands::tellNotSaved(const QString& failure)
 {
+    // A disk or database that failed: the step's one box says so, what was
+    // not saved and what to do.
+    if (m_ctx.log.stepFailed()) {
+        m_ctx.log.tellStepFailure(mainText(m_ctx, vx::model::kTextModuleNotSaved) +
+                                  vx::common::MessageLog::storageFailureReason(vx::db::lastStorageFailure()) +
+                                  QStringLiteral("\r\n\r\n") + mainText(m_ctx, vx::model::kTextModuleStaysOpen));
+        return;
+    }
     // A batch of command files has no one to read a box: the log has it.
     if (m_ctx.state.AutomaticExportMode == 1)
         return;

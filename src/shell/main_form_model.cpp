@@ -114,6 +114,10 @@ void MainFormModel::runMenuCommand(const QString& name)
     // Handlers report their own failures; one that lets an error escape is
     // reported here, so a menu command never ends the program.
     const std::function<void()> handler = *h;
+    if (m_services.runCommand) {
+        m_services.runCommand(name + QStringLiteral("_Click"), handler);
+        return;
+    }
     try {
         handler();
     } catch (...) {

@@ -231,23 +231,39 @@ void ModuleStorageShell::putBackModule(const KeptModule& kept)
     if (!m_ctx.state.WorkDb)
         return;
     m_s = kept.session;
+    // The user's module comes back whatever happens (this runs as a run
+    // ends, also when it failed): into the drawing always, into the work
+    // database when it can be written.
+    bool stored = true;
     try {
         model::saveWorkingTable(*m_ctx.state.WorkDb, kept.rows);
     } catch (const std::exception& e) {
+        stored = false;
         m_ctx.log.LogMessage(QStringLiteral("Error  putBackModule - ") + QString::fromUtf8(e.what()), QString(), 0);
     }
-    giveToProgram(true);
+    giveToProgram(stored);
     {
         auto c = context();
         model::showModuleState(c, m_s);
     }
     if (drawing::DrawingSession* d = m_bench.session()) {
-        d->working().Working_Snapshots_Clear();
+        if (!stored)
+            d->construction() = kept.rows;
+        // Each step is tried on its own: the put-back never throws.
+        const auto guarded = [this](const std::function<void()>& step) {
+            try {
+                step();
+            } catch (const std::exception& e) {
+                m_ctx.log.LogMessage(QStringLiteral("Error  putBackModule - ") + QString::fromUtf8(e.what()),
+                                     QString(), 0);
+            }
+        };
+        guarded([d] { d->working().Working_Snapshots_Clear(); });
         d->state().SelectedIds = kept.selection;
         // With no module open before the run there is nothing to put back
         // on the drawing: an empty construction has no outline to draw.
         if (!kept.rows.rows.empty()) {
-            d->working().recalculate(true);
+            guarded([d] { d->working().recalculate(true); });
             d->fitScale();
             d->redraw();
         }
@@ -355,7 +371,9 @@ void ModuleStorageShell::newModuleCreated(int16_t modulCount)
 
 void ModuleStorageShell::saveRecoveryCopy(bool afterEdit)
 {
-    writeRecoveryCopy();
+    // A release that changed nothing (a selection) finds the copy current.
+    if (!afterEdit || changeCount() != m_copiedAt)
+        writeRecoveryCopy();
     if (afterEdit)
         m_changed = true;
     m_bench.showUnsavedMark();
@@ -367,7 +385,8 @@ void ModuleStorageShell::writeRecoveryCopy()
         return;
     takeFromProgram();
     auto c = context();
-    model::Modul_propertis_save(c, m_s);
+    if (model::Modul_propertis_save(c, m_s))
+        m_copiedAt = changeCount();
 }
 
 int64_t ModuleStorageShell::changeCount() const

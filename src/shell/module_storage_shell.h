@@ -128,6 +128,8 @@ private:
     bool m_neverStored = false;
     QString m_lastSaveFailure;
     int64_t m_storedAt = 0;
+    // The drawing's count of changes the recovery copy holds (-1: none yet).
+    int64_t m_copiedAt = -1;
 };
 
 }  // namespace vx::shell

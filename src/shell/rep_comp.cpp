@@ -12,6 +12,20 @@
 
 namespace vx::shell {
 
+namespace {
+
+// One line: what was not done, then why (the reason says what to do). The
+// start-up runs this before the language texts are read.
+void failed(const ShellContext& ctx, const QString& reason)
+{
+    QString head = mainText(ctx, 76);
+    if (head.isEmpty())
+        head = QStringLiteral("The work database could not be repaired and compacted.");
+    ctx.log.LogMessage(head + u' ' + reason, QString(), 0, true);
+}
+
+}  // namespace
+
 bool Rep_Comp(const ShellContext& ctx, const QString& path, vx::ui::ProgressModel* progress)
 {
     // A scratch file left by an earlier failure goes first.
@@ -30,13 +44,9 @@ bool Rep_Comp(const ShellContext& ctx, const QString& path, vx::ui::ProgressMode
         run(QStringLiteral("Compacting %1").arg(file), [&path] { vx::db::compactInPlace(path); });
         return true;
     } catch (const vx::db::DbError& e) {
-        ctx.log.LogMessage(mainText(ctx, 76) + QLatin1Char('\r') + mainText(ctx, 77) + QString::number(int(e.kind()))
-                               + QLatin1Char('\r') + e.message(),
-                           QString(), 0, true);
+        failed(ctx, e.message());
     } catch (const std::exception& e) {
-        ctx.log.LogMessage(mainText(ctx, 76) + QLatin1Char('\r') + mainText(ctx, 77) + QStringLiteral("0")
-                               + QLatin1Char('\r') + QString::fromLocal8Bit(e.what()),
-                           QString(), 0, true);
+        failed(ctx, QString::fromLocal8Bit(e.what()));
     }
     return false;
 }

@@ -12,8 +12,8 @@ namespace vx::shell {
 
 // Repairs (a damaged file is set aside under a dated name and rebuilt from
 // what can be read) and compacts path. Every handle on the file must be
-// closed first. Returns false after a failure, which is logged with the
-// main window's texts 76 and 77. With a progress model each of the two
+// closed first. Returns false after a failure, logged in one line: the main
+// window's text 76, then the reason. With a progress model each of the two
 // steps is named there and runs while the windows keep answering.
 bool Rep_Comp(const ShellContext& ctx, const QString& path, vx::ui::ProgressModel* progress = nullptr);
 

@@ -20,6 +20,9 @@ struct CommonServices {
     std::function<double(const QVariant&)> valNum;
     // LogMessage(message, element text, code, with context).
     std::function<void(const QString&, const QString&, int, bool)> logMessage;
+    // Runs a command as one user step, telling a failure that escapes it
+    // (MessageLog::runCommand).
+    std::function<void(const QString& name, const std::function<void()>& command)> runCommand;
 };
 
 }  // namespace vx::shell

@@ -236,6 +236,42 @@ private:
 // The program's boxes all carry its one title.
 const QString kProgramTitle = QStringLiteral("Vexlan");
 
+// Each press or key the user gives starts a step of the message log (one
+// failed step, one message), which ends once its release is handled; an
+// answer in a modal box a command shows belongs to that command's step.
+class StepWatcher : public QObject {
+public:
+    StepWatcher(vx::common::MessageLog& log, QObject* parent) : QObject(parent), m_log(log) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+            if (watched->isWidgetType() && !insideCommandBox(static_cast<QWidget*>(watched)))
+                m_log.beginStep();
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyRelease:
+            if (watched->isWidgetType() && !insideCommandBox(static_cast<QWidget*>(watched)))
+                m_log.inputArrived();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // A box, a file chooser or a progress window shown in the middle of a
+    // command holds the input until the command goes on.
+    static bool insideCommandBox(QWidget* w) { return w->window()->windowModality() != Qt::NonModal; }
+
+    vx::common::MessageLog& m_log;
+};
+
 }  // namespace
 
 struct VexlanProgram::Impl {
@@ -1305,10 +1341,17 @@ StartOutcome VexlanProgram::start()
     MainStartup startup(context(), w->model(), hooks, d->setup.programName);
     const StartOutcome outcome = startup.MDIForm_Load(d->setup.commandLine);
     hooks.setBusy(false);
-    if (outcome != StartOutcome::Loaded)
+    if (outcome != StartOutcome::Loaded) {
         m_ended = true;
-    else
+    } else {
         d->optima->loadSettings();
+        // From here on each command or click is a step that tells its failure once.
+        vx::common::MessageLog* stepLog = d->log.get();
+        stepLog->enableSteps();
+        d->settings->setWriteFailureSink([stepLog](const QString& text) { stepLog->noteStepFailure(text); });
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installEventFilter(new StepWatcher(*stepLog, d->window.get()));
+    }
     // The About window's link and the web commands follow the web host setting.
     wireCommands();
     // The module commands are there once the work database is open.
@@ -2161,8 +2204,9 @@ void VexlanProgram::wireCommands()
                 p.log = [log](const QString& m, int32_t code) { log->LogMessage(m, QString(), code, true); };
                 p.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
                 vx::ui::Dialogs* dialogs = d->dialogs;
-                p.message = [dialogs](const QString& m) {
-                    dialogs->msgBox(m, vx::ui::vbOKOnly + vx::ui::vbExclamation, kProgramTitle);
+                p.message = [dialogs, log](const QString& m) {
+                    if (!log->tellIfStepFailed(m))
+                        dialogs->msgBox(m, vx::ui::vbOKOnly + vx::ui::vbExclamation, kProgramTitle);
                 };
                 vx::common::UserSettings* settings = d->settings.get();
                 p.getStatusSetting = [settings](const QString& key, const QVariant& def) {
@@ -2290,9 +2334,33 @@ void VexlanProgram::endProcess()
     d->setup.quit();
 }
 
+namespace {
+
+// The last net under every handler: a failure one let escape is told (a
+// storage failure in the box) and the program goes on. The commands catch
+// their own, and leave their data as it was; this is for one that did not.
+class VexlanApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    std::function<void(QObject* receiver)> escaped;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            if (escaped)
+                escaped(receiver);
+            return false;
+        }
+    }
+};
+
+}  // namespace
+
 int runVexlan(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    VexlanApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vexlan2017"));
     // The start-up creates the folder, and stops with a message when it cannot.
     const QString folder = vexlanProgramFolder();
@@ -2305,10 +2373,18 @@ int runVexlan(int argc, char** argv)
     setup.programName = programName;
     setup.system = &system;
     VexlanProgram program(std::move(setup));
+    app.escaped = [&program](QObject* receiver) {
+        QString where = receiver ? receiver->objectName() : QString();
+        if (where.isEmpty())
+            where = receiver ? QString::fromLatin1(receiver->metaObject()->className()) : QStringLiteral("event");
+        program.log().commandFailed(where);
+    };
     if (program.start() != StartOutcome::Loaded)
         return 0;
     program.window().show();
-    return app.exec();
+    const int rc = app.exec();
+    app.escaped = nullptr;  // the program goes before the application
+    return rc;
 }
 
 }  // namespace vx::shell

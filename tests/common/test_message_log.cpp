@@ -1,6 +1,7 @@
 #include "common/Debug_form.h"
 #include "common/message_log.h"
 #include "common_fixture.h"
+#include "platform/db/write_fault.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -313,6 +314,137 @@ TEST_F(MessageLogTest, WithoutDialogsMsgBoxOrLogAnswersTheFirstButtonWhateverThe
         EXPECT_EQ(silent.MsgBoxOrLog(QStringLiteral("Sure?"), c.buttons, 7), c.answer) << c.buttons;
 }
 
+// ---- the user's steps: one failed step, one message ----
+
+class MessageLogSteps : public MessageLogTest {
+protected:
+    void diskFull()
+    {
+        vx::db::noteStorageFailure(vx::db::DbError(vx::db::DbError::Kind::DiskFull, kFull));
+    }
+    QStringList boxes() const
+    {
+        QStringList out;
+        for (const auto& c : f.dialogs.calls)
+            out << c.prompt;
+        return out;
+    }
+    const QString kFull = QStringLiteral("The disk is full: the database 'w.mdb' cannot be written. Make room on the "
+                                         "disk and try again.");
+};
+
+TEST_F(MessageLogSteps, BeforeTheStartUpIsOverLinesComeAsTheyCome)
+{
+    diskFull();
+    log().LogMessage(QStringLiteral("Error X: failed"), QString(), 0, false);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("T72: Error X: failed")});
+    EXPECT_TRUE(f.dialogs.calls.isEmpty());
+    EXPECT_FALSE(log().stepFailed());
+}
+
+// What a step logs after a storage failure follows from it: one box tells
+// the failure when the step ends; what it logged before stays; the errors
+// still count.
+TEST_F(MessageLogSteps, AFailedStepIsToldOnceWhenItEnds)
+{
+    log().enableSteps();
+    {
+        MessageLog::Step step(log());
+        log().LogMessage(QStringLiteral("Warning before"), QString(), 1021, false);
+        diskFull();
+        EXPECT_TRUE(log().stepFailed());
+        log().LogMessage(QStringLiteral("Error Frame_Add: - ") + kFull, QString(), 0, true);
+        log().LogMessage(QStringLiteral("Error Modul_propertis_save: - ") + kFull, QString(), 0, true);
+        log().LogMessage(QStringLiteral("The file was written"), QString(), 5000, false);
+        {
+            MessageLog::Step inner(log());  // a command run by the command joins its step
+        }
+        EXPECT_TRUE(f.dialogs.calls.isEmpty());
+    }
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("T72: Warning before")});
+    EXPECT_EQ(boxes(), QStringList{kFull});
+    EXPECT_EQ(f.dialogs.calls[0].buttons, vx::ui::vbOKOnly + vx::ui::vbCritical);
+    EXPECT_EQ(f.state.ErrorCount, 3);
+    // The next step starts afresh.
+    {
+        MessageLog::Step step(log());
+        EXPECT_FALSE(log().stepFailed());
+        log().LogMessage(QStringLiteral("Error Y"), QString(), 0, false);
+    }
+    EXPECT_EQ(lines().first(), QStringLiteral("T72: Error Y"));
+    EXPECT_EQ(f.dialogs.calls.size(), 1);
+}
+
+// The box a step shows itself takes the place of the one due; a box that
+// only tells becomes that box, with the reason when its text lacks it;
+// questions are asked; a failure nothing logged is told when the step ends.
+TEST_F(MessageLogSteps, TheStepsOwnBoxIsItsOneMessage)
+{
+    log().enableSteps();
+    {
+        MessageLog::Step step(log());
+        diskFull();
+        log().LogMessage(QStringLiteral("Error Calc_Modul_price"), QString(), 0, true);
+        f.dialogs.queueMsgBox(vx::ui::vbNo);
+        EXPECT_EQ(log().MsgBoxOrLog(QStringLiteral("Go on?"), vx::ui::vbYesNo), vx::ui::vbNo);
+        EXPECT_EQ(log().MsgBoxOrLog(QStringLiteral("The optimization failed: nothing stored."), vx::ui::vbOKOnly),
+                  vx::ui::vbOK);
+        EXPECT_EQ(log().MsgBoxOrLog(QStringLiteral("Nothing more"), vx::ui::vbOKOnly), vx::ui::vbOK);
+    }
+    EXPECT_EQ(boxes(), (QStringList{QStringLiteral("Go on?"),
+                                    QStringLiteral("The optimization failed: nothing stored.\r\n\r\n") + kFull}));
+    f.dialogs.calls.clear();
+    {
+        MessageLog::Step step(log());
+        diskFull();
+    }
+    EXPECT_EQ(boxes(), QStringList{kFull});
+    EXPECT_TRUE(lines().isEmpty());
+}
+
+// An event row that cannot be written is no failure of the step: its line
+// is shown and no box follows.
+TEST_F(MessageLogSteps, AnEventRowThatCannotBeWrittenFailsNoStep)
+{
+    log().enableSteps();
+    {
+        MessageLog::Step step(log());
+        vx::db::failWritesUnder(f.state.WorkDbPath);
+        log().LogMessage(QStringLiteral("Error X"), QString(), 0, false);
+        log().LogMessage(QStringLiteral("Error Y"), QString(), 0, false);
+        vx::db::failWritesUnder(QString());
+        EXPECT_FALSE(log().stepFailed());
+    }
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("T72: Error Y"), QStringLiteral("T72: Error X")}));
+    EXPECT_TRUE(f.dialogs.calls.isEmpty());
+    EXPECT_EQ(f.eventRows(), 0);
+}
+
+// A command that lets a failure escape: a storage failure in the step's box,
+// saying what was not done; anything else as its error line.
+TEST_F(MessageLogSteps, ACommandsEscapedFailureIsToldAndTheCommandReturns)
+{
+    log().enableSteps();
+    EXPECT_FALSE(log().runCommand(QStringLiteral("mnu_X_Click"), [] {
+        throw vx::db::DbError(vx::db::DbError::Kind::Sql, QStringLiteral("no such column"));
+    }));
+    EXPECT_EQ(lines().first(), QStringLiteral("T72: Error mnu_X_Click:  - no such column - 0/0"));
+    EXPECT_TRUE(f.dialogs.calls.isEmpty());
+    EXPECT_FALSE(log().runCommand(QStringLiteral("mnu_Y_Click"), [this] {
+        MessageLog::Step inner(log());
+        try {
+            throw vx::db::DbError(vx::db::DbError::Kind::DiskFull, kFull);
+        } catch (...) {
+            log().commandFailed(QStringLiteral("Y"), QStringLiteral("Y was not done."));
+        }
+        log().LogMessage(QStringLiteral("Error after"), QString(), 0, false);
+        throw std::runtime_error("after");
+    }));
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Y was not done.\r\n\r\n") + kFull});
+    EXPECT_EQ(lines().size(), 1);
+    EXPECT_TRUE(log().runCommand(QStringLiteral("mnu_Z_Click"), [] {}));
+}
+
 TEST_F(MessageLogTest, DebugFormShowsTheModel)
 {
     f.state.FontName = QStringLiteral("DejaVu Sans");
@@ -353,7 +485,7 @@ TEST(MessageLogQuiet, AnUnwritableStoreShowsNoBox)
     ProgramState state;
     MessageLog log(state, settings);
     log.LogMessage(QStringLiteral("still reported"), QString(), 1021, false);
-    EXPECT_EQ(log.debugForm().lines().first(), QStringLiteral(": still reported"));
+    EXPECT_EQ(log.debugForm().lines().first(), QStringLiteral("Error: still reported"));
     EXPECT_EQ(state.ErrorCount, 1);
     EXPECT_TRUE(dialogs.calls.isEmpty());
     // the ordinary reader reports the failed write of the default

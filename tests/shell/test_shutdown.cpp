@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/recordset.h"
+#include "platform/db/write_fault.h"
 #include "shell/rep_comp.h"
 #include "shell/shutdown.h"
 
@@ -118,6 +119,28 @@ TEST_F(Shutdown, ACompactionThatFailsKeepsTheFileAndSaysSo)
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("compac.tmp"))));
     ASSERT_FALSE(logged().isEmpty());
     EXPECT_TRUE(logged().first().contains(mainText(program->context(), 76))) << logged().first().toStdString();
+}
+
+// The start-up compacts the work database before it reads the language
+// texts: a compaction the full disk stops is told in one line that says
+// what it is and why, with no carriage returns that the message window
+// shows as lines of their own (":", a number) and no number of the layer's.
+TEST_F(Shutdown, ACompactionOnAFullDiskAtStartIsOneLineThatSaysSo)
+{
+    prepareFolder();
+    make();
+    const QString work = folder.filePath(QStringLiteral("Zova2017.mdb"));
+    vx::db::failWritesUnder(folder.path(), vx::db::DbError::Kind::DiskFull);
+    const bool compacted = Rep_Comp(program->context(), work);
+    vx::db::failWritesUnder(QString());
+    EXPECT_FALSE(compacted);
+    ASSERT_EQ(logged().size(), 1);
+    const QString line = logged().first();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Error: The work database could not be repaired and compacted. "
+                                               "The disk is full: the database")))
+        << line.toStdString();
+    EXPECT_FALSE(line.contains(u'\r') || line.contains(u'\n')) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("Error number"))) << line.toStdString();
 }
 
 TEST_F(Shutdown, LeavingWithAnUnsavedModuleAsksFirst)

@@ -1,5 +1,7 @@
 #include "common/office/office_output.h"
 
+#include "platform/db/db_types.h"
+#include "platform/files/atomic_file.h"
 #include "platform/office/document_io.h"
 #include "platform/office/office_error.h"
 #include "platform/office/result_output.h"
@@ -83,6 +85,24 @@ QString openForUser(const OfficeContext& ctx, const QString& path)
     if (!opened)
         TellResultNotOpened(ctx, path);
     return path;
+}
+
+// A result that could not be saved for want of room is a full disk, told
+// as the databases' full disk is: once, by the command that made it.
+template <class Leave>
+QString leaveResult(const OfficeContext& ctx, const QString& baseName, const QString& extension, Leave leave)
+{
+    try {
+        return leave();
+    } catch (const OfficeError&) {
+        const QString path = vx::office::freeFilePath(ctx.reportsFolder, vx::office::safeFileBaseName(baseName), extension);
+        if (vx::files::noRoomFor(path))
+            vx::db::noteStorageFailure(vx::db::DbError(
+                vx::db::DbError::Kind::DiskFull,
+                QStringLiteral("The disk is full: the file '%1' cannot be written. Make room on the disk and try again.")
+                    .arg(QDir::toNativeSeparators(path))));
+        throw;
+    }
 }
 
 }  // namespace
@@ -289,8 +309,10 @@ QString LeaveWorkbookOpen(OfficeContext& ctx, const SheetBook& book, const QStri
         throw OfficeError(QStringLiteral("No workbook is open"));
     if (ctx.now)
         book.workbook->created = ctx.now();
-    return openForUser(ctx, vx::office::leaveWorkbookForUser(*book.workbook, resultPlace(ctx), baseName,
-                                                             workbookExtension(ctx)));
+    const QString extension = workbookExtension(ctx);
+    return openForUser(ctx, leaveResult(ctx, baseName, extension, [&] {
+                           return vx::office::leaveWorkbookForUser(*book.workbook, resultPlace(ctx), baseName, extension);
+                       }));
 }
 
 OfficeDocument NewOfficeDocument()
@@ -335,8 +357,10 @@ QString LeaveDocumentOpen(OfficeContext& ctx, const OfficeDocument& doc, const Q
         throw OfficeError(QStringLiteral("No document is open"));
     if (ctx.now)
         doc.document->created = ctx.now();
-    return openForUser(ctx, vx::office::leaveDocumentForUser(*doc.document, resultPlace(ctx), baseName,
-                                                             documentExtension(ctx)));
+    const QString extension = documentExtension(ctx);
+    return openForUser(ctx, leaveResult(ctx, baseName, extension, [&] {
+                           return vx::office::leaveDocumentForUser(*doc.document, resultPlace(ctx), baseName, extension);
+                       }));
 }
 
 }  // namespace vx::common

@@ -512,7 +512,7 @@ bool diskFull(int rc, int systemErrno)
     return systemErrno == ENOSPC;
 }
 
-static QString diskFullMessage(const QString& file)
+QString diskFullMessage(const QString& file)
 {
     return QStringLiteral("The disk is full: the database '%1' cannot be written. Make room on the disk and try again.")
         .arg(file);
@@ -554,8 +554,11 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
         const QString msg = c->db ? QString::fromUtf8(sqlite3_errmsg(c->db)) : QString();
         const bool full = diskFull(rc, c->db ? sqlite3_system_errno(c->db) : 0);
         c->close();
-        if (full)
-            throw DbError(DbError::Kind::DiskFull, diskFullMessage(shown));
+        if (full) {
+            DbError e(DbError::Kind::DiskFull, diskFullMessage(shown));
+            countStorageFailure(e);
+            throw e;
+        }
         throw DbError(DbError::Kind::Io, QStringLiteral("Cannot open the database '%1': %2").arg(shown, msg));
     }
     sqlite3_extended_result_codes(c->db, 1);
@@ -787,7 +790,9 @@ DbError makeError(const Conn& c, int rc, const QString& context)
 
 void throwError(const Conn& c, int rc, const QString& context)
 {
-    throw makeError(c, rc, context);
+    DbError e = makeError(c, rc, context);
+    countStorageFailure(e);
+    throw e;
 }
 
 // ---------------------------------------------------------------- statements
@@ -970,7 +975,7 @@ bool Stmt::step()
         m_checked = true;
     }
     if (!sqlite3_stmt_readonly(m_s))
-        countWrite();
+        countWrite(*m_c);
     const int rc = sqlite3_step(m_s);
     if (rc == SQLITE_ROW)
         return true;

@@ -321,7 +321,12 @@ QString zeroLengthConstraint(const QString& field);
 QString counterTrigger(const QString& table, const QString& field);
 inline constexpr const char* kPkNullConstraint = "vxpk_notnull";
 
-// The write fault hook (write_fault.h): counts one write, throws when it is the one to fail.
-void countWrite();
+// The write fault hook (write_fault.h): counts one write to c's file,
+// throws when it is one to fail.
+void countWrite(const Conn& c);
+// Counts a storage failure for storageFailureCount (db_types.h).
+void countStorageFailure(const DbError& e);
+// The text of a write that found no room on the disk of file (shown name).
+QString diskFullMessage(const QString& file);
 
 }  // namespace vx::db::detail

@@ -1,5 +1,8 @@
 #include "platform/db/db_types.h"
 
+#include <atomic>
+#include <mutex>
+
 namespace vx::db {
 
 QString sqlName(const QString& name)
@@ -48,5 +51,50 @@ DbError::DbError(Kind kind, const QString& message)
     : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message)
 {
 }
+
+namespace {
+std::atomic<int64_t> g_storageFailures{0};
+std::mutex g_lastMutex;
+DbError& lastFailure()
+{
+    static DbError last(DbError::Kind::Io, QString());
+    return last;
+}
+}  // namespace
+
+namespace detail {
+void countStorageFailure(const DbError& e);
+}
+
+int64_t storageFailureCount()
+{
+    return g_storageFailures;
+}
+
+DbError lastStorageFailure()
+{
+    std::lock_guard lock(g_lastMutex);
+    return lastFailure();
+}
+
+void noteStorageFailure(const DbError& e)
+{
+    detail::countStorageFailure(e);
+}
+
+namespace detail {
+
+void countStorageFailure(const DbError& e)
+{
+    if (!e.isStorageFailure())
+        return;
+    {
+        std::lock_guard lock(g_lastMutex);
+        lastFailure() = e;
+    }
+    ++g_storageFailures;
+}
+
+}  // namespace detail
 
 }  // namespace vx::db

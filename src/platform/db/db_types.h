@@ -114,9 +114,25 @@ public:
     DbError(Kind kind, const QString& message);
     Kind kind() const { return m_kind; }
     QString message() const { return m_message; }
+    // The disk or the file under the database failed (full disk, read-only
+    // file, an I/O error), not the statement or the data.
+    bool isStorageFailure() const
+    {
+        return m_kind == Kind::DiskFull || m_kind == Kind::ReadOnly || m_kind == Kind::Io;
+    }
 private:
     Kind m_kind;
     QString m_message;
 };
+
+// The storage failures the layer met in this process, each counted when it
+// was raised: a command whose steps caught one and went on can still tell
+// its user, once, what failed.
+int64_t storageFailureCount();
+// The last one counted (an Io error without text when none was).
+DbError lastStorageFailure();
+// Counts a write outside the layer (a document, a plan file) that found the
+// disk full as one of them, so that its command tells it the same way.
+void noteStorageFailure(const DbError& e);
 
 }  // namespace vx::db

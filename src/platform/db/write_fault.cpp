@@ -2,7 +2,10 @@
 
 #include "platform/db/db_internal.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <atomic>
+#include <mutex>
 
 namespace vx::db {
 
@@ -11,7 +14,22 @@ std::atomic<int64_t> g_failAt{0};
 std::atomic<int64_t> g_count{0};
 std::atomic<DbError::Kind> g_kind{DbError::Kind::Io};
 std::function<void(int64_t)> g_observer;
+std::mutex g_underMutex;
+QString g_under;  // clean absolute path; empty: off
+DbError::Kind g_underKind = DbError::Kind::DiskFull;
+
+bool isUnder(const QString& file, const QString& path)
+{
+    return file == path || file.startsWith(path + u'/');
+}
 }  // namespace
+
+void failWritesUnder(const QString& path, DbError::Kind kind)
+{
+    std::lock_guard lock(g_underMutex);
+    g_under = path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    g_underKind = kind;
+}
 
 void failNthWrite(int64_t n, DbError::Kind kind)
 {
@@ -32,16 +50,29 @@ int64_t writesCounted()
 
 namespace detail {
 
-void countWrite()
+void countWrite(const Conn& c)
 {
+    {
+        std::lock_guard lock(g_underMutex);
+        if (!g_under.isEmpty() && isUnder(QDir::cleanPath(QFileInfo(c.path).absoluteFilePath()), g_under)) {
+            DbError e = g_underKind == DbError::Kind::DiskFull
+                            ? DbError(DbError::Kind::DiskFull, diskFullMessage(c.fileName()))
+                            : DbError(g_underKind, QStringLiteral("Cannot read or write the database '%1' (disk I/O "
+                                                                  "error).").arg(c.fileName()));
+            countStorageFailure(e);
+            throw e;
+        }
+    }
     const int64_t n = ++g_count;
     if (g_observer)
         g_observer(n);
     const int64_t at = g_failAt.load();
     if (at > 0 && n == at) {
-        if (g_kind.load() == DbError::Kind::DiskFull)
-            throw DbError(DbError::Kind::DiskFull, QStringLiteral("The disk is full (write %1 failed on purpose)").arg(n));
-        throw DbError(DbError::Kind::Io, QStringLiteral("Disk I/O error (write %1 failed on purpose)").arg(n));
+        DbError e = g_kind.load() == DbError::Kind::DiskFull
+                        ? DbError(DbError::Kind::DiskFull, QStringLiteral("The disk is full (write %1 failed on purpose)").arg(n))
+                        : DbError(DbError::Kind::Io, QStringLiteral("Disk I/O error (write %1 failed on purpose)").arg(n));
+        countStorageFailure(e);
+        throw e;
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "platform/db/db_types.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 
@@ -16,6 +18,11 @@ namespace vx::db {
 // (Io: a lost file, DiskFull: a full disk); 0 turns the hook off. The count
 // restarts with each call.
 void failNthWrite(int64_t n, DbError::Kind kind = DbError::Kind::Io);
+// From now on, every write to a database whose file is path, or lies in the
+// folder path (a disk that is full), throws DbError of the kind with the text
+// the layer gives such a failure; an empty path turns it off. Counted as
+// storage failures, as real ones are.
+void failWritesUnder(const QString& path, DbError::Kind kind = DbError::Kind::DiskFull);
 // The writes counted since the last failNthWrite.
 int64_t writesCounted();
 // Called before each write with its number (empty: none). A crash test uses
