@@ -283,14 +283,20 @@ void MessageLog::enableSteps()
 
 MessageLog::Step::Step(MessageLog& log) : m_log(log)
 {
-    if (m_log.m_stepDepth++ == 0 && m_log.m_stepsEnabled)
+    m_own = m_log.m_stepDepth++ == 0 && m_log.m_stepsEnabled && !m_log.m_inputStepOpen;
+    if (m_own)
         m_log.startStep();
 }
 
 MessageLog::Step::~Step()
 {
-    if (--m_log.m_stepDepth == 0)
+    if (--m_log.m_stepDepth != 0)
+        return;
+    // A step joined to a click's is told when the click is over.
+    if (m_own)
         m_log.flushStep();
+    else if (m_log.m_inputStepOpen)
+        m_log.flushWhenIdle();
 }
 
 void MessageLog::beginStep()
@@ -298,13 +304,17 @@ void MessageLog::beginStep()
     if (!m_stepsEnabled || m_stepDepth > 0)
         return;
     startStep();
+    m_inputStepOpen = true;
+    m_inputReleased = false;
     flushWhenIdle();
 }
 
 void MessageLog::inputArrived()
 {
-    if (m_stepsEnabled && m_stepDepth == 0)
+    if (m_stepsEnabled && m_stepDepth == 0) {
+        m_inputReleased = true;
         flushWhenIdle();
+    }
 }
 
 void MessageLog::flushWhenIdle()
@@ -315,13 +325,18 @@ void MessageLog::flushWhenIdle()
     }
     const quint64 serial = m_stepSerial;
     QTimer::singleShot(0, &m_window, [this, serial] {
-        if (serial == m_stepSerial && m_stepDepth == 0)
-            flushStep();
+        if (serial != m_stepSerial || m_stepDepth != 0)
+            return;
+        // Once its release has been handled, the click's step is over.
+        if (m_inputReleased)
+            m_inputStepOpen = false;
+        flushStep();
     });
 }
 
 void MessageLog::startStep()
 {
+    m_inputStepOpen = false;
     flushStep();
     m_stepTold = false;
     m_stepDue.clear();

@@ -115,6 +115,7 @@ public:
 
     private:
         MessageLog& m_log;
+        bool m_own = false;  // it began the step (else it joined a click's)
     };
     // A user's press or key starts a new step, unless a command's step is
     // running (an answer in a box the command shows belongs to the command).
@@ -177,6 +178,10 @@ private:
     bool m_stepTold = false;
     QString m_stepDue;
     quint64 m_stepSerial = 0;
+    // A press or key began the step and the event loop has not yet handled
+    // its release: a command run meanwhile (by its handler) joins it.
+    bool m_inputStepOpen = false;
+    bool m_inputReleased = false;  // its release has come
 };
 
 }  // namespace vx::common

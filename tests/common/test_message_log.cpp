@@ -402,6 +402,29 @@ TEST_F(MessageLogSteps, TheStepsOwnBoxIsItsOneMessage)
     EXPECT_TRUE(lines().isEmpty());
 }
 
+// A click whose handler is no command of its own: a command it runs on the
+// way (the message window opened by a line it logs) belongs to the click's
+// step, and the click's failures give one box however they come.
+TEST_F(MessageLogSteps, ACommandRunInsideAClickJoinsItsStep)
+{
+    log().enableSteps();
+    log().beginStep();  // the press
+    log().noteStepFailure(QStringLiteral("The settings were not saved."));
+    EXPECT_TRUE(log().runCommand(QStringLiteral("mnu_Message"), [] {}));
+    EXPECT_TRUE(f.dialogs.calls.isEmpty()) << boxes().join(u'|').toStdString();
+    diskFull();
+    log().tellStepFailure(QStringLiteral("The module was not saved."));
+    log().inputArrived();  // the release
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("The module was not saved.")});
+    // The next click is a step of its own.
+    log().beginStep();
+    diskFull();
+    log().inputArrived();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes().size(), 2);
+}
+
 // An event row that cannot be written is no failure of the step: its line
 // is shown and no box follows.
 TEST_F(MessageLogSteps, AnEventRowThatCannotBeWrittenFailsNoStep)

@@ -28,9 +28,12 @@
 #include "store/tables/store_tables.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace vx::shell::test {
@@ -220,6 +223,15 @@ const Command kCommands[] = {
          click(w->OK_Command);
      }},
     {"ModuleSave", nullptr, [](FullDisk& t) { t.menu("mnu_Modul_Save"); }},
+    {"ModuleSaveFromTheToolbar", nullptr,
+     [](FullDisk& t) {
+         // The press and the release as the desktop gives them: the event
+         // loop runs in between.
+         QWidget* panel = t.program->window().topPanel(StatusBarTopModel::PanelSave);
+         QTest::mousePress(panel, Qt::LeftButton, {}, panel->rect().center());
+         settle();
+         QTest::mouseRelease(panel, Qt::LeftButton, {}, panel->rect().center());
+     }},
     {"ModuleSaveAs", [](FullDisk& t) { t.menu("mnu_Modul_Save_as"); },
      [](FullDisk& t) {
          auto* w = t.child<offers::Open_offerta_Form>("Open_offerta_Form");
@@ -374,6 +386,15 @@ TEST_P(FullDisk, TheProgramGoesOnWithOneMessageAndTheModuleAsItWas)
     dialogs.calls.clear();
 
     vx::db::failWritesUnder(failing);
+    // A full disk takes the settings file's writes too: a folder in its place
+    // makes each of them fail.
+    const QString settingsFile = folder.settingsPath();
+    const QString settingsAside = settingsFile + QStringLiteral(".aside");
+    const bool disk = std::get<1>(GetParam()) == Failing::Disk;
+    if (disk) {
+        ASSERT_TRUE(QFile::rename(settingsFile, settingsAside));
+        ASSERT_TRUE(QDir().mkpath(settingsFile));
+    }
     try {
         c.run(*this);
         settle();
@@ -381,16 +402,22 @@ TEST_P(FullDisk, TheProgramGoesOnWithOneMessageAndTheModuleAsItWas)
         ADD_FAILURE() << "escaped: " << e.what();
     }
     vx::db::failWritesUnder(QString());
+    if (disk) {
+        ASSERT_TRUE(QDir(settingsFile).removeRecursively());
+        ASSERT_TRUE(QFile::rename(settingsAside, settingsFile));
+    }
 
     // One box that names the failure, nothing in the message window.
-    const bool disk = std::get<1>(GetParam()) == Failing::Disk;
     const QStringList said = boxes();
     if (!disk && !c.writesWorkDatabase) {
         EXPECT_TRUE(said.isEmpty()) << said.join(u'\n').toStdString();
     } else {
         ASSERT_EQ(said.size(), 1) << said.join(u'\n').toStdString();
         EXPECT_TRUE(said[0].startsWith(QLatin1String("Vexlan | "))) << said[0].toStdString();
-        EXPECT_TRUE(said[0].contains(QLatin1String("The disk is full: the database"))) << said[0].toStdString();
+        // The step's first failure is told: a database's, or the settings file's.
+        EXPECT_TRUE(said[0].contains(QLatin1String("The disk is full: the database")) ||
+                    (disk && said[0].contains(QLatin1String("The settings were not saved"))))
+            << said[0].toStdString();
     }
     EXPECT_EQ(logged().size(), lines) << logged().mid(0, logged().size() - lines).join(u'\n').toStdString();
     // The construction as it was, in the drawing and in Working_table. On a
