@@ -15,9 +15,6 @@ class QTableWidget;
 
 namespace vx::catalogue::kits {
 
-// Multi-line boxes show lines; the tables keep them with CR LF.
-QString storedText(QString boxText);
-
 struct KitRecordBoxes {
     QListWidget* list = nullptr;
     QLineEdit* id = nullptr;
