@@ -107,7 +107,12 @@ void placeHeaderEditor(QLineEdit* editor, QTableWidget* table, const KitGridEdit
         editor->setText(g.editorText);
     editor->show();
     editor->setFocus();
-    editor->selectAll();
+}
+
+void selectOpenedHeader(QLineEdit* editor, const KitGridEditor& g)
+{
+    if (g.editorVisible && editor->isVisible())
+        editor->selectAll();
 }
 
 }  // namespace vx::catalogue::kits
