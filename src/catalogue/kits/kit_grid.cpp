@@ -355,6 +355,13 @@ bool KitGridEditor::takeOverBreak()
     auto header = [&](int i) { return widths ? L(i) : H(i); };
     auto refuse = [&] {
         setCell(r, c, LH_Edit_Text);
+        // Said with the breaks the value may lie between, so the user knows what to type.
+        if (m_s.log && m_s.text) {
+            const bool between = k + 1 < trailing;
+            m_s.log(m_s.text(between ? kTextBreakRefused : kTextBreakRefusedAbove) + u' ' + header(k - 1) +
+                        (between ? QStringLiteral(" - ") + header(k + 1) : QString()),
+                    0);
+        }
         return false;
     };
     int32_t v = 0;
