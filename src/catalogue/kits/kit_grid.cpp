@@ -358,9 +358,11 @@ bool KitGridEditor::takeOverBreak()
         // Said with the breaks the value may lie between, so the user knows what to type.
         if (m_s.log && m_s.text) {
             const bool between = k + 1 < trailing;
-            m_s.log(m_s.text(between ? kTextBreakRefused : kTextBreakRefusedAbove) + u' ' + header(k - 1) +
-                        (between ? QStringLiteral(" - ") + header(k + 1) : QString()),
-                    0);
+            QString told = m_s.text(between ? kTextBreakRefused : kTextBreakRefusedAbove);
+            told.replace(QLatin1String("%1"), header(k - 1));
+            if (between)
+                told.replace(QLatin1String("%2"), header(k + 1));
+            m_s.log(told, 0);
         }
         return false;
     };
