@@ -1,5 +1,6 @@
 #include "properties/Propertis_Beam_form.h"
 
+#include "platform/ui/stored_text.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -61,9 +62,9 @@ Propertis_Beam_form::Propertis_Beam_form(BeamProperties& model, QWidget* parent)
         if (m_filling)
             return;
         if (m_model.placement.kind == EditorKind::TwoLists)
-            m_model.listsChanged(TxtCorVal->toPlainText(), TxtCorVal2->toPlainText());
+            m_model.listsChanged(vx::ui::plainText(TxtCorVal), vx::ui::plainText(TxtCorVal2));
         else if (m_model.placement.kind == EditorKind::List)
-            m_model.listChanged(TxtCorVal->toPlainText());
+            m_model.listChanged(vx::ui::plainText(TxtCorVal));
         refreshNode(m_model.tree.selected());
     };
     connect(TxtCorVal, &QPlainTextEdit::textChanged, this, lists);

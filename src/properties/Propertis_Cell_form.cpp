@@ -1,5 +1,7 @@
 #include "properties/Propertis_Cell_form.h"
 
+#include "platform/ui/stored_text.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -66,9 +68,9 @@ Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
         if (m_filling)
             return;
         if (m_model.placement.kind == EditorKind::TwoLists)
-            m_model.listsChanged(TxtCorVal->toPlainText(), TxtCorVal2->toPlainText());
+            m_model.listsChanged(vx::ui::plainText(TxtCorVal), vx::ui::plainText(TxtCorVal2));
         else if (m_model.placement.kind == EditorKind::List)
-            m_model.listChanged(TxtCorVal->toPlainText());
+            m_model.listChanged(vx::ui::plainText(TxtCorVal));
         refreshNode(m_model.tree.selected());
     };
     connect(TxtCorVal, &QPlainTextEdit::textChanged, this, lists);

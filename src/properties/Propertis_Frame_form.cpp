@@ -1,5 +1,6 @@
 #include "properties/Propertis_Frame_form.h"
 
+#include "platform/ui/stored_text.h"
 #include "properties/frame_sketch_widgets.h"
 #include "standards/opening_pictures.h"
 
@@ -104,9 +105,9 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
         if (m_filling)
             return;
         if (m_model.placement.kind == EditorKind::TwoLists)
-            m_model.listsChanged(TxtCorVal->toPlainText(), TxtCorVal2->toPlainText());
+            m_model.listsChanged(vx::ui::plainText(TxtCorVal), vx::ui::plainText(TxtCorVal2));
         else if (m_model.placement.kind == EditorKind::List)
-            m_model.listChanged(TxtCorVal->toPlainText());
+            m_model.listChanged(vx::ui::plainText(TxtCorVal));
         refreshNode(m_model.tree.selected());
     };
     connect(TxtCorVal, &QPlainTextEdit::textChanged, this, lists);

@@ -1,5 +1,6 @@
 #include "properties/Propertis_TreeEdit.h"
 
+#include "platform/ui/stored_text.h"
 #include "properties/image_list.h"
 
 #include <QComboBox>
@@ -59,7 +60,7 @@ Propertis_TreeEdit::Propertis_TreeEdit(QWidget* parent) : QWidget(parent, Qt::To
     connect(TxtCorVal, &QPlainTextEdit::textChanged, this, [this] {
         if (m_filling)
             return;
-        m_box.TxtCorVal_Change(TxtCorVal->toPlainText());
+        m_box.TxtCorVal_Change(vx::ui::plainText(TxtCorVal));
         changed();
     });
     apply(true);
@@ -123,7 +124,7 @@ bool Propertis_TreeEdit::eventFilter(QObject* watched, QEvent* event)
         if (watched == TxtCorValSm)
             m_box.TxtCorValSm_LostFocus(TxtCorValSm->text());
         else if (watched == TxtCorVal)
-            m_box.TxtCorVal_Change(TxtCorVal->toPlainText());
+            m_box.TxtCorVal_Change(vx::ui::plainText(TxtCorVal));
         if (watched == TxtCorValSm || watched == TxtCorVal) {
             if (edited)
                 edited();

@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace vx::shell;
@@ -252,6 +253,30 @@ TEST_F(PropertyWindows, FrameWindowFromTheDrawingWindow)
     settle();
     EXPECT_TRUE(session().construction().rows == saved);
     EXPECT_EQ(session().construction().at(id).Up_prof, QStringLiteral("VF7001"));
+}
+
+// Accessory lines typed into the frame's list are stored with CR LF line
+// ends, as the bill of materials reads them line by line.
+TEST_F(PropertyWindows, FrameWindowStoresTypedListsLineByLine)
+{
+    frameWithMullion();
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(20, 750, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(w, nullptr);
+    const int32_t id = w->model().Selected_Frame_Id;
+    QStringList messages;
+    w->showMessage = [&](const QString& m) { messages.append(m); };
+    clickNode(w, "C1");
+    ASSERT_TRUE(w->TxtCorVal->isVisible());
+    w->TxtCorVal->setFocus();
+    QTest::keyClicks(w->TxtCorVal, QStringLiteral("FS-SCREW=8"));
+    QTest::keyClick(w->TxtCorVal, Qt::Key_Return);
+    QTest::keyClicks(w->TxtCorVal, QStringLiteral("GL-BLOCK=4"));
+    click(w->OK_Command);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    EXPECT_EQ(session().construction().at(id).accessories, QStringLiteral("FS-SCREW=8\r\nGL-BLOCK=4"));
+    EXPECT_EQ(stored().at(id).accessories, QStringLiteral("FS-SCREW=8\r\nGL-BLOCK=4"));
 }
 
 TEST_F(PropertyWindows, CellWindowFromTheDrawingWindow)

@@ -2,6 +2,7 @@
 
 #include "common/program_state.h"
 #include "platform/ui/stored_text.h"
+#include "platform/ui/window_fit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -486,6 +487,9 @@ void AddonEditorWindow::refresh()
         m_list->setCurrentIndex(c.list().index(row));
     m_refreshing = false;
     adjustSize();
+    // In the main window's area the frame carries the size: it grows with
+    // the formula panel, so that the buttons below stay in view.
+    vx::ui::growToContents(this);
     if (QWidget* f = control(c.focus))
         f->setFocus();
 }

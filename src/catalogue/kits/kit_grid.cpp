@@ -355,6 +355,15 @@ bool KitGridEditor::takeOverBreak()
     auto header = [&](int i) { return widths ? L(i) : H(i); };
     auto refuse = [&] {
         setCell(r, c, LH_Edit_Text);
+        // Said with the breaks the value may lie between, so the user knows what to type.
+        if (m_s.log && m_s.text) {
+            const bool between = k + 1 < trailing;
+            QString told = m_s.text(between ? kTextBreakRefused : kTextBreakRefusedAbove);
+            told.replace(QLatin1String("%1"), header(k - 1));
+            if (between)
+                told.replace(QLatin1String("%2"), header(k + 1));
+            m_s.log(told, 0);
+        }
         return false;
     };
     int32_t v = 0;

@@ -32,6 +32,8 @@ enum KitText : int {
     kTextBreakOverflow = 21,  // the typed break is not a valid whole number
     kTextNoId = 22,           // the kit needs an Id first
     kTextListFull = 23,       // the range list takes no more breaks
+    kTextBreakRefused = 46,       // a typed break not between its neighbours, %1 and %2
+    kTextBreakRefusedAbove = 47,  // a typed last or new break not above the one before, %1
 };
 
 struct KitGridServices {

@@ -66,7 +66,12 @@ bool showsGiven(const QPlainTextEdit* edit)
 
 QString plainText(const QPlainTextEdit* edit)
 {
-    return showsGiven(edit) ? edit->property(kGiven).toString() : edit->toPlainText();
+    if (showsGiven(edit))
+        return edit->property(kGiven).toString();
+    // Stored texts end their lines with CR LF, and their readers split at it.
+    QString typed = edit->toPlainText();
+    typed.remove(u'\r');
+    return typed.replace(u'\n', QStringLiteral("\r\n"));
 }
 
 }  // namespace vx::ui

@@ -4,7 +4,8 @@
 // never for what the program shows (QLineEdit's own maximum cuts every text
 // it is given): a longer stored text is shown whole, and the user may
 // shorten it but not lengthen it. A plain-text box gives back the text it
-// was given, line ends and all, while the user has not changed it.
+// was given, line ends and all, while the user has not changed it; once
+// changed, its lines end in CR LF, as stored texts have them.
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -21,7 +22,8 @@ void showWhole(QLineEdit* edit, const QString& text);
 void showPlain(QPlainTextEdit* edit, const QString& text);
 // Whether the box still shows the text showPlain last gave it.
 bool showsGiven(const QPlainTextEdit* edit);
-// The text showPlain gave, while the box still shows it; else what it holds.
+// The text showPlain gave, while the box still shows it; else what it
+// holds, its lines joined by CR LF.
 QString plainText(const QPlainTextEdit* edit);
 
 }  // namespace vx::ui

@@ -124,7 +124,13 @@ void widenColumnsToTexts(QAbstractItemView* view)
 void growToContents(QWidget* w)
 {
     for (QWidget* p = w; p; p = p->parentWidget()) {
-        if (qobject_cast<QMdiSubWindow*>(p) || p->isWindow()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+            sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
+            // Grown past the area's edge, it moves back in.
+            fitIntoArea(sub, sub->mdiArea());
+            return;
+        }
+        if (p->isWindow()) {
             p->resize(p->size().expandedTo(p->minimumSizeHint()));
             return;
         }

@@ -42,7 +42,8 @@ void closeHostWindow(QWidget* w);
 void widenColumnsToTexts(QAbstractItemView* view);
 
 // The window that holds w (its MDI sub-window, else its own window) grows
-// to what its contents need now; it never shrinks.
+// to what its contents need now; it never shrinks. A sub-window grown past
+// its area's edge is moved back inside.
 void growToContents(QWidget* w);
 
 }  // namespace vx::ui

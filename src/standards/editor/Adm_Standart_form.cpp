@@ -1,5 +1,7 @@
 #include "standards/editor/Adm_Standart_form.h"
 
+#include "platform/ui/stored_text.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -466,7 +468,7 @@ void Adm_Standart_form::multiLineEdited(bool firstBox)
     if (!node)
         return;
     QString comment = m_editor->comment();
-    if (writeMultiLine(*node, TxtCorVal->toPlainText(), TxtCorVal2->toPlainText(), &comment, firstBox)) {
+    if (writeMultiLine(*node, vx::ui::plainText(TxtCorVal), vx::ui::plainText(TxtCorVal2), &comment, firstBox)) {
         m_editor->setComment(comment);
         refreshItem(*node);
     }

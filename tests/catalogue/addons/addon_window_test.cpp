@@ -203,5 +203,34 @@ TEST_F(AddonWindow, StoredTextsLongerThanTheirBoxesAreKeptBySaves)
     EXPECT_EQ(column(AddonTable::Blinds, "RB-MIN", "Price").toString(), QStringLiteral("18*S+6*P"));
 }
 
+// An accessory list typed into an add-on is stored with CR LF line ends, as
+// the bill of materials reads it line by line; the comment likewise.
+TEST_F(AddonWindow, TypedListsAreStoredLineByLine)
+{
+    for (const AddonTable t : kAddonTables) {
+        SCOPED_TRACE(addonTableName(t).toStdString());
+        logged.clear();
+        auto w = window(t);
+        w->show();
+        const QString id = w->controller().list().key(0);
+        w->list()->setCurrentIndex(w->controller().list().index(0));
+        ASSERT_EQ(w->controller().shownKey(), id);
+        for (const char* name : {"Attrib_Text", "Text(1)"}) {
+            auto* box = control<QPlainTextEdit>(*w, name);
+            ASSERT_TRUE(box) << name;
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QStringLiteral("SL-END=2"));
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClicks(box, QStringLiteral("HW-STAY=1"));
+        }
+        w->Command_Save()->click();
+        EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+        EXPECT_EQ(column(t, id, "accessories").toString(), QStringLiteral("SL-END=2\r\nHW-STAY=1"));
+        EXPECT_EQ(column(t, id, "comment").toString(),
+                  QStringLiteral("SL-END=2\r\nHW-STAY=1"));
+    }
+}
+
 }  // namespace
 }  // namespace vx::catalogue::test

@@ -464,5 +464,29 @@ TEST_F(EditorWindows, AnAccessorysNewPriceKeepsItsName)
     EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Price FROM Accessories WHERE Id = 'HW-HANDLE-C'")).toDouble(), 7);
 }
 
+// A colour line typed into HW-HANDLE-C's colour prices is stored with the
+// CR LF line ends every stored text has, so that pricing, which reads the
+// text line by line, finds each colour's own price.
+TEST_F(EditorWindows, TypedColourLinesAreStoredLineByLine)
+{
+    Table_Accessories_Form w(services());
+    w.show();
+    w.list()->setCurrentIndex(w.controller().list().index(w.controller().list().rowOf(QStringLiteral("HW-HANDLE-C"))));
+    ASSERT_EQ(w.controller().shownKey(), QStringLiteral("HW-HANDLE-C"));
+    auto* colours = qobject_cast<QPlainTextEdit*>(w.boxWidget(QStringLiteral("Color")));
+    ASSERT_TRUE(colours);
+    colours->setFocus();
+    QTest::keyClick(colours, Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(colours, Qt::Key_Backspace);
+    QTest::keyClicks(colours, QStringLiteral("7.2"));
+    QTest::keyClick(colours, Qt::Key_Return);
+    QTest::keyClicks(colours, QStringLiteral("WHITE=5.5"));
+    w.Command_Save()->click();
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+    EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Color FROM Accessories WHERE Id = 'HW-HANDLE-C'")).toString(),
+              QStringLiteral("FOIL/Anthracite=6.9\r\nFOIL/GoldenOak=6.9\r\nFOIL/Walnut=7.2\r\nWHITE=5.5"));
+}
+
 }  // namespace
 }  // namespace vx::catalogue::test

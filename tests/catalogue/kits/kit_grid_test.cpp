@@ -17,7 +17,11 @@ protected:
                 cellOf({0, 100, 100, 200}, 3), cellOf({100, 200, 100, 200}, 4)});
         KitGridServices& s = services;
         s.log = [this](const QString& t, int32_t) { logged << t; };
-        s.text = [](int n) -> QString { return QStringLiteral("Table_Kits#") + QString::number(n); };
+        s.text = [](int n) -> QString {
+            // The refusals of a typed break name the breaks it may lie between.
+            const char* breaks = n == kTextBreakRefused ? " %1-%2" : n == kTextBreakRefusedAbove ? " %1" : "";
+            return QStringLiteral("Table_Kits#") + QString::number(n) + QLatin1String(breaks);
+        };
         s.currencyText = QStringLiteral("EUR");
         s.makePricer = [this]() -> KitGridServices::Pricer {
             ++pricersMade;
@@ -201,27 +205,30 @@ TEST_F(KitGridTest, TypedBreaksAreTakenOverOrPutBack)
         const char* R_L;
         const char* R_H;
         const char* prices;
+        const char* told;  // what a refusal says, the breaks it may lie between following
     } cases[] = {
         {"0 below the first column's lower bound", 0, 1, "0", "|100|200", "|100|200",
-         "0-100x0-100=1 0-100x100-200=3 100-200x0-100=2 100-200x100-200=4"},
+         "0-100x0-100=1 0-100x100-200=3 100-200x0-100=2 100-200x100-200=4", "Table_Kits#46 0-200"},
         {"equal to the next break", 0, 1, "200", "|100|200", "|100|200",
-         "0-100x0-100=1 0-100x100-200=3 100-200x0-100=2 100-200x100-200=4"},
+         "0-100x0-100=1 0-100x100-200=3 100-200x0-100=2 100-200x100-200=4", "Table_Kits#46 0-200"},
         {"between its neighbours", 0, 1, "150", "|150|200", "|100|200",
-         "0-150x0-100=1 0-150x100-200=3 150-200x0-100=2 150-200x100-200=4"},
+         "0-150x0-100=1 0-150x100-200=3 150-200x0-100=2 150-200x100-200=4", ""},
         {"a half goes to even", 0, 1, "150.5", "|150|200", "|100|200",
-         "0-150x0-100=1 0-150x100-200=3 150-200x0-100=2 150-200x100-200=4"},
+         "0-150x0-100=1 0-150x100-200=3 150-200x0-100=2 150-200x100-200=4", ""},
         {"the last break checks only below", 0, 2, "5000", "|100|5000", "|100|200",
-         "0-100x0-100=1 0-100x100-200=3 100-5000x0-100=2 100-5000x100-200=4"},
+         "0-100x0-100=1 0-100x100-200=3 100-5000x0-100=2 100-5000x100-200=4", ""},
         {"a row break", 1, 0, "50", "|100|200", "|50|200",
-         "0-100x0-50=1 0-100x50-200=3 100-200x0-50=2 100-200x50-200=4"},
+         "0-100x0-50=1 0-100x50-200=3 100-200x0-50=2 100-200x50-200=4", ""},
         {"trailing column above the last", 0, 3, "300", "|100|200|300", "|100|200",
-         "0-100x0-100=1 0-100x100-200=3 100-200x0-100=2 100-200x100-200=4"},
+         "0-100x0-100=1 0-100x100-200=3 100-200x0-100=2 100-200x100-200=4", ""},
         {"trailing row not above the last", 3, 0, "200", "|100|200", "|100|200",
-         "0-100x0-100=1 0-100x100-200=3 100-200x0-100=2 100-200x100-200=4"},
+         "0-100x0-100=1 0-100x100-200=3 100-200x0-100=2 100-200x100-200=4", "Table_Kits#47 200"},
     };
     for (const auto& c : cases) {
         SetUp();
+        logged.clear();
         typeBreak(c.r, c.c, QString::fromLatin1(c.typed));
+        EXPECT_EQ(logged.join(u'|'), QString::fromLatin1(c.told)) << c.name;
         EXPECT_EQ(wc->kitRow()->R_L, QString::fromLatin1(c.R_L)) << c.name;
         EXPECT_EQ(wc->kitRow()->R_H, QString::fromLatin1(c.R_H)) << c.name;
         EXPECT_EQ(prices(), QString::fromLatin1(c.prices)) << c.name;

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTest>
 
 namespace vx::catalogue::kits::test {
 
@@ -886,6 +887,17 @@ TEST_F(KitImportTest, TheKitWindowsDoubleClickOpensItForEditing)
     EXPECT_EQ(imp->gridWidget()->item(1, 1)->text(), QStringLiteral("X"));
     // The kit window's working pair stayed with its own kit.
     EXPECT_EQ(kits.controller().workingCopy().kitRow()->Kit_Name, kits.controller().grid().Id);
+
+    // A break typed key by key into a header takes every key.
+    imp->clickGrid(1, 0, Qt::LeftButton);
+    auto* editor = imp->findChild<QLineEdit*>(QStringLiteral("Kit_text_grid"));
+    ASSERT_TRUE(editor && editor->isVisible());
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("500"));
+    QTest::keyClicks(editor, QStringLiteral("450"));
+    EXPECT_EQ(editor->text(), QStringLiteral("450"));
+    imp->clickGrid(1, 1, Qt::LeftButton);
+    EXPECT_EQ(imp->gridWidget()->item(1, 0)->text(), QStringLiteral("450"));
+    EXPECT_EQ(imp->controller().grid().KitR_H, QStringLiteral("|450|1200|2400"));
 
     const QImage shot = imp->grab().toImage();
     EXPECT_FALSE(shot.isNull());

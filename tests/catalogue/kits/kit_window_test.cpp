@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTest>
 
 namespace vx::catalogue::kits::test {
 
@@ -397,6 +398,27 @@ TEST_F(KitWindowTest, TheWindowEditsAndSavesADemoKit)
     EXPECT_EQ(window.gridWidget()->columnCount(), 6);
     const QString shot = dir.filePath(QStringLiteral("Table_Kits.png"));
     EXPECT_TRUE(window.grab().save(shot));
+    window.close();
+    state->WorkDb.reset();
+}
+
+// A break typed key by key into a header takes every key: the editor's
+// text is selected when it opens, not again at each key.
+TEST_F(KitWindowTest, ABreakIsTypedKeyByKey)
+{
+    state->WorkDb = vx::db::Database::open(work->path());
+    Table_Kits window(std::make_unique<KitWindowController>(services(), *state->WorkDb), nullptr);
+    window.show();
+    window.chooseKit(QStringLiteral("TT-1W"));
+    window.clickGrid(0, 1, Qt::LeftButton);
+    auto* editor = window.findChild<QLineEdit*>(QStringLiteral("Kit_text_grid"));
+    ASSERT_TRUE(editor && editor->isVisible());
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("400"));
+    QTest::keyClicks(editor, QStringLiteral("350"));
+    EXPECT_EQ(editor->text(), QStringLiteral("350"));
+    window.clickGrid(1, 1, Qt::LeftButton);
+    EXPECT_EQ(window.gridWidget()->item(0, 1)->text(), QStringLiteral("350"));
+    EXPECT_EQ(window.controller().grid().KitR_L, QStringLiteral("|350|800|1300"));
     window.close();
     state->WorkDb.reset();
 }

@@ -10,7 +10,9 @@
 #include "platform/db/database.h"
 #include "standards/Eval_obj_Form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMdiArea>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -138,6 +140,52 @@ TEST_F(AddonMenu, EachAddonEditorOpensFromItsItemAndSavesMarksAndPurges)
         EXPECT_EQ(program->childWindow(QString::fromLatin1(k.window)), nullptr);
         auto db = vx::db::Database::open(mdb(k.database));
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(k.table)).toInt(), demoRows);
+    }
+    program->exitProgram(false);
+}
+
+// A row priced by its own formulas opens the formula panel: the window's
+// frame grows with it and stays in the work area, so Save stays in view.
+TEST_F(AddonMenu, TheFramesGrowWithTheFormulaPanel)
+{
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    Main_form& w = program->window();
+    w.resize(1400, 900);
+    w.show();
+    settle();
+    const struct {
+        const char* item;
+        const char* window;
+        const char* plain;    // a row without own formulas, shown first
+        const char* formula;  // a row priced by its own formulas
+    } cases[] = {
+        {"mnuCatalogueSill", "Table_Sill_form", "SL-150", "SL-OWN"},
+        {"mnu_Catalogue_Blinds", "Table_Blind_form", "RB-37", "RB-OWN"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.window);
+        w.model().runMenuCommand(QString::fromLatin1(k.item));
+        settle();
+        auto* editor = qobject_cast<vx::catalogue::AddonEditorWindow*>(program->childWindow(QString::fromLatin1(k.window)));
+        ASSERT_NE(editor, nullptr);
+        QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+        ASSERT_FALSE(frame.isNull());
+        // Opened low in the area, as a cascade places it.
+        frame->move(frame->x(), frame->mdiArea()->viewport()->height() - frame->height());
+        for (const char* id : {k.plain, k.formula}) {
+            const int row = editor->controller().list().rowOf(QString::fromLatin1(id));
+            ASSERT_GE(row, 0) << id;
+            editor->list()->setCurrentIndex(editor->controller().list().index(row));
+            settle();
+        }
+        ASSERT_TRUE(editor->control(QStringLiteral("Frame5"))->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                        ->isVisible());
+        QAbstractButton* save = editor->Command_Save();
+        EXPECT_EQ(save->visibleRegion(), QRegion(save->rect())) << "Save is cut off";
+        const QRect inArea(save->mapTo(frame->mdiArea()->viewport(), QPoint(0, 0)), save->size());
+        EXPECT_TRUE(frame->mdiArea()->viewport()->rect().contains(inArea));
+        frame->close();
+        settle();
     }
     program->exitProgram(false);
 }

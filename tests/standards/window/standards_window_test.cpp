@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -87,6 +88,32 @@ TEST_F(StandardsWindow, OpenEditSaveReopen)
     ASSERT_NE(again, nullptr);
     clickNode(again, QStringLiteral("D1C0B1"));
     EXPECT_EQ(again->TxtCorValSm->text(), QStringLiteral("TT-2W"));
+}
+
+// An accessory line typed under the mullion's list is stored with the CR LF
+// line end the standard's lists are read by.
+TEST_F(StandardsWindow, TypedListLinesEndInCrLf)
+{
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    const QString name = w->DBGrid1->item(0, 0)->text();
+    const QString before = stored(name);
+    const QString list = QStringLiteral("<D2B20>");
+    const qsizetype at = before.indexOf(list);
+    ASSERT_GE(at, 0);
+    // The upper list, before the character 11 that ends it.
+    const QString first = before.mid(at + list.size(), before.indexOf(QChar(11), at) - at - list.size());
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(first.contains(u'<'));
+    clickNode(w, QStringLiteral("D2B20"));
+    ASSERT_TRUE(w->TxtCorVal->isVisible());
+    w->TxtCorVal->setFocus();
+    QTest::keyClick(w->TxtCorVal, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w->TxtCorVal, Qt::Key_Return);
+    QTest::keyClicks(w->TxtCorVal, QStringLiteral("FS-SCREW=4"));
+    click(w->Save_Command);
+    EXPECT_TRUE(stored(name).contains(list + first + QStringLiteral("\r\nFS-SCREW=4") + QChar(11)))
+        << stored(name).toStdString();
 }
 
 }  // namespace

@@ -406,6 +406,7 @@ void Table_KitsImp::clickGrid(int row, int col, Qt::MouseButton button, QPoint g
     takeBoxes();
     const auto menu = m_c->LH_Grid_MouseDown(row, col, button == Qt::RightButton ? 2 : 1);
     showModel();
+    kits::selectOpenedHeader(m_headerEditor, m_c->grid());
     if (menu != KitImportController::GridMenu::None)
         popMenu(QStringLiteral("PopKits"), globalPos, menu == KitImportController::GridMenu::ColumnOnly);
 }

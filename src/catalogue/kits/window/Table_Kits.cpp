@@ -396,6 +396,7 @@ void Table_Kits::clickGrid(int row, int col, Qt::MouseButton button, QPoint glob
     takeBoxes();
     const bool menu = m_c->grid().LH_Grid_MouseDown(row, col, button == Qt::RightButton ? 2 : 1);
     showModel();
+    kits::selectOpenedHeader(m_headerEditor, m_c->grid());
     if (menu)
         popMenu(QStringLiteral("PopKits"), globalPos);
 }

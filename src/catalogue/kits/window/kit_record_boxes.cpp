@@ -14,41 +14,17 @@
 
 namespace vx::catalogue::kits {
 
-QString storedText(QString boxText)
-{
-    boxText.remove(u'\r');
-    return boxText.replace(u'\n', QStringLiteral("\r\n"));
-}
-
-namespace {
-
-// A multi-line box's text as stored: the text it was given while the user
-// has not changed it, else its lines with CR LF.
-QString takenText(const QPlainTextEdit* box)
-{
-    return vx::ui::showsGiven(box) ? vx::ui::plainText(box) : storedText(box->toPlainText());
-}
-
-// Shows a stored text, unless the box already gives it back.
-void showStored(QPlainTextEdit* box, const QString& text)
-{
-    if (takenText(box) != text)
-        vx::ui::showPlain(box, text);
-}
-
-}  // namespace
-
 void KitRecordBoxes::take(KitEditorCore& c) const
 {
     KitGridEditor& g = c.grid();
     g.Id = id->text();
     g.boxes.price = price->text();
     g.boxes.money = money->currentText();
-    g.boxes.accessories = takenText(accessories);
-    g.boxes.color = takenText(color);
+    g.boxes.accessories = vx::ui::plainText(accessories);
+    g.boxes.color = vx::ui::plainText(color);
     c.Name = name->text();
     c.Catalog = catalog->text();
-    c.comment = takenText(comment);
+    c.comment = vx::ui::plainText(comment);
     c.Brak_group = refuse->text();
     c.delMark = del->isChecked();
     // The report choice is taken when it is picked: a stored index the list
@@ -66,7 +42,7 @@ void KitRecordBoxes::show(KitEditorCore& c) const
     vx::ui::showWhole(name, c.Name);
     vx::ui::showWhole(catalog, c.Catalog);
     refuse->setText(c.Brak_group);
-    showStored(comment, c.comment);
+    vx::ui::showPlain(comment, c.comment);
     cellName->setText(g.shownCellName);
     price->setText(g.boxes.price);
     if (money->count() != c.currencies.size()) {
@@ -74,8 +50,8 @@ void KitRecordBoxes::show(KitEditorCore& c) const
         money->addItems(c.currencies);
     }
     money->setCurrentText(g.boxes.money);
-    showStored(color, g.boxes.color);
-    showStored(accessories, g.boxes.accessories);
+    vx::ui::showPlain(color, g.boxes.color);
+    vx::ui::showPlain(accessories, g.boxes.accessories);
     del->setChecked(c.delMark);
 }
 
@@ -131,7 +107,12 @@ void placeHeaderEditor(QLineEdit* editor, QTableWidget* table, const KitGridEdit
         editor->setText(g.editorText);
     editor->show();
     editor->setFocus();
-    editor->selectAll();
+}
+
+void selectOpenedHeader(QLineEdit* editor, const KitGridEditor& g)
+{
+    if (g.editorVisible && editor->isVisible())
+        editor->selectAll();
 }
 
 }  // namespace vx::catalogue::kits

@@ -15,9 +15,6 @@ class QTableWidget;
 
 namespace vx::catalogue::kits {
 
-// Multi-line boxes show lines; the tables keep them with CR LF.
-QString storedText(QString boxText);
-
 struct KitRecordBoxes {
     QListWidget* list = nullptr;
     QLineEdit* id = nullptr;
@@ -45,5 +42,8 @@ void showChooser(QComboBox* chooser, const KitEditorCore& c, int twipsPerPixel);
 void showGridCells(QTableWidget* table, const KitGridEditor& g, const QPalette& palette);
 // The header editor over the current cell while the grid edits a break; hidden otherwise.
 void placeHeaderEditor(QLineEdit* editor, QTableWidget* table, const KitGridEditor& g);
+// After a click: a header editor the click opened shows its text selected,
+// so that the first key replaces it and the next ones follow it.
+void selectOpenedHeader(QLineEdit* editor, const KitGridEditor& g);
 
 }  // namespace vx::catalogue::kits
