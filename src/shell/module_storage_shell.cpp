@@ -9,6 +9,7 @@
 #include "geometry/module_totals.h"
 #include "geometry/working_session.h"
 #include "model/additional_costs.h"
+#include "model/stored_module_db.h"
 #include "model/working_table_db.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
@@ -123,8 +124,9 @@ void ModuleStorageShell::Modul_propertis_Recovery_load()
     if (outcome != model::RecoveryOutcome::Restored && outcome != model::RecoveryOutcome::WithoutOffer)
         return;
     giveToProgram(true);
-    // The copy may hold changes that were never saved.
-    setStored(false);
+    // The copy may hold changes that were never saved: it is unsaved unless
+    // its rows are those the offer holds for the module.
+    setStored(recoveredAsStored());
     if (drawing::DrawingSession* d = m_bench.session()) {
         auto& undo = d->working().snapshots();
         undo.UndoCount = m_s.UndoCount;
@@ -145,6 +147,20 @@ void ModuleStorageShell::Modul_propertis_Recovery_load()
                 }
             });
         }
+    }
+}
+
+bool ModuleStorageShell::recoveredAsStored() const
+{
+    const common::ProgramState& st = m_ctx.state;
+    if (!st.OffersDb || !st.WorkDb || st.CurOfferId <= 0 || st.CurModulId <= 0)
+        return false;
+    try {
+        model::Construction recovered;
+        model::loadWorkingTable(*st.WorkDb, recovered);
+        return model::loadStoredModule(*st.OffersDb, st.CurOfferId, st.CurModulId).construction.rows == recovered.rows;
+    } catch (const std::exception&) {
+        return false;  // a module the offer lacks, or one that cannot be read
     }
 }
 

@@ -102,6 +102,8 @@ public:
     void enableStatusPanel(int panel) override;
 
 private:
+    // The module brought back from the recovery copy has the rows its offer holds.
+    bool recoveredAsStored() const;
     model::StorageContext context();
     // The description of the open module that a save writes into statinfo.
     model::ModuleExtendedTexts describeModule(const model::ModuleSession& s);

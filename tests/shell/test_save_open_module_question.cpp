@@ -150,5 +150,32 @@ TEST_F(SaveOpenModuleQuestion, LeavingAsksOnlyWhenTheModuleHasUnsavedChanges)
     }
 }
 
+// The administration program's Options restart the workstation, which
+// brings back the module that was open: it is unsaved only when it holds
+// what its stored rows lack.
+TEST_F(SaveOpenModuleQuestion, AModuleBroughtBackAtStartIsUnsavedOnlyWhenItDiffersFromItsStoredRows)
+{
+    for (bool unsaved : {false, true}) {
+        SCOPED_TRACE(unsaved ? "a new module drawn, not saved" : "a stored module clicked at");
+        prepare(unsaved);
+        if (HasFatalFailure())
+            return;
+        restart();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(program->state().CurOfferId, 61);
+        EXPECT_EQ(program->moduleStorage().unsaved(), unsaved);
+    }
+    // A stored module changed and not saved stays unsaved.
+    ModuleStorageShell& storage = program->moduleStorage();
+    ASSERT_TRUE(storage.openModule(61, 1));
+    settle();
+    session().edit().DBCombo_Wing = QStringLiteral("VW7101");
+    use(drawing::WINDOW, 500, 500);
+    ASSERT_TRUE(storage.unsaved());
+    restart();
+    EXPECT_TRUE(program->moduleStorage().unsaved());
+}
+
 }  // namespace
 }  // namespace vx::shell::test
