@@ -133,17 +133,8 @@ public:
     {
         w->TreeView2->expandAll();
         settle();
-        const int index = w->model().tree.indexOf(QString::fromLatin1(key));
-        ASSERT_GT(index, 0) << key;
-        QTreeWidgetItem* item = nullptr;
-        int n = 0;
-        for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
-            if (++n == index)
-                item = *it;
-        ASSERT_NE(item, nullptr);
-        w->TreeView2->scrollToItem(item);
-        settle();
-        click(w->TreeView2->viewport(), w->TreeView2->visualItemRect(item).center());
+        clickNode(w, key);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(w->TxtCorValSm->isVisible());
         type(w->TxtCorValSm, value);
     }

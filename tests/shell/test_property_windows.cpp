@@ -75,26 +75,6 @@ protected:
         ASSERT_TRUE(session().construction().contains(4));
         ASSERT_EQ(session().construction().at(4).Typ, vx::model::TypBeam);
     }
-    // Clicks a node of the window's tree by its key.
-    template <class Form>
-    void clickNode(Form* w, const char* key,
-                   Qt::MouseButton button = Qt::LeftButton)
-    {
-        const int index = w->model().tree.indexOf(QString::fromLatin1(key));
-        ASSERT_GT(index, 0) << key;
-        QTreeWidgetItem* item = nullptr;
-        int n = 0;
-        for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
-            if (++n == index)
-                item = *it;
-        ASSERT_NE(item, nullptr);
-        w->TreeView2->scrollToItem(item);
-        settle();
-        const QPoint at = w->TreeView2->visualItemRect(item).center();
-        click(w->TreeView2->viewport(), at, Qt::LeftButton);
-        if (button == Qt::RightButton)
-            click(w->TreeView2->viewport(), at, Qt::RightButton);
-    }
 };
 
 TEST_F(PropertyWindows, BeamWindowFromTheDrawingWindow)

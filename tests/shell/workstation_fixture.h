@@ -24,6 +24,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace vx::shell::test {
 
@@ -156,6 +158,26 @@ protected:
     {
         click(palette()->button(tool));
         clickAt(x, y);
+    }
+    // Clicks a node of a property window's tree by its key (a right click
+    // after the left one when asked).
+    template <class Form>
+    void clickNode(Form* w, const char* key, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const int index = w->model().tree.indexOf(QString::fromLatin1(key));
+        ASSERT_GT(index, 0) << key;
+        QTreeWidgetItem* item = nullptr;
+        int n = 0;
+        for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+            if (++n == index)
+                item = *it;
+        ASSERT_NE(item, nullptr);
+        w->TreeView2->scrollToItem(item);
+        settle();
+        const QPoint at = w->TreeView2->visualItemRect(item).center();
+        click(w->TreeView2->viewport(), at, Qt::LeftButton);
+        if (button == Qt::RightButton)
+            click(w->TreeView2->viewport(), at, Qt::RightButton);
     }
 };
 
