@@ -62,15 +62,20 @@ bool WorkingSession::Working_Undo()
 {
     if (m_snapshots.UndoPos < 1)
         return false;
-    bool undone = false;
+    return restoreStep([this] { return undoStep(); });
+}
+
+bool WorkingSession::restoreStep(const std::function<bool()>& step)
+{
+    bool done = false;
     try {
-        undone = atomically([this] { return undoStep(); });
+        done = atomically(step);
     } catch (const std::exception& e) {
         m_ctx.log.error(QStringLiteral("Error Working_Undo: ") + QStringLiteral(" - ") + describe(e));
     }
-    if (undone && m_redraw)
+    if (done && m_redraw)
         m_redraw();
-    return undone;
+    return done;
 }
 
 bool WorkingSession::undoStep()
@@ -92,20 +97,12 @@ bool WorkingSession::undoStep()
 
 bool WorkingSession::Working_Redo()
 {
-    bool redone = false;
-    try {
-        redone = atomically([this] {
-            if (!m_snapshots.redo(m_db, m_ctx.log))
-                return false;
-            afterRestore();
-            return true;
-        });
-    } catch (const std::exception& e) {
-        m_ctx.log.error(QStringLiteral("Error Working_Undo: ") + QStringLiteral(" - ") + describe(e));
-    }
-    if (redone && m_redraw)
-        m_redraw();
-    return redone;
+    return restoreStep([this] {
+        if (!m_snapshots.redo(m_db, m_ctx.log))
+            return false;
+        afterRestore();
+        return true;
+    });
 }
 
 void WorkingSession::afterRestore()

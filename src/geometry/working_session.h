@@ -58,6 +58,9 @@ public:
 private:
     bool undoStep();
     void afterRestore();
+    // Undo's or redo's step, atomically: a failure is logged and nothing
+    // changes; the drawing is redrawn when it was done.
+    bool restoreStep(const std::function<bool()>& step);
 
     db::Database& m_db;
     GeometryContext& m_ctx;

@@ -100,20 +100,25 @@ KitKeys KitKeys::read(const QString& variables)
     return k;
 }
 
+QList<QPair<QString, QVariant>> KitKeys::entries() const
+{
+    return {{QStringLiteral("WngsCount"), WngsCount},
+            {QStringLiteral("OpeningString"), OpeningString},
+            {QStringLiteral("Use_price_flag"), Use_price_flag},
+            {QStringLiteral("Sprav_price_flag"), Sprav_price_flag},
+            {QStringLiteral("Composite_Flag"), Composite_Flag},
+            {QStringLiteral("Primitive_List"), Primitive_List},
+            {QStringLiteral("WngsCountComposite"), WngsCountComposite},
+            {QStringLiteral("Handle_Flag"), Handle_Flag},
+            {QStringLiteral("Handle_Side"), Handle_Side},
+            {QStringLiteral("Hardware_colors"), Hardware_colors}};
+}
+
 QString KitKeys::write() const
 {
-    using common::VarSet;
     QString v;
-    v = VarSet(QStringLiteral("WngsCount"), WngsCount, v);
-    v = VarSet(QStringLiteral("OpeningString"), OpeningString, v);
-    v = VarSet(QStringLiteral("Use_price_flag"), Use_price_flag, v);
-    v = VarSet(QStringLiteral("Sprav_price_flag"), Sprav_price_flag, v);
-    v = VarSet(QStringLiteral("Composite_Flag"), Composite_Flag, v);
-    v = VarSet(QStringLiteral("Primitive_List"), Primitive_List, v);
-    v = VarSet(QStringLiteral("WngsCountComposite"), WngsCountComposite, v);
-    v = VarSet(QStringLiteral("Handle_Flag"), Handle_Flag, v);
-    v = VarSet(QStringLiteral("Handle_Side"), Handle_Side, v);
-    v = VarSet(QStringLiteral("Hardware_colors"), Hardware_colors, v);
+    for (const auto& [key, value] : entries())
+        v = common::VarSet(key, value, v);
     return v;
 }
 

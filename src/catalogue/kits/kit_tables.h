@@ -6,6 +6,7 @@
 // lists selected by whole key lines.
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -70,6 +71,8 @@ struct KitKeys {
 
     // Any writer's form: keys without letter case, blanks around "=".
     static KitKeys read(const QString& variables);
+    // The ten keys with their values, in their fixed order.
+    QList<QPair<QString, QVariant>> entries() const;
     // The ten keys in their fixed order into an empty text, so that any other
     // key of the stored text is dropped.
     QString write() const;

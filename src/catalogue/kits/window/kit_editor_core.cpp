@@ -314,36 +314,20 @@ QString KitEditorCore::savedVariables(const Shown& now)
         keys.Hardware_colors = Get_Hardware_Colors();
         return keys.write();
     }
-    const KitKeys& is = now.keys;
-    const KitKeys& was = m_shown->keys;
     QString vars = m_shown->stored.Variables;
-    auto put = [&vars](const char* key, const QVariant& value) {
-        vars = common::VarSet(QString::fromLatin1(key), value, vars);
-    };
-    if (is.WngsCount != was.WngsCount)
-        put("WngsCount", is.WngsCount);
-    if (is.OpeningString != was.OpeningString)
-        put("OpeningString", is.OpeningString);
-    if (is.Use_price_flag != was.Use_price_flag)
-        put("Use_price_flag", is.Use_price_flag);
-    if (is.Sprav_price_flag != was.Sprav_price_flag)
-        put("Sprav_price_flag", is.Sprav_price_flag);
-    if (is.Composite_Flag != was.Composite_Flag)
-        put("Composite_Flag", is.Composite_Flag);
-    if (is.Primitive_List != was.Primitive_List)
-        put("Primitive_List", is.Primitive_List);
-    if (is.WngsCountComposite != was.WngsCountComposite)
-        put("WngsCountComposite", is.WngsCountComposite);
-    if (is.Handle_Flag != was.Handle_Flag)
-        put("Handle_Flag", is.Handle_Flag);
-    if (is.Handle_Side != was.Handle_Side)
-        put("Handle_Side", is.Handle_Side);
+    auto put = [&vars](const QString& key, const QVariant& value) { vars = common::VarSet(key, value, vars); };
+    // Only the keys the window changed; the colours follow below.
+    const auto is = now.keys.entries();
+    const auto was = m_shown->keys.entries();
+    for (qsizetype i = 0; i < is.size(); ++i)
+        if (is[i].first != QLatin1String("Hardware_colors") && is[i].second != was[i].second)
+            put(is[i].first, is[i].second);
     // The colours are gathered from the cells' accessory texts: anew only
     // when one of those changed.
     if (now.accessories != m_shown->accessories) {
         const QString colours = Get_Hardware_Colors();
         if (colours != common::VarGet(QStringLiteral("Hardware_colors"), vars))
-            put("Hardware_colors", colours);
+            put(QStringLiteral("Hardware_colors"), colours);
     }
     return vars;
 }
