@@ -295,14 +295,12 @@ void BeamProperties::oneLineChanged(const QString& text)
     if (!index || placement.kind != EditorKind::OneLine || memory.LastSelectedNod < 1 ||
         memory.LastSelectedNod > tree.count())
         return;
-    PropertyNode& remembered = tree.at(memory.LastSelectedNod);
-    PropertyNode& node = tree.at(index);
-    const bool nameValue = isBeamValueNode(remembered);
     // The Text follows the selected node, the Tag the one last clicked:
     // both are the same node while the editor shows.
-    const QString label = labelPart(node.text);
-    editors::writeOneLine(remembered, text, nameValue, flag);
-    node.text = label + u' ' + text;
+    editors::writeOneLineText(tree.at(index), text);
+    PropertyNode& remembered = tree.at(memory.LastSelectedNod);
+    editors::writeOneLineTag(remembered, text, isBeamValueNode(remembered));
+    flag.SetChangedFlag(text);
 }
 
 void BeamProperties::oneLineFocusLost(const QString& text)

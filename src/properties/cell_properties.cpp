@@ -215,8 +215,7 @@ void CellProperties::oneLineChanged(const QString& text)
     const int index = tree.selected();
     if (!index || placement.kind != EditorKind::OneLine)
         return;
-    PropertyNode& n = tree.at(index);
-    n.text = labelPart(n.text) + u' ' + text;
+    editors::writeOneLineText(tree.at(index), text);
     flag.SetChangedFlag(text);
 }
 
@@ -224,8 +223,7 @@ void CellProperties::oneLineFocusLost(const QString& text)
 {
     if (LastSelectedNod < 1 || LastSelectedNod > tree.count() || placement.kind != EditorKind::OneLine)
         return;
-    PropertyNode& n = tree.at(LastSelectedNod);
-    n.text = labelPart(n.text) + u' ' + text;
+    editors::writeOneLineText(tree.at(LastSelectedNod), text);
     flag.SetChangedFlag(text);
 }
 
@@ -238,8 +236,7 @@ void CellProperties::listsChanged(const QString& upper, const QString& lower)
     AccessoriesText = cleaned + kListSeparator + lower;
     flag.SetChangedFlag(AccessoriesText);
     PropertyNode& n = tree.at(index);
-    const bool marker = !cleaned.trimmed().isEmpty() || !lower.trimmed().isEmpty();
-    n.text = labelPart(n.text) + (marker ? QStringLiteral("... ") : QString());
+    n.text = labelPart(n.text) + editors::listMarker(cleaned + lower);
 }
 
 void CellProperties::listChanged(const QString& list)

@@ -1123,7 +1123,11 @@ SaveResult FrameProperties::ApplySelected_Click()
         kinds = {1, 2, 3, 4, 5, 6, 7};
     else
         kinds = {Last_Selected_Frame_Type};
-    const SaveResult r = Save_Variables_toAll(0, kinds);
+    // Read before the save, which takes the tree as stored.
+    const bool hardwareEdited = edited(QStringLiteral("VarEobkov")) || edited(QStringLiteral("VarEopen"));
+    SaveResult r = Save_Variables_toAll(0, kinds);
+    if (r.ok && hardwareEdited && r.message.isEmpty())
+        r.message = lang(106, QString());
     // The editor of the node clicked last is placed again; the tree is not
     // rebuilt.
     if (r.ok && memory.LastSelectedNod >= 1 && memory.LastSelectedNod <= tree.count() &&

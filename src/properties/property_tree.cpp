@@ -121,7 +121,7 @@ QString valuePart(const QString& text)
 QString labelPart(const QString& text)
 {
     const int eq = text.indexOf(u'=');
-    return eq < 0 ? text : text.left(eq + 1);
+    return eq < 0 ? QString() : text.left(eq + 1);
 }
 
 QString tagName(const QString& tag)
@@ -245,21 +245,30 @@ QVariant Placement::startValue() const
 
 namespace editors {
 
-void writeOneLine(PropertyNode& node, const QString& editorText, bool nameValue, ChangeFlag& flag)
+void writeOneLineText(PropertyNode& node, const QString& editorText)
 {
     node.text = labelPart(node.text) + u' ' + editorText;
+}
+
+void writeOneLineTag(PropertyNode& node, const QString& editorText, bool nameValue)
+{
     if (nameValue) {
         const int eq = node.tag.indexOf(u'=');
         node.tag = eq < 0 ? QString(node.tag + u'=' + editorText) : QString(node.tag.left(eq + 1) + editorText);
     } else {
         node.tag = editorText;
     }
+}
+
+void writeOneLine(PropertyNode& node, const QString& editorText, bool nameValue, ChangeFlag& flag)
+{
+    writeOneLineText(node, editorText);
+    writeOneLineTag(node, editorText, nameValue);
     flag.SetChangedFlag(editorText);
 }
 
-namespace {
-// The marker of a list node: only spaces are blank, so a list holding just a
-// line break still shows that it holds something.
+// Only spaces are blank, so a list holding just a line break still shows
+// that it holds something.
 QString listMarker(const QString& list)
 {
     for (QChar ch : list)
@@ -267,7 +276,6 @@ QString listMarker(const QString& list)
             return QStringLiteral("... ");
     return {};
 }
-}  // namespace
 
 void writeTwoLists(PropertyNode& node, const QString& upper, const QString& lower, ChangeFlag& flag)
 {

@@ -74,7 +74,8 @@ private:
 // Node texts. A label gets " =" when it holds no "=" (the language table's
 // suffix rule); the value part of a Text is what follows its first "=",
 // trimmed (the whole trimmed text when there is none); the label part is
-// the Text up to and including its first "=" (the whole Text when none).
+// the Text up to and including its first "=" (empty when none, so that an
+// edit replaces such a Text instead of adding to it).
 QString labelWithSuffix(const QString& label);
 QString valuePart(const QString& text);
 QString labelPart(const QString& text);
@@ -146,6 +147,12 @@ namespace editors {
 // One-line editor. With nameValue the Tag keeps its "name=" and takes the
 // text as value; otherwise the Tag becomes the text.
 void writeOneLine(PropertyNode& node, const QString& editorText, bool nameValue, ChangeFlag& flag);
+// The two halves of that write: the Text (label part, a blank, the text) and
+// the Tag.
+void writeOneLineText(PropertyNode& node, const QString& editorText);
+void writeOneLineTag(PropertyNode& node, const QString& editorText, bool nameValue);
+// "... " while a list holds anything but spaces (a line break counts), else "".
+QString listMarker(const QString& list);
 // Two lists joined into the Tag; the Text shows "... " while they hold anything.
 void writeTwoLists(PropertyNode& node, const QString& upper, const QString& lower, ChangeFlag& flag);
 void writeList(PropertyNode& node, const QString& list, ChangeFlag& flag);

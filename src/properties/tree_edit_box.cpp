@@ -108,8 +108,7 @@ void TreeEditBox::rewrite(const QString& value)
     PropertyNode* n = node();
     if (!n)
         return;
-    const int eq = n->text.indexOf(u'=');
-    n->text = n->text.left(eq < 0 ? 0 : eq + 1) + u' ' + value;
+    editors::writeOneLineText(*n, value);
 }
 
 void TreeEditBox::Combo2_Click(int index)

@@ -325,6 +325,24 @@ TEST_F(BeamWindow, MenuAddsValuesOnceAndZeroWritesNothing)
     EXPECT_EQ(vx::common::VarGet(QStringLiteral("Pl_mr"), p.s.c().at(transom).Variables), QStringLiteral("12"));
 }
 
+// Typing follows the selected node: a node selected without a click (by
+// the keyboard) shows the typing, and the node clicked before keeps its Text.
+TEST_F(BeamWindow, TypingShowsInTheSelectedNodeOnly)
+{
+    PropertySession p(twoBeams(QStringLiteral("Pl=12\r\nPl_mr=5")));
+    const int32_t transom = firstBeam(p.s.c(), SubBeamH);
+    BeamProperties w(p.ctx);
+    w.Form_Load();
+    w.Selected_Beam_Id = transom;
+    ASSERT_TRUE(w.Load_Variables());
+    clickKey(w, "VarE5D1");
+    const QString clicked = w.tree.find(QStringLiteral("VarE5D1"))->text;
+    w.tree.select(w.tree.indexOf(QStringLiteral("VarE7D1")));
+    w.oneLineChanged(QStringLiteral("9"));
+    EXPECT_EQ(w.tree.find(QStringLiteral("VarE5D1"))->text, clicked);
+    EXPECT_EQ(valuePart(w.tree.find(QStringLiteral("VarE7D1"))->text), QStringLiteral("9"));
+}
+
 TEST_F(BeamWindow, DeletedOrMissingElementDisablesSaving)
 {
     PropertySession p(twoBeams());

@@ -278,6 +278,50 @@ TEST_F(CellWindow, SizeChanges)
     }
 }
 
+// An edit replaces what follows the label and nothing more: a Text with no
+// "=" has no label, so key releases do not pile up in it, and the size read
+// back from it is the last one typed.
+TEST_F(CellWindow, EditsReplaceTheValueOfTextsWithoutALabel)
+{
+    CellSession p(framedCells(), true);
+    const int32_t cell = upperCell(p.s.c());
+    CellProperties w(p.ctx);
+    open(w, cell);
+    w.tree.find(QStringLiteral("A2"))->text = QStringLiteral("abc");
+    click(w, "A2");
+    for (const char* typed : {"6", "65", "650"})
+        w.oneLineChanged(QString::fromLatin1(typed));
+    EXPECT_EQ(w.tree.find(QStringLiteral("A2"))->text, QStringLiteral(" 650"));
+    w.oneLineFocusLost(QStringLiteral("650"));
+    EXPECT_EQ(w.tree.find(QStringLiteral("A2"))->text, QStringLiteral(" 650"));
+    const SaveResult r = w.OK_Command_Click();
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const Element& e = p.s.c().at(cell);
+    EXPECT_DOUBLE_EQ(e.Real_y_down - e.Real_y_up, 650);
+}
+
+TEST_F(CellWindow, ListMarkerCountsLineBreaksAsContent)
+{
+    CellSession p(framedCells());
+    CellProperties w(p.ctx);
+    open(w, upperCell(p.s.c()));
+    struct Marker {
+        const char* upper;
+        const char* lower;
+        bool shown;
+    } markers[] = {{"", "", false}, {"", "  ", false}, {"", "\r\n", true}, {"x", "", true}, {"", "mill", true}};
+    click(w, "C1");
+    const QString label = labelPart(w.tree.find(QStringLiteral("C1"))->text);
+    for (const Marker& m : markers) {
+        w.listsChanged(QString::fromLatin1(m.upper), QString::fromLatin1(m.lower));
+        EXPECT_EQ(w.tree.find(QStringLiteral("C1"))->text, label + (m.shown ? QStringLiteral("... ") : QString()))
+            << '"' << m.upper << "\" \"" << m.lower << '"';
+    }
+    w.tree.find(QStringLiteral("C1"))->text = QStringLiteral("lists");
+    w.listsChanged(QStringLiteral("x"), QString());
+    EXPECT_EQ(w.tree.find(QStringLiteral("C1"))->text, QStringLiteral("... "));
+}
+
 TEST_F(CellWindow, BlindOfTheGroupLeader)
 {
     CellSession p(framedCells());

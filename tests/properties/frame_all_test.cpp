@@ -130,6 +130,46 @@ TEST_F(FrameAll, AllGivesEachSelectedWingTheKeysItOwns)
     EXPECT_EQ(p.undoPos(), 2);
 }
 
+// All passes no kit and no opening on: with either edited it says so, and
+// the edit waits for OK; without one it says nothing.
+TEST_F(FrameAll, AllSaysItLeavesAHardwareEditToOk)
+{
+    struct Case {
+        const char* name;
+        const char* node;  // "" no hardware edit
+    } cases[] = {{"profile only", ""}, {"kit typed", "VarEobkov"}, {"opening chosen", "VarEopen"}};
+    for (const Case& k : cases) {
+        WingsModule m;
+        for (int32_t wing : {m.single, m.first, m.second})
+            m.c.at(wing).Variables = QStringLiteral("Obkov=K7\r\nOpening=4");
+        PropertySession p(m.c);
+        p.s.ctx.SelectedIds = QStringLiteral("(%1)(%2)(%3)").arg(m.single).arg(m.first).arg(m.second);
+        FrameProperties w(p.ctx);
+        w.Form_Load();
+        w.Selected_Frame_Id = m.single;
+        ASSERT_TRUE(w.Load_Variables());
+        clickKey(w, "B1");
+        w.oneLineChanged(QStringLiteral("W80"));
+        if (QByteArray(k.node) == "VarEobkov") {
+            clickKey(w, k.node);
+            w.oneLineChanged(QStringLiteral("K2"));
+        } else if (*k.node) {
+            clickKey(w, k.node);
+            w.openingChanged(2);
+        }
+        const SaveResult r = w.ApplySelected_Click();
+        ASSERT_TRUE(r.ok) << k.name;
+        EXPECT_TRUE(r.wrote) << k.name;
+        EXPECT_EQ(r.message.isEmpty(), !*k.node) << k.name << ' ' << r.message.toStdString();
+        for (int32_t wing : {m.single, m.first, m.second}) {
+            EXPECT_EQ(VarGet(QStringLiteral("Obkov"), p.s.c().at(wing).Variables), QStringLiteral("K7")) << k.name;
+            EXPECT_EQ(VarGet(QStringLiteral("Opening"), p.s.c().at(wing).Variables), QStringLiteral("4")) << k.name;
+        }
+        // A second All, with the edit still waiting, says it again.
+        EXPECT_EQ(w.ApplySelected_Click().message.isEmpty(), !*k.node) << k.name;
+    }
+}
+
 TEST_F(FrameAll, AllOnlyReachesSelectedRowsOfTheFamily)
 {
     struct Case {

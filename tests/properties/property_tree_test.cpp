@@ -60,7 +60,7 @@ TEST(NodeTexts, LabelsValuesAndTags)
         {"Profile = M80", "M80", "Profile ="},
         {"Position =850", "850", "Position ="},
         {"a = b = c ", "b = c", "a ="},
-        {"no value", "no value", "no value"},
+        {"no value", "no value", ""},
         {"Empty =", "", "Empty ="},
     };
     for (const Case& c : cases) {
@@ -151,7 +151,7 @@ TEST(Editors, WriteBackIntoTheNode)
         {"name without =", "Length = 3", "Pl", true, "4", "Length = 4", "Pl=4"},
         {"value emptied", "Length = 3", "Pl=3", true, "", "Length = ", "Pl="},
         {"plain tag", "Profile = M80", "M80", false, "M90", "Profile = M90", "M90"},
-        {"label without =", "Profile", "M80", false, "M90", "Profile M90", "M90"},
+        {"label without =", "Profile", "M80", false, "M90", " M90", "M90"},
     };
     for (const Case& c : cases) {
         PropertyNode n{QStringLiteral("K"), {}, QString::fromUtf8(c.text), QString::fromUtf8(c.tag)};
