@@ -141,6 +141,42 @@ TEST_F(StoreDocumentsTest, SaveThenDeleteGivesStockBackExactly)
     }
 }
 
+// A line saved again as it was typed, which the save rounds to the line it
+// stored, is that line: re-saves move nothing and the delete gives back
+// exactly what the first save posted.
+TEST_F(StoreDocumentsTest, ResaveOfALineThatRoundsToTheStoredOneMovesNothing)
+{
+    struct Case {
+        const char* name;
+        DocKind kind;
+        DocLine line;
+    };
+    const std::vector<Case> cases = {
+        {"goods in, kg", DocKind::In, line("K", 1, 0.0625, "kg")},
+        {"goods out, kg", DocKind::Out, line("K", 1, 0.0625, "kg")},
+        {"goods in, a count with decimals", DocKind::In, line("A", 2.0004, 2.5)},
+        {"goods out, a length with decimals", DocKind::Out, line("A", 3, 1.0625)},
+    };
+    addItem(QStringLiteral("K"), 0, 0.001, QStringLiteral("kg"));
+    addItem(QStringLiteral("A"), 1, 0.001);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = dump();
+        const WriteOutcome s = saveNew(c.kind, {c.line});
+        ASSERT_EQ(s.status, WriteStatus::Done);
+        const QStringList saved = dump();
+        for (int i = 0; i < 2; ++i) {
+            const WriteOutcome again = resave(c.kind, s.number, {c.line});
+            ASSERT_EQ(again.status, WriteStatus::Done);
+            EXPECT_TRUE(again.belowZero.isEmpty());
+            EXPECT_EQ(dump(), saved);
+        }
+        EXPECT_EQ(deleteDocument(*db, c.kind, s.number, readSnapshot(*db, c.kind, s.number)).status,
+                  WriteStatus::Done);
+        EXPECT_EQ(dump(), before);
+    }
+}
+
 // Lines saved again as they are stored move no stock and keep their bytes,
 // whatever they hold (a plan's line of 0.0625, posted unrounded); only the
 // lines that changed are taken back and posted.

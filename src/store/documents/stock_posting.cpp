@@ -33,9 +33,22 @@ bool stockHoldsExactly(double quantity)
     return std::fabs(thousandths - std::nearbyint(thousandths)) < 1e-3;
 }
 
-DocLine stockLine(DocLine line)
+DocLine stockLine(db::Database& db, DocLine line)
 {
     line.Col = vb::Round(line.Col, kStockDecimals);
+    if (!line.nom_N.isEmpty() &&
+        db.scalar(QStringLiteral("SELECT f_razb FROM nomen WHERE nom_N = ?"), {line.nom_N}).toInt() == 1) {
+        const double key = remnantKey(line.razm);
+        auto rs = db.openRecordset(QStringLiteral("SELECT razm FROM razb_col WHERE nom_N = ? ORDER BY rowid"),
+                                   db::RecordsetType::Snapshot, {line.nom_N});
+        for (; !rs->eof(); rs->moveNext()) {
+            const double razm = rs->value(0).toDouble();
+            if (remnantKey(razm) == key) {
+                line.razm = razm;
+                return line;
+            }
+        }
+    }
     line.razm = vb::Round(line.razm, kStockDecimals);
     return line;
 }

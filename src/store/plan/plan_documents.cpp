@@ -108,7 +108,7 @@ struct Run {
     void writeLine(DocKind kind, const DocLine& line)
     {
         // Stored as stock keeps it, and posted as stored.
-        const DocLine l = stockLine(line);
+        const DocLine l = stockLine(store, line);
         posting.Update_Col_IN_Sclad({l}, directionOf(kind));
         insertLine(store, kind, l);
     }
