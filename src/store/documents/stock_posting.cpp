@@ -24,9 +24,11 @@ QString belowZeroNotice(const QString& heading, const QList<StockBelowZero>& ite
 
 double remnantKey(double razm) { return vb::Round(razm, 6); }
 
+bool withinStockRange(double quantity) { return std::isfinite(quantity) && std::fabs(quantity) <= kMaxStockQuantity; }
+
 bool stockHoldsExactly(double quantity)
 {
-    if (!std::isfinite(quantity) || std::fabs(quantity) > kMaxStockQuantity)
+    if (!withinStockRange(quantity))
         return false;
     // Binary fractions miss thousandths by far less than this.
     const double thousandths = quantity * 1000.0;

@@ -43,8 +43,10 @@ double remnantKey(double razm);
 inline constexpr int kStockDecimals = 3;
 inline constexpr double kMaxStockQuantity = 1e9;
 
+// True when quantity is a number no further from 0 than kMaxStockQuantity.
+bool withinStockRange(double quantity);
 // True when stock holds quantity exactly: a whole number of thousandths,
-// no further from 0 than kMaxStockQuantity.
+// within the range.
 bool stockHoldsExactly(double quantity);
 
 // A line as stock keeps it, rounded once where it is stored: its count and
