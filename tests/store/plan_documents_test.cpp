@@ -481,6 +481,21 @@ TEST_F(PlanDocumentsTest, PlanLinesAreStoredAsStockKeepsThem)
     EXPECT_EQ(after, before);
 }
 
+// A bar the plan cut from a remnant kept with more decimals than stock keeps
+// (an older offcut of 1234.5 mm) takes that remnant's row.
+TEST_F(PlanDocumentsTest, BarCutFromAnOlderRemnantTakesItsRow)
+{
+    addItem(QStringLiteral("A"), 1, 1.2345);
+    addRemnant(QStringLiteral("A"), 1.2345, 1);
+    bars("Report", {{"A", 1234.5, 0}});
+    const FillScladDocResult r = fill(input(0));
+    ASSERT_EQ(r.result, 0) << logText().toStdString();
+    EXPECT_EQ(lines(DocKind::Out, 1), QStringList{"A 1 x 1.2345 m"});
+    EXPECT_TRUE(remnants(QStringLiteral("A")).isEmpty()) << remnants(QStringLiteral("A")).join(", ").toStdString();
+    EXPECT_EQ(colAll(QStringLiteral("A")), 0);
+    EXPECT_TRUE(r.belowZero.isEmpty());
+}
+
 TEST_F(PlanDocumentsTest, SecondStartWhileRunningIsRefused)
 {
     orderFixture();
