@@ -817,3 +817,89 @@ TEST_F(DocWindowModelTest, PickerShowsStockJustReceived)
 
 }  // namespace window_test
 }  // namespace vx::store::test
+
+namespace vx::store::test {
+namespace window_test {
+
+// The grid shows what each save stored, so a Save or Print of what it shows
+// moves no stock: a count committed by a click elsewhere (or by the goods-in
+// save) is taken as the line stores it.
+TEST_F(DocWindowModelTest, CountCommittedByAClickIsShownAsStored)
+{
+    addItem("A", 1, 5, "m", "Bar", 2500);
+    addRemnant("A", 2.5, 2);
+    struct Case {
+        const char* name;
+        DocKind kind;
+        bool click;  // else the save commits the count
+    };
+    const std::vector<Case> cases = {
+        {"goods in, click", DocKind::In, true},
+        {"goods in, save", DocKind::In, false},
+        {"goods out, click", DocKind::Out, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.log.clear();
+        const QStringList before = dump();
+        StoreDocWindowModel& w = window(c.kind);
+        w.Command_new_Click();
+        pick(w, "A");
+        w.Command_Save_Click();
+        ASSERT_FALSE(w.isNew());
+        // The stored document's count changed from 1.
+        w.setCurrentCell(1, 1);
+        w.Doc_List_Grid_MouseUp(1);
+        ASSERT_TRUE(w.editorOpen());
+        w.DBNomen1_Change("2.0004");
+        if (c.click) {
+            w.setCurrentCell(5, 4);
+            w.Doc_List_Grid_MouseUp(1);
+        }
+        w.Command_Save_Click();
+        auto shownAsStored = [&] {
+            const QList<DocLine> stored = readLines(*db, c.kind, w.number());
+            ASSERT_EQ(stored.size(), 1);
+            EXPECT_EQ(w.cell(1, 1), vb::Str(stored[0].Col));
+            EXPECT_EQ(w.cell(1, 3), vb::Str(stored[0].razm));
+        };
+        shownAsStored();
+        EXPECT_EQ(colAll("A"), c.kind == DocKind::In ? 10 : 0);
+        const QStringList saved = dump();
+        w.Command_Save_Click();
+        w.Com_Print_Click();
+        EXPECT_EQ(dump(), saved);
+        shownAsStored();
+        w.Check_Del_Click();
+        EXPECT_EQ(dump(), before);
+        EXPECT_TRUE(host.log.isEmpty()) << host.log.value(0);
+    }
+}
+
+// A remnant kept with more decimals than stock keeps (an older offcut of
+// 62.5 mm) is taken by choosing it: the line takes the row it names.
+TEST_F(DocWindowModelTest, ChosenRemnantTakesTheRowItNames)
+{
+    addItem("P1", 1, 0.5, "m", "Bar");
+    addRemnant("P1", 0.0625, 8);
+    const QStringList before = dump();
+    StoreDocWindowModel& w = window(DocKind::Out);
+    pick(w, "P1", "8 x 0.0625");
+    w.DBNomen1_KeyPress(13);  // on to the length
+    EXPECT_EQ(w.editorText(), QStringLiteral("0.0625"));
+    EXPECT_EQ(w.cell(1, 3), QStringLiteral("0.0625"));
+    w.DBNomen1_KeyPress(13);
+    w.Command_Save_Click();
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.value(0);
+    EXPECT_TRUE(remnants("P1").isEmpty()) << remnants("P1").join(", ").toStdString();
+    EXPECT_EQ(colAll("P1"), 0);
+    EXPECT_EQ(w.cell(1, 3), QStringLiteral("0.0625"));
+    const QStringList saved = dump();
+    w.Com_Print_Click();
+    EXPECT_EQ(dump(), saved);
+    w.Check_Del_Click();
+    EXPECT_EQ(dump(), before);
+}
+
+}  // namespace window_test
+}  // namespace vx::store::test

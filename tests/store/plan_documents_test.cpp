@@ -459,6 +459,104 @@ TEST_F(PlanDocumentsTest, RecordedPostingWhoseDocumentsAreGone)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM order_posting")).toInt(), 0);
 }
 
+// Documents the user entered after deleting a recorded posting's documents
+// get their numbers again; they are no part of the posting: the order is
+// posted anew and locked, and the user's documents stay as they are.
+TEST_F(PlanDocumentsTest, DocumentsOfTheUserUnderARecordedNumberAreNotThePostings)
+{
+    orderFixture();
+    addItem(QStringLiteral("U"), 0, 50, QStringLiteral("kg"));
+    lockOk = false;
+    ASSERT_EQ(fill(input(-1)).result, 1);
+    auto stock = [this] {
+        QStringList d = dump();
+        d.removeIf([](const QString& l) {
+            return !(l.startsWith(QStringLiteral("nomen:")) || l.startsWith(QStringLiteral("razb_col:"))) ||
+                   l.startsWith(QStringLiteral("nomen:U|"));
+        });
+        return d;
+    };
+    const QStringList posted = stock();
+    const QStringList outLines = lines(DocKind::Out, 1);
+    const QStringList inLines = lines(DocKind::In, 1);
+    lockOk = true;
+    for (DocKind k : {DocKind::Out, DocKind::In})
+        ASSERT_EQ(deleteDocument(*db, k, 1, readSnapshot(*db, k, 1)).status, WriteStatus::Done);
+    db.reset();
+    const QString deleted = folder.filePath(QStringLiteral("deleted.mdb"));
+    ASSERT_TRUE(QFile::copy(path, deleted));
+
+    struct Case {
+        const char* name;
+        std::vector<DocKind> entered;
+    };
+    const std::vector<Case> cases = {
+        {"a goods-out and a goods-in entered", {DocKind::Out, DocKind::In}},
+        {"a goods-out entered", {DocKind::Out}},
+        {"a goods-in entered", {DocKind::In}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.reset();
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(deleted, path));
+        db = vx::db::Database::open(path);
+        lockSet.clear();
+        for (DocKind k : c.entered) {
+            SaveRequest r;
+            r.kind = k;
+            r.date = QStringLiteral("06.03.2026");
+            r.comment = QStringLiteral("mine");
+            r.lines = {line(QStringLiteral("U"), 1, 2, QStringLiteral("kg"))};
+            const WriteOutcome o = saveDocument(*db, r);
+            ASSERT_EQ(o.status, WriteStatus::Done);
+            ASSERT_EQ(o.number, 1);  // the number the posting recorded
+        }
+        const QStringList mine = [&] {
+            QStringList d = dump();
+            d.removeIf([](const QString& l) { return !l.startsWith(QStringLiteral("doc_")); });
+            return d;
+        }();
+        const FillScladDocResult r = fill(input(-1));
+        ASSERT_EQ(r.result, 0) << logText().toStdString();
+        const int32_t out = c.entered.size() == 2 || c.entered[0] == DocKind::Out ? 2 : 1;
+        const int32_t in = c.entered.size() == 2 || c.entered[0] == DocKind::In ? 2 : 1;
+        EXPECT_EQ(r.outNumber, out);
+        EXPECT_EQ(r.inNumber, in);
+        EXPECT_EQ(lines(DocKind::Out, out), outLines);
+        EXPECT_EQ(lines(DocKind::In, in), inLines);
+        EXPECT_EQ(stock(), posted);
+        double u = 50;
+        for (DocKind k : c.entered)
+            u += k == DocKind::In ? 2 : -2;
+        EXPECT_EQ(colAll(QStringLiteral("U")), u);
+        EXPECT_EQ(lockSet, QSet<QString>{"12;13"});
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM order_posting")).toInt(), 0);
+        for (const QString& l : mine)
+            EXPECT_TRUE(dump().contains(l)) << l.toStdString();
+    }
+}
+
+// A record table made by an earlier run without marks gets its mark column;
+// a record of that run is matched by its numbers alone.
+TEST_F(PlanDocumentsTest, RecordTableOfAnEarlierRunGetsItsMark)
+{
+    orderFixture();
+    db->execute(QStringLiteral("CREATE TABLE order_posting (selection TEXT NOT NULL, doc_out_N INTEGER DEFAULT 0, "
+                               "doc_in_N INTEGER DEFAULT 0)"));
+    db->execute(QStringLiteral("INSERT INTO order_posting VALUES ('15', 7, 0)"));
+    insertHeader(*db, DocKind::Out, DocHeader{7, QStringLiteral("01.03.2026")});
+    lockOk = false;
+    ASSERT_EQ(fill(input(-1)).result, 1);
+    EXPECT_TRUE(db->tableDef(QStringLiteral("order_posting")).field(QStringLiteral("mark")));
+    lockOk = true;
+    const FillScladDocResult r = fill(input(-1));
+    EXPECT_EQ(r.result, 0) << logText().toStdString();
+    EXPECT_EQ(r.outNumber, 8);
+    EXPECT_EQ(lockSet, (QSet<QString>{"15", "12;13"}));  // the earlier record's document 7 is still there
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM order_posting")).toInt(), 0);
+}
+
 // A plan's lines are stored as stock keeps them (a bar or offcut of half a
 // millimetre as well): deleting its documents in the windows gives stock
 // back exactly.
@@ -479,6 +577,21 @@ TEST_F(PlanDocumentsTest, PlanLinesAreStoredAsStockKeepsThem)
     QStringList after = dump();
     after.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("order_posting:")); });
     EXPECT_EQ(after, before);
+}
+
+// A bar the plan cut from a remnant kept with more decimals than stock keeps
+// (an older offcut of 1234.5 mm) takes that remnant's row.
+TEST_F(PlanDocumentsTest, BarCutFromAnOlderRemnantTakesItsRow)
+{
+    addItem(QStringLiteral("A"), 1, 1.2345);
+    addRemnant(QStringLiteral("A"), 1.2345, 1);
+    bars("Report", {{"A", 1234.5, 0}});
+    const FillScladDocResult r = fill(input(0));
+    ASSERT_EQ(r.result, 0) << logText().toStdString();
+    EXPECT_EQ(lines(DocKind::Out, 1), QStringList{"A 1 x 1.2345 m"});
+    EXPECT_TRUE(remnants(QStringLiteral("A")).isEmpty()) << remnants(QStringLiteral("A")).join(", ").toStdString();
+    EXPECT_EQ(colAll(QStringLiteral("A")), 0);
+    EXPECT_TRUE(r.belowZero.isEmpty());
 }
 
 TEST_F(PlanDocumentsTest, SecondStartWhileRunningIsRefused)

@@ -141,6 +141,75 @@ TEST_F(StoreDocumentsTest, SaveThenDeleteGivesStockBackExactly)
     }
 }
 
+// A line saved again as it was typed, which the save rounds to the line it
+// stored, is that line: re-saves move nothing and the delete gives back
+// exactly what the first save posted.
+TEST_F(StoreDocumentsTest, ResaveOfALineThatRoundsToTheStoredOneMovesNothing)
+{
+    struct Case {
+        const char* name;
+        DocKind kind;
+        DocLine line;
+    };
+    const std::vector<Case> cases = {
+        {"goods in, kg", DocKind::In, line("K", 1, 0.0625, "kg")},
+        {"goods out, kg", DocKind::Out, line("K", 1, 0.0625, "kg")},
+        {"goods in, a count with decimals", DocKind::In, line("A", 2.0004, 2.5)},
+        {"goods out, a length with decimals", DocKind::Out, line("A", 3, 1.0625)},
+    };
+    addItem(QStringLiteral("K"), 0, 0.001, QStringLiteral("kg"));
+    addItem(QStringLiteral("A"), 1, 0.001);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = dump();
+        const WriteOutcome s = saveNew(c.kind, {c.line});
+        ASSERT_EQ(s.status, WriteStatus::Done);
+        const QStringList saved = dump();
+        for (int i = 0; i < 2; ++i) {
+            const WriteOutcome again = resave(c.kind, s.number, {c.line});
+            ASSERT_EQ(again.status, WriteStatus::Done);
+            EXPECT_TRUE(again.belowZero.isEmpty());
+            EXPECT_EQ(dump(), saved);
+        }
+        EXPECT_EQ(deleteDocument(*db, c.kind, s.number, readSnapshot(*db, c.kind, s.number)).status,
+                  WriteStatus::Done);
+        EXPECT_EQ(dump(), before);
+    }
+}
+
+// A length that names a remnant row kept with more decimals than stock keeps
+// (an older offcut of 62.5 mm) is that row's length: the line takes the row,
+// and its delete gives the pieces back to it.
+TEST_F(StoreDocumentsTest, LengthNamingARemnantRowTakesThatRow)
+{
+    struct Case {
+        const char* name;
+        DocKind kind;
+        DocLine line;
+        QStringList remnants;
+        double colAll;
+    };
+    const std::vector<Case> cases = {
+        {"goods out of every piece", DocKind::Out, line("P1", 8, 0.0625), {}, 0},
+        {"goods in of two more", DocKind::In, line("P1", 2, 0.0625), {"0.0625 x 10"}, 0.625},
+        {"a length computed near it", DocKind::Out, line("P1", 4, 0.0625000000001), {"0.0625 x 4"}, 0.25},
+    };
+    addItem(QStringLiteral("P1"), 1, 0.5);
+    addRemnant(QStringLiteral("P1"), 0.0625, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = dump();
+        const WriteOutcome s = saveNew(c.kind, {c.line});
+        ASSERT_EQ(s.status, WriteStatus::Done);
+        EXPECT_EQ(readLines(*db, c.kind, s.number).value(0).razm, 0.0625);
+        EXPECT_EQ(remnants(QStringLiteral("P1")), c.remnants);
+        EXPECT_EQ(colAll(QStringLiteral("P1")), c.colAll);
+        EXPECT_TRUE(s.belowZero.isEmpty());
+        EXPECT_EQ(deleteDocument(*db, c.kind, s.number, s.stored).status, WriteStatus::Done);
+        EXPECT_EQ(dump(), before);
+    }
+}
+
 // Lines saved again as they are stored move no stock and keep their bytes,
 // whatever they hold (a plan's line of 0.0625, posted unrounded); only the
 // lines that changed are taken back and posted.

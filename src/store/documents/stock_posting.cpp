@@ -24,18 +24,33 @@ QString belowZeroNotice(const QString& heading, const QList<StockBelowZero>& ite
 
 double remnantKey(double razm) { return vb::Round(razm, 6); }
 
+bool withinStockRange(double quantity) { return std::isfinite(quantity) && std::fabs(quantity) <= kMaxStockQuantity; }
+
 bool stockHoldsExactly(double quantity)
 {
-    if (!std::isfinite(quantity) || std::fabs(quantity) > kMaxStockQuantity)
+    if (!withinStockRange(quantity))
         return false;
     // Binary fractions miss thousandths by far less than this.
     const double thousandths = quantity * 1000.0;
     return std::fabs(thousandths - std::nearbyint(thousandths)) < 1e-3;
 }
 
-DocLine stockLine(DocLine line)
+DocLine stockLine(db::Database& db, DocLine line)
 {
     line.Col = vb::Round(line.Col, kStockDecimals);
+    if (!line.nom_N.isEmpty() &&
+        db.scalar(QStringLiteral("SELECT f_razb FROM nomen WHERE nom_N = ?"), {line.nom_N}).toInt() == 1) {
+        const double key = remnantKey(line.razm);
+        auto rs = db.openRecordset(QStringLiteral("SELECT razm FROM razb_col WHERE nom_N = ? ORDER BY rowid"),
+                                   db::RecordsetType::Snapshot, {line.nom_N});
+        for (; !rs->eof(); rs->moveNext()) {
+            const double razm = rs->value(0).toDouble();
+            if (remnantKey(razm) == key) {
+                line.razm = razm;
+                return line;
+            }
+        }
+    }
     line.razm = vb::Round(line.razm, kStockDecimals);
     return line;
 }

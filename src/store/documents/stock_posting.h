@@ -43,15 +43,20 @@ double remnantKey(double razm);
 inline constexpr int kStockDecimals = 3;
 inline constexpr double kMaxStockQuantity = 1e9;
 
+// True when quantity is a number no further from 0 than kMaxStockQuantity.
+bool withinStockRange(double quantity);
 // True when stock holds quantity exactly: a whole number of thousandths,
-// no further from 0 than kMaxStockQuantity.
+// within the range.
 bool stockHoldsExactly(double quantity);
 
 // A line as stock keeps it, rounded once where it is stored: its count and
 // its size or quantity to the thousandth (Round, a tie to the even digit).
-// Posting what is stored then moves stock by exactly what a delete takes
-// back, as long as Col x razm is itself held exactly.
-DocLine stockLine(DocLine line);
+// A length that names a remnant row of an item kept in pieces is that row's
+// length as it is stored, since older rows keep more decimals (an offcut of
+// 62.5 mm): the line then takes the row it names. Posting what is stored
+// moves stock by exactly what a delete takes back, as long as Col x razm is
+// itself held exactly. Throws DbError on a failed read.
+DocLine stockLine(db::Database& db, DocLine line);
 
 class StockPosting {
 public:

@@ -353,10 +353,9 @@ bool StoreDocWindowModel::checkLines()
         const bool pieces = c[6] == QLatin1String("1");
         const DocLine l = gridLine(r);
         // A piece of no length would stay behind as a remnant row of length 0.
-        // A line as stored is posted already, whatever it holds.
+        // Whether stock holds the line exactly is the save's own check.
         const bool bad = c[3].isEmpty() || (pieces && c[1].isEmpty()) || l.razm < 0 || l.Col < 0 ||
-                         (pieces && (l.Col == 0 || l.razm <= 0)) ||
-                         (!stockHoldsExactly(l.Col * l.razm) && !isStoredLine(l));
+                         (pieces && (l.Col == 0 || l.razm <= 0));
         if (bad) {
             m_host.LogMessage(text(kTextLineCheck), 0);
             return false;
@@ -381,14 +380,6 @@ DocLine StoreDocWindowModel::gridLine(int row) const
     l.razm = common::ValNum(c[3]);
     l.cod_m = c[4];
     return l;
-}
-
-bool StoreDocWindowModel::isStoredLine(DocLine l) const
-{
-    if (!m_loaded)
-        return false;
-    l.number = m_number;
-    return m_loaded->lines.contains(l);
 }
 
 QList<DocLine> StoreDocWindowModel::gridLines() const
@@ -435,17 +426,17 @@ void StoreDocWindowModel::Command_Save_Click()
         case WriteStatus::Done:
             reportBelowZero(o.belowZero);
             if (m_isNew) {
-                // Shown as stored from now on, under the number it got.
+                // Stored from now on, under the number it got.
                 m_isNew = false;
                 m_number = o.number;
                 refreshList();
                 for (int i = 0; i < m_headers.size(); ++i)
                     if (m_headers[i].number == o.number)
                         m_listIndex = i;
-                Load_Doc();
-            } else {
-                m_loaded = o.stored;
             }
+            // The grid shows what was stored, so that the next Save or Print
+            // saves that and moves nothing.
+            Load_Doc();
             break;
         case WriteStatus::Changed:
             m_host.LogMessage(text(kTextChangedElsewhere), 0);
@@ -576,19 +567,26 @@ void StoreDocWindowModel::DBNomen1_Change(const QString& t)
         if (m_editorCol == 1)
             target = QString::number(vb::CInt(common::ValNum(t)));
         else
-            target = vb::Str(stockQuantity(t));
+            target = vb::Str(stockQuantity(m_editorRow, m_editorCol, t));
     } catch (const vb::OverflowError&) {
         // The cell keeps its value; the editor keeps what was typed.
         logOverflow(QStringLiteral("DBNomen1_Change"));
+    } catch (const std::exception& e) {
+        logError(QStringLiteral("DBNomen1_Change"), QString::fromUtf8(e.what()));
     }
 }
 
-double StoreDocWindowModel::stockQuantity(const QString& t) const
+double StoreDocWindowModel::stockQuantity(int row, int col, const QString& t) const
 {
-    // Rounded to what stock keeps, so that a delete takes back exactly what
-    // the save posted; beyond what stock can tell apart it is refused.
-    const double v = vb::Round(common::ValNum(t), kStockDecimals);
-    if (!stockHoldsExactly(v))
+    // Taken as the save stores it, so that what the grid shows is what is
+    // posted and a delete takes back exactly that; beyond what stock can
+    // tell apart it is refused. The value is rounded to the thousandth but
+    // for the length of a remnant row it names.
+    DocLine l = gridLine(row);
+    (col == 1 ? l.Col : l.razm) = common::ValNum(t);
+    l = stockLine(m_db, l);
+    const double v = col == 1 ? l.Col : l.razm;
+    if (!withinStockRange(v))
         throw vb::OverflowError("quantity out of range");
     return v;
 }
@@ -604,13 +602,15 @@ void StoreDocWindowModel::commitEditInProgress()
 {
     if (!m_editorOpen || m_editorRow != m_prevRow || m_editorCol != m_prevCol)
         return;
+    // The count keeps its decimals here (2.5 stays 2.5), to the thousandth
+    // that stock keeps, as the save stores it.
     try {
-        if (m_prevCol == 3)
-            m_grid[m_prevRow][m_prevCol] = vb::Str(stockQuantity(m_editorText));
-        else if (m_prevCol == 1 && isRemnantLine(m_prevRow))
-            m_grid[m_prevRow][m_prevCol] = vb::Str(common::ValNum(m_editorText));
+        if (m_prevCol == 3 || (m_prevCol == 1 && isRemnantLine(m_prevRow)))
+            m_grid[m_prevRow][m_prevCol] = vb::Str(stockQuantity(m_prevRow, m_prevCol, m_editorText));
     } catch (const vb::OverflowError&) {
         logOverflow(QStringLiteral("DBNomen1_Change"));
+    } catch (const std::exception& e) {
+        logError(QStringLiteral("DBNomen1_Change"), QString::fromUtf8(e.what()));
     }
 }
 

@@ -163,13 +163,13 @@ private:
     void Fill_Grids();
     void openEditor(int row, int col, const QString& text, bool selectAll);
     void commitEditInProgress();
-    // A quantity or length cell's text as stock keeps it; throws
-    // vb::OverflowError beyond what stock holds exactly.
-    double stockQuantity(const QString& text) const;
+    // The text of row's count (col 1) or size (col 3) as the save stores
+    // it (stockLine); throws vb::OverflowError beyond what stock holds
+    // exactly.
+    double stockQuantity(int row, int col, const QString& text) const;
     void logOverflow(const QString& routine);
     bool checkLines();
     DocLine gridLine(int row) const;
-    bool isStoredLine(DocLine line) const;  // as the document holds it now
     QList<DocLine> gridLines() const;
     void reportBelowZero(const QList<StockBelowZero>& items);
     void logError(const QString& routine, const QString& description);

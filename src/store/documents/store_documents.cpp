@@ -151,21 +151,30 @@ WriteOutcome saveDocument(db::Database& db, const SaveRequest& r)
             }
         }
         const QList<DocLine> stored = readLines(db, r.kind, number);
-        // A line saved as it is stored is posted already: it stays as it is.
-        // The rest are rounded once, here, and posted as they are stored.
+        // A line saved as it is stored, or as the save stores it, is posted
+        // already: it stays as it is. The rest are rounded once, here, and
+        // posted as they are stored; the stored lines met by none are taken
+        // back, so that what a save takes back and posts is exactly what
+        // the stored lines change.
         QList<DocLine> lines;
         QList<DocLine> posted;
         QList<bool> kept(stored.size(), false);
+        const auto storedAs = [&](const DocLine& l) {
+            for (qsizetype i = 0; i < stored.size(); ++i)
+                if (!kept[i] && stored[i] == l)
+                    return i;
+            return qsizetype(-1);
+        };
         for (DocLine l : r.lines) {
             l.number = number;
-            qsizetype same = -1;
-            for (qsizetype i = 0; i < stored.size() && same < 0; ++i)
-                if (!kept[i] && stored[i] == l)
-                    same = i;
+            qsizetype same = storedAs(l);
+            if (same < 0) {
+                l = stockLine(db, l);
+                same = storedAs(l);
+            }
             if (same >= 0) {
                 kept[same] = true;
             } else {
-                l = stockLine(l);
                 if (!stockHoldsExactly(l.Col * l.razm)) {
                     out.status = WriteStatus::Inexact;
                     out.number = number;
@@ -181,9 +190,7 @@ WriteOutcome saveDocument(db::Database& db, const SaveRequest& r)
         for (qsizetype i = 0; i < stored.size(); ++i)
             if (!kept[i])
                 taken.append(stored[i]);
-        const bool linesChanged = r.isNew || lines != stored;
         StockPosting posting(db);
-        // Exactly what is stored is taken back, so a save never posts twice.
         posting.Back_Col_IN_Sclad(taken, dir);
         if (r.isNew) {
             DocHeader h;
@@ -195,10 +202,12 @@ WriteOutcome saveDocument(db::Database& db, const SaveRequest& r)
             db.execute(QStringLiteral("UPDATE %1 SET Date = ?, comment = ? WHERE %2 = ?").arg(t.header, t.number),
                        {r.date, r.comment, number});
         }
-        if (linesChanged) {
+        if (r.isNew || lines != stored) {
             db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.number), {number});
             for (const DocLine& l : lines)
                 insertLine(db, r.kind, l);
+        }
+        if (!taken.isEmpty() || !posted.isEmpty()) {
             posting.Update_Col_IN_Sclad(posted, dir);
             posting.purgeEmptyRemnants(true);
         }

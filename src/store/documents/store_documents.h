@@ -89,9 +89,10 @@ struct WriteOutcome {
     std::optional<DocSnapshot> stored; // the document as saved
 };
 
-// Lines saved as they are stored stay as they are and move no stock; the
-// others are rounded as stock keeps them (stockLine), stored and posted,
-// and the stored lines no longer saved are taken back.
+// Lines saved as they are stored, or that round to a stored line, stay as
+// they are and move no stock; the others are rounded as stock keeps them
+// (stockLine), stored and posted, and the stored lines no longer saved are
+// taken back.
 WriteOutcome saveDocument(db::Database& db, const SaveRequest& request);
 // Deletes document number: reverses its stored lines, marks and purges it.
 // With loaded set, a document changed since is refused.

@@ -12,6 +12,7 @@
 
 #include <QSet>
 #include <atomic>
+#include <limits>
 #include <stdexcept>
 
 namespace vx::store {
@@ -108,18 +109,20 @@ struct Run {
     void writeLine(DocKind kind, const DocLine& line)
     {
         // Stored as stock keeps it, and posted as stored.
-        const DocLine l = stockLine(line);
+        const DocLine l = stockLine(store, line);
         posting.Update_Col_IN_Sclad({l}, directionOf(kind));
         insertLine(store, kind, l);
     }
 
-    int32_t header(DocKind kind, qsizetype profilLength, int first, int second)
+    // mark: the posting's own mark (f_out_col / f_in_col), 0 for none.
+    int32_t header(DocKind kind, qsizetype profilLength, int first, int second, int16_t mark)
     {
         const int32_t n = nextDocNumber(store, kind);
         if (n == 0)
             throw std::runtime_error("no document number is left");
         DocHeader h;
         h.number = n;
+        h.flag = mark;
         h.Date = storeDateText(in.today);
         h.comment = QString(text(67) + in.ReportTitle).left(kCommentLength);
         h.profil = in.ReportTitle.left(profilLength);
@@ -146,13 +149,21 @@ void giveBack(db::Database& store, int32_t number)
 // written in the transaction of the documents and removed once the lock has
 // been committed in the offers database. A run that stopped in between
 // leaves it behind, and the next order finds it.
+//
+// Numbers are given again once documents are deleted, so the posting also
+// marks its documents: the mark goes into their f_out_col / f_in_col, which
+// the document windows never write (a document the user makes holds 0 there)
+// and which an edit of the document keeps. A record without a mark (made
+// before marks were kept) is matched by number alone.
 const QString kPendingTable = QStringLiteral("order_posting");
+const QString kMarkField = QStringLiteral("mark");
 
 struct PendingOrder {
     qint64 row = 0;
     QString selection;  // without blanks
     int32_t outNumber = 0;
     int32_t inNumber = 0;
+    int16_t mark = 0;   // 0: none recorded
 };
 
 QString orderKey(const QString& selection)
@@ -162,9 +173,10 @@ QString orderKey(const QString& selection)
     return key.trimmed();
 }
 
+// Makes the table, or gives one made before marks were kept its mark.
 void ensurePendingTable(db::Database& store)
 {
-    if (store.tableExists(kPendingTable))
+    if (store.tableExists(kPendingTable) && store.tableDef(kPendingTable).field(kMarkField))
         return;
     db::TableDef t;
     t.name = kPendingTable;
@@ -178,8 +190,35 @@ void ensurePendingTable(db::Database& store)
     out.defaultValue = 0;
     db::FieldDef in = out;
     in.name = QStringLiteral("doc_in_N");
-    t.fields = {selection, out, in};
-    store.createTable(t);
+    db::FieldDef mark = out;
+    mark.name = kMarkField;
+    mark.type = db::FieldType::Integer;
+    if (!store.tableExists(kPendingTable)) {
+        t.fields = {selection, out, in, mark};
+        store.createTable(t);
+    } else if (!store.tableDef(kPendingTable).field(kMarkField)) {
+        store.addField(kPendingTable, mark);
+    }
+}
+
+// A mark no document header and no recorded posting holds: one above the
+// largest, else the smallest free one.
+int16_t newPostingMark(db::Database& store)
+{
+    QString marks = QStringLiteral("SELECT f_out_col AS m FROM doc_out_h UNION ALL SELECT f_in_col FROM doc_in_h");
+    if (store.tableExists(kPendingTable) && store.tableDef(kPendingTable).field(kMarkField))
+        marks += QStringLiteral(" UNION ALL SELECT mark FROM order_posting");
+    const qint64 largest = store.scalar(QStringLiteral("SELECT max(m) FROM (%1)").arg(marks)).toLongLong();
+    if (largest >= 0 && largest < std::numeric_limits<int16_t>::max())
+        return static_cast<int16_t>(largest + 1);
+    QSet<qint64> used;
+    auto rs = store.openRecordset(marks, db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext())
+        used.insert(rs->value(0).toLongLong());
+    for (int16_t m = 1; m < std::numeric_limits<int16_t>::max(); ++m)
+        if (!used.contains(m))
+            return m;
+    throw std::runtime_error("no mark is left for the documents of an order");
 }
 
 QList<PendingOrder> pendingOrders(db::Database& store)
@@ -187,11 +226,14 @@ QList<PendingOrder> pendingOrders(db::Database& store)
     QList<PendingOrder> out;
     if (!store.tableExists(kPendingTable))
         return out;
-    auto rs = store.openRecordset(QStringLiteral("SELECT rowid, selection, doc_out_N, doc_in_N FROM order_posting "
-                                                 "ORDER BY rowid"),
+    const bool marked = store.tableDef(kPendingTable).field(kMarkField) != nullptr;
+    auto rs = store.openRecordset(QStringLiteral("SELECT rowid, selection, doc_out_N, doc_in_N, %1 FROM order_posting "
+                                                 "ORDER BY rowid")
+                                      .arg(marked ? kMarkField : QStringLiteral("0")),
                                   db::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->moveNext())
-        out.append({rs->value(0).toLongLong(), rs->value(1).toString(), rs->value(2).toInt(), rs->value(3).toInt()});
+        out.append({rs->value(0).toLongLong(), rs->value(1).toString(), rs->value(2).toInt(), rs->value(3).toInt(),
+                    static_cast<int16_t>(rs->value(4).toInt())});
     return out;
 }
 
@@ -221,7 +263,8 @@ bool selectionsMeet(const QString& a, const QString& b)
 }
 
 // The documents of a recorded posting that the store still holds and those
-// deleted since, as "goods-out document 3".
+// deleted since, as "goods-out document 3". A document under the number
+// without the posting's mark is another one, made since.
 struct RecordedDocuments {
     QStringList kept;
     QStringList gone;
@@ -236,7 +279,8 @@ RecordedDocuments recordedDocuments(db::Database& store, const PendingOrder& p)
         const QString name = (kind == DocKind::Out ? QStringLiteral("goods-out document ")
                                                    : QStringLiteral("goods-in document ")) +
                              QString::number(number);
-        (readHeader(store, kind, number) ? out.kept : out.gone) << name;
+        const std::optional<DocHeader> h = readHeader(store, kind, number);
+        (h && (p.mark == 0 || h->flag == p.mark) ? out.kept : out.gone) << name;
     }
     return out;
 }
@@ -363,9 +407,10 @@ FillScladDocResult FillScladDoc(db::Database& workDb, db::Database& storeDb, con
         db::Transaction tx = storeDb.transaction();
         const QList<BarGroup> bars = barGroups(workDb, QStringLiteral("a3"));
         const bool anyBar = !bars.isEmpty();
+        const int16_t mark = locking ? newPostingMark(storeDb) : 0;
 
         if (order || anyBar)
-            out.outNumber = run.header(DocKind::Out, 49, 72, 73);
+            out.outNumber = run.header(DocKind::Out, 49, 72, 73, mark);
 
         if (order && anyBar) {
             QSet<QString> cut;
@@ -408,7 +453,7 @@ FillScladDocResult FillScladDoc(db::Database& workDb, db::Database& storeDb, con
         if (unitStopCode.isNull() && anyBar) {
             const QList<BarGroup> offcuts = barGroups(workDb, QStringLiteral("a0"));
             if (!offcuts.isEmpty())
-                out.inNumber = run.header(DocKind::In, 50, 74, 75);
+                out.inNumber = run.header(DocKind::In, 50, 74, 75, mark);
             for (const BarGroup& g : offcuts) {
                 std::optional<NomenRow> item = readNomen(storeDb, g.s0);
                 if (!item || g.length < item->min_size)
@@ -420,8 +465,9 @@ FillScladDocResult FillScladDoc(db::Database& workDb, db::Database& storeDb, con
             run.posting.purgeEmptyRemnants(true);
         if (unitStopCode.isNull() && locking) {
             ensurePendingTable(storeDb);
-            storeDb.execute(QStringLiteral("INSERT INTO order_posting (selection, doc_out_N, doc_in_N) VALUES (?, ?, ?)"),
-                            {key, out.outNumber, out.inNumber});
+            storeDb.execute(QStringLiteral("INSERT INTO order_posting (selection, doc_out_N, doc_in_N, mark) "
+                                           "VALUES (?, ?, ?, ?)"),
+                            {key, out.outNumber, out.inNumber, mark});
             pendingRow = storeDb.scalar(QStringLiteral("SELECT max(rowid) FROM order_posting")).toLongLong();
         }
         tx.commit();
