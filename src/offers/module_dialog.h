@@ -22,6 +22,8 @@ struct ProgramState;
 
 namespace vx::offers {
 
+enum class ModuleChange;  // offers/offer_record.h
+
 // What the dialog asks of module storage, the drawing and the options panel.
 class ModuleDialogHost {
 public:
@@ -162,6 +164,8 @@ private:
     };
     static Number number(const QString& text);
     bool moduleSaved(int32_t offerId, int32_t modulId) const;
+    // Module › Delete's lock refusal, told; true when the change may not run.
+    bool refusedByLock(int32_t offerId, int32_t modulId, ModuleChange change) const;
     Outcome doOpen();
     Outcome doSaveAs();
     Outcome doPrototype();

@@ -89,7 +89,9 @@ public:
 
     // One offer; direction "LR" into the exchange database, "RL" back.
     bool Copy_Offer(int32_t source, int32_t newNumber, const QString& direction);
-    // One offer of side "L" or "R"; true when it was deleted.
+    // One offer of side "L" or "R"; true when it was deleted. An offer of the
+    // program's own offers database that Module › Delete would refuse for
+    // its lock is refused with the same text.
     bool Del_Offer(int32_t offerId, const QString& side);
 
     // The default name of a new exchange database at that moment, in the
@@ -112,6 +114,10 @@ private:
     bool fillList2();
     void copySelected(bool toRight);
     void deleteSelected(bool right);
+    // Whether that side's database is the program's own offers database.
+    bool programsDatabase(bool right) const;
+    enum class Deleted { Yes, Locked, No };
+    Deleted deleteOne(int32_t offerId, bool right);
 
     ExchangeServices m_s;
 };
