@@ -535,7 +535,7 @@ void OpenOfferModel::OK_Command_Click()
         default: break;
         }
         lastOutcome = out;
-        // A cancelled overwrite and a refused locked delete end at once.
+        // A cancelled overwrite and a refusal for a lock end at once.
         if (out != Outcome::Cancelled)
             closingSteps(out == Outcome::Opened || out == Outcome::Saved);
     } catch (const std::exception& e) {

@@ -7,9 +7,11 @@
 //
 // Save as runs in one transaction of the offers database (the extra charges
 // copied and the module stored, or nothing); Delete refuses a locked offer,
-// a locked module and an offer that holds one. Numbers typed into the two
-// fields must be whole and at least 1 (Delete's empty module field means
-// the whole offer); Open and Prototype of a module that is not saved say so.
+// a locked module and an offer that holds one; Save as, by the same rule, a
+// locked offer, a locked module and a new module of an offer whose modules
+// are all locked. Numbers typed into the two fields must be whole and at
+// least 1 (Delete's empty module field means the whole offer); Open and
+// Prototype of a module that is not saved say so.
 
 #include <QList>
 #include <QString>

@@ -9,7 +9,9 @@
 // copied by column name. The window opens its own connections to the two
 // files. A file is never overwritten: a new exchange database whose name is
 // taken is refused, whoever chose the name. A file the database test
-// refuses is no longer the chosen one, so nothing reaches it.
+// refuses is no longer the chosen one, so nothing reaches it. The program's
+// own offers keep their locks: a delete there is refused as Module › Delete
+// refuses it.
 
 #include <QDateTime>
 #include <QList>
