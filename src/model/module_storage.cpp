@@ -406,12 +406,18 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
         OfferRecord offerRec;
         {
             auto t = offers.transaction();
+            // The keys the record does not own (the error mark among them) are
+            // the stored module's, not this save's verdict: they stay.
+            const QVariant stored = offers.scalar(
+                QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                {s.CurOfferId(), s.CurModulId()});
             deleteModuleRows(offers, s.CurOfferId(), s.CurModulId(), true, true, ctx.log);
             {
                 // A set of no rows to add to: a table cursor would read every module's key first.
                 auto rs = offers.openRecordset(QStringLiteral("SELECT * FROM Modul_propertis WHERE 0"),
                                                db::RecordsetType::Dynaset);
                 rs->addNew();
+                rs->setValue(QStringLiteral("Variables"), stored.isNull() ? QVariant(QString()) : stored);
                 writeModuleRecord(*rs, rec);
                 rs->setValue(QStringLiteral("statinfo"), statinfo);
                 rs->setValue(QStringLiteral("moddate"), rec.moddate);

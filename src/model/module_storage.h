@@ -99,8 +99,9 @@ struct StorageContext {
 // --- the operations -------------------------------------------------------
 
 // Modul_save: the open module (Working_table, record, offer record) replaces
-// what the offers database held for it. False (logged) on zero ids, a column
-// mismatch or any failure; nothing of it is then stored.
+// what the offers database held for it; the stored keys of Variables that
+// the record does not own, the error mark among them, stay. False (logged)
+// on zero ids, a column mismatch or any failure; nothing of it is then stored.
 bool Modul_save(StorageContext& ctx, ModuleSession& s);
 // The main window's texts that tell of a module that was not saved: the
 // start of the logged line and of the box (the reason follows), and the

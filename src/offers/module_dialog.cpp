@@ -336,6 +336,16 @@ void OpenOfferModel::Preview_Picture_Click()
     }
 }
 
+bool OpenOfferModel::refusedByLock(int32_t offerId, int32_t modulId, ModuleChange change) const
+{
+    const StoredLock lock = storedModulesLock(m_s.state ? m_s.state->OffersDb.get() : nullptr, offerId, modulId, change);
+    if (lock == StoredLock::None)
+        return false;
+    if (m_s.ask)
+        m_s.ask(T(storedLockText(lock)), ui::vbOKOnly, 1);
+    return true;
+}
+
 OpenOfferModel::Outcome OpenOfferModel::doOpen()
 {
     const Number offer = number(Text2);
@@ -375,6 +385,10 @@ OpenOfferModel::Outcome OpenOfferModel::doSaveAs()
         return Outcome::Refused;
     }
     setCurAction("Module_SaveAs");
+    // A locked module is not overwritten (by its own copy neither), nor is
+    // a module added to an offer locked as a whole.
+    if (refusedByLock(offer.value, module.value, ModuleChange::Write))
+        return Outcome::Cancelled;
     // What the test and the pricing report from here on marks the copy.
     st->resetLogState();
     m_s.host->TestConstruction();
@@ -470,7 +484,6 @@ OpenOfferModel::Outcome OpenOfferModel::doPrototype()
 OpenOfferModel::Outcome OpenOfferModel::doDelete()
 {
     setCurAction("Modul_Delete");
-    db::Database* offers = m_s.state ? m_s.state->OffersDb.get() : nullptr;
     const Number offer = number(Text2);
     const Number module = number(Text3);
     if (!offer.valid || (module.typed && !module.valid)) {
@@ -478,28 +491,9 @@ OpenOfferModel::Outcome OpenOfferModel::doDelete()
             m_s.ask(T(22), ui::vbOKOnly, ui::vbOK);
         return Outcome::Refused;
     }
-    if (Offerta_Locked(offers, QString::number(offer.value))) {
-        if (m_s.ask)
-            m_s.ask(T(17), ui::vbOKOnly, 1);
-        return Outcome::Cancelled;
-    }
     // The one lock rule: a locked module, and an offer that holds one, stay.
-    {
-        QString sql = QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = ?");
-        QVariantList params{offer.value};
-        if (module.typed) {
-            sql += QStringLiteral(" AND Modul_id = ?");
-            params << module.value;
-        }
-        auto rs = offers->openRecordset(sql, db::RecordsetType::Snapshot, params);
-        for (; !rs->eof(); rs->moveNext()) {
-            if (lockFlagLocks(common::VarGet(QStringLiteral("lock_flag"), dialogText(rs->value(0))))) {
-                if (m_s.ask)
-                    m_s.ask(T(24), ui::vbOKOnly, 1);
-                return Outcome::Cancelled;
-            }
-        }
-    }
+    if (refusedByLock(offer.value, module.typed ? module.value : 0, ModuleChange::Delete))
+        return Outcome::Cancelled;
     const bool wholeOffer = !module.typed;
     const QString question = wholeOffer ? QString(T(19) + u'?') : QString(T(18) + u' ' + QString::number(module.value) + u'?');
     const int answer = m_s.question ? m_s.question(question, ui::vbOKCancel) : int(ui::vbCancel);
@@ -541,7 +535,7 @@ void OpenOfferModel::OK_Command_Click()
         default: break;
         }
         lastOutcome = out;
-        // A cancelled overwrite and a refused locked delete end at once.
+        // A cancelled overwrite and a refusal for a lock end at once.
         if (out != Outcome::Cancelled)
             closingSteps(out == Outcome::Opened || out == Outcome::Saved);
     } catch (const std::exception& e) {

@@ -7,9 +7,11 @@
 //
 // Save as runs in one transaction of the offers database (the extra charges
 // copied and the module stored, or nothing); Delete refuses a locked offer,
-// a locked module and an offer that holds one. Numbers typed into the two
-// fields must be whole and at least 1 (Delete's empty module field means
-// the whole offer); Open and Prototype of a module that is not saved say so.
+// a locked module and an offer that holds one; Save as, by the same rule, a
+// locked offer, a locked module and a new module of an offer whose modules
+// are all locked. Numbers typed into the two fields must be whole and at
+// least 1 (Delete's empty module field means the whole offer); Open and
+// Prototype of a module that is not saved say so.
 
 #include <QList>
 #include <QString>
@@ -21,6 +23,8 @@ struct ProgramState;
 }
 
 namespace vx::offers {
+
+enum class ModuleChange;  // offers/offer_record.h
 
 // What the dialog asks of module storage, the drawing and the options panel.
 class ModuleDialogHost {
@@ -162,6 +166,8 @@ private:
     };
     static Number number(const QString& text);
     bool moduleSaved(int32_t offerId, int32_t modulId) const;
+    // Module › Delete's lock refusal, told; true when the change may not run.
+    bool refusedByLock(int32_t offerId, int32_t modulId, ModuleChange change) const;
     Outcome doOpen();
     Outcome doSaveAs();
     Outcome doPrototype();

@@ -5,6 +5,7 @@
 #include "database/program_folder.h"
 #include "database/structure_upgrade.h"
 #include "offers/offer_copy.h"
+#include "offers/offer_record.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/dialogs.h"
@@ -357,23 +358,47 @@ void ExportModel::Command2_Click()
     Command1_Click();
 }
 
+bool ExportModel::programsDatabase(bool right) const
+{
+    // The right side may be the program's own offers database too, under
+    // any spelling of its path.
+    return m_s.state && (!right || sameDatabaseFile(ExchangeDbPath, m_s.state->OffersDbPath));
+}
+
 bool ExportModel::Del_Offer(int32_t offerId, const QString& side)
+{
+    return deleteOne(offerId, side == QLatin1String("R")) == Deleted::Yes;
+}
+
+ExportModel::Deleted ExportModel::deleteOne(int32_t offerId, bool right)
 {
     try {
         QString path = CurrentDbPath;
-        if (side == QLatin1String("R")) {
+        if (right) {
             if (ExchangeDbPath.isEmpty()) {
                 error(T(15));
-                return false;
+                return Deleted::No;
             }
             path = ExchangeDbPath;
         }
         auto db = openDb(path);
+        // The program's offers keep their locks as Module › Delete keeps them;
+        // an exchange database's copies are no one's modules.
+        if (programsDatabase(right)) {
+            const StoredLock lock = storedModulesLock(db.get(), offerId, 0, ModuleChange::Delete);
+            if (lock != StoredLock::None) {
+                if (m_s.ask)
+                    m_s.ask(m_s.langText ? m_s.langText(QString::fromLatin1(kLockTextWindow), storedLockText(lock))
+                                         : QString(),
+                            ui::vbOKOnly, 1);
+                return Deleted::Locked;
+            }
+        }
         deleteOffer(*db, offerId);
-        return true;
+        return Deleted::Yes;
     } catch (const std::exception& e) {
         commandError("  Del_Offer - ", e);
-        return false;
+        return Deleted::No;
     }
 }
 
@@ -390,10 +415,8 @@ void ExportModel::deleteSelected(bool right)
     QStringList failed;
     QList<Item>& list = right ? List2 : List1;
     // The open offer stays: its module's next save would write into an offer
-    // that no longer has its record. The right side may be the program's own
-    // offers database too, under any spelling of its path.
-    const bool ownDatabase = m_s.state && (!right || sameDatabaseFile(ExchangeDbPath, m_s.state->OffersDbPath));
-    const int32_t openOffer = ownDatabase ? m_s.state->CurOfferId : 0;
+    // that no longer has its record.
+    const int32_t openOffer = programsDatabase(right) ? m_s.state->CurOfferId : 0;
     for (Item& item : list) {
         if (!item.selected)
             continue;
@@ -402,10 +425,12 @@ void ExportModel::deleteSelected(bool right)
                 m_s.dialogs->msgBox(T(27), ui::vbOKOnly);
             continue;
         }
-        if (Del_Offer(item.offerId, right ? QStringLiteral("R") : QStringLiteral("L")))
-            item.selected = false;
-        else
-            failed << QString::number(item.offerId);
+        // A locked offer was told by its own box.
+        switch (deleteOne(item.offerId, right)) {
+        case Deleted::Yes: item.selected = false; break;
+        case Deleted::Locked: break;
+        case Deleted::No: failed << QString::number(item.offerId); break;
+        }
     }
     if (!failed.isEmpty())
         error(T(13) + failed.join(QStringLiteral(", ")) + T(14) + (right ? ExchangeDbPath : CurrentDbPath));

@@ -9,7 +9,9 @@
 // copied by column name. The window opens its own connections to the two
 // files. A file is never overwritten: a new exchange database whose name is
 // taken is refused, whoever chose the name. A file the database test
-// refuses is no longer the chosen one, so nothing reaches it.
+// refuses is no longer the chosen one, so nothing reaches it. The program's
+// own offers keep their locks: a delete there is refused as Module › Delete
+// refuses it.
 
 #include <QDateTime>
 #include <QList>
@@ -89,7 +91,9 @@ public:
 
     // One offer; direction "LR" into the exchange database, "RL" back.
     bool Copy_Offer(int32_t source, int32_t newNumber, const QString& direction);
-    // One offer of side "L" or "R"; true when it was deleted.
+    // One offer of side "L" or "R"; true when it was deleted. An offer of the
+    // program's own offers database that Module › Delete would refuse for
+    // its lock is refused with the same text.
     bool Del_Offer(int32_t offerId, const QString& side);
 
     // The default name of a new exchange database at that moment, in the
@@ -112,6 +116,10 @@ private:
     bool fillList2();
     void copySelected(bool toRight);
     void deleteSelected(bool right);
+    // Whether that side's database is the program's own offers database.
+    bool programsDatabase(bool right) const;
+    enum class Deleted { Yes, Locked, No };
+    Deleted deleteOne(int32_t offerId, bool right);
 
     ExchangeServices m_s;
 };

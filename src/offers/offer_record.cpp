@@ -151,6 +151,46 @@ bool Offerta_Locked(db::Database* offersDb, const QString& offerId)
     }
 }
 
+StoredLock storedModulesLock(db::Database* offersDb, int32_t offerId, int32_t modulId, ModuleChange change)
+{
+    if (Offerta_Locked(offersDb, QString::number(offerId)))
+        return StoredLock::Offer;
+    auto rs = offersDb->openRecordset(
+        QStringLiteral("SELECT Modul_id, Variables FROM Modul_propertis WHERE Offerta_id = ?"),
+        db::RecordsetType::Snapshot, {offerId});
+    const bool wholeOffer = change == ModuleChange::Delete && modulId == 0;
+    int modules = 0, locked = 0;
+    bool targetStored = false;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QVariant v = rs->value(1);
+        const bool isLocked =
+            lockFlagLocks(common::VarGet(QStringLiteral("lock_flag"), common::isNull(v) ? QString() : v.toString()));
+        ++modules;
+        locked += isLocked;
+        if (rs->value(0).toInt() == modulId) {
+            targetStored = true;
+            if (isLocked)
+                return StoredLock::Module;
+        }
+        if (wholeOffer && isLocked)
+            return StoredLock::Module;
+    }
+    // A new module would change the price of an offer locked as a whole.
+    if (change == ModuleChange::Write && !targetStored && modules > 0 && locked == modules)
+        return StoredLock::Module;
+    return StoredLock::None;
+}
+
+int storedLockText(StoredLock lock)
+{
+    switch (lock) {
+    case StoredLock::Offer: return 17;
+    case StoredLock::Module: return 24;
+    case StoredLock::None: break;
+    }
+    return 0;
+}
+
 OfferPriceScheme LoadOpM(StorageContext& ctx, db::Database* configDb, const QString& name)
 {
     OfferPriceScheme fresh;

@@ -55,6 +55,24 @@ void Offerta_Propertis_New(StorageContext& ctx, ModuleSession& s, db::Database* 
 // that is no number, an empty lock_flag or a failure: true.
 bool Offerta_Locked(db::Database* offersDb, const QString& offerId);
 
+// The lock rule of every command that changes or deletes stored modules
+// (Module › Delete, Save as, the exchange's delete): what stands in the way
+// of changing module modulId of the offer (Write: replaced, or added when
+// it has no row), or of deleting it (Delete; modulId 0: the whole offer).
+enum class ModuleChange { Write, Delete };
+enum class StoredLock {
+    None,
+    Offer,   // the offer's record is locked
+    Module,  // a module that would change or go is locked, or a new one would
+             // join an offer whose modules are all locked
+};
+// Throws DbError when the modules cannot be read.
+StoredLock storedModulesLock(db::Database* offersDb, int32_t offerId, int32_t modulId, ModuleChange change);
+// The refusal that Module › Delete shows: this language text of the window
+// kLockTextWindow (0 for None).
+inline constexpr const char* kLockTextWindow = "Open_offerta_Form";
+int storedLockText(StoredLock lock);
+
 // LoadOpM: a fresh copy of the formuli row of that name (first found), with
 // no results and AdditionalAccess 0. No row: warning 1104 and an empty scheme.
 OfferPriceScheme LoadOpM(StorageContext& ctx, db::Database* configDb, const QString& name);

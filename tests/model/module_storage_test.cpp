@@ -4,6 +4,7 @@
 #include "model/storage_fixtures.h"
 
 #include "common/key_value_text.h"
+#include "model/module_marks.h"
 #include "platform/db/write_fault.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,49 @@ TEST(ModuleStorage, SaveCases)
         EXPECT_EQ(f.offersState(), before);
         EXPECT_TRUE(f.logged(QStringLiteral("[Main_form 162]")));
     }
+}
+
+TEST(ModuleStorage, AResaveKeepsWhatTheRecordDoesNotOwn)
+{
+    // The error mark is the verdict of the last save that tested the module;
+    // a save that makes none (a production order, a report run) keeps it.
+    const DemoOffer o = vx::test::demoOffer();
+    for (const int problems : {1, 0}) {
+        SCOPED_TRACE(problems);
+        StorageFixture f;
+        f.openInMemory(o.modules[0], o);
+        ASSERT_TRUE(Modul_save(f.ctx, f.s));
+        ASSERT_TRUE(vx::catalogue::Set_IsErrors(*f.offers, 41, 1, problems));
+        const auto variables = [&f] {
+            return f.offers
+                ->scalar(QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = 41 AND Modul_id = 1"))
+                .toString();
+        };
+        // A line of a key no record field owns stays where it stood.
+        f.offers->execute(QStringLiteral("UPDATE Modul_propertis SET Variables = ? WHERE Offerta_id = 41 AND Modul_id = 1"),
+                          {vx::common::VarSet(QStringLiteral("OlderKey"), QStringLiteral("kept"), variables())});
+        const QString before = variables();
+        f.s.record.comment = QStringLiteral("changed");
+        ASSERT_TRUE(Modul_save(f.ctx, f.s));
+        EXPECT_EQ(vx::catalogue::Get_IsErrors(*f.offers, 41, 1), problems ? QStringLiteral("1") : QString());
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("IsErrors"), variables()), QString::number(problems));
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("OlderKey"), variables()), QStringLiteral("kept"));
+        // Only the record's own keys changed: the same lines in the same order.
+        QStringList keysBefore, keysAfter;
+        for (const QString& l : before.split(QStringLiteral("\r\n")))
+            keysBefore << l.section(u'=', 0, 0);
+        for (const QString& l : variables().split(QStringLiteral("\r\n")))
+            keysAfter << l.section(u'=', 0, 0);
+        EXPECT_EQ(keysAfter, keysBefore);
+    }
+    // A module saved under numbers no row held starts without a mark.
+    StorageFixture f;
+    f.openInMemory(o.modules[0], o);
+    ASSERT_TRUE(Modul_save(f.ctx, f.s));
+    ASSERT_TRUE(vx::catalogue::Set_IsErrors(*f.offers, 41, 1, 1));
+    f.s.record.Modul_id = 9;
+    ASSERT_TRUE(Modul_save(f.ctx, f.s));
+    EXPECT_EQ(vx::catalogue::Get_IsErrors(*f.offers, 41, 0), QStringLiteral("1"));
 }
 
 TEST(ModuleStorage, ALockedOffersDatabaseIsReportedAndNothingIsWritten)

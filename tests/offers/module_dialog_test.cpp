@@ -342,7 +342,8 @@ TEST(ModuleDialog, SaveAsCases)
         const char* client;         // of the target offer's record
     };
     const Case cases[] = {
-        {"its own numbers", 41, 1, {ui::vbOK}, Outcome::Saved, {"mounting"}, {"delivery"}, "Demo client"},
+        {"its own numbers: locked, so not overwritten", 41, 1, {ui::vbOK}, Outcome::Cancelled, {"mounting"}, {"delivery"},
+         "Demo client"},
         {"a new offer", 60, 1, {}, Outcome::Saved, {"mounting"}, {"delivery"}, "Demo client"},
         {"another module of the offer", 41, 7, {}, Outcome::Saved, {"mounting"}, {"delivery"}, "Demo client"},
         {"onto a module, confirmed", 41, 2, {ui::vbOK}, Outcome::Saved, {"mounting"}, {"delivery"}, "Demo client"},
@@ -382,6 +383,52 @@ TEST(ModuleDialog, SaveAsCases)
             EXPECT_EQ(f.state.CurModulId, 1);
             EXPECT_TRUE(f.host.calls.filter(QStringLiteral("save")).isEmpty());
             EXPECT_FALSE(f.host.calls.contains(QStringLiteral("recovery")));  // ended at once
+        }
+    }
+}
+
+TEST(ModuleDialog, SaveAsKeepsTheLockAsDeleteDoes)
+{
+    // A locked module is never overwritten, by its own copy neither, and an
+    // offer whose record or every module is locked gets no new module.
+    struct Case {
+        const char* name;
+        std::function<void(DialogFixture&)> lock;
+        int32_t offer, module;
+        int message;  // the refusal, 0: saved
+    };
+    const Case cases[] = {
+        {"onto a locked module of another offer", [](DialogFixture& f) { f.lockModule(42, 1); }, 42, 1, 24},
+        {"onto its own locked numbers", [](DialogFixture& f) { f.lockModule(41, 1); }, 41, 1, 24},
+        {"a new module into an offer whose modules are all locked", [](DialogFixture& f) { f.lockModule(42, 1); }, 42,
+         5, 24},
+        {"into an offer whose record is locked", [](DialogFixture& f) { f.lockOffer(42); }, 42, 5, 17},
+        {"onto a module of a locked offer", [](DialogFixture& f) { f.lockOffer(42); }, 42, 1, 17},
+        {"a new module beside one locked module", [](DialogFixture& f) { f.lockModule(41, 2); }, 41, 7, 0},
+        {"onto an unlocked module beside a locked one", [](DialogFixture& f) { f.lockModule(41, 3); }, 41, 2, 0},
+        {"its own numbers, unlocked", [](DialogFixture&) {}, 41, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogFixture f;
+        c.lock(f);
+        f.load(OpenOfferModel::SaveAs);
+        const Rows before = f.offersState();
+        f.answers = {ui::vbOK};  // an overwrite question is confirmed
+        const Outcome out = f.ok(QString::number(c.offer), QString::number(c.module));
+        if (c.message) {
+            EXPECT_EQ(out, Outcome::Cancelled);
+            // Refused before the overwrite question, with Module › Delete's text.
+            EXPECT_EQ(f.asked, QStringList{QStringLiteral("[Open_offerta_Form %1]").arg(c.message)});
+            EXPECT_EQ(f.offersState(), before);
+            EXPECT_EQ(f.state.CurOfferId, 41);
+            EXPECT_EQ(f.state.CurModulId, 1);
+            EXPECT_TRUE(f.host.calls.filter(QStringLiteral("save")).isEmpty());
+            EXPECT_FALSE(f.host.calls.contains(QStringLiteral("recovery")));  // ended at once
+        } else {
+            EXPECT_EQ(out, Outcome::Saved);
+            EXPECT_EQ(f.state.CurOfferId, c.offer);
+            EXPECT_EQ(f.state.CurModulId, c.module);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "exchange_fixtures.h"
 
+#include "common/key_value_text.h"
+
 #include "offers/offer_copy.h"
 #include "offers/offer_exchange.h"
 #include "platform/db/write_fault.h"
@@ -517,6 +519,70 @@ TEST(Exchange, TheOfferOpenInTheDrawingIsNotDeletedFromTheRightEither)
     f.model.DelOfferR_Click();
     EXPECT_TRUE(f.model.List2.isEmpty());
     EXPECT_GT(offerRowCount(*f.offers, 41), 0);
+}
+
+TEST(Exchange, ALockedOfferIsNotDeletedFromTheProgramsDatabase)
+{
+    // Module › Delete's lock rule and text; an exchange database is no
+    // program's offers: its copies of locked offers go.
+    const auto lockModule = [](db::Database& d, int32_t o, int32_t m) {
+        const QString vars =
+            d.scalar(QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"), {o, m})
+                .toString();
+        d.execute(QStringLiteral("UPDATE Modul_propertis SET Variables = ? WHERE Offerta_id = ? AND Modul_id = ?"),
+                  {common::VarSet(QStringLiteral("lock_flag"), QStringLiteral("1"), vars), o, m});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(db::Database&)> lock;
+        int message;
+    };
+    const Case cases[] = {
+        {"its record is locked",
+         [](db::Database& d) { d.execute(QStringLiteral("UPDATE Offerta_propertis SET lock_flag = 1 WHERE Offerta_id = 41")); },
+         17},
+        {"all its modules are locked",
+         [&](db::Database& d) {
+             for (int32_t m : {1, 2, 3})
+                 lockModule(d, 41, m);
+         },
+         24},
+        {"one of its modules is locked", [&](db::Database& d) { lockModule(d, 41, 2); }, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportFixture f;
+        c.lock(*f.offers);
+        f.model.Form_Load();
+        const Rows offer41 = offerDump(*f.offers, 41);
+        f.select(f.model.List1, {41, 42});
+        f.model.DelOfferL_Click();
+        EXPECT_EQ(offerDump(*f.offers, 41), offer41);
+        EXPECT_EQ(offerRowCount(*f.offers, 42), 0);  // the other selected offer goes
+        EXPECT_EQ(f.asked, (QStringList{QStringLiteral("[Export 12]"), QStringLiteral("[Open_offerta_Form %1]").arg(c.message)}));
+        EXPECT_FALSE(f.wasLogged(QStringLiteral("[Export 13]")));
+        EXPECT_EQ(f.ids(f.model.List1), (QList<int32_t>{41}));
+
+        // The same file chosen on the right is the program's offers too.
+        ASSERT_TRUE(f.choose(f.offers->path()));
+        f.asked.clear();
+        f.select(f.model.List2, {41});
+        f.model.DelOfferR_Click();
+        EXPECT_EQ(offerDump(*f.offers, 41), offer41);
+        EXPECT_EQ(f.asked, (QStringList{QStringLiteral("[Export 12]"), QStringLiteral("[Open_offerta_Form %1]").arg(c.message)}));
+
+        // In an exchange database the copy is deleted.
+        ASSERT_TRUE(f.choose(f.emptyOffers(QStringLiteral("x.mdb"))));
+        f.select(f.model.List1, {41});
+        f.model.Command1_Click();
+        ASSERT_EQ(f.ids(f.model.List2), (QList<int32_t>{41}));
+        f.asked.clear();
+        f.select(f.model.List2, {41});
+        f.model.DelOfferR_Click();
+        EXPECT_TRUE(f.model.List2.isEmpty());
+        EXPECT_EQ(f.asked, QStringList{QStringLiteral("[Export 12]")});
+        EXPECT_EQ(offerDump(*f.offers, 41), offer41);
+    }
 }
 
 TEST(Exchange, NewAsksForANameAndNeverReplacesAFile)

@@ -4,7 +4,9 @@
 
 #include "workstation_fixture.h"
 
+#include "common/key_value_text.h"
 #include "common/language_texts.h"
+#include "model/module_marks.h"
 #include "platform/db/database.h"
 #include "production/cutting_manager/writers/job_file.h"
 #include "production/cutting_manager/writers/job_writers.h"
@@ -113,6 +115,37 @@ TEST_F(ProductionOrderWindow, AnOrderLocksItsModulesAndPutsTheUsersModuleBack)
     EXPECT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::EmptySelection);
     EXPECT_EQ(messages().mid(shown), QStringList{vx::common::LangText(st, QStringLiteral("ProductionOrder"), 9)});
     EXPECT_EQ(st.StoreDb->scalar(QStringLiteral("SELECT COUNT(*) FROM doc_out_h")).toInt(), 1);
+}
+
+TEST_F(ProductionOrderWindow, TheOrdersSaveOfTheOpenModuleKeepsItsErrorMark)
+{
+    // The order saves the user's module first; that save tests nothing, so
+    // the mark of the last save that did stays, marked or not.
+    auto& st = program->state();
+    ASSERT_TRUE(importCommands(oneWindowOffer(63)));
+    const auto mark = [&] {
+        return vx::common::VarGet(
+            QStringLiteral("IsErrors"),
+            st.OffersDb->scalar(QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = 61 AND Modul_id = 2"))
+                .toString());
+    };
+    for (const auto [problems, ordered] : {std::pair{1, 62}, std::pair{0, 63}}) {
+        SCOPED_TRACE(problems);
+        ASSERT_TRUE(program->moduleStorage().openModule(61, 2));
+        settle();
+        ASSERT_TRUE(vx::catalogue::Set_IsErrors(*st.OffersDb, 61, 2, problems));
+        reports::Gen_report_string2* w = open();
+        ASSERT_NE(w, nullptr);
+        QTreeWidgetItem* item = offerItem(w, ordered);
+        ASSERT_NE(item, nullptr);
+        item->setCheckState(0, Qt::Checked);
+        dialogs.queueMsgBox(vx::ui::vbYes);
+        Q_EMIT w->Gen_Comm()->pressed();
+        settle();
+        ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Done);
+        EXPECT_EQ(mark(), QString::number(problems));
+        EXPECT_EQ(vx::catalogue::Get_IsErrors(*st.OffersDb, 61, 0), problems ? QStringLiteral("2") : QString());
+    }
 }
 
 // The demo's second saw (the steel reinforcements' group) gets a plan its job

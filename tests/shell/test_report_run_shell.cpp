@@ -8,6 +8,7 @@
 #include "common/key_value_text.h"
 #include "common/val_num.h"
 #include "model/edit_context.h"
+#include "model/module_marks.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -228,6 +229,24 @@ TEST_F(ReportRunShellTest, TheUsersModuleInTheSelectionKeepsItsDates)
     settle();
     EXPECT_EQ(vx::common::VarGet(QStringLiteral("Modul_StartMakeDate"), moduleVariables(st.CurOfferId, st.CurModulId)),
               QStringLiteral("01.02.2027"));
+}
+
+TEST_F(ReportRunShellTest, TheRunsSaveOfTheUsersModuleKeepsItsErrorMark)
+{
+    // A report run saves the user's module first (restore flag 0) and tests
+    // nothing: the mark of the last save that did stays, marked or not.
+    auto& st = program->state();
+    ASSERT_TRUE(genReport(QStringLiteral("42"), 2, 0).userModuleSaved);
+    const int32_t offer = st.CurOfferId, modul = st.CurModulId;
+    for (const int problems : {1, 0}) {
+        SCOPED_TRACE(problems);
+        ASSERT_TRUE(vx::catalogue::Set_IsErrors(*st.OffersDb, offer, modul, problems));
+        const auto r = genReport(QStringLiteral("42"), 2, 0);
+        EXPECT_TRUE(r.userModuleSaved);
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("IsErrors"), moduleVariables(offer, modul)),
+                  QString::number(problems));
+        EXPECT_EQ(vx::catalogue::Get_IsErrors(*st.OffersDb, offer, modul), problems ? QString::number(modul) : QString());
+    }
 }
 
 TEST_F(ReportRunShellTest, ASecondRunWhileOneGoesOnIsRefused)

@@ -80,8 +80,9 @@ protected:
         s.Modul_propertis_save = [this] { return model::Modul_propertis_save(sf.ctx, sf.s); };
         s.saveModule = [this] {
             bool ok = model::Modul_save(sf.ctx, sf.s);
-            if (ok && markAfterSave)
-                markErrors(sf.s.CurOfferId(), sf.s.CurModulId());
+            // The module save command gives its verdict after each save.
+            if (ok)
+                markErrors(sf.s.CurOfferId(), sf.s.CurModulId(), markAfterSave);
             m->Form_Load();
             return ok && !saveFails;
         };
@@ -90,14 +91,14 @@ protected:
         return s;
     }
 
-    void markErrors(int32_t offerId, int32_t modulId)
+    void markErrors(int32_t offerId, int32_t modulId, bool marked = true)
     {
         const QString v = sf.offers
                               ->scalar(QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
                                        {offerId, modulId})
                               .toString();
         sf.offers->execute(QStringLiteral("UPDATE Modul_propertis SET Variables = ? WHERE Offerta_id = ? AND Modul_id = ?"),
-                           {common::VarSet(QStringLiteral("IsErrors"), 1, v), offerId, modulId});
+                           {common::VarSet(QStringLiteral("IsErrors"), marked ? 1 : 0, v), offerId, modulId});
     }
 
     // A record whose prices are all 0, so a test sets only what it needs.
