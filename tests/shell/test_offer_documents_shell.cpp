@@ -203,8 +203,11 @@ TEST_F(OfferDocumentsCommands, DocumentsPrintTheAddOnsPrices)
         const char* table;
         const char* id;
         int printed = 0;
+        double price = 0;
     } addOns[] = {{"Sill", "SL-150"}, {"Mosquito", "MN-FIX"}, {"Blinds", "RB-37"}};
-    for (const char* command : {"mnu_Offer_export2", "mnu_Offer_export3", "mnu_offer_printOferPrice"}) {
+    // The details plus layout builds no bill of its own: it prints the rows
+    // the module's price left, which the others must print alike.
+    for (const char* command : {"mnu_Offer_export3", "mnu_Offer_export2", "mnu_offer_printOferPrice"}) {
         SCOPED_TRACE(command);
         st.CurOfficeKind = 1;
         const QStringList before = documents();
@@ -226,8 +229,11 @@ TEST_F(OfferDocumentsCommands, DocumentsPrintTheAddOnsPrices)
             const QRegularExpression priced(QRegularExpression::escape(name) + QStringLiteral("[^:\n]*: ([0-9.,]+) "));
             for (const QString& text : texts)
                 for (QRegularExpressionMatchIterator it = priced.globalMatch(text); it.hasNext();) {
-                    EXPECT_GT(common::ValNum(it.next().captured(1)), 0) << a.id << ": " << text.toStdString();
-                    ++a.printed;
+                    const double price = common::ValNum(it.next().captured(1));
+                    EXPECT_GT(price, 0) << a.id << ": " << text.toStdString();
+                    if (a.printed++ == 0)
+                        a.price = price;
+                    EXPECT_EQ(price, a.price) << a.id << ": " << text.toStdString();
                 }
         }
     }
