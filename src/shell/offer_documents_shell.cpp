@@ -225,7 +225,12 @@ bool OfferDocumentsShell::fillReportTables()
         const pricing::ModulePriceContext ctx = m_price.priceContext(*s, engineLog);
         // Logged there; a skipped item leaves the module's tables without it.
         const pricing::BomResult b = pricing::fillReportTables(ctx, m_storage.session().record, false);
-        return b.ok && b.skipped.isEmpty();
+        if (!b.ok)
+            return false;
+        // The documents print the rows' prices (a sill's, a net's, a
+        // blind's), so the tables are priced as the module price is.
+        const pricing::TablesPricing priced = pricing::priceReportTables(ctx);
+        return priced.ok && b.skipped.isEmpty() && priced.skipped.isEmpty();
     } catch (const std::exception& e) {
         engineLog.error(QStringLiteral("Error Fill_Report_Tables - ") + QString::fromUtf8(e.what()));
         return false;

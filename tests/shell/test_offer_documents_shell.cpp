@@ -6,6 +6,9 @@
 #include "workstation_fixture.h"
 
 #include "common/language_texts.h"
+#include "common/val_num.h"
+#include "model/command_runner.h"
+#include "model/construction_editor.h"
 #include "model/module_marks.h"
 #include "offers/windows/ExportOfferDialog.h"
 #include "platform/db/database.h"
@@ -20,6 +23,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace vx::shell::test {
 namespace {
@@ -168,6 +172,73 @@ TEST_F(OfferDocumentsCommands, EachExportToWordDocumentOnTheDemoOffer)
             EXPECT_TRUE(program->window().isEnabled());
         }
     }
+}
+
+// A sill on the frame, a net on the sash and a blind on its glass, on the
+// demo catalogue and its price scheme: the module is priced without a mark,
+// and every document that lists the add-ons with their prices prints each
+// one's price as the module is priced (the rows of the bill of materials),
+// never 0.
+TEST_F(OfferDocumentsCommands, DocumentsPrintTheAddOnsPrices)
+{
+    auto& st = program->state();
+    ASSERT_TRUE(session().runner().run(QStringLiteral("Add-ons"), [](model::ConstructionEditor& ed) {
+        int32_t glass = 0;
+        for (auto& [id, e] : ed.construction().rows) {
+            if (e.isFrame())
+                e.exNodes = QStringLiteral("Sill00=SL-150\r\nSill00_Lenght=1200");
+            else if (e.isWing())
+                e.exNodes = QStringLiteral("Mosquito00=MN-FIX\r\nMosquito00AccColor=\r\nMosquito00CrC=0;0;0;0");
+            else if (e.isCell())
+                glass = id;
+        }
+        ed.construction().at(glass).exNodes = QStringLiteral("BlindS00=RB-37\r\nBlindS00AccColor=\r\nBlindS00SelStr=(") +
+                                              QString::number(glass) + QStringLiteral(")\r\nBlindS00CrC=0;0;0;0");
+    }));
+    run("mnu_Modul_Save");
+    ASSERT_FALSE(program->moduleStorage().changed());
+    EXPECT_EQ(catalogue::Get_IsErrors(*st.OffersDb, 41, 1), std::optional<QString>(QString()))
+        << logged().join(u'\n').toStdString();
+    struct AddOn {
+        const char* table;
+        const char* id;
+        int printed = 0;
+        double price = 0;
+    } addOns[] = {{"Sill", "SL-150"}, {"Mosquito", "MN-FIX"}, {"Blinds", "RB-37"}};
+    // The details plus layout builds no bill of its own: it prints the rows
+    // the module's price left, which the others must print alike.
+    for (const char* command : {"mnu_Offer_export3", "mnu_Offer_export2", "mnu_offer_printOferPrice"}) {
+        SCOPED_TRACE(command);
+        st.CurOfficeKind = 1;
+        const QStringList before = documents();
+        run(command);
+        const QString path = added(before);
+        ASSERT_FALSE(path.isEmpty()) << logged().join(u'\n').toStdString();
+        QString error;
+        const QJsonObject dump = vx::test::independentDump(vx::test::kDocxDump, path, &error);
+        ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
+        QStringList texts = dump.value(QStringLiteral("paragraphs")).toVariant().toStringList();
+        for (const QJsonValue& row : dump.value(QStringLiteral("tables")).toArray()[0].toArray())
+            texts += row.toVariant().toStringList();
+        for (AddOn& a : addOns) {
+            const QString name = st.CatalogDb
+                                     ->scalar(QStringLiteral("SELECT Name FROM %1 WHERE Id = ?").arg(QLatin1String(a.table)),
+                                              {QString::fromLatin1(a.id)})
+                                     .toString();
+            ASSERT_FALSE(name.isEmpty()) << a.id;
+            const QRegularExpression priced(QRegularExpression::escape(name) + QStringLiteral("[^:\n]*: ([0-9.,]+) "));
+            for (const QString& text : texts)
+                for (QRegularExpressionMatchIterator it = priced.globalMatch(text); it.hasNext();) {
+                    const double price = common::ValNum(it.next().captured(1));
+                    EXPECT_GT(price, 0) << a.id << ": " << text.toStdString();
+                    if (a.printed++ == 0)
+                        a.price = price;
+                    EXPECT_EQ(price, a.price) << a.id << ": " << text.toStdString();
+                }
+        }
+    }
+    for (const AddOn& a : addOns)
+        EXPECT_GT(a.printed, 0) << "no document printed " << a.id << " with a price";
 }
 
 // Marked modules refuse the documents, except the offer details with prices.

@@ -117,6 +117,22 @@ void DocTable::appendToCell(int row, int column, const QString& text)
         c.push_back(std::move(parts[i]));
 }
 
+std::vector<double> DocTable::widthsWithin(double textWidthMm) const
+{
+    std::vector<double> widths = columnWidthsMm;
+    widths.resize(size_t(columns()), 0);
+    double total = 0;
+    for (double& w : widths) {
+        if (!(w > 0))
+            w = textWidthMm / columns();
+        total += w;
+    }
+    if (total > textWidthMm)
+        for (double& w : widths)
+            w *= textWidthMm / total;
+    return widths;
+}
+
 QString DocTable::cellText(int row, int column) const
 {
     QStringList lines;

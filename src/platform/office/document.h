@@ -68,6 +68,11 @@ struct DocTable {
 
     std::vector<double> columnWidthsMm;   // empty = the page width shared equally
     bool borders = true;
+    // The widths the writers give the columns on a text width: a column
+    // without a width of its own takes an equal share of the text width, and
+    // when they add up to more, every column is narrowed in proportion, so
+    // that the table never runs off the page.
+    std::vector<double> widthsWithin(double textWidthMm) const;
     std::vector<std::vector<std::vector<Paragraph>>> cells;
 };
 

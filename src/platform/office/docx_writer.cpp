@@ -16,6 +16,7 @@ namespace {
 constexpr double kDocxTwipsPerMm = 1440.0 / 25.4;
 constexpr double kDocxEmuPerMm = 36000.0;
 constexpr double kPageWidthMm = 210, kPageHeightMm = 297;
+constexpr double kCellPaddingMm = 0.97;
 
 const char* const kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 const char* const kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -164,12 +165,8 @@ private:
 
     void writeTable(pugi::xml_node parent, const DocTable& t)
     {
-        const double usable = kPageWidthMm - m_doc.margins.leftMm - m_doc.margins.rightMm;
-        std::vector<double> widths = t.columnWidthsMm;
-        widths.resize(size_t(t.columns()), 0);
-        for (double& w : widths)
-            if (w <= 0)
-                w = usable / t.columns();
+        const std::vector<double> widths =
+            t.widthsWithin(kPageWidthMm - m_doc.margins.leftMm - m_doc.margins.rightMm);
         pugi::xml_node tbl = parent.append_child("w:tbl");
         pugi::xml_node pr = tbl.append_child("w:tblPr");
         pugi::xml_node tw = pr.append_child("w:tblW");
@@ -186,6 +183,14 @@ private:
             }
         }
         pr.append_child("w:tblLayout").append_attribute("w:type") = "fixed";
+        // Room inside each cell, as the OpenDocument cells have it: without
+        // it a picture at the top of a cell covers the cell's border.
+        pugi::xml_node margins = pr.append_child("w:tblCellMar");
+        for (const char* side : {"w:top", "w:left", "w:bottom", "w:right"}) {
+            pugi::xml_node m = margins.append_child(side);
+            m.append_attribute("w:w") = twips(kCellPaddingMm);
+            m.append_attribute("w:type") = "dxa";
+        }
         pugi::xml_node grid = tbl.append_child("w:tblGrid");
         for (double w : widths)
             grid.append_child("w:gridCol").append_attribute("w:w") = twips(w);

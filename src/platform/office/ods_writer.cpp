@@ -1,6 +1,7 @@
 #include "platform/office/workbook_io.h"
 
 #include "platform/office/odf_common.h"
+#include "platform/office/sheet_font.h"
 #include "platform/office/office_error.h"
 #include "platform/office/xml_util.h"
 #include "platform/office/zip_package.h"
@@ -236,9 +237,20 @@ private:
     {
         pugi::xml_document doc;
         pugi::xml_node root = odf::beginPart(doc, "office:document-styles");
+        // The font the column widths are measured for, named, so that the
+        // office program does not draw the cells in another.
+        const QByteArray font = kSheetFontName.toUtf8();
+        pugi::xml_node face = root.append_child("office:font-face-decls").append_child("style:font-face");
+        face.append_attribute("style:name") = font.constData();
+        face.append_attribute("svg:font-family") = QByteArray("'" + font + "'").constData();
+        face.append_attribute("style:font-family-generic") = "swiss";
+        face.append_attribute("style:font-pitch") = "variable";
         pugi::xml_node styles = root.append_child("office:styles");
         pugi::xml_node def = styles.append_child("style:default-style");
         def.append_attribute("style:family") = "table-cell";
+        pugi::xml_node text = def.append_child("style:text-properties");
+        text.append_attribute("style:font-name") = font.constData();
+        text.append_attribute("fo:font-size") = QByteArray(QByteArray::number(kSheetFontPt) + "pt").constData();
         pugi::xml_node named = styles.append_child("style:style");
         named.append_attribute("style:name") = "Default";
         named.append_attribute("style:family") = "table-cell";

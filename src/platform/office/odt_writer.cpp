@@ -186,15 +186,11 @@ private:
     void writeTable(pugi::xml_node parent, const DocTable& t)
     {
         const int n = ++m_tables;
-        const double usable = kOdtPageWidthMm - m_doc.margins.leftMm - m_doc.margins.rightMm;
-        std::vector<double> widths = t.columnWidthsMm;
-        widths.resize(size_t(t.columns()), 0);
+        const std::vector<double> widths =
+            t.widthsWithin(kOdtPageWidthMm - m_doc.margins.leftMm - m_doc.margins.rightMm);
         double total = 0;
-        for (double& w : widths) {
-            if (w <= 0)
-                w = usable / t.columns();
+        for (double w : widths)
             total += w;
-        }
         const QString tname = QStringLiteral("Table%1").arg(n);
         pugi::xml_node ts = m_auto.append_child("style:style");
         ts.append_attribute("style:name") = odtUtf8(tname).constData();

@@ -1,5 +1,7 @@
 #include "platform/office/workbook.h"
 
+#include "platform/office/sheet_font.h"
+
 #include "platform/office/office_error.h"
 
 #include <QRegularExpression>
@@ -64,12 +66,15 @@ static bool inMerge(const std::vector<CellRange>& merges, int r, int c)
     return false;
 }
 
-// The character widths the cell's longest line takes.
+// The character widths (7 pixels each) the cell's longest line takes: as
+// wide as the sheet font draws it, and never less than one a character, so
+// that capitals and wide letters fit in either suite.
 static double textWidth(const Cell& c)
 {
     double widest = 0;
     for (const QString& line : displayText(c.value).split(QLatin1Char('\n')))
-        widest = std::max(widest, line.size() * (c.format.bold ? 1.1 : 1.0));
+        widest = std::max({widest, line.size() * (c.format.bold ? 1.1 : 1.0),
+                           sheetTextPixels(line, c.format.bold) / 7.0});
     return widest;
 }
 

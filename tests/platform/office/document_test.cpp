@@ -1,6 +1,8 @@
 #include "platform/office/document_io.h"
 #include "support/independent_reader.h"
 #include "platform/office/office_error.h"
+#include "platform/office/xml_util.h"
+#include "platform/office/zip_package.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -213,9 +215,74 @@ TEST_P(DocumentRoundTrip, AnIndependentReaderOpensTheFile)
     EXPECT_NEAR(margins[2].toDouble(), 10, 0.1);
 }
 
+// A table's columns as the written file lays them out add up to no more
+// than the text width: widths of its own that together are too wide, and
+// columns without one, are narrowed in proportion; a table that fits keeps
+// its widths.
+TEST_P(DocumentRoundTrip, TablesStayWithinTheTextWidth)
+{
+    struct Case {
+        const char* what;
+        int columns;
+        std::vector<double> widths;
+        std::vector<double> expected;  // empty: only that they fit
+    } cases[] = {
+        {"three widths of its own and one without", 4, {105.83, 38.81, 38.81}, {}},
+        {"widths of its own too wide", 2, {120, 100}, {95.45, 79.55}},
+        {"widths that fit", 3, {30, 50, 80}, {30, 50, 80}},
+        {"no widths", 5, {}, {35, 35, 35, 35, 35}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document d;  // margins 20 and 15: a text width of 175 mm
+        const double textWidth = 210 - d.margins.leftMm - d.margins.rightMm;
+        auto t = d.appendTable(1, c.columns);
+        t->columnWidthsMm = c.widths;
+        saveDocument(d, path());
+        const Document back = loadDocument(path());
+        const DocTable* table = nullptr;
+        for (const DocBlock& b : back.blocks())
+            if (const auto* tb = std::get_if<std::shared_ptr<DocTable>>(&b))
+                table = tb->get();
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->columnWidthsMm.size(), size_t(c.columns));
+        double total = 0;
+        for (double w : table->columnWidthsMm) {
+            EXPECT_GT(w, 10);
+            total += w;
+        }
+        EXPECT_LE(total, textWidth + 0.1);
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NEAR(table->columnWidthsMm[i], c.expected[i], 0.1) << i;
+        if (c.widths.size() == 3 && c.columns == 4)
+            EXPECT_NEAR(table->columnWidthsMm[0] / table->columnWidthsMm[1], 105.83 / 38.81, 0.01)
+                << "narrowed in proportion";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, DocumentRoundTrip,
                          ::testing::Values(DocCase{"docx", vx::test::kDocxDump}, DocCase{"odt", vx::test::kOdtDump}),
                          [](const auto& info) { return std::string(info.param.ext); });
+
+// The cells of a .docx table have inner margins, as the OpenDocument cells
+// have their padding: a picture at the top of a cell leaves its border in view.
+TEST(DocumentIo, DocxTableCellsHaveInnerMargins)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.docx"));
+    Document d;
+    auto t = d.appendTable(1, 2);
+    t->appendToCell(0, 1, QStringLiteral("x"));
+    saveDocument(d, path);
+    pugi::xml_document doc;
+    xml::parse(doc, ZipReader(path).read(QStringLiteral("word/document.xml")), QStringLiteral("document.xml"));
+    const pugi::xml_node margins = doc.select_node("//w:tbl/w:tblPr/w:tblCellMar").node();
+    ASSERT_TRUE(margins);
+    for (const char* side : {"w:top", "w:left", "w:bottom", "w:right"}) {
+        EXPECT_GE(margins.child(side).attribute("w:w").as_int(), 40) << side;
+        EXPECT_STREQ(margins.child(side).attribute("w:type").value(), "dxa") << side;
+    }
+}
 
 TEST(DocumentIo, BadInputAndFailedWrites)
 {

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+
 using namespace vx::office;
 
 namespace {
@@ -319,6 +322,62 @@ TEST(WorkbookIo, OdsCellsKeepExactNumbersAndReservedCharacters)
     for (const QString& t : texts) {
         const QString expected = QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         EXPECT_EQ(back.sheet(0).value(r++, 1).toString(), expected);
+    }
+}
+
+// The sheets name the font their column widths are measured for, and a
+// column fitted to a code in capitals is as wide as that font draws it, with
+// room for the cell's margins. The widths in millimetres are those of
+// Liberation Sans 10 pt, read off the font.
+TEST(WorkbookIo, OdsColumnsFitTheirTextsInTheFontTheFileNames)
+{
+    struct Case {
+        const char* text;
+        bool bold;
+        double fontMm;  // the text's width in Liberation Sans 10 pt
+    } cases[] = {
+        {"HW-TT-LOC", false, 19.8},
+        {"HW-TT-LOC|Extra lock point", false, 44.8},
+        {"WWWWWWWWWW", false, 33.3},
+        {"MN-ROLL", true, 16.3},
+        {"ЖЖЖЖЖЖ", false, 19.5},
+    };
+    Workbook book;
+    Sheet& s = book.appendSheet(QStringLiteral("Codes"));
+    int column = 0;
+    for (const Case& c : cases) {
+        s.setValue(0, column, QString::fromUtf8(c.text));
+        CellFormat f;
+        f.bold = c.bold;
+        s.setFormat(0, column, f);
+        s.setOptimalWidth(column++);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("codes.ods"));
+    saveWorkbook(book, path);
+
+    pugi::xml_document styles;
+    xml::parse(styles, ZipReader(path).read(QStringLiteral("styles.xml")), QStringLiteral("styles.xml"));
+    const pugi::xml_node text =
+        styles.select_node("//style:default-style[@style:family='table-cell']/style:text-properties").node();
+    EXPECT_STREQ(text.attribute("style:font-name").value(), "Liberation Sans");
+    EXPECT_STREQ(text.attribute("fo:font-size").value(), "10pt");
+    EXPECT_TRUE(styles.select_node("//style:font-face[@style:name='Liberation Sans']"));
+
+    pugi::xml_document content;
+    xml::parse(content, ZipReader(path).read(QStringLiteral("content.xml")), QStringLiteral("content.xml"));
+    std::map<std::string, double> styleWidth;
+    for (pugi::xpath_node n : content.select_nodes("//style:style[@style:family='table-column']"))
+        styleWidth[n.node().attribute("style:name").value()] =
+            std::strtod(n.node().child("style:table-column-properties").attribute("style:column-width").value(), nullptr);
+    const pugi::xpath_node_set columns = content.select_nodes("//table:table-column");
+    ASSERT_GE(columns.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const char* style = columns[i].node().attribute("table:style-name").value();
+        ASSERT_TRUE(styleWidth.count(style)) << style;
+        // Widths are written in mm.
+        EXPECT_GE(styleWidth[style], cases[i].fontMm + 1.0) << cases[i].text;
+        EXPECT_LE(styleWidth[style], cases[i].fontMm * 1.2 + 5) << cases[i].text << " is not much wider either";
     }
 }
 
