@@ -1784,7 +1784,7 @@ std::optional<double> Run::positionValue(const model::Element& e, const QString&
                            [&](const QString& text, int lineCode) {
                                if (code < 0)
                                    code = lineCode;
-                               m_ctx.log->message(text, lineCode, elementText);
+                               m_ctx.log->message(text + QStringLiteral(" - ") + item, lineCode, elementText);
                            });
         skip(e.Id, code, item);
     }

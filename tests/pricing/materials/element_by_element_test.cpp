@@ -94,10 +94,12 @@ TEST(MachiningFormulas, APositionThatCannotBeEvaluatedIsToldAndLeftOut)
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(m0Of(f, QString::fromLatin1(c.s15)), QString::fromLatin1(c.m0).repeated(2).toStdString());
         EXPECT_EQ(skippedText(r.skipped), skippedText({{owner, c.code, QString::fromLatin1(c.bad)}}));
-        // Told once, under the element, though the text is read for every piece.
+        // Told once, under the element and naming the line, though the text
+        // is read for every piece.
         int told = 0;
         for (const auto& l : f.lines)
-            if (l.code == c.code && l.elementText == QString::number(owner))
+            if (l.code == c.code && l.elementText == QString::number(owner) &&
+                l.text.endsWith(QStringLiteral(" - ") + QString::fromLatin1(c.bad)))
                 ++told;
         EXPECT_EQ(told, 1);
         // Nothing of it reached any other row.
