@@ -306,6 +306,22 @@ TEST(CalckOperationFormula, DroppedLinesNeverEndTheStep)
     EXPECT_EQ(f.logged[0], QStringLiteral("Error CalckOperationFormula: 7/3/5/1 - 1;5;1;7 - fewer than six fields"));
 }
 
+// A position that is no number never becomes a machine position of 0.
+TEST(CalckOperationFormula, APositionThatIsNoNumberIsLoggedAndDropped)
+{
+    for (const char* bad : {"1;5;1;abc;0;0", "1;5;1;12x;0;0", "1;5;1;1.5.2;0;0"}) {
+        SCOPED_TRACE(bad);
+        OperationsFixture f;
+        const qint64 row = f.profileRow(QStringLiteral("7/3/5/1"), QStringLiteral("framePrPos=1\r\nLeft_Y2=0"),
+                                        crlf({bad, "1;5;1;8,5;0;0"}));
+        ASSERT_EQ(CalckOperationFormula(f.ctx), StepStatus::Done);
+        EXPECT_EQ(f.column("M2", row).toStdString(), "1;5;1;8.5;0;0\r\n");
+        ASSERT_EQ(f.logged.size(), 1);
+        EXPECT_EQ(f.logged[0].toStdString(),
+                  "Error CalckOperationFormula: 7/3/5/1 - " + std::string(bad) + " - the position is no number");
+    }
+}
+
 TEST(ApplyCentreToolChanges, BeamFacesTakeTheirListsPair)
 {
     struct Case {

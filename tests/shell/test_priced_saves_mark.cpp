@@ -48,7 +48,7 @@ protected:
              "UPDATE Kit_types SET Kit_name = 'TT-1W' WHERE Kit_name = 'TT-1W-GONE'", "CANTFINDHardwareDiapazon",
              false},
             {"a missing glass pack", Db::Glazing, "UPDATE gl_packed SET Id = '4-16-4LE-GONE' WHERE Id = '4-16-4LE'",
-             "UPDATE gl_packed SET Id = '4-16-4LE' WHERE Id = '4-16-4LE-GONE'", "CANTFINDACCESSORIES_Glazing", false},
+             "UPDATE gl_packed SET Id = '4-16-4LE' WHERE Id = '4-16-4LE-GONE'", "CANTFINDELEMENT_Glazing", false},
             {"a missing sill", Db::Catalog, "UPDATE Sill SET Id = 'SL-150-GONE' WHERE Id = 'SL-150'",
              "UPDATE Sill SET Id = 'SL-150' WHERE Id = 'SL-150-GONE'", "CANTFINDELEMENT_Sill", true},
         };
@@ -139,7 +139,7 @@ TEST_F(PricedSavesMark, ThePricePolicyCheckNamesAGroupLeftWithoutPrice)
     // The module has glass; with its pack gone from the catalogue (and that
     // warning off) the scheme prices no glass, which the check says.
     ASSERT_TRUE(importCommands(142));
-    setSwitch("CANTFINDACCESSORIES_Glazing", "0");
+    setSwitch("CANTFINDELEMENT_Glazing", "0");
     setSwitch("CANTFINDPricePolicity", "1");
     database(Db::Glazing).execute(QStringLiteral("UPDATE gl_packed SET Id = '4-16-4LE-GONE' WHERE Id = '4-16-4LE'"));
     saveModule();

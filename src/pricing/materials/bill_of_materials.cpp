@@ -16,6 +16,7 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
 #include "formula/accessory_text.h"
+#include "formula/formula.h"
 #include "pricing/materials/accessory_entries.h"
 #include "pricing/materials/element_lookups.h"
 #include "pricing/colour_price/colour_price.h"
@@ -23,6 +24,7 @@
 #include "common/kit_lookup.h"
 #include "standards/colour_rules.h"
 
+#include <QSet>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -273,7 +275,7 @@ class Run {
 public:
     Run(const BomContext& ctx, ReportState& state, bool perPiece)
         : m_ctx(ctx), m_state(state), m_perPiece(perPiece),
-          m_vars(ctx.geometry ? LoadF_Arg1(ctx.geometry->totals) : Formula_Vars{})
+          m_moduleVars(ctx.geometry ? LoadF_Arg1(ctx.geometry->totals) : Formula_Vars{}), m_vars(m_moduleVars)
     {
         m_moduleKey = QString::number(ctx.CurOfferId) + u'/' + QString::number(ctx.CurModulId);
     }
@@ -300,6 +302,9 @@ private:
     void elementOperations(const model::Element& e);
     void setBeamOperation(int32_t neighbourId, int32_t subtyp, const QString& line, const QString& side);
     QStringList operationFields(const QString& line, int32_t elementId) const;
+    std::optional<double> positionValue(const model::Element& e, const QString& line, const QString& formula,
+                                        const Formula_Vars& vars);
+    QSet<QString> m_toldPositions;  // element id and line of each faulty position told
     QString num(double v) const { return vb::Str(v, m_ctx.decimalSeparator); }
     void skip(int32_t elementId, int32_t code, const QString& item) { m_skipped.append({elementId, code, item}); }
     QString lang(const QString& form, int id) const
@@ -311,6 +316,9 @@ private:
     ReportState& m_state;
     bool m_perPiece;
     ReportState m_work;  // the counters as this run advances them
+    // The module's record, from which every element starts: nothing one
+    // element sets (a colour, a handle position, a width) reaches the next.
+    const Formula_Vars m_moduleVars;
     Formula_Vars m_vars;
     BomCatalogue m_cat;
     bool m_rectangular = false;
@@ -420,7 +428,7 @@ BomResult Run::run()
 
 void Run::element(const model::Element& e)
 {
-    m_vars.OPENING = 0;
+    m_vars = m_moduleVars;
     m_mosquitoId.clear();
     if (e.Typ == model::TypFrame)
         frameOrWing(e);
@@ -650,17 +658,19 @@ void Run::frameOrWing(const model::Element& e)
                     AddAccessoryReportRow(reinf[idx].id, e, false, reinf[idx].length, 1,
                                           kPositions[idx].number, copy, 0);
         } else {
-            // Paired: Left with Right, Down with Up, one pair number each,
-            // and only when the first side of the pair has its row.
+            // Paired: Left with Right, Down with Up, one pair number each.
+            // Each side's steel comes from its own row, so a side whose
+            // partner has no profile keeps it.
             for (auto [a, b] : {std::pair{int(geometry::PieceLeft), int(geometry::PieceRight)},
                                 std::pair{int(geometry::PieceDown), int(geometry::PieceUp)}}) {
-                if (!reinf[a].hasRow || reinf[a].id.trimmed().isEmpty())
+                const auto steel = [&](int idx) { return reinf[idx].hasRow && !reinf[idx].id.trimmed().isEmpty(); };
+                if (!steel(a) && !steel(b))
                     continue;
                 const int32_t pair = ++m_work.PairCounter;
-                AddAccessoryReportRow(reinf[a].id, e, true, reinf[a].length, 1, kPositions[a].number, copy, pair);
-                if (reinf[b].hasRow && !reinf[b].id.trimmed().isEmpty())
-                    AddAccessoryReportRow(reinf[b].id, e, true, reinf[b].length, 1, kPositions[b].number, copy,
-                                          pair);
+                for (int idx : {a, b})
+                    if (steel(idx))
+                        AddAccessoryReportRow(reinf[idx].id, e, true, reinf[idx].length, 1, kPositions[idx].number,
+                                              copy, pair);
             }
         }
     }
@@ -771,9 +781,10 @@ void Run::beam(const model::Element& e)
 
         QString self;
         if (!resolved.trimmed().isEmpty()) {
-            for (QString line : resolved.split(QStringLiteral("\r\n"))) {
-                if (line.trimmed().isEmpty())
+            for (const QString& written : resolved.split(QStringLiteral("\r\n"))) {
+                if (written.trimmed().isEmpty())
                     continue;
+                QString line = written;
                 line.replace(QStringLiteral("POS[]"), num(d.Position));
                 Formula_Vars ov;
                 ov.L = d.Base_Length;
@@ -783,8 +794,10 @@ void Run::beam(const model::Element& e)
                 ov.OPAD = d.Left_Y1;
                 ov.OPAU = d.Left_Y2;
                 const QStringList f = operationFields(line, e.Id);
-                const double value = evaluateFormula(f[3], ov, m_ctx.decimalSeparator);
-                QStringList parts{f[0], f[1], f[2], num(value), f[4], f[5]};
+                const std::optional<double> value = positionValue(e, written, f[3], ov);
+                if (!value)
+                    continue;
+                QStringList parts{f[0], f[1], f[2], num(*value), f[4], f[5]};
                 if (f.size() == 7)
                     parts.append(f[6]);
                 const QString op = parts.join(u';');
@@ -887,11 +900,12 @@ void Run::cell(const model::Element& e)
 
     auto packIt = m_cat.packs.constFind(fold(e.Fill));
     if (packIt == m_cat.packs.constEnd()) {
-        m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 48) + e.Fill.trimmed() + u' ' +
+        // A missing pack, under the code whose switch the user sets for it.
+        m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 30) + e.Fill.trimmed() + u' ' +
                                lang(QStringLiteral("Calc_Price"), 49) + u' ' + elementKey +
                                lang(QStringLiteral("Calc_Price"), 10),
-                           1026, elementText);
-        skip(e.Id, 1026, e.Fill);
+                           1008, elementText);
+        skip(e.Id, 1008, e.Fill);
         return;
     }
     const GlassPack& p = *packIt;
@@ -928,8 +942,10 @@ void Run::cell(const model::Element& e)
         const QString side = head == QStringLiteral("CU") ? QStringLiteral("U") : QStringLiteral("D");
         const Formula_Vars ov = GetSideRecord(*m_ctx.construction, e.Id, side);
         const QStringList f = operationFields(line, e.Id);
-        const double value = evaluateFormula(f[3], ov, m_ctx.decimalSeparator);
-        const QString op = QStringList{f[0], f[1], f[2], num(value), f[4], f[5]}.join(u';');
+        const std::optional<double> value = positionValue(e, line, f[3], ov);
+        if (!value)
+            continue;
+        const QString op = QStringList{f[0], f[1], f[2], num(*value), f[4], f[5]}.join(u';');
         const Element_Ref N = GetSideNeighbour(*m_ctx.construction, e.Id,
                                                side == QStringLiteral("U") ? e.up_friend : e.Down_friend, e.subtyp,
                                                side);
@@ -1274,7 +1290,7 @@ void Run::kit(const model::Element& e)
         return;
     }
     const KitItem& kitRow = *kitIt;
-    const QString openingString = getWingsOpeningStr(*m_ctx.construction, e.Id);
+    const QString openingString = getWingsOpeningStr(*m_ctx.construction, e.Id, *m_ctx.log);
     if (m_ctx.settings.AutoChangeHardware) {
         QString kitOpening = VarGet(QStringLiteral("OpeningString"), kitRow.Variables);
         if (composite == 1) {
@@ -1749,6 +1765,32 @@ QStringList Run::operationFields(const QString& line, int32_t elementId) const
     return fields;
 }
 
+// The value of an operation's position formula. One that cannot be
+// evaluated is told with its code, once for the element though every piece
+// reads it again, and its operation stays out of the machining data.
+std::optional<double> Run::positionValue(const model::Element& e, const QString& line, const QString& formula,
+                                         const Formula_Vars& vars)
+{
+    FormulaMessages messages;
+    const double value = evaluateFormula(formula, vars, m_ctx.decimalSeparator, &messages);
+    if (messages.isEmpty())
+        return value;
+    const QString item = line.trimmed();
+    const QString elementText = QString::number(e.Id);
+    if (!m_toldPositions.contains(elementText + u'\n' + item)) {
+        m_toldPositions.insert(elementText + u'\n' + item);
+        int32_t code = -1;
+        logFormulaMessages(messages, m_ctx.geometry ? m_ctx.geometry->langText : LangTextFunction(),
+                           [&](const QString& text, int lineCode) {
+                               if (code < 0)
+                                   code = lineCode;
+                               m_ctx.log->message(text + QStringLiteral(" - ") + item, lineCode, elementText);
+                           });
+        skip(e.Id, code, item);
+    }
+    return std::nullopt;
+}
+
 QString Run::sideOperations(const model::Element& e, const QString& resolved, int idx, const geometry::FrameDim& d)
 {
     if (resolved.trimmed().isEmpty())
@@ -1804,8 +1846,10 @@ QString Run::sideOperations(const model::Element& e, const QString& resolved, in
             break;
         }
         const QStringList f = operationFields(line, e.Id);
-        const double value = evaluateFormula(f[3], ov, m_ctx.decimalSeparator);
-        const QString op = QStringList{f[0], f[1], f[2], num(value), f[4], f[5]}.join(u';');
+        const std::optional<double> value = positionValue(e, line, f[3], ov);
+        if (!value)
+            continue;
+        const QString op = QStringList{f[0], f[1], f[2], num(*value), f[4], f[5]}.join(u';');
         out += op.trimmed() + QStringLiteral("\r\n");
     }
     return out;
@@ -1839,8 +1883,10 @@ void Run::elementOperations(const model::Element& e)
         }
         const Formula_Vars ov = GetSideRecord(*m_ctx.construction, E.Id, side);
         const QStringList f = operationFields(line, e.Id);
-        const double value = evaluateFormula(f[3], ov, m_ctx.decimalSeparator);
-        const QString op = QStringList{f[0], f[1], f[2], num(value), f[4], f[5]}.join(u';');
+        const std::optional<double> value = positionValue(e, line, f[3], ov);
+        if (!value)
+            continue;
+        const QString op = QStringList{f[0], f[1], f[2], num(*value), f[4], f[5]}.join(u';');
         const Element_Ref N = GetSideNeighbour(*m_ctx.construction, e.Id, friendId, e.subtyp, side);
         if (N.Id < 2)
             continue;
@@ -1951,20 +1997,34 @@ void Run::AddAccessoryReportRow(const QString& accessoryId, const model::Element
 
 }  // namespace
 
-QString getWingsOpeningStr(const model::Construction& c, int32_t id)
+QString getWingsOpeningStr(const model::Construction& c, int32_t id, model::EngineLog& log)
 {
+    // What is built so far goes back with its last separator, so the kit
+    // check sees a group that is not whole.
+    const auto missing = [&log](int32_t missingId) {
+        log.error(QStringLiteral("Error getWingsOpeningStr: ") + QStringLiteral(" - no element ") +
+                  QString::number(missingId));
+    };
     const model::Element* e = c.find(id);
-    if (!e || e->subtyp == 0)
+    if (!e) {
+        missing(id);
+        return {};
+    }
+    if (e->subtyp == 0)
         return {};
     const int32_t base = id - 3 * (e->Braders_n - 1);
     const model::Element* first = c.find(base);
-    if (!first)
+    if (!first) {
+        missing(base);
         return {};
+    }
     QString s = VarGet(QStringLiteral("opening"), first->Variables) + u';';
     for (int32_t i = 2; i <= first->Braders_count; ++i) {
         const model::Element* w = c.find(base + 3 * (i - 1));
-        if (!w)
-            break;
+        if (!w) {
+            missing(base + 3 * (i - 1));
+            return s;
+        }
         s += VarGet(QStringLiteral("opening"), w->Variables) + u';';
     }
     while (s.endsWith(u';'))

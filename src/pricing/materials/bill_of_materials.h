@@ -149,8 +149,10 @@ struct BomCatalogue {
 BomResult Fill_Report_Tables(const BomContext& ctx, ReportState& state, bool PerPiece);
 
 // The opening codes of the wings of the element's brother group, joined by
-// ";" (trailing separators dropped); empty for a frame.
-QString getWingsOpeningStr(const model::Construction& c, int32_t id);
+// ";" (trailing separators dropped); empty for a frame. An id or a brother
+// that is not there is logged, and the text built so far is returned with
+// its last separator.
+QString getWingsOpeningStr(const model::Construction& c, int32_t id, model::EngineLog& log);
 
 // The text of a handle side 1 to 4 (left, bottom, right, top); empty otherwise.
 QString LoadHandle_Side(int16_t side, const std::function<QString(const QString&, int)>& langText);

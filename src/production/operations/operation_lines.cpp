@@ -2,6 +2,7 @@
 
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "platform/vb/vb_number.h"
 
 #include <cmath>
@@ -17,6 +18,14 @@ QStringList operationLines(const QString& list)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+std::optional<double> operationPosition(const QString& field)
+{
+    const QString text = field.trimmed();
+    if (auto v = common::parseNumber(text, u'.'))
+        return v;
+    return common::parseNumber(text, u',');
 }
 
 bool listHoldsLine(const QString& list, const QString& line)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace vx::production {
 
@@ -17,6 +18,10 @@ bool listHoldsLine(const QString& list, const QString& line);
 
 // The list with line and CR LF appended unless it holds that line already.
 QString appendLine(const QString& list, const QString& line);
+
+// The position a line's field 3 holds, read with either decimal separator;
+// none when the field is no number, so that no machine reads it as 0.
+std::optional<double> operationPosition(const QString& field);
 
 inline bool isHorizontalBeam(int32_t subtyp) { return subtyp == 21 || subtyp == 23 || subtyp == 24; }
 inline bool isVerticalBeam(int32_t subtyp) { return subtyp == 22 || subtyp == 25 || subtyp == 26; }

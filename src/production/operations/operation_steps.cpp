@@ -387,7 +387,12 @@ StepStatus CalckOperationFormula(const OperationsContext& ctx)
                     badLine(log, step, r.s15, line, QStringLiteral("fewer than six fields"));
                     continue;
                 }
-                const double pos = common::ValNum(f[3]);
+                const std::optional<double> position = operationPosition(f[3]);
+                if (!position) {
+                    badLine(log, step, r.s15, line, QStringLiteral("the position is no number"));
+                    continue;
+                }
+                const double pos = *position;
                 const double L = p.Original_Lenght;
                 double x = pos;
                 if (p.framePrPos > 0) {

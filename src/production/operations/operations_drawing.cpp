@@ -1,7 +1,6 @@
 #include "production/operations/operations_drawing.h"
 
 #include "common/val_num.h"
-#include "common/value_text.h"
 #include "drawing/draw_target.h"
 #include "drawing/drawing_state.h"
 #include "drawing/renderer.h"
@@ -28,13 +27,6 @@ void drawingError(model::EngineLog& log, const QString& key, const QString& line
 {
     log.error(QStringLiteral("Error DrawModulOperations: ") + key + QStringLiteral(" - ") + line +
               QStringLiteral(" - ") + why);
-}
-
-std::optional<double> numberOf(const QString& text)
-{
-    if (auto v = common::parseNumber(text, u'.'))
-        return v;
-    return common::parseNumber(text, u',');
 }
 
 bool switchOn(const OperationsContext& ctx, const char* key, int def)
@@ -119,7 +111,7 @@ bool DrawModulOperations(const OperationsContext& ctx, drawing::Renderer& render
                     drawingError(log, s15, line, QStringLiteral("fewer than five fields"));
                     continue;
                 }
-                const std::optional<double> number = numberOf(f[3].trimmed());
+                const std::optional<double> number = operationPosition(f[3]);
                 if (!number) {
                     drawingError(log, s15, line, QStringLiteral("the position is no number"));
                     continue;

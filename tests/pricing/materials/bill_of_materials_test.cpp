@@ -160,14 +160,16 @@ TEST(FrameRows, RectangularFrameOnTheDemoCatalogue)
     // reinforcement pair.
     EXPECT_EQ(f.state.CartCounters, (std::array<int32_t, 4>{1, 0, 0, 0}));
     EXPECT_EQ(f.state.PairCounter, 4);
+    // The frame's inner cell (860 x 660) is the last element: it starts from
+    // the module's record and sets its own size; the frame's profile width,
+    // catalogue and steel length do not reach it.
     EXPECT_EQ(r.vars.OPEN, QStringLiteral("0"));
-    EXPECT_EQ(r.vars.W, 70);
+    EXPECT_EQ(r.vars.W, 0);
     EXPECT_EQ(r.vars.OPPRPERO, 0);
-    EXPECT_EQ(r.vars.CATALOGUE, QStringLiteral("VX70"));
-    // The frame's inner cell (860 x 660) is the last element and sets its own size.
+    EXPECT_EQ(r.vars.CATALOGUE, QString());
     EXPECT_EQ(r.vars.L, 860);
     EXPECT_EQ(r.vars.P, 3040);
-    EXPECT_EQ(r.vars.OPACCESSNN, 850);
+    EXPECT_EQ(r.vars.OPACCESSNN, 0);
 }
 
 TEST(FrameRows, CountedThreePerPieceAndNotCrossingSlotTwenty)
@@ -259,8 +261,8 @@ TEST(BadInput, TheItemIsSkippedAndTheRestWritten)
         int32_t loggedCode;
     };
     const Case cases[] = {
-        // The Left row goes, and with it both reinforcements of the pair.
-        {"unknown profile", kFrameVars, QStringLiteral("NOPE"), 3, 2, {2, 0, QStringLiteral("NOPE")}, 0},
+        // The Left row goes, and with it its reinforcement; the Right keeps its own.
+        {"unknown profile", kFrameVars, QStringLiteral("NOPE"), 3, 3, {2, 0, QStringLiteral("NOPE")}, 0},
         {"unknown reinforcement", QString(kFrameVars).replace("ST-F70", "ST-XX"), QStringLiteral("VF7001"), 4, 0,
          {2, 1021, QStringLiteral("ST-XX")}, 1021},
         {"handle side out of range", kFrameVars + QStringLiteral("\r\nHandle_Side=99999"), QStringLiteral("VF7001"),
@@ -677,7 +679,7 @@ TEST(AccessoryRows, FrameAccessoriesForAllCopiesAndPerPiece)
         expectRows(f.rows(QStringLiteral("Report4")),
                    {connector(3), bead("GB-PAIR(WHITE)", 1.45, 6, 1, 1, 3, longDrill),
                     bead("GB-PAIR", 0.1, 36, 1, 1, 0, shortDrill), screw(3)});
-        EXPECT_EQ(r.vars.OPACCESSNN, 2.31);
+        EXPECT_EQ(r.vars.OPACCESSNN, 0);  // the frame's amounts stay with the frame, not its cell
     }
     {
         BomFixture f;
@@ -837,7 +839,7 @@ TEST(GlazingRows, BadPacksAreSkipped)
         const BomResult r = g.f.run();
         ASSERT_TRUE(r.ok);
         ASSERT_EQ(r.skipped.size(), 1);
-        EXPECT_EQ(r.skipped[0], (SkippedItem{g.cell, 1026, QStringLiteral("NO-SUCH-PACK")}));
+        EXPECT_EQ(r.skipped[0], (SkippedItem{g.cell, 1008, QStringLiteral("NO-SUCH-PACK")}));
         EXPECT_EQ(g.f.count(QStringLiteral("Report3")), 0);
         EXPECT_EQ(g.f.count(QStringLiteral("Report1")), 4);
     }
@@ -994,11 +996,13 @@ TEST(KitRows, OpeningStringOfABrotherGroup)
     wing(10, 1, "3");
     wing(13, 2, "");
     wing(16, 3, "5");
-    EXPECT_EQ(getWingsOpeningStr(c, 13), QStringLiteral("3;;5"));
+    vx::model::EngineLog log;
+    EXPECT_EQ(getWingsOpeningStr(c, 13, log), QStringLiteral("3;;5"));
     c.at(16).Variables.clear();
-    EXPECT_EQ(getWingsOpeningStr(c, 10), QStringLiteral("3"));  // trailing separators go
+    EXPECT_EQ(getWingsOpeningStr(c, 10, log), QStringLiteral("3"));  // trailing separators go
     c.at(10).subtyp = 0;
-    EXPECT_EQ(getWingsOpeningStr(c, 10), QString());
+    EXPECT_EQ(getWingsOpeningStr(c, 10, log), QString());
+    EXPECT_EQ(log.ErrorCount, 0);
 }
 
 }  // namespace
