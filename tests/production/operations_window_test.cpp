@@ -1,5 +1,6 @@
 #include "production/operations/operations_window.h"
 
+#include "database/demo_catalogue.h"
 #include "database/structure_source.h"
 #include "platform/db/database.h"
 #include "production/operations/centre_settings.h"
@@ -74,14 +75,14 @@ TEST(OperationsWindowWidget, OpensOnTheDovirTabOkWritesAndDrawSavesFirst)
     EXPECT_EQ(calls, (QStringList{"save", "draw"}));
 }
 
-// The Accessories tab's Save on each accessory as shown: a script with CR LF
-// lines, a Null and an empty text stay to the byte; a typed text is stored
-// with CR LF lines, an emptied box as an empty text.
+// The Accessories tab's Save on each accessory as shown, the demo ones and
+// a script with CR LF lines, a Null and an empty text: all stay to the byte;
+// a typed text is stored with CR LF lines, an emptied box as an empty text.
 TEST(OperationsWindowWidget, AnUneditedSaveKeepsTheStoredScripts)
 {
     test::TempProgramFolder folder;
     const QString path = folder.filePath(QStringLiteral("catalog.mdb"));
-    database::createEmptyDatabase(database::DbKind::Catalog, path);
+    database::createDemoDatabase(database::DbKind::Catalog, path);
     auto catalog = db::Database::open(path);
     catalog->execute(QStringLiteral("INSERT INTO Accessories (id, name, Operations) VALUES (?, ?, ?), (?, ?, ?), "
                                     "(?, ?, ?)"),
@@ -101,10 +102,11 @@ TEST(OperationsWindowWidget, AnUneditedSaveKeepsTheStoredScripts)
     auto* text = w.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
     auto* save = w.findChild<QPushButton*>(QStringLiteral("Command_Save"));
     ASSERT_TRUE(grid && text && save);
-    ASSERT_EQ(grid->rowCount(), 3);
+    const int rows = grid->rowCount();
+    ASSERT_GT(rows, 3);
     const auto stored = [&] { return test::storedRows(*catalog, QStringLiteral("Accessories")).toStdString(); };
     const std::string before = stored();
-    for (int row = 2; row >= 0; --row) {
+    for (int row = rows - 1; row >= 0; --row) {
         SCOPED_TRACE(row);
         grid->setCurrentCell(row, 0);
         save->click();
@@ -118,13 +120,13 @@ TEST(OperationsWindowWidget, AnUneditedSaveKeepsTheStoredScripts)
             .toString()
             .toStdString();
     };
-    grid->setCurrentCell(1, 0);  // N1
+    grid->setCurrentCell(rows - 2, 0);  // N1
     QTest::keyClicks(text, QStringLiteral("DRILL 2"));
     QTest::keyClick(text, Qt::Key_Return);
     QTest::keyClicks(text, QStringLiteral("DRILL 3"));
     save->click();
     EXPECT_EQ(operations("N1"), "'DRILL 2\r\nDRILL 3'");
-    grid->setCurrentCell(0, 0);  // S1
+    grid->setCurrentCell(rows - 3, 0);  // S1
     text->selectAll();
     QTest::keyClick(text, Qt::Key_Delete);
     save->click();
