@@ -141,6 +141,20 @@ TEST_F(ConvTest, MachinePositionChoosesTheSerialDefaults)
     }
 }
 
+TEST_F(ConvTest, APortStringNotShownIsKeptByOk)
+{
+    // The serial line of a machine chosen before: with no machine chosen
+    // now it is not shown, and OK stores it as it was.
+    for (const char* machine : {"0", "2"}) {
+        setStatus(QStringLiteral("CutMachine"), QString::fromLatin1(machine));
+        setStatus(QStringLiteral("PortString"), QStringLiteral("19200,n,8,1"));
+        auto conv = load();
+        EXPECT_EQ(conv->value(QStringLiteral("PortString")).toStdString(), "19200,n,8,1") << machine;
+        ASSERT_TRUE(conv->Command_OK_Click()) << messages().join(u'|').toStdString();
+        EXPECT_EQ(status(QStringLiteral("PortString")).toStdString(), "19200,n,8,1") << machine;
+    }
+}
+
 struct BadStored {
     const char* key;
     const char* stored;
