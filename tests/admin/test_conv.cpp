@@ -605,6 +605,30 @@ TEST_F(ConvTest, ConfigurationEditsAreAskedForBeforeTheWindowCloses)
     EXPECT_EQ(store.getAllSettings(QStringLiteral("Vexlan2k"), QStringLiteral("Config")), before);
 }
 
+// Rename answered with the configuration's own name: asked once, nothing
+// refused, nothing to store.
+TEST_F(ConvTest, RenamingAConfigurationToItsOwnNameChangesNothing)
+{
+    const QString paths = QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                      QStringLiteral("d")}.join(u';');
+    store.replaceSection(QStringLiteral("Vexlan2k"), QStringLiteral("Config"),
+                         {{QStringLiteral("Main"), paths}, {QStringLiteral("B"), paths}});
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    window.selectNode(0, -1);
+    dialogs.calls.clear();
+    dialogs.queueText(QStringLiteral("Main"));
+    window.runCommand(QStringLiteral("MnuConfTreeDir_rename"));
+    int asked = 0;
+    for (const auto& c : dialogs.calls)
+        asked += c.kind == QLatin1String("inputBox");
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_FALSE(window.hasUnsavedEdits());
+}
+
 // A new installation whose offers path is empty: the first OK stores the
 // built-in configuration as the default, and the OKs after it say nothing.
 TEST_F(ConvTest, OkAfterOkKeepsTheBuiltInConfigurationTheDefault)
