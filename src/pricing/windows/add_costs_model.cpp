@@ -139,34 +139,22 @@ bool AddCostsModel::Command_Save_Click()
         if (!price)
             return refuse(text(27) + priceBox, kPriceBox);
     }
-    QStringList columns;
-    QVariantList values;
-    const auto set = [&](bool changed, const char* column, const QVariant& value) {
-        if (changed) {
-            columns << QString::fromLatin1(column);
-            values << value;
-        }
-    };
-    set(idEdited, "id", idBox);
+    ChangedColumns changed;
+    changed.set(idEdited, "id", idBox);
     // The stored comment begins with a blank; one shown from the table has it already.
-    set(commentEdited, "comment", commentBox.startsWith(u' ') ? commentBox : QStringLiteral(" ") + commentBox);
-    set(priceEdited, "Price", price.value_or(QString()));
-    set(edited(currency, m_shown.money), "money", currency);
-    set(!edit || mark != (m_shown.del_flag != 0), "del_flag", mark ? 1 : 0);
-    set(nameEdited, "name", nameBox);
+    changed.set(commentEdited, "comment", commentBox.startsWith(u' ') ? commentBox : QStringLiteral(" ") + commentBox);
+    changed.set(priceEdited, "Price", price.value_or(QString()));
+    changed.set(edited(currency, m_shown.money), "money", currency);
+    changed.set(!edit || mark != (m_shown.del_flag != 0), "del_flag", mark ? 1 : 0);
+    changed.set(nameEdited, "name", nameBox);
     qint64 idx = edit ? m_rows.at(m_current).idx : 0;
     try {
         if (!st.ConfigDb)
             throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("Config.mdb is not open"));
-        if (edit && !columns.isEmpty()) {
-            values << idx;
-            st.ConfigDb->execute(QStringLiteral("UPDATE AddCosts1 SET ") + columns.join(QStringLiteral(" = ?, ")) +
-                                     QStringLiteral(" = ? WHERE idx = ?"),
-                                 values);
-        } else if (!edit) {
-            st.ConfigDb->execute(QStringLiteral("INSERT INTO AddCosts1 (") + columns.join(QStringLiteral(", ")) +
-                                     QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?)"),
-                                 values);
+        if (edit) {
+            changed.updateRow(*st.ConfigDb, QStringLiteral("AddCosts1"), QStringLiteral("idx"), idx);
+        } else {
+            changed.insertRow(*st.ConfigDb, QStringLiteral("AddCosts1"));
             idx = st.ConfigDb->lastInsertId();
         }
     } catch (const vx::db::DbError& e) {

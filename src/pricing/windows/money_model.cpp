@@ -118,32 +118,17 @@ bool MoneyModel::Command_Save_Click()
         if (!isNumberText(rateBox) || !(*rate > 0))
             return refuse(text(13), kRateBox);
     }
+    ChangedColumns changed;
+    changed.set(idEdited, "Id", id);
+    changed.set(rate.has_value(), "Relation", rate.value_or(1));
+    changed.set(markEdited, "del_flag", mark);
     try {
         if (!st.ConfigDb)
             throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("Config.mdb is not open"));
-        if (!edit) {
-            st.ConfigDb->execute(QStringLiteral("INSERT INTO money_group (Id, Relation, del_flag) VALUES (?, ?, ?)"),
-                                 {id, rate.value_or(1), mark});
-        } else {
-            QStringList columns;
-            QVariantList values;
-            if (idEdited) {
-                columns << QStringLiteral("Id = ?");
-                values << id;
-            }
-            if (rate) {
-                columns << QStringLiteral("Relation = ?");
-                values << *rate;
-            }
-            if (markEdited) {
-                columns << QStringLiteral("del_flag = ?");
-                values << mark;
-            }
-            if (!columns.isEmpty())
-                st.ConfigDb->execute(QStringLiteral("UPDATE money_group SET ") + columns.join(QStringLiteral(", ")) +
-                                         QStringLiteral(" WHERE Id = ?"),
-                                     values << shown->Id);
-        }
+        if (edit)
+            changed.updateRow(*st.ConfigDb, QStringLiteral("money_group"), QStringLiteral("Id"), shown->Id);
+        else
+            changed.insertRow(*st.ConfigDb, QStringLiteral("money_group"));
     } catch (const vx::db::DbError& e) {
         fail(QStringLiteral("  Command_save_Click - "), e.message());
         return false;

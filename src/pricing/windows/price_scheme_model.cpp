@@ -265,23 +265,13 @@ bool PriceSchemeModel::Command_Save_Click()
             throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("Config.mdb is not open"));
         auto tx = st.ConfigDb->transaction();
         if (edit) {
-            QStringList columns;
-            QVariantList values;
-            const auto set = [&](bool changed, const char* column, const QVariant& value) {
-                if (changed) {
-                    columns << QString::fromLatin1(column) + QStringLiteral(" = ?");
-                    values << value;
-                }
-            };
-            set(savedName != shown->name, "formula_name", savedName);
-            set(formulaBox != shown->formula, "Formula", formulaBox);
-            set(commentBox != shown->comment, "Formula_comment", commentBox);
-            set(deleteMark != shown->deleteMark, "del_flag", deleteMark);
-            set(variables != shown->variables, "Variables", variables);
-            if (!columns.isEmpty())
-                st.ConfigDb->execute(QStringLiteral("UPDATE formuli SET ") + columns.join(QStringLiteral(", ")) +
-                                         QStringLiteral(" WHERE formula_name = ?"),
-                                     values << shown->name);
+            ChangedColumns changed;
+            changed.set(savedName != shown->name, "formula_name", savedName);
+            changed.set(formulaBox != shown->formula, "Formula", formulaBox);
+            changed.set(commentBox != shown->comment, "Formula_comment", commentBox);
+            changed.set(deleteMark != shown->deleteMark, "del_flag", deleteMark);
+            changed.set(variables != shown->variables, "Variables", variables);
+            changed.updateRow(*st.ConfigDb, QStringLiteral("formuli"), QStringLiteral("formula_name"), shown->name);
         } else {
             st.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula, Formula_comment, "
                                                 "del_flag, Variables) VALUES (?, ?, ?, ?, ?)"),
