@@ -891,8 +891,6 @@ void Conv::MnuConfTreeDir_rename_Click()
                                                                m_model.tree().configurations().at(config).name, &ok);
         if (!ok)
             return;
-        if (name == m_model.tree().configurations().at(config).name)
-            continue;
         if (m_model.tree().rename(config, name))
             break;
     }

@@ -183,8 +183,9 @@ bool ConfigTree::rename(int index, const QString& name)
     else if (typed.contains(u';') || typed.contains(u'=') || typed.contains(u'[') || typed.contains(u']'))
         why = QStringLiteral("The name \"%1\" holds a character a configuration name cannot have (; = [ ]).").arg(typed);
     else
-        for (const DbConfiguration& c : m_configs)
-            if (c.name.compare(typed, Qt::CaseInsensitive) == 0)
+        // Its own name is not taken: an unchanged name is no rename.
+        for (int i = 0; i < m_configs.size(); ++i)
+            if (i != index && m_configs.at(i).name.compare(typed, Qt::CaseInsensitive) == 0)
                 why = QStringLiteral("The name \"%1\" is taken.").arg(typed);
     if (!why.isEmpty()) {
         message(why);

@@ -365,7 +365,16 @@ int ConvModel::Form_Load()
             m_values.insert(QStringLiteral("PortString"), status(QStringLiteral("PortString"), def).toString());
         });
     } else {
+        // Not shown, the stored text stays for OK to store again, so that the
+        // machine chosen again finds its serial line. Read without storing
+        // the design text where there is none.
         m_values.insert(QStringLiteral("PortString"), QStringLiteral("9600,e,7,2"));
+        tolerant([&] {
+            m_values.insert(QStringLiteral("PortString"),
+                            m_ctx.settings.store().getSetting(QString::fromLatin1(vx::settings::kAppName),
+                                                              QStringLiteral("Status"), QStringLiteral("PortString"),
+                                                              QStringLiteral("9600,e,7,2")));
+        });
     }
     tolerant([&] { st.FontName = value(QStringLiteral("Text6")); });
     // LibreOffice (2) writes the OpenOffice formats, as in the workstation.

@@ -97,7 +97,8 @@ void RestoreLogic::CommandImport_Click(const QString& path)
 
         bool inConfig = false;
         for (const QString& raw : lines) {
-            line = trimBlanks(QString(raw).remove(u'\r'));
+            const QString bare = QString(raw).remove(u'\r');
+            line = trimBlanks(bare);
             if (line.isEmpty())
                 continue;
             if (line.startsWith(u'[')) {
@@ -107,11 +108,15 @@ void RestoreLogic::CommandImport_Click(const QString& path)
                     inConfig = true;
                 continue;
             }
-            const qsizetype eq = line.indexOf(u'=');
+            // This program writes key=value with nothing around it, so the
+            // blanks of its lines are the values' own; an older file's lines
+            // lose their edge blanks.
+            const QString entry = escaped ? bare : line;
+            const qsizetype eq = entry.indexOf(u'=');
             if (eq < 0)
                 continue;
-            const QString key = line.left(eq);
-            QString value = line.mid(eq + 1);
+            const QString key = entry.left(eq);
+            QString value = entry.mid(eq + 1);
             if (escaped)
                 value = unescapeBackupText(value);
             if (!inConfig) {

@@ -182,6 +182,15 @@ TEST_F(ConfigTreeTest, NamesOfNewAndRenamedConfigurations)
         EXPECT_EQ(messages().isEmpty(), r.accepted) << r.name;
     }
     EXPECT_EQ(tree.configurations().at(added).name, QStringLiteral("Third"));
+
+    // Its own name, as it stands, with blanks around it or in other letters,
+    // is no name taken.
+    for (const char* own : {"Main", " Main ", "MAIN"}) {
+        dialogs.calls.clear();
+        EXPECT_TRUE(tree.rename(0, QString::fromLatin1(own))) << own;
+        EXPECT_TRUE(messages().isEmpty()) << own << messages().join(u'|').toStdString();
+        EXPECT_EQ(tree.configurations().at(0).name.toStdString(), QString::fromLatin1(own).trimmed().toStdString());
+    }
 }
 
 TEST_F(ConfigTreeTest, DeleteAsksKeepsTheLastAndPassesTheDefaultOn)

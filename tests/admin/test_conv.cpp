@@ -141,6 +141,20 @@ TEST_F(ConvTest, MachinePositionChoosesTheSerialDefaults)
     }
 }
 
+TEST_F(ConvTest, APortStringNotShownIsKeptByOk)
+{
+    // The serial line of a machine chosen before: with no machine chosen
+    // now it is not shown, and OK stores it as it was.
+    for (const char* machine : {"0", "2"}) {
+        setStatus(QStringLiteral("CutMachine"), QString::fromLatin1(machine));
+        setStatus(QStringLiteral("PortString"), QStringLiteral("19200,n,8,1"));
+        auto conv = load();
+        EXPECT_EQ(conv->value(QStringLiteral("PortString")).toStdString(), "19200,n,8,1") << machine;
+        ASSERT_TRUE(conv->Command_OK_Click()) << messages().join(u'|').toStdString();
+        EXPECT_EQ(status(QStringLiteral("PortString")).toStdString(), "19200,n,8,1") << machine;
+    }
+}
+
 struct BadStored {
     const char* key;
     const char* stored;
@@ -589,6 +603,30 @@ TEST_F(ConvTest, ConfigurationEditsAreAskedForBeforeTheWindowCloses)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(messages().size(), 1);
     EXPECT_EQ(store.getAllSettings(QStringLiteral("Vexlan2k"), QStringLiteral("Config")), before);
+}
+
+// Rename answered with the configuration's own name: asked once, nothing
+// refused, nothing to store.
+TEST_F(ConvTest, RenamingAConfigurationToItsOwnNameChangesNothing)
+{
+    const QString paths = QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                      QStringLiteral("d")}.join(u';');
+    store.replaceSection(QStringLiteral("Vexlan2k"), QStringLiteral("Config"),
+                         {{QStringLiteral("Main"), paths}, {QStringLiteral("B"), paths}});
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    window.selectNode(0, -1);
+    dialogs.calls.clear();
+    dialogs.queueText(QStringLiteral("Main"));
+    window.runCommand(QStringLiteral("MnuConfTreeDir_rename"));
+    int asked = 0;
+    for (const auto& c : dialogs.calls)
+        asked += c.kind == QLatin1String("inputBox");
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_FALSE(window.hasUnsavedEdits());
 }
 
 // A new installation whose offers path is empty: the first OK stores the

@@ -130,6 +130,8 @@ TEST_F(BackupTest, RoundTripThroughRestore)
     f.settings.SaveStatusSetting(QStringLiteral("Comment"), multi);
     f.settings.SaveStatusSetting(QStringLiteral("Path"), QStringLiteral("C:\\new\\folder"));
     f.settings.SaveStatusSetting(QStringLiteral("Formula"), QStringLiteral("a=b=c"));
+    // Blanks are part of a value: the backup's own lines put none.
+    f.settings.SaveStatusSetting(QStringLiteral("Blanks"), QStringLiteral("  two  "));
     f.settings.SaveConfigSetting(QStringLiteral("Good"), paths.join(u';'));
     f.settings.SaveConfigSetting(QStringLiteral("Missing"), QString(paths.mid(0, 3).join(u';') + QStringLiteral(";/no/file.mdb")));
     f.settings.SaveConfigSetting(QStringLiteral("Short"), QStringLiteral("a;b"));
@@ -142,6 +144,7 @@ TEST_F(BackupTest, RoundTripThroughRestore)
     EXPECT_EQ(f.status(QStringLiteral("Comment")), multi);
     EXPECT_EQ(f.status(QStringLiteral("Path")), QStringLiteral("C:\\new\\folder"));
     EXPECT_EQ(f.status(QStringLiteral("Formula")), QStringLiteral("a=b=c"));
+    EXPECT_EQ(f.status(QStringLiteral("Blanks")).toStdString(), "  two  ");
     const auto config = f.settings.GetConfigSettings();
     ASSERT_TRUE(config.has_value());
     EXPECT_EQ(*config, (SettingsTable{{QStringLiteral("Good"), paths.join(u';')}}));

@@ -1,15 +1,20 @@
 #include "production/operations/operations_window.h"
 
+#include "database/demo_catalogue.h"
 #include "database/structure_source.h"
 #include "platform/db/database.h"
 #include "production/operations/centre_settings.h"
+#include "support/stored_rows.h"
 #include "support/temp_program_folder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +23,21 @@ using namespace vx::production;
 
 namespace opwidget {
 
+// The program as the window sees it: defaults for every setting, the calls recorded.
+struct Host : OperationsWindowHost {
+    QStringList& calls;
+    explicit Host(QStringList& c) : calls(c) {}
+    QVariant GetStatusSetting(const QString&, const QVariant& def) override { return def; }
+    void SaveStatusSetting(const QString& k, const QVariant& v) override { calls << k + u'=' + v.toString(); }
+    void LogMessage(const QString& m) override { calls << m; }
+    QString languageText(int) override { return {}; }
+    void saveModule() override { calls << QStringLiteral("save"); }
+    void DrawModulOperations() override { calls << QStringLiteral("draw"); }
+    bool ExportUrbanMachineFile(const QString&) override { return false; }
+    QString machineFileName() override { return {}; }
+    QString chooseFile(const QString&) override { return {}; }
+};
+
 TEST(OperationsWindowWidget, OpensOnTheDovirTabOkWritesAndDrawSavesFirst)
 {
     test::TempProgramFolder folder;
@@ -25,19 +45,6 @@ TEST(OperationsWindowWidget, OpensOnTheDovirTabOkWritesAndDrawSavesFirst)
     database::createEmptyDatabase(database::DbKind::Catalog, path);
     auto catalog = db::Database::open(path);
     QStringList calls;
-    struct Host : OperationsWindowHost {
-        QStringList& calls;
-        explicit Host(QStringList& c) : calls(c) {}
-        QVariant GetStatusSetting(const QString&, const QVariant& def) override { return def; }
-        void SaveStatusSetting(const QString& k, const QVariant& v) override { calls << k + u'=' + v.toString(); }
-        void LogMessage(const QString& m) override { calls << m; }
-        QString languageText(int) override { return {}; }
-        void saveModule() override { calls << QStringLiteral("save"); }
-        void DrawModulOperations() override { calls << QStringLiteral("draw"); }
-        bool ExportUrbanMachineFile(const QString&) override { return false; }
-        QString machineFileName() override { return {}; }
-        QString chooseFile(const QString&) override { return {}; }
-    };
     OperationsWindowServices s;
     s.catalogDb = catalog.get();
     s.utilFolder = folder.filePath(QStringLiteral("Util"));
@@ -66,6 +73,64 @@ TEST(OperationsWindowWidget, OpensOnTheDovirTabOkWritesAndDrawSavesFirst)
     calls.clear();
     w.drawButton()->click();
     EXPECT_EQ(calls, (QStringList{"save", "draw"}));
+}
+
+// The Accessories tab's Save on each accessory as shown, the demo ones and
+// a script with CR LF lines, a Null and an empty text: all stay to the byte;
+// a typed text is stored with CR LF lines, an emptied box as an empty text.
+TEST(OperationsWindowWidget, AnUneditedSaveKeepsTheStoredScripts)
+{
+    test::TempProgramFolder folder;
+    const QString path = folder.filePath(QStringLiteral("catalog.mdb"));
+    database::createDemoDatabase(database::DbKind::Catalog, path);
+    auto catalog = db::Database::open(path);
+    catalog->execute(QStringLiteral("INSERT INTO Accessories (id, name, Operations) VALUES (?, ?, ?), (?, ?, ?), "
+                                    "(?, ?, ?)"),
+                     {QStringLiteral("S1"), QStringLiteral("scripted"),
+                      QStringLiteral("IF OPACCESSNN>1000\r\nDRILL 1;5;1;0;0\r\nEND IF"), QStringLiteral("N1"),
+                      QStringLiteral("null"), QVariant(), QStringLiteral("E1"), QStringLiteral("empty"),
+                      QStringLiteral("")});
+    QStringList calls;
+    OperationsWindowServices s;
+    s.catalogDb = catalog.get();
+    s.utilFolder = folder.filePath(QStringLiteral("Util"));
+    s.mayChangeDatabase = true;
+    Table_Accessories_Operations w(s, std::make_unique<Host>(calls));
+    w.show();
+    w.tabs()->setCurrentIndex(0);
+    auto* grid = w.findChild<QTableWidget*>(QStringLiteral("DBGrid2"));
+    auto* text = w.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    auto* save = w.findChild<QPushButton*>(QStringLiteral("Command_Save"));
+    ASSERT_TRUE(grid && text && save);
+    const int rows = grid->rowCount();
+    ASSERT_GT(rows, 3);
+    const auto stored = [&] { return test::storedRows(*catalog, QStringLiteral("Accessories")).toStdString(); };
+    const std::string before = stored();
+    for (int row = rows - 1; row >= 0; --row) {
+        SCOPED_TRACE(row);
+        grid->setCurrentCell(row, 0);
+        save->click();
+        EXPECT_EQ(stored(), before);
+    }
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u' ').toStdString();
+
+    const auto operations = [&](const char* id) {
+        return catalog->scalar(QStringLiteral("SELECT quote(Operations) FROM Accessories WHERE id = ?"),
+                               {QString::fromLatin1(id)})
+            .toString()
+            .toStdString();
+    };
+    grid->setCurrentCell(rows - 2, 0);  // N1
+    QTest::keyClicks(text, QStringLiteral("DRILL 2"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("DRILL 3"));
+    save->click();
+    EXPECT_EQ(operations("N1"), "'DRILL 2\r\nDRILL 3'");
+    grid->setCurrentCell(rows - 3, 0);  // S1
+    text->selectAll();
+    QTest::keyClick(text, Qt::Key_Delete);
+    save->click();
+    EXPECT_EQ(operations("S1"), "''");
 }
 
 }  // namespace opwidget

@@ -9,6 +9,7 @@
 #include "shell/store_items_windows.h"
 #include "shell/store_windows_shell.h"
 #include "store/tables/store_tables.h"
+#include "support/stored_rows.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -533,6 +534,34 @@ TEST_F(StoreDocumentWindows, StockItemsWindowFiltersFindsAndStoresANewItem)
     EXPECT_EQ(listed(w), (QStringList{"K1", "N7", "P100", "S5"}));
     type(w->searchBox(), QStringLiteral("N"));
     EXPECT_EQ(w->name()->text(), QStringLiteral("Nail"));
+}
+
+// Save with no edit, through the window, on items kept in pieces whose unit
+// is Null or "M" and whose texts are Null: nothing is asked, nothing changes.
+TEST_F(StoreDocumentWindows, StockItemsWindowSavesAnUneditedItemAsStored)
+{
+    ASSERT_TRUE(program->state().StoreDb);
+    store().execute(QStringLiteral("INSERT INTO nomen (nom_N, Name, f_razb, col_all, cod_m, comment, t1, Catalog) "
+                                   "VALUES ('A1', 'Bar', 1, 3, NULL, NULL, NULL, NULL), "
+                                   "('B2', 'Sheet', 1, 2, 'M', 'c', 't', 'K')"));
+    store().execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('A1', 2.5, 1), ('B2', 1, 2)"));
+    const auto stored = [&] {
+        return vx::test::storedRows(store(), QStringLiteral("nomen")).toStdString() + '\n' +
+               vx::test::storedRows(store(), QStringLiteral("razb_col")).toStdString();
+    };
+    const std::string before = stored();
+    StockItemsWindow* w = openStockItems();
+    ASSERT_TRUE(w);
+    for (const char* name : {"Bar", "Sheet"}) {
+        SCOPED_TRACE(name);
+        type(w->searchBox(), QString::fromLatin1(name));
+        ASSERT_EQ(w->name()->text(), QString::fromLatin1(name));
+        EXPECT_TRUE(w->cutting()->isChecked());  // shown as kept in pieces
+        dialogs.calls.clear();
+        click(w->saveButton());
+        EXPECT_TRUE(messages().isEmpty()) << messages().value(0).toStdString();
+        EXPECT_EQ(stored(), before);
+    }
 }
 
 // A long list is read a page at a time; a find beyond the rows read reads on

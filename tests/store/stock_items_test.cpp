@@ -11,6 +11,7 @@
 #include "platform/db/write_fault.h"
 #include "store/documents/store_documents.h"
 #include "store/stock/stock_items_model.h"
+#include "support/stored_rows.h"
 
 namespace vx::store::test {
 namespace stock_items_test {
@@ -128,14 +129,20 @@ TEST_F(StockItemsTest, LoadShowsRemnantsAndUnitRule)
     addRemnant("P1", 1.5, 1);
     db->execute(QStringLiteral("UPDATE razb_col SET del_flag = 1 WHERE razm = 6"));  // marked rows show too
     item("P2", "Sheet", 1, 3, 0, "G", "M");
+    item("P3", "Plate", 0, 3, 0, "G", "M");
     const LoadedStockItem p1 = *model->loadItem("P1");
     EXPECT_EQ(p1.remnants, (QStringList{"1<62>1.5 m", "2<62>6 m"}));
     EXPECT_TRUE(p1.form.f_razb);
     EXPECT_TRUE(p1.cutAllowed);
     EXPECT_EQ(p1.form.col_all, "12");
+    // An item kept in pieces shows so whatever its unit, so that the user
+    // may stop it; one that is not cannot be marked unless its unit is "m".
     const LoadedStockItem p2 = *model->loadItem("P2");
-    EXPECT_FALSE(p2.form.f_razb);  // an upper-case M cannot be cut
-    EXPECT_FALSE(p2.cutAllowed);
+    EXPECT_TRUE(p2.form.f_razb);
+    EXPECT_TRUE(p2.cutAllowed);
+    const LoadedStockItem p3 = *model->loadItem("P3");
+    EXPECT_FALSE(p3.form.f_razb);  // an upper-case M cannot be cut
+    EXPECT_FALSE(p3.cutAllowed);
     EXPECT_FALSE(model->loadItem("none").has_value());
 }
 
@@ -180,6 +187,45 @@ TEST_F(StockItemsTest, SaveChecksWriteNothing)
     form.MinS = "32000";
     EXPECT_EQ(model->Save(form, false, QStringLiteral("A")).status, SaveStatus::Saved);
     EXPECT_EQ(readNomen(*db, "A")->min_size, 32000);
+}
+
+// Items as another program left them: kept in pieces with a Null or an
+// upper-case unit, Null texts (which a box shows as empty), a critical
+// quantity of 17 digits, a delete mark stored as -1.
+TEST_F(StockItemsTest, AnUneditedSaveKeepsWhatIsStored)
+{
+    db->execute(QStringLiteral("INSERT INTO nomen (nom_N, Name, f_razb, col_all, cod_m, del_flag, Catalog, Krit_Col, "
+                               "comment, \"Group\", t1) VALUES (?,?,?,?,?,?,?,?,?,?,?), (?,?,?,?,?,?,?,?,?,?,?), "
+                               "(?,?,?,?,?,?,?,?,?,?,?)"),
+                {"NULLS", QVariant(), 1, 4, QVariant(), 0, QVariant(), 0, QVariant(), "", QVariant(),
+                 "UPPER", "Sheet", 1, 2.5, "M", 0, "K", 12.345678901234567, "", "", "",
+                 "TRUE", "Bar", 1, 1, "m", -1, "", 0.30000000000000004, "c", "", "t"});
+    for (const char* nom : {"NULLS", "UPPER", "TRUE"})
+        addRemnant(QString::fromLatin1(nom), 6, 1);
+    const auto stored = [&] {
+        return vx::test::storedRows(*db, QStringLiteral("nomen")).toStdString() + '\n' +
+               vx::test::storedRows(*db, QStringLiteral("razb_col")).toStdString();
+    };
+    const std::string before = stored();
+    for (const char* nom : {"NULLS", "UPPER", "TRUE"}) {
+        SCOPED_TRACE(nom);
+        StockItemForm form = loaded(nom);
+        // What the window's boxes give back for a Null.
+        for (QString* text : {&form.Name, &form.cod_m, &form.Catalog, &form.comment, &form.t1})
+            if (text->isNull())
+                *text = QStringLiteral("");
+        asked.clear();
+        EXPECT_EQ(model->Save(form, false, QString::fromLatin1(nom)).status, SaveStatus::Saved);
+        EXPECT_TRUE(asked.isEmpty()) << asked.value(0).toStdString();
+        EXPECT_EQ(stored(), before);
+    }
+    // An edit writes what was typed, and only that.
+    StockItemForm form = loaded("UPPER");
+    form.comment = QStringLiteral("new");
+    ASSERT_EQ(model->Save(form, false, QStringLiteral("UPPER")).status, SaveStatus::Saved);
+    EXPECT_EQ(readNomen(*db, "UPPER")->comment, "new");
+    EXPECT_EQ(readNomen(*db, "UPPER")->Krit_Col, 12.345678901234567);
+    EXPECT_EQ(readNomen(*db, "UPPER")->f_razb, 1);
 }
 
 TEST_F(StockItemsTest, SaveKeepsThePostedQuantity)

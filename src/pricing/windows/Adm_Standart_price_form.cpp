@@ -2,6 +2,7 @@
 
 #include "common/program_state.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/stored_text.h"
 #include "platform/ui/window_fit.h"
 
 #include <QApplication>
@@ -125,7 +126,7 @@ Adm_Standart_price_form::Adm_Standart_price_form(PricingWindowServices services,
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.nameBox = t; });
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing)
-            m_model.commentBox = m_comment->toPlainText();
+            m_model.commentBox = vx::ui::plainText(m_comment);
     });
     connect(m_access, &QComboBox::activated, this, [this](int i) { m_model.additionalAccess = int16_t(i); });
     connect(m_new, &QToolButton::clicked, this, [this] { run([this] { m_model.Command_new_Click(); }); });
@@ -297,8 +298,7 @@ void Adm_Standart_price_form::refresh()
     }
     m_name->setText(m.nameBox);
     m_formula->setText(m.formulaBox);
-    if (m_comment->toPlainText() != m.commentBox)
-        m_comment->setPlainText(m.commentBox);
+    vx::ui::showPlain(m_comment, m.commentBox);
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         it.value()->setText(m.boxes.value(it.key()));
     for (int tab = 0; tab < 6; ++tab) {
@@ -337,7 +337,7 @@ void Adm_Standart_price_form::applyFocus()
 void Adm_Standart_price_form::run(const std::function<void()>& action)
 {
     // The comment box reports every keystroke; the other boxes are current.
-    m_model.commentBox = m_comment->toPlainText();
+    m_model.commentBox = vx::ui::plainText(m_comment);
     m_model.focus.clear();
     m_model.selectFocusText = false;
     action();

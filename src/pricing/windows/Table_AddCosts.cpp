@@ -1,6 +1,7 @@
 #include "pricing/windows/Table_AddCosts.h"
 
 #include "common/program_state.h"
+#include "platform/ui/stored_text.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -32,10 +33,10 @@ Table_AddCosts::Table_AddCosts(PricingWindowServices services, QWidget* parent)
     const AddCostsModel& m = m_model;
     m_id = new QLineEdit(this);
     m_id->setObjectName(QStringLiteral("Text0"));
-    m_id->setMaxLength(AddCostsModel::kMaxIdLength);
+    vx::ui::setTypingLimit(m_id, AddCostsModel::kMaxIdLength);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("Text17"));
-    m_name->setMaxLength(AddCostsModel::kMaxNameLength);
+    vx::ui::setTypingLimit(m_name, AddCostsModel::kMaxNameLength);
     m_price = new QLineEdit(this);
     m_price->setObjectName(QStringLiteral("Text3"));
     m_price->setAlignment(Qt::AlignRight);
@@ -145,11 +146,10 @@ void Table_AddCosts::refresh()
             m_currency->addItem(m.currency);
         m_currency->setCurrentIndex(m_currency->findText(m.currency));
     }
-    m_id->setText(m.idBox);
-    m_name->setText(m.nameBox);
+    vx::ui::showWhole(m_id, m.idBox);
+    vx::ui::showWhole(m_name, m.nameBox);
     m_price->setText(m.priceBox);
-    if (m_comment->toPlainText() != m.commentBox)
-        m_comment->setPlainText(m.commentBox);
+    vx::ui::showPlain(m_comment, m.commentBox);
     m_base->setText(m.baseCurrencyText);
     m_check->setChecked(m.mark);
     m_refreshing = false;
@@ -157,7 +157,7 @@ void Table_AddCosts::refresh()
 
 void Table_AddCosts::run(const std::function<void()>& action)
 {
-    m_model.commentBox = m_comment->toPlainText();
+    m_model.commentBox = vx::ui::plainText(m_comment);
     m_model.focus.clear();
     action();
     refresh();

@@ -64,6 +64,7 @@ void AddCostsModel::rowChange(int i)
         return;
     m_current = i;
     const Row& r = m_rows.at(i);
+    m_shown = r;
     idBox = r.id;
     commentBox = r.comment;
     priceBox = r.Price;
@@ -110,38 +111,50 @@ bool AddCostsModel::Command_Save_Click()
         m_s.logMessage(text(17), 0);
         return false;
     }
-    idBox = idBox.trimmed();
-    if (idBox.isEmpty())
-        return refuse(text(26), kIdBox);
-    if (idBox.contains(u'(') || idBox.contains(u')') || idBox.contains(u'"'))
-        return refuse(text(15), kIdBox);
-    if (idBox.size() > kMaxIdLength)
-        return refuse(text(29) + QString::number(kMaxIdLength), kIdBox);
-    if (nameBox.size() > kMaxNameLength)
-        return refuse(text(29) + QString::number(kMaxNameLength), kNameBox);
-    if (commentBox.size() > kMaxCommentLength + 1)
-        return refuse(text(29) + QString::number(kMaxCommentLength), kCommentBox);
-    const std::optional<QString> price = storedPrice(priceBox);
-    if (!price)
-        return refuse(text(27) + priceBox, kPriceBox);
-    // The stored comment begins with a blank; one shown from the table has it already.
-    const QString comment = commentBox.startsWith(u' ') ? commentBox : QStringLiteral(" ") + commentBox;
     const bool edit = !isNew && m_current >= 0 && m_current < m_rows.size();
+    // The checks and the writing hold for what the user typed; a box left
+    // as shown keeps the stored value to the byte (a name longer than the
+    // box, a comment without its blank, a price with a comma).
+    const auto edited = [&](const QString& box, const QString& shown) { return !edit || box != shown; };
+    const bool idEdited = edited(idBox, m_shown.id);
+    if (idEdited) {
+        idBox = idBox.trimmed();
+        if (idBox.isEmpty())
+            return refuse(text(26), kIdBox);
+        if (idBox.contains(u'(') || idBox.contains(u')') || idBox.contains(u'"'))
+            return refuse(text(15), kIdBox);
+        if (idBox.size() > kMaxIdLength)
+            return refuse(text(29) + QString::number(kMaxIdLength), kIdBox);
+    }
+    const bool nameEdited = edited(nameBox, m_shown.name);
+    if (nameEdited && nameBox.size() > kMaxNameLength)
+        return refuse(text(29) + QString::number(kMaxNameLength), kNameBox);
+    const bool commentEdited = edited(commentBox, m_shown.comment);
+    if (commentEdited && commentBox.size() > kMaxCommentLength + 1)
+        return refuse(text(29) + QString::number(kMaxCommentLength), kCommentBox);
+    std::optional<QString> price;
+    const bool priceEdited = edited(priceBox, m_shown.Price);
+    if (priceEdited) {
+        price = storedPrice(priceBox);
+        if (!price)
+            return refuse(text(27) + priceBox, kPriceBox);
+    }
+    ChangedColumns changed;
+    changed.set(idEdited, "id", idBox);
+    // The stored comment begins with a blank; one shown from the table has it already.
+    changed.set(commentEdited, "comment", commentBox.startsWith(u' ') ? commentBox : QStringLiteral(" ") + commentBox);
+    changed.set(priceEdited, "Price", price.value_or(QString()));
+    changed.set(edited(currency, m_shown.money), "money", currency);
+    changed.set(!edit || mark != (m_shown.del_flag != 0), "del_flag", mark ? 1 : 0);
+    changed.set(nameEdited, "name", nameBox);
     qint64 idx = edit ? m_rows.at(m_current).idx : 0;
     try {
         if (!st.ConfigDb)
             throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("Config.mdb is not open"));
-        const QVariantList values{idBox, comment, *price, currency, mark ? 1 : 0, nameBox};
         if (edit) {
-            QVariantList params = values;
-            params << idx;
-            st.ConfigDb->execute(QStringLiteral("UPDATE AddCosts1 SET id = ?, comment = ?, Price = ?, money = ?, "
-                                                "del_flag = ?, name = ? WHERE idx = ?"),
-                                 params);
+            changed.updateRow(*st.ConfigDb, QStringLiteral("AddCosts1"), QStringLiteral("idx"), idx);
         } else {
-            st.ConfigDb->execute(QStringLiteral("INSERT INTO AddCosts1 (id, comment, Price, money, del_flag, name) "
-                                                "VALUES (?, ?, ?, ?, ?, ?)"),
-                                 values);
+            changed.insertRow(*st.ConfigDb, QStringLiteral("AddCosts1"));
             idx = st.ConfigDb->lastInsertId();
         }
     } catch (const vx::db::DbError& e) {

@@ -64,6 +64,7 @@ private:
     QList<Row> m_rows;
     QStringList m_currencies;
     int m_current = -1;
+    Row m_shown;  // the row as rowChange put it into the boxes
 };
 
 }  // namespace vx::pricing

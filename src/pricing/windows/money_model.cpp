@@ -87,35 +87,48 @@ bool MoneyModel::Command_Save_Click()
         m_s.logMessage(text(9), 0);
         return false;
     }
-    const QString id = idBox.trimmed();
-    if (id.isEmpty())
-        return refuse(text(10), kIdBox);
-    if (id.size() > kMaxIdLength)
-        return refuse(text(11) + id, kIdBox);
     const bool edit = !isNew && m_current >= 0 && m_current < m_rows.size();
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (!(edit && i == m_current) && m_rows.at(i).Id.compare(id, Qt::CaseInsensitive) == 0)
-            return refuse(text(12) + id, kIdBox);
+    // What the user typed is checked and written; what is left as shown
+    // keeps its stored bytes: price records name the currency by its Id,
+    // blanks and all, and the rate box shows fewer digits than are stored.
+    const Row* shown = edit ? &m_rows.at(m_current) : nullptr;
+    const bool idEdited = !shown || idBox != shown->Id;
+    const bool rateEdited = !shown || rateBox != vx::vb::Str(shown->Relation);
+    const bool markEdited = !shown || mark != shown->del_flag;
+    const QString id = idEdited ? idBox.trimmed() : shown->Id;
+    if (idEdited) {
+        if (id.isEmpty())
+            return refuse(text(10), kIdBox);
+        if (id.size() > kMaxIdLength)
+            return refuse(text(11) + id, kIdBox);
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (!(edit && i == m_current) && m_rows.at(i).Id.compare(id, Qt::CaseInsensitive) == 0)
+                return refuse(text(12) + id, kIdBox);
+    }
     // The pricers find the base currency without regard to letter case.
     const bool base = id.compare(st.CurrencyText.trimmed(), Qt::CaseInsensitive) == 0;
-    double rate = 1;
-    if (!base) {
+    std::optional<double> rate;
+    if (base) {
+        if (mark && (markEdited || idEdited))
+            return refuse(text(14), kMark);
+        if (rateEdited || idEdited)
+            rate = 1;
+    } else if (rateEdited) {
         rate = vx::common::ValNum(rateBox);
-        if (!isNumberText(rateBox) || !(rate > 0))
+        if (!isNumberText(rateBox) || !(*rate > 0))
             return refuse(text(13), kRateBox);
-    } else if (mark) {
-        return refuse(text(14), kMark);
     }
+    ChangedColumns changed;
+    changed.set(idEdited, "Id", id);
+    changed.set(rate.has_value(), "Relation", rate.value_or(1));
+    changed.set(markEdited, "del_flag", mark);
     try {
         if (!st.ConfigDb)
             throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("Config.mdb is not open"));
         if (edit)
-            st.ConfigDb->execute(
-                QStringLiteral("UPDATE money_group SET Id = ?, Relation = ?, del_flag = ? WHERE Id = ?"),
-                {id, rate, mark, m_rows.at(m_current).Id});
+            changed.updateRow(*st.ConfigDb, QStringLiteral("money_group"), QStringLiteral("Id"), shown->Id);
         else
-            st.ConfigDb->execute(QStringLiteral("INSERT INTO money_group (Id, Relation, del_flag) VALUES (?, ?, ?)"),
-                                 {id, rate, mark});
+            changed.insertRow(*st.ConfigDb, QStringLiteral("money_group"));
     } catch (const vx::db::DbError& e) {
         fail(QStringLiteral("  Command_save_Click - "), e.message());
         return false;
@@ -128,7 +141,7 @@ bool MoneyModel::Command_Save_Click()
         return true;
     }
     for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows.at(i).Id.compare(id, Qt::CaseInsensitive) == 0)
+        if (m_rows.at(i).Id == id)
             chooseRow(i);
     focus = QString::fromLatin1(kList);
     return true;

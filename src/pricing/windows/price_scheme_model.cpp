@@ -245,25 +245,38 @@ bool PriceSchemeModel::Command_Save_Click()
         if (m_rows.at(i).name.compare(nameBox, Qt::CaseInsensitive) == 0)
             return refuse(text(42) + nameBox, focus);
     }
+    // A new row holds every key; a shown one changes the keys whose boxes
+    // differ from what it stores, so that an unedited Save adds no empty
+    // key and leaves every byte as it was.
     QString variables = edit ? shown->variables : QString();
     const QStringList& keys = formuliVariableKeys();
-    for (const QString& key : keys)
-        if (key != QLatin1String("AdditionalAccess"))
-            variables = VarSet(key, boxes.value(key), variables);
-    variables = VarSet(QStringLiteral("AdditionalAccess"), QString::number(additionalAccess), variables);
+    for (const QString& key : keys) {
+        if (key == QLatin1String("AdditionalAccess"))
+            continue;
+        const QString box = boxes.value(key);
+        if (!edit || box != VarGet(key, shown->variables))
+            variables = VarSet(key, box, variables);
+    }
+    if (!edit || additionalAccess != additionalAccessOf(shown->variables))
+        variables = VarSet(QStringLiteral("AdditionalAccess"), QString::number(additionalAccess), variables);
     const QString savedName = nameBox;
     try {
         if (!st.ConfigDb)
             throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("Config.mdb is not open"));
         auto tx = st.ConfigDb->transaction();
-        if (edit)
-            st.ConfigDb->execute(QStringLiteral("UPDATE formuli SET formula_name = ?, Formula = ?, Formula_comment = ?, "
-                                                "del_flag = ?, Variables = ? WHERE formula_name = ?"),
-                                 {savedName, formulaBox, commentBox, deleteMark, variables, shown->name});
-        else
+        if (edit) {
+            ChangedColumns changed;
+            changed.set(savedName != shown->name, "formula_name", savedName);
+            changed.set(formulaBox != shown->formula, "Formula", formulaBox);
+            changed.set(commentBox != shown->comment, "Formula_comment", commentBox);
+            changed.set(deleteMark != shown->deleteMark, "del_flag", deleteMark);
+            changed.set(variables != shown->variables, "Variables", variables);
+            changed.updateRow(*st.ConfigDb, QStringLiteral("formuli"), QStringLiteral("formula_name"), shown->name);
+        } else {
             st.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula, Formula_comment, "
                                                 "del_flag, Variables) VALUES (?, ?, ?, ?, ?)"),
                                  {savedName, formulaBox, commentBox, deleteMark, variables});
+        }
         tx.commit();
     } catch (const vx::db::DbError& e) {
         fail(QStringLiteral("  Command_save_Click  - "), e.message());

@@ -1,5 +1,6 @@
 #include "production/operations/operations_window.h"
 
+#include "platform/ui/stored_text.h"
 #include "production/operations/centre_settings.h"
 
 #include <QCheckBox>
@@ -128,11 +129,13 @@ void Table_Accessories_Operations::buildAccessories(QWidget* page)
         for (const auto& a : m_model.accessories(m_filter, m_group, m_order))
             if (a.id == m_current)
                 ops = a.operations;
-        m_text->setPlainText(ops);
+        vx::ui::showPlain(m_text, ops);
     });
     connect(save, &QPushButton::clicked, this, [this] {
         m_text->setFocus();
-        if (!m_current.isEmpty() && m_model.saveOperations(m_current, m_text->toPlainText()))
+        // The script as stored while the box shows it unchanged, its CR LF
+        // lines included; a typed one with CR LF lines.
+        if (!m_current.isEmpty() && m_model.saveOperations(m_current, vx::ui::plainText(m_text)))
             showAccessories(m_filter, m_order);
     });
 }

@@ -285,8 +285,12 @@ bool OperationsWindowModel::saveOperations(const QString& accessoryId, const QSt
     }
     bool saved = false;
     try {
-        m_s.catalogDb->execute(QStringLiteral("UPDATE Accessories SET Operations = ? WHERE id = ?"),
-                               {QVariant(text.isNull() ? QStringLiteral("") : text), accessoryId});
+        const QVariant stored = m_s.catalogDb->scalar(
+            QStringLiteral("SELECT Operations FROM Accessories WHERE id = ?"), {accessoryId});
+        // An empty box over a Null is no change.
+        if (text != stored.toString())
+            m_s.catalogDb->execute(QStringLiteral("UPDATE Accessories SET Operations = ? WHERE id = ?"),
+                                   {QVariant(text.isNull() ? QStringLiteral("") : text), accessoryId});
         saved = true;
     } catch (const std::exception& e) {
         error(QStringLiteral("Command_save_Click "), QString::fromUtf8(e.what()));

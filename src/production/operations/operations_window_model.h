@@ -100,7 +100,9 @@ public:
     QStringList groups() const;
     QList<Accessory> accessories(Filter filter, const QString& group, Order order) const;
     // Save: the accessory's operations text as typed (empty, not null, for
-    // an empty box); without "Change DBase" text 30 is logged, nothing changes.
+    // an empty box); a text that is what the accessory holds writes nothing,
+    // so a Null shown as an empty box stays Null. Without "Change DBase"
+    // text 30 is logged, nothing changes.
     bool saveOperations(const QString& accessoryId, const QString& text);
     // New (hidden): without "Add DBase" text 29 is logged.
     bool newRecord();

@@ -152,9 +152,9 @@ std::optional<LoadedStockItem> StockItemsModel::loadItem(const QString& nom_N) c
     f.Group = textOf(rs->value(10));
     f.t1 = textOf(rs->value(11));
     f.comment = textOf(rs->value(12));
-    out.cutAllowed = f.cod_m == QStringLiteral("m");
-    if (!out.cutAllowed)
-        f.f_razb = false;
+    // Only a unit of exactly "m" can be cut; an item kept in pieces stays so
+    // whatever its unit, so that an unedited Save does not stop its cutting.
+    out.cutAllowed = f.cod_m == QStringLiteral("m") || f.f_razb;
     const QString sep = text(62);
     auto rem = m_db.openRecordset(QStringLiteral("SELECT Col, razm FROM razb_col WHERE nom_N = ? ORDER BY razm, rowid"),
                                   db::RecordsetType::Snapshot, {f.nom_N});
@@ -290,19 +290,34 @@ StockSaveOutcome StockItemsModel::Save(StockItemForm& form, bool isNew, const st
         }
 
         if (!number.isEmpty()) {
+            // A field left as the load showed it goes back as it was read, to
+            // the byte: a Null that a box shows empty, a number with more
+            // digits than the box shows, a true stored as -1.
+            std::unique_ptr<db::Recordset> was;
+            if (current)
+                was = m_db.openRecordset(QStringLiteral("SELECT * FROM nomen WHERE rowid = ?"),
+                                         db::RecordsetType::Snapshot, {currentRow});
+            const auto kept = [&](const char* column, const QString& field, const QVariant& typed) {
+                const QVariant v = was ? was->value(QString::fromLatin1(column)) : QVariant();
+                return was && field == textOf(v) ? v : typed;
+            };
+            const auto keptFlag = [&](const char* column, bool field) {
+                const QVariant v = was ? was->value(QString::fromLatin1(column)) : QVariant();
+                return was && field == (common::ValNum(v) != 0) ? v : QVariant(field ? 1 : 0);
+            };
             const QVariantList values{number,
-                                      form.Name,
+                                      kept("Name", form.Name, form.Name),
                                       col_all,
-                                      f_razb ? 1 : 0,
-                                      form.cod_m,
-                                      form.del_flag ? 1 : 0,
-                                      form.Catalog,
-                                      common::ValNum(form.Krit_Col),
-                                      vb::CLng(minS),
-                                      vb::CLng(maxS),
-                                      form.Group,
-                                      form.comment,
-                                      form.t1};
+                                      keptFlag("f_razb", f_razb),
+                                      kept("cod_m", form.cod_m, form.cod_m),
+                                      keptFlag("del_flag", form.del_flag),
+                                      kept("Catalog", form.Catalog, form.Catalog),
+                                      kept("Krit_Col", form.Krit_Col, common::ValNum(form.Krit_Col)),
+                                      kept("min_size", form.MinS, vb::CLng(minS)),
+                                      kept("max_size", form.MaxS, vb::CLng(maxS)),
+                                      kept("Group", form.Group, form.Group),
+                                      kept("comment", form.comment, form.comment),
+                                      kept("t1", form.t1, form.t1)};
             const QString cols = QStringLiteral("nom_N = ?, Name = ?, col_all = ?, f_razb = ?, cod_m = ?, del_flag = ?, "
                                                 "Catalog = ?, Krit_Col = ?, min_size = ?, max_size = ?, \"Group\" = ?, "
                                                 "comment = ?, t1 = ?");

@@ -63,7 +63,7 @@ struct StockItemForm {
 struct LoadedStockItem {
     StockItemForm form;
     QStringList remnants;  // "count<62>length unit", shortest first
-    bool cutAllowed = false;  // the unit is exactly "m"
+    bool cutAllowed = false;  // the unit is exactly "m", or the item is kept in pieces
 };
 
 enum class SaveStatus {

@@ -1,6 +1,7 @@
 #include "pricing/windows/add_costs_model.h"
 
 #include "pricing_window_fixture.h"
+#include "support/stored_rows.h"
 
 using namespace vx::pricing;
 using vx::test::Logged;
@@ -127,6 +128,56 @@ TEST_F(AddCostsWindow, SavingWithoutEditsChangesNothing)
         ASSERT_TRUE(m.Command_Save_Click());
     }
     EXPECT_EQ(table(), before);
+}
+
+// Kinds as another program or an older version left them: a name longer
+// than the box takes, an id with a trailing blank, an empty, a Null and a
+// multi-line comment, prices with a comma or 17 digits, a Null currency.
+TEST_F(AddCostsWindow, AnUneditedSaveKeepsWhatIsStored)
+{
+    const QString longName = QString(60, QChar(0x0416));  // Cyrillic, past the box's 50
+    state.ConfigDb->execute(QStringLiteral("DELETE FROM AddCosts1"));
+    const QVariantList awkward[] = {
+        {QStringLiteral("LONG"), longName, QStringLiteral(""), QStringLiteral("12,3456789"), QStringLiteral("EUR"), 0},
+        {QStringLiteral("NULLS"), QVariant(), QVariant(), QStringLiteral("0.30000000000000004"), QVariant(), 0},
+        {QStringLiteral("TRAIL "), QStringLiteral("x"), QStringLiteral(" a\r\nb"), QStringLiteral("2*P"),
+         QStringLiteral("USD"), 1},
+    };
+    for (const QVariantList& r : awkward)
+        state.ConfigDb->execute(QStringLiteral("INSERT INTO AddCosts1 (id, name, comment, Price, money, del_flag) "
+                                               "VALUES (?, ?, ?, ?, ?, ?)"),
+                                r);
+    const auto stored = [&] {
+        return vx::test::storedRows(*state.ConfigDb, QStringLiteral("AddCosts1")).toStdString();
+    };
+    const std::string before = stored();
+    AddCostsModel m(services());
+    m.Form_Load();
+    ASSERT_EQ(m.rows().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        m.rowChange(i);
+        EXPECT_TRUE(m.Command_Save_Click());
+        EXPECT_TRUE(logged.isEmpty()) << logged.value(0).text.toStdString();
+        EXPECT_EQ(stored(), before);
+    }
+
+    // An edit writes what was typed; the boxes left as shown keep their bytes.
+    m.rowChange(0);
+    m.priceBox = QStringLiteral("5,5");
+    ASSERT_TRUE(m.Command_Save_Click());
+    const std::string expected =
+        QString::fromStdString(before).replace(QStringLiteral("'12,3456789'"), QStringLiteral("'5.5'")).toStdString();
+    EXPECT_EQ(stored(), expected);
+
+    // What the user types is held to the box: a name longer than 50 is refused.
+    const std::string edited = stored();
+    m.rowChange(1);
+    m.nameBox = QString(51, u'n');
+    EXPECT_FALSE(m.Command_Save_Click());
+    EXPECT_EQ(logged, (QList<Logged>{{QStringLiteral("Table_AddCosts#2950"), 0}}));
+    EXPECT_EQ(m.focus, QStringLiteral("Text17"));
+    EXPECT_EQ(stored(), edited);
 }
 
 TEST_F(AddCostsWindow, NewKindBeforeAnyRowHasNoCurrency)

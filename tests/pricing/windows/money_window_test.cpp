@@ -2,6 +2,7 @@
 
 #include "common/val_num.h"
 #include "pricing_window_fixture.h"
+#include "support/stored_rows.h"
 
 using namespace vx::pricing;
 using vx::test::Logged;
@@ -105,6 +106,51 @@ TEST_F(MoneyWindow, SavedValuesAndRefusals)
         EXPECT_EQ(m.rows().at(m.currentRow()).Id, QString::fromUtf8(c.storedId));
         EXPECT_FALSE(m.isNew);
     }
+}
+
+// Currencies as stored, not as the boxes show them: an Id with a trailing
+// blank that price records name, rates of 17 digits, a rate of 0.
+TEST_F(MoneyWindow, AnUneditedSaveKeepsWhatIsStored)
+{
+    state.ConfigDb->execute(QStringLiteral("DELETE FROM money_group"));
+    for (const auto& [id, rate] : {std::pair{"EUR", 1.0}, std::pair{"CHF ", 1.0000000000000002},
+                                   std::pair{"USD", 0.30000000000000004}, std::pair{"JPY", 0.0}})
+        state.ConfigDb->execute(QStringLiteral("INSERT INTO money_group (Id, Relation) VALUES (?, ?)"),
+                                {QString::fromLatin1(id), rate});
+    const auto stored = [&] {
+        return vx::test::storedRows(*state.ConfigDb, QStringLiteral("money_group")).toStdString();
+    };
+    const std::string before = stored();
+    MoneyModel m(services());
+    m.Form_Load();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        m.chooseRow(i);
+        EXPECT_TRUE(m.Command_Save_Click());
+        EXPECT_TRUE(logged.isEmpty()) << logged.value(0).text.toStdString();
+        EXPECT_EQ(stored(), before);
+    }
+
+    // Only the mark changed: the Id and the rate stay to the byte.
+    m.chooseRow(1);
+    m.mark = true;
+    ASSERT_TRUE(m.Command_Save_Click());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT quote(Id) FROM money_group WHERE rowid = 2")).toString().toStdString(),
+              "'CHF '");
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT del_flag FROM money_group WHERE rowid = 2")).toBool());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Relation FROM money_group WHERE rowid = 2")).toDouble(),
+              1.0000000000000002);
+    EXPECT_EQ(m.rows().at(m.currentRow()).Id.toStdString(), "CHF ");
+
+    // A typed rate is read and checked as before.
+    m.chooseRow(2);
+    m.rateBox = QStringLiteral("0,5");
+    ASSERT_TRUE(m.Command_Save_Click());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Relation FROM money_group WHERE Id = 'USD'")).toDouble(), 0.5);
+    m.chooseRow(3);
+    m.rateBox = QStringLiteral("-1");
+    EXPECT_FALSE(m.Command_Save_Click());
+    EXPECT_EQ(logged, (QList<Logged>{{QStringLiteral("Adm_money_Form#13"), 0}}));
 }
 
 TEST_F(MoneyWindow, MarkedCurrencyStaysUntilTheWindowCloses)

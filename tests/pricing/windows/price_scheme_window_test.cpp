@@ -3,6 +3,7 @@
 #include "common/key_value_text.h"
 #include "platform/vb/vb_number.h"
 #include "pricing_window_fixture.h"
+#include "support/stored_rows.h"
 
 #include <QDir>
 
@@ -177,9 +178,44 @@ TEST_F(PriceSchemeWindow, UnknownKeysKeepTheirPlace)
     m.showRow(1);
     m.boxes[QStringLiteral("ConstMat")] = QStringLiteral("PR*2");
     ASSERT_TRUE(m.Command_Save_Click());
-    const QString v = variablesOf(QStringLiteral("Old"));
-    EXPECT_TRUE(v.startsWith(QStringLiteral("\r\nZeta=1\r\nConstMat=PR*2\r\nAlpha=x y\r\nConstLabour=\r\n")))
-        << v.toStdString();
+    // Only the edited key is written: the keys the row lacks stay away.
+    EXPECT_EQ(variablesOf(QStringLiteral("Old")).toStdString(), "\r\nZeta=1\r\nConstMat=PR*2\r\nAlpha=x y\r\n");
+}
+
+// A Save changes what was edited and nothing else: the demo scheme lacks
+// most keys, other rows hold a Null or multi-line comment, a stored true of
+// 1, values with blanks that the boxes show trimmed.
+TEST_F(PriceSchemeWindow, AnUneditedSaveKeepsWhatIsStored)
+{
+    state.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula, Formula_comment, del_flag, "
+                                           "Variables) VALUES (?, ?, ?, ?, ?), (?, ?, ?, ?, ?)"),
+                            {QStringLiteral("Nulls"), QVariant(), QVariant(), 0, QVariant(),
+                             QStringLiteral("Lines"), QStringLiteral("x"), QStringLiteral("one\r\ntwo"), 1,
+                             QStringLiteral("ConstMat=PR*2 \r\nGlazTax=20\r\nAdditionalAccess=1.0")});
+    const auto stored = [&] {
+        return vx::test::storedRows(*state.ConfigDb, QStringLiteral("formuli")).toStdString();
+    };
+    const std::string before = stored();
+    PriceSchemeModel m(services());
+    m.Form_Load();
+    ASSERT_EQ(m.rows().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        m.showRow(i);
+        EXPECT_TRUE(m.Command_Save_Click());
+        EXPECT_TRUE(logged.isEmpty()) << logged.value(0).text.toStdString();
+        EXPECT_EQ(stored(), before);
+    }
+
+    // An edited box writes its own key; the keys the row lacks stay away.
+    m.showRow(0);
+    m.boxes[QStringLiteral("GlazMont")] = QStringLiteral("M2G*3");
+    ASSERT_TRUE(m.Command_Save_Click());
+    const QString v = variablesOf(QStringLiteral("Retail"));
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("GlazMont"), v), QStringLiteral("M2G*3"));
+    EXPECT_FALSE(v.contains(QStringLiteral("ProfitFormula"))) << v.toStdString();
+    EXPECT_FALSE(v.contains(QStringLiteral("Blind"))) << v.toStdString();
+    EXPECT_FALSE(v.contains(QStringLiteral("AdditionalAccess"))) << v.toStdString();
 }
 
 TEST_F(PriceSchemeWindow, BadBoxesAreRefusedWithTheirBoxFocused)

@@ -8,6 +8,7 @@
 
 #include "common/key_value_text.h"
 #include "pricing_window_fixture.h"
+#include "support/stored_rows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -167,6 +168,61 @@ TEST_F(WindowFlow, AdditionalCosts)
     EXPECT_EQ(w.focusWidget(), w.priceBox());
     keep(w, QStringLiteral("Table_AddCosts"));
     EXPECT_EQ(logged.size(), 1);
+}
+
+// Each window shows every stored row and saves it with no edit: nothing
+// changes, to the byte, whatever the boxes can show.
+TEST_F(WindowFlow, SavesWithoutAnEditChangeNothing)
+{
+    const QString longName = QString(60, QChar(0x0416));
+    state.ConfigDb->execute(QStringLiteral("INSERT INTO AddCosts1 (id, name, comment, Price, money) VALUES "
+                                           "(?, ?, ?, ?, ?), (?, ?, ?, ?, ?)"),
+                            {QStringLiteral("LONG"), longName, QStringLiteral(" a\r\nb"), QStringLiteral("12,3456789"),
+                             QStringLiteral("EUR"), QStringLiteral("NULLS"), QVariant(), QVariant(), QStringLiteral("1"),
+                             QVariant()});
+    state.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula_comment) VALUES (?, ?), (?, ?)"),
+                            {QStringLiteral("Lines"), QStringLiteral("one\r\ntwo"), QStringLiteral("Nulls"), QVariant()});
+    state.ConfigDb->execute(QStringLiteral("INSERT INTO money_group (Id, Relation) VALUES (?, ?)"),
+                            {QStringLiteral("CHF "), 1.0000000000000002});
+    struct Table {
+        const char* name;
+        int rows;
+    };
+    for (const Table& t : {Table{"AddCosts1", 2}, Table{"formuli", 3}, Table{"money_group", 4}}) {
+        SCOPED_TRACE(t.name);
+        const QString table = QString::fromLatin1(t.name);
+        const std::string before = vx::test::storedRows(*state.ConfigDb, table).toStdString();
+        std::unique_ptr<QWidget> w;
+        std::function<void(int)> choose;
+        QToolButton* save = nullptr;
+        if (table == QLatin1String("AddCosts1")) {
+            auto* costs = new Table_AddCosts(services());
+            w.reset(costs);
+            choose = [costs](int i) { costs->DBGrid1()->setCurrentCell(i, 1); };
+            save = costs->Command_Save();
+        } else if (table == QLatin1String("formuli")) {
+            auto* schemes = new Adm_Standart_price_form(services());
+            w.reset(schemes);
+            choose = [schemes](int i) { schemes->DBGrid1()->setCurrentCell(i, 0); };
+            save = schemes->Command_Save();
+        } else {
+            auto* money = new Adm_money_Form(services());
+            w.reset(money);
+            choose = [money](int i) { money->DBList1()->setCurrentRow(i); };
+            save = money->Command_Save();
+        }
+        w->show();
+        for (int i = t.rows - 1; i >= 0; --i) {
+            SCOPED_TRACE(i);
+            choose(i);
+            QTest::mouseClick(save, Qt::LeftButton);
+            EXPECT_EQ(vx::test::storedRows(*state.ConfigDb, table).toStdString(), before);
+        }
+    }
+    Table_AddCosts costs(services());
+    costs.DBGrid1()->setCurrentCell(0, 1);
+    EXPECT_EQ(costs.Text17()->text().toStdString(), longName.toStdString());  // shown whole
+    EXPECT_TRUE(logged.isEmpty()) << logged.value(0).text.toStdString();
 }
 
 }  // namespace
