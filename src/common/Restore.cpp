@@ -97,7 +97,8 @@ void RestoreLogic::CommandImport_Click(const QString& path)
 
         bool inConfig = false;
         for (const QString& raw : lines) {
-            line = trimBlanks(QString(raw).remove(u'\r'));
+            const QString whole = QString(raw).remove(u'\r');
+            line = trimBlanks(whole);
             if (line.isEmpty())
                 continue;
             if (line.startsWith(u'[')) {
@@ -106,6 +107,15 @@ void RestoreLogic::CommandImport_Click(const QString& path)
                 if (line.mid(1, line.size() - 2).toUpper() == QLatin1String("CONFIG"))
                     inConfig = true;
                 continue;
+            }
+            // This program's backups put no blank at the end of a line: what
+            // stands there is the value's. An older file is read as it always
+            // was, its lines trimmed at both ends.
+            if (escaped) {
+                qsizetype start = 0;
+                while (whole[start] == u' ')
+                    ++start;
+                line = whole.mid(start);
             }
             const qsizetype eq = line.indexOf(u'=');
             if (eq < 0)

@@ -130,6 +130,12 @@ TEST_F(BackupTest, RoundTripThroughRestore)
     f.settings.SaveStatusSetting(QStringLiteral("Comment"), multi);
     f.settings.SaveStatusSetting(QStringLiteral("Path"), QStringLiteral("C:\\new\\folder"));
     f.settings.SaveStatusSetting(QStringLiteral("Formula"), QStringLiteral("a=b=c"));
+    // Blanks at either end of a value are the value's own.
+    const struct { const char* key; const char* value; } blanks[] = {
+        {"Padded", "  two  "}, {"Trailing", "end "}, {"OnlyBlanks", "   "}, {"LineEndThenBlank", "line\r\n "},
+    };
+    for (const auto& b : blanks)
+        f.settings.SaveStatusSetting(QLatin1String(b.key), QString::fromUtf8(b.value));
     f.settings.SaveConfigSetting(QStringLiteral("Good"), paths.join(u';'));
     f.settings.SaveConfigSetting(QStringLiteral("Missing"), QString(paths.mid(0, 3).join(u';') + QStringLiteral(";/no/file.mdb")));
     f.settings.SaveConfigSetting(QStringLiteral("Short"), QStringLiteral("a;b"));
@@ -142,6 +148,8 @@ TEST_F(BackupTest, RoundTripThroughRestore)
     EXPECT_EQ(f.status(QStringLiteral("Comment")), multi);
     EXPECT_EQ(f.status(QStringLiteral("Path")), QStringLiteral("C:\\new\\folder"));
     EXPECT_EQ(f.status(QStringLiteral("Formula")), QStringLiteral("a=b=c"));
+    for (const auto& b : blanks)
+        EXPECT_EQ(f.status(QLatin1String(b.key)), QString::fromUtf8(b.value)) << b.key;
     const auto config = f.settings.GetConfigSettings();
     ASSERT_TRUE(config.has_value());
     EXPECT_EQ(*config, (SettingsTable{{QStringLiteral("Good"), paths.join(u';')}}));
