@@ -197,8 +197,10 @@ TEST_F(BackupTest, ImportErrorIsLoggedAndStops)
 TEST_F(BackupTest, RestoreWindowListsAsksAndEnds)
 {
     f.settings.SaveStatusSetting(QStringLiteral("Lang"), 1);
+    f.settings.SaveStatusSetting(QStringLiteral("Client"), QStringLiteral("  two  "));
     BackupSettings(f.settings, util(), QStringLiteral("20261216120000"));
     f.settings.SaveStatusSetting(QStringLiteral("Lang"), 0);
+    f.settings.SaveStatusSetting(QStringLiteral("Client"), QString());
 
     int ended = 0;
     Restore w(f.state, f.settings, f.log.get(), f.dialogs, [&] { ++ended; });
@@ -224,6 +226,7 @@ TEST_F(BackupTest, RestoreWindowListsAsksAndEnds)
     w.Gen_Comm_MouseDown();
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(f.status(QStringLiteral("Lang")), QStringLiteral("1"));
+    EXPECT_EQ(f.status(QStringLiteral("Client")), QStringLiteral("  two  "));
     // the question shows the file's date from the 18th character on
     EXPECT_TRUE(f.dialogs.calls[1].prompt.endsWith(item->text(0).mid(17) + QStringLiteral("\r\n")));
 
