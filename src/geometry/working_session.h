@@ -39,7 +39,8 @@ public:
 
     // Runs a step that changes the construction in place and stores it (a
     // new module, an alignment, an undo) as one: its writes to the work
-    // database in one transaction. When the step returns false or throws,
+    // database in one transaction, the undo position it moves included
+    // (the snapshots store it). When the step returns false or throws,
     // the rows, the module's shape and the undo history are as they were,
     // in memory and in the database; what it threw goes on to the caller.
     bool atomically(const std::function<bool()>& step);

@@ -23,6 +23,7 @@ void CommandRunner::storeWithSnapshot(const Construction& next)
     m_db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + snapshot);
     m_db.execute(QStringLiteral("CREATE TABLE ") + snapshot + QStringLiteral(" AS SELECT * FROM Working_table"));
     saveWorkingTable(m_db, next);
+    storeUndoPosition(m_db, {m_undo.UndoPos + 1, m_undo.UndoPos + 1, true});
     t.commit();
 }
 
@@ -30,6 +31,7 @@ void CommandRunner::store(const Construction& next)
 {
     auto t = m_db.transaction();
     saveWorkingTable(m_db, next);
+    storeUndoPosition(m_db, {m_undo.UndoPos, m_undo.UndoCount, true});
     t.commit();
 }
 

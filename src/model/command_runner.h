@@ -1,12 +1,12 @@
 #pragma once
 // Runs one editing command on the construction: the operation works on a
 // working copy of the rows and the module state, the copy is recalculated,
-// and the undo snapshot of the table as it stood and the new rows are
-// stored in one transaction of the work database; only then does the copy
-// replace the construction. A failure at any step logs its line and leaves
-// the construction, Working_table, the module state and the undo position
-// as they were. A command that changed nothing takes no snapshot. Each
-// command ends with one redraw.
+// and the undo snapshot of the table as it stood, the new rows and the new
+// undo position are stored in one transaction of the work database; only
+// then does the copy replace the construction. A failure at any step logs
+// its line and leaves the construction, Working_table, the module state and
+// the undo position as they were. A command that changed nothing takes no
+// snapshot. Each command ends with one redraw.
 //
 // Working_table must hold the construction when a command starts: every
 // command leaves it so.

@@ -646,8 +646,6 @@ bool Modul_propertis_save(StorageContext& ctx, const ModuleSession& s)
             t.commit();
         }
         saveDimensionSettings(ctx, s.record);
-        ctx.settings.SaveStatusSetting(QStringLiteral("MaxUndoIndex"), s.UndoCount);
-        ctx.settings.SaveStatusSetting(QStringLiteral("Undo_Index"), s.UndoPos);
         return true;
     } catch (const std::exception& e) {
         logError(ctx, failureLine("Modul_propertis_save", e));
@@ -717,17 +715,18 @@ RecoveryOutcome Modul_propertis_Recovery_load(StorageContext& ctx, ModuleSession
             }
         }
 
-        // Undo counters within the snapshot tables that are there.
-        auto counter = [&ctx](const char* key) -> int32_t {
-            const double v = common::ValNum(ctx.settings.GetStatusSetting(QString::fromLatin1(key), 0));
-            return v < 0 || v > 1e9 ? 0 : int32_t(v);
-        };
-        int32_t count = counter("MaxUndoIndex");
+        // The undo position the last step stored with the rows, within the
+        // snapshot tables that are there. A position beyond them leaves the
+        // rows in no snapshot: the first undo keeps them first.
+        UndoPosition undo = storedUndoPosition(work);
         int32_t present = 0;
-        while (present < count && work.tableExists(UndoSnapshots::tableName(present + 1)))
+        while (present < undo.UndoCount && work.tableExists(UndoSnapshots::tableName(present + 1)))
             ++present;
-        count = present;
-        const int32_t pos = std::clamp(counter("Undo_Index"), 0, count);
+        undo.UndoCount = present;
+        if (undo.UndoPos > present) {
+            undo.UndoPos = present;
+            undo.UnsavedChange = true;
+        }
 
         s.record = rec;
         if (offerFound) {
@@ -742,8 +741,9 @@ RecoveryOutcome Modul_propertis_Recovery_load(StorageContext& ctx, ModuleSession
         if (offerFound)
             showOffer(ctx, s, 46);
         s.SelectedIds.clear();
-        s.UndoCount = count;
-        s.UndoPos = pos;
+        s.UndoCount = undo.UndoCount;
+        s.UndoPos = undo.UndoPos;
+        s.UnsavedChange = undo.UnsavedChange;
         if (ctx.display) {
             ctx.display->enableStatusPanel(12);
             ctx.display->enableStatusPanel(13);

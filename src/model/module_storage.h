@@ -69,7 +69,9 @@ struct ModuleSession {
     OfferPriceScheme scheme;
     double DrawScale = 1;
     QString SelectedIds;
+    // The undo position the recovery found stored with the rows.
     int32_t UndoPos = 0, UndoCount = 0;
+    bool UnsavedChange = false;
     // The lock the user asked for in the module price window: 1 locks the
     // module at its next save into the offers database. It belongs to the
     // module shown: a save of it or the open of another module ends it.
@@ -133,8 +135,9 @@ Construction Modul_New_Working(StorageContext& ctx, ModuleSession& s, const QStr
 void Modul_Propertis_New(StorageContext& ctx, ModuleSession& s);
 
 // Modul_propertis_save: the recovery copy of the open module and offer in
-// the work database, and the dimension switches and undo counters in the
-// settings. One transaction: a failure keeps the previous copy (logged, false).
+// the work database, and the dimension switches in the settings. One
+// transaction: a failure keeps the previous copy (logged, false). The undo
+// position is no part of it: each step stores it with its rows.
 bool Modul_propertis_save(StorageContext& ctx, const ModuleSession& s);
 
 enum class RecoveryOutcome {
@@ -146,9 +149,9 @@ enum class RecoveryOutcome {
 
 // Modul_propertis_Recovery_load: brings back the module left in the work
 // database. Reconciles what a crash may have left half-written: IdCounter at
-// least the highest Id + 1, size and corners from the root cell, undo
-// counters within the snapshot tables present. The caller recalculates and
-// draws when the outcome is Restored or WithoutOffer.
+// least the highest Id + 1, size and corners from the root cell, the undo
+// position stored with the rows within the snapshot tables present. The
+// caller recalculates and draws when the outcome is Restored or WithoutOffer.
 RecoveryOutcome Modul_propertis_Recovery_load(StorageContext& ctx, ModuleSession& s);
 
 // The orderly shutdown's part: the construction and the recovery copy emptied.

@@ -3,6 +3,8 @@
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 
+#include <limits>
+
 namespace vx::model {
 
 QString UndoSnapshots::tableName(int32_t n) { return QStringLiteral("Working_Table") + QString::number(n); }
@@ -32,6 +34,47 @@ void dropSnapshot(db::Database& workDb, int32_t n)
 
 namespace {
 constexpr std::size_t kRememberedSnapshots = 16;
+const QString kPositionTable = QStringLiteral("Undo_Position");
+}  // namespace
+
+void storeUndoPosition(db::Database& workDb, const UndoPosition& p)
+{
+    // Made on first use, as the snapshot tables are: a work database of an
+    // earlier version has none.
+    if (!workDb.tableExists(kPositionTable))
+        workDb.execute(QStringLiteral("CREATE TABLE ") + kPositionTable +
+                       QStringLiteral(" (Id INTEGER PRIMARY KEY, Undo_Index INTEGER NOT NULL, "
+                                      "MaxUndoIndex INTEGER NOT NULL, UnsavedChange INTEGER NOT NULL)"));
+    workDb.execute(QStringLiteral("INSERT OR REPLACE INTO ") + kPositionTable +
+                       QStringLiteral(" (Id, Undo_Index, MaxUndoIndex, UnsavedChange) VALUES (1, ?, ?, ?)"),
+                   {p.UndoPos, p.UndoCount, p.UnsavedChange ? 1 : 0});
+}
+
+UndoPosition storedUndoPosition(db::Database& workDb)
+{
+    if (!workDb.tableExists(kPositionTable))
+        return {};
+    auto rs = workDb.openRecordset(QStringLiteral("SELECT Undo_Index, MaxUndoIndex, UnsavedChange FROM ") +
+                                       kPositionTable + QStringLiteral(" WHERE Id = 1"),
+                                   db::RecordsetType::Snapshot);
+    if (rs->eof())
+        return {};
+    auto counter = [](const QVariant& v) -> int64_t {
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        return ok && n >= 0 && n <= std::numeric_limits<int32_t>::max() ? n : -1;
+    };
+    const int64_t pos = counter(rs->value(0)), count = counter(rs->value(1));
+    if (pos < 0 || count < 0 || pos > count)
+        return {};
+    return {int32_t(pos), int32_t(count), rs->value(2).toInt() != 0};
+}
+
+void UndoSnapshots::setPosition(const UndoPosition& p)
+{
+    UndoPos = p.UndoPos;
+    UndoCount = p.UndoCount;
+    UnsavedChange = p.UnsavedChange;
 }
 
 void UndoSnapshots::remember(int32_t n, const Construction::Rows& rows, const ModuleShape& shape)
@@ -51,17 +94,26 @@ void UndoSnapshots::forgetAbove(int32_t n) { m_kept.erase(m_kept.upper_bound(n),
 
 void UndoSnapshots::Working_Snapshot(db::Database& workDb)
 {
-    forgetAbove(UndoPos);
-    while (UndoCount > UndoPos) {
-        dropSnapshot(workDb, UndoCount);
-        --UndoCount;
+    const UndoPosition before = position();
+    try {
+        auto t = workDb.transaction();
+        forgetAbove(UndoPos);
+        while (UndoCount > UndoPos) {
+            dropSnapshot(workDb, UndoCount);
+            --UndoCount;
+        }
+        ++UndoPos;
+        ++UndoCount;
+        dropSnapshot(workDb, UndoPos);
+        tryExecute(workDb, QStringLiteral("CREATE TABLE ") + tableName(UndoPos) +
+                               QStringLiteral(" AS SELECT * FROM Working_table"));
+        UnsavedChange = true;
+        storeUndoPosition(workDb, position());
+        t.commit();
+    } catch (...) {
+        setPosition(before);
+        throw;
     }
-    ++UndoPos;
-    ++UndoCount;
-    dropSnapshot(workDb, UndoPos);
-    tryExecute(workDb, QStringLiteral("CREATE TABLE ") + tableName(UndoPos) +
-                           QStringLiteral(" AS SELECT * FROM Working_table"));
-    UnsavedChange = true;
     ++Changes;
 }
 
@@ -69,21 +121,32 @@ void UndoSnapshots::Working_Snapshot_Drop_Last(db::Database& workDb)
 {
     if (UndoCount <= 0)
         return;
-    forgetAbove(UndoCount - 1);
-    dropSnapshot(workDb, UndoCount);
-    --UndoCount;
-    --UndoPos;
+    const UndoPosition before = position();
+    try {
+        auto t = workDb.transaction();
+        forgetAbove(UndoCount - 1);
+        dropSnapshot(workDb, UndoCount);
+        --UndoCount;
+        --UndoPos;
+        storeUndoPosition(workDb, position());
+        t.commit();
+    } catch (...) {
+        setPosition(before);
+        throw;
+    }
     --Changes;
 }
 
 void UndoSnapshots::Working_Snapshots_Clear(db::Database& workDb)
 {
-    // The history is gone even when a drop fails: a table left behind is
+    // The history is gone even when a write fails. The position goes first:
+    // a table a failed drop leaves behind then lies beyond it, and is
     // dropped before its number is taken again.
     const int32_t count = UndoCount;
     m_kept.clear();
     UndoPos = 0;
     UndoCount = 0;
+    storeUndoPosition(workDb, position());
     for (int32_t n = 1; n <= count; ++n)
         dropSnapshot(workDb, n);
 }
@@ -113,16 +176,31 @@ bool UndoSnapshots::undo(db::Database& workDb, EngineLog& log)
 {
     if (UndoPos < 1)
         return false;
-    if (UnsavedChange) {
-        Working_Snapshot(workDb);
-        UnsavedChange = false;
-    }
-    const int32_t before = UndoPos;
-    if (UndoPos > 1)
-        --UndoPos;
-    if (!restore(workDb, UndoPos, log)) {
-        UndoPos = before;
-        return false;
+    const UndoPosition before = position();
+    const int64_t changes = Changes;
+    auto putBack = [&] {
+        setPosition(before);
+        Changes = changes;
+    };
+    try {
+        // The snapshot of the changed rows, the restored rows and the new
+        // position: one step.
+        auto t = workDb.transaction();
+        if (UnsavedChange) {
+            Working_Snapshot(workDb);
+            UnsavedChange = false;
+        }
+        if (UndoPos > 1)
+            --UndoPos;
+        if (!restore(workDb, UndoPos, log)) {
+            putBack();
+            return false;
+        }
+        storeUndoPosition(workDb, position());
+        t.commit();
+    } catch (...) {
+        putBack();
+        throw;
     }
     ++Changes;
     return true;
@@ -132,9 +210,18 @@ bool UndoSnapshots::redo(db::Database& workDb, EngineLog& log)
 {
     if (!(0 < UndoPos && UndoPos < UndoCount))
         return false;
-    if (!restore(workDb, UndoPos + 1, log))
-        return false;
-    ++UndoPos;
+    const UndoPosition before = position();
+    try {
+        auto t = workDb.transaction();
+        if (!restore(workDb, UndoPos + 1, log))
+            return false;
+        ++UndoPos;
+        storeUndoPosition(workDb, position());
+        t.commit();
+    } catch (...) {
+        setPosition(before);
+        throw;
+    }
     ++Changes;
     return true;
 }

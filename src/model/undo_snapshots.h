@@ -11,6 +11,21 @@ class Database;
 
 namespace vx::model {
 
+// Where undo stands: kept in the work database beside the snapshot tables and
+// written in the transaction of every step that moves it, so that the rows
+// and the position found after a crash belong to one and the same step.
+struct UndoPosition {
+    int32_t UndoPos = 0;
+    int32_t UndoCount = 0;
+    bool UnsavedChange = false;
+    bool operator==(const UndoPosition&) const = default;
+};
+// Throws DbError.
+void storeUndoPosition(db::Database& workDb, const UndoPosition& p);
+// The position the last committed step stored; 0, 0 and no change when none
+// was stored or what is stored is no position.
+UndoPosition storedUndoPosition(db::Database& workDb);
+
 class UndoSnapshots {
 public:
     int32_t UndoPos = 0;         // the snapshot the last snapshot, undo or redo stands at
@@ -20,6 +35,10 @@ public:
     // an undo, a redo) and down with a change that changed nothing: equal
     // counts mean the table was not changed in between.
     int64_t Changes = 0;
+
+    UndoPosition position() const { return {UndoPos, UndoCount, UnsavedChange}; }
+    // Each operation that moves the position stores it with its tables, in
+    // one transaction; when it throws, the position in memory is as before.
 
     // Before a change: the current table becomes the next snapshot; the
     // redo steps above the position are dropped.
@@ -31,7 +50,8 @@ public:
     // Put the previous or next snapshot into Working_table. False when
     // there is nothing to restore, or when the snapshot is missing or
     // cannot be copied: then the table and the position stay as they were
-    // and the failure is logged (the construction is never left empty).
+    // and the failure is logged (the construction is never left empty). A
+    // position that cannot be stored throws, with everything as it was.
     bool undo(db::Database& workDb, EngineLog& log);
     bool redo(db::Database& workDb, EngineLog& log);
 
@@ -52,6 +72,7 @@ public:
 
 private:
     bool restore(db::Database& workDb, int32_t n, EngineLog& log);
+    void setPosition(const UndoPosition& p);
     std::map<int32_t, Kept> m_kept;
 };
 

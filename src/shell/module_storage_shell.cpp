@@ -79,8 +79,6 @@ void ModuleStorageShell::takeFromProgram()
         m_s.record.shape = d->geometry().module;
         m_s.record.Id_Counter = d->construction().IdCounter;
         geometry::storeTotals(d->geometry().totals, m_s.record);
-        m_s.UndoPos = d->working().snapshots().UndoPos;
-        m_s.UndoCount = d->working().snapshots().UndoCount;
     }
 }
 
@@ -128,9 +126,12 @@ void ModuleStorageShell::Modul_propertis_Recovery_load()
     // its rows are those the offer holds for the module.
     setStored(recoveredAsStored());
     if (drawing::DrawingSession* d = m_bench.session()) {
+        // Where undo stood with these rows, the change they hold beyond the
+        // last snapshot included: the first undo keeps it first.
         auto& undo = d->working().snapshots();
         undo.UndoCount = m_s.UndoCount;
         undo.UndoPos = m_s.UndoPos;
+        undo.UnsavedChange = m_s.UnsavedChange;
         d->state().SelectedIds.clear();
         m_bench.showDrawWindow();
         d->working().recalculate(true);

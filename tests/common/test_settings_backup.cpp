@@ -130,8 +130,12 @@ TEST_F(BackupTest, RoundTripThroughRestore)
     f.settings.SaveStatusSetting(QStringLiteral("Comment"), multi);
     f.settings.SaveStatusSetting(QStringLiteral("Path"), QStringLiteral("C:\\new\\folder"));
     f.settings.SaveStatusSetting(QStringLiteral("Formula"), QStringLiteral("a=b=c"));
-    // Blanks are part of a value: the backup's own lines put none.
-    f.settings.SaveStatusSetting(QStringLiteral("Blanks"), QStringLiteral("  two  "));
+    // Blanks at either end of a value are the value's own.
+    const struct { const char* key; const char* value; } blanks[] = {
+        {"Padded", "  two  "}, {"Trailing", "end "}, {"OnlyBlanks", "   "}, {"LineEndThenBlank", "line\r\n "},
+    };
+    for (const auto& b : blanks)
+        f.settings.SaveStatusSetting(QLatin1String(b.key), QString::fromUtf8(b.value));
     f.settings.SaveConfigSetting(QStringLiteral("Good"), paths.join(u';'));
     f.settings.SaveConfigSetting(QStringLiteral("Missing"), QString(paths.mid(0, 3).join(u';') + QStringLiteral(";/no/file.mdb")));
     f.settings.SaveConfigSetting(QStringLiteral("Short"), QStringLiteral("a;b"));
@@ -144,7 +148,8 @@ TEST_F(BackupTest, RoundTripThroughRestore)
     EXPECT_EQ(f.status(QStringLiteral("Comment")), multi);
     EXPECT_EQ(f.status(QStringLiteral("Path")), QStringLiteral("C:\\new\\folder"));
     EXPECT_EQ(f.status(QStringLiteral("Formula")), QStringLiteral("a=b=c"));
-    EXPECT_EQ(f.status(QStringLiteral("Blanks")).toStdString(), "  two  ");
+    for (const auto& b : blanks)
+        EXPECT_EQ(f.status(QLatin1String(b.key)), QString::fromUtf8(b.value)) << b.key;
     const auto config = f.settings.GetConfigSettings();
     ASSERT_TRUE(config.has_value());
     EXPECT_EQ(*config, (SettingsTable{{QStringLiteral("Good"), paths.join(u';')}}));
@@ -192,8 +197,10 @@ TEST_F(BackupTest, ImportErrorIsLoggedAndStops)
 TEST_F(BackupTest, RestoreWindowListsAsksAndEnds)
 {
     f.settings.SaveStatusSetting(QStringLiteral("Lang"), 1);
+    f.settings.SaveStatusSetting(QStringLiteral("Client"), QStringLiteral("  two  "));
     BackupSettings(f.settings, util(), QStringLiteral("20261216120000"));
     f.settings.SaveStatusSetting(QStringLiteral("Lang"), 0);
+    f.settings.SaveStatusSetting(QStringLiteral("Client"), QString());
 
     int ended = 0;
     Restore w(f.state, f.settings, f.log.get(), f.dialogs, [&] { ++ended; });
@@ -219,6 +226,7 @@ TEST_F(BackupTest, RestoreWindowListsAsksAndEnds)
     w.Gen_Comm_MouseDown();
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(f.status(QStringLiteral("Lang")), QStringLiteral("1"));
+    EXPECT_EQ(f.status(QStringLiteral("Client")), QStringLiteral("  two  "));
     // the question shows the file's date from the 18th character on
     EXPECT_TRUE(f.dialogs.calls[1].prompt.endsWith(item->text(0).mid(17) + QStringLiteral("\r\n")));
 

@@ -1,5 +1,6 @@
-// A program killed at any point comes back at its next start with exactly
-// the state after its last completed edit; a clean exit brings nothing back.
+// A program killed at any point comes back at its next start with the rows
+// and the undo position of one and the same step; a clean exit brings
+// nothing back.
 
 #include "support/test_paths.h"
 #include "model/crash_script.h"
@@ -58,31 +59,54 @@ struct Child {
     int last() const { return done.isEmpty() ? -1 : done.last(); }
 };
 
-// The next start: the recovery load over what the killed program left.
-void expectRestored(const QString& folder, int edit)
+// The script's state after each step, from a run of its own.
+const std::vector<AfterStep>& ref()
 {
+    static QTemporaryDir dir;
+    static const std::vector<AfterStep> steps = reference(dir.path());
+    return steps;
+}
+
+// The next start over what the killed program left, whose last completed
+// step was last: the rows of a committed step with that step's undo
+// position (the step after the last may have committed before its copy),
+// and the module of the last copy written.
+void expectRestored(const QString& folder, int last)
+{
+    ASSERT_EQ(int(ref().size()), kStepCount + 1);
     Folder f(folder);
     ModuleSession s;
     const RecoveryOutcome outcome = Modul_propertis_Recovery_load(*f.ctx, s);
-    if (edit < 0) {
+    if (last < 0) {
         EXPECT_EQ(outcome, RecoveryOutcome::Nothing);
         return;
     }
     ASSERT_EQ(outcome, RecoveryOutcome::Restored);
-    const State expected = stateAfter(edit);
-    EXPECT_EQ(s.record, expected.s.record);
-    EXPECT_EQ(s.offer.Client_name, expected.s.offer.Client_name);
-    EXPECT_EQ(s.scheme, expected.s.scheme);
-    EXPECT_EQ(s.UndoCount, edit);
-    EXPECT_EQ(s.UndoPos, edit);
     Construction rows;
     loadWorkingTable(*f.work, rows);
-    EXPECT_EQ(rows.rows, expected.c.rows);
+    auto matches = [&](int j) {
+        const AfterStep& a = ref()[j];
+        return rows.rows == a.rows && s.UndoPos == a.UndoPos && s.UndoCount == a.UndoCount &&
+               s.UnsavedChange == a.UnsavedChange;
+    };
+    const int committed = matches(last) ? last : last < kStepCount && matches(last + 1) ? last + 1 : -1;
+    ASSERT_GE(committed, 0) << "rows and undo position of no one step: undo " << s.UndoPos << " of " << s.UndoCount
+                            << (s.UnsavedChange ? " unsaved" : "");
+    // The counter follows the rows; the rest is the copy's.
+    ModuleRecord record = s.record;
+    EXPECT_GT(record.Id_Counter, rows.rows.rbegin()->first);
+    record.Id_Counter = ref()[last].record.Id_Counter;
+    ModuleRecord next = s.record;
+    next.Id_Counter = ref()[committed].record.Id_Counter;
+    EXPECT_TRUE(record == ref()[last].record || next == ref()[committed].record) << s.record.comment.toStdString();
+    const State opening = opened();
+    EXPECT_EQ(s.offer.Client_name, opening.s.offer.Client_name);
+    EXPECT_EQ(s.scheme, opening.s.scheme);
 }
 
-TEST(CrashRecovery, KilledBetweenEditsRestoresTheLastOne)
+TEST(CrashRecovery, KilledBetweenStepsRestoresTheLastOne)
 {
-    for (int k : {0, 1, 4, kEdits}) {
+    for (int k : {0, 1, 4, 5, 6, kStepCount}) {
         SCOPED_TRACE(k);
         QTemporaryDir dir;
         Child child(dir.path(), {QStringLiteral("step")});
@@ -97,23 +121,21 @@ TEST(CrashRecovery, KilledBetweenEditsRestoresTheLastOne)
     }
 }
 
-TEST(CrashRecovery, KilledInsideAWriteRestoresTheEditBefore)
+TEST(CrashRecovery, KilledInsideAStepOrBeforeItsCopyRestoresAWholeStep)
 {
-    // Write numbers spread over the run: inside the first module's copy,
-    // inside snapshots, row writes and copies of later edits.
-    int held = 0;
-    for (int w : {2, 5, 9, 14, 20, 27, 35, 44, 54, 65, 77, 90}) {
-        SCOPED_TRACE(w);
-        QTemporaryDir dir;
-        Child child(dir.path(), {QStringLiteral("hold"), QString::number(w)});
-        const bool stopped = child.waitFor("holding");
-        child.kill();
-        if (!stopped)
-            continue;  // the run had fewer writes
-        ++held;
-        expectRestored(dir.path(), child.last());
+    // Inside each step's transaction, and between its commit and its copy.
+    ASSERT_EQ(int(ref().size()), kStepCount + 1);
+    for (int k = 1; k <= kStepCount; ++k) {
+        for (int64_t w : {ref()[k].stepWrites + 1, ref()[k].copyWrites}) {
+            SCOPED_TRACE(QStringLiteral("step %1 (%2), write %3").arg(k).arg(QLatin1Char(kSteps[k - 1])).arg(w).toStdString());
+            QTemporaryDir dir;
+            Child child(dir.path(), {QStringLiteral("hold"), QString::number(w)});
+            ASSERT_TRUE(child.waitFor("holding"));
+            child.kill();
+            EXPECT_EQ(child.last(), k - 1);
+            expectRestored(dir.path(), child.last());
+        }
     }
-    EXPECT_GE(held, 6);
 }
 
 TEST(CrashRecovery, ACleanExitRestoresNothing)

@@ -1,12 +1,15 @@
 // The recovery copy of the open module and its load at the next start,
 // including what a crash may leave half-written.
 
+#include "model/editing_fixtures.h"
 #include "model/storage_fixtures.h"
 
 #include "common/key_value_text.h"
 #include "model/undo_snapshots.h"
 #include "platform/db/write_fault.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace vx::model;
@@ -14,6 +17,88 @@ using vx::test::DemoOffer;
 using vx::test::StorageFixture;
 
 namespace {
+
+// The drawing's steps (commands, undo, redo) over a work database that holds
+// the recovery copy as well. Each step commits on its own; the copy that
+// follows it, as after a release in the drawing window, may never be written
+// (the program killed in between) or lose its settings (a full disk).
+struct DrawingWithCopy {
+    vx::test::EditingSession e{1200, 1400};
+    QString settingsPath = e.folder.filePath(QStringLiteral("settings.ini"));
+    ModuleSession s;
+
+    DrawingWithCopy()
+    {
+        for (const char* t : {"Modul_propertis", "Offerta_propertis"})
+            e.db->createTable(*vx::database::builtInStructure(vx::database::DbKind::Work).table(QLatin1String(t)));
+        e.ctx.V_Beam_Text = QStringLiteral("600");
+        s.record.Offerta_id = 7;
+        s.record.Modul_id = 1;
+        s.record.shape.width = 1200;
+        s.record.shape.height = 1400;
+        copy();
+    }
+    UndoSnapshots& undo() { return e.session->snapshots(); }
+    void copy()
+    {
+        vx::settings::SettingsStore store(settingsPath);
+        vx::common::UserSettings settings(store, nullptr);
+        StorageContext ctx{*e.db, nullptr, settings, {}, {}, {}, nullptr, {}, {}, false};
+        EXPECT_TRUE(Modul_propertis_save(ctx, s));
+    }
+    // The settings file cannot be written from now on (a folder in its place).
+    void fillSettingsDisk()
+    {
+        QFile::remove(settingsPath);
+        ASSERT_TRUE(QDir().mkpath(settingsPath));
+    }
+    // The next start over what is on disk.
+    ModuleSession restart()
+    {
+        vx::settings::SettingsStore store(settingsPath);
+        vx::common::UserSettings settings(store, nullptr);
+        StorageContext ctx{*e.db, nullptr, settings, {}, {}, {}, nullptr, {}, {}, false};
+        ModuleSession next;
+        EXPECT_EQ(Modul_propertis_Recovery_load(ctx, next), RecoveryOutcome::Restored);
+        return next;
+    }
+};
+
+// The undo position that comes back is the one of the rows that come back,
+// whatever became of the copy after the last step. Steps: m a mullion, f a
+// frame into it, u undo, r redo, c the copy, S the settings file full.
+TEST(RecoveryCopy, TheUndoPositionComesBackWithTheRowsOfTheLastStep)
+{
+    const struct {
+        const char* what;
+        const char* steps;
+    } cases[] = {
+        {"a mullion placed, killed before its copy", "m"},
+        {"two steps, two undos, killed before the second one's copy", "mcfcucu"},
+        {"undone and redone, killed before the redo's copy", "mcfcucr"},
+        {"every copy written while the settings file cannot be", "Smcfcuc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawingWithCopy d;
+        for (const char* step = c.steps; *step; ++step) {
+            switch (*step) {
+            case 'm': ASSERT_EQ(d.e.runner->Beam_V_Add(1, SubBeamV), 2); break;
+            case 'f': ASSERT_TRUE(d.e.runner->Frame_Add(3, SubFrame, 0)); break;
+            case 'u': ASSERT_TRUE(d.e.session->Working_Undo()); break;
+            case 'r': ASSERT_TRUE(d.e.session->Working_Redo()); break;
+            case 'c': d.copy(); break;
+            case 'S': d.fillSettingsDisk(); break;
+            }
+            ASSERT_FALSE(testing::Test::HasFatalFailure()) << *step;
+        }
+        const ModuleSession next = d.restart();
+        EXPECT_EQ(next.UndoPos, d.undo().UndoPos);
+        EXPECT_EQ(next.UndoCount, d.undo().UndoCount);
+        EXPECT_EQ(next.UnsavedChange, d.undo().UnsavedChange);
+        EXPECT_TRUE(d.e.stored().rows == d.e.c().rows);
+    }
+}
 
 TEST(RecoveryCopy, EveryDemoModuleComesBackAfterARestart)
 {
@@ -48,8 +133,6 @@ TEST(RecoveryCopy, TheCopyHoldsExactlyOneRowOfEachWithItsKeys)
     ASSERT_TRUE(Modul_propertis_save(f.ctx, f.s));
     f.openInMemory(o.modules[1], o);
     f.s.offer.Client_name = QStringLiteral("second");
-    f.s.UndoCount = 4;
-    f.s.UndoPos = 3;
     ASSERT_TRUE(Modul_propertis_save(f.ctx, f.s));
     EXPECT_EQ(f.work->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis")).toInt(), 1);
     EXPECT_EQ(f.work->scalar(QStringLiteral("SELECT Modul_id FROM Modul_propertis")).toInt(), 2);
@@ -59,10 +142,13 @@ TEST(RecoveryCopy, TheCopyHoldsExactlyOneRowOfEachWithItsKeys)
     const QString offerVars = f.work->scalar(QStringLiteral("SELECT Variables FROM Offerta_propertis")).toString();
     EXPECT_EQ(moduleVars.count(u'='), 97);
     EXPECT_EQ(offerVars.count(u'='), 91);
-    EXPECT_EQ(f.settings.GetStatusSetting(QStringLiteral("MaxUndoIndex"), -1).toInt(), 4);
-    EXPECT_EQ(f.settings.GetStatusSetting(QStringLiteral("Undo_Index"), -1).toInt(), 3);
     EXPECT_EQ(f.settings.GetStatusSetting(QStringLiteral("Scheme_Dimensions"), -1).toInt(),
               o.modules[1].record.Scheme_Dimensions);
+    // The undo position is the steps' to store, with their rows.
+    const auto settings = f.settings.GetStatusSettings();
+    ASSERT_TRUE(settings.has_value());
+    for (const auto& [key, value] : *settings)
+        EXPECT_TRUE(key != QStringLiteral("MaxUndoIndex") && key != QStringLiteral("Undo_Index")) << key.toStdString();
 }
 
 TEST(RecoveryCopy, LoadCases)
@@ -147,13 +233,12 @@ TEST(RecoveryCopy, HalfWrittenStateIsReconciled)
     f.openInMemory(m, o);
     f.s.record.Id_Counter = 3;              // behind the rows
     f.s.record.shape.width = 1000;          // the rows were widened after the copy
-    f.s.UndoCount = 5;                      // but only two snapshots were kept
-    f.s.UndoPos = 4;
     ASSERT_TRUE(Modul_propertis_save(f.ctx, f.s));
     UndoSnapshots undo;
     undo.Working_Snapshot(*f.work);
     undo.Working_Snapshot(*f.work);
     ASSERT_TRUE(f.work->tableExists(UndoSnapshots::tableName(2)));
+    storeUndoPosition(*f.work, {4, 5, false});  // but only two snapshots were kept
 
     f.s = ModuleSession{};
     EXPECT_EQ(Modul_propertis_Recovery_load(f.ctx, f.s), RecoveryOutcome::Restored);
@@ -162,20 +247,39 @@ TEST(RecoveryCopy, HalfWrittenStateIsReconciled)
     EXPECT_EQ(f.s.record.shape.height, 1500);
     EXPECT_EQ(f.s.UndoCount, 2);
     EXPECT_EQ(f.s.UndoPos, 2);
+    EXPECT_TRUE(f.s.UnsavedChange) << "the rows are in neither snapshot: the first undo keeps them";
 }
 
-TEST(RecoveryCopy, UndoCountersThatAreNoNumbersReadAsNone)
+TEST(RecoveryCopy, AnUndoPositionThatIsNoneReadsAsNone)
 {
     const DemoOffer o = vx::test::demoOffer();
-    StorageFixture f;
-    f.openInMemory(o.modules[0], o);
-    ASSERT_TRUE(Modul_propertis_save(f.ctx, f.s));
-    f.settings.SaveStatusSetting(QStringLiteral("MaxUndoIndex"), QStringLiteral("x"));
-    f.settings.SaveStatusSetting(QStringLiteral("Undo_Index"), QStringLiteral("-3"));
-    f.s = ModuleSession{};
-    EXPECT_EQ(Modul_propertis_Recovery_load(f.ctx, f.s), RecoveryOutcome::Restored);
-    EXPECT_EQ(f.s.UndoCount, 0);
-    EXPECT_EQ(f.s.UndoPos, 0);
+    const struct {
+        const char* what;
+        const char* values;
+    } cases[] = {
+        {"no number", "'x', 1, 1"},
+        {"below 0", "-3, 1, 1"},
+        {"beyond the count", "2, 1, 1"},
+        {"beyond a long", "1, 9999999999, 1"},
+        {"nothing", "NULL, NULL, NULL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StorageFixture f;
+        f.openInMemory(o.modules[0], o);
+        ASSERT_TRUE(Modul_propertis_save(f.ctx, f.s));
+        UndoSnapshots undo;
+        undo.Working_Snapshot(*f.work);
+        f.work->execute(QStringLiteral("DROP TABLE Undo_Position"));
+        f.work->execute(QStringLiteral("CREATE TABLE Undo_Position (Id INTEGER PRIMARY KEY, Undo_Index, MaxUndoIndex, "
+                                       "UnsavedChange)"));
+        f.work->execute(QStringLiteral("INSERT INTO Undo_Position VALUES (1, %1)").arg(QLatin1String(c.values)));
+        f.s = ModuleSession{};
+        EXPECT_EQ(Modul_propertis_Recovery_load(f.ctx, f.s), RecoveryOutcome::Restored);
+        EXPECT_EQ(f.s.UndoCount, 0);
+        EXPECT_EQ(f.s.UndoPos, 0);
+        EXPECT_FALSE(f.s.UnsavedChange);
+    }
 }
 
 TEST(RecoveryCopy, AFailedCopyKeepsThePreviousOne)
@@ -183,11 +287,9 @@ TEST(RecoveryCopy, AFailedCopyKeepsThePreviousOne)
     const DemoOffer o = vx::test::demoOffer();
     StorageFixture f;
     f.openInMemory(o.modules[0], o);
-    f.s.UndoCount = 1;
     ASSERT_TRUE(Modul_propertis_save(f.ctx, f.s));
     const vx::test::Rows before = f.recoveryState();
     f.openInMemory(o.modules[1], o);
-    f.s.UndoCount = 7;
     bool saved = false;
     int64_t n = 1;
     for (; n < 1000; ++n) {
@@ -200,7 +302,6 @@ TEST(RecoveryCopy, AFailedCopyKeepsThePreviousOne)
         SCOPED_TRACE(n);
         EXPECT_EQ(f.recoveryState(), before);
         EXPECT_TRUE(f.logged(QStringLiteral("Error Modul_propertis_save:  - ")));
-        EXPECT_EQ(f.settings.GetStatusSetting(QStringLiteral("MaxUndoIndex"), -1).toInt(), 1);
     }
     EXPECT_TRUE(saved);
     EXPECT_GE(n, 4);  // two deletes and two rows at least

@@ -18,11 +18,15 @@
 #include "platform/db/database.h"
 
 #include <QMdiSubWindow>
+#include "shell/Main_form.h"
 #include "shell/drawing_workbench.h"
 #include "shell/module_storage_shell.h"
+#include "shell/status_bars.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -45,6 +49,20 @@ protected:
         use(vx::drawing::FRAME, 600, 750);
     }
     int count(vx::db::Database& db, const char* sql) { return db.scalar(QString::fromLatin1(sql)).toInt(); }
+    // A mullion at 600 in the frame drawn by drawFrame.
+    void drawMullion()
+    {
+        session().edit().DBCombo_Beam = QStringLiteral("VM7201");
+        type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("600"));
+        click(palette()->button(vx::drawing::V_BEAM));
+        clickAt(600, 750);
+    }
+    void press(int panel)
+    {
+        click(program->window().topPanel(panel));
+        settle();
+    }
+    const vx::model::Construction::Rows& rows() { return session().construction().rows; }
 };
 
 TEST_F(ModuleStorageShellTest, NewDrawSaveOpenAndComeBackAfterACrash)
@@ -169,6 +187,54 @@ TEST_F(ModuleStorageShellTest, AFailedSaveIsToldAndTheDrawingStaysMarkedUnsaved)
     program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
     settle();
     EXPECT_EQ(messages(), QStringList{vx::common::LangText(st, QStringLiteral("New_Modul_Form"), 10)});
+}
+
+// A frame placed, a mullion put into it, and the program ended without its
+// shutdown: at the next start Undo and Redo walk the same steps as before.
+TEST_F(ModuleStorageShellTest, UndoAndRedoAfterARestartWalkTheStepsTakenBefore)
+{
+    newModule("1200", "1500");
+    const auto bare = rows();
+    drawFrame();
+    const auto framed = rows();
+    drawMullion();
+    const auto divided = rows();
+    ASSERT_TRUE(bare != framed && framed != divided);
+
+    restart();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(rows() == divided);
+    press(StatusBarTopModel::PanelUndo);
+    EXPECT_TRUE(rows() == framed) << "the first undo gives the frame back";
+    press(StatusBarTopModel::PanelRedo);
+    EXPECT_TRUE(rows() == divided) << "redo gives the mullion back";
+    press(StatusBarTopModel::PanelUndo);
+    press(StatusBarTopModel::PanelUndo);
+    EXPECT_TRUE(rows() == bare);
+}
+
+// A step whose recovery copy lost its settings (the settings file could not
+// be written) still comes back with its undo step after a restart.
+TEST_F(ModuleStorageShellTest, AFrameDrawnOnAFullSettingsDiskCanBeUndoneAfterARestart)
+{
+    newModule("1200", "1500");
+    const auto bare = rows();
+    const QString settingsFile = folder.settingsPath();
+    const QString aside = settingsFile + QStringLiteral(".aside");
+    ASSERT_TRUE(QFile::rename(settingsFile, aside));
+    ASSERT_TRUE(QDir().mkpath(settingsFile));
+    drawFrame();
+    const auto framed = rows();
+    ASSERT_TRUE(QDir(settingsFile).removeRecursively());
+    ASSERT_TRUE(QFile::rename(aside, settingsFile));
+
+    restart();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(rows() == framed);
+    press(StatusBarTopModel::PanelUndo);
+    EXPECT_TRUE(rows() == bare) << "the frame is undone";
+    press(StatusBarTopModel::PanelRedo);
+    EXPECT_TRUE(rows() == framed);
 }
 
 }  // namespace

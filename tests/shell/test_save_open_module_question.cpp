@@ -51,15 +51,6 @@ protected:
             w->parentWidget()->close();
         settle();
     }
-    // A fresh start on the same program folder, for the commands that end the program.
-    void restart()
-    {
-        program.reset();
-        ASSERT_EQ(start(), StartOutcome::Loaded);
-        program->window().show();
-        program->window().resize(1400, 1000);
-        settle();
-    }
 };
 
 TEST_F(SaveOpenModuleQuestion, CommandsAskOnlyWhenTheModuleHasUnsavedChanges)

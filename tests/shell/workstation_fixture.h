@@ -82,6 +82,15 @@ protected:
         program->window().resize(1400, 1000);
         settle();
     }
+    // The program ends without its shutdown and starts again on its folder.
+    void restart()
+    {
+        program.reset();
+        ASSERT_EQ(start(), StartOutcome::Loaded);
+        program->window().show();
+        program->window().resize(1400, 1000);
+        settle();
+    }
     template <class T>
     T* child(const char* name)
     {

@@ -1,8 +1,8 @@
-// The program the crash test kills: applies the scripted edits in a program
+// The program the crash test kills: runs the scripted steps in a program
 // folder and prints "done k" after each completed one.
-//   crash_program FOLDER step      waits for a line on stdin before each edit
+//   crash_program FOLDER step      waits for a line on stdin before each step after the open
 //   crash_program FOLDER hold W    stops for good just before the W-th database write
-//   crash_program FOLDER clean     all edits, then the orderly shutdown's clearing
+//   crash_program FOLDER clean     all steps, then the orderly shutdown's clearing
 
 #include "model/crash_script.h"
 #include "platform/db/write_fault.h"
@@ -34,20 +34,14 @@ int main(int argc, char** argv)
         });
     }
     Folder f(folder);
-    vx::model::UndoSnapshots undo;
-    State st = stateAfter(0);
-    if (!writeEdit(f, undo, st, false))
-        return 3;
-    std::printf("done 0\n");
-    std::fflush(stdout);
-    for (int k = 1; k <= kEdits; ++k) {
-        if (mode == "step") {
+    State st = opened();
+    for (int k = 0; k <= kStepCount; ++k) {
+        if (k > 0 && mode == "step") {
             std::string line;
             if (!std::getline(std::cin, line))
                 return 0;
         }
-        applyEdit(st, k);
-        if (!writeEdit(f, undo, st, true))
+        if (!runStep(f, st, k))
             return 3;
         std::printf("done %d\n", k);
         std::fflush(stdout);
