@@ -1,5 +1,7 @@
 #include "shell/stock_items_window.h"
 
+#include "platform/ui/stored_text.h"
+
 #include "common/message_log.h"
 #include "common/user_settings.h"
 #include "common/val_num.h"
@@ -190,7 +192,7 @@ StockItemsWindow::StockItemsWindow(StockItemsWindowServices s) : m_s(std::move(s
     m_name->setMaxLength(50);
     m_catalog = new QLineEdit(item);
     m_catalog->setObjectName(QStringLiteral("txtCatalog"));
-    m_catalog->setMaxLength(10);
+    vx::ui::setTypingLimit(m_catalog, 10);
     m_quantity = new QLineEdit(item);
     m_quantity->setObjectName(QStringLiteral("Text3"));
     m_quantity->setAlignment(Qt::AlignRight);
@@ -491,7 +493,7 @@ void StockItemsWindow::showForm(const StockItemForm& f)
     m_unit->setEditText(f.cod_m);
     m_kritUnit->setText(f.cod_m);
     m_delete->setChecked(f.del_flag);
-    m_catalog->setText(f.Catalog);
+    vx::ui::showWhole(m_catalog, f.Catalog);
     m_krit->setText(f.Krit_Col);
     m_min->setText(f.MinS);
     m_max->setText(f.MaxS);

@@ -543,8 +543,12 @@ TEST_F(StoreDocumentWindows, StockItemsWindowSavesAnUneditedItemAsStored)
     ASSERT_TRUE(program->state().StoreDb);
     store().execute(QStringLiteral("INSERT INTO nomen (nom_N, Name, f_razb, col_all, cod_m, comment, t1, Catalog) "
                                    "VALUES ('A1', 'Bar', 1, 3, NULL, NULL, NULL, NULL), "
-                                   "('B2', 'Sheet', 1, 2, 'M', 'c', 't', 'K')"));
-    store().execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('A1', 2.5, 1), ('B2', 1, 2)"));
+                                   "('B2', 'Sheet', 1, 2, 'M', 'c', 't', 'K'), "
+                                   // a catalogue longer than its box, and a
+                                   // True as older files store it
+                                   "('C3', 'Long catalogue', -1, 4, 'm', '', '', 'CATALOGUE OF THIRTY CHARACTERS')"));
+    store().execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('A1', 2.5, 1), ('B2', 1, 2), "
+                                   "('C3', 2, 2)"));
     const auto stored = [&] {
         return vx::test::storedRows(store(), QStringLiteral("nomen")).toStdString() + '\n' +
                vx::test::storedRows(store(), QStringLiteral("razb_col")).toStdString();
@@ -552,7 +556,7 @@ TEST_F(StoreDocumentWindows, StockItemsWindowSavesAnUneditedItemAsStored)
     const std::string before = stored();
     StockItemsWindow* w = openStockItems();
     ASSERT_TRUE(w);
-    for (const char* name : {"Bar", "Sheet"}) {
+    for (const char* name : {"Bar", "Sheet", "Long catalogue"}) {
         SCOPED_TRACE(name);
         type(w->searchBox(), QString::fromLatin1(name));
         ASSERT_EQ(w->name()->text(), QString::fromLatin1(name));

@@ -257,7 +257,9 @@ StockSaveOutcome StockItemsModel::Save(StockItemForm& form, bool isNew, const st
                 // an item marked for deletion keeps its pieces marked: they
                 // would outlive it when the window closes
                 sw = form.del_flag ? Switch::None : Switch::Unmark;
-                if (current->f_razb != 1 && m_ask(text(68)))
+                // Only an item that was not cut before: a stored True of
+                // either form (1, or -1 as older files hold it) is cut.
+                if (current->f_razb == 0 && m_ask(text(68)))
                     sw = Switch::UnmarkAndCorrect;
             }
         }
