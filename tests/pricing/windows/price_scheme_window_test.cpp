@@ -208,13 +208,14 @@ TEST_F(PriceSchemeWindow, AnUneditedSaveKeepsWhatIsStored)
     }
 
     // An edited box writes its own key; the keys the row lacks stay away.
+    const QString variablesBefore = variablesOf(QStringLiteral("Retail"));
     m.showRow(0);
     m.boxes[QStringLiteral("GlazMont")] = QStringLiteral("M2G*3");
     ASSERT_TRUE(m.Command_Save_Click());
     const QString v = variablesOf(QStringLiteral("Retail"));
     EXPECT_EQ(vx::common::VarGet(QStringLiteral("GlazMont"), v), QStringLiteral("M2G*3"));
     EXPECT_FALSE(v.contains(QStringLiteral("ProfitFormula"))) << v.toStdString();
-    EXPECT_FALSE(v.contains(QStringLiteral("Blind"))) << v.toStdString();
+    EXPECT_EQ(v.count(u'='), variablesBefore.count(u'=')) << v.toStdString();
     EXPECT_FALSE(v.contains(QStringLiteral("AdditionalAccess"))) << v.toStdString();
 }
 
