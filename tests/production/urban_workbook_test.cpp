@@ -116,6 +116,60 @@ TEST(UrbanWorkbook, ExportThenImportChangesNothing)
     }
 }
 
+// Every stored value as the database holds it, Null marked, rows in stored order.
+QStringList storedRows(db::Database& catalog)
+{
+    QStringList out;
+    auto rs = catalog.openRecordset(QStringLiteral("SELECT rowid, * FROM OperationsUrban ORDER BY rowid"),
+                                    db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList r;
+        for (int c = 0; c < rs->fieldCount(); ++c)
+            r << (rs->value(c).isNull() ? QStringLiteral("<null>") : rs->value(c).toString());
+        out << r.join(u'|');
+    }
+    return out;
+}
+
+// What the export could not write as stored (CR LF, Null, the 17th digit,
+// blanks around a text) comes back as stored from the unedited workbook; an
+// edited cell changes its own field only.
+TEST(UrbanWorkbook, AnUneditedWorkbookKeepsEveryStoredByte)
+{
+    for (const int16_t kind : {int16_t(1), int16_t(0)}) {
+        SCOPED_TRACE(kind);
+        UrbanFixture f(kind);
+        QVariantList awkward = fullRow(12, QStringLiteral("VW7101"));
+        awkward[28] = QStringLiteral("a\r\nb");                // t1
+        awkward[5] = 12.345678901234567;                       // InsertX
+        awkward[6] = 0.30000000000000004;                      // InsertY
+        awkward[29] = QVariant(QMetaType::fromType<QString>());  // t2 Null
+        awkward[24] = QVariant(QMetaType::fromType<double>());   // P4 Null
+        awkward[3] = QStringLiteral(" M1 ");                   // MACRO with blanks
+        awkward[4] = QString();                                // Type empty
+        awkward[30] = QStringLiteral("ул. Ленина 5\r\nкв. 7");  // t3
+        f.row(awkward);
+        f.row(fullRow(3, QStringLiteral("B")));
+        const QStringList before = storedRows(*f.catalog);
+        const QString path = ExportUrban(f.office, *f.catalog);
+        ASSERT_FALSE(path.isEmpty());
+        const UrbanImport r = UpdateUrban(f.office, *f.catalog, path, true);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.rows, 2);
+        EXPECT_EQ(storedRows(*f.catalog).join(u'\n').toStdString(), before.join(u'\n').toStdString());
+
+        office::Workbook book = office::loadWorkbook(path);
+        book.sheet(0).setValue(1, 7, 1.5);  // InsertZ of row 12
+        office::saveWorkbook(book, path);
+        ASSERT_TRUE(UpdateUrban(f.office, *f.catalog, path, true).ok);
+        QStringList expected = before;
+        QStringList first = expected[0].split(u'|');
+        first[1 + 7] = QStringLiteral("1.5");
+        expected[0] = first.join(u'|');
+        EXPECT_EQ(storedRows(*f.catalog).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    }
+}
+
 TEST(UrbanWorkbook, BadWorkbooksChangeNothing)
 {
     UrbanFixture f;
