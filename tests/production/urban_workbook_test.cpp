@@ -1,5 +1,7 @@
 #include "production/operations/urban_workbook.h"
 
+#include "production/operations/operations_window.h"
+
 #include "database/structure_source.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -8,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +172,54 @@ TEST(UrbanWorkbook, AnUneditedWorkbookKeepsEveryStoredByte)
         expected[0] = first.join(u'|');
         EXPECT_EQ(storedRows(*f.catalog).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
     }
+}
+
+// The machining-operations window's ExportUrban, then its ImportUrban of
+// the file the export left, as a user clicks them: the table stays as stored.
+TEST(UrbanWorkbook, TheWindowsButtonsBringTheTableBackAsStored)
+{
+    UrbanFixture f;
+    QVariantList awkward = fullRow(12, QStringLiteral("VW7101"));
+    awkward[28] = QStringLiteral("a\r\nb");
+    awkward[5] = 12.345678901234567;
+    awkward[29] = QVariant(QMetaType::fromType<QString>());
+    f.row(awkward);
+    const QStringList before = storedRows(*f.catalog);
+    struct Host : OperationsWindowHost {
+        QString folder;
+        QStringList logged;
+        QVariant GetStatusSetting(const QString&, const QVariant& def) override { return def; }
+        void SaveStatusSetting(const QString&, const QVariant&) override {}
+        void LogMessage(const QString& m) override { logged << m; }
+        QString languageText(int) override { return {}; }
+        void saveModule() override {}
+        void DrawModulOperations() override {}
+        bool ExportUrbanMachineFile(const QString&) override { return false; }
+        QString machineFileName() override { return {}; }
+        // The workbook the export left in the reports folder.
+        QString chooseFile(const QString&) override
+        {
+            const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+            return files.size() == 1 ? files.first().filePath() : QString();
+        }
+    };
+    auto host = std::make_unique<Host>();
+    host->folder = f.office.reportsFolder;
+    Host& h = *host;
+    OperationsWindowServices s;
+    s.catalogDb = f.catalog.get();
+    s.utilFolder = f.folder.filePath(QStringLiteral("Util"));
+    s.mayChangeDatabase = true;
+    s.office = &f.office;
+    s.host = host.get();
+    Table_Accessories_Operations w(s, std::move(host));
+    w.show();
+    w.findChild<QPushButton*>(QStringLiteral("Command8"))->click();
+    ASSERT_EQ(QDir(f.office.reportsFolder).entryList(QDir::Files).size(), 1) << f.logged.join(u'\n').toStdString();
+    w.findChild<QPushButton*>(QStringLiteral("Command9"))->click();
+    EXPECT_TRUE(h.logged.isEmpty()) << h.logged.join(u'\n').toStdString();
+    EXPECT_TRUE(f.logged.isEmpty()) << f.logged.join(u'\n').toStdString();
+    EXPECT_EQ(storedRows(*f.catalog).join(u'\n').toStdString(), before.join(u'\n').toStdString());
 }
 
 TEST(UrbanWorkbook, BadWorkbooksChangeNothing)
