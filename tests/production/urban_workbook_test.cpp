@@ -162,7 +162,15 @@ TEST(UrbanWorkbook, AnUneditedWorkbookKeepsEveryStoredByte)
         EXPECT_EQ(r.rows, 2);
         EXPECT_EQ(storedRows(*f.catalog).join(u'\n').toStdString(), before.join(u'\n').toStdString());
 
+        // Saved by an office program, which keeps 15 significant digits.
         office::Workbook book = office::loadWorkbook(path);
+        for (int c = 0; c < urbanFields().size(); ++c)
+            if (const QVariant v = book.sheet(0).value(1, c); v.typeId() == QMetaType::Double)
+                book.sheet(0).setValue(1, c, QString::number(v.toDouble(), 'g', 15).toDouble());
+        office::saveWorkbook(book, path);
+        ASSERT_TRUE(UpdateUrban(f.office, *f.catalog, path, true).ok);
+        EXPECT_EQ(storedRows(*f.catalog).join(u'\n').toStdString(), before.join(u'\n').toStdString());
+
         book.sheet(0).setValue(1, 7, 1.5);  // InsertZ of row 12
         office::saveWorkbook(book, path);
         ASSERT_TRUE(UpdateUrban(f.office, *f.catalog, path, true).ok);

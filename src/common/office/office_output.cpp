@@ -290,14 +290,17 @@ bool SheetCellHolds(const QVariant& cell, const QVariant& stored)
     if (blank(cell) || blank(stored))
         return blank(cell) && blank(stored);
     if (isNumber(stored)) {
+        // Office programs show, take and save 15 significant digits: a
+        // number that differs beyond them was not typed.
         const double value = stored.toDouble();
+        const auto same = [value](double d) { return d == value || QString::number(d, 'g', 15) == QString::number(value, 'g', 15); };
         if (isNumber(cell))
-            return cell.toDouble() == value;
+            return same(cell.toDouble());
         if (!isText(cell))
             return false;
         const std::optional<double> point = parseNumber(cell.toString(), u'.');
         const std::optional<double> comma = point ? point : parseNumber(cell.toString(), u',');
-        return comma && *comma == value;
+        return comma && same(*comma);
     }
     if (isText(stored)) {
         const QString text = SheetCellLines(trimBlanks(stored.toString()));

@@ -114,8 +114,9 @@ QString SheetCellLines(QString text);
 // there for the stored value, so that the import keeps the stored value and
 // an unedited workbook changes nothing:
 // - a blank cell (none, or blanks only) holds Null and a text of blanks;
-// - a number holds the same number: a number cell, or a text cell that reads
-//   as it with either decimal separator;
+// - a number holds the same number to the 15 significant digits office
+//   programs keep: a number cell, or a text cell that reads as it with
+//   either decimal separator;
 // - a text holds the same text, both trimmed of blanks and their line ends
 //   compared as cells keep them (LF), or a number cell showing that text.
 bool SheetCellHolds(const QVariant& cell, const QVariant& stored);

@@ -267,8 +267,12 @@ TEST(SheetCellHolds, TellsAnExportedCellFromAnEditedOne)
         {"letter case", QStringLiteral("ABC"), QStringLiteral("abc"), false},
         {"another line break", QStringLiteral("a b"), QStringLiteral("a\r\nb"), false},
         {"an added line", QStringLiteral("a\nb\nc"), QStringLiteral("a\r\nb"), false},
-        {"the 16 digits of an older writer", 12.34567890123457, 12.345678901234567, false},
-        {"a number rounded", 0.3, 0.30000000000000004, false},
+        // An office program saves 15 significant digits of an unedited cell.
+        {"the 15 digits an office program keeps", 12.3456789012346, 12.345678901234567, true},
+        {"0.3 as an office program keeps it", 0.3, 0.30000000000000004, true},
+        {"the 15 digits in a text cell", QStringLiteral("12,3456789012346"), 12.345678901234567, true},
+        {"another 15th digit", 12.3456789012345, 12.345678901234567, false},
+        {"a number rounded to cents", 12.35, 12.345678901234567, false},
         {"a text that is no number", QStringLiteral("12.5 mm"), 12.5, false},
         {"a text of leading zeros in a number cell", 12.0, QStringLiteral("0012"), false},
     };
