@@ -224,22 +224,33 @@ int copyOldLanguage(vx::db::Database& current, const QString& sourcePath, const 
         f.allowZeroLength = true;
         current.addField(QStringLiteral("Languages"), f);
     }
-    QList<QPair<QString, qint64>> rows;
+    struct Row {
+        QString form;
+        qint64 msg;
+        QVariant text;  // the language's text now; Null in a new column
+    };
+    QList<Row> rows;
     {
-        auto rs = current.openRecordset(QStringLiteral("SELECT form_id, msg_id FROM Languages"), vx::db::RecordsetType::Snapshot);
+        auto rs = current.openRecordset(
+            QStringLiteral("SELECT form_id, msg_id, %1 FROM Languages").arg(vx::db::sqlName(language)),
+            vx::db::RecordsetType::Snapshot);
         for (; !rs->eof(); rs->moveNext())
-            rows.append({asText(rs->value(0)), rs->value(1).toLongLong()});
+            rows.append({asText(rs->value(0)), rs->value(1).toLongLong(), rs->value(2)});
     }
     const QString update = QStringLiteral("UPDATE Languages SET %1 = ? WHERE form_id = ? AND msg_id = ?").arg(vx::db::sqlName(language));
     int changed = 0;
     QSet<QPair<QString, qint64>> done;
-    for (const auto& row : rows) {
-        const QPair<QString, qint64> key{row.first.toCaseFolded(), row.second};
+    for (const Row& row : rows) {
+        const QPair<QString, qint64> key{row.form.toCaseFolded(), row.msg};
         const auto it = texts.constFind(key);
         if (it == texts.constEnd() || done.contains(key))
             continue;
         done.insert(key);
-        changed += current.execute(update, {it.value(), row.first, row.second});
+        // Null and the empty text both show the base text: a row that
+        // already says what the source says is left as stored.
+        if (asText(row.text) == it.value())
+            continue;
+        changed += current.execute(update, {it.value(), row.form, row.msg});
     }
     tx.commit();
     return changed;

@@ -36,9 +36,10 @@ QStringList oldLanguageColumns(const QString& sourcePath);
 // Copies the column language of the source's table Languages into the
 // current one (the column appended when missing), matching rows by form_id
 // and msg_id; a row without a counterpart keeps its text, a source text
-// that is Null becomes an empty text. One transaction: all or nothing.
-// Throws std::invalid_argument naming the language when the source lacks it.
-// Returns the rows changed.
+// that is Null becomes an empty text, and a row whose text already says the
+// same (Null and the empty text alike) is not written. One transaction: all
+// or nothing. Throws std::invalid_argument naming the language when the
+// source lacks it. Returns the rows changed.
 int copyOldLanguage(vx::db::Database& current, const QString& sourcePath, const QString& language);
 
 // What the store pass needs from outside: the bar sizes, read only when an

@@ -1,10 +1,12 @@
 #include "admin/languages_workbook.h"
 
+#include "common/office/office_output.h"
 #include "platform/db/database.h"
 #include "platform/db/db_types.h"
 #include "platform/db/recordset.h"
 #include "platform/office/workbook.h"
 
+#include <QHash>
 #include <QSet>
 #include <stdexcept>
 
@@ -141,47 +143,109 @@ int importLanguagesWorkbook(vx::db::Database& lang, const vx::office::Workbook& 
     const vx::db::TableDef old = lang.tableDef(kTable);
 
     // The new table beside the old one; it takes the old one's place only
-    // when every row is in.
+    // when every row is in. A column the table keeps keeps its definition.
     vx::db::TableDef def;
     def.name = QStringLiteral("Languages_new");
-    for (int i = 0; i < 3 && i < old.fields.size(); ++i)
+    QList<int> oldColumn;  // per new column: the stored column it was, or -1
+    for (int i = 0; i < 3 && i < old.fields.size(); ++i) {
         def.fields << old.fields.at(i);
+        oldColumn << i;
+    }
     def.fields[2].name = cellText(sheet, 0, 2).trimmed();
     for (const QString& name : languages) {
-        vx::db::FieldDef f;
-        f.name = name;
-        f.type = vx::db::FieldType::Text;
-        f.size = 255;
-        f.required = false;
-        f.allowZeroLength = true;
-        def.fields << f;
+        int was = -1;
+        for (int i = 3; i < old.fields.size() && was < 0; ++i)
+            if (old.fields.at(i).name == name)
+                was = i;
+        if (was >= 0) {
+            def.fields << old.fields.at(was);
+        } else {
+            vx::db::FieldDef f;
+            f.name = name;
+            f.type = vx::db::FieldType::Text;
+            f.size = 255;
+            f.required = false;
+            f.allowZeroLength = true;
+            def.fields << f;
+        }
+        oldColumn << was;
     }
     def.indexes = old.indexes;
+    bool changed = def.fields.size() != old.fields.size();
+    for (int i = 0; i < def.fields.size() && !changed; ++i)
+        changed = oldColumn.at(i) != i || def.fields.at(i).name != old.fields.at(i).name;
 
+    // Each line lands on the stored row of its form_id and msg_id, which
+    // keeps its place; a cell that still holds what the export wrote keeps
+    // the stored value (a Null text, CR LF, blanks around).
+    struct Stored {
+        QVariant rowid;
+        QVariantList values;
+        bool taken = false;
+    };
+    QList<Stored> stored;
+    QHash<QPair<QString, qint64>, QList<qsizetype>> storedByKey;
+    {
+        auto rs = lang.openRecordset(QStringLiteral("SELECT rowid, * FROM Languages ORDER BY rowid"), vx::db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext()) {
+            Stored row{rs->value(0), {}};
+            for (int c = 1; c < rs->fieldCount(); ++c)
+                row.values << rs->value(c);
+            storedByKey[{row.values.at(0).toString(), row.values.at(1).toLongLong()}] << stored.size();
+            stored << row;
+        }
+    }
     const int last = lastDataRow(sheet);
+    QList<QVariantList> lines;
+    for (int row = 1; row <= last; ++row) {
+        const QString form = cellText(sheet, row, 0);
+        const qint64 msg = cellText(sheet, row, 1).trimmed().toLongLong();
+        Stored* was = nullptr;
+        for (qsizetype i : storedByKey.value({form, msg}))
+            if (!stored[i].taken) {
+                was = &stored[i];
+                was->taken = true;
+                break;
+            }
+        QVariantList values{was ? was->rowid : QVariant(), was ? was->values.at(0) : QVariant(form),
+                            was ? was->values.at(1) : QVariant(msg)};
+        changed = changed || !was;
+        for (int c = 2; c < int(def.fields.size()); ++c) {
+            const int from = oldColumn.at(c);
+            if (was && from >= 0 && vx::common::SheetCellHolds(sheet.value(row, c), was->values.at(from))) {
+                values << was->values.at(from);
+                continue;
+            }
+            values << cellText(sheet, row, c);
+            changed = true;
+        }
+        lines << values;
+    }
+    for (const Stored& row : stored)
+        changed = changed || !row.taken;
+    if (!changed)
+        return int(lines.size());
+
     auto tx = lang.transaction();
     if (lang.tableExists(def.name))
         lang.dropTable(def.name);
     lang.createTable(def);
-    QStringList marks;
-    QStringList names;
+    QStringList marks{QStringLiteral("?")};
+    QStringList names{QStringLiteral("rowid")};
     for (const vx::db::FieldDef& f : def.fields) {
         marks << QStringLiteral("?");
         names << vx::db::sqlName(f.name);
     }
     const QString insert = QStringLiteral("INSERT INTO Languages_new (%1) VALUES (%2)").arg(names.join(u','), marks.join(u','));
-    int rows = 0;
-    for (int row = 1; row <= last; ++row, ++rows) {
-        QVariantList values;
-        values << cellText(sheet, row, 0) << cellText(sheet, row, 1).trimmed().toLongLong();
-        for (int c = 2; c < int(def.fields.size()); ++c)
-            values << cellText(sheet, row, c);
-        lang.execute(insert, values);
-    }
+    // Stored rows first, in their places; new ones follow them.
+    for (bool kept : {true, false})
+        for (const QVariantList& values : std::as_const(lines))
+            if (values.at(0).isValid() == kept)
+                lang.execute(insert, values);
     lang.dropTable(kTable);
     lang.renameTable(def.name, kTable);
     tx.commit();
-    return rows;
+    return int(lines.size());
 }
 
 }  // namespace vx::admin

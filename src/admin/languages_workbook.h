@@ -29,8 +29,12 @@ vx::office::Workbook languagesWorkbook(vx::db::Database& lang);
 QString checkLanguagesWorkbook(const vx::office::Workbook& book);
 
 // Replaces table Languages by the workbook in one transaction: its columns
-// and rows go together or not at all. Returns the number of rows. Throws
-// std::runtime_error with checkLanguagesWorkbook's text, or DbError.
+// and rows go together or not at all. A line lands on the stored row of its
+// form_id and msg_id, which keeps its place; a cell that still holds what
+// the export wrote keeps the stored value (a Null text, CR LF), and a column
+// the table keeps keeps its definition. A workbook that changes nothing
+// writes nothing. Returns the number of rows. Throws std::runtime_error with
+// checkLanguagesWorkbook's text, or DbError.
 int importLanguagesWorkbook(vx::db::Database& lang, const vx::office::Workbook& book);
 
 // The language column names of the table (fields from the fourth on).

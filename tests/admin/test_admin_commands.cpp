@@ -303,6 +303,44 @@ TEST_F(AdminCommands, ImportSelectedCopiesLanguagesByFormAndNumber)
     EXPECT_EQ(conv.text(23).trimmed(), QStringLiteral("gr 23"));
 }
 
+// Every text of the table as stored, Null marked, rows in stored order.
+QString languageDump(vx::db::Database& db)
+{
+    QString out;
+    auto rs = db.openRecordset(QStringLiteral("SELECT rowid, * FROM Languages ORDER BY rowid"), vx::db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) {
+        for (int c = 0; c < rs->fieldCount(); ++c)
+            out += (rs->value(c).isNull() ? QStringLiteral("<null>") : rs->value(c).toString()) + u'|';
+        out += u'\n';
+    }
+    return out;
+}
+
+// A language copied from a copy of the language database changes nothing:
+// a Null text stays Null, CR LF and an empty text stay, no row counts.
+TEST_F(AdminCommands, ALanguageCopiedFromACopyChangesNothing)
+{
+    state.LangDb->execute(QStringLiteral("UPDATE Languages SET Bg = ? WHERE form_id = 'Conv' AND msg_id = 4"),
+                          {QStringLiteral("две\r\nреда")});
+    state.LangDb->execute(QStringLiteral("UPDATE Languages SET Bg = '' WHERE form_id = 'Conv' AND msg_id = 5"));
+    state.LangTexts.reset();
+    state.LangDb.reset();
+    const QString copy = folder.filePath(QStringLiteral("Old/Lang2017.mdb"));
+    QDir().mkpath(QFileInfo(copy).path());
+    ASSERT_TRUE(QFile::copy(state.LangDbPath, copy));
+    state.LangDb = vx::db::Database::open(state.LangDbPath);
+    state.LangTexts = std::make_shared<vx::common::LanguageTexts>(*state.LangDb);
+    EXPECT_GT(state.LangDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Languages WHERE Bg IS NULL")).toLongLong(), 100);
+    const QString before = languageDump(*state.LangDb);
+
+    EXPECT_EQ(copyOldLanguage(*state.LangDb, copy, QStringLiteral("Bg")), 0);
+    EXPECT_EQ(languageDump(*state.LangDb).toStdString(), before.toStdString());
+    ConvModel conv(context());
+    conv.Form_Load();
+    EXPECT_TRUE(conv.ImportLangOldMAIN(copy, QStringLiteral("Bg")));
+    EXPECT_EQ(languageDump(*state.LangDb).toStdString(), before.toStdString());
+}
+
 TEST_F(AdminCommands, ALanguageCopyIsAllOrNothing)
 {
     const QString older = olderLanguages(

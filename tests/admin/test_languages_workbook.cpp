@@ -125,6 +125,64 @@ TEST_F(LanguagesTest, ExportIsReadByOtherLibrariesAndImportsBackUnchanged)
     }
 }
 
+// The table as stored: its columns with their defaults, then every row in
+// stored order with Null marked.
+QString storedTable(vx::db::Database& db)
+{
+    QString out;
+    for (const vx::db::FieldDef& f : db.tableDef(QStringLiteral("Languages")).fields)
+        out += QStringLiteral("%1 %2 %3 %4\n").arg(f.name).arg(int(f.type)).arg(f.size).arg(f.defaultValue.isValid() ? u'\'' + f.defaultValue.toString() + u'\'' : QStringLiteral("-"));
+    auto rs = db.openRecordset(QStringLiteral("SELECT rowid, * FROM Languages ORDER BY rowid"), vx::db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) {
+        for (int c = 0; c < rs->fieldCount(); ++c)
+            out += (rs->value(c).isNull() ? QStringLiteral("<null>") : rs->value(c).toString()) + u'|';
+        out += u'\n';
+    }
+    return out;
+}
+
+// An unedited workbook leaves the table as stored: Null texts, CR LF, the
+// columns' defaults and the rows' order; an edited text changes that text.
+TEST_F(LanguagesTest, AnUneditedWorkbookLeavesTheTableAsStored)
+{
+    state.LangDb->execute(QStringLiteral("UPDATE Languages SET Bg = ?, Rus = '' WHERE form_id = 'Conv' AND msg_id = 4"),
+                          {QStringLiteral("две\r\nреда ")});
+    // A row added last stands after the rows the export sorts it before.
+    state.LangDb->execute(QStringLiteral("INSERT INTO Languages (form_id, msg_id, En) VALUES ('AAA', 1, 'first in the workbook')"));
+    ASSERT_GT(state.LangDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Languages WHERE Bg IS NULL")).toLongLong(), 100);
+    const QString before = storedTable(*state.LangDb);
+    vx::sys::RecordingOpener opener;
+    for (const char* office : {"1", "2"}) {
+        SCOPED_TRACE(office);
+        ConvModel conv(context());
+        conv.Form_Load();
+        conv.setValue(QStringLiteral("OfficeSel"), QString::fromLatin1(office));
+        conv.opener = &opener;
+        const QString file = conv.LangExport_Click();
+        ASSERT_FALSE(file.isEmpty());
+        dialogs.queueText(file);
+        ASSERT_TRUE(conv.LangImport_Click()) << messages().join(u'|').toStdString();
+        EXPECT_EQ(storedTable(*state.LangDb).toStdString(), before.toStdString());
+
+        // One text typed anew: only it changes.
+        vx::office::Workbook book = vx::office::loadWorkbook(file);
+        vx::office::Sheet& s = book.sheet(0);
+        int row = -1;
+        for (int r = 1; r <= s.lastRow(); ++r)
+            if (s.value(r, 0).toString() == QLatin1String("Conv") && s.value(r, 1).toDouble() == 5)
+                row = r;
+        ASSERT_GT(row, 0);
+        s.setValue(row, 4, QStringLiteral("нов"));  // Bg
+        vx::office::saveWorkbook(book, file);
+        dialogs.queueText(file);
+        ASSERT_TRUE(conv.LangImport_Click()) << messages().join(u'|').toStdString();
+        EXPECT_EQ(state.LangDb->scalar(QStringLiteral("SELECT Bg FROM Languages WHERE form_id = 'Conv' AND msg_id = 5")).toString(),
+                  QStringLiteral("нов"));
+        state.LangDb->execute(QStringLiteral("UPDATE Languages SET Bg = NULL WHERE form_id = 'Conv' AND msg_id = 5"));
+        EXPECT_EQ(storedTable(*state.LangDb).toStdString(), before.toStdString());
+    }
+}
+
 TEST_F(LanguagesTest, AFaultyWorkbookChangesNothing)
 {
     const QStringList before = rows();

@@ -1,5 +1,7 @@
 #include "production/operations/urban_workbook.h"
 
+#include "production/operations/operations_window.h"
+
 #include "database/structure_source.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -8,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +118,116 @@ TEST(UrbanWorkbook, ExportThenImportChangesNothing)
         EXPECT_EQ(r.rows, 3);
         EXPECT_EQ(f.table(), before) << kind;
     }
+}
+
+// Every stored value as the database holds it, Null marked, rows in stored order.
+QStringList storedRows(db::Database& catalog)
+{
+    QStringList out;
+    auto rs = catalog.openRecordset(QStringLiteral("SELECT rowid, * FROM OperationsUrban ORDER BY rowid"),
+                                    db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList r;
+        for (int c = 0; c < rs->fieldCount(); ++c)
+            r << (rs->value(c).isNull() ? QStringLiteral("<null>") : rs->value(c).toString());
+        out << r.join(u'|');
+    }
+    return out;
+}
+
+// What the export could not write as stored (CR LF, Null, the 17th digit,
+// blanks around a text) comes back as stored from the unedited workbook; an
+// edited cell changes its own field only.
+TEST(UrbanWorkbook, AnUneditedWorkbookKeepsEveryStoredByte)
+{
+    for (const int16_t kind : {int16_t(1), int16_t(0)}) {
+        SCOPED_TRACE(kind);
+        UrbanFixture f(kind);
+        QVariantList awkward = fullRow(12, QStringLiteral("VW7101"));
+        awkward[28] = QStringLiteral("a\r\nb");                // t1
+        awkward[5] = 12.345678901234567;                       // InsertX
+        awkward[6] = 0.30000000000000004;                      // InsertY
+        awkward[29] = QVariant(QMetaType::fromType<QString>());  // t2 Null
+        awkward[24] = QVariant(QMetaType::fromType<double>());   // P4 Null
+        awkward[3] = QStringLiteral(" M1 ");                   // MACRO with blanks
+        awkward[4] = QString();                                // Type empty
+        awkward[30] = QStringLiteral("ул. Ленина 5\r\nкв. 7");  // t3
+        f.row(awkward);
+        f.row(fullRow(3, QStringLiteral("B")));
+        const QStringList before = storedRows(*f.catalog);
+        const QString path = ExportUrban(f.office, *f.catalog);
+        ASSERT_FALSE(path.isEmpty());
+        const UrbanImport r = UpdateUrban(f.office, *f.catalog, path, true);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.rows, 2);
+        EXPECT_EQ(storedRows(*f.catalog).join(u'\n').toStdString(), before.join(u'\n').toStdString());
+
+        // Saved by an office program, which keeps 15 significant digits.
+        office::Workbook book = office::loadWorkbook(path);
+        for (int c = 0; c < urbanFields().size(); ++c)
+            if (const QVariant v = book.sheet(0).value(1, c); v.typeId() == QMetaType::Double)
+                book.sheet(0).setValue(1, c, QString::number(v.toDouble(), 'g', 15).toDouble());
+        office::saveWorkbook(book, path);
+        ASSERT_TRUE(UpdateUrban(f.office, *f.catalog, path, true).ok);
+        EXPECT_EQ(storedRows(*f.catalog).join(u'\n').toStdString(), before.join(u'\n').toStdString());
+
+        book.sheet(0).setValue(1, 7, 1.5);  // InsertZ of row 12
+        office::saveWorkbook(book, path);
+        ASSERT_TRUE(UpdateUrban(f.office, *f.catalog, path, true).ok);
+        QStringList expected = before;
+        QStringList first = expected[0].split(u'|');
+        first[1 + 7] = QStringLiteral("1.5");
+        expected[0] = first.join(u'|');
+        EXPECT_EQ(storedRows(*f.catalog).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    }
+}
+
+// The machining-operations window's ExportUrban, then its ImportUrban of
+// the file the export left, as a user clicks them: the table stays as stored.
+TEST(UrbanWorkbook, TheWindowsButtonsBringTheTableBackAsStored)
+{
+    UrbanFixture f;
+    QVariantList awkward = fullRow(12, QStringLiteral("VW7101"));
+    awkward[28] = QStringLiteral("a\r\nb");
+    awkward[5] = 12.345678901234567;
+    awkward[29] = QVariant(QMetaType::fromType<QString>());
+    f.row(awkward);
+    const QStringList before = storedRows(*f.catalog);
+    struct Host : OperationsWindowHost {
+        QString folder;
+        QStringList logged;
+        QVariant GetStatusSetting(const QString&, const QVariant& def) override { return def; }
+        void SaveStatusSetting(const QString&, const QVariant&) override {}
+        void LogMessage(const QString& m) override { logged << m; }
+        QString languageText(int) override { return {}; }
+        void saveModule() override {}
+        void DrawModulOperations() override {}
+        bool ExportUrbanMachineFile(const QString&) override { return false; }
+        QString machineFileName() override { return {}; }
+        // The workbook the export left in the reports folder.
+        QString chooseFile(const QString&) override
+        {
+            const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+            return files.size() == 1 ? files.first().filePath() : QString();
+        }
+    };
+    auto host = std::make_unique<Host>();
+    host->folder = f.office.reportsFolder;
+    Host& h = *host;
+    OperationsWindowServices s;
+    s.catalogDb = f.catalog.get();
+    s.utilFolder = f.folder.filePath(QStringLiteral("Util"));
+    s.mayChangeDatabase = true;
+    s.office = &f.office;
+    s.host = host.get();
+    Table_Accessories_Operations w(s, std::move(host));
+    w.show();
+    w.findChild<QPushButton*>(QStringLiteral("Command8"))->click();
+    ASSERT_EQ(QDir(f.office.reportsFolder).entryList(QDir::Files).size(), 1) << f.logged.join(u'\n').toStdString();
+    w.findChild<QPushButton*>(QStringLiteral("Command9"))->click();
+    EXPECT_TRUE(h.logged.isEmpty()) << h.logged.join(u'\n').toStdString();
+    EXPECT_TRUE(f.logged.isEmpty()) << f.logged.join(u'\n').toStdString();
+    EXPECT_EQ(storedRows(*f.catalog).join(u'\n').toStdString(), before.join(u'\n').toStdString());
 }
 
 TEST(UrbanWorkbook, BadWorkbooksChangeNothing)

@@ -94,6 +94,26 @@ NumberKind cellNumber(const Sheet& s, int row, int col, double* out)
     return parseNumber(cellText(s, row, col), out);
 }
 
+// The cell an export writes for a price text: a number cell, so that the
+// workbook can sum and format it, when the text is a plain number; else the
+// text (none for an empty one).
+QVariant priceCell(const QString& text)
+{
+    bool ok = false;
+    const double v = trimBlanks(text).toDouble(&ok);
+    if (ok && std::isfinite(v))
+        return v;
+    return text.isEmpty() ? QVariant() : QVariant(vx::common::SheetCellLines(text));
+}
+
+// Whether a price cell still holds what the export wrote for the stored
+// price (a record's Price or a colour line's price text): the export writes
+// fewer digits than a price may have, and such a cell is no edit.
+bool priceAsExported(const Sheet& s, int row, int col, const QVariant& stored)
+{
+    return vx::common::SheetCellHolds(s.value(row, col), priceCell(valueText(stored)));
+}
+
 // Two colour price texts that say the same: equal texts or equal numbers.
 bool samePrice(const QString& a, const QString& b)
 {
@@ -510,16 +530,17 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
     if (m_comment >= 0) {
         const QString cell = cellText(sheet, row, m_comment);
         const QString c = catalogueLines(trimBlanks(cell));
-        if (!c.isEmpty() && !sameText(cell, r.comment.toString()))
+        if (!c.isEmpty() && !vx::common::SheetCellHolds(cell, r.comment))
             r.comment = c.left(kCommentLength);
     }
     if (table == kAccessories && m_name >= 0) {
         const QString n = trimBlanks(cellText(sheet, row, m_name));
         const QString cut = n.left(kNameLength);
-        if (!cut.isEmpty() && !sameText(n, r.Name.toString()))
+        if (!cut.isEmpty() && !vx::common::SheetCellHolds(n, r.Name))
             r.Name = cut;
     }
-    if (priceKind == NumberKind::Number && (r.Price.isNull() || r.Price.toDouble() != price))
+    if (priceKind == NumberKind::Number && (r.Price.isNull() || r.Price.toDouble() != price)
+        && !priceAsExported(sheet, row, m_price, found->Price))
         r.Price = vx::vb::Round(price, 2);
 
     QString color = r.Color.toString();
@@ -532,7 +553,7 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
         const bool has = line != exported.end();
         const QString existing = has ? line->value : QString();
         // A cell as exported leaves its line alone, a price that is no number included.
-        if (has ? cell == trimBlanks(existing) : cell.isEmpty())
+        if (has ? cell == trimBlanks(existing) || priceAsExported(sheet, row, c.column, existing) : cell.isEmpty())
             continue;
         QString v = trimBlanks(vx::common::ClearChr(cell, 0));
         double ignored = 0;
@@ -603,7 +624,8 @@ void PriceImport::colourRowsRow(const Sheet& sheet, int row, vx::db::Database& d
             line = &lines[n < lines.size() ? n : 0];
     }
     // A colour price as exported stays as it is, one that is no number included.
-    if (line && trimBlanks(cellText(sheet, row, m_price)) == trimBlanks(line->value)) {
+    if (line && (trimBlanks(cellText(sheet, row, m_price)) == trimBlanks(line->value)
+                 || priceAsExported(sheet, row, m_price, line->value))) {
         ++m_r.unchanged;
         return;
     }
@@ -616,7 +638,7 @@ void PriceImport::colourRowsRow(const Sheet& sheet, int row, vx::db::Database& d
         return;
     }
     if (!article.coloured) {
-        if (!r.Price.isNull() && r.Price.toDouble() == price) {
+        if (!r.Price.isNull() && (r.Price.toDouble() == price || priceAsExported(sheet, row, m_price, found->Price))) {
             ++m_r.unchanged;
             return;
         }
@@ -768,19 +790,13 @@ void forEachPriceRecord(vx::db::Database& db, F&& f)
 void setText(Sheet& s, int row, int col, const QString& text)
 {
     if (!text.isEmpty())
-        s.setValue(row, col, workbookLines(text));
+        s.setValue(row, col, vx::common::SheetCellLines(text));
 }
 
-// A price goes out as a number cell, so that the workbook can sum and format
-// it; a text that is no plain number stays text.
 void setPrice(Sheet& s, int row, int col, const QString& text)
 {
-    bool ok = false;
-    const double v = trimBlanks(text).toDouble(&ok);
-    if (ok && std::isfinite(v))
+    if (const QVariant v = priceCell(text); v.isValid())
         s.setValue(row, col, v);
-    else
-        setText(s, row, col, text);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "catalogue/price_lists/workbook_values.h"
 
-#include "common/helpers.h"
 #include "platform/vb/vb_number.h"
 
 namespace vx::catalogue::price_lists {
@@ -20,16 +19,6 @@ QString catalogueLines(QString text)
         return text;
     text.remove(u'\r');
     return text.replace(u'\n', QStringLiteral("\r\n"));
-}
-
-QString workbookLines(QString text)
-{
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-bool sameText(const QString& cell, const QString& stored)
-{
-    return workbookLines(vx::common::trimBlanks(cell)) == workbookLines(vx::common::trimBlanks(stored));
 }
 
 }  // namespace vx::catalogue::price_lists

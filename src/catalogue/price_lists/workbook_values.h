@@ -15,10 +15,5 @@ QString valueText(const QVariant& v);
 
 // Line ends as the catalogue keeps them (CR LF), whatever the file used.
 QString catalogueLines(QString text);
-// Line ends as the exports write them into cells (LF).
-QString workbookLines(QString text);
-// Whether a cell read back says what the stored text says, both trimmed and
-// compared as the export wrote the text: a stored bare LF is no edit.
-bool sameText(const QString& cell, const QString& stored);
 
 }  // namespace vx::catalogue::price_lists

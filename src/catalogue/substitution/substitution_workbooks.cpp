@@ -226,20 +226,25 @@ SubstitutionImport importSubstitutionSheet(const vx::office::Workbook& book, vx:
                                                 .arg(v)
                                                 .toStdString());
         // The id is matched as the cell holds it, blanks included.
-        const QVariant stored = catalog.scalar(QStringLiteral("SELECT id FROM substitution_id WHERE id = ?"), {id});
-        if (!stored.isValid()) {
+        auto rs = catalog.openRecordset(QStringLiteral("SELECT rowid, substitution_id, substitution_name FROM substitution_id "
+                                                       "WHERE id = ? LIMIT 1"),
+                                        vx::db::RecordsetType::Snapshot, {id});
+        if (rs->eof()) {
             ++result.unknown;
             continue;
         }
-        if (subst.isEmpty() && name.isEmpty())
+        // An empty cell keeps the stored text, and so does one that still
+        // holds what the export wrote (its line ends as LF, a Null as a blank).
+        const QVariant storedSubst = rs->value(1), storedName = rs->value(2);
+        const auto take = [&](const QString& text, int column, const QVariant& stored) {
+            return !text.isEmpty() && !vx::common::SheetCellHolds(sheet.value(row, column), stored);
+        };
+        const bool newSubst = take(subst, 1, storedSubst), newName = take(name, 2, storedName);
+        if (!newSubst && !newName)
             continue;
-        const int changed = catalog.execute(
-            QStringLiteral("UPDATE substitution_id SET "
-                           "substitution_id = CASE WHEN COALESCE(?, '') = '' THEN substitution_id ELSE ? END, "
-                           "substitution_name = CASE WHEN COALESCE(?, '') = '' THEN substitution_name ELSE ? END "
-                           "WHERE id = ?"),
-            {subst, subst, name, name, id});
-        result.updated += changed > 0 ? 1 : 0;
+        catalog.execute(QStringLiteral("UPDATE substitution_id SET substitution_id = ?, substitution_name = ? WHERE rowid = ?"),
+                        {newSubst ? QVariant(subst) : storedSubst, newName ? QVariant(name) : storedName, rs->value(0)});
+        ++result.updated;
     }
     t.commit();
     return result;

@@ -52,14 +52,15 @@ QString exportSubstitutionWorkbook(vx::common::OfficeContext& office, vx::db::Da
 
 struct SubstitutionImport {
     int32_t rowsRead = 0;   // data rows with an id
-    int32_t updated = 0;    // table rows stored
+    int32_t updated = 0;    // table rows changed
     int32_t unknown = 0;    // ids the table does not hold
 };
 
 // UpdateSubsID over a workbook already read: from the second row of the
 // first sheet down to five empty id cells in a row, stores the trimmed
 // columns B and C into the row whose id equals column A (as read), each only
-// when not empty; all in one transaction. A value too long for the table
+// when not empty and no longer holding what the export wrote (SheetCellHolds:
+// a stored CR LF or Null is no edit); all in one transaction. A value too long for the table
 // refuses the whole import with the row's number (nothing is written).
 // Throws DbError (then nothing was written) or std::invalid_argument.
 SubstitutionImport importSubstitutionSheet(const vx::office::Workbook& book, vx::db::Database& catalog);

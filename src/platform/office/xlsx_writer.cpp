@@ -6,7 +6,10 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QImage>
+#include <QLocale>
+#include <cstdio>
 #include <list>
 #include <vector>
 #include <xlsxwriter.h>
@@ -16,6 +19,35 @@ namespace {
 
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 constexpr int kMaxCellText = 32767;  // the spreadsheet limit of one cell
+
+// The text a number cell must hold to read back as the number, when the one
+// the library writes does not: it keeps 16 significant digits (a number's
+// 17th is lost, the largest ones overflow) and follows the process locale's
+// decimal separator. Empty when the library's text serves.
+QByteArray fullNumberText(double v)
+{
+    char written[64];
+    std::snprintf(written, sizeof written, "%.16G", v);
+    bool ok = false;
+    if (QByteArray(written).toDouble(&ok) == v && ok)
+        return QByteArray();
+    return QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+// The sheet part with each listed number cell's value replaced.
+QByteArray withFullNumbers(const QByteArray& part, const QHash<QByteArray, QByteArray>& numbers, const QString& name)
+{
+    pugi::xml_document doc;
+    const pugi::xml_parse_result r = doc.load_buffer(part.constData(), size_t(part.size()),
+                                                     pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata);
+    if (!r)
+        throw OfficeError(QStringLiteral("%1 cannot be completed: %2").arg(name, QString::fromUtf8(r.description())));
+    for (pugi::xml_node row : doc.document_element().child("sheetData").children("row"))
+        for (pugi::xml_node c : row.children("c"))
+            if (const auto it = numbers.constFind(QByteArray(c.attribute("r").value())); it != numbers.constEnd())
+                c.child("v").text().set(it->constData());
+    return xml::serialize(doc);
+}
 
 class XlsxWriter {
 public:
@@ -43,14 +75,18 @@ public:
             properties.created = time_t(m_book.created.toSecsSinceEpoch());
             workbook_set_properties(m_wb, &properties);
         }
-        for (int i = 0; i < m_book.sheetCount(); ++i)
+        m_fullNumbers.resize(size_t(m_book.sheetCount()));
+        for (int i = 0; i < m_book.sheetCount(); ++i) {
+            m_sheetIndex = size_t(i);
             writeSheet(m_book.sheet(i));
+        }
         lxw_workbook* wb = m_wb;
         m_wb = nullptr;
         lxw_error err = workbook_close(wb);
         if (err != LXW_NO_ERROR)
             throw OfficeError(QStringLiteral("The file \"%1\" cannot be written: %2")
                                   .arg(m_path, QString::fromUtf8(lxw_strerror(err))));
+        completeNumbers();
     }
 
 private:
@@ -122,9 +158,13 @@ private:
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
-        case QMetaType::Short:
-            check(worksheet_write_number(ws, lxw_row_t(row), lxw_col_t(col), v.toDouble(), fmt), sheet, where);
+        case QMetaType::Short: {
+            const double d = v.toDouble();
+            check(worksheet_write_number(ws, lxw_row_t(row), lxw_col_t(col), d, fmt), sheet, where);
+            if (QByteArray full = fullNumberText(d); !full.isEmpty())
+                m_fullNumbers[m_sheetIndex].insert(where.toLatin1(), full);
             return;
+        }
         case QMetaType::Bool:
             check(worksheet_write_boolean(ws, lxw_row_t(row), lxw_col_t(col), v.toBool(), fmt), sheet, where);
             return;
@@ -198,9 +238,35 @@ private:
         }
     }
 
+    // The package rewritten with the number cells the library wrote short:
+    // an export read back must give every stored number exactly.
+    void completeNumbers()
+    {
+        bool any = false;
+        for (const auto& numbers : m_fullNumbers)
+            any = any || !numbers.isEmpty();
+        if (!any)
+            return;
+        ZipWriter out;
+        {
+            const ZipReader in(m_path);
+            for (const QString& name : in.names()) {
+                QByteArray data = in.read(name);
+                for (size_t i = 0; i < m_fullNumbers.size(); ++i)
+                    if (!m_fullNumbers[i].isEmpty() && name == QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1))
+                        data = withFullNumbers(data, m_fullNumbers[i], name);
+                out.add(name, data);
+            }
+        }
+        out.save(m_path);
+    }
+
     const Workbook& m_book;
     QString m_path;
     lxw_workbook* m_wb = nullptr;
+    size_t m_sheetIndex = 0;
+    // Per sheet: cell reference -> the number's full text.
+    std::vector<QHash<QByteArray, QByteArray>> m_fullNumbers;
     std::vector<std::pair<CellFormat, lxw_format*>> m_formats;
     std::list<QByteArray> m_kept;
 };

@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "platform/office/office_error.h"
 
+#include <QHash>
 #include <QSet>
 #include <cmath>
 #include <exception>
@@ -95,7 +96,22 @@ UrbanImport UpdateUrban(common::OfficeContext& office, db::Database& catalogDb, 
     }
     const QStringList& fields = urbanFields();
     QList<QVariantList> rows;
+    // Each sheet row lands on the stored row of its id: a cell that still
+    // holds what the export wrote keeps the stored value (CR LF, Null, every
+    // digit), so an unedited workbook changes nothing.
+    QList<QVariantList> stored;
+    QHash<int32_t, qsizetype> storedById;
+    bool changed = false;
     try {
+        auto rs = catalogDb.openRecordset(QStringLiteral("SELECT %1 FROM OperationsUrban ORDER BY rowid").arg(fields.join(u',')),
+                                          db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext()) {
+            QVariantList values;
+            for (int c = 0; c < fields.size(); ++c)
+                values << rs->value(c);
+            storedById.insert(values.at(0).toInt(), stored.size());
+            stored << values;
+        }
         common::SheetBook book, doc;
         common::SheetOpen(office, book, path, doc);
         QSet<int32_t> ids;
@@ -106,9 +122,33 @@ UrbanImport UpdateUrban(common::OfficeContext& office, db::Database& catalogDb, 
             auto bad = [&](int c, const QString& why) {
                 result.error = QStringLiteral("row %1, column %2 (%3): %4").arg(r + 1).arg(columnName(c), fields[c], why);
             };
-            QVariantList values;
-            for (int c = 0; c < fields.size(); ++c) {
+            const QVariant idCell = common::SheetGetCell(office, book, 1, 0, r, false);
+            const std::optional<double> id = cellNumber(idCell);
+            if (!id) {
+                bad(0, QStringLiteral("\"%1\" is no number").arg(idCell.toString()));
+                return result;
+            }
+            if (*id != std::floor(*id) || *id < -32768 || *id > 32767) {
+                bad(0, QStringLiteral("the id is no 16-bit whole number"));
+                return result;
+            }
+            if (ids.contains(int32_t(*id))) {
+                bad(0, QStringLiteral("the id %1 is there twice").arg(int32_t(*id)));
+                return result;
+            }
+            ids.insert(int32_t(*id));
+            const auto at = storedById.constFind(int32_t(*id));
+            const QVariantList* was = at == storedById.constEnd() ? nullptr : &stored.at(*at);
+            // A row in another place than the stored one changes the table too.
+            changed = changed || !was || *at != rows.size();
+            QVariantList values{int32_t(*id)};
+            for (int c = 1; c < fields.size(); ++c) {
                 const QVariant cell = common::SheetGetCell(office, book, 1, c, r, false);
+                if (was && common::SheetCellHolds(cell, was->at(c))) {
+                    values << was->at(c);
+                    continue;
+                }
+                changed = true;
                 if (urbanFieldIsText(c)) {
                     const QString text = common::isNull(cell) ? QString() : cell.toString().trimmed();
                     if (c == 1 && text.isEmpty()) {
@@ -124,19 +164,6 @@ UrbanImport UpdateUrban(common::OfficeContext& office, db::Database& catalogDb, 
                                                                  QStringLiteral("\"%1\" is no number").arg(cell.toString()));
                     return result;
                 }
-                if (c == 0) {
-                    if (*n != std::floor(*n) || *n < -32768 || *n > 32767) {
-                        bad(c, QStringLiteral("the id is no 16-bit whole number"));
-                        return result;
-                    }
-                    if (ids.contains(int32_t(*n))) {
-                        bad(c, QStringLiteral("the id %1 is there twice").arg(int32_t(*n)));
-                        return result;
-                    }
-                    ids.insert(int32_t(*n));
-                    values << int32_t(*n);
-                    continue;
-                }
                 values << *n;
             }
             rows << values;
@@ -146,20 +173,22 @@ UrbanImport UpdateUrban(common::OfficeContext& office, db::Database& catalogDb, 
         result.error = QString::fromUtf8(e.what());
         return result;
     }
-    try {
-        auto tx = catalogDb.transaction();
-        catalogDb.execute(QStringLiteral("DELETE FROM OperationsUrban"));
-        QStringList marks;
-        for (int c = 0; c < fields.size(); ++c)
-            marks << QStringLiteral("?");
-        const QString insert = QStringLiteral("INSERT INTO OperationsUrban (%1) VALUES (%2)")
-                                   .arg(fields.join(u','), marks.join(u','));
-        for (const QVariantList& values : rows)
-            catalogDb.execute(insert, values);
-        tx.commit();
-    } catch (const std::exception& e) {
-        result.error = QString::fromUtf8(e.what());
-        return result;
+    if (changed || rows.size() != stored.size()) {
+        try {
+            auto tx = catalogDb.transaction();
+            catalogDb.execute(QStringLiteral("DELETE FROM OperationsUrban"));
+            QStringList marks;
+            for (int c = 0; c < fields.size(); ++c)
+                marks << QStringLiteral("?");
+            const QString insert = QStringLiteral("INSERT INTO OperationsUrban (%1) VALUES (%2)")
+                                       .arg(fields.join(u','), marks.join(u','));
+            for (const QVariantList& values : rows)
+                catalogDb.execute(insert, values);
+            tx.commit();
+        } catch (const std::exception& e) {
+            result.error = QString::fromUtf8(e.what());
+            return result;
+        }
     }
     result.ok = true;
     result.rows = int(rows.size());

@@ -31,7 +31,9 @@ struct UrbanImport {
 };
 
 // UpdateUrban: reads the workbook (.xlsx, .ods, .csv or .xls), checks every
-// row, then replaces the table in one transaction. A bad row (empty
+// row, then replaces the table in one transaction. A row lands on the stored
+// row of its id, where each cell that still holds what the export wrote keeps
+// the stored value; a workbook that changes no value writes nothing. A bad row (empty
 // profile, duplicate id, id beyond 16 bits, a number cell empty or no
 // number), an unreadable file or a missing right changes nothing.
 UrbanImport UpdateUrban(common::OfficeContext& office, db::Database& catalogDb, const QString& path,

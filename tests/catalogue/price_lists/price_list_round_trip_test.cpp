@@ -232,4 +232,45 @@ TEST_F(PriceRoundTripTest, KeysWithParenthesesOrQuotesComeBackToTheirLines)
             }
 }
 
+// A stored price the export writes with fewer digits than it has comes back
+// as stored from an unedited workbook, and so does a colour price of 17
+// digits; a price typed anew is rounded to cents as ever.
+TEST_F(PriceRoundTripTest, StoredPricesComeBackUnroundedUntilEdited)
+{
+    for (const PriceLayout layout : {PriceLayout::ColourColumns, PriceLayout::ColourRows})
+        for (int kind : {1, 0}) {
+            const std::string tag = std::string(layoutName(layout)) + (kind ? " xlsx" : " ods");
+            SetUp();
+            catalog->execute(QStringLiteral("UPDATE Accessories SET Price = 12.345678901234567 WHERE Id = 'ST-F70'"));
+            catalog->execute(QStringLiteral("UPDATE wing SET Price = 0.30000000000000004, Color = ? WHERE Id = 'VW7101'"),
+                             {QStringLiteral("WHITE=12.345678901234567\r\nFOIL/Walnut=0.30000000000000004")});
+            catalog->execute(QStringLiteral("UPDATE Frame SET Price = NULL WHERE Id = 'VF7001'"));
+            const QString before = catalogueDump();
+            const QString file = exportFile(layout, kind);
+            expectUnchanged(layout, file, before, tag);
+            EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("Price"), QStringLiteral("ST-F70")).toDouble(),
+                      12.345678901234567)
+                << tag;
+            EXPECT_EQ(field(QStringLiteral("wing"), QStringLiteral("Price"), QStringLiteral("VW7101")).toDouble(),
+                      0.30000000000000004)
+                << tag;
+
+            editFile(file, [&](vx::office::Sheet& s) {
+                s.setValue(rowOf(s, QStringLiteral("ST-F70")), kPriceColumn, 7.125);
+                EXPECT_TRUE(setColourCell(s, layout, QStringLiteral("VW7101"), QStringLiteral("WHITE"), 2.125)) << tag;
+            });
+            const PriceImportResult edited = importFile(layout, file);
+            ASSERT_TRUE(edited.done) << tag;
+            EXPECT_EQ(edited.changed, 2) << tag << edited.skips.join(u'\n').toStdString();
+            EXPECT_EQ(field(QStringLiteral("Accessories"), QStringLiteral("Price"), QStringLiteral("ST-F70")).toDouble(), 7.12)
+                << tag;
+            EXPECT_EQ(field(QStringLiteral("wing"), QStringLiteral("Price"), QStringLiteral("VW7101")).toDouble(),
+                      0.30000000000000004)
+                << tag;
+            EXPECT_TRUE(field(QStringLiteral("Frame"), QStringLiteral("Price"), QStringLiteral("VF7001")).isNull()) << tag;
+            EXPECT_TRUE(colorOf(QStringLiteral("wing"), QStringLiteral("VW7101")).contains(QStringLiteral("FOIL/Walnut=0.30000000000000004")))
+                << tag << colorOf(QStringLiteral("wing"), QStringLiteral("VW7101")).toStdString();
+        }
+}
+
 }  // namespace vx::catalogue::price_lists::test

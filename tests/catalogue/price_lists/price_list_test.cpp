@@ -543,6 +543,11 @@ TEST_F(PriceListTest, CommandsAskForTheFileAndTellTheOutcome)
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(busy.isEmpty());
 
+    // Prices of more digits than the export writes come back as stored.
+    catalog->execute(QStringLiteral("UPDATE Accessories SET Price = 12.345678901234567 WHERE Id = 'ST-F70'"));
+    catalog->execute(QStringLiteral("UPDATE wing SET Price = 0.30000000000000004 WHERE Id = 'VW7101'"));
+    const QString before = catalogueDump();
+
     // An export tells where it wrote the workbook.
     const auto written = [](const QString& path) -> QString {
         return QStringLiteral("The file was written:\n") + QDir::toNativeSeparators(path);
@@ -564,6 +569,8 @@ TEST_F(PriceListTest, CommandsAskForTheFileAndTellTheOutcome)
     EXPECT_EQ(messages[2], written(chosen));
     EXPECT_TRUE(CommandImportPrices_Click(cmd));
     ASSERT_EQ(messages.size(), 4);
+    EXPECT_TRUE(messages[3].contains(QStringLiteral("changed: 0,"))) << messages[3].toStdString();
+    EXPECT_EQ(catalogueDump(), before) << lineDiff(catalogueDump(), before);
 
     // A refusal is told as it is.
     cmd.prices.mayChange = false;

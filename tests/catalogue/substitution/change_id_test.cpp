@@ -216,6 +216,24 @@ TEST_F(ChangeIdWindow, ImportAsksForAFileAndReportsWhatItRead)
     EXPECT_EQ(c->rows().at(2).substitutionId, QStringLiteral("rc"));
 }
 
+// The window's Export, then its Import of the file unedited: every row is
+// read, none changed, and the stored line ends and Null stay.
+TEST_F(ChangeIdWindow, TheExportedWorkbookImportsBackUnchanged)
+{
+    db().execute(QStringLiteral("UPDATE substitution_id SET substitution_name = ? WHERE id = 'A'"),
+                 {QStringLiteral("first\r\nsecond")});
+    db().execute(QStringLiteral("UPDATE substitution_id SET substitution_name = NULL WHERE id = 'B'"));
+    const QString before = dump(QStringLiteral("substitution_id"));
+    auto c = loaded();
+    c->CommandChangeNumbersExport_Click();
+    ASSERT_FALSE(c->lastWorkbook.isEmpty());
+    dialogs.queueText(c->lastWorkbook);
+    c->CommandChangeNumbersImport_Click();
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_EQ(logged.at(0).text, QStringLiteral("ChangeID#12 (3, 0, 0)"));
+    EXPECT_EQ(dump(QStringLiteral("substitution_id")).toStdString(), before.toStdString());
+}
+
 TEST_F(ChangeIdWindow, ImportRefusesAFileThatIsNoWorkbookAndAMissingRight)
 {
     auto c = loaded();

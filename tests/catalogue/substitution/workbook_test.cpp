@@ -288,6 +288,38 @@ TEST_F(Workbooks, AnUneditedExportReimportedChangesNothing)
     }
 }
 
+// Substitutes the cells cannot hold as stored (CR LF, Null, blanks around)
+// come back as stored from each of the four workbooks, plain and price in
+// either format; an edited cell still lands on its row.
+TEST_F(Workbooks, StoredLineEndsAndNullsComeBackFromEveryWorkbook)
+{
+    addRecord("Frame", QStringLiteral("A"), QString(), 2.5);
+    addRecord("Frame", QStringLiteral("B"), QString(), 3);
+    addSubstitution(QStringLiteral("A"), QStringLiteral("SA\r\n2"), QStringLiteral("ул. Ленина 5\r\nкв. 7"));
+    addSubstitution(QStringLiteral("B"), QStringLiteral(" SB "), QStringLiteral("two\r\nlines\r\n"));
+    db().execute(QStringLiteral("UPDATE substitution_id SET substitution_name = NULL WHERE id = 'B'"));
+    addSubstitution(QStringLiteral("C"), QStringLiteral("SC"), QStringLiteral("name\r\nC"));
+    for (bool prices : {false, true})
+        for (int kind : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << (prices ? "price " : "plain ") << kind);
+            office.CurOfficeKind = int16_t(kind);
+            const QString before = dump(QStringLiteral("substitution_id"));
+            const QString path = exportPath(prices);
+            const SubstitutionImport r = importSubstitutionSheet(vx::office::loadWorkbook(path), db());
+            EXPECT_EQ(r.rowsRead, 3);
+            EXPECT_EQ(r.updated, 0);
+            EXPECT_EQ(dump(QStringLiteral("substitution_id")).toStdString(), before.toStdString());
+
+            Workbook edited = vx::office::loadWorkbook(path);
+            edited.sheet(0).setValue(3, 1, QStringLiteral("SC2"));
+            EXPECT_EQ(importSubstitutionSheet(edited, db()).updated, 1);
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT substitution_id || '|' || substitution_name FROM substitution_id "
+                                                 "WHERE id = 'C'")).toString().toStdString(),
+                      "SC2|name\r\nC");
+            db().execute(QStringLiteral("UPDATE substitution_id SET substitution_id = 'SC' WHERE id = 'C'"));
+        }
+}
+
 TEST_F(Workbooks, ATextTooLongRefusesTheWholeImportNamingTheRow)
 {
     addSubstitution(QStringLiteral("A"), QStringLiteral("a"));

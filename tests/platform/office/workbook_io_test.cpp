@@ -221,6 +221,49 @@ TEST_P(WorkbookRoundTrip, ColumnsAreWideEnoughForTheirTexts)
     EXPECT_NEAR(width(6), 5, 0.5);
 }
 
+// A number cell gives back the exact value written, to the 17th digit, to
+// our reader and to another program's: an import compares it with what it
+// was exported from.
+TEST_P(WorkbookRoundTrip, NumberCellsKeepEveryDigit)
+{
+    const double numbers[] = {12.345678901234567, 0.30000000000000004, 1.0000000000000002, 2.0 / 3, -1e-7 / 3,
+                              123456789012345678.0, 1.7976931348623157e308, 2.2250738585072014e-308, 0.1, -42.5, 0};
+    Workbook book;
+    Sheet& s = book.appendSheet(QStringLiteral("Numbers"));
+    for (int r = 0; r < int(std::size(numbers)); ++r)
+        s.setValue(r, 0, numbers[r]);
+    // Another sheet with a long number after texts and formats.
+    Sheet& t = book.appendSheet(QStringLiteral("Second"));
+    t.setValue(0, 0, QStringLiteral("label"));
+    t.setValue(0, 1, 12.345678901234567);
+    CellFormat money;
+    money.numberFormat = QStringLiteral("#,##0.00");
+    t.setFormat(0, 1, money);
+    saveWorkbook(book, path());
+
+    const Workbook back = loadWorkbook(path());
+    for (int r = 0; r < int(std::size(numbers)); ++r) {
+        SCOPED_TRACE(QString::number(numbers[r], 'g', 17).toStdString());
+        EXPECT_EQ(back.sheet(0).value(r, 0).typeId(), QMetaType::Double);
+        EXPECT_EQ(back.sheet(0).value(r, 0).toDouble(), numbers[r]);
+    }
+    EXPECT_EQ(back.sheet(1).value(0, 1).toDouble(), 12.345678901234567);
+    EXPECT_EQ(back.sheet(1).findCell(0, 1)->format.numberFormat, QStringLiteral("#,##0.00"));
+    EXPECT_EQ(back.sheet(1).value(0, 0).toString(), QStringLiteral("label"));
+
+    // Python's JSON has no infinity: a largest number written too short
+    // reads as one and empties the dump.
+    QString error;
+    const QJsonObject dump = vx::test::independentDump(GetParam().dump, path(), &error);
+    ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
+    const QJsonObject cells = dump[QStringLiteral("sheets")].toArray()[0].toObject()[QStringLiteral("cells")].toObject();
+    for (int r = 0; r < int(std::size(numbers)); ++r) {
+        SCOPED_TRACE(QString::number(numbers[r], 'g', 17).toStdString());
+        const QJsonValue other = cells.value(QStringLiteral("A%1").arg(r + 1)).toObject().value(QStringLiteral("v"));
+        EXPECT_EQ(other.toDouble(), numbers[r]);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, WorkbookRoundTrip,
                          ::testing::Values(FormatCase{"xlsx", "xlsx", vx::test::kXlsxDump},
                                            FormatCase{"ods", "ods", vx::test::kOdsDump}),
