@@ -876,7 +876,7 @@ TEST(DrawingSessionNewModule, RestartsWithTheFillAndNoUndoHistory)
     EXPECT_FALSE(d.newModule(0, 800));
     EXPECT_EQ(d.construction().size(), 4);  // refused: nothing changed
     ASSERT_TRUE(d.newModule(900, 700));
-    EXPECT_EQ(s.fill.calls, QStringList{"Eval_Cell 1 1"});
+    EXPECT_EQ(s.fill.calls.join(u'|').toStdString(), "Eval_Cell_p 1 0");
     EXPECT_EQ(d.construction().size(), 1);
     EXPECT_EQ(d.construction().at(1).Real_x_down, 900);
     EXPECT_EQ(d.geometry().module.width, 900);
@@ -885,6 +885,39 @@ TEST(DrawingSessionNewModule, RestartsWithTheFillAndNoUndoHistory)
     vx::model::Construction stored;
     vx::model::loadWorkingTable(*s.db, stored);
     EXPECT_EQ(stored.size(), 1);
+}
+
+// The root cell takes what the panel's tab chooses: the standard in glass
+// mode, the prototype module's cell, or (profiles) only the glass pack.
+TEST(DrawingSessionNewModule, TheRootCellTakesThePanelsChoiceOfItsTab)
+{
+    struct Case {
+        int16_t tab;
+        const char* calls;
+    } cases[] = {
+        {vx::model::ModeStandard, "Eval_Cell 1 2"},
+        {vx::model::ModePrototype, "Eval_Cell_p 1 0"},
+        {vx::model::ModeManual, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.tab);
+        EditingSession s(1200, 1500);
+        DrawingState state;
+        DrawingSession d(*s.db, state, s.geo.ctx, nullptr, &s.fill);
+        d.edit().ModeTab = k.tab;
+        d.edit().DBCombo_Glazing = QStringLiteral("GP24");
+        QString rootFill;
+        s.fill.inspect = [&](const Construction& c, const QString&) { rootFill = c.at(1).Fill; };
+        s.fill.calls.clear();
+        ASSERT_TRUE(d.newModule(2000, 1500));
+        EXPECT_EQ(s.fill.calls.join(u'|').toStdString(), k.calls);
+        if (!s.fill.calls.isEmpty()) {
+            EXPECT_EQ(rootFill, QStringLiteral("GP24")) << "the fill gets the root cell with the box's pack";
+        }
+        EXPECT_EQ(d.construction().size(), 1);
+        EXPECT_EQ(d.construction().at(1).Fill, QStringLiteral("GP24"));
+        EXPECT_EQ(d.construction().IdCounter, 2);
+    }
 }
 
 }  // namespace
