@@ -292,7 +292,7 @@ ConvertOlderResult ConvertOlder::run(const QString& preset)
     }
     // Its marker alone does not make a file one of the four databases.
     if (!d.lacking.isEmpty()) {
-        message(text(1) + shown + convertolder::kLineBreak + vx::database::lackingTablesText(d.kind, d.version, d.lacking));
+        message(vx::database::lackingTablesText(shown, d.kind, d.version, d.lacking));
         return result;
     }
     // Connect's file: the user decides whether to convert it now.

@@ -211,6 +211,8 @@ private:
     // shown: the box says reason (which names the file) instead of the
     // general refusal.
     RunOutcome refuse(const QString& source, const QString& reason, bool shown = false);
+    // The run ends refused: the log gets entries, the box says shown.
+    RunOutcome refuseWith(const QStringList& entries, const QString& shown);
     // The identified copy is of a kind and version this run takes: a Jet
     // file of version 8 or later the upgrade takes, any other the converters.
     bool taken() const;
@@ -309,11 +311,19 @@ bool Run::identify(const QString& source)
 
 RunOutcome Run::refuse(const QString& source, const QString& reason, bool shown)
 {
-    m_err->Level = 1;
+    QStringList entries;
     if (!reason.isEmpty())
-        m_err->addEntry(reason);
-    m_err->addEntry(QStringLiteral("Wrong database format: ") + source);
-    box(shown ? reason : QString(text(1) + source));
+        entries << reason;
+    entries << QStringLiteral("Wrong database format: ") + source;
+    return refuseWith(entries, shown ? reason : QString(text(1) + source));
+}
+
+RunOutcome Run::refuseWith(const QStringList& entries, const QString& shown)
+{
+    m_err->Level = 1;
+    for (const QString& e : entries)
+        m_err->addEntry(e);
+    box(shown);
     m_source.reset();
     save();
     return RunOutcome::Refused;
@@ -331,9 +341,10 @@ bool Run::refusedForItsTables(const QString& source)
     const QStringList lacking = vx::database::lackingTables(m_owner.DBType, m_version, m_source->tableNames());
     if (lacking.isEmpty())
         return false;
-    const QString what = vx::database::lackingTablesText(m_owner.DBType, m_version, lacking);
+    // One message, shown and logged: the general refusal would contradict it.
+    const QString message = vx::database::lackingTablesText(source, m_owner.DBType, m_version, lacking);
     m_owner.DBType.clear();
-    m_outcome = refuse(source, text(1) + source + QStringLiteral("\r\n") + what, true);
+    m_outcome = refuseWith({message}, message);
     return true;
 }
 

@@ -184,6 +184,9 @@ QVariant readField(const FieldReading& f, const QVariant& v, QChar sep)
             throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
         }
     case FieldRead::StrictLong:
+        // A key with no value cannot be converted: as 0 it would merge rows.
+        if (vx::common::isNull(v))
+            throw ReadFailure{13, QStringLiteral("Type mismatch"), f.name};
         try {
             return int(vx::vb::CLng(readField({f.name, FieldRead::StrictDouble}, v, sep).toDouble()));
         } catch (const vx::vb::OverflowError&) {
@@ -197,18 +200,18 @@ QVariant readField(const FieldReading& f, const QVariant& v, QChar sep)
             return vx::vb::dateText(v.toDate());
         return textOf(v);
     case FieldRead::StrictDouble: {
-        if (!vx::common::isNull(v) && v.typeId() == QMetaType::Bool)
+        // Older databases hold Nulls: a number field without a value is 0.
+        if (vx::common::isNull(v))
+            return 0.0;
+        if (v.typeId() == QMetaType::Bool)
             return v.toBool() ? -1.0 : 0.0;
-        if (!vx::common::isNull(v) && isNumberType(v))
+        if (isNumberType(v))
             return v.toDouble();
         // Either separator, as StrToDbl reads it: a key stored as "14,0"
         // is a number on a system that writes "14.0".
-        std::optional<double> d;
-        if (!vx::common::isNull(v)) {
-            QString t = textOf(v);
-            t.replace(sep == u',' ? u'.' : u',', sep);
-            d = vx::common::parseNumber(t, sep);
-        }
+        QString t = textOf(v);
+        t.replace(sep == u',' ? u'.' : u',', sep);
+        const std::optional<double> d = vx::common::parseNumber(t, sep);
         if (!d)
             throw ReadFailure{13, QStringLiteral("Type mismatch"), f.name};
         return *d;

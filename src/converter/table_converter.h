@@ -51,11 +51,12 @@ enum class FieldRead {
     Double,        // StrToDbl of the text: empty or no number gives 0
     Integer,       // as Double, then rounded half to even; beyond 16 bits an overflow
     Long,          // as Integer, within 32 bits
-    StrictDouble,  // a number, or a type mismatch (an empty value included)
+    StrictDouble,  // a number; Null gives 0; an empty text or no number is a type mismatch
     Computed,      // not a source column: the empty text, for afterRead6 to fill
     RegionalText,  // as Text, a number written with the user's decimal separator
     StrictInteger, // as StrictDouble, then rounded half to even within 16 bits
-    StrictLong,    // as StrictDouble, then rounded half to even within 32 bits (document numbers)
+    StrictLong,    // as StrictDouble, then rounded half to even within 32 bits; Null is a type
+                   // mismatch (keys and document numbers)
     DateText,      // a date value as "dd.MM.yyyy"; any other value as Text
     NullableDouble, // as Double, but Null stays Null (a value the target may leave empty)
     NullableLong,   // as Long, but Null stays Null

@@ -38,14 +38,14 @@ QStringList lackingTables(const QString& kind, double version, const QStringList
     return lacking;
 }
 
-QString lackingTablesText(const QString& kind, double version, const QStringList& lacking)
+QString lackingTablesText(const QString& file, const QString& kind, double version, const QStringList& lacking)
 {
     const QString name = kind == QLatin1String("catalog")   ? QStringLiteral("catalogue")
                          : kind == QLatin1String("glasses") ? QStringLiteral("glazing")
                                                             : kind;
-    return QStringLiteral("It is no %1 database of version %2: the tables %3 are missing. Nothing was converted; "
-                          "choose a complete %1 database.")
-        .arg(name, vx::vb::Str(version), lacking.join(QStringLiteral(", ")));
+    return QStringLiteral("The file %1 is no %2 database of version %3: the tables %4 are missing. Nothing was "
+                          "converted; choose a complete %2 database.")
+        .arg(file, name, vx::vb::Str(version), lacking.join(QStringLiteral(", ")));
 }
 
 }  // namespace vx::database

@@ -16,8 +16,9 @@ namespace vx::database {
 // Empty for a kind or version without a layout.
 QStringList lackingTables(const QString& kind, double version, const QStringList& held);
 
-// What such a file is not, and what to do: "It is no catalogue database of
-// version 7: the tables ... are missing. ..." (the caller names the file).
-QString lackingTablesText(const QString& kind, double version, const QStringList& lacking);
+// The refusal of such a file, in one message that names the file (as the
+// caller shows it), what it is not, the tables it lacks and what to do: "The
+// file F is no catalogue database of version 7: the tables ... are missing. ..."
+QString lackingTablesText(const QString& file, const QString& kind, double version, const QStringList& lacking);
 
 }  // namespace vx::database

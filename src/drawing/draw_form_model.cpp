@@ -1036,7 +1036,8 @@ bool DrawFormModel::Dim_Text_Enter(const QString& typed)
     if (e.Id == 1 && last) {
         moduleSize = wholeNumberAtLeastOne(p);
         if (!moduleSize) {
-            m_log.error(m_geo ? m_geo->text(QLatin1String(kNewModuleForm), kWholeNumbersText) : QString());
+            const auto text = [this](int n) { return m_geo ? m_geo->text(QLatin1String(kNewModuleForm), n) : QString(); };
+            m_log.error(wholeNumbersRefusal(text, !vertical, vertical));
             return false;
         }
     }

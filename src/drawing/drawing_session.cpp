@@ -5,6 +5,7 @@
 #include "geometry/edit_geometry.h"
 #include "geometry/working_session.h"
 #include "model/command_runner.h"
+#include "model/construction_editor.h"
 
 #include <QImage>
 
@@ -88,13 +89,17 @@ bool DrawingSession::newModule(int32_t width, int32_t height)
             m_geo.module.height = height;
             m_braders = 0;
             construction().newModule(width, height, m_edit.DBCombo_Glazing);
-            // The options panel's standard or prototype on the root cell.
-            try {
-                m_fill->Eval_Cell(construction(), 1, m_edit.ModeTab);
-            } catch (const std::exception& e) {
-                m_geo.log.error(QStringLiteral("Error Modul_New_Working: ") + QStringLiteral(" - ") +
-                                QString::fromStdString(e.what()));
-            }
+            // The options panel's standard or prototype on the root cell, as
+            // on every cell the editing makes.
+            model::fillCellOfPanel(*m_fill, construction(), m_edit.ModeTab, 1, 2,
+                                   [this](const QString&, const std::function<void()>& call) {
+                                       try {
+                                           call();
+                                       } catch (const std::exception& e) {
+                                           m_geo.log.error(QStringLiteral("Error Modul_New_Working: ") +
+                                                           QStringLiteral(" - ") + QString::fromStdString(e.what()));
+                                       }
+                                   });
             m_session->recalculate(true);
             m_session->Working_Snapshots_Clear();
             return true;

@@ -53,7 +53,8 @@ bool ModulDimensionsModel::OK_Command_Click(model::CommandRunner& runner, geomet
     const std::optional<int32_t> width = wholeNumberAtLeastOne(w), height = wholeNumberAtLeastOne(h);
     if (!width || !height) {
         if (logError)
-            logError(geo.text(QLatin1String(kNewModuleForm), kWholeNumbersText));
+            logError(wholeNumbersRefusal([&geo](int n) { return geo.text(QLatin1String(kNewModuleForm), n); },
+                                         !width, !height));
         return false;
     }
     const int32_t rw = *width, rh = *height;

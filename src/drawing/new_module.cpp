@@ -49,6 +49,12 @@ std::optional<int32_t> wholeNumberAtLeastOne(double value)
     return int32_t(value);
 }
 
+QString wholeNumbersRefusal(const std::function<QString(int)>& text, bool width, bool height, bool other)
+{
+    const int n = other ? 9 : width && height ? 14 : width ? 12 : 13;
+    return text ? text(n) : QString();
+}
+
 bool NewModuleModel::Form_Load(int32_t curOffer, int32_t curModul)
 {
     if (curOffer > 0 && curModul > 0) {
@@ -88,9 +94,10 @@ bool NewModuleModel::New_command_Click()
     const auto width = wholeNumberAtLeastOne(L_Dim_Text);
     const auto height = wholeNumberAtLeastOne(H_Dim_Text);
     const auto count = wholeNumberAtLeastOne(Countidade);
-    if (!offer || !module || !width || !height || !count || *count > std::numeric_limits<int16_t>::max()) {
+    const bool countWrong = !count || *count > std::numeric_limits<int16_t>::max();
+    if (!offer || !module || !width || !height || countWrong) {
         if (m_hooks.logError)
-            m_hooks.logError(text(kWholeNumbersText));
+            m_hooks.logError(wholeNumbersRefusal(m_hooks.langText, !width, !height, !offer || !module || countWrong));
         return false;
     }
     const QList<int32_t> used = m_hooks.moduleNumbers ? m_hooks.moduleNumbers(*offer) : QList<int32_t>();

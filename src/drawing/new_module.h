@@ -25,10 +25,14 @@ std::optional<int32_t> wholeNumberAtLeastOne(const QString& text);
 // The same rule for a number already read (a module size typed as an
 // expression): a fraction, 0 or less, or more than 32 bits is refused.
 std::optional<int32_t> wholeNumberAtLeastOne(double value);
-// The new-module dialog's texts, and its refusal of a number that breaks
-// that rule, which every window that types a module size shows.
+// The new-module dialog's texts.
 inline constexpr const char* kNewModuleForm = "New_Modul_Form";
-inline constexpr int kWholeNumbersText = 9;
+// The refusal of numbers that break that rule, naming the boxes refused, as
+// every window that types a module size shows it: the width, the height, or
+// both, each by its own text; any other box of New Module (offer, module,
+// count) by the dialog's text for all of its numbers. text gives the
+// dialog's texts by number.
+QString wholeNumbersRefusal(const std::function<QString(int)>& text, bool width, bool height, bool other = false);
 
 struct NewModuleHooks {
     std::function<QList<int32_t>(int32_t offer)> moduleNumbers;   // of the offer

@@ -39,13 +39,20 @@ void ConstructionEditor::runFill(const QString& name, const std::function<void()
     }
 }
 
-void ConstructionEditor::fillCell(int32_t id, int16_t standardMode)
+void fillCellOfPanel(StandardsFill& fill, Construction& c, int16_t modeTab, int32_t id, int16_t standardMode,
+                     const std::function<void(const QString& name, const std::function<void()>& call)>& run)
 {
-    switch (m_ctx.ModeTab) {
-    case ModeStandard: runFill(QStringLiteral("Eval_Cell"), [&] { m_fill.Eval_Cell(m_s.c, id, standardMode); }); break;
-    case ModePrototype: runFill(QStringLiteral("Eval_Cell_p"), [&] { m_fill.Eval_Cell_p(m_s.c, id, 0); }); break;
+    switch (modeTab) {
+    case ModeStandard: run(QStringLiteral("Eval_Cell"), [&] { fill.Eval_Cell(c, id, standardMode); }); break;
+    case ModePrototype: run(QStringLiteral("Eval_Cell_p"), [&] { fill.Eval_Cell_p(c, id, 0); }); break;
     default: break;
     }
+}
+
+void ConstructionEditor::fillCell(int32_t id, int16_t standardMode)
+{
+    fillCellOfPanel(m_fill, m_s.c, m_ctx.ModeTab, id, standardMode,
+                    [this](const QString& name, const std::function<void()>& call) { runFill(name, call); });
 }
 
 void ConstructionEditor::redirectLinks(int32_t from, int32_t to)

@@ -83,6 +83,14 @@ private:
     EngineLog& m_log;
 };
 
+// The options panel's choice on a new or freed cell: the chosen standard
+// (Eval_Cell in the caller's mode) on the standard tab, the chosen prototype
+// module's cell (Eval_Cell_p, mode 0) on the prototype tab, nothing on the
+// profiles tab. run gets the fill's name and the call, so that each caller
+// logs a fill that throws in its own way.
+void fillCellOfPanel(StandardsFill& fill, Construction& c, int16_t modeTab, int32_t id, int16_t standardMode,
+                     const std::function<void(const QString& name, const std::function<void()>& call)>& run);
+
 // Whether the selection text names the id: "(" id ")".
 bool isSelected(const QString& selectedIds, int32_t id);
 

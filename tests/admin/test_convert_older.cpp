@@ -313,7 +313,10 @@ TEST_F(ConvertOlderTest, AFileWithoutItsKindsTablesIsRefusedInOneBox)
             EXPECT_EQ(dialogs.pendingAnswers(), 0);
             ASSERT_EQ(messages().size(), 1) << messages().join(u'|').toStdString();
             const QString shown = messages().front();
-            EXPECT_TRUE(shown.startsWith(text(1) + QDir::toNativeSeparators(file) + QStringLiteral("\r\n"))) << shown.toStdString();
+            // One message naming the file and the tables it lacks, no general refusal before it.
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("The file ") + QDir::toNativeSeparators(file) + QStringLiteral(" is no ")))
+                << shown.toStdString();
+            EXPECT_FALSE(shown.contains(text(1))) << shown.toStdString();
             EXPECT_TRUE(shown.contains(QString::fromLatin1(c.says))) << shown.toStdString();
             EXPECT_FALSE(shown.contains(QStringLiteral("Notes"))) << shown.toStdString();
             EXPECT_EQ(model.tree().configurations().at(0).paths[0], path);

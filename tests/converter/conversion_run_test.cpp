@@ -256,7 +256,7 @@ TEST(ConversionRun, BadInputsAreReportedAndChangeNothing)
         // Its marker alone does not make it a catalogue: refused before any converter reads it.
         {"lacks a table", [](const QString& p) {
              makeSource(p, 7, "Vexlan", "7", [](vx::db::Database& db) { db.dropTable("wing"); });
-         }, RunOutcome::Refused, "It is no catalogue database of version 7: the tables wing are missing."},
+         }, RunOutcome::Refused, " is no catalogue database of version 7: the tables wing are missing."},
         {"a table no converter takes yet", [](const QString& p) {
              makeSource(p, 6, "Vexlan", "6", [](vx::db::Database& db) {
                  db.execute("CREATE TABLE Extra (id TEXT)");

@@ -96,9 +96,10 @@ TEST(QuorbitProgram, ConvertsTestsAndRefusesFromTheCommandLine)
 
 // A file whose Propertis names a kind and a version the converter takes but
 // that lacks the tables of that kind and version is no such database: test
-// and convert refuse it in one message that names the file and says what it
-// is not, before any converter reads it (no names of its temporary copies,
-// no converter's errors), and nothing is written beside it.
+// and convert refuse it in one message that names the file and the tables it
+// lacks, shown and logged once, before any converter reads it (no names of
+// its temporary copies, no converter's errors, no general refusal beside
+// it), and nothing is written beside it.
 TEST(QuorbitProgram, AFileWithoutTheTablesOfItsKindIsRefusedNamingIt)
 {
     RunEnv run;
@@ -119,8 +120,8 @@ TEST(QuorbitProgram, AFileWithoutTheTablesOfItsKindIsRefusedNamingIt)
         QString file;
         const char* says;
     } files[] = {
-        {jet, "It is no offers database of version 7: the tables "},
-        {partial, "It is no catalogue database of version 7: the tables Kits are missing."},
+        {jet, " is no offers database of version 7: the tables "},
+        {partial, " is no catalogue database of version 7: the tables Kits are missing."},
     };
     for (const auto& f : files)
         for (const QStringList& args : {QStringList{"test", f.file}, QStringList{"convert", "--to", "17", "--answer", "yes", f.file}}) {
@@ -129,13 +130,20 @@ TEST(QuorbitProgram, AFileWithoutTheTablesOfItsKindIsRefusedNamingIt)
             const QByteArray bytes = hash(f.file);
             const ProgramRun r = runQuorbit(home, args);
             EXPECT_EQ(r.exitCode, 2);
-            // One message: the converter's refusal of the file, and what it is not.
-            const QString head = GetLangMsg(QStringLiteral("Convert_VarFunction"), 1) + f.file + QStringLiteral("\r\n");
-            EXPECT_TRUE(r.err.startsWith(head)) << r.err.toStdString();
-            EXPECT_TRUE(r.err.contains(QLatin1String(f.says))) << r.err.toStdString();
-            EXPECT_FALSE(r.err.mid(head.size()).contains(f.file)) << r.err.toStdString();
-            EXPECT_FALSE(r.err.contains("Notes")) << r.err.toStdString();
+            // One message: the file, what it is not and the tables it lacks.
+            const QStringList said = r.err.split(u'\n', Qt::SkipEmptyParts);
+            ASSERT_EQ(said.size(), 1) << r.err.toStdString();
+            const QString message = said.first();
+            EXPECT_TRUE(message.startsWith(QStringLiteral("The file ") + f.file + QLatin1String(f.says)))
+                << message.toStdString();
+            EXPECT_EQ(message.count(f.file), 1) << message.toStdString();
+            EXPECT_FALSE(message.contains("Notes")) << message.toStdString();
+            // The run's record in the log holds the same message, and nothing more.
+            EXPECT_EQ(r.out.count(message), 1) << r.out.toStdString();
             const QString printed = r.out + r.err;
+            for (const QString& other : {GetLangMsg(QStringLiteral("Convert_VarFunction"), 1),
+                                         QStringLiteral("Wrong database format")})
+                EXPECT_FALSE(printed.contains(other)) << printed.toStdString();
             for (const char* internal : {"Quorbit10-", ".tmp", "Item not found", "No answer was given"})
                 EXPECT_FALSE(printed.contains(QLatin1String(internal))) << internal << "\n" << printed.toStdString();
             EXPECT_TRUE(r.out.contains("DBType=\n")) << r.out.toStdString();

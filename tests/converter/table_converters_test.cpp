@@ -135,8 +135,9 @@ TEST(CatalogueConverters, Version7RowsKeepTheirValues)
         }
 }
 
-// Rows with empty keys are skipped; a repeated key is warned of; an empty
-// pero is an error naming its table, key and column, and the row is not written.
+// Rows with empty keys are skipped; a repeated key is warned of; a pero
+// that is no number is an error naming its table, key and column, and the
+// row is not written.
 TEST(CatalogueConverters, FaultyRowsAreReportedAndNotWritten)
 {
     for (double version : {6.0, 7.0, 7.1})
@@ -159,7 +160,7 @@ TEST(CatalogueConverters, FaultyRowsAreReportedAndNotWritten)
                 addRow(db, table, big);
                 if (version >= 7 && table == QLatin1String("Frame")) {
                     QVariantMap noPero = base("NP");
-                    noPero.insert("pero", QVariant());
+                    noPero.insert("pero", "lots");
                     addRow(db, table, noPero);
                 }
                 addRow(db, table, base("after"));
@@ -177,6 +178,47 @@ TEST(CatalogueConverters, FaultyRowsAreReportedAndNotWritten)
             // No row left a value behind for the next: "after" has its own price only.
             EXPECT_DOUBLE_EQ(run.row(table, "after").value("price").toDouble(), 1.0);
         }
+}
+
+// Older databases hold Nulls: a row of any catalogue table whose fields
+// are all Null but its keys converts, each field taking its empty value.
+TEST(CatalogueConverters, NullFieldsOfAnOlderCatalogueTakeTheirEmptyValue)
+{
+    for (double version : {6.0, 7.0, 7.1})
+        for (const TableConversion& def : catalogueTables()) {
+            const QList<FieldReading>& read = version < 7 ? def.read6 : version == 7 ? def.read7 : def.read7_1;
+            if (read.isEmpty() || (def.fromVersion7 && version < 7))
+                continue;
+            SCOPED_TRACE(def.table.toStdString() + " version " + std::to_string(version));
+            const QString table = version < 7 && !def.sourceTable6.isEmpty() ? def.sourceTable6 : def.table;
+            TableRun run(version, [&](vx::db::Database& db) {
+                QVariantMap r;
+                for (const FieldReading& f : read)
+                    if (f.read != FieldRead::Computed)
+                        r.insert(f.name, QVariant());
+                for (const QString& k : def.keys) {
+                    bool text = false;
+                    for (const FieldReading& f : read)
+                        text = text || (f.name.compare(k, Qt::CaseInsensitive) == 0 && f.read == FieldRead::Text);
+                    r.insert(k, text ? QVariant("N1") : QVariant(1));
+                }
+                db.execute("DELETE FROM " + table);
+                addRow(db, table, r);
+            });
+            EXPECT_TRUE(convertTable(def, run.ctx)) << run.error.ErrorsList.toStdString();
+            EXPECT_EQ(run.error.Level, 0);
+            EXPECT_EQ(run.count(def.table), 1);
+        }
+    // The strict numbers among them: pero of the profiles and the scrap percentage.
+    TableRun run(7, [](vx::db::Database& db) {
+        addRow(db, "Frame", {{"id", "F1"}, {"pero", QVariant()}, {"price", 2.0}});
+        addRow(db, "Brak_group", {{"id", "B1"}, {"Brak", QVariant()}});
+    });
+    EXPECT_TRUE(convertTable(profileTable("Frame"), run.ctx));
+    EXPECT_TRUE(convertTable(scrapGroupTable(), run.ctx));
+    EXPECT_EQ(run.row("Frame", "F1").value("pero"), QVariant(0.0));
+    EXPECT_DOUBLE_EQ(run.row("Frame", "F1").value("price").toDouble(), 2.0);
+    EXPECT_EQ(run.row("Brak_group", "B1").value("brak"), QVariant(0.0));
 }
 
 // A source that lacks a column of its version, or Price_groups when a row needs it.

@@ -605,16 +605,17 @@ TEST(TypedDimensions, RefusedBeforeAnythingChanges)
         const char* what;
         int index;
         const char* text;
+        const char* said;  // the module size's refusal names the width alone; null: another message
     } cases[] = {
-        {"no number", 0, "abc"},
-        {"a segment of 0", 0, "0"},
-        {"a negative segment", 0, "-50"},
-        {"beyond the module: the right cell has no room", 0, "1190"},
-        {"an overall width of 0", 2, "0"},
-        {"an overall width with a fraction: sizes are whole millimetres", 2, "2400.5"},
-        {"an expression giving a fraction", 2, "2401/2"},
-        {"an overall width leaving the right cell no room", 2, "520"},
-        {"a second segment longer than the module", 1, "1250"},
+        {"no number", 0, "abc", nullptr},
+        {"a segment of 0", 0, "0", nullptr},
+        {"a negative segment", 0, "-50", nullptr},
+        {"beyond the module: the right cell has no room", 0, "1190", nullptr},
+        {"an overall width of 0", 2, "0", "[New_Modul_Form 12]"},
+        {"an overall width with a fraction: sizes are whole millimetres", 2, "2400.5", "[New_Modul_Form 12]"},
+        {"an expression giving a fraction", 2, "2401/2", "[New_Modul_Form 12]"},
+        {"an overall width leaving the right cell no room", 2, "520", nullptr},
+        {"a second segment longer than the module", 1, "1250", nullptr},
     };
     for (const Case& k : cases) {
         DimSession t;
@@ -625,6 +626,9 @@ TEST(TypedDimensions, RefusedBeforeAnythingChanges)
         EXPECT_EQ(t.s.geo.ctx.module.width, 1200) << k.what;
         EXPECT_EQ(t.undoPos(), start) << k.what;
         EXPECT_FALSE(t.s.geo.lines.empty()) << k.what;
+        if (k.said) {
+            EXPECT_EQ(t.s.geo.texts().join(u'|').toStdString(), k.said) << k.what;
+        }
     }
 }
 
@@ -684,14 +688,16 @@ TEST(ModuleDimensions, RefusedBeforeAnythingChanges)
     struct Case {
         const char* what;
         const char *width, *height, *leg;
+        const char* said;  // the dialog's refusal of a size names the sizes refused; null: another message
     } cases[] = {
-        {"width 0", "0", "1500", "0"},
-        {"a width with a fraction: sizes are whole millimetres", "1000.5", "1500", "0"},
-        {"a height with a decimal comma and a fraction", "1200", "1500,5", "0"},
-        {"empty height", "1200", "", "0"},
-        {"a negative leg", "1200", "1500", "-5"},
-        {"no number", "abc", "1500", "0"},
-        {"too low for the transom at 700", "1200", "650", "0"},
+        {"width 0", "0", "1500", "0", "[New_Modul_Form 12]"},
+        {"a width with a fraction: sizes are whole millimetres", "1000.5", "1500", "0", "[New_Modul_Form 12]"},
+        {"a height with a decimal comma and a fraction", "1200", "1500,5", "0", "[New_Modul_Form 13]"},
+        {"both", "0", "1500,5", "0", "[New_Modul_Form 14]"},
+        {"empty height", "1200", "", "0", nullptr},
+        {"a negative leg", "1200", "1500", "-5", nullptr},
+        {"no number", "abc", "1500", "0", nullptr},
+        {"too low for the transom at 700", "1200", "650", "0", nullptr},
     };
     for (const Case& k : cases) {
         KeySession t;
@@ -706,6 +712,9 @@ TEST(ModuleDimensions, RefusedBeforeAnythingChanges)
         EXPECT_FALSE(m.OK_Command_Click(*t.s.runner, t.s.geo.ctx, [&](const QString& e) { errors << e; })) << k.what;
         // Refused by the dialog, or by the command's room check in the log.
         EXPECT_TRUE(!errors.isEmpty() || !t.s.geo.lines.empty()) << k.what;
+        if (k.said) {
+            EXPECT_EQ(errors.join(u'|').toStdString(), k.said) << k.what;
+        }
         EXPECT_TRUE(t.s.c().rows == before.rows) << k.what;
         EXPECT_EQ(t.s.geo.ctx.module.width, 1200) << k.what;
         EXPECT_EQ(t.s.geo.ctx.module.height, 1500) << k.what;
@@ -876,7 +885,7 @@ TEST(DrawingSessionNewModule, RestartsWithTheFillAndNoUndoHistory)
     EXPECT_FALSE(d.newModule(0, 800));
     EXPECT_EQ(d.construction().size(), 4);  // refused: nothing changed
     ASSERT_TRUE(d.newModule(900, 700));
-    EXPECT_EQ(s.fill.calls, QStringList{"Eval_Cell 1 1"});
+    EXPECT_EQ(s.fill.calls.join(u'|').toStdString(), "Eval_Cell_p 1 0");
     EXPECT_EQ(d.construction().size(), 1);
     EXPECT_EQ(d.construction().at(1).Real_x_down, 900);
     EXPECT_EQ(d.geometry().module.width, 900);
@@ -885,6 +894,39 @@ TEST(DrawingSessionNewModule, RestartsWithTheFillAndNoUndoHistory)
     vx::model::Construction stored;
     vx::model::loadWorkingTable(*s.db, stored);
     EXPECT_EQ(stored.size(), 1);
+}
+
+// The root cell takes what the panel's tab chooses: the standard in glass
+// mode, the prototype module's cell, or (profiles) only the glass pack.
+TEST(DrawingSessionNewModule, TheRootCellTakesThePanelsChoiceOfItsTab)
+{
+    struct Case {
+        int16_t tab;
+        const char* calls;
+    } cases[] = {
+        {vx::model::ModeStandard, "Eval_Cell 1 2"},
+        {vx::model::ModePrototype, "Eval_Cell_p 1 0"},
+        {vx::model::ModeManual, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.tab);
+        EditingSession s(1200, 1500);
+        DrawingState state;
+        DrawingSession d(*s.db, state, s.geo.ctx, nullptr, &s.fill);
+        d.edit().ModeTab = k.tab;
+        d.edit().DBCombo_Glazing = QStringLiteral("GP24");
+        QString rootFill;
+        s.fill.inspect = [&](const Construction& c, const QString&) { rootFill = c.at(1).Fill; };
+        s.fill.calls.clear();
+        ASSERT_TRUE(d.newModule(2000, 1500));
+        EXPECT_EQ(s.fill.calls.join(u'|').toStdString(), k.calls);
+        if (!s.fill.calls.isEmpty()) {
+            EXPECT_EQ(rootFill, QStringLiteral("GP24")) << "the fill gets the root cell with the box's pack";
+        }
+        EXPECT_EQ(d.construction().size(), 1);
+        EXPECT_EQ(d.construction().at(1).Fill, QStringLiteral("GP24"));
+        EXPECT_EQ(d.construction().IdCounter, 2);
+    }
 }
 
 }  // namespace

@@ -168,11 +168,14 @@ TEST(NewModule, NewCreatesOnceWithCheckedNumbers)
     EXPECT_TRUE(t.model.New_command_Click());
     EXPECT_EQ(t.created.size(), 2);
 
+    // The message names the boxes refused: a size alone by its own text.
     struct Bad {
         const char *offer, *module, *width, *height, *count;
-    } bad[] = {{"0", "1", "1000", "1000", "1"},  {"1", "-1", "1000", "1000", "1"},
-               {"1", "1", "10.5", "1000", "1"},  {"1", "1", "1000", "abc", "1"},
-               {"1", "1", "1000", "1000", "40000"}, {"1", "1", "1000", "1000", "-2"}};
+        const char* said;
+    } bad[] = {{"0", "1", "1000", "1000", "1", "[9]"},      {"1", "-1", "1000", "1000", "1", "[9]"},
+               {"1", "1", "10.5", "1000", "1", "[12]"},     {"1", "1", "1000", "abc", "1", "[13]"},
+               {"1", "1", "0", "1000,5", "1", "[14]"},      {"0", "1", "10.5", "1000", "1", "[9]"},
+               {"1", "1", "1000", "1000", "40000", "[9]"}, {"1", "1", "1000", "1000", "-2", "[9]"}};
     for (const Bad& k : bad) {
         NewModuleBench b;
         b.model.Offerta_Text = QString::fromLatin1(k.offer);
@@ -183,7 +186,7 @@ TEST(NewModule, NewCreatesOnceWithCheckedNumbers)
         EXPECT_FALSE(b.model.New_command_Click()) << k.offer << k.module << k.width << k.height << k.count;
         EXPECT_TRUE(b.created.isEmpty());
         EXPECT_TRUE(b.settings.isEmpty());
-        EXPECT_EQ(b.errors, QStringList{"[9]"});
+        EXPECT_EQ(b.errors.join(u'|').toStdString(), k.said) << k.offer << k.module << k.width << k.height << k.count;
     }
 }
 

@@ -267,17 +267,21 @@ TEST_F(DrawingWindow, ModuleDimensionsAndTheElementTreeFollowTheModule)
 }
 
 // Sizes are whole millimetres: the typed overall width and the dimensions
-// dialog refuse a fraction with New Module's message and change nothing.
+// dialog refuse a fraction as New Module refuses it, naming the size typed
+// (not the offer, module and count no one typed there), and change nothing.
 TEST_F(DrawingWindow, AModuleSizeWithAFractionIsRefusedAsNewModuleRefusesIt)
 {
     newModule("1200", "1500");
     chooseDemoProfiles();
     use(vx::drawing::FRAME, 600, 750);
-    const QString wholeNumbers = vx::common::LangText(program->state(), QStringLiteral("New_Modul_Form"), 9);
-    ASSERT_FALSE(wholeNumbers.isEmpty());
+    const QString widthRefused = vx::common::LangText(program->state(), QStringLiteral("New_Modul_Form"), 12);
+    const QString heightRefused = vx::common::LangText(program->state(), QStringLiteral("New_Modul_Form"), 13);
+    ASSERT_EQ(widthRefused, QStringLiteral("The width must be a whole number of 1 or more."));
+    ASSERT_EQ(heightRefused, QStringLiteral("The height must be a whole number of 1 or more."));
     const vx::model::Construction before = session().construction();
     const int undoBefore = session().working().snapshots().UndoPos;
-    auto refusals = [&] { return logged().filter(wholeNumbers).size(); };
+    const qsizetype linesBefore = logged().size();
+    auto refusals = [&] { return logged().filter(widthRefused).size() + logged().filter(heightRefused).size(); };
 
     const vx::drawing::DimEdge overall = session().state().dimEdges.X.last();
     clickAt((overall.Text_x1 + overall.Text_x2) / 2.0, (overall.Text_y1 + overall.Text_y2) / 2.0);
@@ -289,6 +293,7 @@ TEST_F(DrawingWindow, AModuleSizeWithAFractionIsRefusedAsNewModuleRefusesIt)
     key(box, Qt::Key_Return, QStringLiteral("\r"));
     settle();
     EXPECT_EQ(refusals(), 1);
+    EXPECT_EQ(logged().filter(widthRefused).size(), 1);
     EXPECT_EQ(session().geometry().module.width, 1200);
     EXPECT_TRUE(session().construction().rows == before.rows);
     EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore);
@@ -309,6 +314,9 @@ TEST_F(DrawingWindow, AModuleSizeWithAFractionIsRefusedAsNewModuleRefusesIt)
     type(dims->Y_Dim, QStringLiteral("1500,5"));
     click(dims->OK_Command);
     EXPECT_EQ(refusals(), 2);
+    EXPECT_EQ(logged().filter(heightRefused).size(), 1);
+    for (const QString& line : logged().mid(0, logged().size() - linesBefore))
+        EXPECT_FALSE(line.contains(QStringLiteral("offer"), Qt::CaseInsensitive)) << line.toStdString();
     EXPECT_EQ(session().geometry().module.height, 1500);
     EXPECT_EQ(session().working().snapshots().UndoPos, undoDims);
     EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("1500,5")) << "what was typed stays to be corrected";

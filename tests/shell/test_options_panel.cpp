@@ -15,6 +15,7 @@
 #include "shell/drawing_workbench.h"
 #include "model/command_runner.h"
 #include "model/construction_editor.h"
+#include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
 #include "shell/status_bars.h"
 #include "standards/Eval_obj_Form.h"
@@ -385,6 +386,66 @@ TEST_F(OptionsPanelWindow, TheInformationWindowKeepsItsPlaceWhenClosed)
     info = child<vx::standards::InfoForm>("InfoForm");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(sub(info)->pos(), QPoint(30, 40));
+}
+
+// New Module's root cell takes what the panel's tab chooses: on the
+// prototype tab the prototype module's cell (its standard, accessories and
+// glass pack), on the profiles tab only the glass pack of the glass-pack box,
+// on the standard tab the standard.
+TEST_F(OptionsPanelWindow, ANewModulesRootCellTakesTheChoiceOfThePanelsTab)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    ASSERT_GE(w->DBCombo_Glazing->count(), 2);
+    const QString boxPack = w->DBCombo_Glazing->itemText(1);
+    w->DBCombo_Glazing->setCurrentIndex(1);
+    emit w->DBCombo_Glazing->textActivated(boxPack);
+    settle();
+    // The prototype: a saved module whose root cell has a standard and an accessory of its own.
+    newModule("1000", "800");
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    const int32_t protoOffer = program->state().CurOfferId, protoModule = program->state().CurModulId;
+    program->state().OffersDb->execute(
+        QStringLiteral("UPDATE Main SET Variables = ?, accessories = ?, Fill = ? WHERE Offerta_id = ? AND Modul_id = ? AND Id = 1"),
+        {QStringLiteral("StandardID=P7\r\n"), QStringLiteral("CA=1"), QStringLiteral("GP-PROTO"), protoOffer, protoModule});
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Prototype"));
+    settle();
+    auto* choice = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+    ASSERT_NE(choice, nullptr);
+    type(choice->Text2(), QString::number(protoOffer));
+    type(choice->Text3(), QString::number(protoModule));
+    click(choice->OK_Command());
+    ASSERT_EQ(session().edit().ModeTab, vx::model::ModePrototype);
+
+    const vx::model::Element* root = nullptr;
+    newModule("1200", "1500");
+    root = session().construction().find(1);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(VarGet(QStringLiteral("StandardID"), root->Variables), QStringLiteral("P7"));
+    EXPECT_TRUE(root->accessories.contains(QStringLiteral("CA=1"))) << root->accessories.toStdString();
+    EXPECT_EQ(root->Fill, QStringLiteral("GP-PROTO"));
+
+    OptionsPanel* peer = program->window().model().peers().optionsPanel;
+    ASSERT_NE(peer, nullptr);
+    peer->setModeTab(vx::model::ModeManual);
+    peer->ModeTab_Click(vx::model::ModePrototype);
+    settle();
+    newModule("1200", "1500");
+    root = session().construction().find(1);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Fill, boxPack);
+    EXPECT_TRUE(VarGet(QStringLiteral("StandardID"), root->Variables).isEmpty()) << root->Variables.toStdString();
+    EXPECT_TRUE(root->accessories.trimmed().isEmpty()) << root->accessories.toStdString();
+
+    peer->setModeTab(vx::model::ModeStandard);
+    peer->ModeTab_Click(vx::model::ModeManual);
+    settle();
+    newModule("1200", "1500");
+    root = session().construction().find(1);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(VarGet(QStringLiteral("StandardID"), root->Variables), w->DBCombo_Standart->currentText());
+    EXPECT_EQ(root->Fill, boxPack);
 }
 
 }  // namespace
