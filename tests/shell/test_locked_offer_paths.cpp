@@ -13,6 +13,7 @@
 #include "offers/windows/Propertis_Offerta_Form.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "pricing/window/Modul_price_form.h"
 #include "reports/windows/Gen_report_string2.h"
 #include "shell/report_run_shell.h"
 
@@ -113,8 +114,8 @@ protected:
 struct Path {
     const char* name;
     std::function<void()> run;
-    // Refused with Module › Delete's box: the boxes shown, the refusal last;
-    // 0: a path that goes on without it.
+    // Refused with Module › Delete's box: the boxes shown, the refusal once
+    // among them; 0: a path that goes on without it.
     int boxes = 1;
     bool recordKept = true;  // the offer's own record untouched too
 };
@@ -219,6 +220,16 @@ TEST_P(LockedOfferPaths, NoCommandWritesTheLockedOffersModules)
              closeChild("Propertis_Offerta_Form");
          },
          0, false},
+        {"Module › New in the locked offer, then the module price window's OK",
+         [this] {
+             newModuleIn(170, 10);
+             menu("mnu_Modul_Propertis");
+             auto* w = child<pricing::Modul_price_form>("Modul_price_form");
+             ASSERT_NE(w, nullptr);
+             click(w->OK_Command);
+             closeChild("Modul_price_form");
+         },
+         2},  // the window's own notice that nothing was stored follows
         {"Offer › GenFromFile naming the open locked offer",
          [this] {
              ASSERT_TRUE(program->moduleStorage().openModule(170, 1));
@@ -292,7 +303,7 @@ TEST_P(LockedOfferPaths, NoCommandWritesTheLockedOffersModules)
         const QStringList boxes = messages().mid(shown);
         if (p.boxes) {
             EXPECT_EQ(boxes.size(), p.boxes) << boxes.join(u'\n').toStdString();
-            EXPECT_EQ(boxes.value(boxes.size() - 1), refusal());
+            EXPECT_EQ(boxes.count(refusal()), 1);
         } else {
             EXPECT_FALSE(boxes.contains(refusal())) << boxes.join(u'\n').toStdString();
         }
