@@ -56,7 +56,8 @@ void Offerta_Propertis_New(StorageContext& ctx, ModuleSession& s, db::Database* 
 bool Offerta_Locked(db::Database* offersDb, const QString& offerId);
 
 // The lock rule of every command that changes or deletes stored modules
-// (Module › Delete, Save as, the exchange's delete): what stands in the way
+// (Module › Delete, Save as, the exchange's delete, every save of the open
+// module, the command files): what stands in the way
 // of changing module modulId of the offer (Write: replaced, or added when
 // it has no row), or of deleting it (Delete; modulId 0: the whole offer).
 enum class ModuleChange { Write, Delete };

@@ -184,7 +184,9 @@ void MainCommands::mnu_Modul_Save_Click()
                 // Without the storage nothing would be saved: no "OK" for it.
                 m_ctx.log.LogMessage(notAvailableText(), QString(), 5000, false);
             } else if (openModule && openModule->locked()) {
-                m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 74), vx::ui::vbOKOnly + vx::ui::vbExclamation, vx::ui::vbNo);
+                const QString refusal = openModule->lockRefusal();
+                m_ctx.log.MsgBoxOrLog(refusal.isEmpty() ? mainText(m_ctx, 74) : refusal,
+                                      vx::ui::vbOKOnly + vx::ui::vbExclamation, vx::ui::vbNo);
             } else {
                 m_ctx.settings.SaveStatusSetting(QStringLiteral("Last offer"), st.CurOfferId);
                 m_ctx.settings.SaveStatusSetting(QStringLiteral("Last module"), st.CurModulId);

@@ -44,7 +44,9 @@ public:
     int ModulBusy = 0;
 
     // Module > Save: tests, prices and stores the open module and records
-    // whether problems were reported meanwhile. A locked module is refused;
+    // whether problems were reported meanwhile. A locked module is refused,
+    // and so is one that would replace a locked module or join a locked
+    // offer (with Module > Delete's box);
     // a module that was not stored is told of in a box (logged as well).
     void mnu_Modul_Save_Click();
 

@@ -170,6 +170,13 @@ bool ModuleStorageShell::Modul_save()
     takeFromProgram();
     auto c = context();
     m_lastSaveFailure.clear();
+    // No save writes over a locked module or into a locked offer, whoever asks.
+    if (const offers::StoredLock lock = storedLock(); lock != offers::StoredLock::None) {
+        m_lastSaveStored = false;
+        m_lastSaveFailure = lockText(lock);
+        m_ctx.log.LogMessage(m_lastSaveFailure, QString(), 0, true, QStringLiteral("Modul_save"));
+        return false;
+    }
     // The user reads what failed; the event log keeps the step as well.
     common::MessageLog* log = &m_ctx.log;
     c.log = [this, log](const model::LogLine& l) {
@@ -417,6 +424,37 @@ void ModuleStorageShell::setStored(bool stored)
     m_neverStored = !stored;
     m_storedAt = changeCount();
     m_bench.showUnsavedMark();
+}
+
+offers::StoredLock ModuleStorageShell::storedLock() const
+{
+    const common::ProgramState& st = m_ctx.state;
+    if (!st.OffersDb || st.CurOfferId <= 0 || st.CurModulId <= 0)
+        return offers::StoredLock::None;
+    try {
+        return offers::storedModulesLock(st.OffersDb.get(), st.CurOfferId, st.CurModulId, offers::ModuleChange::Write);
+    } catch (const std::exception&) {
+        // As the offer's own lock query: what cannot be read is not written.
+        return offers::StoredLock::Offer;
+    }
+}
+
+QString ModuleStorageShell::lockText(offers::StoredLock lock) const
+{
+    return common::LangText(m_ctx.state, QString::fromLatin1(offers::kLockTextWindow), offers::storedLockText(lock));
+}
+
+bool ModuleStorageShell::locked() const
+{
+    return m_s.record.locked() || storedLock() != offers::StoredLock::None;
+}
+
+QString ModuleStorageShell::lockRefusal() const
+{
+    if (m_s.record.locked())
+        return QString();
+    const offers::StoredLock lock = storedLock();
+    return lock == offers::StoredLock::None ? QString() : lockText(lock);
 }
 
 bool ModuleStorageShell::unsaved() const

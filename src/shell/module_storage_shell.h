@@ -35,7 +35,10 @@ public:
     // Start-up hooks.
     void Modul_Propertis_New();
     void Modul_propertis_Recovery_load();
-    // The storage step of Module > Save; false when nothing was stored (logged).
+    // The storage step of every save of the open module (Module > Save, the
+    // offer's repricing, the production order, the report runs); false when
+    // nothing was stored (logged). A save that the lock rule of the stored
+    // modules refuses (offers::storedModulesLock) writes nothing.
     bool Modul_save();
     // The line the last Modul_save logged first, empty after one that stored.
     const QString& lastSaveFailure() const { return m_lastSaveFailure; }
@@ -92,7 +95,10 @@ public:
     // construction changed since it was opened or last saved, or it was
     // never saved.
     bool unsaved() const override;
-    bool locked() const override { return m_s.record.locked(); }
+    // Its own lock flag, or the lock rule of the stored modules that a save
+    // under its numbers would replace or join.
+    bool locked() const override;
+    QString lockRefusal() const override;
 
     // ModuleDisplay.
     QSizeF drawingArea() const override;
@@ -102,6 +108,10 @@ public:
     void enableStatusPanel(int panel) override;
 
 private:
+    // The lock rule for a save of the open module under its numbers; a
+    // database that cannot be read counts as locked.
+    offers::StoredLock storedLock() const;
+    QString lockText(offers::StoredLock lock) const;
     // The module brought back from the recovery copy has the rows its offer holds.
     bool recoveredAsStored() const;
     model::StorageContext context();

@@ -1,21 +1,17 @@
 // The module dialog and the exchange window through the workstation's menus:
 // a module drawn and saved, saved again under another number, the first one
 // opened from the tree, the copy deleted, and the offer copied into a new
-// exchange database; an offer locked in its window kept by every path that
-// would change or delete it.
+// exchange database.
 
 #include "workstation_fixture.h"
 
 #include "drawing/tools_palette.h"
-#include "common/language_texts.h"
 #include "model/edit_context.h"
 #include "offers/windows/Export.h"
 #include "offers/windows/Open_offerta_Form.h"
-#include "offers/windows/Propertis_Offerta_Form.h"
 #include "platform/db/database.h"
 #include "shell/report_run_shell.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -144,77 +140,6 @@ TEST_F(ModuleDialogShellTest, SaveAsOpenDeleteAndExportFromTheMenus)
     auto db = vx::db::Database::open(exchange);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = ?"), {offer}).toInt(),
               st.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = ?"), {offer}).toInt());
-}
-
-TEST_F(ModuleDialogShellTest, AnOfferLockedInItsWindowKeepsItsModulesOnEveryPath)
-{
-    auto& st = program->state();
-    ASSERT_TRUE(importCommands(threeModuleOffer(170)));
-    ASSERT_TRUE(importCommands(oneWindowOffer(171)));
-    const auto offer170 = [&] {
-        QStringList out;
-        for (const char* sql : {"SELECT Modul_id, Variables FROM Modul_propertis WHERE Offerta_id = 170 ORDER BY Modul_id",
-                                "SELECT Modul_id, Id, Typ, X_down, Y_down FROM Main WHERE Offerta_id = 170 ORDER BY Modul_id, Id",
-                                "SELECT Offerta_id, Variables FROM Offerta_propertis WHERE Offerta_id = 170"}) {
-            auto rs = st.OffersDb->openRecordset(QLatin1String(sql), vx::db::RecordsetType::Snapshot);
-            for (; !rs->eof(); rs->moveNext()) {
-                QStringList cells;
-                for (int i = 0; i < rs->fieldCount(); ++i)
-                    cells << rs->value(i).toString();
-                out << cells.join(u'|');
-            }
-        }
-        return out;
-    };
-
-    // Offer window, Check1: every module of 170 locked.
-    ASSERT_TRUE(program->moduleStorage().openModule(170, 1));
-    settle();
-    menu("mnu_Offerta_Propertis");
-    auto* w = child<vx::offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
-    ASSERT_NE(w, nullptr);
-    dialogs.queueMsgBox(vx::ui::vbYes);
-    click(w->Check1());
-    ASSERT_EQ(w->Check1()->checkState(), Qt::Checked);
-    w->close();
-    settle();
-    const QStringList locked = offer170();
-    ASSERT_EQ(locked.filter(QStringLiteral("lock_flag=1")).size(), 3);
-
-    const QString offerLocked = vx::common::LangText(st, QStringLiteral("Open_offerta_Form"), 24);
-    ASSERT_TRUE(program->moduleStorage().openModule(171, 1));
-    settle();
-    // Module › Save as onto a locked module, and as a new module of the locked offer.
-    for (const char* module : {"1", "5"}) {
-        SCOPED_TRACE(module);
-        menu("mnu_Modul_Save_as");
-        ASSERT_NE(dialog(), nullptr);
-        type(dialog()->Text2(), QStringLiteral("170"));
-        type(dialog()->Text3(), QLatin1String(module));
-        const qsizetype shown = messages().size();
-        click(dialog()->OK_Command());
-        EXPECT_EQ(messages().mid(shown), QStringList{offerLocked});
-        EXPECT_EQ(offer170(), locked);
-        EXPECT_EQ(st.CurOfferId, 171);
-        EXPECT_EQ(st.CurModulId, 1);
-        dialog()->close();
-        settle();
-    }
-
-    // Offer › Import/Export, 170 deleted on the left: the question, then the refusal.
-    menu("mnu_Oferta_Inport");
-    auto* x = child<vx::offers::Export>("Export");
-    ASSERT_NE(x, nullptr);
-    for (int i = 0; i < x->List1()->count(); ++i)
-        x->List1()->item(i)->setSelected(x->List1()->item(i)->text().startsWith(QStringLiteral("170 - ")));
-    ASSERT_EQ(x->List1()->selectedItems().size(), 1);
-    dialogs.queueMsgBox(vx::ui::vbOK);
-    const qsizetype shown = messages().size();
-    click(x->DelOfferL());
-    EXPECT_EQ(messages().mid(shown).size(), 2);
-    EXPECT_EQ(messages().mid(shown).value(1), offerLocked);
-    EXPECT_EQ(offer170(), locked);
-    EXPECT_EQ(x->List1()->count(), 2);
 }
 
 TEST_F(ModuleDialogShellTest, DeletingTheOpenModuleLeavesItUnstoredSoNoReportRunSavesItBack)

@@ -142,23 +142,34 @@ protected:
             .arg(offer)
             .toUtf8();
     }
-    // Writes the command file and builds it through Offer > GenFromFile.
-    ::testing::AssertionResult importCommands(const QByteArray& text)
+    // Writes the command file and runs it through Offer > GenFromFile; the
+    // window stays open (null when it did not open or the file was not written).
+    offers::GenFromFile* runCommands(const QByteArray& text, offers::GenFromFileModel::Outcome& outcome)
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("commands.txt"));
         {
             QFile f(path);
             if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
-                return ::testing::AssertionFailure() << "the command file could not be written";
+                return nullptr;
         }
         program->window().model().runMenuCommand(QStringLiteral("mnuOfferGenFromFile"));
         settle();
         auto* gen = child<offers::GenFromFile>("GenFromFile");
         if (!gen)
-            return ::testing::AssertionFailure() << "no import window";
+            return nullptr;
         gen->model().Open_List2_Click(path);
-        if (gen->model().CommandImport_Click() != offers::GenFromFileModel::Outcome::Built)
+        outcome = gen->model().CommandImport_Click();
+        return gen;
+    }
+    // The same, for a file that must build.
+    ::testing::AssertionResult importCommands(const QByteArray& text)
+    {
+        auto outcome = offers::GenFromFileModel::Outcome::Failed;
+        offers::GenFromFile* gen = runCommands(text, outcome);
+        if (!gen)
+            return ::testing::AssertionFailure() << "no import window, or the command file could not be written";
+        if (outcome != offers::GenFromFileModel::Outcome::Built)
             return ::testing::AssertionFailure() << gen->model().TextLog.toStdString();
         return ::testing::AssertionSuccess();
     }

@@ -343,6 +343,7 @@ QString refusalText(RefusalReason reason)
     case RefusalReason::OfferTaken: return QStringLiteral("the offer number belongs to another offer");
     case RefusalReason::NoFile: return QStringLiteral("the file cannot be read");
     case RefusalReason::NoOffer: return QStringLiteral("no offer number");
+    case RefusalReason::Locked: return QStringLiteral("the module or its offer is locked");
     }
     return QString();
 }

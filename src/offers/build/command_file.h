@@ -90,10 +90,11 @@ struct ScriptLine {
     ScriptCommand command;
 };
 
-// Why a line is refused; the number is the window's language text of the reason.
+// Why a line is refused; the number is the window's language text of the
+// reason (Locked: the lock refusal of Module > Delete gives its text).
 enum class RefusalReason : int {
     UnknownSection = 30, UnknownCommand, ArgumentCount, NoNumber, OutOfRange, OutsideCommands,
-    DuplicateModule, ModuleUnsaved, OfferTaken, NoFile, NoOffer,
+    DuplicateModule, ModuleUnsaved, OfferTaken, NoFile, NoOffer, Locked,
 };
 // The reason's base text.
 QString refusalText(RefusalReason reason);

@@ -3,6 +3,7 @@
 #include "common/val_num.h"
 #include "offers/build/offer_build_host.h"
 #include "offers/offer_copy.h"
+#include "offers/offer_record.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 
@@ -19,8 +20,8 @@ constexpr const char* kWindow = "GenFromFile";
 constexpr int kAskSave = 23;        // the open module's changes: save first?
 constexpr int kRefusedHead = 24;    // "Refused, nothing was built:"
 constexpr int kLineWord = 25;       // "line"
-constexpr int kYesNoCancel = 3;
-constexpr int kYes = 6, kNo = 7;
+constexpr int kOkOnly = 0, kYesNoCancel = 3;
+constexpr int kOk = 1, kYes = 6, kNo = 7;
 
 }  // namespace
 
@@ -99,7 +100,7 @@ bool GenFromFileModel::refuse()
     if (word.isEmpty())
         word = QStringLiteral("line");
     for (const Refusal& r : m_script.refusals) {
-        QString reason = text(int(r.reason));
+        QString reason = r.reason == RefusalReason::Locked ? m_lockText : text(int(r.reason));
         if (reason.isEmpty())
             reason = refusalText(r.reason);
         QString m;
@@ -138,6 +139,8 @@ GenFromFileModel::Outcome GenFromFileModel::CommandImport_Click()
         if (!starts.isEmpty() && offerId != m_host.currentOfferId() && offers && offerNumberTaken(*offers, offerId)) {
             const ScriptLine& l = m_script.lines[starts.first() - 1];
             m_script.refusals.append({l.number, l.text, RefusalReason::OfferTaken});
+        } else if (!refuseLocked(offerId)) {
+            return Outcome::Failed;
         }
     }
     if (refuse())
@@ -213,6 +216,35 @@ GenFromFileModel::Outcome GenFromFileModel::CommandImport_Click()
         return Outcome::Failed;
     }
     return Outcome::Built;
+}
+
+bool GenFromFileModel::refuseLocked(int32_t offerId)
+{
+    m_lockText.clear();
+    db::Database* offers = m_host.offersDb();
+    if (!offers)
+        return true;  // the import stops on it before anything is built
+    StoredLock first = StoredLock::None;
+    try {
+        for (int start : m_script.moduleStarts()) {
+            const ScriptLine& l = m_script.lines[start - 1];
+            const StoredLock lock = storedModulesLock(offers, offerId, l.keys.ModulNo, ModuleChange::Write);
+            if (lock == StoredLock::None)
+                continue;
+            if (first == StoredLock::None)
+                first = lock;
+            m_script.refusals.append({l.number, l.text, RefusalReason::Locked});
+        }
+    } catch (const std::exception& e) {
+        stop(QString::fromUtf8(e.what()), QString());
+        return false;
+    }
+    if (first != StoredLock::None) {
+        m_lockText = m_s.formText ? m_s.formText(QString::fromLatin1(kLockTextWindow), storedLockText(first)) : QString();
+        if (m_s.ask)
+            m_s.ask(m_lockText, kOkOnly, kOk);
+    }
+    return true;
 }
 
 bool GenFromFileModel::newModule(const ModuleKeys& k, int32_t offerId)

@@ -2,7 +2,9 @@
 // The window GenFromFile without its widgets: the open step that reads the
 // offer header of a command file, and the import that checks the whole file
 // and then replays it through the workstation's tools (OfferBuildHost).
-// Nothing is built from a refused file; the open module's changes are saved,
+// Nothing is built from a refused file, nor from one that would write over a
+// locked module or into a locked offer (Module > Delete's lock rule and box);
+// the open module's changes are saved,
 // discarded or kept (cancel) by the user first; the import's writes to the
 // offers database are one transaction.
 
@@ -26,6 +28,8 @@ struct GenFromFileServices {
     std::function<int(const QString& message, int buttons, int silentAnswer)> ask;
     // The file's bytes; nullopt when it cannot be read. Unset: read from disk.
     std::function<std::optional<QByteArray>(const QString& path)> readFile;
+    // Another window's language text: the lock refusal of Module > Delete.
+    std::function<QString(const QString& window, int n)> formText;
 };
 
 class GenFromFileModel {
@@ -60,12 +64,17 @@ private:
     void message(int n, const QString& line);
     void stop(const QString& description, const QString& line);
     bool refuse();
+    // The lock refusal of each module of the file; false when the stored
+    // modules could not be read (stopped, logged).
+    bool refuseLocked(int32_t offerId);
     bool newModule(const ModuleKeys& k, int32_t offerId);
     void runCommand(const ScriptCommand& c);
 
     OfferBuildHost& m_host;
     GenFromFileServices m_s;
     CommandScript m_script;
+    // The text of the last import's lock refusal.
+    QString m_lockText;
 };
 
 }  // namespace vx::offers

@@ -3,8 +3,11 @@
 // module, refused files building nothing, another offer's number, and the
 // import's one transaction.
 
+#include "common/key_value_text.h"
 #include "offers/build/gen_from_file.h"
 #include "recording_host.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@ struct Import : ::testing::Test {
     QMap<QString, QByteArray> files;
     QStringList log;
     QList<int> asked;
+    QStringList boxes;  // the texts asked
     int answer = 7;
     GenFromFileModel m{host, services()};
 
@@ -38,10 +42,12 @@ struct Import : ::testing::Test {
         GenFromFileServices s;
         s.log = [this](const QString& text, int32_t) { log << text; };
         s.langText = [](int n) { return QStringLiteral("[%1]").arg(n); };
-        s.ask = [this](const QString&, int buttons, int) {
+        s.ask = [this](const QString& text, int buttons, int) {
             asked << buttons;
+            boxes << text;
             return answer;
         };
+        s.formText = [](const QString& window, int n) { return QStringLiteral("[%1 %2]").arg(window).arg(n); };
         s.readFile = [this](const QString& path) -> std::optional<QByteArray> {
             if (!files.contains(path))
                 return std::nullopt;
@@ -152,6 +158,77 @@ TEST_F(Import, OfferNumbersThatCannotBeUsed)
     m.TextOffNo = QStringLiteral("40");
     EXPECT_EQ(m.CommandImport_Click(), GenFromFileModel::Outcome::Built);
     EXPECT_EQ(modules(40), 1);
+}
+
+TEST_F(Import, NoModuleOfAFileIsWrittenOverALockOfTheOpenOffer)
+{
+    // The open offer 40 takes a file's modules, as Module › Delete's lock
+    // rule allows: refused with its box before anything is built.
+    const auto module = [this](int32_t m, bool locked) {
+        f.offers->execute(QStringLiteral("INSERT INTO Modul_propertis (Offerta_id, Modul_id, Variables) VALUES (40, ?, ?)"),
+                          {m, common::VarSet(QStringLiteral("lock_flag"), locked ? 1 : 0, QString())});
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> stored;
+        QList<int32_t> file;    // the file's modules, in order
+        QList<int> refused;     // the lines of the refused modules
+        int message;            // the box, 0: built
+    };
+    const Case cases[] = {
+        {"the offer's record is locked",
+         [&] {
+             f.offers->execute(QStringLiteral("INSERT INTO Offerta_propertis (Offerta_id, lock_flag) VALUES (40, 1)"));
+             module(1, false);
+         },
+         {2}, {6}, 17},
+        {"onto a locked module, after one that may be written",
+         [&] {
+             module(1, true);
+             module(2, false);
+         },
+         {2, 1}, {12}, 24},
+        {"a new module of an offer whose modules are all locked", [&] { module(1, true); }, {2}, {6}, 24},
+        {"a new module and one over an unlocked module beside a locked one",
+         [&] {
+             module(1, true);
+             module(2, false);
+         },
+         {3, 2}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.offers->execute(QStringLiteral("DELETE FROM Offerta_propertis"));
+        f.offers->execute(QStringLiteral("DELETE FROM Modul_propertis"));
+        f.offers->execute(QStringLiteral("DELETE FROM Main"));
+        c.stored();
+        f.s.record.Offerta_id = 40;
+        f.s.record.Modul_id = 0;
+        host.calls.clear();
+        boxes.clear();
+        QByteArray text = "OFFER=40\n";
+        for (int32_t m : c.file)
+            text += "[MODULE]\nMODULE=" + QByteArray::number(m) + "\nWIDTH=100\nHEIGHT=100\n[COMMANDS]\nSAVE\n";
+        const vx::test::Rows before = f.offersState();
+        const GenFromFileModel::Outcome out = run(text);
+        if (!c.message) {
+            EXPECT_EQ(out, GenFromFileModel::Outcome::Built);
+            EXPECT_TRUE(boxes.isEmpty());
+            EXPECT_EQ(modules(40), 3);
+            continue;
+        }
+        EXPECT_EQ(out, GenFromFileModel::Outcome::Refused);
+        const QString box = QStringLiteral("[Open_offerta_Form %1]").arg(c.message);
+        EXPECT_EQ(boxes, QStringList{box});
+        QList<Refusal> refusals;
+        for (int line : c.refused)
+            refusals.append({line, QStringLiteral("[COMMANDS]"), RefusalReason::Locked});
+        EXPECT_EQ(m.lastScript().refusals, refusals);
+        EXPECT_TRUE(m.TextLog.contains(QStringLiteral("[25] %1: '[COMMANDS]' - %2").arg(c.refused.first()).arg(box)))
+            << m.TextLog.toStdString();
+        EXPECT_TRUE(host.calls.isEmpty());
+        EXPECT_EQ(f.offersState(), before);
+    }
 }
 
 TEST_F(Import, TheUserDecidesAboutTheOpenModuleFirst)
