@@ -8,6 +8,7 @@
 #include "drawing/drawing_session.h"
 #include "geometry/working_session.h"
 #include "model/module_marks.h"
+#include "offers/offer_record.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
@@ -139,6 +140,10 @@ pricing::RepricingResult ModulePriceShell::Calc_Offera_Price()
     ops.log = &engineLog;
     ops.langText = [&st](const QString& form, int n) { return common::LangText(st, form, n); };
     ops.openModuleLocked = [this] { return m_storage.locked(); };
+    ops.storedLocked = [&st](int32_t offerId, int32_t modulId) {
+        return offers::storedModulesLock(st.OffersDb.get(), offerId, modulId, offers::ModuleChange::Write) !=
+               offers::StoredLock::None;
+    };
     ops.openModuleUnsaved = [this] { return m_storage.unsaved(); };
     ops.ask = [log](const QString& question) { return log->MsgBoxOrLog(question, ui::vbOKCancel, ui::vbNo); };
     ops.Modul_open = [this](int32_t offer, int32_t modul) { return m_storage.openModule(offer, modul); };

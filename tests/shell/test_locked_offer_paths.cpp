@@ -210,6 +210,21 @@ TEST_P(LockedOfferPaths, NoCommandWritesTheLockedOffersModules)
              closeChild("Propertis_Offerta_Form");
          },
          0, false},
+        {"Offer › Price's repricing of the locked offer itself",
+         [this] {
+             ASSERT_TRUE(program->moduleStorage().openModule(170, 1));
+             settle();
+             const qsizetype before = logged().join(u'\n').count(refusal());
+             menu("mnu_Offerta_Propertis");
+             auto* w = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+             ASSERT_NE(w, nullptr);
+             click(w->Gen_Price_Command());
+             closeChild("Propertis_Offerta_Form");
+             // Its modules are passed over as locked, not priced and then
+             // refused one by one.
+             EXPECT_EQ(logged().join(u'\n').count(refusal()), before) << logged().join(u'\n').toStdString();
+         },
+         0, false},
         {"Module › New in the locked offer, then the offer window's OK",
          [this] {
              newModuleIn(170, 9);

@@ -69,7 +69,8 @@ RepricingResult Calc_Offera_Price(const OfferRepricing& ops)
         for (const StoredModule& m : modules) {
             bool locked = false;
             try {
-                locked = model::storedModuleLocked(m.variables, ops.CurOfferId, m.id);
+                locked = model::storedModuleLocked(m.variables, ops.CurOfferId, m.id) ||
+                         (ops.storedLocked && ops.storedLocked(ops.CurOfferId, m.id));
             } catch (const model::RecordValueError& e) {
                 // A record the load refuses cannot be opened either.
                 log.error(QStringLiteral("Error Calc_Offera_Price") + QStringLiteral(" - ") +

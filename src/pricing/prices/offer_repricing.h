@@ -33,6 +33,9 @@ struct OfferRepricing {
     // what its stored rows lack (unset: nothing): only then is the user asked
     // to save it first.
     std::function<bool()> openModuleLocked;
+    // The lock rule of the stored module (its offer's record too); without
+    // it only the module's own lock_flag counts.
+    std::function<bool(int32_t offerId, int32_t modulId)> storedLocked;
     std::function<bool()> openModuleUnsaved;
     // MsgBoxOrLog with OK and Cancel; the silent answer is 7 (No).
     std::function<int(const QString& question)> ask;
