@@ -180,24 +180,6 @@ TEST(LanguageSource, BuildsTheLanguageTable)
     EXPECT_FALSE(LangText(state, QStringLiteral("About_frm"), 2).isEmpty());
 }
 
-// Texts that a document joins straight to a value (a plan's title, its
-// rests) end in their separator, so that the value does not run into them.
-TEST(LanguageSource, TextsBeforeAJoinedValueEndInASeparator)
-{
-    vx::test::TempProgramFolder folder;
-    auto db = vx::db::Database::create(folder.filePath(QStringLiteral("Lang2017.mdb")));
-    vx::test::createLanguages(*db, 1);
-    loadLanguageTexts(*db);
-    ProgramState state;
-    state.LangTexts = std::make_shared<LanguageTexts>(*db);
-    for (const char* window : {"CutingManager", "CutingManagerLoader"})
-        for (int number : {8, 9}) {
-            const QString text = LangText(state, QLatin1String(window), number);
-            EXPECT_TRUE(text.endsWith(QLatin1String(": "))) << window << ' ' << number << " \"" << text.toStdString()
-                                                             << '"';
-        }
-}
-
 // Base texts a user reads in menus and captions are spelt right; their
 // windows and numbers stay where the translations find them.
 TEST(LanguageSource, BaseTextsAreSpeltRight)
@@ -208,6 +190,14 @@ TEST(LanguageSource, BaseTextsAreSpeltRight)
     loadLanguageTexts(*db);
     ProgramState state;
     state.LangTexts = std::make_shared<LanguageTexts>(*db);
+    // Texts that a document joins straight to a value (a plan's title, its
+    // rests) end in their separator, so that the value does not run into them.
+    for (const char* window : {"CutingManager", "CutingManagerLoader"})
+        for (int number : {8, 9}) {
+            const QString text = LangText(state, QLatin1String(window), number);
+            EXPECT_TRUE(text.endsWith(QLatin1String(": "))) << window << ' ' << number << " \"" << text.toStdString()
+                                                             << '"';
+        }
     struct Case {
         const char* window;
         int number;
