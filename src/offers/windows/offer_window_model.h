@@ -79,7 +79,8 @@ public:
     const ExtraCharges& charges() const { return m_charges; }
     // Add_money: the charges' total while editing, the offer's after a load.
     QString Add_money;
-    void recalcCharges() { Add_money = m_charges.totalText(); }
+    // The charges' total into Add_money, and the price with it.
+    void recalcCharges();
 
     QString text(int n) const;
     const OfferWindowServices& services() const { return m_s; }
