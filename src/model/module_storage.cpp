@@ -225,7 +225,7 @@ namespace {
 
 // The values the offer's row takes from the open offer, moddate aside, in
 // the order they are written; the Variables text is the stored one with the
-// offer's keys set.
+// offer's keys set that it does not hold already.
 std::vector<std::pair<QString, QVariant>> offerRowValues(const ModuleSession& s, const OfferRecord& rec,
                                                          const QString& storedVariables)
 {
@@ -239,7 +239,7 @@ std::vector<std::pair<QString, QVariant>> offerRowValues(const ModuleSession& s,
         {QStringLiteral("Client_name"), rec.Client_name},
         {QStringLiteral("Offerta_id"), s.CurOfferId()},
         {QStringLiteral("Formula"), s.scheme.Name},
-        {QStringLiteral("Variables"), offerVariablesText(s.scheme, rec, storedVariables)},
+        {QStringLiteral("Variables"), offerVariablesUpdate(s.scheme, rec, storedVariables)},
     };
 }
 
