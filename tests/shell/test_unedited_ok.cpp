@@ -127,7 +127,7 @@ TEST_F(UneditedOkTest, NothingEditedNothingWritten)
         return;
     auto& st = program->state();
     const std::vector<std::string> stored = offersRows();
-    ASSERT_TRUE(offerScalar("SELECT comment FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = 1")
+    EXPECT_TRUE(offerScalar("SELECT comment FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = 1")
                     .contains(QStringLiteral("\r\n")));
     const auto unchanged = [&](const char* step) {
         SCOPED_TRACE(step);
