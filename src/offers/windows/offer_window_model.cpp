@@ -163,14 +163,9 @@ OfferWindowModel::OkOutcome OfferWindowModel::ok()
         if (!m_s.host)
             throw std::runtime_error("The module storage is not available");
         auto t = st.OffersDb->transaction();
-        // Charges stored as they were give the extra money as stored.
-        const bool chargesEdited = m_charges.edited();
-        if (!m_charges.save())
-            throw StepFailed("the extra charges were not stored");
         OfferRecord& r = st.OfferRec;
+        storeCharges(r);
         r.Client_name = Client_name.left(50);
-        if (chargesEdited)
-            r.Add_money = vb::Round(m_charges.total(), 2);
         r.Comment_add_money = Comment_add_money.left(100);
         r.comment = Comment;
         // A number shown as stored keeps every digit it has.
@@ -210,6 +205,16 @@ OfferWindowModel::OkOutcome OfferWindowModel::ok()
     return OkOutcome::Stored;
 }
 
+void OfferWindowModel::storeCharges(OfferRecord& r)
+{
+    // Charges stored as they were give the extra money as stored.
+    const bool edited = m_charges.edited();
+    if (!m_charges.save())
+        throw StepFailed("the extra charges were not stored");
+    if (edited)
+        r.Add_money = vb::Round(m_charges.total(), 2);
+}
+
 bool OfferWindowModel::storeChargesAndOffer()
 {
     // The prices take the charges as the grid shows them, typed or not yet
@@ -221,10 +226,8 @@ bool OfferWindowModel::storeChargesAndOffer()
         if (!st.OffersDb)
             throw std::runtime_error("The offers database is not open");
         auto t = st.OffersDb->transaction();
-        if (!m_charges.save())
-            throw StepFailed("the extra charges were not stored");
+        storeCharges(st.OfferRec);
         chargesRead = true;
-        st.OfferRec.Add_money = vb::Round(m_charges.total(), 2);
         st.OfferRec.Comment_add_money = Comment_add_money.left(100);
         if (m_s.host->saveOfferRecord() == OfferSave::Refused)
             throw StepFailed("the offer record was not stored");

@@ -91,6 +91,9 @@ private:
     void fail(const char* routine, const QString& description);
     SheetContext sheetContext() const;
     void setPriceTab(bool withSeparator);
+    // The charges grid into AddCostsList and their total into r (inside the
+    // caller's transaction); throws when they could not be stored.
+    void storeCharges(OfferRecord& r);
     // Re-pricing's first step: the charges grid and the offer record stored.
     bool storeChargesAndOffer();
 
