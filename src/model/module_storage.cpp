@@ -500,10 +500,8 @@ bool moduleSaveWritesNothing(StorageContext& ctx, const ModuleSession& s)
     }
 }
 
-bool Modul_save(StorageContext& ctx, ModuleSession& s, bool* written)
+bool Modul_save(StorageContext& ctx, ModuleSession& s)
 {
-    if (written)
-        *written = false;
     try {
         checkSaveable(ctx, s);
         db::Database& offers = offersOf(ctx);
@@ -518,7 +516,7 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s, bool* written)
         ModuleWrite w = moduleWrite(ctx, s);
         // A save that changes no stored value writes no row and stamps no date.
         const bool moduleChanged = !moduleStoredAsIs(offers, w);
-        const bool offerChanged = moduleChanged || !offerStoredAsIs(offers, s);
+        const bool writes = moduleChanged || !offerStoredAsIs(offers, s);
         ModuleRecord& rec = w.rec;
         if (moduleChanged) {
             rec.moddate = vb::dateTimeText(now(ctx));
@@ -527,7 +525,7 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s, bool* written)
         }
 
         OfferRecord offerRec = s.offer;
-        if (offerChanged) {
+        if (writes) {
             auto t = offers.transaction();
             if (moduleChanged) {
                 deleteModuleRows(offers, s.CurOfferId(), s.CurModulId(), true, true, ctx.log);
@@ -563,12 +561,10 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s, bool* written)
         s.record.lock_flag = rec.lock_flag;
         s.LockRequest = 0;
         s.offer = offerRec;
-        if (offerChanged) {
+        if (writes) {
             saveDimensionSettings(ctx, s.record);
             ctx.settings.SaveStatusSetting(QStringLiteral("Formula"), s.scheme.Name);
         }
-        if (written)
-            *written = offerChanged;
         showOffer(ctx, s, 45);
         showModule(ctx, s);
         return true;

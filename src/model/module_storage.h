@@ -105,8 +105,8 @@ struct StorageContext {
 // summary text are stored as they are keeps them and their date, an offer
 // row is written only in the values that change (dated then, and whenever
 // its module changed), and a save that changes nothing writes nothing, the
-// settings included. written tells whether anything was written.
-bool Modul_save(StorageContext& ctx, ModuleSession& s, bool* written = nullptr);
+// settings included.
+bool Modul_save(StorageContext& ctx, ModuleSession& s);
 // Whether Modul_save would write nothing now (the open module and its offer
 // are stored as they are); false when it could not tell.
 bool moduleSaveWritesNothing(StorageContext& ctx, const ModuleSession& s);
