@@ -408,14 +408,53 @@ const QStringList& offerVariablesKeys()
     return keys;
 }
 
-QString offerVariablesText(const OfferPriceScheme& s, const OfferRecord& rec, const QString& existing)
+namespace {
+
+std::vector<std::pair<QString, QVariant>> offerVariablesPairs(const OfferPriceScheme& s, const OfferRecord& rec)
 {
     auto pairs = pricing::offerCopyPairs(s);
     pairs.emplace_back(QStringLiteral("Offerta_Earnest"), rec.Offerta_Earnest);
     pairs.emplace_back(QStringLiteral("Offerta_PriceCorrPr"), rec.Offerta_PriceCorrPr);
     pairs.emplace_back(QStringLiteral("Offerta_OutAditionalAccessories"),
                        int(rec.Offerta_OutAditionalAccessories));
-    return variablesText(pairs, existing);
+    return pairs;
+}
+
+// Whether a key's stored text holds value as its readers read it: a number
+// by ValNum, a text as it is. A missing key holds nothing: the text is to
+// carry every key.
+bool keyHolds(const std::optional<QString>& stored, const QVariant& value)
+{
+    if (!stored)
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::LongLong:
+        return common::ValNum(*stored) == value.toDouble();
+    default:
+        return *stored == value.toString();
+    }
+}
+
+}  // namespace
+
+QString offerVariablesText(const OfferPriceScheme& s, const OfferRecord& rec, const QString& existing)
+{
+    return variablesText(offerVariablesPairs(s, rec), existing);
+}
+
+QString offerVariablesUpdate(const OfferPriceScheme& s, const OfferRecord& rec, const QString& stored)
+{
+    if (stored.isEmpty())
+        return offerVariablesText(s, rec);
+    const common::VarLookup table = common::VarTable(stored);
+    std::vector<std::pair<QString, QVariant>> changed;
+    for (auto& pair : offerVariablesPairs(s, rec))
+        if (!keyHolds(common::VarFind(table, pair.first), pair.second))
+            changed.push_back(std::move(pair));
+    return changed.empty() ? stored : variablesText(changed, stored);
 }
 
 OfferPriceScheme offerSchemeFromText(const QString& variables)

@@ -180,6 +180,10 @@ using OfferRecord = common::OfferRecord;
 // by VarSet over existing, values in the exact form.
 QString offerVariablesText(const OfferPriceScheme& s, const OfferRecord& rec,
                            const QString& existing = QString());
+// The stored text with only those of the 91 keys set that it lacks or whose
+// value it does not hold already (as its readers read it: numbers by ValNum);
+// the form of a value that stays (its 17th digit) and other keys are kept.
+QString offerVariablesUpdate(const OfferPriceScheme& s, const OfferRecord& rec, const QString& stored);
 // The 91 key names in that order.
 const QStringList& offerVariablesKeys();
 // The scheme values from an offer's Variables text (absent keys: empty, 0).

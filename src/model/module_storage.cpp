@@ -221,38 +221,86 @@ void readOfferRow(const db::Recordset& rs, OfferRecord& rec, OfferPriceScheme& s
     offerId = vb::CLng(id);
 }
 
+namespace {
+
+// The values the offer's row takes from the open offer, moddate aside, in
+// the order they are written; the Variables text is the stored one with the
+// offer's keys set that it does not hold already.
+std::vector<std::pair<QString, QVariant>> offerRowValues(const ModuleSession& s, const OfferRecord& rec,
+                                                         const QString& storedVariables)
+{
+    return {
+        {QStringLiteral("Offerta_cr_year"), int(rec.Offerta_cr_year)},
+        {QStringLiteral("Offerta_cr_month"), int(rec.Offerta_cr_month)},
+        {QStringLiteral("Offerta_cr_day"), int(rec.Offerta_cr_day)},
+        {QStringLiteral("Add_money"), rec.Add_money},
+        {QStringLiteral("Comment_add_money"), rec.Comment_add_money},
+        {QStringLiteral("comment"), rec.comment},
+        {QStringLiteral("Client_name"), rec.Client_name},
+        {QStringLiteral("Offerta_id"), s.CurOfferId()},
+        {QStringLiteral("Formula"), s.scheme.Name},
+        {QStringLiteral("Variables"), offerVariablesUpdate(s.scheme, rec, storedVariables)},
+    };
+}
+
+// The values of a stored offer row (the current row of row) that the open
+// offer would change.
+std::vector<std::pair<QString, QVariant>> changedOfferValues(const db::Recordset& row, const ModuleSession& s)
+{
+    std::vector<std::pair<QString, QVariant>> changed;
+    for (auto& [name, value] : offerRowValues(s, s.offer, textOf(row.value(QStringLiteral("Variables")))))
+        if (!common::sameStoredValue(row.value(name), value))
+            changed.emplace_back(name, value);
+    return changed;
+}
+
+std::unique_ptr<db::Recordset> offerRow(db::Database& offers, const ModuleSession& s, db::RecordsetType type)
+{
+    return offers.openRecordset(QStringLiteral("SELECT * FROM Offerta_propertis WHERE Offerta_id = ?"), type,
+                                {s.CurOfferId()});
+}
+
+// Whether the offers database holds the open offer's row as a save would write it.
+bool offerStoredAsIs(db::Database& offers, const ModuleSession& s)
+{
+    const auto rs = offerRow(offers, s, db::RecordsetType::Snapshot);
+    return !rs->eof() && changedOfferValues(*rs, s).empty();
+}
+
+}  // namespace
+
 // Offerta_propertis_save inside the caller's transaction. Returns the offer
 // record as it is to be kept in memory once the transaction commits.
-OfferRecord saveOfferRow(StorageContext& ctx, db::Database& offers, const ModuleSession& s)
+OfferRecord saveOfferRow(StorageContext& ctx, db::Database& offers, const ModuleSession& s, bool stamp, bool* written)
 {
+    if (written)
+        *written = false;
     OfferRecord rec = s.offer;
-    auto rs = offers.openRecordset(QStringLiteral("SELECT * FROM Offerta_propertis WHERE Offerta_id = ?"),
-                                   db::RecordsetType::Dynaset, {s.CurOfferId()});
+    auto rs = offerRow(offers, s, db::RecordsetType::Dynaset);
     const QDateTime t = now(ctx);
-    const QString stamp = vb::dateTimeText(t);
-    QString existing;
+    const QString moddate = vb::dateTimeText(t);
+    std::vector<std::pair<QString, QVariant>> values;
     if (rs->eof()) {
         rs->addNew();
         rec.Offerta_cr_year = int16_t(t.date().year());
         rec.Offerta_cr_month = int16_t(t.date().month());
         rec.Offerta_cr_day = int16_t(t.date().day());
-        rec.moddate = stamp;
+        values = offerRowValues(s, rec, QString());
     } else {
+        // A stored value the offer does not change stays as it is (a Null
+        // comment too); a row that changes in nothing keeps its date.
+        values = changedOfferValues(*rs, s);
+        if (values.empty() && !stamp)
+            return rec;
         rs->edit();
-        existing = textOf(rs->value(QStringLiteral("Variables")));
     }
-    rs->setValue(QStringLiteral("Offerta_cr_year"), int(rec.Offerta_cr_year));
-    rs->setValue(QStringLiteral("Offerta_cr_month"), int(rec.Offerta_cr_month));
-    rs->setValue(QStringLiteral("Offerta_cr_day"), int(rec.Offerta_cr_day));
-    rs->setValue(QStringLiteral("moddate"), stamp);
-    rs->setValue(QStringLiteral("Add_money"), rec.Add_money);
-    rs->setValue(QStringLiteral("Comment_add_money"), rec.Comment_add_money);
-    rs->setValue(QStringLiteral("comment"), rec.comment);
-    rs->setValue(QStringLiteral("Client_name"), rec.Client_name);
-    rs->setValue(QStringLiteral("Offerta_id"), s.CurOfferId());
-    rs->setValue(QStringLiteral("Formula"), s.scheme.Name);
-    rs->setValue(QStringLiteral("Variables"), offerVariablesText(s.scheme, rec, existing));
+    for (const auto& [name, value] : values)
+        rs->setValue(name, value);
+    rs->setValue(QStringLiteral("moddate"), moddate);
     rs->update();
+    rec.moddate = moddate;
+    if (written)
+        *written = true;
     return rec;
 }
 
@@ -370,20 +418,93 @@ QString checkMainColumns(db::Database& workDb, db::Database& offersDb)
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// What a save of the open module writes beside the offer's row: its element
+// rows (Working_table's columns, in order of Id), its record and its summary text.
+struct ModuleWrite {
+    QStringList names;
+    std::vector<QVariantList> rows;
+    ModuleRecord rec;
+    QString statinfo;
+};
+
+ModuleWrite moduleWrite(StorageContext& ctx, const ModuleSession& s)
+{
+    ModuleWrite w;
+    w.names = columnNames(ctx.workDb, kWorking);
+    w.rows = readRows(ctx.workDb, QStringLiteral("SELECT * FROM Working_table ORDER BY Id"), {}, w.names);
+    const ModuleExtendedTexts texts = ctx.extendedInfo ? ctx.extendedInfo(s) : ModuleExtendedTexts{};
+    w.statinfo = buildStatinfo(s.record.comment, texts, [&ctx](int n) { return lang(ctx, QStringLiteral("Print_Rep"), n); });
+    w.rec = s.record;
+    if (s.LockRequest == 1)
+        w.rec.lock_flag = 1;
+    return w;
+}
+
+// Whether the offers database holds the module as w would write it: one
+// record row of the same values (its dates aside) and summary text, and the
+// same element rows.
+bool moduleStoredAsIs(db::Database& offers, const ModuleWrite& w)
+{
+    const QVariantList ids = {w.rec.Offerta_id, w.rec.Modul_id};
+    auto rs = offers.openRecordset(QStringLiteral("SELECT * FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                                   db::RecordsetType::Snapshot, ids);
+    if (rs->eof())
+        return false;
+    ModuleRecord stored;
+    try {
+        stored = readModuleRecord(*rs);
+    } catch (const RecordValueError&) {
+        return false;  // the save puts a row that reads in its place
+    }
+    stored.crdate = w.rec.crdate;
+    stored.moddate = w.rec.moddate;
+    if (!(stored == w.rec) || !common::sameStoredValue(rs->value(QStringLiteral("statinfo")), w.statinfo))
+        return false;
+    rs->moveNext();
+    if (!rs->eof())
+        return false;
+    const auto rows = readRows(offers, QStringLiteral("SELECT * FROM Main WHERE Offerta_id = ? AND Modul_id = ? ORDER BY Id"),
+                               ids, w.names);
+    if (rows.size() != w.rows.size())
+        return false;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (qsizetype c = 0; c < w.names.size(); ++c)
+            if (!common::sameStoredValue(rows[r][c], w.rows[r][c]))
+                return false;
+    return true;
+}
+
+void checkSaveable(StorageContext& ctx, const ModuleSession& s)
+{
+    if (s.CurOfferId() == 0 || s.CurModulId() == 0)
+        throw Refused(QStringLiteral("No offer or module is open (offer %1, module %2); nothing was saved")
+                          .arg(s.CurOfferId())
+                          .arg(s.CurModulId()));
+    const QString mismatch = checkMainColumns(ctx.workDb, offersOf(ctx));
+    if (!mismatch.isEmpty())
+        throw Refused(mismatch + QStringLiteral("; nothing was saved"));
+}
+
+}  // namespace
+
+bool moduleSaveWritesNothing(StorageContext& ctx, const ModuleSession& s)
+{
+    try {
+        checkSaveable(ctx, s);
+        db::Database& offers = offersOf(ctx);
+        return moduleStoredAsIs(offers, moduleWrite(ctx, s)) && offerStoredAsIs(offers, s);
+    } catch (const std::exception&) {
+        return false;  // the save itself tells what stops it
+    }
+}
+
 bool Modul_save(StorageContext& ctx, ModuleSession& s)
 {
     try {
-        if (s.CurOfferId() == 0 || s.CurModulId() == 0)
-            throw Refused(QStringLiteral("No offer or module is open (offer %1, module %2); nothing was saved")
-                              .arg(s.CurOfferId())
-                              .arg(s.CurModulId()));
+        checkSaveable(ctx, s);
         db::Database& offers = offersOf(ctx);
-        const QString mismatch = checkMainColumns(ctx.workDb, offers);
-        if (!mismatch.isEmpty())
-            throw Refused(mismatch + QStringLiteral("; nothing was saved"));
-
-        const QStringList names = columnNames(ctx.workDb, kWorking);
-        const auto rows = readRows(ctx.workDb, QStringLiteral("SELECT * FROM Working_table ORDER BY Id"), {}, names);
 
         // The price-policy check warns; nothing of it is stored.
         if (ctx.priceCategories &&
@@ -392,49 +513,52 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
                 logError(ctx, lang(ctx, QStringLiteral("File"), n), 1104);
         }
 
-        const ModuleExtendedTexts texts = ctx.extendedInfo ? ctx.extendedInfo(s) : ModuleExtendedTexts{};
-        const QString statinfo = buildStatinfo(s.record.comment, texts, [&ctx](int n) {
-            return lang(ctx, QStringLiteral("Print_Rep"), n);
-        });
-        ModuleRecord rec = s.record;
-        if (s.LockRequest == 1)
-            rec.lock_flag = 1;
-        rec.moddate = vb::dateTimeText(now(ctx));
-        if (rec.crdate.isEmpty())
-            rec.crdate = vb::dateTimeText(now(ctx));
+        ModuleWrite w = moduleWrite(ctx, s);
+        // A save that changes no stored value writes no row and stamps no date.
+        const bool moduleChanged = !moduleStoredAsIs(offers, w);
+        const bool writes = moduleChanged || !offerStoredAsIs(offers, s);
+        ModuleRecord& rec = w.rec;
+        if (moduleChanged) {
+            rec.moddate = vb::dateTimeText(now(ctx));
+            if (rec.crdate.isEmpty())
+                rec.crdate = vb::dateTimeText(now(ctx));
+        }
 
-        OfferRecord offerRec;
-        {
+        OfferRecord offerRec = s.offer;
+        if (writes) {
             auto t = offers.transaction();
-            // The keys the record does not own (the error mark among them) are
-            // the stored module's, not this save's verdict: they stay.
-            const QVariant stored = offers.scalar(
-                QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
-                {s.CurOfferId(), s.CurModulId()});
-            deleteModuleRows(offers, s.CurOfferId(), s.CurModulId(), true, true, ctx.log);
-            {
+            if (moduleChanged) {
+                // The keys the record does not own (the error mark among them)
+                // are the stored module's, not this save's verdict: they stay.
+                const QVariant stored = offers.scalar(
+                    QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                    {s.CurOfferId(), s.CurModulId()});
+                deleteModuleRows(offers, s.CurOfferId(), s.CurModulId(), true, true, ctx.log);
                 // A set of no rows to add to: a table cursor would read every module's key first.
                 auto rs = offers.openRecordset(QStringLiteral("SELECT * FROM Modul_propertis WHERE 0"),
                                                db::RecordsetType::Dynaset);
                 rs->addNew();
                 rs->setValue(QStringLiteral("Variables"), stored.isNull() ? QVariant(QString()) : stored);
                 writeModuleRecord(*rs, rec);
-                rs->setValue(QStringLiteral("statinfo"), statinfo);
+                rs->setValue(QStringLiteral("statinfo"), w.statinfo);
                 rs->setValue(QStringLiteral("moddate"), rec.moddate);
                 rs->setValue(QStringLiteral("crdate"), rec.crdate);
                 rs->update();
             }
-            offerRec = saveOfferRow(ctx, offers, s);
-            QStringList mainNames = {QStringLiteral("Offerta_id"), QStringLiteral("Modul_id")};
-            mainNames += names;
-            const QString insert = insertSql(kMain, mainNames);
-            QVariantList values;
-            for (const auto& row : rows) {
-                values.clear();
-                values.reserve(row.size() + 2);
-                values << s.CurOfferId() << s.CurModulId();
-                values += row;
-                offers.execute(insert, values);
+            // A changed module changes its offer: the offer's row is dated with it.
+            offerRec = saveOfferRow(ctx, offers, s, moduleChanged);
+            if (moduleChanged) {
+                QStringList mainNames = {QStringLiteral("Offerta_id"), QStringLiteral("Modul_id")};
+                mainNames += w.names;
+                const QString insert = insertSql(kMain, mainNames);
+                QVariantList values;
+                for (const auto& row : w.rows) {
+                    values.clear();
+                    values.reserve(row.size() + 2);
+                    values << s.CurOfferId() << s.CurModulId();
+                    values += row;
+                    offers.execute(insert, values);
+                }
             }
             t.commit();
         }
@@ -443,8 +567,10 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
         s.record.lock_flag = rec.lock_flag;
         s.LockRequest = 0;
         s.offer = offerRec;
-        saveDimensionSettings(ctx, s.record);
-        ctx.settings.SaveStatusSetting(QStringLiteral("Formula"), s.scheme.Name);
+        if (writes) {
+            saveDimensionSettings(ctx, s.record);
+            ctx.settings.SaveStatusSetting(QStringLiteral("Formula"), s.scheme.Name);
+        }
         showOffer(ctx, s, 45);
         showModule(ctx, s);
         return true;

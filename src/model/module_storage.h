@@ -104,7 +104,15 @@ struct StorageContext {
 // what the offers database held for it; the stored keys of Variables that
 // the record does not own, the error mark among them, stay. False (logged)
 // on zero ids, a column mismatch or any failure; nothing of it is then stored.
+// What the database already holds as it is stays untouched: a module whose
+// rows, record and summary text are stored as they are keeps them and their
+// date, an offer row is written only in the values that change (dated then,
+// and whenever its module changed), and a save that changes nothing writes
+// nothing, the settings included.
 bool Modul_save(StorageContext& ctx, ModuleSession& s);
+// Whether Modul_save would write nothing now (the open module and its offer
+// are stored as they are); false when it could not tell.
+bool moduleSaveWritesNothing(StorageContext& ctx, const ModuleSession& s);
 // The main window's texts that tell of a module that was not saved: the
 // start of the logged line and of the box (the reason follows), and the
 // box's last line.
@@ -166,8 +174,12 @@ void clearRecoveryCopy(db::Database& workDb);
 void readOfferRow(const db::Recordset& row, OfferRecord& rec, OfferPriceScheme& scheme, int32_t& offerId);
 // Writes the open offer's row inside the caller's transaction (made when
 // missing, with today's date; Add_money and the comments come from the
-// session's record). Returns the offer record to keep once committed.
-OfferRecord saveOfferRow(StorageContext& ctx, db::Database& offers, const ModuleSession& s);
+// session's record). A stored row takes only the values that change, with
+// the date; one that changes in nothing is left as it is unless stamp asks
+// for the date. Returns the offer record to keep once committed; written
+// tells whether the row was written.
+OfferRecord saveOfferRow(StorageContext& ctx, db::Database& offers, const ModuleSession& s, bool stamp = false,
+                         bool* written = nullptr);
 // The open offer in status panel 1 (the language text numbered textNumber
 // and the offer) and in the drawing window's caption.
 void showOffer(StorageContext& ctx, const ModuleSession& s, int textNumber);

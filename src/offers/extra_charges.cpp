@@ -63,9 +63,34 @@ void ExtraCharges::readRows()
         r.bType = smallInt(rs->value(8));
         rows << r;
     }
+    QHash<qint64, ChargeRow> loaded;
+    for (const ChargeRow& r : std::as_const(rows))
+        loaded.insert(r.idx, r);
     while (rows.size() < kMinRows)
         rows << ChargeRow{};
     m_rows = rows;
+    m_loaded = loaded;
+}
+
+namespace {
+
+// The values of AddCostsList a grid row sets, by column.
+std::vector<std::pair<const char*, QVariant>> chargeValues(const ChargeRow& r)
+{
+    return {{"id", r.id},       {"name", r.name},         {"comment", r.comment},           {"Price", r.Price},
+            {"money", r.money}, {"del_flag", r.del_flag}, {"variables", r.variables},       {"bType", r.bType}};
+}
+
+}  // namespace
+
+bool ExtraCharges::edited() const
+{
+    for (const ChargeRow& r : m_rows) {
+        const auto loaded = m_loaded.constFind(r.idx);
+        if (r.stored() ? loaded == m_loaded.constEnd() || *loaded != r : r.valid())
+            return true;
+    }
+    return false;
 }
 
 bool ExtraCharges::load(int32_t offerId)
@@ -206,24 +231,38 @@ bool ExtraCharges::save()
         db::Database& d = *m_s.offersDb;
         {
             auto t = d.transaction();
+            // A stored row as it was loaded stays as stored, Null texts included.
+            auto asLoaded = [this](const ChargeRow& r) {
+                const auto loaded = m_loaded.constFind(r.idx);
+                return r.stored() && loaded != m_loaded.constEnd() && *loaded == r;
+            };
             for (const ChargeRow& r : m_rows)
-                if (r.stored() && !r.valid())
+                if (r.stored() && !r.valid() && !asLoaded(r))
                     d.execute(QStringLiteral("DELETE FROM AddCostsList WHERE idx = ? AND offerid = ? AND modulid = 0"),
                               {r.idx, m_offerId});
             for (const ChargeRow& r : m_rows) {
-                if (!r.valid())
+                if (!r.valid() || asLoaded(r))
                     continue;
-                const QVariantList values = {m_offerId, 0, r.id, r.name, r.comment, r.Price, r.money, r.del_flag,
-                                             r.variables, r.bType};
                 int changed = 0;
-                if (r.stored()) {
-                    QVariantList p = values;
+                const auto loaded = m_loaded.constFind(r.idx);
+                if (r.stored() && loaded != m_loaded.constEnd()) {
+                    // Only the values that changed are written.
+                    QStringList sets;
+                    QVariantList p;
+                    const auto before = chargeValues(*loaded);
+                    const auto now = chargeValues(r);
+                    for (size_t i = 0; i < now.size(); ++i)
+                        if (now[i].second != before[i].second) {
+                            sets << QLatin1String(now[i].first) + QStringLiteral(" = ?");
+                            p << now[i].second;
+                        }
                     p << r.idx << m_offerId;
-                    changed = d.execute(QStringLiteral("UPDATE AddCostsList SET offerid = ?, modulid = ?, id = ?, name = ?, "
-                                                       "comment = ?, Price = ?, money = ?, del_flag = ?, variables = ?, "
-                                                       "bType = ? WHERE idx = ? AND offerid = ? AND modulid = 0"),
+                    changed = d.execute(QStringLiteral("UPDATE AddCostsList SET ") + sets.join(QStringLiteral(", ")) +
+                                            QStringLiteral(" WHERE idx = ? AND offerid = ? AND modulid = 0"),
                                         p);
                 }
+                const QVariantList values = {m_offerId, 0, r.id, r.name, r.comment, r.Price, r.money, r.del_flag,
+                                             r.variables, r.bType};
                 if (changed == 0)
                     d.execute(QStringLiteral("INSERT INTO AddCostsList (offerid, modulid, id, name, comment, Price, money, "
                                              "del_flag, variables, bType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -82,9 +82,14 @@ public:
     // The total rounded to cents, half to even, as the system writes numbers.
     QString totalText();
 
+    // Whether a row differs from the rows as loaded: a stored row changed,
+    // or a new row to be written.
+    bool edited() const;
+
     // CommandSaveAdd_Click: marked or no longer valid stored rows are deleted,
-    // valid rows written, then the rows are read again. False (logged) on a
-    // failure: table and rows as they were.
+    // valid rows written, then the rows are read again. A stored row as it
+    // was loaded is left as stored; of a changed one only the changed values
+    // are written. False (logged) on a failure: table and rows as they were.
     bool save();
 
     // The message of a refused number ("<field>: "<text>" is not a number").
@@ -102,6 +107,7 @@ private:
     ChargesServices m_s;
     int32_t m_offerId = 0;
     QList<ChargeRow> m_rows;
+    QHash<qint64, ChargeRow> m_loaded;  // the stored rows as read, by idx
     QList<ChargeKind> m_kinds;
     QHash<QString, double> m_relations;  // upper-case currency id -> value in the base currency
     QSet<QString> m_warned;

@@ -312,6 +312,20 @@ int lockBoxState(int32_t modules, int32_t locked)
     return locked != 0 ? 2 : 0;
 }
 
+void showFinalPrice(OfferPriceSheet& sheet, const OfferPriceScheme& priced, double offerAddMoney, double correctionPr)
+{
+    const pricing::PriceTotals& t = sheet.OfferTotals;
+    const double total = offerAddMoney + t.Add_money + priced.Const.Total + priced.Glaz.Total + priced.Hardware.Total +
+                         priced.Mosq.Total + priced.Blind.Total + priced.Blind.OwnTotal + priced.Sill.Total +
+                         priced.Glaz.OwnTotal + priced.Mosq.OwnTotal + priced.Sill.OwnTotal;
+    if (!std::isfinite(total))
+        throw std::overflow_error("Overflow");
+    const FinalPrice fp = finalPrice(total, correctionPr);
+    sheet.TextOfferPriceCorrecSum = fp.correction;
+    sheet.Price = fp.price;
+    sheet.PriceBackColour = kReadOnlyColour;
+}
+
 bool Offerta_Show_Price(const SheetContext& ctx, int32_t offerId, const OfferRecord& offer, OfferPriceScheme& scheme,
                         OfferPriceSheet& sheet)
 {
@@ -352,15 +366,7 @@ bool Offerta_Show_Price(const SheetContext& ctx, int32_t offerId, const OfferRec
                             ? run.T(5) + QStringLiteral(" ( ") + run.T(19) + u' ' + rounded(t.price_correction) + u' ' +
                                   ctx.CurrencyText + u')'
                             : run.T(5);
-        const double total = offer.Add_money + t.Add_money + priced.Const.Total + priced.Glaz.Total +
-                             priced.Hardware.Total + priced.Mosq.Total + priced.Blind.Total + priced.Blind.OwnTotal +
-                             priced.Sill.Total + priced.Glaz.OwnTotal + priced.Mosq.OwnTotal + priced.Sill.OwnTotal;
-        if (!std::isfinite(total))
-            throw std::overflow_error("Overflow");
-        const FinalPrice fp = finalPrice(total, offer.Offerta_PriceCorrPr);
-        next.TextOfferPriceCorrecSum = fp.correction;
-        next.Price = fp.price;
-        next.PriceBackColour = kReadOnlyColour;
+        showFinalPrice(next, priced, offer.Add_money, offer.Offerta_PriceCorrPr);
         // Marks that cannot be read refuse the price as a mark does.
         const QString inError = catalogue::isErrorsRefusal(catalogue::Get_IsErrors(*ctx.offersDb, offerId, 0));
         QString notice;

@@ -74,6 +74,12 @@ void GetModulDates(db::Database& offersDb, int32_t offerId, SheetGrid& makeGrid)
 bool Offerta_Show_Price(const SheetContext& ctx, int32_t offerId, const OfferRecord& offer,
                         OfferPriceScheme& scheme, OfferPriceSheet& sheet);
 
+// The sheet's final price again over the figures of its last run (the
+// modules' totals and the scheme's results) with the offer's own extra
+// charges as given: the price follows the charges while they are edited.
+// Throws std::overflow_error when the sum leaves the doubles.
+void showFinalPrice(OfferPriceSheet& sheet, const OfferPriceScheme& priced, double offerAddMoney, double correctionPr);
+
 // The final price's pieces (step 5), pure: T is the sum of the charges and
 // the ten group totals; p the correction percent.
 struct FinalPrice {

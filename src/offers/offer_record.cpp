@@ -61,13 +61,16 @@ OfferSave Offerta_propertis_save(StorageContext& ctx, ModuleSession& s)
             return OfferSave::Refused;
         }
         OfferRecord rec;
+        bool written = false;
         {
             auto t = offers.transaction();
-            rec = model::saveOfferRow(ctx, offers, s);
+            rec = model::saveOfferRow(ctx, offers, s, false, &written);
             t.commit();
         }
         s.offer = rec;
-        ctx.settings.SaveStatusSetting(QStringLiteral("Formula"), s.scheme.Name);
+        // A row stored as it is was saved by no one now.
+        if (written)
+            ctx.settings.SaveStatusSetting(QStringLiteral("Formula"), s.scheme.Name);
         model::showOffer(ctx, s, 45);
         return OfferSave::Saved;
     } catch (const std::exception& e) {

@@ -38,7 +38,8 @@ enum class OfferSave {
 };
 
 // Offerta_propertis_save: the open offer into its row (one transaction), the
-// scheme's name into the setting Formula, the offer shown (text 45).
+// scheme's name into the setting Formula, the offer shown (text 45). A row
+// that holds the offer as it is stays untouched, and so does the setting.
 OfferSave Offerta_propertis_save(StorageContext& ctx, ModuleSession& s);
 
 // Offerta_propertis_load: the row of offer n into a fresh offer record and

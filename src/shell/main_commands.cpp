@@ -188,14 +188,18 @@ void MainCommands::mnu_Modul_Save_Click()
                 m_ctx.log.MsgBoxOrLog(refusal.isEmpty() ? mainText(m_ctx, 74) : refusal,
                                       vx::ui::vbOKOnly + vx::ui::vbExclamation, vx::ui::vbNo);
             } else {
-                m_ctx.settings.SaveStatusSetting(QStringLiteral("Last offer"), st.CurOfferId);
-                m_ctx.settings.SaveStatusSetting(QStringLiteral("Last module"), st.CurModulId);
                 // What the test, the pricing and the storage report from here on
                 // decides "OK" or "Error" and the module's mark.
                 st.resetLogState();
                 if (vx::common::MessageLog::switchOn(m_ctx.settings, QStringLiteral("ConstructionTest")))
                     run(saveSteps.TestConstruction);
                 run(saveSteps.Calc_Modul_price);
+                // A module priced as it is stored is saved by no one: the
+                // settings go on naming the module saved last.
+                if (!saveSteps.writesNothing || !saveSteps.writesNothing()) {
+                    m_ctx.settings.SaveStatusSetting(QStringLiteral("Last offer"), st.CurOfferId);
+                    m_ctx.settings.SaveStatusSetting(QStringLiteral("Last module"), st.CurModulId);
+                }
                 // A disk or database that failed ends the save where it
                 // failed: nothing after it would be stored either.
                 QString failure;

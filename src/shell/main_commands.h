@@ -22,6 +22,9 @@ struct ModuleSaveSteps {
     std::function<void()> Calc_Modul_price;
     // False when nothing was stored; failure then holds the logged line.
     std::function<bool(QString& failure)> Modul_save;
+    // After the pricing: true when the offers database holds the open module
+    // and its offer as the storage would write them (unset: it may not).
+    std::function<bool()> writesNothing;
     std::function<void()> RefreshForm;
     // False when the mark could not be written (logged).
     std::function<bool(qint32 offerId, qint32 modulId, int errorCount)> Set_IsErrors;

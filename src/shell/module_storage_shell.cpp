@@ -42,7 +42,7 @@ model::StorageContext ModuleStorageShell::context()
     return c;
 }
 
-model::ModuleExtendedTexts ModuleStorageShell::describeModule(const model::ModuleSession& s)
+model::ModuleExtendedTexts ModuleStorageShell::describeModule(const model::ModuleSession& s, bool quiet)
 {
     common::ProgramState& st = m_ctx.state;
     common::MessageLog* log = &m_ctx.log;
@@ -58,7 +58,8 @@ model::ModuleExtendedTexts ModuleStorageShell::describeModule(const model::Modul
     x.CurrencyText = st.CurrencyText;
     x.decimalSeparator = vb::decimalSeparator();
     x.langText = [&st](const QString& form, int n) { return common::LangText(st, form, n); };
-    x.log = [log](const model::LogLine& l) { log->LogMessage(l.text, l.elementText, l.code, l.withContext); };
+    if (!quiet)
+        x.log = [log](const model::LogLine& l) { log->LogMessage(l.text, l.elementText, l.code, l.withContext); };
     // A walk that failed has logged why; the save keeps what it described.
     return reports::statinfoTexts(reports::ModuleExtendedInfo(x));
 }
@@ -193,6 +194,16 @@ bool ModuleStorageShell::Modul_save()
     // A new offer row gave the record its creation date.
     m_ctx.state.OfferRec = m_s.offer;
     return true;
+}
+
+bool ModuleStorageShell::savesNothing()
+{
+    if (!m_ctx.state.WorkDb)
+        return false;
+    takeFromProgram();
+    auto c = context();
+    c.extendedInfo = [this](const model::ModuleSession& s) { return describeModule(s, true); };
+    return model::moduleSaveWritesNothing(c, m_s);
 }
 
 offers::OfferSave ModuleStorageShell::Offerta_propertis_save()

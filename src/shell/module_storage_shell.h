@@ -40,6 +40,9 @@ public:
     // nothing was stored (logged). A save that the lock rule of the stored
     // modules refuses (offers::storedModulesLock) writes nothing.
     bool Modul_save();
+    // Whether Modul_save would write nothing now: the open module and its
+    // offer are stored as they are.
+    bool savesNothing();
     // The line the last Modul_save logged first, empty after one that stored.
     const QString& lastSaveFailure() const { return m_lastSaveFailure; }
     // The open dialog's open: the module, then its recalculation and
@@ -115,8 +118,9 @@ private:
     // The module brought back from the recovery copy has the rows its offer holds.
     bool recoveredAsStored() const;
     model::StorageContext context();
-    // The description of the open module that a save writes into statinfo.
-    model::ModuleExtendedTexts describeModule(const model::ModuleSession& s);
+    // The description of the open module that a save writes into statinfo;
+    // quiet: what the walk finds is not logged (a look before the save).
+    model::ModuleExtendedTexts describeModule(const model::ModuleSession& s, bool quiet = false);
     // The program's and the drawing's side into the record, and back.
     void takeFromProgram();
     void giveToProgram(bool reloadRows);

@@ -728,6 +728,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         failure = storage->lastSaveFailure();
         return false;
     };
+    steps.writesNothing = [storage] { return storage->savesNothing(); };
     // The save ends by reloading the module price window and the offer
     // window, each when it is loaded.
     steps.RefreshForm = [this] {

@@ -74,8 +74,9 @@ TEST(ModuleStorage, SavedRecordRowHoldsTheKeysInOrderAndTheStamps)
     EXPECT_EQ(rs->value(QStringLiteral("crdate")).toString(), QStringLiteral("05.03.2026 14:30:00"));
     EXPECT_EQ(f.s.record.crdate, QStringLiteral("05.03.2026 14:30:00"));
 
-    // A second save a day later keeps the creation stamp.
+    // A second save of a change a day later keeps the creation stamp.
     f.clock = f.clock.addDays(1);
+    f.s.record.comment = QStringLiteral("changed");
     ASSERT_TRUE(Modul_save(f.ctx, f.s));
     auto again = f.offers->openRecordset(QStringLiteral("Modul_propertis"), vx::db::RecordsetType::Snapshot);
     EXPECT_EQ(again->value(QStringLiteral("crdate")).toString(), QStringLiteral("05.03.2026 14:30:00"));
@@ -184,6 +185,69 @@ TEST(ModuleStorage, AResaveKeepsWhatTheRecordDoesNotOwn)
     f.s.record.Modul_id = 9;
     ASSERT_TRUE(Modul_save(f.ctx, f.s));
     EXPECT_EQ(vx::catalogue::Get_IsErrors(*f.offers, 41, 0), QStringLiteral("1"));
+}
+
+// A save that changes no stored value writes no row, stamps no date and
+// sets no setting, whatever the stored rows hold that the save would not
+// write so (Null texts, another subsystem's key, a Null cell of an element
+// row); what changed is written and dated, and the offer's row takes only
+// the values that changed.
+TEST(ModuleStorage, ASaveWritesOnlyWhatChanged)
+{
+    using vx::test::Rows;
+    const DemoOffer o = vx::test::demoOffer();
+    struct Case {
+        const char* name;
+        void (*edit)(ModuleSession&);
+        bool module, offer;  // written
+    };
+    const Case cases[] = {
+        {"nothing edited, priced as stored", [](ModuleSession&) {}, false, false},
+        {"a re-pricing that gives other figures", [](ModuleSession& s) { s.record.Base_profiles_price += 0.01; }, true,
+         true},
+        {"a lock asked for", [](ModuleSession& s) { s.LockRequest = 1; }, true, true},
+        {"the offer's client typed", [](ModuleSession& s) { s.offer.Client_name = QStringLiteral("Typed"); }, false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StorageFixture f;
+        f.openInMemory(o.modules[0], o);
+        f.s.record.comment.clear();  // the summary text begins with the comment
+        f.work->execute(QStringLiteral("UPDATE Working_table SET Path = '' WHERE Id = (SELECT MIN(Id) FROM Working_table)"));
+        ASSERT_TRUE(Modul_save(f.ctx, f.s));
+        f.offers->execute(QStringLiteral("UPDATE Modul_propertis SET comment = NULL, Variables = Variables || 'IsErrors=1\r\n'"));
+        f.offers->execute(QStringLiteral("UPDATE Offerta_propertis SET comment = NULL, Comment_add_money = NULL"));
+        ASSERT_GT(f.offers->execute(QStringLiteral("UPDATE Main SET Path = NULL WHERE Path = ''")), 0);
+        // As the open reads them back.
+        f.s.record.comment = QString();
+        f.s.offer.comment = QString();
+        f.s.offer.Comment_add_money = QString();
+        f.settings.SaveStatusSetting(QStringLiteral("Formula"), QStringLiteral("before"));
+        const auto table = [&f](const char* t) {
+            return vx::test::dumpRows(*f.offers, QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QLatin1String(t)));
+        };
+        const Rows main = table("Main"), module = table("Modul_propertis"), offer = table("Offerta_propertis");
+        const QString savedAt = f.s.offer.moddate;
+
+        f.clock = f.clock.addDays(1);
+        c.edit(f.s);
+        ASSERT_TRUE(Modul_save(f.ctx, f.s));
+        EXPECT_EQ(table("Main") != main, c.module);
+        EXPECT_EQ(table("Modul_propertis") != module, c.module);
+        EXPECT_EQ(table("Offerta_propertis") != offer, c.offer);
+        EXPECT_EQ(f.offers->scalar(QStringLiteral("SELECT moddate FROM Offerta_propertis")).toString(),
+                  c.offer ? QStringLiteral("06.03.2026 14:30:00") : savedAt);
+        EXPECT_EQ(f.s.offer.moddate, c.offer ? QStringLiteral("06.03.2026 14:30:00") : savedAt);
+        EXPECT_EQ(f.offers->scalar(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis "
+                                                  "WHERE comment IS NULL AND Comment_add_money IS NULL"))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(f.settings.GetStatusSetting(QStringLiteral("Formula"), QString()).toString(),
+                  c.offer ? o.scheme.Name : QStringLiteral("before"));
+        EXPECT_EQ(f.s.LockRequest, 0);
+        EXPECT_EQ(f.s.record.moddate, c.module ? QStringLiteral("06.03.2026 14:30:00") : QStringLiteral("05.03.2026 14:30:00"));
+    }
 }
 
 TEST(ModuleStorage, ALockedOffersDatabaseIsReportedAndNothingIsWritten)

@@ -1,6 +1,7 @@
 #include "offers/windows/Propertis_Offerta_Form.h"
 
 #include "common/program_state.h"
+#include "platform/ui/stored_text.h"
 #include "platform/ui/window_fit.h"
 #include "platform/vb/vb_number.h"
 
@@ -92,7 +93,7 @@ Propertis_Offerta_Form::Propertis_Offerta_Form(OfferWindowServices services, QWi
     head->addWidget(m_accessories, 1, 3, 1, 2);
     m_client = new QLineEdit(this);
     m_client->setObjectName(QStringLiteral("Client_name"));
-    m_client->setMaxLength(50);
+    vx::ui::setTypingLimit(m_client, 50);
     head->addWidget(m_client, 1, 0, 1, 3);
     top->addLayout(head);
 
@@ -157,7 +158,7 @@ Propertis_Offerta_Form::Propertis_Offerta_Form(OfferWindowServices services, QWi
     sums->addWidget(money(), 0, 2);
     m_commentAddMoney = new QLineEdit(this);
     m_commentAddMoney->setObjectName(QStringLiteral("Comment_add_money"));
-    m_commentAddMoney->setMaxLength(100);
+    vx::ui::setTypingLimit(m_commentAddMoney, 100);
     m_commentAddMoney->hide();
     sums->addWidget(new QLabel(m_model.text(104), this), 1, 0);
     m_correction = new QLineEdit(this);
@@ -269,9 +270,9 @@ QList<ChargeRow> Propertis_Offerta_Form::chargesToStore() const
 bool Propertis_Offerta_Form::hasUnsavedEdits() const
 {
     const OfferWindowModel& m = m_model;
-    return m_client->text() != m.Client_name || m_earnest->text() != m.TextEarnest
-           || m_correction->text() != m.TextOfferPriceCorrec || m_comment->toPlainText() != m.Comment
-           || m_commentAddMoney->text() != m.Comment_add_money || chargesToStore() != m_storedCharges;
+    return vx::ui::lineText(m_client) != m.Client_name || vx::ui::lineText(m_earnest) != m.TextEarnest
+           || vx::ui::lineText(m_correction) != m.TextOfferPriceCorrec || vx::ui::plainText(m_comment) != m.Comment
+           || vx::ui::lineText(m_commentAddMoney) != m.Comment_add_money || chargesToStore() != m_storedCharges;
 }
 
 bool Propertis_Offerta_Form::applyEdits()
@@ -290,11 +291,12 @@ bool Propertis_Offerta_Form::applyEdits()
 
 void Propertis_Offerta_Form::takeFields()
 {
-    m_model.Client_name = m_client->text();
-    m_model.TextEarnest = m_earnest->text();
-    m_model.TextOfferPriceCorrec = m_correction->text();
-    m_model.Comment = m_comment->toPlainText();
-    m_model.Comment_add_money = m_commentAddMoney->text();
+    // A box the user did not edit gives back the text it was given.
+    m_model.Client_name = vx::ui::lineText(m_client);
+    m_model.TextEarnest = vx::ui::lineText(m_earnest);
+    m_model.TextOfferPriceCorrec = vx::ui::lineText(m_correction);
+    m_model.Comment = vx::ui::plainText(m_comment);
+    m_model.Comment_add_money = vx::ui::lineText(m_commentAddMoney);
 }
 
 void Propertis_Offerta_Form::OK_Command_Click()
@@ -351,7 +353,18 @@ void Propertis_Offerta_Form::showCharges()
         m_charges->setRowHidden(r, rows[r].del_flag == 1);
     }
     m_addMoney->setText(m_model.Add_money);
+    showPriceLine();
     m_refreshing = false;
+}
+
+void Propertis_Offerta_Form::showPriceLine()
+{
+    const OfferPriceSheet& s = m_model.sheet();
+    m_correctionSum->setText(s.TextOfferPriceCorrecSum);
+    m_price->setText(s.Price);
+    QPalette p = m_price->palette();
+    p.setColor(QPalette::Window, QColor::fromRgb(s.PriceBackColour));
+    m_price->setPalette(p);
 }
 
 void Propertis_Offerta_Form::refresh()
@@ -364,7 +377,7 @@ void Propertis_Offerta_Form::refresh()
     m_modDate->setText(m.Label2);
     m_lock->setText(m.text(53));
     m_accessories->setText(m.text(105) + u' ' + m.L_cOffer_AdditionalAccessories);
-    m_client->setText(m.Client_name);
+    vx::ui::showWhole(m_client, m.Client_name);
     m_tab1->setTabText(0, m.priceTabCaption);
     m_tab1->setTabText(1, m.text(83));
     const OfferPriceSheet& s = m.sheet();
@@ -379,15 +392,10 @@ void Propertis_Offerta_Form::refresh()
     m_correctionsLabel->setText(s.Label5_2);
     for (QLabel* l : m_currencyLabels)
         l->setText(st.CurrencyText);
-    m_commentAddMoney->setText(m.Comment_add_money);
-    m_correction->setText(m.TextOfferPriceCorrec);
-    m_correctionSum->setText(s.TextOfferPriceCorrecSum);
-    m_price->setText(s.Price);
-    QPalette p = m_price->palette();
-    p.setColor(QPalette::Window, QColor::fromRgb(s.PriceBackColour));
-    m_price->setPalette(p);
-    m_earnest->setText(m.TextEarnest);
-    m_comment->setPlainText(m.Comment);
+    vx::ui::showWhole(m_commentAddMoney, m.Comment_add_money);
+    vx::ui::showWhole(m_correction, m.TextOfferPriceCorrec);
+    vx::ui::showWhole(m_earnest, m.TextEarnest);
+    vx::ui::showPlain(m_comment, m.Comment);
     {
         const QSignalBlocker block(m_lock);
         m_lock->setCheckState(s.Check1 == 1 ? Qt::Checked : s.Check1 == 2 ? Qt::PartiallyChecked : Qt::Unchecked);

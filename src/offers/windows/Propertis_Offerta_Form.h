@@ -58,6 +58,8 @@ public:
 private:
     void takeFields();
     void showCharges();
+    // The correction's amount and the price, as the sheet has them.
+    void showPriceLine();
     void showChargesLater();
     void run(const std::function<void()>& action);
     // The extra charges as stored: rows that are neither stored nor valid are

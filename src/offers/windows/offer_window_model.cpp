@@ -77,6 +77,20 @@ void OfferWindowModel::showPrice()
     Comment_add_money = m_sheet.Comment_add_money;
 }
 
+void OfferWindowModel::recalcCharges()
+{
+    Add_money = m_charges.totalText();
+    // A marked offer shows no price.
+    if (m_sheet.PriceBackColour == kErrorColour)
+        return;
+    try {
+        const common::ProgramState& st = *m_s.state;
+        showFinalPrice(m_sheet, st.OfferPriceScheme, vb::Round(m_charges.total(), 2), st.OfferRec.Offerta_PriceCorrPr);
+    } catch (const std::exception& e) {
+        fail("  CalcAddCosts - ", QString::fromUtf8(e.what()));
+    }
+}
+
 void OfferWindowModel::Form_Load()
 {
     // The module save inside OK reloads the window: OK shows the sheet itself
@@ -149,15 +163,16 @@ OfferWindowModel::OkOutcome OfferWindowModel::ok()
         if (!m_s.host)
             throw std::runtime_error("The module storage is not available");
         auto t = st.OffersDb->transaction();
-        if (!m_charges.save())
-            throw StepFailed("the extra charges were not stored");
         OfferRecord& r = st.OfferRec;
+        storeCharges(r);
         r.Client_name = Client_name.left(50);
-        r.Add_money = vb::Round(m_charges.total(), 2);
         r.Comment_add_money = Comment_add_money.left(100);
         r.comment = Comment;
-        r.Offerta_Earnest = values[0];
-        r.Offerta_PriceCorrPr = values[1];
+        // A number shown as stored keeps every digit it has.
+        if (TextEarnest != vb::Str(r.Offerta_Earnest))
+            r.Offerta_Earnest = values[0];
+        if (TextOfferPriceCorrec != vb::Str(r.Offerta_PriceCorrPr))
+            r.Offerta_PriceCorrPr = values[1];
         if (m_s.host->moduleLocked()) {
             // The lock guards the module only: the offer's own data is stored.
             moduleSaved = false;
@@ -190,6 +205,16 @@ OfferWindowModel::OkOutcome OfferWindowModel::ok()
     return OkOutcome::Stored;
 }
 
+void OfferWindowModel::storeCharges(OfferRecord& r)
+{
+    // Charges stored as they were give the extra money as stored.
+    const bool edited = m_charges.edited();
+    if (!m_charges.save())
+        throw StepFailed("the extra charges were not stored");
+    if (edited)
+        r.Add_money = vb::Round(m_charges.total(), 2);
+}
+
 bool OfferWindowModel::storeChargesAndOffer()
 {
     // The prices take the charges as the grid shows them, typed or not yet
@@ -201,10 +226,8 @@ bool OfferWindowModel::storeChargesAndOffer()
         if (!st.OffersDb)
             throw std::runtime_error("The offers database is not open");
         auto t = st.OffersDb->transaction();
-        if (!m_charges.save())
-            throw StepFailed("the extra charges were not stored");
+        storeCharges(st.OfferRec);
         chargesRead = true;
-        st.OfferRec.Add_money = vb::Round(m_charges.total(), 2);
         st.OfferRec.Comment_add_money = Comment_add_money.left(100);
         if (m_s.host->saveOfferRecord() == OfferSave::Refused)
             throw StepFailed("the offer record was not stored");

@@ -79,7 +79,8 @@ public:
     const ExtraCharges& charges() const { return m_charges; }
     // Add_money: the charges' total while editing, the offer's after a load.
     QString Add_money;
-    void recalcCharges() { Add_money = m_charges.totalText(); }
+    // The charges' total into Add_money, and the price with it.
+    void recalcCharges();
 
     QString text(int n) const;
     const OfferWindowServices& services() const { return m_s; }
@@ -90,6 +91,9 @@ private:
     void fail(const char* routine, const QString& description);
     SheetContext sheetContext() const;
     void setPriceTab(bool withSeparator);
+    // The charges grid into AddCostsList and their total into r (inside the
+    // caller's transaction); throws when they could not be stored.
+    void storeCharges(OfferRecord& r);
     // Re-pricing's first step: the charges grid and the offer record stored.
     bool storeChargesAndOffer();
 

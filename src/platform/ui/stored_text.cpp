@@ -47,6 +47,16 @@ void showWhole(QLineEdit* edit, const QString& text)
 {
     fit(edit, text.size());
     edit->setText(text);
+    // The box keeps its own form of some texts (line breaks).
+    edit->setProperty(kGiven, text);
+    edit->setProperty(kShownAs, edit->text());
+}
+
+QString lineText(const QLineEdit* edit)
+{
+    if (edit->property(kGiven).isValid() && edit->text() == edit->property(kShownAs).toString())
+        return edit->property(kGiven).toString();
+    return edit->text();
 }
 
 void showPlain(QPlainTextEdit* edit, const QString& text)

@@ -17,6 +17,9 @@ namespace vx::ui {
 void setTypingLimit(QLineEdit* edit, int limit);
 // Shows text whole, whatever the typing limit.
 void showWhole(QLineEdit* edit, const QString& text);
+// The text showWhole gave (a Null text too), while the box still shows it;
+// else what it holds.
+QString lineText(const QLineEdit* edit);
 
 // Shows text in edit (left as it is when it already shows that text).
 void showPlain(QPlainTextEdit* edit, const QString& text);

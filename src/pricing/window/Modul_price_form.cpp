@@ -2,6 +2,7 @@
 
 #include "common/program_state.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/stored_text.h"
 #include "platform/ui/window_fit.h"
 
 #include <QCheckBox>
@@ -423,7 +424,7 @@ void Modul_price_form::showOtherModule(int32_t offerId, int32_t modulId, const Q
 void Modul_price_form::takeEdits()
 {
     m_model.Countidade = Countidade->text();
-    m_model.comment = comment->toPlainText();
+    m_model.comment = vx::ui::plainText(comment);
     m_model.CheckRobot = CheckRobot->currentIndex();
     m_model.Text_koefHotPremDog_Hand = Text_koefHotPremDog_Hand->text();
     m_model.Text_koefHotPremGlass_Hand = Text_koefHotPremGlass_Hand->text();
@@ -434,7 +435,7 @@ void Modul_price_form::takeEdits()
 bool Modul_price_form::hasUnsavedEdits() const
 {
     const ModulPriceModel& m = m_model;
-    return Countidade->text() != m.Countidade || comment->toPlainText() != m.comment
+    return Countidade->text() != m.Countidade || vx::ui::plainText(comment) != m.comment
            || (CheckRobot->count() > 0 && CheckRobot->currentIndex() != m.CheckRobot)
            || Text_koefHotPremDog_Hand->text() != m.Text_koefHotPremDog_Hand
            || Text_koefHotPremGlass_Hand->text() != m.Text_koefHotPremGlass_Hand
@@ -512,7 +513,7 @@ void Modul_price_form::showModel()
     m_additional->setText(m.Label_additional);
     Check1->setChecked(m.Check1);
     Countidade->setText(m.Countidade);
-    comment->setPlainText(m.comment);
+    vx::ui::showPlain(comment, m.comment);
     CheckRobot->clear();
     CheckRobot->addItems(m.CheckRobotItems);
     CheckRobot->setCurrentIndex(m.CheckRobot);

@@ -693,16 +693,21 @@ bool ModulPriceModel::storeAndSave(int16_t count)
             if (!m_s.offersDb)
                 throw std::runtime_error("the offers database is not open");
             t.emplace(m_s.offersDb->transaction());
-            CommandSaveAdd_Click();
+            // Charges stored as they were give the extra money as stored.
+            if (CommandSaveAdd_Click())
+                rec.Add_money = common::ValNum(Add_money);
+            else
+                Add_money = vb::Str(rec.Add_money);
             if (Check2 && (!m_dateUnread || m_dateTouched))
                 rec.Modul_StartMakeDate = DTPicker1.toString(QStringLiteral("dd.MM.yyyy"));
             rec.Modul_MakePeriod = Text3;
             rec.comment = comment;
-            rec.Add_money = common::ValNum(Add_money);
             rec.Modul_Count = count;
-            rec.Modul_Robot = int16_t(CheckRobot);
-            if (m_s.saveStatusSetting)
+            // The setting keeps the user's last choice, which a module shown
+            // and confirmed as it is does not change.
+            if (CheckRobot != rec.Modul_Robot && m_s.saveStatusSetting)
                 m_s.saveStatusSetting(QStringLiteral("Module Robot"), CheckRobot);
+            rec.Modul_Robot = int16_t(CheckRobot);
             m_scheme = freshCopy(m_s.scheme);
             m_vars = formulaVarsFromTotals(rec);
             priceScheme();
@@ -878,6 +883,9 @@ void ModulPriceModel::readAddCosts()
         }
     }
     resetAddCostGrid(rows);
+    m_loadedRows.clear();
+    for (const QStringList& cells : std::as_const(rows))
+        m_loadedRows.insert(qint64(common::ValNum(cells[ColIdx])), cells);
     m_kinds.clear();
     m_relations.clear();
     m_warnedCurrencies.clear();
@@ -1043,47 +1051,77 @@ void ModulPriceModel::Command2_Click()
     appendEmptyRow();
 }
 
-void ModulPriceModel::CommandSaveAdd_Click()
+bool ModulPriceModel::CommandSaveAdd_Click()
 {
     const common::ProgramState& st = *m_s.state;
     if (!m_s.offersDb)
         throw std::runtime_error("the offers database is not open");
     db::Database& db = *m_s.offersDb;
+    // Fields 1 to 10 of AddCostsList by grid column; numbers are stored as
+    // numbers, the others as the cell's text.
+    static const std::pair<const char*, bool> kFields[] = {
+        {"offerid", true}, {"modulid", true},  {"id", false},       {"name", false},      {"comment", false},
+        {"Price", true},   {"money", false},   {"del_flag", true},  {"variables", false}, {"bType", true},
+    };
+    auto value = [](const QStringList& c, int col) -> QVariant {
+        return kFields[col - 1].second ? QVariant(common::ValNum(c[col])) : QVariant(c[col]);
+    };
     auto t = db.transaction();
+    bool written = false;
     double total = 0;
     for (int r = 0; r < addRows.size(); ++r) {
         const QStringList& c = addRows[r];
         const double idx = common::ValNum(c[ColIdx]);
         const bool valid = rowValid(r);
+        if (valid)
+            total += convertedAmount(r, true);
+        // A stored row the grid shows as it was read stays as stored, its
+        // exact amount and Null texts included.
+        const auto loaded = idx > 0 ? m_loadedRows.constFind(qint64(idx)) : m_loadedRows.constEnd();
+        if (loaded != m_loadedRows.constEnd() && *loaded == c)
+            continue;
         // A stored row that was deleted, or whose amount or kind went, leaves
         // the table, so that stored rows and the total agree.
-        if (idx > 0 && !valid)
-            db.execute(QStringLiteral("DELETE FROM AddCostsList WHERE idx = ? AND offerid = ? AND modulid = ?"),
-                       {qint64(idx), st.CurOfferId, st.CurModulId});
+        if (idx > 0 && !valid) {
+            written = db.execute(QStringLiteral("DELETE FROM AddCostsList WHERE idx = ? AND offerid = ? AND modulid = ?"),
+                                 {qint64(idx), st.CurOfferId, st.CurModulId}) > 0 || written;
+            continue;
+        }
         if (!valid)
             continue;
-        const QVariantList values = {st.CurOfferId, st.CurModulId, c[ColKind], c[ColName], c[ColComment],
-                                     common::ValNum(c[ColAmount]), c[ColMoney], common::ValNum(c[ColDelFlag]),
-                                     c[ColVariables], common::ValNum(c[ColBType])};
-        int changed = 0;
-        if (idx > 0) {
-            QVariantList params = values;
+        if (loaded != m_loadedRows.constEnd()) {
+            // Only the cells that changed are written.
+            QStringList sets;
+            QVariantList params;
+            for (int col = ColOfferId; col <= ColBType; ++col) {
+                if (c[col] == loaded->at(col))
+                    continue;
+                sets << QString::fromLatin1(kFields[col - 1].first) + QStringLiteral(" = ?");
+                params << value(c, col);
+            }
+            if (sets.isEmpty())
+                continue;
             params << qint64(idx);
-            changed = db.execute(QStringLiteral("UPDATE AddCostsList SET offerid = ?, modulid = ?, id = ?, name = ?, "
-                                                "comment = ?, Price = ?, money = ?, del_flag = ?, variables = ?, "
-                                                "bType = ? WHERE idx = ?"),
-                                 params);
+            if (db.execute(QStringLiteral("UPDATE AddCostsList SET ") + sets.join(QStringLiteral(", ")) +
+                               QStringLiteral(" WHERE idx = ?"),
+                           params) > 0) {
+                written = true;
+                continue;
+            }
         }
-        if (changed == 0)
-            db.execute(QStringLiteral("INSERT INTO AddCostsList (offerid, modulid, id, name, comment, Price, money, "
-                                      "del_flag, variables, bType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       values);
-        total += convertedAmount(r, true);
+        QVariantList values;
+        for (int col = ColOfferId; col <= ColBType; ++col)
+            values << value(c, col);
+        db.execute(QStringLiteral("INSERT INTO AddCostsList (offerid, modulid, id, name, comment, Price, money, "
+                                  "del_flag, variables, bType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   values);
+        written = true;
     }
     t.commit();
     readAddCosts();
     Form_initF();
     Add_money = priceCellText(total);
+    return written;
 }
 
 }  // namespace vx::pricing

@@ -130,8 +130,10 @@ public:
     void Command2_Click();
     void CalcAddCosts();
     // Writes the grid's rows into AddCostsList inside the caller's
-    // transaction; throws on a database error.
-    void CommandSaveAdd_Click();
+    // transaction; throws on a database error. A stored row shown as it was
+    // read is left as stored; of a changed one only the changed cells are
+    // written. True when a row was written or deleted.
+    bool CommandSaveAdd_Click();
 
     // --- control state --------------------------------------------------------
     QHash<QString, QString> captions;  // by control name ("SSTab1/0" for a page)
@@ -222,6 +224,8 @@ private:
     Formula_Vars m_vars;
     bool m_tpmOk = true;
     QList<Kind> m_kinds;
+    // The module's stored rows as the grid read them, by idx.
+    QHash<qint64, QStringList> m_loadedRows;
     QHash<QString, double> m_relations;  // money_group by Id (lower case)
     QSet<QString> m_warnedCurrencies;
     bool m_dateUnread = false, m_dateTouched = false;

@@ -9,6 +9,7 @@
 #include "common/key_value_text.h"
 #include "common/program_state.h"
 #include "database/demo_catalogue.h"
+#include "model/module_marks.h"
 #include "platform/vb/vb_number.h"
 #include "pricing/window/modul_price_model.h"
 
@@ -33,8 +34,8 @@ protected:
     int unloads = 0;
     // The save stores the module but reports a failure (as a refused save would).
     bool saveFails = false;
-    // The stored record keeps IsErrors 1 after every save, as the save's
-    // error mark would write it for a save that logged problems.
+    // The save's error mark: IsErrors 1 after every save, as the program's
+    // save writes it for a save that logged problems, else 0.
     bool markAfterSave = false;
     std::unique_ptr<pricing::ModulPriceModel> m;
 
