@@ -72,7 +72,7 @@ void DrawingSession::setImageSize(double widthTwips, double heightTwips)
 
 const QImage& DrawingSession::image() { return m_image->image(); }
 
-bool DrawingSession::newModule(int32_t width, int32_t height)
+bool DrawingSession::newModule(int32_t width, int32_t height, const std::function<void()>& alsoStore)
 {
     if (width < 1 || height < 1)
         return false;
@@ -102,6 +102,8 @@ bool DrawingSession::newModule(int32_t width, int32_t height)
                                    });
             m_session->recalculate(true);
             m_session->Working_Snapshots_Clear();
+            if (alsoStore)
+                alsoStore();
             return true;
         });
     } catch (...) {

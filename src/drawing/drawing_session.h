@@ -69,7 +69,9 @@ public:
     // Restarts the construction: one root cell of the size, the module's
     // corners square, an empty undo history. False for a size below 1 mm.
     // Throws DbError when it cannot be stored: the open module stays as it was.
-    bool newModule(int32_t width, int32_t height);
+    // alsoStore: the caller's writes of the step (the new module's record and
+    // recovery copy), in its transaction; a throw fails the step.
+    bool newModule(int32_t width, int32_t height, const std::function<void()>& alsoStore = {});
     // The scale that shows the whole module with its dimensions in the image.
     void fitScale();
     // Visu_modul: cleared and drawn whole, nothing highlighted.

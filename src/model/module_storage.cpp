@@ -15,6 +15,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vx::model {
 
@@ -580,7 +581,7 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
     }
 }
 
-bool Modul_open(StorageContext& ctx, ModuleSession& s, int32_t offerId, int32_t modulId)
+bool Modul_open(StorageContext& ctx, ModuleSession& s, int32_t offerId, int32_t modulId, const ModuleStep& step)
 {
     try {
         db::Database& offers = offersOf(ctx);
@@ -628,30 +629,32 @@ bool Modul_open(StorageContext& ctx, ModuleSession& s, int32_t offerId, int32_t 
         if (rec.Id_Counter <= highest)
             rec.Id_Counter = highest + 1;
 
-        {
-            auto t = ctx.workDb.transaction();
-            ctx.workDb.execute(QStringLiteral("DELETE FROM Working_table"));
-            const QString insert = insertSql(kWorking, names);
-            for (const auto& row : rows)
-                ctx.workDb.execute(insert, row);
-            t.commit();
-        }
-
+        // The session is the opened module's while the step stores it (its
+        // copy is written from it), and the previous one's again when it fails.
+        const ModuleSession before = s;
         s.record = rec;
         s.LockRequest = 0;
-        if (offerFound) {
-            s.offer = offerRec;
-            s.scheme = scheme;
-        } else {
-            s.offer = OfferRecord{};
-            s.scheme = OfferPriceScheme{};
-            logError(ctx, QStringLiteral("Error load modul propertis! (offer %1)").arg(offerId));
+        s.offer = offerFound ? offerRec : OfferRecord{};
+        s.scheme = offerFound ? scheme : OfferPriceScheme{};
+        s.DrawScale = fitDrawScale(s.record.shape.width, s.record.shape.height,
+                                   ctx.display ? ctx.display->drawingArea() : QSizeF());
+        try {
+            storeModuleStep(ctx, s, step, [&] {
+                ctx.workDb.execute(QStringLiteral("DELETE FROM Working_table"));
+                const QString insert = insertSql(kWorking, names);
+                for (const auto& row : rows)
+                    ctx.workDb.execute(insert, row);
+            });
+        } catch (...) {
+            s = before;
+            throw;
         }
+
+        if (!offerFound)
+            logError(ctx, QStringLiteral("Error load modul propertis! (offer %1)").arg(offerId));
         if (offerFound)
             showOffer(ctx, s, 46);
         StatusBarRefresh(ctx, s.record.Draw_Dimensions);
-        s.DrawScale = fitDrawScale(s.record.shape.width, s.record.shape.height,
-                                   ctx.display ? ctx.display->drawingArea() : QSizeF());
         showModule(ctx, s);
         return true;
     } catch (const std::exception& e) {
@@ -726,51 +729,112 @@ void Modul_Propertis_New(StorageContext& ctx, ModuleSession& s)
     }
 }
 
-Construction Modul_New_Working(StorageContext& ctx, ModuleSession& s, const QString& glassPack)
+Construction Modul_New_Working(StorageContext& ctx, ModuleSession& s, const QString& glassPack,
+                               const ModuleStep& step)
 {
     Construction c;
     c.newModule(s.record.shape.width, s.record.shape.height, glassPack);
-    saveWorkingTable(ctx.workDb, c);
+    const ModuleSession before = s;
     Modul_Propertis_New(ctx, s);
     s.record.Id_Counter = c.IdCounter;
+    try {
+        storeModuleStep(ctx, s, step, [&] { saveWorkingTable(ctx.workDb, c); });
+    } catch (...) {
+        s = before;
+        throw;
+    }
     return c;
 }
 
 // ---------------------------------------------------------------------------
 // The recovery copy.
 
+namespace {
+
+void dropKeptModule(db::Database& work);
+
+// The recovery copy's two rows, in one transaction (the caller's when it has
+// one). From then on the copy and Working_table are the module a restart
+// brings back: a module a run kept is void.
+void writeRecoveryCopy(db::Database& work, const ModuleSession& s)
+{
+    auto t = work.transaction();
+    dropKeptModule(work);
+    work.execute(QStringLiteral("DELETE FROM Modul_propertis"));
+    work.execute(QStringLiteral("DELETE FROM Offerta_propertis"));
+    {
+        auto rs = work.openRecordset(QStringLiteral("Modul_propertis"), db::RecordsetType::Table);
+        rs->addNew();
+        writeModuleRecord(*rs, s.record);
+        // The stamps too, so a module restored after a crash keeps its creation date.
+        rs->setValue(QStringLiteral("crdate"), s.record.crdate);
+        rs->setValue(QStringLiteral("moddate"), s.record.moddate);
+        rs->update();
+    }
+    {
+        auto rs = work.openRecordset(QStringLiteral("Offerta_propertis"), db::RecordsetType::Table);
+        rs->addNew();
+        rs->setValue(QStringLiteral("Offerta_cr_year"), int(s.offer.Offerta_cr_year));
+        rs->setValue(QStringLiteral("Offerta_cr_month"), int(s.offer.Offerta_cr_month));
+        rs->setValue(QStringLiteral("Offerta_cr_day"), int(s.offer.Offerta_cr_day));
+        rs->setValue(QStringLiteral("Add_money"), s.offer.Add_money);
+        rs->setValue(QStringLiteral("Comment_add_money"), s.offer.Comment_add_money);
+        rs->setValue(QStringLiteral("comment"), s.offer.comment);
+        rs->setValue(QStringLiteral("Client_name"), s.offer.Client_name);
+        rs->setValue(QStringLiteral("Offerta_id"), s.CurOfferId());
+        rs->setValue(QStringLiteral("Variables"), offerVariablesText(s.scheme, s.offer));
+        rs->update();
+    }
+    t.commit();
+}
+
+// The user's module while a run has others open: the construction and the
+// recovery copy as they stood, table for table.
+const QString kKept[][2] = {
+    {QStringLiteral("Working_table"), QStringLiteral("Kept_Working_table")},
+    {QStringLiteral("Modul_propertis"), QStringLiteral("Kept_Modul_propertis")},
+    {QStringLiteral("Offerta_propertis"), QStringLiteral("Kept_Offerta_propertis")},
+};
+
+void dropKeptModule(db::Database& work)
+{
+    for (const auto& [table, kept] : kKept)
+        if (work.tableExists(kept))
+            work.execute(QStringLiteral("DROP TABLE ") + kept);
+}
+
+}  // namespace
+
+void storeModuleStep(StorageContext& ctx, ModuleSession& s, const ModuleStep& step,
+                     const std::function<void()>& writeRows)
+{
+    const std::optional<UndoSnapshots> history =
+        step.history ? std::optional<UndoSnapshots>(*step.history) : std::nullopt;
+    try {
+        auto t = ctx.workDb.transaction();
+        if (writeRows)
+            writeRows();
+        if (step.alsoStore)
+            step.alsoStore();
+        if (step.history)
+            step.history->Working_Snapshots_Clear(ctx.workDb);
+        if (step.recoveryCopy)
+            writeRecoveryCopy(ctx.workDb, s);
+        t.commit();
+    } catch (...) {
+        if (step.history)
+            *step.history = *history;
+        throw;
+    }
+    // The switches a new module starts with: no part of the module's state.
+    if (step.recoveryCopy)
+        saveDimensionSettings(ctx, s.record);
+}
+
 bool Modul_propertis_save(StorageContext& ctx, const ModuleSession& s)
 {
     try {
-        {
-            auto t = ctx.workDb.transaction();
-            ctx.workDb.execute(QStringLiteral("DELETE FROM Modul_propertis"));
-            ctx.workDb.execute(QStringLiteral("DELETE FROM Offerta_propertis"));
-            {
-                auto rs = ctx.workDb.openRecordset(QStringLiteral("Modul_propertis"), db::RecordsetType::Table);
-                rs->addNew();
-                writeModuleRecord(*rs, s.record);
-                // The stamps too, so a module restored after a crash keeps its creation date.
-                rs->setValue(QStringLiteral("crdate"), s.record.crdate);
-                rs->setValue(QStringLiteral("moddate"), s.record.moddate);
-                rs->update();
-            }
-            {
-                auto rs = ctx.workDb.openRecordset(QStringLiteral("Offerta_propertis"), db::RecordsetType::Table);
-                rs->addNew();
-                rs->setValue(QStringLiteral("Offerta_cr_year"), int(s.offer.Offerta_cr_year));
-                rs->setValue(QStringLiteral("Offerta_cr_month"), int(s.offer.Offerta_cr_month));
-                rs->setValue(QStringLiteral("Offerta_cr_day"), int(s.offer.Offerta_cr_day));
-                rs->setValue(QStringLiteral("Add_money"), s.offer.Add_money);
-                rs->setValue(QStringLiteral("Comment_add_money"), s.offer.Comment_add_money);
-                rs->setValue(QStringLiteral("comment"), s.offer.comment);
-                rs->setValue(QStringLiteral("Client_name"), s.offer.Client_name);
-                rs->setValue(QStringLiteral("Offerta_id"), s.CurOfferId());
-                rs->setValue(QStringLiteral("Variables"), offerVariablesText(s.scheme, s.offer));
-                rs->update();
-            }
-            t.commit();
-        }
+        writeRecoveryCopy(ctx.workDb, s);
         saveDimensionSettings(ctx, s.record);
         return true;
     } catch (const std::exception& e) {
@@ -782,9 +846,57 @@ bool Modul_propertis_save(StorageContext& ctx, const ModuleSession& s)
 void clearRecoveryCopy(db::Database& workDb)
 {
     auto t = workDb.transaction();
+    dropKeptModule(workDb);
     workDb.execute(QStringLiteral("DELETE FROM Working_table"));
     workDb.execute(QStringLiteral("DELETE FROM Modul_propertis"));
     workDb.execute(QStringLiteral("DELETE FROM Offerta_propertis"));
+    t.commit();
+}
+
+bool keepUserModule(StorageContext& ctx, const ModuleSession& s, const Construction& rows)
+{
+    try {
+        auto t = ctx.workDb.transaction();
+        // What the user has now, whatever an earlier run left kept.
+        saveWorkingTable(ctx.workDb, rows);
+        writeRecoveryCopy(ctx.workDb, s);
+        for (const auto& [table, kept] : kKept)
+            ctx.workDb.execute(QStringLiteral("CREATE TABLE ") + kept + QStringLiteral(" AS SELECT * FROM ") + table);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        logError(ctx, failureLine("keepUserModule", e));
+        return false;
+    }
+}
+
+bool putBackUserModule(StorageContext& ctx, ModuleSession& s, const Construction& rows, const ModuleStep& step)
+{
+    const ModuleSession before = s;
+    // The module's copy, written with its rows, ends the keeping.
+    ModuleStep withCopy = step;
+    withCopy.recoveryCopy = true;
+    try {
+        storeModuleStep(ctx, s, withCopy, [&] { saveWorkingTable(ctx.workDb, rows); });
+    } catch (const std::exception& e) {
+        s = before;
+        logError(ctx, failureLine("putBackModule", e));
+        return false;
+    }
+    return true;
+}
+
+void restoreKeptModule(db::Database& workDb)
+{
+    if (!workDb.tableExists(kKept[0][1]))
+        return;
+    auto t = workDb.transaction();
+    for (const auto& [table, kept] : kKept) {
+        workDb.execute(QStringLiteral("DELETE FROM ") + table);
+        if (workDb.tableExists(kept))
+            workDb.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" SELECT * FROM ") + kept);
+    }
+    dropKeptModule(workDb);
     t.commit();
 }
 
@@ -792,6 +904,8 @@ RecoveryOutcome Modul_propertis_Recovery_load(StorageContext& ctx, ModuleSession
 {
     try {
         db::Database& work = ctx.workDb;
+        // A run cut short left the user's module kept: that one comes back.
+        restoreKeptModule(work);
         if (work.scalar(QStringLiteral("SELECT COUNT(*) FROM Working_table")).toInt() == 0)
             return RecoveryOutcome::Nothing;
         ModuleRecord rec;

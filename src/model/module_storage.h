@@ -32,6 +32,8 @@ class UserSettings;
 
 namespace vx::model {
 
+class UndoSnapshots;
+
 // What module storage shows of the open module; the main window and the
 // drawing window implement it, tests record it. Panels are those of the
 // main window's bottom status bar.
@@ -119,10 +121,36 @@ bool moduleSaveWritesNothing(StorageContext& ctx, const ModuleSession& s);
 inline constexpr int kTextModuleNotSaved = 162;
 inline constexpr int kTextModuleStaysOpen = 163;
 
+// What a step that puts another module into the work database (an open, a
+// new module, the user's module put back after a run) stores with its rows,
+// in the same one transaction, so that a restart after a kill or a failed
+// write finds rows, record and undo history of one and the same module:
+// the old one whole or the new one whole.
+struct ModuleStep {
+    // Emptied: its snapshots are of the module before. Null: the caller's.
+    UndoSnapshots* history = nullptr;
+    // The recovery copy of the new module. None for a module a run opens:
+    // the user's module is kept meanwhile, and a restart brings that back.
+    bool recoveryCopy = false;
+    // The caller's own writes after the rows (the drawing's recalculation);
+    // it may change the session the copy is written from. It throws to
+    // fail the step.
+    std::function<void()> alsoStore;
+};
+
+// The module of s becomes the work database's in one transaction:
+// writeRows, then the step's own writes, the history emptied and the copy
+// of s. Throws: the work database then holds the module before whole, and
+// the history in memory is as it was (s is the caller's to put back).
+void storeModuleStep(StorageContext& ctx, ModuleSession& s, const ModuleStep& step,
+                     const std::function<void()>& writeRows);
+
 // Modul_open: Working_table, the record and the offer record of a stored
-// module. False (logged) when it cannot be read whole: the previous module
-// stays open, Working_table included.
-bool Modul_open(StorageContext& ctx, ModuleSession& s, int32_t offerId, int32_t modulId);
+// module, with what the step stores with them. False (logged) when it cannot
+// be read or stored whole: the previous module stays open, Working_table,
+// its undo history and its recovery copy included.
+bool Modul_open(StorageContext& ctx, ModuleSession& s, int32_t offerId, int32_t modulId,
+                const ModuleStep& step = {});
 
 // Modul_Delete: one module of an offer; with keepOffer false the offer record
 // (and, unless busy, all its additional costs) goes with its last module.
@@ -133,10 +161,12 @@ bool Modul_Delete(StorageContext& ctx, int32_t offerId, int32_t modulId, bool ke
 bool Offerta_Delete(StorageContext& ctx, int32_t offerId, bool keepAdditionalCosts = false);
 
 // Modul_New_Working: Working_table holds the root cell of the module size
-// with the glass pack as its fill; the record gets the new-module defaults.
-// The caller applies the options panel's choice, recalculates and draws.
-// Returns the construction written. Throws DbError (the caller reports it).
-Construction Modul_New_Working(StorageContext& ctx, ModuleSession& s, const QString& glassPack);
+// with the glass pack as its fill, with what the step stores with it; the
+// record gets the new-module defaults. The caller applies the options
+// panel's choice, recalculates and draws. Returns the construction written.
+// Throws DbError (the caller reports it) with s as it was.
+Construction Modul_New_Working(StorageContext& ctx, ModuleSession& s, const QString& glassPack,
+                               const ModuleStep& step = {});
 
 // Modul_Propertis_New: the new-module defaults (ids, size, Modul_Count and
 // Id_Counter are the caller's), the scale, the status bar and the caption.
@@ -145,7 +175,8 @@ void Modul_Propertis_New(StorageContext& ctx, ModuleSession& s);
 // Modul_propertis_save: the recovery copy of the open module and offer in
 // the work database, and the dimension switches in the settings. One
 // transaction: a failure keeps the previous copy (logged, false). The undo
-// position is no part of it: each step stores it with its rows.
+// position is no part of it: each step stores it with its rows. A module a
+// run kept is void once a copy is written: Working_table holds the module.
 bool Modul_propertis_save(StorageContext& ctx, const ModuleSession& s);
 
 enum class RecoveryOutcome {
@@ -156,14 +187,33 @@ enum class RecoveryOutcome {
 };
 
 // Modul_propertis_Recovery_load: brings back the module left in the work
-// database. Reconciles what a crash may have left half-written: IdCounter at
+// database (the user's module a run kept, when the run was cut short; it
+// is put back first). Reconciles what a crash may have left half-written: IdCounter at
 // least the highest Id + 1, size and corners from the root cell, the undo
 // position stored with the rows within the snapshot tables present. The
 // caller recalculates and draws when the outcome is Restored or WithoutOffer.
 RecoveryOutcome Modul_propertis_Recovery_load(StorageContext& ctx, ModuleSession& s);
 
-// The orderly shutdown's part: the construction and the recovery copy emptied.
+// The orderly shutdown's part: the construction and the recovery copy
+// emptied, and a module kept for a run dropped.
 void clearRecoveryCopy(db::Database& workDb);
+
+// A run that opens other modules (documents, reports, an offer copy) keeps
+// the user's module in the work database meanwhile: its rows and recovery
+// copy as they are now (the copy of s written first), in one transaction.
+// Until the put back, a restart brings back this module, not the one the
+// run has open, and without the undo history a run's first open empties.
+// False (logged) when it could not be stored.
+bool keepUserModule(StorageContext& ctx, const ModuleSession& s, const Construction& rows);
+// The kept module back as the open one, with what the step stores with it
+// and its recovery copy (which ends the keeping): one transaction. False (logged) when it could
+// not be stored: the work database then still holds the kept module for a
+// restart, and s is as it was.
+bool putBackUserModule(StorageContext& ctx, ModuleSession& s, const Construction& rows, const ModuleStep& step);
+// A kept module of a run cut short (killed, or its put back failed) back in
+// the construction and recovery copy, in one transaction; nothing when none
+// is kept. Throws DbError.
+void restoreKeptModule(db::Database& workDb);
 
 // --- the offer row, shared with the offer record's own operations ---------
 

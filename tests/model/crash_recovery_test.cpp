@@ -1,6 +1,8 @@
 // A program killed at any point comes back at its next start with the rows
-// and the undo position of one and the same step; a clean exit brings
-// nothing back.
+// and the undo position of one and the same step; killed in a step that
+// puts another module into the work database (an open, a new module, a
+// run's keep, open and put back), with the module before or after the step
+// whole; a clean exit brings nothing back.
 
 #include "support/test_paths.h"
 #include "model/crash_script.h"
@@ -104,9 +106,40 @@ void expectRestored(const QString& folder, int last)
     EXPECT_EQ(s.scheme, opening.s.scheme);
 }
 
+// The next start after a kill inside step k, which puts another module into
+// the work database: the module before the step or the one after it, with
+// its rows, record, offer and undo position together (the position counts
+// only snapshot tables that are there). While a run has other modules
+// open, the module it kept.
+void expectOneModuleWhole(const QString& folder, int k)
+{
+    Folder f(folder);
+    ModuleSession s;
+    ASSERT_EQ(Modul_propertis_Recovery_load(*f.ctx, s), RecoveryOutcome::Restored);
+    Construction rows;
+    loadWorkingTable(*f.work, rows);
+    for (int j : {k - 1, k}) {
+        const AfterStep& a = ref()[j];
+        if (rows.rows == a.rows && s.record == a.record && s.offer.Client_name == a.client &&
+            s.UndoPos == a.UndoPos && s.UndoCount == a.UndoCount && s.UnsavedChange == a.UnsavedChange)
+            return;
+    }
+    auto same = [&](int j) {
+        const AfterStep& a = ref()[j];
+        return QStringLiteral("rows %1, record %2, undo %3")
+            .arg(rows.rows == a.rows)
+            .arg(s.record == a.record)
+            .arg(s.UndoPos == a.UndoPos && s.UndoCount == a.UndoCount && s.UnsavedChange == a.UnsavedChange)
+            .toStdString();
+    };
+    ADD_FAILURE() << "a mix: as before the step " << same(k - 1) << "; as after it " << same(k) << " (undo "
+                  << s.UndoPos << " of " << s.UndoCount << ", offer " << s.CurOfferId() << ", module "
+                  << s.CurModulId() << ")";
+}
+
 TEST(CrashRecovery, KilledBetweenStepsRestoresTheLastOne)
 {
-    for (int k : {0, 1, 4, 5, 6, kStepCount}) {
+    for (int k : {0, 1, 4, 5, 6, 11, 14, 16, 17, 19, kStepCount}) {
         SCOPED_TRACE(k);
         QTemporaryDir dir;
         Child child(dir.path(), {QStringLiteral("step")});
@@ -126,6 +159,8 @@ TEST(CrashRecovery, KilledInsideAStepOrBeforeItsCopyRestoresAWholeStep)
     // Inside each step's transaction, and between its commit and its copy.
     ASSERT_EQ(int(ref().size()), kStepCount + 1);
     for (int k = 1; k <= kStepCount; ++k) {
+        if (isModuleStep(kSteps[k - 1]))
+            continue;
         for (int64_t w : {ref()[k].stepWrites + 1, ref()[k].copyWrites}) {
             SCOPED_TRACE(QStringLiteral("step %1 (%2), write %3").arg(k).arg(QLatin1Char(kSteps[k - 1])).arg(w).toStdString());
             QTemporaryDir dir;
@@ -134,6 +169,25 @@ TEST(CrashRecovery, KilledInsideAStepOrBeforeItsCopyRestoresAWholeStep)
             child.kill();
             EXPECT_EQ(child.last(), k - 1);
             expectRestored(dir.path(), child.last());
+        }
+    }
+}
+
+TEST(CrashRecovery, KilledAtEachWriteOfAModuleStepRestoresOneModuleWhole)
+{
+    ASSERT_EQ(int(ref().size()), kStepCount + 1);
+    for (int k = 1; k <= kStepCount; ++k) {
+        if (!isModuleStep(kSteps[k - 1]))
+            continue;
+        ASSERT_GT(ref()[k].endWrites, ref()[k].stepWrites) << k;
+        for (int64_t w = ref()[k].stepWrites; w < ref()[k].endWrites; ++w) {
+            SCOPED_TRACE(QStringLiteral("step %1 (%2), write %3").arg(k).arg(QLatin1Char(kSteps[k - 1])).arg(w).toStdString());
+            QTemporaryDir dir;
+            Child child(dir.path(), {QStringLiteral("hold"), QString::number(w)});
+            ASSERT_TRUE(child.waitFor("holding"));
+            child.kill();
+            EXPECT_EQ(child.last(), k - 1);
+            expectOneModuleWhole(dir.path(), k);
         }
     }
 }
