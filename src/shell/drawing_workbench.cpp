@@ -719,24 +719,36 @@ void DrawingWorkbench::CADShow(const QString& fileName)
 
 void DrawingWorkbench::mnu_new_Modul_Click() { showNewModuleDialog(); }
 
-bool DrawingWorkbench::createModule(int32_t offer, int32_t module, int32_t width, int32_t height, int16_t count)
+bool DrawingWorkbench::createModule(int32_t offer, int32_t module, int32_t width, int32_t height, int16_t count,
+                                    const std::function<void()>& editRecord)
 {
     drawing::DrawingSession* s = session();
     if (!s)
         return false;
     common::ProgramState& st = d->ctx.state;
+    const int32_t offerBefore = st.CurOfferId;
+    const int32_t moduleBefore = st.CurModulId;
+    // The rows, the numbers, the record and its recovery copy: one step, so
+    // that a restart finds the new module whole or the open one whole.
+    std::function<void()> recordBack;
     try {
-        if (!s->newModule(width, height))
+        const bool made = s->newModule(width, height, [&] {
+            st.CurOfferId = offer;
+            st.CurModulId = module;
+            if (d->services.moduleCreated)
+                recordBack = d->services.moduleCreated(count, editRecord);
+        });
+        if (!made)
             return false;
     } catch (...) {
+        if (recordBack)
+            recordBack();
+        st.CurOfferId = offerBefore;
+        st.CurModulId = moduleBefore;
         d->ctx.log.commandFailed(QStringLiteral("Modul_New_Working"),
                                  QStringLiteral("The new module was not made: the module that was open stays as it was."));
         return false;
     }
-    st.CurOfferId = offer;
-    st.CurModulId = module;
-    if (d->services.moduleCreated)
-        d->services.moduleCreated(count);
     if (d->services.setMainMenuEnable)
         d->services.setMainMenuEnable();
     showDrawWindow();

@@ -55,9 +55,12 @@ struct DrawingWorkbenchServices {
     // The open module holds changes that are not saved (else no save question).
     std::function<bool()> moduleUnsaved;
     // Module storage: the recovery copy after a release in the drawing
-    // window, and a new module made by the new-module dialog.
+    // window, and a new module made by the new-module dialog: its record and
+    // first copy, stored in the step that makes its rows (a throw fails the
+    // step). editRecord changes the new records before the copy. What it
+    // returns puts the open module's record back when the step fails after it.
     std::function<void()> saveRecoveryCopy;
-    std::function<void(int16_t modulCount)> moduleCreated;
+    std::function<std::function<void()>(int16_t modulCount, const std::function<void()>& editRecord)> moduleCreated;
     // The program's one menu service, handed to the property windows.
     standards::menus::Menu_form* menus = nullptr;
 };
@@ -87,8 +90,12 @@ public:
     void keepDrawWindowBesideTools();
 
     // A new module of the size as the new-module dialog makes it: the root
-    // cell, the ids, the record's defaults, the windows shown and drawn.
-    bool createModule(int32_t offer, int32_t module, int32_t width, int32_t height, int16_t count);
+    // cell, the ids, the record's defaults and its recovery copy stored as
+    // one step, the windows shown and drawn. editRecord: the caller's changes
+    // to the new module's records, stored with them. False when it was not
+    // made: the open module stays as it was, stored and shown.
+    bool createModule(int32_t offer, int32_t module, int32_t width, int32_t height, int16_t count,
+                      const std::function<void()>& editRecord = {});
 
     // Windows.
     void showDrawWindow();

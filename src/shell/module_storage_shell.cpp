@@ -135,7 +135,17 @@ void ModuleStorageShell::Modul_propertis_Recovery_load()
         undo.UnsavedChange = m_s.UnsavedChange;
         d->state().SelectedIds.clear();
         m_bench.showDrawWindow();
-        d->working().recalculate(true);
+        // The rows recalculated and stored as one, or left as the copy holds
+        // them (told): both are the module the copy describes.
+        try {
+            d->working().atomically([d] {
+                d->working().recalculate(true);
+                return true;
+            });
+        } catch (const std::exception& e) {
+            m_ctx.log.LogMessage(QStringLiteral("Error Modul_propertis_Recovery_load - ") + QString::fromUtf8(e.what()),
+                                 QString(), 0);
+        }
         d->fitScale();
         d->redraw();
         // At start-up the windows get their final sizes only once the main
@@ -221,18 +231,65 @@ void ModuleStorageShell::setModuleLockFlag(int16_t flag)
     m_s.record.lock_flag = flag;
 }
 
+ModuleStorageShell::Held ModuleStorageShell::held() const
+{
+    const common::ProgramState& st = m_ctx.state;
+    return {m_s, st.CurOfferId, st.CurModulId, st.Dims, st.OfferRec, st.OfferPriceScheme,
+            m_changed, m_neverStored, m_storedAt, m_copiedAt};
+}
+
+void ModuleStorageShell::restore(const Held& h)
+{
+    common::ProgramState& st = m_ctx.state;
+    m_s = h.session;
+    st.CurOfferId = h.offer;
+    st.CurModulId = h.modul;
+    st.Dims = h.dims;
+    st.OfferRec = h.offerRecord;
+    st.OfferPriceScheme = h.scheme;
+    m_changed = h.changed;
+    m_neverStored = h.neverStored;
+    m_storedAt = h.storedAt;
+    m_copiedAt = h.copiedAt;
+    m_bench.syncState();
+    auto c = context();
+    model::showModuleState(c, m_s);
+    m_bench.showUnsavedMark();
+}
+
 bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId, bool recoveryCopy, bool draw)
 {
     if (!m_ctx.state.WorkDb)
         return false;
+    takeFromProgram();
+    const Held before = held();
     auto c = context();
-    if (!model::Modul_open(c, m_s, offerId, modulId))
+    drawing::DrawingSession* d = m_bench.session();
+    // The drawing takes the rows and recalculates them in the open's one
+    // transaction; the copy is written from what it computed.
+    model::ModuleStep step;
+    step.recoveryCopy = recoveryCopy;
+    step.history = d ? &d->working().snapshots() : nullptr;
+    step.alsoStore = [this, d] {
+        giveToProgram(true);
+        if (d)
+            d->working().recalculate(true);
+        takeFromProgram();
+    };
+    bool opened = false;
+    try {
+        const auto open = [&] { return model::Modul_open(c, m_s, offerId, modulId, step); };
+        opened = d ? d->working().atomically(open) : open();
+    } catch (const std::exception& e) {
+        // Only the commit itself throws past the open's own report.
+        m_ctx.log.LogMessage(QStringLiteral("Error Modul_open - ") + QString::fromUtf8(e.what()), QString(), 0);
+    }
+    if (!opened) {
+        restore(before);
         return false;
-    giveToProgram(true);
-    if (drawing::DrawingSession* d = m_bench.session()) {
-        d->working().recalculate(true);
+    }
+    if (d) {
         d->state().SelectedIds.clear();
-        d->working().Working_Snapshots_Clear();
         if (draw) {
             d->fitScale();
             d->redraw();
@@ -241,7 +298,7 @@ bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId, bool recov
     m_changed = false;
     setStored(true);
     if (recoveryCopy)
-        writeRecoveryCopy();
+        m_copiedAt = changeCount();
     return true;
 }
 
@@ -258,6 +315,11 @@ ModuleStorageShell::KeptModule ModuleStorageShell::keepModule()
     } else if (m_ctx.state.WorkDb) {
         model::loadWorkingTable(*m_ctx.state.WorkDb, k.rows);
     }
+    // A restart before the put back brings this module back, not the run's.
+    if (m_ctx.state.WorkDb) {
+        auto c = context();
+        model::keepUserModule(c, k.session, k.rows);
+    }
     return k;
 }
 
@@ -266,46 +328,55 @@ void ModuleStorageShell::putBackModule(const KeptModule& kept)
     if (!m_ctx.state.WorkDb)
         return;
     m_s = kept.session;
-    // The user's module comes back whatever happens (this runs as a run
-    // ends, also when it failed): into the drawing always, into the work
-    // database when it can be written.
-    bool stored = true;
+    auto c = context();
+    drawing::DrawingSession* d = m_bench.session();
+    // With no module open before the run there is nothing to put back
+    // on the drawing: an empty construction has no outline to draw.
+    const bool drawn = !kept.rows.rows.empty();
+    // Rows, their recalculation, the emptied undo history and the copy: one
+    // transaction, which also ends the keeping.
+    model::ModuleStep step;
+    step.history = d ? &d->working().snapshots() : nullptr;
+    step.alsoStore = [this, d, drawn] {
+        giveToProgram(true);
+        if (d && drawn)
+            d->working().recalculate(true);
+        takeFromProgram();
+    };
+    bool stored = false;
     try {
-        model::saveWorkingTable(*m_ctx.state.WorkDb, kept.rows);
+        const auto put = [&] { return model::putBackUserModule(c, m_s, kept.rows, step); };
+        stored = d ? d->working().atomically(put) : put();
     } catch (const std::exception& e) {
-        stored = false;
         m_ctx.log.LogMessage(QStringLiteral("Error  putBackModule - ") + QString::fromUtf8(e.what()), QString(), 0);
     }
-    giveToProgram(stored);
-    {
-        auto c = context();
-        model::showModuleState(c, m_s);
-    }
-    if (drawing::DrawingSession* d = m_bench.session()) {
-        if (!stored)
+    // The user's module comes back whatever happens (this runs as a run
+    // ends, also when it failed): into the drawing always, its rows into
+    // Working_table when they can be written. A restart finds it kept until
+    // the next copy is written.
+    if (!stored) {
+        m_s = kept.session;
+        giveToProgram(false);
+        if (d)
             d->construction() = kept.rows;
-        // Each step is tried on its own: the put-back never throws.
-        const auto guarded = [this](const std::function<void()>& step) {
-            try {
-                step();
-            } catch (const std::exception& e) {
-                m_ctx.log.LogMessage(QStringLiteral("Error  putBackModule - ") + QString::fromUtf8(e.what()),
-                                     QString(), 0);
-            }
-        };
-        guarded([d] { d->working().Working_Snapshots_Clear(); });
+        try {
+            model::saveWorkingTable(*m_ctx.state.WorkDb, kept.rows);
+        } catch (const std::exception& e) {
+            m_ctx.log.LogMessage(QStringLiteral("Error  putBackModule - ") + QString::fromUtf8(e.what()), QString(), 0);
+        }
+    }
+    model::showModuleState(c, m_s);
+    if (d) {
         d->state().SelectedIds = kept.selection;
-        // With no module open before the run there is nothing to put back
-        // on the drawing: an empty construction has no outline to draw.
-        if (!kept.rows.rows.empty()) {
-            guarded([d] { d->working().recalculate(true); });
+        if (drawn) {
             d->fitScale();
             d->redraw();
         }
     }
     m_changed = kept.changed;
     setStored(!kept.unsaved);
-    writeRecoveryCopy();
+    if (stored)
+        m_copiedAt = changeCount();
 }
 
 bool ModuleStorageShell::saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord,
@@ -373,35 +444,54 @@ void ModuleStorageShell::forgetStoredModule()
     model::showModuleState(c, m_s);
 }
 
-void ModuleStorageShell::newModuleCreated(int16_t modulCount)
+std::function<void()> ModuleStorageShell::newModuleCreated(int16_t modulCount, const std::function<void()>& editRecord)
 {
     const int32_t previousOffer = m_s.CurOfferId();
-    takeFromProgram();
-    // A module of another offer: that offer's record, or a new one.
-    if (m_s.CurOfferId() != previousOffer && m_ctx.state.OffersDb) {
-        auto c = context();
-        const int32_t offer = m_s.CurOfferId();
-        const bool stored =
-            m_ctx.state.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = ?"), {offer})
-                .toInt() > 0;
-        if (stored) {
-            offers::Offerta_propertis_load(c, m_s, offer);
-        } else {
-            offers::Offerta_Propertis_New(c, m_s, m_ctx.state.ConfigDb.get());
-            // Charges left under the number by an offer deleted before belong to no one.
-            if (!model::DeleteAddCostsOfferAll(*m_ctx.state.OffersDb, offer, c.log) && c.log)
-                c.log(model::LogLine{QStringLiteral("The additional costs left under offer %1 stay with it").arg(offer),
-                                     QString(), 0, true});
+    // The program holds the new module's numbers already; what it held
+    // before is the drawing workbench's to put back.
+    Held before = held();
+    before.offer = previousOffer;
+    before.modul = m_s.CurModulId();
+    try {
+        takeFromProgram();
+        // A module of another offer: that offer's record, or a new one.
+        if (m_s.CurOfferId() != previousOffer && m_ctx.state.OffersDb) {
+            auto c = context();
+            const int32_t offer = m_s.CurOfferId();
+            const bool stored =
+                m_ctx.state.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = ?"), {offer})
+                    .toInt() > 0;
+            if (stored) {
+                offers::Offerta_propertis_load(c, m_s, offer);
+            } else {
+                offers::Offerta_Propertis_New(c, m_s, m_ctx.state.ConfigDb.get());
+                // Charges left under the number by an offer deleted before belong to no one.
+                if (!model::DeleteAddCostsOfferAll(*m_ctx.state.OffersDb, offer, c.log) && c.log)
+                    c.log(model::LogLine{QStringLiteral("The additional costs left under offer %1 stay with it").arg(offer),
+                                         QString(), 0, true});
+            }
         }
+        m_s.record.Modul_Count = modulCount;
+        auto c = context();
+        model::Modul_Propertis_New(c, m_s);
+        m_s.record.Id_Counter = 2;
+        giveToProgram(false);
+        if (editRecord) {
+            editRecord();
+            takeFromProgram();
+        }
+        // The first copy, in the transaction of the rows (the drawing's).
+        model::ModuleStep step;
+        step.recoveryCopy = true;
+        model::storeModuleStep(c, m_s, step, {});
+    } catch (...) {
+        restore(before);
+        throw;
     }
-    m_s.record.Modul_Count = modulCount;
-    auto c = context();
-    model::Modul_Propertis_New(c, m_s);
-    m_s.record.Id_Counter = 2;
-    giveToProgram(false);
     m_changed = false;
     setStored(false);
-    writeRecoveryCopy();
+    m_copiedAt = changeCount();
+    return [this, before] { restore(before); };
 }
 
 void ModuleStorageShell::saveRecoveryCopy(bool afterEdit)

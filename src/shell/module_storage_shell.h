@@ -6,6 +6,7 @@
 // switches are handed between the program state, the drawing and the record
 // at each step.
 
+#include "common/program_state.h"
 #include "model/module_storage.h"
 #include "offers/offer_record.h"
 #include "shell/shell_context.h"
@@ -62,9 +63,13 @@ public:
     // is among the deleted, it is no longer stored: it keeps no numbers.
     bool deleteModule(int32_t offerId, int32_t modulId);
     bool deleteOffer(int32_t offerId);
-    // After the new-module dialog made the root cell: the record's defaults
-    // and the first recovery copy.
-    void newModuleCreated(int16_t modulCount);
+    // Inside the step in which the new-module dialog makes the root cell:
+    // the record's defaults and the first recovery copy, stored with the
+    // rows (a throw fails the step, with the open module's record as it
+    // was). editRecord: the caller's changes to the new module's records
+    // before the copy. Returns what puts the open module's record back when
+    // the step fails after it.
+    std::function<void()> newModuleCreated(int16_t modulCount, const std::function<void()>& editRecord = {});
     // After each release in the drawing window (afterEdit), and after an
     // open or a new module.
     void saveRecoveryCopy(bool afterEdit = true);
@@ -78,8 +83,9 @@ public:
     void setModuleLockFlag(int16_t flag);
 
     // The open module as the user has it, kept while a run loads other
-    // modules, and put back afterwards with its changes and selection (its
-    // undo history does not survive the run).
+    // modules (in the work database too, so that a restart during the run
+    // brings it back), and put back afterwards with its changes and
+    // selection (its undo history does not survive the run).
     struct KeptModule {
         model::ModuleSession session;
         model::Construction rows;
@@ -115,6 +121,19 @@ private:
     // database that cannot be read counts as locked.
     offers::StoredLock storedLock() const;
     QString lockText(offers::StoredLock lock) const;
+    // What a step that makes another module the open one changes here and in
+    // the program, to put back when the step fails.
+    struct Held {
+        model::ModuleSession session;
+        int32_t offer = 0, modul = 0;
+        common::DimFlags dims;
+        model::OfferRecord offerRecord;
+        model::OfferPriceScheme scheme;
+        bool changed = false, neverStored = false;
+        int64_t storedAt = 0, copiedAt = -1;
+    };
+    Held held() const;
+    void restore(const Held& h);
     // The module brought back from the recovery copy has the rows its offer holds.
     bool recoveredAsStored() const;
     model::StorageContext context();

@@ -61,7 +61,8 @@ void OfferBuildShell::newOffer(int32_t offerId, const QString& client, const QSt
 {
     // The offer's record is made with the module (module storage makes the
     // record of an offer it does not hold); its client and comment follow.
-    m_ctx.state.CurOfferId = offerId;
+    // Until then the open module keeps its numbers.
+    m_offer = offerId;
     m_newOffer = true;
     m_client = client;
     m_comment = comment;
@@ -71,16 +72,20 @@ bool OfferBuildShell::newModule(const offers::ModuleKeys& keys)
 {
     if (keys.ModulCount < 1 || keys.ModulCount > std::numeric_limits<int16_t>::max())
         return false;
-    if (!m_bench.createModule(m_ctx.state.CurOfferId, keys.ModulNo, keys.ModulWidth, keys.ModulHeight,
-                              int16_t(keys.ModulCount)))
-        return false;
-    if (m_newOffer) {
+    // A new offer's client and comment go into the module's first recovery
+    // copy, stored with its rows.
+    const auto offerTexts = [this] {
+        if (!m_newOffer)
+            return;
         m_ctx.state.OfferRec.Client_name = m_client;
         m_ctx.state.OfferRec.comment = m_comment;
-        m_newOffer = false;
-        m_storage.saveRecoveryCopy(false);
-    }
-    return true;
+    };
+    const int32_t offer = m_newOffer ? m_offer : m_ctx.state.CurOfferId;
+    const bool made = m_bench.createModule(offer, keys.ModulNo, keys.ModulWidth, keys.ModulHeight,
+                                           int16_t(keys.ModulCount), offerTexts);
+    // The import stops at a module not made; the next one names its offer again.
+    m_newOffer = false;
+    return made;
 }
 
 void OfferBuildShell::setTool(int toolCode)

@@ -59,7 +59,10 @@ private:
     ModuleStorageShell::KeptModule m_kept;
     bool m_copyRunning = false;
     // The client and comment a new offer of a command file takes.
+    // The offer the next module is made in: the program's number changes
+    // only with the module that is made.
     bool m_newOffer = false;
+    int32_t m_offer = 0;
     QString m_client, m_comment;
     model::Construction m_none;
 };

@@ -4,6 +4,7 @@
 #include "common/program_state.h"
 #include "common/settings_backup.h"
 #include "common/user_settings.h"
+#include "model/module_storage.h"
 #include "model/undo_snapshots.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -58,6 +59,9 @@ void MainShutdown::MDIForm_Unload()
     vx::common::ProgramState& st = m_ctx.state;
     vx::db::Database* work = st.WorkDb.get();
     if (work) {
+        // The construction, its copy and a module a run kept go together:
+        // a kill in between leaves none of them half gone.
+        quietly([&] { vx::model::clearRecoveryCopy(*work); });
         for (const char* table : {"ReportTotal", "Modul_propertis", "offerta_propertis", "working_table"})
             quietly([&] { work->execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table)); });
         if (m_hooks.undo)

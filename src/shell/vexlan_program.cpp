@@ -572,9 +572,8 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         if (d->storage)
             d->storage->saveRecoveryCopy();
     };
-    services.moduleCreated = [this](int16_t count) {
-        if (d->storage)
-            d->storage->newModuleCreated(count);
+    services.moduleCreated = [this](int16_t count, const std::function<void()>& editRecord) -> std::function<void()> {
+        return d->storage ? d->storage->newModuleCreated(count, editRecord) : std::function<void()>();
     };
     services.menus = d->menuForm.get();
     d->workbench = std::make_unique<DrawingWorkbench>(context(), d->drawing, *d->notAvailable, std::move(services));

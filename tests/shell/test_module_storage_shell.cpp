@@ -238,3 +238,34 @@ TEST_F(ModuleStorageShellTest, AFrameDrawnOnAFullSettingsDiskCanBeUndoneAfterARe
 }
 
 }  // namespace
+
+// The restore at the next start recalculates the rows the copy holds; when
+// the recalculated rows cannot be stored, the failure is told and the
+// drawing keeps the rows Working_table holds, so that the next command's
+// undo snapshot is of the module shown.
+TEST_F(ModuleStorageShellTest, ARestoreWhoseRecalculationCannotBeStoredIsToldAndKeepsTheStoredRows)
+{
+    newModule("1200", "1500");
+    drawFrame();
+    program.reset();
+    {
+        auto work = vx::db::Database::open(folder.filePath(QStringLiteral("Zova2017.mdb")));
+        // A value the recalculation gives again, and a table that takes no change.
+        work->execute(QStringLiteral("UPDATE Working_table SET Real_x_down = Real_x_down + 7 WHERE Id = 2"));
+        for (const char* change : {"INSERT", "UPDATE", "DELETE"})
+            work->execute(QStringLiteral("CREATE TRIGGER full_disk_%1 BEFORE %1 ON Working_table BEGIN "
+                                         "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                              .arg(QLatin1String(change)));
+    }
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    program->window().show();
+    settle();
+    vx::model::Construction stored;
+    vx::model::loadWorkingTable(*program->state().WorkDb, stored);
+    EXPECT_TRUE(rows() == stored.rows) << "the drawing holds other rows than Working_table";
+    EXPECT_EQ(program->state().CurModulId, 1);
+    bool told = false;
+    for (const QString& line : logged())
+        told = told || (line.contains(QStringLiteral("Modul_propertis_Recovery_load")) && line.contains(QStringLiteral("full")));
+    EXPECT_TRUE(told) << logged().join(u'\n').toStdString();
+}
