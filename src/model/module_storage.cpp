@@ -893,8 +893,15 @@ void restoreKeptModule(db::Database& workDb)
     auto t = workDb.transaction();
     for (const auto& [table, kept] : kKept) {
         workDb.execute(QStringLiteral("DELETE FROM ") + table);
-        if (workDb.tableExists(kept))
-            workDb.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" SELECT * FROM ") + kept);
+        if (!workDb.tableExists(kept))
+            continue;
+        // By column name: the table may have gained a column since.
+        QStringList columns;
+        for (const QString& name : columnNames(workDb, kept))
+            columns << db::sqlName(name);
+        const QString list = columns.join(u',');
+        workDb.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + list + QStringLiteral(") SELECT ") +
+                       list + QStringLiteral(" FROM ") + kept);
     }
     dropKeptModule(workDb);
     t.commit();

@@ -188,10 +188,11 @@ enum class RecoveryOutcome {
 
 // Modul_propertis_Recovery_load: brings back the module left in the work
 // database (the user's module a run kept, when the run was cut short; it
-// is put back first). Reconciles what a crash may have left half-written: IdCounter at
-// least the highest Id + 1, size and corners from the root cell, the undo
-// position stored with the rows within the snapshot tables present. The
-// caller recalculates and draws when the outcome is Restored or WithoutOffer.
+// is put back first). Reconciles what a crash may have left half-written:
+// IdCounter at least the highest Id + 1, size and corners from the root
+// cell, the undo position stored with the rows within the snapshot tables
+// present. The caller recalculates and draws when the outcome is Restored
+// or WithoutOffer.
 RecoveryOutcome Modul_propertis_Recovery_load(StorageContext& ctx, ModuleSession& s);
 
 // The orderly shutdown's part: the construction and the recovery copy
@@ -206,9 +207,9 @@ void clearRecoveryCopy(db::Database& workDb);
 // False (logged) when it could not be stored.
 bool keepUserModule(StorageContext& ctx, const ModuleSession& s, const Construction& rows);
 // The kept module back as the open one, with what the step stores with it
-// and its recovery copy (which ends the keeping): one transaction. False (logged) when it could
-// not be stored: the work database then still holds the kept module for a
-// restart, and s is as it was.
+// and its recovery copy (which ends the keeping): one transaction. False
+// (logged) when it could not be stored: the work database then still holds
+// the kept module for a restart, and s is as it was.
 bool putBackUserModule(StorageContext& ctx, ModuleSession& s, const Construction& rows, const ModuleStep& step);
 // A kept module of a run cut short (killed, or its put back failed) back in
 // the construction and recovery copy, in one transaction; nothing when none

@@ -5,6 +5,7 @@
 
 #include "common/key_value_text.h"
 #include "model/module_marks.h"
+#include "model/undo_snapshots.h"
 #include "platform/db/write_fault.h"
 
 #include <gtest/gtest.h>
@@ -460,26 +461,46 @@ TEST(ModuleStorage, FailedSaveAtAnyWriteLeavesEverythingAsItWas)
     EXPECT_NE(f.offersState(), offersBefore);
 }
 
+// The open stores the opened module's rows, the emptied undo history and its
+// recovery copy as one: any write failing leaves all three of the previous
+// module, in memory and in the work database.
 TEST(ModuleStorage, FailedOpenKeepsThePreviousModule)
 {
     const DemoOffer o = vx::test::demoOffer();
     StorageFixture f;
     saveAll(f, o);  // module 3 is open
+    UndoSnapshots history;
+    history.Working_Snapshot(*f.work);
+    history.Working_Snapshot(*f.work);
+    ASSERT_TRUE(Modul_propertis_save(f.ctx, f.s));
     const vx::test::Rows working = f.workingRows();
+    const vx::test::Rows copy = f.recoveryState();
     const ModuleRecord record = f.s.record;
+    const UndoPosition position = history.position();
+    ModuleStep step;
+    step.history = &history;
+    step.recoveryCopy = true;
     bool opened = false;
     for (int64_t n = 1; n < 1000 && !opened; ++n) {
         vx::db::failNthWrite(n);
-        opened = Modul_open(f.ctx, f.s, 41, 2);
+        opened = Modul_open(f.ctx, f.s, 41, 2, step);
         vx::db::failNthWrite(0);
         if (opened)
             break;
         SCOPED_TRACE(n);
         EXPECT_EQ(f.workingRows(), working);
         EXPECT_EQ(f.s.record, record);
+        EXPECT_EQ(f.recoveryState(), copy);
+        EXPECT_EQ(history.position(), position);
+        EXPECT_EQ(storedUndoPosition(*f.work), position);
+        EXPECT_TRUE(f.work->tableExists(UndoSnapshots::tableName(2)));
     }
     EXPECT_TRUE(opened);
     EXPECT_EQ(f.s.CurModulId(), 2);
+    EXPECT_EQ(storedUndoPosition(*f.work), history.position());
+    EXPECT_EQ(history.UndoCount, 0);
+    EXPECT_FALSE(f.work->tableExists(UndoSnapshots::tableName(1)));
+    EXPECT_EQ(f.work->scalar(QStringLiteral("SELECT Modul_id FROM Modul_propertis")).toInt(), 2);
 }
 
 TEST(ModuleStorage, FailedDeletesChangeNothing)
