@@ -15,6 +15,8 @@
 
 #include "admin/Conv.h"
 
+#include "support/stored_rows.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -304,17 +306,7 @@ TEST_F(AdminCommands, ImportSelectedCopiesLanguagesByFormAndNumber)
 }
 
 // Every text of the table as stored, Null marked, rows in stored order.
-QString languageDump(vx::db::Database& db)
-{
-    QString out;
-    auto rs = db.openRecordset(QStringLiteral("SELECT rowid, * FROM Languages ORDER BY rowid"), vx::db::RecordsetType::Snapshot);
-    for (; !rs->eof(); rs->moveNext()) {
-        for (int c = 0; c < rs->fieldCount(); ++c)
-            out += (rs->value(c).isNull() ? QStringLiteral("<null>") : rs->value(c).toString()) + u'|';
-        out += u'\n';
-    }
-    return out;
-}
+QString languageDump(vx::db::Database& db) { return vx::test::storedRows(db, QStringLiteral("Languages")); }
 
 // A language copied from a copy of the language database changes nothing:
 // a Null text stays Null, CR LF and an empty text stay, no row counts.

@@ -10,6 +10,8 @@
 #include "platform/office/workbook_io.h"
 #include "platform/system/system_services.h"
 
+#include "support/stored_rows.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -132,13 +134,7 @@ QString storedTable(vx::db::Database& db)
     QString out;
     for (const vx::db::FieldDef& f : db.tableDef(QStringLiteral("Languages")).fields)
         out += QStringLiteral("%1 %2 %3 %4\n").arg(f.name).arg(int(f.type)).arg(f.size).arg(f.defaultValue.isValid() ? u'\'' + f.defaultValue.toString() + u'\'' : QStringLiteral("-"));
-    auto rs = db.openRecordset(QStringLiteral("SELECT rowid, * FROM Languages ORDER BY rowid"), vx::db::RecordsetType::Snapshot);
-    for (; !rs->eof(); rs->moveNext()) {
-        for (int c = 0; c < rs->fieldCount(); ++c)
-            out += (rs->value(c).isNull() ? QStringLiteral("<null>") : rs->value(c).toString()) + u'|';
-        out += u'\n';
-    }
-    return out;
+    return out + vx::test::storedRows(db, QStringLiteral("Languages"));
 }
 
 // An unedited workbook leaves the table as stored: Null texts, CR LF, the
