@@ -224,11 +224,12 @@ void readOfferRow(const db::Recordset& rs, OfferRecord& rec, OfferPriceScheme& s
 
 namespace {
 
-// The values the offer's row takes from the open offer, moddate aside, in
-// the order they are written; the Variables text is the stored one with the
-// offer's keys set that it does not hold already.
-std::vector<std::pair<QString, QVariant>> offerRowValues(const ModuleSession& s, const OfferRecord& rec,
-                                                         const QString& storedVariables)
+// The values an offer row takes from the open offer, in the offers
+// database and in the recovery copy alike, moddate and the scheme's name
+// aside; the Variables text is the stored one with the offer's keys set that
+// it does not hold already.
+std::vector<std::pair<QString, QVariant>> offerRecordValues(const ModuleSession& s, const OfferRecord& rec,
+                                                            const QString& storedVariables)
 {
     return {
         {QStringLiteral("Offerta_cr_year"), int(rec.Offerta_cr_year)},
@@ -239,9 +240,17 @@ std::vector<std::pair<QString, QVariant>> offerRowValues(const ModuleSession& s,
         {QStringLiteral("comment"), rec.comment},
         {QStringLiteral("Client_name"), rec.Client_name},
         {QStringLiteral("Offerta_id"), s.CurOfferId()},
-        {QStringLiteral("Formula"), s.scheme.Name},
         {QStringLiteral("Variables"), offerVariablesUpdate(s.scheme, rec, storedVariables)},
     };
+}
+
+// The values the offer's row in the offers database takes, moddate aside.
+std::vector<std::pair<QString, QVariant>> offerRowValues(const ModuleSession& s, const OfferRecord& rec,
+                                                         const QString& storedVariables)
+{
+    auto values = offerRecordValues(s, rec, storedVariables);
+    values.emplace_back(QStringLiteral("Formula"), s.scheme.Name);
+    return values;
 }
 
 // The values of a stored offer row (the current row of row) that the open
@@ -774,15 +783,8 @@ void writeRecoveryCopy(db::Database& work, const ModuleSession& s)
     {
         auto rs = work.openRecordset(QStringLiteral("Offerta_propertis"), db::RecordsetType::Table);
         rs->addNew();
-        rs->setValue(QStringLiteral("Offerta_cr_year"), int(s.offer.Offerta_cr_year));
-        rs->setValue(QStringLiteral("Offerta_cr_month"), int(s.offer.Offerta_cr_month));
-        rs->setValue(QStringLiteral("Offerta_cr_day"), int(s.offer.Offerta_cr_day));
-        rs->setValue(QStringLiteral("Add_money"), s.offer.Add_money);
-        rs->setValue(QStringLiteral("Comment_add_money"), s.offer.Comment_add_money);
-        rs->setValue(QStringLiteral("comment"), s.offer.comment);
-        rs->setValue(QStringLiteral("Client_name"), s.offer.Client_name);
-        rs->setValue(QStringLiteral("Offerta_id"), s.CurOfferId());
-        rs->setValue(QStringLiteral("Variables"), offerVariablesText(s.scheme, s.offer));
+        for (const auto& [name, value] : offerRecordValues(s, s.offer, QString()))
+            rs->setValue(name, value);
         rs->update();
     }
     t.commit();

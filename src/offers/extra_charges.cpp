@@ -2,6 +2,7 @@
 
 #include "common/val_num.h"
 #include "common/value_text.h"
+#include "platform/db/changed_columns.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
@@ -247,19 +248,14 @@ bool ExtraCharges::save()
                 const auto loaded = m_loaded.constFind(r.idx);
                 if (r.stored() && loaded != m_loaded.constEnd()) {
                     // Only the values that changed are written.
-                    QStringList sets;
-                    QVariantList p;
+                    db::ChangedColumns columns;
                     const auto before = chargeValues(*loaded);
                     const auto now = chargeValues(r);
                     for (size_t i = 0; i < now.size(); ++i)
-                        if (now[i].second != before[i].second) {
-                            sets << QLatin1String(now[i].first) + QStringLiteral(" = ?");
-                            p << now[i].second;
-                        }
-                    p << r.idx << m_offerId;
-                    changed = d.execute(QStringLiteral("UPDATE AddCostsList SET ") + sets.join(QStringLiteral(", ")) +
-                                            QStringLiteral(" WHERE idx = ? AND offerid = ? AND modulid = 0"),
-                                        p);
+                        columns.set(now[i].second != before[i].second, now[i].first, now[i].second);
+                    changed = columns.updateRows(d, QStringLiteral("AddCostsList"),
+                                                 QStringLiteral("idx = ? AND offerid = ? AND modulid = 0"),
+                                                 {r.idx, m_offerId});
                 }
                 const QVariantList values = {m_offerId, 0, r.id, r.name, r.comment, r.Price, r.money, r.del_flag,
                                              r.variables, r.bType};

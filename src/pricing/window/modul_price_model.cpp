@@ -6,6 +6,7 @@
 #include "common/val_num.h"
 #include "drawing/new_module.h"
 #include "model/module_record.h"
+#include "platform/db/changed_columns.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
@@ -1091,30 +1092,20 @@ bool ModulPriceModel::CommandSaveAdd_Click()
             continue;
         if (loaded != m_loadedRows.constEnd()) {
             // Only the cells that changed are written.
-            QStringList sets;
-            QVariantList params;
-            for (int col = ColOfferId; col <= ColBType; ++col) {
-                if (c[col] == loaded->at(col))
-                    continue;
-                sets << QString::fromLatin1(kFields[col - 1].first) + QStringLiteral(" = ?");
-                params << value(c, col);
-            }
-            if (sets.isEmpty())
+            db::ChangedColumns changed;
+            for (int col = ColOfferId; col <= ColBType; ++col)
+                changed.set(c[col] != loaded->at(col), kFields[col - 1].first, value(c, col));
+            if (changed.isEmpty())
                 continue;
-            params << qint64(idx);
-            if (db.execute(QStringLiteral("UPDATE AddCostsList SET ") + sets.join(QStringLiteral(", ")) +
-                               QStringLiteral(" WHERE idx = ?"),
-                           params) > 0) {
+            if (changed.updateRows(db, QStringLiteral("AddCostsList"), QStringLiteral("idx = ?"), {qint64(idx)}) > 0) {
                 written = true;
                 continue;
             }
         }
-        QVariantList values;
+        db::ChangedColumns row;
         for (int col = ColOfferId; col <= ColBType; ++col)
-            values << value(c, col);
-        db.execute(QStringLiteral("INSERT INTO AddCostsList (offerid, modulid, id, name, comment, Price, money, "
-                                  "del_flag, variables, bType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   values);
+            row.set(true, kFields[col - 1].first, value(c, col));
+        row.insertRow(db, QStringLiteral("AddCostsList"));
         written = true;
     }
     t.commit();

@@ -2,6 +2,7 @@
 
 #include "common/program_state.h"
 #include "common/val_num.h"
+#include "platform/db/changed_columns.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 
@@ -139,7 +140,7 @@ bool AddCostsModel::Command_Save_Click()
         if (!price)
             return refuse(text(27) + priceBox, kPriceBox);
     }
-    ChangedColumns changed;
+    vx::db::ChangedColumns changed;
     changed.set(idEdited, "id", idBox);
     // The stored comment begins with a blank; one shown from the table has it already.
     changed.set(commentEdited, "comment", commentBox.startsWith(u' ') ? commentBox : QStringLiteral(" ") + commentBox);
@@ -152,7 +153,7 @@ bool AddCostsModel::Command_Save_Click()
         if (!st.ConfigDb)
             throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("Config.mdb is not open"));
         if (edit) {
-            changed.updateRow(*st.ConfigDb, QStringLiteral("AddCosts1"), QStringLiteral("idx"), idx);
+            changed.updateRows(*st.ConfigDb, QStringLiteral("AddCosts1"), QStringLiteral("idx = ?"), {idx});
         } else {
             changed.insertRow(*st.ConfigDb, QStringLiteral("AddCosts1"));
             idx = st.ConfigDb->lastInsertId();

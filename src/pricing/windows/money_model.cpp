@@ -2,6 +2,7 @@
 
 #include "common/program_state.h"
 #include "common/val_num.h"
+#include "platform/db/changed_columns.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 
@@ -118,7 +119,7 @@ bool MoneyModel::Command_Save_Click()
         if (!isNumberText(rateBox) || !(*rate > 0))
             return refuse(text(13), kRateBox);
     }
-    ChangedColumns changed;
+    vx::db::ChangedColumns changed;
     changed.set(idEdited, "Id", id);
     changed.set(rate.has_value(), "Relation", rate.value_or(1));
     changed.set(markEdited, "del_flag", mark);
@@ -126,7 +127,7 @@ bool MoneyModel::Command_Save_Click()
         if (!st.ConfigDb)
             throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("Config.mdb is not open"));
         if (edit)
-            changed.updateRow(*st.ConfigDb, QStringLiteral("money_group"), QStringLiteral("Id"), shown->Id);
+            changed.updateRows(*st.ConfigDb, QStringLiteral("money_group"), QStringLiteral("Id = ?"), {shown->Id});
         else
             changed.insertRow(*st.ConfigDb, QStringLiteral("money_group"));
     } catch (const vx::db::DbError& e) {

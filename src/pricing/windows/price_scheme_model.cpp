@@ -3,6 +3,7 @@
 #include "common/key_value_text.h"
 #include "common/program_state.h"
 #include "common/val_num.h"
+#include "platform/db/changed_columns.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
@@ -265,13 +266,13 @@ bool PriceSchemeModel::Command_Save_Click()
             throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("Config.mdb is not open"));
         auto tx = st.ConfigDb->transaction();
         if (edit) {
-            ChangedColumns changed;
+            vx::db::ChangedColumns changed;
             changed.set(savedName != shown->name, "formula_name", savedName);
             changed.set(formulaBox != shown->formula, "Formula", formulaBox);
             changed.set(commentBox != shown->comment, "Formula_comment", commentBox);
             changed.set(deleteMark != shown->deleteMark, "del_flag", deleteMark);
             changed.set(variables != shown->variables, "Variables", variables);
-            changed.updateRow(*st.ConfigDb, QStringLiteral("formuli"), QStringLiteral("formula_name"), shown->name);
+            changed.updateRows(*st.ConfigDb, QStringLiteral("formuli"), QStringLiteral("formula_name = ?"), {shown->name});
         } else {
             st.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula, Formula_comment, "
                                                 "del_flag, Variables) VALUES (?, ?, ?, ?, ?)"),

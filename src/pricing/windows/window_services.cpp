@@ -37,30 +37,4 @@ QList<QVariantList> readRows(vx::db::Database& db, const QString& sql, const QVa
     return rows;
 }
 
-void ChangedColumns::set(bool changed, const char* column, const QVariant& value)
-{
-    if (!changed)
-        return;
-    columns << QString::fromLatin1(column);
-    values << value;
-}
-
-void ChangedColumns::updateRow(vx::db::Database& db, const QString& table, const QString& keyColumn,
-                               const QVariant& key) const
-{
-    if (columns.isEmpty())
-        return;
-    db.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + columns.join(QStringLiteral(" = ?, ")) +
-                   QStringLiteral(" = ? WHERE ") + keyColumn + QStringLiteral(" = ?"),
-               QVariantList(values) << key);
-}
-
-void ChangedColumns::insertRow(vx::db::Database& db, const QString& table) const
-{
-    db.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-                   QStringLiteral(") VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(u',') +
-                   QStringLiteral(")"),
-               values);
-}
-
 }  // namespace vx::pricing

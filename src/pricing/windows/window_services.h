@@ -60,15 +60,4 @@ bool isNumberText(const QString& text);
 // All rows of a query, each as its column values.
 QList<QVariantList> readRows(vx::db::Database& db, const QString& sql, const QVariantList& params = {});
 
-// The columns a Save writes: for a shown row only those whose boxes the
-// user changed, so that what was left as shown keeps its stored bytes.
-struct ChangedColumns {
-    QStringList columns;
-    QVariantList values;
-    void set(bool changed, const char* column, const QVariant& value);
-    // One UPDATE of the row whose keyColumn holds key; none when nothing changed.
-    void updateRow(vx::db::Database& db, const QString& table, const QString& keyColumn, const QVariant& key) const;
-    void insertRow(vx::db::Database& db, const QString& table) const;
-};
-
 }  // namespace vx::pricing
