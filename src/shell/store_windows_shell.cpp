@@ -12,6 +12,7 @@
 #include "store/documents/store_doc_print.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -170,7 +171,11 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
     connect(m_new, &QPushButton::clicked, this, [this] { command([this] { m_model->Command_new_Click(); }); });
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { command([this] { m_model->Check_Del_Click(); }); });
-    connect(m_print, &QPushButton::clicked, this, [this] { command([this] { m_model->Com_Print_Click(); }); });
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        command([this] { m_model->Com_Print_Click(); });
+        if (m_model->saved())
+            m_kept = shownDocument();
+    });
     connect(m_addLine, &QPushButton::clicked, this, [this] { addLine(); });
     connect(m_deleteLine, &QPushButton::clicked, this, [this] { command([this] { m_model->del_comm_Click(); }); });
     m_comment->viewport()->installEventFilter(this);
@@ -224,15 +229,16 @@ bool StoreDocWindow::hasUnsavedEdits() const { return shownDocument() != m_kept;
 void StoreDocWindow::save()
 {
     command([this] { m_model->Command_Save_Click(); });
-    // A new document that was refused stays new; the rest is taken as stored.
-    if (!m_model->isNew())
+    // Stored, the grid shows what was stored; a refused save keeps the edits
+    // as unsaved.
+    if (m_model->saved())
         m_kept = shownDocument();
 }
 
 bool StoreDocWindow::applyEdits()
 {
     save();
-    return !m_model->isNew();
+    return m_model->saved();
 }
 
 void StoreDocWindow::addLine()
@@ -372,9 +378,16 @@ void StoreDocWindow::placeEditor()
     m_editor->setGeometry(m_grid->visualRect(m_grid->model()->index(m.editorRow(), m.editorCol())));
     if (m_editor->text() != m.editorText())
         m_editor->setText(m.editorText());
+    // Opened on a cell, also by a move of the editor already shown (Enter
+    // from the count to the size, a click on another cell): the proposed
+    // value is selected, so what the user types replaces it.
+    const bool opened = m.editorOpenings() != m_editorPlaced;
+    m_editorPlaced = m.editorOpenings();
     if (!m_editor->isVisible()) {
         m_editor->show();
         m_editor->setFocus();
+    }
+    if (opened) {
         if (m.editorSelectAll())
             m_editor->selectAll();
         else
@@ -465,6 +478,17 @@ bool StoreDocWindow::eventFilter(QObject* watched, QEvent* event)
         if (a == 13 || a == 27) {
             m_model->DBNomen1_KeyPress(a);
             refresh();
+            return true;
+        }
+        // Tab leaves the cell as a click elsewhere does; the grid then moves
+        // on. Ctrl+Tab stays the work area's.
+        if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+            (e->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            m_model->closeEditor();
+            refresh();
+            m_grid->setFocus();
+            QKeyEvent move(QEvent::KeyPress, e->key(), e->modifiers());
+            QApplication::sendEvent(m_grid, &move);
             return true;
         }
     }

@@ -99,6 +99,7 @@ private:
     QPushButton* m_deleteLine = nullptr;
     QCheckBox* m_changeId = nullptr;
     QStringList m_kept;  // shownDocument() as loaded or saved
+    quint64 m_editorPlaced = 0;  // the editor opening placeEditor showed last
     bool m_refreshing = false;
     bool m_connected = false;
     bool m_active = false;

@@ -331,6 +331,264 @@ TEST_F(StoreDocumentWindows, AddLineAndDeleteLineButtons)
     EXPECT_FALSE(grid->item(2, 0) && grid->item(2, 0)->text().startsWith(QStringLiteral("P")));
 }
 
+// The windows, the picker and the keys a user meets in a document of pieces.
+class StoreDocumentKeys : public StoreDocumentWindows {
+protected:
+    static constexpr const char* kWindows[2][2] = {{"In_Docs", "Sclad_Doc_In_List"}, {"Out_Docs", "Sclad_Doc_Out_List"}};
+    StoreDocWindow* openKind(vx::store::DocKind kind)
+    {
+        const auto& w = kWindows[kind == vx::store::DocKind::In ? 0 : 1];
+        return open(w[0], w[1]);
+    }
+    // Add line, the item searched and taken with Enter (or with the remnant
+    // the drop-down offers first): the editor is open on the count.
+    void pick(StoreDocWindow* w, const QString& nom, bool remnant = false)
+    {
+        click(w->addLineButton());
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        ASSERT_TRUE(picker);
+        type(picker->search(), nom);
+        if (remnant) {
+            ASSERT_TRUE(picker->dropDown()->isVisible());
+            choose(picker->dropDown(), 0);
+        } else {
+            key(picker->search(), Qt::Key_Return);
+        }
+        settle();
+        ASSERT_TRUE(w->editor()->isVisible());
+    }
+    // Keys typed into the widget that has them, one character at a time.
+    static void typeKeys(QWidget* w, const QString& text)
+    {
+        for (QChar c : text)
+            key(w, c.unicode(), QString(c));
+        settle();
+    }
+    QString cellText(StoreDocWindow* w, int row, int col) { return w->grid()->item(row, col)->text(); }
+    int logCount(const QString& text) const
+    {
+        int n = 0;
+        for (const QString& l : logged())
+            n += l.contains(text);
+        return n;
+    }
+};
+
+// A count typed into a line of pieces is one whole number however the cell
+// is left (Enter, Tab, a click elsewhere, Save, Print, closing the window),
+// in goods in and goods out: the grid shows it before the save, the save
+// stores it, and a count typed with a fraction is told once.
+TEST_F(StoreDocumentKeys, ACountIsStoredAlikeHoweverTheCellIsLeft)
+{
+    item("P25", "Bar 2.5", "m", 2500, "", 1);
+    store().execute(QStringLiteral("UPDATE nomen SET max_size = 2500"));
+    store().execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('P25', 2.5, 1000)"));
+    enum Leave { Enter, Tab, Click, Save, Print, Close };
+    struct Typed {
+        const char* text;
+        double stored;
+    };
+    for (vx::store::DocKind kind : {vx::store::DocKind::In, vx::store::DocKind::Out})
+        for (Leave leave : {Enter, Tab, Click, Save, Print, Close})
+            for (Typed t : {Typed{"2.5", 2}, Typed{"1,6", 2}, Typed{"3.5", 4}}) {
+                SCOPED_TRACE(std::string(kind == vx::store::DocKind::In ? "in" : "out") + " leave " +
+                             std::to_string(leave) + " typed " + t.text);
+                StoreDocWindow* w = openKind(kind);
+                ASSERT_TRUE(w);
+                click(w->findChild<QPushButton*>(QStringLiteral("Command_New")));
+                pick(w, QStringLiteral("P25"));
+                typeKeys(w->editor(), QString::fromLatin1(t.text));
+                ASSERT_EQ(w->editor()->text(), QString::fromLatin1(t.text));
+                const QString notice = QStringLiteral("P25: a count of pieces is a whole number, so %1 is stored as %2.")
+                                           .arg(QString::fromLatin1(t.text))
+                                           .arg(t.stored);
+                const int told = logCount(notice);
+                switch (leave) {
+                case Enter:
+                    key(w->editor(), Qt::Key_Return);
+                    break;
+                case Tab:
+                    key(w->editor(), Qt::Key_Tab);
+                    break;
+                case Click:
+                    click(w->grid()->viewport(), cellCentre(w->grid(), 5, 4));
+                    break;
+                case Save:
+                    click(w->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+                    break;
+                case Print:
+                    click(w->findChild<QPushButton*>(QStringLiteral("Com_Print")));
+                    break;
+                case Close:
+                    key(w->editor(), Qt::Key_Escape);
+                    EXPECT_FALSE(w->editor()->isVisible());
+                    dialogs.queueMsgBox(vx::ui::vbYes);
+                    key(w->grid(), Qt::Key_Escape);
+                    break;
+                }
+                settle();
+                if (leave == Enter || leave == Tab || leave == Click) {
+                    EXPECT_EQ(cellText(w, 1, 1), QString::number(t.stored));
+                    click(w->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+                }
+                const QList<vx::store::DocHeader> docs = vx::store::readHeaders(store(), kind);
+                ASSERT_FALSE(docs.isEmpty());
+                const QList<vx::store::DocLine> lines = vx::store::readLines(store(), kind, docs.last().number);
+                ASSERT_EQ(lines.size(), 1);
+                EXPECT_EQ(lines[0].Col, t.stored);
+                EXPECT_EQ(lines[0].razm, 2.5);
+                EXPECT_EQ(logCount(notice), told + 1) << logged().join(u'\n').toStdString();
+                if (leave == Close)
+                    EXPECT_FALSE(program->childWindow(QLatin1String(kWindows[kind == vx::store::DocKind::In ? 0 : 1][1])));
+                else
+                    EXPECT_EQ(cellText(w, 1, 1), QString::number(t.stored));
+            }
+}
+
+// What the user types over a proposed length replaces it, however the
+// editor came onto the cell: Enter from the count, a click, Tab.
+TEST_F(StoreDocumentKeys, ALengthTypedOverTheProposedOneReplacesIt)
+{
+    item("P100", "Frame profile", "m", 0, "", 1);
+    StoreDocWindow* w = openKind(vx::store::DocKind::In);
+    ASSERT_TRUE(w);
+    QTableWidget* grid = w->grid();
+    pick(w, QStringLiteral("P100"));
+    typeKeys(w->editor(), QStringLiteral("3"));
+    key(w->editor(), Qt::Key_Return);  // on to the length: 6 proposed
+    settle();
+    ASSERT_TRUE(w->editor()->isVisible());
+    EXPECT_EQ(w->editor()->selectedText(), QStringLiteral("6"));
+    typeKeys(w->editor(), QStringLiteral("6.5"));
+    EXPECT_EQ(cellText(w, 1, 3), QStringLiteral("6.5"));
+    key(w->editor(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(cellText(w, 1, 3), QStringLiteral("6.5"));
+    // A click on the count, then on the length, with the editor shown all along.
+    click(grid->viewport(), cellCentre(grid, 1, 1));
+    ASSERT_TRUE(w->editor()->isVisible());
+    click(grid->viewport(), cellCentre(grid, 1, 3));
+    ASSERT_TRUE(w->editor()->isVisible());
+    EXPECT_EQ(w->editor()->selectedText(), QStringLiteral("6.5"));
+    typeKeys(w->editor(), QStringLiteral("5"));
+    EXPECT_EQ(cellText(w, 1, 3), QStringLiteral("5"));
+    // Tab from the count on to the length, then a typed length.
+    click(grid->viewport(), cellCentre(grid, 1, 1));
+    key(w->editor(), Qt::Key_Tab);
+    key(grid, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(grid->currentColumn(), 3);
+    typeKeys(grid, QStringLiteral("4"));
+    ASSERT_TRUE(w->editor()->isVisible());
+    typeKeys(w->editor(), QStringLiteral(".5"));
+    EXPECT_EQ(cellText(w, 1, 3), QStringLiteral("4.5"));
+    const int logs = int(logged().size());
+    click(w->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    EXPECT_TRUE(messages().isEmpty()) << messages().value(0).toStdString();
+    EXPECT_EQ(int(logged().size()), logs) << logged().value(0).toStdString();
+    EXPECT_EQ(vx::store::readLines(store(), vx::store::DocKind::In, 1).value(0).razm, 4.5);
+    EXPECT_EQ(vx::store::readNomen(store(), QStringLiteral("P100"))->col_all, 13.5);
+}
+
+// Closing a window over a changed document, Yes, and the save refused (a
+// count of 0): the window stays open with the edit, and nothing is stored.
+TEST_F(StoreDocumentKeys, ARefusedSaveOnClosingKeepsTheWindowAndTheEdit)
+{
+    item("P100", "Frame profile", "m", 0, "", 1);
+    StoreDocWindow* w = openKind(vx::store::DocKind::In);
+    ASSERT_TRUE(w);
+    pick(w, QStringLiteral("P100"));
+    typeKeys(w->editor(), QStringLiteral("3"));
+    key(w->editor(), Qt::Key_Return);
+    key(w->editor(), Qt::Key_Return);
+    click(w->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    ASSERT_FALSE(w->model().isNew());
+    const QString before = vx::test::storedRows(store(), QStringLiteral("doc_in_list")) +
+                           vx::test::storedRows(store(), QStringLiteral("nomen"));
+    click(w->grid()->viewport(), cellCentre(w->grid(), 1, 1));
+    typeKeys(w->editor(), QStringLiteral("0"));
+    key(w->editor(), Qt::Key_Escape);
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    key(w->grid(), Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(program->childWindow(QStringLiteral("Sclad_Doc_In_List")), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(cellText(w, 1, 1), QStringLiteral("0"));
+    EXPECT_TRUE(w->hasUnsavedEdits());
+    EXPECT_EQ(vx::test::storedRows(store(), QStringLiteral("doc_in_list")) +
+                  vx::test::storedRows(store(), QStringLiteral("nomen")),
+              before);
+    // Printed once it holds a count again, it is stored: nothing is left unsaved.
+    click(w->grid()->viewport(), cellCentre(w->grid(), 1, 1));
+    typeKeys(w->editor(), QStringLiteral("2"));
+    click(w->findChild<QPushButton*>(QStringLiteral("Com_Print")));
+    EXPECT_EQ(vx::store::readLines(store(), vx::store::DocKind::In, 1).value(0).Col, 2);
+    EXPECT_FALSE(w->hasUnsavedEdits());
+}
+
+// A new user with an older offcut (8 pieces of 62.5 mm) in stock posts goods
+// out of it in every count from 1 to 8, corrects each count and saves
+// again, and takes as many back in, typing the offcut's length over the
+// proposed one: each row keeps its length, none goes below zero, and stock
+// is the sum of the stored lines.
+TEST_F(StoreDocumentKeys, AnOlderOffcutInEveryCount)
+{
+    item("P1", "Bar", "m", 0.5, "", 1);
+    store().execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('P1', 0.0625, 8)"));
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        const int corrected = (n + 1) / 2;
+        const int logs = int(logged().size());
+        StoreDocWindow* out = openKind(vx::store::DocKind::Out);
+        ASSERT_TRUE(out);
+        click(out->findChild<QPushButton*>(QStringLiteral("Command_New")));
+        pick(out, QStringLiteral("P1"), true);  // all 8 x 0.0625 in stock
+        typeKeys(out->editor(), QString::number(n));
+        key(out->editor(), Qt::Key_Return);
+        key(out->editor(), Qt::Key_Return);
+        click(out->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+        ASSERT_FALSE(out->model().isNew());
+        const int32_t number = out->model().number();
+        EXPECT_EQ(vx::store::readRazbCol(store(), QStringLiteral("P1")).value(0).Col, n == 8 ? 0 : 8 - n);
+        // The count corrected and saved again.
+        QTableWidget* og = out->grid();
+        click(og->viewport(), cellCentre(og, 1, 1));
+        typeKeys(out->editor(), QString::number(corrected));
+        key(out->editor(), Qt::Key_Return);
+        EXPECT_EQ(cellText(out, 1, 3), QStringLiteral("0.0625"));
+        key(out->editor(), Qt::Key_Return);
+        click(out->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+        EXPECT_EQ(vx::store::readLines(store(), vx::store::DocKind::Out, number).value(0).Col, corrected);
+        // As many taken back in, the offcut's length typed over the bar proposed.
+        StoreDocWindow* in = openKind(vx::store::DocKind::In);
+        ASSERT_TRUE(in);
+        click(in->findChild<QPushButton*>(QStringLiteral("Command_New")));
+        pick(in, QStringLiteral("P1"));
+        typeKeys(in->editor(), QString::number(corrected));
+        key(in->editor(), Qt::Key_Return);
+        typeKeys(in->editor(), QStringLiteral("0.0625"));
+        key(in->editor(), Qt::Key_Return);
+        click(in->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+        ASSERT_FALSE(in->model().isNew());
+        EXPECT_EQ(int(logged().size()), logs) << logged().value(0).toStdString();
+        EXPECT_TRUE(messages().isEmpty()) << messages().value(0).toStdString();
+
+        // Every row at its length, none below zero, stock the sum of the lines.
+        const QList<vx::store::RazbColRow> rows = vx::store::readRazbCol(store(), QStringLiteral("P1"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].razm, 0.0625);
+        EXPECT_EQ(rows[0].Col, 8);
+        double total = 0.5;
+        for (vx::store::DocKind kind : {vx::store::DocKind::In, vx::store::DocKind::Out})
+            for (const vx::store::DocHeader& h : vx::store::readHeaders(store(), kind))
+                for (const vx::store::DocLine& l : vx::store::readLines(store(), kind, h.number)) {
+                    EXPECT_EQ(l.razm, 0.0625);
+                    total += (kind == vx::store::DocKind::In ? 1 : -1) * l.Col * l.razm;
+                }
+        EXPECT_EQ(vx::store::readNomen(store(), QStringLiteral("P1"))->col_all, total);
+    }
+}
+
 // Another store database chosen while a window is open: the window closes
 // at its next use instead of reaching the closed one.
 TEST_F(StoreDocumentWindows, AWindowOverAReplacedStoreCloses)

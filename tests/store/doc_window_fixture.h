@@ -29,7 +29,12 @@ class FakeDocHost : public StoreDocHost, public StockSelectHost {
 public:
     void LogMessage(const QString& text, int code) override { log.append({text, code}); }
     void LogMessage(const QString& text) override { log.append({text, 0}); }
-    QString languageText(int n) override { return QStringLiteral("[%1]").arg(n); }
+    // The texts that name values hold their places.
+    QString languageText(int n) override
+    {
+        const bool namesValues = n == 48 || n == 49;
+        return QStringLiteral("[") + QString::number(n) + (namesValues ? QStringLiteral(" %1 %2 %3]") : QStringLiteral("]"));
+    }
     QVariant GetStatusSetting(const QString& key, const QVariant& def) override { return settings.value(key, def); }
     void SaveStatusSetting(const QString& key, const QVariant& value) override { settings.insert(key, value); }
     bool askYesNo(const QString& text) override

@@ -171,7 +171,9 @@ TEST_F(DocWindowModelTest, EditingKeys)
     const std::vector<Case> cases = {
         {"count 2.5 Enter", "A", 1, "2.5", 13, "2"},
         {"count 3.5 Enter", "A", 1, "3.5", 13, "4"},
-        {"count 2.5 click", "A", 1, "2.5", 0, "2.5"},
+        {"count 2.5 click", "A", 1, "2.5", 0, "2"},
+        {"count 1,6 Enter", "A", 1, "1,6", 13, "2"},
+        {"count 1,6 click", "A", 1, "1,6", 0, "2"},
         {"count 2.5 Esc, click commits nothing", "A", 1, "2.5", 27, "2"},
         {"quantity letter", "K", 3, "x", 13, "0"},
         {"quantity comma", "K", 3, "1,5", 13, "1.5"},
@@ -670,15 +672,15 @@ TEST_F(DocWindowModelTest, UnchangedDocumentSavedOrPrintedMovesNoStock)
         EXPECT_EQ(host.printed.size(), 1);
         EXPECT_TRUE(host.log.isEmpty()) << host.log.value(0);
         host.printed.clear();
-        if (!stockHoldsExactly(c.razm))
-            continue;
-        // A changed line still posts the difference.
+        // A changed line posts exactly the difference: the stored line back,
+        // the new one (as typed, to the thousandth) on.
         w.setCurrentCell(1, 3);
         w.Doc_List_Grid_MouseUp(1);
         w.DBNomen1_Change(vb::Str(c.razm + 1));
         w.closeEditor();
         w.Command_Save_Click();
-        EXPECT_DOUBLE_EQ(colAll("P"), vb::Round(c.colAll + (c.kind == DocKind::In ? 1 : -1) * c.col, 3));
+        const double moved = c.col * (vb::Round(c.razm + 1, 3) - c.razm);
+        EXPECT_DOUBLE_EQ(colAll("P"), vb::Round(c.colAll + (c.kind == DocKind::In ? 1 : -1) * moved, 6));
     }
 }
 
@@ -857,6 +859,8 @@ TEST_F(DocWindowModelTest, CountCommittedByAClickIsShownAsStored)
             w.Doc_List_Grid_MouseUp(1);
         }
         w.Command_Save_Click();
+        EXPECT_EQ(host.log, (QList<LoggedLine>{{"[49 A 2.0004 2]", 5003}}));
+        host.log.clear();
         auto shownAsStored = [&] {
             const QList<DocLine> stored = readLines(*db, c.kind, w.number());
             ASSERT_EQ(stored.size(), 1);
@@ -898,6 +902,150 @@ TEST_F(DocWindowModelTest, ChosenRemnantTakesTheRowItNames)
     w.Com_Print_Click();
     EXPECT_EQ(dump(), saved);
     w.Check_Del_Click();
+    EXPECT_EQ(dump(), before);
+}
+
+}  // namespace window_test
+}  // namespace vx::store::test
+
+namespace vx::store::test {
+namespace window_test {
+
+// A count of pieces is a whole number however the cell is left: Enter, a
+// click elsewhere, Esc, Save or Print store the same count, in both
+// windows, the grid shows it before the save, and a count typed with a
+// fraction is told once.
+TEST_F(DocWindowModelTest, ACountIsStoredAlikeHoweverTheCellIsLeft)
+{
+    addItem("A", 1, 25, "m", "Bar", 2500);
+    addRemnant("A", 2.5, 10);
+    enum Leave { Enter, Click, Esc, Save, Print };
+    struct Typed {
+        const char* text;
+        double stored;
+    };
+    for (DocKind kind : {DocKind::In, DocKind::Out})
+        for (Leave leave : {Enter, Click, Esc, Save, Print})
+            for (Typed t : {Typed{"2.5", 2}, Typed{"1,6", 2}, Typed{"3.5", 4}, Typed{"3", 3}}) {
+                SCOPED_TRACE(std::string(kind == DocKind::In ? "in" : "out") + " leave " + std::to_string(leave) +
+                             " typed " + t.text);
+                host.log.clear();
+                StoreDocWindowModel& w = window(kind);
+                w.Command_new_Click();
+                pick(w, "A");
+                ASSERT_TRUE(w.editorOpen());
+                ASSERT_EQ(w.editorCol(), 1);
+                w.DBNomen1_Change(QString::fromLatin1(t.text));
+                const QString shown = vb::Str(t.stored);
+                switch (leave) {
+                case Enter:
+                    w.DBNomen1_KeyPress(13);
+                    break;
+                case Click:
+                    w.setCurrentCell(5, 4);
+                    w.Doc_List_Grid_MouseUp(1);
+                    break;
+                case Esc:
+                    w.DBNomen1_KeyPress(27);
+                    break;
+                case Save:
+                case Print:
+                    break;
+                }
+                if (leave == Enter || leave == Click || leave == Esc)
+                    EXPECT_EQ(w.cell(1, 1), shown);
+                if (leave == Print)
+                    w.Com_Print_Click();
+                else
+                    w.Command_Save_Click();
+                ASSERT_FALSE(w.isNew());
+                EXPECT_EQ(readLines(*db, kind, w.number()).value(0).Col, t.stored);
+                EXPECT_EQ(w.cell(1, 1), shown);
+                const QList<LoggedLine> told = {
+                    {QStringLiteral("[49 A %1 %2]").arg(QString::fromLatin1(t.text), shown), 5003}};
+                EXPECT_EQ(host.log, t.stored == 3 ? QList<LoggedLine>{} : told);
+            }
+}
+
+// An older offcut (8 pieces of 62.5 mm), chosen in goods out or typed in
+// goods in, is taken in any count: its row moves by the pieces, at its own
+// length, and the delete gives them back.
+TEST_F(DocWindowModelTest, OlderOffcutIsTakenInAnyCount)
+{
+    addItem("P1", 1, 0.5, "m", "Bar");
+    addRemnant("P1", 0.0625, 8);
+    for (DocKind kind : {DocKind::Out, DocKind::In})
+        for (int n = 1; n <= 8; ++n) {
+            SCOPED_TRACE((kind == DocKind::In ? "in " : "out ") + std::to_string(n));
+            host.log.clear();
+            const QStringList before = dump();
+            StoreDocWindowModel& w = window(kind);
+            w.Command_new_Click();
+            if (kind == DocKind::Out) {
+                pick(w, "P1", "8 x 0.0625");
+                w.DBNomen1_Change(QString::number(n));
+                w.DBNomen1_KeyPress(13);
+            } else {
+                pick(w, "P1");
+                w.DBNomen1_Change(QString::number(n));
+                w.DBNomen1_KeyPress(13);
+                w.DBNomen1_Change("0.0625");
+            }
+            EXPECT_EQ(w.cell(1, 3), QStringLiteral("0.0625"));
+            w.DBNomen1_KeyPress(13);
+            w.Command_Save_Click();
+            EXPECT_TRUE(host.log.isEmpty()) << host.log.value(0);
+            ASSERT_FALSE(w.isNew());
+            const int left = kind == DocKind::In ? 8 + n : 8 - n;
+            EXPECT_EQ(remnants("P1"), left ? QStringList{QStringLiteral("0.0625 x %1").arg(left)} : QStringList{});
+            EXPECT_EQ(colAll("P1"), left * 0.0625);
+            EXPECT_EQ(w.cell(1, 3), QStringLiteral("0.0625"));
+            w.Check_Del_Click();
+            EXPECT_EQ(dump(), before);
+        }
+}
+
+// Goods out of all 8 pieces of an older offcut, saved (its row purged), then
+// the count corrected to 4 and saved: the 4 are left at the offcut's own
+// length, with no row below zero and no notice.
+TEST_F(DocWindowModelTest, CorrectedOffcutTakenWholeKeepsItsLength)
+{
+    addItem("P1", 1, 0.5, "m", "Bar");
+    addRemnant("P1", 0.0625, 8);
+    StoreDocWindowModel& w = window(DocKind::Out);
+    pick(w, "P1", "8 x 0.0625");
+    w.Command_Save_Click();
+    ASSERT_FALSE(w.isNew());
+    ASSERT_TRUE(remnants("P1").isEmpty());
+    w.setCurrentCell(1, 1);
+    w.Doc_List_Grid_MouseUp(1);
+    ASSERT_TRUE(w.editorOpen());
+    w.DBNomen1_Change("4");
+    w.DBNomen1_KeyPress(13);  // on to the length, proposed as stored
+    EXPECT_EQ(w.cell(1, 3), QStringLiteral("0.0625"));
+    w.DBNomen1_KeyPress(13);
+    w.Command_Save_Click();
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.value(0);
+    EXPECT_EQ(remnants("P1"), QStringList{"0.0625 x 4"});
+    EXPECT_EQ(colAll("P1"), 0.25);
+    EXPECT_EQ(readLines(*db, DocKind::Out, w.number()).value(0).razm, 0.0625);
+    EXPECT_EQ(w.cell(1, 1), QStringLiteral("4"));
+    EXPECT_EQ(w.cell(1, 3), QStringLiteral("0.0625"));
+}
+
+// A line stock cannot hold exactly is refused in one sentence of the
+// window's texts that names the item, the count and the length.
+TEST_F(DocWindowModelTest, LineStockCannotHoldIsRefusedInOneSentence)
+{
+    addItem("P1", 1, 0.50026664, "m", "Bar");
+    addRemnant("P1", 0.06253333, 8);
+    const QStringList before = dump();
+    StoreDocWindowModel& w = window(DocKind::Out);
+    pick(w, "P1", "8 x 0.06253333");
+    w.DBNomen1_Change("1");
+    w.Command_Save_Click();
+    EXPECT_EQ(host.log, (QList<LoggedLine>{{"[48 P1 1 0.06253333]", 0}}));
+    EXPECT_TRUE(w.isNew());
     EXPECT_EQ(dump(), before);
 }
 

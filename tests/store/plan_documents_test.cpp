@@ -54,6 +54,7 @@ protected:
         work = vx::db::Database::open(workPath);
         for (int n : {67, 68, 71, 72, 73, 74, 75})
             vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Print_Rep"), n, {QStringLiteral("<%1>").arg(n)});
+        vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Print_Rep"), 76, {QStringLiteral("<76 %1 %2 %3>")});
         f.state.LangTexts = std::make_shared<vx::common::LanguageTexts>(*f.state.LangDb);
     }
     void TearDown() override
@@ -592,6 +593,32 @@ TEST_F(PlanDocumentsTest, BarCutFromAnOlderRemnantTakesItsRow)
     EXPECT_TRUE(remnants(QStringLiteral("A")).isEmpty()) << remnants(QStringLiteral("A")).join(", ").toStdString();
     EXPECT_EQ(colAll(QStringLiteral("A")), 0);
     EXPECT_TRUE(r.belowZero.isEmpty());
+}
+
+// A plan's lines follow the rule of a document's save: pieces of an older
+// offcut (62.5 mm) are taken in any count; a line the store cannot hold
+// exactly (an older row kept beyond the millionth) is refused in one
+// sentence naming the item, the count and the length, and nothing is posted.
+TEST_F(PlanDocumentsTest, PlanLinesFollowTheSavesExactnessRule)
+{
+    addItem(QStringLiteral("A"), 1, 0.5);
+    addRemnant(QStringLiteral("A"), 0.0625, 8);
+    bars("Report", {{"A", 62.5, 0}, {"A", 62.5, 0}, {"A", 62.5, 0}});
+    FillScladDocResult r = fill(input(0));
+    ASSERT_EQ(r.result, 0) << logText().toStdString();
+    EXPECT_EQ(lines(DocKind::Out, 1), QStringList{"A 3 x 0.0625 m"});
+    EXPECT_EQ(remnants(QStringLiteral("A")), QStringList{"0.0625 x 5"});
+    EXPECT_EQ(colAll(QStringLiteral("A")), 5 * 0.0625);
+
+    addItem(QStringLiteral("B"), 1, 0.50026664);
+    addRemnant(QStringLiteral("B"), 0.06253333, 8);
+    work->execute(QStringLiteral("DELETE FROM Report"));
+    bars("Report", {{"B", 62.53333, 0}});
+    const QStringList before = dump();
+    r = fill(input(0));
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(dump(), before);
+    EXPECT_TRUE(logText().contains(QStringLiteral("<76 B 1 0.06253333>"))) << logText().toStdString();
 }
 
 TEST_F(PlanDocumentsTest, SecondStartWhileRunningIsRefused)

@@ -32,7 +32,9 @@ TEST_F(StockPostingTest, PostingKinds)
         {"in, computed length meets typed", Direction::In, 1, 6.5, {{6.5, 1}}, {line("A", 1, 6500 / 1000.0)}, 13, {"6.5 x 2"}},
         {"in, 0.1 * 3 meets 0.3", Direction::In, 1, 0, {{0.3, 1}}, {line("A", 1, 0.1 * 3)}, 0.3, {"0.3 x 2"}},
         {"in, 0.1 + 0.2 reads 0.3", Direction::In, 0, 0, {}, {line("A", 1, 0.1, "kg"), line("A", 1, 0.2, "kg")}, 0.3, {}},
-        {"in, total rounded half to even", Direction::In, 0, 0, {}, {line("A", 1, 0.0625, "kg")}, 0.062, {}},
+        // Kept to the millionth: an older offcut's 62.5 mm whole, a tie beyond it to the even digit.
+        {"in, 0.0625 kept whole", Direction::In, 0, 0, {}, {line("A", 1, 0.0625, "kg")}, 0.0625, {}},
+        {"in, total rounded half to even", Direction::In, 0, 0, {}, {line("A", 1, 0.0000625, "kg")}, 0.000062, {}},
         {"in, first of two equal rows", Direction::In, 1, 0, {{2, 1}, {2, 5}}, {line("A", 1, 2)}, 2, {"2 x 2", "2 x 5"}},
         {"in, missing item posts nothing", Direction::In, 0, 0, {}, {line("B", 1, 4)}, 0, {}},
     };

@@ -121,6 +121,9 @@ TEST_F(StoreDocumentsTest, SaveThenDeleteGivesStockBackExactly)
         {"goods in, pieces", DocKind::In, line("A", 1, 1.0625), 1, 1.062},
         {"goods out, pieces", DocKind::Out, line("A", 3, 2.0005), 3, 2},
         {"a count with decimals", DocKind::In, line("K", 2.0004, 0.5, "kg"), 2, 0.5},
+        // A count of pieces is a whole number, a tie going to the even one.
+        {"a count of pieces with a fraction", DocKind::In, line("A", 2.5, 1.5), 2, 1.5},
+        {"a count of pieces of 3.5", DocKind::Out, line("A", 3.5, 1.5), 4, 1.5},
     };
     addItem(QStringLiteral("K"), 0, 0.001, QStringLiteral("kg"));
     addItem(QStringLiteral("A"), 1, 0.001);
@@ -233,16 +236,104 @@ TEST_F(StoreDocumentsTest, ResaveMovesOnlyTheChangedLines)
     EXPECT_EQ(colAll(QStringLiteral("L")), 0);
 }
 
-// A line whose amount stock cannot hold exactly even once rounded (a count
-// with decimals times a length) is refused; nothing is written.
+// An older offcut (8 pieces of 62.5 mm) is taken in any count, out and in:
+// stock moves by exactly the pieces the line names, at the row's own length,
+// and the delete gives them back.
+TEST_F(StoreDocumentsTest, OlderOffcutIsTakenInAnyCount)
+{
+    addItem(QStringLiteral("P1"), 1, 0.5);
+    addRemnant(QStringLiteral("P1"), 0.0625, 8);
+    for (DocKind kind : {DocKind::Out, DocKind::In}) {
+        for (int n = 1; n <= 8; ++n) {
+            SCOPED_TRACE((kind == DocKind::In ? "in " : "out ") + std::to_string(n));
+            const QStringList before = dump();
+            const WriteOutcome s = saveNew(kind, {line("P1", n, 0.0625)});
+            ASSERT_EQ(s.status, WriteStatus::Done) << s.error.toStdString();
+            const int left = kind == DocKind::In ? 8 + n : 8 - n;
+            EXPECT_EQ(readLines(*db, kind, s.number).value(0).razm, 0.0625);
+            EXPECT_EQ(remnants(QStringLiteral("P1")),
+                      left ? QStringList{QStringLiteral("0.0625 x %1").arg(left)} : QStringList{});
+            EXPECT_EQ(colAll(QStringLiteral("P1")), left * 0.0625);
+            EXPECT_TRUE(s.belowZero.isEmpty());
+            // Saved again as stored it moves nothing.
+            const QStringList saved = dump();
+            ASSERT_EQ(resave(kind, s.number, {line("P1", n, 0.0625)}).status, WriteStatus::Done);
+            EXPECT_EQ(dump(), saved);
+            EXPECT_EQ(deleteDocument(*db, kind, s.number, readSnapshot(*db, kind, s.number)).status,
+                      WriteStatus::Done);
+            EXPECT_EQ(dump(), before);
+        }
+    }
+}
+
+// A document gives back exactly what it took, to the row it took it from,
+// whatever the store holds now: an offcut taken whole (its row purged) and
+// then corrected comes back at its own length, with no row below zero.
+TEST_F(StoreDocumentsTest, CorrectedDocumentGivesBackToTheRowItTookFrom)
+{
+    struct Case {
+        const char* name;
+        DocKind kind;
+        double first;
+        double others;  // taken out by another document in between
+        double second;
+        QStringList remnants;
+        double colAll;
+    };
+    const std::vector<Case> cases = {
+        {"out of all 8, corrected to 4", DocKind::Out, 8, 0, 4, {"0.0625 x 4"}, 0.25},
+        {"out of all 8, corrected to 7", DocKind::Out, 8, 0, 7, {"0.0625 x 1"}, 0.0625},
+        {"out of 6, corrected to 4", DocKind::Out, 6, 0, 4, {"0.0625 x 4"}, 0.25},
+        // In 2; another document takes all 10; the goods in corrected to 1:
+        // 8 + 1 - 10 is the one row, at its own length.
+        {"in of 2, all taken elsewhere, corrected to 1", DocKind::In, 2, 10, 1, {"0.0625 x -1"}, -0.0625},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"nomen", "razb_col", "doc_in_h", "doc_in_list", "doc_out_h", "doc_out_list"})
+            db->execute(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        addItem(QStringLiteral("P1"), 1, 0.5);
+        addRemnant(QStringLiteral("P1"), 0.0625, 8);
+        const WriteOutcome s = saveNew(c.kind, {line("P1", c.first, 0.0625)});
+        ASSERT_EQ(s.status, WriteStatus::Done);
+        if (c.others)
+            ASSERT_EQ(saveNew(DocKind::Out, {line("P1", c.others, 0.0625)}).status, WriteStatus::Done);
+        const WriteOutcome again = resave(c.kind, s.number, {line("P1", c.second, 0.0625)});
+        ASSERT_EQ(again.status, WriteStatus::Done);
+        EXPECT_EQ(readLines(*db, c.kind, s.number).value(0).razm, 0.0625);
+        EXPECT_EQ(remnants(QStringLiteral("P1")), c.remnants);
+        EXPECT_EQ(colAll(QStringLiteral("P1")), c.colAll);
+        if (c.colAll >= 0)
+            EXPECT_TRUE(again.belowZero.isEmpty());
+    }
+}
+
+// A line stock cannot hold exactly is refused, naming the item, the count
+// and the length: an older row kept beyond the millionth, an amount beyond
+// the range. Nothing is written.
 TEST_F(StoreDocumentsTest, LineStockCannotHoldIsRefused)
 {
-    addItem(QStringLiteral("A"), 1, 0);
-    const QStringList before = dump();
-    const WriteOutcome s = saveNew(DocKind::In, {line("A", 1.5, 0.125)});
-    EXPECT_EQ(s.status, WriteStatus::Inexact);
-    EXPECT_TRUE(s.error.contains(QStringLiteral("A"))) << s.error.toStdString();
-    EXPECT_EQ(dump(), before);
+    addItem(QStringLiteral("P1"), 1, 0.50026664);
+    addRemnant(QStringLiteral("P1"), 0.06253333, 8);
+    addItem(QStringLiteral("K"), 0, 0, QStringLiteral("kg"));
+    struct Case {
+        const char* name;
+        DocLine line;
+        const char* refused;  // item|count|length
+    };
+    const std::vector<Case> cases = {
+        {"an older row beyond the millionth", line("P1", 1, 0.06253333), "P1|1|0.06253333"},
+        {"a quantity beyond the range", line("K", 1, 2e9, "kg"), "K|1|2000000000"},
+        {"a count beyond the range", line("K", 2e9, 1, "kg"), "K|2000000000|1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = dump();
+        const WriteOutcome s = saveNew(DocKind::Out, {line("K", 1, 1, "kg"), c.line});
+        EXPECT_EQ(s.status, WriteStatus::Inexact);
+        EXPECT_EQ(lineRefusal(QStringLiteral("%1|%2|%3"), s.refused), QString::fromLatin1(c.refused));
+        EXPECT_EQ(dump(), before);
+    }
 }
 
 TEST_F(StoreDocumentsTest, DeletingGoodsOutGivesPiecesBack)

@@ -22,7 +22,7 @@ QString belowZeroNotice(const QString& heading, const QList<StockBelowZero>& ite
     return t;
 }
 
-double remnantKey(double razm) { return vb::Round(razm, 6); }
+double remnantKey(double razm) { return vb::Round(razm, kTotalDecimals); }
 
 bool withinStockRange(double quantity) { return std::isfinite(quantity) && std::fabs(quantity) <= kMaxStockQuantity; }
 
@@ -30,27 +30,45 @@ bool stockHoldsExactly(double quantity)
 {
     if (!withinStockRange(quantity))
         return false;
-    // Binary fractions miss thousandths by far less than this.
-    const double thousandths = quantity * 1000.0;
-    return std::fabs(thousandths - std::nearbyint(thousandths)) < 1e-3;
+    // Binary fractions miss millionths by far less than this.
+    const double millionths = quantity * 1e6;
+    return std::fabs(millionths - std::nearbyint(millionths)) < 1e-3;
 }
 
-DocLine stockLine(db::Database& db, DocLine line)
+bool stockHoldsLine(const DocLine& line)
 {
-    line.Col = vb::Round(line.Col, kStockDecimals);
-    if (!line.nom_N.isEmpty() &&
-        db.scalar(QStringLiteral("SELECT f_razb FROM nomen WHERE nom_N = ?"), {line.nom_N}).toInt() == 1) {
-        const double key = remnantKey(line.razm);
-        auto rs = db.openRecordset(QStringLiteral("SELECT razm FROM razb_col WHERE nom_N = ? ORDER BY rowid"),
-                                   db::RecordsetType::Snapshot, {line.nom_N});
-        for (; !rs->eof(); rs->moveNext()) {
-            const double razm = rs->value(0).toDouble();
-            if (remnantKey(razm) == key) {
-                line.razm = razm;
-                return line;
-            }
+    return withinStockRange(line.Col) && withinStockRange(line.razm) && stockHoldsExactly(line.Col * line.razm);
+}
+
+QString lineRefusal(const QString& sentence, const DocLine& line)
+{
+    return sentence.arg(line.nom_N, vb::Str(line.Col), vb::Str(line.razm));
+}
+
+DocLine stockLine(db::Database& db, DocLine line, const QList<DocLine>& own)
+{
+    if (line.nom_N.isEmpty() ||
+        db.scalar(QStringLiteral("SELECT f_razb FROM nomen WHERE nom_N = ?"), {line.nom_N}).toInt() != 1) {
+        line.Col = vb::Round(line.Col, kStockDecimals);
+        line.razm = vb::Round(line.razm, kStockDecimals);
+        return line;
+    }
+    line.Col = vb::Round(line.Col, 0);
+    const double key = remnantKey(line.razm);
+    auto rs = db.openRecordset(QStringLiteral("SELECT razm FROM razb_col WHERE nom_N = ? ORDER BY rowid"),
+                               db::RecordsetType::Snapshot, {line.nom_N});
+    for (; !rs->eof(); rs->moveNext()) {
+        const double razm = rs->value(0).toDouble();
+        if (remnantKey(razm) == key) {
+            line.razm = razm;
+            return line;
         }
     }
+    for (const DocLine& l : own)
+        if (l.nom_N.compare(line.nom_N, Qt::CaseInsensitive) == 0 && remnantKey(l.razm) == key) {
+            line.razm = l.razm;
+            return line;
+        }
     line.razm = vb::Round(line.razm, kStockDecimals);
     return line;
 }
@@ -107,7 +125,7 @@ void StockPosting::post(const DocLine& line, double sign)
 
     double total = col_all + sign * line.Col * line.razm;
     if (m_roundTotal)
-        total = vb::Round(total, kStockDecimals);
+        total = vb::Round(total, kTotalDecimals);
     m_db.execute(QStringLiteral("UPDATE nomen SET col_all = ? WHERE rowid = ?"), {total, itemRow});
     touch(QStringLiteral("n\x1f") + line.nom_N.toCaseFolded(), {line.nom_N, false, 0, total}, col_all);
 }

@@ -32,35 +32,47 @@ struct StockBelowZero {
 // per item (a remnant with its length); empty when nothing went below zero.
 QString belowZeroNotice(const QString& heading, const QList<StockBelowZero>& items);
 
-// Remnant rows are matched on nom_N and on razm rounded to 6 decimals, so a
-// length typed as 6,5 and one computed as 6500 / 1000 meet.
-double remnantKey(double razm);
-
-// Stock keeps its totals to the thousandth (col_all is rounded to 3
-// decimals). A double tells thousandths apart only up to about 2^53 / 1000,
+// What a user types is kept to the thousandth (kStockDecimals). Stock
+// totals are kept to the millionth (kTotalDecimals), the grain at which
+// remnant lengths are told apart: a length the older system stored with
+// more decimals (an offcut of 62.5 mm) is then held exactly in any count of
+// its pieces. A double tells millionths apart only up to about 2^53 / 10^6,
 // and a total must stay well inside that for a posting to be undone
 // exactly; a line beyond this limit is refused.
 inline constexpr int kStockDecimals = 3;
+inline constexpr int kTotalDecimals = 6;
 inline constexpr double kMaxStockQuantity = 1e9;
+
+// Remnant rows are matched on nom_N and on razm rounded to kTotalDecimals,
+// so a length typed as 6,5 and one computed as 6500 / 1000 meet.
+double remnantKey(double razm);
 
 // True when quantity is a number no further from 0 than kMaxStockQuantity.
 bool withinStockRange(double quantity);
-// True when stock holds quantity exactly: a whole number of thousandths,
+// True when stock holds quantity exactly: a whole number of millionths,
 // within the range.
 bool stockHoldsExactly(double quantity);
+// True when stock holds what the line moves exactly: its count, its size
+// and their product.
+bool stockHoldsLine(const DocLine& line);
+// The refusal of a line stock cannot hold: sentence (a language text) with
+// %1 the item, %2 the count and %3 the size or quantity filled in.
+QString lineRefusal(const QString& sentence, const DocLine& line);
 
-// A line as stock keeps it, rounded once where it is stored: its count and
-// its size or quantity to the thousandth (Round, a tie to the even digit).
-// A length that names a remnant row of an item kept in pieces is that row's
-// length as it is stored, since older rows keep more decimals (an offcut of
-// 62.5 mm): the line then takes the row it names. Posting what is stored
-// moves stock by exactly what a delete takes back, as long as Col x razm is
-// itself held exactly. Throws DbError on a failed read.
-DocLine stockLine(db::Database& db, DocLine line);
+// A line as stock keeps it, rounded once where it is stored: its size or
+// quantity to the thousandth (Round, a tie to the even digit), its count to
+// the thousandth, or to a whole number for an item kept in pieces (2.5
+// pieces are 2). A length that names a remnant length of an item kept in
+// pieces is that length as it is stored, since older rows keep more
+// decimals: the length of a remnant row in stock, else of one of own (the
+// lines the document stores now, whose pieces a re-save gives back to that
+// length whatever the store holds meanwhile). The line then takes the row
+// it names. Throws DbError on a failed read.
+DocLine stockLine(db::Database& db, DocLine line, const QList<DocLine>& own = {});
 
 class StockPosting {
 public:
-    // roundTotal: col_all goes through Round at 3 decimals after each line
+    // roundTotal: col_all goes through Round at kTotalDecimals after each line
     // (the document windows); the documents of a cutting plan post unrounded.
     explicit StockPosting(db::Database& db, bool roundTotal = true);
 

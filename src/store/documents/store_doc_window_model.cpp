@@ -89,7 +89,6 @@ const StoreDocTwin& StoreDocTwin::goodsIn()
         t.activateFrom = 1;
         t.countHeaderKey = 24;
         t.recreatedKeys = {5, 6, 7};
-        t.commitEditOnSave = true;
         t.listClickDeletesMarked = true;
         t.purgeOnDeactivate = true;
         t.errorLines = inErrors();
@@ -196,7 +195,7 @@ QString StoreDocWindowModel::listEntry(int i) const
 void StoreDocWindowModel::DBList1_Click(int index)
 {
     try {
-        closeEditor();
+        dropEditor();
         m_isNew = false;
         if (!m_headers.isEmpty()) {
             m_listIndex = std::clamp(index, 0, static_cast<int>(m_headers.size()) - 1);
@@ -256,7 +255,7 @@ void StoreDocWindowModel::Command_new_Click()
             m_host.LogMessage(text(kTextNoRight), 0);
             return;
         }
-        closeEditor();
+        dropEditor();
         m_isNew = true;
         Load_Doc();
     } catch (const std::exception& e) {
@@ -403,13 +402,13 @@ void StoreDocWindowModel::Command_Save_Click()
     if (m_busy)
         return;
     BusyScope busy(m_busy);
+    m_saved = false;
     try {
         if (m_isNew ? !mayAdd() : !m_rights.change) {
             m_host.LogMessage(text(kTextNoRight), 0);
             return;
         }
-        if (m_twin.commitEditOnSave)
-            commitEditInProgress();
+        // Both windows leave the cell being edited as a click elsewhere does.
         closeEditor();
         if (!checkLines())
             return;
@@ -424,6 +423,7 @@ void StoreDocWindowModel::Command_Save_Click()
         const WriteOutcome o = saveDocument(m_db, r);
         switch (o.status) {
         case WriteStatus::Done:
+            m_saved = true;
             reportBelowZero(o.belowZero);
             if (m_isNew) {
                 // Stored from now on, under the number it got.
@@ -451,7 +451,7 @@ void StoreDocWindowModel::Command_Save_Click()
             m_host.LogMessage(text(kTextNoNumber), 0);
             break;
         case WriteStatus::Inexact:
-            m_host.LogMessage(text(kTextLineCheck) + QStringLiteral(" (") + o.error + u')', 0);
+            m_host.LogMessage(lineRefusal(text(kTextInexact), o.refused), 0);
             break;
         case WriteStatus::Failed:
             logError(QStringLiteral("Command_Save_Click"), o.error);
@@ -473,7 +473,7 @@ void StoreDocWindowModel::Check_Del_Click()
             m_host.LogMessage(text(kTextNoDeleteRight), 0);
             return;
         }
-        closeEditor();
+        dropEditor();
         if (m_listIndex < 0 || m_listIndex >= m_headers.size())
             return;
         const int32_t number = m_headers[m_listIndex].number;
@@ -548,6 +548,7 @@ void StoreDocWindowModel::setCurrentCell(int row, int col)
 
 void StoreDocWindowModel::openEditor(int row, int col, const QString& t, bool selectAll)
 {
+    ++m_editorOpenings;
     m_editorOpen = true;
     m_editorRow = row;
     m_editorCol = col;
@@ -564,10 +565,12 @@ void StoreDocWindowModel::DBNomen1_Change(const QString& t)
     try {
         if (m_editorCol == 0)
             return;
+        // A count of pieces is a whole number (a tie to the even one) at
+        // every change, so every way of leaving the cell stores the same.
         if (m_editorCol == 1)
             target = QString::number(vb::CInt(common::ValNum(t)));
         else
-            target = vb::Str(stockQuantity(m_editorRow, m_editorCol, t));
+            target = vb::Str(stockSize(m_editorRow, t));
     } catch (const vb::OverflowError&) {
         // The cell keeps its value; the editor keeps what was typed.
         logOverflow(QStringLiteral("DBNomen1_Change"));
@@ -576,19 +579,18 @@ void StoreDocWindowModel::DBNomen1_Change(const QString& t)
     }
 }
 
-double StoreDocWindowModel::stockQuantity(int row, int col, const QString& t) const
+double StoreDocWindowModel::stockSize(int row, const QString& t) const
 {
     // Taken as the save stores it, so that what the grid shows is what is
     // posted and a delete takes back exactly that; beyond what stock can
     // tell apart it is refused. The value is rounded to the thousandth but
-    // for the length of a remnant row it names.
+    // for a remnant length stock or this document's stored lines hold.
     DocLine l = gridLine(row);
-    (col == 1 ? l.Col : l.razm) = common::ValNum(t);
-    l = stockLine(m_db, l);
-    const double v = col == 1 ? l.Col : l.razm;
-    if (!withinStockRange(v))
+    l.razm = common::ValNum(t);
+    l = stockLine(m_db, l, m_loaded ? m_loaded->lines : QList<DocLine>{});
+    if (!withinStockRange(l.razm))
         throw vb::OverflowError("quantity out of range");
-    return v;
+    return l.razm;
 }
 
 void StoreDocWindowModel::logOverflow(const QString& routine)
@@ -598,25 +600,30 @@ void StoreDocWindowModel::logOverflow(const QString& routine)
                       0);
 }
 
-void StoreDocWindowModel::commitEditInProgress()
+void StoreDocWindowModel::closeEditor()
 {
-    if (!m_editorOpen || m_editorRow != m_prevRow || m_editorCol != m_prevCol)
+    tellRoundedCount();
+    m_editorOpen = false;
+}
+
+void StoreDocWindowModel::tellRoundedCount()
+{
+    if (!m_editorOpen || m_editorCol != 1 || m_editorRow <= 0 || m_editorRow >= m_grid.size())
         return;
-    // The count keeps its decimals here (2.5 stays 2.5), to the thousandth
-    // that stock keeps, as the save stores it.
+    const double typed = common::ValNum(m_editorText);
+    if (typed == vb::Round(typed, 0))
+        return;
     try {
-        if (m_prevCol == 3 || (m_prevCol == 1 && isRemnantLine(m_prevRow)))
-            m_grid[m_prevRow][m_prevCol] = vb::Str(stockQuantity(m_prevRow, m_prevCol, m_editorText));
+        vb::CInt(typed);
     } catch (const vb::OverflowError&) {
-        logOverflow(QStringLiteral("DBNomen1_Change"));
-    } catch (const std::exception& e) {
-        logError(QStringLiteral("DBNomen1_Change"), QString::fromUtf8(e.what()));
+        return;  // logged as it was typed; the cell kept its count
     }
+    const QStringList& c = m_grid[m_editorRow];
+    m_host.LogMessage(text(kTextCountRounded).arg(c[5], m_editorText.trimmed(), c[1]), 5003);
 }
 
 void StoreDocWindowModel::Doc_List_Grid_MouseUp(int button)
 {
-    commitEditInProgress();
     closeEditor();
     if (m_prevCol == 0 && m_prevRow > 0)
         m_highlight = -1;
@@ -668,6 +675,7 @@ void StoreDocWindowModel::DBNomen1_KeyPress(int key)
     if (key != 13 || !m_editorOpen)
         return;
     if (m_editorCol == 1) {
+        tellRoundedCount();
         m_col = 3;
         m_prevRow = m_row;
         m_prevCol = 3;

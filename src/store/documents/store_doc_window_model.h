@@ -32,7 +32,6 @@ struct StoreDocTwin {
     std::array<int, 3> recreatedKeys{};      // the notice of a re-created item
     bool stickLengthsAs16Bit = false;        // the settings read as 16-bit numbers
     bool appendAfterDelete = false;          // a blank row while 16 rows or fewer
-    bool commitEditOnSave = false;           // the save commits the edit in progress
     bool listClickDeletesMarked = false;     // a marked header asks to be deleted
     bool purgeOnDeactivate = false;
     QHash<QString, QString> errorLines;      // routine -> text, %1 the window, %2 the description
@@ -57,6 +56,8 @@ enum StoreDocText {
     kTextStoreLocked = 45,
     kTextNoNumber = 46,
     kTextDeleteFailed = 47,
+    kTextInexact = 48,       // %1 item, %2 count, %3 size or quantity
+    kTextCountRounded = 49,  // %1 item, %2 count typed, %3 count stored
 };
 
 inline constexpr int kGridColumns = 8;
@@ -118,6 +119,8 @@ public:
     void Com_Print_Click();
     // Save, Delete and Print are disabled while one of them runs.
     bool busy() const { return m_busy; }
+    // Whether the last Save (or the Save of a Print) stored the document.
+    bool saved() const { return m_saved; }
 
     // --- the line grid ---
     int rows() const { return static_cast<int>(m_grid.size()); }
@@ -134,9 +137,16 @@ public:
     bool editorSelectAll() const { return m_editorSelectAll; }
     int editorRow() const { return m_editorRow; }
     int editorCol() const { return m_editorCol; }
+    // Counts every opening of the editor on a cell, also one that moves the
+    // open editor (Enter from the count to the size): each one proposes a
+    // value that what the user types replaces.
+    quint64 editorOpenings() const { return m_editorOpenings; }
     void DBNomen1_Change(const QString& text);
     void DBNomen1_KeyPress(int keyAscii);
-    void closeEditor() { m_editorOpen = false; }
+    // Leaves the cell being edited, which holds what its text stores
+    // (written at every change); a count typed with a fraction is told as
+    // stored.
+    void closeEditor();
 
     // --- grid events (button 1 left, 2 right; KeyUp key codes) ---
     void Doc_List_Grid_MouseUp(int button);
@@ -162,11 +172,13 @@ private:
     void Init_Grid();
     void Fill_Grids();
     void openEditor(int row, int col, const QString& text, bool selectAll);
-    void commitEditInProgress();
-    // The text of row's count (col 1) or size (col 3) as the save stores
-    // it (stockLine); throws vb::OverflowError beyond what stock holds
-    // exactly.
-    double stockQuantity(int row, int col, const QString& text) const;
+    // Closes the editor over a line that is not kept (another document shown).
+    void dropEditor() { m_editorOpen = false; }
+    // The notice of a count typed with a fraction, when the editor leaves it.
+    void tellRoundedCount();
+    // The text of row's size (col 3) as the save stores it (stockLine);
+    // throws vb::OverflowError beyond what stock holds.
+    double stockSize(int row, const QString& text) const;
     void logOverflow(const QString& routine);
     bool checkLines();
     DocLine gridLine(int row) const;
@@ -194,6 +206,7 @@ private:
     QString m_comment;
     std::optional<DocSnapshot> m_loaded;  // as loaded, for the save's check
     bool m_busy = false;
+    bool m_saved = false;
 
     QList<QStringList> m_grid;
     int m_row = 1, m_col = 0;
@@ -204,6 +217,7 @@ private:
     QString m_editorText;
     bool m_editorSelectAll = false;
     int m_editorRow = 0, m_editorCol = 0;
+    quint64 m_editorOpenings = 0;
 
     QHash<QString, NomenRow> m_nomen;  // Nomen_Data, by case-folded nom_N
     bool m_nomenLoaded = false;

@@ -2,7 +2,6 @@
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "platform/vb/vb_number.h"
 
 #include <limits>
 
@@ -155,7 +154,9 @@ WriteOutcome saveDocument(db::Database& db, const SaveRequest& r)
         // already: it stays as it is. The rest are rounded once, here, and
         // posted as they are stored; the stored lines met by none are taken
         // back, so that what a save takes back and posts is exactly what
-        // the stored lines change.
+        // the stored lines change. A length the stored lines hold is kept as
+        // they hold it, so a changed count of an offcut this document took
+        // whole (its row purged since) takes the pieces it gives back.
         QList<DocLine> lines;
         QList<DocLine> posted;
         QList<bool> kept(stored.size(), false);
@@ -169,17 +170,17 @@ WriteOutcome saveDocument(db::Database& db, const SaveRequest& r)
             l.number = number;
             qsizetype same = storedAs(l);
             if (same < 0) {
-                l = stockLine(db, l);
+                l = stockLine(db, l, stored);
                 same = storedAs(l);
             }
             if (same >= 0) {
                 kept[same] = true;
             } else {
-                if (!stockHoldsExactly(l.Col * l.razm)) {
+                if (!stockHoldsLine(l)) {
                     out.status = WriteStatus::Inexact;
                     out.number = number;
-                    out.error = l.nom_N + QStringLiteral(": ") + vb::Str(l.Col) + QStringLiteral(" x ") +
-                                vb::Str(l.razm) + QStringLiteral(" is no whole number of thousandths");
+                    out.refused = l;
+                    out.error = lineRefusal(QStringLiteral("%1: %2 x %3 cannot be held exactly"), l);
                     return out;
                 }
                 posted.append(l);

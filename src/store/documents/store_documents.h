@@ -86,6 +86,7 @@ struct WriteOutcome {
     int32_t number = 0;                // the number saved or deleted
     QList<StockBelowZero> belowZero;   // stock taken below zero
     QString error;                     // the failure's description
+    DocLine refused;                   // Inexact: the line, as the save would store it
     std::optional<DocSnapshot> stored; // the document as saved
 };
 

@@ -108,8 +108,11 @@ struct Run {
 
     void writeLine(DocKind kind, const DocLine& line)
     {
-        // Stored as stock keeps it, and posted as stored.
+        // Stored as stock keeps it, and posted as stored; a line stock
+        // cannot hold exactly is refused as a document's save refuses it.
         const DocLine l = stockLine(store, line);
+        if (!stockHoldsLine(l))
+            throw std::runtime_error(lineRefusal(text(76), l).toStdString());
         posting.Update_Col_IN_Sclad({l}, directionOf(kind));
         insertLine(store, kind, l);
     }
