@@ -964,6 +964,7 @@ TEST_F(DocWindowModelTest, ACountIsStoredAlikeHoweverTheCellIsLeft)
                 const QList<LoggedLine> told = {
                     {QStringLiteral("[49 A %1 %2]").arg(QString::fromLatin1(t.text), shown), 5003}};
                 EXPECT_EQ(host.log, t.stored == 3 ? QList<LoggedLine>{} : told);
+                w.Check_Del_Click();
             }
 }
 
