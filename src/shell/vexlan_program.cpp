@@ -392,6 +392,9 @@ public:
     {
         if (!m_storage.openModule(offerId, modulId))
             return false;
+        // The opened module is seen, as after New: in a drawing window that
+        // was closed or never shown, fitted to it.
+        m_bench.showDrawWindow();
         m_reportTitle = vx::pricing::moduleReportTitle(offerId, modulId);
         // The palette's tools and the module menus follow the opened module, as after New.
         if (m_menuEnable)
