@@ -133,7 +133,7 @@ namespace {
 // content grows with the frame and its texts stay whole. A window that
 // cannot grow is never maximised: it offers no Maximise, and shown while
 // another window is maximised it keeps its size.
-TEST_F(ChildWindowFrames, AMaximisedChildShowsItsContentLarger)
+TEST_F(ChildWindowFrames, EveryChildIsWholeMaximisedOrCannotBeMaximised)
 {
     const int32_t frameId = drawOneFrame();
     ASSERT_GT(frameId, 0);
@@ -149,6 +149,13 @@ TEST_F(ChildWindowFrames, AMaximisedChildShowsItsContentLarger)
         if (QMdiSubWindow* s = !c.dialog && !other ? open(c) : nullptr; s && (s->windowFlags() & Qt::WindowMaximizeButtonHint))
             other = s;
     ASSERT_NE(other, nullptr);
+    auto offersMaximise = [](QMdiSubWindow* s) {
+        const QList<QAction*> actions = s->systemMenu()->actions();
+        return std::any_of(actions.begin(), actions.end(), [](QAction* a) {
+            return a->isVisible() && a->isEnabled() && a->text().remove(u'&') == QLatin1String("Maximize");
+        });
+    };
+    ASSERT_TRUE(offersMaximise(other));
     QMdiArea* area = program->window().mdiArea();
     std::string all;
     for (const Opening& c : cases) {
@@ -180,9 +187,8 @@ TEST_F(ChildWindowFrames, AMaximisedChildShowsItsContentLarger)
             s->showNormal();
             settle();
         } else {
-            for (QAction* a : s->systemMenu()->actions())
-                if (a->isVisible() && a->isEnabled() && a->text().remove(u'&') == QLatin1String("Maximize"))
-                    all += name + " offers Maximise in its menu\n";
+            if (offersMaximise(s))
+                all += name + " offers Maximise in its menu\n";
             ASSERT_TRUE(other);
             other->showMaximized();
             area->setActiveSubWindow(other);
