@@ -67,6 +67,7 @@ model::Construction& DrawingSession::construction() { return m_session->construc
 void DrawingSession::setImageSize(double widthTwips, double heightTwips)
 {
     m_image->setSize(widthTwips, heightTwips);
+    fitScale();
     redraw();
 }
 

@@ -58,7 +58,7 @@ public:
     // The options panel's filters after the last release.
     EvalPanelFilters& panelFilters() { return m_filters; }
 
-    // The drawing window's image, sized in twips.
+    // The drawing window's image, sized in twips; the drawing is fitted to it.
     void setImageSize(double widthTwips, double heightTwips);
     const QImage& image();
     // Called after every drawing on the image (the window repaints).

@@ -174,6 +174,9 @@ Main_form::Main_form(MainFormPeers peers, CommonServices services, QWidget* pare
     // past the screen.
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window activated over a maximised one keeps its own size: a form of
+    // fixed size maximised would stand in an empty frame.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_mdi);
 
     buildMenus();

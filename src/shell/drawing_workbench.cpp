@@ -859,16 +859,24 @@ double DrawingWorkbench::width() const
     return sub ? sub->width() * 15.0 : 0;
 }
 
+// The zoom sizes the window and sets the scale itself: the fit that follows
+// a change of the window's size leaves the scale as it was.
 void DrawingWorkbench::setHeight(double twips)
 {
-    if (QMdiSubWindow* sub = d->drawSub())
+    if (QMdiSubWindow* sub = d->drawSub()) {
+        const double scale = d->drawing.DrawScale;
         sub->resize(sub->width(), int(twips / 15));
+        d->drawing.DrawScale = scale;
+    }
 }
 
 void DrawingWorkbench::setWidth(double twips)
 {
-    if (QMdiSubWindow* sub = d->drawSub())
+    if (QMdiSubWindow* sub = d->drawSub()) {
+        const double scale = d->drawing.DrawScale;
         sub->resize(int(twips / 15), sub->height());
+        d->drawing.DrawScale = scale;
+    }
 }
 
 void DrawingWorkbench::setTollsIcons()

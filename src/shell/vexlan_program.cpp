@@ -392,6 +392,9 @@ public:
     {
         if (!m_storage.openModule(offerId, modulId))
             return false;
+        // The opened module is seen, as after New: in a drawing window that
+        // was closed or never shown, fitted to it.
+        m_bench.showDrawWindow();
         m_reportTitle = vx::pricing::moduleReportTitle(offerId, modulId);
         // The palette's tools and the module menus follow the opened module, as after New.
         if (m_menuEnable)
@@ -540,11 +543,12 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         [log](const QString& what) { log->LogMessage(what, QString(), 5000, false); });
     DrawingWorkbenchServices services;
     services.showChild = [this](const QString& name, const std::function<QWidget*()>& make, bool focus) {
-        // The new-module and dimensions windows are dialogs without minimise
-        // and maximise boxes. The property windows stay open after OK and
-        // edit in boxes of their own, where Esc must not close them.
-        static const QStringList dialogs = {QStringLiteral("New_Modul_Form"), QStringLiteral("Modul_dimensions_form")};
-        const Qt::WindowFlags flags = dialogs.contains(name)
+        // The new-module and dimensions dialogs and the property windows
+        // keep their designed size: no minimise and maximise boxes.
+        static const QStringList fixed = {QStringLiteral("New_Modul_Form"), QStringLiteral("Modul_dimensions_form"),
+                                          QStringLiteral("Propertis_Frame_form"), QStringLiteral("Propertis_Beam_form"),
+                                          QStringLiteral("Propertis_Cell_form")};
+        const Qt::WindowFlags flags = fixed.contains(name)
                                           ? Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                                 Qt::MSWindowsFixedSizeDialogHint

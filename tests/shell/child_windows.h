@@ -5,6 +5,7 @@
 #include "workstation_fixture.h"
 
 #include "drawing/draw_form_model.h"
+#include "drawing/tools_palette.h"
 #include "shell/drawing_workbench.h"
 
 #include <QMdiSubWindow>
@@ -49,11 +50,24 @@ protected:
         newModule("1200", "1500");
         use(vx::drawing::FRAME, 600, 750);
         settle();
-        int32_t frameId = 0;
+        return idOf(vx::model::TypFrame);
+    }
+    // The last element of the type, 0 when there is none.
+    int32_t idOf(int16_t typ)
+    {
+        int32_t found = 0;
         for (const auto& [id, e] : session().construction().rows)
-            if (e.Typ == vx::model::TypFrame)
-                frameId = id;
-        return frameId;
+            if (e.Typ == typ)
+                found = id;
+        return found;
+    }
+    // A mullion typed at 500 into that frame; its id, 0 when none was drawn.
+    int32_t drawAMullion()
+    {
+        click(palette()->box(vx::drawing::BoxV_Beam));
+        type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("500"));
+        clickAt(600, 750);
+        return idOf(vx::model::TypBeam);
     }
     // Windows that edit in boxes of their own (the property, offer and
     // substitution windows) are no dialogs.

@@ -3,6 +3,7 @@
 // tool instead.
 
 #include "child_windows.h"
+#include "support/texts_fit.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -11,7 +12,11 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -118,6 +123,89 @@ TEST_F(ChildWindowFrames, AChildLargerThanTheScreenScrollsInsteadOfGrowingTheMai
     EXPECT_GT(w.mdiArea()->horizontalScrollBar()->maximum(), 0);
     s->close();
     settle();
+}
+
+}  // namespace
+
+namespace {
+
+// A window that offers Maximise shows its content larger when maximised: the
+// content grows with the frame and its texts stay whole. A window that
+// cannot grow is never maximised: it offers no Maximise, and shown while
+// another window is maximised it keeps its size.
+TEST_F(ChildWindowFrames, EveryChildIsWholeMaximisedOrCannotBeMaximised)
+{
+    const int32_t frameId = drawOneFrame();
+    ASSERT_GT(frameId, 0);
+    const int32_t beamId = drawAMullion();
+    ASSERT_GT(beamId, 0);
+    std::vector<Opening> cases = openings(frameId);
+    cases.push_back({"Propertis_Beam_form", nullptr, false, [beamId](VexlanProgram& p) {
+                         p.drawingWorkbench().showProperties(vx::drawing::KindBeam, beamId);
+                     }});
+    // The first window that stays open and can be maximised.
+    QPointer<QMdiSubWindow> other;
+    for (const Opening& c : cases)
+        if (QMdiSubWindow* s = !c.dialog && !other ? open(c) : nullptr; s && (s->windowFlags() & Qt::WindowMaximizeButtonHint))
+            other = s;
+    ASSERT_NE(other, nullptr);
+    auto offersMaximise = [](QMdiSubWindow* s) {
+        const QList<QAction*> actions = s->systemMenu()->actions();
+        return std::any_of(actions.begin(), actions.end(), [](QAction* a) {
+            return a->isVisible() && a->isEnabled() && a->text().remove(u'&') == QLatin1String("Maximize");
+        });
+    };
+    ASSERT_TRUE(offersMaximise(other));
+    QMdiArea* area = program->window().mdiArea();
+    std::string all;
+    for (const Opening& c : cases) {
+        // Each window is looked at from the normal size.
+        for (QMdiSubWindow* w : area->subWindowList())
+            if (w->isMaximized())
+                w->showNormal();
+        settle();
+        QMdiSubWindow* s = open(c);
+        if (!s) {
+            all += std::string(c.name) + " did not open\n";
+            continue;
+        }
+        const std::string name = c.name;
+        if (s->windowFlags() & Qt::WindowMaximizeButtonHint) {
+            const QSize frame = s->size(), content = s->widget()->size();
+            s->showMaximized();
+            settle();
+            // Maximised, the frame's borders go: the content grows by more.
+            const QSize grown = s->size() - frame, contentGrown = s->widget()->size() - content;
+            if (contentGrown.width() < grown.width() || contentGrown.height() < grown.height())
+                all += name + ": the frame grew by " + std::to_string(grown.width()) + "x" +
+                       std::to_string(grown.height()) + ", its content by " + std::to_string(contentGrown.width()) +
+                       "x" + std::to_string(contentGrown.height()) + "\n";
+            std::set<std::string> faults;
+            vx::test::collectFaults(s->widget(), QLatin1String(c.name), vx::test::Look::TextsFit, faults);
+            for (const std::string& f : faults)
+                all += "maximised " + f + "\n";
+            s->showNormal();
+            settle();
+        } else {
+            if (offersMaximise(s))
+                all += name + " offers Maximise in its menu\n";
+            ASSERT_TRUE(other);
+            other->showMaximized();
+            area->setActiveSubWindow(other);
+            settle();
+            area->setActiveSubWindow(s);
+            settle();
+            if (s->isMaximized())
+                all += name + " was maximised with the window before it\n";
+            other->showNormal();
+            settle();
+        }
+        if (c.dialog) {
+            s->close();
+            settle();
+        }
+    }
+    EXPECT_EQ(all, "");
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include "workstation_fixture.h"
 
 #include "production/cutting_manager/cutting_manager_window.h"
+#include "shell/report_run_shell.h"
 #include "support/texts_fit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -120,6 +122,67 @@ TEST_F(CuttingManagerWindow, ItsListsShowTheirTextsWhole)
     auto* cm = child<vx::production::CutingManager>("CutingManager");
     ASSERT_NE(cm, nullptr);
     ASSERT_EQ(cm->profileList()->count(), 2);
+    std::set<std::string> faults;
+    vx::test::collectFaults(cm, QStringLiteral("CutingManager"), vx::test::Look::TextsFit, faults);
+    std::string all;
+    for (const std::string& f : faults)
+        all += f + '\n';
+    EXPECT_EQ(all, "");
+}
+
+// A plan cut from the demo offer, opened from the chooser: the window opens
+// wide enough for its content, the layout button beside the bars and no
+// text cut, before anything is clicked or resized.
+TEST_F(CuttingManagerWindow, ADemoPlanOpensWhole)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+    const auto bill = program->reportRun().Gen_Report(QStringLiteral("41"), 2, 0, -1, 0, {}, {});
+    settle();
+    using Status = vx::reports::GenReportResult::Status;
+    ASSERT_TRUE(bill.status == Status::Completed || bill.status == Status::Incomplete) << bill.reason.toStdString();
+    program->window().model().runMenuCommand(QStringLiteral("mnuOptima"));
+    settle();
+    QWidget* optima = program->childWindow(QStringLiteral("Optima_l_Form"));
+    ASSERT_NE(optima, nullptr);
+    auto* profiles = optima->findChild<QListWidget*>(QStringLiteral("List1"));
+    ASSERT_NE(profiles, nullptr);
+    ASSERT_GT(profiles->count(), 1);
+    for (int i = 0; i < profiles->count(); ++i)
+        profiles->item(i)->setCheckState(Qt::Checked);
+    settle();
+    click(optima->findChild<QPushButton*>(QStringLiteral("Start")));
+    QDir().mkpath(plans());
+    dialogs.queueText(QDir(plans()).filePath(QStringLiteral("demo.opt")));
+    click(optima->findChild<QPushButton*>(QStringLiteral("SaveOptInList")));
+    setSetting(QStringLiteral("Optimizations Path"), plans());
+
+    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+    settle();
+    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    ASSERT_NE(loader, nullptr);
+    ASSERT_GT(loader->fileList()->count(), 0);
+    loader->fileList()->setCurrentRow(0);
+    loader->openButton()->click();
+    settle();
+    auto* cm = child<vx::production::CutingManager>("CutingManager");
+    ASSERT_NE(cm, nullptr);
+    ASSERT_GT(cm->barList()->count(), 0);
+    auto* sub = qobject_cast<QMdiSubWindow*>(cm->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    QPushButton* layout = cm->findChild<QPushButton*>(QStringLiteral("Image1"));
+    ASSERT_NE(layout, nullptr);
+    const QRect bars(cm->barList()->mapTo(sub, QPoint(0, 0)), cm->barList()->size());
+    const QRect button(layout->mapTo(sub, QPoint(0, 0)), layout->size());
+    EXPECT_FALSE(bars.intersects(button)) << "bars " << bars.left() << "-" << bars.right() << ", <> "
+                                          << button.left() << "-" << button.right();
+    // Every control lies inside the frame.
+    for (QWidget* c : cm->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(cm) || c->parentWidget() != cm)
+            continue;
+        const QRect r(c->mapTo(sub, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(sub->contentsRect().contains(r)) << c->metaObject()->className() << " " << c->objectName().toStdString()
+                                                     << " reaches " << r.right() << " in a frame " << sub->width() << " wide";
+    }
     std::set<std::string> faults;
     vx::test::collectFaults(cm, QStringLiteral("CutingManager"), vx::test::Look::TextsFit, faults);
     std::string all;

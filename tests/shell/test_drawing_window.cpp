@@ -17,6 +17,7 @@
 #include "model/edit_context.h"
 #include "shell/drawing_workbench.h"
 #include "model/working_table_db.h"
+#include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
 #include "properties/Propertis_Frame_form.h"
 
@@ -31,6 +32,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -521,3 +524,135 @@ TEST_F(DrawingWindow, ABeamWithoutADistanceAsksForItAndChangesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// Where the drawing put ink on the window's image.
+QRect inkBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The ink stops short of the window's edges: nothing of the drawing is cut.
+bool uncut(const QRect& ink, const QSize& window)
+{
+    return !ink.isEmpty() && QRect(QPoint(1, 1), window - QSize(2, 2)).contains(ink);
+}
+
+}  // namespace
+
+// The drawing fits its window whenever the window's size changes: maximised,
+// made normal again and sized by hand, the module and its dimensions take the
+// window's room as they do when it is opened there, and none of it is cut.
+TEST_F(DrawingWindow, TheDrawingFitsTheWindowWheneverItsSizeChanges)
+{
+    newModule("1100", "1300");
+    use(vx::drawing::FRAME, 550, 650);
+    settle();
+    auto* sub = dynamic_cast<QMdiSubWindow*>(form()->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const double normal = session().state().DrawScale;
+    const QRect normalInk = inkBox(session().image());
+    ASSERT_FALSE(normalInk.isEmpty());
+    const struct {
+        const char* step;
+        std::function<void()> act;
+    } steps[] = {
+        {"maximised", [&] { sub->showMaximized(); }},
+        {"normal again", [&] { sub->showNormal(); }},
+        {"sized by hand", [&] { sub->resize(sub->width() + 317, sub->height() + 211); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        settle();
+        const double scale = session().state().DrawScale;
+        const QImage& image = session().image();
+        EXPECT_EQ(image.size(), form()->size());
+        const QRect ink = inkBox(image);
+        EXPECT_TRUE(uncut(ink, form()->size()));
+        // As the module is fitted when it is opened in a window of this size.
+        session().fitScale();
+        EXPECT_DOUBLE_EQ(session().state().DrawScale, scale);
+        if (std::string(s.step) == "normal again") {
+            EXPECT_DOUBLE_EQ(scale, normal);
+            EXPECT_EQ(ink, normalInk);
+        } else {
+            EXPECT_GT(scale, normal * 1.15);
+            EXPECT_GT(ink.height(), normalInk.height() * 1.15);
+        }
+    }
+}
+
+// Zooming sizes a normal window by its step and the drawing by the same
+// step, which the fit to the new size leaves as the zoom set it.
+TEST_F(DrawingWindow, ZoomingInAndOutKeepsItsStepWhileTheWindowFollows)
+{
+    newModule("1100", "1300");
+    use(vx::drawing::FRAME, 550, 650);
+    settle();
+    auto* sub = dynamic_cast<QMdiSubWindow*>(form()->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->resize(500, 400);
+    settle();
+    const double before = session().state().DrawScale;
+    const QSize size = sub->size();
+    auto& bar = program->window().model().statusBarTop();
+    auto* zoom = palette()->findChild<QPushButton*>(QStringLiteral("Zoom_in_Command"));
+    ASSERT_NE(zoom, nullptr);
+    const struct {
+        const char* way;
+        std::function<void(bool in)> zoom;
+    } ways[] = {
+        {"palette", [&](bool in) { click(zoom, QRectF(zoom->rect()).center(), in ? Qt::LeftButton : Qt::RightButton); }},
+        {"status bar", [&](bool in) {
+             bar.PanelClick(in ? 4 : 5);
+             bar.Click();
+             settle();
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        w.zoom(true);
+        EXPECT_NEAR(session().state().DrawScale, before * 1.2, 1e-9);
+        EXPECT_NEAR(sub->height(), size.height() * 1.2, 1);
+        w.zoom(false);
+        EXPECT_NEAR(session().state().DrawScale, before, 1e-9);
+        EXPECT_NEAR(sub->height(), size.height(), 1);
+        EXPECT_NEAR(sub->width(), size.width(), 1);
+    }
+}
+
+// After a start that brought no module back, Module > Open shows the module
+// in the drawing window, fitted to the window it opens in.
+TEST_F(DrawingWindow, ModuleOpenAfterAStartShowsTheDrawingFitted)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+    // Exit, then a start that finds no module to bring back.
+    program->exitProgram(false);
+    ASSERT_TRUE(program->ended());
+    restart();
+    ASSERT_EQ(program->state().CurModulId, 0);
+    ASSERT_TRUE(form() == nullptr || !form()->isVisible());
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
+    settle();
+    auto* open = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+    ASSERT_NE(open, nullptr);
+    type(open->Text2(), QStringLiteral("41"));
+    type(open->Text3(), QStringLiteral("3"));
+    click(open->OK_Command());
+    ASSERT_EQ(program->state().CurModulId, 3);
+    ASSERT_NE(form(), nullptr);
+    EXPECT_TRUE(form()->isVisible());
+    const double scale = session().state().DrawScale;
+    EXPECT_EQ(session().image().size(), form()->size());
+    const QRect ink = inkBox(session().image());
+    EXPECT_TRUE(uncut(ink, form()->size()));
+    session().fitScale();
+    EXPECT_DOUBLE_EQ(session().state().DrawScale, scale);
+}

@@ -1,6 +1,7 @@
 #include "platform/ui/window_fit.h"
 
 #include <QHeaderView>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
@@ -121,19 +122,36 @@ void widenColumnsToTexts(QAbstractItemView* view)
     }
 }
 
+namespace {
+
+// Lays out, from w up to its host, what a change of a control's size has only
+// marked to be laid out later: the minimum sizes read next are the new ones.
+void layOutNow(QWidget* w, const QWidget* host)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (QLayout* l = p->layout())
+            l->activate();
+        if (p == host)
+            return;
+    }
+}
+
+}  // namespace
+
 void growToContents(QWidget* w)
 {
     for (QWidget* p = w; p; p = p->parentWidget()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
-            sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
-            // Grown past the area's edge, it moves back in.
+        auto* sub = qobject_cast<QMdiSubWindow*>(p);
+        if (!sub && !p->isWindow())
+            continue;
+        // A frame already shown keeps the minimum it was laid out with
+        // until its content is laid out again.
+        layOutNow(w, p);
+        p->resize(p->size().expandedTo(p->minimumSizeHint()));
+        // Grown past the area's edge, it moves back in.
+        if (sub)
             fitIntoArea(sub, sub->mdiArea());
-            return;
-        }
-        if (p->isWindow()) {
-            p->resize(p->size().expandedTo(p->minimumSizeHint()));
-            return;
-        }
+        return;
     }
 }
 

@@ -3,10 +3,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -70,6 +73,36 @@ TEST(WindowFit, SubWindowsShrinkIntoTheWorkAreaAndCloseAsAWhole)
     closeHostWindow(content);
     QApplication::processEvents();
     EXPECT_FALSE(sub->isVisible());
+}
+
+// A window already shown in its frame whose list was widened for longer
+// texts: the frame grows to hold the list and the button beside it.
+TEST(WindowFit, AShownFrameGrowsToWhatItsContentNowNeeds)
+{
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1400, 1000);
+    main.show();
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    auto* list = new QListWidget;
+    auto* button = new QPushButton(QStringLiteral("<>"));
+    row->addWidget(list, 1);
+    row->addWidget(button);
+    QMdiSubWindow* sub = area->addSubWindow(content);
+    sub->show();
+    QApplication::processEvents();
+    const int before = sub->width();
+    list->setMinimumWidth(before + 531);
+    growToContents(content);
+    QApplication::processEvents();
+    const QRect listShown(list->mapTo(sub, QPoint(0, 0)), list->size());
+    const QRect buttonShown(button->mapTo(sub, QPoint(0, 0)), button->size());
+    EXPECT_GE(list->width(), before + 531);
+    EXPECT_TRUE(sub->contentsRect().contains(listShown)) << listShown.right() << " in " << sub->width();
+    EXPECT_TRUE(sub->contentsRect().contains(buttonShown)) << buttonShown.right() << " in " << sub->width();
+    EXPECT_FALSE(listShown.intersects(buttonShown));
 }
 
 // Lets the dialog's own timers run out.
