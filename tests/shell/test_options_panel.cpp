@@ -5,6 +5,7 @@
 #include "workstation_fixture.h"
 
 #include "common/key_value_text.h"
+#include "common/val_num.h"
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
 #include "drawing/New_Modul_Form.h"
@@ -170,7 +171,13 @@ TEST_F(OptionsPanelWindow, ASillOnThePickedFrameOnItsChosenSide)
     const QString exNodes = session().construction().at(2).exNodes;
     EXPECT_EQ(VarGet(QStringLiteral("Sill00"), exNodes), QStringLiteral("SL-225"));
     EXPECT_EQ(VarGet(QStringLiteral("Sill_Direction00"), exNodes), QStringLiteral("2"));
-    EXPECT_EQ(VarGet(QStringLiteral("Sill_dist00"), exNodes), QStringLiteral("225"));
+    // The width the catalogue holds for the sill.
+    const double width = program->state()
+                             .CatalogDb->scalar(QStringLiteral("SELECT Sillwidth FROM Sill WHERE Id = ?"),
+                                                {QStringLiteral("SL-225")})
+                             .toDouble();
+    ASSERT_FALSE(VarGet(QStringLiteral("Sill_dist00"), exNodes).isEmpty());
+    EXPECT_EQ(vx::common::ValNum(VarGet(QStringLiteral("Sill_dist00"), exNodes)), width);
     // The information window lists it after the drawing.
     auto* info = child<vx::standards::InfoForm>("InfoForm");
     ASSERT_NE(info, nullptr);
