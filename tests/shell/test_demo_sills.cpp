@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QListWidget>
-#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -143,9 +142,13 @@ protected:
         QDir().mkpath(plans.path());
         for (const QString& f : plans.entryList(QDir::Files))
             QFile::remove(plans.filePath(f));
-        for (int i = 0; i < 4; ++i)
+        const int groups = st.WorkDb->scalar(QStringLiteral("SELECT COUNT(DISTINCT s14) FROM Report")).toInt();
+        ASSERT_GT(groups, 0);
+        for (int i = 0; i < groups; ++i)
             dialogs.queueText(plans.filePath(QStringLiteral("sill.opt")));
         click(optima->findChild<QPushButton*>(QStringLiteral("SaveOptInList")));
+        ASSERT_EQ(dialogs.pendingAnswers(), 0);
+        ASSERT_EQ(plans.entryList({QStringLiteral("*.opt")}, QDir::Files).size(), groups);
         static const QRegularExpression piece(QStringLiteral("(\\d+)mm/"));
         for (const QString& f : plans.entryList({QStringLiteral("*.opt")}, QDir::Files)) {
             QFile file(plans.filePath(f));
