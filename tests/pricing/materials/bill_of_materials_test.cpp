@@ -1280,7 +1280,7 @@ TEST(FixtureModules, DemoKitWithWingSectionsAndMachiningLines)
     expectRows(f.rows(QStringLiteral("Report2")),
                {{{"s0", kDemoKit}, {"s1", "L=648; H=1260"}, {"s2", "n"}, {"s3", "7/3/8"}, {"s14", "7/3"},
                  {"s9", "4;2"}, {"s8", "VX70"}, {"s4", "EUR"}, {"s12", ""},
-                 {"s17", "Tilt-turn hardware, two sashes opening apart, fittings by sash"}, {"a0", 1.0},
+                 {"s17", "Tilt-turn, two sashes, fittings by sash"}, {"a0", 1.0},
                  {"a1", 648.0}, {"a2", 1260.0}, {"a3", 1.0}, {"a4", 0.0}, {"a5", 0.0}, {"a6", 0.0},
                  {"a13", 1.0}, {"a14", 1.0}}});
     expectRows(f.rows(QStringLiteral("Report5")),
