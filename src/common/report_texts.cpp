@@ -7,7 +7,7 @@ namespace vx::common {
 
 QString Get_Short_Text(const QString& text)
 {
-    const QString first = text.left(40);
+    const QString first = text.left(kShortTextLength);
     const qsizetype br = first.indexOf(QStringLiteral("\r\n"));
     return br < 0 ? first : first.left(br);
 }

@@ -13,8 +13,13 @@ class Recordset;
 
 namespace vx::common {
 
-// The first 40 characters, cut before the first CR LF among them. The cut at
-// 40 comes first, so a CR at position 40 stays; a lone CR or LF is kept.
+// How many characters of an article's name or comment the documents and
+// sheets show (Get_Short_Text).
+inline constexpr int kShortTextLength = 40;
+
+// The first kShortTextLength characters, cut before the first CR LF among
+// them. The cut comes first, so a CR at the last place kept stays; a lone CR
+// or LF is kept.
 QString Get_Short_Text(const QString& text);
 
 // Get_Material_Group over the store's item table: one table cursor on nomen

@@ -1396,7 +1396,7 @@ void VexlanProgram::wireOptimaPlans()
     d->optimaHooks.savePlan = [this, withPlanContext, modeShown] {
         const int type = modeShown();
         withPlanContext([this, type](const vx::production::PlanContext& ctx) {
-            // Refusals and failures are logged by the writer; a cancelled dialog needs no word.
+            // Refusals, failures and a plan left out by a cancelled dialog are logged by the writer.
             if (vx::production::SaveOptinizationIn_opt(ctx, 0, type, QString()).status ==
                 vx::production::PlanStatus::Nothing)
                 d->log->MsgBoxOrLog(vx::common::LangText(d->state, QStringLiteral("OptimaWindow"), 10),

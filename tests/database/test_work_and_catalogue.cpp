@@ -1,4 +1,5 @@
 #include "common/program_state.h"
+#include "common/report_texts.h"
 #include "common/user_settings.h"
 #include "db_fixtures.h"
 
@@ -499,6 +500,25 @@ TEST(DemoCatalogue, IsConsistent)
                     EXPECT_TRUE(accessories.contains(line.section('=', 0, 0))) << line.toStdString();
                 }
     }
+}
+
+// The kits' comments are printed in the offer documents and sheets as far as
+// they show an article's text: each demo kit's comment fits whole.
+TEST(DemoCatalogue, KitCommentsFitWhatTheDocumentsShow)
+{
+    vx::test::TempProgramFolder folder;
+    const QString cat = folder.filePath("Vexlan.mdb");
+    createDemoDatabase(DbKind::Catalog, cat);
+    auto db = vx::db::Database::open(cat);
+    auto rs = db->openRecordset("SELECT Kit_Name, comment FROM Kits", vx::db::RecordsetType::Snapshot);
+    int kits = 0;
+    for (; !rs->eof(); rs->moveNext(), ++kits) {
+        const QString comment = rs->value(1).toString();
+        EXPECT_LE(comment.size(), vx::common::kShortTextLength)
+            << rs->value(0).toString().toStdString() << ": " << comment.toStdString();
+        EXPECT_EQ(vx::common::Get_Short_Text(comment).toStdString(), comment.toStdString());
+    }
+    EXPECT_GE(kits, 3);
 }
 
 }  // namespace

@@ -110,6 +110,28 @@ protected:
             .toInt();
     }
 
+    // A sill on the frame, a net on the sash and a blind on its glass of
+    // the open module 1 of offer 41, saved.
+    void addOnsOnModuleOne()
+    {
+        ASSERT_TRUE(session().runner().run(QStringLiteral("Add-ons"), [](model::ConstructionEditor& ed) {
+            int32_t glass = 0;
+            for (auto& [id, e] : ed.construction().rows) {
+                if (e.isFrame())
+                    e.exNodes = QStringLiteral("Sill00=SL-150\r\nSill00_Lenght=1200");
+                else if (e.isWing())
+                    e.exNodes = QStringLiteral("Mosquito00=MN-FIX\r\nMosquito00AccColor=\r\nMosquito00CrC=0;0;0;0");
+                else if (e.isCell())
+                    glass = id;
+            }
+            ed.construction().at(glass).exNodes =
+                QStringLiteral("BlindS00=RB-37\r\nBlindS00AccColor=\r\nBlindS00SelStr=(") + QString::number(glass) +
+                QStringLiteral(")\r\nBlindS00CrC=0;0;0;0");
+        }));
+        run("mnu_Modul_Save");
+        ASSERT_FALSE(program->moduleStorage().changed());
+    }
+
     QString reports;
 };
 
@@ -182,21 +204,7 @@ TEST_F(OfferDocumentsCommands, EachExportToWordDocumentOnTheDemoOffer)
 TEST_F(OfferDocumentsCommands, DocumentsPrintTheAddOnsPrices)
 {
     auto& st = program->state();
-    ASSERT_TRUE(session().runner().run(QStringLiteral("Add-ons"), [](model::ConstructionEditor& ed) {
-        int32_t glass = 0;
-        for (auto& [id, e] : ed.construction().rows) {
-            if (e.isFrame())
-                e.exNodes = QStringLiteral("Sill00=SL-150\r\nSill00_Lenght=1200");
-            else if (e.isWing())
-                e.exNodes = QStringLiteral("Mosquito00=MN-FIX\r\nMosquito00AccColor=\r\nMosquito00CrC=0;0;0;0");
-            else if (e.isCell())
-                glass = id;
-        }
-        ed.construction().at(glass).exNodes = QStringLiteral("BlindS00=RB-37\r\nBlindS00AccColor=\r\nBlindS00SelStr=(") +
-                                              QString::number(glass) + QStringLiteral(")\r\nBlindS00CrC=0;0;0;0");
-    }));
-    run("mnu_Modul_Save");
-    ASSERT_FALSE(program->moduleStorage().changed());
+    ASSERT_NO_FATAL_FAILURE(addOnsOnModuleOne());
     EXPECT_EQ(catalogue::Get_IsErrors(*st.OffersDb, 41, 1), std::optional<QString>(QString()))
         << logged().join(u'\n').toStdString();
     struct AddOn {
@@ -239,6 +247,35 @@ TEST_F(OfferDocumentsCommands, DocumentsPrintTheAddOnsPrices)
     }
     for (const AddOn& a : addOns)
         EXPECT_GT(a.printed, 0) << "no document printed " << a.id << " with a price";
+}
+
+// Every picture of the offer documents fits the cell it stands in, in
+// either kind of file: the module pictures and, in the offer details with
+// pictures, the net's and the blind's in their narrow columns.
+TEST_F(OfferDocumentsCommands, PicturesFitTheirCells)
+{
+    auto& st = program->state();
+    ASSERT_NO_FATAL_FAILURE(addOnsOnModuleOne());
+    for (int16_t kind : {int16_t(1), int16_t(0)}) {
+        st.CurOfficeKind = kind;
+        for (const char* command : {"mnu_Offer_export3", "mnu_Offer_export1", "mnu_Offer_export2",
+                                    "mnu_offer_printOferPrice"}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(command)).arg(kind).toStdString());
+            const QStringList before = documents();
+            run(command);
+            const QString path = added(before);
+            ASSERT_FALSE(path.isEmpty()) << logged().join(u'\n').toStdString();
+            QString error;
+            const QJsonObject dump =
+                vx::test::independentDump(kind ? vx::test::kDocxDump : vx::test::kOdtDump, path, &error);
+            ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
+            // Three module pictures; the details with pictures add the net's and the blind's.
+            EXPECT_EQ(dump.value(QStringLiteral("cellPictures")).toArray().size(),
+                      QLatin1String(command) == QLatin1String("mnu_Offer_export3") ? 5 : 3);
+            const QStringList wide = vx::test::picturesWiderThanTheirCells(dump);
+            EXPECT_TRUE(wide.isEmpty()) << wide.join(QStringLiteral("; ")).toStdString();
+        }
+    }
 }
 
 // Marked modules refuse the documents, except the offer details with prices.
@@ -381,6 +418,8 @@ TEST_F(OfferDocumentsCommands, CompareOffersWithTwoDemoOffers)
         ASSERT_EQ(rows.size(), 5);  // three modules, the headings and the totals
         EXPECT_EQ(rows[0].toArray().size(), 4);
         EXPECT_EQ(dump.value(QStringLiteral("pictures")).toArray().size(), 3);
+        const QStringList wide = vx::test::picturesWiderThanTheirCells(dump);
+        EXPECT_TRUE(wide.isEmpty()) << wide.join(QStringLiteral("; ")).toStdString();
         EXPECT_EQ(userModule(), before);
         EXPECT_TRUE(st.CurAction.isEmpty());
     }

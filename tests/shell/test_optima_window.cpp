@@ -262,6 +262,59 @@ TEST_F(OptimaWindowShell, SaveKeepsAnEarlierPlanAndNamesTheFilesItWrote)
     EXPECT_TRUE(said.contains(t57 + written)) << said.toStdString();
 }
 
+// Two saw groups: Save asks for each group's plan in a dialog that names the
+// group; a Cancel in either leaves out that plan alone and the message
+// window says which plan was not saved.
+TEST_F(OptimaWindowShell, SaveAsksForEachSawGroupsPlanByName)
+{
+    program->state().WorkDb->execute(QStringLiteral(
+        "INSERT INTO Report1 (s0, s2, s3, a0, A1, A2, A5, a23, a25, s25) VALUES "
+        "('70-1', 'line', '1/1/1/Left', 1.3, 45, 45, 2, 0, 0, 'SAW-PVC;1;'), "
+        "('70-2', 'line', '1/1/1/Left', 1.17, 90, 90, 2, 0, 0, 'SAW-ST;2;')"));
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    QListWidget* list = control<QListWidget>("List1");
+    ASSERT_EQ(list->count(), 2);
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(Qt::Checked);
+    settle();
+    click(control<QPushButton>("Start"));
+    ASSERT_EQ(program->state().WorkDb->scalar(QStringLiteral("SELECT count(DISTINCT s14) FROM Report")).toInt(), 2);
+
+    const QString plans = QDir(program->state().ProgramFolder).filePath(QStringLiteral("Optimizations"));
+    QDir().mkpath(plans);
+    const QString typed = QDir(plans).filePath(QStringLiteral("order.opt"));
+    const QString groups[] = {QStringLiteral("SAW-PVC"), QStringLiteral("SAW-ST")};
+    for (int cancelled : {1, 0}) {
+        SCOPED_TRACE(cancelled);
+        for (const QString& f : QDir(plans).entryList(QDir::Files))
+            QFile::remove(QDir(plans).filePath(f));
+        dialogs.calls.clear();
+        const qsizetype before = logged().size();
+        if (cancelled == 0)
+            dialogs.queueCancel();
+        dialogs.queueText(typed);
+        click(control<QPushButton>("SaveOptInList"));
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        // One dialog per group, each naming its own.
+        QStringList titles;
+        for (const auto& call : dialogs.calls)
+            if (call.kind == QLatin1String("saveFileName"))
+                titles << call.title;
+        ASSERT_EQ(titles.size(), 2);
+        for (int g = 0; g < 2; ++g)
+            EXPECT_TRUE(titles[g].contains(groups[g]) && !titles[g].contains(groups[1 - g]))
+                << titles[g].toStdString();
+        // The plan of the group answered is written; of the other, a word.
+        const QString kept = groups[1 - cancelled], dropped = groups[cancelled];
+        EXPECT_EQ(QDir(plans).entryList(QDir::Files), QStringList{QStringLiteral("order_") + kept + ".opt"});
+        const QStringList said = logged().mid(0, logged().size() - before);
+        const QStringList notSaved = said.filter(QStringLiteral("not saved"));
+        ASSERT_EQ(notSaved.size(), 1) << said.join(u'\n').toStdString();
+        EXPECT_TRUE(notSaved[0].contains(dropped)) << notSaved[0].toStdString();
+    }
+}
+
 TEST_F(OptimaWindowShell, ClosingSavesTheSettingsBeforeTheMenuLoadsTheWindowAgain)
 {
     openFromMenu();

@@ -5,6 +5,7 @@
 #include "workstation_fixture.h"
 
 #include "common/key_value_text.h"
+#include "common/val_num.h"
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
 #include "drawing/New_Modul_Form.h"
@@ -170,7 +171,13 @@ TEST_F(OptionsPanelWindow, ASillOnThePickedFrameOnItsChosenSide)
     const QString exNodes = session().construction().at(2).exNodes;
     EXPECT_EQ(VarGet(QStringLiteral("Sill00"), exNodes), QStringLiteral("SL-225"));
     EXPECT_EQ(VarGet(QStringLiteral("Sill_Direction00"), exNodes), QStringLiteral("2"));
-    EXPECT_EQ(VarGet(QStringLiteral("Sill_dist00"), exNodes), QStringLiteral("225"));
+    // The width the catalogue holds for the sill.
+    const double width = program->state()
+                             .CatalogDb->scalar(QStringLiteral("SELECT Sillwidth FROM Sill WHERE Id = ?"),
+                                                {QStringLiteral("SL-225")})
+                             .toDouble();
+    ASSERT_FALSE(VarGet(QStringLiteral("Sill_dist00"), exNodes).isEmpty());
+    EXPECT_EQ(vx::common::ValNum(VarGet(QStringLiteral("Sill_dist00"), exNodes)), width);
     // The information window lists it after the drawing.
     auto* info = child<vx::standards::InfoForm>("InfoForm");
     ASSERT_NE(info, nullptr);
@@ -358,8 +365,7 @@ TEST_F(OptionsPanelWindow, TheKitButtonPutsTheKitAndColourOnTheClickedWingGroup)
         listed << w->DBGrid1->model()->index(i, 0).data().toString();
     EXPECT_EQ(listed, (QStringList{"DOOR-1", "TT-1W", "TT-1W-C", "TT-1W-L", "TT-1W-R"}));
     // The kit's colours come from its price lines; its pictogram shows its opening.
-    EXPECT_EQ(w->TextComment->toPlainText(),
-              QStringLiteral("Tilt-turn hardware, one sash hinged right, opening to the left, priced by colour lines"));
+    EXPECT_EQ(w->TextComment->toPlainText(), QStringLiteral("Tilt-turn, hinged right, colour prices"));
     EXPECT_EQ(w->Hardware_Color->findText(QStringLiteral("WHITE")), -1);
     choose(w->Hardware_Color, QStringLiteral("FOIL/Anthracite"));
     click(w->CommandAdd_Hardware);

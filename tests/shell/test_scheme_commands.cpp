@@ -103,6 +103,14 @@ TEST_F(SchemeCommands, TheModuleCommandsWriteTheOpenModuleAndLeaveItAsItWas)
                     all += cell.toString() + u'\n';
         EXPECT_TRUE(all.contains(QStringLiteral("mm,  a1= ")) == (QLatin1String(c.command) != "mnu_modul_brief_scheme"))
             << c.command << "\n" << all.toStdString();
+        // Every picture fits the cell it stands in.
+        QString error;
+        const QJsonObject layout =
+            vx::test::independentDump(vx::test::kDocxDump, QDir(reports).filePath(documents().first()), &error);
+        ASSERT_FALSE(layout.isEmpty()) << error.toStdString();
+        EXPECT_FALSE(layout["cellPictures"].toArray().isEmpty()) << c.command;
+        const QStringList wide = vx::test::picturesWiderThanTheirCells(layout);
+        EXPECT_TRUE(wide.isEmpty()) << c.command << ": " << wide.join(QStringLiteral("; ")).toStdString();
         EXPECT_EQ(program->state().CurModulId, 2);
         EXPECT_EQ(construction().rows, before.rows) << c.command;
     }

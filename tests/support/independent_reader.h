@@ -4,6 +4,7 @@
 // fails. Each dump is JSON on standard output.
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -107,9 +108,24 @@ tables = [[[c.text for c in row.cells] for row in t.rows] for t in d.tables]
 cellStyles = sorted(set(p.style.name for t in d.tables for row in t.rows for c in row.cells for p in c.paragraphs))
 breaks = len(body.xpath(".//w:br[@w:type='page']"))
 pics = [[round(s.width / 36000.0, 1), round(s.height / 36000.0, 1)] for s in d.inline_shapes]
+# Each picture of a table cell: its width and the room the cell leaves
+# inside its margins (millimetres).
+def twipsMm(v):
+    return float(v) * 25.4 / 1440
+cellPics = []
+for ti, t in enumerate(body.xpath(".//w:tbl")):
+    mar = {side: twipsMm((t.xpath("./w:tblPr/w:tblCellMar/w:%s/@w:w" % side) or [0])[0]) for side in ("left", "right")}
+    for ri, tr in enumerate(t.xpath("./w:tr")):
+        for ci, tc in enumerate(tr.xpath("./w:tc")):
+            width = twipsMm((tc.xpath("./w:tcPr/w:tcW/@w:w") or [0])[0])
+            own = {side: tc.xpath("./w:tcPr/w:tcMar/w:%s/@w:w" % side) for side in ("left", "right")}
+            room = width - sum(twipsMm(own[s][0]) if own[s] else mar[s] for s in ("left", "right"))
+            for ext in tc.xpath(".//wp:inline/wp:extent"):
+                cellPics.append({"table": ti, "row": ri, "col": ci, "width": int(ext.get("cx")) / 36000.0,
+                                 "height": int(ext.get("cy")) / 36000.0, "room": room})
 sec = d.sections[0]
 print(json.dumps({"paragraphs": paras, "tables": tables, "cellStyles": cellStyles, "pageBreaks": breaks,
-                  "pictures": pics, "margins": [round(sec.left_margin / 36000.0, 1), round(sec.top_margin / 36000.0, 1),
+                  "pictures": pics, "cellPictures": cellPics, "margins": [round(sec.left_margin / 36000.0, 1), round(sec.top_margin / 36000.0, 1),
                                                round(sec.right_margin / 36000.0, 1), round(sec.bottom_margin / 36000.0, 1)]}))
 )PY";
 
@@ -153,13 +169,49 @@ for t in body.getElementsByType(table.Table):
         rows.append(cells)
     tables.append(rows)
 pics = [[mm(f.getAttribute("width")), mm(f.getAttribute("height"))] for f in body.getElementsByType(draw.Frame)]
+# Each picture of a table cell: its width and the room the cell leaves
+# inside its padding and border lines (millimetres).
+def length(v):
+    v = (v or "").strip().split(" ")[0]
+    for unit, f in (("mm", 1.0), ("cm", 10.0), ("in", 25.4), ("pt", 25.4 / 72)):
+        if v.endswith(unit):
+            return float(v[:-len(unit)]) * f
+    return 0.0
+def props(name, kind):
+    for s in doc.automaticstyles.getElementsByType(style.Style):
+        if s.getAttribute("name") == name:
+            for p in s.getElementsByType(kind):
+                return p
+    return None
+cellPics = []
+for ti, t in enumerate(body.getElementsByType(table.Table)):
+    widths = []
+    for col in t.getElementsByType(table.TableColumn):
+        p = props(col.getAttribute("stylename"), style.TableColumnProperties)
+        widths += [length(p.getAttribute("columnwidth")) if p is not None else 0.0] * int(col.getAttribute("numbercolumnsrepeated") or 1)
+    for ri, row in enumerate(t.getElementsByType(table.TableRow)):
+        ci = 0
+        for cell in row.childNodes:
+            if cell.qname not in ((TABLENS, "table-cell"), (TABLENS, "covered-table-cell")):
+                continue
+            p = props(cell.getAttribute("stylename"), style.TableCellProperties)
+            inside = 0.0
+            if p is not None:
+                for side in ("left", "right"):
+                    inside += length(p.getAttribute("padding" + side) or p.getAttribute("padding"))
+                    inside += length(p.getAttribute("border" + side) or p.getAttribute("border"))
+            room = (widths[ci] if ci < len(widths) else 0.0) - inside
+            for f in cell.getElementsByType(draw.Frame):
+                cellPics.append({"table": ti, "row": ri, "col": ci, "width": length(f.getAttribute("width")),
+                                 "height": length(f.getAttribute("height")), "room": room})
+            ci += int(cell.getAttribute("numbercolumnsrepeated") or 1)
 margins = []
 for pl in doc.automaticstyles.getElementsByType(style.PageLayout):
     for p in pl.getElementsByType(style.PageLayoutProperties):
         margins = [mm(p.getAttribute("marginleft")), mm(p.getAttribute("margintop")),
                    mm(p.getAttribute("marginright")), mm(p.getAttribute("marginbottom"))]
 print(json.dumps({"paragraphs": paras, "tables": tables, "cellStyles": sorted(cellStyles), "pageBreaks": breaks,
-                  "pictures": pics, "margins": margins}))
+                  "pictures": pics, "cellPictures": cellPics, "margins": margins}))
 )PY";
 
 // Runs one of the dumps above on a file; an empty object (and error set)
@@ -174,6 +226,27 @@ inline QJsonObject independentDump(const char* script, const QString& file, QStr
         return {};
     }
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+// The pictures of a document dump's table cells that are wider than the
+// room their cell leaves inside, each as "table t, row r, column c: width
+// w mm in r mm".
+inline QStringList picturesWiderThanTheirCells(const QJsonObject& dump)
+{
+    QStringList wide;
+    for (const QJsonValue& v : dump.value(QStringLiteral("cellPictures")).toArray()) {
+        const QJsonObject p = v.toObject();
+        const double width = p.value(QStringLiteral("width")).toDouble(), room = p.value(QStringLiteral("room")).toDouble();
+        // A hundredth of a millimetre for the files' own rounding.
+        if (width > room + 0.01)
+            wide << QStringLiteral("table %1, row %2, column %3: width %4 mm in %5 mm")
+                        .arg(p.value(QStringLiteral("table")).toInt())
+                        .arg(p.value(QStringLiteral("row")).toInt())
+                        .arg(p.value(QStringLiteral("col")).toInt())
+                        .arg(width, 0, 'f', 2)
+                        .arg(room, 0, 'f', 2);
+    }
+    return wide;
 }
 
 }  // namespace vx::test

@@ -3,6 +3,7 @@
 #include "platform/office/office_error.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace vx::office {
 
@@ -131,6 +132,21 @@ std::vector<double> DocTable::widthsWithin(double textWidthMm) const
         for (double& w : widths)
             w *= textWidthMm / total;
     return widths;
+}
+
+double DocTable::contentWidthMm(double columnWidthMm) const
+{
+    return std::max(0.0, columnWidthMm - 2 * (kCellPaddingMm + (borders ? kCellBorderMm : 0)));
+}
+
+DocPicture fittedPicture(const DocPicture& picture, double widthMm)
+{
+    DocPicture fitted = picture;
+    if (picture.widthMm > widthMm && picture.widthMm > 0) {
+        fitted.widthMm = widthMm;
+        fitted.heightMm = picture.heightMm * widthMm / picture.widthMm;
+    }
+    return fitted;
 }
 
 QString DocTable::cellText(int row, int column) const

@@ -55,6 +55,15 @@ struct Paragraph {
 // or more.
 std::vector<Paragraph> paragraphsFromText(const QString& text);
 
+// The room both writers leave inside every table cell, on each side: the
+// padding, and the border line they draw (0.5 pt) where the table has borders.
+inline constexpr double kCellPaddingMm = 0.97;
+inline constexpr double kCellBorderMm = 0.5 * 25.4 / 72;
+
+// The picture's size in a box widthMm wide: its own, or, when it is wider,
+// the box's width with its height in proportion.
+DocPicture fittedPicture(const DocPicture& picture, double widthMm);
+
 struct DocTable {
     DocTable(int rows, int columns);
     int rows() const { return int(cells.size()); }
@@ -73,6 +82,10 @@ struct DocTable {
     // when they add up to more, every column is narrowed in proportion, so
     // that the table never runs off the page.
     std::vector<double> widthsWithin(double textWidthMm) const;
+    // What a cell of a column columnWidthMm wide leaves for its content:
+    // the pictures of a cell are narrowed to it, so none runs over the
+    // cell's border.
+    double contentWidthMm(double columnWidthMm) const;
     std::vector<std::vector<std::vector<Paragraph>>> cells;
 };
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QSet>
 #include <cmath>
+#include <limits>
 
 namespace vx::office {
 namespace {
@@ -16,7 +17,6 @@ namespace {
 constexpr double kDocxTwipsPerMm = 1440.0 / 25.4;
 constexpr double kDocxEmuPerMm = 36000.0;
 constexpr double kPageWidthMm = 210, kPageHeightMm = 297;
-constexpr double kCellPaddingMm = 0.97;
 
 const char* const kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 const char* const kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -83,7 +83,9 @@ private:
         }
     }
 
-    void writeParagraph(pugi::xml_node parent, const Paragraph& p)
+    // pictureRoomMm: the width a picture may take (a table cell's content).
+    void writeParagraph(pugi::xml_node parent, const Paragraph& p,
+                        double pictureRoomMm = std::numeric_limits<double>::infinity())
     {
         pugi::xml_node wp = parent.append_child("w:p");
         if (!p.style.isEmpty() || p.align != ParagraphAlign::Left) {
@@ -116,7 +118,7 @@ private:
                 r.append_child("w:br").append_attribute("w:type") = "page";
                 break;
             case ParagraphItem::Picture:
-                writePicture(r, it.picture);
+                writePicture(r, fittedPicture(it.picture, pictureRoomMm));
                 break;
             }
         }
@@ -202,7 +204,7 @@ private:
                 w.append_attribute("w:w") = twips(widths[size_t(c)]);
                 w.append_attribute("w:type") = "dxa";
                 for (const Paragraph& p : t.cell(r, c))
-                    writeParagraph(tc, p);
+                    writeParagraph(tc, p, t.contentWidthMm(widths[size_t(c)]));
             }
         }
     }

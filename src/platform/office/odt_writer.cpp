@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QSet>
+#include <limits>
 #include <map>
 
 namespace vx::office {
@@ -112,7 +113,9 @@ private:
     }
 
     // A page break inside a paragraph ends it; what follows starts the next page.
-    void writeParagraph(pugi::xml_node parent, const Paragraph& p)
+    // pictureRoomMm: the width a picture may take (a table cell's content).
+    void writeParagraph(pugi::xml_node parent, const Paragraph& p,
+                        double pictureRoomMm = std::numeric_limits<double>::infinity())
     {
         pugi::xml_node tp;
         auto start = [&] {
@@ -144,7 +147,7 @@ private:
                     start();
                 break;
             case ParagraphItem::Picture:
-                writePicture(tp, it.picture);
+                writePicture(tp, fittedPicture(it.picture, pictureRoomMm));
                 break;
             }
         }
@@ -206,7 +209,7 @@ private:
         cs.append_attribute("style:name") = odtUtf8(cellStyle).constData();
         cs.append_attribute("style:family") = "table-cell";
         pugi::xml_node cp = cs.append_child("style:table-cell-properties");
-        cp.append_attribute("fo:padding") = "0.97mm";
+        cp.append_attribute("fo:padding") = odtUtf8(odf::mm(kCellPaddingMm)).constData();
         cp.append_attribute("fo:border") = t.borders ? "0.5pt solid #000000" : "none";
 
         pugi::xml_node table = parent.append_child("table:table");
@@ -228,7 +231,7 @@ private:
                 cell.append_attribute("table:style-name") = odtUtf8(cellStyle).constData();
                 cell.append_attribute("office:value-type") = "string";
                 for (const Paragraph& p : t.cell(r, c))
-                    writeParagraph(cell, p);
+                    writeParagraph(cell, p, t.contentWidthMm(widths[size_t(c)]));
             }
         }
     }

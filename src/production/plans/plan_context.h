@@ -21,7 +21,7 @@ inline constexpr char kOptimaWindow[] = "Optima_l_Form";
 enum class PlanStatus {
     Written,    // every file written
     Nothing,    // nothing to write (no bars, no pieces): no file
-    Cancelled,  // the user cancelled a save dialog; files written before it stay
+    Cancelled,  // the user cancelled a save dialog: that group's plan is not written, the others are
     Refused,    // bad input or a value that does not fit: nothing written, logged
     Failed,     // a database or file failure: logged
 };

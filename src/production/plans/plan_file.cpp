@@ -127,6 +127,19 @@ QString insertGroup(const QString& base, const QString& groupId)
     return base + QLatin1Char('_') + id + QStringLiteral(".opt");
 }
 
+// How the save dialog and the messages name a group's plan: the group's id
+// and its machine's name, or the bars of profiles without a group.
+QString groupCaption(const QString& group)
+{
+    if (group.isEmpty())
+        return QStringLiteral("the bars without a saw group");
+    const QStringList fields = group.split(QLatin1Char(';'));
+    const QString machine = common::trimBlanks(fields.value(2));
+    const QString id = planGroupId(group);
+    return machine.isEmpty() ? QStringLiteral("saw group %1").arg(id)
+                             : QStringLiteral("saw group %1 (%2)").arg(id, machine);
+}
+
 // Machine ids whose plan file carries the saw link's port lines. The IR
 // link (111) reads the lines of machine 1.
 QStringList machineKeys(const QString& machineId)
@@ -202,6 +215,7 @@ PlanFileResult SaveOptinizationIn_opt(const PlanContext& ctx, int automatic, int
                                                      QDir(ctx.programFolder).filePath(QStringLiteral("Optimizations")))
                                    .toString();
         QString base;  // a cancelled dialog keeps no name
+        bool cancelled = false;
         for (const QString& group : groups) {
             std::vector<const PlanBar*> mine;
             for (const PlanBar& b : bars)
@@ -252,10 +266,17 @@ PlanFileResult SaveOptinizationIn_opt(const PlanContext& ctx, int automatic, int
             } else {
                 const QString proposed =
                     (title.isEmpty() ? ctx.now.toString(QStringLiteral("MMddHHmmss")) : title) + QStringLiteral(".opt");
-                const QString chosen = host.chooseSaveFile(QStringLiteral("Save As"), folder, proposed);
+                // One dialog per group, each naming its group: a Cancel leaves
+                // out that group's plan alone, and says so.
+                const QString caption = groupCaption(group);
+                const QString chosen =
+                    host.chooseSaveFile(QStringLiteral("Save As - ") + caption, folder, proposed);
                 if (chosen.isEmpty()) {
-                    result.status = PlanStatus::Cancelled;
-                    return result;
+                    host.LogMessage(QStringLiteral("The cutting plan of %1 was not saved: its Save As was cancelled.")
+                                        .arg(caption),
+                                    5003);
+                    cancelled = true;
+                    continue;
                 }
                 base = chosen;
             }
@@ -310,7 +331,9 @@ PlanFileResult SaveOptinizationIn_opt(const PlanContext& ctx, int automatic, int
             host.plansChanged();
             host.LogMessage(host.LangText(QLatin1String(kOptimaWindow), 57) + name, 5003);
         }
-        result.status = result.written > 0 ? PlanStatus::Written : PlanStatus::Nothing;
+        result.status = cancelled ? PlanStatus::Cancelled
+                        : result.written > 0 ? PlanStatus::Written
+                                             : PlanStatus::Nothing;
         return result;
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));

@@ -260,6 +260,68 @@ TEST_P(DocumentRoundTrip, TablesStayWithinTheTextWidth)
     }
 }
 
+// A picture wider than its cell is narrowed to the room inside the cell's
+// padding and border lines, its height in proportion, so that it neither
+// runs over the border nor is cut off; one that fits keeps its size. The
+// cells' widths are the file's own, after the table was narrowed to the page.
+TEST_P(DocumentRoundTrip, PicturesFitTheirCells)
+{
+    Document d;
+    d.margins.leftMm = 60 * 25.4 / 72;
+    d.margins.rightMm = 20 * 25.4 / 72;
+    auto put = [](DocTable& t, int row, int col, double w, double h) {
+        ParagraphItem item;
+        item.kind = ParagraphItem::Picture;
+        item.picture.png = png(40, 30);
+        item.picture.widthMm = w;
+        item.picture.heightMm = h;
+        t.cell(row, col).front().items.push_back(item);
+    };
+    // Points 300 / 110 / 110, a little wider than the text width.
+    auto offer = d.appendTable(2, 3);
+    offer->columnWidthsMm = {105.83, 38.81, 38.81};
+    put(*offer, 0, 0, 43, 50);
+    put(*offer, 1, 0, 120, 60);
+    put(*offer, 1, 1, 47.3, 31.2);
+    auto plain = d.appendTable(1, 2);
+    plain->borders = false;
+    put(*plain, 0, 1, 100, 20);
+    saveDocument(d, path());
+
+    QString error;
+    const QJsonObject dump = vx::test::independentDump(GetParam().dump, path(), &error);
+    ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
+    const QStringList wide = vx::test::picturesWiderThanTheirCells(dump);
+    EXPECT_TRUE(wide.isEmpty()) << wide.join(QStringLiteral("; ")).toStdString();
+    struct Expected {
+        int table, row, col;
+        double width, height;  // width 0: narrowed to the cell, height / width as given
+    } expected[] = {{0, 0, 0, 43, 50}, {0, 1, 0, 0, 60.0 / 120}, {0, 1, 1, 0, 31.2 / 47.3}, {1, 0, 1, 0, 20.0 / 100}};
+    const QJsonArray pictures = dump.value(QStringLiteral("cellPictures")).toArray();
+    ASSERT_EQ(pictures.size(), qsizetype(std::size(expected)));
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(testing::Message() << e.table << "/" << e.row << "/" << e.col);
+        QJsonObject p;
+        for (const QJsonValue& v : pictures)
+            if (v[QStringLiteral("table")].toInt() == e.table && v[QStringLiteral("row")].toInt() == e.row &&
+                v[QStringLiteral("col")].toInt() == e.col)
+                p = v.toObject();
+        ASSERT_FALSE(p.isEmpty());
+        const double width = p[QStringLiteral("width")].toDouble(), height = p[QStringLiteral("height")].toDouble();
+        if (e.width > 0) {
+            EXPECT_NEAR(width, e.width, 0.01);
+            EXPECT_NEAR(height, e.height, 0.01);
+        } else {
+            // The room, or up to the two border lines (0.5 pt each) less
+            // where the reader counts them in the room.
+            const double room = p[QStringLiteral("room")].toDouble();
+            EXPECT_LE(width, room + 0.01);
+            EXPECT_GE(width, room - 2 * 0.18);
+            EXPECT_NEAR(height / width, e.height, 0.001);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, DocumentRoundTrip,
                          ::testing::Values(DocCase{"docx", vx::test::kDocxDump}, DocCase{"odt", vx::test::kOdtDump}),
                          [](const auto& info) { return std::string(info.param.ext); });

@@ -861,8 +861,8 @@ TEST(GlazingRows, BadPacksAreSkipped)
 
 namespace {
 
-// SL-150: "Aluminium window sill, 150 mm", width 150, accessories SL-END=2
-// (unit n, no colour rules), priced as a whole.
+// SL-150: "Aluminium window sill, 150 mm", width 0 (it takes nothing off the
+// frame), accessories SL-END=2 (unit n, no colour rules), priced as a whole.
 TEST(SillRows, SillsOfAFrameWithTheirAccessories)
 {
     BomFixture f;
@@ -886,7 +886,7 @@ TEST(SillRows, SillsOfAFrameWithTheirAccessories)
                                              {frame, 1024, QStringLiteral("NOPE")}}));
     auto sill = [](const char* s0, double length, const char* key) -> Cells {
         return {{"s0", s0}, {"a7", length}, {"a8", length}, {"a2", 2.0}, {"s3", "7/3/2"}, {"s14", "7/3"},
-                {"s20", key}, {"a0", length / 1000}, {"a1", 150.0}, {"a9", 0.0},
+                {"s20", key}, {"a0", length / 1000}, {"a1", 0.0}, {"a9", 0.0},
                 {"s1", "Aluminium window sill, 150 mm"}, {"a10", 1.0}, {"a11", 0.0}, {"a12", 0.0}, {"s19", ""}};
     };
     expectRows(f.rows(QStringLiteral("Report15")),
@@ -1280,7 +1280,7 @@ TEST(FixtureModules, DemoKitWithWingSectionsAndMachiningLines)
     expectRows(f.rows(QStringLiteral("Report2")),
                {{{"s0", kDemoKit}, {"s1", "L=648; H=1260"}, {"s2", "n"}, {"s3", "7/3/8"}, {"s14", "7/3"},
                  {"s9", "4;2"}, {"s8", "VX70"}, {"s4", "EUR"}, {"s12", ""},
-                 {"s17", "Tilt-turn hardware, two sashes opening apart, fittings by sash"}, {"a0", 1.0},
+                 {"s17", "Tilt-turn, two sashes, fittings by sash"}, {"a0", 1.0},
                  {"a1", 648.0}, {"a2", 1260.0}, {"a3", 1.0}, {"a4", 0.0}, {"a5", 0.0}, {"a6", 0.0},
                  {"a13", 1.0}, {"a14", 1.0}}});
     expectRows(f.rows(QStringLiteral("Report5")),

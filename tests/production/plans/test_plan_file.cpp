@@ -209,15 +209,36 @@ TEST_F(PlanFileTest, ASaveKeepsTheEarlierPlanOfItsNameAndNamesTheFilesItWrote)
     }
 }
 
-TEST_F(PlanFileTest, ACancelledDialogEndsTheCallAndKeepsTheFilesWritten)
+// A Cancel in one group's dialog leaves out that group's plan alone and says
+// which plan was not saved; the other group's dialog still comes.
+TEST_F(PlanFileTest, ACancelledDialogLeavesOutItsGroupsPlanAndSaysSo)
 {
     twoGroups("Report");
-    host.answers = QStringList{QDir(plans()).filePath(QStringLiteral("a.opt"))};  // the second dialog is cancelled
-    const PlanFileResult r = SaveOptinizationIn_opt(ctx, 0, 1, QString());
-    EXPECT_EQ(r.status, PlanStatus::Cancelled);
-    EXPECT_EQ(r.written, 1);
-    EXPECT_EQ(host.asked.size(), 2);
-    EXPECT_EQ(PlansFixture::names(plans()), QStringList{QStringLiteral("a_PVC70.opt")});
+    const QString typed = QDir(plans()).filePath(QStringLiteral("a.opt"));
+    struct Case {
+        const char* what;
+        QStringList answers;
+        QStringList written;
+        QString notSaved;
+    } cases[] = {
+        {"the first cancelled", {QString(), typed}, {"a_.opt"}, "saw group PVC70 (Saw)"},
+        {"the second cancelled", {typed}, {"a_PVC70.opt"}, "the bars without a saw group"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& f : PlansFixture::names(plans()))
+            QFile::remove(QDir(plans()).filePath(f));
+        host.answers = c.answers;
+        host.asked.clear();
+        host.logged.clear();
+        const PlanFileResult r = SaveOptinizationIn_opt(ctx, 0, 1, QString());
+        EXPECT_EQ(r.status, PlanStatus::Cancelled);
+        EXPECT_EQ(r.written, 1);
+        EXPECT_EQ(host.asked.size(), 2);
+        EXPECT_EQ(PlansFixture::names(plans()), c.written);
+        EXPECT_EQ(host.logged.filter(QStringLiteral("not saved")),
+                  QStringList{"The cutting plan of " + c.notSaved + " was not saved: its Save As was cancelled. #5003"});
+    }
 }
 
 TEST_F(PlanFileTest, SummariesOffersAndHardware)
