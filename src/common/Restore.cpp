@@ -7,6 +7,7 @@
 #include "common/settings_backup.h"
 #include "common/user_settings.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_fit.h"
 #include "platform/vb/vb_number.h"
 
 #include <QDir>
@@ -184,6 +185,9 @@ Restore::Restore(const ProgramState& state, UserSettings& settings, MessageLog* 
                                 QString::fromLocal8Bit(e.what()),
                             QString(), 0);
     }
+    // Without a backup the window says so, and its OK only closes it.
+    if (!IsRestoreFiles())
+        m_label->setText(LangText(state, kWindow, 7));
     // The left button and the keyboard press the button; the other mouse
     // buttons start the restore too.
     connect(m_button, &QPushButton::pressed, this, &Restore::Gen_Comm_MouseDown);
@@ -207,6 +211,10 @@ bool Restore::IsRestoreFiles() const
 
 void Restore::Gen_Comm_MouseDown()
 {
+    if (!IsRestoreFiles()) {
+        vx::ui::closeHostWindow(this);
+        return;
+    }
     // Nothing to restore until a backup is chosen.
     QTreeWidgetItem* item = m_tree->currentItem();
     if (!item || !item->isSelected())

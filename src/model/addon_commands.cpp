@@ -192,21 +192,22 @@ void AddOnCommands::spreadKit(const KitRow& kit, const QString& kitText, const G
     }
 }
 
-void AddOnCommands::Hardware_Add_Wings(int32_t wingId, const QString& kitText)
+bool AddOnCommands::Hardware_Add_Wings(int32_t wingId, const QString& kitText)
 {
     const QString name = common::Extract_ID(kitText);
     const QString k = name + colourSuffix(common::Extract_Color(kitText));
     const auto group = locateGroup(wingId, "Hardware_Add_Wings");
     if (!group)
-        return;
+        return true;
     const auto kit = m_cat.kit(name);
     if (!kit) {
         m_log.message(QStringLiteral("Hardware_Add_Wings: the kit \"") + name +
                           QStringLiteral("\" is not in the catalogue; nothing changed"),
                       kAddOnNotice, QString::number(wingId));
-        return;
+        return false;
     }
     spreadKit(*kit, k, *group);
+    return true;
 }
 
 void AddOnCommands::Hardware_Apply(int32_t wingId)

@@ -61,7 +61,8 @@ public:
     // unknown or has no family.
     QString Hardware_Add(const QString& kitText, const QString& openingString);
     void Hardware_Apply(int32_t wingId);
-    void Hardware_Add_Wings(int32_t wingId, const QString& kitText);
+    // False when the kit is not in the catalogue: told, and nothing changed.
+    bool Hardware_Add_Wings(int32_t wingId, const QString& kitText);
     QString GetFirstWingVariables(int32_t wingId);
     // For a composite kit: the opening strings of its primitive kits.
     QString GetOpenStrFromNames(const QString& primitiveList);

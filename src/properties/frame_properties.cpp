@@ -987,40 +987,41 @@ void FrameProperties::applySizes(model::Construction& c) const
         geometry::H_Change(c, Selected_Frame_Id, common::ValNum(a2->tag), 3, *m_ctx.geometry);
 }
 
-void FrameProperties::applyHardware(model::Construction& c)
+bool FrameProperties::applyHardware(model::Construction& c)
 {
     const Element& row = c.at(Selected_Frame_Id);
     if (row.subtyp == model::SubFrame || !m_ctx.addOnCommands)
-        return;
+        return true;
     const QString kit = common::VarGet(QStringLiteral("Obkov"), row.Variables);
     const bool kitEdited = edited(QStringLiteral("VarEobkov")) != nullptr;
     if (kitEdited && common::Extract_ID(kit) != LoadedKitName) {
         // The new kit decides the openings and handles of the whole group.
-        if (auto commands = m_ctx.addOnCommands(c))
-            commands->Hardware_Add_Wings(Selected_Frame_Id, kit);
-        return;
+        auto commands = m_ctx.addOnCommands(c);
+        return !commands || commands->Hardware_Add_Wings(Selected_Frame_Id, kit);
     }
     if (m_ctx.AutoChangeHardwareFlag != 1 || ChosenOpening == -1)
-        return;
+        return true;
     auto commands = m_ctx.addOnCommands(c);
     if (!commands)
-        return;
+        return true;
     const model::Group_Opening group = commands->Hardware_GetOpening(Selected_Frame_Id);
     if (group.Opening_List.isEmpty() || group.First_Kit_Text.isEmpty())
-        return;
+        return true;
     const QString chosen = commands->Hardware_Add(group.First_Kit_Text, group.Opening_List);
     // Both name the wing whose opening was chosen.
     const QString wing = QString::number(Selected_Frame_Id);
     if (chosen.isEmpty()) {
         if (m_ctx.warn)
             m_ctx.warn(901, lang(60, QString()), wing);
-        return;
+        return true;
     }
     if (chosen != group.First_Kit_Text) {
-        commands->Hardware_Add_Wings(Selected_Frame_Id, chosen);
+        if (!commands->Hardware_Add_Wings(Selected_Frame_Id, chosen))
+            return false;
         if (m_ctx.warn)
             m_ctx.warn(5003, lang(58, QString()) + LoadedKitName + lang(59, QString()) + chosen, wing);
     }
+    return true;
 }
 
 void FrameProperties::Fill_Poligon_Grid()
@@ -1063,11 +1064,21 @@ SaveResult FrameProperties::Save_Variables()
         flag.IsChanged = true;
     if (!flag.IsChanged)
         return SaveResult{true, false, {}};
-    return runSave(*m_ctx.runner, QStringLiteral("Save_Variables"), [&](model::Construction& c) {
+    bool kitRefused = false;
+    SaveResult r = runSave(*m_ctx.runner, QStringLiteral("Save_Variables"), [&](model::Construction& c) {
+        // A kit the group cannot take refuses the whole save: the rows go
+        // back as they were, so no row is stored and no undo step is taken.
+        const model::Construction before = c;
         applySizes(c);
         writeRow(c.at(Selected_Frame_Id), Write::Ok);
-        applyHardware(c);
+        if (!applyHardware(c)) {
+            c = before;
+            kitRefused = true;
+        }
     });
+    if (kitRefused)
+        r.ok = false;
+    return r;
 }
 
 SaveResult FrameProperties::Save_Variables_toAll(int32_t target, const QList<int16_t>& kinds)

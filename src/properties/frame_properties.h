@@ -144,7 +144,8 @@ private:
     QString refusal() const;
     void writeRow(model::Element& row, Write mode) const;
     void applySizes(model::Construction& c) const;
-    void applyHardware(model::Construction& c);
+    // False when the kit the save would spread is refused (told there).
+    bool applyHardware(model::Construction& c);
     const PropertyNode* edited(const QString& key) const;
     bool handleEdited() const;
     void Fill_Poligon_Grid();

@@ -262,15 +262,17 @@ struct OptionsPanelHost::Impl {
                     code += QLatin1Char('(') + colour + QLatin1Char(')');
                 const int32_t wingId = sel.WingId;
                 ctx.state.CurAction = common::makeCurAction(QStringLiteral("CommandAdd_Hardware_Click"));
+                bool applied = false;
                 const bool ok = session->runner().run(QStringLiteral("CommandAdd_Hardware_Click"),
                                                       [&](model::ConstructionEditor& ed) {
                     if (!addOnCatalogue)
                         throw model::EditError(QStringLiteral("Error CommandAdd_Hardware_Click - no catalogue"));
                     syncHardware();
-                    model::AddOnCommands(ed.construction(), *addOnCatalogue, log, hardware)
-                        .Hardware_Add_Wings(wingId, code);
+                    applied = model::AddOnCommands(ed.construction(), *addOnCatalogue, log, hardware)
+                                  .Hardware_Add_Wings(wingId, code);
                 });
-                if (ok)
+                // A kit the catalogue refused was told and added nothing.
+                if (ok && applied)
                     ctx.log.LogEvent(QStringLiteral("Hardware_Add=") + code + QStringLiteral("; SelStr=") +
                                      QString::number(wingId));
                 ctx.state.CurAction.clear();

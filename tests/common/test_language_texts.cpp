@@ -174,7 +174,7 @@ TEST(LanguageSource, BuildsTheLanguageTable)
     EXPECT_EQ(LangText(state, QStringLiteral("Debug_form"), 1), QStringLiteral("Message"));
     EXPECT_FALSE(LangText(state, QStringLiteral("Tests"), 72).isEmpty());
     // every window text this library shows is in the source
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 1; i <= 7; ++i)
         EXPECT_FALSE(LangText(state, QStringLiteral("Restore"), i).isEmpty()) << i;
     EXPECT_FALSE(LangText(state, QStringLiteral("About_frm"), 1).isEmpty());
     EXPECT_FALSE(LangText(state, QStringLiteral("About_frm"), 2).isEmpty());

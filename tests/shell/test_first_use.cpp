@@ -7,6 +7,8 @@
 #include "support/settle.h"
 
 #include "common/About_frm.h"
+#include "common/Restore.h"
+#include "common/language_texts.h"
 #include "database/structure_source.h"
 #include "platform/ui/progress.h"
 #include "shell/main_menu.h"
@@ -451,6 +453,30 @@ TEST_F(FirstUse, AboutClosesWithOkAndShowsItsContentWhenOpenedAgain)
         settle();
         EXPECT_TRUE(frame.isNull() || !frame->isVisible());
     }
+}
+
+// Admin > Restore Settings before any exit wrote a backup: the window says
+// there is none, and its OK closes it without asking or restoring.
+TEST_F(FirstUse, RestoreSettingsWithoutABackupSaysThereIsNone)
+{
+    Main_form& w = shown();
+    ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("Util"))).entryList({QStringLiteral("duVx11_*")}).isEmpty());
+    w.model().runMenuCommand(QStringLiteral("mnuAdminRestore"));
+    settle();
+    auto* restore = qobject_cast<vx::common::Restore*>(program->childWindow(QStringLiteral("Restore")));
+    ASSERT_NE(restore, nullptr);
+    QPointer<QMdiSubWindow> frame = frameOf("Restore");
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(restore->TreeView1()->topLevelItemCount(), 0);
+    const auto text = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("Restore"), n); };
+    EXPECT_FALSE(text(7).isEmpty());
+    EXPECT_EQ(restore->Label1()->text().toStdString(), text(7).toStdString()) << "not " << text(6).toStdString();
+    dialogs.calls.clear();
+    restore->Gen_Comm()->click();
+    settle();
+    EXPECT_TRUE(dialogs.calls.isEmpty()) << dialogs.calls.size();
+    EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+    EXPECT_FALSE(program->ended());
 }
 
 // ---- commands ----

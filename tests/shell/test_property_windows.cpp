@@ -19,6 +19,7 @@
 #include "properties/frame_sketch_widgets.h"
 #include "properties/Propertis_Cell_form.h"
 #include "shell/drawing_workbench.h"
+#include "shell/module_storage_shell.h"
 #include "standards/editor/Adm_Standart_form.h"
 
 #include <functional>
@@ -505,6 +506,66 @@ TEST_F(PropertyWindows, WingWindowSketchesMenusAndAll)
     ASSERT_TRUE(w->grab().toImage().save(corners));
     std::cout << "screenshots: " << png.toStdString() << ' ' << corners.toStdString() << ' ' << handle.toStdString()
               << '\n';
+}
+
+// The kit box of a wing emptied and OK: the refusal is told once, and the
+// wing, its group, the module's price and the undo history stay as they were.
+TEST_F(PropertyWindows, WingWindowRefusesAnEmptiedKitAndChangesNothing)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(41)));
+    ASSERT_NE(form(), nullptr);
+    const vx::model::Construction& c = session().construction();
+    int32_t wing = 0;
+    for (const auto& [rowId, row] : c.rows)
+        if (row.isWing())
+            wing = rowId;
+    ASSERT_GT(wing, 0);
+    const QString kit = vx::common::VarGet(QStringLiteral("Obkov"), c.at(wing).Variables);
+    ASSERT_FALSE(kit.isEmpty());
+    auto hardwarePrice = [this]() -> double {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Propertis"));
+        settle();
+        QWidget* price = program->childWindow(QStringLiteral("Modul_price_form"));
+        if (!price)
+            return -1;
+        const double v = program->moduleStorage().session().record.Modul_Hardware_price;
+        (price->parentWidget() ? price->parentWidget() : price)->close();
+        settle();
+        return v;
+    };
+    const double priceBefore = hardwarePrice();
+    ASSERT_GT(priceBefore, 0);
+    const vx::model::Construction::Rows rowsBefore = c.rows;
+    const vx::model::Construction::Rows storedBefore = stored().rows;
+    const int undoBefore = session().working().snapshots().UndoPos;
+
+    click(palette()->button(vx::drawing::SELECT));
+    const vx::model::Element& e = c.at(wing);
+    clickAt(e.Real_x_up + 20, (e.Real_y_up + e.Real_y_down) / 2, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Frame_Id, wing);
+    QStringList boxes;
+    w->showMessage = [&](const QString& m) { boxes.append(m); };
+    w->TreeView2->expandAll();
+    settle();
+    clickNode(w, "VarEobkov");
+    ASSERT_TRUE(w->TxtCorValSm->isVisible());
+    click(w->TxtCorValSm);
+    key(w->TxtCorValSm, Qt::Key_A, QString(), Qt::ControlModifier);
+    key(w->TxtCorValSm, Qt::Key_Delete);
+    settle();
+    ASSERT_TRUE(w->TxtCorValSm->text().isEmpty());
+    const qsizetype loggedBefore = logged().size();
+    click(w->OK_Command);
+
+    const QStringList told = logged().mid(0, logged().size() - loggedBefore);
+    EXPECT_EQ(told.size() + boxes.size(), 1) << (told + boxes).join(u'\n').toStdString();
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Obkov"), c.at(wing).Variables), kit);
+    EXPECT_TRUE(c.rows == rowsBefore);
+    EXPECT_TRUE(stored().rows == storedBefore);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore);
+    EXPECT_EQ(hardwarePrice(), priceBefore);
 }
 
 TEST_F(PropertyWindows, CornerFrameRowOpensTheBeamWindow)

@@ -6,6 +6,8 @@
 #include "common/language_texts.h"
 #include "common/office/office_output.h"
 #include "platform/db/database.h"
+#include "platform/office/workbook.h"
+#include "platform/office/workbook_io.h"
 #include "reports/windows/Gen_report_string.h"
 
 #include <QCheckBox>
@@ -163,6 +165,49 @@ TEST_F(ReportWindows, ASheetThatFailedHalfWrittenIsNamedToTheUserWhenTheRunEnds)
             shown << c.prompt;
     EXPECT_EQ(shown, QStringList{text(38) + text(6)});
     EXPECT_TRUE(program->window().isEnabled());
+}
+
+// A glass whose pack has gone from the glazing catalogue stays on the glass
+// list with the sizes it had, and its missing pack is told once.
+TEST_F(ReportWindows, AGlassWhosePackIsMissingStaysOnTheGlassListWithItsSizes)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+    const QString pack = QStringLiteral("4-16-4LE");
+    // The code, width and height of each line of the glass list.
+    auto glassLines = [&]() -> QStringList {
+        program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+        settle();
+        auto* w = child<reports::Gen_report_string>("Gen_report_string");
+        if (!w)
+            return {QStringLiteral("no window")};
+        for (const char* b : {"Check1(0)", "Check1(8)", "Check1(3)"})
+            w->model().setBox(QLatin1String(b), QLatin1String(b) == QLatin1String("Check1(3)") ? 1 : 0);
+        w->model().setSelection(QStringLiteral("41"));
+        const reports::GenerateRunResult r = w->model().Gen_Comm_MouseDown();
+        settle();
+        if (r.workbookPath.isEmpty())
+            return {QStringLiteral("no workbook")};
+        const vx::office::Workbook book = vx::office::loadWorkbook(r.workbookPath);
+        // The glass list is the one sheet ticked.
+        if (book.sheetCount() != 1)
+            return {QStringLiteral("not one sheet")};
+        const int sheet = 0;
+        QStringList lines;
+        for (const auto& [at, cell] : book.sheet(sheet).cells())
+            if (at.second == 0 && cell.value.toString() == pack)
+                lines << pack + u' ' + book.sheet(sheet).value(at.first, 2).toString() + u'x' +
+                             book.sheet(sheet).value(at.first, 3).toString();
+        return lines;
+    };
+    const QStringList withPack = glassLines();
+    ASSERT_EQ(withPack.size(), 3) << withPack.join(u',').toStdString();
+
+    ASSERT_EQ(program->state().GlazingDb->execute(QStringLiteral("DELETE FROM gl_packed WHERE Id = ?"), {pack}), 1);
+    const qsizetype loggedBefore = logged().size();
+    EXPECT_EQ(glassLines().join(u',').toStdString(), withPack.join(u',').toStdString());
+    // Newest lines first: one line for each glass names the missing pack.
+    const QStringList runLines = logged().mid(0, logged().size() - loggedBefore);
+    EXPECT_EQ(runLines.filter(pack).size(), 3) << runLines.join(u'\n').toStdString();
 }
 
 // Report with a report ticked but no module: it says why and writes nothing.

@@ -91,15 +91,18 @@ QString openForUser(const OfficeContext& ctx, const QString& path)
 }
 
 // A result that could not be saved for want of room is a full disk, told
-// as the databases' full disk is: once, by the command that made it.
+// as the databases' full disk is: once, by the command that made it, naming
+// the file the user asked for (not the temporary one it was written under).
+// The writer's own word decides; a failure without it counts as a full disk
+// when not even a block is left.
 template <class Leave>
 QString leaveResult(const OfficeContext& ctx, const QString& baseName, const QString& extension, Leave leave)
 {
     try {
         return leave();
-    } catch (const OfficeError&) {
+    } catch (const OfficeError& e) {
         const QString path = vx::office::freeFilePath(ctx.reportsFolder, vx::office::safeFileBaseName(baseName), extension);
-        if (vx::files::noRoomFor(path))
+        if (e.noRoom() || vx::files::noRoomFor(path))
             vx::db::noteStorageFailure(vx::db::DbError(
                 vx::db::DbError::Kind::DiskFull,
                 QStringLiteral("The disk is full: the file '%1' cannot be written. Make room on the disk and try again.")

@@ -13,8 +13,9 @@
 #include <QStorageInfo>
 #include <QThread>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
+
+#ifdef Q_OS_UNIX
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -90,6 +91,7 @@ struct TempFile {
     QString path;
     QByteArray native;
     int fd = -1;
+    int failure = 0;  // the system's error of the step that failed
 
     ~TempFile() { discard(); }
 
@@ -113,6 +115,7 @@ struct TempFile {
             if (fd >= 0)
                 break;
             if (errno != EEXIST) {
+                failure = errno;
                 setError(error, QStringLiteral("The file \"%1\" cannot be written: %2").arg(target, systemError(errno)));
                 return false;
             }
@@ -138,6 +141,7 @@ struct TempFile {
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
+                failure = errno;
                 setError(error, QStringLiteral("The file \"%1\" cannot be written: %2").arg(target, systemError(errno)));
                 return false;
             }
@@ -169,10 +173,12 @@ struct TempFile {
         if (syncFd >= 0 && syncFd != fd)
             ::close(syncFd);
         if (!synced) {
+            failure = syncErrno;
             setError(error, QStringLiteral("The file \"%1\" cannot be written: %2").arg(target, systemError(syncErrno)));
             return false;
         }
         if (::rename(native.constData(), QFile::encodeName(target).constData()) != 0) {
+            failure = errno;
             setError(error, QStringLiteral("The file \"%1\" cannot be replaced: %2").arg(target, systemError(errno)));
             return false;
         }
@@ -200,30 +206,41 @@ bool isAtomicWriteTempName(const QString& fileName)
 
 #ifdef Q_OS_UNIX
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error, bool* noRoom)
 {
+    if (noRoom)
+        *noRoom = false;
     if (!checkTarget(path, error))
         return false;
     TempFile tmp;
-    if (!tmp.create(path, error) || !tmp.writeAll(bytes, path, error) || !tmp.commit(path, error))
+    if (!tmp.create(path, error) || !tmp.writeAll(bytes, path, error) || !tmp.commit(path, error)) {
+        if (noRoom)
+            *noRoom = isNoRoomError(tmp.failure);
         return false;
+    }
     return true;
 }
 
 bool replaceFileAtomically(const QString& path, const std::function<bool(const QString&, QString*)>& write,
-                           QString* error)
+                           QString* error, bool* noRoom)
 {
+    if (noRoom)
+        *noRoom = false;
     if (!checkTarget(path, error))
         return false;
     TempFile tmp;
-    if (!tmp.create(path, error))
-        return false;
-    QString why;
-    if (!write(tmp.path, &why)) {
-        setError(error, writerError(path, why));
-        return false;
+    bool done = tmp.create(path, error);
+    if (done) {
+        QString why;
+        if (!write(tmp.path, &why)) {
+            setError(error, writerError(path, why));
+            return false;
+        }
+        done = tmp.commit(path, error);
     }
-    return tmp.commit(path, error);
+    if (!done && noRoom)
+        *noRoom = isNoRoomError(tmp.failure);
+    return done;
 }
 
 int removeLeftoverTempFiles(const QString& folder)
@@ -320,21 +337,27 @@ void FileLock::unlock()
 
 #else  // no flock: the system's own lock files, stale when their holder is gone
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error, bool* noRoom)
 {
+    if (noRoom)
+        *noRoom = false;
     if (!checkTarget(path, error))
         return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit()) {
         setError(error, QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, f.errorString()));
+        if (noRoom)
+            *noRoom = noRoomFor(path);
         return false;
     }
     return true;
 }
 
 bool replaceFileAtomically(const QString& path, const std::function<bool(const QString&, QString*)>& write,
-                           QString* error)
+                           QString* error, bool* noRoom)
 {
+    if (noRoom)
+        *noRoom = false;
     if (!checkTarget(path, error))
         return false;
     const QFileInfo fi(path);
@@ -420,6 +443,15 @@ bool FileLock::lock(int timeoutMs)
             return false;
         QThread::usleep(500 + (round % 8) * 500);
     }
+}
+
+bool isNoRoomError(int systemError)
+{
+#ifdef EDQUOT
+    if (systemError == EDQUOT)
+        return true;
+#endif
+    return systemError == ENOSPC;
 }
 
 bool noRoomFor(const QString& path)

@@ -15,8 +15,10 @@ class QLockFile;
 
 namespace vx::files {
 
-// Replaces (or creates) path with bytes. false and *error on failure.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Replaces (or creates) path with bytes. false and *error on failure;
+// *noRoom tells whether the system refused for want of room on the disk.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                         bool* noRoom = nullptr);
 
 // For libraries that write a file themselves by name: write gets the path of
 // a fresh temporary file beside path and returns false (with *error) on
@@ -24,11 +26,15 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 // Exceptions from write pass through after the temporary file is removed.
 bool replaceFileAtomically(const QString& path,
                            const std::function<bool(const QString& tmpPath, QString* error)>& write,
-                           QString* error = nullptr);
+                           QString* error = nullptr, bool* noRoom = nullptr);
 
 // After a failed write of path: whether its disk has no room left for it
 // (the failure was a full disk, not the file or its folder).
 bool noRoomFor(const QString& path);
+
+// Whether a system error code (errno) of a failed write means that the disk,
+// or the user's share of it, has no room left.
+bool isNoRoomError(int systemError);
 
 // True for the names of the temporary files the calls above make, and of
 // others this system makes beside its results (".~" ... "vxtmp-" ...).

@@ -9,11 +9,14 @@ namespace vx::office {
 
 class OfficeError : public std::runtime_error {
 public:
-    explicit OfficeError(const QString& text)
-        : std::runtime_error(text.toStdString()), m_text(text) {}
+    // noRoom: the system said the disk had no room left for the file.
+    explicit OfficeError(const QString& text, bool noRoom = false)
+        : std::runtime_error(text.toStdString()), m_text(text), m_noRoom(noRoom) {}
     QString text() const { return m_text; }
+    bool noRoom() const { return m_noRoom; }
 private:
     QString m_text;
+    bool m_noRoom = false;
 };
 
 }  // namespace vx::office

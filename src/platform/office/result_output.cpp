@@ -86,7 +86,8 @@ static QString publish(const ResultPlace& place, const QString& baseName, const 
                 path = candidate;
             else if (ec != std::errc::file_exists && !QFileInfo::exists(candidate))
                 throw OfficeError(QStringLiteral("The file \"%1\" cannot be saved: %2")
-                                      .arg(candidate, QString::fromLocal8Bit(ec.message().c_str())));
+                                      .arg(candidate, QString::fromLocal8Bit(ec.message().c_str())),
+                                  ec == std::errc::no_space_on_device);
             else if (attempt >= 100)
                 throw OfficeError(QStringLiteral("No free name for \"%1\" in \"%2\"").arg(base + ext, place.reportsFolder));
         }

@@ -3,12 +3,14 @@
 #include "platform/office/office_error.h"
 #include "platform/office/xml_util.h"
 #include "platform/office/zip_package.h"
+#include "platform/files/atomic_file.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QLocale>
+#include <cerrno>
 #include <cstdio>
 #include <list>
 #include <vector>
@@ -82,10 +84,15 @@ public:
         }
         lxw_workbook* wb = m_wb;
         m_wb = nullptr;
+        errno = 0;
         lxw_error err = workbook_close(wb);
+        // The library writes the file itself: the system's error is the
+        // only word of a disk that filled.
+        const int systemError = errno;
         if (err != LXW_NO_ERROR)
             throw OfficeError(QStringLiteral("The file \"%1\" cannot be written: %2")
-                                  .arg(m_path, QString::fromUtf8(lxw_strerror(err))));
+                                  .arg(m_path, QString::fromUtf8(lxw_strerror(err))),
+                              vx::files::isNoRoomError(systemError));
         completeNumbers();
     }
 

@@ -140,22 +140,24 @@ void ZipWriter::save(const QString& path) const
 {
     const QByteArray data = bytes();
     QString why;
-    if (!vx::files::writeFileAtomically(path, data, &why))
-        throw OfficeError(why);
+    bool noRoom = false;
+    if (!vx::files::writeFileAtomically(path, data, &why, &noRoom))
+        throw OfficeError(why, noRoom);
 }
 
 void writeAtomically(const QString& path, const std::function<void(const QString&)>& write)
 {
     QString why;
+    bool noRoom = false;
     const bool ok = vx::files::replaceFileAtomically(
         path,
         [&](const QString& tmp, QString*) {
             write(tmp);
             return true;
         },
-        &why);
+        &why, &noRoom);
     if (!ok)
-        throw OfficeError(why);
+        throw OfficeError(why, noRoom);
 }
 
 QString resolvePartPath(const QString& baseFolder, const QString& target)

@@ -900,12 +900,9 @@ void Run::cell(const model::Element& e)
 
     auto packIt = m_cat.packs.constFind(fold(e.Fill));
     if (packIt == m_cat.packs.constEnd()) {
-        // A missing pack, under the code whose switch the user sets for it.
-        m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 30) + e.Fill.trimmed() + u' ' +
-                               lang(QStringLiteral("Calc_Price"), 49) + u' ' + elementKey +
-                               lang(QStringLiteral("Calc_Price"), 10),
-                           1008, elementText);
-        skip(e.Id, 1008, e.Fill);
+        // The glass still goes to the glass lists with its sizes; the
+        // pricing of the row tells the missing pack, once.
+        m_rows.append(pack);
         return;
     }
     const GlassPack& p = *packIt;

@@ -834,13 +834,20 @@ TEST(GlazingRows, PackWithAccessoriesAndBadEntries)
 TEST(GlazingRows, BadPacksAreSkipped)
 {
     {
+        // A pack missing from the catalogue keeps its glass with the sizes
+        // alone: no price columns, no glasses or accessories of its own.
         GlazedFrame g(QStringLiteral("NO-SUCH-PACK"));
         g.f.prepare();
         const BomResult r = g.f.run();
         ASSERT_TRUE(r.ok);
-        ASSERT_EQ(r.skipped.size(), 1);
-        EXPECT_EQ(r.skipped[0], (SkippedItem{g.cell, 1008, QStringLiteral("NO-SUCH-PACK")}));
-        EXPECT_EQ(g.f.count(QStringLiteral("Report3")), 0);
+        EXPECT_TRUE(r.skipped.isEmpty());
+        expectRows(g.f.rows(QStringLiteral("Report3")),
+                   {{{"s0", "NO-SUCH-PACK"}, {"a7", 850.0}, {"a8", 652.0}, {"a2", 1.0}, {"s3", "7/3/3"},
+                     {"s14", "7/3"}, {"a0", 850.0 * 652 / 1000000}, {"a1", (850.0 + 652) * 2 / 1000}, {"a9", 0.0},
+                     {"a10", 0.0}, {"a11", 0.0}, {"a12", 0.0}, {"s17", ""}}});
+        EXPECT_EQ(g.f.count(QStringLiteral("Report7")), 0);
+        EXPECT_EQ(g.f.count(QStringLiteral("Report8")), 0);
+        EXPECT_EQ(g.f.state.CartCounters[CartCells], 0);
         EXPECT_EQ(g.f.count(QStringLiteral("Report1")), 4);
     }
     {

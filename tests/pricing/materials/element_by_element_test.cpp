@@ -206,9 +206,10 @@ TEST(ReinforcementRows, EachSideFromItsOwnRow)
     }
 }
 
-// A filling that names no glass pack is told as a missing pack, naming it,
-// so that the user's switch for missing packs applies.
-TEST(GlazingRows, AMissingPackIsToldAsAMissingPack)
+// A filling that names no glass pack keeps its glass row with its sizes; the
+// bill of materials says nothing of it, since the pricing of that row tells
+// the missing pack under its own code.
+TEST(GlazingRows, AMissingPackKeepsItsGlassRowWithoutAMessage)
 {
     BomFixture f;
     const int32_t frame = f.frameModule(1000, 800, QStringLiteral("VF7001"), QString());
@@ -216,13 +217,15 @@ TEST(GlazingRows, AMissingPackIsToldAsAMissingPack)
     f.prepare();
     const BomResult r = f.run();
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(skippedText(r.skipped), skippedText({{frame + 1, 1008, QStringLiteral("GPNONE")}}));
+    EXPECT_TRUE(r.skipped.isEmpty()) << skippedText(r.skipped);
+    EXPECT_TRUE(logged(f, 1008).isEmpty());
     EXPECT_TRUE(logged(f, 1026).isEmpty());
-    const QStringList told = logged(f, 1008);
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].contains(QStringLiteral("GPNONE"))) << told[0].toStdString();
-    EXPECT_TRUE(told[0].contains(QStringLiteral("7/3/3"))) << told[0].toStdString();
-    EXPECT_EQ(f.count(QStringLiteral("Report3")), 0);
+    const QList<QVariantMap> packs = f.rows(QStringLiteral("Report3"));
+    ASSERT_EQ(packs.size(), 1);
+    EXPECT_EQ(packs[0].value(QStringLiteral("s0")).toString(), QStringLiteral("GPNONE"));
+    EXPECT_EQ(packs[0].value(QStringLiteral("s3")).toString(), QStringLiteral("7/3/3"));
+    EXPECT_GT(packs[0].value(QStringLiteral("a7")).toDouble(), 0);
+    EXPECT_GT(packs[0].value(QStringLiteral("a8")).toDouble(), 0);
     EXPECT_EQ(f.count(QStringLiteral("Report1")), 4);
 }
 
