@@ -6,6 +6,7 @@
 #include "workstation_fixture.h"
 
 #include "common/language_texts.h"
+#include "model/module_marks.h"
 #include "model/module_storage.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
@@ -166,6 +167,48 @@ TEST_F(FailuresTold, RunsOverAnUnreadableOfferEndWithTheFailure)
             << newLines(lines).toStdString();
         EXPECT_EQ(storedModules(), stored);
         program->state().OffersDb->execute(QStringLiteral("ALTER TABLE Offerta_aside RENAME TO Offerta_propertis"));
+    }
+}
+
+// A command of a command file that finds nothing at its point is no
+// success: its line is told in the import window and the message window,
+// the module it was meant for is stored marked, and the import is not Built.
+TEST_F(FailuresTold, ACommandFileCommandThatFindsNothingIsToldAndMarksItsModule)
+{
+    struct Case {
+        const char* command;  // in a 1000 x 1000 module with a frame
+        int line;
+    };
+    const Case cases[] = {
+        {"WINDOW(10;500;TT-1W)", 11},  // on the frame's profile: no cell there
+        {"CELL(990;500;4-16-4LE)", 11},  // on the frame's profile
+    };
+    int32_t offer = 180;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const QByteArray file = QStringLiteral(
+                                    "[OFFER]\r\nOFFER=%1\r\n"
+                                    "[MODULE]\r\nMODULE=1\r\nWIDTH=1000\r\nHEIGHT=1000\r\nSTANDARD=VX70 Window\r\n"
+                                    "DEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(500;500)\r\n%2\r\nSAVE\r\n"
+                                    "[MODULE]\r\nMODULE=2\r\nWIDTH=1000\r\nHEIGHT=1000\r\nSTANDARD=VX70 Window\r\n"
+                                    "DEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(500;500)\r\nWINDOW(500;500;TT-1W)\r\n"
+                                    "SAVE\r\n")
+                                    .arg(offer)
+                                    .arg(QLatin1String(c.command))
+                                    .toUtf8();
+        const qsizetype lines = logged().size();
+        auto outcome = offers::GenFromFileModel::Outcome::Failed;
+        offers::GenFromFile* gen = runCommands(file, outcome);
+        ASSERT_NE(gen, nullptr);
+        EXPECT_EQ(outcome, offers::GenFromFileModel::Outcome::Incomplete) << gen->model().TextLog.toStdString();
+        const QString told = QStringLiteral("line %1: '%2' - ").arg(c.line).arg(QLatin1String(c.command));
+        EXPECT_TRUE(gen->model().TextLog.contains(told)) << gen->model().TextLog.toStdString();
+        EXPECT_TRUE(newLines(lines).contains(told)) << newLines(lines).toStdString();
+        // Both modules are stored; the one the command missed in is marked.
+        EXPECT_EQ(catalogue::Get_IsErrors(*program->state().OffersDb, offer, 0), QStringLiteral("1"));
+        gen->close();
+        settle();
+        ++offer;
     }
 }
 
