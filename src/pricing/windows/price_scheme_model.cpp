@@ -1,10 +1,9 @@
 #include "pricing/windows/price_scheme_model.h"
 
-#include "formula/formula_scaling.h"
-
 #include "common/key_value_text.h"
 #include "common/program_state.h"
 #include "common/val_num.h"
+#include "formula/formula_scaling.h"
 #include "platform/db/changed_columns.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
