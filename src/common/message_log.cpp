@@ -230,8 +230,8 @@ void MessageLog::LogMessage(const QString& message, const QString& elementText, 
             line += QStringLiteral(" - ") + QString::number(m_state.CurOfferId) + u'/' +
                     QString::number(m_state.CurModulId) + elementText;
         m_window.prependLine(line);
-        LogEvent(prefix + line + (procedure.isEmpty() ? QString() : QStringLiteral(" (") + procedure + u')'),
-                 QString());
+        // The event row holds the line as the window shows it: one prefix.
+        LogEvent(line + (procedure.isEmpty() ? QString() : QStringLiteral(" (") + procedure + u')'), QString());
     } catch (...) {
         // The logger never reports its own failures.
     }

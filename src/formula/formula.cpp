@@ -532,15 +532,29 @@ QString ReplaceStr(const QString& text, const QString& find, const QString& repl
     return out;
 }
 
+QString formulaMessageText(const FormulaMessage& message, const LangTextFunction& langText)
+{
+    const QString form = QStringLiteral("Calc_Price");
+    switch (message.kind) {
+    case FormulaMessage::UnknownWord:
+        return langText(form, 1) + message.detail;
+    case FormulaMessage::UnbalancedParen:
+        return langText(form, 3) + message.detail;
+    case FormulaMessage::FormulaFailure:
+    case FormulaMessage::TokenizerFailure:
+        break;
+    }
+    return message.detail;
+}
+
 FormulaLogLine formulaLogLine(const FormulaMessage& message, const LangTextFunction& langText)
 {
     const QString form = QStringLiteral("Calc_Price");
     const QString crlf2 = QStringLiteral("\r\n\r\n");
     switch (message.kind) {
     case FormulaMessage::UnknownWord:
-        return {langText(form, 1) + message.detail + crlf2 + langText(form, 2), 1102};
     case FormulaMessage::UnbalancedParen:
-        return {langText(form, 3) + message.detail + crlf2 + langText(form, 2), 1102};
+        return {formulaMessageText(message, langText) + crlf2 + langText(form, 2), 1102};
     case FormulaMessage::FormulaFailure:
         return {QStringLiteral("Error Formula: ") + QStringLiteral(" - ") + message.detail, 0};
     case FormulaMessage::TokenizerFailure:

@@ -93,6 +93,9 @@ struct FormulaLogLine {
 };
 using LangTextFunction = std::function<QString(const QString& form, int id)>;
 FormulaLogLine formulaLogLine(const FormulaMessage& message, const LangTextFunction& langText);
+// What a message names, as a refusal quotes it: the unknown word or the
+// bracket after its language text, a failure's description.
+QString formulaMessageText(const FormulaMessage& message, const LangTextFunction& langText);
 
 // Every message as its log line, in order, handed to log; without langText
 // the language texts read empty. The one way a caller reports what a formula

@@ -37,6 +37,7 @@ void CommandRunner::store(const Construction& next)
 
 bool CommandRunner::run(const QString& name, const std::function<void(ConstructionEditor&)>& op)
 {
+    ++m_commands;
     EditState work{m_c, m_shape, m_braders};
     const ModuleShape shapeBefore = m_shape;
     const EditContext ctxBefore = m_ctx;

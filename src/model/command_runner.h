@@ -46,6 +46,9 @@ public:
     // How many commands failed so far: a caller that ran several through
     // one click tells whether any of them did.
     int64_t failures() const { return m_failures; }
+    // How many commands ran so far, failed ones included: a click that ran
+    // none found nothing to act on.
+    int64_t commands() const { return m_commands; }
 
     // The palette's and panel's commands, one command each.
     int32_t Beam_V_Add(int32_t cellId, int kind);
@@ -85,6 +88,7 @@ private:
     std::function<void(Construction&)> m_repair;
     bool m_keepHistory = true;
     int64_t m_failures = 0;
+    int64_t m_commands = 0;
 };
 
 }  // namespace vx::model

@@ -1,6 +1,7 @@
 #pragma once
 // Whether a price formula scales with the quantities it is given: with every
-// offer-level quantity at 2 it must give twice what it gives with them at 1.
+// offer-level quantity at 2 it must give twice what it gives with them at 1
+// (the test of formula/formula_scaling.h, told in the offer window's words).
 
 #include <QString>
 #include <functional>

@@ -338,7 +338,17 @@ void OpenOfferModel::Preview_Picture_Click()
 
 bool OpenOfferModel::refusedByLock(int32_t offerId, int32_t modulId, ModuleChange change) const
 {
-    const StoredLock lock = storedModulesLock(m_s.state ? m_s.state->OffersDb.get() : nullptr, offerId, modulId, change);
+    StoredLock lock = StoredLock::None;
+    try {
+        lock = storedModulesLock(m_s.state ? m_s.state->OffersDb.get() : nullptr, offerId, modulId, change);
+    } catch (const std::exception& e) {
+        // A delete refuses what it cannot read as it refuses a locked offer,
+        // and says why; any other step ends with the failure itself.
+        if (change != ModuleChange::Delete)
+            throw;
+        logError("  OK_Command_Click: ", e);
+        lock = StoredLock::Offer;
+    }
     if (lock == StoredLock::None)
         return false;
     if (m_s.ask)

@@ -167,6 +167,8 @@ private:
     static Number number(const QString& text);
     bool moduleSaved(int32_t offerId, int32_t modulId) const;
     // Module › Delete's lock refusal, told; true when the change may not run.
+    // Locks that cannot be read: a delete is refused with the offer's lock
+    // text and the reason logged; a write throws.
     bool refusedByLock(int32_t offerId, int32_t modulId, ModuleChange change) const;
     Outcome doOpen();
     Outcome doSaveAs();

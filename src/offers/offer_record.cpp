@@ -130,6 +130,24 @@ void Offerta_Propertis_New(StorageContext& ctx, ModuleSession& s, db::Database* 
     }
 }
 
+namespace {
+
+// The lock query itself: no row, false; an empty lock_flag, true. Throws
+// when the record cannot be read.
+bool offerRowLocked(db::Database& offersDb, int32_t offerId)
+{
+    auto rs = offersDb.openRecordset(QStringLiteral("SELECT lock_flag FROM Offerta_propertis WHERE Offerta_id = ?"),
+                                     db::RecordsetType::Snapshot, {offerId});
+    if (rs->eof())
+        return false;
+    const QVariant v = rs->value(0);
+    if (common::isNull(v) || v.toString().trimmed().isEmpty())
+        return true;
+    return lockFlagLocks(v);
+}
+
+}  // namespace
+
 bool Offerta_Locked(db::Database* offersDb, const QString& offerId)
 {
     if (!offersDb)
@@ -141,14 +159,7 @@ bool Offerta_Locked(db::Database* offersDb, const QString& offerId)
     if (!n || !std::isfinite(*n) || std::abs(*n) > 2147483647.0)
         return true;
     try {
-        auto rs = offersDb->openRecordset(QStringLiteral("SELECT lock_flag FROM Offerta_propertis WHERE Offerta_id = ?"),
-                                          db::RecordsetType::Snapshot, {vb::CLng(*n)});
-        if (rs->eof())
-            return false;
-        const QVariant v = rs->value(0);
-        if (common::isNull(v) || v.toString().trimmed().isEmpty())
-            return true;
-        return lockFlagLocks(v);
+        return offerRowLocked(*offersDb, vb::CLng(*n));
     } catch (const std::exception&) {
         return true;
     }
@@ -156,7 +167,10 @@ bool Offerta_Locked(db::Database* offersDb, const QString& offerId)
 
 StoredLock storedModulesLock(db::Database* offersDb, int32_t offerId, int32_t modulId, ModuleChange change)
 {
-    if (Offerta_Locked(offersDb, QString::number(offerId)))
+    if (!offersDb)
+        throw NotOpen();
+    // A record that cannot be read is no lock: the caller tells the failure.
+    if (offerRowLocked(*offersDb, offerId))
         return StoredLock::Offer;
     auto rs = offersDb->openRecordset(
         QStringLiteral("SELECT Modul_id, Variables FROM Modul_propertis WHERE Offerta_id = ?"),

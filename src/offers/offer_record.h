@@ -68,7 +68,9 @@ enum class StoredLock {
     Module,  // a module that would change or go is locked, or a new one would
              // join an offer whose modules are all locked
 };
-// Throws DbError when the modules cannot be read.
+// Only a lock read as set is a lock: it throws (DbError or another
+// exception) when the offer's record or its modules cannot be read, or no
+// offers database is open.
 StoredLock storedModulesLock(db::Database* offersDb, int32_t offerId, int32_t modulId, ModuleChange change);
 // The refusal that Module › Delete shows: this language text of the window
 // kLockTextWindow (0 for None).

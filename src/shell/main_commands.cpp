@@ -183,6 +183,11 @@ void MainCommands::mnu_Modul_Save_Click()
             if (!saveSteps.Modul_save) {
                 // Without the storage nothing would be saved: no "OK" for it.
                 m_ctx.log.LogMessage(notAvailableText(), QString(), 5000, false);
+            } else if (const QString unread = openModule ? openModule->lockUnread() : QString(); !unread.isEmpty()) {
+                // A lock that cannot be read is no lock, and no save either:
+                // the step ends with the reason, before anything is priced.
+                m_ctx.log.LogMessage(unread, QString(), 0, true, QStringLiteral("Modul_save"));
+                tellNotSaved(unread);
             } else if (openModule && openModule->locked()) {
                 const QString refusal = openModule->lockRefusal();
                 m_ctx.log.MsgBoxOrLog(refusal.isEmpty() ? mainText(m_ctx, 74) : refusal,

@@ -181,10 +181,18 @@ bool ModuleStorageShell::Modul_save()
     takeFromProgram();
     auto c = context();
     m_lastSaveFailure.clear();
-    // No save writes over a locked module or into a locked offer, whoever asks.
-    if (const offers::StoredLock lock = storedLock(); lock != offers::StoredLock::None) {
-        m_lastSaveStored = false;
-        m_lastSaveFailure = lockText(lock);
+    // No save writes over a locked module or into a locked offer, whoever
+    // asks; a lock that cannot be read stops the save with why.
+    m_lastSaveStored = false;
+    QString refusal;
+    try {
+        if (const offers::StoredLock lock = storedLock(); lock != offers::StoredLock::None)
+            refusal = lockText(lock);
+    } catch (const std::exception& e) {
+        refusal = lockQueryFailure(e);
+    }
+    if (!refusal.isEmpty()) {
+        m_lastSaveFailure = refusal;
         m_ctx.log.LogMessage(m_lastSaveFailure, QString(), 0, true, QStringLiteral("Modul_save"));
         return false;
     }
@@ -532,11 +540,25 @@ offers::StoredLock ModuleStorageShell::storedLock() const
     const common::ProgramState& st = m_ctx.state;
     if (!st.OffersDb || st.CurOfferId <= 0 || st.CurModulId <= 0)
         return offers::StoredLock::None;
+    return offers::storedModulesLock(st.OffersDb.get(), st.CurOfferId, st.CurModulId, offers::ModuleChange::Write);
+}
+
+QString ModuleStorageShell::lockQueryFailure(const std::exception& e) const
+{
+    const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+    return common::LangText(m_ctx.state, QStringLiteral("Main_form"), model::kTextModuleNotSaved) +
+           (dbe ? dbe->message() : QString::fromUtf8(e.what()));
+}
+
+QString ModuleStorageShell::lockUnread() const
+{
+    if (m_s.record.locked())
+        return QString();
     try {
-        return offers::storedModulesLock(st.OffersDb.get(), st.CurOfferId, st.CurModulId, offers::ModuleChange::Write);
-    } catch (const std::exception&) {
-        // As the offer's own lock query: what cannot be read is not written.
-        return offers::StoredLock::Offer;
+        storedLock();
+        return QString();
+    } catch (const std::exception& e) {
+        return lockQueryFailure(e);
     }
 }
 
@@ -547,15 +569,25 @@ QString ModuleStorageShell::lockText(offers::StoredLock lock) const
 
 bool ModuleStorageShell::locked() const
 {
-    return m_s.record.locked() || storedLock() != offers::StoredLock::None;
+    if (m_s.record.locked())
+        return true;
+    try {
+        return storedLock() != offers::StoredLock::None;
+    } catch (const std::exception&) {
+        return false;  // no lock: the save says why it could not read one
+    }
 }
 
 QString ModuleStorageShell::lockRefusal() const
 {
     if (m_s.record.locked())
         return QString();
-    const offers::StoredLock lock = storedLock();
-    return lock == offers::StoredLock::None ? QString() : lockText(lock);
+    try {
+        const offers::StoredLock lock = storedLock();
+        return lock == offers::StoredLock::None ? QString() : lockText(lock);
+    } catch (const std::exception&) {
+        return QString();
+    }
 }
 
 bool ModuleStorageShell::unsaved() const

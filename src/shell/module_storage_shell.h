@@ -108,6 +108,7 @@ public:
     // under its numbers would replace or join.
     bool locked() const override;
     QString lockRefusal() const override;
+    QString lockUnread() const override;
 
     // ModuleDisplay.
     QSizeF drawingArea() const override;
@@ -117,10 +118,12 @@ public:
     void enableStatusPanel(int panel) override;
 
 private:
-    // The lock rule for a save of the open module under its numbers; a
-    // database that cannot be read counts as locked.
+    // The lock rule for a save of the open module under its numbers. Throws
+    // when the stored modules or the offer's record cannot be read.
     offers::StoredLock storedLock() const;
     QString lockText(offers::StoredLock lock) const;
+    // The line that tells of a lock query that failed: the module was not saved, and why.
+    QString lockQueryFailure(const std::exception& e) const;
     // What a step that makes another module the open one changes here and in
     // the program, to put back when the step fails.
     struct Held {

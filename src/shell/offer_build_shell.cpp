@@ -122,13 +122,24 @@ bool OfferBuildShell::kitExists(const QString& kitName)
     return cat && cat->scalar(QStringLiteral("SELECT COUNT(*) FROM Kits WHERE Kit_name = ?"), {kitName}).toInt() > 0;
 }
 
-void OfferBuildShell::mouseUp(int button, double x, double y)
+bool OfferBuildShell::mouseUp(int button, double x, double y)
 {
     drawing::DrawingSession* s = m_bench.session();
     if (!s)
-        return;
+        return false;
+    const model::CommandRunner& runner = s->runner();
+    const int64_t ran = runner.commands(), failed = runner.failures();
     const double scale = s->state().DrawScale;
     s->form().Form_MouseUp(button, 0, x * scale, y * scale);
+    if (button == 1) {
+        // The command files select to glaze: the click acted when it took a cell.
+        const QString& ids = s->state().SelectedIds;
+        for (const auto& [id, row] : s->construction().rows)
+            if (row.subtyp == model::SubCellPlain && model::isSelected(ids, id))
+                return true;
+        return false;
+    }
+    return runner.commands() != ran && runner.failures() == failed;
 }
 
 void OfferBuildShell::setModeTab(int tab)

@@ -36,7 +36,7 @@ public:
     void setOpeningItem(int item) override;
     void setKit(const QString& kitName) override;
     bool kitExists(const QString& kitName) override;
-    void mouseUp(int button, double x, double y) override;
+    bool mouseUp(int button, double x, double y) override;
     void setModeTab(int tab) override;
     void setStandard(const QString& name) override;
     void setGlazing(const QString& glassPack) override;

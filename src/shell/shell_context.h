@@ -42,12 +42,16 @@ public:
     // It holds what its stored rows lack: the one test of every question
     // that offers to save it first.
     virtual bool unsaved() const = 0;
-    // A save under its numbers would be refused for a lock.
+    // A save under its numbers would be refused for a lock. A lock that
+    // cannot be read is none: the save tells why.
     virtual bool locked() const = 0;
     // The box Module > Save shows for that lock when it is not the module's
     // own flag but a lock of the stored modules it would replace or join;
     // empty: the module's own lock.
     virtual QString lockRefusal() const { return QString(); }
+    // Why the locks a save under its numbers would meet cannot be read
+    // (the line Module > Save logs and shows), empty when they can.
+    virtual QString lockUnread() const { return QString(); }
 };
 
 struct ShellContext {

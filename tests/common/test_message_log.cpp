@@ -36,7 +36,7 @@ TEST_F(MessageLogTest, ErrorWithContext)
     EXPECT_EQ(f.state.ErrorCount, 1);
     auto rs = f.state.WorkDb->openRecordset(QStringLiteral("SELECT * FROM ErrorLog"), vx::db::RecordsetType::Snapshot);
     ASSERT_FALSE(rs->eof());
-    EXPECT_EQ(rs->value(QStringLiteral("Message")).toString(), QStringLiteral("T72: T72: Error X: failed - 12/3"));
+    EXPECT_EQ(rs->value(QStringLiteral("Message")).toString(), QStringLiteral("T72: Error X: failed - 12/3"));
     EXPECT_EQ(rs->value(QStringLiteral("evoffer")).toInt(), 12);
     EXPECT_EQ(rs->value(QStringLiteral("evmodule")).toInt(), 3);
     EXPECT_EQ(rs->value(QStringLiteral("evobjectid")).toDouble(), 0);
@@ -60,7 +60,7 @@ TEST_F(MessageLogTest, TheProcedureGoesToTheEventLogOnly)
     log().LogMessage(QStringLiteral("The module was not saved: disk full"), QString(), 0, true,
                      QStringLiteral("Modul_save"));
     EXPECT_EQ(lines().first(), QStringLiteral("T72: The module was not saved: disk full - 12/3"));
-    EXPECT_EQ(lastEventMessage(), QStringLiteral("T72: T72: The module was not saved: disk full - 12/3 (Modul_save)"));
+    EXPECT_EQ(lastEventMessage(), QStringLiteral("T72: The module was not saved: disk full - 12/3 (Modul_save)"));
 }
 
 TEST_F(MessageLogTest, NoticeWithoutContext)
@@ -70,6 +70,7 @@ TEST_F(MessageLogTest, NoticeWithoutContext)
     EXPECT_EQ(lines().first(), QStringLiteral("T73: done"));
     EXPECT_EQ(f.state.ErrorCount, 0);
     EXPECT_EQ(f.eventRows(), 1);
+    EXPECT_EQ(lastEventMessage(), QStringLiteral("T73: done"));
 }
 
 TEST_F(MessageLogTest, SwitchedOffWarnings)
@@ -94,7 +95,7 @@ TEST_F(MessageLogTest, SwitchedOffWarnings)
         EXPECT_EQ(f.state.ErrorCount, 5) << c.code;
         if (c.shown) {
             EXPECT_EQ(lines().first(), QStringLiteral("T71: warn")) << c.code << " " << c.disable;
-            EXPECT_EQ(lastEventMessage(), QStringLiteral("T71: T71: warn"));
+            EXPECT_EQ(lastEventMessage(), QStringLiteral("T71: warn"));
             EXPECT_EQ(f.eventRows(), rowsBefore + 1);
         } else {
             EXPECT_EQ(lines().size(), linesBefore) << c.code << " " << c.disable;

@@ -4,6 +4,7 @@
 #include "offers/build/offer_build_host.h"
 #include "offers/offer_copy.h"
 #include "offers/offer_record.h"
+#include "model/module_marks.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 
@@ -20,6 +21,7 @@ constexpr const char* kWindow = "GenFromFile";
 constexpr int kAskSave = 23;        // the open module's changes: save first?
 constexpr int kRefusedHead = 24;    // "Refused, nothing was built:"
 constexpr int kLineWord = 25;       // "line"
+constexpr int kFoundNothing = 42;   // a command that found nothing to act on
 constexpr int kOkOnly = 0, kYesNoCancel = 3;
 constexpr int kOk = 1, kYes = 6, kNo = 7;
 
@@ -87,6 +89,25 @@ void GenFromFileModel::Open_List2_Click(const QString& chosenFile)
         TextComment = h.comment;
 }
 
+QString GenFromFileModel::lineText(int line, const QString& text, const QString& reason) const
+{
+    QString word = this->text(kLineWord);
+    if (word.isEmpty())
+        word = QStringLiteral("line");
+    return word + u' ' + QString::number(line) + QStringLiteral(": '") + text + QStringLiteral("' - ") + reason;
+}
+
+void GenFromFileModel::foundNothing(const ScriptLine& l)
+{
+    QString reason = text(kFoundNothing);
+    if (reason.isEmpty())
+        reason = QStringLiteral("the command found nothing at its point to act on; the module is marked");
+    const QString m = lineText(l.number, l.text, reason);
+    TextLog += m + QStringLiteral("\r\n");
+    if (m_s.log)
+        m_s.log(QLatin1String(kWindow) + QStringLiteral(": ") + m, 0);
+}
+
 // Every refusal into the log box and the message log; true when there was one.
 bool GenFromFileModel::refuse()
 {
@@ -96,16 +117,13 @@ bool GenFromFileModel::refuse()
     if (head.isEmpty())
         head = QStringLiteral("Refused, nothing was built:");
     TextLog += head + QStringLiteral("\r\n");
-    QString word = text(kLineWord);
-    if (word.isEmpty())
-        word = QStringLiteral("line");
     for (const Refusal& r : m_script.refusals) {
         QString reason = r.reason == RefusalReason::Locked ? m_lockText : text(int(r.reason));
         if (reason.isEmpty())
             reason = refusalText(r.reason);
         QString m;
         if (r.line > 0)
-            m = word + u' ' + QString::number(r.line) + QStringLiteral(": '") + r.text + QStringLiteral("' - ") + reason;
+            m = lineText(r.line, r.text, reason);
         else
             m = r.text.isEmpty() ? reason : reason + QStringLiteral(": ") + r.text;
         TextLog += m + QStringLiteral("\r\n");
@@ -164,6 +182,10 @@ GenFromFileModel::Outcome GenFromFileModel::CommandImport_Click()
     }
     ParseMode = 1;
     QString current;
+    // Commands that found nothing to act on, in the whole file and in the
+    // module being built (stored marked).
+    int foundNothingCount = 0;
+    bool moduleLacks = false;
     try {
         db::Transaction tx = offers->transaction();
         for (const ScriptLine& l : std::as_const(m_script.lines)) {
@@ -178,6 +200,7 @@ GenFromFileModel::Outcome GenFromFileModel::CommandImport_Click()
             case ScriptLine::StartModule:
                 ParseMode = 2;
                 keys = l.keys;
+                moduleLacks = false;
                 if (!newModule(l.keys, offerId)) {
                     stop(QStringLiteral("the module could not be made"), l.text);
                     return Outcome::Failed;
@@ -185,6 +208,7 @@ GenFromFileModel::Outcome GenFromFileModel::CommandImport_Click()
                 break;
             case ScriptLine::Command:
                 if (l.command.kind == ScriptCommand::New) {
+                    moduleLacks = false;
                     if (!newModule(l.keys, offerId)) {
                         stop(QStringLiteral("the module could not be made"), l.text);
                         return Outcome::Failed;
@@ -194,8 +218,17 @@ GenFromFileModel::Outcome GenFromFileModel::CommandImport_Click()
                         stop(QStringLiteral("the module was not saved"), l.text);
                         return Outcome::Failed;
                     }
-                } else {
-                    runCommand(l.command);
+                    // The save marked the module by its own step; what the
+                    // file could not build marks it too.
+                    if (moduleLacks &&
+                        !catalogue::Set_IsErrors(*offers, m_host.currentOfferId(), m_host.currentModulId(), 1)) {
+                        stop(QStringLiteral("the module could not be marked"), l.text);
+                        return Outcome::Failed;
+                    }
+                } else if (!runCommand(l.command)) {
+                    foundNothing(l);
+                    ++foundNothingCount;
+                    moduleLacks = true;
                 }
                 break;
             case ScriptLine::Nothing:
@@ -210,12 +243,12 @@ GenFromFileModel::Outcome GenFromFileModel::CommandImport_Click()
         }
         tx.commit();
         keys = m_script.endKeys;
+        return foundNothingCount > 0 ? Outcome::Incomplete : Outcome::Built;
     } catch (const std::exception& e) {
         m_host.setTool(0);
         stop(QString::fromUtf8(e.what()), current);
         return Outcome::Failed;
     }
-    return Outcome::Built;
 }
 
 bool GenFromFileModel::refuseLocked(int32_t offerId)
@@ -269,31 +302,34 @@ bool GenFromFileModel::newModule(const ModuleKeys& k, int32_t offerId)
     return m_host.newModule(k);
 }
 
-void GenFromFileModel::runCommand(const ScriptCommand& c)
+bool GenFromFileModel::runCommand(const ScriptCommand& c)
 {
     const int tool = c.tool;
     if (tool == CmdCell) {
         m_host.setGlazing(c.glassPack);
         m_host.setTool(0);
-        m_host.mouseUp(1, c.x, c.y);
-        m_host.Command_glazing_Click();
+        const bool selected = m_host.mouseUp(1, c.x, c.y);
+        const bool glazed = m_host.Command_glazing_Click();
         m_host.setTool(0);
-        return;
+        return selected && glazed;
     }
     m_host.setTool(tool);
     for (const auto& [name, value] : c.fields)
         m_host.setPaletteField(name, value);
     if (tool == CmdOpening)
         m_host.setOpeningItem(c.opening);
-    m_host.mouseUp(0, c.x, c.y);
+    const bool acted = m_host.mouseUp(0, c.x, c.y);
     const bool wing = tool == CmdWindow || tool == CmdDoubleWindow || tool == CmdDoor || tool == CmdDoubleDoor ||
                       tool == CmdMultiWindow;
+    // The kit goes to the newest frame or wing at the point, whether or
+    // not the click before placed one; what that click did is the command's.
     if (wing && !c.kit.isEmpty() && m_host.kitExists(c.kit)) {
         m_host.setKit(c.kit);
         m_host.setTool(CmdKit);
         m_host.mouseUp(0, c.x, c.y);
     }
     m_host.setTool(0);
+    return acted;
 }
 
 }  // namespace vx::offers

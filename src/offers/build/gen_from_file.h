@@ -49,7 +49,10 @@ public:
     // the name stays "*.txt").
     void Open_List2_Click(const QString& chosenFile);
 
-    enum class Outcome { Built, Refused, Cancelled, Failed };
+    // Incomplete: built and stored as the file says, but a command found
+    // nothing to act on at its point (each told with its line; a module
+    // saved after one is stored marked).
+    enum class Outcome { Built, Incomplete, Refused, Cancelled, Failed };
     // The import of CommandFileName.
     Outcome CommandImport_Click();
     // The check of the last import.
@@ -68,7 +71,11 @@ private:
     // modules could not be read (stopped, logged).
     bool refuseLocked(int32_t offerId);
     bool newModule(const ModuleKeys& k, int32_t offerId);
-    void runCommand(const ScriptCommand& c);
+    // False when the command found nothing to act on.
+    bool runCommand(const ScriptCommand& c);
+    void foundNothing(const ScriptLine& l);
+    // A line of the file as the log box names it, with why.
+    QString lineText(int line, const QString& text, const QString& reason) const;
 
     OfferBuildHost& m_host;
     GenFromFileServices m_s;

@@ -57,8 +57,11 @@ public:
     // The kit the panel's kit grid shows (the kit tool's kit).
     virtual void setKit(const QString& kitName) = 0;
     virtual bool kitExists(const QString& kitName) = 0;
-    // Draw_Form.Form_MouseUp at module millimetres.
-    virtual void mouseUp(int button, double x, double y) = 0;
+    // Draw_Form.Form_MouseUp at module millimetres. True when the click
+    // acted: a tool's command ran and did not fail, a selecting click
+    // (button 1) took a cell into the selection. False: it found nothing
+    // to act on.
+    virtual bool mouseUp(int button, double x, double y) = 0;
 
     // --- the element options panel ---
     virtual void setModeTab(int tab) = 0;

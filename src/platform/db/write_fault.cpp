@@ -64,8 +64,16 @@ void countWrite(const Conn& c)
         }
     }
     const int64_t n = ++g_count;
-    if (g_observer)
-        g_observer(n);
+    if (g_observer) {
+        // A write that the observer fails as the disk would is met as such
+        // a failure: the step that meets it tells it once.
+        try {
+            g_observer(n);
+        } catch (const DbError& e) {
+            countStorageFailure(e);
+            throw;
+        }
+    }
     const int64_t at = g_failAt.load();
     if (at > 0 && n == at) {
         DbError e = g_kind.load() == DbError::Kind::DiskFull

@@ -26,7 +26,9 @@ void failWritesUnder(const QString& path, DbError::Kind kind = DbError::Kind::Di
 // The writes counted since the last failNthWrite.
 int64_t writesCounted();
 // Called before each write with its number (empty: none). A crash test uses
-// it to stop a program in the middle of an operation.
+// it to stop a program in the middle of an operation. A DbError it throws
+// fails that write; a full disk or a lost file is counted as a storage
+// failure, as real ones are.
 void observeWrites(std::function<void(int64_t)> observer);
 
 }  // namespace vx::db

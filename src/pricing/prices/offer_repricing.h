@@ -34,7 +34,8 @@ struct OfferRepricing {
     // to save it first.
     std::function<bool()> openModuleLocked;
     // The lock rule of the stored module (its offer's record too); without
-    // it only the module's own lock_flag counts.
+    // it only the module's own lock_flag counts. It throws when the locks
+    // cannot be read: the run ends there with the failure.
     std::function<bool(int32_t offerId, int32_t modulId)> storedLocked;
     std::function<bool()> openModuleUnsaved;
     // MsgBoxOrLog with OK and Cancel; the silent answer is 7 (No).

@@ -3,6 +3,7 @@
 #include "common/key_value_text.h"
 #include "common/program_state.h"
 #include "common/val_num.h"
+#include "formula/formula_scaling.h"
 #include "platform/db/changed_columns.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
@@ -62,17 +63,6 @@ const QList<LegendEntry>& legendEntries(int tab)
     case 4: return blinds;
     default: return sill;
     }
-}
-
-// The 50 module quantities that a scheme formula scales with.
-void setScaled(Formula_Vars& v, double x)
-{
-    for (double* f : {&v.PR, &v.PRB, &v.A, &v.AB, &v.ACC, &v.ACCB, &v.F, &v.N, &v.LT, &v.LTF, &v.LTW, &v.LTB,
-                      &v.SYSLT, &v.SYSLTF, &v.SYSLTW, &v.SYSLTB, &v.SYSLTFLYB, &v.M2, &v.M2O, &v.M2F, &v.FC,
-                      &v.FW, &v.BN, &v.HW, &v.HWB, &v.HWN, &v.MAT, &v.MATB, &v.MONTL, &v.SILL, &v.SILLB, &v.BL,
-                      &v.BLB, &v.BLINDM2, &v.BLINDN, &v.BLOP, &v.BLOPB, &v.BLINDOPM2, &v.BLINDOPN, &v.G, &v.GB,
-                      &v.M2G, &v.GN, &v.LTIR, &v.M2GIR, &v.GNIR, &v.MOS, &v.MOSB, &v.MOSM2, &v.MOSN})
-        *f = x;
 }
 
 }  // namespace
@@ -180,32 +170,33 @@ bool PriceSchemeModel::Check_Formula_Consistensia(QString& formula, QChar sep, F
 {
     if (formula.trimmed().isEmpty())
         return true;
-    Formula_Vars v;
-    setScaled(v, 1);
-    FormulaMessages found;
-    const double f1 = Formula(formula, v, sep, &found);
-    setScaled(v, 2);
-    const double f2 = Formula(formula, v, sep, &found);
+    const FormulaScaling r = formulaScaling(formula, sep, ScaledQuantities::Module);
     if (messages)
-        *messages += found;
+        *messages += r.messages;
     // A word the evaluator cannot read counts as nothing in both runs, so
     // PR*X would pass; what it reports fails the formula.
-    if (!found.isEmpty())
-        return false;
-    const double d = f2 - (f1 + f1);
-    return std::isfinite(d) && vx::vb::Round(d, 2) == 0;
+    return r.messages.isEmpty() && r.verdict == FormulaScaling::Proportional;
 }
 
 bool PriceSchemeModel::CheckAllFormulas()
 {
     const QChar sep = vx::vb::decimalSeparator();
+    const LangTextFunction langText = [this](const QString& form, int n) { return m_s.text(form, n); };
     for (int tab = 0; tab < 6; ++tab) {
         const QString p = categoryPrefix(kTabs[size_t(tab)]);
         for (const char* item : kTestedItems) {
             const QString key = p + QLatin1String(item);
             QString formula = boxes.value(key);
-            if (!Check_Formula_Consistensia(formula, sep))
-                return refuse(text(25) + QStringLiteral(" - ") + formula, key, tab);
+            FormulaMessages found;
+            if (Check_Formula_Consistensia(formula, sep, &found))
+                continue;
+            // The refusal names what the evaluator found, else that the
+            // formula does not grow with the module.
+            QStringList reasons;
+            for (const FormulaMessage& m : std::as_const(found))
+                reasons << formulaMessageText(m, langText);
+            const QString reason = reasons.isEmpty() ? text(25) : reasons.join(QStringLiteral("; "));
+            return refuse(reason + QStringLiteral(" - ") + formula, key, tab);
         }
     }
     return true;

@@ -4,6 +4,7 @@
 // import's one transaction.
 
 #include "common/key_value_text.h"
+#include "model/module_marks.h"
 #include "offers/build/gen_from_file.h"
 #include "recording_host.h"
 
@@ -283,6 +284,27 @@ TEST_F(Import, AFailedSaveTakesBackTheWholeImport)
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("Error  GenFromFile  CommandImport_Click - ")));
     EXPECT_TRUE(m.TextLog.endsWith(QStringLiteral("SAVE\r\n")));
+}
+
+// Each command that finds nothing at its point is told with its line; the
+// module saved after it is marked, the next module is not, and one after
+// the last SAVE leaves nothing stored to mark.
+TEST_F(Import, CommandsThatFindNothingAreToldAndMarkTheirModule)
+{
+    host.missing = {QStringLiteral("5,50"), QStringLiteral("7,50")};
+    ASSERT_EQ(run("OFFER=9\n[MODULE]\nMODULE=1\nWIDTH=100\nHEIGHT=100\n[COMMANDS]\nFRAME(50;50)\nWINDOW(5;50;Kit A)\n"
+                  "SAVE\n[MODULE]\nMODULE=2\nWIDTH=100\nHEIGHT=100\n[COMMANDS]\nFRAME(50;50)\nSAVE\nV_BEAM(7;50;30)\n"),
+              GenFromFileModel::Outcome::Incomplete);
+    const QStringList told = {QStringLiteral("[25] 8: 'WINDOW(5;50;Kit A)' - [42]"),
+                              QStringLiteral("[25] 17: 'V_BEAM(7;50;30)' - [42]")};
+    for (const QString& line : told) {
+        EXPECT_TRUE(m.TextLog.contains(line + QStringLiteral("\r\n"))) << m.TextLog.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("GenFromFile: ") + line)) << log.join(u'\n').toStdString();
+    }
+    // The kit still went to the newest frame at the point.
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("kit Kit A")));
+    EXPECT_EQ(modules(9), 2);
+    EXPECT_EQ(catalogue::Get_IsErrors(*f.offers, 9, 0), QStringLiteral("1"));
 }
 
 TEST_F(Import, MessagesSixAndSevenAndLinesEchoed)

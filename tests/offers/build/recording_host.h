@@ -29,6 +29,7 @@ public:
     bool copyRunning = false;
     bool kept = false, putBack = false;
     std::set<QString> kits;  // kits the catalogue holds
+    QStringList missing;     // "x,y" of the clicks that find nothing there
     QString panelStandard, panelGlazing, panelColourType, panelColour, selection;
     model::Construction c;
     model::Construction userConstruction;
@@ -95,9 +96,10 @@ public:
     void setOpeningItem(int item) override { calls << QStringLiteral("opening %1").arg(item); }
     void setKit(const QString& kit) override { calls << QStringLiteral("kit ") + kit; }
     bool kitExists(const QString& kit) override { return kits.count(kit) > 0; }
-    void mouseUp(int button, double x, double y) override
+    bool mouseUp(int button, double x, double y) override
     {
         calls << QStringLiteral("click %1 %2,%3").arg(button).arg(x).arg(y);
+        return !missing.contains(QStringLiteral("%1,%2").arg(x).arg(y));
     }
     void setModeTab(int tab) override { calls << QStringLiteral("tab %1").arg(tab); }
     void setStandard(const QString& name) override

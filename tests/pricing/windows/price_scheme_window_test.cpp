@@ -229,7 +229,7 @@ TEST_F(PriceSchemeWindow, BadBoxesAreRefusedWithTheirBoxFocused)
     };
     const C cases[] = {
         {"SillMat", "PR+100", 5, "Adm_Standart_price_form#25 - PR+100"},
-        {"HardwareProfitFormula", "hw*x", 1, "Adm_Standart_price_form#25 - HW*X"},
+        {"HardwareProfitFormula", "hw*x", 1, "Calc_Price#1X - HW*X"},  // the word it does not know
         {"GlazLabour", "G*G", 2, "Adm_Standart_price_form#25 - G*G"},
         {"BlindProfit", "ten", 4, "Adm_Standart_price_form#43ten"},
         {"MosqTax", "1,5.0", 3, "Adm_Standart_price_form#43" "1,5.0"},

@@ -95,6 +95,44 @@ TEST_F(WindowFlow, PriceScheme)
     EXPECT_EQ(logged.size(), 1);  // the refused formula
 }
 
+// A formula typed into the window and saved is refused for what is wrong
+// with it: the word the formula language does not know, the division by
+// zero, the bracket, or that it does not grow with the module.
+TEST_F(WindowFlow, PriceSchemeSaveNamesWhatIsWrongWithTheFormula)
+{
+    struct Case {
+        const char* typed;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"PR*1,2+FOO", QStringLiteral("Calc_Price#1FOO - PR*1.2+FOO")},
+        {"PR/0", QStringLiteral("Division by zero - PR/0")},
+        {"PR/(PR-PR)", QStringLiteral("Division by zero - PR/(PR-PR)")},
+        {"((PR+ACC)*1,25", QStringLiteral("Calc_Price#3( - ((PR+ACC)*1.25")},
+        {"PR+100", QStringLiteral("Adm_Standart_price_form#25 - PR+100")},
+    };
+    Adm_Standart_price_form w(services());
+    w.resize(900, 560);
+    w.show();
+    QLineEdit* box = w.box(QStringLiteral("GlazMat"));
+    ASSERT_NE(box, nullptr);
+    const QString variables = scalar(QStringLiteral("SELECT Variables FROM formuli")).toString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        logged.clear();
+        w.tabs()->setCurrentIndex(2);
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        w.tabs()->setCurrentIndex(0);
+        QTest::mouseClick(w.Command_Save(), Qt::LeftButton);
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_EQ(logged[0].text, c.refusal);
+        EXPECT_EQ(w.tabs()->currentIndex(), 2);
+        EXPECT_EQ(w.focusWidget(), box);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Variables FROM formuli")).toString(), variables);
+    }
+}
+
 TEST_F(WindowFlow, Currencies)
 {
     Adm_money_Form w(services());
