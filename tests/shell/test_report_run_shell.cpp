@@ -6,6 +6,7 @@
 #include "workstation_fixture.h"
 
 #include "common/key_value_text.h"
+#include "common/language_texts.h"
 #include "common/val_num.h"
 #include "model/edit_context.h"
 #include "model/module_marks.h"
