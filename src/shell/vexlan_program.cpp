@@ -411,16 +411,19 @@ public:
         if (m_commands.saveSteps.Calc_Modul_price)
             m_commands.saveSteps.Calc_Modul_price();
     }
-    bool saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord, int problemCount) override
+    vx::model::OpenModuleNumbers saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord, int problemCount,
+                                              const std::function<void()>& withinOffers) override
     {
         m_commands.ModulBusy = -1;
-        const bool ok = m_storage.saveModuleAs(offerId, modulId, takeOfferRecord, [&] {
-            return !m_commands.saveSteps.Set_IsErrors || m_commands.saveSteps.Set_IsErrors(offerId, modulId, problemCount);
-        });
+        const vx::model::OpenModuleNumbers saved =
+            m_storage.saveModuleAs(offerId, modulId, takeOfferRecord, withinOffers, [&] {
+                return !m_commands.saveSteps.Set_IsErrors ||
+                       m_commands.saveSteps.Set_IsErrors(offerId, modulId, problemCount);
+            });
         m_commands.ModulBusy = 0;
-        if (ok && m_commands.saveSteps.RefreshForm)
+        if (saved != vx::model::OpenModuleNumbers::NotDone && m_commands.saveSteps.RefreshForm)
             m_commands.saveSteps.RefreshForm();
-        return ok;
+        return saved;
     }
     bool deleteModule(int32_t offerId, int32_t modulId) override
     {
@@ -916,6 +919,7 @@ void VexlanProgram::showModuleDialog(int16_t mode)
     s.ask = [log](const QString& message, int buttons, int silent) { return log->MsgBoxOrLog(message, buttons, silent); };
     vx::ui::Dialogs* dialogs = d->dialogs;
     s.question = [dialogs](const QString& message, int buttons) { return dialogs->msgBox(message, buttons, kProgramTitle); };
+    s.stepFailed = [log] { return log->stepFailed(); };
     vx::common::UserSettings* settings = d->settings.get();
     s.getStatusSetting = [settings](const QString& key, const QVariant& def) { return settings->GetStatusSetting(key, def); };
     s.saveStatusSetting = [settings](const QString& key, const QVariant& v) { settings->SaveStatusSetting(key, v); };
