@@ -360,6 +360,8 @@ OpenOfferModel::Outcome OpenOfferModel::doOpen()
         if (!moduleSaved(offer.value, module.value)) {
             if (m_s.ask)
                 m_s.ask(T(23), ui::vbOKOnly, ui::vbOK);
+        } else if (m_s.host && m_s.host->askSaveOpenModule() == ui::vbCancel) {
+            out = Outcome::Cancelled;  // the open module stays as it was
         } else {
             out = m_s.host && m_s.host->openModule(offer.value, module.value) ? Outcome::Opened : Outcome::Failed;
         }

@@ -41,6 +41,9 @@ public:
     virtual bool openModule(int32_t offerId, int32_t modulId) = 0;
     // ModulLockFlag of the module open now.
     virtual bool openModuleLocked() const = 0;
+    // The program's one question before the open module is replaced: Yes
+    // (vbYes) saved it, No goes on, Cancel (vbCancel) keeps it; 0: nothing asked.
+    virtual int askSaveOpenModule() = 0;
     virtual void TestConstruction() = 0;
     virtual void Calc_Modul_price() = 0;
     // The open module stored as (offerId, modulId), unlocked, as one step

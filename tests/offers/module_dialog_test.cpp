@@ -34,6 +34,7 @@ struct StorageHost : offers::ModuleDialogHost {
         return true;
     }
     bool openModuleLocked() const override { return f.s.record.locked(); }
+    int askSaveOpenModule() override { return 0; }
     int problems = 0;  // what the construction test reports
     void TestConstruction() override
     {
