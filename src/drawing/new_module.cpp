@@ -57,13 +57,8 @@ QString wholeNumbersRefusal(const std::function<QString(int)>& text, bool width,
 
 bool NewModuleModel::Form_Load(int32_t curOffer, int32_t curModul)
 {
-    if (curOffer > 0 && curModul > 0) {
-        const int answer = m_hooks.askSaveOpenModule ? m_hooks.askSaveOpenModule(text(10)) : 7;
-        if (answer == 2)
-            return false;
-        if (answer == 6 && m_hooks.saveOpenModule)
-            m_hooks.saveOpenModule();
-    }
+    if (curOffer > 0 && curModul > 0 && m_hooks.askSaveOpenModule && m_hooks.askSaveOpenModule() == 2)
+        return false;
     auto setting = [this](const char* key, const QString& def) {
         return m_hooks.getSetting ? m_hooks.getSetting(QString::fromLatin1(key), def) : def;
     };

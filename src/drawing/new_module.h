@@ -36,10 +36,11 @@ QString wholeNumbersRefusal(const std::function<QString(int)>& text, bool width,
 
 struct NewModuleHooks {
     std::function<QList<int32_t>(int32_t offer)> moduleNumbers;   // of the offer
-    // Questions: 6 Yes, 7 No, 2 Cancel (the save question), 1 OK (the taken number).
-    std::function<int(const QString& text)> askSaveOpenModule;
+    // The program's question before the open module is replaced: 6 Yes (it
+    // saved the module), 7 No, 2 Cancel, 0 nothing asked.
+    std::function<int()> askSaveOpenModule;
+    // The taken number: 1 OK.
     std::function<int(const QString& text)> askNumberTaken;
-    std::function<void()> saveOpenModule;
     std::function<QString(const QString& key, const QString& def)> getSetting;
     std::function<void(const QString& key, const QString& value)> saveSetting;
     std::function<void(const QString& text)> logError;

@@ -845,6 +845,87 @@ bool Modul_propertis_save(StorageContext& ctx, const ModuleSession& s)
     }
 }
 
+OpenModuleNumbers changeOpenModuleNumbers(StorageContext& ctx, const char* step, const ModuleSession& before,
+                                          ModuleSession& after, UndoSnapshots* history,
+                                          const std::function<bool()>& offersStep)
+{
+    db::Database& work = ctx.workDb;
+    const UndoPosition kept = history ? history->position() : UndoPosition{};
+    // The work database first: from here on a start brings the module back
+    // under the numbers the step gives, and without the history of the
+    // module it was, whatever the offers database then holds.
+    try {
+        auto t = work.transaction();
+        writeRecoveryCopy(work, after);
+        if (history)
+            storeUndoPosition(work, {0, 0, kept.UnsavedChange});
+        t.commit();
+    } catch (const std::exception& e) {
+        logError(ctx, failureLine(step, e));
+        return OpenModuleNumbers::NotDone;
+    }
+    bool stored = false;
+    try {
+        stored = offersStep();
+    } catch (const std::exception& e) {
+        logError(ctx, failureLine(step, e));
+    }
+    if (!stored) {
+        try {
+            auto t = work.transaction();
+            writeRecoveryCopy(work, before);
+            if (history)
+                storeUndoPosition(work, kept);
+            t.commit();
+        } catch (const std::exception& e) {
+            // A start then brings the module back under the numbers the step
+            // would have given, which no stored module has: nothing is lost.
+            logError(ctx, failureLine(step, e));
+        }
+        return OpenModuleNumbers::NotDone;
+    }
+    if (!history)
+        return OpenModuleNumbers::Done;
+    try {
+        // The snapshots go; the copy takes what the offers step stored (its dates).
+        auto t = work.transaction();
+        history->Working_Snapshots_Clear(work);
+        writeRecoveryCopy(work, after);
+        t.commit();
+    } catch (const std::exception& e) {
+        logError(ctx, failureLine(step, e));
+        // The snapshots are of the module before all the same; its stored
+        // position says none already.
+        try {
+            history->Working_Snapshots_Clear(work);
+        } catch (const std::exception&) {
+        }
+        return OpenModuleNumbers::CopyNotWritten;
+    }
+    saveDimensionSettings(ctx, after.record);
+    return OpenModuleNumbers::Done;
+}
+
+OpenModuleNumbers storeModuleAs(StorageContext& ctx, ModuleSession& s, ModuleSession copy, UndoSnapshots* history,
+                                const std::function<void()>& withinOffers, const std::function<bool()>& afterStore)
+{
+    // The copy is saved unlocked, and the lock asked for ends with it.
+    copy.record.lock_flag = 0;
+    copy.LockRequest = 0;
+    const OpenModuleNumbers saved = changeOpenModuleNumbers(ctx, "Module_SaveAs", s, copy, history, [&] {
+        auto t = offersOf(ctx).transaction();
+        if (withinOffers)
+            withinOffers();
+        if (!Modul_save(ctx, copy) || (afterStore && !afterStore()))
+            return false;
+        t.commit();
+        return true;
+    });
+    if (saved != OpenModuleNumbers::NotDone)
+        s = copy;
+    return saved;
+}
+
 void clearRecoveryCopy(db::Database& workDb)
 {
     auto t = workDb.transaction();

@@ -179,6 +179,37 @@ void Modul_Propertis_New(StorageContext& ctx, ModuleSession& s);
 // run kept is void once a copy is written: Working_table holds the module.
 bool Modul_propertis_save(StorageContext& ctx, const ModuleSession& s);
 
+// A step that writes the offers database and gives the open module other
+// numbers (Save as; a delete of the open module, which leaves it none:
+// 0 / 0) tells the work database first, in one transaction: the recovery
+// copy of after and, with history, an empty undo position. Then offersStep
+// runs (its own transaction of the offers database; false or a throw:
+// nothing of it stored, logged), and when it stored nothing the copy of
+// before and its undo position are written back. Once it is stored, with
+// history, the snapshots go and the copy is written again from after as the
+// offers step left it (its dates). So a kill or a failed write at any point
+// leaves no start that brings the module back under the numbers of a module
+// it would write over, or of one deleted. The history in memory is emptied
+// once the offers step is stored.
+enum class OpenModuleNumbers {
+    NotDone,         // nothing stored: before holds, in the work database too
+    Done,            // stored, the work database's side whole
+    CopyNotWritten,  // stored, but the last copy failed (logged): a start brings back
+                     // the module under the new numbers with the copy written first
+};
+OpenModuleNumbers changeOpenModuleNumbers(StorageContext& ctx, const char* step, const ModuleSession& before,
+                                          ModuleSession& after, UndoSnapshots* history,
+                                          const std::function<bool()>& offersStep);
+
+// Module > Save as's storage: copy (the open module of s under the target's
+// numbers, with the target offer's record where it is taken) stored
+// unlocked through changeOpenModuleNumbers; in the offers database's one
+// transaction withinOffers runs first (a throw undoes it all), then the
+// module is saved, then afterStore (false undoes it all). Once stored, s is
+// the copy as saved.
+OpenModuleNumbers storeModuleAs(StorageContext& ctx, ModuleSession& s, ModuleSession copy, UndoSnapshots* history,
+                                const std::function<void()>& withinOffers, const std::function<bool()>& afterStore);
+
 enum class RecoveryOutcome {
     Nothing,        // a clean exit: nothing to bring back
     Restored,       // module and offer restored

@@ -4,6 +4,7 @@
 #include "common/program_state.h"
 #include "common/val_num.h"
 #include "model/additional_costs.h"
+#include "model/module_storage.h"
 #include "offers/offer_copy.h"
 #include "offers/offer_record.h"
 #include "platform/db/database.h"
@@ -369,6 +370,8 @@ OpenOfferModel::Outcome OpenOfferModel::doOpen()
         if (!moduleSaved(offer.value, module.value)) {
             if (m_s.ask)
                 m_s.ask(T(23), ui::vbOKOnly, ui::vbOK);
+        } else if (m_s.host && m_s.host->askSaveOpenModule() == ui::vbCancel) {
+            out = Outcome::Cancelled;  // the open module stays as it was
         } else {
             out = m_s.host && m_s.host->openModule(offer.value, module.value) ? Outcome::Opened : Outcome::Failed;
         }
@@ -416,9 +419,11 @@ OpenOfferModel::Outcome OpenOfferModel::doSaveAs()
             return Outcome::Cancelled;
     }
     m_s.host->Calc_Modul_price();
+    // A price that could not be stored is no price to save the copy with.
+    if (m_s.stepFailed && m_s.stepFailed())
+        return Outcome::Failed;
     const bool same = offer.value == sourceOffer && module.value == sourceModule;
-    {
-        auto t = offers.transaction();
+    const auto copyCosts = [&] {
         if (!same) {
             // The cost operations log their own failure; the copy is then undone whole.
             const model::LogSink costLog = [this](const model::LogLine& l) {
@@ -439,17 +444,19 @@ OpenOfferModel::Outcome OpenOfferModel::doSaveAs()
                 costs(model::SaveAsAddCosts(offers, offer.value, 0, sourceOffer, 0, costLog));
             }
         }
-        // Into another offer that has a record, that record stays as it is.
-        const bool takeOfferRecord = offerStored && offer.value != sourceOffer;
-        // The copy carries its own error mark, as a save would set it.
-        if (!m_s.host->saveModuleAs(offer.value, module.value, takeOfferRecord, st->ErrorCount))
-            return Outcome::Failed;  // rolled back
-        t.commit();
-    }
+    };
+    // Into another offer that has a record, that record stays as it is.
+    const bool takeOfferRecord = offerStored && offer.value != sourceOffer;
+    // The copy carries its own error mark, as a save would set it.
+    const model::OpenModuleNumbers saved =
+        m_s.host->saveModuleAs(offer.value, module.value, takeOfferRecord, st->ErrorCount, copyCosts);
+    if (saved == model::OpenModuleNumbers::NotDone)
+        return Outcome::Failed;  // rolled back
     setStatus(QStringLiteral("Last offer"), st->CurOfferId);
     setStatus(QStringLiteral("Last module"), st->CurModulId);
     Load_Tree_From_DB(0);
-    return Outcome::Saved;
+    // Stored, yet the work database's side failed: the step is not done.
+    return saved == model::OpenModuleNumbers::Done ? Outcome::Saved : Outcome::Failed;
 }
 
 OpenOfferModel::Outcome OpenOfferModel::doPrototype()
@@ -519,14 +526,19 @@ OpenOfferModel::Outcome OpenOfferModel::doDelete()
     return Outcome::Deleted;
 }
 
-void OpenOfferModel::closingSteps(bool moduleChanged)
+void OpenOfferModel::closingSteps(Outcome out)
 {
     if (!m_s.host)
         return;
-    // Undo snapshots belong to the module they were taken of.
-    if (moduleChanged)
-        m_s.host->Working_Snapshots_Clear();
-    m_s.host->Modul_propertis_save();
+    // Save as and Delete store the copy (Save as the emptied history too)
+    // within their step: written again here, a failure would tell a step
+    // that is stored whole as failed.
+    if (out != Outcome::Saved && out != Outcome::Deleted) {
+        // Undo snapshots belong to the module they were taken of.
+        if (out == Outcome::Opened)
+            m_s.host->Working_Snapshots_Clear();
+        m_s.host->Modul_propertis_save();
+    }
     m_s.host->InitTreeViewAddElem();
 }
 
@@ -547,7 +559,7 @@ void OpenOfferModel::OK_Command_Click()
         lastOutcome = out;
         // A cancelled overwrite and a refusal for a lock end at once.
         if (out != Outcome::Cancelled)
-            closingSteps(out == Outcome::Opened || out == Outcome::Saved);
+            closingSteps(out);
     } catch (const std::exception& e) {
         lastOutcome = Outcome::Failed;
         logError("  OK_Command_Click: ", e);

@@ -6,7 +6,8 @@
 // shows it; tests drive it without a display.
 //
 // Save as runs in one transaction of the offers database (the extra charges
-// copied and the module stored, or nothing); Delete refuses a locked offer,
+// copied and the module stored, or nothing), told to the work database
+// first, as Delete of the open module is; Delete refuses a locked offer,
 // a locked module and an offer that holds one; Save as, by the same rule, a
 // locked offer, a locked module and a new module of an offer whose modules
 // are all locked. Numbers typed into the two fields must be whole and at
@@ -20,6 +21,10 @@
 
 namespace vx::common {
 struct ProgramState;
+}
+
+namespace vx::model {
+enum class OpenModuleNumbers;  // model/module_storage.h
 }
 
 namespace vx::offers {
@@ -36,16 +41,24 @@ public:
     virtual bool openModule(int32_t offerId, int32_t modulId) = 0;
     // ModulLockFlag of the module open now.
     virtual bool openModuleLocked() const = 0;
+    // The program's one question before the open module is replaced: Yes
+    // (vbYes) saved it, No goes on, Cancel (vbCancel) keeps it; 0: nothing asked.
+    virtual int askSaveOpenModule() = 0;
     virtual void TestConstruction() = 0;
     virtual void Calc_Modul_price() = 0;
-    // The open module stored as (offerId, modulId), unlocked, within the
-    // caller's transaction of the offers database. takeOfferRecord: the
-    // target offer's stored record becomes the one in memory first. False
-    // when it could not be stored: the open module keeps its old numbers.
-    // problemCount marks or unmarks the stored copy (Set_IsErrors).
-    virtual bool saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord, int problemCount) = 0;
+    // The open module stored as (offerId, modulId), unlocked, as one step
+    // across the two databases (model::changeOpenModuleNumbers): in one
+    // transaction of the offers database withinOffers (the caller's writes
+    // there; a throw fails the step) and the module, marked or unmarked by
+    // problemCount (Set_IsErrors); its undo history emptied. takeOfferRecord:
+    // the target offer's stored record becomes the one in memory first. Not
+    // done: the open module keeps its old numbers; stored, it has the new
+    // ones, also when the work database's last write failed.
+    virtual model::OpenModuleNumbers saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord,
+                                                  int problemCount, const std::function<void()>& withinOffers) = 0;
     // Modul_Delete (the offer record goes with its last module) and
-    // Offerta_Delete; false (logged) when nothing was deleted.
+    // Offerta_Delete; false (logged) when nothing was deleted. The open
+    // module among the deleted keeps no numbers, in the work database first.
     virtual bool deleteModule(int32_t offerId, int32_t modulId) = 0;
     virtual bool deleteOffer(int32_t offerId) = 0;
     // The options panel in prototype mode with this prototype; toolTip null:
@@ -82,6 +95,9 @@ struct ModuleDialogServices {
     std::function<int(const QString& message, int buttons, int silentAnswer)> ask;
     // A message box that is shown also while the log is silent.
     std::function<int(const QString& message, int buttons)> question;
+    // Whether the step met a storage failure (a full disk): what it would
+    // store after it is not stored.
+    std::function<bool()> stepFailed;
     std::function<QVariant(const QString& key, const QVariant& def)> getStatusSetting;
     std::function<void(const QString& key, const QVariant& value)> saveStatusSetting;
     ModuleDialogHost* host = nullptr;
@@ -174,7 +190,7 @@ private:
     Outcome doSaveAs();
     Outcome doPrototype();
     Outcome doDelete();
-    void closingSteps(bool moduleChanged);
+    void closingSteps(Outcome out);
     void resetPreview();
 
     ModuleDialogServices m_s;

@@ -461,11 +461,15 @@ bool Main_form::eventFilter(QObject* watched, QEvent* event)
 
 void Main_form::closeEvent(QCloseEvent* event)
 {
-    // The shutdown never cancels a close.
+    // The shutdown runs once; only a cancelled question keeps the window.
     if (m_closeHandler) {
-        const std::function<void()> handler = std::move(m_closeHandler);
+        std::function<bool()> handler = std::move(m_closeHandler);
         m_closeHandler = nullptr;
-        handler();
+        if (!handler()) {
+            m_closeHandler = std::move(handler);
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }

@@ -57,8 +57,8 @@ public:
     void refreshPanels();
 
     // Runs when the window is closed through the window system (the
-    // program's shutdown); the window closes afterwards in any case.
-    void setCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }
+    // program's shutdown); false keeps the window open (a cancelled question).
+    void setCloseHandler(std::function<bool()> handler) { m_closeHandler = std::move(handler); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,7 +89,7 @@ private:
     // panels that have a picture by the picture alone.
     int m_fullRowWidth = 0;
     bool m_compactPanels = false;
-    std::function<void()> m_closeHandler;
+    std::function<bool()> m_closeHandler;
 };
 
 }  // namespace vx::shell

@@ -325,17 +325,8 @@ void DrawingWorkbench::showNewModuleDialog()
         return st.OffersDb ? drawing::offerModuleNumbers(*st.OffersDb, offer) : QList<int32_t>();
     };
     common::MessageLog* log = &d->ctx.log;
-    // A module saved since its last change is not asked about again.
-    h.askSaveOpenModule = [this, log](const QString& t) {
-        if (d->services.moduleUnsaved && !d->services.moduleUnsaved())
-            return int(ui::vbNo);
-        return log->MsgBoxOrLog(t, ui::vbYesNoCancel, ui::vbNo);
-    };
+    h.askSaveOpenModule = [this] { return d->services.askSaveOpenModule ? d->services.askSaveOpenModule() : 0; };
     h.askNumberTaken = [log](const QString& t) { return log->MsgBoxOrLog(t, ui::vbOKCancel, ui::vbCancel); };
-    h.saveOpenModule = [this] {
-        if (d->services.saveModule)
-            d->services.saveModule();
-    };
     common::UserSettings* settings = &d->ctx.settings;
     h.getSetting = [settings](const QString& k, const QString& def) {
         return settings->GetStatusSetting(k, def).toString();

@@ -54,6 +54,9 @@ struct DrawingWorkbenchServices {
     std::function<bool()> moduleLocked;
     // The open module holds changes that are not saved (else no save question).
     std::function<bool()> moduleUnsaved;
+    // The main window's one question before the open module is replaced
+    // (MainCommands::askSaveOpenModule: Yes saved it, Cancel keeps it).
+    std::function<int()> askSaveOpenModule;
     // Module storage: the recovery copy after a release in the drawing
     // window, and a new module made by the new-module dialog: its record and
     // first copy, stored in the step that makes its rows (a throw fails the

@@ -144,15 +144,26 @@ void MainCommands::mnuAdmin_ZelmarSupport_Click()
     }
 }
 
+int MainCommands::askSaveOpenModule()
+{
+    const vx::common::ProgramState& st = m_ctx.state;
+    if (!(st.CurOfferId > 0 && st.CurModulId > 0) || !openModule || !openModule->unsaved() || openModule->locked())
+        return 0;
+    // Silent, the work is saved rather than lost.
+    const int answer =
+        m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNoCancel + vx::ui::vbQuestion, vx::ui::vbYes);
+    if (answer != vx::ui::vbYes)
+        return answer == vx::ui::vbNo ? vx::ui::vbNo : vx::ui::vbCancel;
+    if (saveModule)
+        saveModule();
+    return openModule->unsaved() ? vx::ui::vbCancel : vx::ui::vbYes;
+}
+
 bool MainCommands::mnu_Options_Click()
 {
     try {
-        const vx::common::ProgramState& st = m_ctx.state;
-        if (st.CurOfferId > 0 && st.CurModulId > 0 && openModule && openModule->unsaved() && !openModule->locked()) {
-            const int answer = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNo + vx::ui::vbQuestion, vx::ui::vbNo);
-            if (answer == vx::ui::vbYes && saveModule)
-                saveModule();
-        }
+        if (askSaveOpenModule() == vx::ui::vbCancel)
+            return false;
         QString error;
         if (!m_ctx.system.startProgram(m_ctx.system.adminProgramPath(), {QStringLiteral("0"), QStringLiteral("1")}, &error))
             throw std::runtime_error(error.toStdString());

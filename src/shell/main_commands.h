@@ -46,6 +46,13 @@ public:
     // -1 while the save's storage step runs, else 0.
     int ModulBusy = 0;
 
+    // The one question before the open module is replaced or closed (New,
+    // Open, Exit, Admin > Options, Save offer as): asked only while the
+    // module holds what its stored rows lack and is not locked, with Yes, No
+    // and Cancel. Yes saves it first; a save that did not store it answers
+    // Cancel (its box said why), so no unsaved work goes. 0: nothing asked.
+    int askSaveOpenModule();
+
     // Module > Save: tests, prices and stores the open module and records
     // whether problems were reported meanwhile. A locked module is refused,
     // and so is one that would replace a locked module or join a locked
@@ -67,8 +74,9 @@ public:
     void mnu_help_website_Click();
     void mnuAdmin_ZelmarSupport_Click();
     // Admin > Options: offers to save the open module, starts the
-    // administration program with "0 1" and ends. Returns false (and logs)
-    // when the administration program could not be started: the program runs on.
+    // administration program with "0 1" and ends. Returns false when the
+    // program runs on: the question was cancelled, or the administration
+    // program could not be started (logged).
     bool mnu_Options_Click();
     // Catalog > Duplicate Records.
     void mnu_DR_Click();

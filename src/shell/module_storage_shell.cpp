@@ -387,59 +387,75 @@ void ModuleStorageShell::putBackModule(const KeptModule& kept)
         m_copiedAt = changeCount();
 }
 
-bool ModuleStorageShell::saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord,
-                                      const std::function<bool()>& afterStore)
+model::OpenModuleNumbers ModuleStorageShell::saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord,
+                                                          const std::function<void()>& withinOffers,
+                                                          const std::function<bool()>& afterStore)
 {
-    if (!m_ctx.state.WorkDb)
-        return false;
+    if (!m_ctx.state.WorkDb || !m_ctx.state.OffersDb)
+        return model::OpenModuleNumbers::NotDone;
     takeFromProgram();
-    const model::ModuleSession before = m_s;
     auto c = context();
-    m_s.record.Offerta_id = offerId;
-    m_s.record.Modul_id = modulId;
-    m_s.record.lock_flag = 0;
-    m_s.LockRequest = 0;
-    if ((takeOfferRecord && !offers::Offerta_propertis_load(c, m_s, offerId)) || !model::Modul_save(c, m_s)
-        || (afterStore && !afterStore())) {
-        m_s = before;
-        return false;
+    model::ModuleSession copy = m_s;
+    copy.record.Offerta_id = offerId;
+    copy.record.Modul_id = modulId;
+    model::OpenModuleNumbers saved = model::OpenModuleNumbers::NotDone;
+    if (!takeOfferRecord || offers::Offerta_propertis_load(c, copy, offerId)) {
+        drawing::DrawingSession* d = m_bench.openSession();
+        saved = model::storeModuleAs(c, m_s, copy, d ? &d->working().snapshots() : nullptr, withinOffers, afterStore);
+    }
+    if (saved == model::OpenModuleNumbers::NotDone) {
+        // The target offer's record may have been shown.
+        model::showModuleState(c, m_s);
+        return saved;
     }
     giveToProgram(false);
     m_changed = false;
     m_lastSaveStored = true;
     setStored(true);
+    if (saved == model::OpenModuleNumbers::Done)
+        m_copiedAt = changeCount();
+    return saved;
+}
+
+bool ModuleStorageShell::deleteStored(bool takesOpenModule, const std::function<bool(model::StorageContext&)>& remove)
+{
+    if (!m_ctx.state.WorkDb)
+        return false;
+    auto c = context();
+    if (!takesOpenModule)
+        return remove(c);
+    takeFromProgram();
+    model::ModuleSession none = m_s;
+    none.record.Offerta_id = 0;
+    none.record.Modul_id = 0;
+    none.record.lock_flag = 0;
+    none.LockRequest = 0;
+    if (model::changeOpenModuleNumbers(c, "Modul_Delete", m_s, none, nullptr, [&] { return remove(c); }) ==
+        model::OpenModuleNumbers::NotDone)
+        return false;
+    forgetStoredModule();
     return true;
 }
 
 bool ModuleStorageShell::deleteModule(int32_t offerId, int32_t modulId)
 {
-    if (!m_ctx.state.WorkDb)
-        return false;
-    auto c = context();
-    if (!model::Modul_Delete(c, offerId, modulId, false))
-        return false;
-    if (m_ctx.state.CurOfferId == offerId && m_ctx.state.CurModulId == modulId)
-        forgetStoredModule();
-    return true;
+    const common::ProgramState& st = m_ctx.state;
+    return deleteStored(st.CurOfferId == offerId && st.CurModulId == modulId, [=](model::StorageContext& c) {
+        return model::Modul_Delete(c, offerId, modulId, false);
+    });
 }
 
 bool ModuleStorageShell::deleteOffer(int32_t offerId)
 {
-    if (!m_ctx.state.WorkDb)
-        return false;
-    auto c = context();
-    if (!model::Offerta_Delete(c, offerId))
-        return false;
-    if (m_ctx.state.CurOfferId == offerId)
-        forgetStoredModule();
-    return true;
+    return deleteStored(m_ctx.state.CurOfferId == offerId,
+                        [=](model::StorageContext& c) { return model::Offerta_Delete(c, offerId); });
 }
 
 void ModuleStorageShell::forgetStoredModule()
 {
     // The construction stays in the drawing, but under no numbers: a save
     // (the first step of every report run) must not store the deleted
-    // module again, nor bring back its offer.
+    // module again, nor bring back its offer. The copy says so already.
     takeFromProgram();
     m_s.record.Offerta_id = 0;
     m_s.record.Modul_id = 0;
@@ -448,6 +464,7 @@ void ModuleStorageShell::forgetStoredModule()
     giveToProgram(false);
     m_lastSaveStored = false;
     setStored(false);
+    m_copiedAt = changeCount();
     auto c = context();
     model::showModuleState(c, m_s);
 }

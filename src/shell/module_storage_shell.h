@@ -53,14 +53,18 @@ public:
     // Such a run draws only the module it puts back (draw false).
     bool openModule(int32_t offerId, int32_t modulId, bool recoveryCopy = true, bool draw = true);
     // The module dialog's Save as: the open module stored as (offerId,
-    // modulId), unlocked; with takeOfferRecord the target offer's stored
-    // record becomes the open offer first. Runs inside the caller's
-    // transaction; false when nothing was stored (the numbers stay).
-    // afterStore runs once the rows are written; false undoes the save as well.
-    bool saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord,
-                      const std::function<bool()>& afterStore = {});
+    // modulId), unlocked, with its undo history emptied, as one step across
+    // the two databases (model::changeOpenModuleNumbers); with
+    // takeOfferRecord the target offer's stored record becomes the open
+    // offer first. In the offers database's one transaction withinOffers
+    // runs before the rows are written (a throw undoes it all) and afterStore
+    // once they are (false undoes it all). Not done: the numbers stay.
+    model::OpenModuleNumbers saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord,
+                                          const std::function<void()>& withinOffers = {},
+                                          const std::function<bool()>& afterStore = {});
     // Module and offer deletes of the module dialog. When the open module
-    // is among the deleted, it is no longer stored: it keeps no numbers.
+    // is among the deleted, it is no longer stored: it keeps no numbers,
+    // and the work database is told so before the offers database deletes.
     bool deleteModule(int32_t offerId, int32_t modulId);
     bool deleteOffer(int32_t offerId);
     // Inside the step in which the new-module dialog makes the root cell:
@@ -146,6 +150,9 @@ private:
     // The program's and the drawing's side into the record, and back.
     void takeFromProgram();
     void giveToProgram(bool reloadRows);
+    // A delete in the offers database (true: done); when it takes the open
+    // module, the module's numbers go in the work database first.
+    bool deleteStored(bool takesOpenModule, const std::function<bool(model::StorageContext&)>& remove);
     // The open module was deleted from the offers database.
     void forgetStoredModule();
     // The recovery copy alone, for the steps that make the module's state

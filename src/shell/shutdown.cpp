@@ -42,18 +42,6 @@ void MainShutdown::QueryUnload(bool infoFormLoaded)
     quietly([&] { m_ctx.settings.SaveStatusSetting(QStringLiteral("InfoForm_Show"), infoFormLoaded ? 1 : 0); });
 }
 
-int MainShutdown::askToSaveModule()
-{
-    const vx::common::ProgramState& st = m_ctx.state;
-    const OpenModule* module = m_hooks.openModule;
-    if (!(st.CurOfferId > 0 && st.CurModulId > 0) || !module || !module->unsaved() || module->locked())
-        return 0;
-    const int answer = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNo + vx::ui::vbQuestion, vx::ui::vbYes);
-    if (answer == vx::ui::vbYes && m_hooks.saveModule)
-        m_hooks.saveModule();
-    return answer;
-}
-
 void MainShutdown::MDIForm_Unload()
 {
     vx::common::ProgramState& st = m_ctx.state;

@@ -19,10 +19,6 @@ namespace vx::shell {
 struct ShutdownHooks {
     // The undo counters of the construction being edited; null: none kept.
     vx::model::UndoSnapshots* undo = nullptr;
-    // The open module; null: nothing is unsaved.
-    const OpenModule* openModule = nullptr;
-    // Saves the open module (the Module > Save command).
-    std::function<void()> saveModule;
     std::function<void()> savePlacement;
     // Unloads the windows that stay behind (standards tree pop-up, drawing viewer).
     std::function<void()> unloadWindows;
@@ -37,11 +33,6 @@ public:
     // Before the window closes through the window system: remembers whether
     // the module information window was open.
     void QueryUnload(bool infoFormLoaded);
-
-    // Closing (window system or menu Exit) with an open, unsaved, unlocked
-    // module asks whether to save it; Yes saves. Returns the answer, or 0
-    // when nothing was asked.
-    int askToSaveModule();
 
     // The shutdown sequence; every step runs whatever the earlier ones did.
     // The caller ends the program afterwards.

@@ -404,6 +404,7 @@ public:
         return true;
     }
     bool openModuleLocked() const override { return m_storage.locked(); }
+    int askSaveOpenModule() override { return m_commands.askSaveOpenModule(); }
     void TestConstruction() override
     {
         if (m_commands.saveSteps.TestConstruction)
@@ -414,16 +415,19 @@ public:
         if (m_commands.saveSteps.Calc_Modul_price)
             m_commands.saveSteps.Calc_Modul_price();
     }
-    bool saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord, int problemCount) override
+    vx::model::OpenModuleNumbers saveModuleAs(int32_t offerId, int32_t modulId, bool takeOfferRecord, int problemCount,
+                                              const std::function<void()>& withinOffers) override
     {
         m_commands.ModulBusy = -1;
-        const bool ok = m_storage.saveModuleAs(offerId, modulId, takeOfferRecord, [&] {
-            return !m_commands.saveSteps.Set_IsErrors || m_commands.saveSteps.Set_IsErrors(offerId, modulId, problemCount);
-        });
+        const vx::model::OpenModuleNumbers saved =
+            m_storage.saveModuleAs(offerId, modulId, takeOfferRecord, withinOffers, [&] {
+                return !m_commands.saveSteps.Set_IsErrors ||
+                       m_commands.saveSteps.Set_IsErrors(offerId, modulId, problemCount);
+            });
         m_commands.ModulBusy = 0;
-        if (ok && m_commands.saveSteps.RefreshForm)
+        if (saved != vx::model::OpenModuleNumbers::NotDone && m_commands.saveSteps.RefreshForm)
             m_commands.saveSteps.RefreshForm();
-        return ok;
+        return saved;
     }
     bool deleteModule(int32_t offerId, int32_t modulId) override
     {
@@ -572,6 +576,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     };
     services.moduleLocked = [this] { return d->openModule && d->openModule->locked(); };
     services.moduleUnsaved = [this] { return d->storage && d->storage->unsaved(); };
+    services.askSaveOpenModule = [this] { return d->commands->askSaveOpenModule(); };
     services.saveRecoveryCopy = [this] {
         if (d->storage)
             d->storage->saveRecoveryCopy();
@@ -643,7 +648,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         if (!m_ended)
             d->window->model().runMenuCommand(QStringLiteral("mnu_Message"));
     });
-    d->window->setCloseHandler([this] { exitProgram(true); });
+    d->window->setCloseHandler([this] { return exitProgram(true); });
     wireCommands();
 
     d->storage = std::make_unique<ModuleStorageShell>(context(), d->window->model(), *d->workbench,
@@ -920,6 +925,7 @@ void VexlanProgram::showModuleDialog(int16_t mode)
     s.ask = [log](const QString& message, int buttons, int silent) { return log->MsgBoxOrLog(message, buttons, silent); };
     vx::ui::Dialogs* dialogs = d->dialogs;
     s.question = [dialogs](const QString& message, int buttons) { return dialogs->msgBox(message, buttons, kProgramTitle); };
+    s.stepFailed = [log] { return log->stepFailed(); };
     vx::common::UserSettings* settings = d->settings.get();
     s.getStatusSetting = [settings](const QString& key, const QVariant& def) { return settings->GetStatusSetting(key, def); };
     s.saveStatusSetting = [settings](const QString& key, const QVariant& v) { settings->SaveStatusSetting(key, v); };
@@ -979,6 +985,9 @@ void VexlanProgram::showSaveOfferAs()
     vx::common::ProgramState& st = state();
     if (!d->offerBuild || !st.OffersDb)
         return;
+    // The copy runs from the stored modules: the open one's changes are saved first, or not.
+    if (d->commands->askSaveOpenModule() == vx::ui::vbCancel)
+        return;
     vx::offers::SaveOfferAsServices s;
     s.catalog = st.CatalogDb.get();
     s.glazing = st.GlazingDb.get();
@@ -986,8 +995,6 @@ void VexlanProgram::showSaveOfferAs()
     s.log = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code); };
     s.langText = [&st](int n) { return vx::common::LangText(st, QStringLiteral("FormSaveOfferAs"), n); };
     s.tell = [log](const QString& message) { log->MsgBoxOrLog(message, vx::ui::vbOKOnly); };
-    s.ask = [log](const QString& message, int buttons, int silent) { return log->MsgBoxOrLog(message, buttons, silent); };
-    s.saveQuestion = vx::common::LangText(st, QStringLiteral("Main_form"), 63);
     s.today = [&st] { return st.now().date(); };
     OptionsPanelHost* panel = d->panel.get();
     s.hardwareColours = [panel] { return panel->model().Hardware_ColorItems; };
@@ -1246,12 +1253,10 @@ void VexlanProgram::setOpenModule(const OpenModule* module, std::function<void()
     d->commands->openModule = module;
     ShutdownHooks hooks;
     hooks.undo = &d->undo;
-    hooks.openModule = module;
-    hooks.saveModule = std::move(saveModule);
     hooks.savePlacement = [this] { d->window->SaveMainPlacement(); };
     hooks.progress = &d->progress;
     d->shutdown = std::make_unique<MainShutdown>(context(), hooks);
-    d->commands->saveModule = hooks.saveModule;
+    d->commands->saveModule = std::move(saveModule);
 }
 
 void VexlanProgram::setModuleSaveSteps(ModuleSaveSteps steps)
@@ -2303,16 +2308,19 @@ void VexlanProgram::mnuDXF_Export_Click()
     vx::drawing::DxfExportCommand(std::move(s), d->drawing).run(st.CurOfferId, st.CurModulId);
 }
 
-void VexlanProgram::exitProgram(bool throughWindowSystem)
+bool VexlanProgram::exitProgram(bool throughWindowSystem)
 {
     if (m_ended)
-        return;
+        return true;
+    // Cancel leaves the program as it was.
+    if (d->commands->askSaveOpenModule() == vx::ui::vbCancel)
+        return false;
     if (throughWindowSystem)
         d->shutdown->QueryUnload(infoFormLoaded());
     d->panel->unload();
-    d->shutdown->askToSaveModule();
     d->shutdown->MDIForm_Unload();
     endProcess();
+    return true;
 }
 
 bool VexlanProgram::infoFormLoaded() const

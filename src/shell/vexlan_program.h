@@ -110,8 +110,9 @@ public:
     void setModuleSaveSteps(ModuleSaveSteps steps);
 
     // Menu Exit and a close through the window system: asks about a changed
-    // module, runs the shutdown and ends the program.
-    void exitProgram(bool throughWindowSystem);
+    // module, runs the shutdown and ends the program. False when the
+    // question was cancelled: the program runs on as it was.
+    bool exitProgram(bool throughWindowSystem);
     // True once the program has ended (shutdown or hand-over).
     bool ended() const { return m_ended; }
 

@@ -97,7 +97,6 @@ struct NewModuleBench {
     QMap<int32_t, QList<int32_t>> offers{{7, {1, 2, 4}}};
     QStringList asked, errors;
     int saveAnswer = 7, takenAnswer = 2;
-    int saves = 0;
     QMap<QString, QString> settings;
     QList<QList<int32_t>> created;
     NewModuleModel model{hooks()};
@@ -106,9 +105,11 @@ struct NewModuleBench {
     {
         NewModuleHooks h;
         h.moduleNumbers = [this](int32_t offer) { return offers.value(offer); };
-        h.askSaveOpenModule = [this](const QString& t) { asked << t; return saveAnswer; };
+        h.askSaveOpenModule = [this] {
+            asked << QStringLiteral("save first?");
+            return saveAnswer;
+        };
         h.askNumberTaken = [this](const QString& t) { asked << t; return takenAnswer; };
-        h.saveOpenModule = [this] { ++saves; };
         h.getSetting = [this](const QString& k, const QString& d) { return settings.value(k, d); };
         h.saveSetting = [this](const QString& k, const QString& v) { settings[k] = v; };
         h.logError = [this](const QString& t) { errors << t; };
@@ -135,12 +136,11 @@ TEST(NewModule, LoadProposesTheNextFreeNumberAndCancelCloses)
     NewModuleBench open;
     open.saveAnswer = 6;
     EXPECT_TRUE(open.model.Form_Load(7, 2));
-    EXPECT_EQ(open.saves, 1);
+    EXPECT_EQ(open.asked, QStringList{"save first?"});
     NewModuleBench cancel;
     cancel.saveAnswer = 2;
     EXPECT_FALSE(cancel.model.Form_Load(7, 2));
-    EXPECT_EQ(cancel.saves, 0);
-    EXPECT_EQ(cancel.asked, QStringList{"[10]"});
+    EXPECT_EQ(cancel.asked, QStringList{"save first?"});
 }
 
 TEST(NewModule, NewCreatesOnceWithCheckedNumbers)

@@ -159,7 +159,7 @@ TEST(CrashRecovery, KilledInsideAStepOrBeforeItsCopyRestoresAWholeStep)
     // Inside each step's transaction, and between its commit and its copy.
     ASSERT_EQ(int(ref().size()), kStepCount + 1);
     for (int k = 1; k <= kStepCount; ++k) {
-        if (isModuleStep(kSteps[k - 1]))
+        if (isModuleStep(kSteps[k - 1]) || isNumbersStep(kSteps[k - 1]))
             continue;
         for (int64_t w : {ref()[k].stepWrites + 1, ref()[k].copyWrites}) {
             SCOPED_TRACE(QStringLiteral("step %1 (%2), write %3").arg(k).arg(QLatin1Char(kSteps[k - 1])).arg(w).toStdString());
@@ -190,6 +190,67 @@ TEST(CrashRecovery, KilledAtEachWriteOfAModuleStepRestoresOneModuleWhole)
             expectOneModuleWhole(dir.path(), k);
         }
     }
+}
+
+// Killed inside Save as or the delete of the open module, which write both
+// databases: the next start brings back the module before the step only
+// while the offers database does not hold the step, else the module under
+// the numbers the step gave it (none after a delete); a save of what it
+// brought back then neither writes over the source module nor stores the
+// deleted one again.
+TEST(CrashRecovery, KilledAtEachWriteOfSaveAsOrDeleteNoModuleIsOverwrittenOrBroughtBack)
+{
+    ASSERT_EQ(int(ref().size()), kStepCount + 1);
+    int tried = 0;
+    for (int k = 1; k <= kStepCount; ++k) {
+        const char what = kSteps[k - 1];
+        if (!isNumbersStep(what))
+            continue;
+        const AfterStep& before = ref()[k - 1];
+        const AfterStep& after = ref()[k];
+        const std::pair<int32_t, int32_t> source{before.record.Offerta_id, before.record.Modul_id};
+        ASSERT_TRUE(before.stored.count(source)) << "the open module is stored before the step";
+        ASSERT_NE(before.stored, after.stored);
+        for (int64_t w = after.stepWrites; w < after.endWrites; ++w, ++tried) {
+            SCOPED_TRACE(QStringLiteral("step %1 (%2), write %3").arg(k).arg(QLatin1Char(what)).arg(w).toStdString());
+            QTemporaryDir dir;
+            Child child(dir.path(), {QStringLiteral("hold"), QString::number(w)});
+            ASSERT_TRUE(child.waitFor("holding"));
+            child.kill();
+            EXPECT_EQ(child.last(), k - 1);
+            Folder f(dir.path());
+            const auto stored = storedModules(*f.offers);
+            const bool stepStored = stored == after.stored;
+            ASSERT_TRUE(stepStored || stored == before.stored);
+            ModuleSession s;
+            ASSERT_EQ(Modul_propertis_Recovery_load(*f.ctx, s), RecoveryOutcome::Restored);
+            Construction rows;
+            loadWorkingTable(*f.work, rows);
+            EXPECT_EQ(rows.rows, before.rows);
+            const std::pair<int32_t, int32_t> numbers{s.CurOfferId(), s.CurModulId()};
+            if (numbers == source) {
+                EXPECT_FALSE(stepStored) << "the module as before the step, while the offers database holds it";
+                EXPECT_EQ(s.UndoPos * 1000 + s.UndoCount, before.UndoPos * 1000 + before.UndoCount);
+            } else {
+                EXPECT_EQ(numbers, std::make_pair(after.record.Offerta_id, after.record.Modul_id));
+                EXPECT_EQ(s.UndoPos * 1000 + s.UndoCount, after.UndoPos * 1000 + after.UndoCount);
+            }
+            // The save the next Module > Save or report run makes.
+            if (s.CurOfferId() > 0 && s.CurModulId() > 0) {
+                EXPECT_TRUE(Modul_save(*f.ctx, s));
+            }
+            const auto saved = storedModules(*f.offers);
+            if (what == 'S' && (stepStored || numbers != source)) {
+                EXPECT_EQ(saved.at(source), before.stored.at(source)) << "the source module is written over";
+            }
+            if (what == 'D' && stepStored) {
+                EXPECT_FALSE(saved.count(source)) << "the deleted module is stored again";
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(tried, 0);
 }
 
 TEST(CrashRecovery, ACleanExitRestoresNothing)

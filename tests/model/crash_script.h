@@ -12,6 +12,7 @@
 #include "database/structure_source.h"
 #include "model/construction_fixtures.h"
 #include "model/module_storage.h"
+#include "model/stored_module_db.h"
 #include "model/undo_snapshots.h"
 #include "model/working_table_db.h"
 #include "platform/db/database.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -31,12 +33,18 @@ namespace vx::test::crash {
 
 // e: an edit, u: an undo, r: a redo; O: a stored module opened, N: a new
 // module, K: the module kept for a run, R: a module the run opens, P: the
-// kept module put back.
+// kept module put back; M: the open module saved; S: saved as another
+// module, D: the open module deleted (the two steps that write both
+// databases and give the open module other numbers).
 inline constexpr char kSteps[] = "eeeuureuee"
-                                 "OeuNeKRRPe";
+                                 "OeuNeKRRPe"
+                                 "MeSeD";
 inline constexpr int kStepCount = int(sizeof(kSteps)) - 1;
 
 inline bool isModuleStep(char what) { return QByteArrayView("ONKRP").contains(what); }
+inline bool isNumbersStep(char what) { return what == 'S' || what == 'D'; }
+// The numbers Save as gives the open module.
+inline constexpr int32_t kSaveAsOffer = 41, kSaveAsModul = 7;
 
 struct State {
     model::Construction c;
@@ -143,6 +151,24 @@ inline bool runModuleStep(Folder& f, State& st, char what)
         st.c = st.kept->first;
         st.kept.reset();
         return true;
+    case 'S': {
+        model::ModuleSession copy = st.s;
+        copy.record.Offerta_id = kSaveAsOffer;
+        copy.record.Modul_id = kSaveAsModul;
+        return model::storeModuleAs(*f.ctx, st.s, copy, &st.undo, {}, {}) == model::OpenModuleNumbers::Done;
+    }
+    case 'D': {
+        model::ModuleSession none = st.s;
+        none.record.Offerta_id = 0;
+        none.record.Modul_id = 0;
+        const int32_t offer = st.s.CurOfferId(), modul = st.s.CurModulId();
+        if (model::changeOpenModuleNumbers(*f.ctx, "Modul_Delete", st.s, none, nullptr, [&] {
+                return model::Modul_Delete(*f.ctx, offer, modul, false);
+            }) != model::OpenModuleNumbers::Done)
+            return false;
+        st.s = none;
+        return true;
+    }
     }
     return false;
 }
@@ -154,12 +180,15 @@ inline bool runStep(Folder& f, State& st, int k, const std::function<void()>& be
 {
     model::EngineLog log;
     const char what = k == 0 ? 'o' : kSteps[k - 1];
-    if (isModuleStep(what))
+    if (isModuleStep(what) || isNumbersStep(what))
         return runModuleStep(f, st, what);
     if (what == 'u' || what == 'r') {
         if (!(what == 'u' ? st.undo.undo(*f.work, log) : st.undo.redo(*f.work, log)))
             return false;
         model::loadWorkingTable(*f.work, st.c);
+    } else if (what == 'M') {
+        if (!model::Modul_save(*f.ctx, st.s))
+            return false;
     } else {
         if (what == 'e')
             applyEdit(st, ++st.edits);
@@ -194,7 +223,18 @@ struct AfterStep {
     model::ModuleRecord record;  // what its copy writes
     QString client;              // the offer's, in the copy
     int64_t stepWrites = 0, copyWrites = 0, endWrites = 0;
+    // Every module the offers database holds, with its element rows.
+    std::map<std::pair<int32_t, int32_t>, model::Construction::Rows> stored;
 };
+
+inline std::map<std::pair<int32_t, int32_t>, model::Construction::Rows> storedModules(db::Database& offers)
+{
+    std::map<std::pair<int32_t, int32_t>, model::Construction::Rows> out;
+    for (int32_t o : {41, 42})
+        for (int32_t m : model::storedModuleIds(offers, o))
+            out[{o, m}] = model::loadStoredModule(offers, o, m).construction.rows;
+    return out;
+}
 
 // The whole script in a folder of its own, writes counted as the killed
 // program counts them; empty when a step failed.
@@ -218,6 +258,7 @@ inline std::vector<AfterStep> reference(const QString& folder)
         a.UnsavedChange = st.undo.UnsavedChange;
         a.record = s.record;
         a.client = s.offer.Client_name;
+        a.stored = storedModules(*f.offers);
         out.push_back(std::move(a));
     }
     return out;

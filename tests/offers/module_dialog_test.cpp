@@ -2,6 +2,8 @@
 #include "exchange_fixtures.h"
 
 #include "common/key_value_text.h"
+#include "model/module_storage.h"
+#include "model/undo_snapshots.h"
 #include "offers/module_dialog.h"
 #include "platform/db/write_fault.h"
 
@@ -32,6 +34,7 @@ struct StorageHost : offers::ModuleDialogHost {
         return true;
     }
     bool openModuleLocked() const override { return f.s.record.locked(); }
+    int askSaveOpenModule() override { return 0; }
     int problems = 0;  // what the construction test reports
     void TestConstruction() override
     {
@@ -39,13 +42,17 @@ struct StorageHost : offers::ModuleDialogHost {
         st.ErrorCount += problems;
     }
     void Calc_Modul_price() override { calls << QStringLiteral("price"); }
-    bool saveModuleAs(int32_t o, int32_t m, bool takeOfferRecord, int problemCount) override
+    // The open module's undo history.
+    model::UndoSnapshots history;
+    model::OpenModuleNumbers saveModuleAs(int32_t o, int32_t m, bool takeOfferRecord, int problemCount,
+                                          const std::function<void()>& withinOffers) override
     {
         calls << QStringLiteral("save %1/%2%3").arg(o).arg(m).arg(takeOfferRecord ? QStringLiteral(" keeping") : QString());
-        const model::ModuleSession before = f.s;
-        f.s.record.Offerta_id = o;
-        f.s.record.Modul_id = m;
-        f.s.record.lock_flag = 0;
+        model::ModuleSession copy = f.s;
+        copy.record.Offerta_id = o;
+        copy.record.Modul_id = m;
+        if (takeOfferRecord && !offers::Offerta_propertis_load(f.ctx, copy, o))
+            return model::OpenModuleNumbers::NotDone;
         auto mark = [&] {
             try {
                 return catalogue::Set_IsErrors(*st.OffersDb, o, m, problemCount);
@@ -53,14 +60,12 @@ struct StorageHost : offers::ModuleDialogHost {
                 return false;
             }
         };
-        if ((takeOfferRecord && !offers::Offerta_propertis_load(f.ctx, f.s, o)) || !model::Modul_save(f.ctx, f.s)
-            || !mark()) {
-            f.s = before;
-            return false;
+        const model::OpenModuleNumbers saved = model::storeModuleAs(f.ctx, f.s, copy, &history, withinOffers, mark);
+        if (saved != model::OpenModuleNumbers::NotDone) {
+            st.CurOfferId = o;
+            st.CurModulId = m;
         }
-        st.CurOfferId = o;
-        st.CurModulId = m;
-        return true;
+        return saved;
     }
     bool deleteModule(int32_t o, int32_t m) override { return model::Modul_Delete(f.ctx, o, m, false); }
     bool deleteOffer(int32_t o) override { return model::Offerta_Delete(f.ctx, o); }
@@ -104,6 +109,9 @@ struct DialogFixture : test::ExchangeFixture {
         openInMemory(o.modules[0], o);
         state.CurOfferId = 41;
         state.CurModulId = 1;
+        // Two edits to undo.
+        host.history.Working_Snapshot(*work);
+        host.history.Working_Snapshot(*work);
     }
 
     OpenOfferModel& load(int16_t mode)
@@ -375,7 +383,10 @@ TEST(ModuleDialog, SaveAsCases)
             EXPECT_FALSE(f.s.record.locked());
             EXPECT_EQ(f.status("Last offer"), QString::number(c.offer));
             EXPECT_EQ(f.status("Last module"), QString::number(c.module));
-            EXPECT_TRUE(f.host.calls.contains(QStringLiteral("snapshots")));
+            // The snapshots are the source's; the copy's step stores them emptied.
+            EXPECT_EQ(f.host.history.UndoCount, 0);
+            EXPECT_EQ(model::storedUndoPosition(*f.work).UndoCount, 0);
+            EXPECT_FALSE(f.host.calls.contains(QStringLiteral("recovery")));
             EXPECT_EQ(f.charges(41, 1), QStringList{QStringLiteral("mounting")});  // the source keeps its own
         } else {
             EXPECT_EQ(f.mainRows(41, 2).empty(), false);
@@ -383,6 +394,7 @@ TEST(ModuleDialog, SaveAsCases)
             EXPECT_EQ(f.state.CurModulId, 1);
             EXPECT_TRUE(f.host.calls.filter(QStringLiteral("save")).isEmpty());
             EXPECT_FALSE(f.host.calls.contains(QStringLiteral("recovery")));  // ended at once
+            EXPECT_EQ(f.host.history.UndoCount, 2);
         }
     }
 }
@@ -447,28 +459,47 @@ TEST(ModuleDialog, SaveAsMarksTheCopyAsASaveWould)
     EXPECT_EQ(catalogue::Get_IsErrors(*f.offers, 41, 8), QStringLiteral("8"));
 }
 
-TEST(ModuleDialog, SaveAsIsOneTransaction)
+TEST(ModuleDialog, SaveAsIsOneStepAtEveryWrite)
 {
-    DialogFixture f;
-    f.load(OpenOfferModel::SaveAs);
-    const Rows before = f.offersState();
-    bool saved = false;
-    int64_t n = 1;
-    for (; n < 500 && !saved; ++n) {
+    // Each write fails in turn: the work database's side is written first
+    // and put back, or the copy is stored and the open module is the copy,
+    // told as failed unless no write failed.
+    for (int64_t n = 1; n < 500; ++n) {
         SCOPED_TRACE(n);
+        DialogFixture f;
+        ASSERT_TRUE(model::Modul_propertis_save(f.ctx, f.s));
+        f.load(OpenOfferModel::SaveAs);
+        const Rows before = f.offersState();
+        const model::UndoPosition undo = f.host.history.position();
         db::failNthWrite(n);
-        saved = f.ok(QStringLiteral("60"), QStringLiteral("2")) == Outcome::Saved;
+        const Outcome out = f.ok(QStringLiteral("60"), QStringLiteral("2"));
+        const bool failed = db::writesCounted() >= n;
         db::failNthWrite(0);
-        if (saved)
+        const bool stored = f.offersState() != before;
+        EXPECT_EQ(out, stored && !failed ? Outcome::Saved : Outcome::Failed);
+        model::ModuleSession next;
+        EXPECT_EQ(model::Modul_propertis_Recovery_load(f.ctx, next), model::RecoveryOutcome::Restored);
+        if (!stored) {
+            EXPECT_EQ(f.state.CurOfferId, 41);
+            EXPECT_EQ(f.state.CurModulId, 1);
+            EXPECT_EQ(f.host.history.position(), undo);
+            EXPECT_EQ(model::storedUndoPosition(*f.work), undo);
+            EXPECT_EQ(next.CurOfferId() * 100 + next.CurModulId(), 4101);
+            continue;
+        }
+        EXPECT_EQ(f.state.CurOfferId, 60);
+        EXPECT_EQ(f.state.CurModulId, 2);
+        EXPECT_EQ(f.charges(60, 2), QStringList{QStringLiteral("mounting")});
+        EXPECT_EQ(f.host.history.UndoCount, 0);
+        EXPECT_EQ(model::storedUndoPosition(*f.work).UndoCount, 0);
+        EXPECT_EQ(next.CurOfferId() * 100 + next.CurModulId(), 6002);
+        if (!failed) {
+            EXPECT_GT(n, 4);
             break;
-        EXPECT_EQ(f.offersState(), before);
-        EXPECT_EQ(f.state.CurOfferId, 41);
-        EXPECT_EQ(f.state.CurModulId, 1);
-        EXPECT_FALSE(f.host.calls.contains(QStringLiteral("snapshots")));
+        }
+        if (HasFailure())
+            return;
     }
-    EXPECT_TRUE(saved);
-    EXPECT_GT(n, 4);
-    EXPECT_EQ(f.charges(60, 2), QStringList{QStringLiteral("mounting")});
 
     // Nothing open: Save as does nothing at all.
     DialogFixture g;

@@ -158,11 +158,15 @@ TEST_F(Commands, TheHelpFileOfTheLanguageOpensOrTheDocumentationPageIsOffered)
 TEST_F(Commands, OptionsHandsOverToTheAdministrationProgram)
 {
     struct Unsaved : OpenModule {
-        bool unsaved() const override { return true; }
+        bool isUnsaved = true;
+        bool unsaved() const override { return isUnsaved; }
         bool locked() const override { return false; }
     } module;
     int saves = 0;
-    program->setOpenModule(&module, [&] { ++saves; });
+    program->setOpenModule(&module, [&] {
+        ++saves;
+        module.isUnsaved = false;
+    });
     program->state().CurOfferId = 5;
     program->state().CurModulId = 1;
     dialogs.queueMsgBox(vx::ui::vbYes);

@@ -186,7 +186,7 @@ TEST_F(ModuleStorageShellTest, AFailedSaveIsToldAndTheDrawingStaysMarkedUnsaved)
     // The new module is not stored yet: the next new one asks about it.
     program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
     settle();
-    EXPECT_EQ(messages(), QStringList{vx::common::LangText(st, QStringLiteral("New_Modul_Form"), 10)});
+    EXPECT_EQ(messages(), QStringList{mainText(program->context(), 75)});
 }
 
 // A frame placed, a mullion put into it, and the program ended without its

@@ -5,9 +5,14 @@
 #include "workstation_fixture.h"
 
 #include "common/language_texts.h"
+#include "drawing/Modul_dimensions_form.h"
+#include "geometry/working_session.h"
+#include "model/stored_module_db.h"
+#include "offers/windows/Open_offerta_Form.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
 #include "shell/module_storage_shell.h"
 
+#include <QAction>
 #include <QToolButton>
 
 #include <functional>
@@ -62,7 +67,7 @@ TEST_F(SaveOpenModuleQuestion, CommandsAskOnlyWhenTheModuleHasUnsavedChanges)
         // Runs the command; answer: the save question's answer, 0 when not asked.
         std::function<void(int answer)> run;
     } commands[] = {
-        {"Offert > Save offer as", "Main_form", 63,
+        {"Offert > Save offer as", "Main_form", 75,
          [this](int answer) {
              if (answer)
                  dialogs.queueMsgBox(answer);
@@ -166,6 +171,158 @@ TEST_F(SaveOpenModuleQuestion, AModuleBroughtBackAtStartIsUnsavedOnlyWhenItDiffe
     ASSERT_TRUE(storage.unsaved());
     restart();
     EXPECT_TRUE(program->moduleStorage().unsaved());
+}
+
+// The one question before unsaved work would go, in every command that
+// replaces or closes the open module: Yes saves first, No goes on without,
+// Cancel leaves the module open as it was.
+class UnsavedWorkQuestion : public WorkstationFixture {
+protected:
+    void SetUp() override
+    {
+        WorkstationFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(importCommands(QByteArray(
+            "[OFFER]\r\nOFFER=71\r\n"
+            "[MODULE]\r\nMODULE=1\r\nWIDTH=1300\r\nHEIGHT=1400\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+            "[COMMANDS]\r\nFRAME(650;700)\r\nWINDOW(650;700;TT-1W)\r\nSAVE\r\n"
+            "[MODULE]\r\nMODULE=2\r\nWIDTH=900\r\nHEIGHT=1200\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+            "[COMMANDS]\r\nFRAME(450;600)\r\nSAVE\r\n"
+            "[MODULE]\r\nMODULE=3\r\nWIDTH=1100\r\nHEIGHT=1500\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+            "[COMMANDS]\r\nFRAME(550;750)\r\nSAVE\r\n")));
+        if (QWidget* w = program->childWindow(QStringLiteral("GenFromFile")))
+            w->parentWidget()->close();
+        settle();
+    }
+    void menu(const char* name)
+    {
+        program->window().model().runMenuCommand(QLatin1String(name));
+        settle();
+    }
+    QString question() const { return common::LangText(program->state(), QStringLiteral("Main_form"), 75); }
+    int32_t storedWidth(int32_t modul)
+    {
+        return model::loadStoredModule(*program->state().OffersDb, 71, modul).shape.width;
+    }
+    // Module 71/1 opened, 1350 typed over its width in Module > Dimensions.
+    void widen()
+    {
+        ASSERT_TRUE(program->moduleStorage().openModule(71, 1));
+        settle();
+        menu("mnu_Modul_dim");
+        auto* dims = child<drawing::Modul_dimensions_form>("Modul_dimensions_form");
+        ASSERT_NE(dims, nullptr);
+        ASSERT_EQ(dims->X_Dim->text(), QStringLiteral("1300"));
+        type(dims->X_Dim, QStringLiteral("1350"));
+        click(dims->OK_Command);
+        dims->parentWidget()->close();
+        settle();
+        ASSERT_EQ(session().geometry().module.width, 1350);
+        ASSERT_TRUE(program->moduleStorage().unsaved());
+        ASSERT_EQ(storedWidth(1), 1300);
+    }
+    struct Shown {
+        int32_t offer, modul, width;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown()
+    {
+        return {program->state().CurOfferId, program->state().CurModulId, session().geometry().module.width};
+    }
+};
+
+TEST_F(UnsavedWorkQuestion, OpenAsksAndCancelKeepsTheModuleAsItWas)
+{
+    const struct {
+        const char* name;
+        int answer;
+        Shown after;
+        int32_t stored;
+    } cases[] = {
+        {"Cancel", ui::vbCancel, {71, 1, 1350}, 1300},
+        {"Yes", ui::vbYes, {71, 3, 1100}, 1350},
+        {"No", ui::vbNo, {71, 3, 1100}, 1300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        widen();
+        if (HasFatalFailure())
+            return;
+        const int64_t undo = session().working().snapshots().UndoPos;
+        // Ctrl+O: Module > Open.
+        QAction* open = program->window().menuAction(QStringLiteral("mnu_Modul_Open"));
+        ASSERT_NE(open, nullptr);
+        open->trigger();
+        settle();
+        auto* dialog = child<offers::Open_offerta_Form>("Open_offerta_Form");
+        ASSERT_NE(dialog, nullptr);
+        type(dialog->Text2(), QStringLiteral("71"));
+        type(dialog->Text3(), QStringLiteral("3"));
+        const qsizetype before = messages().size();
+        dialogs.queueMsgBox(c.answer);
+        click(dialog->OK_Command());
+        EXPECT_EQ(messages().mid(before), QStringList{question()});
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        EXPECT_EQ(shown(), c.after);
+        EXPECT_EQ(storedWidth(1), c.stored);
+        if (c.answer == ui::vbCancel) {
+            // Nothing of the module changed: its undo history neither.
+            EXPECT_TRUE(program->moduleStorage().unsaved());
+            EXPECT_EQ(session().working().snapshots().UndoPos, undo);
+        }
+        dialog->parentWidget()->close();
+        settle();
+        if (storedWidth(1) != 1300) {
+            // The next case starts from the stored module as it was.
+            ASSERT_TRUE(program->moduleStorage().openModule(71, 1));
+            settle();
+            menu("mnu_Modul_dim");
+            auto* dims = child<drawing::Modul_dimensions_form>("Modul_dimensions_form");
+            ASSERT_NE(dims, nullptr);
+            type(dims->X_Dim, QStringLiteral("1300"));
+            click(dims->OK_Command);
+            dims->parentWidget()->close();
+            menu("mnu_Modul_Save");
+            ASSERT_EQ(storedWidth(1), 1300);
+        }
+    }
+}
+
+// Every other command that would replace or close the module asks the same
+// question, in the same words; Cancel leaves the module and the program as
+// they were, and the command does nothing.
+TEST_F(UnsavedWorkQuestion, EveryCommandThatWouldDropTheModuleAsksTheOneQuestionAndCancelDoesNothing)
+{
+    const struct {
+        const char* name;
+        const char* menu;
+        const char* window;  // the command's window, not opened after Cancel
+    } commands[] = {
+        {"Module > New", "mnu_New_Modul", "New_Modul_Form"},
+        {"Offert > Save offer as", "mnu_Oferta_SaveAs", "FormSaveOfferAs"},
+        {"Admin > Options", "mnu_Options", nullptr},
+        {"Module > Exit", "mnu_exit", nullptr},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        widen();
+        if (HasFatalFailure())
+            return;
+        const qsizetype before = messages().size();
+        dialogs.queueMsgBox(ui::vbCancel);
+        menu(c.menu);
+        EXPECT_EQ(messages().mid(before), QStringList{question()});
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        EXPECT_FALSE(program->ended());
+        EXPECT_TRUE(system.started.isEmpty()) << system.started.join(u'|').toStdString();
+        if (c.window) {
+            EXPECT_EQ(program->childWindow(QLatin1String(c.window)), nullptr);
+        }
+        EXPECT_EQ(shown(), (Shown{71, 1, 1350}));
+        EXPECT_TRUE(program->moduleStorage().unsaved());
+        EXPECT_EQ(storedWidth(1), 1300);
+    }
 }
 
 }  // namespace

@@ -143,39 +143,60 @@ TEST_F(Shutdown, ACompactionOnAFullDiskAtStartIsOneLineThatSaysSo)
     EXPECT_FALSE(line.contains(QStringLiteral("Error number"))) << line.toStdString();
 }
 
-TEST_F(Shutdown, LeavingWithAnUnsavedModuleAsksFirst)
+TEST_F(Shutdown, LeavingWithAnUnsavedModuleAsksFirstAndCancelKeepsTheProgram)
 {
     const struct {
         const char* name;
         bool open, unsaved, locked;
         int answer;  // 0: no question expected
-        bool saved;
+        bool saves;  // a save stores the module
+        bool ended;
     } cases[] = {
-        {"unsaved, answered Yes", true, true, false, vx::ui::vbYes, true},
-        {"unsaved, answered No", true, true, false, vx::ui::vbNo, false},
-        {"nothing unsaved", true, false, false, 0, false},
-        {"locked", true, true, true, 0, false},
-        {"no module open", false, true, false, 0, false},
+        {"unsaved, answered Yes", true, true, false, vx::ui::vbYes, true, true},
+        {"unsaved, answered Yes, not stored", true, true, false, vx::ui::vbYes, false, false},
+        {"unsaved, answered No", true, true, false, vx::ui::vbNo, true, true},
+        {"unsaved, answered Cancel", true, true, false, vx::ui::vbCancel, true, false},
+        {"nothing unsaved", true, false, false, 0, true, true},
+        {"locked", true, true, true, 0, true, true},
+        {"no module open", false, true, false, 0, true, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(start(), StartOutcome::Loaded);
-        FakeModule module;
-        module.isUnsaved = c.unsaved;
-        module.isLocked = c.locked;
-        int saves = 0;
-        program->setOpenModule(&module, [&] { ++saves; });
-        program->state().CurOfferId = c.open ? 3 : 0;
-        program->state().CurModulId = c.open ? 4 : 0;
-        dialogs.calls.clear();
-        if (c.answer)
-            dialogs.queueMsgBox(c.answer);
+    for (bool throughWindowSystem : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (throughWindowSystem ? ", the window closed" : ", Exit"));
+            ASSERT_EQ(start(), StartOutcome::Loaded);
+            program->window().show();
+            FakeModule module;
+            module.isUnsaved = c.unsaved;
+            module.isLocked = c.locked;
+            int saves = 0;
+            program->setOpenModule(&module, [&] {
+                ++saves;
+                module.isUnsaved = !c.saves;
+            });
+            program->state().CurOfferId = c.open ? 3 : 0;
+            program->state().CurModulId = c.open ? 4 : 0;
+            dialogs.calls.clear();
+            if (c.answer)
+                dialogs.queueMsgBox(c.answer);
+            const int quitsBefore = quits;
 
-        program->window().model().runMenuCommand(QStringLiteral("mnu_exit"));
-        EXPECT_EQ(messages(), c.answer ? QStringList{mainText(program->context(), 75)} : QStringList{});
-        EXPECT_EQ(saves, c.saved ? 1 : 0);
-        EXPECT_TRUE(program->ended());  // the shutdown ran whatever the answer
-        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+            if (throughWindowSystem)
+                program->window().close();
+            else
+                program->window().model().runMenuCommand(QStringLiteral("mnu_exit"));
+            EXPECT_EQ(messages(), c.answer ? QStringList{mainText(program->context(), 75)} : QStringList{});
+            EXPECT_EQ(saves, c.answer == vx::ui::vbYes ? 1 : 0);
+            EXPECT_EQ(program->ended(), c.ended);
+            EXPECT_EQ(quits - quitsBefore, c.ended ? 1 : 0);
+            EXPECT_EQ(dialogs.pendingAnswers(), 0);
+            if (!c.ended) {
+                // The program runs on as it was: its window, its databases and the module.
+                EXPECT_TRUE(program->window().isVisible());
+                EXPECT_NE(program->state().WorkDb, nullptr);
+                EXPECT_EQ(program->state().CurModulId, 4);
+                EXPECT_NE(setting(QStringLiteral("Program started")), QLatin1String("0"));
+            }
+        }
     }
 }
 

@@ -10,23 +10,30 @@
 
 #include "workstation_fixture.h"
 
+#include "common/language_texts.h"
 #include "drawing/tools_palette.h"
 #include "geometry/working_session.h"
 #include "model/edit_context.h"
 #include "model/module_marks.h"
 #include "model/module_storage.h"
+#include "model/stored_module_db.h"
 #include "model/working_table_db.h"
 #include "offers/windows/FormSaveOfferAs.h"
+#include "offers/windows/Open_offerta_Form.h"
 #include "offers/windows/GenFromFile.h"
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/write_fault.h"
+#include "platform/db/recordset.h"
 #include "platform/settings/settings_store.h"
 #include "shell/module_storage_shell.h"
+#include "shell/report_run_shell.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <map>
 
 namespace vx::shell::test {
 namespace {
@@ -319,6 +326,302 @@ TEST_P(EachStep, KilledAtAnyWriteTheNextStartBringsBackOneModuleWhole)
 
 INSTANTIATE_TEST_SUITE_P(Commands, EachStep, ::testing::Range(0, int(std::size(kSteps))),
                          [](const ::testing::TestParamInfo<int>& info) { return std::string(kSteps[info.param].name); });
+
+// Module > Save as and Module > Delete of the open module write both
+// databases: the module (or its deletion) in the offers database, and in the
+// work database the numbers the open module now has, its recovery copy and
+// its emptied undo history. Stopped at any write of either, no start and no
+// save after it stores one module's rows under another's numbers or brings a
+// deleted module back.
+
+// Every module the offers database holds, with its element rows.
+using Stored = std::map<std::pair<int32_t, int32_t>, model::Construction::Rows>;
+
+Stored storedModules(db::Database& offers)
+{
+    Stored out;
+    auto rs = offers.openRecordset(QStringLiteral("SELECT Offerta_id, Modul_id FROM Modul_propertis"),
+                                   db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) {
+        const int32_t o = rs->value(0).toInt(), m = rs->value(1).toInt();
+        out[{o, m}] = model::loadStoredModule(offers, o, m).construction.rows;
+    }
+    return out;
+}
+
+Stored storedModules(const QString& path)
+{
+    auto offers = db::Database::open(path);
+    return storedModules(*offers);
+}
+
+struct NumbersStep {
+    const char* name;
+    bool saveAs;
+    // Save as: the target (offer 0: the open module's offer); Delete: the
+    // open module, or its whole offer.
+    int32_t offer = 0, modul = 0;
+    bool wholeOffer = false;
+};
+
+const NumbersStep kNumbersSteps[] = {
+    {"SaveAsOverAStoredModule", true, 41, 1},
+    {"SaveAsIntoANewOffer", true, 43, 2},
+    {"DeleteTheOpenModule", false},
+    {"DeleteTheOpenOffer", false, 0, 0, true},
+};
+
+class NumbersSteps : public WholeModuleSteps, public ::testing::WithParamInterface<int> {
+public:
+    const NumbersStep& c() const { return kNumbersSteps[GetParam()]; }
+    void SetUp() override
+    {
+        WholeModuleSteps::SetUp();
+        if (HasFatalFailure())
+            return;
+        const common::ProgramState& st = program->state();
+        source = {st.CurOfferId, st.CurModulId};
+        ASSERT_NE(source, std::make_pair(41, 1));
+        target = c().saveAs ? std::make_pair(c().offer, c().modul) : std::make_pair(0, 0);
+        before = shown();
+        storedBefore = storedModules(*st.OffersDb);
+        ASSERT_TRUE(storedBefore.count(source));
+        ASSERT_TRUE(storedBefore.count({41, 1}));
+        ASSERT_FALSE(storedBefore.at(source) == before.rows) << "the open module has changes it does not hold";
+        // What the step leaves: the same construction under the target's
+        // numbers (Save as, with no undo history) or under none (Delete).
+        after = before;
+        after.offer = target.first;
+        after.modul = target.second;
+        storedAfter = storedBefore;
+        if (c().saveAs) {
+            after.undoPos = after.undoCount = 0;
+            storedAfter[target] = before.rows;
+        } else {
+            for (auto it = storedAfter.begin(); it != storedAfter.end();)
+                it = it->first == source || (c().wholeOffer && it->first.first == source.first) ? storedAfter.erase(it)
+                                                                                               : std::next(it);
+        }
+    }
+    offers::Open_offerta_Form* dialog() { return child<offers::Open_offerta_Form>("Open_offerta_Form"); }
+    // The dialog opened afresh with the numbers typed.
+    void prepare()
+    {
+        menu(c().saveAs ? "mnu_Modul_Save_as" : "mnu_Modul_Del");
+        offers::Open_offerta_Form* d = dialog();
+        ASSERT_NE(d, nullptr);
+        const std::pair<int32_t, int32_t> numbers = c().saveAs ? target : source;
+        type(d->Text2(), QString::number(numbers.first));
+        type(d->Text3(), c().wholeOffer ? QString() : QString::number(numbers.second));
+    }
+    // OK, every question answered OK: what it did.
+    offers::OpenOfferModel::Outcome ok()
+    {
+        click(dialog()->OK_Command());
+        return dialog()->model().lastOutcome;
+    }
+    offers::OpenOfferModel::Outcome done() const
+    {
+        return c().saveAs ? offers::OpenOfferModel::Outcome::Saved : offers::OpenOfferModel::Outcome::Deleted;
+    }
+    // The module stored under the numbers the step replaced or deleted,
+    // after a start from these copies and a save of what it brought back:
+    // the save Module > Save and a report run make first.
+    Stored savedAfterStart(const QString& workCopy, const QString& offersCopy)
+    {
+        auto work = db::Database::open(workCopy);
+        auto offers = db::Database::open(offersCopy);
+        QTemporaryDir dir;
+        settings::SettingsStore store(dir.filePath(QStringLiteral("settings.ini")));
+        common::UserSettings settings(store, nullptr);
+        model::StorageContext ctx{*work, offers.get(), settings, {}, {}, {}, nullptr, {}, {}, false};
+        model::ModuleSession s;
+        const model::RecoveryOutcome outcome = model::Modul_propertis_Recovery_load(ctx, s);
+        if ((outcome == model::RecoveryOutcome::Restored || outcome == model::RecoveryOutcome::WithoutOffer) &&
+            s.CurOfferId() > 0 && s.CurModulId() > 0) {
+            EXPECT_TRUE(model::Modul_save(ctx, s));
+        }
+        return storedModules(*offers);
+    }
+    // What a start and a save may leave: once the offers database holds the
+    // step, the source module as it was and the deleted one gone.
+    void expectNothingLost(const Stored& saved, bool stepStored, bool broughtBackAsBefore)
+    {
+        if (c().saveAs) {
+            if (stepStored || !broughtBackAsBefore) {
+                EXPECT_EQ(saved.at(source), storedBefore.at(source)) << "the save writes over the source module";
+            }
+        } else if (stepStored) {
+            EXPECT_FALSE(saved.count(source)) << "the save stores the deleted module again";
+        }
+    }
+
+    std::pair<int32_t, int32_t> source, target;
+    Module before, after;
+    Stored storedBefore, storedAfter;
+};
+
+TEST_P(NumbersSteps, KilledAtAnyWriteNoStartOrSaveOverwritesTheSourceOrBringsTheDeletedModuleBack)
+{
+    const common::ProgramState& st = program->state();
+    struct Killed {
+        QString work, offers;
+    };
+    // Both databases as a kill before each write leaves them, and after the last.
+    QList<Killed> killed;
+    bool copying = false;
+    auto copy = [&](const QString& name) {
+        copying = true;
+        Killed k{copies.filePath(QStringLiteral("work-") + name), copies.filePath(QStringLiteral("offers-") + name)};
+        db::backupDatabase(st.WorkDbPath, k.work);
+        db::backupDatabase(st.OffersDbPath, k.offers);
+        killed << k;
+        copying = false;
+    };
+    prepare();
+    ASSERT_FALSE(HasFatalFailure());
+    db::observeWrites([&](int64_t n) {
+        if (!copying)
+            copy(QString::number(n));
+    });
+    const auto outcome = ok();
+    db::observeWrites({});
+    copy(QStringLiteral("end"));
+    ASSERT_EQ(outcome, done());
+    EXPECT_EQ(shown(), after);
+    EXPECT_EQ(nextStart(), after);
+    ASSERT_TRUE(storedModules(*st.OffersDb) == storedAfter);
+
+    bool stepStoredSomewhere = false;
+    for (const Killed& k : std::as_const(killed)) {
+        SCOPED_TRACE(k.work.toStdString());
+        const Stored stored = storedModules(k.offers);
+        const bool stepStored = stored == storedAfter;
+        ASSERT_TRUE(stepStored || stored == storedBefore);
+        stepStoredSomewhere |= stepStored;
+        const Module next = nextStart(QString(k.work));
+        const bool asBefore = next == before;
+        if (asBefore) {
+            EXPECT_FALSE(stepStored) << "the start brings back the module as it was, the offers database holds the step";
+        } else {
+            EXPECT_EQ(next, after) << "the start brings back neither the module before the step nor the one after it";
+        }
+        expectNothingLost(savedAfterStart(k.work, k.offers), stepStored, asBefore);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_TRUE(stepStoredSomewhere);
+}
+
+// The point the offers database has just committed the step, in the real
+// workstation: the start, Module > Save and a report run that saves the open
+// module first.
+TEST_P(NumbersSteps, KilledOnceTheOffersDatabaseHoldsTheStepTheRestartedWorkstationSavesNothingLost)
+{
+    const common::ProgramState& st = program->state();
+    const QString work = copies.filePath(QStringLiteral("work.mdb"));
+    QString offers;
+    bool copied = false, copying = false;
+    auto copyOnceStored = [&](const QString& name) {
+        copying = true;
+        offers = copies.filePath(QStringLiteral("offers-") + name);
+        db::backupDatabase(st.OffersDbPath, offers);
+        if (storedModules(offers) == storedAfter) {
+            db::backupDatabase(st.WorkDbPath, work);
+            copied = true;
+        }
+        copying = false;
+    };
+    prepare();
+    ASSERT_FALSE(HasFatalFailure());
+    db::observeWrites([&](int64_t n) {
+        if (!copied && !copying)
+            copyOnceStored(QString::number(n));
+    });
+    ASSERT_EQ(ok(), done());
+    db::observeWrites({});
+    // The offers database's commit may be the step's last write.
+    if (!copied)
+        copyOnceStored(QStringLiteral("end"));
+    ASSERT_TRUE(copied);
+
+    const QString workPath = st.WorkDbPath, offersPath = st.OffersDbPath;
+    program.reset();
+    for (const auto& [from, to] : {std::make_pair(work, workPath), std::make_pair(offers, offersPath)}) {
+        ASSERT_TRUE(QFile::remove(to));
+        ASSERT_TRUE(QFile::copy(from, to));
+    }
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    program->window().show();
+    settle();
+    const common::ProgramState& restarted = program->state();
+    EXPECT_EQ(std::make_pair(restarted.CurOfferId, restarted.CurModulId), target);
+    program->reportRun().Gen_Report(QString::number(source.first), 2, 0, 0, 0, QString(), QString());
+    settle();
+    menu("mnu_Modul_Save");
+    expectNothingLost(storedModules(*restarted.OffersDb), true, false);
+}
+
+TEST_P(NumbersSteps, AFailedWriteLeavesTheModuleAsItWasOrTellsTheStepThatWasStoredAsFailed)
+{
+    common::ProgramState& st = program->state();
+    // An event row that cannot be written fails no step: the writes counted are the step's.
+    st.ErrorLogRs.reset();
+    for (int64_t n = 1; n < 1000; ++n) {
+        SCOPED_TRACE(n);
+        prepare();
+        ASSERT_FALSE(HasFatalFailure());
+        const qsizetype boxes = messages().size();
+        db::failNthWrite(n);
+        const auto outcome = ok();
+        const bool failed = db::writesCounted() >= n;
+        db::failNthWrite(0);
+        const Module now = shown();
+        EXPECT_EQ(nextStart(), now) << "the next start brings back another module than the one shown";
+        const Stored stored = storedModules(*st.OffersDb);
+        QStringList told = messages().mid(boxes);
+        told.removeAll(common::LangText(st, QStringLiteral("Open_offerta_Form"), 16));
+        told.removeAll(common::LangText(st, QStringLiteral("Open_offerta_Form"), 18) + u' ' + QString::number(source.second) + u'?');
+        told.removeAll(common::LangText(st, QStringLiteral("Open_offerta_Form"), 19) + u'?');
+        if (failed) {
+            EXPECT_NE(outcome, done()) << "a failed write was reported as done";
+            EXPECT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+        }
+        if (stored == storedBefore) {
+            EXPECT_EQ(now, before);
+        } else {
+            // Stored, the step holds for the open module too; only a clean run is done.
+            EXPECT_TRUE(stored == storedAfter);
+            EXPECT_EQ(now, after);
+            if (!failed) {
+                EXPECT_EQ(outcome, done());
+            }
+            return;
+        }
+        if (HasFailure() || !failed)
+            return;
+    }
+}
+
+TEST_P(NumbersSteps, AFullWorkDatabaseStoresNothingAndSaysSo)
+{
+    const common::ProgramState& st = program->state();
+    prepare();
+    ASSERT_FALSE(HasFatalFailure());
+    const qsizetype boxes = messages().size();
+    db::failWritesUnder(st.WorkDbPath);
+    const auto outcome = ok();
+    db::failWritesUnder(QString());
+    EXPECT_EQ(outcome, offers::OpenOfferModel::Outcome::Failed);
+    EXPECT_TRUE(storedModules(*st.OffersDb) == storedBefore);
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(nextStart(), before);
+    const QStringList told = messages().mid(boxes).filter(QStringLiteral("Zova2017.mdb"));
+    EXPECT_EQ(told.size(), 1) << messages().mid(boxes).join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, NumbersSteps, ::testing::Range(0, int(std::size(kNumbersSteps))),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kNumbersSteps[info.param].name); });
 
 }  // namespace
 }  // namespace vx::shell::test

@@ -19,7 +19,6 @@ namespace vx::offers {
 namespace {
 
 constexpr const char* kSaveAsWindow = "FormSaveOfferAs";
-constexpr int kYesNo = 4, kSaveAsYes = 6, kSaveAsNo = 7;
 constexpr int kNumberTaken = 9;
 constexpr int kSourceMissing = 10;
 constexpr int kBadNumber = 11;
@@ -67,9 +66,6 @@ void SaveOfferAsModel::logError(const QString& routine, const QString& descripti
 void SaveOfferAsModel::Form_Load()
 {
     const int32_t offer = m_host.currentOfferId();
-    if (offer > 0 && m_host.currentModulId() > 0 && m_host.openModuleChanged() && !m_host.moduleLocked() && m_s.ask &&
-        m_s.ask(m_s.saveQuestion, kYesNo, kSaveAsNo) == kSaveAsYes)
-        m_host.saveModule();
     TextNewID = QString::number(offer);
     TextNewName.clear();
     TextNewComment.clear();

@@ -39,10 +39,6 @@ struct SaveOfferAsServices {
     std::function<QString(int n)> langText;  // FormSaveOfferAs's texts
     // MsgBoxOrLog with OK only.
     std::function<void(const QString& message)> tell;
-    // MsgBoxOrLog: the answer (vbYes 6, vbNo 7).
-    std::function<int(const QString& message, int buttons, int silentAnswer)> ask;
-    // The save question's text (the main window's).
-    QString saveQuestion;
     std::function<QDate()> today;
     // The hardware-colour list of the options panel (its items, in order).
     std::function<QStringList()> hardwareColours;
@@ -61,8 +57,8 @@ public:
     QStringList ComTypeColorItems, Color_DescrItems, Hardware_ColorItems, BlindsColorsItems, MosquitosColorsItems;
     bool running = false;
 
-    // The load: the save question, the fields from the open offer, the
-    // tree, the grid and the lists.
+    // The load: the fields from the open offer, the tree, the grid and the
+    // lists (the workstation asks about the open module's changes first).
     void Form_Load();
     void Load_From_DB();
     QString Make_Report_string() const;
