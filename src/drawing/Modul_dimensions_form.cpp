@@ -85,6 +85,10 @@ Modul_dimensions_form::Modul_dimensions_form(ModulDimensionsModel& model, QWidge
 
 void Modul_dimensions_form::showModel()
 {
+    // The box the user is in proposes its new value as it proposed the old:
+    // what is typed replaces it.
+    auto* typing = qobject_cast<QLineEdit*>(focusWidget());
+    const bool replace = typing && typing->hasSelectedText() && typing->selectedText() == typing->text();
     X_Dim->setText(m_model.X_Dim);
     Y_Dim->setText(m_model.Y_Dim);
     for (int k = 0; k < 4; ++k)
@@ -93,6 +97,8 @@ void Modul_dimensions_form::showModel()
             legs[size_t(k)][size_t(j)]->setVisible(m_model.cornerVisible[size_t(k)]);
             legLabels[size_t(k)][size_t(j)]->setVisible(m_model.cornerVisible[size_t(k)]);
         }
+    if (replace)
+        typing->selectAll();
 }
 
 void Modul_dimensions_form::SetFormLanguage(const std::function<QString(int)>& langText)

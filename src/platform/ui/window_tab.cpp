@@ -473,6 +473,12 @@ void focusFirstBox(QWidget* window)
             continue;
         if (takesTyping(w)) {
             w->setFocus(Qt::TabFocusReason);
+            // What the user types replaces the value the box proposes, also
+            // when the box had the focus already.
+            if (auto* line = qobject_cast<QLineEdit*>(w))
+                line->selectAll();
+            else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+                spin->selectAll();
             return;
         }
         if (!firstControl)
