@@ -1,7 +1,6 @@
 #include "platform/ui/window_tab.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,8 +24,13 @@ namespace vx::ui {
 namespace {
 
 // Marks a grid whose Tab rule is chosen (true: walked cell by cell), so that
-// followTabRule leaves it; marks a cell widget the grid's Tab reaches.
+// followTabRule leaves it.
 const char* const kRuleChosen = "vxGridTabCells";
+// Marks a widget shown in a cell that the grid's Tab reaches.
+const char* const kCellWidget = "vxGridTabCellWidget";
+// The focus chain runs through every widget of the main window: a walk
+// along it stops at the window it started from, or here at the latest.
+constexpr int kChainGuard = 100000;
 
 // Tab or Shift+Tab as the focus chain reads them; forward tells which.
 bool isTab(const QEvent* e, bool& forward)
@@ -54,13 +58,13 @@ class GridTabRule;
 // other end.
 class LeavingDelegate : public QStyledItemDelegate {
 public:
-    LeavingDelegate(GridTabRule& rule, QAbstractItemView* view) : QStyledItemDelegate(view), m_rule(rule), m_view(view) {}
+    LeavingDelegate(GridTabRule* rule, QAbstractItemView* view) : QStyledItemDelegate(view), m_rule(rule), m_view(view) {}
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    GridTabRule& m_rule;
+    QPointer<GridTabRule> m_rule;  // goes with the grid, maybe before its editor
     QAbstractItemView* m_view;
 };
 
@@ -74,7 +78,7 @@ public:
         m_viewport->installEventFilter(this);
         // Only the grid's plain editor is replaced: a window's own stays.
         if (QAbstractItemDelegate* d = view->itemDelegate(); d && d->metaObject() == &QStyledItemDelegate::staticMetaObject)
-            view->setItemDelegate(new LeavingDelegate(*this, view));
+            view->setItemDelegate(new LeavingDelegate(this, view));
         takeCellWidgets();
     }
 
@@ -228,9 +232,9 @@ private:
         for (int r = 0; r < m->rowCount(m_view->rootIndex()); ++r)
             for (int c = 0; c < m->columnCount(m_view->rootIndex()); ++c) {
                 QWidget* w = m_view->indexWidget(m->index(r, c, m_view->rootIndex()));
-                if (!w || w->property(kRuleChosen).isValid())
+                if (!w || w->property(kCellWidget).isValid())
                     continue;
-                w->setProperty(kRuleChosen, true);
+                w->setProperty(kCellWidget, true);
                 w->installEventFilter(this);
                 for (QWidget* part : w->findChildren<QWidget*>())
                     part->installEventFilter(this);
@@ -249,22 +253,21 @@ bool LeavingDelegate::eventFilter(QObject* object, QEvent* event)
 {
     bool forward = true;
     auto* editor = qobject_cast<QWidget*>(object);
-    if (editor && isTab(event, forward) && !m_rule.neighbour(m_view->currentIndex(), forward).isValid()) {
+    if (editor && m_rule && isTab(event, forward) && !m_rule->neighbour(m_view->currentIndex(), forward).isValid()) {
         emit commitData(editor);
         emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-        m_rule.leave(forward);
+        m_rule->leave(forward);
         return true;
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
-// Takes typing on one line (or in cells): what a window's first box is.
+// Takes typing on one line (a spin box's too) or in cells: what a window's
+// first box is.
 bool takesTyping(const QWidget* w)
 {
     if (const auto* e = qobject_cast<const QLineEdit*>(w))
         return !e->isReadOnly();
-    if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w))
-        return !s->isReadOnly();
     if (const auto* c = qobject_cast<const QComboBox*>(w))
         return c->isEditable();
     if (const auto* v = qobject_cast<const QAbstractItemView*>(w))
@@ -398,7 +401,7 @@ QList<QWidget*> chainOrder(QWidget* window)
 {
     QList<QWidget*> out;
     QWidget* w = window->nextInFocusChain();
-    for (int guard = 0; w && w != window && guard < 100000; w = w->nextInFocusChain(), ++guard)
+    for (int guard = 0; w && w != window && guard < kChainGuard; w = w->nextInFocusChain(), ++guard)
         if (window->isAncestorOf(w) && isTabStop(w))
             out << w;
     return out;
@@ -467,7 +470,7 @@ void focusFirstBox(QWidget* window)
         return;
     QWidget* firstControl = nullptr;
     QWidget* w = window->nextInFocusChain();
-    for (int guard = 0; w && w != window && guard < 10000; w = w->nextInFocusChain(), ++guard) {
+    for (int guard = 0; w && w != window && guard < kChainGuard; w = w->nextInFocusChain(), ++guard) {
         // A widget with a focus proxy hands the focus on: the proxy is the stop.
         if (!window->isAncestorOf(w) || !isTabStop(w) || !w->isVisibleTo(window) || !w->isEnabled())
             continue;
@@ -477,8 +480,6 @@ void focusFirstBox(QWidget* window)
             // when the box had the focus already.
             if (auto* line = qobject_cast<QLineEdit*>(w))
                 line->selectAll();
-            else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
-                spin->selectAll();
             return;
         }
         if (!firstControl)
