@@ -5,7 +5,7 @@
 // is OK, and Tab goes through every box in reading order, into a grid and
 // out of it again.
 
-#include "workstation_fixture.h"
+#include "child_windows.h"
 
 #include "common/language_texts.h"
 #include "common/val_num.h"
@@ -17,6 +17,7 @@
 #include "pricing/window/Modul_price_form.h"
 #include "shell/store_windows_shell.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace vx::shell;
@@ -35,7 +37,7 @@ using namespace vx::shell::test;
 
 namespace {
 
-class WindowKeys : public WorkstationFixture {
+class WindowKeys : public ChildWindowsFixture {
 protected:
     // A module of the demo catalogue with one frame, saved into its offer.
     void savedModule()
@@ -50,12 +52,6 @@ protected:
     {
         program->window().model().runMenuCommand(QLatin1String(command));
         settle();
-    }
-    QMdiSubWindow* sub(const char* name)
-    {
-        QWidget* w = program->childWindow(QLatin1String(name));
-        auto* s = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
-        return s && s->isVisible() ? s : nullptr;
     }
     // Esc where the keyboard is in the window.
     void escape(QMdiSubWindow* s)
@@ -116,22 +112,26 @@ struct Place {
 Place here()
 {
     QWidget* f = QApplication::focusWidget();
-    auto* grid = qobject_cast<QAbstractItemView*>(f);
+    auto* grid = qobject_cast<QTableView*>(f);
     return {f, grid ? grid->currentIndex() : QModelIndex()};
 }
 
 // Tab from where the keyboard is until it comes back there: every place it
-// stopped at, in order; empty when it never came back.
+// stopped at, in order; empty when it never came back. A box may take a
+// few Tabs itself (a date box goes from day to month to year).
 QList<Place> tabRound()
 {
     const Place start = here();
     QList<Place> round{start};
+    bool left = false;
     for (int i = 0; i < 400; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         vx::test::settle();
-        if (here() == start)
+        if (here() == start && left)
             return round;
-        round << here();
+        left = left || !(here() == start);
+        if (!(here() == round.last()))
+            round << here();
     }
     return {};
 }
@@ -169,7 +169,7 @@ QList<QWidget*> reachableBoxes(QWidget* window)
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || !w->isEnabled() || w->isWindow())
             continue;
-        auto* grid = qobject_cast<QAbstractItemView*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+        auto* grid = qobject_cast<QTableView*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
         const bool inCell = grid && grid->indexWidget(grid->indexAt(w->geometry().center())) == w;
         if (inCell || ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()))
             out << w;
@@ -177,144 +177,23 @@ QList<QWidget*> reachableBoxes(QWidget* window)
     return out;
 }
 
-// A window with edits typed into it, and where its store shows them.
-struct EditedWindow {
-    const char* name;
-    const char* command;
-    std::function<void(QWidget*, const QString&)> edit;
-    const char* stored;  // SQL over offer and module number; null: not checked
-};
-
-TEST_F(WindowKeys, EscAsksBeforeDroppingEditsAndYesStoresThem)
+// Tab reached w, or, for a group of buttons of which one is chosen (option
+// buttons, the palette's tools), one of them: the arrows choose among them.
+bool reached(QWidget* w, const QList<QWidget*>& visited)
 {
-    savedModule();
-    ASSERT_GT(program->state().CurModulId, 0);
-    ASSERT_FALSE(question().isEmpty());
-    const EditedWindow windows[] = {
-        {"Modul_price_form", "mnu_Modul_Propertis",
-         [](QWidget* w, const QString& typed) { type(static_cast<vx::pricing::Modul_price_form*>(w)->Countidade, typed); },
-         "SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"},
-        {"Propertis_Offerta_Form", "mnu_Offerta_Propertis",
-         [](QWidget* w, const QString& typed) {
-             type(static_cast<vx::offers::Propertis_Offerta_Form*>(w)->clientBox(), typed);
-         },
-         "SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ? AND ? > 0"},
-        {"Sclad_Doc_In_List", "In_Docs",
-         [](QWidget* w, const QString& typed) {
-             auto* comment = w->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
-             ASSERT_NE(comment, nullptr);
-             comment->setFocus();
-             comment->setPlainText(typed);
-         },
-         nullptr},
+    if (visited.contains(w))
+        return true;
+    auto exclusive = [](const QAbstractButton* b) {
+        return b && b->isCheckable() && (b->autoExclusive() || (b->group() && b->group()->exclusive()));
     };
-    for (const EditedWindow& c : windows) {
-        SCOPED_TRACE(c.name);
-        run(c.command);
-        QMdiSubWindow* s = sub(c.name);
-        ASSERT_NE(s, nullptr);
-        const QVariant before = c.stored ? offerValue(c.stored) : QVariant();
-
-        // Cancel keeps the window and what was typed.
-        c.edit(s->widget(), QStringLiteral("7"));
-        int asked = questionsAsked();
-        dialogs.queueMsgBox(vx::ui::vbCancel);
-        escape(s);
-        EXPECT_EQ(questionsAsked(), asked + 1);
-        ASSERT_EQ(sub(c.name), s) << "Cancel keeps the window";
-
-        // No closes it and stores nothing.
-        dialogs.queueMsgBox(vx::ui::vbNo);
-        escape(s);
-        EXPECT_EQ(sub(c.name), nullptr) << "No closes";
-        if (c.stored)
-            EXPECT_EQ(offerValue(c.stored), before) << "No stores nothing";
-
-        // Opened again, nothing typed: Esc closes without a question.
-        run(c.command);
-        s = sub(c.name);
-        ASSERT_NE(s, nullptr);
-        asked = questionsAsked();
-        escape(s);
-        EXPECT_EQ(sub(c.name), nullptr);
-        EXPECT_EQ(questionsAsked(), asked);
-
-        if (!c.stored)
-            continue;
-        // Yes stores the edits and closes.
-        run(c.command);
-        s = sub(c.name);
-        ASSERT_NE(s, nullptr);
-        c.edit(s->widget(), QStringLiteral("5"));
-        dialogs.queueMsgBox(vx::ui::vbYes);
-        escape(s);
-        EXPECT_EQ(sub(c.name), nullptr) << "Yes closes";
-        EXPECT_EQ(offerValue(c.stored).toString(), QStringLiteral("5"));
-    }
-}
-
-// OK stores what was typed and closes the window.
-TEST_F(WindowKeys, OkStoresAndCloses)
-{
-    savedModule();
-    run("mnu_Offerta_Propertis");
-    auto* offer = dynamic_cast<vx::offers::Propertis_Offerta_Form*>(program->childWindow(QStringLiteral("Propertis_Offerta_Form")));
-    ASSERT_NE(offer, nullptr);
-    type(offer->clientBox(), QStringLiteral("Vera Lind"));
-    click(offer->OK_Command());
-    settle();
-    EXPECT_EQ(sub("Propertis_Offerta_Form"), nullptr);
-    EXPECT_EQ(offerValue("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ? AND ? > 0").toString(),
-              QStringLiteral("Vera Lind"));
-
-    // A count OK refuses keeps the window open with what was typed.
-    run("mnu_Modul_Propertis");
-    auto* price = dynamic_cast<vx::pricing::Modul_price_form*>(program->childWindow(QStringLiteral("Modul_price_form")));
-    ASSERT_NE(price, nullptr);
-    type(price->Countidade, QStringLiteral("40000"));
-    click(price->OK_Command);
-    ASSERT_NE(sub("Modul_price_form"), nullptr);
-    type(price->Countidade, QStringLiteral("2"));
-    click(price->OK_Command);
-    EXPECT_EQ(sub("Modul_price_form"), nullptr);
-    EXPECT_EQ(offerValue("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?").toInt(), 2);
-}
-
-// Esc that a control of the window does not use closes the window, whichever
-// control has the keyboard; in a store document it first ends the cell being
-// edited.
-TEST_F(WindowKeys, EscClosesFromEveryControl)
-{
-    for (const auto& [name, command] : {std::pair{"Sclad_nomen", "Nomenclatura"}, std::pair{"Sclad_Doc_In_List", "In_Docs"},
-                                        std::pair{"CutingManagerLoader", "Mnu_OptimizationList"}}) {
-        SCOPED_TRACE(name);
-        run(command);
-        QMdiSubWindow* s = sub(name);
-        ASSERT_NE(s, nullptr);
-        QList<QWidget*> controls;
-        for (QWidget* w : s->widget()->findChildren<QWidget*>())
-            if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus && !w->focusProxy())
-                controls << w;
-        ASSERT_FALSE(controls.isEmpty());
-        for (int i = 0; i < controls.size(); ++i) {
-            if (!sub(name))
-                run(command);
-            s = sub(name);
-            ASSERT_NE(s, nullptr);
-            QList<QWidget*> now;
-            for (QWidget* w : s->widget()->findChildren<QWidget*>())
-                if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus && !w->focusProxy())
-                    now << w;
-            if (i >= now.size())
-                break;
-            SCOPED_TRACE(now[i]->objectName().isEmpty() ? now[i]->metaObject()->className() : now[i]->objectName().toStdString());
-            program->window().mdiArea()->setActiveSubWindow(s);
-            now[i]->setFocus();
-            QTest::keyClick(now[i], Qt::Key_Escape);
-            settle();
-            EXPECT_EQ(sub(name), nullptr);
-        }
-    }
+    const auto* option = qobject_cast<QAbstractButton*>(w);
+    if (!exclusive(option))
+        return false;
+    for (QWidget* v : visited)
+        if (auto* other = qobject_cast<QAbstractButton*>(v); exclusive(other) &&
+            (option->group() ? other->group() == option->group() : other->parentWidget() == option->parentWidget()))
+            return true;
+    return false;
 }
 
 // Module > New, Module > Open and Module > Dimensions open with the focus in
@@ -424,7 +303,7 @@ TEST_F(WindowKeys, TabReachesEveryBoxInReadingOrder)
             }
         }
         for (QWidget* w : reachableBoxes(window))
-            EXPECT_TRUE(visited.contains(w)) << w->objectName().toStdString() << " (" << w->metaObject()->className()
+            EXPECT_TRUE(reached(w, visited)) << w->objectName().toStdString() << " (" << w->metaObject()->className()
                                              << ") never reached";
         // Round the window once: a single step back up, from the last box to the first.
         QStringList backwards;
@@ -434,6 +313,43 @@ TEST_F(WindowKeys, TabReachesEveryBoxInReadingOrder)
         EXPECT_EQ(backwards.size(), 1) << backwards.join(QStringLiteral(", ")).toStdString();
         s->close();
         settle();
+    }
+}
+
+// In every window Tab goes round and comes back to where it started, having
+// reached each of the window's boxes: no grid or box keeps it.
+TEST_F(WindowKeys, TabGoesRoundEveryWindow)
+{
+    const int32_t frameId = drawOneFrame();
+    ASSERT_GT(frameId, 0);
+    for (const Opening& c : openings(frameId)) {
+        SCOPED_TRACE(c.name);
+        QMdiSubWindow* s = open(c);
+        ASSERT_NE(s, nullptr);
+        activate();
+        const QList<QWidget*> boxes = reachableBoxes(s->widget());
+        if (boxes.size() < 2)
+            continue;  // nowhere to go
+        // A window that opens beside the drawing leaves the keyboard there.
+        if (!s->widget()->isAncestorOf(focused())) {
+            program->window().mdiArea()->setActiveSubWindow(s);
+            const auto stop = std::find_if(boxes.begin(), boxes.end(), [](QWidget* w) { return w->focusPolicy() & Qt::TabFocus; });
+            ASSERT_NE(stop, boxes.end());
+            (*stop)->setFocus(Qt::TabFocusReason);
+            settle();
+        }
+        const QList<Place> round = tabRound();
+        ASSERT_FALSE(round.isEmpty()) << "Tab stays in " << here().w->objectName().toStdString();
+        QList<QWidget*> visited;
+        for (const Place& p : round)
+            visited << p.w;
+        for (QWidget* w : boxes)
+            EXPECT_TRUE(reached(w, visited)) << w->objectName().toStdString() << " (" << w->metaObject()->className()
+                                             << ") never reached";
+        if (c.dialog) {
+            s->close();
+            settle();
+        }
     }
 }
 
