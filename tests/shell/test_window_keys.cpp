@@ -148,7 +148,7 @@ QWidget* boxOf(QWidget* w, QWidget* window)
 // b comes after a as the user reads the window: on the same line further
 // right, else lower down. A frame or a tab control is read as a whole, so
 // boxes in two frames side by side compare as their frames do.
-bool readsAfter(QWidget* a, QWidget* b, QWidget*)
+bool readsAfter(QWidget* a, QWidget* b)
 {
     while (!a->parentWidget()->isAncestorOf(b))
         a = a->parentWidget();
@@ -308,7 +308,7 @@ TEST_F(WindowKeys, TabReachesEveryBoxInReadingOrder)
         // Round the window once: a single step back up, from the last box to the first.
         QStringList backwards;
         for (qsizetype i = 0; i < boxes.size(); ++i)
-            if (QWidget* next = boxes[(i + 1) % boxes.size()]; !readsAfter(boxes[i], next, window))
+            if (QWidget* next = boxes[(i + 1) % boxes.size()]; !readsAfter(boxes[i], next))
                 backwards << boxes[i]->objectName() + QStringLiteral(" then ") + next->objectName();
         EXPECT_EQ(backwards.size(), 1) << backwards.join(QStringLiteral(", ")).toStdString();
         s->close();
@@ -333,7 +333,8 @@ TEST_F(WindowKeys, TabGoesRoundEveryWindow)
         // A window that opens beside the drawing leaves the keyboard there.
         if (!s->widget()->isAncestorOf(focused())) {
             program->window().mdiArea()->setActiveSubWindow(s);
-            const auto stop = std::find_if(boxes.begin(), boxes.end(), [](QWidget* w) { return w->focusPolicy() & Qt::TabFocus; });
+            const auto stop =
+                std::find_if(boxes.begin(), boxes.end(), [](QWidget* w) { return w->focusPolicy() & Qt::TabFocus; });
             ASSERT_NE(stop, boxes.end());
             (*stop)->setFocus(Qt::TabFocusReason);
             settle();
