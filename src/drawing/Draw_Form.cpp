@@ -206,6 +206,13 @@ bool Draw_Form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_dimText && event->type() == QEvent::FocusOut)
         hideDimText();
+    // Esc drops what was typed and closes the box; the tool stays.
+    if (watched == m_dimText && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        setFocus(Qt::OtherFocusReason);
+        hideDimText();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -2,8 +2,11 @@
 
 #include "drawing/element_tree.h"
 #include "drawing/module_dimensions.h"
+#include "platform/ui/window_tab.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -22,6 +25,9 @@ Modul_dimensions_form::Modul_dimensions_form(ModulDimensionsModel& model, QWidge
         e->setMaximumWidth(70);
         return e;
     };
+    // Made in Tab order, which the sketch's layout does not give: the width
+    // and height first, the corner legs after them.
+    vx::ui::keepOwnTabOrder(this);
     X_Dim = make(QStringLiteral("X_Dim"));
     Y_Dim = make(QStringLiteral("Y_Dim"));
     const char* names[4] = {"up_left", "up_right", "down_left", "down_right"};
@@ -30,19 +36,40 @@ Modul_dimensions_form::Modul_dimensions_form(ModulDimensionsModel& model, QWidge
             legs[size_t(k)][size_t(j)] = make(QString::fromLatin1(names[k]) + (j == 0 ? QStringLiteral("_x") : QStringLiteral("_y")));
     OK_Command = new QPushButton(QStringLiteral("OK"), this);
     OK_Command->setObjectName(QStringLiteral("OK_Command"));
-    // A sketch of the module: the corner legs at their corners, the sizes on the centre lines.
+    auto caption = [this](const QString& name, const char* text, QLineEdit* box) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        l->setObjectName(name);
+        l->setBuddy(box);
+        return l;
+    };
+    X_Label = caption(QStringLiteral("X_Label"), "Width", X_Dim);
+    Y_Label = caption(QStringLiteral("Y_Label"), "Height", Y_Dim);
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 2; ++j)
+            legLabels[size_t(k)][size_t(j)] = caption(legs[size_t(k)][size_t(j)]->objectName() + QStringLiteral("_Label"),
+                                                      j == 0 ? "x" : "y", legs[size_t(k)][size_t(j)]);
+    // A sketch of the module: the corner legs at their corners, the sizes on
+    // the centre lines, each box after its caption.
     auto* g = new QGridLayout(this);
-    g->addWidget(legs[0][0], 0, 1);
-    g->addWidget(legs[1][0], 0, 3);
-    g->addWidget(legs[0][1], 1, 0);
-    g->addWidget(legs[1][1], 1, 4);
-    g->addWidget(X_Dim, 2, 2);
-    g->addWidget(Y_Dim, 2, 4);
-    g->addWidget(legs[2][1], 3, 0);
-    g->addWidget(legs[3][1], 3, 4);
-    g->addWidget(legs[2][0], 4, 1);
-    g->addWidget(legs[3][0], 4, 3);
+    auto place = [g](QLabel* label, QLineEdit* box, int row, int column) {
+        auto* pair = new QHBoxLayout;
+        pair->addWidget(label);
+        pair->addWidget(box);
+        g->addLayout(pair, row, column);
+    };
+    place(legLabels[0][0], legs[0][0], 0, 1);
+    place(legLabels[1][0], legs[1][0], 0, 3);
+    place(legLabels[0][1], legs[0][1], 1, 0);
+    place(legLabels[1][1], legs[1][1], 1, 4);
+    place(X_Label, X_Dim, 2, 2);
+    place(Y_Label, Y_Dim, 2, 4);
+    place(legLabels[2][1], legs[2][1], 3, 0);
+    place(legLabels[3][1], legs[3][1], 3, 4);
+    place(legLabels[2][0], legs[2][0], 4, 1);
+    place(legLabels[3][0], legs[3][0], 4, 3);
     g->addWidget(OK_Command, 5, 4);
+    // Enter anywhere in the window is OK, as in a dialog.
+    vx::ui::enterClicks(this, OK_Command);
     connect(OK_Command, &QPushButton::clicked, this, [this] {
         m_model.X_Dim = X_Dim->text();
         m_model.Y_Dim = Y_Dim->text();
@@ -58,13 +85,38 @@ Modul_dimensions_form::Modul_dimensions_form(ModulDimensionsModel& model, QWidge
 
 void Modul_dimensions_form::showModel()
 {
+    // The box the user is in proposes its new value as it proposed the old:
+    // what is typed replaces it.
+    auto* typing = qobject_cast<QLineEdit*>(focusWidget());
+    const bool replace = typing && typing->hasSelectedText() && typing->selectedText() == typing->text();
     X_Dim->setText(m_model.X_Dim);
     Y_Dim->setText(m_model.Y_Dim);
     for (int k = 0; k < 4; ++k)
         for (int j = 0; j < 2; ++j) {
             legs[size_t(k)][size_t(j)]->setText(m_model.legs[size_t(k)][size_t(j)]);
             legs[size_t(k)][size_t(j)]->setVisible(m_model.cornerVisible[size_t(k)]);
+            legLabels[size_t(k)][size_t(j)]->setVisible(m_model.cornerVisible[size_t(k)]);
         }
+    if (replace)
+        typing->selectAll();
+}
+
+void Modul_dimensions_form::SetFormLanguage(const std::function<QString(int)>& langText)
+{
+    if (!langText)
+        return;
+    auto set = [&](int n, auto apply) {
+        if (const QString t = langText(n); !t.isEmpty())
+            apply(t);
+    };
+    set(1, [this](const QString& t) { setWindowTitle(t); });
+    set(2, [this](const QString& t) { X_Label->setText(t); });
+    set(3, [this](const QString& t) { Y_Label->setText(t); });
+    for (int j = 0; j < 2; ++j)
+        set(4 + j, [this, j](const QString& t) {
+            for (auto& corner : legLabels)
+                corner[size_t(j)]->setText(t);
+        });
 }
 
 Browse_Tree_Form::Browse_Tree_Form(ElementTreeModel& model, QWidget* parent) : QWidget(parent), m_model(model)

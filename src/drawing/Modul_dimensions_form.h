@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -24,10 +25,16 @@ public:
     QLineEdit* Y_Dim = nullptr;
     std::array<std::array<QLineEdit*, 2>, 4> legs{};
     QPushButton* OK_Command = nullptr;
+    // The captions of the width, the height and each corner's two legs.
+    QLabel* X_Label = nullptr;
+    QLabel* Y_Label = nullptr;
+    std::array<std::array<QLabel*, 2>, 4> legLabels{};
     // Runs OK on the model (set by the owner).
     std::function<void()> onOk;
     // The fields from the model.
     void showModel();
+    // Caption and labels from the language texts.
+    void SetFormLanguage(const std::function<QString(int)>& langText);
 
 private:
     ModulDimensionsModel& m_model;

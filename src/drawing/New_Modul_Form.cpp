@@ -1,6 +1,7 @@
 #include "drawing/New_Modul_Form.h"
 
 #include "drawing/new_module.h"
+#include "platform/ui/window_tab.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -19,11 +20,14 @@ New_Modul_Form::New_Modul_Form(NewModuleModel& model, QWidget* parent) : QDialog
         e->setToolTip(QString::fromLatin1(tip));
         return e;
     };
+    // Made in Tab order, which the sketch's layout does not give: the width
+    // and height first, the numbers after them.
+    vx::ui::keepOwnTabOrder(this);
+    L_Dim_Text = make("L_Dim_Text", "L=");
+    H_Dim_Text = make("H_Dim_Text", "H=");
     Offerta_Text = make("Offerta_Text", "");
     Modul_Text = make("Modul_Text", "");
     Countidade = make("Countidade", "");
-    H_Dim_Text = make("H_Dim_Text", "H=");
-    L_Dim_Text = make("L_Dim_Text", "L=");
     New_command = new QPushButton(QStringLiteral("New"), this);
     New_command->setObjectName(QStringLiteral("New_command"));
     New_command->setToolTip(QStringLiteral("New Module"));

@@ -332,7 +332,9 @@ void DrawingWorkbench::showNewModuleDialog()
         return settings->GetStatusSetting(k, def).toString();
     };
     h.saveSetting = [settings](const QString& k, const QString& v) { settings->SaveStatusSetting(k, v); };
-    h.logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, true); };
+    // A refusal says what to type again: the numbers of the module open
+    // (none, or not the new one) would only confuse it.
+    h.logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, false); };
     h.langText = [&st](int n) { return common::LangText(st, QStringLiteral("New_Modul_Form"), n); };
     h.create = [this](int32_t offer, int32_t module, int32_t width, int32_t height, int16_t count) {
         return createModule(offer, module, width, height, count);
@@ -368,9 +370,7 @@ void DrawingWorkbench::showModulDimensions()
     drawing::ModulDimensionsModel* model = d->dims.get();
     d->services.showChild(QStringLiteral("Modul_dimensions_form"), [this, model, s]() -> QWidget* {
         auto* w = new drawing::Modul_dimensions_form(*model);
-        const QString caption = d->text("Modul_dimensions_form", 1);
-        if (!caption.isEmpty())
-            w->setWindowTitle(caption);
+        w->SetFormLanguage([this](int n) { return d->text("Modul_dimensions_form", n); });
         common::MessageLog* log = &d->ctx.log;
         w->onOk = [model, s, log] {
             model->OK_Command_Click(s->runner(), s->geometry(),

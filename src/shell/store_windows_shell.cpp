@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_fit.h"
+#include "platform/ui/window_tab.h"
 #include "store/documents/store_doc_print.h"
 
 #include <QAbstractTableModel>
@@ -107,6 +108,7 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
     m_grid->setPalette(pal);
     for (int c = 5; c < vx::store::kGridColumns; ++c)
         m_grid->setColumnHidden(c, true);
+    vx::ui::followGridTab(m_grid, vx::ui::GridTab::Cells);
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
     top->addWidget(m_grid, 1, 1);

@@ -91,6 +91,7 @@
 #include "platform/ui/progress.h"
 #include "platform/ui/window_fit.h"
 #include "platform/ui/window_keys.h"
+#include "platform/ui/window_tab.h"
 #include "shell/Main_form.h"
 #include "shell/common_wiring.h"
 #include "shell/drawing_workbench.h"
@@ -1457,8 +1458,11 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
     // A window closed a moment ago may still wait for its deletion.
     if (sub && !d->window->mdiArea()->subWindowList().contains(sub.data()))
         sub = nullptr;
+    const bool made = !sub;
     if (!sub) {
         QWidget* widget = make();
+        // Tab goes from box to box through every window, its grids included.
+        vx::ui::followTabRule(widget);
         sub = d->window->mdiArea()->addSubWindow(widget, flags);
         // Closing unloads the window; the next command loads it afresh.
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -1474,7 +1478,9 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
     vx::ui::fitIntoArea(sub, d->window->mdiArea());
     if (focus) {
         d->window->mdiArea()->setActiveSubWindow(sub);
-        sub->widget()->setFocus();
+        // A window shown again keeps the box the user was in.
+        if (made || !sub->widget()->focusWidget())
+            vx::ui::focusFirstBox(sub->widget());
     }
 }
 

@@ -274,17 +274,30 @@ TEST_F(DrawingWindow, ModuleDimensionsAndTheElementTreeFollowTheModule)
 // (not the offer, module and count no one typed there), and change nothing.
 TEST_F(DrawingWindow, AModuleSizeWithAFractionIsRefusedAsNewModuleRefusesIt)
 {
-    newModule("1200", "1500");
-    chooseDemoProfiles();
-    use(vx::drawing::FRAME, 600, 750);
     const QString widthRefused = vx::common::LangText(program->state(), QStringLiteral("New_Modul_Form"), 12);
     const QString heightRefused = vx::common::LangText(program->state(), QStringLiteral("New_Modul_Form"), 13);
     ASSERT_EQ(widthRefused, QStringLiteral("The width must be a whole number of 1 or more."));
     ASSERT_EQ(heightRefused, QStringLiteral("The height must be a whole number of 1 or more."));
+    // New Module's own refusal, no module open yet: the line ends with what
+    // to type again, no numbers of a module after it.
+    program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+    settle();
+    auto* created = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+    ASSERT_NE(created, nullptr);
+    type(created->L_Dim_Text, QStringLiteral("1200.5"));
+    click(created->New_command);
+    ASSERT_EQ(logged().filter(widthRefused).size(), 1);
+    const QString line = logged().filter(widthRefused).first();
+    EXPECT_TRUE(line.endsWith(widthRefused)) << line.toStdString();
+
+    newModule("1200", "1500");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 750);
     const vx::model::Construction before = session().construction();
     const int undoBefore = session().working().snapshots().UndoPos;
     const qsizetype linesBefore = logged().size();
-    auto refusals = [&] { return logged().filter(widthRefused).size() + logged().filter(heightRefused).size(); };
+    const qsizetype refusedBefore = logged().filter(widthRefused).size() + logged().filter(heightRefused).size();
+    auto refusals = [&] { return logged().filter(widthRefused).size() + logged().filter(heightRefused).size() - refusedBefore; };
 
     const vx::drawing::DimEdge overall = session().state().dimEdges.X.last();
     clickAt((overall.Text_x1 + overall.Text_x2) / 2.0, (overall.Text_y1 + overall.Text_y2) / 2.0);
@@ -296,7 +309,7 @@ TEST_F(DrawingWindow, AModuleSizeWithAFractionIsRefusedAsNewModuleRefusesIt)
     key(box, Qt::Key_Return, QStringLiteral("\r"));
     settle();
     EXPECT_EQ(refusals(), 1);
-    EXPECT_EQ(logged().filter(widthRefused).size(), 1);
+    EXPECT_EQ(logged().filter(widthRefused).size(), 2);
     EXPECT_EQ(session().geometry().module.width, 1200);
     EXPECT_TRUE(session().construction().rows == before.rows);
     EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore);

@@ -1,24 +1,35 @@
 // The keys every window follows: Esc closes a window that holds no unsaved
 // edits and asks first when it does (Yes stores and closes, No closes
 // without storing, Cancel keeps the window and what was typed); OK stores
-// and closes.
+// and closes. A window opened with the focus has it in its first box, Enter
+// is OK, and Tab goes through every box in reading order, into a grid and
+// out of it again.
 
-#include "workstation_fixture.h"
+#include "child_windows.h"
 
 #include "common/language_texts.h"
+#include "common/val_num.h"
+#include "drawing/Modul_dimensions_form.h"
 #include "model/edit_context.h"
+#include "offers/windows/Open_offerta_Form.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
 #include "platform/db/database.h"
 #include "pricing/window/Modul_price_form.h"
 #include "shell/store_windows_shell.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace vx::shell;
@@ -26,7 +37,7 @@ using namespace vx::shell::test;
 
 namespace {
 
-class WindowKeys : public WorkstationFixture {
+class WindowKeys : public ChildWindowsFixture {
 protected:
     // A module of the demo catalogue with one frame, saved into its offer.
     void savedModule()
@@ -41,12 +52,6 @@ protected:
     {
         program->window().model().runMenuCommand(QLatin1String(command));
         settle();
-    }
-    QMdiSubWindow* sub(const char* name)
-    {
-        QWidget* w = program->childWindow(QLatin1String(name));
-        auto* s = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
-        return s && s->isVisible() ? s : nullptr;
     }
     // Esc where the keyboard is in the window.
     void escape(QMdiSubWindow* s)
@@ -72,7 +77,124 @@ protected:
         const auto& st = program->state();
         return st.OffersDb->scalar(QString::fromLatin1(sql), {st.CurOfferId, st.CurModulId});
     }
+    // The keyboard goes to the workstation, as when the user works in it.
+    void activate()
+    {
+        program->window().activateWindow();
+        QApplication::setActiveWindow(&program->window());
+        settle();
+    }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    static void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        ASSERT_NE(focused(), nullptr);
+        QTest::keyClick(focused(), Qt::Key(key), mods);
+        settle();
+    }
+    // Each key to where the keyboard is then: the first may open an editor.
+    static void typeHere(const char* text)
+    {
+        for (const char* c = text; *c; ++c) {
+            ASSERT_NE(focused(), nullptr);
+            QTest::keyClick(focused(), *c);
+            settle();
+        }
+    }
 };
+
+// Where the keyboard is: a box, or a cell of a grid.
+struct Place {
+    QWidget* w = nullptr;
+    QModelIndex cell;
+    bool operator==(const Place& o) const { return w == o.w && cell == o.cell; }
+};
+
+Place here()
+{
+    QWidget* f = QApplication::focusWidget();
+    auto* grid = qobject_cast<QTableView*>(f);
+    return {f, grid ? grid->currentIndex() : QModelIndex()};
+}
+
+// Tab from where the keyboard is until it comes back there: every place it
+// stopped at, in order; empty when it never came back. A box may take a
+// few Tabs itself (a date box goes from day to month to year).
+QList<Place> tabRound()
+{
+    const Place start = here();
+    QList<Place> round{start};
+    bool left = false;
+    for (int i = 0; i < 400; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        vx::test::settle();
+        if (here() == start && left)
+            return round;
+        left = left || !(here() == start);
+        if (!(here() == round.last()))
+            round << here();
+    }
+    return {};
+}
+
+// The box a place belongs to: a grid for its cells and the widgets in them.
+QWidget* boxOf(QWidget* w, QWidget* window)
+{
+    for (QWidget* p = w; p && p != window; p = p->parentWidget())
+        if (auto* grid = qobject_cast<QAbstractItemView*>(p); grid && grid != w)
+            return grid;
+    return w;
+}
+
+// b comes after a as the user reads the window: on the same line further
+// right, else lower down. A frame or a tab control is read as a whole, so
+// boxes in two frames side by side compare as their frames do.
+bool readsAfter(QWidget* a, QWidget* b)
+{
+    while (!a->parentWidget()->isAncestorOf(b))
+        a = a->parentWidget();
+    while (b->parentWidget() != a->parentWidget())
+        b = b->parentWidget();
+    const QRect ra = a->geometry(), rb = b->geometry();
+    const int overlap = std::min(ra.bottom(), rb.bottom()) - std::max(ra.top(), rb.top());
+    if (overlap >= std::min(ra.height(), rb.height()) / 2)
+        return rb.left() > ra.left();
+    return rb.center().y() > ra.center().y();
+}
+
+// Every box of the window the user can reach: the controls that Tab stops
+// at and the widgets shown in grid cells.
+QList<QWidget*> reachableBoxes(QWidget* window)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->isWindow())
+            continue;
+        auto* grid = qobject_cast<QTableView*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+        const bool inCell = grid && grid->indexWidget(grid->indexAt(w->geometry().center())) == w;
+        if (inCell || ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()))
+            out << w;
+    }
+    return out;
+}
+
+// Tab reached w, or, for a group of buttons of which one is chosen (option
+// buttons, the palette's tools), one of them: the arrows choose among them.
+bool reached(QWidget* w, const QList<QWidget*>& visited)
+{
+    if (visited.contains(w))
+        return true;
+    auto exclusive = [](const QAbstractButton* b) {
+        return b && b->isCheckable() && (b->autoExclusive() || (b->group() && b->group()->exclusive()));
+    };
+    const auto* option = qobject_cast<QAbstractButton*>(w);
+    if (!exclusive(option))
+        return false;
+    for (QWidget* v : visited)
+        if (auto* other = qobject_cast<QAbstractButton*>(v); exclusive(other) &&
+            (option->group() ? other->group() == option->group() : other->parentWidget() == option->parentWidget()))
+            return true;
+    return false;
+}
 
 // A window with edits typed into it, and where its store shows them.
 struct EditedWindow {
@@ -212,6 +334,269 @@ TEST_F(WindowKeys, EscClosesFromEveryControl)
             EXPECT_EQ(sub(name), nullptr);
         }
     }
+}
+
+// Module > New, Module > Open and Module > Dimensions open with the focus in
+// their first box: what is typed at once fills it, Tab goes on to the next,
+// and Enter is New, Open or OK.
+TEST_F(WindowKeys, TheSizeAndOpenDialogsTakeTheTypingAtTheirFirstBoxAndEnterIsOk)
+{
+    activate();
+    QTest::keyClick(&program->window(), Qt::Key_N, Qt::ControlModifier);
+    settle();
+    auto* created = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(focused(), created->L_Dim_Text);
+    typeHere("1100");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), created->H_Dim_Text);
+    typeHere("1300");
+    press(Qt::Key_Return);
+    ASSERT_NE(form(), nullptr) << "Enter is New";
+    EXPECT_EQ(session().geometry().module.width, 1100);
+    EXPECT_EQ(session().geometry().module.height, 1300);
+    const int32_t offer = program->state().CurOfferId, first = program->state().CurModulId;
+    run("mnu_Modul_Save");
+
+    // The dimensions: the width first, then the height; Enter is OK.
+    run("mnu_Modul_dim");
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    EXPECT_EQ(focused(), dims->X_Dim);
+    typeHere("1150");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), dims->Y_Dim);
+    press(Qt::Key_Return);
+    EXPECT_EQ(session().geometry().module.width, 1150) << "Enter is OK";
+    EXPECT_EQ(session().geometry().module.height, 1300);
+    run("mnu_Modul_Save");
+
+    // A second module, saved, then the first opened by its numbers and Enter.
+    newModule("900", "1200");
+    run("mnu_Modul_Save");
+    ASSERT_NE(program->state().CurModulId, first);
+    QTest::keyClick(&program->window(), Qt::Key_O, Qt::ControlModifier);
+    settle();
+    auto* open = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(focused(), open->Text2());
+    typeHere(QByteArray::number(offer).constData());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), open->Text3());
+    typeHere(QByteArray::number(first).constData());
+    press(Qt::Key_Return);
+    EXPECT_EQ(program->state().CurOfferId, offer);
+    EXPECT_EQ(program->state().CurModulId, first) << "Enter is Open";
+    EXPECT_EQ(session().geometry().module.width, 1150);
+}
+
+// Esc in the box typed over a dimension on the drawing closes it and
+// changes nothing: not the module, not the tool, not the window.
+TEST_F(WindowKeys, EscInTheDimensionBoxDropsWhatWasTyped)
+{
+    newModule("1500", "1300");
+    activate();
+    const int tool = session().form().tools.CurTool;
+    const int undo = session().working().snapshots().UndoPos;
+    const vx::drawing::DimEdge overall = session().state().dimEdges.X.last();
+    clickAt((overall.Text_x1 + overall.Text_x2) / 2.0, (overall.Text_y1 + overall.Text_y2) / 2.0);
+    QLineEdit* box = form()->dimText();
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_EQ(focused(), box);
+    typeHere("1450");
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(session().geometry().module.width, 1500);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undo);
+    EXPECT_EQ(session().form().tools.CurTool, tool);
+    EXPECT_NE(sub("Draw_Form"), nullptr);
+    // The next Esc is the drawing window's own again.
+    EXPECT_EQ(focused(), form());
+}
+
+// Tab goes through every box of the offer window and of the module price
+// window, their grids and the charges in their cells included, in reading
+// order, and comes back to the first: no grid keeps it.
+TEST_F(WindowKeys, TabReachesEveryBoxInReadingOrder)
+{
+    savedModule();
+    for (const auto& [name, command] : {std::pair{"Propertis_Offerta_Form", "mnu_Offerta_Propertis"},
+                                        std::pair{"Modul_price_form", "mnu_Modul_Propertis"}}) {
+        SCOPED_TRACE(name);
+        run(command);
+        QMdiSubWindow* s = sub(name);
+        ASSERT_NE(s, nullptr);
+        activate();
+        QWidget* window = s->widget();
+        ASSERT_TRUE(window->isAncestorOf(focused()));
+        const QList<Place> round = tabRound();
+        ASSERT_FALSE(round.isEmpty()) << "Tab stays in " << here().w->objectName().toStdString();
+
+        QList<QWidget*> boxes;  // in the order Tab reached them, a grid once
+        QList<QWidget*> visited;
+        for (const Place& p : round) {
+            visited << p.w;
+            QWidget* box = boxOf(p.w, window);
+            if (boxes.isEmpty() || boxes.last() != box) {
+                EXPECT_FALSE(boxes.contains(box)) << box->objectName().toStdString() << " reached twice";
+                boxes << box;
+            }
+        }
+        for (QWidget* w : reachableBoxes(window))
+            EXPECT_TRUE(reached(w, visited)) << w->objectName().toStdString() << " (" << w->metaObject()->className()
+                                             << ") never reached";
+        // Round the window once: a single step back up, from the last box to the first.
+        QStringList backwards;
+        for (qsizetype i = 0; i < boxes.size(); ++i)
+            if (QWidget* next = boxes[(i + 1) % boxes.size()]; !readsAfter(boxes[i], next))
+                backwards << boxes[i]->objectName() + QStringLiteral(" then ") + next->objectName();
+        EXPECT_EQ(backwards.size(), 1) << backwards.join(QStringLiteral(", ")).toStdString();
+        s->close();
+        settle();
+    }
+}
+
+// In every window Tab goes round and comes back to where it started, having
+// reached each of the window's boxes: no grid or box keeps it.
+TEST_F(WindowKeys, TabGoesRoundEveryWindow)
+{
+    const int32_t frameId = drawOneFrame();
+    ASSERT_GT(frameId, 0);
+    for (const Opening& c : openings(frameId)) {
+        SCOPED_TRACE(c.name);
+        QMdiSubWindow* s = open(c);
+        ASSERT_NE(s, nullptr);
+        activate();
+        const QList<QWidget*> boxes = reachableBoxes(s->widget());
+        if (boxes.size() < 2)
+            continue;  // nowhere to go
+        // A window that opens beside the drawing leaves the keyboard there.
+        if (!s->widget()->isAncestorOf(focused())) {
+            program->window().mdiArea()->setActiveSubWindow(s);
+            const auto stop =
+                std::find_if(boxes.begin(), boxes.end(), [](QWidget* w) { return w->focusPolicy() & Qt::TabFocus; });
+            ASSERT_NE(stop, boxes.end());
+            (*stop)->setFocus(Qt::TabFocusReason);
+            settle();
+        }
+        const QList<Place> round = tabRound();
+        ASSERT_FALSE(round.isEmpty()) << "Tab stays in " << here().w->objectName().toStdString();
+        QList<QWidget*> visited;
+        for (const Place& p : round)
+            visited << p.w;
+        for (QWidget* w : boxes)
+            EXPECT_TRUE(reached(w, visited)) << w->objectName().toStdString() << " (" << w->metaObject()->className()
+                                             << ") never reached";
+        if (c.dialog) {
+            s->close();
+            settle();
+        }
+    }
+}
+
+// A store document's lines are walked cell by cell; Tab after the last cell
+// goes on to the next box and Shift+Tab before the first back to the
+// document list.
+TEST_F(WindowKeys, TabWalksAStoreDocumentsLinesAndLeavesThemAtEitherEnd)
+{
+    run("In_Docs");
+    QMdiSubWindow* s = sub("Sclad_Doc_In_List");
+    ASSERT_NE(s, nullptr);
+    auto* doc = static_cast<StoreDocWindow*>(s->widget());
+    QTableWidget* grid = doc->grid();
+    auto* list = doc->findChild<QListWidget*>(QStringLiteral("DBList1"));
+    ASSERT_NE(list, nullptr);
+    activate();
+    QList<QModelIndex> cells;  // shown, in reading order
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (!grid->isRowHidden(r) && !grid->isColumnHidden(c))
+                cells << grid->model()->index(r, c);
+    ASSERT_GT(cells.size(), 10);
+
+    list->setFocus(Qt::OtherFocusReason);
+    for (const QModelIndex& cell : cells) {
+        press(Qt::Key_Tab);
+        ASSERT_EQ(focused(), grid);
+        ASSERT_EQ(grid->currentIndex(), cell);
+    }
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), doc->findChild<QPushButton*>(QStringLiteral("Add_line"))) << "the box under the lines";
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), grid);
+    EXPECT_EQ(grid->currentIndex(), cells.last());
+    for (qsizetype i = cells.size() - 1; i > 0; --i)
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(grid->currentIndex(), cells.first());
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), list);
+}
+
+// An amount typed into the last extra charge is kept when Tab leaves the
+// grid from it.
+TEST_F(WindowKeys, TabOutOfTheLastExtraChargeKeepsWhatWasTyped)
+{
+    savedModule();
+    run("mnu_Offerta_Propertis");
+    auto* offer = child<vx::offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+    ASSERT_NE(offer, nullptr);
+    activate();
+    QTableWidget* charges = offer->MSFlexGrid1();
+    const int last = charges->rowCount() - 1;
+    ASSERT_GE(last, 0);
+    // Shift+Tab from the box after the grid comes back at its last cell.
+    offer->Command1()->setFocus(Qt::OtherFocusReason);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), charges);
+    ASSERT_EQ(charges->currentIndex(), charges->model()->index(last, 1));
+    typeHere("37.5");
+    ASSERT_NE(focused(), charges) << "typing opens the cell";
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), offer->Command1()) << "Tab leaves the grid";
+    EXPECT_EQ(offer->model().charges().rows().value(last).Price, 37.5);
+}
+
+// The price follows a correction as it is typed, before OK, as OK then
+// stores and shows it, the extra charges included.
+TEST_F(WindowKeys, ThePriceFollowsTheCorrectionAsItIsTyped)
+{
+    program->state().ConfigDb->execute(
+        QStringLiteral("INSERT INTO AddCosts1 (id, name, Price, money) VALUES ('Transport', 'Transport', '83', 'USD')"));
+    savedModule();
+    run("mnu_Offerta_Propertis");
+    auto* offer = child<vx::offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+    ASSERT_NE(offer, nullptr);
+    auto* sum = offer->findChild<QLineEdit*>(QStringLiteral("TextOfferPriceCorrecSum"));
+    ASSERT_NE(sum, nullptr);
+    const QString uncorrected = offer->Price()->text();
+    ASSERT_NE(vx::common::ValNum(QVariant(uncorrected)), 0);
+    const char* storedOffer = "SELECT Variables FROM Offerta_propertis WHERE Offerta_id = ? AND ? > 0";
+    const QVariant before = offerValue(storedOffer);
+
+    type(offer->correctionBox(), QStringLiteral("-5.5"));
+    EXPECT_NE(offer->Price()->text(), uncorrected);
+    EXPECT_NE(sum->text(), QStringLiteral("0"));
+    // A charge chosen after it is priced with the correction too.
+    auto* kind = qobject_cast<QComboBox*>(offer->MSFlexGrid1()->cellWidget(0, 0));
+    ASSERT_NE(kind, nullptr);
+    kind->setCurrentIndex(kind->findText(QStringLiteral("Transport")));
+    emit kind->activated(kind->currentIndex());
+    settle();
+    const QString typedPrice = offer->Price()->text(), typedSum = sum->text();
+    EXPECT_EQ(offerValue(storedOffer), before) << "nothing is stored before OK";
+
+    click(offer->OK_Command());
+    ASSERT_EQ(sub("Propertis_Offerta_Form"), nullptr);
+    run("mnu_Offerta_Propertis");
+    offer = child<vx::offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->Price()->text(), typedPrice);
+    EXPECT_EQ(offer->findChild<QLineEdit*>(QStringLiteral("TextOfferPriceCorrecSum"))->text(), typedSum);
+
+    // The stored correction typed again shows the stored price again.
+    type(offer->correctionBox(), QStringLiteral("-5"));
+    type(offer->correctionBox(), QStringLiteral("-5.5"));
+    EXPECT_EQ(offer->Price()->text(), typedPrice);
 }
 
 }  // namespace

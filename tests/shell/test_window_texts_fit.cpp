@@ -4,8 +4,14 @@
 #include "child_windows.h"
 #include "support/texts_fit.h"
 
+#include "common/language_texts.h"
+
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <algorithm>
 
 #include <set>
 #include <string>
@@ -63,6 +69,42 @@ protected:
 TEST_F(WindowTextsFit, EveryTextFitsItsControl)
 {
     EXPECT_EQ(faultsOfEveryWindow(Look::TextsFit), "");
+}
+
+// Every box of Module > Dimensions and Module > Open has its caption, the
+// window's language text, shown and hidden with it.
+TEST_F(WindowTextsFit, TheSizeAndOpenBoxesHaveTheirCaptions)
+{
+    ASSERT_GT(drawOneFrame(), 0);
+    const struct {
+        const char* window;
+        const char* command;
+        std::vector<std::pair<const char*, int>> boxes;  // box, language text
+    } dialogs[] = {
+        {"Modul_dimensions_form", "mnu_Modul_dim",
+         {{"X_Dim", 2}, {"Y_Dim", 3}, {"up_left_x", 4}, {"up_left_y", 5}, {"up_right_x", 4}, {"up_right_y", 5},
+          {"down_left_x", 4}, {"down_left_y", 5}, {"down_right_x", 4}, {"down_right_y", 5}}},
+        {"Open_offerta_Form", "mnu_Modul_Open", {{"Text2", 25}, {"Text3", 26}}},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.window);
+        QMdiSubWindow* s = open({d.window, d.command, true, {}});
+        ASSERT_NE(s, nullptr);
+        const QList<QLabel*> labels = s->widget()->findChildren<QLabel*>();
+        for (const auto& [name, n] : d.boxes) {
+            SCOPED_TRACE(name);
+            auto* box = s->widget()->findChild<QLineEdit*>(QLatin1String(name));
+            ASSERT_NE(box, nullptr);
+            const auto caption = std::find_if(labels.begin(), labels.end(), [box](QLabel* l) { return l->buddy() == box; });
+            ASSERT_NE(caption, labels.end()) << "no caption";
+            const QString text = vx::common::LangText(program->state(), QLatin1String(d.window), n);
+            ASSERT_FALSE(text.isEmpty());
+            EXPECT_EQ((*caption)->text(), text);
+            EXPECT_EQ((*caption)->isVisible(), box->isVisible());
+        }
+        s->close();
+        settle();
+    }
 }
 
 // A button that shows only a picture, or a box whose name stands in a label

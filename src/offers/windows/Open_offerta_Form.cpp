@@ -5,6 +5,7 @@
 #include "drawing/offer_preview.h"
 #include "model/model_log.h"
 #include "platform/db/database.h"
+#include "platform/ui/window_tab.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -79,6 +80,7 @@ Open_offerta_Form::Open_offerta_Form(ModuleDialogServices services, int16_t mode
     setObjectName(QStringLiteral("Open_offerta_Form"));
     m_preview = std::make_unique<Picture>(services.state ? services.state->OffersDb.get() : nullptr, services.log);
     services.preview = m_preview.get();
+    const auto langText = services.langText;
     m_model = std::make_unique<OpenOfferModel>(std::move(services));
     m_model->OpenOfferMode = mode;
 
@@ -92,10 +94,11 @@ Open_offerta_Form::Open_offerta_Form(ModuleDialogServices services, int16_t mode
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_tree->setHeaderHidden(true);
-    m_tree->setGeometry(px(15), px(345), px(3075), px(2295));
+    // The tree gives up a line to the captions of the two number boxes.
+    m_tree->setGeometry(px(15), px(345), px(3075), px(2025));
     m_comment = new QPlainTextEdit(this);
     m_comment->setObjectName(QStringLiteral("Active_Comment"));
-    m_comment->setGeometry(px(15), px(2670), px(3075), px(420));
+    m_comment->setGeometry(px(15), px(2400), px(3075), px(420));
     m_comment->setStyleSheet(QStringLiteral("background: rgb(174, 181, 187)"));
     m_offer = new QLineEdit(this);
     m_offer->setObjectName(QStringLiteral("Text2"));
@@ -105,6 +108,18 @@ Open_offerta_Form::Open_offerta_Form(ModuleDialogServices services, int16_t mode
     m_module->setGeometry(px(675), px(3150), px(645), px(285));
     for (QLineEdit* e : {m_offer, m_module})
         e->setStyleSheet(QStringLiteral("background: rgb(182, 201, 194)"));
+    // Each caption over its box, as wide as the line leaves it: the module's
+    // reaches over the OK button.
+    auto caption = [this, &langText](const char* name, int n, const char* design, QLineEdit* box, int right) {
+        const QString t = langText ? langText(QStringLiteral("Open_offerta_Form"), n) : QString();
+        auto* l = new QLabel(t.isEmpty() ? QString::fromLatin1(design) : t, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setBuddy(box);
+        l->setGeometry(box->x(), px(2850), px(right) - box->x(), px(285));
+        return l;
+    };
+    m_offerLabel = caption("Label_Text2", 25, "Offer", m_offer, 675);
+    m_moduleLabel = caption("Label_Text3", 26, "Module", m_module, 3090);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("OK_Command"));
     m_ok->setGeometry(px(1335), px(3150), px(1470), px(285));
@@ -148,6 +163,8 @@ Open_offerta_Form::Open_offerta_Form(ModuleDialogServices services, int16_t mode
     });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { OK_Command_Click(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { OK_Command_Click(); });
+    // Enter anywhere in the window is OK, as in a dialog.
+    vx::ui::enterClicks(this, m_ok);
     connect(m_previewCheck, &QToolButton::clicked, this, [this](bool checked) {
         takeFields();
         m_model->Preview_Check_Click(checked);

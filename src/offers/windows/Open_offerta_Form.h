@@ -41,6 +41,8 @@ public:
     QLineEdit* Text2() const { return m_offer; }
     QLineEdit* Text3() const { return m_module; }
     QPushButton* OK_Command() const { return m_ok; }
+    QLabel* offerLabel() const { return m_offerLabel; }
+    QLabel* moduleLabel() const { return m_moduleLabel; }
     QToolButton* Preview_Check() const { return m_previewCheck; }
     QLabel* Preview_Picture() const { return m_picture; }
     void OK_Command_Click();
@@ -63,6 +65,8 @@ private:
     QPlainTextEdit* m_comment = nullptr;
     QLineEdit* m_offer = nullptr;
     QLineEdit* m_module = nullptr;
+    QLabel* m_offerLabel = nullptr;
+    QLabel* m_moduleLabel = nullptr;
     QPushButton* m_ok = nullptr;
     QToolButton* m_previewCheck = nullptr;
     QFrame* m_frame = nullptr;

@@ -236,6 +236,11 @@ Propertis_Offerta_Form::Propertis_Offerta_Form(OfferWindowServices services, QWi
         m_model.charges().markDeleted(r);
         showCharges();
     });
+    // The price follows the correction as it is typed, as it follows the charges.
+    connect(m_correction, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        m_model.correctionTyped(typed);
+        showPriceLine();
+    });
     connect(m_charges, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (m_refreshing || item->column() != 1)
             return;

@@ -75,6 +75,9 @@ void OfferWindowModel::showPrice()
     Offerta_Show_Price(sheetContext(), st.CurOfferId, st.OfferRec, st.OfferPriceScheme, m_sheet);
     Add_money = m_sheet.Add_money;
     Comment_add_money = m_sheet.Comment_add_money;
+    // The box still shows the correction typed: so does the price.
+    if (m_typedCorrection)
+        recalcCharges();
 }
 
 void OfferWindowModel::recalcCharges()
@@ -85,10 +88,24 @@ void OfferWindowModel::recalcCharges()
         return;
     try {
         const common::ProgramState& st = *m_s.state;
-        showFinalPrice(m_sheet, st.OfferPriceScheme, vb::Round(m_charges.total(), 2), st.OfferRec.Offerta_PriceCorrPr);
+        showFinalPrice(m_sheet, st.OfferPriceScheme, vb::Round(m_charges.total(), 2),
+                       m_typedCorrection.value_or(st.OfferRec.Offerta_PriceCorrPr));
     } catch (const std::exception& e) {
         fail("  CalcAddCosts - ", QString::fromUtf8(e.what()));
     }
+}
+
+void OfferWindowModel::correctionTyped(const QString& typed)
+{
+    const double stored = m_s.state->OfferRec.Offerta_PriceCorrPr;
+    // The stored text stands for the stored number with every digit it has.
+    if (typed == vb::Str(stored))
+        m_typedCorrection.reset();
+    else if (const auto n = typedNumber(typed))
+        m_typedCorrection = *n;
+    else
+        return;
+    recalcCharges();
 }
 
 void OfferWindowModel::Form_Load()
@@ -109,6 +126,7 @@ void OfferWindowModel::Form_Load()
         Comment = r.comment;
         TextEarnest = vb::Str(r.Offerta_Earnest);
         TextOfferPriceCorrec = vb::Str(r.Offerta_PriceCorrPr);
+        m_typedCorrection.reset();
         L_cOffer_AdditionalAccessories = text(r.Offerta_OutAditionalAccessories != 0 ? 107 : 106);
         Label2 = text(54) + QStringLiteral(": ") + r.moddate;
         Comment_add_money = r.Comment_add_money;
@@ -192,6 +210,7 @@ OfferWindowModel::OkOutcome OfferWindowModel::ok()
         return OkOutcome::Failed;
     }
     m_inOk = false;
+    m_typedCorrection.reset();
     m_charges.load(st.CurOfferId);
     showPrice();
     m_s.host->saveRecoveryCopy();

@@ -10,7 +10,9 @@
 #include "pricing/windows/window_services.h"
 
 #include <QString>
+
 #include <functional>
+#include <optional>
 
 namespace vx::common {
 struct ProgramState;
@@ -81,6 +83,9 @@ public:
     QString Add_money;
     // The charges' total into Add_money, and the price with it.
     void recalcCharges();
+    // The price with the correction as typed, before OK stores it; a text
+    // that reads as no number leaves the price as shown.
+    void correctionTyped(const QString& typed);
 
     QString text(int n) const;
     const OfferWindowServices& services() const { return m_s; }
@@ -100,6 +105,8 @@ private:
     OfferWindowServices m_s;
     OfferPriceSheet m_sheet;
     ExtraCharges m_charges;
+    // The correction typed and not stored yet; none: the offer's own.
+    std::optional<double> m_typedCorrection;
     bool m_inOk = false;
 };
 
