@@ -549,15 +549,17 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     DrawingWorkbenchServices services;
     services.showChild = [this](const QString& name, const std::function<QWidget*()>& make, bool focus) {
         // The new-module and dimensions dialogs and the property windows
-        // keep their designed size: no minimise and maximise boxes.
+        // keep their designed size; they and the drawing window have no
+        // minimise and maximise boxes (the drawing follows a size given by
+        // hand or by the zoom).
         static const QStringList fixed = {QStringLiteral("New_Modul_Form"), QStringLiteral("Modul_dimensions_form"),
                                           QStringLiteral("Propertis_Frame_form"), QStringLiteral("Propertis_Beam_form"),
                                           QStringLiteral("Propertis_Cell_form")};
-        const Qt::WindowFlags flags = fixed.contains(name)
-                                          ? Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                                                Qt::MSWindowsFixedSizeDialogHint
-                                          : Qt::WindowFlags();
+        const Qt::WindowFlags noMinMax = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        const Qt::WindowFlags flags = fixed.contains(name) ? noMinMax | Qt::MSWindowsFixedSizeDialogHint
+                                      : name == QLatin1String("Draw_Form") ? noMinMax
+                                                                           : Qt::WindowFlags();
         showChild(name, make, flags, focus);
     };
     services.childWindow = [this](const QString& name) { return childWindow(name); };

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
@@ -388,6 +389,41 @@ TEST_F(WindowKeys, TheSizeAndOpenDialogsTakeTheTypingAtTheirFirstBoxAndEnterIsOk
     EXPECT_EQ(program->state().CurOfferId, offer);
     EXPECT_EQ(program->state().CurModulId, first) << "Enter is Open";
     EXPECT_EQ(session().geometry().module.width, 1150);
+}
+
+// In Module > Open a node reached with the arrow keys fills the numbers as
+// a click does, so Enter opens the module the user moved to, not the one
+// the boxes held before.
+TEST_F(WindowKeys, EnterOpensTheModuleReachedInTheTreeByTheKeys)
+{
+    newModule("1100", "1300");
+    run("mnu_Modul_Save");
+    const int32_t offer = program->state().CurOfferId, first = program->state().CurModulId;
+    newModule("900", "1200");
+    run("mnu_Modul_Save");
+    ASSERT_NE(program->state().CurModulId, first);
+    activate();
+    QTest::keyClick(&program->window(), Qt::Key_O, Qt::ControlModifier);
+    settle();
+    auto* open = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+    ASSERT_NE(open, nullptr);
+    QTreeWidget* tree = open->TreeView1();
+    for (int i = 0; i < 12 && focused() != tree; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), tree) << "Tab reaches the tree";
+    // Down through the offers, and into each, until the first module of
+    // the offer is the current node.
+    press(Qt::Key_Home);
+    for (int i = 0; i < 200 && open->Text3()->text() != QString::number(first); ++i) {
+        QTreeWidgetItem* at = tree->currentItem();
+        press(at && !at->parent() && !at->isExpanded() ? Qt::Key_Right : Qt::Key_Down);
+    }
+    ASSERT_EQ(open->Text2()->text(), QString::number(offer));
+    ASSERT_EQ(open->Text3()->text(), QString::number(first)) << "the keys fill the numbers";
+    press(Qt::Key_Return);
+    EXPECT_EQ(program->state().CurOfferId, offer);
+    EXPECT_EQ(program->state().CurModulId, first) << "Enter opens the node moved to";
+    EXPECT_EQ(session().geometry().module.width, 1100);
 }
 
 // Esc in the box typed over a dimension on the drawing closes it and

@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -153,13 +154,21 @@ Open_offerta_Form::Open_offerta_Form(ModuleDialogServices services, int16_t mode
             showTree();
         }
     });
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    const auto nodeClick = [this](QTreeWidgetItem* item) {
         if (!item)
             return;
         QTreeWidgetItem* parent = item->parent();
         const int offer = m_tree->indexOfTopLevelItem(parent ? parent : item);
         m_model->TreeView1_NodeClick(offer, parent ? parent->indexOfChild(item) : -1);
         refresh();
+    };
+    connect(m_tree, &QTreeWidget::itemClicked, this, nodeClick);
+    // A node reached by the keys is clicked as one reached by the mouse, so
+    // Enter opens the node the user moved to; the mouse's own change of node
+    // is left to its click.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this, nodeClick](QTreeWidgetItem* item) {
+        if (!m_refreshing && m_tree->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
+            nodeClick(item);
     });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { OK_Command_Click(); });
     connect(m_ok, &QPushButton::clicked, this, [this] { OK_Command_Click(); });
