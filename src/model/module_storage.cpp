@@ -793,6 +793,8 @@ void writeRecoveryCopy(db::Database& work, const ModuleSession& s)
         rs->addNew();
         for (const auto& [name, value] : offerRecordValues(s, s.offer, QString()))
             rs->setValue(name, value);
+        // Its date of change too, which the offer window shows after a restart.
+        rs->setValue(QStringLiteral("moddate"), s.offer.moddate);
         rs->update();
     }
     t.commit();
