@@ -121,7 +121,9 @@ bool exportedCellHolds(const QVariant& cell, const QVariant& stored)
         return isBlankText(cell) && isBlankText(stored);
     if (const std::optional<double> value = number(stored)) {
         const std::optional<double> read = isText(cell) ? textNumber(cell.toString()) : number(cell);
-        return read && sameNumber(*read, *value);
+        // LibreOffice writes a number's value with at most 20 decimals,
+        // fewer than 15 digits of a very small one.
+        return read && (sameNumber(*read, *value) || QString::number(*read, 'f', 20) == QString::number(*value, 'f', 20));
     }
     if (isText(stored)) {
         const QString text = exportedCellText(trimBlanks(stored.toString()));

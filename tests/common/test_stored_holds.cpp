@@ -111,6 +111,8 @@ TEST(StoredHolds, AnExportedCellAgainstTheStoredValue)
         {"0.3 as an office program keeps it", 0.3, 0.30000000000000004, true},
         {"the 15 digits in a text cell", QStringLiteral("12,3456789012346"), 12.345678901234567, true},
         {"another 15th digit", 12.3456789012345, 12.345678901234567, false},
+        {"a small number as LibreOffice keeps it", -3.333333333333e-08, -1e-7 / 3, true},
+        {"another small number", -3.333333333334e-08, -1e-7 / 3, false},
         {"a number rounded to cents", 12.35, 12.345678901234567, false},
         {"a text that is no number", QStringLiteral("12.5 mm"), 12.5, false},
         {"a text of leading zeros in a number cell", 12.0, QStringLiteral("0012"), false},

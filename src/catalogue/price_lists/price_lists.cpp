@@ -115,15 +115,6 @@ bool priceAsExported(const Sheet& s, int row, int col, const QVariant& stored)
     return vx::common::exportedCellHolds(s.value(row, col), priceCell(valueText(stored)));
 }
 
-// Two colour price texts that say the same: equal texts or equal numbers.
-bool samePrice(const QString& a, const QString& b)
-{
-    if (a.trimmed() == b.trimmed())
-        return true;
-    double x = 0, y = 0;
-    return parseNumber(a, &x) == NumberKind::Number && parseNumber(b, &y) == NumberKind::Number && x == y;
-}
-
 QStringList colourLines(const QString& text)
 {
     QStringList lines = text.split(u'\n');
@@ -560,7 +551,7 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
         double ignored = 0;
         if (!v.isEmpty() && parseNumber(v, &ignored) != NumberKind::Number)
             return skip(row, searchId + QStringLiteral(": ") + text(kColourNoNumber));
-        if (v.isEmpty() ? !has : (has && samePrice(existing, v)))
+        if (v.isEmpty() ? !has : (has && vx::common::storedKeyHolds(existing, v)))
             continue;
         color = setColourKey(c.key, v, color);
         colorChanged = true;
@@ -645,7 +636,7 @@ void PriceImport::colourRowsRow(const Sheet& sheet, int row, vx::db::Database& d
         }
         r.Price = vx::vb::Round(price, 2);
     } else {
-        if (line && samePrice(line->value, vx::vb::Str(price, u'.'))) {
+        if (line && vx::common::storedKeyHolds(line->value, price)) {
             ++m_r.unchanged;
             return;
         }
