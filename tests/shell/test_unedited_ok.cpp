@@ -128,6 +128,29 @@ protected:
         runMenu("mnu_Offerta_Propertis");
         return child<vx::offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
     }
+    // The price scheme window on the offer's own scheme: Apply, or Load
+    // from offer and Save.
+    void priceSchemeWindow(bool loadFromOffer)
+    {
+        auto& st = program->state();
+        runMenu("mnuStandartPrice");
+        auto* schemes = child<vx::pricing::Adm_Standart_price_form>("Adm_Standart_price_form");
+        ASSERT_NE(schemes, nullptr);
+        int row = -1;
+        for (int i = 0; i < schemes->model().rows().size(); ++i)
+            if (schemes->model().rows()[i].name == st.OfferPriceScheme.Name)
+                row = i;
+        ASSERT_GE(row, 0) << st.OfferPriceScheme.Name.toStdString();
+        schemes->model().showRow(row);
+        schemes->refresh();
+        if (!loadFromOffer) {
+            schemes->model().Command1_Click();
+            settle();
+            return;
+        }
+        click(schemes->CommandLoadFromOffer());
+        click(schemes->Command_Save());
+    }
     int32_t offer = 0;
 };
 
@@ -167,17 +190,7 @@ TEST_F(UneditedOkTest, NothingEditedNothingWritten)
     click(price->OK_Command);
     unchanged("the module price window's OK");
 
-    runMenu("mnuStandartPrice");
-    auto* schemes = child<vx::pricing::Adm_Standart_price_form>("Adm_Standart_price_form");
-    ASSERT_NE(schemes, nullptr);
-    int row = -1;
-    for (int i = 0; i < schemes->model().rows().size(); ++i)
-        if (schemes->model().rows()[i].name == st.OfferPriceScheme.Name)
-            row = i;
-    ASSERT_GE(row, 0) << st.OfferPriceScheme.Name.toStdString();
-    schemes->model().showRow(row);
-    schemes->model().Command1_Click();
-    settle();
+    priceSchemeWindow(false);
     unchanged("the price scheme window's Apply of the offer's own scheme");
 
     // The client typed: the offer's row takes the client and a new date,
@@ -330,27 +343,6 @@ protected:
                           << "], is now [" << b.value(i).left(300).toStdString() << "]";
         }
         EXPECT_EQ(now.size(), was.size());
-    }
-    void priceSchemeWindow(bool loadFromOffer)
-    {
-        auto& st = program->state();
-        runMenu("mnuStandartPrice");
-        auto* schemes = child<vx::pricing::Adm_Standart_price_form>("Adm_Standart_price_form");
-        ASSERT_NE(schemes, nullptr);
-        int row = -1;
-        for (int i = 0; i < schemes->model().rows().size(); ++i)
-            if (schemes->model().rows()[i].name == st.OfferPriceScheme.Name)
-                row = i;
-        ASSERT_GE(row, 0) << st.OfferPriceScheme.Name.toStdString();
-        schemes->model().showRow(row);
-        schemes->refresh();
-        if (!loadFromOffer) {
-            schemes->model().Command1_Click();
-            settle();
-            return;
-        }
-        click(schemes->CommandLoadFromOffer());
-        click(schemes->Command_Save());
     }
     vx::test::DemoOffer demo;
 };
