@@ -278,6 +278,13 @@ protected:
         use(vx::drawing::V_BEAM, 635, 715);
         use(vx::drawing::WINDOW, 300, 715);
         use(vx::drawing::WINDOW, 970, 715);
+        int wings = 0, mullions = 0;
+        for (const auto& [id, e] : session().construction().rows) {
+            wings += e.Typ == vx::model::TypFrame && e.subtyp == vx::model::SubWingSingle;
+            mullions += e.Typ == vx::model::TypBeam && e.subtyp == vx::model::SubBeamV;
+        }
+        ASSERT_EQ(wings, 2);
+        ASSERT_EQ(mullions, 1);
         auto* panel = child<vx::standards::Eval_obj_Form>("Eval_obj_Form");
         ASSERT_NE(panel, nullptr);
         const vx::model::Element& frame = session().construction().at(2);
