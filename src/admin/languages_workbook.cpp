@@ -1,6 +1,6 @@
 #include "admin/languages_workbook.h"
 
-#include "common/office/office_output.h"
+#include "common/stored_holds.h"
 #include "platform/db/database.h"
 #include "platform/db/db_types.h"
 #include "platform/db/recordset.h"
@@ -212,7 +212,7 @@ int importLanguagesWorkbook(vx::db::Database& lang, const vx::office::Workbook& 
         changed = changed || !was;
         for (int c = 2; c < int(def.fields.size()); ++c) {
             const int from = oldColumn.at(c);
-            if (was && from >= 0 && vx::common::SheetCellHolds(sheet.value(row, c), was->values.at(from))) {
+            if (was && from >= 0 && vx::common::exportedCellHolds(sheet.value(row, c), was->values.at(from))) {
                 values << was->values.at(from);
                 continue;
             }

@@ -8,49 +8,6 @@
 
 namespace vx::common {
 
-namespace {
-
-bool blank(const QVariant& v)
-{
-    return isNull(v) || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
-}
-
-// A stored number as the database holds it (the former engine's True is -1).
-std::optional<double> storedNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? -1.0 : 0.0;
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::SChar:
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return v.toDouble();
-    default:
-        return std::nullopt;
-    }
-}
-
-}  // namespace
-
-bool sameStoredValue(const QVariant& stored, const QVariant& value)
-{
-    if (blank(stored) || blank(value))
-        return blank(stored) && blank(value);
-    const std::optional<double> a = storedNumber(stored), b = storedNumber(value);
-    if (a && b)
-        return *a == *b;
-    return stored.toString() == value.toString();
-}
-
 std::optional<QString> valueText(const QVariant& v)
 {
     if (isNull(v))

@@ -12,12 +12,6 @@ namespace vx::common {
 // The former Variant's Null: an invalid QVariant or a database Null.
 inline bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-// Whether writing value over a stored value would change nothing anyone
-// reads: Null and an empty text are one (a box shows both empty, and a text
-// read from Null is empty), numbers compare as numbers, texts exactly (line
-// ends and letter case included). A save writes only what this finds changed.
-bool sameStoredValue(const QVariant& stored, const QVariant& value);
-
 // The standard value-to-text conversion: whole numbers as digits, fractions
 // with the system's decimal separator, booleans as True/False, dates in the
 // short form, text unchanged. Null has no text form: nullopt.

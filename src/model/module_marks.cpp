@@ -1,6 +1,7 @@
 #include "model/module_marks.h"
 
 #include "common/key_value_text.h"
+#include "common/stored_holds.h"
 #include "common/val_num.h"
 #include "common/value_text.h"
 #include "platform/db/database.h"
@@ -37,7 +38,11 @@ bool Set_IsErrors(db::Database& offersDb, int32_t offerId, int32_t modulId, int 
         {offerId, modulId});
     if (!current.isValid())
         return false;
-    const QString text = common::VarSet(kIsErrors, problemCount > 0 ? 1 : 0, current.toString());
+    const int mark = problemCount > 0 ? 1 : 0;
+    // A mark the module holds already is not written again.
+    if (common::storedKeyHolds(common::VarFind(common::VarTable(current.toString()), kIsErrors), mark))
+        return true;
+    const QString text = common::VarSet(kIsErrors, mark, current.toString());
     offersDb.execute(QStringLiteral("UPDATE Modul_propertis SET Variables = ? WHERE Offerta_id = ? AND Modul_id = ?"),
                      {text, offerId, modulId});
     return true;

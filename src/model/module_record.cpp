@@ -3,6 +3,7 @@
 #include "formula/price_scheme.h"
 
 #include "common/key_value_text.h"
+#include "common/stored_holds.h"
 #include "common/val_num.h"
 #include "common/value_text.h"
 #include "platform/db/recordset.h"
@@ -304,11 +305,19 @@ QString freshVariables(const std::vector<std::pair<QString, QVariant>>& pairs)
     return out;
 }
 
+// The text with every pair set whose key it does not hold already, as the
+// save compares: a key that holds keeps its stored form (its 17th digit, its
+// decimal comma), and a text that holds every key is returned as it is.
 QString variablesText(const std::vector<std::pair<QString, QVariant>>& pairs, const QString& existing)
 {
     if (existing.isEmpty())
         return freshVariables(pairs);
-    return common::VarSetAll(pairs, existing, kExact);
+    const common::VarLookup table = common::VarTable(existing);
+    std::vector<std::pair<QString, QVariant>> changed;
+    for (const auto& pair : pairs)
+        if (!common::storedKeyHolds(common::VarFind(table, pair.first), pair.second))
+            changed.push_back(pair);
+    return changed.empty() ? existing : common::VarSetAll(changed, existing, kExact);
 }
 
 // A 16-bit field goes into texts as its digits, never as a character.
@@ -395,6 +404,47 @@ void writeModuleRecord(db::Recordset& row, const ModuleRecord& r)
                  moduleVariablesText(r, isNull(current) ? QString() : current.toString()));
 }
 
+namespace {
+
+const QString kVariables = QStringLiteral("Variables");
+
+QString storedVariables(const QVariantHash& stored)
+{
+    const QVariant v = stored.value(kVariables);
+    return isNull(v) ? QString() : v.toString();
+}
+
+}  // namespace
+
+QVariantHash moduleRecordValues(const db::Recordset& row)
+{
+    QVariantHash values;
+    for (const auto& c : moduleRecordColumns())
+        values.insert(QString::fromLatin1(c.name), row.value(QString::fromLatin1(c.name)));
+    values.insert(kVariables, row.value(kVariables));
+    return values;
+}
+
+bool moduleRecordHolds(const QVariantHash& stored, const ModuleRecord& r)
+{
+    for (const auto& c : moduleRecordColumns())
+        if (!common::storedHolds(stored.value(QString::fromLatin1(c.name)), textValue(c.get(r))))
+            return false;
+    if (isNull(stored.value(kVariables)))
+        return false;
+    const QString variables = storedVariables(stored);
+    return moduleVariablesText(r, variables) == variables;
+}
+
+void writeModuleRecord(db::Recordset& row, const ModuleRecord& r, const QVariantHash& replaced)
+{
+    for (const auto& c : moduleRecordColumns()) {
+        const QString name = QString::fromLatin1(c.name);
+        row.setValue(name, common::storedOr(replaced.value(name), textValue(c.get(r))));
+    }
+    row.setValue(kVariables, moduleVariablesText(r, storedVariables(replaced)));
+}
+
 // ---------------------------------------------------------------------------
 
 const QStringList& offerVariablesKeys()
@@ -420,41 +470,11 @@ std::vector<std::pair<QString, QVariant>> offerVariablesPairs(const OfferPriceSc
     return pairs;
 }
 
-// Whether a key's stored text holds value as its readers read it: a number
-// by ValNum, a text as it is. A missing key holds nothing: the text is to
-// carry every key.
-bool keyHolds(const std::optional<QString>& stored, const QVariant& value)
-{
-    if (!stored)
-        return false;
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::LongLong:
-        return common::ValNum(*stored) == value.toDouble();
-    default:
-        return *stored == value.toString();
-    }
-}
-
 }  // namespace
 
 QString offerVariablesText(const OfferPriceScheme& s, const OfferRecord& rec, const QString& existing)
 {
     return variablesText(offerVariablesPairs(s, rec), existing);
-}
-
-QString offerVariablesUpdate(const OfferPriceScheme& s, const OfferRecord& rec, const QString& stored)
-{
-    if (stored.isEmpty())
-        return offerVariablesText(s, rec);
-    const common::VarLookup table = common::VarTable(stored);
-    std::vector<std::pair<QString, QVariant>> changed;
-    for (auto& pair : offerVariablesPairs(s, rec))
-        if (!keyHolds(common::VarFind(table, pair.first), pair.second))
-            changed.push_back(std::move(pair));
-    return changed.empty() ? stored : variablesText(changed, stored);
 }
 
 OfferPriceScheme offerSchemeFromText(const QString& variables)

@@ -15,6 +15,7 @@
 #include "model/modul_corners.h"
 #include "common/price_scheme_record.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -141,8 +142,10 @@ private:
 QVariant convertRecordValue(const RecordField& f, const QVariant& raw, int32_t offerId, int32_t modulId);
 
 // The Variables text with every key of the record set by VarSet, starting
-// from existing (empty for a new row): lines of other keys stay where they are.
-// Values are written in VarSet's exact form, so texts come back as they were.
+// from existing (empty for a new row): lines of other keys stay where they are,
+// and so does a key that holds its value already (storedKeyHolds), in its
+// stored form. Values are written in VarSet's exact form, so texts come back
+// as they were.
 QString moduleVariablesText(const ModuleRecord& r, const QString& existing = QString());
 
 // The lock rule of every reader of stored modules: lock_flag of a module's
@@ -167,6 +170,19 @@ QStringList readModuleRecordKeys(ModuleRecord& r, const QString& variables);
 // and moddate are the caller's.
 void writeModuleRecord(db::Recordset& row, const ModuleRecord& r);
 
+// A stored record row as a save compares and replaces it: its column values
+// by the column table's names, and its Variables text.
+QVariantHash moduleRecordValues(const db::Recordset& row);
+// Whether the stored row holds r as writeModuleRecord would write it (its
+// dates aside): every column and every key of the record, judged by
+// storedHolds and storedKeyHolds (common/stored_holds.h).
+bool moduleRecordHolds(const QVariantHash& stored, const ModuleRecord& r);
+// writeModuleRecord for a row that replaces the stored one: a column the
+// stored row still holds keeps its stored value (a Null comment stays Null,
+// a price all its digits), and of its Variables only the keys that changed
+// are set.
+void writeModuleRecord(db::Recordset& row, const ModuleRecord& r, const QVariantHash& replaced);
+
 // ---------------------------------------------------------------------------
 // The offer record and the offer's price scheme values.
 
@@ -177,13 +193,11 @@ using OfferRecord = common::OfferRecord;
 
 // The offer's Variables text: the 91 keys (scheme name and note, the six
 // groups, earnest, correction, additional-accessories option) set in order
-// by VarSet over existing, values in the exact form.
+// by VarSet over existing, values in the exact form; as with the module's
+// text, a key existing holds already keeps its stored form, and a text that
+// holds every key comes back as it is.
 QString offerVariablesText(const OfferPriceScheme& s, const OfferRecord& rec,
                            const QString& existing = QString());
-// The stored text with only those of the 91 keys set that it lacks or whose
-// value it does not hold already (as its readers read it: numbers by ValNum);
-// the form of a value that stays (its 17th digit) and other keys are kept.
-QString offerVariablesUpdate(const OfferPriceScheme& s, const OfferRecord& rec, const QString& stored);
 // The 91 key names in that order.
 const QStringList& offerVariablesKeys();
 // The scheme values from an offer's Variables text (absent keys: empty, 0).

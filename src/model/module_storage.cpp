@@ -3,6 +3,7 @@
 #include "common/message_log.h"
 
 #include "common/key_value_text.h"
+#include "common/stored_holds.h"
 #include "common/user_settings.h"
 #include "common/val_num.h"
 #include "common/value_text.h"
@@ -240,7 +241,7 @@ std::vector<std::pair<QString, QVariant>> offerRecordValues(const ModuleSession&
         {QStringLiteral("comment"), rec.comment},
         {QStringLiteral("Client_name"), rec.Client_name},
         {QStringLiteral("Offerta_id"), s.CurOfferId()},
-        {QStringLiteral("Variables"), offerVariablesUpdate(s.scheme, rec, storedVariables)},
+        {QStringLiteral("Variables"), offerVariablesText(s.scheme, rec, storedVariables)},
     };
 }
 
@@ -259,7 +260,7 @@ std::vector<std::pair<QString, QVariant>> changedOfferValues(const db::Recordset
 {
     std::vector<std::pair<QString, QVariant>> changed;
     for (auto& [name, value] : offerRowValues(s, s.offer, textOf(row.value(QStringLiteral("Variables")))))
-        if (!common::sameStoredValue(row.value(name), value))
+        if (!common::storedHolds(row.value(name), value))
             changed.emplace_back(name, value);
     return changed;
 }
@@ -453,8 +454,9 @@ ModuleWrite moduleWrite(StorageContext& ctx, const ModuleSession& s)
 }
 
 // Whether the offers database holds the module as w would write it: one
-// record row of the same values (its dates aside) and summary text, and the
-// same element rows.
+// record row that holds its values (its dates aside) and summary text, and
+// element rows that hold the module's, each value judged in the form it is
+// stored in.
 bool moduleStoredAsIs(db::Database& offers, const ModuleWrite& w)
 {
     const QVariantList ids = {w.rec.Offerta_id, w.rec.Modul_id};
@@ -462,15 +464,8 @@ bool moduleStoredAsIs(db::Database& offers, const ModuleWrite& w)
                                    db::RecordsetType::Snapshot, ids);
     if (rs->eof())
         return false;
-    ModuleRecord stored;
-    try {
-        stored = readModuleRecord(*rs);
-    } catch (const RecordValueError&) {
-        return false;  // the save puts a row that reads in its place
-    }
-    stored.crdate = w.rec.crdate;
-    stored.moddate = w.rec.moddate;
-    if (!(stored == w.rec) || !common::sameStoredValue(rs->value(QStringLiteral("statinfo")), w.statinfo))
+    if (!moduleRecordHolds(moduleRecordValues(*rs), w.rec) ||
+        !common::storedHolds(rs->value(QStringLiteral("statinfo")), w.statinfo))
         return false;
     rs->moveNext();
     if (!rs->eof())
@@ -481,7 +476,7 @@ bool moduleStoredAsIs(db::Database& offers, const ModuleWrite& w)
         return false;
     for (size_t r = 0; r < rows.size(); ++r)
         for (qsizetype c = 0; c < w.names.size(); ++c)
-            if (!common::sameStoredValue(rows[r][c], w.rows[r][c]))
+            if (!common::storedHolds(rows[r][c], w.rows[r][c]))
                 return false;
     return true;
 }
@@ -538,19 +533,32 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
         if (writes) {
             auto t = offers.transaction();
             if (moduleChanged) {
-                // The keys the record does not own (the error mark among them)
-                // are the stored module's, not this save's verdict: they stay.
-                const QVariant stored = offers.scalar(
-                    QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
-                    {s.CurOfferId(), s.CurModulId()});
+                // What the stored row holds already stays as stored (a Null
+                // comment, the keys the record does not own, the error mark
+                // among them: the stored module's, not this save's verdict).
+                QVariantHash stored;
+                QVariant storedStatinfo;
+                {
+                    auto was = offers.openRecordset(
+                        QStringLiteral("SELECT * FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                        db::RecordsetType::Snapshot, {s.CurOfferId(), s.CurModulId()});
+                    if (!was->eof()) {
+                        stored = moduleRecordValues(*was);
+                        storedStatinfo = was->value(QStringLiteral("statinfo"));
+                    }
+                }
                 deleteModuleRows(offers, s.CurOfferId(), s.CurModulId(), true, true, ctx.log);
                 // A set of no rows to add to: a table cursor would read every module's key first.
                 auto rs = offers.openRecordset(QStringLiteral("SELECT * FROM Modul_propertis WHERE 0"),
                                                db::RecordsetType::Dynaset);
                 rs->addNew();
-                rs->setValue(QStringLiteral("Variables"), stored.isNull() ? QVariant(QString()) : stored);
-                writeModuleRecord(*rs, rec);
-                rs->setValue(QStringLiteral("statinfo"), w.statinfo);
+                if (stored.isEmpty()) {
+                    writeModuleRecord(*rs, rec);
+                    rs->setValue(QStringLiteral("statinfo"), w.statinfo);
+                } else {
+                    writeModuleRecord(*rs, rec, stored);
+                    rs->setValue(QStringLiteral("statinfo"), common::storedOr(storedStatinfo, w.statinfo));
+                }
                 rs->setValue(QStringLiteral("moddate"), rec.moddate);
                 rs->setValue(QStringLiteral("crdate"), rec.crdate);
                 rs->update();
@@ -785,6 +793,8 @@ void writeRecoveryCopy(db::Database& work, const ModuleSession& s)
         rs->addNew();
         for (const auto& [name, value] : offerRecordValues(s, s.offer, QString()))
             rs->setValue(name, value);
+        // Its date of change too, which the offer window shows after a restart.
+        rs->setValue(QStringLiteral("moddate"), s.offer.moddate);
         rs->update();
     }
     t.commit();

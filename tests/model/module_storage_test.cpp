@@ -8,6 +8,8 @@
 #include "model/undo_snapshots.h"
 #include "platform/db/write_fault.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace vx::model;
@@ -204,6 +206,17 @@ TEST(ModuleStorage, ASaveWritesOnlyWhatChanged)
     };
     const Case cases[] = {
         {"nothing edited, priced as stored", [](ModuleSession&) {}, false, false},
+        // Figures a re-pricing and a recalculation give again, which differ
+        // from the stored ones only beyond the 15 digits a key text keeps.
+        {"priced again, figures that are not exact",
+         [](ModuleSession& s) {
+             s.record.Modul_L_SLM = std::nextafter(s.record.Modul_L_SLM, 0.0);
+             s.record.Modul_Mont_Len = std::nextafter(s.record.Modul_Mont_Len, 1e9);
+             s.record.Modul_KoefHotPriemAll = std::nextafter(s.record.Modul_KoefHotPriemAll, 0.0);
+             s.record.m2_fix = std::nextafter(s.record.m2_fix, 0.0);
+             s.offer.Add_money = std::nextafter(s.offer.Add_money, 0.0);
+         },
+         false, false},
         {"a re-pricing that gives other figures", [](ModuleSession& s) { s.record.Base_profiles_price += 0.01; }, true,
          true},
         {"a lock asked for", [](ModuleSession& s) { s.LockRequest = 1; }, true, true},
@@ -233,6 +246,8 @@ TEST(ModuleStorage, ASaveWritesOnlyWhatChanged)
 
         f.clock = f.clock.addDays(1);
         c.edit(f.s);
+        // The rows recalculated as well, to the last digit but the same.
+        f.work->execute(QStringLiteral("UPDATE Working_table SET X_down = X_down + X_down * 4e-16"));
         ASSERT_TRUE(Modul_save(f.ctx, f.s));
         EXPECT_EQ(table("Main") != main, c.module);
         EXPECT_EQ(table("Modul_propertis") != module, c.module);
@@ -244,6 +259,8 @@ TEST(ModuleStorage, ASaveWritesOnlyWhatChanged)
                                                   "WHERE comment IS NULL AND Comment_add_money IS NULL"))
                       .toInt(),
                   1);
+        // A module written again keeps its unedited Null comment.
+        EXPECT_EQ(f.offers->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE comment IS NULL")).toInt(), 1);
         EXPECT_EQ(f.settings.GetStatusSetting(QStringLiteral("Formula"), QString()).toString(),
                   c.offer ? o.scheme.Name : QStringLiteral("before"));
         EXPECT_EQ(f.s.LockRequest, 0);

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -268,4 +269,35 @@ TEST_F(ModuleStorageShellTest, ARestoreWhoseRecalculationCannotBeStoredIsToldAnd
     for (const QString& line : logged())
         told = told || (line.contains(QStringLiteral("Modul_propertis_Recovery_load")) && line.contains(QStringLiteral("full")));
     EXPECT_TRUE(told) << logged().join(u'\n').toStdString();
+}
+
+// A stored module opened and brought back after the program ended without
+// its shutdown (as Admin > Options ends it) keeps its offer's date of
+// change: the offer window shows it as it did before.
+TEST_F(ModuleStorageShellTest, AModuleBroughtBackKeepsItsOffersDateOfChange)
+{
+    newModule("1100", "1300");
+    drawFrame();
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    auto& st = program->state();
+    ASSERT_TRUE(program->moduleStorage().openModule(st.CurOfferId, st.CurModulId));
+    settle();
+    const QString changed =
+        st.OffersDb->scalar(QStringLiteral("SELECT moddate FROM Offerta_propertis WHERE Offerta_id = ?"), {st.CurOfferId})
+            .toString();
+    ASSERT_FALSE(changed.isEmpty());
+    const auto shownDate = [this] {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
+        settle();
+        QWidget* w = program->childWindow(QStringLiteral("Propertis_Offerta_Form"));
+        auto* label = w ? w->findChild<QLabel*>(QStringLiteral("Label2")) : nullptr;
+        return label ? label->text() : QStringLiteral("<no offer window>");
+    };
+    const QString before = shownDate();
+    EXPECT_TRUE(before.endsWith(changed)) << before.toStdString();
+
+    restart();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(shownDate().toStdString(), before.toStdString());
 }

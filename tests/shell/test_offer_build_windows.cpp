@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -124,6 +125,57 @@ TEST_F(OfferBuildWindows, SaveOfferAsKeepsTheCaptionOfItsIdLabel)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = 132")), 1)
         << logged().join(u'\n').toStdString();
     EXPECT_EQ(label->text(), caption);
+}
+
+// The copy takes the client and the comment the window shows as they are
+// stored, while the user leaves them: CR LF, Null and '' alike.
+TEST_F(OfferBuildWindows, SaveOfferAsCopiesAnUneditedClientAndCommentAsStored)
+{
+    ASSERT_TRUE(importCommands("[OFFER]\r\nOFFER=133\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1100\r\nHEIGHT=1300\r\n"
+                               "STANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(550;650)\r\n"
+                               "SAVE\r\n"));
+    db::Database& offers = *program->state().OffersDb;
+    const struct {
+        const char* client;
+        const char* comment;
+    } cases[] = {
+        {"Иванов И. И.", "Ground floor\r\nflat 7"},
+        {nullptr, nullptr},
+        {"", ""},
+    };
+    int32_t target = 140;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comment ? c.comment : "Null");
+        const auto text = [](const char* t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(QMetaType::fromType<QString>()); };
+        offers.execute(QStringLiteral("UPDATE Offerta_propertis SET Client_name = ?, comment = ? WHERE Offerta_id = 133"),
+                       {text(c.client), text(c.comment)});
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
+        settle();
+        auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+        ASSERT_NE(save, nullptr);
+        // The offer to copy picked in the tree, which shows its client and comment.
+        int node = -1;
+        for (int i = 0; i < save->model().nodes.size(); ++i)
+            if (save->model().nodes[i].tag == QStringLiteral("133"))
+                node = i;
+        ASSERT_GE(node, 0);
+        QTreeWidget* tree = save->TreeView1();
+        click(tree->viewport(), tree->visualItemRect(tree->topLevelItem(node)).center());
+        ASSERT_EQ(save->model().nodes[save->model().selected].tag, QStringLiteral("133"));
+        save->findChild<QLineEdit*>(QStringLiteral("TextNewID"))->setText(QString::number(++target));
+        click(save->findChild<QPushButton*>(QStringLiteral("Gen_Comm")));
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = ?"), {target}), 1)
+            << logged().join(u'\n').toStdString();
+        const auto quoted = [&](const char* column, int32_t offer) {
+            return offers.scalar(QStringLiteral("SELECT quote(%1) FROM Offerta_propertis WHERE Offerta_id = ?")
+                                     .arg(QLatin1String(column)),
+                                 {offer})
+                .toString()
+                .toStdString();
+        };
+        EXPECT_EQ(quoted("Client_name", target), quoted("Client_name", 133));
+        EXPECT_EQ(quoted("comment", target), quoted("comment", 133));
+    }
 }
 
 // The demo window standard's rules (machining lines, reinforcements) price

@@ -1,17 +1,28 @@
-// OK and Apply of the offer window, OK of the module price window and Apply
-// of the price scheme window on an offer nobody edited, through the
-// workstation: the offers database keeps every row as stored (Null texts,
-// CR LF, exact amounts) and its dates, and the settings keep naming the
-// module saved last. What an edit changes is written and dated.
+// OK and Apply of the offer window, OK of the module price window, Apply
+// and Load from offer + Save of the price scheme window and Module > Save on
+// offers nobody edited, through the workstation: every database keeps every
+// row as stored (Null texts, CR LF, exact amounts) and its dates, and the
+// settings file keeps its bytes, on modules whose figures are not exact
+// (odd sizes, a mullion and a sill, the demo offer's modules). What an edit
+// changes is written and dated.
 
 #include "workstation_fixture.h"
 
+#include "common/user_settings.h"
 #include "drawing/tools_palette.h"
 #include "model/edit_context.h"
+#include "model/module_storage.h"
+#include "model/working_table_db.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
+#include "platform/settings/settings_store.h"
 #include "pricing/window/Modul_price_form.h"
 #include "pricing/windows/Adm_Standart_price_form.h"
 #include "shell/module_storage_shell.h"
+#include "standards/Eval_obj_Form.h"
+#include "support/demo_offer.h"
+#include "support/stored_rows.h"
+
+#include <QToolButton>
 
 #include <QComboBox>
 #include <QLabel>
@@ -117,6 +128,29 @@ protected:
         runMenu("mnu_Offerta_Propertis");
         return child<vx::offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
     }
+    // The price scheme window on the offer's own scheme: Apply, or Load
+    // from offer and Save.
+    void priceSchemeWindow(bool loadFromOffer)
+    {
+        auto& st = program->state();
+        runMenu("mnuStandartPrice");
+        auto* schemes = child<vx::pricing::Adm_Standart_price_form>("Adm_Standart_price_form");
+        ASSERT_NE(schemes, nullptr);
+        int row = -1;
+        for (int i = 0; i < schemes->model().rows().size(); ++i)
+            if (schemes->model().rows()[i].name == st.OfferPriceScheme.Name)
+                row = i;
+        ASSERT_GE(row, 0) << st.OfferPriceScheme.Name.toStdString();
+        schemes->model().showRow(row);
+        schemes->refresh();
+        if (!loadFromOffer) {
+            schemes->model().Command1_Click();
+            settle();
+            return;
+        }
+        click(schemes->CommandLoadFromOffer());
+        click(schemes->Command_Save());
+    }
     int32_t offer = 0;
 };
 
@@ -156,17 +190,7 @@ TEST_F(UneditedOkTest, NothingEditedNothingWritten)
     click(price->OK_Command);
     unchanged("the module price window's OK");
 
-    runMenu("mnuStandartPrice");
-    auto* schemes = child<vx::pricing::Adm_Standart_price_form>("Adm_Standart_price_form");
-    ASSERT_NE(schemes, nullptr);
-    int row = -1;
-    for (int i = 0; i < schemes->model().rows().size(); ++i)
-        if (schemes->model().rows()[i].name == st.OfferPriceScheme.Name)
-            row = i;
-    ASSERT_GE(row, 0) << st.OfferPriceScheme.Name.toStdString();
-    schemes->model().showRow(row);
-    schemes->model().Command1_Click();
-    settle();
+    priceSchemeWindow(false);
     unchanged("the price scheme window's Apply of the offer's own scheme");
 
     // The client typed: the offer's row takes the client and a new date,
@@ -216,6 +240,207 @@ TEST_F(UneditedOkTest, ThePriceFollowsAnExtraChargeAsItIsChosen)
     w = offerWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_DOUBLE_EQ(w->Price()->text().toDouble(), before + 50);
+}
+
+// The windows' unedited steps on every module of offers drawn in the
+// workstation and of the demo offer, each module opened as a user opens it.
+class UneditedStepsTest : public UneditedOkTest {
+protected:
+    // The demo offer as another workstation left it in the offers database.
+    void storeDemoOffer()
+    {
+        auto& st = program->state();
+        QTemporaryDir dir;
+        vx::settings::SettingsStore store(dir.filePath(QStringLiteral("settings.ini")));
+        vx::common::UserSettings settings(store, nullptr);
+        vx::model::StorageContext ctx{*st.WorkDb, st.OffersDb.get(), settings, {}, {}, {}, nullptr, {}, {}, false};
+        demo = vx::test::demoOffer();
+        for (const vx::test::DemoModule& m : demo.modules) {
+            vx::model::saveWorkingTable(*st.WorkDb, m.construction);
+            vx::model::ModuleSession s;
+            s.record = m.record;
+            s.offer = demo.offer;
+            s.scheme = demo.scheme;
+            ASSERT_TRUE(vx::model::Modul_save(ctx, s));
+        }
+        st.WorkDb->execute(QStringLiteral("DELETE FROM Working_table"));
+    }
+    // A two-leaf window: a frame of 1270 x 1430, a mullion at 635, a wing on
+    // either side and a sill on the frame, chosen in the options panel.
+    void twoLeafModule()
+    {
+        newModule("1270", "1430");
+        vx::model::EditContext& e = session().edit();
+        e.ModeTab = vx::model::ModeManual;
+        e.DBCombo_Frame = QStringLiteral("VF7001");
+        use(vx::drawing::FRAME, 635, 715);
+        type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("635"));
+        use(vx::drawing::V_BEAM, 635, 715);
+        use(vx::drawing::WINDOW, 300, 715);
+        use(vx::drawing::WINDOW, 970, 715);
+        int wings = 0, mullions = 0;
+        for (const auto& [id, e] : session().construction().rows) {
+            wings += e.Typ == vx::model::TypFrame && e.subtyp == vx::model::SubWingSingle;
+            mullions += e.Typ == vx::model::TypBeam && e.subtyp == vx::model::SubBeamV;
+        }
+        ASSERT_EQ(wings, 2);
+        ASSERT_EQ(mullions, 1);
+        auto* panel = child<vx::standards::Eval_obj_Form>("Eval_obj_Form");
+        ASSERT_NE(panel, nullptr);
+        const vx::model::Element& frame = session().construction().at(2);
+        const double scale = session().state().DrawScale;
+        click(form(), form()->toPixels((frame.Real_x_up + 30) * scale, 300 * scale));
+        ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(2)"));
+        const int sill = panel->ComboSill->findText(QStringLiteral("SL-225"));
+        ASSERT_GE(sill, 0);
+        panel->ComboSill->setCurrentIndex(sill);
+        settle();
+        click(panel->CommandAddSill);
+        ASSERT_TRUE(session().construction().at(2).exNodes.contains(QStringLiteral("Sill00=SL-225")));
+    }
+    // Every row of every database as stored, but the work database's
+    // pricing tables and event log, which every pricing writes afresh; the
+    // write stamps of the shared databases' tables, so that a row written
+    // again as it was shows too; and the settings file's bytes.
+    std::map<QString, QString> storedState()
+    {
+        auto& st = program->state();
+        std::map<QString, QString> out;
+        const std::pair<const char*, vx::db::Database*> dbs[] = {
+            {"Offers", st.OffersDb.get()}, {"Config", st.ConfigDb.get()},   {"Catalog", st.CatalogDb.get()},
+            {"Glazing", st.GlazingDb.get()}, {"Store", st.StoreDb.get()}, {"Work", st.WorkDb.get()},
+        };
+        for (const auto& [name, db] : dbs) {
+            if (!db)
+                continue;
+            const bool work = db == st.WorkDb.get();
+            for (const QString& table : db->tableNames()) {
+                if (work && (table.startsWith(QStringLiteral("Report"), Qt::CaseInsensitive) ||
+                             table.compare(QStringLiteral("ErrorLog"), Qt::CaseInsensitive) == 0))
+                    continue;
+                const QString key = QLatin1String(name) + u':' + table;
+                out[key] = vx::test::storedRows(*db, table);
+                if (!work) {
+                    const vx::db::TableStamp t = db->changeStamp(table);
+                    out[QStringLiteral("written ") + key] = QStringLiteral("%1/%2/%3").arg(t.version).arg(t.epoch).arg(t.tableEpoch);
+                }
+            }
+        }
+        QFile settings(folder.settingsPath());
+        EXPECT_TRUE(settings.open(QIODevice::ReadOnly));
+        out[QStringLiteral("settings")] = QString::fromLatin1(settings.readAll().toHex());
+        return out;
+    }
+    // What differs, each entry by name from its first differing line.
+    static void expectState(const std::map<QString, QString>& now, const std::map<QString, QString>& was)
+    {
+        for (const auto& [key, rows] : was) {
+            const auto it = now.find(key);
+            if (it == now.end()) {
+                ADD_FAILURE() << key.toStdString() << " is gone";
+                continue;
+            }
+            if (it->second == rows)
+                continue;
+            const QStringList a = rows.split(u'\n'), b = it->second.split(u'\n');
+            qsizetype i = 0;
+            while (i < a.size() && i < b.size() && a[i] == b[i])
+                ++i;
+            ADD_FAILURE() << key.toStdString() << " line " << i << " was [" << a.value(i).left(300).toStdString()
+                          << "], is now [" << b.value(i).left(300).toStdString() << "]";
+        }
+        EXPECT_EQ(now.size(), was.size());
+    }
+    vx::test::DemoOffer demo;
+};
+
+TEST_F(UneditedStepsTest, EveryWindowOnEveryModuleWritesNothing)
+{
+    storeDemoOffer();
+    if (HasFatalFailure())
+        return;
+    prepare();
+    if (HasFatalFailure())
+        return;
+    auto& st = program->state();
+    // Two more modules of the first offer, saved as a user saves them.
+    frameModule("1100", "1300");
+    runMenu("mnu_Modul_Save");
+    ASSERT_EQ(st.CurModulId, 3);
+    twoLeafModule();
+    if (HasFatalFailure())
+        return;
+    runMenu("mnu_Modul_Save");
+    ASSERT_EQ(st.CurOfferId, offer);
+    ASSERT_EQ(st.CurModulId, 4);
+    // Values other programs leave: a Cyrillic client, Null and '' texts.
+    st.OffersDb->execute(QStringLiteral("UPDATE Offerta_propertis SET Client_name = 'Иванов И. И.' WHERE Offerta_id = ?"), {offer});
+    st.OffersDb->execute(QStringLiteral("UPDATE Modul_propertis SET Comment_add_money = NULL WHERE Offerta_id = ? AND Modul_id = 3"), {offer});
+    st.OffersDb->execute(QStringLiteral("UPDATE Modul_propertis SET comment = '' WHERE Offerta_id = ? AND Modul_id = 4"), {offer});
+    // Each offer priced as it now stands: the first one's sheet over its
+    // four modules, and the demo offer's modules, which no workstation
+    // priced yet, each saved once, then its sheet under the price scheme of
+    // its name as this workstation holds it.
+    const auto priceOffer = [&] {
+        vx::offers::Propertis_Offerta_Form* w = offerWindow();
+        ASSERT_NE(w, nullptr);
+        click(w->OK_Command());
+    };
+    priceOffer();
+    for (const vx::test::DemoModule& m : demo.modules) {
+        ASSERT_TRUE(program->moduleStorage().openModule(m.record.Offerta_id, m.record.Modul_id));
+        settle();
+        runMenu("mnu_Modul_Save");
+    }
+    priceSchemeWindow(false);
+    if (HasFatalFailure())
+        return;
+
+    const struct {
+        const char* name;
+        std::function<void()> step;
+    } steps[] = {
+        {"the offer window's OK", [&] {
+             vx::offers::Propertis_Offerta_Form* w = offerWindow();
+             ASSERT_NE(w, nullptr);
+             click(w->OK_Command());
+         }},
+        {"the offer window's Apply", [&] {
+             vx::offers::Propertis_Offerta_Form* w = offerWindow();
+             ASSERT_NE(w, nullptr);
+             EXPECT_TRUE(w->applyEdits());
+         }},
+        {"the module price window's OK", [&] {
+             for (int twice = 0; twice < 2; ++twice) {
+                 runMenu("mnu_Modul_Propertis");
+                 auto* price = child<vx::pricing::Modul_price_form>("Modul_price_form");
+                 ASSERT_NE(price, nullptr);
+                 EXPECT_FALSE(price->hasUnsavedEdits());
+                 click(price->OK_Command);
+             }
+         }},
+        {"the price scheme window's Apply", [&] { priceSchemeWindow(false); }},
+        {"the price scheme window's Load from offer and Save", [&] { priceSchemeWindow(true); }},
+        {"Module > Save", [&] { runMenu("mnu_Modul_Save"); }},
+    };
+    QList<std::pair<int32_t, int32_t>> modules;
+    for (int32_t m = 1; m <= 4; ++m)
+        modules.append({offer, m});
+    for (const vx::test::DemoModule& m : demo.modules)
+        modules.append({m.record.Offerta_id, m.record.Modul_id});
+    for (const auto& [o, m] : modules) {
+        SCOPED_TRACE(QStringLiteral("module %1/%2").arg(o).arg(m).toStdString());
+        ASSERT_TRUE(program->moduleStorage().openModule(o, m));
+        settle();
+        std::map<QString, QString> stored = storedState();
+        for (const auto& s : steps) {
+            SCOPED_TRACE(s.name);
+            s.step();
+            const std::map<QString, QString> now = storedState();
+            expectState(now, stored);
+            stored = now;
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "common/key_value_text.h"
 #include "common/office/office_output.h"
 #include "common/program_state.h"
+#include "common/stored_holds.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/office/workbook_io.h"
@@ -153,15 +154,6 @@ QString travelledAccessories(const QString& stored)
     QString t = stored;
     t.remove(u'\r');
     return t.replace(u'\n', QStringLiteral("\r\n")).trimmed();
-}
-
-// A price the file gives back as the export wrote it (workbooks keep 15
-// significant digits).
-bool samePrice(double fromFile, const QVariant& stored)
-{
-    if (stored.isNull())
-        return false;
-    return QString::number(fromFile, 'g', 15) == QString::number(stored.toDouble(), 'g', 15);
 }
 
 }  // namespace
@@ -433,7 +425,6 @@ KitImportResult importKitsWorkbook(const vx::office::Workbook& book, vx::db::Dat
                                 k.cellChanges.push_back({place, std::nullopt});
                             continue;
                         }
-                        const QString fileText = cellText(s, row, col);
                         const auto price = priceValue(s, row, col);
                         if (!price) {
                             problem(s, row, QStringLiteral("the price in column %1 is not a number of 0 or more").arg(col + 1));
@@ -448,7 +439,7 @@ KitImportResult importKitsWorkbook(const vx::office::Workbook& book, vx::db::Dat
                             c.Kit_name = was->Kit_name;
                             // A value the file gives back as the export wrote
                             // it keeps its stored form (Null, all its digits).
-                            if ((fileText.isEmpty() && was->Price.isNull()) || samePrice(*price, was->Price))
+                            if (vx::common::exportedCellHolds(s.value(row, col), was->Price))
                                 c.Price = was->Price;
                             c.money = was->money;
                             c.Color = was->Color;

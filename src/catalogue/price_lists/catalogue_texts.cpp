@@ -5,6 +5,7 @@
 #include "common/helpers.h"
 #include "common/office/office_output.h"
 #include "common/report_texts.h"
+#include "common/stored_holds.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/office/office_error.h"
@@ -112,7 +113,7 @@ vx::office::Workbook exportCatalogTxtWorkbook(vx::db::Database& catalog, vx::db:
                 const QString t = fieldText(*rs, cols[c]);
                 // Cells break lines with LF alone, as the suites do; the import puts CR LF back.
                 if (!t.isEmpty())
-                    s.setValue(row, c, vx::common::SheetCellLines(t));
+                    s.setValue(row, c, vx::common::exportedCellText(t));
             }
         }
         title = row + 3;
@@ -224,7 +225,7 @@ TextsImportResult importTexts(const vx::office::Workbook& book, const QString& s
         // An empty cell clears the text; an unedited one leaves it as it is.
         const QString commentCell = textsCellText(sheet, row, 2);
         const QString comment = catalogueLines(trimBlanks(commentCell));
-        const bool commentChanged = !vx::common::SheetCellHolds(commentCell, rec.comment);
+        const bool commentChanged = !vx::common::exportedCellHolds(commentCell, rec.comment);
         if (commentChanged && comment.size() > kCommentLength) {
             skip(row, id + QStringLiteral(": ") + text(kTextTooLong));
             continue;
@@ -233,7 +234,7 @@ TextsImportResult importTexts(const vx::office::Workbook& book, const QString& s
         QString name;
         if (block == kAccessoryBlock) {
             name = trimBlanks(textsCellText(sheet, row, 1));
-            nameChanged = !vx::common::SheetCellHolds(name, rec.name);
+            nameChanged = !vx::common::exportedCellHolds(name, rec.name);
             if (nameChanged && name.size() > kNameLength) {
                 skip(row, id + QStringLiteral(": ") + text(kTextTooLong));
                 continue;

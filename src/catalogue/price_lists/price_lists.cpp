@@ -6,6 +6,7 @@
 #include "catalogue/price_lists/workbook_values.h"
 #include "common/helpers.h"
 #include "common/office/office_output.h"
+#include "common/stored_holds.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/office/office_error.h"
@@ -103,7 +104,7 @@ QVariant priceCell(const QString& text)
     const double v = trimBlanks(text).toDouble(&ok);
     if (ok && std::isfinite(v))
         return v;
-    return text.isEmpty() ? QVariant() : QVariant(vx::common::SheetCellLines(text));
+    return text.isEmpty() ? QVariant() : QVariant(vx::common::exportedCellText(text));
 }
 
 // Whether a price cell still holds what the export wrote for the stored
@@ -111,16 +112,7 @@ QVariant priceCell(const QString& text)
 // fewer digits than a price may have, and such a cell is no edit.
 bool priceAsExported(const Sheet& s, int row, int col, const QVariant& stored)
 {
-    return vx::common::SheetCellHolds(s.value(row, col), priceCell(valueText(stored)));
-}
-
-// Two colour price texts that say the same: equal texts or equal numbers.
-bool samePrice(const QString& a, const QString& b)
-{
-    if (a.trimmed() == b.trimmed())
-        return true;
-    double x = 0, y = 0;
-    return parseNumber(a, &x) == NumberKind::Number && parseNumber(b, &y) == NumberKind::Number && x == y;
+    return vx::common::exportedCellHolds(s.value(row, col), priceCell(valueText(stored)));
 }
 
 QStringList colourLines(const QString& text)
@@ -530,13 +522,13 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
     if (m_comment >= 0) {
         const QString cell = cellText(sheet, row, m_comment);
         const QString c = catalogueLines(trimBlanks(cell));
-        if (!c.isEmpty() && !vx::common::SheetCellHolds(cell, r.comment))
+        if (!c.isEmpty() && !vx::common::exportedCellHolds(cell, r.comment))
             r.comment = c.left(kCommentLength);
     }
     if (table == kAccessories && m_name >= 0) {
         const QString n = trimBlanks(cellText(sheet, row, m_name));
         const QString cut = n.left(kNameLength);
-        if (!cut.isEmpty() && !vx::common::SheetCellHolds(n, r.Name))
+        if (!cut.isEmpty() && !vx::common::exportedCellHolds(n, r.Name))
             r.Name = cut;
     }
     if (priceKind == NumberKind::Number && (r.Price.isNull() || r.Price.toDouble() != price)
@@ -559,7 +551,7 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
         double ignored = 0;
         if (!v.isEmpty() && parseNumber(v, &ignored) != NumberKind::Number)
             return skip(row, searchId + QStringLiteral(": ") + text(kColourNoNumber));
-        if (v.isEmpty() ? !has : (has && samePrice(existing, v)))
+        if (v.isEmpty() ? !has : (has && vx::common::storedKeyHolds(existing, v)))
             continue;
         color = setColourKey(c.key, v, color);
         colorChanged = true;
@@ -644,7 +636,7 @@ void PriceImport::colourRowsRow(const Sheet& sheet, int row, vx::db::Database& d
         }
         r.Price = vx::vb::Round(price, 2);
     } else {
-        if (line && samePrice(line->value, vx::vb::Str(price, u'.'))) {
+        if (line && vx::common::storedKeyHolds(line->value, price)) {
             ++m_r.unchanged;
             return;
         }
@@ -790,7 +782,7 @@ void forEachPriceRecord(vx::db::Database& db, F&& f)
 void setText(Sheet& s, int row, int col, const QString& text)
 {
     if (!text.isEmpty())
-        s.setValue(row, col, vx::common::SheetCellLines(text));
+        s.setValue(row, col, vx::common::exportedCellText(text));
 }
 
 void setPrice(Sheet& s, int row, int col, const QString& text)

@@ -4,6 +4,7 @@
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/office/office_output.h"
+#include "common/stored_holds.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
@@ -237,7 +238,7 @@ SubstitutionImport importSubstitutionSheet(const vx::office::Workbook& book, vx:
         // holds what the export wrote (its line ends as LF, a Null as a blank).
         const QVariant storedSubst = rs->value(1), storedName = rs->value(2);
         const auto take = [&](const QString& text, int column, const QVariant& stored) {
-            return !text.isEmpty() && !vx::common::SheetCellHolds(sheet.value(row, column), stored);
+            return !text.isEmpty() && !vx::common::exportedCellHolds(sheet.value(row, column), stored);
         };
         const bool newSubst = take(subst, 1, storedSubst), newName = take(name, 2, storedName);
         if (!newSubst && !newName)

@@ -59,7 +59,7 @@ struct SubstitutionImport {
 // UpdateSubsID over a workbook already read: from the second row of the
 // first sheet down to five empty id cells in a row, stores the trimmed
 // columns B and C into the row whose id equals column A (as read), each only
-// when not empty and no longer holding what the export wrote (SheetCellHolds:
+// when not empty and no longer holding what the export wrote (exportedCellHolds:
 // a stored CR LF or Null is no edit); all in one transaction. A value too long for the table
 // refuses the whole import with the row's number (nothing is written).
 // Throws DbError (then nothing was written) or std::invalid_argument.

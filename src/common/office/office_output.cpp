@@ -1,6 +1,7 @@
 #include "common/office/office_output.h"
 
 #include "common/helpers.h"
+#include "common/stored_holds.h"
 #include "common/value_text.h"
 #include "platform/db/db_types.h"
 #include "platform/files/atomic_file.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <set>
 
 namespace vx::common {
@@ -237,8 +237,7 @@ void SheetSetCell(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int3
     if (!ws || column < 0 || row < 0 || column >= kMaxColumns || row >= kMaxRows)
         return;   // each failing step is skipped, and every step needs the cell
     if (isText(value)) {
-        QString text = value.toString();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString text = exportedCellText(value.toString());
         value = text;
         if (comment) {
             vx::office::Cell& cell = ws->cell(row, column);
@@ -266,54 +265,6 @@ void SheetSetCell(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int3
     }
     if (fit)
         ws->setOptimalWidth(column);
-}
-
-QString SheetCellLines(QString text)
-{
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-bool SheetCellHolds(const QVariant& cell, const QVariant& stored)
-{
-    const auto isNumber = [](const QVariant& v) {
-        switch (v.typeId()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-            return true;
-        default:
-            return false;
-        }
-    };
-    const auto blank = [](const QVariant& v) { return isNull(v) || (isText(v) && trimBlanks(v.toString()).isEmpty()); };
-    if (blank(cell) || blank(stored))
-        return blank(cell) && blank(stored);
-    if (isNumber(stored)) {
-        // Office programs show, take and save 15 significant digits: a
-        // number that differs beyond them was not typed.
-        const double value = stored.toDouble();
-        const auto same = [value](double d) { return d == value || QString::number(d, 'g', 15) == QString::number(value, 'g', 15); };
-        if (isNumber(cell))
-            return same(cell.toDouble());
-        if (!isText(cell))
-            return false;
-        const std::optional<double> point = parseNumber(cell.toString(), u'.');
-        const std::optional<double> comma = point ? point : parseNumber(cell.toString(), u',');
-        return comma && same(*comma);
-    }
-    if (isText(stored)) {
-        const QString text = SheetCellLines(trimBlanks(stored.toString()));
-        if (isNumber(cell)) {
-            const double d = cell.toDouble();
-            return text == QString::number(d, 'g', QLocale::FloatingPointShortest) || text == QString::number(d, 'g', 15);
-        }
-        return isText(cell) && SheetCellLines(trimBlanks(cell.toString())) == text;
-    }
-    return cell == stored;
 }
 
 void SheetAutoFit(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int32_t lastColumn)

@@ -107,20 +107,6 @@ int16_t InsertSheetInDoc(OfficeContext& ctx, SheetBook& book, QString& name, con
 void SheetSetCell(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int32_t column, int32_t row,
                   QVariant& value, bool fit, bool comment);
 
-// Line ends as a cell holds them: CR LF made LF, as SheetSetCell writes texts.
-QString SheetCellLines(QString text);
-
-// Whether a cell read back from a workbook still holds what an export wrote
-// there for the stored value, so that the import keeps the stored value and
-// an unedited workbook changes nothing:
-// - a blank cell (none, or blanks only) holds Null and a text of blanks;
-// - a number holds the same number to the 15 significant digits office
-//   programs keep: a number cell, or a text cell that reads as it with
-//   either decimal separator;
-// - a text holds the same text, both trimmed of blanks and their line ends
-//   compared as cells keep them (LF), or a number cell showing that text.
-bool SheetCellHolds(const QVariant& cell, const QVariant& stored);
-
 // Fits every used column of the sheet; lastColumn is not needed for that.
 // Throws vx::office::OfficeError for a missing sheet.
 void SheetAutoFit(OfficeContext& ctx, SheetBook& book, int16_t sheetNumber, int32_t lastColumn);

@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "common/key_value_text.h"
+#include "common/stored_holds.h"
 #include "common/val_num.h"
 #include "model/working_table.h"
 #include "offers/build/offer_build_host.h"
@@ -337,8 +338,14 @@ void SaveOfferAsModel::copyRows(db::Database& offers, int32_t source, int32_t ta
                     if (i >= 0)
                         values[i] = v;
                 };
-                set("Client_name", TextNewName);
-                set("comment", TextNewComment);
+                // A box left as shown copies the text as stored, Null included.
+                const auto typed = [&](const char* name, const QString& text) {
+                    const int i = indexOf(cols, name);
+                    if (i >= 0)
+                        values[i] = common::storedOr(values[i], text);
+                };
+                typed("Client_name", TextNewName);
+                typed("comment", TextNewComment);
                 set("Offerta_cr_year", today.year());
                 set("Offerta_cr_month", today.month());
                 set("Offerta_cr_day", today.day());

@@ -1,5 +1,6 @@
 #include "offers/windows/FormSaveOfferAs.h"
 
+#include "platform/ui/stored_text.h"
 #include "platform/ui/window_fit.h"
 
 #include <QAbstractItemView>
@@ -96,9 +97,7 @@ FormSaveOfferAs::FormSaveOfferAs(OfferBuildHost& host, SaveOfferAsServices servi
         take();
         m_model.TreeView1_NodeClick(m_tree->indexOfTopLevelItem(item));
         hideEditors();
-        m_id->setText(m_model.TextNewID);
-        m_name->setText(m_model.TextNewName);
-        m_comment->setPlainText(m_model.TextNewComment);
+        showTexts();
         showGrid();
     });
     // The ticked offers' list (the model's Label1) takes no part in the copy:
@@ -142,9 +141,7 @@ void FormSaveOfferAs::Form_Load()
     set(5, [this](const QString& t) { m_label5->setText(t); });
     set(8, [this](const QString& t) { m_save->setText(t); });
     m_model.Form_Load();
-    m_id->setText(m_model.TextNewID);
-    m_name->setText(m_model.TextNewName);
-    m_comment->setPlainText(m_model.TextNewComment);
+    showTexts();
     m_type->clear();
     m_type->addItems(m_model.ComTypeColorItems);
     m_colour->clear();
@@ -200,11 +197,20 @@ void FormSaveOfferAs::hideEditors()
     m_list->hide();
 }
 
+// The offer's client and comment are shown as stored and given back so
+// until the user edits them (CR LF and Null included).
+void FormSaveOfferAs::showTexts()
+{
+    m_id->setText(m_model.TextNewID);
+    vx::ui::showWhole(m_name, m_model.TextNewName);
+    vx::ui::showPlain(m_comment, m_model.TextNewComment);
+}
+
 void FormSaveOfferAs::take()
 {
     m_model.TextNewID = m_id->text();
-    m_model.TextNewName = m_name->text();
-    m_model.TextNewComment = m_comment->toPlainText();
+    m_model.TextNewName = vx::ui::lineText(m_name);
+    m_model.TextNewComment = vx::ui::plainText(m_comment);
 }
 
 void FormSaveOfferAs::writeCell(int row, int column, const QString& text)

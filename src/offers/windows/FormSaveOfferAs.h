@@ -42,6 +42,7 @@ private:
     void showTree();
     void showGrid();
     void hideEditors();
+    void showTexts();
     void take();
     void writeCell(int row, int column, const QString& text);
 

@@ -84,9 +84,15 @@ public:
     }
 
     // A paragraph's text as the ODF text model holds it: runs of blanks,
-    // tabs and line ends as elements (as odf::appendText writes them).
-    void paragraphText(const QString& rawText)
+    // tabs and line ends as elements (as odf::appendText writes them). In a
+    // cell's own text a tab and a lone CR stay characters: Calc drops the
+    // tab and line-break elements of a cell when it opens the file (and
+    // writes such characters back as it found them), while a comment keeps
+    // the elements and loses the characters.
+    enum class Breaks { Elements, CellCharacters };
+    void paragraphText(const QString& rawText, Breaks breaks = Breaks::Elements)
     {
+        const bool characters = breaks == Breaks::CellCharacters;
         const QString t = xml::xmlSafe(rawText);
         qsizetype pendingFrom = 0, pendingTo = 0;  // a run of plain characters
         auto flush = [&] {
@@ -115,6 +121,9 @@ public:
                 i += run - 1;
                 restart(i + 1);
                 afterBlankOrStart = true;
+            } else if (ch == QLatin1Char('\t') && characters) {
+                pendingTo = i + 1;
+                afterBlankOrStart = true;
             } else if (ch == QLatin1Char('\t')) {
                 flush();
                 empty("text:tab");
@@ -124,6 +133,9 @@ public:
                 flush();
                 empty("text:line-break");
                 restart(i + 1);
+                afterBlankOrStart = true;
+            } else if (ch == QLatin1Char('\r') && characters && !(i + 1 < t.size() && t[i + 1] == QLatin1Char('\n'))) {
+                pendingTo = i + 1;  // written as a character reference
                 afterBlankOrStart = true;
             } else if (ch == QLatin1Char('\r')) {
                 // CR has no place in ODF text; a CR LF pair is one line end.
@@ -510,19 +522,20 @@ private:
             // Calc shows a text of several lines as one paragraph per line;
             // a CR LF pair ends one line, not two.
             if (!shown.contains(QLatin1Char('\n')))
-                paragraph(shown);
+                paragraph(shown, Breaks::CellCharacters);
             else
                 for (const QString& line : QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n')))
-                    paragraph(line);
+                    paragraph(line, Breaks::CellCharacters);
         }
         x.close("table:table-cell");
     }
 
-    void paragraph(const QString& line)
+    using Breaks = XmlStream::Breaks;
+    void paragraph(const QString& line, Breaks breaks = Breaks::Elements)
     {
         m_body.open("text:p");
         m_body.endStart();
-        m_body.paragraphText(line);
+        m_body.paragraphText(line, breaks);
         m_body.close("text:p");
     }
 

@@ -173,11 +173,11 @@ void ModulPriceModel::Form_Load()
     runStep([&] { Check1 = rec.lock_flag != 0; });
     runStep([&] {
         if (rec.Modul_Robot < -1 || rec.Modul_Robot > 1) {
-            CheckRobot = -1;
+            CheckRobot = m_robotShown = -1;
             throw std::runtime_error("Invalid property value (robot list index " +
                                      std::to_string(rec.Modul_Robot) + ")");
         }
-        CheckRobot = rec.Modul_Robot;
+        CheckRobot = m_robotShown = rec.Modul_Robot;
     });
     runStep([&] { CheckRobotVisible = st.AutomaticExportMode == 1; });
     runStep([&] { GridClicked = false; });
@@ -701,14 +701,19 @@ bool ModulPriceModel::storeAndSave(int16_t count)
                 Add_money = vb::Str(rec.Add_money);
             if (Check2 && (!m_dateUnread || m_dateTouched))
                 rec.Modul_StartMakeDate = DTPicker1.toString(QStringLiteral("dd.MM.yyyy"));
-            rec.Modul_MakePeriod = Text3;
+            // A proposed period left as shown is no period the user gave.
+            if (!m_proposedPeriod || Text3 != *m_proposedPeriod)
+                rec.Modul_MakePeriod = Text3;
             rec.comment = comment;
             rec.Modul_Count = count;
             // The setting keeps the user's last choice, which a module shown
-            // and confirmed as it is does not change.
-            if (CheckRobot != rec.Modul_Robot && m_s.saveStatusSetting)
-                m_s.saveStatusSetting(QStringLiteral("Module Robot"), CheckRobot);
-            rec.Modul_Robot = int16_t(CheckRobot);
+            // and confirmed as it is does not change; nor does the module
+            // take the empty choice shown for a value the list has not.
+            if (CheckRobot != m_robotShown) {
+                if (m_s.saveStatusSetting)
+                    m_s.saveStatusSetting(QStringLiteral("Module Robot"), CheckRobot);
+                rec.Modul_Robot = int16_t(CheckRobot);
+            }
             m_scheme = freshCopy(m_s.scheme);
             m_vars = formulaVarsFromTotals(rec);
             priceScheme();
@@ -860,10 +865,12 @@ void ModulPriceModel::fillDates()
     }
     if (!r.Modul_MakePeriod.isEmpty()) {
         Text3 = r.Modul_MakePeriod;
+        m_proposedPeriod.reset();
     } else {
         const QVariant period =
             m_s.getStatusSetting ? m_s.getStatusSetting(QStringLiteral("MakePeriod"), 10) : QVariant(10);
         Text3 = vb::Str(common::ValNum(period));
+        m_proposedPeriod = Text3;
     }
 }
 

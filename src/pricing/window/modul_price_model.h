@@ -229,6 +229,10 @@ private:
     QHash<QString, double> m_relations;  // money_group by Id (lower case)
     QSet<QString> m_warnedCurrencies;
     bool m_dateUnread = false, m_dateTouched = false;
+    // The setting's period Text3 proposes for a module that has none.
+    std::optional<QString> m_proposedPeriod;
+    // The robot choice the load showed (-1 for a value the list has not).
+    int m_robotShown = -1;
     QString m_storedDate;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/key_value_text.h"
 #include "common/program_state.h"
+#include "common/stored_holds.h"
 #include "common/val_num.h"
 #include "formula/formula_scaling.h"
 #include "platform/db/changed_columns.h"
@@ -241,12 +242,15 @@ bool PriceSchemeModel::Command_Save_Click()
     // differ from what it stores, so that an unedited Save adds no empty
     // key and leaves every byte as it was.
     QString variables = edit ? shown->variables : QString();
+    const vx::common::VarLookup stored = vx::common::VarTable(edit ? shown->variables : QString());
     const QStringList& keys = formuliVariableKeys();
     for (const QString& key : keys) {
         if (key == QLatin1String("AdditionalAccess"))
             continue;
         const QString box = boxes.value(key);
-        if (!edit || box != VarGet(key, shown->variables))
+        // An empty box over a key the row lacks adds nothing.
+        const std::optional<QString> was = vx::common::VarFind(stored, key);
+        if (!edit || !(was ? vx::common::storedKeyHolds(was, box) : box.isEmpty()))
             variables = VarSet(key, box, variables);
     }
     if (!edit || additionalAccess != additionalAccessOf(shown->variables))

@@ -1,5 +1,6 @@
 #include "production/operations/urban_workbook.h"
 
+#include "common/stored_holds.h"
 #include "common/value_text.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -144,7 +145,7 @@ UrbanImport UpdateUrban(common::OfficeContext& office, db::Database& catalogDb, 
             QVariantList values{int32_t(*id)};
             for (int c = 1; c < fields.size(); ++c) {
                 const QVariant cell = common::SheetGetCell(office, book, 1, c, r, false);
-                if (was && common::SheetCellHolds(cell, was->at(c))) {
+                if (was && common::exportedCellHolds(cell, was->at(c))) {
                     values << was->at(c);
                     continue;
                 }

@@ -4,6 +4,7 @@
 #include "common/language_texts.h"
 #include "common/message_log.h"
 #include "common/program_state.h"
+#include "common/stored_holds.h"
 #include "common/user_settings.h"
 #include "common/val_num.h"
 #include "platform/db/database.h"
@@ -301,11 +302,11 @@ StockSaveOutcome StockItemsModel::Save(StockItemForm& form, bool isNew, const st
                                          db::RecordsetType::Snapshot, {currentRow});
             const auto kept = [&](const char* column, const QString& field, const QVariant& typed) {
                 const QVariant v = was ? was->value(QString::fromLatin1(column)) : QVariant();
-                return was && field == textOf(v) ? v : typed;
+                return was && common::storedHolds(v, field) ? v : typed;
             };
             const auto keptFlag = [&](const char* column, bool field) {
                 const QVariant v = was ? was->value(QString::fromLatin1(column)) : QVariant();
-                return was && field == (common::ValNum(v) != 0) ? v : QVariant(field ? 1 : 0);
+                return was && common::storedHolds(v, field) ? v : QVariant(field ? 1 : 0);
             };
             const QVariantList values{number,
                                       kept("Name", form.Name, form.Name),

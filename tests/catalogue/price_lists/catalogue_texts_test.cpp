@@ -81,6 +81,10 @@ TEST_F(CatalogueTextsTest, ExportIsReadByOtherLibrariesAndReimportsUnchanged)
     catalog->execute(QStringLiteral("INSERT INTO Frame (Id, comment) VALUES ('PQ1', ?)"), {QStringLiteral("Frame PQ1\nbare line end")});
     catalog->execute(QStringLiteral("INSERT INTO Accessories (Id, Name, comment) VALUES ('PQ1', 'Accessory PQ1', ?)"),
                      {QStringLiteral("Accessory\r\nmixed\nline ends")});
+    // Tabs and a lone CR, which an office program keeps only as characters of the cell.
+    for (const auto& [id, comment] : {std::pair{"PQ2", "x\ty"}, std::pair{"PQ3", "\tindented"}, std::pair{"PQ4", "old\rmac"}})
+        catalog->execute(QStringLiteral("INSERT INTO Frame (Id, comment) VALUES (?, ?)"),
+                         {QString::fromLatin1(id), QString::fromLatin1(comment)});
     const QString before = textsDump();
     const QStringList expected = cellLines(exportCatalogTxtWorkbook(*catalog, glazing.get()).sheet(0));
     for (int kind : {1, 0}) {

@@ -156,15 +156,18 @@ protected:
     }
 };
 
-// Reads the first sheet of an .xlsx (openpyxl) or .ods (odfpy) as sorted "row,col=value" lines.
+// Reads the first sheet of an .xlsx (openpyxl) or .ods (odfpy) as sorted
+// "row,col=value" lines. openpyxl leaves the _xHHHH_ escapes of a text (a
+// lone CR) as they are; they are read as office programs read them.
 inline const char* const kReadXlsx =
-    "import sys, openpyxl\n"
+    "import sys, re, openpyxl\n"
     "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
     "out = []\n"
     "for row in ws.iter_rows():\n"
     "    for c in row:\n"
     "        if c.value is None: continue\n"
-    "        v = str(c.value).replace('\\r', '').replace('\\n', '|')\n"
+    "        v = re.sub('_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), str(c.value))\n"
+    "        v = v.replace('\\r', '').replace('\\n', '|')\n"
     "        out.append('%d,%d=%s' % (c.row - 1, c.column - 1, v))\n"
     "print('\\n'.join(sorted(out)))\n";
 

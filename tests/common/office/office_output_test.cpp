@@ -1,6 +1,7 @@
 #include "common/office/office_output.h"
 #include "support/test_paths.h"
 #include "common/office/office_templates.h"
+#include "common/stored_holds.h"
 #include "support/independent_reader.h"
 #include "platform/office/office_error.h"
 #include "platform/office/workbook_io.h"
@@ -237,51 +238,6 @@ TEST_F(OfficeOutput, SheetSetCellRules)
     EXPECT_TRUE(logged.isEmpty());
 }
 
-TEST(SheetCellHolds, TellsAnExportedCellFromAnEditedOne)
-{
-    const QVariant null;
-    const QVariant dbNull = QVariant(QMetaType::fromType<QString>());
-    const struct {
-        const char* what;
-        QVariant cell, stored;
-        bool holds;
-    } cases[] = {
-        {"no cell, Null", null, null, true},
-        {"no cell, database Null", null, dbNull, true},
-        {"a blank for an empty text", QStringLiteral(" "), QString(), true},
-        {"a blank for Null", QStringLiteral(" "), dbNull, true},
-        {"no cell for blanks", null, QStringLiteral("   "), true},
-        {"LF for CR LF", QStringLiteral("a\nb"), QStringLiteral("a\r\nb"), true},
-        {"the blanks an import trims", QStringLiteral("abc"), QStringLiteral(" abc  "), true},
-        {"Cyrillic as written", QStringLiteral("ул. Ленина 5\nкв. 7"), QStringLiteral("ул. Ленина 5\r\nкв. 7"), true},
-        {"the 17th digit", 12.345678901234567, 12.345678901234567, true},
-        {"a whole number as a double", 3.0, qint64(3), true},
-        {"a number as a text cell", QStringLiteral("12.345678901234567"), 12.345678901234567, true},
-        {"a number with a decimal comma", QStringLiteral(" 1,5 "), 1.5, true},
-        {"a text shown by a number cell", 12.5, QStringLiteral("12.5"), true},
-        {"an emptied text", null, QStringLiteral("abc"), false},
-        {"a text for Null", QStringLiteral("x"), null, false},
-        {"an emptied number", null, 0.0, false},
-        {"a number for Null", 0.0, null, false},
-        {"another text", QStringLiteral("abd"), QStringLiteral("abc"), false},
-        {"letter case", QStringLiteral("ABC"), QStringLiteral("abc"), false},
-        {"another line break", QStringLiteral("a b"), QStringLiteral("a\r\nb"), false},
-        {"an added line", QStringLiteral("a\nb\nc"), QStringLiteral("a\r\nb"), false},
-        // An office program saves 15 significant digits of an unedited cell.
-        {"the 15 digits an office program keeps", 12.3456789012346, 12.345678901234567, true},
-        {"0.3 as an office program keeps it", 0.3, 0.30000000000000004, true},
-        {"the 15 digits in a text cell", QStringLiteral("12,3456789012346"), 12.345678901234567, true},
-        {"another 15th digit", 12.3456789012345, 12.345678901234567, false},
-        {"a number rounded to cents", 12.35, 12.345678901234567, false},
-        {"a text that is no number", QStringLiteral("12.5 mm"), 12.5, false},
-        {"a text of leading zeros in a number cell", 12.0, QStringLiteral("0012"), false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(SheetCellHolds(c.cell, c.stored), c.holds);
-    }
-}
-
 // What SheetSetCell writes for a stored value, saved in either format and
 // read back, still holds the stored value.
 TEST_F(OfficeOutput, ACellWrittenSavedAndReadBackHoldsItsValue)
@@ -304,7 +260,7 @@ TEST_F(OfficeOutput, ACellWrittenSavedAndReadBackHoldsItsValue)
         SheetOpen(ctx, read, path, document);
         for (int r = 0; r < stored.size(); ++r) {
             SCOPED_TRACE(r);
-            EXPECT_TRUE(SheetCellHolds(SheetGetCell(ctx, read, 1, 0, r, false), stored.at(r)));
+            EXPECT_TRUE(vx::common::exportedCellHolds(SheetGetCell(ctx, read, 1, 0, r, false), stored.at(r)));
         }
     }
 }

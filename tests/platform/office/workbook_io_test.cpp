@@ -368,6 +368,65 @@ TEST(WorkbookIo, OdsCellsKeepExactNumbersAndReservedCharacters)
     }
 }
 
+// Texts an office program keeps through an unedited save. Calc drops the
+// tab and line-break elements of a cell's text when it opens the file, so
+// a tab and a lone CR go into a cell's text as characters; Calc keeps them
+// and writes them back as a tab element and a character reference. A
+// comment keeps the elements (and would lose the characters).
+TEST(WorkbookIo, OdsCellTextsKeepTabsAndLoneCrsAsCalcReadsThem)
+{
+    const QString texts[] = {QStringLiteral("x\ty"), QStringLiteral("\tindented"), QStringLiteral("old\rmac"),
+                             QStringLiteral("two\r\nlines\tand\rmore "), QStringLiteral("ул.\tЛенина")};
+    Workbook book;
+    Sheet& s = book.appendSheet(QStringLiteral("Texts"));
+    for (int r = 0; r < int(std::size(texts)); ++r)
+        s.setValue(r, 0, texts[r]);
+    s.setComment(0, 0, QStringLiteral("note\twith a tab"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.ods"));
+    saveWorkbook(book, path);
+
+    const QByteArray content = ZipReader(path).read(QStringLiteral("content.xml"));
+    pugi::xml_document doc;
+    xml::parse(doc, content, QStringLiteral("content.xml"));
+    const pugi::xpath_node_set cells = doc.select_nodes("//table:table-cell[@office:value-type='string']");
+    ASSERT_EQ(cells.size(), std::size(texts));
+    for (size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        QStringList lines;
+        for (pugi::xml_node p = cells[i].node().child("text:p"); p; p = p.next_sibling("text:p")) {
+            EXPECT_FALSE(p.child("text:tab")) << "Calc drops it";
+            EXPECT_FALSE(p.child("text:line-break")) << "Calc drops it";
+            QString line;
+            for (pugi::xml_node c = p.first_child(); c; c = c.next_sibling())
+                line += c.type() == pugi::node_pcdata ? QString::fromUtf8(c.value())
+                                                      : QString(int(c.attribute("text:c").as_int(1)), u' ');
+            lines << line;
+        }
+        EXPECT_EQ(lines.join(u'\n'), QString(texts[i]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+    EXPECT_TRUE(content.contains("old&#13;mac"));
+    EXPECT_TRUE(doc.select_node("//office:annotation/text:p/text:tab"));
+
+    // As Calc saves the file unedited: the tabs of the cells as elements.
+    QByteArray saved = content;
+    saved.replace("x\ty", "x<text:tab/>y").replace(">\tindented", "><text:tab/>indented");
+    ASSERT_NE(saved, content);
+    ZipWriter zip;
+    const ZipReader ours(path);
+    for (const QString& name : ours.names())
+        zip.add(name, name == QStringLiteral("content.xml") ? saved : ours.read(name), name != QStringLiteral("mimetype"));
+    const QString resaved = dir.filePath(QStringLiteral("resaved.ods"));
+    zip.save(resaved);
+    for (const QString& file : {path, resaved}) {
+        SCOPED_TRACE(file.toStdString());
+        const Workbook back = loadWorkbook(file);
+        for (int r = 0; r < int(std::size(texts)); ++r)
+            EXPECT_EQ(back.sheet(0).value(r, 0).toString(), QString(texts[r]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EXPECT_EQ(back.sheet(0).findCell(0, 0)->comment, QStringLiteral("note\twith a tab"));
+    }
+}
+
 // The sheets name the font their column widths are measured for, and a
 // column fitted to a code in capitals is as wide as that font draws it, with
 // room for the cell's margins. The widths in millimetres are those of

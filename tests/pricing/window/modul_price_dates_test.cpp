@@ -58,7 +58,7 @@ TEST_F(ModulPriceDates, StoredStartDatesAreReadTolerantlyAndWrittenDayMonthYear)
     EXPECT_EQ(storedKey("Modul_StartMakeDate"), QStringLiteral("01.12.2026"));
 }
 
-TEST_F(ModulPriceDates, DatesSwitchedOffStoreOnlyThePeriod)
+TEST_F(ModulPriceDates, DatesSwitchedOffStoreOnlyAPeriodGiven)
 {
     sf.s.record.Modul_StartMakeDate = QStringLiteral("01.01.2026");
     sf.s.record.Modul_MakePeriod.clear();
@@ -70,7 +70,12 @@ TEST_F(ModulPriceDates, DatesSwitchedOffStoreOnlyThePeriod)
     EXPECT_FALSE(settings.contains(QStringLiteral("ShowMakeDates")));
     m->OK_Command_Click();
     EXPECT_EQ(storedKey("Modul_StartMakeDate"), QStringLiteral("01.01.2026"));
-    EXPECT_EQ(storedKey("Modul_MakePeriod"), QStringLiteral("14"));
+    // The proposed period is stored only once the user gives one.
+    EXPECT_EQ(storedKey("Modul_MakePeriod"), QString());
+    EXPECT_EQ(m->Text3, QStringLiteral("14"));
+    m->Text3 = QStringLiteral("21");
+    m->OK_Command_Click();
+    EXPECT_EQ(storedKey("Modul_MakePeriod"), QStringLiteral("21"));
 
     // Ticking the box writes the setting at once and enables the dates.
     m->Check2_Click(true);

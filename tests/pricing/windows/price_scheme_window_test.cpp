@@ -418,6 +418,34 @@ TEST_F(PriceSchemeWindow, LoadFromOfferAnsweredNoAndYes)
     EXPECT_EQ(vx::common::VarGet(QStringLiteral("AdditionalAccess"), v), QStringLiteral("1"));
 }
 
+// The offer's own scheme loaded back from the offer and saved over its row
+// leaves the row as stored, its numbers written in other forms included.
+TEST_F(PriceSchemeWindow, LoadFromOfferAndSaveOfTheOffersOwnSchemeKeepsItsRow)
+{
+    const QString variables = QStringLiteral("ConstMat=PR*2\r\nConstTax=20,0\r\nGlazTax=20.00\r\nHardwareTax=7.5\r\n"
+                                             "BlindTax=0\r\nMosqTax=0.0\r\nSillTax=19.999999999999999\r\nGlazProfit=10.50\r\n"
+                                             "AdditionalAccess=0");
+    state.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula, Formula_comment, del_flag, Variables) "
+                                           "VALUES ('Shop', '', 'spring', 0, ?)"),
+                            {variables});
+    state.CurOfferId = 12;
+    state.OfferPriceScheme = vx::pricing::priceSchemeFromRow(QStringLiteral("Shop"), QStringLiteral("spring"), variables);
+    const std::string before = vx::test::storedRows(*state.ConfigDb, QStringLiteral("formuli")).toStdString();
+    PriceSchemeModel m(services());
+    m.Form_Load();
+    int row = -1;
+    for (int i = 0; i < m.rows().size(); ++i)
+        if (m.rows()[i].name == QStringLiteral("Shop"))
+            row = i;
+    ASSERT_GE(row, 0);
+    m.showRow(row);
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    m.CommandLoadFromOffer_Click();
+    ASSERT_TRUE(m.Command_Save_Click());
+    EXPECT_TRUE(logged.isEmpty()) << logged.value(0).text.toStdString();
+    EXPECT_EQ(vx::test::storedRows(*state.ConfigDb, QStringLiteral("formuli")).toStdString(), before);
+}
+
 TEST_F(PriceSchemeWindow, ProfitOptionsEmptyTheOtherBox)
 {
     PriceSchemeModel m(services());
