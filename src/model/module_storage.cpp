@@ -979,6 +979,8 @@ bool putBackUserModule(StorageContext& ctx, ModuleSession& s, const Construction
     return true;
 }
 
+bool userModuleKept(db::Database& workDb) { return workDb.tableExists(kKept[0][1]); }
+
 void restoreKeptModule(db::Database& workDb)
 {
     if (!workDb.tableExists(kKept[0][1]))

@@ -237,6 +237,8 @@ void clearRecoveryCopy(db::Database& workDb);
 // run has open, and without the undo history a run's first open empties.
 // False (logged) when it could not be stored.
 bool keepUserModule(StorageContext& ctx, const ModuleSession& s, const Construction& rows);
+// Whether a run keeps the user's module in the work database now.
+bool userModuleKept(db::Database& workDb);
 // The kept module back as the open one, with what the step stores with it
 // and its recovery copy (which ends the keeping): one transaction. False
 // (logged) when it could not be stored: the work database then still holds

@@ -211,6 +211,10 @@ bool ModuleStorageShell::Modul_save()
     setStored(true);
     // A new offer row gave the record its creation date.
     m_ctx.state.OfferRec = m_s.offer;
+    // A start brings the module back with the dates just stored, unless a
+    // run has the user's module kept aside: that copy is the user's.
+    if (m_ctx.state.WorkDb && !model::userModuleKept(*m_ctx.state.WorkDb))
+        writeRecoveryCopy();
     return true;
 }
 

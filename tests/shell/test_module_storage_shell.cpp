@@ -274,15 +274,21 @@ TEST_F(ModuleStorageShellTest, ARestoreWhoseRecalculationCannotBeStoredIsToldAnd
 // A stored module opened and brought back after the program ended without
 // its shutdown (as Admin > Options ends it) keeps its offer's date of
 // change: the offer window shows it as it did before.
-TEST_F(ModuleStorageShellTest, AModuleBroughtBackKeepsItsOffersDateOfChange)
+// Whether the module was opened again after its save or the restart comes
+// straight after the save of a new offer.
+class ModuleBroughtBack : public ModuleStorageShellTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ModuleBroughtBack, KeepsItsOffersDateOfChange)
 {
     newModule("1100", "1300");
     drawFrame();
     program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
     settle();
     auto& st = program->state();
-    ASSERT_TRUE(program->moduleStorage().openModule(st.CurOfferId, st.CurModulId));
-    settle();
+    if (GetParam()) {
+        ASSERT_TRUE(program->moduleStorage().openModule(st.CurOfferId, st.CurModulId));
+        settle();
+    }
     const QString changed =
         st.OffersDb->scalar(QStringLiteral("SELECT moddate FROM Offerta_propertis WHERE Offerta_id = ?"), {st.CurOfferId})
             .toString();
@@ -301,3 +307,6 @@ TEST_F(ModuleStorageShellTest, AModuleBroughtBackKeepsItsOffersDateOfChange)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(shownDate().toStdString(), before.toStdString());
 }
+
+INSTANTIATE_TEST_SUITE_P(AfterItsSave, ModuleBroughtBack, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "OpenedAgain" : "StraightAfter"; });
