@@ -10,11 +10,6 @@ namespace vx::common {
 
 namespace {
 
-bool isText(const QVariant& v)
-{
-    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray || v.typeId() == QMetaType::QChar;
-}
-
 bool isEmptyText(const QVariant& v)
 {
     return isNull(v) || (isText(v) && v.toString().isEmpty());

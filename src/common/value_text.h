@@ -11,6 +11,11 @@ namespace vx::common {
 
 // The former Variant's Null: an invalid QVariant or a database Null.
 inline bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+// A value that holds text (a byte string or one character included).
+inline bool isText(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray || v.typeId() == QMetaType::QChar;
+}
 
 // The standard value-to-text conversion: whole numbers as digits, fractions
 // with the system's decimal separator, booleans as True/False, dates in the

@@ -983,7 +983,7 @@ bool userModuleKept(db::Database& workDb) { return workDb.tableExists(kKept[0][1
 
 void restoreKeptModule(db::Database& workDb)
 {
-    if (!workDb.tableExists(kKept[0][1]))
+    if (!userModuleKept(workDb))
         return;
     auto t = workDb.transaction();
     for (const auto& [table, kept] : kKept) {

@@ -46,12 +46,6 @@ vx::office::Sheet* findSheet(SheetBook& book, int sheetNumber)
     return &book.workbook->sheet(sheetNumber - 1);
 }
 
-bool isText(const QVariant& v)
-{
-    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray
-           || v.typeId() == QMetaType::QChar;
-}
-
 // The Config file of a template, the kind's own format first.
 QString configFile(const OfficeContext& ctx, const QString& name, const QString& microsoftExt, const QString& odfExt)
 {
