@@ -51,7 +51,7 @@ TEST(AdditionalCosts, LinesAndTotal)
         Costs f;
         f.add(7, 3, QStringLiteral("T"), c.price);
         f.add(7, 4, QStringLiteral("other module"), 1000.0);
-        const AddCosts_Summary s = GetAddCosts(*f.offers, 7, 3, c.percent, QStringLiteral("EUR"), f.sink());
+        const AddCosts_Summary s = GetAddCosts(*f.offers, 7, 3, c.percent, ChargeCurrencies(QStringLiteral("EUR")), f.sink());
         EXPECT_EQ(s.Lines, QString::fromUtf8(c.line));
         EXPECT_EQ(s.Total, QString::fromUtf8(c.total));
         EXPECT_TRUE(s.complete);
@@ -62,12 +62,12 @@ TEST(AdditionalCosts, LinesAndTotal)
 TEST(AdditionalCosts, RowsInTableOrderAndOfferOwnRows)
 {
     Costs f;
-    EXPECT_EQ(GetAddCosts(*f.offers, 7, 0, 10, QStringLiteral("EUR"), f.sink()).Lines, QString());
-    EXPECT_EQ(GetAddCosts(*f.offers, 7, 0, 10, QStringLiteral("EUR"), f.sink()).Total, QStringLiteral("0"));
+    EXPECT_EQ(GetAddCosts(*f.offers, 7, 0, 10, ChargeCurrencies(QStringLiteral("EUR")), f.sink()).Lines, QString());
+    EXPECT_EQ(GetAddCosts(*f.offers, 7, 0, 10, ChargeCurrencies(QStringLiteral("EUR")), f.sink()).Total, QStringLiteral("0"));
     f.add(7, 0, QStringLiteral("Zeta"), 10.0);
     f.add(7, 0, QStringLiteral("Alpha"), 2.25);
     f.add(7, 1, QStringLiteral("module"), 5.0);
-    const AddCosts_Summary s = GetAddCosts(*f.offers, 7, 0, 0, QStringLiteral("EUR"), f.sink());
+    const AddCosts_Summary s = GetAddCosts(*f.offers, 7, 0, 0, ChargeCurrencies(QStringLiteral("EUR")), f.sink());
     EXPECT_EQ(s.Lines, QStringLiteral("Zeta: 10 EUR\nAlpha: 2.25 EUR\n"));
     EXPECT_EQ(s.Total, QStringLiteral("12.25"));
 }
@@ -143,7 +143,7 @@ TEST(AdditionalCosts, FailuresAreLoggedAndUndoTheirOwnWrites)
         SCOPED_TRACE("without the table");
         Costs f;
         f.offers->execute(QStringLiteral("DROP TABLE AddCostsList"));
-        const AddCosts_Summary s = GetAddCosts(*f.offers, 7, 1, 0, QStringLiteral("EUR"), f.sink());
+        const AddCosts_Summary s = GetAddCosts(*f.offers, 7, 1, 0, ChargeCurrencies(QStringLiteral("EUR")), f.sink());
         EXPECT_FALSE(s.complete);
         EXPECT_EQ(s.Total, QStringLiteral("0"));
         EXPECT_FALSE(DeleteAddCosts(*f.offers, 7, 1, f.sink()));
