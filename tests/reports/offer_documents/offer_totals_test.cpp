@@ -12,7 +12,6 @@
 #include "reports/offer_documents/price_workbook.h"
 
 #include <QRegularExpression>
-#include <cmath>
 
 // A namespace of its own: the tests of this folder share one unity batch.
 namespace offer_totals_test {
