@@ -94,7 +94,7 @@ public:
             return false;
         return vx::pricing::fillReportTables(m.ctx, o.session.record, false).ok;
     }
-    Modul_Ext_Info ModuleExtendedInfo() override
+    Modul_Ext_Info ModuleExtendedInfo(double priceCorrection) override
     {
         Step s(descriptionNs);
         ExtendedInfoContext x{*m.work, m.catalog.get(), m.glazing.get(), o.settings, nullptr};
@@ -102,6 +102,7 @@ public:
         x.CurModulId = o.session.record.Modul_id;
         x.Modul_Count = o.session.record.Modul_Count;
         x.OfferPriceScheme = o.session.scheme;
+        x.PriceCorrPr = priceCorrection;
         x.CurrencyText = QStringLiteral("EUR");
         return vx::reports::ModuleExtendedInfo(x);
     }

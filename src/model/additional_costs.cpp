@@ -1,6 +1,7 @@
 #include "model/additional_costs.h"
 
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
@@ -22,24 +23,33 @@ void logFailure(const LogSink& log, const char* operation, const std::exception&
 }  // namespace
 
 AddCosts_Summary GetAddCosts(db::Database& offers, int32_t offerId, int32_t modulId, double percent,
-                             const QString& currencyText, const LogSink& log)
+                             const ChargeCurrencies& currencies, const LogSink& log)
 {
     AddCosts_Summary out;
+    double total = 0;
     try {
         auto rs = offers.openRecordset(
-            QStringLiteral("SELECT id, Price FROM AddCostsList WHERE offerid = ? AND modulid = ? ORDER BY idx"),
+            QStringLiteral("SELECT id, Price, money FROM AddCostsList WHERE offerid = ? AND modulid = ? ORDER BY idx"),
             db::RecordsetType::Snapshot, {offerId, modulId});
         for (; !rs->eof(); rs->moveNext()) {
             const QVariant price = rs->value(1);
-            const QVariant id = rs->value(0);
+            const QString id = common::isNull(rs->value(0)) ? QString() : rs->value(0).toString();
+            const QString money = common::isNull(rs->value(2)) ? QString() : rs->value(2).toString();
             QString shown;
             if (!price.isNull()) {
-                const double p = price.toDouble();
-                shown = vb::Str(p + vb::Round(p * percent / 100, 2));
+                const double stored = common::ValNum(price);
+                const std::optional<double> converted = currencies.inBase(stored, money);
+                if (!converted) {
+                    out.complete = false;
+                    if (log)
+                        log(LogLine{unknownChargeCurrency(money, id), QString(), 1103, true});
+                }
+                const double p = converted.value_or(stored);
+                shown = vb::Str(vb::Round(p + vb::Round(p * percent / 100, 2), 2));
+                total += p;
             }
-            out.Lines += (id.isNull() ? QString() : id.toString()) + QStringLiteral(": ") + shown + u' ' +
-                         currencyText + u'\n';
-            out.Total = vb::Str(common::ValNum(out.Total) + common::ValNum(price));
+            out.Lines += id + QStringLiteral(": ") + shown + u' ' + currencies.base() + u'\n';
+            out.Total = vb::Str(total);
         }
     } catch (const std::exception& e) {
         out.complete = false;

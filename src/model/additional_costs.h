@@ -11,6 +11,7 @@
 // ("Error <operation>:  - " and the description, code 0) and is returned, so
 // a caller in the middle of a larger write rolls that back too.
 
+#include "model/charge_currency.h"
 #include "model/model_log.h"
 
 #include <QString>
@@ -24,15 +25,18 @@ namespace vx::model {
 
 struct AddCosts_Summary {
     QString Lines;                     // "<id>: <price> <currency>" and LF per row
-    QString Total = QStringLiteral("0");  // the stored prices summed, without the percentage
-    bool complete = true;              // false: a failure stopped the reading (logged)
+    QString Total = QStringLiteral("0");  // the prices summed in the base currency, without the percentage
+    bool complete = true;              // false: a failure stopped the reading, or a currency is unknown (logged)
 };
 
 // The rows of the offer and module (0: the offer's own) in the table's
-// order. Each line shows Price raised by percent (the raise rounded to 2
-// decimals, half to even); a row without a price shows no amount and adds 0.
+// order. Each price counts in the base currency (currencies.base(), the
+// label of every line) by the rule the windows use; an unknown currency
+// counts as it stands and is told (1103). Each line shows that amount
+// raised by percent (the raise rounded to 2 decimals, half to even), to the
+// cent; a row without a price shows no amount and adds 0.
 AddCosts_Summary GetAddCosts(db::Database& offers, int32_t offerId, int32_t modulId, double percent,
-                             const QString& currencyText, const LogSink& log);
+                             const ChargeCurrencies& currencies, const LogSink& log);
 
 // Adds a copy of every source row to the target (existing target rows stay),
 // columns matched by name. False when nothing was copied (logged).

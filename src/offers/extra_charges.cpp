@@ -101,7 +101,7 @@ bool ExtraCharges::load(int32_t offerId)
             throw std::runtime_error("The offers database is not open");
         m_offerId = offerId;
         QList<ChargeKind> kinds;
-        QHash<QString, double> relations;
+        model::ChargeCurrencies currencies(m_s.CurrencyText);
         if (m_s.configDb) {
             auto rs = m_s.configDb->openRecordset(
                 QStringLiteral("SELECT id, name, comment, Price, money, del_flag, variables, bType FROM AddCosts1 ORDER BY id"),
@@ -112,13 +112,10 @@ bool ExtraCharges::load(int32_t offerId)
                 if (k.del_flag != 1)
                     kinds << k;
             }
-            auto money = m_s.configDb->openRecordset(QStringLiteral("SELECT Id, Relation FROM money_group"),
-                                                     db::RecordsetType::Snapshot);
-            for (; !money->eof(); money->moveNext())
-                relations.insert(text(money->value(0)).toUpper(), common::ValNum(money->value(1)));
+            currencies = model::ChargeCurrencies::load(*m_s.configDb, m_s.CurrencyText);
         }
         m_kinds = kinds;
-        m_relations = relations;
+        m_currencies = currencies;
         m_warned.clear();
         readRows();
         return true;
@@ -203,18 +200,12 @@ double ExtraCharges::total()
     for (const ChargeRow& r : m_rows) {
         if (!r.valid())
             continue;
-        double amount = r.Price;
-        if (!r.money.trimmed().isEmpty() && r.money != m_s.CurrencyText) {
-            const auto it = m_relations.constFind(r.money.toUpper());
-            if (it != m_relations.constEnd()) {
-                amount *= it.value();
-            } else if (!m_warned.contains(r.money)) {
-                m_warned.insert(r.money);
-                log(QStringLiteral("The currency %1 of the extra charge %2 is not in the currency table").arg(r.money, r.id),
-                    1103);
-            }
+        const std::optional<double> amount = m_currencies.inBase(r.Price, r.money);
+        if (!amount && !m_warned.contains(r.money)) {
+            m_warned.insert(r.money);
+            log(model::unknownChargeCurrency(r.money, r.id), 1103);
         }
-        sum += amount;
+        sum += amount.value_or(r.Price);
     }
     return sum;
 }

@@ -7,6 +7,8 @@
 // transaction (a savepoint inside the caller's, when there is one) and
 // changes nothing, in the table or here, when it fails.
 
+#include "model/charge_currency.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -75,9 +77,8 @@ public:
     void markDeleted(int row);
     void appendRow();
 
-    // The valid rows' amounts in the base currency: a blank currency is the
-    // base; another is converted by its money_group relation; an unknown one
-    // stays as it is and is warned about once (1103).
+    // The valid rows' amounts in the base currency (model::ChargeCurrencies);
+    // an unknown currency stays as it is and is warned about once (1103).
     double total();
     // The total rounded to cents, half to even, as the system writes numbers.
     QString totalText();
@@ -109,7 +110,7 @@ private:
     QList<ChargeRow> m_rows;
     QHash<qint64, ChargeRow> m_loaded;  // the stored rows as read, by idx
     QList<ChargeKind> m_kinds;
-    QHash<QString, double> m_relations;  // upper-case currency id -> value in the base currency
+    model::ChargeCurrencies m_currencies;
     QSet<QString> m_warned;
 };
 

@@ -56,6 +56,7 @@ reports::OfferDocumentContext OfferDocumentsShell::documentContext()
     if (syncOffice)
         syncOffice();
     reports::OfferDocumentContext c(*st.OffersDb, m_office);
+    c.config = st.ConfigDb.get();
     c.langText = [&st](const QString& form, int n) { return common::LangText(st, form, n); };
     c.CurrencyText = st.CurrencyText;
     c.decimalSeparator = vb::decimalSeparator();
@@ -237,7 +238,7 @@ bool OfferDocumentsShell::fillReportTables()
     }
 }
 
-reports::Modul_Ext_Info OfferDocumentsShell::ModuleExtendedInfo()
+reports::Modul_Ext_Info OfferDocumentsShell::ModuleExtendedInfo(double priceCorrection)
 {
     common::ProgramState& st = m_ctx.state;
     reports::Modul_Ext_Info out;
@@ -256,6 +257,7 @@ reports::Modul_Ext_Info OfferDocumentsShell::ModuleExtendedInfo()
     x.CurModulId = st.CurModulId;
     x.Modul_Count = m_storage.session().record.Modul_Count;
     x.OfferPriceScheme = st.OfferPriceScheme;
+    x.PriceCorrPr = priceCorrection;
     x.CurrencyText = st.CurrencyText;
     x.decimalSeparator = vb::decimalSeparator();
     x.langText = [&st](const QString& form, int n) { return common::LangText(st, form, n); };

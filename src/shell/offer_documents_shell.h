@@ -74,7 +74,7 @@ public:
     void InsertPicInDoc(office::DocTable& table, int16_t row, int16_t col, int16_t maxSize, const QString& namePart,
                         bool fit) override;
     bool fillReportTables() override;
-    reports::Modul_Ext_Info ModuleExtendedInfo() override;
+    reports::Modul_Ext_Info ModuleExtendedInfo(double priceCorrection) override;
     void processEvents() override;
 
     // CompareOffersHost.

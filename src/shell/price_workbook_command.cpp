@@ -26,6 +26,7 @@ PriceWorkbookCommandResult runPriceWorkbookCommand(vx::common::ProgramState& st,
         result.outcome = PriceWorkbookCommandResult::Outcome::Refused;
     } else {
         vx::reports::PriceWorkbookContext ctx(*st.OffersDb, office);
+        ctx.config = st.ConfigDb.get();
         ctx.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
         ctx.CurrencyText = st.CurrencyText;
         ctx.decimalSeparator = vx::vb::decimalSeparator();

@@ -51,7 +51,7 @@ TEST(AdditionalCosts, LinesAndTotal)
         Costs f;
         f.add(7, 3, QStringLiteral("T"), c.price);
         f.add(7, 4, QStringLiteral("other module"), 1000.0);
-        const AddCosts_Summary s = GetAddCosts(*f.offers, 7, 3, c.percent, QStringLiteral("EUR"), f.sink());
+        const AddCosts_Summary s = GetAddCosts(*f.offers, 7, 3, c.percent, ChargeCurrencies(QStringLiteral("EUR")), f.sink());
         EXPECT_EQ(s.Lines, QString::fromUtf8(c.line));
         EXPECT_EQ(s.Total, QString::fromUtf8(c.total));
         EXPECT_TRUE(s.complete);
@@ -62,14 +62,58 @@ TEST(AdditionalCosts, LinesAndTotal)
 TEST(AdditionalCosts, RowsInTableOrderAndOfferOwnRows)
 {
     Costs f;
-    EXPECT_EQ(GetAddCosts(*f.offers, 7, 0, 10, QStringLiteral("EUR"), f.sink()).Lines, QString());
-    EXPECT_EQ(GetAddCosts(*f.offers, 7, 0, 10, QStringLiteral("EUR"), f.sink()).Total, QStringLiteral("0"));
+    EXPECT_EQ(GetAddCosts(*f.offers, 7, 0, 10, ChargeCurrencies(QStringLiteral("EUR")), f.sink()).Lines, QString());
+    EXPECT_EQ(GetAddCosts(*f.offers, 7, 0, 10, ChargeCurrencies(QStringLiteral("EUR")), f.sink()).Total, QStringLiteral("0"));
     f.add(7, 0, QStringLiteral("Zeta"), 10.0);
     f.add(7, 0, QStringLiteral("Alpha"), 2.25);
     f.add(7, 1, QStringLiteral("module"), 5.0);
-    const AddCosts_Summary s = GetAddCosts(*f.offers, 7, 0, 0, QStringLiteral("EUR"), f.sink());
+    const AddCosts_Summary s = GetAddCosts(*f.offers, 7, 0, 0, ChargeCurrencies(QStringLiteral("EUR")), f.sink());
     EXPECT_EQ(s.Lines, QStringLiteral("Zeta: 10 EUR\nAlpha: 2.25 EUR\n"));
     EXPECT_EQ(s.Total, QStringLiteral("12.25"));
+}
+
+// Each row counts in the base currency by the currencies' relations, the
+// base and a blank currency as they stand; an unknown one counts as it
+// stands, is told and leaves the summary incomplete.
+TEST(AdditionalCosts, ChargesOfOtherCurrenciesCountInTheBaseCurrency)
+{
+    struct Case {
+        const char* name;
+        const char* money;
+        double percent;
+        const char* line;
+        const char* total;
+        bool known;
+    };
+    const Case cases[] = {
+        {"the base currency", "EUR", 0, "Fee: 10 EUR\n", "10", true},
+        {"a blank currency is the base", "  ", 0, "Fee: 10 EUR\n", "10", true},
+        {"10 USD at 0.92", "USD", 0, "Fee: 9.2 EUR\n", "9.2", true},
+        {"... in another letter case, with blanks", " usd ", 0, "Fee: 9.2 EUR\n", "9.2", true},
+        {"... lowered by 5.5 %: the line to the cent", "USD", -5.5, "Fee: 8.69 EUR\n", "9.2", true},
+        {"0.9234 to a unit: the line to the cent", "GBP", 3, "Fee: 9.51 EUR\n", "9.234", true},
+        {"an unknown currency", "XYZ", 0, "Fee: 10 EUR\n", "10", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Costs f;
+        f.offers->execute(QStringLiteral("INSERT INTO AddCostsList (offerid, modulid, id, Price, money) VALUES (7, 2, 'Fee', 10, ?)"),
+                          {QString::fromLatin1(c.money)});
+        ChargeCurrencies currencies(QStringLiteral("EUR"));
+        currencies.setRelation(QStringLiteral("USD"), 0.92);
+        currencies.setRelation(QStringLiteral("gbp"), 0.9234);
+        const AddCosts_Summary s = GetAddCosts(*f.offers, 7, 2, c.percent, currencies, f.sink());
+        EXPECT_EQ(s.Lines, QString::fromUtf8(c.line));
+        EXPECT_EQ(s.Total, QString::fromUtf8(c.total));
+        EXPECT_EQ(s.complete, c.known);
+        if (c.known) {
+            EXPECT_TRUE(f.lines.isEmpty());
+        } else {
+            ASSERT_EQ(f.lines.size(), 1);
+            EXPECT_EQ(f.lines[0].code, 1103);
+            EXPECT_EQ(f.lines[0].text, QStringLiteral("The currency XYZ of the extra charge Fee is not in the currency table"));
+        }
+    }
 }
 
 TEST(AdditionalCosts, CopyAddsAfterExistingRowsByName)
@@ -143,7 +187,7 @@ TEST(AdditionalCosts, FailuresAreLoggedAndUndoTheirOwnWrites)
         SCOPED_TRACE("without the table");
         Costs f;
         f.offers->execute(QStringLiteral("DROP TABLE AddCostsList"));
-        const AddCosts_Summary s = GetAddCosts(*f.offers, 7, 1, 0, QStringLiteral("EUR"), f.sink());
+        const AddCosts_Summary s = GetAddCosts(*f.offers, 7, 1, 0, ChargeCurrencies(QStringLiteral("EUR")), f.sink());
         EXPECT_FALSE(s.complete);
         EXPECT_EQ(s.Total, QStringLiteral("0"));
         EXPECT_FALSE(DeleteAddCosts(*f.offers, 7, 1, f.sink()));

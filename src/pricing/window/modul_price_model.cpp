@@ -895,7 +895,7 @@ void ModulPriceModel::readAddCosts()
     for (const QStringList& cells : std::as_const(rows))
         m_loadedRows.insert(qint64(common::ValNum(cells[ColIdx])), cells);
     m_kinds.clear();
-    m_relations.clear();
+    m_currencies = model::ChargeCurrencies(st.CurrencyText);
     m_warnedCurrencies.clear();
     if (m_s.configDb) {
         auto rs = m_s.configDb->openRecordset(
@@ -907,10 +907,7 @@ void ModulPriceModel::readAddCosts()
                 k.fields << cellOf(rs->value(i));
             m_kinds << k;
         }
-        auto money = m_s.configDb->openRecordset(QStringLiteral("SELECT Id, Relation FROM money_group"),
-                                                 db::RecordsetType::Snapshot);
-        for (; !money->eof(); money->moveNext())
-            m_relations.insert(money->value(0).toString().trimmed().toLower(), money->value(1).toDouble());
+        m_currencies = model::ChargeCurrencies::load(*m_s.configDb, st.CurrencyText);
     }
 }
 
@@ -950,11 +947,8 @@ double ModulPriceModel::convertedAmount(int r, bool warn)
     const QStringList& c = addRows.at(r);
     const double amount = common::ValNum(c[ColAmount]);
     const QString money = c[ColMoney].trimmed();
-    if (money.isEmpty() || money == CurrencyText)
-        return amount;
-    const auto it = m_relations.constFind(money.toLower());
-    if (it != m_relations.constEnd())
-        return amount * it.value();
+    if (const std::optional<double> converted = m_currencies.inBase(amount, money))
+        return *converted;
     if (warn && !m_warnedCurrencies.contains(money)) {
         m_warnedCurrencies.insert(money);
         if (m_s.log)

@@ -7,6 +7,7 @@
 // it and forwards the user's actions, so tests drive the window headless.
 
 #include "formula/formula_vars.h"
+#include "model/charge_currency.h"
 #include "common/price_scheme_record.h"
 #include "pricing/window/price_grid.h"
 
@@ -226,7 +227,7 @@ private:
     QList<Kind> m_kinds;
     // The module's stored rows as the grid read them, by idx.
     QHash<qint64, QStringList> m_loadedRows;
-    QHash<QString, double> m_relations;  // money_group by Id (lower case)
+    model::ChargeCurrencies m_currencies;
     QSet<QString> m_warnedCurrencies;
     bool m_dateUnread = false, m_dateTouched = false;
     // The setting's period Text3 proposes for a module that has none.

@@ -77,7 +77,7 @@ private:
         if (!o)
             throw std::runtime_error(QStringLiteral("The offer %1 does not exist").arg(idText).toStdString());
         c.offer = std::move(*o);
-        c.ownCosts = model::GetAddCosts(m_ctx.offers, id, 0, c.offer.correction, m_ctx.CurrencyText, m_ctx.log);
+        c.ownCosts = model::GetAddCosts(m_ctx.offers, id, 0, c.offer.correction, m_currencies, m_ctx.log);
         m_whole = m_whole && c.ownCosts.complete;
         c.ownSum = common::ValNum(c.ownCosts.Total);
         return c;
@@ -95,6 +95,7 @@ private:
             result.status = OfferDocumentResult::Status::Refused;
             return;
         }
+        m_currencies = od::chargeCurrencies(m_ctx);
         std::vector<ComparedOffer> others;
         for (qsizetype k = 1; k < elements.size(); ++k)
             others.push_back(readOffer(vb::CLng(common::ValNum(elements[k].text)), elements[k].text));
@@ -180,7 +181,7 @@ private:
     double priceCell(office::DocTable& table, int col, int row, int32_t offerId, const od::StoredModule& m,
                      const ComparedOffer& c)
     {
-        const od::ModulePricing p = od::priceStoredModule(m_ctx, offerId, m, c.offer.scheme, c.offer.correction);
+        const od::ModulePricing p = od::priceStoredModule(m_ctx, m_currencies, offerId, m, c.offer.scheme, c.offer.correction);
         m_whole = m_whole && p.complete;
         common::DocTableCellText(table, col, row, m.statinfo + u'\n' + p.costs.Lines);
         common::DocTableCellText(table, col, row, priceText(m.rec.Modul_Count, p.unitPrice));
@@ -188,6 +189,7 @@ private:
     }
 
     OfferDocumentContext& m_ctx;
+    model::ChargeCurrencies m_currencies;
     OfferDocumentHost& m_host;
     bool m_whole = true;
 };

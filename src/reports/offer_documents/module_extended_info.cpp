@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
+#include "reports/offer_documents/offer_document_parts.h"
 #include "reports/offer_documents/scheme_messages.h"
 
 #include <QHash>
@@ -195,6 +196,11 @@ private:
     void glassStep(const model::Element& e, Modul_Ext_Info& out);
     void blindStep(const model::Element& e, Modul_Ext_Info& out);
     double addOnPrice(AddOn kind, const QString& key, const geometry::OwnPriceInfo& own);
+    // An add-on's price as its lists show it: with the offer's correction, to the cent.
+    QString priceText(double price) const
+    {
+        return vb::Str(vb::Round(offer_docs::corrected(price, m_ctx.PriceCorrPr), 2));
+    }
     QString elementKey(const model::Element& e) const
     {
         return QString::number(m_ctx.CurOfferId) + u'/' + QString::number(m_ctx.CurModulId) + u'/' +
@@ -387,7 +393,7 @@ void Walk::sillStep(const model::Element& e, Modul_Ext_Info& out)
         const QString name = nameOf(m_sills, *value, QString());
         const double price = addOnPrice(AddOn::Sill, elementKey(e) + u'/' + QString::number(k), {});
         out.Sill_List += LF + name;
-        out.Sill_Price_List += LF + name + QStringLiteral(": ") + vb::Str(vb::Round(price, 2)) + u' ' +
+        out.Sill_Price_List += LF + name + QStringLiteral(": ") + priceText(price) + u' ' +
                                m_ctx.CurrencyText;
         ++k;
     }
@@ -449,7 +455,7 @@ void Walk::screenStep(const model::Element& e, Modul_Ext_Info& out)
     const double price = addOnPrice(AddOn::Screen, elementKey(e), own);
     out.Mosq_List += LF + name + QStringLiteral(" - ") + vb::Str(width) + QStringLiteral(" x ") + vb::Str(height);
     out.Mosq_Price_List += LF + name + QStringLiteral(" - ") + vb::Str(width) + u'x' + vb::Str(height) +
-                           QStringLiteral(": ") + vb::Str(vb::Round(price, 2)) + u' ' + m_ctx.CurrencyText;
+                           QStringLiteral(": ") + priceText(price) + u' ' + m_ctx.CurrencyText;
 }
 
 void Walk::glassStep(const model::Element& e, Modul_Ext_Info& out)
@@ -495,7 +501,7 @@ void Walk::blindStep(const model::Element& e, Modul_Ext_Info& out)
     const QString width = vb::Str(right - left), height = vb::Str(bottom - top);
     out.Blind_List += LF + name + QStringLiteral(" - ") + width + QStringLiteral(" x ") + height;
     out.Blind_Price_List += LF + name + QStringLiteral(" - ") + width + u'x' + height + QStringLiteral(": ") +
-                            vb::Str(vb::Round(price, 2)) + u' ' + m_ctx.CurrencyText;
+                            priceText(price) + u' ' + m_ctx.CurrencyText;
 }
 
 double Walk::addOnPrice(AddOn kind, const QString& key, const geometry::OwnPriceInfo& own)

@@ -66,6 +66,9 @@ struct ExtendedInfoContext {
     int32_t CurModulId = 0;
     int32_t Modul_Count = 0;
     pricing::Price_Scheme OfferPriceScheme;
+    // The offer's price correction in percent: an add-on's price is shown
+    // with it, as the module's price it is part of.
+    double PriceCorrPr = 0;
     QString CurrencyText;
     QChar decimalSeparator = u'.';  // for the scheme's formulas
     // Language texts by window name and number (the formula messages of "Calc_Price").

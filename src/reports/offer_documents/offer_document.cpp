@@ -89,6 +89,7 @@ private:
         if (!offer)
             throw std::runtime_error(QStringLiteral("The offer %1 does not exist").arg(offerId).toStdString());
         const double corr = offer->correction;
+        const model::ChargeCurrencies currencies = od::chargeCurrencies(m_ctx);
         const std::vector<od::StoredModule> modules = od::readStoredModules(m_ctx.offers, offerId);
         if (modules.empty()) {
             result.status = OfferDocumentResult::Status::NoModules;
@@ -126,14 +127,14 @@ private:
                 whole = false;
             Modul_Ext_Info info;
             if (opened && m_details) {
-                info = m_host.ModuleExtendedInfo();
+                info = m_host.ModuleExtendedInfo(corr);
                 whole = whole && info.complete;
             }
             m_host.processEvents();
 
             openArea += rec.Modul_Count * rec.m2_open;
             fixedArea += rec.Modul_Count * rec.m2_fix;
-            const od::ModulePricing price = od::priceStoredModule(m_ctx, offerId, m, offer->scheme, corr);
+            const od::ModulePricing price = od::priceStoredModule(m_ctx, currencies, offerId, m, offer->scheme, corr);
             whole = whole && price.complete;
             offerTotal += vb::Round(rec.Modul_Count * price.unitPrice, 2);
 
@@ -151,7 +152,7 @@ private:
                                     : QString(head + T(177) + money(price.unitPrice));
 
             if (m_layout == OfferLayout::Plus) {
-                writePlusModule(*table, row, m, info, price, priceBlock, sizes + heatLine, drawn);
+                writePlusModule(*table, row, m, info, price, corr, priceBlock, sizes + heatLine, drawn);
                 continue;
             }
 
@@ -184,7 +185,7 @@ private:
         }
 
         const model::AddCosts_Summary own =
-            model::GetAddCosts(m_ctx.offers, offerId, 0, corr, m_ctx.CurrencyText, m_ctx.log);
+            model::GetAddCosts(m_ctx.offers, offerId, 0, corr, currencies, m_ctx.log);
         whole = whole && own.complete;
         offerTotal += od::corrected(common::ValNum(own.Total), corr);
         QString closingBlock = kLf + T(186) + num(openArea) + T(185) + kLf + T(187) + num(fixedArea) + T(185) + kLf;
@@ -253,8 +254,8 @@ private:
     // The module's first row and, when it has insect screens or blinds,
     // the second; row moves past them.
     void writePlusModule(office::DocTable& table, int& row, const od::StoredModule& m, const Modul_Ext_Info& info,
-                         const od::ModulePricing& price, const QString& priceBlock, const QString& dimensions,
-                         bool drawn)
+                         const od::ModulePricing& price, double corr, const QString& priceBlock,
+                         const QString& dimensions, bool drawn)
     {
         common::DocTableCellText(table, 1, row, priceBlock);
         if (m_details)
@@ -272,6 +273,8 @@ private:
         description += profileGlassKits(info);
         if (!info.Sill_List.isEmpty())
             description += T(295) + QStringLiteral(": ") + info.Sill_List;
+        // Each group with the offer's correction, as the module's price and
+        // its cost lines beside them.
         const pricing::Price_Scheme& s = price.scheme;
         QString costLines;
         const std::pair<int, double> groups[] = {{273, s.Glaz.Total + s.Glaz.OwnTotal},
@@ -280,7 +283,7 @@ private:
                                                  {296, s.Blind.Total + s.Blind.OwnTotal}};
         for (const auto& [caption, sum] : groups)
             if (sum > 0)
-                costLines += T(caption) + QStringLiteral(": ") + money(sum) + kLf;
+                costLines += T(caption) + QStringLiteral(": ") + money(od::corrected(sum, corr)) + kLf;
         if (!price.costs.Lines.isEmpty())
             costLines += kLf + price.costs.Lines;
         common::DocTableCellText(table, 2, row, tidyDescription(description) + kLf + costLines);

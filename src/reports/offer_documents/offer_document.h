@@ -70,7 +70,9 @@ public:
     // Clear_Report_Tables, then Fill_Report_Tables for the open module;
     // false (logged) when the tables do not hold its bill of materials.
     virtual bool fillReportTables() = 0;
-    virtual Modul_Ext_Info ModuleExtendedInfo() = 0;
+    // The open module described, its add-ons priced with the offer's price
+    // correction (percent) as the module's own price is.
+    virtual Modul_Ext_Info ModuleExtendedInfo(double priceCorrection) = 0;
     // Lets pending window events run once.
     virtual void processEvents() = 0;
 };
@@ -83,6 +85,9 @@ struct OfferDocumentContext {
 
     db::Database& offers;
     common::OfficeContext& office;
+    // The configuration: its money_group converts the charges of other
+    // currencies. None: every currency but CurrencyText is unknown.
+    db::Database* config = nullptr;
     std::function<QString(const QString& form, int n)> langText;
     QString CurrencyText;
     QChar decimalSeparator = u'.';  // numbers in the text and the scheme's formulas

@@ -88,15 +88,22 @@ QString withClient(const QString& heading, const QString& client)
     return client.trimmed().isEmpty() ? heading : heading + QStringLiteral(" - ") + client.trimmed();
 }
 
-ModulePricing priceStoredModule(const OfferDocumentContext& ctx, int32_t offerId, const StoredModule& m,
-                                const pricing::Price_Scheme& scheme, double correction)
+model::ChargeCurrencies chargeCurrencies(const OfferDocumentContext& ctx)
+{
+    return ctx.config ? model::ChargeCurrencies::load(*ctx.config, ctx.CurrencyText)
+                      : model::ChargeCurrencies(ctx.CurrencyText);
+}
+
+ModulePricing priceStoredModule(const OfferDocumentContext& ctx, const model::ChargeCurrencies& currencies,
+                                int32_t offerId, const StoredModule& m, const pricing::Price_Scheme& scheme,
+                                double correction)
 {
     ModulePricing p;
     p.scheme = scheme;
     const pricing::Formula_Vars args = GetModulVariables(m.rec);
     if (!logSchemeEvaluation(pricing::Calc_TpM(p.scheme, args, ctx.decimalSeparator), ctx.langText, ctx.log))
         p.complete = false;
-    p.costs = model::GetAddCosts(ctx.offers, offerId, m.rec.Modul_id, correction, ctx.CurrencyText, ctx.log);
+    p.costs = model::GetAddCosts(ctx.offers, offerId, m.rec.Modul_id, correction, currencies, ctx.log);
     if (!p.costs.complete)
         p.complete = false;
     const pricing::Price_Scheme& s = p.scheme;

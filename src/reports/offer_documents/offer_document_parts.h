@@ -45,9 +45,15 @@ struct ModulePricing {
 };
 
 // The scheme is the offer's stored one, copied for this module; the costs
-// are read with the exact correction, so their lines add up to the totals.
-ModulePricing priceStoredModule(const OfferDocumentContext& ctx, int32_t offerId, const StoredModule& m,
-                                const pricing::Price_Scheme& scheme, double correction);
+// are read with the exact correction, so their lines add up to the totals,
+// and in the base currency, as the windows count them.
+ModulePricing priceStoredModule(const OfferDocumentContext& ctx, const model::ChargeCurrencies& currencies,
+                                int32_t offerId, const StoredModule& m, const pricing::Price_Scheme& scheme,
+                                double correction);
+
+// The charges' currencies of the run (the configuration's relations over
+// CurrencyText as the base). Throws DbError.
+model::ChargeCurrencies chargeCurrencies(const OfferDocumentContext& ctx);
 
 // x raised by the correction percent (unchanged for 0).
 double corrected(double x, double percent);

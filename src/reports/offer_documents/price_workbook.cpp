@@ -5,6 +5,7 @@
 #include "common/val_num.h"
 #include "formula/formula.h"
 #include "formula/price_scheme.h"
+#include "model/charge_currency.h"
 #include "model/module_record.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -189,6 +190,27 @@ void logLine(const PriceWorkbookContext& ctx, const QString& text, int32_t code)
         ctx.log(model::LogLine{text, QString(), code, true});
 }
 
+// A charge row's amount in the base currency, as the windows count it into
+// the stored totals; an unknown currency counts as it stands, is told
+// (1103) and makes the workbook incomplete. A row without a price shows none.
+void chargeAmount(PriceSheetWriter& w, const PriceWorkbookContext& ctx, const model::ChargeCurrencies& currencies,
+                  const db::Recordset& costs, int16_t sheet, int32_t row, bool& whole)
+{
+    const QVariant price = costs.value(QStringLiteral("Price"));
+    if (price.isNull()) {
+        w.text(sheet, 5, row, QString());
+        return;
+    }
+    const double stored = common::ValNum(price);
+    const QString money = valueText(costs.value(QStringLiteral("money")));
+    const std::optional<double> converted = currencies.inBase(stored, money);
+    if (!converted) {
+        whole = false;
+        logLine(ctx, model::unknownChargeCurrency(money, valueText(costs.value(QStringLiteral("id")))), 1103);
+    }
+    w.amount(sheet, 5, row, converted.value_or(stored));
+}
+
 // The scheme over the quantities; its messages logged. False when it failed.
 bool evaluate(const PriceWorkbookContext& ctx, Price_Scheme& scheme, const Formula_Vars& args)
 {
@@ -365,6 +387,9 @@ PriceWorkbookResult Print_Price_Report(PriceWorkbookContext& ctx, int32_t offerI
         w.text(pricesSheet, 0, 0, w.T(331) + QString::number(offerId));
         w.text(infoSheet, 0, 0, w.T(332) + QString::number(offerId));
 
+        const model::ChargeCurrencies currencies = ctx.config
+                                                       ? model::ChargeCurrencies::load(*ctx.config, ctx.CurrencyText)
+                                                       : model::ChargeCurrencies(ctx.CurrencyText);
         const QString percentText = vb::Str(offer.PriceCorrPr) + QStringLiteral(" %");
         Formula_Vars offerArgs;
         double addMoneySum = 0;
@@ -400,11 +425,7 @@ PriceWorkbookResult Print_Price_Report(PriceWorkbookContext& ctx, int32_t offerI
                 for (; !costs->eof(); costs->moveNext()) {
                     ++pricesRow;
                     w.text(pricesSheet, 0, pricesRow, valueText(costs->value(QStringLiteral("id"))));
-                    const QVariant price = costs->value(QStringLiteral("Price"));
-                    if (price.isNull())
-                        w.text(pricesSheet, 5, pricesRow, QString());
-                    else
-                        w.amount(pricesSheet, 5, pricesRow, common::ValNum(price));
+                    chargeAmount(w, ctx, currencies, *costs, pricesSheet, pricesRow, formulasOk);
                     w.currency(pricesSheet, pricesRow);
                 }
                 ++pricesRow;
@@ -447,11 +468,7 @@ PriceWorkbookResult Print_Price_Report(PriceWorkbookContext& ctx, int32_t offerI
             for (; !costs->eof(); costs->moveNext()) {
                 ++row;
                 w.text(priceSheet, 0, row, valueText(costs->value(QStringLiteral("id"))));
-                const QVariant price = costs->value(QStringLiteral("Price"));
-                if (price.isNull())
-                    w.text(priceSheet, 5, row, QString());
-                else
-                    w.amount(priceSheet, 5, row, common::ValNum(price));
+                chargeAmount(w, ctx, currencies, *costs, priceSheet, row, formulasOk);
                 w.currency(priceSheet, row);
             }
         } else {

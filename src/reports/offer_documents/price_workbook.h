@@ -35,6 +35,9 @@ struct PriceWorkbookContext {
 
     db::Database& offers;
     common::OfficeContext& office;
+    // The configuration: its money_group converts the charges of other
+    // currencies. None: every currency but CurrencyText is unknown.
+    db::Database* config = nullptr;
     // Language texts by window name and number ("Print_Rep" captions, the
     // formula messages of "Calc_Price").
     std::function<QString(const QString& form, int n)> langText;
@@ -49,7 +52,7 @@ struct PriceWorkbookContext {
 struct PriceWorkbookResult {
     enum class Status {
         Written,     // the workbook is in the reports folder
-        Incomplete,  // written, but a price scheme formula failed (logged)
+        Incomplete,  // written, but a price scheme formula failed or a charge's currency is unknown (logged)
         NoModules,   // the offer has no module: no workbook, nothing logged
         Failed,      // logged; no workbook is left
     } status = Status::Failed;

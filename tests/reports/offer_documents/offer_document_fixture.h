@@ -95,7 +95,7 @@ public:
         calls << QStringLiteral("bom %1").arg(openModul);
         return true;
     }
-    reports::Modul_Ext_Info ModuleExtendedInfo() override
+    reports::Modul_Ext_Info ModuleExtendedInfo(double) override
     {
         calls << QStringLiteral("info %1").arg(openModul);
         return infos.value(openModul);

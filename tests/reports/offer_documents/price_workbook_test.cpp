@@ -47,6 +47,7 @@ struct PriceBookFixture : test::StorageFixture {
     common::OfficeContext office;
     common::OfferRecord offerRec;
     QList<std::pair<QString, int32_t>> officeErrors;
+    db::Database* config = nullptr;  // the currencies' relations
 
     PriceBookFixture()
     {
@@ -98,6 +99,7 @@ struct PriceBookFixture : test::StorageFixture {
         ctx.langText = [](const QString& form, int n) { return form == QLatin1String("Print_Rep") ? QStringLiteral("T%1").arg(n) : QString(); };
         ctx.CurrencyText = QStringLiteral("EUR");
         ctx.offerRec = &offerRec;
+        ctx.config = config;
         ctx.log = [this](const model::LogLine& l) { lines << l; };
         return reports::Print_Price_Report(ctx, offerId);
     }
@@ -383,6 +385,77 @@ TEST(PriceWorkbook, FailingFormulaIsLoggedAndTheRunIncomplete)
     EXPECT_FALSE(f.lines.isEmpty());
     const Sheet& mp = PriceBookFixture::readBack(r.path)[0];
     EXPECT_DOUBLE_EQ(mp.number(QStringLiteral("F5")), 0);
+}
+
+// Charges in another currency are listed in the base currency, as the
+// windows count them into the stored totals: every sheet's rows add up to
+// the total under them.
+TEST(PriceWorkbook, ChargesOfAnotherCurrencyAddUpToTheTotals)
+{
+    for (int16_t kind : kKinds) {
+        SCOPED_TRACE(kind);
+        PriceBookFixture f;
+        std::unique_ptr<db::Database> config = f.makeDb(database::DbKind::Config, QStringLiteral("Config.mdb"));
+        config->execute(QStringLiteral("INSERT INTO money_group (Id, Relation) VALUES ('EUR', 1), ('USD', 0.92)"));
+        f.config = config.get();
+        // The windows stored 48.5 + 10 USD for the offer and 25 + 10 USD for module 1.
+        f.addOffer(9, 48.5 + 9.2, QStringLiteral("\r\nOfferta_PriceCorrPr=-5.5\r\n"));
+        f.addModule(9, 1, 2, 25 + 9.2, 143.29, 1.07, 51.07, 2.54);
+        f.addModule(9, 2, 3, 0, 97.53, 0.83, 38.45, 1.91);
+        auto charge = [&f](int32_t modul, const char* id, double price, const char* money) {
+            f.offers->execute(
+                QStringLiteral("INSERT INTO AddCostsList (offerid, modulid, id, Price, money) VALUES (9, ?, ?, ?, ?)"),
+                {modul, QString::fromLatin1(id), price, QString::fromLatin1(money)});
+        };
+        charge(1, "Mount", 25, "EUR");
+        charge(1, "Fee", 10, "USD");
+        charge(0, "Delivery", 48.5, "");
+        charge(0, "Fee", 10, "usd");
+
+        const auto r = f.run(9, kind);
+        ASSERT_EQ(r.status, Status::Written) << (f.lines.isEmpty() ? std::string() : f.lines[0].text.toStdString());
+        const QList<Sheet> sheets = PriceBookFixture::readBack(r.path);
+        ASSERT_EQ(sheets.size(), 3);
+        auto rowOf = [](const Sheet& sheet, const QString& caption, int from) {
+            for (int row = from; row < 200; ++row)
+                if (sheet.text(QStringLiteral("A%1").arg(row)) == caption)
+                    return row;
+            return 0;
+        };
+
+        // Module 1: its group sum, its listed charges, the correction, then
+        // its total.
+        const Sheet& mp = sheets[0];
+        const int sum1 = rowOf(mp, QStringLiteral("T257"), 1);
+        ASSERT_GT(sum1, 0);
+        auto F = [](int row) { return QStringLiteral("F%1").arg(row); };
+        EXPECT_EQ(mp.text(QStringLiteral("A%1").arg(sum1 + 2)), QStringLiteral("Mount"));
+        EXPECT_DOUBLE_EQ(mp.number(F(sum1 + 2)), 25);
+        EXPECT_EQ(mp.text(QStringLiteral("A%1").arg(sum1 + 3)), QStringLiteral("Fee"));
+        EXPECT_DOUBLE_EQ(mp.number(F(sum1 + 3)), 9.2);
+        EXPECT_EQ(mp.text(QStringLiteral("A%1").arg(sum1 + 4)), QStringLiteral("T343"));
+        EXPECT_EQ(mp.text(QStringLiteral("A%1").arg(sum1 + 5)), QStringLiteral("T142"));
+        EXPECT_NEAR(mp.number(F(sum1)) + mp.number(F(sum1 + 2)) + mp.number(F(sum1 + 3)) + mp.number(F(sum1 + 4)),
+                    mp.number(F(sum1 + 5)), 0.01);
+
+        // The offer: the group sum, the modules' money, each charge and the
+        // correction add up to the total.
+        const Sheet& p = sheets[2];
+        const int sum = rowOf(p, QStringLiteral("T257"), 1);
+        ASSERT_EQ(p.text(QStringLiteral("A%1").arg(sum + 2)), QStringLiteral("T330"));
+        EXPECT_DOUBLE_EQ(p.number(F(sum + 2)), 2 * 34.2);
+        EXPECT_EQ(p.text(QStringLiteral("A%1").arg(sum + 3)), QStringLiteral("Delivery"));
+        EXPECT_EQ(p.text(QStringLiteral("A%1").arg(sum + 4)), QStringLiteral("Fee"));
+        EXPECT_DOUBLE_EQ(p.number(F(sum + 4)), 9.2);
+        EXPECT_EQ(p.text(QStringLiteral("A%1").arg(sum + 5)), QStringLiteral("T343"));
+        const int total = rowOf(p, QStringLiteral("T142"), sum);
+        ASSERT_EQ(total, sum + 6);
+        double rows = 0;
+        for (int row = sum; row < total; ++row)
+            if (row != sum + 1)
+                rows += p.number(F(row));
+        EXPECT_NEAR(rows, p.number(F(total)), 0.01);
+    }
 }
 
 }  // namespace price_workbook_test
