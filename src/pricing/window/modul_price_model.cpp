@@ -212,6 +212,7 @@ void ModulPriceModel::Form_Load()
     runStep([&] { SSTab1 = SSTab2 = 0; });
     runStep([&] { fillHandValues(); });
     runStep([&] { fillDates(); });
+    keepGiven();
     m_offerInfo->refresh();
     m_prices->refresh();
     m_addInfo->refresh();
@@ -621,6 +622,21 @@ void ModulPriceModel::showOtherModule(int32_t offerId, int32_t modulId, const QS
     comment = commentText;
     Add_money = addMoney;
     Price = price;
+    m_given.count = Countidade;
+    m_given.comment = comment;
+}
+
+void ModulPriceModel::keepGiven()
+{
+    m_given.count = Countidade;
+    m_given.comment = comment;
+    m_given.dogHand = Text_koefHotPremDog_Hand;
+    m_given.glassHand = Text_koefHotPremGlass_Hand;
+    m_given.glassHoldHand = Text_koefHotPremGlassHold_Hand;
+    m_given.period = Text3;
+    m_given.robot = CheckRobot;
+    m_given.start = DTPicker1;
+    m_given.rows = addRowsToStore();
 }
 
 void ModulPriceModel::Form_Unload() { ModulPriceFormOpen = 0; }
@@ -1037,14 +1053,23 @@ void ModulPriceModel::amountEdited(const QString& typed, bool enter)
     addRows[addRow][ColAmount] = vb::Str(common::ValNum(typed));
     if (addRow == addRows.size() - 1)
         appendEmptyRow();
+    Text1Visible = false;
     if (enter) {
-        Text1Visible = false;
         ++addRow;
         addCol = ColKind;
         Combo1Visible = true;
         GridClicked = true;
     }
     CalcAddCosts();
+}
+
+QList<QStringList> ModulPriceModel::addRowsToStore() const
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < addRows.size(); ++r)
+        if (common::ValNum(addRows[r][ColIdx]) > 0 || rowValid(r))
+            rows << addRows[r];
+    return rows;
 }
 
 void ModulPriceModel::Comimport2_Click() { appendEmptyRow(); }
