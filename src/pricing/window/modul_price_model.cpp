@@ -717,8 +717,9 @@ bool ModulPriceModel::storeAndSave(int16_t count)
                 Add_money = vb::Str(rec.Add_money);
             if (Check2 && (!m_dateUnread || m_dateTouched))
                 rec.Modul_StartMakeDate = DTPicker1.toString(QStringLiteral("dd.MM.yyyy"));
-            // A proposed period left as shown is no period the user gave.
-            if (!m_proposedPeriod || Text3 != *m_proposedPeriod)
+            // A proposed period left as shown waits for the module to be stored (below).
+            const bool periodProposed = m_proposedPeriod && Text3 == *m_proposedPeriod;
+            if (!periodProposed)
                 rec.Modul_MakePeriod = Text3;
             rec.comment = comment;
             rec.Modul_Count = count;
@@ -730,6 +731,11 @@ bool ModulPriceModel::storeAndSave(int16_t count)
                     m_s.saveStatusSetting(QStringLiteral("Module Robot"), CheckRobot);
                 rec.Modul_Robot = int16_t(CheckRobot);
             }
+            // An OK that stores the module stores the period it shows, so that
+            // the window, the module and its documents agree; an OK that would
+            // store nothing else writes no proposal either.
+            if (periodProposed && !(m_s.saveWritesNothing && m_s.saveWritesNothing()))
+                rec.Modul_MakePeriod = Text3;
             m_scheme = freshCopy(m_s.scheme);
             m_vars = formulaVarsFromTotals(rec);
             priceScheme();

@@ -66,6 +66,9 @@ struct ModulPriceServices {
     // The module save (mnu_Modul_Save_Click), which reloads this window; true
     // when the module was stored.
     std::function<bool()> saveModule;
+    // Whether the module save would write nothing now (the open module is
+    // stored as it is); absent: it would write.
+    std::function<bool()> saveWritesNothing;
     // Unloads the window.
     std::function<void()> unload;
     // Width of a text in the window's font, in twips.

@@ -127,5 +127,33 @@ TEST_F(ModulPriceForm, AnAmountTypedKeyByKeyIsReadOnceWhenItsCellIsLeft)
     }
 }
 
+// A module without a period: the window proposes the setting's. An OK with
+// nothing typed over a module stored as it is writes nothing; an OK that
+// stores the module (a count typed) stores the period shown with it, and the
+// reload shows what was stored.
+TEST_F(ModulPriceForm, AnOkThatStoresTheModuleStoresThePeriodItShows)
+{
+    sf.s.record.Modul_MakePeriod.clear();
+    ASSERT_TRUE(model::Modul_save(sf.ctx, sf.s));
+    markErrors(st.CurOfferId, st.CurModulId, false);
+    open();
+    EXPECT_EQ(w->Text3->text(), QStringLiteral("10"));
+    const Rows before = sf.offersState();
+    QTest::mouseClick(w->OK_Command, Qt::LeftButton);
+    EXPECT_EQ(sf.offersState(), before);
+    EXPECT_EQ(storedKey("Modul_MakePeriod"), QString());
+
+    open();
+    EXPECT_EQ(w->Text3->text(), QStringLiteral("10"));
+    w->Countidade->setFocus();
+    w->Countidade->selectAll();
+    QTest::keyClicks(w->Countidade, QStringLiteral("3"));
+    QTest::mouseClick(w->OK_Command, Qt::LeftButton);
+    EXPECT_EQ(stored("Modul_Count").toInt(), 3);
+    EXPECT_EQ(storedKey("Modul_MakePeriod"), QStringLiteral("10"));
+    EXPECT_EQ(sf.s.record.Modul_MakePeriod, QStringLiteral("10"));
+    EXPECT_EQ(w->Text3->text(), QStringLiteral("10"));
+}
+
 }  // namespace
 }  // namespace vx::test
