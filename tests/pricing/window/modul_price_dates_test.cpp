@@ -59,7 +59,7 @@ TEST_F(ModulPriceDates, StoredStartDatesAreReadTolerantlyAndWrittenDayMonthYear)
 }
 
 // With the dates switched off, an OK that stores the module stores the
-// period the window shows, proposed or typed (as typed, "014" over "14"
+// period the window shows, proposed or typed (as typed, "021" over "21"
 // included), so that the window, the module and its documents agree; an OK
 // over a module stored as it is writes nothing, no proposal either.
 TEST_F(ModulPriceDates, DatesSwitchedOffStoreThePeriodShownWhenOkStoresTheModule)
