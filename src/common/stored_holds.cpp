@@ -92,7 +92,10 @@ bool storedKeyHolds(const std::optional<QString>& stored, const QVariant& value)
     const QString written = valueText(value).value_or(QString());
     if (*stored == written)
         return true;
-    const std::optional<double> a = textNumber(*stored), b = readsAsNumber(value);
+    // A text is what its readers get: "010" is no "10", "1.5" no "1,5".
+    if (isText(value))
+        return false;
+    const std::optional<double> a = textNumber(*stored), b = numberOf(value);
     return a && b && sameNumber(*a, *b);
 }
 

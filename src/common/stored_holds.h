@@ -27,8 +27,10 @@ bool storedHolds(const QVariant& stored, const QVariant& value);
 
 // The same for a key of a key=value text, stored as the text its readers
 // get (nullopt: the key is missing, which holds nothing, as the text is to
-// carry the key). Key texts are read as numbers where they are numbers:
-// "10,4", "10.40" and 10.4 hold one another.
+// carry the key). A number being written holds a key text that reads as
+// it: "10,4" and "10.40" hold 10.4. A text being written (what a user typed,
+// a formula) holds only the same text: "010" does not hold "10", so a key
+// its readers read as text keeps what was typed.
 bool storedKeyHolds(const std::optional<QString>& stored, const QVariant& value);
 
 // What a save writes into a column: the stored value where it still holds

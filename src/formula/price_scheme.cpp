@@ -188,7 +188,8 @@ std::vector<std::pair<QString, QVariant>> offerCopyPairs(const Price_Scheme& s)
         set("Mont", c.Mont);
         set("Profit", c.Profit);
         set("ProfitFormula", c.ProfitFormula);
-        set("Tax", vx::vb::Str(c.Tax));
+        // A number, so that a stored tax its readers read as this number holds.
+        set("Tax", c.Tax);
         set("MatVal", c.MatVal);
         set("LabourVal", c.LabourVal);
         set("MontVal", c.MontVal);

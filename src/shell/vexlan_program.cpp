@@ -2244,6 +2244,7 @@ void VexlanProgram::wireCommands()
                     storage->saveRecoveryCopy(false);
                     return true;
                 };
+                p.saveWritesNothing = [storage] { return storage->savesNothing(); };
                 p.saveModule = [c, storage] {
                     storage->forgetLastSave();
                     c->mnu_Modul_Save_Click();

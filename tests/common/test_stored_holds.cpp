@@ -71,6 +71,14 @@ TEST(StoredHolds, AValueAgainstTheStoredKeyText)
         {"an empty key and an empty text", QString(), QString(), true},
         {"a period as typed", QStringLiteral("two weeks"), QStringLiteral("two weeks"), true},
         {"a period retyped", QStringLiteral("two weeks"), QStringLiteral("Two weeks"), false},
+        // A typed text over a stored text is judged as text, numbers or not.
+        {"a period retyped with a leading zero", QStringLiteral("10"), QStringLiteral("010"), false},
+        {"a number text retyped with a point", QStringLiteral("1,5"), QStringLiteral("1.5"), false},
+        {"a number text retyped with a zero more", QStringLiteral("12.5"), QStringLiteral("12.50"), false},
+        {"a number text as stored", QStringLiteral("1,5"), QStringLiteral("1,5"), true},
+        // A number being written is judged by its 15 digits, whatever text holds it.
+        {"a number over a text with a decimal comma", QStringLiteral("1,5"), 1.5, true},
+        {"a whole number over a text with a zero more", QStringLiteral("10.0"), 10, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -145,6 +145,28 @@ TEST(OfferVariables, NinetyOneKeysInOrderAndBack)
     EXPECT_EQ(offerVariablesText(OfferPriceScheme{}, OfferRecord{}).count(u'='), 91);
 }
 
+// A scheme's tax is a number its readers read as one: an offer stored with a
+// decimal comma and saved again where the point is the separator keeps its
+// text, and so does every other key.
+TEST(OfferVariables, AStoredSchemeSavedAgainUnderTheOtherSeparatorIsUnchanged)
+{
+    OfferPriceScheme s;
+    s.Name = QStringLiteral("Retail");
+    s.Const.Tax = 20.5;
+    s.Glaz.Tax = 7.25;
+    s.Glaz.Mat = QStringLiteral("M2*12,5");
+    s.Hardware.Total = 1273.37;
+    OfferRecord rec;
+    rec.Offerta_PriceCorrPr = -2.5;
+    vx::vb::setDecimalSeparatorOverride(u',');
+    const QString stored = offerVariablesText(s, rec);
+    vx::vb::setDecimalSeparatorOverride(u'.');
+    ASSERT_EQ(vx::common::VarGet(QStringLiteral("ConstTax"), stored), QStringLiteral("20,5"));
+    const OfferPriceScheme read = offerSchemeFromText(stored);
+    EXPECT_EQ(offerVariablesText(read, rec, stored), stored);
+    vx::vb::setDecimalSeparatorOverride(QChar());
+}
+
 // Texts typed by users keep every character through the stored key=value
 // texts: line breaks, tabs and blanks at their ends.
 TEST(OfferVariables, SchemeNoteComesBackByteForByte)

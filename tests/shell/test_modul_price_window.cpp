@@ -5,6 +5,7 @@
 #include "support/test_paths.h"
 #include "workstation_fixture.h"
 
+#include "common/key_value_text.h"
 #include "common/language_texts.h"
 #include "drawing/tools_palette.h"
 #include "model/edit_context.h"
@@ -62,6 +63,8 @@ TEST_F(ModulPriceWindowTest, PriceOpensStoresOnOkReloadsAfterASaveAndClosesWithA
     EXPECT_GT(program->moduleStorage().session().record.Base_profiles_price, 0);
     EXPECT_NE(f->model().GridOfferInfo().text(1, 1), QStringLiteral("0"));
 
+    // A new module has no period: the window proposes the setting's.
+    EXPECT_EQ(f->Text3->text(), QStringLiteral("10"));
     type(f->Countidade, QStringLiteral("3"));
     f->comment->setPlainText(QStringLiteral("kitchen"));
     click(f->OK_Command);
@@ -70,6 +73,12 @@ TEST_F(ModulPriceWindowTest, PriceOpensStoresOnOkReloadsAfterASaveAndClosesWithA
         QStringLiteral("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
         {st.CurOfferId, st.CurModulId});
     EXPECT_EQ(count.toInt(), 3);
+    // The period shown is stored with the module, for its documents to print.
+    const QString variables = st.OffersDb->scalar(
+        QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+        {st.CurOfferId, st.CurModulId}).toString();
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Modul_MakePeriod"), variables), QStringLiteral("10"));
+    EXPECT_EQ(program->moduleStorage().session().record.Modul_MakePeriod, QStringLiteral("10"));
     // Opened again it shows the stored module: its modification date is set.
     runMenu("mnu_Modul_Propertis");
     f = priceForm();

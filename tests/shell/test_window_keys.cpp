@@ -14,6 +14,7 @@
 #include "offers/windows/Open_offerta_Form.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
 #include "platform/db/database.h"
+#include "platform/vb/vb_number.h"
 #include "pricing/window/Modul_price_form.h"
 #include "shell/store_windows_shell.h"
 
@@ -271,6 +272,87 @@ TEST_F(WindowKeys, EscAsksBeforeDroppingEditsAndYesStoresThem)
         EXPECT_EQ(sub(c.name), nullptr) << "Yes closes";
         EXPECT_EQ(offerValue(c.stored).toString(), QStringLiteral("5"));
     }
+}
+
+// Esc in the module price window asks over whatever was typed and is not
+// stored, as the offer window does: a count its OK refused, and an
+// additional cost alone, while its amount is typed and once its cell is
+// left. Cancel keeps the window and what was typed; No stores nothing.
+TEST_F(WindowKeys, EscInTheModulePriceWindowAsksAfterARefusedOkAndOverATypedCost)
+{
+    savedModule();
+    auto& st = program->state();
+    st.ConfigDb->execute(QStringLiteral("INSERT INTO AddCosts1 (id, name, Price, money, del_flag) VALUES "
+                                        "('MOUNT', 'Mounting', '50', '', 0)"));
+    const QVariant count = offerValue("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?");
+    const auto costs = [&] {
+        return offerValue("SELECT COUNT(*) || '/' || COALESCE(SUM(Price), 0) FROM AddCostsList "
+                          "WHERE offerid = ? AND modulid = ?")
+            .toString();
+    };
+    const auto form = [this] { return child<vx::pricing::Modul_price_form>("Modul_price_form"); };
+    const auto cancelKeeps = [&](QMdiSubWindow* s) {
+        const int asked = questionsAsked();
+        dialogs.queueMsgBox(vx::ui::vbCancel);
+        escape(s);
+        EXPECT_EQ(questionsAsked(), asked + 1) << "Esc asks";
+        return sub("Modul_price_form") == s;
+    };
+
+    // A count OK refused (a fraction) stays typed and unstored.
+    run("mnu_Modul_Propertis");
+    QMdiSubWindow* s = sub("Modul_price_form");
+    ASSERT_NE(s, nullptr);
+    vx::pricing::Modul_price_form* f = form();
+    type(f->Countidade, QStringLiteral("2,5"));
+    click(f->OK_Command);
+    ASSERT_EQ(sub("Modul_price_form"), s) << "OK refuses the count";
+    ASSERT_TRUE(cancelKeeps(s)) << "Cancel keeps the window";
+    EXPECT_EQ(f->Countidade->text(), QStringLiteral("2,5"));
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    escape(s);
+    EXPECT_EQ(sub("Modul_price_form"), nullptr);
+    EXPECT_EQ(offerValue("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"), count);
+
+    // An additional cost alone: its kind chosen, its amount being typed.
+    const auto typeCost = [&](const char* amount) {
+        run("mnu_Modul_Propertis");
+        s = sub("Modul_price_form");
+        ASSERT_NE(s, nullptr);
+        activate();
+        f = form();
+        QTableWidget* grid = f->MSFlexGrid1;
+        click(grid->viewport(), QRectF(grid->visualRect(grid->model()->index(0, 0))).center());
+        ASSERT_TRUE(f->Combo1->isVisible());
+        QTest::keyClicks(f->Combo1->lineEdit(), QStringLiteral("MOUNT"));
+        QTest::keyClick(f->Combo1->lineEdit(), Qt::Key_Return);
+        settle();
+        ASSERT_TRUE(f->Text1->isVisible()) << "the amount is next";
+        f->Text1->selectAll();
+        QTest::keyClicks(f->Text1, QLatin1String(amount));
+        settle();
+    };
+    const QString before = costs();
+    typeCost("12,5");
+    ASSERT_TRUE(cancelKeeps(s)) << "Cancel keeps the window";
+    EXPECT_EQ(f->Text1->text(), QStringLiteral("12,5"));
+    // Its cell left, the cost is still not stored.
+    QTest::keyClick(f->Text1, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(f->MSFlexGrid1->item(0, 1)->text(), vx::vb::Str(12.5));
+    ASSERT_TRUE(cancelKeeps(s)) << "Cancel keeps the window";
+    EXPECT_EQ(f->MSFlexGrid1->item(0, 0)->text(), QStringLiteral("MOUNT"));
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    escape(s);
+    EXPECT_EQ(sub("Modul_price_form"), nullptr);
+    EXPECT_EQ(costs(), before) << "No stores nothing";
+
+    // Yes over an amount still being typed stores it as typed.
+    typeCost("7.25");
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    escape(s);
+    EXPECT_EQ(sub("Modul_price_form"), nullptr) << "Yes stores and closes";
+    EXPECT_EQ(costs(), QStringLiteral("1/7.25"));
 }
 
 // OK stores what was typed and closes the window.

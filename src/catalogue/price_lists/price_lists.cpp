@@ -548,10 +548,11 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
         if (has ? cell == trimBlanks(existing) || priceAsExported(sheet, row, c.column, existing) : cell.isEmpty())
             continue;
         QString v = trimBlanks(vx::common::ClearChr(cell, 0));
-        double ignored = 0;
-        if (!v.isEmpty() && parseNumber(v, &ignored) != NumberKind::Number)
+        double typed = 0;
+        if (!v.isEmpty() && parseNumber(v, &typed) != NumberKind::Number)
             return skip(row, searchId + QStringLiteral(": ") + text(kColourNoNumber));
-        if (v.isEmpty() ? !has : (has && vx::common::storedKeyHolds(existing, v)))
+        // A colour price is read as a number: 6,40 typed over 6.4 holds it.
+        if (v.isEmpty() ? !has : (has && vx::common::storedKeyHolds(existing, typed)))
             continue;
         color = setColourKey(c.key, v, color);
         colorChanged = true;

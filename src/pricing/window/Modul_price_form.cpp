@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -90,7 +91,12 @@ Modul_price_form::Modul_price_form(ModulPriceServices services, std::function<QI
     reload();
 }
 
-Modul_price_form::~Modul_price_form() { m_model.Form_Unload(); }
+Modul_price_form::~Modul_price_form()
+{
+    // The editor's last focus change, as the window goes, leaves no cell.
+    Text1->removeEventFilter(this);
+    m_model.Form_Unload();
+}
 
 void Modul_price_form::closeEvent(QCloseEvent* e)
 {
@@ -180,6 +186,7 @@ void Modul_price_form::build()
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAlignment(Qt::AlignRight);
     Text1->hide();
+    Text1->installEventFilter(this);
     SSTab2->addTab(costs, QString());
 
     auto* thermal = new QWidget(SSTab2);
@@ -372,6 +379,7 @@ void Modul_price_form::build()
             m_model.setPickerDate(d);
     });
     connect(MSFlexGrid1, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        commitAmount(false);
         m_model.MSFlexGrid1_Click(r, c == 0 ? ModulPriceModel::ColKind : ModulPriceModel::ColAmount);
         placeEditors();
     });
@@ -385,14 +393,9 @@ void Modul_price_form::build()
         m_model.chooseKind(Combo1->currentText());
         showAddCosts();
     });
-    connect(Text1, &QLineEdit::textEdited, this, [this](const QString& t) {
-        m_model.amountEdited(t, false);
-        showAddCosts();
-    });
-    connect(Text1, &QLineEdit::returnPressed, this, [this] {
-        m_model.amountEdited(Text1->text(), true);
-        showAddCosts();
-    });
+    // The amount is what is typed until the cell is left (Enter, Tab, a
+    // click elsewhere, OK): a box never rewrites what is being typed.
+    connect(Text1, &QLineEdit::returnPressed, this, [this] { commitAmount(true); });
     connect(Comimport2, &QToolButton::clicked, this, [this] {
         m_model.Comimport2_Click();
         showAddCosts();
@@ -420,9 +423,34 @@ void Modul_price_form::showOtherModule(int32_t offerId, int32_t modulId, const Q
     showModel();
 }
 
+bool Modul_price_form::eventFilter(QObject* watched, QEvent* e)
+{
+    // Leaving the amount editor leaves its cell; a message box or another
+    // window taking the keyboard meanwhile does not.
+    if (watched == Text1 && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            commitAmount(false);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void Modul_price_form::commitAmount(bool enter)
+{
+    if (m_committing || !m_model.Text1Visible)
+        return;
+    m_committing = true;
+    m_model.amountEdited(Text1->text(), enter);
+    // Enter opens the next row's kind; a cell left otherwise gives the
+    // keyboard to where it went.
+    showAddCosts(enter);
+    m_committing = false;
+}
+
 // What the user typed goes into the model before a command reads it.
 void Modul_price_form::takeEdits()
 {
+    commitAmount(false);
     m_model.Countidade = Countidade->text();
     m_model.comment = vx::ui::plainText(comment);
     m_model.CheckRobot = CheckRobot->currentIndex();
@@ -432,14 +460,19 @@ void Modul_price_form::takeEdits()
     m_model.Text3 = Text3->text();
 }
 
+// Judged against what the window was given, not against the model's copy
+// of the boxes, which a refused OK has taken already.
 bool Modul_price_form::hasUnsavedEdits() const
 {
     const ModulPriceModel& m = m_model;
-    return Countidade->text() != m.Countidade || vx::ui::plainText(comment) != m.comment
-           || (CheckRobot->count() > 0 && CheckRobot->currentIndex() != m.CheckRobot)
-           || Text_koefHotPremDog_Hand->text() != m.Text_koefHotPremDog_Hand
-           || Text_koefHotPremGlass_Hand->text() != m.Text_koefHotPremGlass_Hand
-           || Text_koefHotPremGlassHold_Hand->text() != m.Text_koefHotPremGlassHold_Hand || Text3->text() != m.Text3;
+    const ModulPriceModel::Given& g = m.given();
+    const bool amountTyped = m.Text1Visible && m.addRow >= 0 && m.addRow < m.addRows.size()
+                             && Text1->text() != m.addRows[m.addRow][ModulPriceModel::ColAmount];
+    return Countidade->text() != g.count || vx::ui::plainText(comment) != g.comment
+           || (CheckRobot->count() > 0 && CheckRobot->currentIndex() != g.robot)
+           || Text_koefHotPremDog_Hand->text() != g.dogHand || Text_koefHotPremGlass_Hand->text() != g.glassHand
+           || Text_koefHotPremGlassHold_Hand->text() != g.glassHoldHand || Text3->text() != g.period
+           || (m.Check2 && DTPicker1->date() != g.start) || amountTyped || m.addRowsToStore() != g.rows;
 }
 
 bool Modul_price_form::applyEdits()
@@ -565,7 +598,7 @@ void Modul_price_form::showModel()
     showAddCosts();
 }
 
-void Modul_price_form::showAddCosts()
+void Modul_price_form::showAddCosts(bool focusEditor)
 {
     m_showing = true;
     const ModulPriceModel& m = m_model;
@@ -573,6 +606,11 @@ void Modul_price_form::showAddCosts()
     for (int r = 0; r < m.addRows.size(); ++r) {
         for (int c : {0, 1}) {
             const int col = c == 0 ? ModulPriceModel::ColKind : ModulPriceModel::ColAmount;
+            // A cell keeps its item: the grid may be shown again from inside its own click.
+            if (QTableWidgetItem* item = MSFlexGrid1->item(r, c)) {
+                item->setText(m.addRows[r][col]);
+                continue;
+            }
             auto* item = new QTableWidgetItem(m.addRows[r][col]);
             if (c == 1)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -590,31 +628,36 @@ void Modul_price_form::showAddCosts()
         Combo1->addItems(kinds);
     }
     m_showing = false;
-    placeEditors();
+    placeEditors(focusEditor);
 }
 
-void Modul_price_form::placeEditors()
+void Modul_price_form::placeEditors(bool focusEditor)
 {
     const ModulPriceModel& m = m_model;
     const int row = m.addRow;
-    auto place = [&](QWidget* editor, int col, bool visible, const QString& text) {
+    const bool amountOpen = m.Text1Visible && row >= 0 && row < MSFlexGrid1->rowCount();
+    // The amount editor that stays on its cell keeps what is typed there.
+    const bool keepTyped = amountOpen && Text1->isVisibleTo(this) && m_amountRow == row;
+    m_amountRow = amountOpen ? row : -1;
+    auto place = [&](QWidget* editor, int col, bool visible, const QString& text, bool keep) {
         if (!visible || row < 0 || row >= MSFlexGrid1->rowCount()) {
             editor->hide();
             return;
         }
         const QRect cell = MSFlexGrid1->visualRect(MSFlexGrid1->model()->index(row, col));
         editor->setGeometry(cell);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && !keep)
             line->setText(text);
-        else if (auto* combo = qobject_cast<QComboBox*>(editor))
+        else if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !keep)
             combo->setEditText(text);
         editor->show();
         editor->raise();
-        editor->setFocus();
+        if (focusEditor)
+            editor->setFocus();
     };
     const QStringList cells = row >= 0 && row < m.addRows.size() ? m.addRows[row] : QStringList();
-    place(Combo1, 0, m.Combo1Visible, cells.value(ModulPriceModel::ColKind));
-    place(Text1, 1, m.Text1Visible, cells.value(ModulPriceModel::ColAmount));
+    place(Combo1, 0, m.Combo1Visible, cells.value(ModulPriceModel::ColKind), false);
+    place(Text1, 1, m.Text1Visible, cells.value(ModulPriceModel::ColAmount), keepTyped);
 }
 
 }  // namespace vx::pricing

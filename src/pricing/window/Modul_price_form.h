@@ -83,13 +83,18 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void build();
     void takeEdits();
-    void showAddCosts();
+    // The amount cell left by Enter or otherwise: the editor's text is read
+    // once, into the model; nothing while it is being typed.
+    void commitAmount(bool enter);
+    // focusEditor: the editor the model shows takes the keyboard.
+    void showAddCosts(bool focusEditor = true);
     void showGrid(QTableView* view, PriceGrid& grid);
-    void placeEditors();
+    void placeEditors(bool focusEditor = true);
 
     ModulPriceModel m_model;
     std::function<QIcon(int)> m_picture;
@@ -102,6 +107,9 @@ private:
     QList<QLabel*> m_money;
     QList<QWidget*> m_dateControls;
     bool m_showing = false;
+    // The row the amount editor was placed on: its text is kept while it stays there.
+    int m_amountRow = -1;
+    bool m_committing = false;
 };
 
 }  // namespace vx::pricing

@@ -212,6 +212,7 @@ void ModulPriceModel::Form_Load()
     runStep([&] { SSTab1 = SSTab2 = 0; });
     runStep([&] { fillHandValues(); });
     runStep([&] { fillDates(); });
+    keepGiven();
     m_offerInfo->refresh();
     m_prices->refresh();
     m_addInfo->refresh();
@@ -621,6 +622,21 @@ void ModulPriceModel::showOtherModule(int32_t offerId, int32_t modulId, const QS
     comment = commentText;
     Add_money = addMoney;
     Price = price;
+    m_given.count = Countidade;
+    m_given.comment = comment;
+}
+
+void ModulPriceModel::keepGiven()
+{
+    m_given.count = Countidade;
+    m_given.comment = comment;
+    m_given.dogHand = Text_koefHotPremDog_Hand;
+    m_given.glassHand = Text_koefHotPremGlass_Hand;
+    m_given.glassHoldHand = Text_koefHotPremGlassHold_Hand;
+    m_given.period = Text3;
+    m_given.robot = CheckRobot;
+    m_given.start = DTPicker1;
+    m_given.rows = addRowsToStore();
 }
 
 void ModulPriceModel::Form_Unload() { ModulPriceFormOpen = 0; }
@@ -701,8 +717,9 @@ bool ModulPriceModel::storeAndSave(int16_t count)
                 Add_money = vb::Str(rec.Add_money);
             if (Check2 && (!m_dateUnread || m_dateTouched))
                 rec.Modul_StartMakeDate = DTPicker1.toString(QStringLiteral("dd.MM.yyyy"));
-            // A proposed period left as shown is no period the user gave.
-            if (!m_proposedPeriod || Text3 != *m_proposedPeriod)
+            // A proposed period left as shown waits for the module to be stored (below).
+            const bool periodProposed = m_proposedPeriod && Text3 == *m_proposedPeriod;
+            if (!periodProposed)
                 rec.Modul_MakePeriod = Text3;
             rec.comment = comment;
             rec.Modul_Count = count;
@@ -714,6 +731,11 @@ bool ModulPriceModel::storeAndSave(int16_t count)
                     m_s.saveStatusSetting(QStringLiteral("Module Robot"), CheckRobot);
                 rec.Modul_Robot = int16_t(CheckRobot);
             }
+            // An OK that stores the module stores the period it shows, so that
+            // the window, the module and its documents agree; an OK that would
+            // store nothing else writes no proposal either.
+            if (periodProposed && !(m_s.saveWritesNothing && m_s.saveWritesNothing()))
+                rec.Modul_MakePeriod = Text3;
             m_scheme = freshCopy(m_s.scheme);
             m_vars = formulaVarsFromTotals(rec);
             priceScheme();
@@ -1031,14 +1053,23 @@ void ModulPriceModel::amountEdited(const QString& typed, bool enter)
     addRows[addRow][ColAmount] = vb::Str(common::ValNum(typed));
     if (addRow == addRows.size() - 1)
         appendEmptyRow();
+    Text1Visible = false;
     if (enter) {
-        Text1Visible = false;
         ++addRow;
         addCol = ColKind;
         Combo1Visible = true;
         GridClicked = true;
     }
     CalcAddCosts();
+}
+
+QList<QStringList> ModulPriceModel::addRowsToStore() const
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < addRows.size(); ++r)
+        if (common::ValNum(addRows[r][ColIdx]) > 0 || rowValid(r))
+            rows << addRows[r];
+    return rows;
 }
 
 void ModulPriceModel::Comimport2_Click() { appendEmptyRow(); }

@@ -67,6 +67,9 @@ struct ModulPriceServices {
     // The module save (mnu_Modul_Save_Click), which reloads this window; true
     // when the module was stored.
     std::function<bool()> saveModule;
+    // Whether the module save would write nothing now (the open module is
+    // stored as it is); absent: it would write.
+    std::function<bool()> saveWritesNothing;
     // Unloads the window.
     std::function<void()> unload;
     // Width of a text in the window's font, in twips.
@@ -125,7 +128,9 @@ public:
     // A kind chosen from the list (picked) or typed and confirmed with Enter
     // into the current row.
     bool chooseKind(const QString& kind);
-    // The amount editor's text changed (enter false) or Enter pressed.
+    // The amount cell is left with the editor's text, by Enter (the kind of
+    // the next row is next) or otherwise (the editor closes): the text is
+    // read once, with either decimal separator, and the cell shows the number.
     void amountEdited(const QString& text, bool enter);
     void Comimport2_Click();
     void Command2_Click();
@@ -173,6 +178,18 @@ public:
     bool Combo1Visible = false, Text1Visible = false;
     bool GridClicked = false;
     QStringList kindIds() const;
+    // The rows OK would store or delete: the stored ones and the valid ones.
+    QList<QStringList> addRowsToStore() const;
+
+    // What the window was given by its last load, or by the module-open
+    // window's preview: a box that still shows it holds no edit.
+    struct Given {
+        QString count, comment, dogHand, glassHand, glassHoldHand, period;
+        int robot = -1;
+        QDate start;
+        QList<QStringList> rows;
+    };
+    const Given& given() const { return m_given; }
 
     PriceGrid& GridOfferInfo() { return *m_offerInfo; }
     PriceGrid& GridPrices() { return *m_prices; }
@@ -235,6 +252,8 @@ private:
     // The robot choice the load showed (-1 for a value the list has not).
     int m_robotShown = -1;
     QString m_storedDate;
+    Given m_given;
+    void keepGiven();
 };
 
 }  // namespace vx::pricing

@@ -248,9 +248,14 @@ bool PriceSchemeModel::Command_Save_Click()
         if (key == QLatin1String("AdditionalAccess"))
             continue;
         const QString box = boxes.value(key);
-        // An empty box over a key the row lacks adds nothing.
+        // An empty box over a key the row lacks adds nothing. Profit and tax
+        // are numbers (checked above) and compare as numbers: a tax shown
+        // again from the offer as 20 holds a stored 20,0; formulas are texts.
         const std::optional<QString> was = vx::common::VarFind(stored, key);
-        if (!edit || !(was ? vx::common::storedKeyHolds(was, box) : box.isEmpty()))
+        const bool number = (key.endsWith(QLatin1String("Profit")) || key.endsWith(QLatin1String("Tax")))
+                            && !box.trimmed().isEmpty();
+        const QVariant value = number ? QVariant(ValNum(box)) : QVariant(box);
+        if (!edit || !(was ? vx::common::storedKeyHolds(was, value) : box.isEmpty()))
             variables = VarSet(key, box, variables);
     }
     if (!edit || additionalAccess != additionalAccessOf(shown->variables))

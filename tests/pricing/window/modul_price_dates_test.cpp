@@ -58,7 +58,11 @@ TEST_F(ModulPriceDates, StoredStartDatesAreReadTolerantlyAndWrittenDayMonthYear)
     EXPECT_EQ(storedKey("Modul_StartMakeDate"), QStringLiteral("01.12.2026"));
 }
 
-TEST_F(ModulPriceDates, DatesSwitchedOffStoreOnlyAPeriodGiven)
+// With the dates switched off, an OK that stores the module stores the
+// period the window shows, proposed or typed (as typed, "021" over "21"
+// included), so that the window, the module and its documents agree; an OK
+// over a module stored as it is writes nothing, no proposal either.
+TEST_F(ModulPriceDates, DatesSwitchedOffStoreThePeriodShownWhenOkStoresTheModule)
 {
     sf.s.record.Modul_StartMakeDate = QStringLiteral("01.01.2026");
     sf.s.record.Modul_MakePeriod.clear();
@@ -68,14 +72,34 @@ TEST_F(ModulPriceDates, DatesSwitchedOffStoreOnlyAPeriodGiven)
     EXPECT_FALSE(m->datesEnabled);
     EXPECT_EQ(m->Text3, QStringLiteral("14"));
     EXPECT_FALSE(settings.contains(QStringLiteral("ShowMakeDates")));
-    m->OK_Command_Click();
+    // A module not stored yet: OK stores it, with the period shown.
+    ASSERT_TRUE(m->OK_Command_Click());
     EXPECT_EQ(storedKey("Modul_StartMakeDate"), QStringLiteral("01.01.2026"));
-    // The proposed period is stored only once the user gives one.
-    EXPECT_EQ(storedKey("Modul_MakePeriod"), QString());
+    EXPECT_EQ(storedKey("Modul_MakePeriod"), QStringLiteral("14"));
     EXPECT_EQ(m->Text3, QStringLiteral("14"));
-    m->Text3 = QStringLiteral("21");
+
+    // A module stored without a period, as it is: an unedited OK writes nothing.
+    sf.s.record.Modul_MakePeriod.clear();
+    ASSERT_TRUE(model::Modul_save(sf.ctx, sf.s));
+    markErrors(st.CurOfferId, st.CurModulId, false);
+    m->Form_Load();
+    EXPECT_EQ(m->Text3, QStringLiteral("14"));
+    const Rows before = sf.offersState();
     m->OK_Command_Click();
-    EXPECT_EQ(storedKey("Modul_MakePeriod"), QStringLiteral("21"));
+    EXPECT_EQ(sf.offersState(), before);
+    EXPECT_EQ(storedKey("Modul_MakePeriod"), QString());
+    // An OK that stores a count stores the period shown with it.
+    m->Countidade = QStringLiteral("3");
+    ASSERT_TRUE(m->OK_Command_Click());
+    EXPECT_EQ(stored("Modul_Count").toInt(), 3);
+    EXPECT_EQ(storedKey("Modul_MakePeriod"), QStringLiteral("14"));
+    // A period typed is stored as typed.
+    for (const char* typed : {"21", "021", "two weeks"}) {
+        m->Text3 = QLatin1String(typed);
+        ASSERT_TRUE(m->OK_Command_Click()) << typed;
+        EXPECT_EQ(storedKey("Modul_MakePeriod"), QLatin1String(typed));
+        EXPECT_EQ(m->Text3, QLatin1String(typed));
+    }
 
     // Ticking the box writes the setting at once and enables the dates.
     m->Check2_Click(true);

@@ -87,6 +87,7 @@ protected:
             m->Form_Load();
             return ok && !saveFails;
         };
+        s.saveWritesNothing = [this] { return model::moduleSaveWritesNothing(sf.ctx, sf.s); };
         s.unload = [this] { ++unloads; };
         s.today = [] { return QDate(2026, 3, 5); };
         return s;
