@@ -176,6 +176,12 @@ bool MainCommands::mnu_Options_Click()
     return true;
 }
 
+void MainCommands::testConstructionForSave()
+{
+    if (saveSteps.TestConstruction && vx::common::MessageLog::switchOn(m_ctx.settings, QStringLiteral("ConstructionTest")))
+        saveSteps.TestConstruction();
+}
+
 void MainCommands::mnu_Modul_Save_Click()
 {
     vx::common::ProgramState& st = m_ctx.state;
@@ -207,8 +213,7 @@ void MainCommands::mnu_Modul_Save_Click()
                 // What the test, the pricing and the storage report from here on
                 // decides "OK" or "Error" and the module's mark.
                 st.resetLogState();
-                if (vx::common::MessageLog::switchOn(m_ctx.settings, QStringLiteral("ConstructionTest")))
-                    run(saveSteps.TestConstruction);
+                testConstructionForSave();
                 run(saveSteps.Calc_Modul_price);
                 // A module priced as it is stored is saved by no one: the
                 // settings go on naming the module saved last.

@@ -46,6 +46,13 @@ public:
     // -1 while the save's storage step runs, else 0.
     int ModulBusy = 0;
 
+    // The construction test of a save, while its switch "ConstructionTest"
+    // is on: the one rule of every path that prices and stores a module
+    // (Module > Save, the module dialog's save as, the offer's repricing),
+    // each running it after the log's reset and before the price, so that
+    // what it finds marks the module the same way on each.
+    void testConstructionForSave();
+
     // The one question before the open module is replaced or closed (New,
     // Open, Exit, Admin > Options, Save offer as): asked only while the
     // module holds what its stored rows lack and is not locked, with Yes, No

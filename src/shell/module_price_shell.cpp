@@ -153,8 +153,11 @@ pricing::RepricingResult ModulePriceShell::Calc_Offera_Price()
             s->working().recalculate(true);
     };
     ops.Calc_Modul_price = [this, &st] {
-        // What each module's price and save report marks that module.
+        // What each module's test, price and save report marks that module,
+        // as Module > Save marks it.
         st.resetLogState();
+        if (testConstruction)
+            testConstruction();
         return Calc_Modul_price().status != pricing::ModulePriceStatus::Failed;
     };
     ops.Modul_save = [this] { return m_storage.Modul_save(); };

@@ -52,6 +52,9 @@ public:
     pricing::ModulePriceContext priceContext(drawing::DrawingSession& session, model::EngineLog& log);
     pricing::ReportState& reportState() { return m_reportState; }
 
+    // The save's construction test (MainCommands::testConstructionForSave):
+    // the repricing runs it before each module's price, as Module > Save does.
+    std::function<void()> testConstruction;
     // The save's busy flag (-1 while a module of the loop is stored).
     std::function<void(int16_t)> setModulBusy;
     // Blocks the program's input while the loop runs.

@@ -406,11 +406,7 @@ public:
     }
     bool openModuleLocked() const override { return m_storage.locked(); }
     int askSaveOpenModule() override { return m_commands.askSaveOpenModule(); }
-    void TestConstruction() override
-    {
-        if (m_commands.saveSteps.TestConstruction)
-            m_commands.saveSteps.TestConstruction();
-    }
+    void TestConstruction() override { m_commands.testConstructionForSave(); }
     void Calc_Modul_price() override
     {
         if (m_commands.saveSteps.Calc_Modul_price)
@@ -666,6 +662,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->modulePrice = std::make_unique<ModulePriceShell>(context(), *d->workbench, *storage);
     ModulePriceShell* price = d->modulePrice.get();
     price->setModulBusy = [this](int16_t busy) { d->commands->ModulBusy = busy; };
+    price->testConstruction = [this] { d->commands->testConstructionForSave(); };
     d->blockInput = [this](bool blocked) {
         d->inputBlocks = std::max(0, d->inputBlocks + (blocked ? 1 : -1));
         d->window->setEnabled(d->inputBlocks == 0);

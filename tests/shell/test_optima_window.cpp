@@ -320,8 +320,8 @@ TEST_F(OptimaWindowShell, ClosingSavesTheSettingsBeforeTheMenuLoadsTheWindowAgai
     openFromMenu();
     ASSERT_NE(form(), nullptr);
     type(control<QLineEdit>("Len_Text"), "6500");
-    type(control<QLineEdit>("Cut_Text"), "3,5");
-    EXPECT_EQ(program->optimaModel().BladeWidth(), 4);
+    type(control<QLineEdit>("Cut_Text"), "5");
+    EXPECT_EQ(program->optimaModel().BladeWidth(), 5);
     // The menu again: the open window is unloaded (saved) and loaded afresh.
     openFromMenu();
     ASSERT_NE(form(), nullptr);
@@ -330,7 +330,33 @@ TEST_F(OptimaWindowShell, ClosingSavesTheSettingsBeforeTheMenuLoadsTheWindowAgai
     type(control<QLineEdit>("Min_stick_Text"), "450");
     closeWindow();
     EXPECT_EQ(setting("Optima min stick"), "450");
-    EXPECT_EQ(setting("Optima cut width"), "4");
+    EXPECT_EQ(setting("Optima cut width"), "5");
+}
+
+// A blade width with a fraction is shown as typed and cut as no other
+// number: Start says so in New Module's form of refusal and cuts nothing;
+// closing keeps the whole width stored before.
+TEST_F(OptimaWindowShell, AFractionalBladeWidthIsRefusedAtStartAndNotStored)
+{
+    billOfMaterials();
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    QListWidget* list = control<QListWidget>("List1");
+    ASSERT_EQ(list->count(), 2);
+    list->item(0)->setCheckState(Qt::Checked);
+    settle();
+    QLineEdit* cut = control<QLineEdit>("Cut_Text");
+    type(cut, "3,5");
+    EXPECT_EQ(cut->text(), "3,5");
+    dialogs.calls.clear();
+    click(control<QPushButton>("Start"));
+    EXPECT_EQ(program->state().WorkDb->scalar(QStringLiteral("SELECT count(*) FROM Report")).toInt(), 0);
+    EXPECT_EQ(messages(), QStringList{vx::common::LangText(program->state(), "Optima_l_Form", 111)});
+    EXPECT_EQ(vx::common::LangText(program->state(), "Optima_l_Form", 111),
+              QStringLiteral("The blade width must be a whole number of 0 or more."));
+    EXPECT_EQ(cut->text(), "3,5");
+    closeWindow();
+    EXPECT_EQ(setting("Optima cut width"), "12");
 }
 
 }  // namespace vx::shell::test

@@ -189,6 +189,45 @@ TEST_F(PricedSavesMark, SaveOfferAs)
     });
 }
 
+// What the construction test finds (a sash without its top distance) marks
+// the module on every path that prices and saves it, while the test's switch
+// is on; the repricing writes no mark the module holds already.
+TEST_F(PricedSavesMark, TheConstructionTestMarksOnEveryPath)
+{
+    setSwitch("CANTFINDPricePolicity", "0");
+    ASSERT_TRUE(importCommands(143));
+    ASSERT_TRUE(session().runner().run(QStringLiteral("Sash settings"), [](model::ConstructionEditor& ed) {
+        for (auto& [id, e] : ed.construction().rows)
+            if (e.Typ == model::TypFrame && e.subtyp != model::SubFrame)
+                e.Variables = common::VarSet(QStringLiteral("dist_u"), QString(), e.Variables);
+    }));
+    const auto variables = [this] {
+        return program->state()
+            .OffersDb
+            ->scalar(QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = 143 AND Modul_id = 1"))
+            .toString();
+    };
+    const auto reprice = [this] {
+        dialogs.queueMsgBox(ui::vbCancel);
+        const pricing::RepricingResult r = program->modulePrice().Calc_Offera_Price();
+        settle();
+        EXPECT_TRUE(r.ok);
+        return r;
+    };
+    for (const char* testSwitch : {"1", "0"}) {
+        SCOPED_TRACE(std::string("construction test ") + testSwitch);
+        setSwitch("ConstructionTest", testSwitch);
+        const QString marked = QLatin1String(testSwitch);
+        saveModule();
+        EXPECT_EQ(mark(143), marked) << logged().join(u'\n').toStdString();
+        const QString stored = variables();
+        const pricing::RepricingResult r = reprice();
+        EXPECT_EQ(r.marked.isEmpty(), marked == QStringLiteral("0"));
+        EXPECT_EQ(mark(143), marked) << logged().join(u'\n').toStdString();
+        EXPECT_EQ(variables().toStdString(), stored.toStdString()) << "the mark it holds is not written again";
+    }
+}
+
 // A command file gives no sill: three of the four items.
 TEST_F(PricedSavesMark, ACommandFile)
 {

@@ -383,11 +383,13 @@ private:
 
 Document readDocx(const QString& path)
 {
+    const xml::CNumbers cNumbers;
     return limits::readGuarded(path, [&] { return DocxReader(path).read(); });
 }
 
 Document readOdt(const QString& path)
 {
+    const xml::CNumbers cNumbers;
     return limits::readGuarded(path, [&] { return OdtReader(path).read(); });
 }
 

@@ -363,6 +363,7 @@ void saveDocument(const Document& doc, const QString& path)
 
 void writeDocx(const Document& doc, const QString& path)
 {
+    const xml::CNumbers cNumbers;
     writeAtomically(path, [&](const QString& tmp) { DocxWriter(doc).write(tmp); });
 }
 

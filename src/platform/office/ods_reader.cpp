@@ -326,6 +326,7 @@ Workbook readOdsFile(const QString& path)
 
 Workbook readOds(const QString& path)
 {
+    const xml::CNumbers cNumbers;
     return limits::readGuarded(path, [&] { return readOdsFile(path); });
 }
 

@@ -678,6 +678,7 @@ private:
 
 void writeOds(const Workbook& book, const QString& path)
 {
+    const xml::CNumbers cNumbers;
     writeAtomically(path, [&](const QString& tmp) { OdsWriter(book).write(tmp); });
 }
 

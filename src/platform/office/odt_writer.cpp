@@ -296,6 +296,7 @@ private:
 
 void writeOdt(const Document& doc, const QString& path)
 {
+    const xml::CNumbers cNumbers;
     writeAtomically(path, [&](const QString& tmp) { OdtWriter(doc).write(tmp); });
 }
 

@@ -416,6 +416,7 @@ static Workbook readXlsxFile(const QString& path)
 
 Workbook readXlsx(const QString& path)
 {
+    const xml::CNumbers cNumbers;
     return limits::readGuarded(path, [&] { return readXlsxFile(path); });
 }
 

@@ -24,8 +24,8 @@ constexpr int kMaxCellText = 32767;  // the spreadsheet limit of one cell
 
 // The text a number cell must hold to read back as the number, when the one
 // the library writes does not: it keeps 16 significant digits (a number's
-// 17th is lost, the largest ones overflow) and follows the process locale's
-// decimal separator. Empty when the library's text serves.
+// 17th is lost, the largest ones overflow). Empty when the library's text
+// serves.
 QByteArray fullNumberText(double v)
 {
     char written[64];
@@ -282,6 +282,8 @@ private:
 
 void writeXlsx(const Workbook& book, const QString& path)
 {
+    // The library prints margins, widths and heights with printf.
+    const xml::CNumbers cNumbers;
     writeAtomically(path, [&](const QString& tmp) { XlsxWriter(book, tmp).write(); });
 }
 

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <clocale>
+#include <locale.h>
 #include <pugixml.hpp>
 
 namespace vx::office::xml {
@@ -65,5 +67,35 @@ pugi::xml_node beginPart(pugi::xml_document& doc, const char* rootName, bool sta
 
 // A finished document as bytes (UTF-8, with declaration, not indented).
 QByteArray serialize(const pugi::xml_document& doc);
+
+// The C library's number forms for this thread while it lives. A package's
+// numbers (widths, margins, cell values) are written and read in the
+// format's own form whatever decimal separator the desktop's locale gives
+// printf and strtod, which the zip and XML libraries use.
+class CNumbers {
+public:
+    CNumbers()
+    {
+        const locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        m_c = base ? newlocale(LC_NUMERIC_MASK, "C", base) : nullptr;
+        if (!m_c && base)
+            freelocale(base);
+        if (m_c)
+            m_before = uselocale(m_c);
+    }
+    ~CNumbers()
+    {
+        if (!m_c)
+            return;
+        uselocale(m_before);
+        freelocale(m_c);
+    }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+private:
+    locale_t m_c = nullptr;
+    locale_t m_before = nullptr;
+};
 
 }  // namespace vx::office::xml

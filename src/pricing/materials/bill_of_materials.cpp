@@ -653,10 +653,12 @@ void Run::frameOrWing(const model::Element& e)
         // placed as the module's last copy: the piece's own cart and slot.
         const int32_t copy = K;
         if (!m_rectangular) {
+            // Keyed by the position index, as the plan and the saw read
+            // it: the upper-left corner is 0 here, although its profile
+            // piece is numbered 8 (which they read as a horizontal bar).
             for (int idx = 0; idx < 8; ++idx)
                 if (reinf[idx].hasRow && !reinf[idx].id.trimmed().isEmpty())
-                    AddAccessoryReportRow(reinf[idx].id, e, false, reinf[idx].length, 1,
-                                          kPositions[idx].number, copy, 0);
+                    AddAccessoryReportRow(reinf[idx].id, e, false, reinf[idx].length, 1, int16_t(idx), copy, 0);
         } else {
             // Paired: Left with Right, Down with Up, one pair number each.
             // Each side's steel comes from its own row, so a side whose

@@ -6,6 +6,8 @@
 #include "common/val_num.h"
 #include "platform/vb/vb_number.h"
 
+#include <QRegularExpression>
+
 namespace vx::production {
 
 namespace {
@@ -46,7 +48,7 @@ void OptimaModel::loadSettings()
 {
     const QString cut = m_settings.GetStatusSetting(kCutWidth, QStringLiteral("12")).toString();
     if (!applyCutText(cut))
-        applyCutText(QStringLiteral("12"));  // a stored negative or unreadable width
+        applyCutText(QStringLiteral("12"));  // a stored width that is no whole number
     m_lenText = m_settings.GetStatusSetting(kLenStick, QStringLiteral("6000")).toString();
     m_minStickText = m_settings.GetStatusSetting(kMinStick, QStringLiteral("300")).toString();
     m_useOffcuts = common::ValNum(m_settings.GetStatusSetting(kUsePieces, QStringLiteral("0"))) != 0;
@@ -56,7 +58,9 @@ void OptimaModel::loadSettings()
 
 void OptimaModel::saveSettings()
 {
-    m_settings.SaveStatusSetting(kCutWidth, QString::number(m_bladeWidth));
+    // A box left with no whole width keeps the width stored before.
+    if (m_cutWhole)
+        m_settings.SaveStatusSetting(kCutWidth, QString::number(m_bladeWidth));
     m_settings.SaveStatusSetting(kLenStick, m_lenText);
     m_settings.SaveStatusSetting(kMinStick, m_minStickText);
     m_settings.SaveStatusSetting(kUsePieces, m_useOffcuts ? QStringLiteral("1") : QStringLiteral("0"));
@@ -65,25 +69,24 @@ void OptimaModel::saveSettings()
 
 bool OptimaModel::applyCutText(const QString& text)
 {
-    int32_t width = 0;
-    try {
-        width = vb::CLng(common::ValNum(text));
-    } catch (const vb::OverflowError&) {
-        return false;
-    }
-    if (width < 0)
-        return false;
+    // Whole millimetres, as the plan file and the saw take them.
+    static const QRegularExpression digits(QStringLiteral("^\\+?[0-9]{1,5}$"));
+    const QString t = text.trimmed();
+    const bool whole = digits.match(t).hasMatch() && t.toInt() <= 32767;
     m_cutText = text;
-    m_bladeWidth = width;
-    return true;
+    m_cutWhole = whole;
+    if (whole)
+        m_bladeWidth = t.toInt();
+    return whole;
 }
 
 bool OptimaModel::setCut_Text(const QString& text)
 {
-    if (m_busy || !applyCutText(text))
+    if (m_busy)
         return false;
+    const bool whole = applyCutText(text);
     Q_EMIT changed();
-    return true;
+    return whole;
 }
 
 bool OptimaModel::setLen_Text(const QString& text)

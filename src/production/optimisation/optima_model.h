@@ -52,7 +52,10 @@ public:
     void saveSettings();
 
     // Inputs: refused (false) while a run lasts.
-    // Cut_Text: BladeWidth follows it; a negative width is refused.
+    // Cut_Text: the box's text, kept as typed. BladeWidth follows it only
+    // when it is a whole number of millimetres from 0 to 32767 (false
+    // otherwise): a fraction is never cut as a rounded width, and a run
+    // refuses while the box holds one (cutTextWhole).
     bool setCut_Text(const QString& text);
     bool setLen_Text(const QString& text);
     bool setMin_stick_Text(const QString& text);
@@ -63,7 +66,9 @@ public:
     bool setTicked(int entry, bool ticked);
 
     const QString& Cut_Text() const { return m_cutText; }
+    // The last whole width the box held: what is cut and saved.
     int32_t BladeWidth() const { return m_bladeWidth; }
+    bool cutTextWhole() const { return m_cutWhole; }
     const QString& Len_Text() const { return m_lenText; }
     const QString& Min_stick_Text() const { return m_minStickText; }
     bool useStore() const { return m_useStore; }
@@ -127,6 +132,7 @@ private:
     common::UserSettings& m_settings;
     QString m_cutText = QStringLiteral("12");
     int32_t m_bladeWidth = 12;
+    bool m_cutWhole = true;
     QString m_lenText = QStringLiteral("6000");
     QString m_minStickText = QStringLiteral("300");
     bool m_useStore = false;

@@ -221,6 +221,13 @@ OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context
         result.status = OptimaRunStatus::Refused;
         return result;
     }
+    // The width shown is the width cut: a fraction in the box cuts nothing.
+    if (!model.cutTextWhole()) {
+        result.error = windowText(log, 111);
+        log.LogMessage(result.error, QString(), 0);
+        result.status = OptimaRunStatus::Failed;
+        return result;
+    }
     const bool isAutomatic = automatic == 1;
     if (isAutomatic)
         model.setMode(mode == 2 ? OptimaCutMode::Paired : OptimaCutMode::Single);

@@ -408,6 +408,13 @@ OptimaRunResult OptimaWindowController::Start_Click()
         message(result.error);
         return result;
     }
+    // The width the box shows is the width cut: one sentence, nothing cut.
+    if (!m_model.cutTextWhole()) {
+        result.status = OptimaRunStatus::Failed;
+        result.error = text(111);
+        message(result.error);
+        return result;
+    }
     result = m_hooks.startRun(0, 0);
     switch (result.status) {
     case OptimaRunStatus::Completed:

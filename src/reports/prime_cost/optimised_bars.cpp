@@ -241,7 +241,7 @@ void writeOptimisedRow(ReportRun& run, const CostSheetServices& sv, SheetCells& 
     else if (quantity)
         cells.number(8, row, *quantity);
     cells.text(9, row, rowText(r, "s9"));
-    cells.text(10, row, rowText(r, "s6"));
+    cells.unitPrice(10, row, rowText(r, "s6"));
     cells.text(11, row, rowText(r, "s7"));
     const double percent = rowNumber(r, "a11");
     const Amount cost = rowAmount(r, "a2");

@@ -216,7 +216,7 @@ WriterResult writeOrderList(ReportRun& run, SheetPos& pos, const CostSheetServic
             totalArea += lineArea;
             if (glass && (list.costSheet || r.value(QStringLiteral("a10")).toDouble() == 1)) {
                 const double price = vb::Round(r.value(QStringLiteral("a4")).toDouble(), 2);
-                cells.text(10, row, valueText(r.value(QStringLiteral("s6"))));
+                cells.unitPrice(10, row, valueText(r.value(QStringLiteral("s6"))));
                 cells.text(11, row, valueText(r.value(QStringLiteral("s7"))));
                 cells.number(12, row, price);
                 cells.text(13, row, currency);

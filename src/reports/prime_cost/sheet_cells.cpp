@@ -1,9 +1,12 @@
 #include "reports/prime_cost/sheet_cells.h"
 
 #include "common/message_log.h"
+#include "common/val_num.h"
 #include "common/office/office_output.h"
 #include "platform/office/read_limits.h"
 #include "platform/vb/vb_number.h"
+
+#include <QRegularExpression>
 
 namespace vx::reports::prime_cost_detail {
 
@@ -25,6 +28,15 @@ void SheetCells::amount(int32_t column, int32_t row, const Amount& value, int de
 {
     if (value)
         number(column, row, vb::Round(*value, decimals));
+}
+
+void SheetCells::unitPrice(int32_t column, int32_t row, const QString& price)
+{
+    static const QRegularExpression plainNumber(QStringLiteral("^\\s*[+-]?[0-9]+([.,][0-9]+)?\\s*$"));
+    if (plainNumber.match(price).hasMatch())
+        number(column, row, common::ValNum(price));
+    else
+        text(column, row, price);
 }
 
 CodeAndName codeAndName(const ReportRun& run, const CostSheetServices& sv, const QString& code, const QString& name)
@@ -99,7 +111,7 @@ void SheetCells::costColumns(int32_t row, const QString& code, const QString& na
     number(4, row, l.a10);
     amount(5, row, l.a5, 3);
     text(6, row, l.s9);
-    text(7, row, l.s6);
+    unitPrice(7, row, l.s6);
     text(8, row, l.s7);
     amount(9, row, l.a2, 2);
     text(10, row, l.s3);

@@ -16,6 +16,11 @@ public:
     void number(int32_t column, int32_t row, double value);
     // An absent amount leaves its cell empty.
     void amount(int32_t column, int32_t row, const Amount& value, int decimals);
+    // A unit price as the bill of materials holds it (a number, or the
+    // catalogue's price text with either separator): a number cell when the
+    // text is wholly a number, so the office program shows it in the user's
+    // form; a price formula or any other text as it stands.
+    void unitPrice(int32_t column, int32_t row, const QString& price);
 
     // Columns 0 to 13 of a cost line, the part that every cost layout shares:
     // code and name as given, quantities, units, prices and both amounts.

@@ -1376,11 +1376,12 @@ TEST(FixtureModules, CutCornerWindow)
     for (const auto& row : f.rows(QStringLiteral("Report1")))
         EXPECT_EQ(row.value("a23").toDouble(), 0) << row.value("s15").toString().toStdString();
     // ST-F70 per piece from the uncut outline: less round(70 / tan a) at
-    // each end (28 at 68 degrees, 70 at 45) and 2 x 5.
+    // each end (28 at 68 degrees, 70 at 45) and 2 x 5; keyed by the
+    // position index, 0 for the corner piece numbered 8.
     const double chord = 200 * std::sqrt(2.0);
     const double side = 800;
     const auto steel = f.rows(QStringLiteral("Report4"));
-    const QList<std::pair<const char*, double>> expected = {{"7/3/2/8", chord - 56 - 10},
+    const QList<std::pair<const char*, double>> expected = {{"7/3/2/0", chord - 56 - 10},
                                                             {"7/3/2/1", side - 98 - 10},
                                                             {"7/3/2/3", 1000 - 140 - 10},
                                                             {"7/3/2/5", 1000 - 140 - 10},

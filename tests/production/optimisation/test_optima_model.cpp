@@ -34,7 +34,7 @@ TEST_F(OptimaModelTest, StartsFromTheFiveSettings)
          "5", 5, "5800", "250", true, true},
         {"Boolean as a number", {{"UseStockLen", "-1"}}, "12", 12, "6000", "300", false, true},
         {"Boolean false", {{"UseStockLen", "False"}}, "12", 12, "6000", "300", false, false},
-        {"either decimal separator", {{"Optima cut width", "2,5"}}, "2,5", 2, "6000", "300", false, false},
+        {"a fraction falls back", {{"Optima cut width", "2,5"}}, "12", 12, "6000", "300", false, false},
         {"a negative width falls back", {{"Optima cut width", "-3"}}, "12", 12, "6000", "300", false, false},
     };
     for (const auto& c : cases) {
@@ -59,13 +59,18 @@ TEST_F(OptimaModelTest, StartsFromTheFiveSettings)
 TEST_F(OptimaModelTest, ClosingSavesTheFiveSettingsAndTheyComeBack)
 {
     model.loadSettings();
-    ASSERT_TRUE(model.setCut_Text("3,6"));
+    ASSERT_TRUE(model.setCut_Text("4"));
     ASSERT_TRUE(model.setLen_Text("6500"));
     ASSERT_TRUE(model.setMin_stick_Text("400 mm"));
     ASSERT_TRUE(model.setUseOffcuts(true));
     ASSERT_TRUE(model.setUseStore(true));
     model.saveSettings();
-    EXPECT_EQ(f.status("Optima cut width"), "4");  // the width, not the text
+    EXPECT_EQ(f.status("Optima cut width"), "4");
+    // A box left with a fraction (typed over a whole width) keeps what is stored.
+    EXPECT_TRUE(model.setCut_Text("3"));
+    EXPECT_FALSE(model.setCut_Text("3,6"));
+    model.saveSettings();
+    EXPECT_EQ(f.status("Optima cut width"), "4");
     EXPECT_EQ(f.status("Optima len stick"), "6500");
     EXPECT_EQ(f.status("Optima min stick"), "400 mm");
     EXPECT_EQ(f.status("Optima use pieces"), "1");
@@ -89,22 +94,26 @@ TEST_F(OptimaModelTest, UseStoreIsSavedAtOnce)
     EXPECT_EQ(f.status("UseStockLen"), "False");
 }
 
-TEST_F(OptimaModelTest, BladeWidthFollowsTheCutBox)
+// The box keeps what was typed; only a whole number of millimetres becomes
+// the width, and a run refuses while the box holds anything else.
+TEST_F(OptimaModelTest, BladeWidthFollowsTheCutBoxOnlyAsAWholeNumber)
 {
     struct Case {
         QString text;
         bool accepted;
         int32_t blade;
     } cases[] = {
-        {"12", true, 12},  {"12.5", true, 12}, {"13.5", true, 14}, {"1,5", true, 2},
-        {"abc", true, 0},  {"0", true, 0},     {"-1", false, 7},   {"99999999999", false, 7},
+        {"12", true, 12},    {" 9 ", true, 9},     {"0", true, 0},      {"32767", true, 32767},
+        {"3,5", false, 7},   {"12.5", false, 7},   {"13.0", false, 7},  {"abc", false, 7},
+        {"", false, 7},      {"-1", false, 7},     {"32768", false, 7}, {"99999999999", false, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         ASSERT_TRUE(model.setCut_Text("7"));
         EXPECT_EQ(model.setCut_Text(c.text), c.accepted);
         EXPECT_EQ(model.BladeWidth(), c.blade);
-        EXPECT_EQ(model.Cut_Text(), c.accepted ? c.text : QString("7"));
+        EXPECT_EQ(model.cutTextWhole(), c.accepted);
+        EXPECT_EQ(model.Cut_Text(), c.text);
     }
 }
 

@@ -217,6 +217,31 @@ TEST_F(OptimaRunTest, LengthsWithDecimalsAreCutWhole)
     }
 }
 
+// A blade width the box shows as a fraction is cut as no other number: the
+// run says why and cuts nothing, and a whole width cuts again.
+TEST_F(OptimaRunTest, AFractionalBladeWidthIsRefusedWithItsSentence)
+{
+    vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Optima_l_Form"), 111,
+                             {QStringLiteral("The blade width must be a whole number of 0 or more.")});
+    f.state.LangTexts = std::make_shared<vx::common::LanguageTexts>(*f.state.LangDb);
+    piece("Report6", "P", 1273.5, 3);
+    list({{"P", true}});
+    for (const char* text : {"3,5", "3.5", "4 mm"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(model.setCut_Text(QLatin1String(text)));
+        const OptimaRunResult r = Start_Optima(model, context, 0, 0);
+        EXPECT_EQ(r.status, OptimaRunStatus::Failed);
+        EXPECT_EQ(r.error, QStringLiteral("The blade width must be a whole number of 0 or more."));
+        EXPECT_EQ(messages().value(0), r.error);
+        EXPECT_EQ(dump("SELECT count(*) FROM Report"), QStringList{"0"});
+        EXPECT_EQ(dump("SELECT a5, a6 FROM Report6"), QStringList{"3|0"});
+    }
+    ASSERT_TRUE(model.setCut_Text(QStringLiteral("4")));
+    ASSERT_EQ(Start_Optima(model, context, 0, 0).status, OptimaRunStatus::Completed);
+    // 3 x (1274 + 4) on one bar of 6000: 6004 - 3834 leaves 2170, less the last cut 2166.
+    EXPECT_EQ(dump("SELECT a0, A1 FROM Report"), QStringList{"2166|3"});
+}
+
 TEST(OptimaPlanLimit, TheMostBarsOfAProfile)
 {
     struct Case {

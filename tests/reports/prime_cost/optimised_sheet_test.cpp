@@ -280,6 +280,11 @@ TEST_F(OptimisedSheet, PricesOfCountedAndAreaMaterials)
                            "11:|||||||T22|149||149"}));
     // The single glass's text stands as its long text too.
     EXPECT_EQ(cells(7).at(19), QStringLiteral("Float 4"));
+    // Unit prices are number cells; a formula or another text stays text.
+    for (int r : {4, 5, 8, 9, 10})
+        EXPECT_EQ(cell(pos(), 10, r).typeId(), QMetaType::Double) << r;
+    for (int r : {6, 7})
+        EXPECT_EQ(cell(pos(), 10, r).typeId(), QMetaType::QString) << r;
 }
 
 TEST_F(OptimisedSheet, PiecesLieBetweenTheShortestUsableAndTheStockLength)

@@ -4,6 +4,10 @@
 
 #include "cost_sheet_fixture.h"
 
+#include "platform/vb/vb_number.h"
+
+#include <map>
+
 namespace vx::reports::cost_sheet_test {
 namespace {
 
@@ -60,6 +64,53 @@ TEST_F(PrimeCostSheet, PlainAndByModuleRows)
         EXPECT_EQ(pos.row, c.next);
         EXPECT_EQ(cell(pos, 19, 3).toString(), QStringLiteral("T344"));
     }
+}
+
+// Under a decimal comma the unit-price column holds number cells, whatever
+// form the bill of materials kept the price in: a profile's number, the
+// catalogue's price texts of packs, glasses, blinds and nets with a point;
+// a price formula stays its text. The glass order list's column likewise.
+TEST_F(PrimeCostSheet, UnitPricesAreNumberCellsUnderADecimalComma)
+{
+    struct CommaScope {
+        CommaScope() { vb::setDecimalSeparatorOverride(u','); }
+        ~CommaScope() { vb::setDecimalSeparatorOverride(QChar()); }
+    } comma;
+    add("Report1", {{"s0", "VF7001"}, {"s2", "line"}, {"s6", "m"}, {"s7", "EUR"}, {"a0", 1.273}, {"a5", 1}, {"a6", 1},
+                    {"a7", 6.4}, {"a8", 8.15}, {"a9", 1.273}});
+    add("Report3", {{"s0", "4-16-4LE"}, {"s1", "pack"}, {"s2", "EUR"}, {"s7", "38.50"}, {"s3", "12/7/1"}, {"a0", 1.5}, {"a2", 1},
+                    {"a3", 57.75}, {"a7", 1103}, {"a8", 1367}, {"a10", 1}});
+    add("Report7", {{"s0", "FLOAT4"}, {"s1", "glass"}, {"s2", "EUR"}, {"s7", "9.5"}, {"a0", 1.5}, {"a2", 1}, {"a3", 14.25},
+                    {"a10", 1}});
+    add("Report7", {{"s0", "FLOAT6"}, {"s1", "glass"}, {"s2", "EUR"}, {"s7", "S*12+P*1,5"}, {"a0", 1}, {"a2", 1},
+                    {"a3", 20}, {"a10", 1}});
+    add("Report11", {{"s0", "BL-ROLL"}, {"s1", "blind"}, {"s2", "EUR"}, {"s7", "42.00"}, {"a0", 1.829}, {"a2", 1},
+                     {"a3", 76.82}, {"a10", 1}});
+    add("Report13", {{"s0", "NET-STD"}, {"s1", "net"}, {"s2", "EUR"}, {"s7", "16,50"}, {"a0", 1.2}, {"a2", 1}, {"a3", 19.8},
+                     {"a10", 1}});
+    SheetPos& pos = run.pos(QStringLiteral("PrCostS"));
+    ASSERT_EQ(Print_Self_Price1(run, pos, services).status, WriterResult::Status::Written);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    const std::map<QString, QVariant> expected = {
+        {"VF7001", 6.4},   {"4-16-4LE", 38.5}, {"FLOAT4", 9.5}, {"FLOAT6", QStringLiteral("S*12+P*1,5")},
+        {"BL-ROLL", 42.0}, {"NET-STD", 16.5},
+    };
+    std::map<QString, QVariant> got;
+    for (int r = 4; r < pos.row; ++r)
+        if (const QString code = cell(pos, 0, r).toString(); expected.count(code))
+            got[code] = cell(pos, 7, r);
+    ASSERT_EQ(got.size(), expected.size());
+    for (const auto& [code, value] : expected) {
+        SCOPED_TRACE(code.toStdString());
+        EXPECT_EQ(got[code].typeId(), value.typeId());
+        EXPECT_EQ(got[code], value);
+    }
+
+    SheetPos& glass = run.pos(QStringLiteral("Glaz"));
+    ASSERT_EQ(Print_GlassesList(run, glass, services).status, WriterResult::Status::Written);
+    const QVariant price = cell(glass, 10, 4);
+    EXPECT_EQ(price.typeId(), QMetaType::Double) << usedRows(glass, 0, 12, 13).join(u'\n').toStdString();
+    EXPECT_EQ(price.toDouble(), 38.5);
 }
 
 TEST_F(PrimeCostSheet, TotalsAddTheRoundedCellsAndAnAbsentAmountCountsNothing)
