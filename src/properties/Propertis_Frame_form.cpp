@@ -261,7 +261,7 @@ void Propertis_Frame_form::rightButton()
     else
         m_model.settingsItemClicked(chosen);
     fillTree(m_model.caption);
-    TreeView2->expandAll();
+    openSelectedGroup();
     place();
 }
 
