@@ -999,7 +999,12 @@ bool DrawFormModel::Dim_Text_Enter(const QString& typed)
     const double v = pricing::evaluateFormula(typed, pricing::Formula_Vars{},
                                               m_geo ? m_geo->decimalSeparator : QChar(u'.'), &messages);
     if (!messages.isEmpty() || !std::isfinite(v)) {
-        m_log.error(head + QStringLiteral("\"%1\" is no dimension").arg(typed));
+        QString why = QStringLiteral("\"%1\" is no dimension").arg(typed);
+        if (!messages.isEmpty())
+            why += QStringLiteral(": ") + pricing::formulaCauseText(messages, [this](const QString& form, int n) {
+                       return m_geo ? m_geo->text(form, n) : QString();
+                   });
+        m_log.error(head + why);
         return false;
     }
     const double p = (m_drawing.DimStyle == 1 || last) ? v : e.Prev_Pos + v;

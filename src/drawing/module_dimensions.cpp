@@ -44,11 +44,17 @@ bool ModulDimensionsModel::OK_Command_Click(model::CommandRunner& runner, geomet
             logError(kHead + why);
         return false;
     };
-    pricing::FormulaMessages messages;
-    const double w = pricing::evaluateFormula(X_Dim, pricing::Formula_Vars{}, geo.decimalSeparator, &messages);
-    const double h = pricing::evaluateFormula(Y_Dim, pricing::Formula_Vars{}, geo.decimalSeparator, &messages);
-    if (!messages.isEmpty())
-        return refuse(QStringLiteral("a size is no number"));
+    // A size the evaluator cannot read is refused with what it found.
+    double w = 0, h = 0;
+    for (const auto& [text, value] : {std::pair{&X_Dim, &w}, std::pair{&Y_Dim, &h}}) {
+        pricing::FormulaMessages messages;
+        *value = pricing::evaluateFormula(*text, pricing::Formula_Vars{}, geo.decimalSeparator, &messages);
+        if (!messages.isEmpty())
+            return refuse(QStringLiteral("a size is no number: ") +
+                          pricing::formulaRefusalText(messages, *text, [&geo](const QString& form, int n) {
+                              return geo.text(form, n);
+                          }));
+    }
     // Whole millimetres, by New Module's rule and with its message.
     const std::optional<int32_t> width = wholeNumberAtLeastOne(w), height = wholeNumberAtLeastOne(h);
     if (!width || !height) {

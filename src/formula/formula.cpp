@@ -3,6 +3,7 @@
 #include "platform/vb/vb_number.h"
 
 #include <QHash>
+#include <QStringList>
 #include <cmath>
 
 namespace vx::pricing {
@@ -545,6 +546,22 @@ QString formulaMessageText(const FormulaMessage& message, const LangTextFunction
         break;
     }
     return message.detail;
+}
+
+QString formulaCauseText(const FormulaMessages& messages, const LangTextFunction& langText)
+{
+    const LangTextFunction texts = [&langText](const QString& form, int n) {
+        return langText ? langText(form, n) : QString();
+    };
+    QStringList reasons;
+    for (const FormulaMessage& m : messages)
+        reasons << formulaMessageText(m, texts);
+    return reasons.join(QStringLiteral("; "));
+}
+
+QString formulaRefusalText(const FormulaMessages& messages, const QString& formula, const LangTextFunction& langText)
+{
+    return formulaCauseText(messages, langText) + QStringLiteral(" - ") + formula;
 }
 
 FormulaLogLine formulaLogLine(const FormulaMessage& message, const LangTextFunction& langText)

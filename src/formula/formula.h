@@ -96,6 +96,11 @@ FormulaLogLine formulaLogLine(const FormulaMessage& message, const LangTextFunct
 // What a message names, as a refusal quotes it: the unknown word or the
 // bracket after its language text, a failure's description.
 QString formulaMessageText(const FormulaMessage& message, const LangTextFunction& langText);
+// Why a formula was refused, as every refusal of a typed formula tells it:
+// each message's text (joined by "; "), then " - " and the formula where
+// the refusal does not quote the formula itself.
+QString formulaCauseText(const FormulaMessages& messages, const LangTextFunction& langText);
+QString formulaRefusalText(const FormulaMessages& messages, const QString& formula, const LangTextFunction& langText);
 
 // Every message as its log line, in order, handed to log; without langText
 // the language texts read empty. The one way a caller reports what a formula

@@ -115,17 +115,15 @@ void Propertis_Beam_form::place()
     TxtCorVal->setFixedHeight(px(p.kind == EditorKind::TwoLists ? 1590 : 2835));
     switch (p.kind) {
     case EditorKind::OneLine:
-        TxtCorValSm->setText(p.text1);
-        TxtCorValSm->setFocus();
-        TxtCorValSm->selectAll();
+        showOneLine(TxtCorValSm, p.text1);
         break;
     case EditorKind::TwoLists:
-        TxtCorVal->setPlainText(p.text1);
-        TxtCorVal2->setPlainText(p.text2);
+        showList(TxtCorVal, p.text1);
+        showList(TxtCorVal2, p.text2);
         break;
     case EditorKind::List:
     case EditorKind::ReadOnlyList:
-        TxtCorVal->setPlainText(p.text1);
+        showList(TxtCorVal, p.text1);
         break;
     case EditorKind::Switch:
         Combo2->setCurrentIndex(p.listIndex);
@@ -163,6 +161,7 @@ void Propertis_Beam_form::rightButton()
     else
         m_model.settingsItemClicked(chosen);
     fillTree(m_model.caption);
+    openSelectedGroup();
     place();
 }
 

@@ -134,16 +134,14 @@ void Propertis_Cell_form::place()
     LabelSillName->setText(m_model.LabelSillName);
     switch (p.kind) {
     case EditorKind::OneLine:
-        TxtCorValSm->setText(p.text1);
-        TxtCorValSm->setFocus();
-        TxtCorValSm->selectAll();
+        showOneLine(TxtCorValSm, p.text1);
         break;
     case EditorKind::TwoLists:
-        TxtCorVal->setPlainText(p.text1);
-        TxtCorVal2->setPlainText(p.text2);
+        showList(TxtCorVal, p.text1);
+        showList(TxtCorVal2, p.text2);
         break;
     case EditorKind::List:
-        TxtCorVal->setPlainText(p.text1);
+        showList(TxtCorVal, p.text1);
         break;
     default:
         break;

@@ -198,18 +198,14 @@ void Propertis_Frame_form::place()
 
     switch (p.kind) {
     case EditorKind::OneLine:
-        TxtCorValSm->setText(p.text1);
-        if (!p.locked) {
-            TxtCorValSm->setFocus();
-            TxtCorValSm->selectAll();
-        }
+        showOneLine(TxtCorValSm, p.text1, !p.locked);
         break;
     case EditorKind::TwoLists:
-        TxtCorVal->setPlainText(p.text1);
-        TxtCorVal2->setPlainText(p.text2);
+        showList(TxtCorVal, p.text1);
+        showList(TxtCorVal2, p.text2);
         break;
     case EditorKind::List:
-        TxtCorVal->setPlainText(p.text1);
+        showList(TxtCorVal, p.text1);
         break;
     case EditorKind::Choice:
         Combo1->setCurrentIndex(p.listIndex);
@@ -265,7 +261,7 @@ void Propertis_Frame_form::rightButton()
     else
         m_model.settingsItemClicked(chosen);
     fillTree(m_model.caption);
-    TreeView2->expandAll();
+    openSelectedGroup();
     place();
 }
 

@@ -1,12 +1,15 @@
 #include "properties/property_form.h"
 
+#include "platform/ui/stored_text.h"
 #include "platform/ui/window_fit.h"
+#include "platform/ui/window_tab.h"
 #include "properties/image_list.h"
 #include "properties/property_tree_view.h"
 #include "standards/menus/Menu_form.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -43,9 +46,48 @@ PropertyForm::PropertyForm(PropertyTree& tree, const QString& name, const Layout
     OK_Command->setGeometry(pixels(layout.ok));
     connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         const int index = int(m_items.indexOf(item)) + 1;
+        m_keepFocus = false;
         if (index > 0)
             nodeClicked(index);
     });
+    // A node reached with the arrow keys shows its editor as a click does;
+    // the keyboard stays in the tree, Tab takes it to the editor. The
+    // mouse's own change of node is left to its click.
+    connect(TreeView2, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (m_filling || m_pressed || !item || !TreeView2->hasFocus())
+            return;
+        const int index = int(m_items.indexOf(item)) + 1;
+        if (index <= 0)
+            return;
+        m_keepFocus = true;
+        nodeClicked(index);
+    });
+    TreeView2->viewport()->installEventFilter(this);
+    // Enter where no box takes it (the tree, a one-line editor) is OK.
+    vx::ui::enterClicks(this, OK_Command);
+}
+
+void PropertyForm::showOneLine(QLineEdit* box, const QString& text, bool takesFocus)
+{
+    // The box being typed in keeps its cursor when it shows its text already.
+    if (box->text() != text || !box->hasFocus()) {
+        box->setText(text);
+        box->selectAll();
+    }
+    if (takesFocus && !m_keepFocus)
+        box->setFocus();
+}
+
+void PropertyForm::showList(QPlainTextEdit* box, const QString& text)
+{
+    if (vx::ui::plainText(box) != text)
+        box->setPlainText(text);
+}
+
+void PropertyForm::openSelectedGroup()
+{
+    if (const int sel = m_tree.selected(); sel >= 1 && sel <= m_items.size())
+        m_items[sel - 1]->setExpanded(true);
 }
 
 void PropertyForm::watchOneLine(QLineEdit* box)
@@ -57,13 +99,26 @@ void PropertyForm::watchOneLine(QLineEdit* box)
 void PropertyForm::watchRightButton()
 {
     m_rightButton = true;
-    TreeView2->viewport()->installEventFilter(this);
 }
 
 void PropertyForm::fillTree(const QString& caption)
 {
     m_filling = true;
+    QStringList closed;
+    for (int i = 0; i < m_items.size() && i < m_tree.count(); ++i)
+        if (m_items[i]->childCount() > 0 && !m_items[i]->isExpanded())
+            closed << m_items[i]->data(0, Qt::UserRole).toString();
+    QWidget* focus = QApplication::focusWidget();
     m_items = fillTreeWidget(*TreeView2, m_tree);
+    for (int i = 0; i < m_items.size(); ++i) {
+        m_items[i]->setData(0, Qt::UserRole, m_tree.at(i + 1).key);
+        if (closed.contains(m_tree.at(i + 1).key))
+            m_items[i]->setExpanded(false);
+    }
+    // The tree's refill moves no keyboard: the editor placed next leaves it.
+    m_keepFocus = true;
+    if (focus && isAncestorOf(focus) && QApplication::focusWidget() != focus)
+        focus->setFocus(Qt::OtherFocusReason);
     vx::ui::widenColumnsToTexts(TreeView2);
     if (!caption.isEmpty())
         setWindowTitle(caption);
@@ -149,6 +204,11 @@ QString PropertyForm::choose(standards::menus::Menu_form* menus, const QString& 
 
 bool PropertyForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == TreeView2->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        m_pressed = true;
+    else if (watched == TreeView2->viewport() && event->type() == QEvent::MouseButtonRelease)
+        m_pressed = false;
     if (m_rightButton && watched == TreeView2->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         rightButton();

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -62,8 +63,19 @@ protected:
     void watchOneLine(QLineEdit* box);
     void watchRightButton();
 
-    // The tree shown again from the model, with the window's caption.
+    // The tree shown again from the model, with the window's caption: the
+    // groups the user closed stay closed, and the keyboard stays where it
+    // was (the editor shown next does not take it).
     void fillTree(const QString& caption);
+    // The one-line editor shown for a node with text, all of it selected so
+    // that typing replaces it. A node clicked gives it the keyboard; a node
+    // reached by the keys, or a refresh, leaves the keyboard where it is.
+    void showOneLine(QLineEdit* box, const QString& text, bool takesFocus = true);
+    // A list editor shown with text; left as it is when it holds it already
+    // (the cursor stays where the user put it).
+    static void showList(QPlainTextEdit* box, const QString& text);
+    // The selected node's group opened, after a menu added a node to it.
+    void openSelectedGroup();
     // One node's text shown again.
     void refreshNode(int index);
     // After a tree build: OK and All follow it; a failed build says why.
@@ -95,6 +107,9 @@ private:
     bool m_inSubWindow = false;
     QMetaObject::Connection m_subWindowState;
     QList<QTreeWidgetItem*> m_items;  // by node index - 1
+    // The last node change came from the keys or a refresh, not a click.
+    bool m_keepFocus = false;
+    bool m_pressed = false;  // a mouse button is down over the tree
 };
 
 }  // namespace vx::properties

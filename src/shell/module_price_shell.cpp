@@ -106,6 +106,7 @@ pricing::ModulePriceContext ModulePriceShell::priceContext(drawing::DrawingSessi
     ops.decimalSeparator = separator;
     ops.statusSetting = p.statusSetting;
     ops.utilFolder = st.utilFolder();
+    ops.langText = p.langText;
     production::installOperationSteps(p.hooks, ops);
     m_marking.emplace(st.utilFolder(), engineLog);
     ctx.bom.profileMarking = &*m_marking;

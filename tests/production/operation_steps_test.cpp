@@ -235,6 +235,33 @@ TEST(CalckOperations, BadLinesAreLoggedAndDroppedWithoutStaleValues)
         EXPECT_TRUE(all.contains(QString::fromUtf8(needle))) << needle;
 }
 
+// A position the evaluator refuses names the cause it found, in the
+// language texts, and the position; the line is dropped.
+TEST(CalckOperations, ARefusedPositionNamesItsCause)
+{
+    struct Case {
+        const char* position;
+        const char* cause;
+    } cases[] = {
+        {"1350+FOO", "[Calc_Price 1]FOO"},
+        {"1350/(2-2)", "Division by zero"},
+        {"(1350", "[Calc_Price 3]("},
+    };
+    for (const Case& k : cases) {
+        PlacementFixture f;
+        f.ctx.langText = [](const QString& form, int n) { return QStringLiteral("[%1 %2]").arg(form).arg(n); };
+        const QString line = QStringLiteral("1;5;1;%1;0;0").arg(QString::fromLatin1(k.position));
+        f.accessory(QStringLiteral("Report4"), QStringLiteral("7/3/5"), crlf({line.toUtf8().constData()}));
+        ASSERT_EQ(CalckOperations(f.ctx, QStringLiteral("report4")), StepStatus::Done) << k.position;
+        EXPECT_EQ(f.m0("7/3/5/1"), QString()) << k.position;
+        ASSERT_EQ(f.logged.size(), 1) << k.position;
+        EXPECT_TRUE(f.logged.first().endsWith(line + QStringLiteral(" - the position cannot be evaluated: ") +
+                                              QString::fromLatin1(k.cause) + QStringLiteral(" - ") +
+                                              QString::fromLatin1(k.position)))
+            << f.logged.first().toStdString();
+    }
+}
+
 TEST(CalckOperations, DatabaseFailureIsReturned)
 {
     PlacementFixture f;

@@ -6,12 +6,14 @@
 #include "workstation_fixture.h"
 
 #include "common/language_texts.h"
+#include "drawing/Modul_dimensions_form.h"
 #include "model/module_marks.h"
 #include "model/module_storage.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/write_fault.h"
+#include "pricing/windows/Table_AddCosts.h"
 #include "pricing/prices/offer_repricing.h"
 #include "reports/schemes/gen_report.h"
 #include "reports/windows/Gen_report_string2.h"
@@ -19,6 +21,10 @@
 #include "shell/module_storage_shell.h"
 #include "shell/report_run_shell.h"
 
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace vx::shell::test {
@@ -228,6 +234,92 @@ TEST_F(FailuresTold, SaveOfAnUnchangedModuleOnAFullDiskIsOneBox)
     EXPECT_TRUE(boxes[0].contains(QLatin1String("The disk is full"))) << boxes[0].toStdString();
     EXPECT_EQ(logged().size(), lines) << newLines(lines).toStdString();
     EXPECT_EQ(storedModules(), stored);
+}
+
+// A typed formula that the evaluator cannot read is refused with what it
+// found: Module > Dimensions, the box typed over a dimension on the drawing,
+// and the price of an extra-charge kind.
+class FormulaRefusals : public WorkstationFixture {
+protected:
+    // What the workstation said since the log held logFrom lines and boxesFrom boxes were shown.
+    QString saidSince(qsizetype logFrom, qsizetype boxesFrom) const
+    {
+        const QStringList lines = logged();
+        const QStringList boxes = messages();
+        return (lines.mid(0, lines.size() - logFrom) + boxes.mid(boxesFrom)).join(u'\n');
+    }
+};
+
+struct Refusal {
+    const char* typed;  // a size; the price takes "*S" after it, to be a price formula
+    const char* cause;  // as the evaluator names it
+};
+const Refusal kRefusals[] = {
+    {"1350+FOO", "Unknown word in the formula: FOO"},
+    {"1350/(2-2)", "Division by zero"},
+    {"(1350", "Unmatched bracket ("},
+};
+
+TEST_F(FormulaRefusals, EachPlaceNamesTheCauseBesideItsOwnRefusal)
+{
+    newModule("1273", "1437");
+    for (const Refusal& r : kRefusals) {
+        const QString typed = QString::fromLatin1(r.typed);
+        const QString cause = QString::fromLatin1(r.cause);
+        SCOPED_TRACE(r.typed);
+
+        // Module > Dimensions: the width.
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_dim"));
+        settle();
+        auto* dims = child<drawing::Modul_dimensions_form>("Modul_dimensions_form");
+        ASSERT_NE(dims, nullptr);
+        qsizetype lines = logged().size(), boxes = messages().size();
+        type(dims->X_Dim, typed);
+        click(dims->OK_Command);
+        EXPECT_EQ(session().geometry().module.width, 1273);
+        EXPECT_TRUE(saidSince(lines, boxes).contains(QStringLiteral("a size is no number: ") + cause + " - " + typed))
+            << saidSince(lines, boxes).toStdString();
+        type(dims->X_Dim, QStringLiteral("1273"));
+
+        // The overall width typed on the drawing.
+        const drawing::DimEdge overall = session().state().dimEdges.X.last();
+        clickAt((overall.Text_x1 + overall.Text_x2) / 2.0, (overall.Text_y1 + overall.Text_y2) / 2.0);
+        QLineEdit* box = form()->dimText();
+        ASSERT_TRUE(box->isVisible());
+        lines = logged().size();
+        boxes = messages().size();
+        for (QChar c : typed)
+            QTest::keyClick(box, c.toLatin1());
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(session().geometry().module.width, 1273);
+        EXPECT_TRUE(saidSince(lines, boxes).contains(QStringLiteral("\"%1\" is no dimension: %2").arg(typed, cause)))
+            << saidSince(lines, boxes).toStdString();
+        QTest::keyClick(box, Qt::Key_Escape);
+        settle();
+    }
+
+    // The price of a new extra-charge kind: the text numbers it had, and
+    // the cause.
+    program->window().model().runMenuCommand(QStringLiteral("mnuAdmin_AddCosts"));
+    settle();
+    auto* costs = child<pricing::Table_AddCosts>("Table_AddCosts");
+    ASSERT_NE(costs, nullptr);
+    const QString refused = common::LangText(program->state(), QStringLiteral("Table_AddCosts"), 27);
+    ASSERT_FALSE(refused.isEmpty());
+    for (const Refusal& r : kRefusals) {
+        const QString price = QString::fromLatin1(r.typed) + QStringLiteral("*S");
+        SCOPED_TRACE(price.toStdString());
+        const qsizetype rows = costs->DBGrid1()->rowCount();
+        click(costs->Command_new());
+        type(costs->idBox(), QStringLiteral("Montage"));
+        type(costs->priceBox(), price);
+        const qsizetype lines = logged().size(), boxes = messages().size();
+        click(costs->Command_Save());
+        EXPECT_EQ(costs->DBGrid1()->rowCount(), rows) << "nothing stored";
+        EXPECT_TRUE(saidSince(lines, boxes).contains(refused + QString::fromLatin1(r.cause) + " - " + price))
+            << saidSince(lines, boxes).toStdString();
+    }
 }
 
 }  // namespace

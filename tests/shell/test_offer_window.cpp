@@ -11,7 +11,10 @@
 #include "shell/module_storage_shell.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QLabel>
 #include <QDir>
 #include <QTableWidget>
@@ -110,3 +113,101 @@ TEST_F(OfferWindowShellTest, PriceFromTheMenuStoresTheOfferWithItsCharges)
 }
 
 }  // namespace
+
+// The extra charges typed with the keys, cell by cell: what is typed stays,
+// and Tab goes on from the cell it left, in the window.
+namespace vx::shell::test {
+namespace {
+
+class OfferChargesTyped : public WorkstationFixture {
+protected:
+    void SetUp() override
+    {
+        WorkstationFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        newModule("1273", "1437");
+        session().edit().ModeTab = model::ModeManual;
+        session().edit().DBCombo_Frame = QStringLiteral("VF7001");
+        use(drawing::FRAME, 600, 700);
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+        settle();
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
+        settle();
+        offer = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+        ASSERT_NE(offer, nullptr);
+        program->window().activateWindow();
+        QApplication::setActiveWindow(&program->window());
+        settle();
+        grid = offer->MSFlexGrid1();
+    }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    static void press(int key)
+    {
+        ASSERT_NE(focused(), nullptr);
+        QTest::keyClick(focused(), Qt::Key(key));
+        settle();
+    }
+    static void typeHere(const char* text)
+    {
+        for (const char* c = text; *c; ++c) {
+            ASSERT_NE(focused(), nullptr);
+            QTest::keyClick(focused(), *c);
+            settle();
+        }
+    }
+    QComboBox* kindBox(int row) const { return qobject_cast<QComboBox*>(grid->cellWidget(row, 0)); }
+    bool inKindBox(int row) const
+    {
+        QComboBox* box = kindBox(row);
+        return box && (focused() == box || box->isAncestorOf(focused()));
+    }
+    QModelIndex cell(int row, int column) const { return grid->model()->index(row, column); }
+
+    offers::Propertis_Offerta_Form* offer = nullptr;
+    QTableWidget* grid = nullptr;
+};
+
+// Name, Tab, amount, Tab: both kept, and the keyboard in the next row's
+// kind box; an amount, Tab, Tab goes on to that row's amount, never out of
+// the window.
+TEST_F(OfferChargesTyped, NameTabAmountTabKeepsBothAndGoesOnToTheNextRow)
+{
+    ASSERT_GE(grid->rowCount(), 1);
+    ASSERT_NE(kindBox(0), nullptr);
+    kindBox(0)->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_TRUE(inKindBox(0)) << (focused() ? focused()->metaObject()->className() : "nothing");
+    typeHere("Montage");
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), grid);
+    ASSERT_EQ(grid->currentIndex(), cell(0, 1));
+    typeHere("10,5");
+    press(Qt::Key_Tab);
+    const auto& rows = offer->model().charges().rows();
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows[0].id, QStringLiteral("Montage"));
+    EXPECT_EQ(rows[0].Price, 10.5) << "the amount typed after the name is kept";
+    EXPECT_EQ(kindBox(0)->currentText(), QStringLiteral("Montage"));
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("10,5")) << "the cell shows what was typed";
+    EXPECT_TRUE(inKindBox(1)) << "Tab goes on to the next row's kind box, not to "
+                              << (focused() ? focused()->objectName().toStdString() : std::string("nothing"));
+
+    // The next row: its amount, then on again.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), grid);
+    ASSERT_EQ(grid->currentIndex(), cell(1, 1));
+    typeHere("57.30");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(offer->model().charges().rows().value(1).Price, 57.3);
+    EXPECT_TRUE(offer->isAncestorOf(focused())) << "Tab after an amount stays in the window";
+    EXPECT_TRUE(inKindBox(2));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), grid);
+    EXPECT_EQ(grid->currentIndex(), cell(2, 1));
+    EXPECT_EQ(offer->model().charges().rows().value(0).Price, 10.5);
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("57.30"));
+}
+
+}  // namespace
+}  // namespace vx::shell::test

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -57,9 +58,9 @@ protected:
         return c;
     }
     // A 1200 x 1500 frame with a mullion at 600 (id 4), drawn with the palette.
-    void frameWithMullion()
+    void frameWithMullion(const char* width = "1200", const char* height = "1500", const char* at = "600")
     {
-        newModule("1200", "1500");
+        newModule(width, height);
         OptionsPanel* panel = program->window().model().peers().optionsPanel;
         ASSERT_NE(panel, nullptr);
         panel->setModeTab(vx::model::ModeManual);
@@ -71,7 +72,7 @@ protected:
         click(palette()->button(vx::drawing::FRAME));
         clickAt(600, 750);
         click(palette()->box(vx::drawing::BoxV_Beam));
-        type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("600"));
+        type(palette()->box(vx::drawing::BoxV_Beam), QString::fromLatin1(at));
         clickAt(600, 750);
         ASSERT_TRUE(session().construction().contains(4));
         ASSERT_EQ(session().construction().at(4).Typ, vx::model::TypBeam);
@@ -178,6 +179,105 @@ TEST_F(PropertyWindows, EscAsksBeforeDroppingATypedValue)
         EXPECT_EQ(child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form"), nullptr);
         EXPECT_EQ(session().construction().at(4).X_up, answer == vx::ui::vbYes ? 550 : 600);
     }
+}
+
+// The tree is walked with the keys as with the mouse: a node reached by the
+// arrows shows its editor while the keyboard stays in the tree, Tab takes it
+// to the editor, and Enter there applies the window. A refresh from the
+// model keeps the group the user closed, the node and the keyboard.
+TEST_F(PropertyWindows, TheTreeIsWalkedByTheKeysAndEnterApplies)
+{
+    frameWithMullion("1273", "1437", "637");
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(637, 700, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Beam_Id, 4);
+    program->window().activateWindow();
+    QApplication::setActiveWindow(&program->window());
+    w->TreeView2->setFocus(Qt::TabFocusReason);
+    settle();
+    auto press = [](int k) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+        settle();
+    };
+    auto currentKey = [&] {
+        QTreeWidgetItem* item = w->TreeView2->currentItem();
+        int n = 0;
+        for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it) {
+            ++n;
+            if (*it == item)
+                return w->model().tree.at(n).key;
+        }
+        return QString();
+    };
+    // Down from the top to the profile, then up to the position.
+    press(Qt::Key_Home);
+    for (int i = 0; i < 20 && currentKey() != QLatin1String("B0"); ++i)
+        press(Qt::Key_Down);
+    ASSERT_EQ(currentKey(), QStringLiteral("B0"));
+    EXPECT_TRUE(w->TxtCorValSm->isVisible()) << "the arrows show the node's editor";
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("VM7201"));
+    EXPECT_EQ(QApplication::focusWidget(), w->TreeView2) << "the keyboard stays in the tree";
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    ASSERT_EQ(currentKey(), QStringLiteral("A1"));
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("637"));
+
+    // Tab to the editor: what is typed replaces the value; Enter applies it.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->TxtCorValSm);
+    EXPECT_EQ(w->TxtCorValSm->selectedText(), QStringLiteral("637"));
+    for (const char* c = "641"; *c; ++c)
+        press(*c);
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("641"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(session().construction().at(4).X_up, 641) << "Enter in the editor applies it";
+    EXPECT_EQ(stored().at(4).X_up, 641);
+
+    // A value in the group D1 (the settings menu), so that it can be closed.
+    w->popup = [](const QList<QPair<QString, QString>>&) { return QStringLiteral("PMmSettingsBeamCleaning"); };
+    clickNode(w, "D1", Qt::RightButton);
+    clickNode(w, "VarE7D1");
+    type(w->TxtCorValSm, QStringLiteral("3"));
+    click(w->OK_Command);
+    w->Load_Variables();
+    settle();
+    ASSERT_GT(w->model().tree.indexOf(QStringLiteral("VarE7D1")), 0);
+
+    // D1 closed with the keys, the keyboard back on the position.
+    w->TreeView2->setFocus(Qt::TabFocusReason);
+    settle();
+    press(Qt::Key_Home);
+    for (int i = 0; i < 20 && currentKey() != QLatin1String("D1"); ++i)
+        press(Qt::Key_Down);
+    ASSERT_EQ(currentKey(), QStringLiteral("D1"));
+    press(Qt::Key_Left);
+    ASSERT_FALSE(w->TreeView2->currentItem()->isExpanded());
+    for (int i = 0; i < 20 && currentKey() != QLatin1String("A1"); ++i)
+        press(Qt::Key_Up);
+    ASSERT_EQ(currentKey(), QStringLiteral("A1"));
+    w->Load_Variables();
+    settle();
+    EXPECT_EQ(currentKey(), QStringLiteral("A1")) << "the node stays selected";
+    EXPECT_EQ(QApplication::focusWidget(), w->TreeView2) << "the keyboard stays in the tree";
+    QTreeWidgetItem* d1 = nullptr;
+    int n = 0;
+    for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+        if (w->model().tree.at(++n).key == QLatin1String("D1"))
+            d1 = *it;
+    ASSERT_NE(d1, nullptr);
+    EXPECT_FALSE(d1->isExpanded()) << "the group the user closed stays closed";
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("641"));
+
+    // In the editor, a refresh leaves the keyboard and the text there.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w->TxtCorValSm);
+    w->Load_Variables();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), w->TxtCorValSm);
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("641"));
 }
 
 TEST_F(PropertyWindows, FrameWindowFromTheDrawingWindow)

@@ -1,10 +1,12 @@
 #include "offers/windows/Propertis_Offerta_Form.h"
 
 #include "common/program_state.h"
+#include "common/value_text.h"
 #include "platform/ui/stored_text.h"
 #include "platform/ui/window_fit.h"
 #include "platform/vb/vb_number.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -245,8 +247,11 @@ Propertis_Offerta_Form::Propertis_Offerta_Form(OfferWindowServices services, QWi
         if (m_refreshing || item->column() != 1)
             return;
         const int r = item->row();
-        if (m_model.charges().setAmount(r, item->text()))
+        m_keptAmounts.remove(r);
+        if (m_model.charges().setAmount(r, item->text())) {
             m_model.recalcCharges();
+            m_keptAmounts.insert(r, item->text());
+        }
         showChargesLater();
     });
 }
@@ -317,46 +322,93 @@ void Propertis_Offerta_Form::Gen_Price_Command_Click()
     unsetCursor();
 }
 
-// The grid's cells are remade after the editor or item that reported the
+// The grid shows the model again once the editor or item that reported the
 // change has finished with its own signal.
 void Propertis_Offerta_Form::showChargesLater()
 {
     QMetaObject::invokeMethod(this, [this] { showCharges(); }, Qt::QueuedConnection);
 }
 
+bool Propertis_Offerta_Form::keepsTypedAmount(int r, const QString& text, double price) const
+{
+    if (!m_keptAmounts.contains(r) || m_keptAmounts.value(r) != text)
+        return false;
+    const QString t = text.trimmed();
+    std::optional<double> n = common::parseNumber(t, u'.');
+    if (!n)
+        n = common::parseNumber(t, u',');
+    return n && *n == price;
+}
+
+QComboBox* Propertis_Offerta_Form::kindBox(int r)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(m_charges->cellWidget(r, 0)))
+        return combo;
+    auto* combo = new QComboBox(m_charges);
+    combo->setEditable(true);
+    connect(combo, &QComboBox::activated, this, [this, r, combo](int) {
+        if (m_refreshing)
+            return;
+        m_model.charges().chooseKind(r, combo->currentText());
+        m_model.recalcCharges();
+        showChargesLater();
+    });
+    connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, r, combo] {
+        if (m_refreshing || combo->currentText() == m_model.charges().rows().value(r).id)
+            return;
+        m_model.charges().setKindText(r, combo->currentText());
+        m_model.recalcCharges();
+        showChargesLater();
+    });
+    m_charges->setCellWidget(r, 0, combo);
+    return combo;
+}
+
+// The cells stay where they are: a refresh writes only what the model holds
+// differently, never into the box or cell being typed in, and keeps the
+// current cell and the focus, so that Tab goes on from where it was.
 void Propertis_Offerta_Form::showCharges()
 {
     m_refreshing = true;
     const auto& rows = m_model.charges().rows();
-    m_charges->clearContents();
-    m_charges->setRowCount(int(rows.size()));
     QStringList kinds;
     for (const auto& k : m_model.charges().kinds())
         kinds << k.id;
+    const QModelIndex current = m_charges->currentIndex();
+    m_charges->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        auto* combo = new QComboBox(m_charges);
-        combo->setEditable(true);
-        combo->addItems(kinds);
-        combo->setCurrentIndex(-1);
-        combo->setEditText(rows[r].id);
-        connect(combo, &QComboBox::activated, this, [this, r, combo](int) {
-            m_model.charges().chooseKind(r, combo->currentText());
-            m_model.recalcCharges();
-            showChargesLater();
-        });
-        connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, r, combo] {
-            if (m_refreshing || combo->currentText() == m_model.charges().rows().value(r).id)
-                return;
-            m_model.charges().setKindText(r, combo->currentText());
-            m_model.recalcCharges();
-            showChargesLater();
-        });
-        m_charges->setCellWidget(r, 0, combo);
-        auto* amount = new QTableWidgetItem(rows[r].Price != 0 || rows[r].stored() ? vb::Str(rows[r].Price) : QString());
-        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_charges->setItem(r, 1, amount);
+        QComboBox* combo = kindBox(r);
+        const bool typing = combo->isAncestorOf(QApplication::focusWidget()) || combo->hasFocus();
+        QStringList listed;
+        for (int i = 0; i < combo->count(); ++i)
+            listed << combo->itemText(i);
+        if (listed != kinds && !typing) {
+            const QSignalBlocker block(combo);
+            combo->clear();
+            combo->addItems(kinds);
+            combo->setCurrentIndex(-1);
+            combo->setEditText(rows[r].id);
+        }
+        if (!typing && combo->currentText() != rows[r].id) {
+            const QSignalBlocker block(combo);
+            combo->setEditText(rows[r].id);
+        }
+        // An amount typed and taken keeps its text as typed; one refused or
+        // changed by the model shows the model's.
+        const QString shown = rows[r].Price != 0 || rows[r].stored() ? vb::Str(rows[r].Price) : QString();
+        QTableWidgetItem* amount = m_charges->item(r, 1);
+        if (!amount) {
+            amount = new QTableWidgetItem(shown);
+            amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_charges->setItem(r, 1, amount);
+        } else if (amount->text() != shown && !keepsTypedAmount(r, amount->text(), rows[r].Price) &&
+                   !m_charges->indexWidget(m_charges->model()->index(r, 1))) {  // none: not being edited
+            amount->setText(shown);
+        }
         m_charges->setRowHidden(r, rows[r].del_flag == 1);
     }
+    if (current.isValid() && current != m_charges->currentIndex() && current.row() < m_charges->rowCount())
+        m_charges->setCurrentIndex(m_charges->model()->index(current.row(), current.column()));
     m_addMoney->setText(m_model.Add_money);
     showPriceLine();
     m_refreshing = false;

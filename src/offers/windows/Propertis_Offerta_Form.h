@@ -4,9 +4,11 @@
 #include "offers/windows/offer_window_model.h"
 #include "platform/ui/window_keys.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -61,6 +63,11 @@ private:
     // The correction's amount and the price, as the sheet has them.
     void showPriceLine();
     void showChargesLater();
+    // Row r's kind box, made when the row has none yet.
+    QComboBox* kindBox(int r);
+    // Whether row r's amount cell keeps the text the user typed and the
+    // model took: it still reads as the row's amount.
+    bool keepsTypedAmount(int r, const QString& text, double price) const;
     void run(const std::function<void()>& action);
     // The extra charges as stored: rows that are neither stored nor valid are
     // empty grid lines, not edits.
@@ -97,6 +104,7 @@ private:
     QLabel* m_notice = nullptr;
     QList<QLabel*> m_currencyLabels;
     QList<ChargeRow> m_storedCharges;
+    QHash<int, QString> m_keptAmounts;  // by row: the amount as typed and taken
 };
 
 }  // namespace vx::offers

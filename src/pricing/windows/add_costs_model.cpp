@@ -89,7 +89,7 @@ void AddCostsModel::Command_new_Click()
     mark = false;
 }
 
-std::optional<QString> AddCostsModel::storedPrice(const QString& typed)
+std::optional<QString> AddCostsModel::storedPrice(const QString& typed, FormulaMessages* found)
 {
     const QString t = typed.trimmed();
     if (t.isEmpty())
@@ -100,8 +100,11 @@ std::optional<QString> AddCostsModel::storedPrice(const QString& typed)
         return std::nullopt;
     FormulaMessages messages;
     evaluateFormula(t, Formula_Vars(), u'.', &messages);
-    if (!messages.isEmpty())
+    if (!messages.isEmpty()) {
+        if (found)
+            *found = messages;
         return std::nullopt;
+    }
     return t;
 }
 
@@ -136,9 +139,15 @@ bool AddCostsModel::Command_Save_Click()
     std::optional<QString> price;
     const bool priceEdited = edited(priceBox, m_shown.Price);
     if (priceEdited) {
-        price = storedPrice(priceBox);
+        FormulaMessages messages;
+        price = storedPrice(priceBox, &messages);
         if (!price)
-            return refuse(text(27) + priceBox, kPriceBox);
+            return refuse(text(27) + (messages.isEmpty() ? priceBox
+                                                         : formulaRefusalText(messages, priceBox,
+                                                                              [this](const QString& form, int n) {
+                                                                                  return m_s.text(form, n);
+                                                                              })),
+                          kPriceBox);
     }
     vx::db::ChangedColumns changed;
     changed.set(idEdited, "id", idBox);

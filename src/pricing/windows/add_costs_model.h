@@ -52,8 +52,9 @@ public:
 
     // How a price text is stored: a number (either separator) as a number,
     // a text with S or P as typed when the evaluator reads it without a
-    // message; anything else is refused (empty result).
-    static std::optional<QString> storedPrice(const QString& typed);
+    // message; anything else is refused (empty result), with what the
+    // evaluator said of it in messages.
+    static std::optional<QString> storedPrice(const QString& typed, FormulaMessages* messages = nullptr);
 
 private:
     void reload();

@@ -193,11 +193,9 @@ bool PriceSchemeModel::CheckAllFormulas()
                 continue;
             // The refusal names what the evaluator found, else that the
             // formula does not grow with the module.
-            QStringList reasons;
-            for (const FormulaMessage& m : std::as_const(found))
-                reasons << formulaMessageText(m, langText);
-            const QString reason = reasons.isEmpty() ? text(25) : reasons.join(QStringLiteral("; "));
-            return refuse(reason + QStringLiteral(" - ") + formula, key, tab);
+            return refuse(found.isEmpty() ? text(25) + QStringLiteral(" - ") + formula
+                                          : formulaRefusalText(found, formula, langText),
+                          key, tab);
         }
     }
     return true;

@@ -327,7 +327,8 @@ StepStatus CalckOperations(const OperationsContext& ctx, const QString& table)
                 const double position = pricing::evaluateFormula(f[3], vars, ctx.decimalSeparator, &messages);
                 if (!messages.isEmpty()) {
                     badLine(log, step, s15, line,
-                            QStringLiteral("the position cannot be evaluated: ") + messages.first().detail);
+                            QStringLiteral("the position cannot be evaluated: ") +
+                                pricing::formulaRefusalText(messages, f[3], ctx.langText));
                     continue;
                 }
 

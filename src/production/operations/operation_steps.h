@@ -10,6 +10,7 @@
 // dropped. A database failure ends the step with Failed (logged); the pass
 // rolls the step back.
 
+#include "formula/formula.h"
 #include "pricing/materials/bill_of_materials.h"
 #include "pricing/prices/pricing_pass.h"
 
@@ -42,6 +43,8 @@ struct OperationsContext {
     // The per-user settings (section Status): the three directions.
     std::function<QVariant(const QString& key, const QVariant& def)> statusSetting;
     QString utilFolder;  // where DovirCentSett.txt lies
+    // The language texts a refused position names its cause in.
+    pricing::LangTextFunction langText;
 };
 
 // Dim_in and Dim_out of every row of the catalogue table wing, first row of

@@ -79,9 +79,11 @@ TEST_F(AddCostsWindow, SavedValuesAndRefusals)
         {"an id with a parenthesis", true, "A(1)", "1", "", "Table_AddCosts#15", "Text0", nullptr, nullptr},
         {"an id with a double quote", false, "MO\"UNT", "1", "", "Table_AddCosts#15", "Text0", nullptr, nullptr},
         {"a price that is no number", true, "FEE", "abc", "", "Table_AddCosts#27abc", "Text3", nullptr, nullptr},
-        {"a price formula the evaluator cannot read", true, "FEE", "S*Q", "", "Table_AddCosts#27S*Q", "Text3",
-         nullptr, nullptr},
-        {"an unclosed parenthesis", true, "FEE", "(P*2", "", "Table_AddCosts#27(P*2", "Text3", nullptr, nullptr},
+        // A formula refused names what the evaluator found, then the formula.
+        {"a price formula the evaluator cannot read", true, "FEE", "S*Q", "", "Table_AddCosts#27Calc_Price#1Q - S*Q",
+         "Text3", nullptr, nullptr},
+        {"an unclosed parenthesis", true, "FEE", "(P*2", "", "Table_AddCosts#27Calc_Price#3( - (P*2", "Text3", nullptr,
+         nullptr},
     };
     for (const C& c : cases) {
         SCOPED_TRACE(c.name);
