@@ -11,6 +11,7 @@
 #include "production/cutting_manager/writers/job_file.h"
 #include "production/cutting_manager/writers/job_writers.h"
 #include "reports/windows/Gen_report_string2.h"
+#include "shell/module_storage_shell.h"
 
 #include <QDir>
 #include <QLabel>
