@@ -9,6 +9,8 @@
 #include "platform/ui/window_fit.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -103,6 +105,42 @@ TEST_F(LaptopWorkstation, EveryButtonAndBoxCanBeSeenAndReachedByTheKeys)
         settle();
     }
     EXPECT_EQ(all, "");
+}
+
+// Every column of a store document's lines is in view when its window
+// opens, the item's column taking what the others leave.
+TEST_F(LaptopWorkstation, EveryColumnOfAStoreDocumentIsInViewWhenItsWindowOpens)
+{
+    program->window().showMaximized();
+    settle();
+    for (const Opening& c : {Opening{"Sclad_Doc_In_List", "In_Docs", false, {}},
+                             Opening{"Sclad_Doc_Out_List", "Out_Docs", false, {}}}) {
+        SCOPED_TRACE(c.name);
+        QMdiSubWindow* s = open(c);
+        ASSERT_NE(s, nullptr);
+        auto* grid = s->widget()->findChild<QTableWidget*>(QStringLiteral("Doc_List_Grid"));
+        ASSERT_NE(grid, nullptr);
+        // As it opens, and made narrower as a smaller work area makes it.
+        for (const int narrower : {0, 97}) {
+            SCOPED_TRACE(narrower);
+            s->resize(s->width() - narrower, s->height());
+            settle();
+            QHeaderView* header = grid->horizontalHeader();
+            const int room = grid->viewport()->width();
+            int shown = 0;
+            for (int col = 0; col < grid->columnCount(); ++col) {
+                if (grid->isColumnHidden(col))
+                    continue;
+                ++shown;
+                const std::string name = header->model()->headerData(col, Qt::Horizontal).toString().toStdString();
+                EXPECT_GE(header->sectionViewportPosition(col), 0) << name;
+                EXPECT_LE(header->sectionViewportPosition(col) + header->sectionSize(col), room) << name;
+            }
+            EXPECT_EQ(shown, 5);
+            // Nothing left over either.
+            EXPECT_GE(header->sectionViewportPosition(4) + header->sectionSize(4), room - 2);
+        }
+    }
 }
 
 }  // namespace
