@@ -217,7 +217,8 @@ QScrollArea* scrollWhatDoesNotFit(QWidget* content)
     auto* inner = new QWidget;
     inner->setObjectName(content->objectName() + QStringLiteral("_Content"));
     scroll->setWidget(inner);
-    const QRect used = content->childrenRect();
+    // Boxes a window moved out of its own rectangle stay out of view.
+    const QRect used = content->childrenRect() & content->rect();
     if (QLayout* layout = content->layout())
         inner->setLayout(layout);  // takes the layout and the boxes in it
     else
@@ -341,8 +342,15 @@ protected:
                 if (!content || !guard->isVisible() || !content->isVisible())
                     return;
                 const QSize minimum = content->minimumSizeHint().expandedTo(content->minimumSize());
-                if (content->width() < minimum.width() || content->height() < minimum.height())
-                    scrollWhatDoesNotFit(content);
+                bool cut = content->width() < minimum.width() || content->height() < minimum.height();
+                // Maximised, a frame that cannot shrink stands out of the area.
+                const QMdiArea* area = guard->mdiArea();
+                const QSize room = area ? area->viewport()->size() : QSize();
+                const bool maximised = area && guard->isMaximized();
+                if (maximised)
+                    cut = cut || guard->width() > room.width() || guard->height() > room.height();
+                if (cut && scrollWhatDoesNotFit(content) && maximised)
+                    guard->setGeometry(QRect(QPoint(0, 0), room));
             });
             return false;
         }
