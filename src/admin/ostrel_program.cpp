@@ -14,6 +14,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/system/system_services.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_fit.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -66,6 +67,8 @@ int runOstrel(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel2017"));
+    // Every window and dialog fits the screen, scrolling what does not.
+    vx::ui::fitEveryWindow();
     const QString folder = vx::database::programFolder();
     const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     DesktopAdminSystem system(programName, folder);

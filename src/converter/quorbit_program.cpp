@@ -9,6 +9,7 @@
 #include "database/program_folder.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_fit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,6 +115,9 @@ int runQuorbit(int argc, char** argv)
         window = window || QByteArray(argv[i]) == "--window";
     std::unique_ptr<QCoreApplication> app(window ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("Quorbit10"));
+    // The progress window and the message boxes fit the screen.
+    if (window)
+        vx::ui::fitEveryWindow();
 
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())

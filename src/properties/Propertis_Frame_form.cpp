@@ -49,8 +49,10 @@ Propertis_Frame_form::Propertis_Frame_form(FrameProperties& model, QWidget* pare
     F_obkov = new QWidget(this);
     F_obkov->setObjectName(QStringLiteral("F_obkov"));
     F_obkov->setGeometry(px(3060), px(315), px(3500), px(3390));
+    // The size range and the kit serving the wing ("Upper left corner ...")
+    // take the panel's width: they are longer than the narrow label once had.
     F_Diapazon = new QLabel(F_obkov);
-    F_Diapazon->setGeometry(px(15), 0, px(2055), px(450));
+    F_Diapazon->setGeometry(px(15), 0, px(3500) - px(15), px(450));
     F_Access = new QPlainTextEdit(F_obkov);
     F_Access->setGeometry(px(45), px(975), px(3500) - px(45), px(2370));
     F_Access->setReadOnly(true);

@@ -353,19 +353,30 @@ void StoreDocWindow::refresh()
             it->setBackground(highlighted ? palette().highlight() : QBrush(r == 0 ? palette().button().color() : kCellColour));
             it->setForeground(highlighted ? palette().highlightedText() : palette().windowText());
         }
-    const int w = m_grid->viewport()->width();
     const QFontMetrics fm(font());
-    m_grid->setColumnWidth(0, std::max(80, w - fm.horizontalAdvance(QString(22, u'w'))));
     m_grid->setColumnWidth(1, fm.horizontalAdvance(QStringLiteral("wwwww")));
     m_grid->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("wwww")));
     m_grid->setColumnWidth(3, fm.horizontalAdvance(QStringLiteral("wwwww")));
     m_grid->setColumnWidth(4, fm.horizontalAdvance(QStringLiteral("wwwww")));
-    vx::ui::widenColumnsToTexts(m_grid);
+    fitItemColumn();
     m_grid->setCurrentCell(m.currentRow(), m.currentCol());
     for (QPushButton* b : {m_save, m_delete, m_print})
         b->setEnabled(!m.busy());
     placeEditor();
     m_refreshing = false;
+}
+
+void StoreDocWindow::fitItemColumn()
+{
+    // The item's column takes what the others leave of the grid as it is
+    // shown: a window filled before it has its size would push them out of
+    // view. Texts longer than that widen it, and the grid scrolls.
+    int others = 0;
+    for (int c = 1; c < m_grid->columnCount(); ++c)
+        if (!m_grid->isColumnHidden(c))
+            others += m_grid->columnWidth(c);
+    m_grid->setColumnWidth(0, std::max(80, m_grid->viewport()->width() - others));
+    vx::ui::widenColumnsToTexts(m_grid);
 }
 
 void StoreDocWindow::placeEditor()
@@ -429,6 +440,11 @@ bool StoreDocWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     default:
         break;
+    }
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize && !m_refreshing) {
+        fitItemColumn();
+        placeEditor();
+        return false;
     }
     if (m_comment && watched == m_comment->viewport() && event->type() == QEvent::MouseButtonPress) {
         m_model->closeEditor();

@@ -77,6 +77,7 @@ private:
     bool stale();
     void command(const std::function<void()>& run);
     void placeEditor();
+    void fitItemColumn();
     void addLine();
     void save();
     // The document as shown: number, comment and the lines that hold anything.

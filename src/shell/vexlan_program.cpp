@@ -501,6 +501,8 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
 {
     d->setup = std::move(setup);
     Q_ASSERT(d->setup.system);
+    // Every window and dialog fits the screen, scrolling what does not.
+    vx::ui::fitEveryWindow();
     if (!d->setup.quit)
         d->setup.quit = [] { QCoreApplication::quit(); };
     d->store = std::make_unique<vx::settings::SettingsStore>(vx::settings::SettingsStore::defaultPath());

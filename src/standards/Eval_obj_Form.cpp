@@ -297,12 +297,24 @@ void Eval_obj_Form::SetFormLanguage()
     Sill_Direction->setToolTip(langText(33));
 }
 
+QWidget* Eval_obj_Form::holder() const
+{
+    QWidget* h = Frame2m->parentWidget();
+    return h ? h : const_cast<Eval_obj_Form*>(this);
+}
+
 void Eval_obj_Form::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    if (holder() == this)
+        followHeight(height());
+}
+
+void Eval_obj_Form::followHeight(int h)
+{
     // Made taller by the user: the hardware frame and its kit list take the height.
-    if (!m_resizing && !m_showing && m_model.viewMode() == 0 && height() * 15 != m_model.layout().height) {
-        m_model.resize(height() * 15);
+    if (!m_resizing && !m_showing && m_model.viewMode() == 0 && h * 15 != m_model.layout().height) {
+        m_model.resize(h * 15);
         m_showing = true;
         applyLayout();
         m_showing = false;
@@ -311,6 +323,10 @@ void Eval_obj_Form::resizeEvent(QResizeEvent* e)
 
 bool Eval_obj_Form::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched != this && watched == holder() && e->type() == QEvent::Resize) {
+        followHeight(holder()->height());
+        return false;
+    }
     // A double click on the standard box shows the standard's whole comment, as "?" does.
     if (watched == DBCombo_Standart && e->type() == QEvent::MouseButtonDblClick && commands.Command1_Click) {
         commands.Command1_Click();
@@ -332,9 +348,16 @@ void Eval_obj_Form::applyLayout()
     const PanelLayout& l = m_model.layout();
     const bool addOnView = m_model.viewMode() != 0;
     // The construction view may be made taller (the kit list takes it); an add-on view has one size.
-    setMinimumSize(px(l.width), px(addOnView ? l.height : 8329));
-    setMaximumSize(px(l.width), addOnView ? px(l.height) : QWIDGETSIZE_MAX);
-    if (height() != px(l.height) || width() != px(l.width)) {
+    QWidget* boxes = holder();
+    boxes->setMinimumSize(px(l.width), px(addOnView ? l.height : 8329));
+    boxes->setMaximumSize(px(l.width), addOnView ? px(l.height) : QWIDGETSIZE_MAX);
+    if (boxes != this) {
+        // The part that scrolls takes the panel's size; the frame keeps its own.
+        boxes->installEventFilter(this);
+        m_resizing = true;
+        boxes->resize(px(l.width), px(l.height));
+        m_resizing = false;
+    } else if (height() != px(l.height) || width() != px(l.width)) {
         m_resizing = true;
         if (QWidget* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
             sub->resize(sub->width() - width() + px(l.width), sub->height() - height() + px(l.height));

@@ -83,6 +83,11 @@ protected:
 
 private:
     void applyLayout();
+    // The panel's height changed by the user: its frames take it.
+    void followHeight(int height);
+    // Where the panel's boxes lie: the panel, or on a small screen the part
+    // of it that scrolls.
+    QWidget* holder() const;
     void showLists();
     void showKit();
     void showAddOns();

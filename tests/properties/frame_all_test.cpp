@@ -5,8 +5,13 @@
 #include "common/key_value_text.h"
 #include "model/construction_fixtures.h"
 #include "platform/vb/vb_number.h"
+#include "properties/Propertis_Frame_form.h"
 #include "properties/frame_properties.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -368,6 +373,63 @@ TEST_F(FrameAll, KitPanel)
             EXPECT_EQ(w.placement.kind, EditorKind::None) << "the group's kit is chosen on its first wing";
         if (k.warning == 1003)
             EXPECT_TRUE(cat.warnings.first().second.contains(QStringLiteral("L= 1601 H= 900")));
+    }
+}
+
+// The kit's size range and the kit serving a wing of a composite kit show
+// whole in the Wing window: each line in the panel's width, both lines in
+// the label's height.
+TEST_F(FrameAll, TheKitRangeShowsWholeInTheWindow)
+{
+    const struct {
+        const char* name;
+        int brother;
+    } cases[] = {{"plain kit", 1}, {"composite kit, second wing", 2}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        WingsModule m;
+        const int32_t wing = k.brother == 1 ? m.first : m.second;
+        Element& e = m.c.at(wing);
+        e.Real_x_up = 0;
+        e.Real_x_down = 1273;
+        e.Real_y_up = 0;
+        e.Real_y_down = 1437;
+        e.Variables = QStringLiteral("Obkov=") + (k.brother == 1 ? QStringLiteral("VW7021-TT") : QStringLiteral("KC"));
+        PropertySession p(m.c);
+        Catalogue cat;
+        const QString corner = QStringLiteral("Upper left corner VW7021-TT");
+        cat.kits = {{QStringLiteral("VW7021-TT"), QString()},
+                    {corner, QString()},
+                    {QStringLiteral("KC"), QStringLiteral("Composite_Flag=1\r\nPrimitive_List=VW7021-TT;") + corner}};
+        cat.cells = {{QStringLiteral("VW7021-TT"), 800, 1300, 1200, 2400, QStringLiteral("Brown=1"), QString()},
+                     {corner, 800, 1300, 1200, 2400, QStringLiteral("Brown=1"), QString()}};
+        cat.wire(p.ctx);
+        FrameProperties model(p.ctx);
+        model.Selected_Frame_Id = wing;
+        Propertis_Frame_form w(model);
+        w.Load_Variables();
+        w.show();
+        const int index = model.tree.indexOf(QStringLiteral("VarEobkov"));
+        ASSERT_GT(index, 0);
+        QTreeWidgetItem* item = nullptr;
+        for (QTreeWidgetItemIterator it(w.TreeView2); *it && !item; ++it)
+            if ((*it)->text(0) == model.tree.at(index).text)
+                item = *it;
+        ASSERT_NE(item, nullptr);
+        emit w.TreeView2->itemClicked(item, 0);
+        QApplication::processEvents();
+        QLabel* range = w.F_Diapazon;
+        ASSERT_TRUE(range->isVisible());
+        const QStringList lines = range->text().split(QStringLiteral("\r\n"));
+        ASSERT_TRUE(lines.first().startsWith(k.brother == 1 ? QStringLiteral("L800-1300 x H1200-2400") : corner))
+            << range->text().toStdString();
+        // The part of the label the panel and the window show.
+        const QRect shown = QRect(range->mapTo(&w, QPoint(0, 0)), range->size()) & w.rect() &
+                            QRect(w.F_obkov->mapTo(&w, QPoint(0, 0)), w.F_obkov->size());
+        const QFontMetrics fm = range->fontMetrics();
+        for (const QString& line : lines)
+            EXPECT_LE(fm.horizontalAdvance(line), shown.width()) << line.toStdString();
+        EXPECT_LE(fm.lineSpacing() * lines.size(), shown.height());
     }
 }
 

@@ -1,11 +1,21 @@
 #include "platform/ui/window_fit.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -70,15 +80,303 @@ void fitIntoArea(QMdiSubWindow* sub, const QMdiArea* area)
     const QRect fitted = fitRect(sub->geometry(), room);
     if (fitted == sub->geometry())
         return;
-    // A content that cannot shrink keeps its minimum: then it is at least
-    // brought to the area's top left, where its close button is reachable.
+    // A content that cannot shrink that far scrolls inside the frame.
     const QSize minimum = sub->minimumSizeHint().expandedTo(sub->minimumSize());
     QRect r = fitted;
-    r.setSize(r.size().expandedTo(minimum));
+    if (minimum.width() > fitted.width() || minimum.height() > fitted.height()) {
+        const QSize frame = sub->size() - (sub->widget() ? sub->widget()->size() : sub->size());
+        if (QScrollArea* scroll = scrollWhatDoesNotFit(sub->widget()); scroll && scroll->widget()) {
+            // Where there is room, the frame takes the scroll bar beside
+            // the content rather than scrolling it both ways.
+            const QSize inner = scroll->widget()->minimumSizeHint().expandedTo(scroll->widget()->minimumSize());
+            const QSize needed = inner + frame.expandedTo(QSize(0, 0));
+            QSize size = r.size();
+            if (needed.height() > size.height())
+                size.setWidth(std::max(size.width(),
+                                       std::min(room.width(), needed.width() + scroll->verticalScrollBar()->sizeHint().width())));
+            if (needed.width() > size.width())
+                size.setHeight(std::max(size.height(), std::min(room.height(), needed.height() +
+                                                                    scroll->horizontalScrollBar()->sizeHint().height())));
+            r = fitRect(QRect(r.topLeft(), size), room);
+        }
+    }
+    // What still cannot shrink keeps its minimum: then it is at least
+    // brought to the area's top left, where its close button is reachable.
+    r.setSize(r.size().expandedTo(sub->minimumSizeHint().expandedTo(sub->minimumSize())));
     r = QRect(QPoint(std::max(0, std::min(r.left(), room.right() - r.width() + 1)),
                      std::max(0, std::min(r.top(), room.bottom() - r.height() + 1))),
               r.size());
     sub->setGeometry(r);
+}
+
+namespace {
+
+const char* const kScrollName = "WindowScroll";
+
+QScrollArea* windowScroll(const QWidget* content)
+{
+    return content ? content->findChild<QScrollArea*>(QLatin1String(kScrollName), Qt::FindDirectChildrenOnly)
+                   : nullptr;
+}
+
+// Qt's own dialogs keep their own sizes (a message box fixes its size on
+// every show) and a main window's layout is its docks and bars.
+bool keepsItsOwnLayout(const QWidget* w)
+{
+    return qobject_cast<const QMainWindow*>(w) || qobject_cast<const QMessageBox*>(w) ||
+           qobject_cast<const QFileDialog*>(w) || qobject_cast<const QMdiSubWindow*>(w) ||
+           qobject_cast<const QScrollArea*>(w);
+}
+
+}  // namespace
+
+void showInScroll(QScrollArea* scroll, QWidget* w)
+{
+    if (!scroll || !w || !scroll->widget() || !scroll->widget()->isAncestorOf(w))
+        return;
+    // The place being typed at first, then the whole box where it fits.
+    scroll->ensureWidgetVisible(w);
+    const QRect r(w->mapTo(scroll->widget(), QPoint(0, 0)), w->size());
+    const QSize view = scroll->viewport()->size();
+    if (r.width() <= view.width() && r.height() <= view.height())
+        scroll->ensureVisible(r.x() + r.width() / 2, r.y() + r.height() / 2, (r.width() + 1) / 2, (r.height() + 1) / 2);
+}
+
+namespace {
+
+// A window that scrolls keeps the limits it sets on itself later (a fixed
+// size, a minimum) on its scrolled part, and its frame fits again.
+class ScrolledLimits : public QObject {
+public:
+    ScrolledLimits(QWidget* content, QScrollArea* scroll) : QObject(scroll), m_content(content), m_scroll(scroll)
+    {
+        content->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_content && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) && !m_queued) {
+            m_queued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_queued = false;
+                keepInside();
+            });
+        }
+        return false;
+    }
+
+private:
+    void keepInside()
+    {
+        QWidget* content = m_content;
+        QWidget* inner = m_scroll ? m_scroll->widget() : nullptr;
+        if (!content || !inner)
+            return;
+        const QSize unlimited(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (content->minimumSize().isNull() && content->maximumSize() == unlimited)
+            return;
+        inner->setMinimumSize(content->minimumSize());
+        inner->setMaximumSize(content->maximumSize());
+        content->setMinimumSize(0, 0);
+        content->setMaximumSize(unlimited);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(content->parentWidget())) {
+            if (QLayout* l = sub->layout()) {
+                l->invalidate();
+                l->activate();
+            }
+            fitIntoArea(sub, sub->mdiArea());
+        } else if (content->isWindow()) {
+            fitWindowToScreen(content);
+        }
+    }
+
+    QPointer<QWidget> m_content;
+    QPointer<QScrollArea> m_scroll;
+    bool m_queued = false;
+};
+
+}  // namespace
+
+QScrollArea* scrollWhatDoesNotFit(QWidget* content)
+{
+    if (!content || keepsItsOwnLayout(content))
+        return nullptr;
+    if (QScrollArea* done = windowScroll(content))
+        return done;
+    // The box the user is in keeps the keyboard through the move.
+    QPointer<QWidget> focus = content->focusWidget();
+    const bool hadFocus = focus && focus->hasFocus();
+    // Made inside the window first, so the boxes moved into it stay in the
+    // window's Tab order.
+    auto* scroll = new QScrollArea(content);
+    scroll->setObjectName(QLatin1String(kScrollName));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    auto* inner = new QWidget;
+    inner->setObjectName(content->objectName() + QStringLiteral("_Content"));
+    scroll->setWidget(inner);
+    // Boxes a window moved out of its own rectangle stay out of view.
+    const QRect used = content->childrenRect() & content->rect();
+    if (QLayout* layout = content->layout())
+        inner->setLayout(layout);  // takes the layout and the boxes in it
+    else
+        inner->setMinimumSize(used.right() + 1, used.bottom() + 1);
+    // Boxes placed by their coordinates keep them.
+    for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != scroll && !child->isWindow()) {
+            const bool shown = !child->isHidden();
+            const QRect place = child->geometry();
+            child->setParent(inner);
+            child->setGeometry(place);
+            child->setVisible(shown);
+        }
+    // The content's own limits are its scrolled part's now.
+    inner->setMinimumSize(inner->minimumSize().expandedTo(content->minimumSize()));
+    inner->setMaximumSize(content->maximumSize());
+    content->setMinimumSize(0, 0);
+    content->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    scroll->show();
+    // Its frame reads the new minimum at once.
+    outer->activate();
+    content->updateGeometry();
+    if (QWidget* frame = content->parentWidget(); frame && frame->layout())
+        frame->layout()->activate();
+    // A box reached by the keys, or given the focus, is scrolled into view.
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
+        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now))
+            showInScroll(scroll, now);
+    });
+    new ScrolledLimits(content, scroll);
+    if (hadFocus && focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    return scroll;
+}
+
+QSize neededSize(const QWidget* window)
+{
+    if (!window)
+        return {};
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(window);
+    const QWidget* content = sub ? sub->widget() : window;
+    const QScrollArea* scroll = windowScroll(content);
+    QSize needed = window->minimumSizeHint().expandedTo(window->minimumSize());
+    if (!scroll || !scroll->widget())
+        return needed;
+    // What the scrolled content needs, with the frame around it.
+    const QSize frame = window->size() - scroll->viewport()->size();
+    return needed.expandedTo(scroll->widget()->minimumSizeHint().expandedTo(scroll->widget()->minimumSize()) + frame);
+}
+
+QRect workArea(const QWidget* window)
+{
+    QScreen* screen = window ? window->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void fitWindowToScreen(QWidget* window)
+{
+    if (!window || !window->isWindow())
+        return;
+    const QRect available = workArea(window);
+    if (available.isEmpty())
+        return;
+    QRect inner = available.adjusted(0, 0, -kFrameAllowanceWidth, -kFrameAllowanceHeight);
+    if (inner.isEmpty())
+        inner = available;
+    const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+    if (minimum.width() > inner.width() || minimum.height() > inner.height() || window->width() > inner.width() ||
+        window->height() > inner.height()) {
+        const QSize wanted = window->size();
+        if (minimum.width() > inner.width() || minimum.height() > inner.height())
+            if (QScrollArea* scroll = scrollWhatDoesNotFit(window)) {
+                // A window of a fixed size is fixed to its content: the scroll bars need room.
+                if (window->maximumSize().width() < inner.width() || window->maximumSize().height() < inner.height())
+                    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                if (window->minimumSize().width() > inner.width() || window->minimumSize().height() > inner.height())
+                    window->setMinimumSize(0, 0);
+                // A scroll bar takes room across the direction that does not scroll.
+                QSize grown = wanted;
+                if (wanted.height() > inner.height())
+                    grown.rwidth() += scroll->verticalScrollBar()->sizeHint().width();
+                if (wanted.width() > inner.width())
+                    grown.rheight() += scroll->horizontalScrollBar()->sizeHint().height();
+                window->resize(grown.boundedTo(inner.size()));
+            }
+        window->resize(window->size().boundedTo(inner.size()));
+    }
+    const QRect frame = window->frameGeometry();
+    const QRect onScreen = fitRect(frame, available);
+    if (onScreen.topLeft() != frame.topLeft())
+        window->move(window->pos() + (onScreen.topLeft() - frame.topLeft()));
+}
+
+namespace {
+
+// Fits each window as it is shown, and a sub-window again whenever its
+// frame is given a size its content cannot take (maximised, or the work
+// area made smaller).
+class WindowFitter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show && e->type() != QEvent::Resize)
+            return false;
+        if (!o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+            // Looked at once the frame has laid its content out.
+            QPointer<QMdiSubWindow> guard(sub);
+            QTimer::singleShot(0, sub, [guard] {
+                QWidget* content = guard ? guard->widget() : nullptr;
+                if (!content || !guard->isVisible() || !content->isVisible())
+                    return;
+                const QSize minimum = content->minimumSizeHint().expandedTo(content->minimumSize());
+                bool cut = content->width() < minimum.width() || content->height() < minimum.height();
+                // Maximised, a frame that cannot shrink stands out of the area.
+                const QMdiArea* area = guard->mdiArea();
+                const QSize room = area ? area->viewport()->size() : QSize();
+                const bool maximised = area && guard->isMaximized();
+                if (maximised)
+                    cut = cut || guard->width() > room.width() || guard->height() > room.height();
+                if (cut && scrollWhatDoesNotFit(content) && maximised)
+                    guard->setGeometry(QRect(QPoint(0, 0), room));
+            });
+            return false;
+        }
+        if (e->type() != QEvent::Show || !w->isWindow())
+            return false;
+        const Qt::WindowType type = w->windowType();
+        if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool && type != Qt::Sheet)
+            return false;
+        if (qobject_cast<QMainWindow*>(w))
+            return false;  // the main windows place themselves
+        fitWindowToScreen(w);
+        return false;
+    }
+};
+
+}  // namespace
+
+void fitEveryWindow()
+{
+    auto* app = qApp;
+    const QString name = QStringLiteral("WindowFitter");
+    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* fitter = new WindowFitter(app);
+    fitter->setObjectName(name);
+    app->installEventFilter(fitter);
 }
 
 void closeHostWindow(QWidget* w)
@@ -147,10 +445,16 @@ void growToContents(QWidget* w)
         // A frame already shown keeps the minimum it was laid out with
         // until its content is laid out again.
         layOutNow(w, p);
-        p->resize(p->size().expandedTo(p->minimumSizeHint()));
-        // Grown past the area's edge, it moves back in.
+        if (QScrollArea* scroll = windowScroll(sub ? sub->widget() : p))
+            if (QWidget* inner = scroll->widget())
+                if (QLayout* l = inner->layout())
+                    l->activate();
+        p->resize(p->size().expandedTo(neededSize(p)));
+        // Grown past the area's edge, it moves back in and scrolls.
         if (sub)
             fitIntoArea(sub, sub->mdiArea());
+        else
+            fitWindowToScreen(p);
         return;
     }
 }

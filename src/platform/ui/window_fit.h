@@ -8,6 +8,8 @@
 class QAbstractItemView;
 class QMdiArea;
 class QMdiSubWindow;
+class QScrollArea;
+class QSize;
 class QWidget;
 
 namespace vx::ui {
@@ -28,10 +30,42 @@ constexpr int kFrameAllowanceHeight = 40;
 // with room left for the window manager's frame.
 QRect fitToScreen(const QRect& wanted, const QRect& available);
 
-// The sub-window shrunk (down to what its content allows) and moved so that
-// it lies inside the area's viewport. Nothing happens while the viewport has
-// no size of its own yet.
+// The sub-window shrunk and moved so that it lies inside the area's
+// viewport; a content that cannot shrink that far scrolls. Nothing happens
+// while the viewport has no size of its own yet.
 void fitIntoArea(QMdiSubWindow* sub, const QMdiArea* area);
+
+// The content of a window that needs more room than it is given scrolls:
+// its layout (or the boxes placed in it) moves into a scroll area inside it,
+// which brings the box that gets the keyboard focus into view, so that the
+// window's buttons stay reachable by keys. Done once; returns the scroll
+// area, or null for windows that keep their own layout (main windows,
+// message boxes, file dialogs).
+QScrollArea* scrollWhatDoesNotFit(QWidget* content);
+
+// The box w, inside the scroll area's content, scrolled into view: the
+// place being typed at, and all of the box where it fits.
+void showInScroll(QScrollArea* scroll, QWidget* w);
+
+// What the window (or sub-window) needs to show its content without
+// scrolling, also once it scrolls.
+QSize neededSize(const QWidget* window);
+
+// The work area of the screen the window is on (the primary one before it
+// has one).
+QRect workArea(const QWidget* window);
+
+// A top-level window no larger than the screen's work area, with room left
+// for the window manager's frame, and moved onto it; a content that needs
+// more room scrolls.
+void fitWindowToScreen(QWidget* window);
+
+// From now on every window of the application fits where it is shown,
+// however it is opened: a top-level window or dialog the screen's work area
+// as it is shown, an MDI sub-window its area also when maximised. Main
+// windows place themselves. Each program calls it once after making its
+// application object.
+void fitEveryWindow();
 
 // Closes the window that holds w: its MDI sub-window, else its own window.
 void closeHostWindow(QWidget* w);

@@ -2,6 +2,13 @@
 #include "platform/ui/window_fit.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +71,7 @@ TEST(WindowFit, SubWindowsShrinkIntoTheWorkAreaAndCloseAsAWhole)
     fitIntoArea(sub, area);
     EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(sub->geometry()));
 
-    // A content that cannot shrink goes to the top left, its title bar in reach.
+    // A content that cannot shrink scrolls, its frame at the top left.
     content->setMinimumSize(800, 600);
     sub->setGeometry(300, 200, 900, 700);
     fitIntoArea(sub, area);
@@ -103,6 +110,105 @@ TEST(WindowFit, AShownFrameGrowsToWhatItsContentNowNeeds)
     EXPECT_TRUE(sub->contentsRect().contains(listShown)) << listShown.right() << " in " << sub->width();
     EXPECT_TRUE(sub->contentsRect().contains(buttonShown)) << buttonShown.right() << " in " << sub->width();
     EXPECT_FALSE(listShown.intersects(buttonShown));
+}
+
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+QRect globalRect(const QWidget* w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// The keyboard comes to w from elsewhere: it must be seen whole then.
+bool focusShows(QWidget* w, const QRect& view)
+{
+    w->clearFocus();
+    w->setFocus(Qt::TabFocusReason);
+    settle();
+    return view.contains(globalRect(w));
+}
+
+// A sub-window whose content needs more room than the area has, placed by
+// coordinates or laid out, fitted as it opens or maximised: it scrolls, the
+// boxes it placed outside itself stay out of view, and the keyboard brings
+// each button into view.
+TEST(WindowFit, ASubWindowLargerThanItsAreaScrollsAndItsButtonsComeIntoView)
+{
+    fitEveryWindow();
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(613, 437);
+    main.show();
+    main.activateWindow();
+    QApplication::setActiveWindow(&main);
+    settle();
+    const QRect view = globalRect(area->viewport());
+
+    // Placed by coordinates, as a panel of the old forms.
+    auto* placed = new QWidget;
+    placed->setMinimumSize(186, 913);
+    auto* first = new QLineEdit(placed);
+    first->setGeometry(10, 10, 166, 22);
+    auto* ok = new QPushButton(QStringLiteral("OK"), placed);
+    ok->setGeometry(10, 873, 80, 25);
+    auto* away = new QPushButton(QStringLiteral("Away"), placed);
+    away->setGeometry(200, 10, 80, 25);
+    placed->resize(186, 913);
+    QMdiSubWindow* sub = area->addSubWindow(placed);
+    sub->show();
+    fitIntoArea(sub, area);
+    settle();
+    EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(sub->geometry()));
+    auto* scroll = placed->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(focusShows(ok, view));
+    EXPECT_TRUE(focusShows(first, view));
+    EXPECT_FALSE(globalRect(scroll->viewport()).intersects(globalRect(away))) << "moved out of the panel on purpose";
+
+    // Laid out, and maximised.
+    auto* laidOut = new QWidget;
+    auto* column = new QVBoxLayout(laidOut);
+    auto* list = new QListWidget;
+    list->setMinimumHeight(1273);
+    column->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    column->addWidget(buttons);
+    QMdiSubWindow* big = area->addSubWindow(laidOut);
+    big->show();
+    big->showMaximized();
+    settle();
+    ASSERT_NE(laidOut->findChild<QScrollArea*>(), nullptr);
+    EXPECT_LE(laidOut->height(), area->viewport()->height());
+    for (QAbstractButton* b : buttons->buttons())
+        EXPECT_TRUE(focusShows(b, view)) << b->text().toStdString();
+}
+
+// A dialog taller than the screen fits its work area as it is shown and
+// scrolls, its buttons in reach of the keys.
+TEST(WindowFit, ADialogTallerThanTheScreenScrollsAsItIsShown)
+{
+    fitEveryWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog dialog;
+    auto* column = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget;
+    list->setMinimumSize(537, screen.height() + 331);
+    column->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    column->addWidget(buttons);
+    dialog.show();
+    settle();
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << dialog.height() << " on " << screen.height();
+    ASSERT_NE(dialog.findChild<QScrollArea*>(), nullptr);
+    dialog.activateWindow();
+    QApplication::setActiveWindow(&dialog);
+    for (QAbstractButton* b : buttons->buttons())
+        EXPECT_TRUE(focusShows(b, screen & globalRect(&dialog))) << b->text().toStdString();
 }
 
 // Lets the dialog's own timers run out.
