@@ -120,6 +120,8 @@ TEST(StoreConverters, EveryVersionKeepsItsRows)
         EXPECT_TRUE(run.shown.contains("doc_in_h: 7"));
         EXPECT_TRUE(run.shown.contains("doc_out_list: 14"));
         EXPECT_TRUE(run.shown.contains("Nomen: P2"));
+        // A remnant shows its item only, whatever its length.
+        EXPECT_EQ(run.shown.filter("Razb_col: "), QStringList({"Razb_col: P1"}));
     }
 }
 

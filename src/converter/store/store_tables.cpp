@@ -67,6 +67,7 @@ TableConversion storeRazbColTable()
                                               {"del_flag", R::Integer}});
     // An item keeps a remnant row per length: the length is part of the key.
     t.keys = {QStringLiteral("nom_N"), QStringLiteral("razm")};
+    t.labelField = QStringLiteral("nom_N");  // the caption names the item alone
     return t;
 }
 
