@@ -144,6 +144,9 @@ TEST(OfferRecordConverters, KeysThatAreNoNumbersConvertUnder0)
                   QList<QVariantList>({{0, "A"}, {8, "C"}}));
         for (const char* logged : {"Modul_propertis: key x : 1, column offerta_Id: the value x is no number; 0 is read",
                                    "Modul_propertis: key 12 : , column X_dim: the value abc is no number; 0 is read",
+                                   "Modul_propertis: key  : 1, column offerta_Id: no value; 0 is read",
+                                   "Modul_propertis: key 12 : , column modul_id: no value; 0 is read",
+                                   "Offerta_propertis: key , column offerta_Id: no value; 0 is read",
                                    "Offerta_propertis: key abc, column offerta_Id: the value abc is no number; 0 is read"})
             EXPECT_TRUE(run.error.ErrorsList.contains(logged)) << run.error.ErrorsList.toStdString();
         EXPECT_TRUE(run.shown.contains("Modul_propertis: 0 : 1"));
