@@ -220,6 +220,29 @@ QVariant readField(const FieldReading& f, const QVariant& v, QChar sep)
     return QVariant();
 }
 
+// A text in a number field that is no number: read as StrToDbl reads it
+// (0, or its leading number), which the log is to say.
+bool isNumberRead(FieldRead read)
+{
+    switch (read) {
+    case FieldRead::Double: case FieldRead::Integer: case FieldRead::Long:
+    case FieldRead::NullableDouble: case FieldRead::NullableLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool readsNoNumber(FieldRead read, const QVariant& v)
+{
+    if (!isNumberRead(read))
+        return false;
+    if (vx::common::isNull(v) || !vx::common::isText(v))
+        return false;
+    const QString t = textOf(v).trimmed();
+    return !t.isEmpty() && !vx::common::parseNumber(t, u'.') && !vx::common::parseNumber(t, u',');
+}
+
 QString dbMessage(const std::exception& e)
 {
     if (const auto* dbe = dynamic_cast<const DbError*>(&e))
@@ -371,7 +394,17 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
                 for (int i = 0; i < read->size(); ++i) {
                     try {
                         const int c = sourceIndex[size_t(i)];
-                        current[i] = readField(read->at(i), c < 0 ? QVariant() : rs->value(c), ctx.decimalSeparator);
+                        const QVariant value = c < 0 ? QVariant() : rs->value(c);
+                        current[i] = readField(read->at(i), value, ctx.decimalSeparator);
+                        if (readsNoNumber(read->at(i).read, value))
+                            err.addWarning(QStringLiteral("%1: key %2, column %3: the value %4 is no number; %5 is read")
+                                               .arg(def.table, key, read->at(i).name, textOf(value),
+                                                    textOf(current.at(i))));
+                        else if (readKeys.contains(i) && isNumberRead(read->at(i).read)
+                                 && textOf(value).trimmed().isEmpty())
+                            // A row kept under key 0 is named, as one under a key that is no number.
+                            err.addWarning(QStringLiteral("%1: key %2, column %3: no value; 0 is read")
+                                               .arg(def.table, key, read->at(i).name));
                     } catch (const ReadFailure& f) {
                         throw RowFailure(f.number, QStringLiteral("%1: table %2, key %3, column %4")
                                                        .arg(f.description, def.table, key, f.column));

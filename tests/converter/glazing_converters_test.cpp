@@ -135,6 +135,32 @@ TEST(GlazingConverters, PackAccessoryLines)
         EXPECT_EQ(packAccessoryLine(c.access, c.value), QString(c.line)) << c.access << c.value.toString().toStdString();
 }
 
+// A scrap group whose Brak is empty or no number is carried over with 0 and
+// does not refuse the glazing; its glasses take the group's text.
+TEST(GlazingConverters, AScrapGroupWithoutANumberDoesNotRefuseTheGlazing)
+{
+    for (double version : {6.0, 7.0}) {
+        SCOPED_TRACE(version);
+        GlassRun run(version, [&](vx::db::Database& db) {
+            db.execute("DROP TABLE Brak_group");
+            db.execute("CREATE TABLE Brak_group (id TEXT, Brak TEXT, del_flag INTEGER)");
+            addRow(db, "Brak_group", {{"id", "E"}, {"Brak", ""}, {"del_flag", 0}});
+            addRow(db, "Brak_group", {{"id", "X"}, {"Brak", "some"}, {"del_flag", 0}});
+            addRow(db, "Brak_group", {{"id", "C"}, {"Brak", "2,5"}, {"del_flag", 1}});
+            addRow(db, "glasses", {{"id", "4mm"}, {"price", "12,5"}, {"brak_group", "E"}});
+            addRow(db, "glasses", {{"id", "6mm"}, {"brak_group", "C"}});
+        });
+        EXPECT_TRUE(run.convertAll()) << run.error.ErrorsList.toStdString();
+        EXPECT_EQ(run.error.Level, 0);
+        EXPECT_EQ(run.rows("SELECT Id, Brak, del_flag FROM Brak_group ORDER BY Id"),
+                  QList<QVariantList>({{"C", 2.5, true}, {"E", 0.0, false}, {"X", 0.0, false}}));
+        EXPECT_TRUE(run.error.ErrorsList.contains("Brak_group: key X, column Brak: the value some is no number; 0 is read"))
+            << run.error.ErrorsList.toStdString();
+        EXPECT_EQ(run.rows("SELECT Id, Price, Brak_group FROM glasses ORDER BY Id"),
+                  QList<QVariantList>({{"4mm", 12.5, ""}, {"6mm", 0.0, "2,5"}}));
+    }
+}
+
 // Values the records cannot hold, and a source without the tables the steps
 // read, are reported by table, key and column; the row is not written.
 TEST(GlazingConverters, FaultyRowsAreReported)
@@ -147,8 +173,6 @@ TEST(GlazingConverters, FaultyRowsAreReported)
     } cases[] = {
         {"overflow", 7, [](vx::db::Database& db) { addRow(db, "glasses", {{"id", "G"}, {"f_flag", 40000}}); },
          "Overflow: table glasses, key G, column f_flag"},
-        {"empty Brak", 7, [](vx::db::Database& db) { addRow(db, "Brak_group", {{"id", "B"}, {"Brak", ""}}); },
-         "Type mismatch: table Brak_group, key B, column Brak"},
         {"no Brak_group", 7,
          [](vx::db::Database& db) {
              db.execute("DROP TABLE Brak_group");

@@ -120,22 +120,51 @@ TEST(OfferRecordConverters, EveryVersionKeepsModulesAndOffers)
     }
 }
 
-// Keys that are no numbers and values beyond their fields: reported with
-// table, key and column, and the row is not written.
-TEST(OfferRecordConverters, BadKeysAndOverflowsAreReported)
+// A key that is Null, empty or no number reads as 0 and its row converts
+// (the log names a value that is no number, in a key or any number field);
+// a second row under the same key is not added.
+// The run keeps its result: one such key does not refuse the database.
+TEST(OfferRecordConverters, KeysThatAreNoNumbersConvertUnder0)
+{
+    for (double version : {6.0, 7.1}) {
+        SCOPED_TRACE(version);
+        OfferRun run(version, [&](vx::db::Database& db) {
+            addRow(db, "Modul_propertis", {{"offerta_Id", "x"}, {"modul_id", 1}, {"X_dim", 1273}});
+            addRow(db, "Modul_propertis", {{"offerta_Id", QVariant()}, {"modul_id", 1}, {"X_dim", 1437}});
+            addRow(db, "Modul_propertis", {{"offerta_Id", 12}, {"modul_id", ""}, {"X_dim", "abc"}, {"Y_dim", 1437}});
+            addRow(db, "Offerta_propertis", {{"offerta_Id", QVariant()}, {"Client_name", "A"}});
+            addRow(db, "Offerta_propertis", {{"offerta_Id", "abc"}, {"Client_name", "B"}});
+            addRow(db, "Offerta_propertis", {{"offerta_Id", "7,5"}, {"Client_name", "C"}});
+        });
+        EXPECT_TRUE(run.convertBoth()) << run.error.ErrorsList.toStdString();
+        EXPECT_EQ(run.error.Level, 0);
+        EXPECT_EQ(run.rows("SELECT Offerta_id, Modul_id, X_Dim, Y_Dim FROM Modul_propertis ORDER BY Offerta_id"),
+                  QList<QVariantList>({{0, 1, 1273, 0}, {12, 0, 0, 1437}}));
+        EXPECT_EQ(run.rows("SELECT Offerta_id, Client_name FROM Offerta_propertis ORDER BY Offerta_id"),
+                  QList<QVariantList>({{0, "A"}, {8, "C"}}));
+        for (const char* logged : {"Modul_propertis: key x : 1, column offerta_Id: the value x is no number; 0 is read",
+                                   "Modul_propertis: key 12 : , column X_dim: the value abc is no number; 0 is read",
+                                   "Modul_propertis: key  : 1, column offerta_Id: no value; 0 is read",
+                                   "Modul_propertis: key 12 : , column modul_id: no value; 0 is read",
+                                   "Offerta_propertis: key , column offerta_Id: no value; 0 is read",
+                                   "Offerta_propertis: key abc, column offerta_Id: the value abc is no number; 0 is read"})
+            EXPECT_TRUE(run.error.ErrorsList.contains(logged)) << run.error.ErrorsList.toStdString();
+        EXPECT_TRUE(run.shown.contains("Modul_propertis: 0 : 1"));
+        EXPECT_TRUE(run.shown.contains("Offerta_propertis: 0"));
+    }
+}
+
+// Values beyond their integer fields: reported with table, key and column,
+// and the row is not written.
+TEST(OfferRecordConverters, OverflowsAreReported)
 {
     const struct Case {
         const char* table;
         QVariantMap row;
         const char* logged;
     } cases[] = {
-        {"Modul_propertis", {{"offerta_Id", "x"}, {"modul_id", 1}},
-         "Type mismatch: table Modul_propertis, key x : 1, column offerta_Id"},
-        {"Modul_propertis", {{"offerta_Id", 1}, {"modul_id", ""}},
-         "Type mismatch: table Modul_propertis, key 1 : , column modul_id"},
         {"Modul_propertis", {{"offerta_Id", 1}, {"modul_id", 2}, {"Modul_count", 40000}},
          "Overflow: table Modul_propertis, key 1 : 2, column Modul_count"},
-        {"Offerta_propertis", {{"offerta_Id", QVariant()}}, "Type mismatch: table Offerta_propertis, key , column offerta_Id"},
         {"Offerta_propertis", {{"offerta_Id", 5}, {"Offerta_cr_year", 40000}},
          "Overflow: table Offerta_propertis, key 5, column Offerta_cr_year"},
     };

@@ -120,29 +120,32 @@ TEST(StoreConverters, EveryVersionKeepsItsRows)
         EXPECT_TRUE(run.shown.contains("doc_in_h: 7"));
         EXPECT_TRUE(run.shown.contains("doc_out_list: 14"));
         EXPECT_TRUE(run.shown.contains("Nomen: P2"));
+        // A remnant shows its item only, whatever its length.
+        EXPECT_EQ(run.shown.filter("Razb_col: "), QStringList({"Razb_col: P1"}));
     }
 }
 
-// Document numbers are whole numbers: one that is none is refused with its
-// table and value, never merged into document 0; a blank one is skipped.
-TEST(StoreConverters, DocumentNumbersThatAreNoNumbersAreRefused)
+// A document number that is no number reads as 0 and its header or line
+// converts (the log names the value), so one such row does not refuse the
+// store; a blank one is skipped, one beyond 32 bits is an overflow.
+TEST(StoreConverters, DocumentNumbersThatAreNoNumbersBecome0)
 {
     const struct Case {
         const char* table;
         const char* column;
         QVariant value;
         bool converts;
-        int written;  // rows of the table afterwards
+        QList<QVariantList> written;  // the numbers of the table afterwards
         const char* logged;
     } cases[] = {
-        {"doc_in_h", "doc_in_N", "A7", false, 0, "table doc_in_h, key A7, column doc_in_N"},
-        {"doc_out_h", "doc_out_N", "x", false, 0, "table doc_out_h, key x, column doc_out_N"},
-        {"doc_in_list", "doc_in_N", "A7", false, 0, "table doc_in_list, key A7, column doc_in_N"},
-        {"doc_out_list", "doc_out_N", "7b", false, 0, "table doc_out_list, key 7b, column doc_out_N"},
-        {"doc_in_h", "doc_in_N", "   ", true, 0, nullptr},
-        {"doc_in_list", "doc_in_N", QVariant(), true, 0, nullptr},
-        {"doc_out_h", "doc_out_N", "3000000000", false, 0, "Overflow: table doc_out_h, key 3000000000"},
-        {"doc_in_h", "doc_in_N", "70000", true, 1, nullptr},  // a 32-bit number
+        {"doc_in_h", "doc_in_N", "A7", true, {{0}}, "doc_in_h: key A7, column doc_in_N: the value A7 is no number; 0 is read"},
+        {"doc_out_h", "doc_out_N", "x", true, {{0}}, "doc_out_h: key x, column doc_out_N: the value x is no number"},
+        {"doc_in_list", "doc_in_N", "A7", true, {{0}}, "doc_in_list: key A7, column doc_in_N: the value A7 is no number"},
+        {"doc_out_list", "doc_out_N", "7b", true, {{0}}, "doc_out_list: key 7b, column doc_out_N: the value 7b is no number"},
+        {"doc_in_h", "doc_in_N", "   ", true, {}, nullptr},
+        {"doc_in_list", "doc_in_N", QVariant(), true, {}, nullptr},
+        {"doc_out_h", "doc_out_N", "3000000000", false, {}, "Overflow: table doc_out_h, key 3000000000"},
+        {"doc_in_h", "doc_in_N", "70000", true, {{70000}}, nullptr},  // a 32-bit number
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + " " + c.value.toString().toStdString());
@@ -152,13 +155,10 @@ TEST(StoreConverters, DocumentNumbersThatAreNoNumbersAreRefused)
             if (s.table == QLatin1String(c.table))
                 t = s;
         EXPECT_EQ(convertTable(t, run.ctx), c.converts) << run.error.ErrorsList.toStdString();
-        EXPECT_EQ(run.count(c.table), c.written);
-        if (c.logged) {
+        EXPECT_EQ(run.rows(QStringLiteral("SELECT %1 FROM %2").arg(c.column, c.table)), c.written);
+        EXPECT_EQ(run.error.Level, c.converts ? 0 : 1) << run.error.ErrorsList.toStdString();
+        if (c.logged)
             EXPECT_TRUE(run.error.ErrorsList.contains(c.logged)) << run.error.ErrorsList.toStdString();
-            EXPECT_EQ(run.error.Level, 1);
-        } else {
-            EXPECT_EQ(run.error.Level, 0) << run.error.ErrorsList.toStdString();
-        }
     }
 }
 
@@ -220,9 +220,9 @@ TEST(StoreConverters, ValuesOutOfRangeAreReportedByTableKeyAndColumn)
     }
 }
 
-// A key or strict number stored as text is read with either decimal
-// separator, whichever the system writes; a text that is no number stays a
-// type mismatch.
+// A strict number stored as text (the groups' deletion mark) is read with
+// either decimal separator, whichever the system writes; a text that is no
+// number stays a type mismatch.
 TEST(StoreConverters, StrictNumbersTakeEitherSeparator)
 {
     const struct Case {
@@ -230,25 +230,24 @@ TEST(StoreConverters, StrictNumbersTakeEitherSeparator)
         const char* stored;
         bool read;
     } cases[] = {
-        {u'.', "14,0", true}, {u'.', "14.0", true}, {u',', "14.0", true}, {u',', "14,0", true},
-        {u'.', "14,0,1", false}, {u',', "1.4,0", false}, {u'.', "fourteen", false},
+        {u'.', "1,0", true}, {u'.', "1.0", true}, {u',', "1.0", true}, {u',', "1,0", true},
+        {u'.', "1,0,1", false}, {u',', "1.1,0", false}, {u'.', "one", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 on a '%2' system").arg(c.stored).arg(c.system).toStdString());
         StoreRun run(6, [&](vx::db::Database& db) {
-            db.execute("DROP TABLE doc_in_h");
-            db.execute("CREATE TABLE doc_in_h (doc_in_N TEXT, Date TEXT, \"from\" TEXT, f_in_col TEXT, comment TEXT, "
-                       "del_flag TEXT, profil TEXT)");
-            addRow(db, "doc_in_h", {{"doc_in_N", c.stored}, {"f_in_col", "0"}, {"del_flag", "0"}});
+            db.execute("DROP TABLE groups");
+            db.execute("CREATE TABLE groups (Id TEXT, del_flag TEXT)");
+            addRow(db, "groups", {{"Id", "G1"}, {"del_flag", c.stored}});
         });
         run.ctx.decimalSeparator = c.system;
-        const bool converted = convertTable(storeDocHeaderTable(true), run.ctx);
+        const bool converted = convertTable(storeGroupsTable(), run.ctx);
         EXPECT_EQ(converted, c.read) << run.error.ErrorsList.toStdString();
         if (c.read) {
-            EXPECT_EQ(run.rows("SELECT doc_in_N FROM doc_in_h"), QList<QVariantList>({{14.0}}));
+            EXPECT_EQ(run.rows("SELECT del_flag FROM groups"), QList<QVariantList>({{1}}));
         } else {
-            EXPECT_TRUE(run.error.ErrorsList.contains("Type mismatch: table doc_in_h")) << run.error.ErrorsList.toStdString();
-            EXPECT_EQ(run.count("doc_in_h"), 0);
+            EXPECT_TRUE(run.error.ErrorsList.contains("Type mismatch: table groups")) << run.error.ErrorsList.toStdString();
+            EXPECT_EQ(run.count("groups"), 0);
         }
     }
 }

@@ -115,8 +115,11 @@ TableConversion glassBrakGroupTable()
     t.table = QStringLiteral("Brak_group");
     t.label = QStringLiteral("Brak_group: ");
     t.module = QStringLiteral("GlassConvBrak_group");
-    // Brak must be a number: an empty one is a failure, not 0.
-    const QList<FieldReading> fields = {{"Brak", R::StrictDouble}, {"del_flag", R::Integer}, {"id", R::Text}};
+    // The scrap groups are carried over to keep them for the glazing's own
+    // editor, which the older conversion did not: so one group whose Brak is
+    // empty or no number must not refuse the glazing. It reads as 0 (the
+    // log names a text that is no number).
+    const QList<FieldReading> fields = {{"Brak", R::Double}, {"del_flag", R::Integer}, {"id", R::Text}};
     t.read6 = t.read7 = t.read7_1 = t.write8 = fields;
     t.step6_7 = glassconv::same(QStringLiteral("Convert6_7"), fields);
     t.step7_7_1 = glassconv::same(QStringLiteral("Convert7__7_1"), fields);

@@ -43,10 +43,11 @@ TableConversion offerModulePropertisTable()
     t.table = QStringLiteral("Modul_propertis");
     t.label = QStringLiteral("Modul_propertis: ");
     t.module = QStringLiteral("offerConvModul_prop");
-    // A key that is no number is refused: as 0 it would merge offers.
+    // Every row converts: a key that is empty or no number reads as 0 (the
+    // log says so), and a second row under 0 is then a repeated key.
     t.keys = {QStringLiteral("offerta_Id"), QStringLiteral("modul_id")};
     t.skipBlankKey = false;
-    QList<FieldReading> six = {{"offerta_Id", R::StrictLong}, {"modul_id", R::StrictLong},
+    QList<FieldReading> six = {{"offerta_Id", R::Long}, {"modul_id", R::Long},
                                {"Modul_count", R::Integer},   {"X_dim", R::Long},
                                {"Y_dim", R::Long},            {"Add_money", R::Double},
                                {"Comment_add_money", R::Text}, {"Base_profiles_price", R::Double},
@@ -72,7 +73,6 @@ TableConversion offerModulePropertisTable()
     for (const FieldReading& f : seven)
         if (!droppedModuleColumns().contains(f.name))
             t.write8 << f;
-    t.write8[0].read = t.write8[1].read = R::Long;
     t.step6_7 = offerrecords::copy(QStringLiteral("Convert6_7"), seven,
                                    {{"price_correction", {}, 0.0}, {"variables", {}, QString()}});
     t.step7_7_1 = offerrecords::copy(QStringLiteral("Convert7__7_1"), seven);
@@ -94,15 +94,14 @@ TableConversion offerOffertaPropertisTable()
     t.label = QStringLiteral("Offerta_propertis: ");
     t.module = QStringLiteral("offerConvOfferta_prop");
     t.keys = {QStringLiteral("offerta_Id")};
-    t.skipBlankKey = false;
-    t.read6 = {{"offerta_Id", R::StrictLong},     {"Client_name", R::Text},      {"Offerta_cr_year", R::Integer},
+    t.skipBlankKey = false;  // as the module records: a key that is no number reads as 0
+    t.read6 = {{"offerta_Id", R::Long},     {"Client_name", R::Text},      {"Offerta_cr_year", R::Integer},
                {"Offerta_cr_month", R::Integer},  {"Offerta_cr_day", R::Integer}, {"Add_money", R::Double},
                {"Comment_add_money", R::Text},    {"comment", R::Text},          {"del_flag", R::Integer},
                {"lock_flag", R::Integer},         {"Formula", R::Text}};
     t.read7 = t.read6;
     t.read7 << FieldReading{QStringLiteral("variables"), R::Text};
     t.read7_1 = t.write8 = t.read7;
-    t.write8[0].read = R::Long;
     t.step6_7 = offerrecords::copy(QStringLiteral("Convert6_7"), t.read7, {{"variables", {}, QString()}});
     t.step7_7_1 = offerrecords::copy(QStringLiteral("Convert7__7_1"), t.read7_1);
     t.step7_1_8 = offerrecords::copy(QStringLiteral("Convert7_1__8"), t.write8);

@@ -67,6 +67,7 @@ TableConversion storeRazbColTable()
                                               {"del_flag", R::Integer}});
     // An item keeps a remnant row per length: the length is part of the key.
     t.keys = {QStringLiteral("nom_N"), QStringLiteral("razm")};
+    t.labelField = QStringLiteral("nom_N");  // the caption names the item alone
     return t;
 }
 
@@ -74,15 +75,14 @@ TableConversion storeDocHeaderTable(bool goodsIn)
 {
     const QString kind = goodsIn ? QStringLiteral("in") : QStringLiteral("out");
     const QString number = QStringLiteral("doc_%1_N").arg(kind);
-    // A number that is no number is refused: merged into 0 it would join
-    // another document's lines.
+    // A number that is no number reads as 0 (the log names it): the
+    // document converts, and its lines, read the same way, stay with it.
     TableConversion t = storeconv::unchanged(
         QStringLiteral("doc_%1_h").arg(kind), QStringLiteral("doc_%1_h: ").arg(kind),
         QStringLiteral("StoreConvDoc_%1_h").arg(kind),
-        {{number, R::StrictLong}, {"Date", R::DateText}, {goodsIn ? "from" : "to", R::Text},
+        {{number, R::Long}, {"Date", R::DateText}, {goodsIn ? "from" : "to", R::Text},
          {QStringLiteral("f_%1_col").arg(kind), R::Integer}, {"comment", R::Text}, {"del_flag", R::Integer},
          {"profil", R::Text}});
-    t.write8[0].read = R::Long;
     t.write8[1].read = R::Text;
     t.keys = {number};
     return t;
@@ -95,9 +95,8 @@ TableConversion storeDocListTable(bool goodsIn)
     TableConversion t = storeconv::unchanged(
         QStringLiteral("doc_%1_list").arg(kind), QStringLiteral("doc_%1_list: ").arg(kind),
         QStringLiteral("StoreConvDoc_%1_list").arg(kind),
-        {{number, R::StrictLong}, {"nom_N", R::Text}, {"col", R::Double}, {"razm", R::Double},
+        {{number, R::Long}, {"nom_N", R::Text}, {"col", R::Double}, {"razm", R::Double},
          {"cod_m", R::Text}, {"del_flag", R::Integer}});
-    t.write8[0].read = R::Long;
     t.keys = {number};
     // Lines have no key of their own: every line is appended.
     t.searchTarget = false;
