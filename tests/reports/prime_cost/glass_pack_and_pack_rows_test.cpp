@@ -125,10 +125,13 @@ TEST_F(GlassPackSheet, NoMaterialsAndAbsentAmounts)
     add("Report8", absent);
     add("Report8", glazingAccessory("M", 2.5));
     SheetPos& again = run.pos(QStringLiteral("GlMat"));
-    EXPECT_EQ(Print_Razb_Glass_pack(run, again, services).status, WriterResult::Status::Written);
+    // The unknown amount leaves its cell and the totals it reaches empty.
+    EXPECT_EQ(Print_Razb_Glass_pack(run, again, services).status, WriterResult::Status::Incomplete);
     EXPECT_EQ(rowTexts(again, 5, 0), QStringList{"N"});
     EXPECT_FALSE(cell(again, 9, 5).isValid() && !cell(again, 9, 5).isNull());
-    EXPECT_EQ(cell(again, 9, 8).toDouble(), 2.5);
+    EXPECT_EQ(cell(again, 9, 4).toDouble(), 2.5);
+    EXPECT_EQ(cell(again, 8, 8).toString(), QStringLiteral("T142"));
+    EXPECT_FALSE(cell(again, 9, 8).isValid() && !cell(again, 9, 8).isNull());
     EXPECT_EQ(again.row, 9);
 }
 
