@@ -25,22 +25,12 @@ struct CostSheetLayout {
     bool moduleByKey;      // by module: the module key s14 (glass-pack materials) or a23/a24
 };
 
-// The three sums of a total row. A sum that an absent amount reached is
-// absent from there on: its total cell stays empty rather than showing a
-// figure that leaves the unknown amount out.
+// The three sums of a total row; absent once an absent amount reaches them.
 struct Sums {
     Amount a2 = 0.0;
     Amount a7 = 0.0;
     Amount a4 = 0.0;
 };
-
-void addTo(Amount& sum, const Amount& part)
-{
-    if (sum && part)
-        *sum += *part;
-    else
-        sum.reset();
-}
 
 void writeTotal(SheetCells& cells, int32_t row, const QString& label, const Sums& s, const QString& currency)
 {
@@ -141,9 +131,9 @@ QStringList writeCostSheet(ReportRun& run, SheetPos& pos, const CostSheetService
         if (!l.a2 || !l.a7 || !l.a4)
             unknown << ids.code;
         for (Sums* s : {&module, &sheet}) {
-            addTo(s->a2, part(l.a2));
-            addTo(s->a7, part(l.a7));
-            addTo(s->a4, part(l.a4));
+            addAmount(s->a2, part(l.a2));
+            addAmount(s->a7, part(l.a7));
+            addAmount(s->a4, part(l.a4));
         }
     }
     ++row;
@@ -152,20 +142,6 @@ QStringList writeCostSheet(ReportRun& run, SheetPos& pos, const CostSheetService
     writeTotal(cells, row, run.CaptionTexts[8], sheet, currency);
     ++row;
     return unknown;
-}
-
-// The sheet is whole, but totals that an unknown amount reached are empty:
-// told once, naming the lines, and the run hears the sheet is incomplete.
-WriterResult sheetResult(ReportRun& run, const CostSheetServices& sv, const QString& prefix,
-                         const QStringList& unknown)
-{
-    if (unknown.isEmpty())
-        return {};
-    const std::runtime_error e(
-        QStringLiteral("no amount for %1; the totals they reach are left empty").arg(unknown.join(QStringLiteral(", ")))
-            .toStdString());
-    logFailure(run, sv, prefix, e);
-    return {WriterResult::Status::Incomplete, unknown};
 }
 
 template <typename Blocks>
@@ -212,7 +188,7 @@ WriterResult Print_Self_Price1(ReportRun& run, SheetPos& pos, const CostSheetSer
         const QList<CostLine> ordered =
             readLines(db, byModule ? QStringList{"a23", "a24", "s0"} : QStringList{"s13", "s0"});
         const CostSheetLayout layout{QStringLiteral("PrCostS"), 122, 239, true, true, true, false};
-        return sheetResult(run, services, QStringLiteral("Error Print_Self_Price1: "),
+        return unknownAmounts(run, services, QStringLiteral("Error Print_Self_Price1: "),
                            writeCostSheet(run, pos, services, layout, ordered, byModule));
     } catch (const std::exception& e) {
         logFailure(run, services, QStringLiteral("Error Print_Self_Price1: "), e);
@@ -239,7 +215,7 @@ WriterResult Print_Razb_Glass_pack(ReportRun& run, SheetPos& pos, const CostShee
                                   [](const CostLine& l) { return !splitS14(l.s14).ok; });
         }
         const CostSheetLayout layout{QStringLiteral("GlMat"), 77, 0, false, false, false, true};
-        return sheetResult(run, services, QStringLiteral("Error Print_Razb_Glass_pack: "),
+        return unknownAmounts(run, services, QStringLiteral("Error Print_Razb_Glass_pack: "),
                            writeCostSheet(run, pos, services, layout, ordered, byModule));
     } catch (const std::exception& e) {
         logFailure(run, services, QStringLiteral("Error Print_Razb_Glass_pack: "), e);

@@ -175,6 +175,47 @@ TEST_F(PackRows, RowArithmeticMergeAndTotals)
     }
 }
 
+// An accessory amount the bill of materials left unknown: its cells and the
+// totals of the pack rows stay empty instead of counting 0, the error line
+// names it and the cost sheet is Incomplete to the run.
+TEST_F(PackRows, AnUnknownAmountLeavesTheTotalsEmptyAndIsTold)
+{
+    struct Case {
+        const char* sheet;
+        const char* table;
+        WriterResult (*writer)(ReportRun&, SheetPos&, const CostSheetServices&);
+        const char* prefix;
+    } cases[] = {{"BlindAcc", "Report12", &Print_BlindsAcc_Sheet, "Error Print_Blinds_pack:  - "},
+                 {"MosqAcc", "Report14", &Print_MosquitoAcc_Sheet, "Error Print_Mosquito_pack:  - "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        freshRun();
+        errors.clear();
+        const QString table = QLatin1String(c.table);
+        add(table, packAccessory("HK-12", 14.37));
+        QVariantMap absent = packAccessory("HK-31", 0);
+        absent.insert("a8", QVariant());
+        add(table, absent);
+        SheetPos& pos = run.pos(QLatin1String(c.sheet));
+        const WriterResult r = c.writer(run, pos, services);
+        EXPECT_EQ(r.status, WriterResult::Status::Incomplete);
+        EXPECT_EQ(r.skipped, QStringList{"HK-31"});
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].startsWith(QLatin1String(c.prefix)) && errors[0].contains(QLatin1String("HK-31")))
+            << errors[0].toStdString();
+        // Title at 0, the pack rows from row 3: title, headings, two lines, totals.
+        EXPECT_EQ(usedRows(pos, 5, 6, 0), (QStringList{"5:HK-12", "6:HK-31"}));
+        EXPECT_EQ(cell(pos, 9, 5).toDouble(), 14.37);
+        EXPECT_EQ(cell(pos, 8, 7).toString(), QStringLiteral("T262"));
+        for (int col : {9, 12}) {
+            EXPECT_TRUE(cell(pos, col, 6).isNull()) << col;
+            EXPECT_TRUE(cell(pos, col, 7).isNull()) << col << " " << cell(pos, col, 7).toString().toStdString();
+        }
+        EXPECT_EQ(pos.row, 8);
+        workDb->execute(QStringLiteral("DELETE FROM %1").arg(table));
+    }
+}
+
 TEST_F(PackRows, NoAccessoriesWriteNothing)
 {
     SheetPos pos;
