@@ -40,25 +40,28 @@ WriterResult writePackRows(ReportRun& run, SheetPos& pos, int32_t row, const Cos
         ++row;
         for (int c = 0; c <= 13; ++c)
             cells.text(c, row, repText(run, 123 + c));
-        double sumA2 = 0;
-        double sumA7 = 0;
+        // The totals add the exact amounts.
+        Amount sumA2 = 0.0;
+        Amount sumA7 = 0.0;
+        QStringList unknown;
         for (const ReportTotalRow& r : back) {
             const CostLine l = CostLine::fromRow(r);
             ++row;
             cells.costColumns(row, l.s0, l.s1, l);
-            // The totals add the exact amounts; an absent one counts 0.
-            sumA2 += orZero(l.a2);
-            sumA7 += orZero(l.a7);
+            if (!l.a2 || !l.a7)
+                unknown << l.s0;
+            addAmount(sumA2, l.a2);
+            addAmount(sumA7, l.a7);
         }
         ++row;
         const QString currency = currencyOf(sv);
         cells.text(8, row, repText(run, 262));
-        cells.number(9, row, vb::Round(sumA2, 2));
+        cells.amount(9, row, sumA2, 2);
         cells.text(10, row, currency);
-        cells.number(12, row, vb::Round(sumA7, 2));
+        cells.amount(12, row, sumA7, 2);
         cells.text(13, row, currency);
         pos.row = row + 1;
-        return {};
+        return unknownAmounts(run, sv, errorPrefix, unknown);
     } catch (const std::exception& e) {
         logFailure(run, sv, errorPrefix, e);
         return {WriterResult::Status::Failed, {}};

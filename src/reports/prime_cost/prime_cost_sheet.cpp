@@ -25,21 +25,21 @@ struct CostSheetLayout {
     bool moduleByKey;      // by module: the module key s14 (glass-pack materials) or a23/a24
 };
 
-// The three sums of a total row.
+// The three sums of a total row; absent once an absent amount reaches them.
 struct Sums {
-    double a2 = 0;
-    double a7 = 0;
-    double a4 = 0;
+    Amount a2 = 0.0;
+    Amount a7 = 0.0;
+    Amount a4 = 0.0;
 };
 
 void writeTotal(SheetCells& cells, int32_t row, const QString& label, const Sums& s, const QString& currency)
 {
     cells.text(8, row, label);
-    cells.number(9, row, vb::Round(s.a2, 2));
+    cells.amount(9, row, s.a2, 2);
     cells.text(10, row, currency);
-    cells.number(12, row, vb::Round(s.a7, 2));
+    cells.amount(12, row, s.a7, 2);
     cells.text(13, row, currency);
-    cells.number(15, row, vb::Round(s.a4, 2));
+    cells.amount(15, row, s.a4, 2);
     cells.text(16, row, currency);
 }
 
@@ -68,8 +68,9 @@ LineModule moduleOf(const ReportRun& run, const CostLine& line, bool byKey)
     return m;
 }
 
-// Title, headings, lines, module headings and totals, grand total.
-void writeCostSheet(ReportRun& run, SheetPos& pos, const CostSheetServices& sv, const CostSheetLayout& layout,
+// Title, headings, lines, module headings and totals, grand total. Returns
+// the codes of the lines whose amounts are unknown (their totals are empty).
+QStringList writeCostSheet(ReportRun& run, SheetPos& pos, const CostSheetServices& sv, const CostSheetLayout& layout,
                     const QList<CostLine>& lines, bool byModule)
 {
     run.CaptionTexts[7] = repText(run, 262);
@@ -87,9 +88,10 @@ void writeCostSheet(ReportRun& run, SheetPos& pos, const CostSheetServices& sv, 
     }
     SheetCells cells(run, pos);
     const QString currency = currencyOf(sv);
+    QStringList unknown;
     if (lines.isEmpty()) {
         ++pos.row;
-        return;
+        return unknown;
     }
     Sums module;
     Sums sheet;
@@ -120,13 +122,18 @@ void writeCostSheet(ReportRun& run, SheetPos& pos, const CostSheetServices& sv, 
         cells.text(18, row, l.s11);
         if (layout.longTextColumn)
             cells.text(19, row, l.s17);
-        // An absent amount counts 0 and its cell stays empty.
-        auto part = [&](const Amount& a) { return layout.roundedSums ? vb::Round(orZero(a), 2) : orZero(a); };
-        const Sums add{part(l.a2), part(l.a7), part(l.a4)};
+        // An absent amount leaves its cell empty and its column's sums unknown.
+        auto part = [&](const Amount& a) -> Amount {
+            if (!a)
+                return std::nullopt;
+            return layout.roundedSums ? vb::Round(*a, 2) : *a;
+        };
+        if (!l.a2 || !l.a7 || !l.a4)
+            unknown << ids.code;
         for (Sums* s : {&module, &sheet}) {
-            s->a2 += add.a2;
-            s->a7 += add.a7;
-            s->a4 += add.a4;
+            addAmount(s->a2, part(l.a2));
+            addAmount(s->a7, part(l.a7));
+            addAmount(s->a4, part(l.a4));
         }
     }
     ++row;
@@ -134,6 +141,7 @@ void writeCostSheet(ReportRun& run, SheetPos& pos, const CostSheetServices& sv, 
     row += 2;
     writeTotal(cells, row, run.CaptionTexts[8], sheet, currency);
     ++row;
+    return unknown;
 }
 
 template <typename Blocks>
@@ -180,8 +188,8 @@ WriterResult Print_Self_Price1(ReportRun& run, SheetPos& pos, const CostSheetSer
         const QList<CostLine> ordered =
             readLines(db, byModule ? QStringList{"a23", "a24", "s0"} : QStringList{"s13", "s0"});
         const CostSheetLayout layout{QStringLiteral("PrCostS"), 122, 239, true, true, true, false};
-        writeCostSheet(run, pos, services, layout, ordered, byModule);
-        return {};
+        return unknownAmounts(run, services, QStringLiteral("Error Print_Self_Price1: "),
+                           writeCostSheet(run, pos, services, layout, ordered, byModule));
     } catch (const std::exception& e) {
         logFailure(run, services, QStringLiteral("Error Print_Self_Price1: "), e);
         return {WriterResult::Status::Failed, {}};
@@ -207,8 +215,8 @@ WriterResult Print_Razb_Glass_pack(ReportRun& run, SheetPos& pos, const CostShee
                                   [](const CostLine& l) { return !splitS14(l.s14).ok; });
         }
         const CostSheetLayout layout{QStringLiteral("GlMat"), 77, 0, false, false, false, true};
-        writeCostSheet(run, pos, services, layout, ordered, byModule);
-        return {};
+        return unknownAmounts(run, services, QStringLiteral("Error Print_Razb_Glass_pack: "),
+                           writeCostSheet(run, pos, services, layout, ordered, byModule));
     } catch (const std::exception& e) {
         logFailure(run, services, QStringLiteral("Error Print_Razb_Glass_pack: "), e);
         return {WriterResult::Status::Failed, {}};

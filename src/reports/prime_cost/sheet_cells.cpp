@@ -77,6 +77,18 @@ void logFailure(ReportRun& run, const CostSheetServices& services, const QString
         run.log->LogMessage(line, QString(), 0, true);
 }
 
+WriterResult unknownAmounts(ReportRun& run, const CostSheetServices& services, const QString& prefix,
+                            const QStringList& codes)
+{
+    if (codes.isEmpty())
+        return {};
+    const std::runtime_error e(QStringLiteral("no amount for %1; the totals they reach are left empty")
+                                   .arg(codes.join(QStringLiteral(", ")))
+                                   .toStdString());
+    logFailure(run, services, prefix, e);
+    return {WriterResult::Status::Incomplete, codes};
+}
+
 void takeSheet(ReportRun& run, const QString& shortName, SheetPos& pos, const QString& nameSuffix)
 {
     bool taken = false;

@@ -87,4 +87,20 @@ inline double orZero(const Amount& a)
     return a ? *a : 0.0;
 }
 
+// Adds into a total that an absent amount makes absent from there on: its
+// total cell stays empty rather than showing a figure that leaves it out.
+inline void addAmount(Amount& sum, const Amount& part)
+{
+    if (sum && part)
+        *sum += *part;
+    else
+        sum.reset();
+}
+
+// A sheet written whole whose totals the lines of `codes` left empty, for
+// want of an amount: told once through the error line and Incomplete to the
+// run; nothing to tell when there are none.
+WriterResult unknownAmounts(ReportRun& run, const CostSheetServices& services, const QString& prefix,
+                            const QStringList& codes);
+
 }  // namespace vx::reports::prime_cost_detail

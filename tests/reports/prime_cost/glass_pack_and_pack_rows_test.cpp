@@ -125,10 +125,13 @@ TEST_F(GlassPackSheet, NoMaterialsAndAbsentAmounts)
     add("Report8", absent);
     add("Report8", glazingAccessory("M", 2.5));
     SheetPos& again = run.pos(QStringLiteral("GlMat"));
-    EXPECT_EQ(Print_Razb_Glass_pack(run, again, services).status, WriterResult::Status::Written);
+    // The unknown amount leaves its cell and the totals it reaches empty.
+    EXPECT_EQ(Print_Razb_Glass_pack(run, again, services).status, WriterResult::Status::Incomplete);
     EXPECT_EQ(rowTexts(again, 5, 0), QStringList{"N"});
     EXPECT_FALSE(cell(again, 9, 5).isValid() && !cell(again, 9, 5).isNull());
-    EXPECT_EQ(cell(again, 9, 8).toDouble(), 2.5);
+    EXPECT_EQ(cell(again, 9, 4).toDouble(), 2.5);
+    EXPECT_EQ(cell(again, 8, 8).toString(), QStringLiteral("T142"));
+    EXPECT_FALSE(cell(again, 9, 8).isValid() && !cell(again, 9, 8).isNull());
     EXPECT_EQ(again.row, 9);
 }
 
@@ -169,6 +172,47 @@ TEST_F(PackRows, RowArithmeticMergeAndTotals)
                                                       "24.21", "EUR"}));
         EXPECT_EQ(pos.row, 13);
         EXPECT_TRUE(errors.isEmpty());
+    }
+}
+
+// An accessory amount the bill of materials left unknown: its cells and the
+// totals of the pack rows stay empty instead of counting 0, the error line
+// names it and the cost sheet is Incomplete to the run.
+TEST_F(PackRows, AnUnknownAmountLeavesTheTotalsEmptyAndIsTold)
+{
+    struct Case {
+        const char* sheet;
+        const char* table;
+        WriterResult (*writer)(ReportRun&, SheetPos&, const CostSheetServices&);
+        const char* prefix;
+    } cases[] = {{"BlindAcc", "Report12", &Print_BlindsAcc_Sheet, "Error Print_Blinds_pack:  - "},
+                 {"MosqAcc", "Report14", &Print_MosquitoAcc_Sheet, "Error Print_Mosquito_pack:  - "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        freshRun();
+        errors.clear();
+        const QString table = QLatin1String(c.table);
+        add(table, packAccessory("HK-12", 14.37));
+        QVariantMap absent = packAccessory("HK-31", 0);
+        absent.insert("a8", QVariant());
+        add(table, absent);
+        SheetPos& pos = run.pos(QLatin1String(c.sheet));
+        const WriterResult r = c.writer(run, pos, services);
+        EXPECT_EQ(r.status, WriterResult::Status::Incomplete);
+        EXPECT_EQ(r.skipped, QStringList{"HK-31"});
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].startsWith(QLatin1String(c.prefix)) && errors[0].contains(QLatin1String("HK-31")))
+            << errors[0].toStdString();
+        // Title at 0, the pack rows from row 3: title, headings, two lines, totals.
+        EXPECT_EQ(usedRows(pos, 5, 6, 0), (QStringList{"5:HK-12", "6:HK-31"}));
+        EXPECT_EQ(cell(pos, 9, 5).toDouble(), 14.37);
+        EXPECT_EQ(cell(pos, 8, 7).toString(), QStringLiteral("T262"));
+        for (int col : {9, 12}) {
+            EXPECT_TRUE(cell(pos, col, 6).isNull()) << col;
+            EXPECT_TRUE(cell(pos, col, 7).isNull()) << col << " " << cell(pos, col, 7).toString().toStdString();
+        }
+        EXPECT_EQ(pos.row, 8);
+        workDb->execute(QStringLiteral("DELETE FROM %1").arg(table));
     }
 }
 

@@ -113,28 +113,79 @@ TEST_F(PrimeCostSheet, UnitPricesAreNumberCellsUnderADecimalComma)
     EXPECT_EQ(price.toDouble(), 38.5);
 }
 
-TEST_F(PrimeCostSheet, TotalsAddTheRoundedCellsAndAnAbsentAmountCountsNothing)
+TEST_F(PrimeCostSheet, TotalsAddTheRoundedCells)
 {
     add("Report4", accessory("A", 10.004));
     add("Report4", accessory("B", 10.004));
-    // An amount that its table holds as absent: its cells stay empty and the sheet is finished.
-    QVariantMap absent = accessory("C", 0);
-    absent.insert("a8", QVariant());
-    add("Report4", absent);
     SheetPos& pos = run.pos(QStringLiteral("PrCostS"));
     EXPECT_EQ(Print_Self_Price1(run, pos, services).status, WriterResult::Status::Written);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     EXPECT_EQ(cell(pos, 9, 4).toDouble(), 10);
     EXPECT_EQ(cell(pos, 9, 5).toDouble(), 10);
-    EXPECT_FALSE(cell(pos, 9, 6).isValid() && !cell(pos, 9, 6).isNull()) << "absent amount, empty cell";
-    EXPECT_FALSE(cell(pos, 15, 6).isValid() && !cell(pos, 15, 6).isNull());
-    for (int row : {7, 9}) {
+    for (int row : {6, 8}) {
         EXPECT_EQ(cell(pos, 9, row).toDouble(), 20) << row;
         EXPECT_EQ(cell(pos, 12, row).toDouble(), 20) << row;
         EXPECT_EQ(cell(pos, 15, row).toDouble(), 20) << row;
         EXPECT_EQ(cell(pos, 10, row).toString(), QStringLiteral("EUR"));
     }
-    EXPECT_EQ(pos.row, 10);
+    EXPECT_EQ(pos.row, 9);
+}
+
+// A line whose amount its table holds as absent: its cells stay empty, and
+// so do the totals it reaches, rather than totals that leave it out; the
+// sheet is finished, its error line names the line and the run hears
+// Incomplete. Both sheets of this layout, plain and by module.
+TEST_F(PrimeCostSheet, AnUnknownAmountLeavesItsTotalsEmptyAndIsTold)
+{
+    struct Case {
+        QString sheet;
+        bool byModule;
+        int unknownRow;   // the line without an amount
+        int knownTotal;   // the total of the module that has none
+        int emptyTotals[2];
+    } cases[] = {
+        {"PrCostS", false, 5, -1, {6, 8}},
+        {"PrCostS", true, 10, 6, {11, 13}},
+        {"GlMat", false, 5, -1, {6, 8}},
+        {"GlMat", true, 10, 6, {11, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet.toStdString() + (c.byModule ? " by module" : ""));
+        for (const char* t : {"Report4", "Report8"})
+            workDb->execute(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        const QString table = c.sheet == QLatin1String("PrCostS") ? QStringLiteral("Report4") : QStringLiteral("Report8");
+        QVariantMap known = accessory("A", 12.73, "12/7");
+        QVariantMap absent = accessory("C", 14.37, "12/9");
+        absent.insert("a8", QVariant());
+        for (QVariantMap* r : {&known, &absent})
+            r->insert("s13", "1");
+        add(table, known);
+        add(table, absent);
+        freshRun();
+        errors.clear();
+        run.byModuleArg = c.byModule ? -1 : 0;
+        SheetPos& pos = run.pos(c.sheet);
+        const WriterResult result =
+            c.sheet == QLatin1String("PrCostS") ? Print_Self_Price1(run, pos, services) : Print_Razb_Glass_pack(run, pos, services);
+        EXPECT_EQ(result.status, WriterResult::Status::Incomplete);
+        EXPECT_EQ(result.skipped, QStringList{"C"});
+        ASSERT_EQ(errors.size(), 1);
+        const QString prefix = c.sheet == QLatin1String("PrCostS") ? QStringLiteral("Error Print_Self_Price1:  - ")
+                                                                   : QStringLiteral("Error Print_Razb_Glass_pack:  - ");
+        EXPECT_TRUE(errors[0].startsWith(prefix) && errors[0].contains(u'C')) << errors[0].toStdString();
+        EXPECT_EQ(cell(pos, 0, c.unknownRow).toString(), QStringLiteral("C"));
+        for (int col : {9, 12, 15})
+            EXPECT_TRUE(cell(pos, col, c.unknownRow).isNull()) << col;
+        if (c.knownTotal >= 0)
+            EXPECT_EQ(cell(pos, 9, c.knownTotal).toDouble(), 12.73);
+        for (int row : c.emptyTotals) {
+            EXPECT_EQ(cell(pos, 8, row).toString(), QString::fromLatin1(row == c.emptyTotals[1] ? "T142" : "T262")) << row;
+            for (int col : {9, 12, 15})
+                EXPECT_TRUE(cell(pos, col, row).isNull()) << row << ":" << col << " " << cell(pos, col, row).toString().toStdString();
+            EXPECT_EQ(cell(pos, 10, row).toString(), QStringLiteral("EUR"));
+        }
+        EXPECT_EQ(pos.row, c.emptyTotals[1] + 1);
+    }
 }
 
 TEST_F(PrimeCostSheet, CodesAndNamesByChangeIdChoice)
