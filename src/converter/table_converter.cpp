@@ -136,7 +136,13 @@ QString textOf(const QVariant& v)
     return vx::common::valueText(v).value_or(QString());
 }
 
-double doubleOf(const QVariant& v, QChar sep)
+// A column read as a number whose text is none, kept to be told.
+struct NoNumber {
+    QString column;
+    QString value;
+};
+
+double doubleOf(const QVariant& v, QChar sep, const QString& column = {}, QList<NoNumber>* noNumbers = nullptr)
 {
     if (vx::common::isNull(v))
         return 0;
@@ -144,33 +150,38 @@ double doubleOf(const QVariant& v, QChar sep)
         return v.toBool() ? -1 : 0;
     if (isNumberType(v))
         return v.toDouble();
-    QString t = textOf(v);
-    return StrToDbl(t, sep);
+    const QString stored = textOf(v);
+    QString t = stored;
+    const double d = StrToDbl(t, sep);
+    // An empty text is 0 as a Null is; any other text that is no number is 0 said so.
+    if (noNumbers && d == 0 && !stored.trimmed().isEmpty() && !vx::common::parseNumber(t, sep))
+        noNumbers->append({column, stored});
+    return d;
 }
 
-QVariant readField(const FieldReading& f, const QVariant& v, QChar sep)
+QVariant readField(const FieldReading& f, const QVariant& v, QChar sep, QList<NoNumber>* noNumbers = nullptr)
 {
     switch (f.read) {
     case FieldRead::Text:
         return textOf(v);
     case FieldRead::Double:
-        return doubleOf(v, sep);
+        return doubleOf(v, sep, f.name, noNumbers);
     case FieldRead::Integer:
         try {
-            return int(vx::vb::CInt(doubleOf(v, sep)));
+            return int(vx::vb::CInt(doubleOf(v, sep, f.name, noNumbers)));
         } catch (const vx::vb::OverflowError&) {
             throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
         }
     case FieldRead::Long:
         try {
-            return int(vx::vb::CLng(doubleOf(v, sep)));
+            return int(vx::vb::CLng(doubleOf(v, sep, f.name, noNumbers)));
         } catch (const vx::vb::OverflowError&) {
             throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
         }
     case FieldRead::NullableDouble:
-        return vx::common::isNull(v) ? QVariant() : readField({f.name, FieldRead::Double}, v, sep);
+        return vx::common::isNull(v) ? QVariant() : readField({f.name, FieldRead::Double}, v, sep, noNumbers);
     case FieldRead::NullableLong:
-        return vx::common::isNull(v) ? QVariant() : readField({f.name, FieldRead::Long}, v, sep);
+        return vx::common::isNull(v) ? QVariant() : readField({f.name, FieldRead::Long}, v, sep, noNumbers);
     case FieldRead::Computed:
         return QString();
     case FieldRead::RegionalText:
@@ -368,15 +379,20 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
             QVariantList current(read->size());
             QString function = QStringLiteral("initRecordObj");
             try {
+                QList<NoNumber> noNumbers;
                 for (int i = 0; i < read->size(); ++i) {
                     try {
                         const int c = sourceIndex[size_t(i)];
-                        current[i] = readField(read->at(i), c < 0 ? QVariant() : rs->value(c), ctx.decimalSeparator);
+                        current[i] = readField(read->at(i), c < 0 ? QVariant() : rs->value(c), ctx.decimalSeparator,
+                                               &noNumbers);
                     } catch (const ReadFailure& f) {
                         throw RowFailure(f.number, QStringLiteral("%1: table %2, key %3, column %4")
                                                        .arg(f.description, def.table, key, f.column));
                     }
                 }
+                for (const NoNumber& n : noNumbers)
+                    err.addWarning(QStringLiteral("%1: key %2, column %3: the value %4 is no number; 0 is taken")
+                                       .arg(def.table, key, n.column, n.value));
                 if (completeRead) {
                     RecordAccess record(first.index, current);
                     def.afterRead6(record, ctx);
