@@ -12,6 +12,7 @@
 #include "platform/vb/vb_number.h"
 
 #include <QHash>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -136,6 +137,12 @@ QString textOf(const QVariant& v)
     return vx::common::valueText(v).value_or(QString());
 }
 
+// A row whose placing number is missing: passed over with a warning.
+struct UnplacedRow {
+    QString column;
+    QString value;
+};
+
 // A column read as a number whose text is none, kept to be told.
 struct NoNumber {
     QString column;
@@ -182,6 +189,16 @@ QVariant readField(const FieldReading& f, const QVariant& v, QChar sep, QList<No
         return vx::common::isNull(v) ? QVariant() : readField({f.name, FieldRead::Double}, v, sep, noNumbers);
     case FieldRead::NullableLong:
         return vx::common::isNull(v) ? QVariant() : readField({f.name, FieldRead::Long}, v, sep, noNumbers);
+    case FieldRead::KeyLong: {
+        // As 0 it would take the place of another row, or lose its own to it.
+        if (vx::common::isNull(v))
+            throw UnplacedRow{f.name, QStringLiteral("no value")};
+        QList<NoNumber> none;
+        const QVariant n = readField({f.name, FieldRead::Long}, v, sep, &none);
+        if (!none.isEmpty() || (!isNumberType(v) && v.typeId() != QMetaType::Bool && textOf(v).trimmed().isEmpty()))
+            throw UnplacedRow{f.name, QStringLiteral("\"%1\"").arg(textOf(v))};
+        return n;
+    }
     case FieldRead::Computed:
         return QString();
     case FieldRead::RegionalText:
@@ -380,7 +397,8 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
             QString function = QStringLiteral("initRecordObj");
             try {
                 QList<NoNumber> noNumbers;
-                for (int i = 0; i < read->size(); ++i) {
+                std::optional<UnplacedRow> unplaced;
+                for (int i = 0; i < read->size() && !unplaced; ++i) {
                     try {
                         const int c = sourceIndex[size_t(i)];
                         current[i] = readField(read->at(i), c < 0 ? QVariant() : rs->value(c), ctx.decimalSeparator,
@@ -388,7 +406,14 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
                     } catch (const ReadFailure& f) {
                         throw RowFailure(f.number, QStringLiteral("%1: table %2, key %3, column %4")
                                                        .arg(f.description, def.table, key, f.column));
+                    } catch (const UnplacedRow& u) {
+                        unplaced = u;
                     }
+                }
+                if (unplaced) {
+                    err.addWarning(QStringLiteral("%1: the row %2 is not converted: its %3 holds %4, no number")
+                                       .arg(def.table, key, unplaced->column, unplaced->value));
+                    continue;
                 }
                 for (const NoNumber& n : noNumbers)
                     err.addWarning(QStringLiteral("%1: key %2, column %3: the value %4 is no number; 0 is taken")
