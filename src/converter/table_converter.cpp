@@ -12,6 +12,7 @@
 #include "platform/vb/vb_number.h"
 
 #include <QHash>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -136,7 +137,19 @@ QString textOf(const QVariant& v)
     return vx::common::valueText(v).value_or(QString());
 }
 
-double doubleOf(const QVariant& v, QChar sep)
+// A row whose placing number is missing: passed over with a warning.
+struct UnplacedRow {
+    QString column;
+    QString value;
+};
+
+// A column read as a number whose text is none, kept to be told.
+struct NoNumber {
+    QString column;
+    QString value;
+};
+
+double doubleOf(const QVariant& v, QChar sep, const QString& column = {}, QList<NoNumber>* noNumbers = nullptr)
 {
     if (vx::common::isNull(v))
         return 0;
@@ -144,33 +157,48 @@ double doubleOf(const QVariant& v, QChar sep)
         return v.toBool() ? -1 : 0;
     if (isNumberType(v))
         return v.toDouble();
-    QString t = textOf(v);
-    return StrToDbl(t, sep);
+    const QString stored = textOf(v);
+    QString t = stored;
+    const double d = StrToDbl(t, sep);
+    // An empty text is 0 as a Null is; any other text that is no number is 0 said so.
+    if (noNumbers && d == 0 && !stored.trimmed().isEmpty() && !vx::common::parseNumber(t, sep))
+        noNumbers->append({column, stored});
+    return d;
 }
 
-QVariant readField(const FieldReading& f, const QVariant& v, QChar sep)
+QVariant readField(const FieldReading& f, const QVariant& v, QChar sep, QList<NoNumber>* noNumbers = nullptr)
 {
     switch (f.read) {
     case FieldRead::Text:
         return textOf(v);
     case FieldRead::Double:
-        return doubleOf(v, sep);
+        return doubleOf(v, sep, f.name, noNumbers);
     case FieldRead::Integer:
         try {
-            return int(vx::vb::CInt(doubleOf(v, sep)));
+            return int(vx::vb::CInt(doubleOf(v, sep, f.name, noNumbers)));
         } catch (const vx::vb::OverflowError&) {
             throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
         }
     case FieldRead::Long:
         try {
-            return int(vx::vb::CLng(doubleOf(v, sep)));
+            return int(vx::vb::CLng(doubleOf(v, sep, f.name, noNumbers)));
         } catch (const vx::vb::OverflowError&) {
             throw ReadFailure{6, QStringLiteral("Overflow"), f.name};
         }
     case FieldRead::NullableDouble:
-        return vx::common::isNull(v) ? QVariant() : readField({f.name, FieldRead::Double}, v, sep);
+        return vx::common::isNull(v) ? QVariant() : readField({f.name, FieldRead::Double}, v, sep, noNumbers);
     case FieldRead::NullableLong:
-        return vx::common::isNull(v) ? QVariant() : readField({f.name, FieldRead::Long}, v, sep);
+        return vx::common::isNull(v) ? QVariant() : readField({f.name, FieldRead::Long}, v, sep, noNumbers);
+    case FieldRead::KeyLong: {
+        // As 0 it would take the place of another row, or lose its own to it.
+        if (vx::common::isNull(v))
+            throw UnplacedRow{f.name, QStringLiteral("no value")};
+        QList<NoNumber> none;
+        const QVariant n = readField({f.name, FieldRead::Long}, v, sep, &none);
+        if (!none.isEmpty() || (!isNumberType(v) && v.typeId() != QMetaType::Bool && textOf(v).trimmed().isEmpty()))
+            throw UnplacedRow{f.name, QStringLiteral("\"%1\"").arg(textOf(v))};
+        return n;
+    }
     case FieldRead::Computed:
         return QString();
     case FieldRead::RegionalText:
@@ -391,7 +419,8 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
             QVariantList current(read->size());
             QString function = QStringLiteral("initRecordObj");
             try {
-                for (int i = 0; i < read->size(); ++i) {
+                std::optional<UnplacedRow> unplaced;
+                for (int i = 0; i < read->size() && !unplaced; ++i) {
                     try {
                         const int c = sourceIndex[size_t(i)];
                         const QVariant value = c < 0 ? QVariant() : rs->value(c);
@@ -408,7 +437,14 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
                     } catch (const ReadFailure& f) {
                         throw RowFailure(f.number, QStringLiteral("%1: table %2, key %3, column %4")
                                                        .arg(f.description, def.table, key, f.column));
+                    } catch (const UnplacedRow& u) {
+                        unplaced = u;
                     }
+                }
+                if (unplaced) {
+                    err.addWarning(QStringLiteral("%1: the row %2 is not converted: its %3 holds %4, no number")
+                                       .arg(def.table, key, unplaced->column, unplaced->value));
+                    continue;
                 }
                 if (completeRead) {
                     RecordAccess record(first.index, current);

@@ -60,6 +60,8 @@ enum class FieldRead {
     DateText,      // a date value as "dd.MM.yyyy"; any other value as Text
     NullableDouble, // as Double, but Null stays Null (a value the target may leave empty)
     NullableLong,   // as Long, but Null stays Null
+    KeyLong,        // as Long, for a number that places the row: a row whose value is Null, empty or
+                    // no number is passed over, said, and the rest of the table goes on
 };
 
 struct FieldReading {

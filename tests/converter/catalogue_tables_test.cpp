@@ -236,6 +236,50 @@ TEST(CatalogueTables, PriceGroups)
     }
 }
 
+// A number column whose text is no number is taken as 0, as before, but said
+// with the table, key, column and value; an empty text is 0 without a word.
+// The conversion is still kept.
+TEST(CatalogueTables, ANumberThatIsNoNumberIsTakenAs0AndSaidSo)
+{
+    struct Case {
+        const char* name;
+        double version;
+        TableConversion (*def)();
+        const char* table;
+        QVariantMap bad;   // the row with the text that is no number
+        QVariantMap empty; // a row with the same column empty
+        const char* column;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"a group's discount", 7.1, priceGroupTable, "groups", {{"id", "G"}, {"discount", "12%"}},
+         {{"id", "H"}, {"discount", ""}}, "discount", "groups: key G, column discount: the value 12% is no number"},
+        {"a kit's deletion mark", 6, kitTable, "Kits", {{"Kit_name", "K"}, {"del_flag", "yes"}},
+         {{"Kit_name", "L"}, {"del_flag", ""}}, "del_flag", "Kits: key K, column del_flag: the value yes is no number"},
+        {"a kit cell's height", 7, kitCellTable, "Kit_types",
+         {{"Kit_name", "K"}, {"Lmin", 400}, {"Lmax", 800}, {"Hmin", 500}, {"Hmax", "1 200"}},
+         {{"Kit_name", "L"}, {"Lmin", 400}, {"Lmax", 800}, {"Hmin", 500}, {"Hmax", ""}}, "Hmax",
+         "Kit_types: key K : 400 : 800 : 500 : 1 200, column Hmax: the value 1 200 is no number"},
+        {"a colour type's deletion mark", 7, colorTypeTable, "ColorType", {{"id", "C"}, {"del_flag", "x1"}},
+         {{"id", "D"}, {"del_flag", ""}}, "del_flag", "ColorType: key C, column del_flag: the value x1 is no number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRun run(c.version, [&](vx::db::Database& db) {
+            addRow(db, c.table, c.bad);
+            addRow(db, c.table, c.empty);
+        });
+        EXPECT_TRUE(convertTable(c.def(), run.ctx)) << lines(run.error).toStdString();
+        EXPECT_EQ(run.error.Level, 0);
+        EXPECT_EQ(run.count(c.table), 2);
+        const QString key = QString(c.table) == "Kit_types" || QString(c.table) == "Kits" ? "Kit_name" : "id";
+        EXPECT_DOUBLE_EQ(run.row(c.table, c.bad.value(key).toString(), key).value(QString(c.column).toLower()).toDouble(), 0);
+        const QString list = lines(run.error);
+        EXPECT_EQ(list.count("is no number"), 1) << list.toStdString();
+        EXPECT_TRUE(list.contains(QStringLiteral("Warning: ") + c.warning + "; 0 is read")) << list.toStdString();
+    }
+}
+
 // The Variables text from the marks of a kit's name.
 TEST(CatalogueTables, KitVariablesFollowTheNameMarks)
 {

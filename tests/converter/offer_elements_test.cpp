@@ -257,10 +257,6 @@ TEST(OfferElementRows, BadElementsAreReported)
         std::function<void(vx::db::Database&)> fill;
         const char* logged;
     } cases[] = {
-        {"id not a number", [](vx::db::Database& db) { addRow(db, "Main", {{"offerta_Id", 1}, {"modul_id", 1}, {"id", "x"}}); },
-         "Type mismatch: table Main, key 1 : 1 : x, column id"},
-        {"empty offer", [](vx::db::Database& db) { addRow(db, "Main", {{"offerta_Id", ""}, {"modul_id", 1}, {"id", 1}}); },
-         "Type mismatch: table Main, key  : 1 : 1, column offerta_Id"},
         {"no Attrib",
          [](vx::db::Database& db) {
              db.execute("DROP TABLE Attrib");
@@ -287,6 +283,42 @@ TEST(OfferElementRows, BadElementsAreReported)
         EXPECT_EQ(run.error.ErrorsList.count(c.logged), 1) << run.error.ErrorsList.toStdString();
         // The failing row is not written (the run keeps nothing of a table that reported).
         EXPECT_EQ(run.target->scalar("SELECT COUNT(*) FROM Main WHERE Id = 1").toInt(), 0);
+    }
+}
+
+// A row whose offer, module or element number is missing or no number cannot
+// be placed: as 0 it would take another element's place (a Null sorts first)
+// or be dropped for it. It is passed over and said; the rest of the table,
+// the element 0 of its module included, converts and the run keeps it.
+TEST(OfferElementRows, ARowThatCannotBePlacedIsPassedOverAndSaid)
+{
+    const struct Case {
+        const char* name;
+        QVariant offer, module, id;
+        const char* logged;
+    } cases[] = {
+        {"no element number", 1, 1, QVariant(), "Main: the row 1 : 1 :  is not converted: its id holds no value, no number"},
+        {"element number no number", 1, 1, "x", "Main: the row 1 : 1 : x is not converted: its id holds \"x\", no number"},
+        {"empty offer number", "", 1, 0, "Main: the row  : 1 : 0 is not converted: its offerta_Id holds \"\", no number"},
+        {"no module number", 1, QVariant(), 0, "Main: the row 1 :  : 0 is not converted: its modul_id holds no value, no number"},
+    };
+    for (double version : {6.0, 7.1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(version));
+            ElementRun run(version, [&](vx::db::Database& db) {
+                addRow(db, "Main", {{"offerta_Id", 1}, {"modul_id", 1}, {"id", 0}, {"typ", 0}, {"x_up", 1273.5}});
+                addRow(db, "Main", {{"offerta_Id", c.offer}, {"modul_id", c.module}, {"id", c.id}, {"x_up", 7.0}});
+                addRow(db, "Main", {{"offerta_Id", 1}, {"modul_id", 1}, {"id", 2}, {"typ", 20}, {"x_up", 636.75}});
+            });
+            EXPECT_TRUE(convertTable(offerMainTable(), run.ctx)) << run.error.ErrorsList.toStdString();
+            EXPECT_EQ(run.error.Level, 0);
+            EXPECT_EQ(run.error.ErrorsList.count(c.logged), 1) << run.error.ErrorsList.toStdString();
+            EXPECT_EQ(run.target->scalar("SELECT COUNT(*) FROM Main").toInt(), 2);
+            EXPECT_EQ(run.target->scalar("SELECT x_up FROM Main WHERE Offerta_id = 1 AND Modul_id = 1 AND id = 0").toDouble(),
+                      1273.5);
+            EXPECT_EQ(run.target->scalar("SELECT x_up FROM Main WHERE Offerta_id = 1 AND Modul_id = 1 AND id = 2").toDouble(),
+                      636.75);
+        }
     }
 }
 

@@ -39,10 +39,10 @@ QList<FieldReading> mainFields(double version)
         case vx::db::FieldType::Double: read = R::Double; break;
         default: read = R::Text; break;
         }
-        // The three numbers that name an element must be numbers.
+        // The three numbers that place an element: a row without them cannot be placed.
         if (f.name == QLatin1String("offerta_Id") || f.name == QLatin1String("modul_id")
             || f.name == QLatin1String("id"))
-            read = R::StrictLong;
+            read = R::KeyLong;
         out << FieldReading{f.name, read};
     }
     return out;
