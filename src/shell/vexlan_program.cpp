@@ -1607,8 +1607,11 @@ void VexlanProgram::wireCommands()
             d->shutdown->MDIForm_Unload();
             endProcess();
         };
-        showChild(QStringLiteral("Restore"), [this, &st, endProgram] {
-            return new vx::common::Restore(st, *d->settings, d->log.get(), *d->dialogs, endProgram);
+        // The end clears the open module's recovery copy: its work is asked
+        // about first, and Cancel restores nothing.
+        auto mayEnd = [this] { return d->commands->askSaveOpenModule() != vx::ui::vbCancel; };
+        showChild(QStringLiteral("Restore"), [this, &st, endProgram, mayEnd] {
+            return new vx::common::Restore(st, *d->settings, d->log.get(), *d->dialogs, endProgram, mayEnd);
         }, vx::common::Restore::kWindowFlags);
     });
     w.setMenuCommand(QStringLiteral("mnu_Admin_ErrorLog"), [this, &st] {

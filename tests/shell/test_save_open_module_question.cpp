@@ -4,6 +4,7 @@
 
 #include "workstation_fixture.h"
 
+#include "common/Restore.h"
 #include "common/language_texts.h"
 #include "drawing/Modul_dimensions_form.h"
 #include "geometry/working_session.h"
@@ -324,6 +325,76 @@ TEST_F(UnsavedWorkQuestion, EveryCommandThatWouldDropTheModuleAsksTheOneQuestion
         EXPECT_EQ(storedWidth(1), 1300);
     }
 }
+
+// Admin > Restore Settings ends the program once the backup is imported, and
+// the end clears the open module's recovery copy: the one question comes
+// after the restore's own Yes and before anything is imported. Cancel leaves
+// the settings, the module and the program as they were.
+struct RestoreCase {
+    const char* name;
+    int answer;
+    bool ends;
+    int32_t stored;
+};
+
+class RestoreSettingsQuestion : public UnsavedWorkQuestion, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestoreSettingsQuestion, IsAskedBeforeTheImportAndCancelLeavesEverything)
+{
+    const RestoreCase& c = GetParam();
+    const QString key = QStringLiteral("Restored check");
+    const QString util = folder.filePath(QStringLiteral("Util"));
+    ASSERT_TRUE(QDir().mkpath(util));
+    {
+        QFile f(QDir(util).filePath(QStringLiteral("duVx11_20261201093000.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(key.toUtf8() + "=from the backup\r\n\r\n\r\n[Config]\r\n");
+    }
+    widen();
+    if (HasFatalFailure())
+        return;
+    // Loaded afresh: the window lists the backups as it loads.
+    if (QWidget* w = program->childWindow(QStringLiteral("Restore")))
+        w->parentWidget()->close();
+    settle();
+    menu("mnuAdminRestore");
+    auto* restore = child<common::Restore>("Restore");
+    ASSERT_NE(restore, nullptr);
+    ASSERT_EQ(restore->TreeView1()->topLevelItemCount(), 1);
+    restore->TreeView1()->setCurrentItem(restore->TreeView1()->topLevelItem(0));
+    const qsizetype before = messages().size();
+    dialogs.queueMsgBox(ui::vbYes);  // restore this backup
+    dialogs.queueMsgBox(c.answer);
+    click(restore->Gen_Comm());
+    const QStringList asked = messages().mid(before);
+    ASSERT_GE(asked.size(), 2) << asked.join(u'|').toStdString();
+    EXPECT_EQ(asked[1], question());
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    EXPECT_EQ(program->ended(), c.ends);
+    EXPECT_EQ(setting(key), c.ends ? QStringLiteral("from the backup") : QString());
+    if (!c.ends) {
+        EXPECT_EQ(asked.size(), 2) << asked.join(u'|').toStdString();
+        EXPECT_EQ(shown(), (Shown{71, 1, 1350}));
+        EXPECT_TRUE(program->moduleStorage().unsaved());
+        EXPECT_EQ(storedWidth(1), 1300);
+        EXPECT_NE(program->childWindow(QStringLiteral("Restore")), nullptr);
+        return;
+    }
+    restart();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(storedWidth(1), c.stored);
+    EXPECT_EQ(program->state().CurModulId, 0) << "a clean end brings no module back";
+}
+
+const RestoreCase kRestoreCases[] = {
+    {"Cancel", ui::vbCancel, false, 1300},
+    {"No", ui::vbNo, true, 1300},
+    {"Yes", ui::vbYes, true, 1350},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, RestoreSettingsQuestion, ::testing::ValuesIn(kRestoreCases),
+                         [](const ::testing::TestParamInfo<RestoreCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace vx::shell::test
