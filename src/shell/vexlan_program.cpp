@@ -130,6 +130,7 @@
 #include <algorithm>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace vx::shell {
 
@@ -636,6 +637,13 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
 
     d->commands = std::make_unique<MainCommands>(context(), *d->opener);
     d->commands->endProcess = [this] { endProcess(); };
+    // Opened once the asking command is over: it may be Module > Open's own window.
+    d->commands->saveModuleAs = [this] {
+        QTimer::singleShot(0, d->window.get(), [this] {
+            if (!m_ended)
+                showModuleDialog(vx::offers::OpenOfferModel::SaveAs);
+        });
+    };
     d->commands->setBusy = [this](bool busy) { setBusy(busy); };
     d->notAvailable->commands = d->commands.get();
     d->progressDialog = std::make_unique<vx::ui::ProgressDialog>(d->progress, d->window.get());

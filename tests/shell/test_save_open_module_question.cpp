@@ -11,6 +11,7 @@
 #include "model/stored_module_db.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
+#include "shell/main_commands.h"
 #include "shell/module_storage_shell.h"
 
 #include <QAction>
@@ -323,6 +324,75 @@ TEST_F(UnsavedWorkQuestion, EveryCommandThatWouldDropTheModuleAsksTheOneQuestion
         EXPECT_EQ(shown(), (Shown{71, 1, 1350}));
         EXPECT_TRUE(program->moduleStorage().unsaved());
         EXPECT_EQ(storedWidth(1), 1300);
+    }
+}
+
+// A locked module's changes can be kept only under other numbers: every
+// command that would drop them asks in words of their own, with Yes (Module >
+// Save as opens, the command does nothing), No (the command goes on without
+// them) and Cancel (everything as it was).
+TEST_F(UnsavedWorkQuestion, ALockedModulesChangesAreAskedAboutAndKeptThroughSaveAs)
+{
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        // What the command left when it went on: true when it did.
+        std::function<bool()> wentOn;
+    } commands[] = {
+        {"Module > New", [this] { menu("mnu_New_Modul"); },
+         [this] { return program->childWindow(QStringLiteral("New_Modul_Form")) != nullptr; }},
+        {"Module > Open",
+         [this] {
+             menu("mnu_Modul_Open");
+             auto* dialog = child<offers::Open_offerta_Form>("Open_offerta_Form");
+             ASSERT_NE(dialog, nullptr);
+             type(dialog->Text2(), QStringLiteral("71"));
+             type(dialog->Text3(), QStringLiteral("3"));
+             click(dialog->OK_Command());
+         },
+         [this] { return program->state().CurModulId == 3; }},
+        {"Module > Exit", [this] { menu("mnu_exit"); },
+         [this] { return program->ended(); }},
+    };
+    const QString locked = common::LangText(program->state(), QStringLiteral("Main_form"), kTextLockedModuleQuestion);
+    ASSERT_FALSE(locked.isEmpty());
+    for (int answer : {ui::vbCancel, ui::vbYes, ui::vbNo}) {
+        for (const auto& c : commands) {
+            SCOPED_TRACE(std::string(c.name) + (answer == ui::vbYes ? ", Yes" : answer == ui::vbNo ? ", No" : ", Cancel"));
+            if (program->ended())
+                restart();
+            for (const char* window : {"Open_offerta_Form", "New_Modul_Form"})
+                if (QWidget* w = program->childWindow(QLatin1String(window)))
+                    w->parentWidget()->close();
+            program->state().OffersDb->execute(QStringLiteral("UPDATE Offerta_propertis SET lock_flag = 0 WHERE Offerta_id = 71"));
+            widen();
+            if (HasFatalFailure())
+                return;
+            // Locked meanwhile, with its offer.
+            program->state().OffersDb->execute(QStringLiteral("UPDATE Offerta_propertis SET lock_flag = 1 WHERE Offerta_id = 71"));
+            ASSERT_TRUE(program->moduleStorage().locked());
+            const qsizetype before = messages().size();
+            dialogs.queueMsgBox(answer);
+            c.run();
+            settle();
+            EXPECT_EQ(messages().mid(before), QStringList{locked});
+            EXPECT_EQ(dialogs.pendingAnswers(), 0);
+            EXPECT_EQ(c.wentOn(), answer == ui::vbNo);
+            if (program->ended())
+                continue;
+            EXPECT_EQ(storedWidth(1), 1300);
+            if (answer == ui::vbNo)
+                continue;
+            EXPECT_EQ(shown(), (Shown{71, 1, 1350}));
+            EXPECT_TRUE(program->moduleStorage().unsaved());
+            auto* saveAs = child<offers::Open_offerta_Form>("Open_offerta_Form");
+            if (answer == ui::vbYes) {
+                ASSERT_NE(saveAs, nullptr) << "Module > Save as keeps the work";
+                EXPECT_EQ(saveAs->model().OpenOfferMode, offers::OpenOfferModel::SaveAs);
+            } else {
+                EXPECT_TRUE(!saveAs || saveAs->model().OpenOfferMode != offers::OpenOfferModel::SaveAs);
+            }
+        }
     }
 }
 
