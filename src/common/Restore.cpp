@@ -67,9 +67,11 @@ QString RestoreLogic::question(const BackupEntry& entry) const
            LangText(m_state, kWindow, 5);
 }
 
-bool RestoreLogic::confirmAndImport(const BackupEntry& entry)
+bool RestoreLogic::confirmAndImport(const BackupEntry& entry, const std::function<bool()>& beforeImport)
 {
     if (m_dialogs.msgBox(question(entry), vx::ui::vbYesNo) != vx::ui::vbYes)
+        return false;
+    if (beforeImport && !beforeImport())
         return false;
     CommandImport_Click(entry.path);
     return true;
@@ -141,8 +143,10 @@ void RestoreLogic::CommandImport_Click(const QString& path)
 }
 
 Restore::Restore(const ProgramState& state, UserSettings& settings, MessageLog* log,
-                 vx::ui::Dialogs& dialogs, std::function<void()> endProgram, QWidget* parent)
-    : QWidget(parent), m_logic(state, settings, log, dialogs), m_endProgram(std::move(endProgram))
+                 vx::ui::Dialogs& dialogs, std::function<void()> endProgram, std::function<bool()> mayEnd,
+                 QWidget* parent)
+    : QWidget(parent), m_logic(state, settings, log, dialogs), m_endProgram(std::move(endProgram)),
+      m_mayEnd(std::move(mayEnd))
 {
     setObjectName(kWindow);
     setFixedSize(twipsToPixels(5910), twipsToPixels(2535));
@@ -221,7 +225,7 @@ void Restore::Gen_Comm_MouseDown()
         return;
     const BackupEntry entry{item->text(0), item->data(0, Qt::UserRole).toString(),
                             item->data(0, Qt::UserRole + 1).toString()};
-    if (m_logic.confirmAndImport(entry) && m_endProgram)
+    if (m_logic.confirmAndImport(entry, m_mayEnd) && m_endProgram)
         m_endProgram();
 }
 

@@ -38,7 +38,9 @@ public:
     // The question asked before importing entry.
     QString question(const BackupEntry& entry) const;
     // Asks; on Yes imports the file and returns true (the program must end).
-    bool confirmAndImport(const BackupEntry& entry);
+    // beforeImport, asked after the Yes: false leaves everything as it was
+    // (the open module's one question was cancelled).
+    bool confirmAndImport(const BackupEntry& entry, const std::function<bool()>& beforeImport = {});
     // Imports one backup file into the settings.
     void CommandImport_Click(const QString& path);
 
@@ -54,9 +56,12 @@ private:
 class Restore : public QWidget {
     Q_OBJECT
 public:
-    // endProgram: the main window's shutdown, run after an import.
+    // endProgram: the main window's shutdown, run after an import; mayEnd,
+    // asked before the import: false (the open module's work would go, and
+    // the user cancelled) restores nothing and the program goes on.
     Restore(const ProgramState& state, UserSettings& settings, MessageLog* log,
-            vx::ui::Dialogs& dialogs, std::function<void()> endProgram, QWidget* parent = nullptr);
+            vx::ui::Dialogs& dialogs, std::function<void()> endProgram, std::function<bool()> mayEnd = {},
+            QWidget* parent = nullptr);
 
     // A fixed dialog frame without minimise and maximise buttons.
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint |
@@ -78,6 +83,7 @@ protected:
 private:
     RestoreLogic m_logic;
     std::function<void()> m_endProgram;
+    std::function<bool()> m_mayEnd;
     QLabel* m_label = nullptr;
     QTreeWidget* m_tree = nullptr;
     QPushButton* m_button = nullptr;

@@ -769,18 +769,13 @@ Construction Modul_New_Working(StorageContext& ctx, ModuleSession& s, const QStr
 namespace {
 
 void dropKeptModule(db::Database& work);
+void dropNextModule(db::Database& work);
 
-// The recovery copy's two rows, in one transaction (the caller's when it has
-// one). From then on the copy and Working_table are the module a restart
-// brings back: a module a run kept is void.
-void writeRecoveryCopy(db::Database& work, const ModuleSession& s)
+// The two rows of a copy of s into the tables named.
+void writeCopyRows(db::Database& work, const ModuleSession& s, const QString& moduleTable, const QString& offerTable)
 {
-    auto t = work.transaction();
-    dropKeptModule(work);
-    work.execute(QStringLiteral("DELETE FROM Modul_propertis"));
-    work.execute(QStringLiteral("DELETE FROM Offerta_propertis"));
     {
-        auto rs = work.openRecordset(QStringLiteral("Modul_propertis"), db::RecordsetType::Table);
+        auto rs = work.openRecordset(moduleTable, db::RecordsetType::Table);
         rs->addNew();
         writeModuleRecord(*rs, s.record);
         // The stamps too, so a module restored after a crash keeps its creation date.
@@ -789,7 +784,7 @@ void writeRecoveryCopy(db::Database& work, const ModuleSession& s)
         rs->update();
     }
     {
-        auto rs = work.openRecordset(QStringLiteral("Offerta_propertis"), db::RecordsetType::Table);
+        auto rs = work.openRecordset(offerTable, db::RecordsetType::Table);
         rs->addNew();
         for (const auto& [name, value] : offerRecordValues(s, s.offer, QString()))
             rs->setValue(name, value);
@@ -797,7 +792,47 @@ void writeRecoveryCopy(db::Database& work, const ModuleSession& s)
         rs->setValue(QStringLiteral("moddate"), s.offer.moddate);
         rs->update();
     }
+}
+
+// The recovery copy's two rows, in one transaction (the caller's when it has
+// one). From then on the copy and Working_table are the module a restart
+// brings back: a module a run kept is void, and so is the module of a
+// numbers step that did not finish.
+void writeRecoveryCopy(db::Database& work, const ModuleSession& s)
+{
+    auto t = work.transaction();
+    dropKeptModule(work);
+    dropNextModule(work);
+    work.execute(QStringLiteral("DELETE FROM Modul_propertis"));
+    work.execute(QStringLiteral("DELETE FROM Offerta_propertis"));
+    writeCopyRows(work, s, QStringLiteral("Modul_propertis"), QStringLiteral("Offerta_propertis"));
     t.commit();
+}
+
+// While Save as or the delete of the open module runs, the copy of the
+// module it gives (under the new numbers, or none) waits beside the
+// recovery copy of the module before it. Which of the two a restart brings
+// back, the offers database tells: the step is stored there or not.
+const QString kNext[][2] = {
+    {QStringLiteral("Modul_propertis"), QStringLiteral("Next_Modul_propertis")},
+    {QStringLiteral("Offerta_propertis"), QStringLiteral("Next_Offerta_propertis")},
+};
+
+void dropNextModule(db::Database& work)
+{
+    for (const auto& [table, next] : kNext)
+        if (work.tableExists(next))
+            work.execute(QStringLiteral("DROP TABLE ") + next);
+}
+
+// The copy of s as the module of the step under way (the caller's transaction).
+void writeNextModule(db::Database& work, const ModuleSession& s)
+{
+    dropNextModule(work);
+    for (const auto& [table, next] : kNext)
+        work.execute(QStringLiteral("CREATE TABLE ") + next + QStringLiteral(" AS SELECT * FROM ") + table +
+                     QStringLiteral(" WHERE 0"));
+    writeCopyRows(work, s, kNext[0][1], kNext[1][1]);
 }
 
 // The user's module while a run has others open: the construction and the
@@ -860,15 +895,14 @@ OpenModuleNumbers changeOpenModuleNumbers(StorageContext& ctx, const char* step,
                                           const std::function<bool()>& offersStep)
 {
     db::Database& work = ctx.workDb;
-    const UndoPosition kept = history ? history->position() : UndoPosition{};
-    // The work database first: from here on a start brings the module back
-    // under the numbers the step gives, and without the history of the
-    // module it was, whatever the offers database then holds.
+    // The work database first: the copy of the module before, and beside it
+    // the one the step gives. Until the offers database holds the step a
+    // start brings back the module before with its history; once it holds
+    // it, the module after (its numbers, or none) without.
     try {
         auto t = work.transaction();
-        writeRecoveryCopy(work, after);
-        if (history)
-            storeUndoPosition(work, {0, 0, kept.UnsavedChange});
+        writeRecoveryCopy(work, before);
+        writeNextModule(work, after);
         t.commit();
     } catch (const std::exception& e) {
         logError(ctx, failureLine(step, e));
@@ -883,32 +917,31 @@ OpenModuleNumbers changeOpenModuleNumbers(StorageContext& ctx, const char* step,
     if (!stored) {
         try {
             auto t = work.transaction();
-            writeRecoveryCopy(work, before);
-            if (history)
-                storeUndoPosition(work, kept);
+            dropNextModule(work);
             t.commit();
         } catch (const std::exception& e) {
-            // A start then brings the module back under the numbers the step
-            // would have given, which no stored module has: nothing is lost.
+            // A start finds the step missing from the offers database and
+            // brings back the module before all the same.
             logError(ctx, failureLine(step, e));
         }
         return OpenModuleNumbers::NotDone;
     }
-    if (!history)
-        return OpenModuleNumbers::Done;
     try {
         // The snapshots go; the copy takes what the offers step stored (its dates).
         auto t = work.transaction();
-        history->Working_Snapshots_Clear(work);
+        if (history)
+            history->Working_Snapshots_Clear(work);
         writeRecoveryCopy(work, after);
         t.commit();
     } catch (const std::exception& e) {
         logError(ctx, failureLine(step, e));
-        // The snapshots are of the module before all the same; its stored
-        // position says none already.
-        try {
-            history->Working_Snapshots_Clear(work);
-        } catch (const std::exception&) {
+        // A start finds the step stored and brings back the module after;
+        // the snapshots are of the module before all the same.
+        if (history) {
+            try {
+                history->Working_Snapshots_Clear(work);
+            } catch (const std::exception&) {
+            }
         }
         return OpenModuleNumbers::CopyNotWritten;
     }
@@ -940,6 +973,7 @@ void clearRecoveryCopy(db::Database& workDb)
 {
     auto t = workDb.transaction();
     dropKeptModule(workDb);
+    dropNextModule(workDb);
     workDb.execute(QStringLiteral("DELETE FROM Working_table"));
     workDb.execute(QStringLiteral("DELETE FROM Modul_propertis"));
     workDb.execute(QStringLiteral("DELETE FROM Offerta_propertis"));
@@ -1002,12 +1036,143 @@ void restoreKeptModule(db::Database& workDb)
     t.commit();
 }
 
+namespace {
+
+// The charges of one module (0: the offer's own), each row's values but its
+// place, in order: what Save as copies to its target.
+QStringList chargesOf(db::Database& offers, int32_t offerId, int32_t modulId)
+{
+    QStringList out;
+    if (!offers.tableExists(QStringLiteral("AddCostsList")))
+        return out;
+    auto rs = offers.openRecordset(QStringLiteral("SELECT * FROM AddCostsList WHERE offerid = ? AND modulid = ?"),
+                                   db::RecordsetType::Snapshot, {offerId, modulId});
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            const QString name = rs->fieldName(i);
+            if (name.compare(QLatin1String("idx"), Qt::CaseInsensitive) == 0 ||
+                name.compare(QLatin1String("offerid"), Qt::CaseInsensitive) == 0 ||
+                name.compare(QLatin1String("modulid"), Qt::CaseInsensitive) == 0)
+                continue;
+            cells << name + u'=' + (common::isNull(rs->value(i)) ? QStringLiteral("<Null>") : rs->value(i).toString());
+        }
+        out << cells.join(u'|');
+    }
+    out.sort();
+    return out;
+}
+
+// Whether the offers database holds the numbers step from the module of
+// source to the one of next: a delete (next has no numbers) when the source
+// module is stored no more; a Save as when the target holds the copy's
+// record and, under other numbers, the source module's charges, as the
+// step's one transaction leaves them.
+bool numbersStepStored(db::Database& offers, const ModuleRecord& source, const ModuleRecord& next)
+{
+    if (next.Offerta_id <= 0 || next.Modul_id <= 0)
+        return offers.scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                             {source.Offerta_id, source.Modul_id})
+                   .toInt() == 0;
+    {
+        auto rs = offers.openRecordset(QStringLiteral("SELECT * FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                                       db::RecordsetType::Snapshot, {next.Offerta_id, next.Modul_id});
+        if (rs->eof() || !moduleRecordHolds(moduleRecordValues(*rs), next))
+            return false;
+    }
+    if (source.Offerta_id == next.Offerta_id && source.Modul_id == next.Modul_id)
+        return true;
+    return chargesOf(offers, next.Offerta_id, next.Modul_id) == chargesOf(offers, source.Offerta_id, source.Modul_id);
+}
+
+ModuleRecord copyRecord(db::Database& work, const QString& table)
+{
+    auto rs = work.openRecordset(QStringLiteral("SELECT * FROM ") + table, db::RecordsetType::Snapshot);
+    if (rs->eof())
+        throw Refused(QStringLiteral("The copy %1 holds no module").arg(table));
+    return readModuleRecord(*rs);
+}
+
+// The dates the offers database holds for the module and its offer, where
+// it holds them; what cannot be read leaves the copy's.
+void takeStoredDates(db::Database& offers, ModuleRecord& rec, OfferRecord* offer, int32_t offerId)
+{
+    try {
+        if (rec.Offerta_id > 0 && rec.Modul_id > 0) {
+            auto rs = offers.openRecordset(
+                QStringLiteral("SELECT * FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                db::RecordsetType::Snapshot, {rec.Offerta_id, rec.Modul_id});
+            if (!rs->eof()) {
+                const ModuleRecord stored = readModuleRecord(*rs);
+                rec.crdate = stored.crdate;
+                rec.moddate = stored.moddate;
+            }
+        }
+        if (offer && offerId > 0) {
+            auto rs = offers.openRecordset(QStringLiteral("SELECT * FROM Offerta_propertis WHERE Offerta_id = ?"),
+                                           db::RecordsetType::Snapshot, {offerId});
+            if (!rs->eof()) {
+                OfferRecord stored = *offer;
+                OfferPriceScheme scheme;
+                int32_t id = offerId;
+                readOfferRow(*rs, stored, scheme, id);
+                offer->moddate = stored.moddate;
+            }
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+// A numbers step cut short (killed, or its last write failed) ends as the
+// offers database has it: the copy of the module after the step becomes the
+// recovery copy, without the snapshots of the module before, or the copy of
+// the module before stays. Without the offers database nothing is decided:
+// the module before comes back, and its next copy ends the step. Throws DbError.
+void finishNumbersStep(StorageContext& ctx)
+{
+    db::Database& work = ctx.workDb;
+    if (!work.tableExists(kNext[0][1]) || !ctx.offersDb)
+        return;
+    bool stored = false;
+    try {
+        stored = numbersStepStored(*ctx.offersDb, copyRecord(work, kNext[0][0]), copyRecord(work, kNext[0][1]));
+    } catch (const Refused&) {
+        stored = false;  // an empty copy: the step had not begun
+    }
+    auto t = work.transaction();
+    if (stored) {
+        for (const auto& [table, next] : kNext) {
+            work.execute(QStringLiteral("DELETE FROM ") + table);
+            QStringList columns;
+            for (const QString& name : columnNames(work, next))
+                columns << db::sqlName(name);
+            const QString list = columns.join(u',');
+            work.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + list +
+                         QStringLiteral(") SELECT ") + list + QStringLiteral(" FROM ") + next);
+        }
+        // A Save as empties the history; a delete leaves it to the construction.
+        const ModuleRecord next = copyRecord(work, kNext[0][0]);
+        if (next.Offerta_id > 0 && next.Modul_id > 0) {
+            UndoSnapshots history;
+            const UndoPosition kept = storedUndoPosition(work);
+            history.UndoCount = kept.UndoCount;
+            history.UnsavedChange = kept.UnsavedChange;
+            history.Working_Snapshots_Clear(work);
+        }
+    }
+    dropNextModule(work);
+    t.commit();
+}
+
+}  // namespace
+
 RecoveryOutcome Modul_propertis_Recovery_load(StorageContext& ctx, ModuleSession& s)
 {
     try {
         db::Database& work = ctx.workDb;
         // A run cut short left the user's module kept: that one comes back.
         restoreKeptModule(work);
+        finishNumbersStep(ctx);
         if (work.scalar(QStringLiteral("SELECT COUNT(*) FROM Working_table")).toInt() == 0)
             return RecoveryOutcome::Nothing;
         ModuleRecord rec;
@@ -1028,6 +1193,11 @@ RecoveryOutcome Modul_propertis_Recovery_load(StorageContext& ctx, ModuleSession
                 offerFound = true;
             }
         }
+
+        // A kill between a save's commit and its copy leaves the copy with
+        // the dates before: the dates shown and saved again are the stored ones.
+        if (ctx.offersDb)
+            takeStoredDates(*ctx.offersDb, rec, offerFound ? &offerRec : nullptr, offerId);
 
         // What a crash between the construction's write and the copy's may
         // have left behind: the rows are the truth.

@@ -182,20 +182,23 @@ bool Modul_propertis_save(StorageContext& ctx, const ModuleSession& s);
 // A step that writes the offers database and gives the open module other
 // numbers (Save as; a delete of the open module, which leaves it none:
 // 0 / 0) tells the work database first, in one transaction: the recovery
-// copy of after and, with history, an empty undo position. Then offersStep
-// runs (its own transaction of the offers database; false or a throw:
-// nothing of it stored, logged), and when it stored nothing the copy of
-// before and its undo position are written back. Once it is stored, with
-// history, the snapshots go and the copy is written again from after as the
-// offers step left it (its dates). So a kill or a failed write at any point
-// leaves no start that brings the module back under the numbers of a module
-// it would write over, or of one deleted. The history in memory is emptied
-// once the offers step is stored.
+// copy of before, and beside it the copy of after. Then offersStep runs (its
+// own transaction of the offers database; false or a throw: nothing of it
+// stored, logged), and the copy of after is dropped when it stored nothing.
+// Once it is stored the copy of after becomes the recovery copy, with the
+// snapshots gone (with history), as the offers step left it (its dates).
+// Cut short between the two, a start asks the offers database which one
+// holds (Modul_propertis_Recovery_load): the module before with its undo
+// history while the step is not stored there, else the module after whole.
+// So a kill or a failed write at any point leaves no start that brings the
+// module back under the numbers of a module it would write over, or of one
+// deleted, or under the copy's numbers without what the step stored. The
+// history in memory is emptied once the offers step is stored.
 enum class OpenModuleNumbers {
     NotDone,         // nothing stored: before holds, in the work database too
     Done,            // stored, the work database's side whole
-    CopyNotWritten,  // stored, but the last copy failed (logged): a start brings back
-                     // the module under the new numbers with the copy written first
+    CopyNotWritten,  // stored, but the last copy failed (logged): a start finds the step
+                     // stored and brings back the module under the new numbers
 };
 OpenModuleNumbers changeOpenModuleNumbers(StorageContext& ctx, const char* step, const ModuleSession& before,
                                           ModuleSession& after, UndoSnapshots* history,
@@ -219,7 +222,8 @@ enum class RecoveryOutcome {
 
 // Modul_propertis_Recovery_load: brings back the module left in the work
 // database (the user's module a run kept, when the run was cut short; it
-// is put back first). Reconciles what a crash may have left half-written:
+// is put back first; of a Save as or delete cut short, the module the offers
+// database holds the step for). Reconciles what a crash may have left half-written:
 // IdCounter at least the highest Id + 1, size and corners from the root
 // cell, the undo position stored with the rows within the snapshot tables
 // present. The caller recalculates and draws when the outcome is Restored

@@ -455,8 +455,9 @@ OpenOfferModel::Outcome OpenOfferModel::doSaveAs()
     setStatus(QStringLiteral("Last offer"), st->CurOfferId);
     setStatus(QStringLiteral("Last module"), st->CurModulId);
     Load_Tree_From_DB(0);
-    // Stored, yet the work database's side failed: the step is not done.
-    return saved == model::OpenModuleNumbers::Done ? Outcome::Saved : Outcome::Failed;
+    // Stored, the copy is the open module, and a start brings it back as
+    // well: a recovery copy that could not be written is told by its box.
+    return Outcome::Saved;
 }
 
 OpenOfferModel::Outcome OpenOfferModel::doPrototype()

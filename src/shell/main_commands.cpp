@@ -147,8 +147,19 @@ void MainCommands::mnuAdmin_ZelmarSupport_Click()
 int MainCommands::askSaveOpenModule()
 {
     const vx::common::ProgramState& st = m_ctx.state;
-    if (!(st.CurOfferId > 0 && st.CurModulId > 0) || !openModule || !openModule->unsaved() || openModule->locked())
+    if (!(st.CurOfferId > 0 && st.CurModulId > 0) || !openModule || !openModule->unsaved())
         return 0;
+    if (openModule->locked()) {
+        // No save stores it under its numbers: its work is kept only under
+        // others. Yes opens Module > Save as, and the command waits for it.
+        const int answer = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, kTextLockedModuleQuestion),
+                                                 vx::ui::vbYesNoCancel + vx::ui::vbExclamation, vx::ui::vbCancel);
+        if (answer == vx::ui::vbNo)
+            return vx::ui::vbNo;
+        if (answer == vx::ui::vbYes && saveModuleAs)
+            saveModuleAs();
+        return vx::ui::vbCancel;
+    }
     // Silent, the work is saved rather than lost.
     const int answer =
         m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNoCancel + vx::ui::vbQuestion, vx::ui::vbYes);

@@ -13,6 +13,9 @@ namespace vx::shell {
 // built-in host, and without one the web commands are not offered.
 inline constexpr const char* kWebHostKey = "Web host";
 
+// The main window's question before a locked module's unsaved work would go.
+inline constexpr int kTextLockedModuleQuestion = 164;
+
 // The steps of the module save that other subsystems own: the construction
 // test, the module price, the storage of the module, the reload of the open
 // offer and module price windows, and the mark of a module saved with
@@ -38,6 +41,8 @@ public:
     // Hooks of module storage: the open module (null: nothing unsaved) and its save.
     const OpenModule* openModule = nullptr;
     std::function<void()> saveModule;
+    // Module > Save as of the open module, once the command that asked is over.
+    std::function<void()> saveModuleAs;
     // Ends the program at once, without the shutdown sequence.
     std::function<void()> endProcess;
     // The main window's hourglass pointer.
@@ -54,10 +59,12 @@ public:
     void testConstructionForSave();
 
     // The one question before the open module is replaced or closed (New,
-    // Open, Exit, Admin > Options, Save offer as): asked only while the
-    // module holds what its stored rows lack and is not locked, with Yes, No
-    // and Cancel. Yes saves it first; a save that did not store it answers
-    // Cancel (its box said why), so no unsaved work goes. 0: nothing asked.
+    // Open, Exit, Admin > Options, Admin > Restore Settings, Save offer as):
+    // asked only while the module holds what its stored rows lack, with Yes,
+    // No and Cancel. Yes saves it first; a save that did not store it answers
+    // Cancel (its box said why), so no unsaved work goes. A locked module is
+    // asked about in words of its own: Yes opens Module > Save as and
+    // answers Cancel. 0: nothing asked.
     int askSaveOpenModule();
 
     // Module > Save: tests, prices and stores the open module and records

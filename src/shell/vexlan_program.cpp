@@ -130,6 +130,7 @@
 #include <algorithm>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace vx::shell {
 
@@ -634,6 +635,13 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
 
     d->commands = std::make_unique<MainCommands>(context(), *d->opener);
     d->commands->endProcess = [this] { endProcess(); };
+    // Opened once the asking command is over: it may be Module > Open's own window.
+    d->commands->saveModuleAs = [this] {
+        QTimer::singleShot(0, d->window.get(), [this] {
+            if (!m_ended)
+                showModuleDialog(vx::offers::OpenOfferModel::SaveAs);
+        });
+    };
     d->commands->setBusy = [this](bool busy) { setBusy(busy); };
     d->notAvailable->commands = d->commands.get();
     d->progressDialog = std::make_unique<vx::ui::ProgressDialog>(d->progress, d->window.get());
@@ -1606,8 +1614,11 @@ void VexlanProgram::wireCommands()
             d->shutdown->MDIForm_Unload();
             endProcess();
         };
-        showChild(QStringLiteral("Restore"), [this, &st, endProgram] {
-            return new vx::common::Restore(st, *d->settings, d->log.get(), *d->dialogs, endProgram);
+        // The end clears the open module's recovery copy: its work is asked
+        // about first, and Cancel restores nothing.
+        auto mayEnd = [this] { return d->commands->askSaveOpenModule() != vx::ui::vbCancel; };
+        showChild(QStringLiteral("Restore"), [this, &st, endProgram, mayEnd] {
+            return new vx::common::Restore(st, *d->settings, d->log.get(), *d->dialogs, endProgram, mayEnd);
         }, vx::common::Restore::kWindowFlags);
     });
     w.setMenuCommand(QStringLiteral("mnu_Admin_ErrorLog"), [this, &st] {

@@ -69,6 +69,21 @@ const std::vector<AfterStep>& ref()
     return steps;
 }
 
+// A module's record as a start shows it: with the dates the offers database
+// holds for it, where it holds it (a kill may have cut the copy off after the
+// save that dated it).
+ModuleRecord withStoredDates(Folder& f, ModuleRecord r)
+{
+    auto rs = f.offers->openRecordset(QStringLiteral("SELECT * FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                                      vx::db::RecordsetType::Snapshot, {r.Offerta_id, r.Modul_id});
+    if (!rs->eof()) {
+        const ModuleRecord stored = readModuleRecord(*rs);
+        r.crdate = stored.crdate;
+        r.moddate = stored.moddate;
+    }
+    return r;
+}
+
 // The next start over what the killed program left, whose last completed
 // step was last: the rows of a committed step with that step's undo
 // position (the step after the last may have committed before its copy),
@@ -100,7 +115,8 @@ void expectRestored(const QString& folder, int last)
     record.Id_Counter = ref()[last].record.Id_Counter;
     ModuleRecord next = s.record;
     next.Id_Counter = ref()[committed].record.Id_Counter;
-    EXPECT_TRUE(record == ref()[last].record || next == ref()[committed].record) << s.record.comment.toStdString();
+    EXPECT_TRUE(record == withStoredDates(f, ref()[last].record) || next == withStoredDates(f, ref()[committed].record))
+        << s.record.comment.toStdString();
     const State opening = opened();
     EXPECT_EQ(s.offer.Client_name, opening.s.offer.Client_name);
     EXPECT_EQ(s.scheme, opening.s.scheme);
@@ -120,7 +136,7 @@ void expectOneModuleWhole(const QString& folder, int k)
     loadWorkingTable(*f.work, rows);
     for (int j : {k - 1, k}) {
         const AfterStep& a = ref()[j];
-        if (rows.rows == a.rows && s.record == a.record && s.offer.Client_name == a.client &&
+        if (rows.rows == a.rows && s.record == withStoredDates(f, a.record) && s.offer.Client_name == a.client &&
             s.UndoPos == a.UndoPos && s.UndoCount == a.UndoCount && s.UnsavedChange == a.UnsavedChange)
             return;
     }
@@ -128,7 +144,7 @@ void expectOneModuleWhole(const QString& folder, int k)
         const AfterStep& a = ref()[j];
         return QStringLiteral("rows %1, record %2, undo %3")
             .arg(rows.rows == a.rows)
-            .arg(s.record == a.record)
+            .arg(s.record == withStoredDates(f, a.record))
             .arg(s.UndoPos == a.UndoPos && s.UndoCount == a.UndoCount && s.UnsavedChange == a.UnsavedChange)
             .toStdString();
     };

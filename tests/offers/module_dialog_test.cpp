@@ -461,9 +461,10 @@ TEST(ModuleDialog, SaveAsMarksTheCopyAsASaveWould)
 
 TEST(ModuleDialog, SaveAsIsOneStepAtEveryWrite)
 {
-    // Each write fails in turn: the work database's side is written first
-    // and put back, or the copy is stored and the open module is the copy,
-    // told as failed unless no write failed.
+    // Each write fails in turn: nothing is stored and the module before
+    // stays, told as failed, or the copy is stored and the open module (and
+    // a start) is the copy, told as done (a failed recovery copy has its own
+    // box).
     for (int64_t n = 1; n < 500; ++n) {
         SCOPED_TRACE(n);
         DialogFixture f;
@@ -476,7 +477,7 @@ TEST(ModuleDialog, SaveAsIsOneStepAtEveryWrite)
         const bool failed = db::writesCounted() >= n;
         db::failNthWrite(0);
         const bool stored = f.offersState() != before;
-        EXPECT_EQ(out, stored && !failed ? Outcome::Saved : Outcome::Failed);
+        EXPECT_EQ(out, stored ? Outcome::Saved : Outcome::Failed);
         model::ModuleSession next;
         EXPECT_EQ(model::Modul_propertis_Recovery_load(f.ctx, next), model::RecoveryOutcome::Restored);
         if (!stored) {

@@ -4,12 +4,14 @@
 
 #include "workstation_fixture.h"
 
+#include "common/Restore.h"
 #include "common/language_texts.h"
 #include "drawing/Modul_dimensions_form.h"
 #include "geometry/working_session.h"
 #include "model/stored_module_db.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
+#include "shell/main_commands.h"
 #include "shell/module_storage_shell.h"
 
 #include <QAction>
@@ -324,6 +326,145 @@ TEST_F(UnsavedWorkQuestion, EveryCommandThatWouldDropTheModuleAsksTheOneQuestion
         EXPECT_EQ(storedWidth(1), 1300);
     }
 }
+
+// A locked module's changes can be kept only under other numbers: every
+// command that would drop them asks in words of their own, with Yes (Module >
+// Save as opens, the command does nothing), No (the command goes on without
+// them) and Cancel (everything as it was).
+TEST_F(UnsavedWorkQuestion, ALockedModulesChangesAreAskedAboutAndKeptThroughSaveAs)
+{
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        // What the command left when it went on: true when it did.
+        std::function<bool()> wentOn;
+    } commands[] = {
+        {"Module > New", [this] { menu("mnu_New_Modul"); },
+         [this] { return program->childWindow(QStringLiteral("New_Modul_Form")) != nullptr; }},
+        {"Module > Open",
+         [this] {
+             menu("mnu_Modul_Open");
+             auto* dialog = child<offers::Open_offerta_Form>("Open_offerta_Form");
+             ASSERT_NE(dialog, nullptr);
+             type(dialog->Text2(), QStringLiteral("71"));
+             type(dialog->Text3(), QStringLiteral("3"));
+             click(dialog->OK_Command());
+         },
+         [this] { return program->state().CurModulId == 3; }},
+        {"Module > Exit", [this] { menu("mnu_exit"); },
+         [this] { return program->ended(); }},
+    };
+    const QString locked = common::LangText(program->state(), QStringLiteral("Main_form"), kTextLockedModuleQuestion);
+    ASSERT_FALSE(locked.isEmpty());
+    for (int answer : {ui::vbCancel, ui::vbYes, ui::vbNo}) {
+        for (const auto& c : commands) {
+            SCOPED_TRACE(std::string(c.name) + (answer == ui::vbYes ? ", Yes" : answer == ui::vbNo ? ", No" : ", Cancel"));
+            if (program->ended())
+                restart();
+            for (const char* window : {"Open_offerta_Form", "New_Modul_Form"})
+                if (QWidget* w = program->childWindow(QLatin1String(window)))
+                    w->parentWidget()->close();
+            program->state().OffersDb->execute(QStringLiteral("UPDATE Offerta_propertis SET lock_flag = 0 WHERE Offerta_id = 71"));
+            widen();
+            if (HasFatalFailure())
+                return;
+            // Locked meanwhile, with its offer.
+            program->state().OffersDb->execute(QStringLiteral("UPDATE Offerta_propertis SET lock_flag = 1 WHERE Offerta_id = 71"));
+            ASSERT_TRUE(program->moduleStorage().locked());
+            const qsizetype before = messages().size();
+            dialogs.queueMsgBox(answer);
+            c.run();
+            settle();
+            EXPECT_EQ(messages().mid(before), QStringList{locked});
+            EXPECT_EQ(dialogs.pendingAnswers(), 0);
+            EXPECT_EQ(c.wentOn(), answer == ui::vbNo);
+            if (program->ended())
+                continue;
+            EXPECT_EQ(storedWidth(1), 1300);
+            if (answer == ui::vbNo)
+                continue;
+            EXPECT_EQ(shown(), (Shown{71, 1, 1350}));
+            EXPECT_TRUE(program->moduleStorage().unsaved());
+            auto* saveAs = child<offers::Open_offerta_Form>("Open_offerta_Form");
+            if (answer == ui::vbYes) {
+                ASSERT_NE(saveAs, nullptr) << "Module > Save as keeps the work";
+                EXPECT_EQ(saveAs->model().OpenOfferMode, offers::OpenOfferModel::SaveAs);
+            } else {
+                EXPECT_TRUE(!saveAs || saveAs->model().OpenOfferMode != offers::OpenOfferModel::SaveAs);
+            }
+        }
+    }
+}
+
+// Admin > Restore Settings ends the program once the backup is imported, and
+// the end clears the open module's recovery copy: the one question comes
+// after the restore's own Yes and before anything is imported. Cancel leaves
+// the settings, the module and the program as they were.
+struct RestoreCase {
+    const char* name;
+    int answer;
+    bool ends;
+    int32_t stored;
+};
+
+class RestoreSettingsQuestion : public UnsavedWorkQuestion, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestoreSettingsQuestion, IsAskedBeforeTheImportAndCancelLeavesEverything)
+{
+    const RestoreCase& c = GetParam();
+    const QString key = QStringLiteral("Restored check");
+    const QString util = folder.filePath(QStringLiteral("Util"));
+    ASSERT_TRUE(QDir().mkpath(util));
+    {
+        QFile f(QDir(util).filePath(QStringLiteral("duVx11_20261201093000.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(key.toUtf8() + "=from the backup\r\n\r\n\r\n[Config]\r\n");
+    }
+    widen();
+    if (HasFatalFailure())
+        return;
+    // Loaded afresh: the window lists the backups as it loads.
+    if (QWidget* w = program->childWindow(QStringLiteral("Restore")))
+        w->parentWidget()->close();
+    settle();
+    menu("mnuAdminRestore");
+    auto* restore = child<common::Restore>("Restore");
+    ASSERT_NE(restore, nullptr);
+    ASSERT_EQ(restore->TreeView1()->topLevelItemCount(), 1);
+    restore->TreeView1()->setCurrentItem(restore->TreeView1()->topLevelItem(0));
+    const qsizetype before = messages().size();
+    dialogs.queueMsgBox(ui::vbYes);  // restore this backup
+    dialogs.queueMsgBox(c.answer);
+    click(restore->Gen_Comm());
+    const QStringList asked = messages().mid(before);
+    ASSERT_GE(asked.size(), 2) << asked.join(u'|').toStdString();
+    EXPECT_EQ(asked[1], question());
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    EXPECT_EQ(program->ended(), c.ends);
+    EXPECT_EQ(setting(key), c.ends ? QStringLiteral("from the backup") : QString());
+    if (!c.ends) {
+        EXPECT_EQ(asked.size(), 2) << asked.join(u'|').toStdString();
+        EXPECT_EQ(shown(), (Shown{71, 1, 1350}));
+        EXPECT_TRUE(program->moduleStorage().unsaved());
+        EXPECT_EQ(storedWidth(1), 1300);
+        EXPECT_NE(program->childWindow(QStringLiteral("Restore")), nullptr);
+        return;
+    }
+    restart();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(storedWidth(1), c.stored);
+    EXPECT_EQ(program->state().CurModulId, 0) << "a clean end brings no module back";
+}
+
+const RestoreCase kRestoreCases[] = {
+    {"Cancel", ui::vbCancel, false, 1300},
+    {"No", ui::vbNo, true, 1300},
+    {"Yes", ui::vbYes, true, 1350},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, RestoreSettingsQuestion, ::testing::ValuesIn(kRestoreCases),
+                         [](const ::testing::TestParamInfo<RestoreCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace vx::shell::test

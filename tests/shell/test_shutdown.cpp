@@ -11,6 +11,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/write_fault.h"
 #include "shell/rep_comp.h"
+#include "shell/main_commands.h"
 #include "shell/shutdown.h"
 
 #include <QDateTime>
@@ -157,7 +158,9 @@ TEST_F(Shutdown, LeavingWithAnUnsavedModuleAsksFirstAndCancelKeepsTheProgram)
         {"unsaved, answered No", true, true, false, vx::ui::vbNo, true, true},
         {"unsaved, answered Cancel", true, true, false, vx::ui::vbCancel, true, false},
         {"nothing unsaved", true, false, false, 0, true, true},
-        {"locked", true, true, true, 0, true, true},
+        // Its changes are kept only by Save as: asked in words of their own.
+        {"locked, answered No", true, true, true, vx::ui::vbNo, true, true},
+        {"locked, answered Cancel", true, true, true, vx::ui::vbCancel, true, false},
         {"no module open", false, true, false, 0, true, true},
     };
     for (bool throughWindowSystem : {false, true}) {
@@ -184,8 +187,9 @@ TEST_F(Shutdown, LeavingWithAnUnsavedModuleAsksFirstAndCancelKeepsTheProgram)
                 program->window().close();
             else
                 program->window().model().runMenuCommand(QStringLiteral("mnu_exit"));
-            EXPECT_EQ(messages(), c.answer ? QStringList{mainText(program->context(), 75)} : QStringList{});
-            EXPECT_EQ(saves, c.answer == vx::ui::vbYes ? 1 : 0);
+            const int question = c.locked ? kTextLockedModuleQuestion : 75;
+            EXPECT_EQ(messages(), c.answer ? QStringList{mainText(program->context(), question)} : QStringList{});
+            EXPECT_EQ(saves, c.answer == vx::ui::vbYes && !c.locked ? 1 : 0);
             EXPECT_EQ(program->ended(), c.ended);
             EXPECT_EQ(quits - quitsBefore, c.ended ? 1 : 0);
             EXPECT_EQ(dialogs.pendingAnswers(), 0);

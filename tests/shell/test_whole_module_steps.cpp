@@ -20,6 +20,7 @@
 #include "model/working_table_db.h"
 #include "offers/windows/FormSaveOfferAs.h"
 #include "offers/windows/Open_offerta_Form.h"
+#include "offers/windows/Propertis_Offerta_Form.h"
 #include "offers/windows/GenFromFile.h"
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
@@ -108,14 +109,16 @@ public:
         return {st.CurOfferId, st.CurModulId, session().construction().rows, undo.UndoPos, undo.UndoCount,
                 st.OfferRec.Client_name};
     }
-    // The module the next start brings back from a copy of the work database.
-    Module nextStart(const QString& copy)
+    // The module the next start brings back from a copy of the work database
+    // and, where a step writes it too, of the offers database.
+    Module nextStart(const QString& copy, const QString& offersCopy = QString())
     {
         auto work = db::Database::open(copy);
+        std::unique_ptr<db::Database> offers = offersCopy.isEmpty() ? nullptr : db::Database::open(offersCopy);
         QTemporaryDir dir;
         settings::SettingsStore store(dir.filePath(QStringLiteral("settings.ini")));
         common::UserSettings settings(store, nullptr);
-        model::StorageContext ctx{*work, nullptr, settings, {}, {}, {}, nullptr, {}, {}, false};
+        model::StorageContext ctx{*work, offers.get(), settings, {}, {}, {}, nullptr, {}, {}, false};
         model::ModuleSession s;
         const model::RecoveryOutcome outcome = model::Modul_propertis_Recovery_load(ctx, s);
         if (outcome != model::RecoveryOutcome::Restored && outcome != model::RecoveryOutcome::WithoutOffer)
@@ -127,8 +130,10 @@ public:
     Module nextStart()
     {
         const QString copy = copies.filePath(QStringLiteral("now-%1.mdb").arg(++copied));
+        const QString offers = copies.filePath(QStringLiteral("now-offers-%1.mdb").arg(copied));
         db::backupDatabase(program->state().WorkDbPath, copy);
-        return nextStart(copy);
+        db::backupDatabase(program->state().OffersDbPath, offers);
+        return nextStart(copy, offers);
     }
 
     QTemporaryDir copies;
@@ -327,6 +332,80 @@ TEST_P(EachStep, KilledAtAnyWriteTheNextStartBringsBackOneModuleWhole)
 INSTANTIATE_TEST_SUITE_P(Commands, EachStep, ::testing::Range(0, int(std::size(kSteps))),
                          [](const ::testing::TestParamInfo<int>& info) { return std::string(kSteps[info.param].name); });
 
+// Killed between the offers database's commit of Module > Save and the
+// recovery copy after it, the restarted workstation shows the dates the
+// offers database holds (the offer window's date of change among them), and
+// Module > Save keeps them, in its copy too.
+TEST_F(WholeModuleSteps, KilledAfterASaveCommitsTheRestartedWorkstationShowsTheStoredDates)
+{
+    common::ProgramState& st = program->state();
+    st.clock = [] { return QDateTime(QDate(2031, 5, 6), QTime(7, 8, 9)); };
+    const QString workPath = st.WorkDbPath, offersPath = st.OffersDbPath;
+    const int32_t offer = st.CurOfferId, modul = st.CurModulId;
+    // The module's date of change and its offer's, as stored.
+    const auto dates = [&](db::Database& offers) -> QString {
+        return offers.scalar(QStringLiteral("SELECT moddate FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                             {offer, modul})
+                   .toString() +
+               u'|' +
+               offers.scalar(QStringLiteral("SELECT moddate FROM Offerta_propertis WHERE Offerta_id = ?"), {offer}).toString();
+    };
+    const QString datesBefore = dates(*st.OffersDb);
+    QStringList killed;
+    bool copying = false;
+    db::observeWrites([&](int64_t n) {
+        if (copying)
+            return;
+        copying = true;
+        const QString name = QString::number(n);
+        db::backupDatabase(workPath, copies.filePath(QStringLiteral("work-") + name));
+        db::backupDatabase(offersPath, copies.filePath(QStringLiteral("offers-") + name));
+        killed << name;
+        copying = false;
+    });
+    menu("mnu_Modul_Save");
+    db::observeWrites({});
+    const QString stored = dates(*st.OffersDb);
+    ASSERT_NE(stored, datesBefore);
+    ASSERT_TRUE(stored.contains(QStringLiteral("2031"))) << stored.toStdString();
+
+    int tried = 0;
+    for (const QString& name : std::as_const(killed)) {
+        const QString work = copies.filePath(QStringLiteral("work-") + name);
+        const QString offers = copies.filePath(QStringLiteral("offers-") + name);
+        if (dates(*db::Database::open(offers)) != stored)
+            continue;  // the save not committed yet
+        SCOPED_TRACE(name.toStdString());
+        ++tried;
+        program.reset();
+        for (const auto& [from, to] : {std::make_pair(work, workPath), std::make_pair(offers, offersPath)}) {
+            ASSERT_TRUE(QFile::remove(to));
+            ASSERT_TRUE(QFile::copy(from, to));
+        }
+        ASSERT_EQ(start(), StartOutcome::Loaded);
+        program->window().show();
+        settle();
+        const common::ProgramState& restarted = program->state();
+        ASSERT_EQ(std::make_pair(restarted.CurOfferId, restarted.CurModulId), std::make_pair(offer, modul));
+        const QString offerDate = stored.section(u'|', 1);
+        menu("mnu_Offerta_Propertis");
+        auto* w = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->model().Label2.endsWith(offerDate)) << w->model().Label2.toStdString();
+        w->parentWidget()->close();
+        settle();
+        // The save may date the offer again: shown and copied is what it stores.
+        menu("mnu_Modul_Save");
+        const QString savedDate = dates(*restarted.OffersDb).section(u'|', 1);
+        EXPECT_EQ(restarted.OfferRec.moddate, savedDate);
+        EXPECT_EQ(restarted.WorkDb->scalar(QStringLiteral("SELECT moddate FROM Offerta_propertis")).toString(), savedDate)
+            << "the copy keeps another date";
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(tried, 0);
+}
+
 // Module > Save as and Module > Delete of the open module write both
 // databases: the module (or its deletion) in the offers database, and in the
 // work database the numbers the open module now has, its recovery copy and
@@ -353,6 +432,20 @@ Stored storedModules(const QString& path)
 {
     auto offers = db::Database::open(path);
     return storedModules(*offers);
+}
+
+// Every extra charge the offers database holds, by offer and module (0: the
+// offer's own): its name and price.
+using Charges = std::map<std::pair<int32_t, int32_t>, QStringList>;
+
+Charges storedCharges(db::Database& offers)
+{
+    Charges out;
+    auto rs = offers.openRecordset(QStringLiteral("SELECT offerid, modulid, id, Price FROM AddCostsList ORDER BY id"),
+                                   db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext())
+        out[{rs->value(0).toInt(), rs->value(1).toInt()}] << rs->value(2).toString() + u' ' + rs->value(3).toString();
+    return out;
 }
 
 struct NumbersStep {
@@ -384,6 +477,22 @@ public:
         ASSERT_NE(source, std::make_pair(41, 1));
         target = c().saveAs ? std::make_pair(c().offer, c().modul) : std::make_pair(0, 0);
         before = shown();
+        // The source module's extra charge and its offer's, which a Save as
+        // takes along (the offer's into a new offer only).
+        st.OffersDb->execute(QStringLiteral("INSERT INTO AddCostsList (offerid, modulid, id, name, Price) VALUES "
+                                            "(?, ?, 'Mounting', 'Mounting', 25.5), (?, 0, 'Delivery', 'Delivery', 40)"),
+                             {source.first, source.second, source.first});
+        chargesBefore = storedCharges(*st.OffersDb);
+        chargesAfter = chargesBefore;
+        if (c().saveAs) {
+            chargesAfter[target] = chargesBefore.at(source);
+            if (target.first != source.first && !chargesBefore.count({target.first, 0}))
+                chargesAfter[{target.first, 0}] = chargesBefore.at({source.first, 0});
+        } else {
+            for (auto it = chargesAfter.begin(); it != chargesAfter.end();)
+                it = it->first == source || (c().wholeOffer && it->first.first == source.first) ? chargesAfter.erase(it)
+                                                                                               : std::next(it);
+        }
         storedBefore = storedModules(*st.OffersDb);
         ASSERT_TRUE(storedBefore.count(source));
         ASSERT_TRUE(storedBefore.count({41, 1}));
@@ -459,6 +568,7 @@ public:
     std::pair<int32_t, int32_t> source, target;
     Module before, after;
     Stored storedBefore, storedAfter;
+    Charges chargesBefore, chargesAfter;
 };
 
 TEST_P(NumbersSteps, KilledAtAnyWriteNoStartOrSaveOverwritesTheSourceOrBringsTheDeletedModuleBack)
@@ -499,7 +609,7 @@ TEST_P(NumbersSteps, KilledAtAnyWriteNoStartOrSaveOverwritesTheSourceOrBringsThe
         const bool stepStored = stored == storedAfter;
         ASSERT_TRUE(stepStored || stored == storedBefore);
         stepStoredSomewhere |= stepStored;
-        const Module next = nextStart(QString(k.work));
+        const Module next = nextStart(k.work, k.offers);
         const bool asBefore = next == before;
         if (asBefore) {
             EXPECT_FALSE(stepStored) << "the start brings back the module as it was, the offers database holds the step";
@@ -562,7 +672,127 @@ TEST_P(NumbersSteps, KilledOnceTheOffersDatabaseHoldsTheStepTheRestartedWorkstat
     expectNothingLost(storedModules(*restarted.OffersDb), true, false);
 }
 
-TEST_P(NumbersSteps, AFailedWriteLeavesTheModuleAsItWasOrTellsTheStepThatWasStoredAsFailed)
+// Killed at any write of the step, the workstation started again shows the
+// module before it (its numbers, its history) while the offers database
+// lacks the step, else the module after it whole: under the target's
+// numbers (or none) with the charges the step copied. Module > Save then
+// stores the one it shows and leaves every charge as it was.
+TEST_P(NumbersSteps, KilledAtAnyWriteTheRestartedWorkstationShowsTheModuleBeforeOrTheWholeStep)
+{
+    const common::ProgramState& st = program->state();
+    const QString workPath = st.WorkDbPath, offersPath = st.OffersDbPath;
+    struct Killed {
+        QString work, offers;
+    };
+    QList<Killed> killed;
+    bool copying = false;
+    prepare();
+    ASSERT_FALSE(HasFatalFailure());
+    db::observeWrites([&](int64_t n) {
+        if (copying)
+            return;
+        copying = true;
+        Killed k{copies.filePath(QStringLiteral("work-%1").arg(n)), copies.filePath(QStringLiteral("offers-%1").arg(n))};
+        db::backupDatabase(workPath, k.work);
+        db::backupDatabase(offersPath, k.offers);
+        killed << k;
+        copying = false;
+    });
+    ASSERT_EQ(ok(), done());
+    db::observeWrites({});
+    ASSERT_TRUE(storedCharges(*st.OffersDb) == chargesAfter);
+    ASSERT_FALSE(killed.isEmpty());
+
+    int broughtBackAfter = 0;
+    for (const Killed& k : std::as_const(killed)) {
+        SCOPED_TRACE(k.work.toStdString());
+        program.reset();
+        for (const auto& [from, to] : {std::make_pair(k.work, workPath), std::make_pair(k.offers, offersPath)}) {
+            ASSERT_TRUE(QFile::remove(to));
+            ASSERT_TRUE(QFile::copy(from, to));
+        }
+        ASSERT_EQ(start(), StartOutcome::Loaded);
+        program->window().show();
+        settle();
+        const common::ProgramState& restarted = program->state();
+        const Stored stored = storedModules(*restarted.OffersDb);
+        const bool stepStored = stored == storedAfter;
+        ASSERT_TRUE(stepStored || stored == storedBefore);
+        const Module now = shown();
+        if (now.offer == source.first && now.modul == source.second) {
+            EXPECT_FALSE(stepStored) << "the module before the step, while the offers database holds it";
+            EXPECT_EQ(now, before);
+            EXPECT_TRUE(storedCharges(*restarted.OffersDb) == chargesBefore);
+        } else {
+            ++broughtBackAfter;
+            EXPECT_TRUE(stepStored) << "the module under the step's numbers, while the offers database lacks the step";
+            EXPECT_EQ(now, after);
+            EXPECT_TRUE(storedCharges(*restarted.OffersDb) == chargesAfter) << "the copy without its charges";
+        }
+        const Charges chargesShown = storedCharges(*restarted.OffersDb);
+        menu("mnu_Modul_Save");
+        EXPECT_TRUE(storedCharges(*restarted.OffersDb) == chargesShown);
+        const Stored saved = storedModules(*restarted.OffersDb);
+        if (c().saveAs) {
+            EXPECT_EQ(saved.at(now.offer == source.first && now.modul == source.second ? source : target), before.rows);
+        }
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(broughtBackAfter, 0);
+}
+
+// A disk that fills at any write of the step (every write from there on
+// fails): the step is told as done or as failed as the next start shows it,
+// the module before it while the offers database lacks it, else the module
+// after it whole with its charges.
+TEST_P(NumbersSteps, ADiskThatFillsAtAnyWriteIsToldAsTheNextStartShowsIt)
+{
+    common::ProgramState& st = program->state();
+    st.ErrorLogRs.reset();
+    for (int64_t n = 1; n < 1000; ++n) {
+        SCOPED_TRACE(n);
+        prepare();
+        ASSERT_FALSE(HasFatalFailure());
+        const qsizetype boxes = messages().size();
+        bool full = false;
+        db::failNthWrite(0);
+        db::observeWrites([&](int64_t k) {
+            if (k >= n) {
+                full = true;
+                throw db::DbError(db::DbError::Kind::DiskFull, QStringLiteral("database or disk is full"));
+            }
+        });
+        const auto outcome = ok();
+        db::observeWrites({});
+        const Module now = shown();
+        const Module next = nextStart();
+        EXPECT_EQ(next, now) << "the next start brings back another module than the one shown";
+        const Stored stored = storedModules(*st.OffersDb);
+        const QStringList told = messages().mid(boxes);
+        if (stored == storedBefore) {
+            EXPECT_EQ(now, before);
+            EXPECT_NE(outcome, done()) << "told as done, the next start shows the module before the step";
+            EXPECT_TRUE(storedCharges(*st.OffersDb) == chargesBefore);
+            if (full) {
+                EXPECT_FALSE(told.isEmpty());
+            }
+        } else {
+            EXPECT_TRUE(stored == storedAfter);
+            EXPECT_EQ(now, after);
+            EXPECT_TRUE(storedCharges(*st.OffersDb) == chargesAfter);
+            EXPECT_EQ(outcome, done()) << "told as failed, the next start shows the step: " << told.join(u'|').toStdString();
+            if (full) {
+                EXPECT_FALSE(told.isEmpty()) << "the full disk is told";
+            }
+            return;
+        }
+        if (HasFailure() || !full)
+            return;
+    }
+}
+
+TEST_P(NumbersSteps, AFailedWriteLeavesTheModuleAsItWasOrTellsTheStepAsTheNextStartShowsIt)
 {
     common::ProgramState& st = program->state();
     // An event row that cannot be written fails no step: the writes counted are the step's.
@@ -584,18 +814,18 @@ TEST_P(NumbersSteps, AFailedWriteLeavesTheModuleAsItWasOrTellsTheStepThatWasStor
         told.removeAll(common::LangText(st, QStringLiteral("Open_offerta_Form"), 18) + u' ' + QString::number(source.second) + u'?');
         told.removeAll(common::LangText(st, QStringLiteral("Open_offerta_Form"), 19) + u'?');
         if (failed) {
-            EXPECT_NE(outcome, done()) << "a failed write was reported as done";
             EXPECT_EQ(told.size(), 1) << told.join(u'|').toStdString();
         }
         if (stored == storedBefore) {
             EXPECT_EQ(now, before);
+            EXPECT_NE(outcome, done()) << "a step the offers database lacks was reported as done";
         } else {
-            // Stored, the step holds for the open module too; only a clean run is done.
+            // Stored, the step holds for the open module and the next start
+            // too, and is told as done; a recovery copy that failed is told
+            // by its own box.
             EXPECT_TRUE(stored == storedAfter);
             EXPECT_EQ(now, after);
-            if (!failed) {
-                EXPECT_EQ(outcome, done());
-            }
+            EXPECT_EQ(outcome, done());
             return;
         }
         if (HasFailure() || !failed)
