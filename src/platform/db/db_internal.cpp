@@ -512,12 +512,6 @@ bool diskFull(int rc, int systemErrno)
     return systemErrno == ENOSPC;
 }
 
-QString diskFullMessage(const QString& file)
-{
-    return QStringLiteral("The disk is full: the database '%1' cannot be written. Make room on the disk and try again.")
-        .arg(file);
-}
-
 std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt)
 {
     static std::atomic<quint64> connections{0};

@@ -1,5 +1,7 @@
 #include "platform/db/db_types.h"
 
+#include "platform/files/atomic_file.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -80,6 +82,19 @@ DbError lastStorageFailure()
 void noteStorageFailure(const DbError& e)
 {
     detail::countStorageFailure(e);
+}
+
+QString diskFullMessage(const QString& file)
+{
+    return QStringLiteral("The disk is full: the database '%1' cannot be written. Make room on the disk and try again.")
+        .arg(file);
+}
+
+DbError noteNoRoomFor(const QString& path)
+{
+    DbError e(DbError::Kind::DiskFull, vx::files::noRoomMessage(path));
+    detail::countStorageFailure(e);
+    return e;
 }
 
 namespace detail {

@@ -134,5 +134,11 @@ DbError lastStorageFailure();
 // Counts a write outside the layer (a document, a plan file) that found the
 // disk full as one of them, so that its command tells it the same way.
 void noteStorageFailure(const DbError& e);
+// A write of the file at path (a drawing, a job file, a record) that found
+// no room: counted as the databases' full disk is, told by that name;
+// returned for a caller that throws it.
+DbError noteNoRoomFor(const QString& path);
+// The full disk met while writing the database file (shown as given).
+QString diskFullMessage(const QString& file);
 
 }  // namespace vx::db
