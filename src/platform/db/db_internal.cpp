@@ -115,7 +115,7 @@ void Conn::ensureOpen() const
 
 QString Conn::fileName() const
 {
-    return QDir::toNativeSeparators(path);
+    return shownName(path);
 }
 
 namespace {
@@ -519,7 +519,7 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
     c->serial = ++connections;
     c->path = path;
     c->readOnly = opt.readOnly;
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = shownName(path);
     const QFileInfo fi(path);
     if (opt.create) {
         if (fi.exists())

@@ -141,4 +141,21 @@ DbError noteNoRoomFor(const QString& path);
 // The full disk met while writing the database file (shown as given).
 QString diskFullMessage(const QString& file);
 
+// While it lives, the layer's messages about the database at working (and
+// the temporary files named after it) give shown instead: a result made
+// under a temporary name beside its destination is told by the name the
+// user chose.
+class ShownAs {
+public:
+    ShownAs(const QString& working, const QString& shown);
+    ~ShownAs();
+    ShownAs(const ShownAs&) = delete;
+    ShownAs& operator=(const ShownAs&) = delete;
+
+private:
+    QString m_working;
+};
+// The name the layer's messages give the file at path (native separators).
+QString shownName(const QString& path);
+
 }  // namespace vx::db
