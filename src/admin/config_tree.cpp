@@ -9,6 +9,7 @@
 #include "database/upgrade_services.h"
 #include "platform/db/db_types.h"
 #include "platform/db/maintenance.h"
+#include "platform/files/atomic_file.h"
 #include "platform/settings/settings_store.h"
 #include "platform/ui/dialogs.h"
 
@@ -345,14 +346,25 @@ bool ConfigTree::newDatabase(int index, int kind)
         message(QStringLiteral("The template %1 is missing; no database was made.").arg(QDir::toNativeSeparators(tmpl)));
         return false;
     }
-    if (!QFile::copy(tmpl, path)) {
-        message(QStringLiteral("%1 cannot be written; no database was made.").arg(QDir::toNativeSeparators(path)));
+    QFile source(tmpl);
+    QString why;
+    bool noRoom = false;
+    if (!source.open(QIODevice::ReadOnly)
+        || !vx::files::writeFileAtomically(path, source.readAll(), &why, &noRoom)) {
+        message(noRoom ? vx::files::noRoomMessage(path)
+                       : QStringLiteral("%1 cannot be written; no database was made.").arg(QDir::toNativeSeparators(path)));
         return false;
     }
     vx::database::UpgradeServices services;
     services.dialogs = &m_ctx.dialogs;
     services.title = adminTitle();
-    vx::database::TestDatabases(path, true, true, services);
+    // A database the gate refuses (it has told why: a full disk, say) is
+    // no new database of the configuration.
+    if (vx::database::TestDatabases(path, true, true, services).isEmpty()) {
+        for (const char* companion : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(path + QLatin1String(companion));
+        return false;
+    }
     m_configs[index].paths[size_t(kind)] = QDir::toNativeSeparators(path);
     return true;
 }

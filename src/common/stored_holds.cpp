@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace vx::common {
 
 namespace {
@@ -106,8 +108,53 @@ QVariant storedOr(const QVariant& stored, const QVariant& value)
 
 QString exportedCellText(QString text)
 {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Every CR before a line end goes, a run of them included: "a\r\r\nb" is
+    // written "a\nb", which reads back as itself.
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r') {
+            qsizetype j = i;
+            while (j < text.size() && text[j] == u'\r')
+                ++j;
+            if (j < text.size() && text[j] == u'\n') {
+                i = j - 1;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }
+
+namespace {
+
+// What LibreOffice Calc makes of a text an export wrote (as exportedCellText
+// writes it) when it saves the workbook unedited, as this system reads the
+// file back. A cell of one line keeps its text, but in the .ods form a
+// blank after a tab goes where more follow. A cell of several lines is
+// kept as paragraphs: each lone CR becomes a line end (in the .xlsx form
+// one straight after a line end is dropped), and in the .ods form its tabs
+// are lost.
+QStringList calcSavedForms(const QString& written)
+{
+    if (!written.contains(u'\n')) {
+        QString ods;
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            ods += written[i];
+            if (written[i] == u'\t' && i + 2 < written.size() && written[i + 1] == u' ' && written[i + 2] == u' ')
+                ++i;
+        }
+        return {ods};
+    }
+    QString xlsx = written;
+    xlsx.replace(QStringLiteral("\n\r"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QString ods = written;
+    ods.replace(u'\r', u'\n').remove(u'\t');
+    return {xlsx, ods};
+}
+
+}  // namespace
 
 bool exportedCellHolds(const QVariant& cell, const QVariant& stored)
 {
@@ -127,7 +174,13 @@ bool exportedCellHolds(const QVariant& cell, const QVariant& stored)
         const QString text = exportedCellText(trimBlanks(stored.toString()));
         if (const std::optional<double> d = number(cell))
             return text == QString::number(*d, 'g', QLocale::FloatingPointShortest) || text == QString::number(*d, 'g', 15);
-        return isText(cell) && exportedCellText(trimBlanks(cell.toString())) == text;
+        if (!isText(cell))
+            return false;
+        const QString read = exportedCellText(trimBlanks(cell.toString()));
+        if (read == text)
+            return true;
+        const QStringList saved = calcSavedForms(text);
+        return std::any_of(saved.begin(), saved.end(), [&read](const QString& f) { return trimBlanks(f) == read; });
     }
     return cell == stored;
 }

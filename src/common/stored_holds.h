@@ -38,7 +38,8 @@ bool storedKeyHolds(const std::optional<QString>& stored, const QVariant& value)
 QVariant storedOr(const QVariant& stored, const QVariant& value);
 
 // A text as an export writes it into a workbook cell: its line ends as
-// cells keep them (CR LF made LF; a lone CR and a tab stay).
+// cells keep them (every CR before a LF dropped, so CR CR LF is one line end
+// too; a lone CR and a tab stay). Written again, the text is the same.
 QString exportedCellText(QString text);
 
 // Whether a cell read back from a workbook still holds what an export wrote
@@ -48,7 +49,10 @@ QString exportedCellText(QString text);
 // - a number holds the same number: a number cell, or a text cell that
 //   reads as it with either decimal separator;
 // - a text holds the same text, both trimmed of blanks and written as
-//   exportedCellText writes it, or a number cell showing that text.
+//   exportedCellText writes it, or a number cell showing that text, or the
+//   text as LibreOffice Calc saves it unedited (a text of several lines as
+//   paragraphs, its lone CRs made line ends; in .ods without its tabs; a
+//   tab's first blank of several lost in .ods).
 bool exportedCellHolds(const QVariant& cell, const QVariant& stored);
 
 }  // namespace vx::common

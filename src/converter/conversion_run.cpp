@@ -368,7 +368,7 @@ void Run::convertInto(const KindRow& kind, const QString& target)
         return;
     }
     vx::database::createVersion8Database(kind.kind, target);
-    m_err->addEntry(QStringLiteral("Copy ") + kind.templateName + QStringLiteral(" to ") + target);
+    m_err->addEntry(QStringLiteral("Copy ") + kind.templateName + QStringLiteral(" to ") + vx::db::shownName(target));
     auto db = Database::open(target);
     ConvertContext ctx;
     ctx.source = m_source.get();
@@ -561,6 +561,9 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
     // The result is made beside its destination, checked, then renamed into place.
     // Named for this process: the next run removes what a killed one left.
     const QString target = vx::files::markedTempBeside(destination, kJournals);
+    // What goes wrong with the result (a full disk, say) is told by the
+    // destination's name: the temporary one is not the user's.
+    const vx::db::ShownAs asDestination(target, destination);
     if (m_env.progress)
         m_env.progress->show(source);
     try {

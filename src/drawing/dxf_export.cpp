@@ -4,11 +4,12 @@
 #include "drawing/renderer.h"
 #include "geometry/recalculation.h"
 #include "model/stored_module_db.h"
+#include "platform/db/db_types.h"
+#include "platform/files/atomic_file.h"
 #include "platform/ui/dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace vx::drawing {
@@ -123,11 +124,10 @@ QString DxfExportCommand::run(int32_t curOfferId, int32_t curModulId)
 
         const QByteArray bytes = offerDxf(curOfferId, modules);
 
-        QSaveFile file(chosen);
-        if (!file.open(QIODevice::WriteOnly))
-            throw std::runtime_error(file.errorString().toStdString());
-        if (file.write(bytes) != bytes.size() || !file.commit())
-            throw std::runtime_error(file.errorString().toStdString());
+        QString why;
+        bool noRoom = false;
+        if (!vx::files::writeFileAtomically(chosen, bytes, &why, &noRoom))
+            throw std::runtime_error((noRoom ? vx::db::noteNoRoomFor(chosen).message() : why).toStdString());
         if (m_s.setLastFolder)
             m_s.setLastFolder(QFileInfo(chosen).absolutePath());
         return chosen;

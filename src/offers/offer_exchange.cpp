@@ -8,6 +8,7 @@
 #include "offers/offer_record.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/files/atomic_file.h"
 #include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
 
@@ -237,15 +238,24 @@ bool ExportModel::makeExchangeDatabase(const QString& path, const char* routine)
         // half-written file ever carries the name.
         const QString part = path + QStringLiteral(".part");
         QFile::remove(part);
-        if (!QFile::copy(templ, part))
-            throw std::runtime_error(QStringLiteral("%1 cannot be written").arg(path).toStdString());
-        QFile::setPermissions(part, QFile::permissions(part) | QFileDevice::WriteOwner);
+        QFile source(templ);
+        QString why;
+        bool noRoom = false;
+        if (!source.open(QIODevice::ReadOnly) || !files::writeFileAtomically(part, source.readAll(), &why, &noRoom))
+            throw std::runtime_error((noRoom ? db::noteNoRoomFor(path).message()
+                                             : QStringLiteral("%1 cannot be written").arg(path))
+                                         .toStdString());
         if (QFileInfo::exists(path) || !QFile::rename(part, path)) {
             QFile::remove(part);
             throw std::runtime_error(QStringLiteral("%1 cannot be written").arg(path).toStdString());
         }
-        if (m_s.upgrade)
-            database::TestDatabases(path, true, true, *m_s.upgrade);
+        // A database the gate refuses (it has told why: a full disk, say)
+        // is not the exchange database.
+        if (m_s.upgrade && database::TestDatabases(path, true, true, *m_s.upgrade).isEmpty()) {
+            for (const char* companion : {"", "-wal", "-shm", "-journal"})
+                QFile::remove(path + QLatin1String(companion));
+            return false;
+        }
         ExchangeDbPath = path;
         if (m_s.upgrade)
             database::Synchronize_Offers(path, *m_s.upgrade);

@@ -88,6 +88,17 @@ bool keepOld(const QString& target, const QString& old)
     return !ec || QFile::copy(target, old);
 }
 
+// A file staged under a hidden name beside target that could not be
+// written, told by the target's name: the user never sees the hidden one.
+QString stagingFailure(const QString& target, const QString& staged, QString why, bool noRoom)
+{
+    if (noRoom)
+        return files::noRoomMessage(target);
+    why.replace(QDir::toNativeSeparators(staged), QDir::toNativeSeparators(target));
+    why.replace(staged, target);
+    return QStringLiteral("%1 could not be written: %2").arg(target, why);
+}
+
 // Completes the sets that ended runs left half in place in folder (the
 // staged files are complete when the list is written), then removes the
 // rest such runs left. false and *error when a set cannot be completed:
@@ -306,9 +317,10 @@ bool writeMachineFiles(const std::vector<MachineFile>& files, QString* error, co
         case Step::Go:
             break;
         }
-        if (!files::writeFileAtomically(s, f.bytes, &why)) {
+        bool noRoom = false;
+        if (!files::writeFileAtomically(s, f.bytes, &why, &noRoom)) {
             dropStaged();
-            return fail(QStringLiteral("%1 could not be written: %2").arg(f.path, why));
+            return fail(stagingFailure(f.path, s, why, noRoom));
         }
         staged.push_back(s);
     }
@@ -345,9 +357,10 @@ bool writeMachineFiles(const std::vector<MachineFile>& files, QString* error, co
         listText += "put\t" + named(staged[k]) + '\t' + named(files[k].path) + '\n';
     }
     QString why;
-    if (!files::writeFileAtomically(list, listText, &why)) {
+    bool noRoom = false;
+    if (!files::writeFileAtomically(list, listText, &why, &noRoom)) {
         dropStaged();
-        return fail(QStringLiteral("%1 could not be written: %2").arg(main, why));
+        return fail(stagingFailure(main, list, why, noRoom));
     }
     // Every name the set changes, in the order it changes them: the main
     // file leaves first and comes back last, so a machine finds no job, or

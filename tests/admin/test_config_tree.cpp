@@ -5,7 +5,9 @@
 
 #include "admin/config_tree.h"
 #include "common/language_texts.h"
+#include "platform/files/atomic_file.h"
 #include "support/child_process.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 
@@ -339,6 +341,52 @@ TEST_F(ConfigTreeTest, ArchivesCopyTheDatabaseAndSaySoOnlyWhenTheArchiveExists)
         EXPECT_TRUE(messages().front().startsWith(QString::fromLatin1(r.shown))) << messages().front().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(archiveFolder).filePath(QStringLiteral("Store.mdb"))));
+}
+
+// New and Archive onto a full disk, or one with room for the template's bytes
+// only: the one message says that the disk is full and names the database
+// the user chose (never the live one it was copied from, nor a temporary
+// one), and nothing of it stays.
+TEST_F(ConfigTreeTest, NewAndArchiveOntoAFullDiskNameTheChosenFile)
+{
+    setConfig({{QStringLiteral("Main"), complete()}});
+    tree.load();
+    const qint64 templateBlocks = (QFileInfo(tree.templatePath(KindStore)).size() + 4095) / 4096 * 4096;
+    const struct {
+        const char* name;
+        bool archive;
+        qint64 free;
+    } cases[] = {
+        {"new, a full disk", false, 0},
+        {"new, room for the template only", false, templateBlocks},
+        {"archive, a full disk", true, 0},
+        {"archive, nearly full", true, 8192},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString full = folder.filePath(QStringLiteral("Full"));
+        vx::test::SmallDisk disk(full, 2 * 1024 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no small disk to fill: " << disk.why().toStdString();
+        ASSERT_TRUE(disk.leaveFree(c.free)) << disk.freeBytes();
+        const QString chosen = QDir(full).filePath(QStringLiteral("Chosen.mdb"));
+        const QString storeBefore = tree.configurations().front().paths[3];
+        dialogs.calls.clear();
+        dialogs.queueText(chosen);
+        if (c.archive)
+            EXPECT_TRUE(tree.archive(0, KindOffers, full).isEmpty());
+        else
+            EXPECT_FALSE(tree.newDatabase(0, KindStore));
+        const QStringList told = messages();
+        ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+        EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(chosen)) && told[0].contains(QStringLiteral(" is full")))
+            << told[0].toStdString();
+        EXPECT_FALSE(told[0].contains(QStringLiteral("Offers.mdb"))) << told[0].toStdString();
+        EXPECT_EQ(tree.configurations().front().paths[3], storeBefore);
+        QStringList left = QDir(full).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(vx::test::SmallDisk::fillerName());
+        EXPECT_EQ(left, QStringList()) << left.join(u',').toStdString();
+    }
 }
 
 TEST_F(ConfigTreeTest, RepairOfAConfigurationReportsEachDatabase)

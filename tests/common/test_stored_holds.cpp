@@ -86,6 +86,20 @@ TEST(StoredHolds, AValueAgainstTheStoredKeyText)
     }
 }
 
+// What an export writes reads back as itself: written again, it is the same
+// text, and it holds the stored value it came from.
+TEST(StoredHolds, AnExportedTextIsWrittenTheSameTwice)
+{
+    for (const char* stored : {"a\r\r\nb", "a\r\r\r\n", "\r\r\nb", "a\r\nb\r", "a\n\rb", "old\rmac", "x\t\r\n"}) {
+        SCOPED_TRACE(stored);
+        const QString text = QString::fromLatin1(stored);
+        const QString written = exportedCellText(text);
+        EXPECT_EQ(exportedCellText(written), written);
+        EXPECT_FALSE(written.contains(QStringLiteral("\r\n")));
+        EXPECT_TRUE(exportedCellHolds(written, text));
+    }
+}
+
 TEST(StoredHolds, AnExportedCellAgainstTheStoredValue)
 {
     const struct {
@@ -130,6 +144,21 @@ TEST(StoredHolds, AnExportedCellAgainstTheStoredValue)
         {"a lone CR", QStringLiteral("old\rmac"), QStringLiteral("old\rmac"), true},
         {"a tab lost", QStringLiteral("xy"), QStringLiteral("x\ty"), false},
         {"a lone CR made a line", QStringLiteral("old\nmac"), QStringLiteral("old\rmac"), false},
+        {"CR CR LF as written", QStringLiteral("a\nb"), QStringLiteral("a\r\r\nb"), true},
+        // What Calc makes of an unedited text when it saves the workbook.
+        {"a lone CR beside a line end, .xlsx", QStringLiteral("a\nb"), QStringLiteral("a\n\rb"), true},
+        {"a lone CR beside a line end, .ods", QStringLiteral("a\n\nb"), QStringLiteral("a\n\rb"), true},
+        {"a lone CR ending a text of lines", QStringLiteral("1273 x 1437\nmullion\n"),
+         QStringLiteral("1273 x 1437\r\nmullion\r"), true},
+        {"a lone CR starting a text of lines", QStringLiteral("\na\nb"), QStringLiteral("\ra\nb"), true},
+        {"the tabs of a text of lines, .ods", QStringLiteral("a\nbc"), QStringLiteral("a\nb\tc"), true},
+        {"a trailing tab of a text of lines, .ods", QStringLiteral("кв. 5\nкв. 7"), QStringLiteral("кв. 5\r\nкв. 7\t"), true},
+        {"a tab and two blanks, .ods", QStringLiteral("x\t y"), QStringLiteral("x\t  y"), true},
+        // Edits that look alike still count.
+        {"an added empty line", QStringLiteral("a\n\nb"), QStringLiteral("a\nb"), false},
+        {"a blank added after a tab", QStringLiteral("x\t  y"), QStringLiteral("x\t y"), false},
+        {"a tab added to a text of lines", QStringLiteral("a\nb\tc"), QStringLiteral("a\nbc"), false},
+        {"a lone CR made a line in one line", QStringLiteral("end\n"), QStringLiteral("end\r"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,6 +10,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/write_fault.h"
 #include "support/owner_marks.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -283,6 +284,38 @@ TEST(ConversionRun, BadInputsAreReportedAndChangeNothing)
         EXPECT_EQ(fileBytes(src), before);
         EXPECT_TRUE(run.logText().contains(QString::fromLatin1(c.logHas))) << run.logText().toStdString();
         EXPECT_GE(conv.getLastError()->Level, 1);
+    }
+}
+
+// A destination on a full disk, or one that fills while the tables are
+// converted: the run fails, nothing of the result stays, and the log's
+// full disk names the destination the user gave, never the temporary file
+// the result was made under.
+TEST(ConversionRun, AFullDiskIsLoggedByTheDestinationsName)
+{
+    for (const qint64 free : {qint64(0), qint64(64 * 1024), qint64(200 * 1024)}) {
+        SCOPED_TRACE(free);
+        RunEnv run;
+        const QString src = run.dataPath("cat.mdb");
+        makeSource(src, 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
+        const QString full = run.dataPath("Full");
+        vx::test::SmallDisk disk(full, 4 * 1024 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no small disk to fill: " << disk.why().toStdString();
+        ASSERT_TRUE(disk.leaveFree(free));
+        const QString dst = QDir(full).filePath("out.mdb");
+        run.dialogs.queueMsgBox(vx::ui::vbYes);
+        ConvertDatabase conv(run.env());
+        conv.DBCurentVersion = 8;
+        EXPECT_EQ(conv.ConvertDB(src, dst), RunOutcome::Failed);
+        const QString log = run.logText();
+        EXPECT_TRUE(log.contains("The disk is full: the database '" + dst + "' cannot be written.")) << log.toStdString();
+        for (const QString& line : log.split(QStringLiteral("\r\n")))
+            if (line.contains("disk is full"))
+                EXPECT_FALSE(line.contains(".tmp")) << line.toStdString();
+        QStringList left = filesIn(full);
+        left.removeAll(vx::test::SmallDisk::fillerName());
+        EXPECT_EQ(left, QStringList()) << left.join(u',').toStdString();
     }
 }
 

@@ -9,6 +9,8 @@
 #include "model/stored_module_db.h"
 #include "model/stored_module_fixtures.h"
 #include "support/independent_reader.h"
+#include "support/small_disk.h"
+#include "platform/db/db_types.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/vb/vb_number.h"
 
@@ -326,6 +328,56 @@ TEST(DxfExport, FailuresLeaveNoFileAndAnOldFileUntouched)
         EXPECT_EQ(left, k.unwritable ? QStringList() : QStringList{QStringLiteral("offer.dxf")});
         EXPECT_FALSE(f.state.busy);
         EXPECT_EQ(f.state.dimEdges.X.size(), 1);
+    }
+}
+
+// A drawing that meets a full disk leaves the old file as it was and says
+// that the disk is full, naming the file the user chose (the step's one box
+// tells what the layer counted); with room again it is written whole.
+TEST(DxfExport, OntoAFullDiskTheOldFileStaysAndTheDiskIsNamed)
+{
+    for (const qint64 free : {qint64(0), qint64(4096)}) {
+        SCOPED_TRACE(free);
+        OfferFixture f;
+        const QString folder = f.dir.filePath(QStringLiteral("disk"));
+        SmallDisk disk(folder, 512 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no small disk to fill: " << disk.why().toStdString();
+        const QString target = QDir(folder).filePath(QStringLiteral("Offer 7.dxf"));
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            ASSERT_EQ(old.write("old"), 3);
+        }
+        ASSERT_TRUE(disk.leaveFree(free)) << disk.freeBytes();
+        const int64_t failuresBefore = vx::db::storageFailureCount();
+        f.dialogs.queueMsgBox(vx::ui::vbNo);
+        f.dialogs.queueText(target);
+        EXPECT_EQ(DxfExportCommand(f.services(), f.state).run(OfferFixture::kOffer, 1), QString());
+
+        ASSERT_FALSE(f.log.isEmpty());
+        const QString said = f.log.last();
+        EXPECT_TRUE(said.contains(QStringLiteral("The disk is full: the file '%1'").arg(target))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Make room"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral(".~"))) << said.toStdString();
+        EXPECT_GT(vx::db::storageFailureCount(), failuresBefore);
+        EXPECT_EQ(vx::db::lastStorageFailure().kind(), vx::db::DbError::Kind::DiskFull);
+        QFile back(target);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), QByteArray("old"));
+        back.close();
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(SmallDisk::fillerName());
+        EXPECT_EQ(left, QStringList{QStringLiteral("Offer 7.dxf")});
+
+        ASSERT_TRUE(QFile::remove(QDir(folder).filePath(SmallDisk::fillerName())));
+        f.dialogs.queueMsgBox(vx::ui::vbNo);
+        f.dialogs.queueText(target);
+        EXPECT_EQ(DxfExportCommand(f.services(), f.state).run(OfferFixture::kOffer, 1), target);
+        EXPECT_EQ(QFileInfo(target).size(), DxfExportCommand(f.services(), f.state)
+                                                .offerDxf(OfferFixture::kOffer, {1, 3})
+                                                .size());
+        EXPECT_GT(QFileInfo(target).size(), free);
     }
 }
 

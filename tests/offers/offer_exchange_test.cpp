@@ -1,4 +1,5 @@
 #include "exchange_fixtures.h"
+#include "support/small_disk.h"
 
 #include "common/key_value_text.h"
 
@@ -621,6 +622,39 @@ TEST(Exchange, NewAsksForANameAndNeverReplacesAFile)
     f.model.New_DB_Click();
     EXPECT_FALSE(QFileInfo::exists(f.dir.filePath(QStringLiteral("other.mdb"))));
     EXPECT_TRUE(f.wasLogged(QStringLiteral("Error  Export  New_DB_Click - ")));
+}
+
+// New onto a full disk, or one with room for the empty database's bytes
+// only: nothing is made or chosen, and the user is told that the disk is
+// full, by the name of the database asked for.
+TEST(Exchange, NewOntoAFullDiskIsToldByTheChosenName)
+{
+    ExportFixture f;
+    f.model.Form_Load();
+    const qint64 templateBlocks = (QFileInfo(f.dir.filePath(QStringLiteral("Util/Offers.tmp"))).size() + 4095) / 4096 * 4096;
+    for (const qint64 free : {qint64(0), templateBlocks}) {
+        SCOPED_TRACE(free);
+        const QString full = f.dir.filePath(QStringLiteral("Full"));
+        vx::test::SmallDisk disk(full, 2 * 1024 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no small disk to fill: " << disk.why().toStdString();
+        ASSERT_TRUE(disk.leaveFree(free));
+        f.logged.clear();
+        f.dialogs.calls.clear();
+        f.dialogs.queueText(QDir(full).filePath(QStringLiteral("spring")));
+        f.model.New_DB_Click();
+        const QString chosen = QDir::toNativeSeparators(QDir(full).filePath(QStringLiteral("spring.mdb")));
+        QStringList told = f.logged;
+        for (const auto& c : f.dialogs.calls)
+            if (c.kind == QLatin1String("msgBox"))
+                told << c.prompt;
+        ASSERT_EQ(told.filter(QStringLiteral(" is full")).size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told.filter(QStringLiteral(" is full")).first().contains(chosen)) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(f.model.ExchangeDbPath.isEmpty());
+        QStringList left = QDir(full).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(vx::test::SmallDisk::fillerName());
+        EXPECT_EQ(left, QStringList()) << left.join(u',').toStdString();
+    }
 }
 
 TEST(Exchange, ARefusedFileStaysUnchangedAndIsNotChosen)

@@ -6,6 +6,9 @@
 #include "platform/db/write_fault.h"
 #include "platform/vb/vb_number.h"
 #include "store/documents/store_documents.h"
+#include "support/small_disk.h"
+
+#include <QDir>
 
 #include <QRandomGenerator>
 #include <map>
@@ -102,6 +105,57 @@ TEST_F(StoreDocumentsTest, ResaveAndDelete)
         EXPECT_FALSE(readHeader(*db, c.kind, s.number));
         EXPECT_TRUE(readLines(*db, c.kind, s.number).isEmpty());
     }
+}
+
+// A Save with no edit writes nothing (a header without a comment is not
+// written again with an empty one), so it still succeeds on a store whose
+// disk is full; an edited one meets the full disk, and the store stays.
+TEST_F(StoreDocumentsTest, AnUneditedSaveOnAFullDiskWritesNothing)
+{
+    const QString full = folder.filePath(QStringLiteral("Full"));
+    vx::test::SmallDisk disk(full, 2 * 1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small disk to fill: " << disk.why().toStdString();
+    db.reset();
+    path = QDir(full).filePath(QStringLiteral("Stock.mdb"));
+    vx::database::createEmptyDatabase(vx::database::DbKind::Store, path);
+    db = vx::db::Database::open(path);
+    addItem(QStringLiteral("A"), 1);
+    addItem(QStringLiteral("K"), 0, 0, QStringLiteral("kg"));
+    const WriteOutcome made = saveNew(DocKind::In, {line("A", 3, 1273), line("K", 1, 2.75, "kg")});
+    ASSERT_EQ(made.status, WriteStatus::Done);
+    // Posted with no comment at all (as older stations and plans store it),
+    // which the window shows, and saves, as an empty text.
+    db->execute(QStringLiteral("UPDATE doc_in_h SET comment = NULL WHERE doc_in_N = ?"), {made.number});
+    // Opened afresh, its log emptied into the file: nothing waits to be written.
+    db.reset();
+    db = vx::db::Database::open(path);
+    const std::optional<DocSnapshot> loaded = readSnapshot(*db, DocKind::In, made.number);
+    ASSERT_TRUE(loaded);
+    const QStringList stockBefore = remnants(QStringLiteral("A"));
+    ASSERT_TRUE(disk.leaveFree(0));
+
+    SaveRequest r;
+    r.kind = DocKind::In;
+    r.isNew = false;
+    r.number = made.number;
+    r.loaded = loaded;
+    r.date = loaded->header.Date;
+    r.comment = loaded->header.comment;
+    r.lines = loaded->lines;
+    const WriteOutcome unedited = saveDocument(*db, r);
+    EXPECT_EQ(unedited.status, WriteStatus::Done) << unedited.error.toStdString();
+    EXPECT_EQ(readSnapshot(*db, DocKind::In, made.number), loaded);
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT comment FROM doc_in_h WHERE doc_in_N = ?"), {made.number}).isNull());
+
+    r.comment = QStringLiteral("Supplier 17, checked");
+    const WriteOutcome edited = saveDocument(*db, r);
+    EXPECT_EQ(edited.status, WriteStatus::Failed);
+    EXPECT_TRUE(edited.error.contains(QStringLiteral("The disk is full"))) << edited.error.toStdString();
+    EXPECT_EQ(readSnapshot(*db, DocKind::In, made.number), loaded);
+    EXPECT_EQ(remnants(QStringLiteral("A")), stockBefore);
+    EXPECT_EQ(colAll(QStringLiteral("K")), 2.75);
+    db.reset();
 }
 
 // A line with more decimals than stock keeps is stored rounded, and what is

@@ -4,8 +4,10 @@
 #include "store_fixture.h"
 
 #include "platform/db/write_fault.h"
+#include "platform/files/atomic_file.h"
 #include "store/exchange/store_exchange.h"
 #include "support/owner_marks.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -316,6 +318,37 @@ TEST_F(StoreExchangeTest, NewExchangeDatabase)
     EXPECT_TRUE(model->list(ExchangeSide::Other)->isEmpty());
     // no temporary file is left behind
     EXPECT_EQ(QDir(folder.path()).entryList({".store-new-*"}, QDir::Files | QDir::Hidden), QStringList{});
+}
+
+// A new database on a full or nearly full disk (room for the template's
+// bytes, none for its first opening): nothing stays, and the user reads that
+// the disk is full by the name of the database asked for, never the
+// template's nor the temporary copy's. With room again it is made.
+TEST_F(StoreExchangeTest, ANewDatabaseOnAFullDiskIsToldByItsOwnName)
+{
+    const qint64 templateBlocks = (QFileInfo(templatePath).size() + 4095) / 4096 * 4096;
+    for (const qint64 free : {qint64(0), templateBlocks}) {
+        SCOPED_TRACE(free);
+        const QString full = folder.filePath(QStringLiteral("disk"));
+        vx::test::SmallDisk disk(full, 2 * 1024 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no small disk to fill: " << disk.why().toStdString();
+        ASSERT_TRUE(disk.leaveFree(free)) << disk.freeBytes();
+        const QString target = QDir(full).filePath(QStringLiteral("Store_2026_3_5_%1.mdb").arg(free));
+        const QString otherBefore = model->otherPath();
+        QString why;
+        EXPECT_FALSE(model->newDatabase(target, templatePath, &why));
+        EXPECT_EQ(why, vx::files::noRoomMessage(target));
+        EXPECT_EQ(vx::db::lastStorageFailure().message(), vx::files::noRoomMessage(target));
+        EXPECT_EQ(model->otherPath(), otherBefore);
+        QStringList left = QDir(full).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(vx::test::SmallDisk::fillerName());
+        EXPECT_EQ(left, QStringList()) << left.join(u',').toStdString();
+
+        ASSERT_TRUE(QFile::remove(QDir(full).filePath(vx::test::SmallDisk::fillerName())));
+        ASSERT_TRUE(model->newDatabase(target, templatePath, &why)) << why.toStdString();
+        EXPECT_EQ(model->otherPath(), target);
+    }
 }
 
 TEST_F(StoreExchangeTest, ANewDatabaseRemovesWhatAKilledOneLeft)

@@ -4,12 +4,12 @@
 #include "platform/db/database.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/recordset.h"
+#include "platform/files/atomic_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -161,14 +161,14 @@ struct Pending {
 
 void writePending(const QString& livePath, const Pending& p)
 {
-    QSaveFile f(pendingArchivePath(livePath));
-    if (!f.open(QIODevice::WriteOnly))
-        throw Failure(QStringLiteral("Cannot write '%1': %2").arg(shown(f.fileName()), f.errorString()));
+    const QString path = pendingArchivePath(livePath);
     QByteArray text = "archive=" + p.archive.toUtf8() + "\n";
     for (const auto& [kind, last] : p.lastToDelete)
         text += QByteArray(kind->header) + '=' + QByteArray::number(last) + '\n';
-    if (f.write(text) != text.size() || !f.commit())
-        throw Failure(QStringLiteral("Cannot write '%1': %2").arg(shown(f.fileName()), f.errorString()));
+    QString why;
+    bool noRoom = false;
+    if (!vx::files::writeFileAtomically(path, text, &why, &noRoom))
+        throw Failure(noRoom ? vx::db::noteNoRoomFor(path).message() : why);
 }
 
 bool readPending(const QString& livePath, const std::vector<const RecordKind*>& kinds, Pending* out)

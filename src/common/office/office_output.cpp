@@ -97,10 +97,7 @@ QString leaveResult(const OfficeContext& ctx, const QString& baseName, const QSt
     } catch (const OfficeError& e) {
         const QString path = vx::office::freeFilePath(ctx.reportsFolder, vx::office::safeFileBaseName(baseName), extension);
         if (e.noRoom() || vx::files::noRoomFor(path))
-            vx::db::noteStorageFailure(vx::db::DbError(
-                vx::db::DbError::Kind::DiskFull,
-                QStringLiteral("The disk is full: the file '%1' cannot be written. Make room on the disk and try again.")
-                    .arg(QDir::toNativeSeparators(path))));
+            vx::db::noteNoRoomFor(path);
         throw;
     }
 }

@@ -115,7 +115,7 @@ void Conn::ensureOpen() const
 
 QString Conn::fileName() const
 {
-    return QDir::toNativeSeparators(path);
+    return shownName(path);
 }
 
 namespace {
@@ -512,12 +512,6 @@ bool diskFull(int rc, int systemErrno)
     return systemErrno == ENOSPC;
 }
 
-QString diskFullMessage(const QString& file)
-{
-    return QStringLiteral("The disk is full: the database '%1' cannot be written. Make room on the disk and try again.")
-        .arg(file);
-}
-
 std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt)
 {
     static std::atomic<quint64> connections{0};
@@ -525,7 +519,7 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
     c->serial = ++connections;
     c->path = path;
     c->readOnly = opt.readOnly;
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = shownName(path);
     const QFileInfo fi(path);
     if (opt.create) {
         if (fi.exists())

@@ -326,7 +326,5 @@ inline constexpr const char* kPkNullConstraint = "vxpk_notnull";
 void countWrite(const Conn& c);
 // Counts a storage failure for storageFailureCount (db_types.h).
 void countStorageFailure(const DbError& e);
-// The text of a write that found no room on the disk of file (shown name).
-QString diskFullMessage(const QString& file);
 
 }  // namespace vx::db::detail

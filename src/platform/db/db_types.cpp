@@ -1,5 +1,11 @@
 #include "platform/db/db_types.h"
 
+#include "platform/files/atomic_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
 #include <atomic>
 #include <mutex>
 
@@ -80,6 +86,62 @@ DbError lastStorageFailure()
 void noteStorageFailure(const DbError& e)
 {
     detail::countStorageFailure(e);
+}
+
+QString diskFullMessage(const QString& file)
+{
+    return QStringLiteral("The disk is full: the database '%1' cannot be written. Make room on the disk and try again.")
+        .arg(file);
+}
+
+namespace {
+
+std::mutex g_shownMutex;
+
+QHash<QString, QString>& shownNames()
+{
+    static QHash<QString, QString> names;
+    return names;
+}
+
+QString absoluteOf(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+}  // namespace
+
+ShownAs::ShownAs(const QString& working, const QString& shown) : m_working(absoluteOf(working))
+{
+    std::lock_guard lock(g_shownMutex);
+    shownNames().insert(m_working, shown);
+}
+
+ShownAs::~ShownAs()
+{
+    std::lock_guard lock(g_shownMutex);
+    shownNames().remove(m_working);
+}
+
+QString shownName(const QString& path)
+{
+    {
+        std::lock_guard lock(g_shownMutex);
+        if (!shownNames().isEmpty()) {
+            const QString absolute = absoluteOf(path);
+            for (auto it = shownNames().cbegin(); it != shownNames().cend(); ++it)
+                if (absolute == it.key() || absolute.startsWith(it.key() + u'.'))
+                    return QDir::toNativeSeparators(it.value());
+        }
+    }
+    return QDir::toNativeSeparators(path);
+}
+
+DbError noteNoRoomFor(const QString& path)
+{
+    DbError e(DbError::Kind::DiskFull, vx::files::noRoomMessage(path));
+    detail::countStorageFailure(e);
+    return e;
 }
 
 namespace detail {

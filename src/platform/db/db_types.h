@@ -134,5 +134,28 @@ DbError lastStorageFailure();
 // Counts a write outside the layer (a document, a plan file) that found the
 // disk full as one of them, so that its command tells it the same way.
 void noteStorageFailure(const DbError& e);
+// A write of the file at path (a drawing, a job file, a record) that found
+// no room: counted as the databases' full disk is, told by that name;
+// returned for a caller that throws it.
+DbError noteNoRoomFor(const QString& path);
+// The full disk met while writing the database file (shown as given).
+QString diskFullMessage(const QString& file);
+
+// While it lives, the layer's messages about the database at working (and
+// the temporary files named after it) give shown instead: a result made
+// under a temporary name beside its destination is told by the name the
+// user chose.
+class ShownAs {
+public:
+    ShownAs(const QString& working, const QString& shown);
+    ~ShownAs();
+    ShownAs(const ShownAs&) = delete;
+    ShownAs& operator=(const ShownAs&) = delete;
+
+private:
+    QString m_working;
+};
+// The name the layer's messages give the file at path (native separators).
+QString shownName(const QString& path);
 
 }  // namespace vx::db

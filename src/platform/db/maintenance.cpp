@@ -200,6 +200,15 @@ void compactDatabase(const QString& src, const QString& dst)
         execMaintenance(*c, QStringLiteral("VACUUM INTO ?"), {tmp});
         verifyCopy(tmp, counts);
         replaceFile(tmp, dst);
+    } catch (const DbError& e) {
+        removeWithCompanions(tmp);
+        // The copy found no room: the source's connection (or the copy's
+        // temporary name) said so, but the file the user asked for is dst.
+        if (e.kind() != DbError::Kind::DiskFull)
+            throw;
+        DbError full(DbError::Kind::DiskFull, diskFullMessage(shown(dst)));
+        noteStorageFailure(full);
+        throw full;
     } catch (...) {
         removeWithCompanions(tmp);
         throw;

@@ -445,6 +445,12 @@ bool FileLock::lock(int timeoutMs)
     }
 }
 
+QString noRoomMessage(const QString& path)
+{
+    return QStringLiteral("The disk is full: the file '%1' cannot be written. Make room on the disk and try again.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 bool isNoRoomError(int systemError)
 {
 #ifdef EDQUOT

@@ -32,6 +32,11 @@ bool replaceFileAtomically(const QString& path,
 // (the failure was a full disk, not the file or its folder).
 bool noRoomFor(const QString& path);
 
+// What a write that found no room tells: that the disk is full, naming path
+// (the file the user asked for, never the temporary one it was written
+// under), and what to do.
+QString noRoomMessage(const QString& path);
+
 // Whether a system error code (errno) of a failed write means that the disk,
 // or the user's share of it, has no room left.
 bool isNoRoomError(int systemError);

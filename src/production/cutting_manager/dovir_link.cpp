@@ -4,11 +4,12 @@
 #include "common/val_num.h"
 #include "common/value_text.h"
 #include "production/cutting_manager/cutting_manager_host.h"
+#include "platform/db/db_types.h"
+#include "platform/files/atomic_file.h"
 #include "platform/files/legacy_text_file.h"
 #include "platform/vb/vb_number.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <cmath>
 #include <utility>
@@ -407,17 +408,13 @@ void DovirRun::closingWritten()
 bool DovirRun::writeRecord(QString* error)
 {
     const QString folder = QDir(m_host.programFolder()).filePath(QStringLiteral("Util"));
-    QSaveFile f(QDir(folder).filePath(QStringLiteral("LastDovirCom.txt")));
-    if (!f.open(QIODevice::WriteOnly)) {
-        *error = f.errorString();
-        return false;
-    }
-    const QByteArray content = m_record + "\r\n";
-    if (f.write(content) != content.size() || !f.commit()) {
-        *error = f.errorString();
-        return false;
-    }
-    return true;
+    const QString path = QDir(folder).filePath(QStringLiteral("LastDovirCom.txt"));
+    bool noRoom = false;
+    if (vx::files::writeFileAtomically(path, m_record + "\r\n", error, &noRoom))
+        return true;
+    if (noRoom)
+        *error = vx::db::noteNoRoomFor(path).message();
+    return false;
 }
 
 void DovirRun::end(LinkRunOutcome::Ending ending, const QString& error, const QString& message)

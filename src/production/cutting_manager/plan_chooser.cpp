@@ -4,6 +4,7 @@
 
 #include "common/val_num.h"
 #include "production/cutting_manager/cutting_manager_host.h"
+#include "platform/files/atomic_file.h"
 #include "platform/ui/dialogs.h"
 
 #include <QDir>
@@ -22,7 +23,8 @@ QString PlanChooserModel::text(int n) const { return m_host.languageText(QLatin1
 
 void PlanChooserModel::error(const QString& failed, const QString& why)
 {
-    m_host.dialogs().msgBox(failed + QStringLiteral(": ") + why + u'.', vx::ui::vbOKOnly + vx::ui::vbExclamation,
+    m_host.dialogs().msgBox(failed + QStringLiteral(": ") + why + (why.endsWith(u'.') ? QString() : QStringLiteral(".")),
+                            vx::ui::vbOKOnly + vx::ui::vbExclamation,
                             text(1));
 }
 
@@ -98,19 +100,19 @@ bool PlanChooserModel::Command1_Click()
                                     vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes)
             return false;
     }
-    // Copied beside the target first, so a failed copy leaves the old plan.
-    const QString temp = target + QStringLiteral(".part");
-    QFile::remove(temp);
-    if (!QFile::copy(source, temp)) {
+    // Written whole beside the target first, so a failed copy leaves the old plan.
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly)) {
         error(QStringLiteral("The plan was not copied"),
-              QStringLiteral("it cannot be written as %1").arg(QDir::toNativeSeparators(target)));
+              QStringLiteral("the file %1 cannot be read").arg(QDir::toNativeSeparators(source)));
         return false;
     }
-    QFile::remove(target);
-    if (!QFile::rename(temp, target)) {
-        QFile::remove(temp);
+    QString why;
+    bool noRoom = false;
+    if (!vx::files::writeFileAtomically(target, from.readAll(), &why, &noRoom)) {
         error(QStringLiteral("The plan was not copied"),
-              QStringLiteral("%1 cannot be replaced").arg(QDir::toNativeSeparators(target)));
+              noRoom ? vx::files::noRoomMessage(target)
+                     : QStringLiteral("it cannot be written as %1").arg(QDir::toNativeSeparators(target)));
         return false;
     }
     refresh();

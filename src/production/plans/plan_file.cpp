@@ -6,6 +6,7 @@
 #include "common/val_num.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/files/atomic_file.h"
 #include "platform/vb/vb_number.h"
 #include "production/machine_file.h"
 #include "production/plans/plan_rows.h"
@@ -172,8 +173,11 @@ bool keepEarlierPlan(const QString& name, const QByteArray& bytes, const QDateTi
     QString copy = stem + QStringLiteral(".opt");
     for (int n = 2; QFileInfo::exists(copy); ++n)
         copy = stem + u'-' + QString::number(n) + QStringLiteral(".opt");
-    if (!QFile::copy(name, copy)) {
-        *why = QStringLiteral("the earlier plan %1 could not be kept as %2").arg(name, copy);
+    bool noRoom = false;
+    if (!vx::files::writeFileAtomically(copy, before, why, &noRoom)) {
+        // The user saves name; keeping its earlier plan is part of that.
+        *why = noRoom ? vx::files::noRoomMessage(name)
+                      : QStringLiteral("the earlier plan %1 could not be kept as %2").arg(name, copy);
         return false;
     }
     *kept = copy;

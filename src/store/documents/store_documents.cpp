@@ -1,5 +1,6 @@
 #include "store/documents/store_documents.h"
 
+#include "common/stored_holds.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -128,6 +129,7 @@ WriteOutcome saveDocument(db::Database& db, const SaveRequest& r)
         if (!beginWrite(db, tx, out))
             return out;
         int32_t number = r.number;
+        std::optional<DocHeader> storedHeader;
         if (r.isNew) {
             // Taken here, inside the transaction: two stations saving new
             // documents at once get different numbers.
@@ -148,6 +150,7 @@ WriteOutcome saveDocument(db::Database& db, const SaveRequest& r)
                 out.number = number;
                 return out;
             }
+            storedHeader = now->header;
         }
         const QList<DocLine> stored = readLines(db, r.kind, number);
         // A line saved as it is stored, or as the save stores it, is posted
@@ -199,7 +202,10 @@ WriteOutcome saveDocument(db::Database& db, const SaveRequest& r)
             h.Date = r.date;
             h.comment = r.comment;
             insertHeader(db, r.kind, h);
-        } else {
+        } else if (!common::storedHolds(storedHeader->Date, r.date)
+                   || !common::storedHolds(storedHeader->comment, r.comment)) {
+            // An unedited header is not written again: a Save with no edit
+            // writes nothing, even on a full disk.
             db.execute(QStringLiteral("UPDATE %1 SET Date = ?, comment = ? WHERE %2 = ?").arg(t.header, t.number),
                        {r.date, r.comment, number});
         }

@@ -3,6 +3,7 @@
 #include "database/structure_source.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/files/atomic_file.h"
 #include "platform/files/leftovers.h"
 
 #include <QDir>
@@ -183,13 +184,29 @@ bool StoreExchangeModel::newDatabase(const QString& chosen, const QString& templ
                            {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")});
     const QString temp = QDir(folder).filePath(QStringLiteral(".store-new-") + files::ownerMark() + QLatin1Char('-') +
                                                QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp"));
-    if (!QFile::copy(templatePath, temp))
-        return refuse(QStringLiteral("the store template could not be copied: ") + templatePath);
-    QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
+    // A full disk met on the way is told by the new database's name: the
+    // temporary one is never the user's, and the template is not to blame.
+    const int64_t failuresBefore = db::storageFailureCount();
+    const auto foundNoRoom = [&] {
+        return db::storageFailureCount() > failuresBefore
+               && db::lastStorageFailure().kind() == db::DbError::Kind::DiskFull;
+    };
+    const auto refuseNoRoom = [&] { return refuse(db::noteNoRoomFor(target).message()); };
+    QFile source(templatePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("the store template could not be read: ") + templatePath);
+    const QByteArray templateBytes = source.readAll();
+    source.close();
+    QString written;
+    bool noRoom = false;
+    if (!files::writeFileAtomically(temp, templateBytes, &written, &noRoom))
+        return noRoom ? refuseNoRoom() : refuse(QStringLiteral("the new database could not be written: ") + target);
     const QString gateKind = m_gate ? m_gate(temp, true, true) : QStringLiteral("store");
     QString reason;
     if (gateKind.isEmpty() || !isStoreDatabase(temp, &reason)) {
         removeWithJournal(temp);
+        if (foundNoRoom())
+            return refuseNoRoom();
         return refuse(reason.isEmpty() ? QStringLiteral("the store template is no store database: ") + templatePath
                                         : reason);
     }
@@ -199,7 +216,7 @@ bool StoreExchangeModel::newDatabase(const QString& chosen, const QString& templ
         db::Database::open(temp).reset();
     } catch (const std::exception& e) {
         removeWithJournal(temp);
-        return refuse(QString::fromUtf8(e.what()));
+        return foundNoRoom() ? refuseNoRoom() : refuse(QString::fromUtf8(e.what()));
     }
     // QFile::rename never replaces an existing file
     if (!QFile::rename(temp, target)) {

@@ -8,9 +8,11 @@
 #include "database/structure_source.h"
 #include "platform/db/database.h"
 #include "platform/db/write_fault.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -332,6 +334,53 @@ TEST_F(Archives, AnUnusableArchiveFolderDeletesNothing)
         // The live databases are still open and usable.
         ASSERT_TRUE(state.OffersDb && state.StoreDb);
         EXPECT_EQ(state.OffersDb->scalar("SELECT COUNT(*) FROM Offerta_propertis").toInt(), 5);
+    }
+}
+
+// A full disk under the archive, or under the record of the deletions still
+// to make (beside the live database): nothing is deleted, nothing half
+// written stays, and the log says that the disk is full, naming the file
+// that found no room, never the live database it was copied from.
+TEST_F(Archives, AFullDiskDeletesNothingAndNamesTheFileThatFoundNoRoom)
+{
+    struct Case {
+        const char* name;
+        bool archiveOnTheDisk;  // else the live databases are
+    };
+    for (const Case& c : {Case{"archive", true}, Case{"pending", false}}) {
+        SCOPED_TRACE(c.name);
+        const QString root = dir.filePath(QString::fromLatin1(c.name));
+        const QString full = c.archiveOnTheDisk ? root + QStringLiteral("/Archive") : root;
+        vx::test::SmallDisk disk(full, 2 * 1024 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no small disk to fill: " << disk.why().toStdString();
+        prepare(root);
+        if (!c.archiveOnTheDisk) {
+            state.Archive.ArchivePath = dir.filePath(QStringLiteral("elsewhere"));
+            ASSERT_TRUE(QDir().mkpath(state.Archive.ArchivePath));
+        }
+        addOffers(*state.OffersDb, 5);
+        offersSettings(0, 2, 1);
+        ASSERT_TRUE(disk.leaveFree(0)) << disk.freeBytes();
+        const QString named = c.archiveOnTheDisk ? archivePath(QStringLiteral("Offers_2017_3_5_9-7-3.mdb"))
+                                                 : pendingArchivePath(state.OffersDbPath);
+        Check_for_Offer_Archive(services());
+
+        EXPECT_EQ(liveOffers(5), range(1, 5));
+        // (A made archive's notices come before.)
+        const QStringList errors = logged.filter(QRegularExpression(QStringLiteral("^0 ")));
+        ASSERT_EQ(errors.size(), 1) << logged.join(u'\n').toStdString();
+        EXPECT_TRUE(errors[0].contains(QStringLiteral("The disk is full: the %1 '%2'")
+                                           .arg(c.archiveOnTheDisk ? "database" : "file", named)))
+            << errors[0].toStdString();
+        EXPECT_FALSE(errors[0].contains(QStringLiteral("Offers.mdb'"))) << errors[0].toStdString();
+        EXPECT_FALSE(QFile::exists(pendingArchivePath(state.OffersDbPath)));
+        QStringList left = QDir(full).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(vx::test::SmallDisk::fillerName());
+        left.removeIf([](const QString& f) { return f.startsWith(QStringLiteral("Offers.mdb")) || f.startsWith(QStringLiteral("Stock.mdb")); });
+        EXPECT_EQ(left, QStringList()) << left.join(u',').toStdString();
+        state.OffersDb.reset();
+        state.StoreDb.reset();
     }
 }
 

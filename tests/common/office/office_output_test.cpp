@@ -265,6 +265,35 @@ TEST_F(OfficeOutput, ACellWrittenSavedAndReadBackHoldsItsValue)
     }
 }
 
+// The export's texts as LibreOffice Calc 7.4 saved them unedited (the export
+// of these texts, opened in Calc and saved in the same format): read back,
+// each still holds its stored text, so an import of the file changes none.
+TEST_F(OfficeOutput, AWorkbookSavedUneditedByCalcHoldsEveryStoredText)
+{
+    const QStringList stored = {
+        QStringLiteral("a\r\r\nb"), QStringLiteral("\ra\nb"), QStringLiteral("a\nb\r"), QStringLiteral("a\n\rb"),
+        QStringLiteral("a\r\rb\nc"), QStringLiteral("a\n\r\rb"), QStringLiteral("a\nb\tc"), QStringLiteral("a\nb\t"),
+        QStringLiteral("x\t  y"), QStringLiteral("x \t   y"), QStringLiteral("\rstart"), QStringLiteral("end\r"),
+        QStringLiteral("old\rmac"), QStringLiteral("trail\t"), QStringLiteral("ул. Ленина 5\r\nкв. 7\t"),
+        QStringLiteral("1273 x 1437\r\nmullion\r")};
+    for (const char* name : {"texts_resaved_by_calc.xlsx", "texts_resaved_by_calc.ods"}) {
+        SCOPED_TRACE(name);
+        SheetBook read, document;
+        SheetOpen(ctx, read, QDir(vx::test::fixturesDir()).filePath(QStringLiteral("office/") + QLatin1String(name)),
+                  document);
+        ASSERT_TRUE(read.isOpen());
+        int changed = 0;
+        for (int r = 0; r < stored.size(); ++r) {
+            SCOPED_TRACE(r);
+            const QVariant cell = SheetGetCell(ctx, read, 1, 0, r, false);
+            // Calc did change the file's text of most of them.
+            changed += cell.toString() != vx::common::exportedCellText(stored.at(r));
+            EXPECT_TRUE(vx::common::exportedCellHolds(cell, stored.at(r))) << cell.toString().toStdString();
+        }
+        EXPECT_GE(changed, 6);
+    }
+}
+
 TEST_F(OfficeOutput, SheetGetCellReadsValuesAndComments)
 {
     SheetBook book = bookOf(1);

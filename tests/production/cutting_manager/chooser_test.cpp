@@ -1,6 +1,8 @@
 #include "cutting_fixture.h"
 
 #include "production/cutting_manager/plan_chooser.h"
+#include "platform/files/atomic_file.h"
+#include "support/small_disk.h"
 
 #include <QFile>
 
@@ -117,6 +119,30 @@ TEST_F(ChooserTest, CopyAsksBeforeReplacing)
     EXPECT_TRUE(chooser->Command1_Click());
     EXPECT_EQ(fileBytes(QStringLiteral("Optimizations/x.opt")), QByteArray("new"));
     EXPECT_EQ(chooser->files(), QStringList{QStringLiteral("x.opt")});
+}
+
+// A plan copied onto a full disk: the old plan of that name stays whole and
+// the box says that the disk is full, naming the plan.
+TEST_F(ChooserTest, ACopyOntoAFullDiskKeepsTheOldPlanAndSaysSo)
+{
+    vx::test::SmallDisk disk(plans, 256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small disk to fill: " << disk.why().toStdString();
+    const QString outside = QDir(dir.path()).filePath(QStringLiteral("elsewhere"));
+    QDir().mkpath(outside);
+    touch(QDir(outside).filePath(QStringLiteral("x.opt")), QByteArray(20000, 'n'));
+    touch(QDir(plans).filePath(QStringLiteral("x.opt")), "old");
+    chooser->Form_Load();
+    ASSERT_TRUE(disk.leaveFree(0));
+    host.scripted.queueText(QDir(outside).filePath(QStringLiteral("x.opt")));
+    host.scripted.queueMsgBox(vx::ui::vbYes);
+    EXPECT_FALSE(chooser->Command1_Click());
+    EXPECT_EQ(host.scripted.calls.last().prompt,
+              QStringLiteral("The plan was not copied: ") + vx::files::noRoomMessage(QDir(plans).filePath(QStringLiteral("x.opt"))));
+    EXPECT_EQ(fileBytes(QStringLiteral("Optimizations/x.opt")), QByteArray("old"));
+    QStringList left = QDir(plans).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(vx::test::SmallDisk::fillerName());
+    EXPECT_EQ(left, QStringList{QStringLiteral("x.opt")});
 }
 
 TEST_F(ChooserTest, DeleteRemovesOnlyAPlanOfThePlansFolder)

@@ -2,6 +2,7 @@
 #include "pty_peer.h"
 
 #include "production/cutting_manager/dovir_link.h"
+#include "support/small_disk.h"
 
 using namespace vx::production;
 
@@ -155,6 +156,34 @@ TEST_F(DovirRunTest, ACompleteTransmissionByteForByte)
     EXPECT_TRUE(model->sendBox().startsWith(QStringLiteral("48 48 48 49 49 50 51 52 48 49 50 51 52 32 ")));
     EXPECT_TRUE(model->receiveBox().startsWith(QStringLiteral("201 \r\n")));
     EXPECT_EQ(model->transmitCaption(), QStringLiteral("T%1:4").arg(QLatin1String(kCutingManager)));
+}
+
+// The record of what the saw got, on a full disk: the record written before
+// stays whole and the log says that the disk is full, naming the record.
+TEST_F(DovirRunTest, ARecordThatFindsTheDiskFullKeepsTheOldOneAndSaysSo)
+{
+    const QString util = QDir(dir.path()).filePath(QStringLiteral("Util"));
+    vx::test::SmallDisk disk(util, 256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small disk to fill: " << disk.why().toStdString();
+    const QString record = QDir(util).filePath(QStringLiteral("LastDovirCom.txt"));
+    {
+        QFile old(record);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write("0001 the bars sent before\r\n"), 27);
+    }
+    ASSERT_TRUE(disk.leaveFree(0));
+    ASSERT_TRUE(loadDovir({bar(1, {piece(1234, 45, 30), piece(800, 45, 30)})}));
+    model->Command3_Click();
+    ASSERT_TRUE(waitForRun());
+    ASSERT_EQ(host.log.size(), 1) << host.log.join(u'\n').toStdString();
+    EXPECT_TRUE(host.log[0].contains(QStringLiteral("The disk is full: the file '%1'").arg(record)))
+        << host.log[0].toStdString();
+    EXPECT_FALSE(host.log[0].contains(QStringLiteral(".~"))) << host.log[0].toStdString();
+    EXPECT_EQ(fileBytes(QStringLiteral("Util/LastDovirCom.txt")), QByteArray("0001 the bars sent before\r\n"));
+    QStringList left = QDir(util).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(vx::test::SmallDisk::fillerName());
+    EXPECT_EQ(left, QStringList{QStringLiteral("LastDovirCom.txt")});
 }
 
 TEST_F(DovirRunTest, PairedBarsGoTwiceAndAreRecordedOnce)

@@ -3,6 +3,7 @@
 #include "platform/files/atomic_file.h"
 #include "plans_fixture.h"
 #include "support/owner_marks.h"
+#include "support/small_disk.h"
 
 #include <QDateTime>
 
@@ -93,6 +94,49 @@ TEST(MachineFile, AFailureAtAnyStepLeavesTheFolderAsItWas)
     EXPECT_EQ(PlansFixture::read(b), QByteArray("new txt"));
     EXPECT_EQ(PlansFixture::read(c), QByteArray("new etk"));
     EXPECT_EQ(PlansFixture::names(folder.path()), (QStringList{"job.dgx", "job.etk", "job.txt"}));
+}
+
+// A full disk while the new contents are staged: the old files stay, no
+// hidden file is left, and the message says that the disk is full, naming
+// the file that found no room by its own name, never the hidden one.
+TEST(MachineFile, AFullDiskLeavesTheOldFilesAndNamesTheFileThatFoundNoRoom)
+{
+    struct Case {
+        const char* name;
+        qint64 free;
+        bool set;
+        const char* named;  // the file the message names
+    };
+    const Case cases[] = {
+        {"one file, a full disk", 0, false, "job.dgx"},
+        {"one file, a nearly full disk", 4096, false, "job.dgx"},
+        {"a set whose second file does not fit", 4096, true, "job.txt"},
+    };
+    const QByteArray large(64 * 1024, 'x');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vx::test::TempProgramFolder top;
+        const QString folder = top.filePath(QStringLiteral("disk"));
+        vx::test::SmallDisk disk(folder, 512 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "no small disk to fill: " << disk.why().toStdString();
+        const QString a = QDir(folder).filePath(QStringLiteral("job.dgx"));
+        const QString b = QDir(folder).filePath(QStringLiteral("job.txt"));
+        top.writeFile(QStringLiteral("disk/job.dgx"), "old dgx");
+        top.writeFile(QStringLiteral("disk/job.txt"), "old txt");
+        std::vector<MachineFile> files{{a, c.set ? QByteArray("new dgx") : large}};
+        if (c.set)
+            files.push_back({b, large});
+        ASSERT_TRUE(disk.leaveFree(c.free)) << disk.freeBytes();
+        QString why;
+        EXPECT_FALSE(writeMachineFiles(files, &why));
+        EXPECT_EQ(why, vx::files::noRoomMessage(QDir(folder).filePath(QLatin1String(c.named))));
+        EXPECT_EQ(PlansFixture::read(a), QByteArray("old dgx"));
+        EXPECT_EQ(PlansFixture::read(b), QByteArray("old txt"));
+        QStringList left = PlansFixture::names(folder);
+        left.removeAll(vx::test::SmallDisk::fillerName());
+        EXPECT_EQ(left, (QStringList{"job.dgx", "job.txt"}));
+    }
 }
 
 // A run killed at a step, as the next start finds it: an hour old, its

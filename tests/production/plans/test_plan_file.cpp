@@ -3,6 +3,8 @@
 #include "production/machine_file.h"
 
 #include "plans_fixture.h"
+#include "platform/files/atomic_file.h"
+#include "support/small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +209,32 @@ TEST_F(PlanFileTest, ASaveKeepsTheEarlierPlanOfItsNameAndNamesTheFilesItWrote)
         EXPECT_EQ(read(kept), first);
         EXPECT_EQ(files().size(), 3);
     }
+}
+
+// On a full disk the earlier plan cannot be kept under its dated name: the
+// plan stays as it was, and the user reads that the disk is full, by the name
+// of the plan being saved.
+TEST_F(PlanFileTest, AFullDiskKeepsThePlanAsItWasAndNamesIt)
+{
+    vx::test::SmallDisk disk(plans(), 256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small disk to fill: " << disk.why().toStdString();
+    const QString name = QDir(plans()).filePath(QStringLiteral("125(1)_G.opt"));
+    auto save = [&](int rest) {
+        work->execute(QStringLiteral("DELETE FROM Report"));
+        bar("Report", QStringLiteral("G;5;M"), QStringLiteral("F70"), 6000, rest, 1, QString());
+        host.logged.clear();
+        return SaveOptinizationIn_opt(ctx, -1, 1, QString()).status;
+    };
+    ASSERT_EQ(save(100), PlanStatus::Written);
+    const QByteArray first = read(name);
+    ASSERT_TRUE(disk.leaveFree(0));
+    EXPECT_EQ(save(200), PlanStatus::Failed);
+    EXPECT_EQ(host.logged, QStringList{"Saving the cutting plan failed: " + vx::files::noRoomMessage(name) + " #0"});
+    EXPECT_EQ(read(name), first);
+    QStringList left = PlansFixture::names(plans());
+    left.removeAll(vx::test::SmallDisk::fillerName());
+    EXPECT_EQ(left, QStringList{QStringLiteral("125(1)_G.opt")});
 }
 
 // A Cancel in one group's dialog leaves out that group's plan alone and says
