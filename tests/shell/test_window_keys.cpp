@@ -830,15 +830,16 @@ TEST_F(WindowKeys, EnterClicksTheFocusedButtonElseOk)
          "OK_Command"},
         {"Propertis_Offerta_Form", [&] { run("mnu_Offerta_Propertis"); }, "OK_Command"},
         {"Modul_price_form", [&] { run("mnu_Modul_Propertis"); }, "OK_Command"},
+        {"Modul_price_form", [&] { run("mnu_Modul_Propertis"); }, "DimOffer"},  // a tool button
         {"Restore", [&] { run("mnuAdminRestore"); }, "Gen_Comm"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.window);
+        SCOPED_TRACE(std::string(c.window) + " " + c.button);
         c.open();
         settle();
         QMdiSubWindow* s = sub(c.window);
         ASSERT_NE(s, nullptr);
-        auto* button = s->widget()->findChild<QPushButton*>(QLatin1String(c.button));
+        auto* button = s->widget()->findChild<QAbstractButton*>(QLatin1String(c.button));
         ASSERT_NE(button, nullptr);
         program->window().mdiArea()->setActiveSubWindow(s);
         button->setFocus(Qt::TabFocusReason);

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -449,8 +450,9 @@ protected:
         QWidget* focus = m_window->focusWidget();
         if (focus && keepsEnter(focus, m_window))
             return false;
-        // A push button outside a dialog leaves Enter to its window.
-        if (auto* b = qobject_cast<QPushButton*>(focus); b && b->isVisible() && b->isEnabled()) {
+        // A command button outside a dialog leaves Enter to its window.
+        auto* b = qobject_cast<QAbstractButton*>(focus);
+        if (b && (qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)) && b->isVisible() && b->isEnabled()) {
             b->click();
             return true;
         }

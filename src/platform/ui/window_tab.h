@@ -36,20 +36,20 @@ void keepOwnTabOrder(QWidget* window);
 // itself.
 void focusFirstBox(QWidget* window);
 
-// Enter that no control of window takes (a line box, a list, a button
-// without a default of its own) clicks button, as a dialog's default button.
+// Enter that no control of window takes (a line box, a list) clicks
+// button, as a dialog's default button; a focused command button takes
+// Enter itself.
 void enterClicks(QWidget* window, QAbstractButton* button);
 
 // The one entry point of the keyboard rules, for every window and dialog
 // however it opens (a child of the work area, exec, show): Tab as
-// followTabRule; Enter clicks the focused command button and, elsewhere
-// where no control takes it, the window's default button (enterClicks's,
-// else the push button marked default), a multi-line box and a grid's
-// cells (their editors and the boxes shown in them) keeping theirs; and a
-// window that opens as
-// a window of its own gives the focus to its first box, at its first
-// showing only: shown again, it keeps the box the user was in. Call it once
-// the window has its boxes.
+// followTabRule; Enter clicks the focused command or tool button and,
+// elsewhere where no control takes it, the window's default button
+// (enterClicks's, else the push button marked default), a multi-line box
+// and a grid's cells (their editors and the boxes shown in them) keeping
+// theirs; and a window that opens as a window of its own gives the focus
+// to its first box, at its first showing only: shown again, it keeps the
+// box the user was in. Call it once the window has its boxes.
 void followKeyRules(QWidget* window);
 
 // The keyboard back in a box the window refused, its window brought to the
