@@ -68,7 +68,8 @@ New_Modul_Form::New_Modul_Form(NewModuleModel& model, QWidget* parent) : QDialog
             return;
         }
         showModel();
-        vx::ui::backToBox(findChild<QLineEdit*>(m_model.refusedBox()));
+        if (!m_model.refusedBox().isEmpty())
+            vx::ui::backToBox(findChild<QLineEdit*>(m_model.refusedBox()));
     });
     showModel();
 }
