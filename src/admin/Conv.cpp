@@ -7,6 +7,7 @@
 #include "common/program_state.h"
 #include "database/program_folder.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_tab.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -98,6 +99,8 @@ Conv::Conv(ConvModel& model, QWidget* parent) : QWidget(parent), m_model(model)
     setObjectName(QStringLiteral("Conv"));
     setWindowTitle(adminTitle());
     buildControls();
+    // Opened, the window gives the keyboard to the first box of its page.
+    vx::ui::followKeyRules(this);
 }
 
 QString Conv::closeQuestion() const
@@ -136,6 +139,8 @@ void Conv::buildControls()
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        // The page scrolls to the box the keyboard goes to: no stop of its own.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidget(page);
         forms[i] = new QFormLayout(page);
         m_tabs->addTab(scroll, QString::fromLatin1(titles[i]));
@@ -667,6 +672,12 @@ bool Conv::Command_OK_Click()
         showDatabases();
         InitTreeCatloges();
         m_stored = controlValues();
+    } else if (QWidget* refused = m_controls.value(m_model.refusedControl())) {
+        // The refused box takes the typing again, on its own page.
+        for (int i = 0; i < m_tabs->count(); ++i)
+            if (m_tabs->widget(i)->isAncestorOf(refused))
+                m_tabs->setCurrentIndex(i);
+        vx::ui::backToBox(refused);
     }
     return ok;
 }

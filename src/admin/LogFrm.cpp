@@ -8,6 +8,7 @@
 #include "platform/db/db_types.h"
 #include "platform/db/maintenance.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_tab.h"
 #include "platform/vb/vb_number.h"
 
 #include <QDir>
@@ -160,6 +161,7 @@ LogFrm::LogFrm(LogFrmModel& model, QWidget* parent)
     connect(m_goIn, &QPushButton::clicked, this, [this] { Go_In_Click(); });
     // Enter in the box presses the default button: no handler of its own.
     setFixedSize(sizeHint().expandedTo(QSize(260, 0)));
+    vx::ui::followKeyRules(this);
 }
 
 void LogFrm::Go_In_Click()

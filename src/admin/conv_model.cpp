@@ -477,22 +477,26 @@ QString ConvModel::databaseProblem(int kind) const
 
 bool ConvModel::checkValues()
 {
-    auto refuse = [&](const QString& what, const QString& v, const QString& need) {
+    m_refused.clear();
+    auto refuse = [&](const QString& what, const QString& v, const QString& need, const char* control) {
+        m_refused = QString::fromLatin1(control);
         m_ctx.dialogs.msgBox(QStringLiteral("%1: \"%2\" is not %3. Nothing was saved.").arg(what, v, need),
                              vx::ui::vbOKOnly + vx::ui::vbExclamation, adminTitle());
         return false;
     };
     for (const ConvSetting& s : convSettings())
         if (s.form == SettingForm::Whole && !wholeNumber(value(QString::fromLatin1(s.control))))
-            return refuse(QString::fromLatin1(s.key), value(QString::fromLatin1(s.control)), QStringLiteral("a whole number"));
+            return refuse(QString::fromLatin1(s.key), value(QString::fromLatin1(s.control)), QStringLiteral("a whole number"),
+                          s.control);
     for (const auto& [minKey, maxKey] : {std::pair{"Min_Store_Docs", "Max_Store_Docs"}, std::pair{"Min_Offer_docs", "Max_Offer_docs"}}) {
         const long long lo = *wholeNumber(value(QString::fromLatin1(minKey)));
         const long long hi = *wholeNumber(value(QString::fromLatin1(maxKey)));
         if (lo < 1)
-            return refuse(QStringLiteral("Minimum count"), value(QString::fromLatin1(minKey)), QStringLiteral("1 or more"));
+            return refuse(QStringLiteral("Minimum count"), value(QString::fromLatin1(minKey)), QStringLiteral("1 or more"),
+                          minKey);
         if (lo > hi)
             return refuse(QStringLiteral("Minimum count"), value(QString::fromLatin1(minKey)),
-                          QStringLiteral("at most the maximum count %1").arg(hi));
+                          QStringLiteral("at most the maximum count %1").arg(hi), minKey);
     }
     return true;
 }

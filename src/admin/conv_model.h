@@ -113,6 +113,8 @@ public:
     // paths back and writes the backup of section Config. false after a
     // refusal or a failure (reported).
     bool Command_OK_Click();
+    // The control whose value the last OK refused; empty when none was.
+    const QString& refusedControl() const { return m_refused; }
     // The four path settings read back into the program state.
     void Command_OK_paths();
 
@@ -283,6 +285,7 @@ private:
     AdminPassword m_password = AdminPassword::none();
     QHash<QString, QString> m_values;
     QHash<QString, bool> m_rights;
+    QString m_refused;
     QStringList m_languages;
     QStringList m_currencies;
     bool m_closed = false;

@@ -8,6 +8,7 @@
 #include "common/user_settings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_fit.h"
+#include "platform/ui/window_tab.h"
 #include "platform/vb/vb_number.h"
 
 #include <QDir>
@@ -196,6 +197,8 @@ Restore::Restore(const ProgramState& state, UserSettings& settings, MessageLog* 
     // buttons start the restore too.
     connect(m_button, &QPushButton::pressed, this, &Restore::Gen_Comm_MouseDown);
     m_button->installEventFilter(this);
+    // Enter on the chosen backup restores it, as the button does.
+    vx::ui::enterClicks(this, m_button);
 }
 
 bool Restore::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 #include "converter/convert_progress.h"
 
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_tab.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -25,6 +26,8 @@ Form1::Form1(ConvertProgress& model, QWidget* parent)
     layout->addWidget(m_record);
     layout->addWidget(m_bar);
     setMinimumWidth(vx::ui::twipsToPixels(4035));
+    // A window of the converter like any other, though it has no box.
+    vx::ui::followKeyRules(this);
     m_model.setListener([this](const ConvertProgress::State& s) {
         m_database->setText(s.database);
         m_record->setText(s.record);

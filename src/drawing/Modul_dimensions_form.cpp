@@ -79,6 +79,15 @@ Modul_dimensions_form::Modul_dimensions_form(ModulDimensionsModel& model, QWidge
         if (onOk)
             onOk();
         showModel();
+        // A refused box takes the typing again.
+        const int refused = m_model.refusedBox();
+        if (refused == ModulDimensionsModel::kWidthBox)
+            vx::ui::backToBox(X_Dim);
+        else if (refused == ModulDimensionsModel::kHeightBox)
+            vx::ui::backToBox(Y_Dim);
+        else if (refused >= ModulDimensionsModel::kFirstLegBox)
+            vx::ui::backToBox(legs[size_t(refused - ModulDimensionsModel::kFirstLegBox) / 2]
+                                  [size_t(refused - ModulDimensionsModel::kFirstLegBox) % 2]);
     });
     showModel();
 }

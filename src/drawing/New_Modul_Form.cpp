@@ -63,10 +63,13 @@ New_Modul_Form::New_Modul_Form(NewModuleModel& model, QWidget* parent) : QDialog
     connect(H_Dim_Text, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.H_Dim_Text = t; });
     connect(L_Dim_Text, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.L_Dim_Text = t; });
     connect(New_command, &QPushButton::clicked, this, [this] {
-        if (m_model.New_command_Click())
+        if (m_model.New_command_Click()) {
             accept();
-        else
-            showModel();
+            return;
+        }
+        showModel();
+        if (!m_model.refusedBox().isEmpty())
+            vx::ui::backToBox(findChild<QLineEdit*>(m_model.refusedBox()));
     });
     showModel();
 }

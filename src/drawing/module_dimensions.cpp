@@ -44,20 +44,24 @@ bool ModulDimensionsModel::OK_Command_Click(model::CommandRunner& runner, geomet
             logError(kHead + why);
         return false;
     };
-    // A size the evaluator cannot read is refused with what it found.
+    m_refused = -1;
+    // A size the evaluator cannot read is refused with what it found, its box taking the typing again.
     double w = 0, h = 0;
-    for (const auto& [text, value] : {std::pair{&X_Dim, &w}, std::pair{&Y_Dim, &h}}) {
+    for (const auto& [text, value, box] : {std::tuple{&X_Dim, &w, kWidthBox}, std::tuple{&Y_Dim, &h, kHeightBox}}) {
         pricing::FormulaMessages messages;
         *value = pricing::evaluateFormula(*text, pricing::Formula_Vars{}, geo.decimalSeparator, &messages);
-        if (!messages.isEmpty())
+        if (!messages.isEmpty()) {
+            m_refused = box;
             return refuse(QStringLiteral("a size is no number: ") +
                           pricing::formulaRefusalText(messages, *text, [&geo](const QString& form, int n) {
                               return geo.text(form, n);
                           }));
+        }
     }
     // Whole millimetres, by New Module's rule and with its message.
     const std::optional<int32_t> width = wholeNumberAtLeastOne(w), height = wholeNumberAtLeastOne(h);
     if (!width || !height) {
+        m_refused = !width ? kWidthBox : kHeightBox;
         if (logError)
             logError(wholeNumbersRefusal([&geo](int n) { return geo.text(QLatin1String(kNewModuleForm), n); },
                                          !width, !height));
@@ -68,11 +72,15 @@ bool ModulDimensionsModel::OK_Command_Click(model::CommandRunner& runner, geomet
     for (int k = 0; k < 4; ++k)
         for (int j = 0; j < 2; ++j) {
             typed[size_t(k)][size_t(j)] = common::ValNum(QVariant(legs[size_t(k)][size_t(j)]));
-            if (typed[size_t(k)][size_t(j)] < 0)
+            if (typed[size_t(k)][size_t(j)] < 0) {
+                m_refused = kFirstLegBox + 2 * k + j;
                 return refuse(QStringLiteral("a corner leg is below 0"));
+            }
         }
+    int sizeBox = -1;  // the size a lack of room refuses
     const bool ok = runner.run(QStringLiteral("OK_Command_Click"), [&](model::ConstructionEditor& ed) {
         model::EditState& st = ed.state();
+        sizeBox = st.shape.width != w ? kWidthBox : st.shape.height != h ? kHeightBox : -1;
         if (st.shape.width != w || st.shape.height != h) {
             st.shape.width = rw;
             st.shape.height = rh;
@@ -108,6 +116,8 @@ bool ModulDimensionsModel::OK_Command_Click(model::CommandRunner& runner, geomet
     if (ok) {
         X_Dim = numberText(w, u'.');
         Y_Dim = numberText(h, u'.');
+    } else {
+        m_refused = sizeBox;
     }
     return ok;
 }

@@ -33,6 +33,13 @@ public:
     // (logged); afterwards the fields show the module as it stands.
     bool OK_Command_Click(model::CommandRunner& runner, geometry::GeometryContext& geo,
                           const std::function<void(const QString&)>& logError);
+    // The box the last OK refused: kWidthBox, kHeightBox, or kFirstLegBox +
+    // 2 * corner + leg; -1 when it refused none.
+    static constexpr int kWidthBox = 0, kHeightBox = 1, kFirstLegBox = 2;
+    int refusedBox() const { return m_refused; }
+
+private:
+    int m_refused = -1;
 };
 
 }  // namespace vx::drawing

@@ -90,7 +90,13 @@ bool NewModuleModel::New_command_Click()
     const auto height = wholeNumberAtLeastOne(H_Dim_Text);
     const auto count = wholeNumberAtLeastOne(Countidade);
     const bool countWrong = !count || *count > std::numeric_limits<int16_t>::max();
-    if (!offer || !module || !width || !height || countWrong) {
+    m_refused = !width ? QStringLiteral("L_Dim_Text")
+                : !height ? QStringLiteral("H_Dim_Text")
+                : !offer ? QStringLiteral("Offerta_Text")
+                : !module ? QStringLiteral("Modul_Text")
+                : countWrong ? QStringLiteral("Countidade")
+                : QString();
+    if (!m_refused.isEmpty()) {
         if (m_hooks.logError)
             m_hooks.logError(wholeNumbersRefusal(m_hooks.langText, !width, !height, !offer || !module || countWrong));
         return false;
@@ -98,8 +104,10 @@ bool NewModuleModel::New_command_Click()
     const QList<int32_t> used = m_hooks.moduleNumbers ? m_hooks.moduleNumbers(*offer) : QList<int32_t>();
     if (used.contains(*module)) {
         const int answer = m_hooks.askNumberTaken ? m_hooks.askNumberTaken(text(11)) : 2;
-        if (answer != 1)
+        if (answer != 1) {
+            m_refused = QStringLiteral("Modul_Text");
             return false;
+        }
     }
     if (m_hooks.saveSetting) {
         m_hooks.saveSetting(QStringLiteral("Last H_Dim"), H_Dim_Text);

@@ -65,10 +65,14 @@ public:
     void Offerta_Text_Change();
     // New: true when the module was created (the dialog closes).
     bool New_command_Click();
+    // The box the last New refused (its name), first in the dialog's Tab
+    // order; empty when none was.
+    const QString& refusedBox() const { return m_refused; }
 
 private:
     QString text(int n) const { return m_hooks.langText ? m_hooks.langText(n) : QString(); }
     NewModuleHooks m_hooks;
+    QString m_refused;
 };
 
 }  // namespace vx::drawing

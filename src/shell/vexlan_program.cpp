@@ -1470,8 +1470,9 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
     const bool made = !sub;
     if (!sub) {
         QWidget* widget = make();
-        // Tab goes from box to box through every window, its grids included.
-        vx::ui::followTabRule(widget);
+        // Every window follows the same keyboard rules: Tab through its
+        // boxes, its grids included, and Enter.
+        vx::ui::followKeyRules(widget);
         sub = d->window->mdiArea()->addSubWindow(widget, flags);
         // Closing unloads the window; the next command loads it afresh.
         sub->setAttribute(Qt::WA_DeleteOnClose);

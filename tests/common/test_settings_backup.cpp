@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -239,6 +240,14 @@ TEST_F(BackupTest, RestoreWindowListsAsksAndEnds)
     EXPECT_EQ(f.dialogs.calls.size(), asked + 1);
     EXPECT_EQ(f.dialogs.calls.last().buttons, vx::ui::vbYesNo);
     EXPECT_EQ(ended, 1);
+
+    // Enter on the chosen backup asks, as the button does.
+    w.TreeView1()->setFocus();
+    f.dialogs.queueMsgBox(vx::ui::vbNo);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.TreeView1(), &enter);
+    EXPECT_EQ(f.dialogs.calls.size(), asked + 2);
+    EXPECT_EQ(f.dialogs.calls.last().buttons, vx::ui::vbYesNo);
 }
 
 TEST_F(BackupTest, RestoreWindowWithoutBackups)

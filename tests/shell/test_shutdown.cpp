@@ -199,6 +199,13 @@ TEST_F(Shutdown, LeavingWithAnUnsavedModuleAsksFirstAndCancelKeepsTheProgram)
                 EXPECT_NE(program->state().WorkDb, nullptr);
                 EXPECT_EQ(program->state().CurModulId, 4);
                 EXPECT_NE(setting(QStringLiteral("Program started")), QLatin1String("0"));
+                // Closed again, the window asks again and No ends the program.
+                dialogs.queueMsgBox(vx::ui::vbNo);
+                program->window().close();
+                EXPECT_EQ(messages().size(), 2);
+                EXPECT_TRUE(program->ended());
+                EXPECT_EQ(quits - quitsBefore, 1);
+                EXPECT_FALSE(program->window().isVisible());
             }
         }
     }

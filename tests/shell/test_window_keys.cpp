@@ -16,6 +16,7 @@
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 #include "pricing/window/Modul_price_form.h"
+#include "properties/property_form.h"
 #include "shell/store_windows_shell.h"
 
 #include <QButtonGroup>
@@ -27,7 +28,9 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -612,6 +615,63 @@ TEST_F(WindowKeys, TabGoesRoundEveryWindow)
     }
 }
 
+// Every window of the workstation that opens with the keyboard has it in a
+// box that takes typing where it has one, its proposed text selected so
+// that typing replaces it, and never on a tab control's tabs while its
+// page has a control.
+TEST_F(WindowKeys, EveryWindowOpensWithTheKeyboardInABox)
+{
+    const int32_t frameId = drawOneFrame();
+    ASSERT_GT(frameId, 0);
+    auto typing = [](const QWidget* w) {
+        if (const auto* line = qobject_cast<const QLineEdit*>(w))
+            return !line->isReadOnly();
+        if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            return combo->isEditable();
+        if (const auto* grid = qobject_cast<const QTableView*>(w))
+            return grid->editTriggers() != QAbstractItemView::NoEditTriggers;
+        return false;
+    };
+    int looked = 0;
+    for (const Opening& c : openings(frameId)) {
+        SCOPED_TRACE(c.name);
+        QMdiSubWindow* s = open(c);
+        ASSERT_NE(s, nullptr);
+        activate();
+        QWidget* window = s->widget();
+        QWidget* f = focused();
+        if (!f || !window->isAncestorOf(f)) {
+            if (c.dialog) {
+                s->close();
+                settle();
+            }
+            continue;  // opened beside the drawing, which keeps the keyboard
+        }
+        ++looked;
+        bool hasTypingBox = false, hasControl = false;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+                continue;
+            hasTypingBox = hasTypingBox || typing(w);
+            hasControl = hasControl || !qobject_cast<QTabBar*>(w);
+        }
+        QWidget* box = f;
+        while (box->parentWidget() && box->parentWidget() != window && !typing(box))
+            box = box->parentWidget();  // a combo's line, a grid's editor
+        if (hasTypingBox)
+            EXPECT_TRUE(typing(box)) << f->objectName().toStdString() << " (" << f->metaObject()->className() << ")";
+        if (hasControl)
+            EXPECT_EQ(qobject_cast<QTabBar*>(f), nullptr) << "the keyboard is on the tabs";
+        if (auto* line = qobject_cast<QLineEdit*>(f); line && !line->text().isEmpty())
+            EXPECT_EQ(line->selectedText(), line->text()) << f->objectName().toStdString();
+        if (c.dialog) {
+            s->close();
+            settle();
+        }
+    }
+    EXPECT_GT(looked, 10);
+}
+
 // A store document's lines are walked cell by cell; Tab after the last cell
 // goes on to the next box and Shift+Tab before the first back to the
 // document list.
@@ -715,6 +775,165 @@ TEST_F(WindowKeys, ThePriceFollowsTheCorrectionAsItIsTyped)
     type(offer->correctionBox(), QStringLiteral("-5"));
     type(offer->correctionBox(), QStringLiteral("-5.5"));
     EXPECT_EQ(offer->Price()->text(), typedPrice);
+}
+
+// A box a window refuses takes the typing again: the message is shown, and
+// the keyboard is back in the refused box with its text selected, so that
+// what is typed next replaces it and Enter tries again.
+TEST_F(WindowKeys, ARefusedBoxTakesTheTypingAgain)
+{
+    activate();
+    // New Module: a width that is no whole number, the height after it.
+    QTest::keyClick(&program->window(), Qt::Key_N, Qt::ControlModifier);
+    settle();
+    auto* created = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+    ASSERT_NE(created, nullptr);
+    ASSERT_EQ(focused(), created->L_Dim_Text);
+    typeHere("1470.5");
+    press(Qt::Key_Tab);
+    typeHere("1420");
+    press(Qt::Key_Return);
+    ASSERT_EQ(form(), nullptr) << "the width is refused";
+    EXPECT_NE(sub("Debug_form"), nullptr) << "the refusal is told";
+    ASSERT_EQ(focused(), created->L_Dim_Text);
+    EXPECT_EQ(created->L_Dim_Text->selectedText(), QStringLiteral("1470.5"));
+    typeHere("1473");
+    press(Qt::Key_Return);
+    ASSERT_NE(form(), nullptr) << "Enter is New again";
+    EXPECT_EQ(session().geometry().module.width, 1473);
+    EXPECT_EQ(session().geometry().module.height, 1420);
+    run("mnu_Modul_Save");
+
+    // Module > Dimensions: the height refused, the width typed before it kept.
+    run("mnu_Modul_dim");
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    ASSERT_EQ(focused(), dims->X_Dim);
+    typeHere("1273");
+    press(Qt::Key_Tab);
+    typeHere("1437,5");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Return);
+    EXPECT_EQ(session().geometry().module.width, 1473) << "nothing changes";
+    ASSERT_EQ(focused(), dims->Y_Dim);
+    EXPECT_EQ(dims->Y_Dim->selectedText(), QStringLiteral("1437,5"));
+    typeHere("1437");
+    press(Qt::Key_Return);
+    EXPECT_EQ(session().geometry().module.width, 1273);
+    EXPECT_EQ(session().geometry().module.height, 1437);
+    run("mnu_Modul_Save");
+
+    // Module > Price: a count above what a module holds.
+    run("mnu_Modul_Propertis");
+    auto* price = child<vx::pricing::Modul_price_form>("Modul_price_form");
+    ASSERT_NE(price, nullptr);
+    type(price->Countidade, QStringLiteral("40000"));
+    click(price->OK_Command);
+    ASSERT_NE(sub("Modul_price_form"), nullptr);
+    ASSERT_EQ(focused(), price->Countidade);
+    EXPECT_EQ(price->Countidade->selectedText(), QStringLiteral("40000"));
+    typeHere("3");
+    press(Qt::Key_Return);
+    EXPECT_EQ(sub("Modul_price_form"), nullptr) << "Enter is OK";
+    EXPECT_EQ(offerValue("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?").toInt(), 3);
+}
+
+// A window shown again keeps the box the user was in, and what was typed
+// there: the next key goes on from it.
+TEST_F(WindowKeys, AWindowShownAgainKeepsTheBoxTheUserWasIn)
+{
+    newModule("1273", "1437");
+    activate();
+    run("mnu_Modul_dim");
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), dims->Y_Dim);
+    press(Qt::Key_End);
+    run("mnu_Modul_dim");
+    ASSERT_EQ(child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form"), dims);
+    EXPECT_EQ(focused(), dims->Y_Dim);
+    typeHere("5");
+    EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("14375"));
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("1273"));
+}
+
+// Enter clicks the command button that has the keyboard, in every window;
+// elsewhere it is the window's OK, but a multi-line box keeps its Enter.
+TEST_F(WindowKeys, EnterClicksTheFocusedButtonElseOk)
+{
+    savedModule();
+    activate();
+    // OK by Enter in a box: the offer window and the module price window.
+    run("mnu_Offerta_Propertis");
+    auto* offer = child<vx::offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+    ASSERT_NE(offer, nullptr);
+    type(offer->clientBox(), QStringLiteral("Vera Lind"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(sub("Propertis_Offerta_Form"), nullptr) << "Enter is the offer window's OK";
+    EXPECT_EQ(offerValue("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ? AND ? > 0").toString(),
+              QStringLiteral("Vera Lind"));
+
+    run("mnu_Modul_Propertis");
+    auto* price = child<vx::pricing::Modul_price_form>("Modul_price_form");
+    ASSERT_NE(price, nullptr);
+    price->comment->setFocus(Qt::OtherFocusReason);
+    typeHere("2 wings");
+    press(Qt::Key_Return);
+    ASSERT_NE(sub("Modul_price_form"), nullptr) << "the comment keeps its Enter";
+    typeHere("oak");
+    EXPECT_EQ(price->comment->toPlainText(), QStringLiteral("2 wings\noak"));
+    // So does the charges' amount editor: the amount goes into its cell.
+    ASSERT_GT(price->MSFlexGrid1->rowCount(), 0);
+    emit price->MSFlexGrid1->cellClicked(0, 1);
+    settle();
+    ASSERT_EQ(focused(), price->Text1);
+    typeHere("37");
+    press(Qt::Key_Return);
+    ASSERT_NE(sub("Modul_price_form"), nullptr) << "the amount editor keeps its Enter";
+    EXPECT_EQ(price->MSFlexGrid1->item(0, 1) ? price->MSFlexGrid1->item(0, 1)->text() : QString(), QStringLiteral("37"));
+    price->Countidade->setFocus(Qt::TabFocusReason);
+    typeHere("2");
+    press(Qt::Key_Return);
+    EXPECT_EQ(sub("Modul_price_form"), nullptr) << "Enter is the module price window's OK";
+    EXPECT_EQ(offerValue("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?").toInt(), 2);
+
+    // A focused button: Enter does what a click does, in windows that are
+    // no dialogs.
+    const int32_t frameId = idOf(vx::model::TypFrame);
+    ASSERT_GT(frameId, 0);
+    struct Case {
+        const char* window;
+        std::function<void()> open;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"Propertis_Frame_form", [&] { program->drawingWorkbench().showProperties(vx::drawing::KindFrame, frameId); },
+         "OK_Command"},
+        {"Propertis_Offerta_Form", [&] { run("mnu_Offerta_Propertis"); }, "OK_Command"},
+        {"Modul_price_form", [&] { run("mnu_Modul_Propertis"); }, "OK_Command"},
+        {"Modul_price_form", [&] { run("mnu_Modul_Propertis"); }, "DimOffer"},  // a tool button
+        {"Restore", [&] { run("mnuAdminRestore"); }, "Gen_Comm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.button);
+        c.open();
+        settle();
+        QMdiSubWindow* s = sub(c.window);
+        ASSERT_NE(s, nullptr);
+        auto* button = s->widget()->findChild<QAbstractButton*>(QLatin1String(c.button));
+        ASSERT_NE(button, nullptr);
+        program->window().mdiArea()->setActiveSubWindow(s);
+        button->setFocus(Qt::TabFocusReason);
+        settle();
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        press(Qt::Key_Return);
+        EXPECT_EQ(clicked.size(), 1);
+        if (QMdiSubWindow* left = sub(c.window)) {
+            left->close();
+            settle();
+        }
+    }
 }
 
 }  // namespace

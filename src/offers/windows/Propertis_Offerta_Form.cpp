@@ -4,6 +4,7 @@
 #include "common/value_text.h"
 #include "platform/ui/stored_text.h"
 #include "platform/ui/window_fit.h"
+#include "platform/ui/window_tab.h"
 #include "platform/vb/vb_number.h"
 
 #include <QApplication>
@@ -221,6 +222,8 @@ Propertis_Offerta_Form::Propertis_Offerta_Form(OfferWindowServices services, QWi
     }
 
     vx::ui::okAppliesAndCloses(m_ok, *this);
+    // Enter is OK where no box takes it (the charges' cells keep theirs).
+    vx::ui::enterClicks(this, m_ok);
     connect(m_genPrice, &QToolButton::clicked, this, [this] { Gen_Price_Command_Click(); });
     // Only the user's click runs the lock; setting the box from the sheet does not.
     connect(m_lock, &QCheckBox::clicked, this, [this] {

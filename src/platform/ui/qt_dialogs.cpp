@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/message_box_codes.h"
+#include "platform/ui/window_tab.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ public:
         QMessageBox box(messageBoxIcon(buttons), titleOr(m_programTitle), prompt, messageBoxButtons(buttons),
                         m_parent.data());
         box.setDefaultButton(messageBoxDefaultButton(buttons));
+        followKeyRules(&box);
         box.exec();
         return messageBoxResult(box.standardButton(box.clickedButton()), buttons);
     }
@@ -38,6 +40,8 @@ public:
         dialog.setWindowTitle(titleOr(title));
         dialog.setLabelText(prompt);
         dialog.setTextValue(defaultText);
+        // The proposed text is selected: what is typed replaces it.
+        followKeyRules(&dialog);
         const bool accepted = dialog.exec() == QDialog::Accepted;
         if (ok)
             *ok = accepted;

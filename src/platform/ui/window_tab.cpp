@@ -1,6 +1,7 @@
 #include "platform/ui/window_tab.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -9,13 +10,17 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -275,30 +280,6 @@ bool takesTyping(const QWidget* w)
     return false;
 }
 
-class EnterClicks : public QObject {
-public:
-    EnterClicks(QWidget* window, QAbstractButton* button) : QObject(window), m_window(window), m_button(button) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (watched != m_window || e->type() != QEvent::KeyPress)
-            return false;
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
-            (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return false;
-        if (!m_button || !m_button->isVisible() || !m_button->isEnabled())
-            return false;
-        m_button->click();
-        return true;
-    }
-
-private:
-    QWidget* m_window;
-    QPointer<QAbstractButton> m_button;
-};
-
 // A box Tab stops at: a widget that hands the focus on (to its inner part,
 // as a tab control or a spin box does, or to its control) is none.
 bool isTabStop(const QWidget* w)
@@ -410,6 +391,96 @@ QList<QWidget*> chainOrder(QWidget* window)
 // Windows whose Tab order is their own design (a sketch of the module).
 const char* const kOwnTabOrder = "vxOwnTabOrder";
 
+bool isEnter(const QKeyEvent* k)
+{
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+           (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Enter here keeps its own meaning: a multi-line box, or a grid's cell
+// editor or a box shown over its cells.
+bool keepsEnter(const QWidget* focus, const QWidget* window)
+{
+    for (const QWidget* w = focus; w && w != window; w = w->parentWidget()) {
+        if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
+            return true;
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(w); view && view != focus)
+            return true;
+    }
+    return false;
+}
+
+QAbstractButton* defaultButtonOf(QWidget* window);
+
+// The keyboard rules of one window: the Enter rule, and the first box at
+// the window's first showing. One per window, a child of it.
+class KeyRules : public QObject {
+public:
+    // The window's rules, null when it has none.
+    static KeyRules* find(const QWidget* window)
+    {
+        for (QObject* o : window->children())
+            if (auto* rules = dynamic_cast<KeyRules*>(o))
+                return rules;
+        return nullptr;
+    }
+    static KeyRules* of(QWidget* window)
+    {
+        KeyRules* rules = find(window);
+        return rules ? rules : new KeyRules(window);
+    }
+
+    QPointer<QAbstractButton> defaultButton;  // enterClicks's
+    bool focusAtShow = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != m_window)
+            return false;
+        if (e->type() == QEvent::Show && focusAtShow && m_window->isWindow()) {
+            // Shown again, the window keeps the box the user was in.
+            if (!m_shown || !m_window->focusWidget())
+                focusFirstBox(m_window);
+            m_shown = true;
+        }
+        if (e->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(e)))
+            return false;
+        // Here only when no control took the key.
+        QWidget* focus = m_window->focusWidget();
+        if (focus && keepsEnter(focus, m_window))
+            return false;
+        // A command button outside a dialog leaves Enter to its window.
+        auto* b = qobject_cast<QAbstractButton*>(focus);
+        if (b && (qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)) && b->isVisible() && b->isEnabled()) {
+            b->click();
+            return true;
+        }
+        QAbstractButton* button = defaultButtonOf(m_window);
+        if (!button || !button->isVisible() || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+
+private:
+    explicit KeyRules(QWidget* window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+    QWidget* m_window;
+    bool m_shown = false;
+};
+
+// The button Enter clicks in window where no control takes it.
+QAbstractButton* defaultButtonOf(QWidget* window)
+{
+    if (const KeyRules* rules = KeyRules::find(window); rules && rules->defaultButton)
+        return rules->defaultButton;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->isDefault() && b->window() == window->window() && b->isVisibleTo(window) && b->isEnabled())
+            return b;
+    return nullptr;
+}
+
 }  // namespace
 
 void followGridTab(QAbstractItemView* grid, GridTab how)
@@ -482,9 +553,15 @@ void focusFirstBox(QWidget* window)
                 line->selectAll();
             return;
         }
-        if (!firstControl)
+        // A tab control's tabs only when its pages offer nothing.
+        if (!firstControl || (qobject_cast<QTabBar*>(firstControl) && !qobject_cast<QTabBar*>(w)))
             firstControl = w;
     }
+    // Among buttons Enter's comes first: Enter and Space then agree (a
+    // message box's No stays its default).
+    if (qobject_cast<QPushButton*>(firstControl))
+        if (QAbstractButton* d = defaultButtonOf(window); d && d->isVisibleTo(window) && d->isEnabled())
+            firstControl = d;
     if (firstControl)
         firstControl->setFocus(Qt::TabFocusReason);
     else
@@ -494,7 +571,37 @@ void focusFirstBox(QWidget* window)
 void enterClicks(QWidget* window, QAbstractButton* button)
 {
     if (window && button)
-        window->installEventFilter(new EnterClicks(window, button));
+        KeyRules::of(window)->defaultButton = button;
+}
+
+void followKeyRules(QWidget* window)
+{
+    if (!window)
+        return;
+    followTabRule(window);
+    KeyRules::of(window)->focusAtShow = true;
+}
+
+void backToBox(QWidget* box)
+{
+    if (!box)
+        return;
+    // A window of the work area first comes to the front of the others.
+    for (QWidget* p = box->parentWidget(); p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+            if (QMdiArea* area = sub->mdiArea(); area && area->activeSubWindow() != sub)
+                area->setActiveSubWindow(sub);
+            break;
+        }
+    if (!box->isActiveWindow())
+        box->activateWindow();
+    box->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(box))
+        spin->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
 }
 
 }  // namespace vx::ui

@@ -30,12 +30,30 @@ void followTabRule(QWidget* window);
 void keepOwnTabOrder(QWidget* window);
 
 // The focus to the box the window gave it itself, else to the first box
-// that takes typing in Tab order, else to the first control, else to the
-// window itself.
+// that takes typing in Tab order (its text selected), else to the first
+// control of its pages (the default button where that is a button; a tab
+// control's tabs only when no other control is there), else to the window
+// itself.
 void focusFirstBox(QWidget* window);
 
-// Enter that no control of window takes (a line box, a list, a button
-// without a default of its own) clicks button, as a dialog's default button.
+// Enter that no control of window takes (a line box, a list) clicks
+// button, as a dialog's default button; a focused command button takes
+// Enter itself.
 void enterClicks(QWidget* window, QAbstractButton* button);
+
+// The one entry point of the keyboard rules, for every window and dialog
+// however it opens (a child of the work area, exec, show): Tab as
+// followTabRule; Enter clicks the focused command or tool button and,
+// elsewhere where no control takes it, the window's default button
+// (enterClicks's, else the push button marked default), a multi-line box
+// and a grid's cells (their editors and the boxes shown in them) keeping
+// theirs; and a window that opens as a window of its own gives the focus
+// to its first box, at its first showing only: shown again, it keeps the
+// box the user was in. Call it once the window has its boxes.
+void followKeyRules(QWidget* window);
+
+// The keyboard back in a box the window refused, its window brought to the
+// front and its text selected, so that what the user types replaces it.
+void backToBox(QWidget* box);
 
 }  // namespace vx::ui

@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stored_text.h"
 #include "platform/ui/window_fit.h"
+#include "platform/ui/window_tab.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -342,6 +343,8 @@ void Modul_price_form::build()
         showModel();
     });
     vx::ui::okAppliesAndCloses(OK_Command, *this);
+    // Enter is OK; in the charges' cell editors it moves on to the next cell.
+    vx::ui::enterClicks(this, OK_Command);
     connect(CommandOK_HotPrem, &QPushButton::clicked, this, [this] {
         takeEdits();
         m_model.CommandOK_HotPrem_Click();
@@ -481,6 +484,8 @@ bool Modul_price_form::applyEdits()
     const bool stored = m_model.OK_Command_Click();
     if (m_model.ModulPriceFormOpen == -1)
         showModel();
+    if (m_model.countRefused())
+        vx::ui::backToBox(Countidade);
     return stored;
 }
 

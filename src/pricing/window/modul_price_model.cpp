@@ -670,6 +670,7 @@ bool ModulPriceModel::OK_Command_Click()
     common::ProgramState& st = *m_s.state;
     model::ModuleRecord& rec = *m_s.record;
     st.CurAction = common::makeCurAction(QStringLiteral("PropertiesModuleOK"));
+    m_countRefused = false;
     try {
         // A count of 0 (or no number) is stored as 1, and the user is told.
         const bool countTakenAsOne = common::ValNum(Countidade) == 0;
@@ -688,6 +689,8 @@ bool ModulPriceModel::OK_Command_Click()
             errorMark();
             if (done && countTakenAsOne && m_s.message)
                 m_s.message(text(141));
+        } else {
+            m_countRefused = true;
         }
     } catch (const std::exception& e) {
         logError(QStringLiteral("OK_Command_Click"), QString::fromLocal8Bit(e.what()));

@@ -103,6 +103,8 @@ public:
     void Form_Unload();
     // True when the edits were stored, or the window had none to store and closed.
     bool OK_Command_Click();
+    // The last OK refused the count typed.
+    bool countRefused() const { return m_countRefused; }
     void SetPriceTab();
     // The user's click on the lock box (the load's setting of it is none).
     void Check1_Click(bool ticked);
@@ -205,6 +207,7 @@ public:
     int gridOfferInfoWidth = 6600, gridPricesWidth = 6600, gridModulAddInfoWidth = 6600;
 
 private:
+    bool m_countRefused = false;
     struct Kind {
         QStringList fields;  // AddCosts1 from id on: id, name, comment, Price, money, del_flag, variables, bType
     };
