@@ -490,8 +490,11 @@ void AddonEditorWindow::refresh()
     // In the main window's area the frame carries the size: it grows with
     // the formula panel, so that the buttons below stay in view.
     vx::ui::growToContents(this);
+    // A command's focus request is carried out once: a later refresh (a row
+    // picked with the arrow keys, a box ticked) leaves the focus where the user put it.
     if (QWidget* f = control(c.focus))
         f->setFocus();
+    c.focus.clear();
 }
 
 void AddonEditorWindow::closeEvent(QCloseEvent* e)

@@ -121,6 +121,36 @@ TEST_F(AddonWindow, TheProfitOptionEmptiesABoxOnlyWhenTheUserPicksIt)
     EXPECT_TRUE(vars.contains(QStringLiteral("\r\nProfitFormula=\r\n"))) << vars.toStdString();
 }
 
+// New, the delete mark and a refused Save put the focus into a box once;
+// the user's own moves afterwards keep it where the user put it.
+TEST_F(AddonWindow, AFocusRequestIsCarriedOutOnce)
+{
+    for (const AddonTable t : {AddonTable::Blinds, AddonTable::Sill}) {
+        SCOPED_TRACE(addonTableName(t).toStdString());
+        auto w = window(t);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto* id = w->control(QStringLiteral("Text(0)"));
+        w->Command_new()->click();
+        EXPECT_TRUE(id->hasFocus());
+        // The list walked with the arrow keys: each row shows, the list keeps the keyboard.
+        w->list()->setFocus();
+        QTest::keyClick(w->list(), Qt::Key_Down);
+        EXPECT_EQ(w->controller().shownKey(), w->controller().list().key(1));
+        EXPECT_TRUE(w->list()->hasFocus());
+        QTest::keyClick(w->list(), Qt::Key_Up);
+        EXPECT_EQ(w->controller().shownKey(), w->controller().list().key(0));
+        EXPECT_TRUE(w->list()->hasFocus());
+        w->Check1()->click();
+        EXPECT_TRUE(id->hasFocus());
+        auto* own = control<QCheckBox>(*w, "CheckOwnFormula");
+        own->setFocus();
+        own->click();
+        EXPECT_TRUE(own->hasFocus());
+    }
+}
+
 TEST_F(AddonWindow, ThePriceSourceListSwitchesTheBoxes)
 {
     auto w = window(AddonTable::Sill);
