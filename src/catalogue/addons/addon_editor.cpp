@@ -205,6 +205,11 @@ AddonEditor::AddonEditor(AddonTable table, EditorServices services)
     : m_cfg(addonConfig(table)), m_c(std::make_unique<EditorController>(addonDescriptor(table), std::move(services)))
 {
     install();
+    // The boxes' first values, kept while no row is shown (an empty table)
+    // and by New, which leaves these boxes as they are.
+    setBox(QStringLiteral("TextSmalGlass"), QStringLiteral("0.5"));
+    setBox(QStringLiteral("KoefGlass"), QStringLiteral("0"));
+    setBox(QStringLiteral("KoefGlasHolder"), QStringLiteral("0"));
 }
 
 AddonEditor::~AddonEditor() = default;

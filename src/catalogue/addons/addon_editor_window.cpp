@@ -456,10 +456,11 @@ void AddonEditorWindow::refresh()
                 }
                 combo->setCurrentText(text);
             } else if (it.key() == u"ImageComboFill") {
-                // A stored fill the chooser lacks is listed as its number.
+                // A stored fill the chooser lacks is listed as its number;
+                // before any row is shown nothing is chosen.
                 const int n = text.toInt();
-                int i = combo->findData(n);
-                if (i < 0) {
+                int i = text.isEmpty() ? -1 : combo->findData(n);
+                if (i < 0 && !text.isEmpty()) {
                     combo->addItem(QIcon(fillPicture(n)), text, n);
                     i = combo->count() - 1;
                 }

@@ -25,6 +25,12 @@ protected:
         EditorServices s = services();
         return std::make_unique<AddonEditorWindow>(makeAddonEditor(t, s));
     }
+    static void type(QWidget* box, const QString& text)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    }
     template <class W>
     W* control(AddonEditorWindow& w, const char* name)
     {
@@ -148,6 +154,48 @@ TEST_F(AddonWindow, AFocusRequestIsCarriedOutOnce)
         own->setFocus();
         own->click();
         EXPECT_TRUE(own->hasFocus());
+    }
+}
+
+// Over an empty table the boxes keep their first values, and New, which
+// leaves the area and heat-transfer boxes as they are, saves them.
+TEST_F(AddonWindow, AnEmptyTableShowsTheFirstValuesAndNewSavesThem)
+{
+    struct Case {
+        AddonTable table;
+        int fillItems;
+    };
+    for (const Case& c : {Case{AddonTable::Blinds, 3}, Case{AddonTable::GlPacked, 7}, Case{AddonTable::Sill, 0}}) {
+        SCOPED_TRACE(addonTableName(c.table).toStdString());
+        db(c.table).execute(QStringLiteral("DELETE FROM ") + addonTableName(c.table));
+        auto w = window(c.table);
+        w->show();
+        EXPECT_EQ(control<QLineEdit>(*w, "TextSmalGlass")->text(), QStringLiteral("0.5"));
+        const bool glass = c.table == AddonTable::GlPacked;
+        if (glass) {
+            EXPECT_EQ(control<QLineEdit>(*w, "KoefGlass")->text(), QStringLiteral("0"));
+            EXPECT_EQ(control<QLineEdit>(*w, "KoefGlasHolder")->text(), QStringLiteral("0"));
+        }
+        auto* fill = control<QComboBox>(*w, "ImageComboFill");
+        if (fill) {
+            EXPECT_EQ(fill->count(), c.fillItems);
+            EXPECT_EQ(fill->currentIndex(), -1);
+        }
+        w->Command_new()->click();
+        type(control<QLineEdit>(*w, "Text(0)"), QStringLiteral("NEW-1273"));
+        auto* money = control<QComboBox>(*w, "DBCombo1");
+        money->setCurrentText(QStringLiteral("EUR"));
+        logged.clear();
+        w->Command_Save()->click();
+        EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+        const QString vars = column(c.table, "NEW-1273", "Variables").toString();
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("TextSmalGlass"), vars), QStringLiteral("0.5"));
+        if (glass)
+            EXPECT_EQ(vx::common::VarGet(QStringLiteral("KoefGlasHolder"), vars), QStringLiteral("0"));
+        if (fill) {
+            EXPECT_EQ(vx::common::VarGet(QStringLiteral("Fill_type"), vars), QStringLiteral("1"));
+            EXPECT_EQ(fill->count(), c.fillItems);
+        }
     }
 }
 
