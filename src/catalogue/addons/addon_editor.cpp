@@ -257,9 +257,11 @@ void AddonEditor::shown(const QVariantMap& row)
     case AddonTable::Blinds: setBox(QStringLiteral("ScrapTxt"), numberShown(get("Brak_group"))); break;
     case AddonTable::Mosquito: setBox(QStringLiteral("ScrapTxt"), get("Brak_group")); break;
     case AddonTable::GlPacked: {
-        // The scrap column shows as stored: empty when Null.
+        // The scrap column shows as stored, a number in the system's
+        // notation: empty when Null.
         const QVariant scrap = row.value(QStringLiteral("Brak_group"));
-        setBox(QStringLiteral("ScrapTxt"), scrap.isNull() ? QString() : scrap.toString());
+        const bool number = scrap.typeId() == QMetaType::Double || scrap.typeId() == QMetaType::Float;
+        setBox(QStringLiteral("ScrapTxt"), scrap.isNull() ? QString() : number ? vx::vb::Str(scrap.toDouble()) : scrap.toString());
         setBox(QStringLiteral("GWidth"), numberShown(row.value(QStringLiteral("GWidth"))));
         break;
     }
