@@ -456,15 +456,23 @@ void AddonEditorWindow::refresh()
                 }
                 combo->setCurrentText(text);
             } else if (it.key() == u"ImageComboFill") {
-                // A stored fill the chooser lacks is listed as its number;
-                // before any row is shown nothing is chosen.
+                // A stored fill the chooser lacks is listed as its number
+                // while its row is shown, and only then; before any row is
+                // shown nothing is chosen.
                 const int n = text.toInt();
-                int i = text.isEmpty() ? -1 : combo->findData(n);
-                if (i < 0 && !text.isEmpty()) {
-                    combo->addItem(QIcon(fillPicture(n)), text, n);
-                    i = combo->count() - 1;
+                const QList<int> choices = m_e->fillChoices();
+                QList<int> wanted = choices;
+                if (!text.isEmpty() && !choices.contains(n))
+                    wanted << n;
+                QList<int> listed;
+                for (int k = 0; k < combo->count(); ++k)
+                    listed << combo->itemData(k).toInt();
+                if (listed != wanted) {
+                    combo->clear();
+                    for (int f : std::as_const(wanted))
+                        combo->addItem(QIcon(fillPicture(f)), QString::number(f), f);
                 }
-                combo->setCurrentIndex(i);
+                combo->setCurrentIndex(text.isEmpty() ? -1 : combo->findData(n));
             } else {
                 combo->setCurrentIndex(text.toInt() >= 0 && text.toInt() < combo->count() ? text.toInt() : -1);
             }

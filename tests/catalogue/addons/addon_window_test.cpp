@@ -93,9 +93,12 @@ TEST_F(AddonWindow, AStoredFillTheChooserLacksIsShownAndKept)
     w->Command_Save()->click();
     EXPECT_EQ(vx::common::VarGet(QStringLiteral("Fill_type"), column(AddonTable::Blinds, "ODD", "Variables").toString()),
               QStringLiteral("9"));
-    // Another row shown: the chooser selects that row's fill.
+    // Another row shown: the chooser selects that row's fill and offers
+    // its own entries again, so 9 cannot be chosen for it.
     w->list()->setCurrentIndex(w->controller().list().index(w->controller().list().rowOf(QStringLiteral("RB-37"))));
     EXPECT_EQ(fill->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(fill->count(), 3);
+    EXPECT_EQ(fill->findText(QStringLiteral("9")), -1);
 }
 
 TEST_F(AddonWindow, TheProfitOptionEmptiesABoxOnlyWhenTheUserPicksIt)
