@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -315,21 +316,23 @@ void AddonEditorWindow::build()
     connect(comment, &QPlainTextEdit::textChanged, this, [this] { if (!m_refreshing) collect(); });
     grid->addWidget(comment, row++, 0, 1, 3);
 
-    auto button = [this](const char* name, const QString& text) {
+    // Picture buttons, as in the other catalogue windows: a caption would
+    // stay in one language; the language texts come as their tool tips.
+    auto button = [this](const char* name, QStyle::StandardPixmap picture) {
         auto* b = add(QString::fromLatin1(name), new QToolButton(this));
-        b->setText(text);
+        b->setIcon(style()->standardIcon(picture));
         return b;
     };
-    m_new = button("Command_new", tr("New"));
-    m_save = button("Command_Save", tr("Save"));
-    m_mark = button("Check1", tr("Delete"));
+    m_new = button("Command_new", QStyle::SP_FileIcon);
+    m_save = button("Command_Save", QStyle::SP_DialogSaveButton);
+    m_mark = button("Check1", QStyle::SP_TrashIcon);
     m_mark->setCheckable(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_new);
     buttons->addWidget(m_save);
     buttons->addWidget(m_mark);
     if (cfg.importMode != 0) {
-        m_import = button("Comimpirt2", tr("Import"));
+        m_import = button("Comimpirt2", QStyle::SP_DialogOpenButton);
         m_import->setToolTip(QStringLiteral("Import"));
         buttons->addWidget(m_import);
         connect(m_import, &QToolButton::clicked, this, [this] { run([this] { controller().importClick(); }); });

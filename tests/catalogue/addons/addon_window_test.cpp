@@ -71,6 +71,14 @@ TEST_F(AddonWindow, FillChooserItemsAndToolTips)
         EXPECT_EQ(w->control(cfg.labour)->toolTip(), QString::fromLatin1(c.labourTip));
         EXPECT_EQ(w->control(cfg.profitFormula)->toolTip(), QString::fromLatin1(c.profitFormulaTip));
         EXPECT_EQ(w->Command_new()->toolTip(), cfg.window + QStringLiteral("#7"));
+        // The buttons are pictures: no caption that would stay in one language.
+        QList<QToolButton*> buttons{w->Command_new(), w->Command_Save(), w->Check1()};
+        if (w->Comimpirt2())
+            buttons << w->Comimpirt2();
+        for (QToolButton* b : std::as_const(buttons)) {
+            EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+            EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+        }
         EXPECT_EQ(control<QComboBox>(*w, "Use_price")->itemText(1), cfg.window + QStringLiteral("#21"));
 
         state.ShowTooltips = false;
