@@ -527,8 +527,17 @@ void AddonEditor::compose(const QVariantMap& stored, QVariantMap& values)
         vars = vx::common::VarSet(key, value, vars);
         changed = true;
     }
-    if (changed)
-        values.insert(kVariables, vars);
+    if (!changed)
+        return;
+    // A settings write gives the row the whole set: a key it lacks (or holds
+    // blank) gets what its box shows, so that the small-area box's 0.5 the
+    // user saw beside the tick is the area the row is priced with.
+    for (const QString& key : ownPriceKeyNames(m_cfg.table)) {
+        const QString value = VarGet(key, now);
+        if (!value.isEmpty() && VarGet(key, vars).isEmpty())
+            vars = vx::common::VarSet(key, value, vars);
+    }
+    values.insert(kVariables, vars);
 }
 
 }  // namespace vx::catalogue
