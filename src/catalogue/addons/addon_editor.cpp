@@ -205,6 +205,11 @@ AddonEditor::AddonEditor(AddonTable table, EditorServices services)
     : m_cfg(addonConfig(table)), m_c(std::make_unique<EditorController>(addonDescriptor(table), std::move(services)))
 {
     install();
+    // The boxes' first values, kept while no row is shown (an empty table)
+    // and by New, which leaves these boxes as they are.
+    setBox(QStringLiteral("TextSmalGlass"), QStringLiteral("0.5"));
+    setBox(QStringLiteral("KoefGlass"), QStringLiteral("0"));
+    setBox(QStringLiteral("KoefGlasHolder"), QStringLiteral("0"));
 }
 
 AddonEditor::~AddonEditor() = default;
@@ -252,9 +257,11 @@ void AddonEditor::shown(const QVariantMap& row)
     case AddonTable::Blinds: setBox(QStringLiteral("ScrapTxt"), numberShown(get("Brak_group"))); break;
     case AddonTable::Mosquito: setBox(QStringLiteral("ScrapTxt"), get("Brak_group")); break;
     case AddonTable::GlPacked: {
-        // The scrap column shows as stored: empty when Null.
+        // The scrap column shows as stored, a number in the system's
+        // notation: empty when Null.
         const QVariant scrap = row.value(QStringLiteral("Brak_group"));
-        setBox(QStringLiteral("ScrapTxt"), scrap.isNull() ? QString() : scrap.toString());
+        const bool number = scrap.typeId() == QMetaType::Double || scrap.typeId() == QMetaType::Float;
+        setBox(QStringLiteral("ScrapTxt"), scrap.isNull() ? QString() : number ? vx::vb::Str(scrap.toDouble()) : scrap.toString());
         setBox(QStringLiteral("GWidth"), numberShown(row.value(QStringLiteral("GWidth"))));
         break;
     }
@@ -520,8 +527,17 @@ void AddonEditor::compose(const QVariantMap& stored, QVariantMap& values)
         vars = vx::common::VarSet(key, value, vars);
         changed = true;
     }
-    if (changed)
-        values.insert(kVariables, vars);
+    if (!changed)
+        return;
+    // A settings write gives the row the whole set: a key it lacks (or holds
+    // blank) gets what its box shows, so that the small-area box's 0.5 the
+    // user saw beside the tick is the area the row is priced with.
+    for (const QString& key : ownPriceKeyNames(m_cfg.table)) {
+        const QString value = VarGet(key, now);
+        if (!value.isEmpty() && VarGet(key, vars).isEmpty())
+            vars = vx::common::VarSet(key, value, vars);
+    }
+    values.insert(kVariables, vars);
 }
 
 }  // namespace vx::catalogue

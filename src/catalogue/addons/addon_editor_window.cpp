@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -315,21 +316,23 @@ void AddonEditorWindow::build()
     connect(comment, &QPlainTextEdit::textChanged, this, [this] { if (!m_refreshing) collect(); });
     grid->addWidget(comment, row++, 0, 1, 3);
 
-    auto button = [this](const char* name, const QString& text) {
+    // Picture buttons, as in the other catalogue windows: a caption would
+    // stay in one language; the language texts come as their tool tips.
+    auto button = [this](const char* name, QStyle::StandardPixmap picture) {
         auto* b = add(QString::fromLatin1(name), new QToolButton(this));
-        b->setText(text);
+        b->setIcon(style()->standardIcon(picture));
         return b;
     };
-    m_new = button("Command_new", tr("New"));
-    m_save = button("Command_Save", tr("Save"));
-    m_mark = button("Check1", tr("Delete"));
+    m_new = button("Command_new", QStyle::SP_FileIcon);
+    m_save = button("Command_Save", QStyle::SP_DialogSaveButton);
+    m_mark = button("Check1", QStyle::SP_TrashIcon);
     m_mark->setCheckable(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_new);
     buttons->addWidget(m_save);
     buttons->addWidget(m_mark);
     if (cfg.importMode != 0) {
-        m_import = button("Comimpirt2", tr("Import"));
+        m_import = button("Comimpirt2", QStyle::SP_DialogOpenButton);
         m_import->setToolTip(QStringLiteral("Import"));
         buttons->addWidget(m_import);
         connect(m_import, &QToolButton::clicked, this, [this] { run([this] { controller().importClick(); }); });
@@ -456,14 +459,23 @@ void AddonEditorWindow::refresh()
                 }
                 combo->setCurrentText(text);
             } else if (it.key() == u"ImageComboFill") {
-                // A stored fill the chooser lacks is listed as its number.
+                // A stored fill the chooser lacks is listed as its number
+                // while its row is shown, and only then; before any row is
+                // shown nothing is chosen.
                 const int n = text.toInt();
-                int i = combo->findData(n);
-                if (i < 0) {
-                    combo->addItem(QIcon(fillPicture(n)), text, n);
-                    i = combo->count() - 1;
+                const QList<int> choices = m_e->fillChoices();
+                QList<int> wanted = choices;
+                if (!text.isEmpty() && !choices.contains(n))
+                    wanted << n;
+                QList<int> listed;
+                for (int k = 0; k < combo->count(); ++k)
+                    listed << combo->itemData(k).toInt();
+                if (listed != wanted) {
+                    combo->clear();
+                    for (int f : std::as_const(wanted))
+                        combo->addItem(QIcon(fillPicture(f)), QString::number(f), f);
                 }
-                combo->setCurrentIndex(i);
+                combo->setCurrentIndex(text.isEmpty() ? -1 : combo->findData(n));
             } else {
                 combo->setCurrentIndex(text.toInt() >= 0 && text.toInt() < combo->count() ? text.toInt() : -1);
             }
@@ -490,8 +502,11 @@ void AddonEditorWindow::refresh()
     // In the main window's area the frame carries the size: it grows with
     // the formula panel, so that the buttons below stay in view.
     vx::ui::growToContents(this);
+    // A command's focus request is carried out once: a later refresh (a row
+    // picked with the arrow keys, a box ticked) leaves the focus where the user put it.
     if (QWidget* f = control(c.focus))
         f->setFocus();
+    c.focus.clear();
 }
 
 void AddonEditorWindow::closeEvent(QCloseEvent* e)

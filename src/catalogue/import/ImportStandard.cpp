@@ -55,6 +55,20 @@ ImportStandard::ImportStandard(ImportController& controller, QWidget* parent) : 
     if (m_c.showTooltips())
         Open_List2->setToolTip(m_c.text(kTxtOpenTip));
 
+    // The user's choices go to the controller as they are made, so that a
+    // refresh from it (a cancelled dialog, the next import button) keeps them.
+    connect(ListExStand, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_showing)
+            takeSelection();
+    });
+    connect(UpdateStand, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_showing)
+            m_c.UpdateStand = on;
+    });
+    connect(Combo_file_type, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_showing && i >= 0)
+            m_c.Combo_file_type = i;
+    });
     connect(Open_List2, &QToolButton::clicked, this, [this] {
         m_c.Combo_file_type = Combo_file_type->currentIndex();
         m_c.Open_List2_Click();
@@ -77,6 +91,7 @@ void ImportStandard::takeSelection()
 
 void ImportStandard::showController()
 {
+    m_showing = true;
     if (!m_c.caption.isEmpty())
         setWindowTitle(m_c.caption);
     Text1->setText(m_c.Text1);
@@ -86,6 +101,7 @@ void ImportStandard::showController()
         ListExStand->item(i)->setSelected(m_c.selected.at(i));
     UpdateStand->setChecked(m_c.UpdateStand);
     Combo_file_type->setCurrentIndex(m_c.Combo_file_type);
+    m_showing = false;
 }
 
 }  // namespace vx::catalogue

@@ -40,6 +40,7 @@ private:
     void takeSelection();
 
     ImportController& m_c;
+    bool m_showing = false;  // showController is filling the controls
 };
 
 }  // namespace vx::catalogue

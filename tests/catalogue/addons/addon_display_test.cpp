@@ -118,6 +118,29 @@ TEST_F(AddonDisplay, ARecordShownAfterAnotherTakesNothingFromIt)
     }
 }
 
+// Where the system writes numbers with a decimal comma, every number the
+// window shows is in that notation: the glass pack's scrap column, the
+// sill's width and price alike; an unedited Save writes none of them anew.
+TEST_F(AddonDisplay, NumbersShowInTheSystemsNotation)
+{
+    vx::vb::setDecimalSeparatorOverride(u',');
+    put(AddonTable::GlPacked, QStringLiteral("GP-1273"), QStringLiteral("\r\nKoefGlass=1.1\r\n"),
+        {{"Brak_group", 2.5}, {"GWidth", 24.5}, {"money", "EUR"}});
+    auto glass = open(AddonTable::GlPacked);
+    show(*glass, QStringLiteral("GP-1273"));
+    EXPECT_EQ(glass->box(QStringLiteral("ScrapTxt")), QStringLiteral("2,5"));
+    EXPECT_EQ(glass->box(QStringLiteral("GWidth")), QStringLiteral("24,5"));
+    const QString before = rows(AddonTable::GlPacked);
+    EXPECT_TRUE(glass->controller().Command_Save_Click());
+    EXPECT_EQ(rows(AddonTable::GlPacked), before);
+
+    put(AddonTable::Sill, QStringLiteral("SL-1437"), QStringLiteral("\r\nPrice=8.65\r\nmoney=EUR\r\n"), {{"Sillwidth", 225.5}});
+    auto sill = open(AddonTable::Sill);
+    show(*sill, QStringLiteral("SL-1437"));
+    EXPECT_EQ(sill->box(QStringLiteral("TextSillwidth")), QStringLiteral("225,5"));
+    EXPECT_EQ(sill->box(QStringLiteral("Text(3)")), QStringLiteral("8,65"));
+}
+
 TEST_F(AddonDisplay, AnEmptyTableLeavesTheBoxesAsTheyAre)
 {
     db(AddonTable::Blinds).execute(QStringLiteral("DELETE FROM Blinds"));

@@ -120,6 +120,32 @@ TEST_F(AddonSave, SavingAShownRowAgainRewritesTheSameValues)
     }
 }
 
+// A row from before the small-area keys shows the area 0.5; ticking the
+// small-area box and saving stores that area with the tick, and the keys the
+// row lacked join it after its own lines. A Save without an edit writes nothing.
+TEST_F(AddonSave, ASettingsWriteGivesTheRowTheKeysItLacked)
+{
+    for (AddonTable t : {AddonTable::Blinds, AddonTable::Mosquito, AddonTable::GlPacked}) {
+        SCOPED_TRACE(addonTableName(t).toStdString());
+        put(t, QStringLiteral("OLD-1273"), QStringLiteral("\r\nUse_price_flag=1\r\nNote=x\r\n"), {{"money", "EUR"}});
+        auto e = open(t);
+        show(*e, QStringLiteral("OLD-1273"));
+        const QString before = rows(t);
+        ASSERT_TRUE(e->controller().Command_Save_Click()) << logged.join(u'\n').toStdString();
+        EXPECT_EQ(rows(t), before);
+        ASSERT_EQ(e->box(QStringLiteral("TextSmalGlass")), QStringLiteral("0.5"));
+        e->CheckSmalGlFlag_Click(true);
+        ASSERT_TRUE(e->controller().Command_Save_Click()) << logged.join(u'\n').toStdString();
+        EXPECT_EQ(key(t, "OLD-1273", "SmalGlFlag"), QStringLiteral("1"));
+        EXPECT_EQ(key(t, "OLD-1273", "TextSmalGlass"), QStringLiteral("0.5"));
+        EXPECT_EQ(key(t, "OLD-1273", "Fill_color"), QStringLiteral("16777181"));
+        EXPECT_TRUE(vars(t, "OLD-1273").startsWith(QStringLiteral("\r\nUse_price_flag=1\r\nNote=x\r\n")))
+            << vars(t, "OLD-1273").toStdString();
+        // The row as now stored reads as the boxes showed it.
+        EXPECT_EQ(readOwnPriceKeys(t, vars(t, "OLD-1273")).TextSmalGlass, QStringLiteral("0.5"));
+    }
+}
+
 TEST_F(AddonSave, IdRulesAndRights)
 {
     struct Case {

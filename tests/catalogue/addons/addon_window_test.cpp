@@ -25,6 +25,12 @@ protected:
         EditorServices s = services();
         return std::make_unique<AddonEditorWindow>(makeAddonEditor(t, s));
     }
+    static void type(QWidget* box, const QString& text)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    }
     template <class W>
     W* control(AddonEditorWindow& w, const char* name)
     {
@@ -65,6 +71,14 @@ TEST_F(AddonWindow, FillChooserItemsAndToolTips)
         EXPECT_EQ(w->control(cfg.labour)->toolTip(), QString::fromLatin1(c.labourTip));
         EXPECT_EQ(w->control(cfg.profitFormula)->toolTip(), QString::fromLatin1(c.profitFormulaTip));
         EXPECT_EQ(w->Command_new()->toolTip(), cfg.window + QStringLiteral("#7"));
+        // The buttons are pictures: no caption that would stay in one language.
+        QList<QToolButton*> buttons{w->Command_new(), w->Command_Save(), w->Check1()};
+        if (w->Comimpirt2())
+            buttons << w->Comimpirt2();
+        for (QToolButton* b : std::as_const(buttons)) {
+            EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+            EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+        }
         EXPECT_EQ(control<QComboBox>(*w, "Use_price")->itemText(1), cfg.window + QStringLiteral("#21"));
 
         state.ShowTooltips = false;
@@ -87,9 +101,12 @@ TEST_F(AddonWindow, AStoredFillTheChooserLacksIsShownAndKept)
     w->Command_Save()->click();
     EXPECT_EQ(vx::common::VarGet(QStringLiteral("Fill_type"), column(AddonTable::Blinds, "ODD", "Variables").toString()),
               QStringLiteral("9"));
-    // Another row shown: the chooser selects that row's fill.
+    // Another row shown: the chooser selects that row's fill and offers
+    // its own entries again, so 9 cannot be chosen for it.
     w->list()->setCurrentIndex(w->controller().list().index(w->controller().list().rowOf(QStringLiteral("RB-37"))));
     EXPECT_EQ(fill->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(fill->count(), 3);
+    EXPECT_EQ(fill->findText(QStringLiteral("9")), -1);
 }
 
 TEST_F(AddonWindow, TheProfitOptionEmptiesABoxOnlyWhenTheUserPicksIt)
@@ -119,6 +136,78 @@ TEST_F(AddonWindow, TheProfitOptionEmptiesABoxOnlyWhenTheUserPicksIt)
     EXPECT_TRUE(vars.contains(QStringLiteral("\r\nOwnFormula=0\r\n"))) << vars.toStdString();
     EXPECT_TRUE(vars.contains(QStringLiteral("\r\nProfit=10\r\n"))) << vars.toStdString();
     EXPECT_TRUE(vars.contains(QStringLiteral("\r\nProfitFormula=\r\n"))) << vars.toStdString();
+}
+
+// New, the delete mark and a refused Save put the focus into a box once;
+// the user's own moves afterwards keep it where the user put it.
+TEST_F(AddonWindow, AFocusRequestIsCarriedOutOnce)
+{
+    for (const AddonTable t : {AddonTable::Blinds, AddonTable::Sill}) {
+        SCOPED_TRACE(addonTableName(t).toStdString());
+        auto w = window(t);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto* id = w->control(QStringLiteral("Text(0)"));
+        w->Command_new()->click();
+        EXPECT_TRUE(id->hasFocus());
+        // The list walked with the arrow keys: each row shows, the list keeps the keyboard.
+        w->list()->setFocus();
+        QTest::keyClick(w->list(), Qt::Key_Down);
+        EXPECT_EQ(w->controller().shownKey(), w->controller().list().key(1));
+        EXPECT_TRUE(w->list()->hasFocus());
+        QTest::keyClick(w->list(), Qt::Key_Up);
+        EXPECT_EQ(w->controller().shownKey(), w->controller().list().key(0));
+        EXPECT_TRUE(w->list()->hasFocus());
+        w->Check1()->click();
+        EXPECT_TRUE(id->hasFocus());
+        auto* own = control<QCheckBox>(*w, "CheckOwnFormula");
+        own->setFocus();
+        own->click();
+        EXPECT_TRUE(own->hasFocus());
+    }
+}
+
+// Over an empty table the boxes keep their first values, and New, which
+// leaves the area and heat-transfer boxes as they are, saves them.
+TEST_F(AddonWindow, AnEmptyTableShowsTheFirstValuesAndNewSavesThem)
+{
+    struct Case {
+        AddonTable table;
+        int fillItems;
+    };
+    for (const Case& c : {Case{AddonTable::Blinds, 3}, Case{AddonTable::GlPacked, 7}, Case{AddonTable::Sill, 0}}) {
+        SCOPED_TRACE(addonTableName(c.table).toStdString());
+        db(c.table).execute(QStringLiteral("DELETE FROM ") + addonTableName(c.table));
+        auto w = window(c.table);
+        w->show();
+        EXPECT_EQ(control<QLineEdit>(*w, "TextSmalGlass")->text(), QStringLiteral("0.5"));
+        const bool glass = c.table == AddonTable::GlPacked;
+        if (glass) {
+            EXPECT_EQ(control<QLineEdit>(*w, "KoefGlass")->text(), QStringLiteral("0"));
+            EXPECT_EQ(control<QLineEdit>(*w, "KoefGlasHolder")->text(), QStringLiteral("0"));
+        }
+        auto* fill = control<QComboBox>(*w, "ImageComboFill");
+        if (fill) {
+            EXPECT_EQ(fill->count(), c.fillItems);
+            EXPECT_EQ(fill->currentIndex(), -1);
+        }
+        w->Command_new()->click();
+        type(control<QLineEdit>(*w, "Text(0)"), QStringLiteral("NEW-1273"));
+        auto* money = control<QComboBox>(*w, "DBCombo1");
+        money->setCurrentText(QStringLiteral("EUR"));
+        logged.clear();
+        w->Command_Save()->click();
+        EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+        const QString vars = column(c.table, "NEW-1273", "Variables").toString();
+        EXPECT_EQ(vx::common::VarGet(QStringLiteral("TextSmalGlass"), vars), QStringLiteral("0.5"));
+        if (glass)
+            EXPECT_EQ(vx::common::VarGet(QStringLiteral("KoefGlasHolder"), vars), QStringLiteral("0"));
+        if (fill) {
+            EXPECT_EQ(vx::common::VarGet(QStringLiteral("Fill_type"), vars), QStringLiteral("1"));
+            EXPECT_EQ(fill->count(), c.fillItems);
+        }
+    }
 }
 
 TEST_F(AddonWindow, ThePriceSourceListSwitchesTheBoxes)

@@ -51,5 +51,40 @@ TEST_F(ImportFixture, OffscreenFlow)
     EXPECT_EQ(reloads, (QStringList{"load", "panel", "load", "panel"}));
 }
 
+// What the user chose in the window (the rows, "Update existing", the kind
+// of source) outlives a cancelled source dialog and the next import button,
+// which lists the source again for its own table.
+TEST_F(ImportFixture, TheUsersChoicesOutliveARefresh)
+{
+    cat().execute(QStringLiteral("INSERT INTO Frame (Id) VALUES ('VF7002')"));
+    controller->start(2, caller());
+    ImportStandard window(*controller);
+    window.show();
+    dialogs.queueText(sourcePath);
+    QTest::mouseClick(window.Open_List2, Qt::LeftButton);
+    ASSERT_EQ(window.ListExStand->count(), 2);
+    QTest::mouseClick(window.ListExStand->viewport(), Qt::LeftButton, {},
+                      window.ListExStand->visualItemRect(window.ListExStand->item(1)).center());
+    ASSERT_TRUE(window.ListExStand->item(1)->isSelected());
+    window.UpdateStand->click();
+    ASSERT_TRUE(window.UpdateStand->isChecked());
+
+    dialogs.queueText(QString());  // the dialog cancelled
+    QTest::mouseClick(window.Open_List2, Qt::LeftButton);
+    EXPECT_TRUE(window.UpdateStand->isChecked());
+    EXPECT_FALSE(window.ListExStand->item(0)->isSelected());
+    EXPECT_TRUE(window.ListExStand->item(1)->isSelected());
+
+    // The frames window's import button again: the list starts afresh, the tick stays.
+    controller->start(2, caller());
+    window.showController();
+    EXPECT_TRUE(window.UpdateStand->isChecked());
+    window.ListExStand->item(1)->setSelected(true);
+    QTest::mouseClick(window.CommImport, Qt::LeftButton);
+    EXPECT_FALSE(window.ListExStand->item(1)->isSelected());
+    EXPECT_EQ(cat().scalar(QStringLiteral("SELECT Brak_group FROM Frame WHERE Id = 'VF7002'")).toString(),
+              QStringLiteral("PVC"));
+}
+
 }  // namespace
 }  // namespace vx::catalogue::test
