@@ -228,7 +228,8 @@ QVariant readField(const FieldReading& f, const QVariant& v, QChar sep, QList<No
             return vx::vb::dateText(v.toDate());
         return textOf(v);
     case FieldRead::StrictDouble: {
-        // Older databases hold Nulls: a number field without a value is 0.
+        // Older databases hold Nulls: a number field without a value is 0
+        // (the log names the row).
         if (vx::common::isNull(v))
             return 0.0;
         if (v.typeId() == QMetaType::Bool)
@@ -259,6 +260,12 @@ bool isNumberRead(FieldRead read)
     default:
         return false;
     }
+}
+
+// A strictly read number that was Null: read as 0, which the log is to say.
+bool strictWithoutValue(FieldRead read, const QVariant& v)
+{
+    return (read == FieldRead::StrictDouble || read == FieldRead::StrictInteger) && vx::common::isNull(v);
 }
 
 bool readsNoNumber(FieldRead read, const QVariant& v)
@@ -429,8 +436,9 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
                             err.addWarning(QStringLiteral("%1: key %2, column %3: the value %4 is no number; %5 is read")
                                                .arg(def.table, key, read->at(i).name, textOf(value),
                                                     textOf(current.at(i))));
-                        else if (readKeys.contains(i) && isNumberRead(read->at(i).read)
-                                 && textOf(value).trimmed().isEmpty())
+                        else if ((readKeys.contains(i) && isNumberRead(read->at(i).read)
+                                  && textOf(value).trimmed().isEmpty())
+                                 || strictWithoutValue(read->at(i).read, value))
                             // A row kept under key 0 is named, as one under a key that is no number.
                             err.addWarning(QStringLiteral("%1: key %2, column %3: no value; 0 is read")
                                                .arg(def.table, key, read->at(i).name));

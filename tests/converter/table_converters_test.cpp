@@ -221,6 +221,48 @@ TEST(CatalogueConverters, NullFieldsOfAnOlderCatalogueTakeTheirEmptyValue)
     EXPECT_EQ(run.row("Brak_group", "B1").value("brak"), QVariant(0.0));
 }
 
+// A profile's overlap or a scrap percentage that is Null is converted as 0,
+// but the log names the row: a 0 there changes cut lengths and prices. A
+// value that is there stays unnamed.
+TEST(CatalogueConverters, AStrictNumberWithNoValueIsReadAsZeroAndNamed)
+{
+    for (double version : {7.0, 7.1}) {
+        SCOPED_TRACE(version);
+        TableRun run(version, [](vx::db::Database& db) {
+            addRow(db, "Frame", {{"id", "F-null"}, {"pero", QVariant()}, {"price", 2.0}});
+            addRow(db, "Frame", {{"id", "F-comma"}, {"pero", "12,7"}, {"price", 4.0}});
+            addRow(db, "Brak_group", {{"id", "B-null"}, {"Brak", QVariant()}});
+            addRow(db, "Brak_group", {{"id", "B-set"}, {"Brak", 2.5}});
+        });
+        EXPECT_TRUE(convertTable(profileTable("Frame"), run.ctx)) << run.error.ErrorsList.toStdString();
+        EXPECT_TRUE(convertTable(scrapGroupTable(), run.ctx)) << run.error.ErrorsList.toStdString();
+        EXPECT_EQ(run.error.Level, 0);
+        const QString list = run.error.ErrorsList;
+        const struct {
+            const char* table;
+            const char* key;
+            const char* column;
+            double value;
+            bool named;
+        } cases[] = {
+            {"Frame", "F-null", "pero", 0, true},       {"Frame", "F-comma", "pero", 12.7, false},
+            {"Brak_group", "B-null", "Brak", 0, true},
+            {"Brak_group", "B-set", "Brak", 2.5, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.key);
+            const QVariantMap row = run.row(c.table, c.key);
+            ASSERT_FALSE(row.isEmpty());
+            EXPECT_DOUBLE_EQ(row.value(QString::fromLatin1(c.column).toLower()).toDouble(), c.value);
+            EXPECT_EQ(list.contains(QStringLiteral("Warning: %1: key %2, column %3: no value; 0 is read")
+                                        .arg(c.table, c.key, c.column)),
+                      c.named)
+                << list.toStdString();
+        }
+        EXPECT_DOUBLE_EQ(run.row("Frame", "F-null").value("price").toDouble(), 2.0);
+    }
+}
+
 // A source that lacks a column of its version, or Price_groups when a row needs it.
 TEST(CatalogueConverters, MissingColumnsAndTablesAreReportedByName)
 {
