@@ -439,7 +439,7 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
                         else if ((readKeys.contains(i) && isNumberRead(read->at(i).read)
                                   && textOf(value).trimmed().isEmpty())
                                  || strictWithoutValue(read->at(i).read, value))
-                            // A row kept under key 0 is named, as one under a key that is no number.
+                            // A key or a strict number with no value is read as 0, and named.
                             err.addWarning(QStringLiteral("%1: key %2, column %3: no value; 0 is read")
                                                .arg(def.table, key, read->at(i).name));
                     } catch (const ReadFailure& f) {
