@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
@@ -329,8 +330,13 @@ void Adm_Standart_form::rowChanged(int row)
         selectNode(m_shownKey);
 }
 
-void Adm_Standart_form::showTree()
+void Adm_Standart_form::showTree(bool keepOpen)
 {
+    QSet<QString> open;
+    if (keepOpen)
+        for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+            if (it.value()->isExpanded())
+                open.insert(it.key());
     m_filling = true;
     TreeView2->clear();
     m_items.clear();
@@ -342,6 +348,8 @@ void Adm_Standart_form::showTree()
         m_items.insert(n.key, item);
         for (const auto& c : n.children)
             add(item, *c);
+        if (open.contains(n.key))
+            item->setExpanded(true);
     };
     if (tree.root())
         add(nullptr, *tree.root());
@@ -519,7 +527,7 @@ void Adm_Standart_form::treeMenu(const QPoint& pos)
     const QString clicked = node->key;  // the node may be gone after the menu
     if (m_services.menus->popUp(m_editor->tree(), *node, menu, TreeView2->viewport()->mapToGlobal(pos))) {
         const QString keep = m_shownKey;
-        showTree();
+        showTree(true);
         HideValuePanel();
         // A settings or section item shows what it added under the clicked node.
         QTreeWidgetItem* open = m_items.value(clicked);

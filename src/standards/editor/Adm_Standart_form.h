@@ -108,7 +108,9 @@ protected:
 private:
     void SetFormLanguage();
     void showList();
-    void showTree();
+    // Refills the tree from the editor's; keepOpen: the same standard after
+    // an edit, whose opened branches stay open.
+    void showTree(bool keepOpen = false);
     void HideValuePanel();
     void nodeSelected();
     void rowChanged(int row);
