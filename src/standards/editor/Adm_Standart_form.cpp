@@ -214,10 +214,11 @@ Adm_Standart_form::Adm_Standart_form(StandardsWindowServices services, QWidget* 
     });
     connect(Save_Command, &QToolButton::clicked, this, [this] {
         HideValuePanel();
+        const QString was = m_editor->currentName();
         if (!m_editor->save())
             return;
         showList();
-        rowChanged(m_editor->currentRow());
+        rowChanged(m_editor->currentRow(), m_editor->currentName() == was);
     });
     connect(Del_Command, &QToolButton::clicked, this, [this] {
         if (!m_editor->deleteCurrent())
@@ -243,7 +244,7 @@ Adm_Standart_form::Adm_Standart_form(StandardsWindowServices services, QWidget* 
             return;
         HideValuePanel();
         if (m_editor->update(*c))
-            rowChanged(m_editor->currentRow());
+            rowChanged(m_editor->currentRow(), true);
     });
     connect(ComImport1, &QToolButton::clicked, this, [this] { m_editor->import(m_services.importer); });
     connect(Command1, &QToolButton::clicked, this, [this] {
@@ -315,7 +316,7 @@ void Adm_Standart_form::showList()
     m_filling = false;
 }
 
-void Adm_Standart_form::rowChanged(int row)
+void Adm_Standart_form::rowChanged(int row, bool keepOpen)
 {
     HideValuePanel();
     m_editor->selectRow(row);
@@ -325,7 +326,7 @@ void Adm_Standart_form::rowChanged(int row)
     }
     koefDog->setText(m_editor->coefficientText());
     HelpFile->setText(m_editor->helpFile());
-    showTree();
+    showTree(keepOpen);
     if (!m_shownKey.isEmpty())
         selectNode(m_shownKey);
 }

@@ -113,7 +113,8 @@ private:
     void showTree(bool keepOpen = false);
     void HideValuePanel();
     void nodeSelected();
-    void rowChanged(int row);
+    // keepOpen: the row shown is read again after a save or an update.
+    void rowChanged(int row, bool keepOpen = false);
     TreeNode* shownNode() const;
     void refreshItem(const TreeNode& node);
     void oneLineEdited(const QString& text);

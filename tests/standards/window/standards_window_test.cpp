@@ -116,4 +116,29 @@ TEST_F(StandardsWindow, TypedListLinesEndInCrLf)
         << stored(name).toStdString();
 }
 
+// A save reads the saved standard back into the tree; the branches the user
+// had opened stay open, so the node shown again can be seen.
+TEST_F(StandardsWindow, SaveKeepsOpenBranches)
+{
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    auto item = [w](const char* key) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String(key))
+                return *it;
+        return nullptr;
+    };
+    clickNode(w, QStringLiteral("D4B0"));
+    clickNode(w, QStringLiteral("D1C0B1"));
+    type(w->TxtCorValSm, QStringLiteral("TT-3W"));
+    click(w->Save_Command);
+    ASSERT_EQ(w->LastSelectedNodKey(), QStringLiteral("D1C0B1"));
+    ASSERT_NE(item("B0"), nullptr);
+    EXPECT_TRUE(item("B0")->isExpanded());
+    EXPECT_TRUE(item("B1")->isExpanded());
+    EXPECT_TRUE(item("C0B1")->isExpanded());
+    EXPECT_EQ(w->TreeView2->currentItem(), item("D1C0B1"));
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("TT-3W"));
+}
+
 }  // namespace
