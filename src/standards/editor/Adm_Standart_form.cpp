@@ -191,6 +191,7 @@ Adm_Standart_form::Adm_Standart_form(StandardsWindowServices services, QWidget* 
     });
     connect(TreeView2, &QTreeWidget::customContextMenuRequested, this, &Adm_Standart_form::treeMenu);
     connect(TxtCorValSm, &QLineEdit::textEdited, this, &Adm_Standart_form::oneLineEdited);
+    connect(TxtCorValSm, &QLineEdit::editingFinished, this, &Adm_Standart_form::oneLineLeft);
     connect(TxtCorVal, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_filling)
             multiLineEdited(true);
@@ -456,6 +457,8 @@ void Adm_Standart_form::nodeSelected()
     }
     Image1->setText(v.picture == QLatin1String("empty") ? QString() : v.picture);
     m_shownKey = node->key;
+    m_shownText = node->text;
+    m_shownTag = node->tag;
     m_filling = false;
 }
 
@@ -465,10 +468,37 @@ void Adm_Standart_form::oneLineEdited(const QString& typed)
     TreeNode* node = shownNode();
     if (!node || m_filling)
         return;
-    writeOneLine(*node, typed);
+    if (!writeOneLine(*node, typed)) {
+        // Not a number (yet): the node keeps the value it had when shown.
+        node->text = m_shownText;
+        node->tag = m_shownTag;
+        refreshItem(*node);
+        return;
+    }
     refreshItem(*node);
     if (node->key == QLatin1String("A1"))
         m_editor->setName(node->tag);
+}
+
+void Adm_Standart_form::oneLineLeft()
+{
+    // A glazing deduction left as no number is said, and the box shows the
+    // value the node kept.
+    TreeNode* node = shownNode();
+    if (!node || m_filling || !isDoubledValue(node->key) || TxtCorValSm->isHidden())
+        return;
+    TreeNode probe;
+    probe.key = node->key;
+    probe.text = node->text;
+    probe.tag = node->tag;
+    const QString typed = TxtCorValSm->text();
+    if (writeOneLine(probe, typed))
+        return;
+    if (m_services.hooks.log)
+        m_services.hooks.log(text(kTextValueNotNumber) + u' ' + typed);
+    m_filling = true;
+    TxtCorValSm->setText(panelFor(*node, m_editor->comment()).oneLine);
+    m_filling = false;
 }
 
 void Adm_Standart_form::multiLineEdited(bool firstBox)

@@ -118,6 +118,7 @@ private:
     TreeNode* shownNode() const;
     void refreshItem(const TreeNode& node);
     void oneLineEdited(const QString& text);
+    void oneLineLeft();
     void multiLineEdited(bool firstBox);
     void choiceMade(QComboBox* box, int item);
     void cornerClicked(int x, int y);
@@ -128,6 +129,7 @@ private:
     std::unique_ptr<StandardsEditor> m_editor;
     QHash<QString, QTreeWidgetItem*> m_items;
     QString m_shownKey;   // key of the node the value panel shows
+    QString m_shownText, m_shownTag;  // that node's display text and value when it was shown
     bool m_filling = false;
 };
 

@@ -141,4 +141,45 @@ TEST_F(StandardsWindow, SaveKeepsOpenBranches)
     EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("TT-3W"));
 }
 
+// A cell's glazing deduction typed as no number is said when the box is
+// left and not stored as 0: the save keeps the stored value; a number typed
+// with the decimal comma is stored doubled.
+TEST_F(StandardsWindow, GlazingDeductionThatIsNoNumber)
+{
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    const QString name = w->DBGrid1->item(0, 0)->text();
+    const QString before = stored(name);
+    ASSERT_TRUE(before.contains(QStringLiteral("<D3B10>\r\nDist_h_gl=10\r\nDist_l_gl=10</D3B10>")));
+    clickNode(w, QStringLiteral("VarE9D3B10"));
+    ASSERT_TRUE(w->TxtCorValSm->isVisible());
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("5"));
+    auto said = [this] {
+        return program->state().WorkDb->scalar(QStringLiteral("SELECT COUNT(*) FROM ErrorLog WHERE instr(Message, ?) > 0"),
+                                                 {QStringLiteral("The glazing deduction is not a number; it keeps the "
+                                                                 "value it had: 6,5x")})
+            .toInt();
+    };
+    w->TxtCorValSm->setFocus();
+    QTest::keyClick(w->TxtCorValSm, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->TxtCorValSm, QStringLiteral("6,5x"));
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("6,5x"));
+    QTest::keyClick(w->TxtCorValSm, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(said(), 1);
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("5"));
+    click(w->Save_Command);
+    EXPECT_EQ(stored(name), before);
+
+    clickNode(w, QStringLiteral("VarE10D3B10"));
+    w->TxtCorValSm->setFocus();
+    QTest::keyClick(w->TxtCorValSm, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->TxtCorValSm, QStringLiteral("6,35"));
+    QTest::keyClick(w->TxtCorValSm, Qt::Key_Tab);
+    click(w->Save_Command);
+    QString expected = before;
+    expected.replace(QStringLiteral("Dist_l_gl=10</D3B10>"), QStringLiteral("Dist_l_gl=12.7</D3B10>"));
+    EXPECT_EQ(stored(name), expected);
+}
+
 }  // namespace
