@@ -122,6 +122,8 @@ Adm_Standart_form::Adm_Standart_form(StandardsWindowServices services, QWidget* 
     TreeView2->setGeometry(tw(2550, 0, 3930, 5235));
     TreeView2->setHeaderHidden(true);
     TreeView2->setContextMenuPolicy(Qt::CustomContextMenu);
+    TreeView2->installEventFilter(this);
+    TreeView2->viewport()->installEventFilter(this);
 
     LabelUnshown = new QLabel(this);
     LabelUnshown->setObjectName(QStringLiteral("LabelUnshown"));
@@ -408,6 +410,13 @@ void Adm_Standart_form::nodeSelected()
     m_filling = true;
     HideValuePanel();
     const PanelView v = panelFor(*node, m_editor->comment());
+    // The box takes the focus, except while the user walks the tree with the
+    // keys: the next key still moves the selection.
+    auto takeFocus = [this] {
+        if (!(m_treeKeys && TreeView2->hasFocus()))
+            TxtCorValSm->setFocus();
+        TxtCorValSm->selectAll();
+    };
     switch (v.editor) {
     case PanelEditor::None:
         break;
@@ -436,8 +445,7 @@ void Adm_Standart_form::nodeSelected()
         for (QWidget* w : std::initializer_list<QWidget*>{TxtCorValSm, TxtCorVal, koefDog, FrameHelp, koefDogLabel1,
                                                           koefDogLabel2})
             w->show();
-        TxtCorValSm->setFocus();
-        TxtCorValSm->selectAll();
+        takeFocus();
         break;
     case PanelEditor::Rabbet:
         Combo1->setCurrentIndex(v.choice);
@@ -451,8 +459,7 @@ void Adm_Standart_form::nodeSelected()
         TxtCorValSm->setMaxLength(32767);
         TxtCorValSm->setText(v.oneLine);
         TxtCorValSm->show();
-        TxtCorValSm->setFocus();
-        TxtCorValSm->selectAll();
+        takeFocus();
         break;
     }
     Image1->setText(v.picture == QLatin1String("empty") ? QString() : v.picture);
@@ -569,6 +576,15 @@ void Adm_Standart_form::treeMenu(const QPoint& pos)
         if (!keep.isEmpty())
             selectNode(keep);
     }
+}
+
+bool Adm_Standart_form::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == TreeView2 && e->type() == QEvent::KeyPress)
+        m_treeKeys = true;
+    else if (watched == TreeView2->viewport() && e->type() == QEvent::MouseButtonPress)
+        m_treeKeys = false;
+    return QWidget::eventFilter(watched, e);
 }
 
 void Adm_Standart_form::closeEvent(QCloseEvent* e)

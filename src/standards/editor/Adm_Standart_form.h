@@ -104,6 +104,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void SetFormLanguage();
@@ -131,6 +132,7 @@ private:
     QString m_shownKey;   // key of the node the value panel shows
     QString m_shownText, m_shownTag;  // that node's display text and value when it was shown
     bool m_filling = false;
+    bool m_treeKeys = false;  // the tree's selection moves by the keyboard
 };
 
 // The corner-joint widget: two squares and the four corner lines.

@@ -182,4 +182,26 @@ TEST_F(StandardsWindow, GlazingDeductionThatIsNoNumber)
     EXPECT_EQ(stored(name), expected);
 }
 
+// The arrow keys walk the whole tree: a one-line value on the way does not
+// take the focus from it; a click on such a value puts the focus in its box.
+TEST_F(StandardsWindow, ArrowKeysWalkPastOneLineValues)
+{
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    clickNode(w, QStringLiteral("D4B0"));  // opens the frame
+    w->TreeView2->setFocus();
+    QStringList walked;
+    for (int i = 0; i < 4; ++i) {
+        key(w->TreeView2, Qt::Key_Down);
+        settle();
+        walked << w->TreeView2->currentItem()->data(0, Qt::UserRole).toString();
+    }
+    EXPECT_EQ(walked, (QStringList{"D6B0", "D7B0", "D8B0", "B1"}));
+    EXPECT_TRUE(w->TreeView2->hasFocus());
+    // D7B0's box showed its value on the way, and nothing was written.
+    clickNode(w, QStringLiteral("D7B0"));
+    EXPECT_TRUE(w->TxtCorValSm->hasFocus());
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("ST-F70"));
+}
+
 }  // namespace
