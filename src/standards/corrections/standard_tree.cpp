@@ -204,9 +204,23 @@ struct StandardTree::Reader {
             const QString closing = QStringLiteral("</") + name + u'>';
             const qsizetype p = s.indexOf(closing, afterOpen);
             if (p < 0) {
-                fail("LoadTree1", QStringLiteral("Invalid procedure call or argument"));
-                literal(body, s.mid(i), true);
-                return;
+                // A stray character before "<" (a blank, a lone LF) joined
+                // the name: that element is not recognised and is passed
+                // over whole; the objects after it still load.
+                const qsizetype lt = s.indexOf(u'<', i);
+                const QString bare = lt >= i && lt < gt ? s.mid(lt + 1, gt - lt - 1) : QString();
+                const qsizetype q = bare.isEmpty() || bare == name || bare.contains(u'<')
+                                        ? -1
+                                        : s.indexOf(QStringLiteral("</") + bare + u'>', afterOpen);
+                if (q < 0) {
+                    fail("LoadTree1", QStringLiteral("Invalid procedure call or argument"));
+                    literal(body, s.mid(i), true);
+                    return;
+                }
+                const qsizetype skipped = q + bare.size() + 3;
+                literal(body, s.mid(i, skipped - i), true);
+                i = skipTwo(body, s, skipped);
+                continue;
             }
             static const QStringList objects = {QStringLiteral("B0"), QStringLiteral("B1"),
                                                 QStringLiteral("B2"), QStringLiteral("B4"),

@@ -47,6 +47,7 @@ enum EditorText : int {
     kTextUpdateNoClosingTag = 270,
     kTextUpdateWingWithoutGroup = 271,
     kTextUpdateFailed = 272,
+    kTextValueNotNumber = 273,
     kTextUpdateQuestion = 97,
 };
 

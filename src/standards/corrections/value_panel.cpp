@@ -116,7 +116,7 @@ PanelView panelFor(const TreeNode& node, const QString& comment)
         v.choice = vx::common::ValNum(valueAfterEquals(node.tag)) == 1 ? 1 : 0;
     } else {
         v.editor = PanelEditor::OneLine;
-        if (key.startsWith(QLatin1String("VarE9")) || key.startsWith(QLatin1String("VarE10")))
+        if (isDoubledValue(key))
             // The exact half of the stored value, not the rounded one of the label.
             v.oneLine = numberLike(vx::common::ValNum(valueAfterEquals(node.tag)) / 2, QString());
         else
@@ -149,26 +149,44 @@ bool writeMultiLine(TreeNode& node, const QString& text1, const QString& text2, 
     return true;
 }
 
-void writeOneLine(TreeNode& node, const QString& text)
+bool isDoubledValue(const QString& key)
 {
+    return key.startsWith(QLatin1String("VarE9")) || key.startsWith(QLatin1String("VarE10"));
+}
+
+bool writeOneLine(TreeNode& node, const QString& text)
+{
+    std::optional<double> doubled;
+    if (isDoubledValue(node.key)) {
+        // Either separator; a text that is no number is not taken as 0.
+        if (trimPanelBlanks(text).isEmpty())
+            doubled = 0;
+        else if (auto v = vx::common::parseNumber(text, u'.'))
+            doubled = 2 * *v;
+        else if (auto w = vx::common::parseNumber(text, u','))
+            doubled = 2 * *w;
+        else
+            return false;
+    }
     node.text = upToEquals(node.text) + u' ' + text;
     const QString& k = node.key;
     if (k == QLatin1String("A1")) {
         node.tag = text;  // the standard's name
-        return;
+        return true;
     }
     if (k.startsWith(u'P') || k.startsWith(QLatin1String("D1")) || k.startsWith(QLatin1String("D4")) ||
         k.startsWith(QLatin1String("D7")) || k.startsWith(QLatin1String("D8"))) {
         node.tag = text;
-        return;
+        return true;
     }
     if (!k.startsWith(QLatin1String("VarE")))
-        return;
+        return true;
     QString v = text;
     const qsizetype eq = node.tag.indexOf(u'=');
-    if (k.startsWith(QLatin1String("VarE9")) || k.startsWith(QLatin1String("VarE10")))
-        v = numberLike(2 * vx::common::ValNum(text), eq < 0 ? QString() : node.tag.mid(eq + 1));
+    if (doubled)
+        v = numberLike(*doubled, eq < 0 ? QString() : node.tag.mid(eq + 1));
     node.tag = eq < 0 ? QString(node.tag + u'=' + v) : QString(node.tag.left(eq + 1) + v);
+    return true;
 }
 
 void writeChoice(TreeNode& node, int item, const QString& word)

@@ -43,7 +43,11 @@ PanelView panelFor(const TreeNode& node, const QString& comment);
 // when a tag or the comment changed.
 bool writeMultiLine(TreeNode& node, const QString& text1, const QString& text2, QString* comment, bool firstBox);
 // One-line write-back of TxtCorValSm into node: display text and stored value.
-void writeOneLine(TreeNode& node, const QString& text);
+// A glazing deduction (stored doubled) that is not a number is refused:
+// nothing changes and the result is false. An empty box is 0.
+bool writeOneLine(TreeNode& node, const QString& text);
+// The glazing deductions of a cell, whose box shows half the stored value.
+bool isDoubledValue(const QString& key);
 // Choice write-back of Combo1 / Combo2: item index and its word.
 void writeChoice(TreeNode& node, int item, const QString& word);
 

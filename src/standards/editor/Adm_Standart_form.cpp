@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
@@ -121,6 +122,8 @@ Adm_Standart_form::Adm_Standart_form(StandardsWindowServices services, QWidget* 
     TreeView2->setGeometry(tw(2550, 0, 3930, 5235));
     TreeView2->setHeaderHidden(true);
     TreeView2->setContextMenuPolicy(Qt::CustomContextMenu);
+    TreeView2->installEventFilter(this);
+    TreeView2->viewport()->installEventFilter(this);
 
     LabelUnshown = new QLabel(this);
     LabelUnshown->setObjectName(QStringLiteral("LabelUnshown"));
@@ -190,6 +193,7 @@ Adm_Standart_form::Adm_Standart_form(StandardsWindowServices services, QWidget* 
     });
     connect(TreeView2, &QTreeWidget::customContextMenuRequested, this, &Adm_Standart_form::treeMenu);
     connect(TxtCorValSm, &QLineEdit::textEdited, this, &Adm_Standart_form::oneLineEdited);
+    connect(TxtCorValSm, &QLineEdit::editingFinished, this, &Adm_Standart_form::oneLineLeft);
     connect(TxtCorVal, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_filling)
             multiLineEdited(true);
@@ -213,10 +217,11 @@ Adm_Standart_form::Adm_Standart_form(StandardsWindowServices services, QWidget* 
     });
     connect(Save_Command, &QToolButton::clicked, this, [this] {
         HideValuePanel();
+        const QString was = m_editor->currentName();
         if (!m_editor->save())
             return;
         showList();
-        rowChanged(m_editor->currentRow());
+        rowChanged(m_editor->currentRow(), m_editor->currentName() == was);
     });
     connect(Del_Command, &QToolButton::clicked, this, [this] {
         if (!m_editor->deleteCurrent())
@@ -242,7 +247,7 @@ Adm_Standart_form::Adm_Standart_form(StandardsWindowServices services, QWidget* 
             return;
         HideValuePanel();
         if (m_editor->update(*c))
-            rowChanged(m_editor->currentRow());
+            rowChanged(m_editor->currentRow(), true);
     });
     connect(ComImport1, &QToolButton::clicked, this, [this] { m_editor->import(m_services.importer); });
     connect(Command1, &QToolButton::clicked, this, [this] {
@@ -314,7 +319,7 @@ void Adm_Standart_form::showList()
     m_filling = false;
 }
 
-void Adm_Standart_form::rowChanged(int row)
+void Adm_Standart_form::rowChanged(int row, bool keepOpen)
 {
     HideValuePanel();
     m_editor->selectRow(row);
@@ -324,13 +329,18 @@ void Adm_Standart_form::rowChanged(int row)
     }
     koefDog->setText(m_editor->coefficientText());
     HelpFile->setText(m_editor->helpFile());
-    showTree();
+    showTree(keepOpen);
     if (!m_shownKey.isEmpty())
         selectNode(m_shownKey);
 }
 
-void Adm_Standart_form::showTree()
+void Adm_Standart_form::showTree(bool keepOpen)
 {
+    QSet<QString> open;
+    if (keepOpen)
+        for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+            if (it.value()->isExpanded())
+                open.insert(it.key());
     m_filling = true;
     TreeView2->clear();
     m_items.clear();
@@ -342,6 +352,8 @@ void Adm_Standart_form::showTree()
         m_items.insert(n.key, item);
         for (const auto& c : n.children)
             add(item, *c);
+        if (open.contains(n.key))
+            item->setExpanded(true);
     };
     if (tree.root())
         add(nullptr, *tree.root());
@@ -398,6 +410,13 @@ void Adm_Standart_form::nodeSelected()
     m_filling = true;
     HideValuePanel();
     const PanelView v = panelFor(*node, m_editor->comment());
+    // The box takes the focus, except while the user walks the tree with the
+    // keys: the next key still moves the selection.
+    auto takeFocus = [this] {
+        if (!(m_treeKeys && TreeView2->hasFocus()))
+            TxtCorValSm->setFocus();
+        TxtCorValSm->selectAll();
+    };
     switch (v.editor) {
     case PanelEditor::None:
         break;
@@ -426,8 +445,7 @@ void Adm_Standart_form::nodeSelected()
         for (QWidget* w : std::initializer_list<QWidget*>{TxtCorValSm, TxtCorVal, koefDog, FrameHelp, koefDogLabel1,
                                                           koefDogLabel2})
             w->show();
-        TxtCorValSm->setFocus();
-        TxtCorValSm->selectAll();
+        takeFocus();
         break;
     case PanelEditor::Rabbet:
         Combo1->setCurrentIndex(v.choice);
@@ -441,12 +459,13 @@ void Adm_Standart_form::nodeSelected()
         TxtCorValSm->setMaxLength(32767);
         TxtCorValSm->setText(v.oneLine);
         TxtCorValSm->show();
-        TxtCorValSm->setFocus();
-        TxtCorValSm->selectAll();
+        takeFocus();
         break;
     }
     Image1->setText(v.picture == QLatin1String("empty") ? QString() : v.picture);
     m_shownKey = node->key;
+    m_shownText = node->text;
+    m_shownTag = node->tag;
     m_filling = false;
 }
 
@@ -456,10 +475,37 @@ void Adm_Standart_form::oneLineEdited(const QString& typed)
     TreeNode* node = shownNode();
     if (!node || m_filling)
         return;
-    writeOneLine(*node, typed);
+    if (!writeOneLine(*node, typed)) {
+        // Not a number (yet): the node keeps the value it had when shown.
+        node->text = m_shownText;
+        node->tag = m_shownTag;
+        refreshItem(*node);
+        return;
+    }
     refreshItem(*node);
     if (node->key == QLatin1String("A1"))
         m_editor->setName(node->tag);
+}
+
+void Adm_Standart_form::oneLineLeft()
+{
+    // A glazing deduction left as no number is said, and the box shows the
+    // value the node kept.
+    TreeNode* node = shownNode();
+    if (!node || m_filling || !isDoubledValue(node->key) || TxtCorValSm->isHidden())
+        return;
+    TreeNode probe;
+    probe.key = node->key;
+    probe.text = node->text;
+    probe.tag = node->tag;
+    const QString typed = TxtCorValSm->text();
+    if (writeOneLine(probe, typed))
+        return;
+    if (m_services.hooks.log)
+        m_services.hooks.log(text(kTextValueNotNumber) + u' ' + typed);
+    m_filling = true;
+    TxtCorValSm->setText(panelFor(*node, m_editor->comment()).oneLine);
+    m_filling = false;
 }
 
 void Adm_Standart_form::multiLineEdited(bool firstBox)
@@ -519,7 +565,7 @@ void Adm_Standart_form::treeMenu(const QPoint& pos)
     const QString clicked = node->key;  // the node may be gone after the menu
     if (m_services.menus->popUp(m_editor->tree(), *node, menu, TreeView2->viewport()->mapToGlobal(pos))) {
         const QString keep = m_shownKey;
-        showTree();
+        showTree(true);
         HideValuePanel();
         // A settings or section item shows what it added under the clicked node.
         QTreeWidgetItem* open = m_items.value(clicked);
@@ -530,6 +576,15 @@ void Adm_Standart_form::treeMenu(const QPoint& pos)
         if (!keep.isEmpty())
             selectNode(keep);
     }
+}
+
+bool Adm_Standart_form::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == TreeView2 && e->type() == QEvent::KeyPress)
+        m_treeKeys = true;
+    else if (watched == TreeView2->viewport() && e->type() == QEvent::MouseButtonPress)
+        m_treeKeys = false;
+    return QWidget::eventFilter(watched, e);
 }
 
 void Adm_Standart_form::closeEvent(QCloseEvent* e)

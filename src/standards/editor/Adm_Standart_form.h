@@ -104,17 +104,22 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void SetFormLanguage();
     void showList();
-    void showTree();
+    // Refills the tree from the editor's; keepOpen: the same standard after
+    // an edit, whose opened branches stay open.
+    void showTree(bool keepOpen = false);
     void HideValuePanel();
     void nodeSelected();
-    void rowChanged(int row);
+    // keepOpen: the row shown is read again after a save or an update.
+    void rowChanged(int row, bool keepOpen = false);
     TreeNode* shownNode() const;
     void refreshItem(const TreeNode& node);
     void oneLineEdited(const QString& text);
+    void oneLineLeft();
     void multiLineEdited(bool firstBox);
     void choiceMade(QComboBox* box, int item);
     void cornerClicked(int x, int y);
@@ -125,7 +130,9 @@ private:
     std::unique_ptr<StandardsEditor> m_editor;
     QHash<QString, QTreeWidgetItem*> m_items;
     QString m_shownKey;   // key of the node the value panel shows
+    QString m_shownText, m_shownTag;  // that node's display text and value when it was shown
     bool m_filling = false;
+    bool m_treeKeys = false;  // the tree's selection moves by the keyboard
 };
 
 // The corner-joint widget: two squares and the four corner lines.

@@ -91,8 +91,12 @@ const LoadCase kLoadCases[] = {
      "B20 F21B20 D0F21B20 P0D0F21B20 D3F21B20 VarE5D3F21B20", "P0D0F21B20", "P1", false, true},
     {"D5, B8 and F28 are kept, not shown", "|<B8>|<C0B8>|<D4C0B8>0000</D4C0B8></C0B8></B8>|<B20>|<D5B20>x=1</D5B20>|<F28B20>|<D0F28B20>Q</D0F28B20></F28B20>|<D4B20>0000</D4B20></B20>",
      "B20 D4B20", "D4B20", "0000", false, true},
+    // An object whose name took a stray character is passed over; the
+    // objects after it load.
     {"stray character before an object", "|<B0>|<D4B0>0000</D4B0></B0>| <B1>|<C0B1>|<D4C0B1>1</D4C0B1></C0B1></B1>|<B10>|<D4B10>2</D4B10></B10>",
-     "B0 D4B0", "D4B0", "0000", true, true},
+     "B0 D4B0 B10 D4B10", "D4B0", "0000", false, true},
+    {"lone LF before the first object", "\n<B1>|<C0B1>|<D4C0B1>1</D4C0B1></C0B1></B1>|<B0>|<D4B0>0000</D4B0></B0>", "B0 D4B0",
+     "D4B0", "0000", false, true},
     {"duplicate object ends the load", "|<B1>|<C0B1>|<D4C0B1>1</D4C0B1></C0B1></B1>|<B1>|<C0B1>|<D4C0B1>2</D4C0B1></C0B1></B1>|<B0>|<D4B0>0</D4B0></B0>",
      "B1 C0B1 D4C0B1", "D4C0B1", "1", true, true},
     {"duplicate section ends its content", "|<B0>|<D4B0>1</D4B0>|<D4B0>2</D4B0>|<D7B0>R</D7B0></B0>",

@@ -88,7 +88,11 @@ struct OneLineCase {
 
 const OneLineCase kOneLine[] = {
     {"VarE9D3B10", "126 = 5", "Dist_h_gl=10", "2,5", "126 = 2,5", "Dist_h_gl=5"},
-    {"VarE9D3B10", "126 = 5", "Dist_h_gl=10", "abc", "126 = abc", "Dist_h_gl=0"},
+    // A glazing deduction that is no number is refused, not stored as 0;
+    // an emptied box is 0.
+    {"VarE9D3B10", "126 = 5", "Dist_h_gl=10", "abc", "126 = 5", "Dist_h_gl=10"},
+    {"VarE10D3B10", "127 = 5", "Dist_l_gl=10", "7,5x", "127 = 5", "Dist_l_gl=10"},
+    {"VarE9D3B10", "126 = 5", "Dist_h_gl=10", "", "126 = ", "Dist_h_gl=0"},
     {"VarE10D3B10", "127 = 5", "Dist_l_gl=10,25", "5.125", "127 = 5.125", "Dist_l_gl=10,25"},
     {"VarE1D3C0B1", "116 = 8", "dist_u=8", "12", "116 = 12", "dist_u=12"},
     {"VarE5D3B0", "103 = 1", "", "3", "103 = 3", "=3"},
@@ -104,7 +108,8 @@ TEST(ValuePanel, OneLineWriteBack)
     for (const OneLineCase& c : kOneLine) {
         SCOPED_TRACE(std::string(c.key) + " " + c.typed);
         TreeNode n = node(c.key, c.text, QString::fromUtf8(c.tag));
-        writeOneLine(n, QString::fromUtf8(c.typed));
+        const bool taken = writeOneLine(n, QString::fromUtf8(c.typed));
+        EXPECT_EQ(taken, n.tag != QString::fromUtf8(c.tag) || n.text != QString::fromUtf8(c.text));
         EXPECT_EQ(n.text, QString::fromUtf8(c.newText));
         EXPECT_EQ(n.tag, QString::fromUtf8(c.newTag));
     }

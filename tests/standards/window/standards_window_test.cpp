@@ -116,4 +116,92 @@ TEST_F(StandardsWindow, TypedListLinesEndInCrLf)
         << stored(name).toStdString();
 }
 
+// A save reads the saved standard back into the tree; the branches the user
+// had opened stay open, so the node shown again can be seen.
+TEST_F(StandardsWindow, SaveKeepsOpenBranches)
+{
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    auto item = [w](const char* key) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String(key))
+                return *it;
+        return nullptr;
+    };
+    clickNode(w, QStringLiteral("D4B0"));
+    clickNode(w, QStringLiteral("D1C0B1"));
+    type(w->TxtCorValSm, QStringLiteral("TT-3W"));
+    click(w->Save_Command);
+    ASSERT_EQ(w->LastSelectedNodKey(), QStringLiteral("D1C0B1"));
+    ASSERT_NE(item("B0"), nullptr);
+    EXPECT_TRUE(item("B0")->isExpanded());
+    EXPECT_TRUE(item("B1")->isExpanded());
+    EXPECT_TRUE(item("C0B1")->isExpanded());
+    EXPECT_EQ(w->TreeView2->currentItem(), item("D1C0B1"));
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("TT-3W"));
+}
+
+// A cell's glazing deduction typed as no number is said when the box is
+// left and not stored as 0: the save keeps the stored value; a number typed
+// with the decimal comma is stored doubled.
+TEST_F(StandardsWindow, GlazingDeductionThatIsNoNumber)
+{
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    const QString name = w->DBGrid1->item(0, 0)->text();
+    const QString before = stored(name);
+    ASSERT_TRUE(before.contains(QStringLiteral("<D3B10>\r\nDist_h_gl=10\r\nDist_l_gl=10</D3B10>")));
+    clickNode(w, QStringLiteral("VarE9D3B10"));
+    ASSERT_TRUE(w->TxtCorValSm->isVisible());
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("5"));
+    auto said = [this] {
+        return program->state().WorkDb->scalar(QStringLiteral("SELECT COUNT(*) FROM ErrorLog WHERE instr(Message, ?) > 0"),
+                                                 {QStringLiteral("The glazing deduction is not a number; it keeps the "
+                                                                 "value it had: 6,5x")})
+            .toInt();
+    };
+    w->TxtCorValSm->setFocus();
+    QTest::keyClick(w->TxtCorValSm, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->TxtCorValSm, QStringLiteral("6,5x"));
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("6,5x"));
+    QTest::keyClick(w->TxtCorValSm, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(said(), 1);
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("5"));
+    click(w->Save_Command);
+    EXPECT_EQ(stored(name), before);
+
+    clickNode(w, QStringLiteral("VarE10D3B10"));
+    w->TxtCorValSm->setFocus();
+    QTest::keyClick(w->TxtCorValSm, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->TxtCorValSm, QStringLiteral("6,35"));
+    QTest::keyClick(w->TxtCorValSm, Qt::Key_Tab);
+    click(w->Save_Command);
+    QString expected = before;
+    expected.replace(QStringLiteral("Dist_l_gl=10</D3B10>"), QStringLiteral("Dist_l_gl=12.7</D3B10>"));
+    EXPECT_EQ(stored(name), expected);
+}
+
+// The arrow keys walk the whole tree: a one-line value on the way does not
+// take the focus from it; a click on such a value puts the focus in its box.
+TEST_F(StandardsWindow, ArrowKeysWalkPastOneLineValues)
+{
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    clickNode(w, QStringLiteral("D4B0"));  // opens the frame
+    w->TreeView2->setFocus();
+    QStringList walked;
+    for (int i = 0; i < 4; ++i) {
+        key(w->TreeView2, Qt::Key_Down);
+        settle();
+        walked << w->TreeView2->currentItem()->data(0, Qt::UserRole).toString();
+    }
+    EXPECT_EQ(walked, (QStringList{"D6B0", "D7B0", "D8B0", "B1"}));
+    EXPECT_TRUE(w->TreeView2->hasFocus());
+    // D7B0's box showed its value on the way, and nothing was written.
+    clickNode(w, QStringLiteral("D7B0"));
+    EXPECT_TRUE(w->TxtCorValSm->hasFocus());
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("ST-F70"));
+}
+
 }  // namespace

@@ -129,4 +129,46 @@ TEST_F(TreeMenuWindow, AddObjectsWingFromARightClick)
     EXPECT_TRUE(w->grab().toImage().save(shot));
 }
 
+// A menu item edits one branch; the branches the user opened elsewhere stay
+// open and the selected node stays selected.
+TEST_F(TreeMenuWindow, MenuEditKeepsOtherBranchesOpen)
+{
+    program->window().model().runMenuCommand(QStringLiteral("mnuStandarts"));
+    settle();
+    auto* w = child<Adm_Standart_form>("Adm_Standart_form");
+    ASSERT_NE(w, nullptr);
+    click(w->Command_new);
+    auto choose = [](const char* name) {
+        return [name](QMenu* m) {
+            for (QAction* a : m->actions())
+                if (a->objectName() == QLatin1String(name))
+                    m->setActiveAction(a);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(m, &enter);
+        };
+    };
+    rightClick(w, item(w, QStringLiteral("A1")), choose("PMaddFrame"));
+    rightClick(w, item(w, QStringLiteral("A1")), choose("PMwing"));
+    ASSERT_NE(item(w, QStringLiteral("B0")), nullptr);
+    ASSERT_NE(item(w, QStringLiteral("D3C0B1")), nullptr);
+
+    // The frame's branch is opened by hand; then a value is added to the wing.
+    item(w, QStringLiteral("B0"))->setExpanded(true);
+    for (QTreeWidgetItem* p = item(w, QStringLiteral("D3C0B1")); p; p = p->parent())
+        p->setExpanded(true);
+    settle();
+    rightClick(w, item(w, QStringLiteral("D3C0B1")), choose("PMmSettingsWingsReinfCorr"));
+    ASSERT_NE(item(w, QStringLiteral("VarE12D3C0B1")), nullptr);
+    EXPECT_TRUE(item(w, QStringLiteral("B0"))->isExpanded());
+    EXPECT_TRUE(item(w, QStringLiteral("C0B1"))->isExpanded());
+    ASSERT_NE(w->TreeView2->currentItem(), nullptr);
+    EXPECT_EQ(w->TreeView2->currentItem()->data(0, Qt::UserRole).toString(), QStringLiteral("D3C0B1"));
+
+    // Adding an object keeps both open branches open too.
+    rightClick(w, item(w, QStringLiteral("A1")), choose("PMcell"));
+    ASSERT_NE(item(w, QStringLiteral("B10")), nullptr);
+    EXPECT_TRUE(item(w, QStringLiteral("B0"))->isExpanded());
+    EXPECT_TRUE(item(w, QStringLiteral("D3C0B1"))->isExpanded());
+}
+
 }  // namespace
