@@ -22,6 +22,14 @@ void logFailure(const LogSink& log, const char* operation, const std::exception&
 
 }  // namespace
 
+bool isChargePlacingColumn(const QString& name)
+{
+    for (const char* c : {"idx", "offerid", "modulid"})
+        if (name.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 AddCosts_Summary GetAddCosts(db::Database& offers, int32_t offerId, int32_t modulId, double percent,
                              const ChargeCurrencies& currencies, const LogSink& log)
 {
@@ -73,9 +81,7 @@ bool SaveAsAddCosts(db::Database& offers, int32_t toOfferId, int32_t toModulId, 
             QList<int> picked;
             for (int i = 0; i < rs->fieldCount(); ++i) {
                 const QString name = rs->fieldName(i);
-                if (name.compare(QLatin1String("idx"), Qt::CaseInsensitive) == 0 ||
-                    name.compare(QLatin1String("offerid"), Qt::CaseInsensitive) == 0 ||
-                    name.compare(QLatin1String("modulid"), Qt::CaseInsensitive) == 0)
+                if (isChargePlacingColumn(name))
                     continue;
                 columns << name;
                 picked << i;

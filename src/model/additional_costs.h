@@ -35,6 +35,10 @@ struct AddCosts_Summary {
 // counts as it stands and is told (1103). Each line shows that amount
 // raised by percent (the raise rounded to 2 decimals, half to even), to the
 // cent; a row without a price shows no amount and adds 0.
+// The columns that place a charge row (its order and its module) rather than
+// describe the charge: a copy writes them anew, a comparison passes them by.
+bool isChargePlacingColumn(const QString& name);
+
 AddCosts_Summary GetAddCosts(db::Database& offers, int32_t offerId, int32_t modulId, double percent,
                              const ChargeCurrencies& currencies, const LogSink& log);
 

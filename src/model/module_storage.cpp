@@ -1051,9 +1051,7 @@ QStringList chargesOf(db::Database& offers, int32_t offerId, int32_t modulId)
         QStringList cells;
         for (int i = 0; i < rs->fieldCount(); ++i) {
             const QString name = rs->fieldName(i);
-            if (name.compare(QLatin1String("idx"), Qt::CaseInsensitive) == 0 ||
-                name.compare(QLatin1String("offerid"), Qt::CaseInsensitive) == 0 ||
-                name.compare(QLatin1String("modulid"), Qt::CaseInsensitive) == 0)
+            if (isChargePlacingColumn(name))
                 continue;
             cells << name + u'=' + (common::isNull(rs->value(i)) ? QStringLiteral("<Null>") : rs->value(i).toString());
         }
