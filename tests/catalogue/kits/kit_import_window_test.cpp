@@ -149,7 +149,8 @@ TEST_F(KitImportTest, SimpleKitListAndTheChooserItems)
     // A kit from the generator counts as a one-wing simple kit.
     vx::office::Workbook book;
     book.appendSheet(QStringLiteral("Sheet1"));
-    const QList<QStringList> rows = {{"ШКФ: 401 - 600", "", ""}, {"ВКФ: 501 - 800", "", ""}, {"2", "A100", "hinge"}};
+    const QList<QStringList> rows = {
+        {"ШКФ: 401 - 600", "", ""}, {"ВКФ: 501 - 800", "", ""}, {"2", "A100", "hinge"}, {"zwei", "A200", "keeper"}};
     for (int r = 0; r < rows.size(); ++r)
         for (int k = 0; k < rows[r].size(); ++k)
             if (!rows[r][k].isEmpty())
@@ -162,6 +163,10 @@ TEST_F(KitImportTest, SimpleKitListAndTheChooserItems)
     EXPECT_EQ(c->TextFFB, QStringLiteral("400|600"));
     EXPECT_EQ(c->TextFFH, QStringLiteral("500|800"));
     EXPECT_TRUE(c->kitList.contains(QStringLiteral("F-GEN")));
+    // The row whose quantity is no number is told, with the kit and the row.
+    EXPECT_TRUE(logged.contains(
+        QStringLiteral("Table_KitsImp#48 F-GEN, row 4: the quantity \"zwei\" of A200 is no number")))
+        << logged.join(u'\n').toStdString();
 
     c->Form_Load();
     for (const char* out : {"A-NOEND", "B-TWELVE", "C-COMP1"})

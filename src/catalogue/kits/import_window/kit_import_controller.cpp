@@ -394,6 +394,8 @@ void KitImportController::runGenerator(KitGeneratorKind kind)
         }
         TextFFB = r.widthList;
         TextFFH = r.heightList;
+        for (const QString& row : r.leftOut)
+            report(text(kImpTextRowLeftOut) + QStringLiteral(" ") + TextNewName.trimmed() + QStringLiteral(", ") + row);
         readLists();
         if (m_opening.compositeTab == 1)
             Fill_ImageCombo1();
