@@ -173,6 +173,8 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     m_handlePicker = new HandlePicker(*m_c, simple);
     m_usePrice = new QComboBox(simple);
     m_spravPrice = new QComboBox(simple);
+    m_usePrice->setObjectName(QStringLiteral("Use_price"));
+    m_spravPrice->setObjectName(QStringLiteral("Sprav_price"));
     for (QComboBox* b : {m_usePrice, m_spravPrice})
         b->addItems({lang(*m_c, 24, "Аксесоари"), lang(*m_c, 25, "Комплекти")});
     simpleLayout->addRow(m_handle, m_handlePicker);
@@ -224,6 +226,11 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     m_headerEditor->setObjectName(QStringLiteral("Kit_text_grid"));
     m_headerEditor->hide();
     connect(m_headerEditor, &QLineEdit::textEdited, this, [this](const QString& t) { typeHeader(t); });
+    // The grid shows the cell's price as it is typed; the box keeps what was typed.
+    connect(m_price, &QLineEdit::textEdited, this, [this](const QString& t) {
+        m_c->grid().priceTyped(t);
+        showGrid();
+    });
     m_showPrices = new QCheckBox(lang(*m_c, 39, "Show Price in table"), this);
     m_showPrices->setChecked(true);
     connect(m_showPrices, &QCheckBox::clicked, this, [this](bool on) {
