@@ -13,8 +13,13 @@
 #include "common/program_state.h"
 #include "support/stored_rows.h"
 
+#include "catalogue/kits/opening_string/wing_strip.h"
+
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 namespace vx::catalogue::kits::test {
 
@@ -136,6 +141,55 @@ TEST_F(KitUneditedSave, EveryKitInEitherWindowStaysAsStored)
     {
         Table_KitsImp window(std::make_unique<KitImportController>(importServices(), *state->WorkDb), nullptr);
         sweep(window, "kit import window");
+    }
+    state->WorkDb.reset();
+}
+
+// What is typed into a box stays there through the window's own refreshes:
+// a press on a pictogram, an opening chosen and the handle ticked take the
+// comment being typed instead of putting the stored one back, and the save
+// stores it with the new opening.
+TEST_F(KitUneditedSave, ATypedCommentOutlastsTheWingAndHandleClicks)
+{
+    auto edit = [&](auto& window, const char* which) {
+        SCOPED_TRACE(which);
+        window.show();
+        window.chooseKit(QStringLiteral("TT-1W-R"));
+        auto* comment = window.template findChild<QPlainTextEdit*>(QStringLiteral("Text1_3"));
+        auto* strip = window.template findChild<WingStrip*>();
+        auto* chooser = window.template findChild<QComboBox*>(QStringLiteral("ImageCombo1"));
+        auto* handle = window.template findChild<QCheckBox*>(QStringLiteral("Handle_Flag"));
+        ASSERT_TRUE(comment && strip && chooser && handle);
+        comment->setFocus();
+        comment->selectAll();
+        // Typing goes on between the clicks.
+        QTest::keyClicks(comment, QStringLiteral("Griff"));
+        QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(WingStrip::kSlot / 2, 8));
+        EXPECT_EQ(comment->toPlainText(), QStringLiteral("Griff"));
+        comment->moveCursor(QTextCursor::End);
+        QTest::keyClicks(comment, QStringLiteral(" 1273"));
+        emit chooser->activated(4);
+        EXPECT_EQ(comment->toPlainText(), QStringLiteral("Griff 1273"));
+        comment->moveCursor(QTextCursor::End);
+        QTest::keyClicks(comment, QStringLiteral(",5"));
+        handle->click();
+        EXPECT_EQ(comment->toPlainText(), QStringLiteral("Griff 1273,5"));
+        window.save();
+        const KitRow k = *readKit(cat(), QStringLiteral("TT-1W-R"));
+        EXPECT_EQ(k.comment, QStringLiteral("Griff 1273,5"));
+        EXPECT_EQ(KitKeys::read(k.Variables).OpeningString, QStringLiteral("5"));
+        window.close();
+    };
+    {
+        state->WorkDb = vx::db::Database::open(work->path());
+        Table_Kits window(std::make_unique<KitWindowController>(windowServices(), *state->WorkDb), nullptr);
+        edit(window, "kit window");
+    }
+    SetUp();
+    {
+        state->WorkDb = vx::db::Database::open(work->path());
+        Table_KitsImp window(std::make_unique<KitImportController>(importServices(), *state->WorkDb), nullptr);
+        edit(window, "kit import window");
     }
     state->WorkDb.reset();
 }

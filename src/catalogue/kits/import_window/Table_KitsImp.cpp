@@ -119,6 +119,7 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     m_catalog = box("Text1_1", 0);
     m_refuse = box("Text1_6", 16);
     m_comment = new QPlainTextEdit(this);
+    m_comment->setObjectName(QStringLiteral("Text1_3"));
     m_comment->setMaximumHeight(50);
     m_comment->setToolTip(m_c->text(10));
     m_cellName = box("Text1_4", 14);
@@ -154,6 +155,7 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     m_chooser->setObjectName(QStringLiteral("ImageCombo1"));
     m_chooser->hide();
     connect(m_chooser, &QComboBox::activated, this, [this](int index) {
+        takeBoxes();
         if (m_c->compositeTabActive())
             m_c->opening().chooseName(m_chooser->itemText(index));
         else
@@ -182,6 +184,7 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     m_compositeTabs->addTab(simple, lang(*m_c, 34, "Ranges"));
     m_compositeTabs->addTab(m_list1, lang(*m_c, 35, "Composite"));
     connect(m_handle, &QCheckBox::clicked, this, [this](bool on) {
+        takeBoxes();
         m_c->Handle_Flag_Click(on ? 1 : 0);
         showModel();
     });

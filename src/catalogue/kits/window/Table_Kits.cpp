@@ -147,6 +147,7 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
 
     m_strip = new WingStrip(m_c->opening(), this);
     connect(m_strip, &WingStrip::pressed, this, [this](int slot, Qt::MouseButton button, QPoint global) {
+        takeBoxes();
         m_c->opening().press(slot);
         m_c->chooserVisible = false;
         showModel();
@@ -158,6 +159,7 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     m_chooser->setIconSize(QSize(20, 20));
     m_chooser->hide();
     connect(m_chooser, &QComboBox::activated, this, [this](int index) {
+        takeBoxes();
         if (m_c->compositeTabActive())
             m_c->opening().chooseName(m_chooser->itemData(index).toString());
         else
@@ -170,6 +172,7 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     auto* simple = new QWidget;
     auto* simpleLayout = new QFormLayout(simple);
     m_handle = new QCheckBox(lang(*m_c, 36, "Handle"), simple);
+    m_handle->setObjectName(QStringLiteral("Handle_Flag"));
     m_handlePicker = new HandlePicker(*m_c, simple);
     m_usePrice = new QComboBox(simple);
     m_spravPrice = new QComboBox(simple);
@@ -184,6 +187,7 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     m_compositeTabs->addTab(simple, lang(*m_c, 34, "Ranges"));
     m_compositeTabs->addTab(m_list1, lang(*m_c, 35, "Composite"));
     connect(m_handle, &QCheckBox::clicked, this, [this](bool on) {
+        takeBoxes();
         m_c->Handle_Flag_Click(on ? 1 : 0);
         showModel();
     });
