@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -190,6 +191,42 @@ TEST_F(KitUneditedSave, ATypedCommentOutlastsTheWingAndHandleClicks)
         state->WorkDb = vx::db::Database::open(work->path());
         Table_KitsImp window(std::make_unique<KitImportController>(importServices(), *state->WorkDb), nullptr);
         edit(window, "kit import window");
+    }
+    state->WorkDb.reset();
+}
+
+// On a composite kit a press on a wing's pictogram selects that wing's line
+// of the kit list, in either window; a load leaves no line selected.
+TEST_F(KitUneditedSave, APressOnACompositeWingSelectsItsLine)
+{
+    addKit(QStringLiteral("PX-3"), QString(), QString(), QStringLiteral("\r\nwngscount=1\r\nOpeningString=3\r\n"));
+    addKit(QStringLiteral("CX"), QString(), QString(),
+           QStringLiteral("\r\nComposite_Flag=1\r\nWngsCountComposite=3\r\nPrimitive_List=PX-3; ;PX-3\r\n"));
+    auto press = [&](auto& window, const char* which) {
+        SCOPED_TRACE(which);
+        window.show();
+        window.chooseKit(QStringLiteral("CX"));
+        auto* strip = window.template findChild<WingStrip*>();
+        auto* list1 = window.template findChild<QListWidget*>(QStringLiteral("List1"));
+        ASSERT_TRUE(strip && list1);
+        ASSERT_EQ(list1->count(), 3);
+        for (int slot : {2, 3, 1}) {
+            QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint((slot - 1) * WingStrip::kSlot + 5, 8));
+            EXPECT_EQ(list1->currentRow(), slot - 1) << slot;
+        }
+        // A load draws without a frame.
+        window.chooseKit(QStringLiteral("CX"));
+        EXPECT_EQ(list1->currentRow(), -1);
+        window.close();
+    };
+    {
+        state->WorkDb = vx::db::Database::open(work->path());
+        Table_Kits window(std::make_unique<KitWindowController>(windowServices(), *state->WorkDb), nullptr);
+        press(window, "kit window");
+    }
+    {
+        Table_KitsImp window(std::make_unique<KitImportController>(importServices(), *state->WorkDb), nullptr);
+        press(window, "kit import window");
     }
     state->WorkDb.reset();
 }

@@ -378,6 +378,9 @@ void Table_KitsImp::showModel()
     m_compositeTabs->setCurrentIndex(c.opening().compositeTab);
     m_list1->clear();
     m_list1->addItems(c.opening().listLines());
+    // The framed wing of a composite kit is its selected line.
+    if (const int framed = c.opening().highlight; c.opening().compositeTab == 1 && framed >= 1 && framed <= m_list1->count())
+        m_list1->setCurrentRow(framed - 1);
     m_strip->redraw();
     showChooser(m_chooser, c, KitImportController::kTwipsPerPixel);
     m_path->setText(c.TextPath);

@@ -184,6 +184,7 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     simpleLayout->addRow(lang(*m_c, 26, "Формиране на цената по:"), m_usePrice);
     simpleLayout->addRow(lang(*m_c, 27, "Справките по:"), m_spravPrice);
     m_list1 = new QListWidget;
+    m_list1->setObjectName(QStringLiteral("List1"));
     m_compositeTabs->addTab(simple, lang(*m_c, 34, "Ranges"));
     m_compositeTabs->addTab(m_list1, lang(*m_c, 35, "Composite"));
     connect(m_handle, &QCheckBox::clicked, this, [this](bool on) {
@@ -371,6 +372,9 @@ void Table_Kits::showModel()
     m_compositeTabs->setCurrentIndex(c.opening().compositeTab);
     m_list1->clear();
     m_list1->addItems(c.opening().listLines());
+    // The framed wing of a composite kit is its selected line.
+    if (const int framed = c.opening().highlight; c.opening().compositeTab == 1 && framed >= 1 && framed <= m_list1->count())
+        m_list1->setCurrentRow(framed - 1);
     m_strip->redraw();
     showChooser(m_chooser, c, 15);
     // A composite kit has no grid: the window narrows to its left part.
