@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 namespace vx::catalogue::kits::test {
@@ -227,6 +228,54 @@ TEST_F(KitUneditedSave, APressOnACompositeWingSelectsItsLine)
     {
         Table_KitsImp window(std::make_unique<KitImportController>(importServices(), *state->WorkDb), nullptr);
         press(window, "kit import window");
+    }
+    state->WorkDb.reset();
+}
+
+// A strip of more than six wings scrolls by its scroll bar, half a slot a
+// step, and by the arrow keys; a press lands on the wing under the pointer
+// and a kit is loaded with its first wings in view.
+TEST_F(KitUneditedSave, ALongStripScrollsByItsBar)
+{
+    addKit(QStringLiteral("TEN"), QString(), QString(),
+           QStringLiteral("\r\nWngsCount=10\r\nOpeningString=1;2;3;4;5;6;7;8;9;10\r\n"));
+    auto scroll = [&](auto& window, const char* which) {
+        SCOPED_TRACE(which);
+        window.show();
+        window.chooseKit(QStringLiteral("TEN"));
+        auto* strip = window.template findChild<WingStrip*>();
+        auto* bar = window.template findChild<QScrollBar*>(QStringLiteral("HScroll1"));
+        ASSERT_TRUE(strip && bar);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->maximum(), 8);
+        EXPECT_EQ(bar->pageStep(), 2);
+        bar->setValue(2);
+        EXPECT_EQ(strip->scrollPosition(), 2);
+        // Two steps move the strip one whole slot: the first visible slot is wing 2.
+        QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(5, 8));
+        EXPECT_EQ(window.controller().opening().SelWingPos, 2);
+        EXPECT_EQ(strip->scrollPosition(), 2);  // the press redraws and keeps it
+        strip->setFocus();
+        QTest::keyClick(strip, Qt::Key_Right);
+        EXPECT_EQ(bar->value(), 3);
+        QTest::keyClick(strip, Qt::Key_Down);
+        QTest::keyClick(strip, Qt::Key_Left);
+        EXPECT_EQ(strip->scrollPosition(), 1);
+        window.chooseKit(QStringLiteral("TT-1W-R"));
+        EXPECT_FALSE(bar->isVisible());
+        window.chooseKit(QStringLiteral("TEN"));
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(strip->scrollPosition(), 0);
+        window.close();
+    };
+    {
+        state->WorkDb = vx::db::Database::open(work->path());
+        Table_Kits window(std::make_unique<KitWindowController>(windowServices(), *state->WorkDb), nullptr);
+        scroll(window, "kit window");
+    }
+    {
+        Table_KitsImp window(std::make_unique<KitImportController>(importServices(), *state->WorkDb), nullptr);
+        scroll(window, "kit import window");
     }
     state->WorkDb.reset();
 }

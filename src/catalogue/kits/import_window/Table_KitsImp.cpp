@@ -151,6 +151,10 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
         if (button != Qt::LeftButton)
             popMenu(QStringLiteral("KitsWings"), global);
     });
+    connect(m_strip, &WingStrip::scrolled, this, [this] {
+        m_c->hideChooser();
+        m_chooser->hide();
+    });
     m_chooser = new QComboBox(this);
     m_chooser->setObjectName(QStringLiteral("ImageCombo1"));
     m_chooser->hide();
@@ -306,6 +310,7 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     auto* middle = new QVBoxLayout;
     middle->addLayout(fields);
     middle->addWidget(m_strip);
+    middle->addWidget(m_strip->scrollBar());
     middle->addWidget(m_chooser);
     middle->addWidget(m_compositeTabs);
 
@@ -436,6 +441,8 @@ void Table_KitsImp::popMenu(const QString& submenu, QPoint globalPos, bool colum
 void Table_KitsImp::chooseKit(const QString& name)
 {
     m_c->DBList1_MouseDown(name);
+    // A kit starts with its first wings in view.
+    m_strip->setScrollPosition(0);
     showModel();
 }
 

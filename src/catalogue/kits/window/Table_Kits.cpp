@@ -154,6 +154,10 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
         if (button != Qt::LeftButton)
             popMenu(QStringLiteral("KitsWings"), global);
     });
+    connect(m_strip, &WingStrip::scrolled, this, [this] {
+        m_c->chooserVisible = false;
+        m_chooser->hide();
+    });
     m_chooser = new QComboBox(this);
     m_chooser->setObjectName(QStringLiteral("ImageCombo1"));
     m_chooser->setIconSize(QSize(20, 20));
@@ -278,6 +282,7 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     auto* middle = new QVBoxLayout;
     middle->addLayout(fields);
     middle->addWidget(m_strip);
+    middle->addWidget(m_strip->scrollBar());
     middle->addWidget(m_chooser);
     middle->addWidget(m_compositeTabs);
     middle->addLayout(buttons);
@@ -433,6 +438,8 @@ void Table_Kits::popMenu(const QString& submenu, QPoint globalPos)
 void Table_Kits::chooseKit(const QString& name)
 {
     m_c->DBList1_MouseDown(name);
+    // A kit starts with its first wings in view.
+    m_strip->setScrollPosition(0);
     showModel();
 }
 
