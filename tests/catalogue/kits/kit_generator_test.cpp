@@ -272,6 +272,28 @@ TEST_F(KitGeneratorTest, TheWidthHeightPairsExampleByteForByte)
               QStringLiteral("handle"));
 }
 
+// An "X / Y" heading whose size is no number is refused, naming the row, as
+// one out of range is: read as 0 it would drop the articles under it.
+TEST_F(KitGeneratorTest, AnXYHeadingSizeThatIsNoNumberIsRefused)
+{
+    const QString before = catalogueDump();
+    for (const char* heading : {"600 / 5OO", "x / 500", "600 /", "600 / 40000"}) {
+        const QList<QStringList> rows = {
+            {"", "1273 / 1437"}, {"", "2", "hinge", "", "A100"}, {"", heading}, {"", "1", "hinge", "", "A200"}};
+        XYGenerator g;
+        const KitGeneratorResult r = runKitGenerator(sheetOf(rows), g, QStringLiteral("XYBAD"), *catalog, options);
+        EXPECT_FALSE(r.done) << heading;
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("row 3: "))) << heading << ": " << r.error.toStdString();
+        EXPECT_EQ(catalogueDump(), before) << heading;
+    }
+    XYGenerator g;
+    const KitGeneratorResult r = runKitGenerator(
+        sheetOf({{"", "1273 / 1437"}, {"", "2", "hinge", "", "A100"}, {"", "1273,0 / 1500"}, {"", "1", "x", "", "A2"}}),
+        g, QStringLiteral("XYGOOD"), *catalog, options);
+    ASSERT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_EQ(r.heightList, QStringLiteral("1437|1500"));
+}
+
 TEST_F(KitGeneratorTest, ThePairedVariantsExampleByteForByte)
 {
     const QList<QStringList> rows = {

@@ -394,9 +394,14 @@ const QList<QStringList>& colourRows()
     return rows;
 }
 
+// A heading size: a number within -32768 to 32767. A size that is no
+// number is refused like one out of range, never read as 0.
 bool sixteenBit(const QString& text, int32_t* out)
 {
-    const double v = vb::Round(common::ValNum(text.trimmed()));
+    const QString t = text.trimmed();
+    if (!common::parseNumber(t, u'.') && !common::parseNumber(t, u','))
+        return false;
+    const double v = vb::Round(common::ValNum(t));
     if (v < -32768 || v > 32767)
         return false;
     *out = int32_t(v);
@@ -415,7 +420,7 @@ bool XYGenerator::row(const QStringList& cells, KitGeneratorRun& run, QString* w
         const qsizetype slash = b.indexOf(u'/');
         int32_t w = 0, h = 0;
         if (!sixteenBit(b.left(slash), &w) || !sixteenBit(b.mid(slash + 1), &h)) {
-            *why = QStringLiteral("a heading size is outside -32768 to 32767: ") + b;
+            *why = QStringLiteral("a heading size is no number or outside -32768 to 32767: ") + b;
             return false;
         }
         run.startCell(CellWrittenAt::HeightHeading, *this);
