@@ -849,6 +849,34 @@ TEST_F(KitImportTest, TheTwoKitWindowsWorkSideBySide)
 
 // The window itself, offscreen: the kit window's double click opens it; a
 // kit is edited and saved through its controls.
+// The window's tool tips are its language texts while "Show tooltips" is
+// on; with it off no control keeps a tip, the design ones included.
+TEST_F(KitImportTest, ToolTipsFollowTheSetting)
+{
+    const struct {
+        const char* control;
+        const char* tip;
+    } tips[] = {
+        {"LH_Grid", "Table_KitsImp#8"},      {"Text1_2", "Table_KitsImp#9"},  {"Text1_3", "Table_KitsImp#10"},
+        {"Command_new", "Table_KitsImp#11"}, {"Check1", "Table_KitsImp#12"},  {"Command_Save", "Table_KitsImp#13"},
+        {"Text1_4", "Table_KitsImp#14"},     {"DBList1", "Table_KitsImp#15"}, {"Text1_6", "Table_KitsImp#16"},
+        {"Attrib_Text", "Table_KitsImp#17"}, {"tColor", "Table_KitsImp#18"},  {"Comimpirt2", "Import"},
+        {"Open_List2", "Open DBase with offerts"},
+    };
+    for (bool on : {true, false}) {
+        state->ShowTooltips = on;
+        Table_KitsImp window(std::make_unique<KitImportController>(services(), *work), nullptr);
+        for (const auto& t : tips) {
+            QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(t.control));
+            ASSERT_TRUE(w) << t.control;
+            EXPECT_EQ(w->toolTip(), on ? QString::fromLatin1(t.tip) : QString()) << t.control << on;
+        }
+        if (!on)
+            for (QWidget* w : window.findChildren<QWidget*>())
+                EXPECT_TRUE(w->toolTip().isEmpty()) << w->objectName().toStdString();
+    }
+}
+
 TEST_F(KitImportTest, TheKitWindowsDoubleClickOpensItForEditing)
 {
     std::unique_ptr<Table_KitsImp> imp;

@@ -1,5 +1,7 @@
 #include "catalogue/kits/import_window/Table_KitsImp.h"
 
+#include "common/program_state.h"
+
 #include "catalogue/kits/opening_string/wing_strip.h"
 #include "platform/ui/stored_text.h"
 #include "standards/menus/Menu_form.h"
@@ -338,6 +340,13 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     auto* top = new QVBoxLayout(this);
     top->addLayout(body, 1);
     top->addLayout(generators);
+
+    // ClearToolTips: with "Show tooltips" off no control keeps a tip, the design tips included.
+    if (const vx::common::ProgramState* st = m_c->services().state; st && !st->ShowTooltips) {
+        setToolTip(QString());
+        for (QWidget* w : findChildren<QWidget*>())
+            w->setToolTip(QString());
+    }
 
     m_c->Form_Load();
     showModel();
