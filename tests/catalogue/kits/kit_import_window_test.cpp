@@ -955,7 +955,18 @@ TEST_F(KitImportTest, RightsComeFirstAndImportOpensTheCatalogueImport)
     } cases[] = {
         {0, 1, "new", "Table_KitsImp#19", 0},   {0, 1, "import", "Table_KitsImp#19", 0},
         {1, 0, "save", "Table_KitsImp#20", 0},  {1, 1, "import", nullptr, 1},
+        // The generators refuse in the window's texts too, a bad kit name after the rights.
+        {0, 1, "generate", "Table_KitsImp#19", 0}, {1, 0, "generate", "Table_KitsImp#20", 0},
+        {0, 0, "generate bad name", "Table_KitsImp#19", 0}, {1, 1, "generate bad name", "Table_KitsImp#32", 0},
     };
+    vx::office::Workbook book;
+    book.appendSheet(QStringLiteral("Sheet1"));
+    book.sheet(0).setValue(0, 0, QStringLiteral("ШКФ: 401 - 600"));
+    book.sheet(0).setValue(1, 0, QStringLiteral("ВКФ: 501 - 800"));
+    book.sheet(0).setValue(2, 0, QStringLiteral("2"));
+    book.sheet(0).setValue(2, 1, QStringLiteral("A100"));
+    const QString sheet = dir.filePath(QStringLiteral("refused.xlsx"));
+    vx::office::saveWorkbook(book, sheet);
     for (const auto& k : cases) {
         state->Rights.AddDBase = k.add;
         state->Rights.ChangeDBase = k.change;
@@ -969,7 +980,11 @@ TEST_F(KitImportTest, RightsComeFirstAndImportOpensTheCatalogueImport)
             w.Command_new_Click();
         else if (command == "save")
             w.Command_Save_Click();
-        else
+        else if (command.startsWith("generate")) {
+            w.TextPath = sheet;
+            w.TextNewName = command.endsWith("bad name") ? QStringLiteral("G\"1") : QStringLiteral("G-NEW");
+            w.CommandFillDiap_Click();
+        } else
             w.Comimpirt2_Click();
         EXPECT_EQ(logged.contains(QLatin1String(k.text ? k.text : "-")), k.text != nullptr) << k.command;
         EXPECT_EQ(imports, k.imports) << k.command;
