@@ -400,6 +400,15 @@ bool KitGridEditor::takeOverBreak()
     return true;
 }
 
+void KitGridEditor::priceTyped(const QString& text)
+{
+    // Only a cell of the size grid takes a price, never a break or the spare row and column.
+    if (text.isEmpty() || Use_price != 1 || LH_Cur_Row < 1 || LH_Cur_Col < 1 || LH_Cur_Row > m_rows - 2 ||
+        LH_Cur_Col > m_cols - 2)
+        return;
+    setCell(LH_Cur_Row, LH_Cur_Col, vb::Str(common::ValNum(text)));
+}
+
 void KitGridEditor::Kit_text_grid_Change(const QString& text)
 {
     editorText = text;

@@ -77,6 +77,9 @@ public:
     bool LH_Grid_MouseDown(int row, int col, int button);
     // Kit_text_grid_Change: the header editor's text changed to text.
     void Kit_text_grid_Change(const QString& text);
+    // The cell price box changed: under kit pricing the current cell shows
+    // the typed price at once; it is stored when the cell is left.
+    void priceTyped(const QString& text);
 
     // --- the grid's menu ---
     void Delete_Cell(int row, int col);

@@ -185,6 +185,48 @@ TEST_F(KitGeneratorTest, RefusalsAndFailuresWriteNothing)
     }
 }
 
+TEST_F(KitGeneratorTest, AQuantityThatIsNoNumberLeavesItsRowOutAndSaysSo)
+{
+    // The row is neither read as 0 nor the run refused: the kit is written
+    // without it and the row is named.
+    options.decimalSeparator = u',';
+    const struct {
+        const char* name;
+        QList<QStringList> rows;
+        std::unique_ptr<KitGeneratorStrategy> (*make)();
+        QStringList texts;
+        QStringList leftOut;
+    } cases[] = {
+        {"Fill Diap",
+         {{"ШКФ: 401 - 600"}, {"ВКФ: 501 - 800"}, {"2 St", "A100", "hinge"}, {"1,5", "A200", "keeper"},
+          {"zwei", "33460", "keeper"}},
+         [] { return std::unique_ptr<KitGeneratorStrategy>(new FillDiapGenerator); }, {"\r\nA200=1,5"},
+         {"row 3: the quantity \"2 St\" of A100 is no number", "row 5: the quantity \"zwei\" of 33460 is no number"}},
+        {"Fill Diap CiN Arr", {{"ШКФ: 401 - 600"}, {"ВКФ: 501 - 800"}, {"1.5", "A200", "x"}, {"x", "42083", "x"}},
+         [] { return std::unique_ptr<KitGeneratorStrategy>(new FillDiapPairsGenerator); }, {"\r\nA200=1,5"},
+         {"row 4: the quantity \"x\" of 42083 is no number"}},
+        {"X / Y", {{"", "1273 / 1437"}, {"", "3", "hinge", "", "A100"}, {"", "drei", "hinge", "", "A300"}},
+         [] { return std::unique_ptr<KitGeneratorStrategy>(new XYGenerator); }, {"\r\nA100=3"},
+         {"row 3: the quantity \"drei\" of A300 is no number"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString kit = QStringLiteral("Q%1").arg(++n);
+        const auto g = c.make();
+        const KitGeneratorResult r = runKitGenerator(sheetOf(c.rows), *g, kit, *catalog, options);
+        ASSERT_TRUE(r.done) << c.name << ": " << r.error.toStdString();
+        QStringList texts;
+        for (const KitCell& cell : readCells(*catalog, kit))
+            texts << cell.accessories;
+        EXPECT_EQ(texts, c.texts) << c.name;
+        EXPECT_EQ(r.leftOut, c.leftOut) << c.name;
+    }
+    // A title row before the first heading is no article row: nothing to tell.
+    EXPECT_TRUE(run({{"Qty", "Article", "Description"}, {"ШКФ: 401 - 600"}, {"ВКФ: 1 - 500"}, {"1", "A1", "x"}},
+                    QStringLiteral("TITLED"))
+                    .leftOut.isEmpty());
+}
+
 TEST_F(KitGeneratorTest, ARunReadsAFileByItsPath)
 {
     const QString path = dir.filePath(QStringLiteral("sizes.xlsx"));
@@ -228,6 +270,28 @@ TEST_F(KitGeneratorTest, TheWidthHeightPairsExampleByteForByte)
               QStringLiteral("white"));
     EXPECT_EQ(catalog->scalar(QStringLiteral("SELECT Name FROM Accessories WHERE Id = '4933296'")).toString(),
               QStringLiteral("handle"));
+}
+
+// An "X / Y" heading whose size is no number is refused, naming the row, as
+// one out of range is: read as 0 it would drop the articles under it.
+TEST_F(KitGeneratorTest, AnXYHeadingSizeThatIsNoNumberIsRefused)
+{
+    const QString before = catalogueDump();
+    for (const char* heading : {"600 / 5OO", "x / 500", "600 /", "600 / 40000"}) {
+        const QList<QStringList> rows = {
+            {"", "1273 / 1437"}, {"", "2", "hinge", "", "A100"}, {"", heading}, {"", "1", "hinge", "", "A200"}};
+        XYGenerator g;
+        const KitGeneratorResult r = runKitGenerator(sheetOf(rows), g, QStringLiteral("XYBAD"), *catalog, options);
+        EXPECT_FALSE(r.done) << heading;
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("row 3: "))) << heading << ": " << r.error.toStdString();
+        EXPECT_EQ(catalogueDump(), before) << heading;
+    }
+    XYGenerator g;
+    const KitGeneratorResult r = runKitGenerator(
+        sheetOf({{"", "1273 / 1437"}, {"", "2", "hinge", "", "A100"}, {"", "1273,0 / 1500"}, {"", "1", "x", "", "A2"}}),
+        g, QStringLiteral("XYGOOD"), *catalog, options);
+    ASSERT_TRUE(r.done) << r.error.toStdString();
+    EXPECT_EQ(r.heightList, QStringLiteral("1437|1500"));
 }
 
 TEST_F(KitGeneratorTest, ThePairedVariantsExampleByteForByte)

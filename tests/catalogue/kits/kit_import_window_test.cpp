@@ -149,7 +149,8 @@ TEST_F(KitImportTest, SimpleKitListAndTheChooserItems)
     // A kit from the generator counts as a one-wing simple kit.
     vx::office::Workbook book;
     book.appendSheet(QStringLiteral("Sheet1"));
-    const QList<QStringList> rows = {{"ШКФ: 401 - 600", "", ""}, {"ВКФ: 501 - 800", "", ""}, {"2", "A100", "hinge"}};
+    const QList<QStringList> rows = {
+        {"ШКФ: 401 - 600", "", ""}, {"ВКФ: 501 - 800", "", ""}, {"2", "A100", "hinge"}, {"zwei", "A200", "keeper"}};
     for (int r = 0; r < rows.size(); ++r)
         for (int k = 0; k < rows[r].size(); ++k)
             if (!rows[r][k].isEmpty())
@@ -162,6 +163,10 @@ TEST_F(KitImportTest, SimpleKitListAndTheChooserItems)
     EXPECT_EQ(c->TextFFB, QStringLiteral("400|600"));
     EXPECT_EQ(c->TextFFH, QStringLiteral("500|800"));
     EXPECT_TRUE(c->kitList.contains(QStringLiteral("F-GEN")));
+    // The row whose quantity is no number is told, with the kit and the row.
+    EXPECT_TRUE(logged.contains(
+        QStringLiteral("Table_KitsImp#48 F-GEN, row 4: the quantity \"zwei\" of A200 is no number")))
+        << logged.join(u'\n').toStdString();
 
     c->Form_Load();
     for (const char* out : {"A-NOEND", "B-TWELVE", "C-COMP1"})
@@ -844,6 +849,34 @@ TEST_F(KitImportTest, TheTwoKitWindowsWorkSideBySide)
 
 // The window itself, offscreen: the kit window's double click opens it; a
 // kit is edited and saved through its controls.
+// The window's tool tips are its language texts while "Show tooltips" is
+// on; with it off no control keeps a tip, the design ones included.
+TEST_F(KitImportTest, ToolTipsFollowTheSetting)
+{
+    const struct {
+        const char* control;
+        const char* tip;
+    } tips[] = {
+        {"LH_Grid", "Table_KitsImp#8"},      {"Text1_2", "Table_KitsImp#9"},  {"Text1_3", "Table_KitsImp#10"},
+        {"Command_new", "Table_KitsImp#11"}, {"Check1", "Table_KitsImp#12"},  {"Command_Save", "Table_KitsImp#13"},
+        {"Text1_4", "Table_KitsImp#14"},     {"DBList1", "Table_KitsImp#15"}, {"Text1_6", "Table_KitsImp#16"},
+        {"Attrib_Text", "Table_KitsImp#17"}, {"tColor", "Table_KitsImp#18"},  {"Comimpirt2", "Import"},
+        {"Open_List2", "Open DBase with offerts"},
+    };
+    for (bool on : {true, false}) {
+        state->ShowTooltips = on;
+        Table_KitsImp window(std::make_unique<KitImportController>(services(), *work), nullptr);
+        for (const auto& t : tips) {
+            QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(t.control));
+            ASSERT_TRUE(w) << t.control;
+            EXPECT_EQ(w->toolTip(), on ? QString::fromLatin1(t.tip) : QString()) << t.control << on;
+        }
+        if (!on)
+            for (QWidget* w : window.findChildren<QWidget*>())
+                EXPECT_TRUE(w->toolTip().isEmpty()) << w->objectName().toStdString();
+    }
+}
+
 TEST_F(KitImportTest, TheKitWindowsDoubleClickOpensItForEditing)
 {
     std::unique_ptr<Table_KitsImp> imp;
@@ -922,7 +955,18 @@ TEST_F(KitImportTest, RightsComeFirstAndImportOpensTheCatalogueImport)
     } cases[] = {
         {0, 1, "new", "Table_KitsImp#19", 0},   {0, 1, "import", "Table_KitsImp#19", 0},
         {1, 0, "save", "Table_KitsImp#20", 0},  {1, 1, "import", nullptr, 1},
+        // The generators refuse in the window's texts too, a bad kit name after the rights.
+        {0, 1, "generate", "Table_KitsImp#19", 0}, {1, 0, "generate", "Table_KitsImp#20", 0},
+        {0, 0, "generate bad name", "Table_KitsImp#19", 0}, {1, 1, "generate bad name", "Table_KitsImp#32", 0},
     };
+    vx::office::Workbook book;
+    book.appendSheet(QStringLiteral("Sheet1"));
+    book.sheet(0).setValue(0, 0, QStringLiteral("ШКФ: 401 - 600"));
+    book.sheet(0).setValue(1, 0, QStringLiteral("ВКФ: 501 - 800"));
+    book.sheet(0).setValue(2, 0, QStringLiteral("2"));
+    book.sheet(0).setValue(2, 1, QStringLiteral("A100"));
+    const QString sheet = dir.filePath(QStringLiteral("refused.xlsx"));
+    vx::office::saveWorkbook(book, sheet);
     for (const auto& k : cases) {
         state->Rights.AddDBase = k.add;
         state->Rights.ChangeDBase = k.change;
@@ -936,7 +980,11 @@ TEST_F(KitImportTest, RightsComeFirstAndImportOpensTheCatalogueImport)
             w.Command_new_Click();
         else if (command == "save")
             w.Command_Save_Click();
-        else
+        else if (command.startsWith("generate")) {
+            w.TextPath = sheet;
+            w.TextNewName = command.endsWith("bad name") ? QStringLiteral("G\"1") : QStringLiteral("G-NEW");
+            w.CommandFillDiap_Click();
+        } else
             w.Comimpirt2_Click();
         EXPECT_EQ(logged.contains(QLatin1String(k.text ? k.text : "-")), k.text != nullptr) << k.command;
         EXPECT_EQ(imports, k.imports) << k.command;

@@ -13,8 +13,15 @@
 #include "common/program_state.h"
 #include "support/stored_rows.h"
 
+#include "catalogue/kits/opening_string/wing_strip.h"
+
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
 
 namespace vx::catalogue::kits::test {
 
@@ -136,6 +143,139 @@ TEST_F(KitUneditedSave, EveryKitInEitherWindowStaysAsStored)
     {
         Table_KitsImp window(std::make_unique<KitImportController>(importServices(), *state->WorkDb), nullptr);
         sweep(window, "kit import window");
+    }
+    state->WorkDb.reset();
+}
+
+// What is typed into a box stays there through the window's own refreshes:
+// a press on a pictogram, an opening chosen and the handle ticked take the
+// comment being typed instead of putting the stored one back, and the save
+// stores it with the new opening.
+TEST_F(KitUneditedSave, ATypedCommentOutlastsTheWingAndHandleClicks)
+{
+    auto edit = [&](auto& window, const char* which) {
+        SCOPED_TRACE(which);
+        window.show();
+        window.chooseKit(QStringLiteral("TT-1W-R"));
+        auto* comment = window.template findChild<QPlainTextEdit*>(QStringLiteral("Text1_3"));
+        auto* strip = window.template findChild<WingStrip*>();
+        auto* chooser = window.template findChild<QComboBox*>(QStringLiteral("ImageCombo1"));
+        auto* handle = window.template findChild<QCheckBox*>(QStringLiteral("Handle_Flag"));
+        ASSERT_TRUE(comment && strip && chooser && handle);
+        comment->setFocus();
+        comment->selectAll();
+        // Typing goes on between the clicks.
+        QTest::keyClicks(comment, QStringLiteral("Griff"));
+        QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(WingStrip::kSlot / 2, 8));
+        EXPECT_EQ(comment->toPlainText(), QStringLiteral("Griff"));
+        comment->moveCursor(QTextCursor::End);
+        QTest::keyClicks(comment, QStringLiteral(" 1273"));
+        emit chooser->activated(4);
+        EXPECT_EQ(comment->toPlainText(), QStringLiteral("Griff 1273"));
+        comment->moveCursor(QTextCursor::End);
+        QTest::keyClicks(comment, QStringLiteral(",5"));
+        handle->click();
+        EXPECT_EQ(comment->toPlainText(), QStringLiteral("Griff 1273,5"));
+        window.save();
+        const KitRow k = *readKit(cat(), QStringLiteral("TT-1W-R"));
+        EXPECT_EQ(k.comment, QStringLiteral("Griff 1273,5"));
+        EXPECT_EQ(KitKeys::read(k.Variables).OpeningString, QStringLiteral("5"));
+        window.close();
+    };
+    {
+        state->WorkDb = vx::db::Database::open(work->path());
+        Table_Kits window(std::make_unique<KitWindowController>(windowServices(), *state->WorkDb), nullptr);
+        edit(window, "kit window");
+    }
+    SetUp();
+    {
+        state->WorkDb = vx::db::Database::open(work->path());
+        Table_KitsImp window(std::make_unique<KitImportController>(importServices(), *state->WorkDb), nullptr);
+        edit(window, "kit import window");
+    }
+    state->WorkDb.reset();
+}
+
+// On a composite kit a press on a wing's pictogram selects that wing's line
+// of the kit list, in either window; a load leaves no line selected.
+TEST_F(KitUneditedSave, APressOnACompositeWingSelectsItsLine)
+{
+    addKit(QStringLiteral("PX-3"), QString(), QString(), QStringLiteral("\r\nwngscount=1\r\nOpeningString=3\r\n"));
+    addKit(QStringLiteral("CX"), QString(), QString(),
+           QStringLiteral("\r\nComposite_Flag=1\r\nWngsCountComposite=3\r\nPrimitive_List=PX-3; ;PX-3\r\n"));
+    auto press = [&](auto& window, const char* which) {
+        SCOPED_TRACE(which);
+        window.show();
+        window.chooseKit(QStringLiteral("CX"));
+        auto* strip = window.template findChild<WingStrip*>();
+        auto* list1 = window.template findChild<QListWidget*>(QStringLiteral("List1"));
+        ASSERT_TRUE(strip && list1);
+        ASSERT_EQ(list1->count(), 3);
+        for (int slot : {2, 3, 1}) {
+            QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint((slot - 1) * WingStrip::kSlot + 5, 8));
+            EXPECT_EQ(list1->currentRow(), slot - 1) << slot;
+        }
+        // A load draws without a frame.
+        window.chooseKit(QStringLiteral("CX"));
+        EXPECT_EQ(list1->currentRow(), -1);
+        window.close();
+    };
+    {
+        state->WorkDb = vx::db::Database::open(work->path());
+        Table_Kits window(std::make_unique<KitWindowController>(windowServices(), *state->WorkDb), nullptr);
+        press(window, "kit window");
+    }
+    {
+        Table_KitsImp window(std::make_unique<KitImportController>(importServices(), *state->WorkDb), nullptr);
+        press(window, "kit import window");
+    }
+    state->WorkDb.reset();
+}
+
+// A strip of more than six wings scrolls by its scroll bar, half a slot a
+// step, and by the arrow keys; a press lands on the wing under the pointer
+// and a kit is loaded with its first wings in view.
+TEST_F(KitUneditedSave, ALongStripScrollsByItsBar)
+{
+    addKit(QStringLiteral("TEN"), QString(), QString(),
+           QStringLiteral("\r\nWngsCount=10\r\nOpeningString=1;2;3;4;5;6;7;8;9;10\r\n"));
+    auto scroll = [&](auto& window, const char* which) {
+        SCOPED_TRACE(which);
+        window.show();
+        window.chooseKit(QStringLiteral("TEN"));
+        auto* strip = window.template findChild<WingStrip*>();
+        auto* bar = window.template findChild<QScrollBar*>(QStringLiteral("HScroll1"));
+        ASSERT_TRUE(strip && bar);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->maximum(), 8);
+        EXPECT_EQ(bar->pageStep(), 2);
+        bar->setValue(2);
+        EXPECT_EQ(strip->scrollPosition(), 2);
+        // Two steps move the strip one whole slot: the first visible slot is wing 2.
+        QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(5, 8));
+        EXPECT_EQ(window.controller().opening().SelWingPos, 2);
+        EXPECT_EQ(strip->scrollPosition(), 2);  // the press redraws and keeps it
+        strip->setFocus();
+        QTest::keyClick(strip, Qt::Key_Right);
+        EXPECT_EQ(bar->value(), 3);
+        QTest::keyClick(strip, Qt::Key_Down);
+        QTest::keyClick(strip, Qt::Key_Left);
+        EXPECT_EQ(strip->scrollPosition(), 1);
+        window.chooseKit(QStringLiteral("TT-1W-R"));
+        EXPECT_FALSE(bar->isVisible());
+        window.chooseKit(QStringLiteral("TEN"));
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(strip->scrollPosition(), 0);
+        window.close();
+    };
+    {
+        state->WorkDb = vx::db::Database::open(work->path());
+        Table_Kits window(std::make_unique<KitWindowController>(windowServices(), *state->WorkDb), nullptr);
+        scroll(window, "kit window");
+    }
+    {
+        Table_KitsImp window(std::make_unique<KitImportController>(importServices(), *state->WorkDb), nullptr);
+        scroll(window, "kit import window");
     }
     state->WorkDb.reset();
 }

@@ -4,6 +4,7 @@
 #include "catalogue/kits/window/kit_window_controller.h"
 #include "common/office/office_output.h"
 #include "common/program_state.h"
+#include "platform/vb/vb_number.h"
 #include "standards/menus/Menu_form.h"
 
 #include <QApplication>
@@ -398,6 +399,42 @@ TEST_F(KitWindowTest, TheWindowEditsAndSavesADemoKit)
     EXPECT_EQ(window.gridWidget()->columnCount(), 6);
     const QString shot = dir.filePath(QStringLiteral("Table_Kits.png"));
     EXPECT_TRUE(window.grab().save(shot));
+    window.close();
+    state->WorkDb.reset();
+}
+
+// Under kit pricing the grid shows the cell's price while it is typed; the
+// box keeps every key, and a header or accessory pricing takes nothing.
+TEST_F(KitWindowTest, TheCellShowsThePriceWhileItIsTyped)
+{
+    state->WorkDb = vx::db::Database::open(work->path());
+    Table_Kits window(std::make_unique<KitWindowController>(services(), *state->WorkDb), nullptr);
+    window.show();
+    window.chooseKit(QStringLiteral("TT-1W"));
+    auto* usePrice = window.findChild<QComboBox*>(QStringLiteral("Use_price"));
+    auto* price = window.findChild<QLineEdit*>(QStringLiteral("Text1_2"));
+    ASSERT_TRUE(usePrice && price);
+    emit usePrice->activated(1);
+    window.clickGrid(2, 2, Qt::LeftButton);
+    const QString before = window.gridWidget()->item(2, 2)->text();
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("1273,5"));
+    EXPECT_EQ(price->text(), QStringLiteral("1273,5"));
+    EXPECT_EQ(window.gridWidget()->item(2, 2)->text(), vb::Str(1273.5));
+    EXPECT_NE(window.gridWidget()->item(2, 2)->text(), before);
+
+    // A break cell is current: the breaks stay.
+    window.clickGrid(0, 1, Qt::LeftButton);
+    const QString breakText = window.gridWidget()->item(0, 1)->text();
+    QTest::keyClicks(price, QStringLiteral("7"));
+    EXPECT_EQ(window.gridWidget()->item(0, 1)->text(), breakText);
+
+    // Priced from the accessories, the cell shows its worked-out price.
+    emit usePrice->activated(0);
+    window.clickGrid(2, 2, Qt::LeftButton);
+    const QString worked = window.gridWidget()->item(2, 2)->text();
+    QTest::keyClicks(price, QStringLiteral("9"));
+    EXPECT_EQ(window.gridWidget()->item(2, 2)->text(), worked);
     window.close();
     state->WorkDb.reset();
 }

@@ -4,6 +4,7 @@
 #include "common/key_value_text.h"
 #include "common/office/office_output.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 
@@ -92,6 +93,14 @@ void KitGeneratorRun::registerAccessory(const QString& article, const QString& d
     m_accessories.push_back({article, description, comment});
 }
 
+bool KitGeneratorRun::leaveOutIfNoQuantity(const QString& quantity, const QString& article)
+{
+    if (quantity.isEmpty() || common::parseNumber(quantity, u'.') || common::parseNumber(quantity, u','))
+        return false;
+    leaveOut(QStringLiteral("the quantity \"%1\" of %2 is no number").arg(quantity, article));
+    return true;
+}
+
 bool readHeadingRange(const QString& text, const QString& marker, int32_t* lo, int32_t* hi)
 {
     const qsizetype at = text.indexOf(marker);
@@ -150,6 +159,7 @@ KitGeneratorResult runKitGenerator(const vx::office::Workbook& book, KitGenerato
     KitGeneratorRun run(options.decimalSeparator);
     int empty = 0;
     for (int row = 0; empty < kEmptyRowsEnd; ++row) {
+        run.currentRow = row + 1;
         QStringList cells;
         for (int c = 0; c < strategy.columns(); ++c)
             cells << sheetText(sheet, row, c);
@@ -219,6 +229,7 @@ KitGeneratorResult runKitGenerator(const vx::office::Workbook& book, KitGenerato
     insertKit(catalog, kit);
     t.commit();
     result.cellsWritten = int(run.cells().size());
+    result.leftOut = run.leftOut();
     result.done = true;
     return result;
 }
@@ -301,7 +312,7 @@ bool FillDiapGenerator::row(const QStringList& cells, KitGeneratorRun& run, QStr
         run.setHeights(lo, hi);
         heading = true;
     }
-    if (heading || common::ValNum(a) <= 0 || !run.rangesSet() || b.isEmpty())
+    if (heading || !run.rangesSet() || b.isEmpty() || run.leaveOutIfNoQuantity(a, b) || common::ValNum(a) <= 0)
         return true;
     return article(cells, run);
 }
@@ -383,9 +394,14 @@ const QList<QStringList>& colourRows()
     return rows;
 }
 
+// A heading size: a number within -32768 to 32767. A size that is no
+// number is refused like one out of range, never read as 0.
 bool sixteenBit(const QString& text, int32_t* out)
 {
-    const double v = vb::Round(common::ValNum(text.trimmed()));
+    const QString t = text.trimmed();
+    if (!common::parseNumber(t, u'.') && !common::parseNumber(t, u','))
+        return false;
+    const double v = vb::Round(common::ValNum(t));
     if (v < -32768 || v > 32767)
         return false;
     *out = int32_t(v);
@@ -404,7 +420,7 @@ bool XYGenerator::row(const QStringList& cells, KitGeneratorRun& run, QString* w
         const qsizetype slash = b.indexOf(u'/');
         int32_t w = 0, h = 0;
         if (!sixteenBit(b.left(slash), &w) || !sixteenBit(b.mid(slash + 1), &h)) {
-            *why = QStringLiteral("a heading size is outside -32768 to 32767: ") + b;
+            *why = QStringLiteral("a heading size is no number or outside -32768 to 32767: ") + b;
             return false;
         }
         run.startCell(CellWrittenAt::HeightHeading, *this);
@@ -424,7 +440,8 @@ bool XYGenerator::row(const QStringList& cells, KitGeneratorRun& run, QString* w
         run.addHeightBreak(h);
         return true;
     }
-    if (common::ValNum(b) <= 0 || run.Lmin < 0 || run.Hmin < 0 || run.Lmax <= 0 || run.Hmax <= 0 || e.isEmpty())
+    if (run.Lmin < 0 || run.Hmin < 0 || run.Lmax <= 0 || run.Hmax <= 0 || e.isEmpty() ||
+        run.leaveOutIfNoQuantity(b, e) || common::ValNum(b) <= 0)
         return true;
     PendingCell& cell = run.cell;
     bool matched = false;

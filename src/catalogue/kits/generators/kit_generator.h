@@ -91,12 +91,21 @@ public:
     const QStringList& heightBreaks() const { return m_heights; }
     const QList<GeneratedAccessory>& accessories() const { return m_accessories; }
 
+    // The sheet row being read (from 1) and the rows left out with why.
+    int currentRow = 0;
+    void leaveOut(const QString& why) { m_leftOut << QStringLiteral("row %1: %2").arg(currentRow).arg(why); }
+    // An article row whose quantity is no number is left out and told, never
+    // read as 0; false when the quantity is a number.
+    bool leaveOutIfNoQuantity(const QString& quantity, const QString& article);
+    const QStringList& leftOut() const { return m_leftOut; }
+
 private:
     static void addBreak(QStringList& list, int32_t size);
     QChar m_separator;
     QList<Cell> m_cells;
     QStringList m_widths, m_heights;
     QList<GeneratedAccessory> m_accessories;
+    QStringList m_leftOut;
 };
 
 // The range after a heading's marker: the text past the marker and any
@@ -118,6 +127,8 @@ struct KitGeneratorResult {
     QString heightList; // TextFFH
     int cellsWritten = 0;
     int accessoriesAdded = 0;
+    // Rows of the sheet written without: "row N: why".
+    QStringList leftOut;
 };
 
 KitGeneratorResult runKitGenerator(const vx::office::Workbook& book, KitGeneratorStrategy& strategy,

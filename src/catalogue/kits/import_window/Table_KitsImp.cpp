@@ -1,5 +1,7 @@
 #include "catalogue/kits/import_window/Table_KitsImp.h"
 
+#include "common/program_state.h"
+
 #include "catalogue/kits/opening_string/wing_strip.h"
 #include "platform/ui/stored_text.h"
 #include "standards/menus/Menu_form.h"
@@ -119,6 +121,7 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     m_catalog = box("Text1_1", 0);
     m_refuse = box("Text1_6", 16);
     m_comment = new QPlainTextEdit(this);
+    m_comment->setObjectName(QStringLiteral("Text1_3"));
     m_comment->setMaximumHeight(50);
     m_comment->setToolTip(m_c->text(10));
     m_cellName = box("Text1_4", 14);
@@ -150,10 +153,15 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
         if (button != Qt::LeftButton)
             popMenu(QStringLiteral("KitsWings"), global);
     });
+    connect(m_strip, &WingStrip::scrolled, this, [this] {
+        m_c->hideChooser();
+        m_chooser->hide();
+    });
     m_chooser = new QComboBox(this);
     m_chooser->setObjectName(QStringLiteral("ImageCombo1"));
     m_chooser->hide();
     connect(m_chooser, &QComboBox::activated, this, [this](int index) {
+        takeBoxes();
         if (m_c->compositeTabActive())
             m_c->opening().chooseName(m_chooser->itemText(index));
         else
@@ -182,6 +190,7 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     m_compositeTabs->addTab(simple, lang(*m_c, 34, "Ranges"));
     m_compositeTabs->addTab(m_list1, lang(*m_c, 35, "Composite"));
     connect(m_handle, &QCheckBox::clicked, this, [this](bool on) {
+        takeBoxes();
         m_c->Handle_Flag_Click(on ? 1 : 0);
         showModel();
     });
@@ -303,6 +312,7 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     auto* middle = new QVBoxLayout;
     middle->addLayout(fields);
     middle->addWidget(m_strip);
+    middle->addWidget(m_strip->scrollBar());
     middle->addWidget(m_chooser);
     middle->addWidget(m_compositeTabs);
 
@@ -330,6 +340,13 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     auto* top = new QVBoxLayout(this);
     top->addLayout(body, 1);
     top->addLayout(generators);
+
+    // ClearToolTips: with "Show tooltips" off no control keeps a tip, the design tips included.
+    if (const vx::common::ProgramState* st = m_c->services().state; st && !st->ShowTooltips) {
+        setToolTip(QString());
+        for (QWidget* w : findChildren<QWidget*>())
+            w->setToolTip(QString());
+    }
 
     m_c->Form_Load();
     showModel();
@@ -375,6 +392,9 @@ void Table_KitsImp::showModel()
     m_compositeTabs->setCurrentIndex(c.opening().compositeTab);
     m_list1->clear();
     m_list1->addItems(c.opening().listLines());
+    // The framed wing of a composite kit is its selected line.
+    if (const int framed = c.opening().highlight; c.opening().compositeTab == 1 && framed >= 1 && framed <= m_list1->count())
+        m_list1->setCurrentRow(framed - 1);
     m_strip->redraw();
     showChooser(m_chooser, c, KitImportController::kTwipsPerPixel);
     m_path->setText(c.TextPath);
@@ -430,6 +450,8 @@ void Table_KitsImp::popMenu(const QString& submenu, QPoint globalPos, bool colum
 void Table_KitsImp::chooseKit(const QString& name)
 {
     m_c->DBList1_MouseDown(name);
+    // A kit starts with its first wings in view.
+    m_strip->setScrollPosition(0);
     showModel();
 }
 

@@ -369,6 +369,19 @@ void KitImportController::runGenerator(KitGeneratorKind kind)
     try {
         if (!m_s.state || !m_s.state->CatalogDb || !m_s.office)
             throw std::runtime_error("no catalogue or office settings");
+        // A generator adds a kit and accessories: the window's refusals, in its own texts.
+        if (!granted(true)) {
+            report(text(kImpTextNoAddRight));
+            return;
+        }
+        if (!granted(false)) {
+            report(text(kImpTextNoChangeRight));
+            return;
+        }
+        if (!isValidKitId(TextNewName.trimmed())) {
+            report(text(kImpTextBadId));
+            return;
+        }
         std::unique_ptr<KitGeneratorStrategy> strategy;
         switch (kind) {
         case KitGeneratorKind::FillDiap:
@@ -394,6 +407,8 @@ void KitImportController::runGenerator(KitGeneratorKind kind)
         }
         TextFFB = r.widthList;
         TextFFH = r.heightList;
+        for (const QString& row : r.leftOut)
+            report(text(kImpTextRowLeftOut) + QStringLiteral(" ") + TextNewName.trimmed() + QStringLiteral(", ") + row);
         readLists();
         if (m_opening.compositeTab == 1)
             Fill_ImageCombo1();

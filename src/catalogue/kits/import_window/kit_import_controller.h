@@ -40,6 +40,7 @@ enum KitImportText : int {
     kImpTextBadStoredValue = 43, // kit and key follow
     kImpTextBadBreakList = 44,   // kit and list follow
     kImpTextGenerated = 45,      // a generator wrote a kit; its name follows
+    kImpTextRowLeftOut = 48,     // a generator left a sheet row out; kit, row and why follow
 };
 
 struct KitImportServices {

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace vx::catalogue::kits {
 
@@ -13,6 +14,18 @@ WingStrip::WingStrip(OpeningStringEditor& editor, QWidget* parent) : QWidget(par
 {
     setFocusPolicy(Qt::ClickFocus);
     setFixedSize(6 * kSlot + 4, kSlot + 4);
+    m_bar = new QScrollBar(Qt::Horizontal, parent);
+    m_bar->setObjectName(QStringLiteral("HScroll1"));
+    m_bar->setFixedWidth(6 * kSlot + 4);
+    m_bar->setSingleStep(1);
+    m_bar->setPageStep(2);
+    connect(m_bar, &QScrollBar::valueChanged, this, [this](int v) {
+        if (v == m_scroll)
+            return;
+        m_scroll = v;
+        update();
+        Q_EMIT scrolled();
+    });
     redraw();
 }
 
@@ -30,6 +43,8 @@ int WingStrip::scrollMaximum() const
 void WingStrip::setScrollPosition(int steps)
 {
     m_scroll = std::clamp(steps, 0, scrollMaximum());
+    const QSignalBlocker quiet(m_bar);
+    m_bar->setValue(m_scroll);
     update();
 }
 
@@ -39,6 +54,12 @@ void WingStrip::redraw()
     const auto strip = vx::standards::DrawString(m_editor.pictogramString(), m_editor.highlight, m_editor.wingCount());
     m_image = vx::standards::pictogramStripImage(strip, kSlot + 2, palette().color(QPalette::Base));
     m_scroll = std::clamp(m_scroll, 0, scrollMaximum());
+    {
+        const QSignalBlocker quiet(m_bar);
+        m_bar->setRange(0, scrollMaximum());
+        m_bar->setValue(m_scroll);
+    }
+    m_bar->setVisible(scrollMaximum() > 0);
     update();
 }
 
@@ -57,9 +78,9 @@ void WingStrip::mousePressEvent(QMouseEvent* e)
 void WingStrip::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Left || e->key() == Qt::Key_Down)
-        setScrollPosition(m_scroll - 1);
+        m_bar->setValue(m_scroll - 1);
     else if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Right)
-        setScrollPosition(m_scroll + 1);
+        m_bar->setValue(m_scroll + 1);
     else
         QWidget::keyPressEvent(e);
 }

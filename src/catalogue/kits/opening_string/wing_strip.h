@@ -6,6 +6,7 @@
 
 #include "catalogue/kits/opening_string/opening_lists.h"
 
+#include <QScrollBar>
 #include <QWidget>
 
 namespace vx::catalogue::kits {
@@ -17,6 +18,9 @@ public:
     explicit WingStrip(OpeningStringEditor& editor, QWidget* parent = nullptr);
     // Redraws from the editor; the scroll position stays.
     void redraw();
+    // The strip's scroll bar HScroll1, for the window's layout beneath the
+    // strip: shown while more than six wings do not fit.
+    QScrollBar* scrollBar() const { return m_bar; }
     int scrollPosition() const { return m_scroll; }
     void setScrollPosition(int steps);
     int scrollMaximum() const;
@@ -24,6 +28,8 @@ public:
 
 Q_SIGNALS:
     void pressed(int slot, Qt::MouseButton button, QPoint globalPos);
+    // The strip moved by its scroll bar or keys.
+    void scrolled();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -34,6 +40,7 @@ private:
     OpeningStringEditor& m_editor;
     QImage m_image;
     int m_scroll = 0;
+    QScrollBar* m_bar = nullptr;
 };
 
 }  // namespace vx::catalogue::kits

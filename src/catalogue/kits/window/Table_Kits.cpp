@@ -147,17 +147,23 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
 
     m_strip = new WingStrip(m_c->opening(), this);
     connect(m_strip, &WingStrip::pressed, this, [this](int slot, Qt::MouseButton button, QPoint global) {
+        takeBoxes();
         m_c->opening().press(slot);
         m_c->chooserVisible = false;
         showModel();
         if (button != Qt::LeftButton)
             popMenu(QStringLiteral("KitsWings"), global);
     });
+    connect(m_strip, &WingStrip::scrolled, this, [this] {
+        m_c->chooserVisible = false;
+        m_chooser->hide();
+    });
     m_chooser = new QComboBox(this);
     m_chooser->setObjectName(QStringLiteral("ImageCombo1"));
     m_chooser->setIconSize(QSize(20, 20));
     m_chooser->hide();
     connect(m_chooser, &QComboBox::activated, this, [this](int index) {
+        takeBoxes();
         if (m_c->compositeTabActive())
             m_c->opening().chooseName(m_chooser->itemData(index).toString());
         else
@@ -170,18 +176,23 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     auto* simple = new QWidget;
     auto* simpleLayout = new QFormLayout(simple);
     m_handle = new QCheckBox(lang(*m_c, 36, "Handle"), simple);
+    m_handle->setObjectName(QStringLiteral("Handle_Flag"));
     m_handlePicker = new HandlePicker(*m_c, simple);
     m_usePrice = new QComboBox(simple);
     m_spravPrice = new QComboBox(simple);
+    m_usePrice->setObjectName(QStringLiteral("Use_price"));
+    m_spravPrice->setObjectName(QStringLiteral("Sprav_price"));
     for (QComboBox* b : {m_usePrice, m_spravPrice})
         b->addItems({lang(*m_c, 24, "Аксесоари"), lang(*m_c, 25, "Комплекти")});
     simpleLayout->addRow(m_handle, m_handlePicker);
     simpleLayout->addRow(lang(*m_c, 26, "Формиране на цената по:"), m_usePrice);
     simpleLayout->addRow(lang(*m_c, 27, "Справките по:"), m_spravPrice);
     m_list1 = new QListWidget;
+    m_list1->setObjectName(QStringLiteral("List1"));
     m_compositeTabs->addTab(simple, lang(*m_c, 34, "Ranges"));
     m_compositeTabs->addTab(m_list1, lang(*m_c, 35, "Composite"));
     connect(m_handle, &QCheckBox::clicked, this, [this](bool on) {
+        takeBoxes();
         m_c->Handle_Flag_Click(on ? 1 : 0);
         showModel();
     });
@@ -224,6 +235,11 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     m_headerEditor->setObjectName(QStringLiteral("Kit_text_grid"));
     m_headerEditor->hide();
     connect(m_headerEditor, &QLineEdit::textEdited, this, [this](const QString& t) { typeHeader(t); });
+    // The grid shows the cell's price as it is typed; the box keeps what was typed.
+    connect(m_price, &QLineEdit::textEdited, this, [this](const QString& t) {
+        m_c->grid().priceTyped(t);
+        showGrid();
+    });
     m_showPrices = new QCheckBox(lang(*m_c, 39, "Show Price in table"), this);
     m_showPrices->setChecked(true);
     connect(m_showPrices, &QCheckBox::clicked, this, [this](bool on) {
@@ -266,6 +282,7 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     auto* middle = new QVBoxLayout;
     middle->addLayout(fields);
     middle->addWidget(m_strip);
+    middle->addWidget(m_strip->scrollBar());
     middle->addWidget(m_chooser);
     middle->addWidget(m_compositeTabs);
     middle->addLayout(buttons);
@@ -360,6 +377,9 @@ void Table_Kits::showModel()
     m_compositeTabs->setCurrentIndex(c.opening().compositeTab);
     m_list1->clear();
     m_list1->addItems(c.opening().listLines());
+    // The framed wing of a composite kit is its selected line.
+    if (const int framed = c.opening().highlight; c.opening().compositeTab == 1 && framed >= 1 && framed <= m_list1->count())
+        m_list1->setCurrentRow(framed - 1);
     m_strip->redraw();
     showChooser(m_chooser, c, 15);
     // A composite kit has no grid: the window narrows to its left part.
@@ -418,6 +438,8 @@ void Table_Kits::popMenu(const QString& submenu, QPoint globalPos)
 void Table_Kits::chooseKit(const QString& name)
 {
     m_c->DBList1_MouseDown(name);
+    // A kit starts with its first wings in view.
+    m_strip->setScrollPosition(0);
     showModel();
 }
 
