@@ -13,6 +13,8 @@
 #include "pricing/window/Modul_price_form.h"
 #include "shell/module_storage_shell.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,7 +22,9 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -200,6 +204,69 @@ TEST_F(ModulPriceWindowTest, EveryColumnOfThePriceGridsIsShownWhole)
             EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), v->viewport()->width());
         }
     }
+}
+
+// The window's own buttons and boxes show the model again: what the user
+// typed in the other boxes, and the page of the tab they are on, stay as
+// they were, and the thermal page's OK stores what was typed.
+TEST_F(ModulPriceWindowTest, AClickOnABoxOrButtonKeepsWhatIsTypedAndThePageShown)
+{
+    newModule("1273", "1437");
+    auto& st = program->state();
+    vx::model::EditContext& e = session().edit();
+    e.ModeTab = vx::model::ModeManual;
+    e.DBCombo_Frame = QStringLiteral("VF7001");
+    use(vx::drawing::FRAME, 600, 750);
+    runMenu("mnu_Modul_Propertis");
+    vx::pricing::Modul_price_form* f = priceForm();
+    ASSERT_NE(f, nullptr);
+    f->SSTab2->setCurrentIndex(1);
+    settle();
+    click(f->Check_koefHotPremDog_HandFlag);
+    ASSERT_TRUE(f->Text_koefHotPremDog_Hand->isEnabled());
+    EXPECT_EQ(f->SSTab2->currentIndex(), 1) << "the thermal page stays shown";
+    click(f->Check2);
+    ASSERT_TRUE(f->Text3->isEnabled());
+    type(f->Text_koefHotPremDog_Hand, QStringLiteral("1,3"));
+    type(f->Countidade, QStringLiteral("3"));
+    type(f->Text3, QStringLiteral("12"));
+    f->comment->setPlainText(QStringLiteral("Küche"));
+    const struct {
+        const char* name;
+        QAbstractButton* button;
+    } clicks[] = {{"Command_SettingKooefHotPremHand", f->Command_SettingKooefHotPremHand},
+                  {"Check_koefHotPremGlass_HandFlag", f->Check_koefHotPremGlass_HandFlag},
+                  {"Check_koefHotPremGlass_HandFlag again", f->Check_koefHotPremGlass_HandFlag},
+                  {"DimOffer", f->DimOffer},
+                  {"DimSchem", f->DimSchem},
+                  {"Check1", f->Check1},
+                  {"Check1 again", f->Check1},
+                  {"Check2", f->Check2},
+                  {"Check2 again", f->Check2}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.button->isVisible());
+        click(c.button);
+        EXPECT_EQ(f->Countidade->text(), QStringLiteral("3"));
+        EXPECT_EQ(f->comment->toPlainText(), QStringLiteral("Küche"));
+        EXPECT_EQ(f->Text3->text(), QStringLiteral("12"));
+        EXPECT_EQ(f->Text_koefHotPremDog_Hand->text(), QStringLiteral("1,3"));
+        EXPECT_EQ(f->SSTab2->currentIndex(), 1);
+    }
+    // The thermal page's OK stores the hand value with the rest, and its page stays shown.
+    click(f->CommandOK_HotPrem);
+    ASSERT_EQ(priceForm(), f);
+    EXPECT_EQ(f->SSTab2->currentIndex(), 1);
+    const vx::model::ModuleRecord& rec = program->moduleStorage().session().record;
+    EXPECT_EQ(rec.Modul_Count, 3);
+    EXPECT_EQ(rec.comment, QStringLiteral("Küche"));
+    EXPECT_EQ(rec.Modul_MakePeriod, QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(rec.Modul_koefHotPremDog_Hand, 1.3);
+    EXPECT_EQ(rec.Modul_koefHotPremDog_HandFlag, 1);
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                                  {st.CurOfferId, st.CurModulId})
+                  .toInt(),
+              3);
 }
 
 }  // namespace

@@ -337,8 +337,18 @@ void Modul_price_form::build()
     m_named.insert(QStringLiteral("Check_koefHotPremGlass_HandFlag"), Check_koefHotPremGlass_HandFlag);
     m_named.insert(QStringLiteral("Command_SettingKooefHotPremHand"), Command_SettingKooefHotPremHand);
 
-    // The user's actions go to the model; what they change is shown again.
+    // The user's actions go to the model; what they change is shown again,
+    // so what is typed in the boxes and the pages chosen go there first.
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) {
+        if (!m_showing)
+            m_model.SSTab1 = i;
+    });
+    connect(SSTab2, &QTabWidget::currentChanged, this, [this](int i) {
+        if (!m_showing)
+            m_model.SSTab2 = i;
+    });
     connect(Check1, &QCheckBox::clicked, this, [this](bool on) {
+        takeEdits();
         m_model.Check1_Click(on);
         showModel();
     });
@@ -352,28 +362,34 @@ void Modul_price_form::build()
             showModel();
     });
     connect(Check_koefHotPremDog_HandFlag, &QCheckBox::clicked, this, [this](bool on) {
+        takeEdits();
         m_model.Check_koefHotPremDog_HandFlag_Click(on);
         showModel();
     });
     connect(Check_koefHotPremGlass_HandFlag, &QCheckBox::clicked, this, [this](bool on) {
+        takeEdits();
         m_model.Check_koefHotPremGlass_HandFlag_Click(on);
         showModel();
     });
     connect(Command_SettingKooefHotPremHand, &QPushButton::clicked, this, [this] {
+        takeEdits();
         m_model.Command_SettingKooefHotPremHand_Click();
         showModel();
     });
     connect(DimOffer, &QToolButton::clicked, this, [this] {
+        takeEdits();
         m_model.DimOffer_Click();
         showModel();
         OK_Command->setFocus();
     });
     connect(DimSchem, &QToolButton::clicked, this, [this] {
+        takeEdits();
         m_model.DimSchem_Click();
         showModel();
         OK_Command->setFocus();
     });
     connect(Check2, &QCheckBox::clicked, this, [this](bool on) {
+        takeEdits();
         m_model.Check2_Click(on);
         showModel();
     });
