@@ -143,6 +143,37 @@ TEST(GlassOutline, ClearancesShrinkTheGlass)
     EXPECT_EQ(f.texts(), QStringList{QStringLiteral("Error Calc_Frame:  - No current record")});
 }
 
+TEST(GlassOutline, ClearanceThatIsNoNumberIsTold)
+{
+    // A stored clearance that is no number still counts 0, but the log says
+    // so: a glass 13 mm too large would otherwise be priced and cut unseen.
+    const struct {
+        const char* variables;
+        double xUp, yUp;
+        int lines;
+    } cases[] = {
+        {"dist_h_gl=12,5\r\ndist_l_gl=7.5", 3.75, 6.25, 0},
+        {"dist_h_gl=0\r\ndist_l_gl=", 0, 0, 0},
+        {"dist_h_gl=twelve\r\ndist_l_gl=7.5", 3.75, 0, 1},
+        {"dist_h_gl=12,5\r\ndist_l_gl=7;5", 0, 6.25, 1},
+    };
+    for (const auto& k : cases) {
+        GeometryFixture f(1273, 1437);
+        Construction c;
+        c.put(plainCell(7, 0, 0, 637, 1437, QString::fromLatin1(k.variables)));
+        const GlassPoly g = Calc_Glass_Poligon(c, 7, f.ctx);
+        SCOPED_TRACE(k.variables);
+        ASSERT_TRUE(g.valid);
+        EXPECT_DOUBLE_EQ(g.Real_x_up, k.xUp);
+        EXPECT_DOUBLE_EQ(g.Real_y_up, k.yUp);
+        ASSERT_EQ(int(f.lines.size()), k.lines) << f.texts().join('|').toStdString();
+        if (k.lines) {
+            EXPECT_TRUE(f.texts()[0].startsWith(QStringLiteral("[Calc 9]")));
+            EXPECT_TRUE(f.texts()[0].endsWith(QStringLiteral(" 7")));
+        }
+    }
+}
+
 TEST(GlassOutline, ShapedCornersMoveInwards)
 {
     GeometryFixture f(1000, 1000);
