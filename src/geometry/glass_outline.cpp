@@ -2,7 +2,7 @@
 
 #include "common/key_value_text.h"
 #include "common/val_num.h"
-#include "common/value_text.h"
+#include "geometry/cut_dimensions.h"
 #include "geometry/outline_polygon.h"
 #include "platform/vb/vb_number.h"
 
@@ -18,14 +18,7 @@ GlassPoly Calc_Glass_Poligon(const model::Construction& c, int32_t cellId, Geome
     try {
         const Element& cell = c.at(cellId);
         auto half = [&cell, &ctx, cellId](const char* key) {
-            const QString text = common::VarGet(QString::fromLatin1(key), cell.Variables);
-            const double v = common::ValNum(QVariant(text));
-            // Still 0, as before, but told: the glass size and price depend on it.
-            if (v == 0 && !text.trimmed().isEmpty() && !common::parseNumber(text, u'.') &&
-                !common::parseNumber(text, u','))
-                ctx.log.error(ctx.text(QStringLiteral("Calc"), 9) + QString::fromLatin1(key) + u'=' +
-                              text + QStringLiteral(" ") + QString::number(cellId));
-            return v / 2;
+            return variableNumber(cell.Variables, QString::fromLatin1(key), cellId, ctx) / 2;
         };
         const double dh = half("dist_h_gl");
         const double dl = half("dist_l_gl");
