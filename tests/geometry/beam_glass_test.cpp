@@ -113,6 +113,38 @@ TEST(BeamCut, MullionOfARealModule)
     EXPECT_EQ(d.Angle2, 90);
 }
 
+// A mullion at 637 in a 1273 x 1437 frame: a Pl kept as no number still
+// adds 0, but is told.
+TEST(BeamCut, AllowanceThatIsNoNumberIsTold)
+{
+    const struct {
+        const char* variables;
+        double cut;
+        int lines;
+    } cases[] = {{"Pl=2,5", 1319.5, 0}, {"Pl=zwei", 1317, 1}, {"", 1317, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.variables);
+        GeometryFixture f(1273, 1437);
+        f.profiles.add(QStringLiteral("F60"), 60, 0);
+        f.profiles.add(QStringLiteral("M80"), 80, 0);
+        Construction c;
+        c.newModule(1273, 1437, {});
+        const int32_t frame = placeFrame(c, 1, SubFrame, QStringLiteral("F60"));
+        const int32_t mullion = splitCell(c, frame + 1, true, 637, QStringLiteral("M80"));
+        c.at(mullion).up_friend = c.at(mullion).Down_friend = frame + 1;
+        c.at(mullion).Variables = QString::fromLatin1(k.variables);
+        ASSERT_TRUE(Calc_From(c, false, f.ctx));
+        f.lines.clear();
+        const BeamDim d = Fill_Beam_Dim(c, mullion, f.ctx);
+        EXPECT_EQ(d.Base_Length, 1317);
+        EXPECT_DOUBLE_EQ(d.Cut_Length, k.cut);
+        EXPECT_EQ(d.Position, 637);
+        ASSERT_EQ(int(f.lines.size()), k.lines) << f.texts().join('|').toStdString();
+        if (k.lines)
+            EXPECT_EQ(f.texts()[0], QStringLiteral("[Calc 9]Pl=zwei ") + QString::number(mullion));
+    }
+}
+
 TEST(GlassOutline, ClearancesShrinkTheGlass)
 {
     GeometryFixture f(2000, 2000);
