@@ -291,4 +291,27 @@ TEST(OutlineText, CellOfAComputedModule)
     EXPECT_EQ(loaded[7], QStringLiteral("[Main_form 89]"));
 }
 
+// A cell 637 wide whose right side end was stored as Null: the lines before
+// it stand, the right and up sides are not measured from 0.
+TEST(OutlineText, CellWithANullCoordinateEndsBeforeIt)
+{
+    GeometryFixture f(1273, 1437);
+    Construction c;
+    c.newModule(1273, 1437, {});
+    const int32_t mullion = splitCell(c, 1, true, 637);
+    c.at(mullion).up_friend = c.at(mullion).Down_friend = 1;
+    Calc_From(c, false, f.ctx);
+    const int32_t left = mullion + 1;
+    ASSERT_EQ(Fill_Cell_Geometry(c, left, names(), f.ctx).L, 637);
+    f.lines.clear();
+    c.at(left).nullNumbers = {QStringLiteral("Right_Y2")};
+    c.at(left).Right_Y2 = 0;
+    const GeometryInfo info = Fill_Cell_Geometry(c, left, names(), f.ctx);
+    EXPECT_EQ(info.Text, QStringLiteral("left:0 mm;1437 mm;\r\ndown:637 mm;0 mm;\r\n"));
+    EXPECT_EQ(info.H, 1437);
+    ASSERT_EQ(f.texts().size(), 1);
+    EXPECT_TRUE(f.texts()[0].startsWith(QStringLiteral("Error  Fill_Cell_Geometryelement ")));
+    EXPECT_TRUE(f.texts()[0].endsWith(QStringLiteral("Right_Y2")));
+}
+
 }  // namespace
