@@ -2,6 +2,7 @@
 
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "geometry/cut_dimensions.h"
 #include "geometry/outline_polygon.h"
 #include "platform/vb/vb_number.h"
 
@@ -92,7 +93,7 @@ BeamDim Fill_Beam_Dim(const model::Construction& c, int32_t id, GeometryContext&
             allowances = d.Pero_corr_a1 + d.Pero_corr_a2;
         }
         length += allowances;
-        d.Pl_t_cor = common::ValNum(QVariant(common::VarGet(QStringLiteral("Pl"), e.Variables)));
+        d.Pl_t_cor = variableNumber(e.Variables, QStringLiteral("Pl"), id, ctx);
         d.Cut_Length = vb::Round(length, 1) + d.Pl_t_cor;
         d.valid = true;
     } catch (const std::exception& ex) {

@@ -2,6 +2,7 @@
 
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "geometry/outline_polygon.h"
 #include "platform/vb/vb_number.h"
 
@@ -11,6 +12,16 @@ namespace vx::geometry {
 
 using model::Construction;
 using model::Element;
+
+double variableNumber(const QString& variables, const QString& key, int32_t id, GeometryContext& ctx)
+{
+    const QString text = common::VarGet(key, variables);
+    const double v = common::ValNum(QVariant(text));
+    if (v == 0 && !text.trimmed().isEmpty() && !common::parseNumber(text, u'.') &&
+        !common::parseNumber(text, u','))
+        ctx.log.error(ctx.text(QStringLiteral("Calc"), 9) + key + u'=' + text + u' ' + QString::number(id));
+    return v;
+}
 
 double toDegrees(double radians) { return std::fabs(radians * 180 / kPi); }
 
@@ -35,10 +46,6 @@ struct CutFailure {
     QString description;
 };
 
-double numberOf(const QString& variables, const QString& key)
-{
-    return common::ValNum(QVariant(common::VarGet(key, variables)));
-}
 
 // The degrees of a mitre angle. A right angle from Ang comes out a hair
 // below 90 in double arithmetic; it is a square cut and gets no allowance.
@@ -181,13 +188,17 @@ FrameDims Fill_Frame_Dim(const Construction& c, int32_t id, GeometryContext& ctx
         for (const Element* x : {&e, &in})
             if (!x->nullNumbers.isEmpty())
                 throw CutFailure{nullNumbersText(*x)};
-        double Pl = numberOf(e.Variables, QStringLiteral("Pl"));
-        const double bottomAddCorr = numberOf(e.Variables, QStringLiteral("Bottom_Add_corr"));
-        int16_t nodesOverlap = vb::CInt(numberOf(e.Variables, QStringLiteral("NodesOverlap")));
+        auto number = [&ctx](const QString& variables, const char* key, int32_t owner) {
+            return variableNumber(variables, QString::fromLatin1(key), owner, ctx);
+        };
+        double Pl = number(e.Variables, "Pl", id);
+        const double bottomAddCorr = number(e.Variables, "Bottom_Add_corr", id);
+        int16_t nodesOverlap = vb::CInt(number(e.Variables, "NodesOverlap", id));
         if (e.Braders_n > 1) {
+            const int32_t firstId = id - 3 * (e.Braders_n - 1);
             const QString first = firstWingVariables(c, e);
-            Pl = numberOf(first, QStringLiteral("Pl"));
-            nodesOverlap = vb::CInt(numberOf(first, QStringLiteral("NodesOverlap")));
+            Pl = number(first, "Pl", firstId);
+            nodesOverlap = vb::CInt(number(first, "NodesOverlap", firstId));
         }
         out.FramePl = Pl;
         const double k = Pl / (2 * std::sqrt(2.0));

@@ -50,6 +50,11 @@ FrameDims Fill_Frame_Dim(const model::Construction& c, int32_t id, GeometryConte
 // "element N has no value in COLUMN, ..." for a record with Null coordinates.
 QString nullNumbersText(const model::Element& e);
 
+// A number kept under key in an element's Variables, read with either
+// separator; a text that is no number is 0, as always, but told in the log
+// with the key, the text and the element's id.
+double variableNumber(const QString& variables, const QString& key, int32_t id, GeometryContext& ctx);
+
 // Ang: the angle in radians at (x2, y2) between the rays to (x1, y1) and
 // (x3, y3); 0 when either ray has no length.
 double Ang(double x1, double y1, double x2, double y2, double x3, double y3);

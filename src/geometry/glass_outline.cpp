@@ -2,6 +2,7 @@
 
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "geometry/cut_dimensions.h"
 #include "geometry/outline_polygon.h"
 #include "platform/vb/vb_number.h"
 
@@ -16,8 +17,8 @@ GlassPoly Calc_Glass_Poligon(const model::Construction& c, int32_t cellId, Geome
     GlassPoly g;
     try {
         const Element& cell = c.at(cellId);
-        auto half = [&cell](const char* key) {
-            return common::ValNum(QVariant(common::VarGet(QString::fromLatin1(key), cell.Variables))) / 2;
+        auto half = [&cell, &ctx, cellId](const char* key) {
+            return variableNumber(cell.Variables, QString::fromLatin1(key), cellId, ctx) / 2;
         };
         const double dh = half("dist_h_gl");
         const double dl = half("dist_l_gl");
@@ -75,13 +76,14 @@ struct Walk {
     WalkSide left, down, right, up;
 };
 
-GeometryInfo outlineText(const Walk& w, const OutlineTexts& names, QChar sep)
+// stop: the first position not written (a value it needs is missing).
+GeometryInfo outlineText(const Walk& w, const OutlineTexts& names, QChar sep, int stop = 8)
 {
     GeometryInfo info;
     const QString mm = QStringLiteral(" mm");
     auto N = [sep](double x) { return vb::Str(vb::Round(x, 1), sep); };
     auto corner = [&](int index, const WalkCorner& k) {
-        if (k.command == 0)
+        if (k.command == 0 || index >= stop)
             return;
         const double dx = k.x1 - k.x2;
         const double dy = k.y1 - k.y2;
@@ -101,7 +103,7 @@ GeometryInfo outlineText(const Walk& w, const OutlineTexts& names, QChar sep)
         info.Text += QStringLiteral("\r\n");
     };
     auto side = [&](int index, const WalkSide& s, bool vertical) {
-        if (s.command == 0)
+        if (s.command == 0 || index >= stop)
             return;
         const double v = s.end1 - s.end2;
         if (v > 0)
@@ -171,7 +173,36 @@ GeometryInfo Fill_Cell_Geometry(const model::Construction& c, int32_t cellId,
                  {e->Down_command, e->Down_X1, e->Down_X2},
                  {e->Right_command, e->Right_Y1, e->Right_Y2},
                  {e->Up_command, e->Up_X1, e->Up_X2}};
-    return outlineText(w, names, ctx.decimalSeparator);
+    // A present position with a coordinate that was Null ends the text
+    // there: its run would be measured from 0.
+    int stop = 8;
+    if (!e->nullNumbers.isEmpty()) {
+        const struct {
+            int16_t command;
+            const char* columns[5];
+        } walk[8] = {
+            {w.upLeft.command, {"Up_left_x1", "Up_left_x2", "Up_left_y1", "Up_left_y2", "Up_left_r"}},
+            {w.left.command, {"Left_Y1", "Left_Y2"}},
+            {w.downLeft.command, {"Down_left_x1", "Down_left_x2", "Down_left_y1", "Down_left_y2", "Down_left_r"}},
+            {w.down.command, {"Down_X1", "Down_X2"}},
+            {w.downRight.command, {"Down_right_x1", "Down_right_x2", "Down_right_y1", "Down_right_y2", "Down_right_r"}},
+            {w.right.command, {"Right_Y1", "Right_Y2"}},
+            {w.upRight.command, {"Up_right_x1", "Up_right_x2", "Up_right_y1", "Up_right_y2", "Up_right_r"}},
+            {w.up.command, {"Up_X1", "Up_X2"}},
+        };
+        for (int i = 0; i < 8 && stop == 8; ++i) {
+            if (walk[i].command == 0)
+                continue;
+            // The radius counts for an arc only.
+            const int used = walk[i].columns[4] && walk[i].command != 2 ? 4 : 5;
+            for (int j = 0; j < used && walk[i].columns[j]; ++j)
+                if (e->nullNumbers.contains(QLatin1String(walk[i].columns[j])))
+                    stop = i;
+        }
+        if (stop < 8)
+            ctx.log.error(QStringLiteral("Error  Fill_Cell_Geometry") + nullNumbersText(*e));
+    }
+    return outlineText(w, names, ctx.decimalSeparator, stop);
 }
 
 }  // namespace vx::geometry

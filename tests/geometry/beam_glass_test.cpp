@@ -113,6 +113,38 @@ TEST(BeamCut, MullionOfARealModule)
     EXPECT_EQ(d.Angle2, 90);
 }
 
+// A mullion at 637 in a 1273 x 1437 frame: a Pl kept as no number still
+// adds 0, but is told.
+TEST(BeamCut, AllowanceThatIsNoNumberIsTold)
+{
+    const struct {
+        const char* variables;
+        double cut;
+        int lines;
+    } cases[] = {{"Pl=2,5", 1319.5, 0}, {"Pl=zwei", 1317, 1}, {"", 1317, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.variables);
+        GeometryFixture f(1273, 1437);
+        f.profiles.add(QStringLiteral("F60"), 60, 0);
+        f.profiles.add(QStringLiteral("M80"), 80, 0);
+        Construction c;
+        c.newModule(1273, 1437, {});
+        const int32_t frame = placeFrame(c, 1, SubFrame, QStringLiteral("F60"));
+        const int32_t mullion = splitCell(c, frame + 1, true, 637, QStringLiteral("M80"));
+        c.at(mullion).up_friend = c.at(mullion).Down_friend = frame + 1;
+        c.at(mullion).Variables = QString::fromLatin1(k.variables);
+        ASSERT_TRUE(Calc_From(c, false, f.ctx));
+        f.lines.clear();
+        const BeamDim d = Fill_Beam_Dim(c, mullion, f.ctx);
+        EXPECT_EQ(d.Base_Length, 1317);
+        EXPECT_DOUBLE_EQ(d.Cut_Length, k.cut);
+        EXPECT_EQ(d.Position, 637);
+        ASSERT_EQ(int(f.lines.size()), k.lines) << f.texts().join('|').toStdString();
+        if (k.lines)
+            EXPECT_EQ(f.texts()[0], QStringLiteral("[Calc 9]Pl=zwei ") + QString::number(mullion));
+    }
+}
+
 TEST(GlassOutline, ClearancesShrinkTheGlass)
 {
     GeometryFixture f(2000, 2000);
@@ -141,6 +173,37 @@ TEST(GlassOutline, ClearancesShrinkTheGlass)
     g = Calc_Glass_Poligon(c, 6, f.ctx);
     EXPECT_FALSE(g.valid);
     EXPECT_EQ(f.texts(), QStringList{QStringLiteral("Error Calc_Frame:  - No current record")});
+}
+
+TEST(GlassOutline, ClearanceThatIsNoNumberIsTold)
+{
+    // A stored clearance that is no number still counts 0, but the log says
+    // so: a glass 13 mm too large would otherwise be priced and cut unseen.
+    const struct {
+        const char* variables;
+        double xUp, yUp;
+        int lines;
+    } cases[] = {
+        {"dist_h_gl=12,5\r\ndist_l_gl=7.5", 3.75, 6.25, 0},
+        {"dist_h_gl=0\r\ndist_l_gl=", 0, 0, 0},
+        {"dist_h_gl=twelve\r\ndist_l_gl=7.5", 3.75, 0, 1},
+        {"dist_h_gl=12,5\r\ndist_l_gl=7;5", 0, 6.25, 1},
+    };
+    for (const auto& k : cases) {
+        GeometryFixture f(1273, 1437);
+        Construction c;
+        c.put(plainCell(7, 0, 0, 637, 1437, QString::fromLatin1(k.variables)));
+        const GlassPoly g = Calc_Glass_Poligon(c, 7, f.ctx);
+        SCOPED_TRACE(k.variables);
+        ASSERT_TRUE(g.valid);
+        EXPECT_DOUBLE_EQ(g.Real_x_up, k.xUp);
+        EXPECT_DOUBLE_EQ(g.Real_y_up, k.yUp);
+        ASSERT_EQ(int(f.lines.size()), k.lines) << f.texts().join('|').toStdString();
+        if (k.lines) {
+            EXPECT_TRUE(f.texts()[0].startsWith(QStringLiteral("[Calc 9]")));
+            EXPECT_TRUE(f.texts()[0].endsWith(QStringLiteral(" 7")));
+        }
+    }
 }
 
 TEST(GlassOutline, ShapedCornersMoveInwards)
@@ -226,6 +289,29 @@ TEST(OutlineText, CellOfAComputedModule)
     const OutlineTexts loaded = loadOutlineTexts(f.ctx.langText);
     EXPECT_EQ(loaded[0], QStringLiteral("[Main_form 82]"));
     EXPECT_EQ(loaded[7], QStringLiteral("[Main_form 89]"));
+}
+
+// A cell 637 wide whose right side end was stored as Null: the lines before
+// it stand, the right and up sides are not measured from 0.
+TEST(OutlineText, CellWithANullCoordinateEndsBeforeIt)
+{
+    GeometryFixture f(1273, 1437);
+    Construction c;
+    c.newModule(1273, 1437, {});
+    const int32_t mullion = splitCell(c, 1, true, 637);
+    c.at(mullion).up_friend = c.at(mullion).Down_friend = 1;
+    Calc_From(c, false, f.ctx);
+    const int32_t left = mullion + 1;
+    ASSERT_EQ(Fill_Cell_Geometry(c, left, names(), f.ctx).L, 637);
+    f.lines.clear();
+    c.at(left).nullNumbers = {QStringLiteral("Right_Y2")};
+    c.at(left).Right_Y2 = 0;
+    const GeometryInfo info = Fill_Cell_Geometry(c, left, names(), f.ctx);
+    EXPECT_EQ(info.Text, QStringLiteral("left:0 mm;1437 mm;\r\ndown:637 mm;0 mm;\r\n"));
+    EXPECT_EQ(info.H, 1437);
+    ASSERT_EQ(f.texts().size(), 1);
+    EXPECT_TRUE(f.texts()[0].startsWith(QStringLiteral("Error  Fill_Cell_Geometryelement ")));
+    EXPECT_TRUE(f.texts()[0].endsWith(QStringLiteral("Right_Y2")));
 }
 
 }  // namespace

@@ -106,6 +106,37 @@ TEST(FrameCut, MitredRectangleGetsHalfPlAtEachEnd)
     EXPECT_EQ(bare.piece[PieceLeft].Pl_a1, 0);
 }
 
+// A stored allowance that is no number still counts 0, but is told: the
+// saw would otherwise cut every piece short without a word.
+TEST(FrameCut, AllowanceThatIsNoNumberIsTold)
+{
+    const struct {
+        const char* variables;
+        double left, down;  // cut lengths of a 1273 x 1437 mitred frame
+        int lines;
+    } cases[] = {
+        {"Pl=3,5\r\nBottom_Add_corr=-2", 1441, 1275, 0},  // 1437 + 3.5000012
+        {"Pl=drei\r\nBottom_Add_corr=-2", 1437, 1271, 1},
+        {"Pl=3\r\nBottom_Add_corr=zwei", 1440, 1276, 1},
+        {"Pl=3\r\nNodesOverlap=ja", 1440, 1276, 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.variables);
+        GeometryFixture f(1273, 1437);
+        f.profiles.add(QStringLiteral("F60"), 60, 0);
+        Construction c;
+        const int32_t frame = computedFrame(f, c, 1273, 1437, QString::fromLatin1(k.variables));
+        f.lines.clear();
+        const FrameDims d = Fill_Frame_Dim(c, frame, f.ctx);
+        expectPieces(d, {{PieceLeft, true, k.left, 45, 45}, {PieceDown, true, k.down, 45, 45}});
+        ASSERT_EQ(int(f.lines.size()), k.lines) << f.texts().join('|').toStdString();
+        if (k.lines) {
+            EXPECT_TRUE(f.texts()[0].startsWith(QStringLiteral("[Calc 9]")));
+            EXPECT_TRUE(f.texts()[0].endsWith(QStringLiteral(" ") + QString::number(frame)));
+        }
+    }
+}
+
 TEST(FrameCut, UnequalWidthsGiveUnequalMitres)
 {
     GeometryFixture f(1000, 800);
