@@ -519,6 +519,44 @@ TEST_F(KitImportTest, CellWritesMarkStoreAndDelete)
     EXPECT_EQ(c->grid().cell(1, 1), QStringLiteral("X"));
 }
 
+// A typed price that is no number is told and stores nothing, rather than
+// a price of 0; a price with the decimal comma is taken.
+TEST_F(KitImportTest, ACellPriceThatIsNoNumberIsToldAndNotStored)
+{
+    const struct {
+        const char* price;
+        bool told;
+        double stored;  // the price of the cell with a row afterwards
+        int rowsOfEmptyCell;
+    } cases[] = {
+        {"12,5x", true, 5, 0},
+        {"1.234,5", true, 5, 0},
+        {"abc", true, 5, 0},
+        {"12,75", false, 12.75, 1},
+    };
+    addKit("PRICED", "|1273|2600", "|1437", "", {cellOf({0, 1273, 0, 1437}, 5, QStringLiteral("HW-B=3"))});
+    for (const auto& k : cases) {
+        for (int col : {1, 2}) {  // a cell with a row, and one without
+            c->DBList1_MouseDown(QStringLiteral("PRICED"));
+            logged.clear();
+            c->LH_Grid_MouseDown(1, col, 1);
+            c->grid().boxes.price = QString::fromLatin1(k.price);
+            c->grid().boxes.accessories = QStringLiteral("HW-A=2");
+            commit();
+            EXPECT_EQ(loggedWith(QStringLiteral("Table_KitsImp#49")), k.told) << k.price << " col " << col;
+            const auto rows = c->workingCopy().cellsAt(QStringLiteral("PRICED"), {(col - 1) * 1273, col == 1 ? 1273 : 2600, 0, 1437});
+            if (col == 1) {
+                ASSERT_EQ(rows.size(), 1) << k.price;
+                EXPECT_DOUBLE_EQ(rows[0].Price.toDouble(), k.stored) << k.price;
+                EXPECT_EQ(rows[0].accessories, k.told ? QStringLiteral("HW-B=3") : QStringLiteral("HW-A=2")) << k.price;
+            } else {
+                EXPECT_EQ(rows.size(), k.rowsOfEmptyCell) << k.price;
+                EXPECT_EQ(c->grid().cell(1, 2), k.rowsOfEmptyCell ? QStringLiteral("X") : QString()) << k.price;
+            }
+        }
+    }
+}
+
 TEST_F(KitImportTest, BreakEditsAndNewBreaks)
 {
     const QList<KitCell> cells = {cellOf({0, 500, 0, 1000}, 1), cellOf({500, 1000, 0, 1000}, 2),
