@@ -431,8 +431,18 @@ void KitGridEditor::priceTyped(const QString& text)
 void KitGridEditor::Kit_text_grid_Change(const QString& text)
 {
     editorText = text;
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        // A break cell keeps its text until the click checks it; a spare
+        // cell erased takes no new break.
+        if (LH_Cur_Row == 0 && LH_Cur_Col == m_cols - 1) {
+            setCell(LH_Cur_Row, LH_Cur_Col, QString());
+            New_Col_Break = false;
+        } else if (LH_Cur_Col == 0 && LH_Cur_Row == m_rows - 1) {
+            setCell(LH_Cur_Row, LH_Cur_Col, QString());
+            New_Row_Break = false;
+        }
         return;
+    }
     int16_t v = 0;
     try {
         v = typedBreak(text);

@@ -557,6 +557,30 @@ TEST_F(KitImportTest, ACellPriceThatIsNoNumberIsToldAndNotStored)
     }
 }
 
+// A value typed into a spare cell and erased again adds no break: the
+// erased text is what the user left.
+TEST_F(KitImportTest, AnErasedNewBreakAddsNothing)
+{
+    addKit("SPARE", "|1273|2600", "|1437", "", {cellOf({0, 1273, 0, 1437}, 5, QStringLiteral("HW-B=3"))});
+    for (bool widths : {true, false}) {
+        c->DBList1_MouseDown(QStringLiteral("SPARE"));
+        KitGridEditor& g = c->grid();
+        const int cols = g.Cols(), rows = g.Rows();
+        const int r = widths ? 0 : rows - 1, k = widths ? cols - 1 : 0;
+        c->LH_Grid_MouseDown(r, k, 1);
+        for (const char* t : {"3", "", "3,", ""})
+            g.Kit_text_grid_Change(QString::fromLatin1(t));
+        commit();
+        EXPECT_EQ(g.Cols(), cols) << widths;
+        EXPECT_EQ(g.Rows(), rows) << widths;
+        EXPECT_EQ(g.cell(r, k), QString()) << widths;
+        const auto kit = c->workingCopy().kitRow();
+        ASSERT_TRUE(kit.has_value());
+        EXPECT_EQ(kit->R_L, QStringLiteral("|1273|2600"));
+        EXPECT_EQ(kit->R_H, QStringLiteral("|1437"));
+    }
+}
+
 TEST_F(KitImportTest, BreakEditsAndNewBreaks)
 {
     const QList<KitCell> cells = {cellOf({0, 500, 0, 1000}, 1), cellOf({500, 1000, 0, 1000}, 2),
