@@ -925,6 +925,8 @@ TEST_F(KitImportTest, ToolTipsFollowTheSetting)
         {"Attrib_Text", "Table_KitsImp#17"}, {"tColor", "Table_KitsImp#18"},  {"Comimpirt2", "Import"},
         {"Open_List2", "Open DBase with offerts"},
     };
+    // Every control takes the program's font, as in the kit window.
+    state->FontName = QStringLiteral("Serif Test Face");
     for (bool on : {true, false}) {
         state->ShowTooltips = on;
         Table_KitsImp window(std::make_unique<KitImportController>(services(), *work), nullptr);
@@ -932,6 +934,7 @@ TEST_F(KitImportTest, ToolTipsFollowTheSetting)
             QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(t.control));
             ASSERT_TRUE(w) << t.control;
             EXPECT_EQ(w->toolTip(), on ? QString::fromLatin1(t.tip) : QString()) << t.control << on;
+            EXPECT_EQ(w->font().family(), state->FontName) << t.control;
         }
         if (!on)
             for (QWidget* w : window.findChildren<QWidget*>())
