@@ -137,6 +137,17 @@ TEST_F(KitImportTest, LoadShowsTheFirstKitAndTheModeSurvivesTheWindow)
     EXPECT_EQ(w.CurMode, 3);
     w.Form_Unload();
     EXPECT_EQ(settings.value("MeMode").toInt(), 3);
+    // With the decimal comma the same; a mode beyond a whole number's range
+    // is an error of the load, not a number made up.
+    settings.insert("MeMode", "2,6");
+    KitImportController comma(services(), *work);
+    comma.Form_Load();
+    EXPECT_EQ(comma.CurMode, 3);
+    logged.clear();
+    settings.insert("MeMode", "1e20");
+    KitImportController huge(services(), *work);
+    huge.Form_Load();
+    EXPECT_TRUE(loggedWith(QStringLiteral("Error Form_Load "))) << logged.join('\n').toStdString();
 }
 
 TEST_F(KitImportTest, SimpleKitListAndTheChooserItems)
