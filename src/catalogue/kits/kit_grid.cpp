@@ -30,6 +30,19 @@ int16_t typedBreak(const QString& text)
     return vb::CInt(common::ValNum(text));
 }
 
+// Either decimal separator, at most one of them.
+bool priceIsNumberOrBlank(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return true;
+    QString n = t;
+    n.replace(u',', u'.');
+    bool ok = false;
+    n.toDouble(&ok);
+    return ok && t.count(u',') + t.count(u'.') <= 1;
+}
+
 }  // namespace
 
 KitGridEditor::KitGridEditor(KitWorkingCopy& copy, KitGridServices services) : m_wc(copy), m_s(std::move(services))
@@ -243,6 +256,12 @@ void KitGridEditor::writeCell(int row, int col)
     auto edited = [&](QString KitBoxes::*box) { return !known || boxes.*box != m_shownCell->boxes.*box; };
     const bool priceEdited = edited(&KitBoxes::price);
     const bool accessoriesEdited = edited(&KitBoxes::accessories);
+    // A typed price that is no number would be stored as 0: the cell is
+    // left as stored and the user told.
+    if (priceEdited && !priceIsNumberOrBlank(boxes.price)) {
+        reportText(kTextPriceNotNumber);
+        return;
+    }
     const double price = common::ValNum(boxes.price);
     vx::db::Database& db = m_wc.database();
     const QString table = m_wc.typesTable();
@@ -412,8 +431,18 @@ void KitGridEditor::priceTyped(const QString& text)
 void KitGridEditor::Kit_text_grid_Change(const QString& text)
 {
     editorText = text;
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        // A break cell keeps its text until the click checks it; a spare
+        // cell erased takes no new break.
+        if (LH_Cur_Row == 0 && LH_Cur_Col == m_cols - 1) {
+            setCell(LH_Cur_Row, LH_Cur_Col, QString());
+            New_Col_Break = false;
+        } else if (LH_Cur_Col == 0 && LH_Cur_Row == m_rows - 1) {
+            setCell(LH_Cur_Row, LH_Cur_Col, QString());
+            New_Row_Break = false;
+        }
         return;
+    }
     int16_t v = 0;
     try {
         v = typedBreak(text);

@@ -34,6 +34,7 @@ enum KitText : int {
     kTextListFull = 23,       // the range list takes no more breaks
     kTextBreakRefused = 46,       // a typed break not between its neighbours, %1 and %2
     kTextBreakRefusedAbove = 47,  // a typed last or new break not above the one before, %1
+    kTextPriceNotNumber = 49,     // the price typed for a cell is no number
 };
 
 struct KitGridServices {

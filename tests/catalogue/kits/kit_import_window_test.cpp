@@ -137,6 +137,17 @@ TEST_F(KitImportTest, LoadShowsTheFirstKitAndTheModeSurvivesTheWindow)
     EXPECT_EQ(w.CurMode, 3);
     w.Form_Unload();
     EXPECT_EQ(settings.value("MeMode").toInt(), 3);
+    // With the decimal comma the same; a mode beyond a whole number's range
+    // is an error of the load, not a number made up.
+    settings.insert("MeMode", "2,6");
+    KitImportController comma(services(), *work);
+    comma.Form_Load();
+    EXPECT_EQ(comma.CurMode, 3);
+    logged.clear();
+    settings.insert("MeMode", "1e20");
+    KitImportController huge(services(), *work);
+    huge.Form_Load();
+    EXPECT_TRUE(loggedWith(QStringLiteral("Error Form_Load "))) << logged.join('\n').toStdString();
 }
 
 TEST_F(KitImportTest, SimpleKitListAndTheChooserItems)
@@ -519,6 +530,68 @@ TEST_F(KitImportTest, CellWritesMarkStoreAndDelete)
     EXPECT_EQ(c->grid().cell(1, 1), QStringLiteral("X"));
 }
 
+// A typed price that is no number is told and stores nothing, rather than
+// a price of 0; a price with the decimal comma is taken.
+TEST_F(KitImportTest, ACellPriceThatIsNoNumberIsToldAndNotStored)
+{
+    const struct {
+        const char* price;
+        bool told;
+        double stored;  // the price of the cell with a row afterwards
+        int rowsOfEmptyCell;
+    } cases[] = {
+        {"12,5x", true, 5, 0},
+        {"1.234,5", true, 5, 0},
+        {"abc", true, 5, 0},
+        {"12,75", false, 12.75, 1},
+    };
+    addKit("PRICED", "|1273|2600", "|1437", "", {cellOf({0, 1273, 0, 1437}, 5, QStringLiteral("HW-B=3"))});
+    for (const auto& k : cases) {
+        for (int col : {1, 2}) {  // a cell with a row, and one without
+            c->DBList1_MouseDown(QStringLiteral("PRICED"));
+            logged.clear();
+            c->LH_Grid_MouseDown(1, col, 1);
+            c->grid().boxes.price = QString::fromLatin1(k.price);
+            c->grid().boxes.accessories = QStringLiteral("HW-A=2");
+            commit();
+            EXPECT_EQ(loggedWith(QStringLiteral("Table_KitsImp#49")), k.told) << k.price << " col " << col;
+            const auto rows = c->workingCopy().cellsAt(QStringLiteral("PRICED"), {(col - 1) * 1273, col == 1 ? 1273 : 2600, 0, 1437});
+            if (col == 1) {
+                ASSERT_EQ(rows.size(), 1) << k.price;
+                EXPECT_DOUBLE_EQ(rows[0].Price.toDouble(), k.stored) << k.price;
+                EXPECT_EQ(rows[0].accessories, k.told ? QStringLiteral("HW-B=3") : QStringLiteral("HW-A=2")) << k.price;
+            } else {
+                EXPECT_EQ(rows.size(), k.rowsOfEmptyCell) << k.price;
+                EXPECT_EQ(c->grid().cell(1, 2), k.rowsOfEmptyCell ? QStringLiteral("X") : QString()) << k.price;
+            }
+        }
+    }
+}
+
+// A value typed into a spare cell and erased again adds no break: the
+// erased text is what the user left.
+TEST_F(KitImportTest, AnErasedNewBreakAddsNothing)
+{
+    addKit("SPARE", "|1273|2600", "|1437", "", {cellOf({0, 1273, 0, 1437}, 5, QStringLiteral("HW-B=3"))});
+    for (bool widths : {true, false}) {
+        c->DBList1_MouseDown(QStringLiteral("SPARE"));
+        KitGridEditor& g = c->grid();
+        const int cols = g.Cols(), rows = g.Rows();
+        const int r = widths ? 0 : rows - 1, k = widths ? cols - 1 : 0;
+        c->LH_Grid_MouseDown(r, k, 1);
+        for (const char* t : {"3", "", "3,", ""})
+            g.Kit_text_grid_Change(QString::fromLatin1(t));
+        commit();
+        EXPECT_EQ(g.Cols(), cols) << widths;
+        EXPECT_EQ(g.Rows(), rows) << widths;
+        EXPECT_EQ(g.cell(r, k), QString()) << widths;
+        const auto kit = c->workingCopy().kitRow();
+        ASSERT_TRUE(kit.has_value());
+        EXPECT_EQ(kit->R_L, QStringLiteral("|1273|2600"));
+        EXPECT_EQ(kit->R_H, QStringLiteral("|1437"));
+    }
+}
+
 TEST_F(KitImportTest, BreakEditsAndNewBreaks)
 {
     const QList<KitCell> cells = {cellOf({0, 500, 0, 1000}, 1), cellOf({500, 1000, 0, 1000}, 2),
@@ -863,6 +936,8 @@ TEST_F(KitImportTest, ToolTipsFollowTheSetting)
         {"Attrib_Text", "Table_KitsImp#17"}, {"tColor", "Table_KitsImp#18"},  {"Comimpirt2", "Import"},
         {"Open_List2", "Open DBase with offerts"},
     };
+    // Every control takes the program's font, as in the kit window.
+    state->FontName = QStringLiteral("Serif Test Face");
     for (bool on : {true, false}) {
         state->ShowTooltips = on;
         Table_KitsImp window(std::make_unique<KitImportController>(services(), *work), nullptr);
@@ -870,6 +945,7 @@ TEST_F(KitImportTest, ToolTipsFollowTheSetting)
             QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(t.control));
             ASSERT_TRUE(w) << t.control;
             EXPECT_EQ(w->toolTip(), on ? QString::fromLatin1(t.tip) : QString()) << t.control << on;
+            EXPECT_EQ(w->font().family(), state->FontName) << t.control;
         }
         if (!on)
             for (QWidget* w : window.findChildren<QWidget*>())

@@ -89,6 +89,12 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
 {
     setObjectName(QStringLiteral("Table_KitsImp"));
     setWindowTitle(lang(*m_c, 1, "Set"));
+    // Every control takes the program's font (children inherit it).
+    if (const vx::common::ProgramState* st = m_c->services().state; st && !st->FontName.isEmpty()) {
+        QFont f = font();
+        f.setFamily(st->FontName);
+        setFont(f);
+    }
     if (!m_menus) {
         KitImportController* c = m_c.get();
         m_ownMenus = std::make_unique<vx::standards::menus::Menu_form>(

@@ -96,7 +96,7 @@ void KitImportController::Form_Load()
 {
     try {
         const QVariant mode = m_s.getSetting ? m_s.getSetting(QStringLiteral("MeMode"), 0) : QVariant(0);
-        CurMode = int(storedWhole(mode.toString()));
+        CurMode = vb::CLng(common::ValNum(mode.toString()));  // beyond the range: an error of the load
     } catch (const std::exception& e) {
         report(QStringLiteral("Error Form_Load ") + QString::fromUtf8(e.what()));
         return;
