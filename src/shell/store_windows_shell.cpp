@@ -132,10 +132,8 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
     auto* lineButtons = new QHBoxLayout;
     m_addLine = new QPushButton(m_host->languageText(60), this);
     m_addLine->setObjectName(QStringLiteral("Add_line"));
-    m_addLine->setToolTip(m_host->languageText(62));
     m_deleteLine = new QPushButton(m_host->languageText(61), this);
     m_deleteLine->setObjectName(QStringLiteral("Delete_line"));
-    m_deleteLine->setToolTip(m_host->languageText(63));
     lineButtons->addWidget(m_addLine);
     lineButtons->addWidget(m_deleteLine);
     lineButtons->addStretch();
@@ -163,7 +161,8 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
     };
     if (showTooltips)
         for (Tip t : {Tip{m_list, 4, 4}, Tip{m_comment, 10, 5}, Tip{m_save, 9, 6}, Tip{m_print, 12, 7},
-                      Tip{m_grid, 13, 8}, Tip{m_new, 8, 9}, Tip{m_delete, 11, 13}})
+                      Tip{m_grid, 13, 8}, Tip{m_new, 8, 9}, Tip{m_delete, 11, 13}, Tip{m_addLine, 62, 62},
+                      Tip{m_deleteLine, 63, 63}})
             t.w->setToolTip(m_host->languageText(twin.kind == DocKind::In ? t.in : t.out));
 
     connect(m_list, &QListWidget::itemClicked, this,

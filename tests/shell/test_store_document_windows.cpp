@@ -295,6 +295,34 @@ TEST_F(DemoStoreWindows, GoodsInAndOutOnTheDemoStore)
 // Lines are added and removed with the buttons under them: Add line opens
 // the picker for the first empty line (after the filled ones), Delete line
 // removes the selected one.
+// With tool tips switched off no control of either window has one, the
+// line buttons included; switched on, the buttons' tips come from the
+// window's texts.
+TEST_F(StoreDocumentWindows, ToolTipsFollowTheSetting)
+{
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "tool tips on" : "tool tips off");
+        program->state().ShowTooltips = on;
+        for (auto [command, name] : {std::pair{"In_Docs", "Sclad_Doc_In_List"}, std::pair{"Out_Docs", "Sclad_Doc_Out_List"}}) {
+            SCOPED_TRACE(name);
+            StoreDocWindow* w = open(command, name);
+            ASSERT_TRUE(w);
+            QStringList tipped;
+            for (QWidget* c : w->findChildren<QWidget*>())
+                if (!c->toolTip().isEmpty())
+                    tipped << c->objectName();
+            if (on) {
+                EXPECT_FALSE(w->addLineButton()->toolTip().isEmpty());
+                EXPECT_FALSE(w->deleteLineButton()->toolTip().isEmpty());
+            } else {
+                EXPECT_TRUE(tipped.isEmpty()) << tipped.join(u' ').toStdString();
+            }
+            w->parentWidget()->close();
+            settle();
+        }
+    }
+}
+
 TEST_F(StoreDocumentWindows, AddLineAndDeleteLineButtons)
 {
     item("P100", "Frame profile", "pcs", 0, "");
