@@ -30,8 +30,10 @@ int16_t typedBreak(const QString& text)
     return vb::CInt(common::ValNum(text));
 }
 
-// Either decimal separator, at most one of them.
-bool priceIsNumberOrBlank(const QString& text)
+
+}  // namespace
+
+bool isNumberOrBlank(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -42,8 +44,6 @@ bool priceIsNumberOrBlank(const QString& text)
     n.toDouble(&ok);
     return ok && t.count(u',') + t.count(u'.') <= 1;
 }
-
-}  // namespace
 
 KitGridEditor::KitGridEditor(KitWorkingCopy& copy, KitGridServices services) : m_wc(copy), m_s(std::move(services))
 {
@@ -258,7 +258,7 @@ void KitGridEditor::writeCell(int row, int col)
     const bool accessoriesEdited = edited(&KitBoxes::accessories);
     // A typed price that is no number would be stored as 0: the cell is
     // left as stored and the user told.
-    if (priceEdited && !priceIsNumberOrBlank(boxes.price)) {
+    if (priceEdited && !isNumberOrBlank(boxes.price)) {
         reportText(kTextPriceNotNumber);
         return;
     }

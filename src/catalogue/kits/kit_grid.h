@@ -51,6 +51,10 @@ struct KitGridServices {
     std::function<void()> saveNewKit;
 };
 
+// A price or percentage as typed: blank, or a number with either decimal
+// separator, at most one of them.
+bool isNumberOrBlank(const QString& text);
+
 class KitGridEditor {
 public:
     KitGridEditor(KitWorkingCopy& copy, KitGridServices services);

@@ -1,4 +1,5 @@
 #include "catalogue/kits/window/kit_editor_core.h"
+#include "catalogue/kits/kit_grid.h"
 
 #include "common/helpers.h"
 #include "common/key_value_text.h"
@@ -10,22 +11,6 @@
 #include "standards/options_panel.h"
 
 namespace vx::catalogue::kits {
-
-namespace {
-
-bool isNumberOrBlank(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return true;
-    QString n = t;
-    n.replace(u',', u'.');
-    bool ok = false;
-    n.toDouble(&ok);
-    return ok && t.count(u',') + t.count(u'.') <= 1;
-}
-
-}  // namespace
 
 QString hardwareColours(const QStringList& accessoryTexts)
 {
