@@ -5,6 +5,7 @@
 #include "common/report_texts.h"
 #include "common/user_settings.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "formula/price_scheme.h"
 #include "geometry/geometry_context.h"
 #include "model/addon_catalogue.h"
@@ -156,16 +157,27 @@ int32_t wholeNumber(double v)
 QString sillKey(int i) { return QStringLiteral("Sill") + common::PadLeft(2, QString::number(i), QStringLiteral("0")); }
 
 // The correction text "top;bottom;left;right" as numbers; an empty text is
-// no correction. Fewer than four parts: nullopt.
-std::optional<std::array<double, 4>> corrections(QString text)
+// no correction. Fewer than four parts, or (strict) a part that is no number
+// with either separator: nullopt, and why.
+std::optional<std::array<double, 4>> corrections(QString text, bool strict, QString* why)
 {
     if (text.isEmpty())
         text = QStringLiteral("0;0;0;0");
     const QStringList parts = text.split(u';');
-    if (parts.size() < 4)
+    if (parts.size() < 4) {
+        *why = QStringLiteral("have fewer than four parts");
         return std::nullopt;
-    return std::array<double, 4>{common::ValNum(parts[0]), common::ValNum(parts[1]), common::ValNum(parts[2]),
-                                 common::ValNum(parts[3])};
+    }
+    std::array<double, 4> out{};
+    for (size_t i = 0; i < out.size(); ++i) {
+        const QString& part = parts[qsizetype(i)];
+        if (strict && !common::parseNumber(part, u'.') && !common::parseNumber(part, u',')) {
+            *why = QStringLiteral("hold \"%1\", which is no number").arg(part);
+            return std::nullopt;
+        }
+        out[i] = common::ValNum(part);
+    }
+    return out;
 }
 
 enum class AddOn { Sill, Screen, Blind };
@@ -215,13 +227,14 @@ private:
             name += u'(' + colour.trimmed() + u')';
         return name;
     }
-    void skipAddOn(const model::Element& e, const char* what)
+    void skipAddOn(const model::Element& e, const char* what, const QString& why)
     {
         if (m_ctx.log)
             m_ctx.log(model::LogLine{QStringLiteral("Error ModuleExtendedInfo:  - the %1 corrections of element %2 "
-                                                    "have fewer than four parts; it is left out")
+                                                    "%3; it is left out")
                                          .arg(QLatin1String(what))
-                                         .arg(e.Id),
+                                         .arg(e.Id)
+                                         .arg(why),
                                      QString(), 0, true});
         m_skipped = true;
     }
@@ -435,9 +448,11 @@ void Walk::screenStep(const model::Element& e, Modul_Ext_Info& out)
         return;
     const QString colour = common::VarGet(QStringLiteral("Mosquito00AccColor"), e.exNodes);
     const QString max = common::VarGet(QStringLiteral("Mosquito00Max"), e.exNodes);
-    const auto crc = corrections(common::VarGet(QStringLiteral("Mosquito00CrC"), e.exNodes));
+    // A screen's corrections must be numbers; a blind's that is not counts 0.
+    QString why;
+    const auto crc = corrections(common::VarGet(QStringLiteral("Mosquito00CrC"), e.exNodes), true, &why);
     if (!crc)
-        return skipAddOn(e, "insect screen");
+        return skipAddOn(e, "insect screen", why);
     const auto& p = *crc;
     double width = vb::Round(e.Real_x_down - e.Real_x_up) + p[2] + p[3];
     double height = vb::Round(e.Real_y_down - e.Real_y_up) + p[0] + p[1];
@@ -482,9 +497,10 @@ void Walk::blindStep(const model::Element& e, Modul_Ext_Info& out)
     if (id.trimmed().isEmpty() || !selection.startsWith(u'(' + QString::number(e.Id) + u')'))
         return;
     const QString colour = common::VarGet(QStringLiteral("BlindS00AccColor"), e.exNodes);
-    const auto crc = corrections(common::VarGet(QStringLiteral("BlindS00CrC"), e.exNodes));
+    QString why;
+    const auto crc = corrections(common::VarGet(QStringLiteral("BlindS00CrC"), e.exNodes), false, &why);
     if (!crc)
-        return skipAddOn(e, "blind");
+        return skipAddOn(e, "blind", why);
     const auto& p = *crc;
     NoAddOnCatalogue noCatalogue;
     const model::HardwareSettings noSettings;
