@@ -208,6 +208,18 @@ private:
     void glassStep(const model::Element& e, Modul_Ext_Info& out);
     void blindStep(const model::Element& e, Modul_Ext_Info& out);
     double addOnPrice(AddOn kind, const QString& key, const geometry::OwnPriceInfo& own);
+    // An add-on whose amounts cannot be divided into one piece's: shown at 0,
+    // and told, since 0 is not its price.
+    double unpriced(AddOn kind, const QString& key, const QString& why)
+    {
+        static const char* const kKinds[] = {"sill", "insect screen", "blind"};
+        if (m_ctx.log)
+            m_ctx.log(model::LogLine{QStringLiteral("Error ModuleExtendedInfo:  - the %1 %2 cannot be priced: %3")
+                                         .arg(QLatin1String(kKinds[int(kind)]), key, why),
+                                     QString(), 0, true});
+        m_skipped = true;
+        return 0;
+    }
     // An add-on's price as its lists show it: with the offer's correction, to the cent.
     QString priceText(double price) const
     {
@@ -545,12 +557,12 @@ double Walk::addOnPrice(AddOn kind, const QString& key, const geometry::OwnPrice
     if (number(4, "a10") == 1) {
         const double count = number(1, "A2");
         if (count == 0)
-            return 0;
+            return unpriced(kind, key, QStringLiteral("its report row counts 0 pieces"));
         price = number(2, "a3") / count;
         scrap = number(3, "A5") / count;
     } else {
         if (m_ctx.Modul_Count == 0)
-            return 0;
+            return unpriced(kind, key, QStringLiteral("the module count is 0"));
         // A sum over no rows reads 0.
         const auto sums = report.sums.value(key);
         price = sums.first / m_ctx.Modul_Count;

@@ -221,7 +221,8 @@ TEST(ModuleExtendedInfo, EachAddOnIsPricedOnItsOwnQuantities)
     EXPECT_EQ(info.Blind_Price_List, QStringLiteral("\nRoller - 1000x1000: 7 EUR"));
 }
 
-TEST(ModuleExtendedInfo, CountsOfZeroPriceZeroAndTheWalkGoesOn)
+// 0 is not the price of such an add-on: it is told, and the walk goes on.
+TEST(ModuleExtendedInfo, CountsOfZeroAreToldAndTheWalkGoesOn)
 {
     for (bool rowCount : {true, false}) {
         SCOPED_TRACE(rowCount ? "the row's A2 is 0" : "Modul_Count is 0");
@@ -236,7 +237,13 @@ TEST(ModuleExtendedInfo, CountsOfZeroPriceZeroAndTheWalkGoesOn)
         const auto info = f.describe();
         EXPECT_EQ(info.Sill_Price_List, QStringLiteral("\nSill one: 0 EUR\nSill two: 3 EUR"));
         EXPECT_EQ(info.Glass_List, QStringLiteral("4-16-4 - Double glazing\n"));
-        EXPECT_TRUE(info.complete);
+        EXPECT_FALSE(info.complete);
+        ASSERT_EQ(f.lines.size(), 1);
+        EXPECT_EQ(f.lines[0].code, 0);
+        EXPECT_EQ(f.lines[0].text,
+                  QStringLiteral("Error ModuleExtendedInfo:  - the sill 41/1/2/0 cannot be priced: ") +
+                      (rowCount ? QStringLiteral("its report row counts 0 pieces")
+                                : QStringLiteral("the module count is 0")));
     }
 }
 
