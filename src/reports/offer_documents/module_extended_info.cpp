@@ -5,6 +5,7 @@
 #include "common/report_texts.h"
 #include "common/user_settings.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "formula/price_scheme.h"
 #include "geometry/geometry_context.h"
 #include "model/addon_catalogue.h"
@@ -156,16 +157,27 @@ int32_t wholeNumber(double v)
 QString sillKey(int i) { return QStringLiteral("Sill") + common::PadLeft(2, QString::number(i), QStringLiteral("0")); }
 
 // The correction text "top;bottom;left;right" as numbers; an empty text is
-// no correction. Fewer than four parts: nullopt.
-std::optional<std::array<double, 4>> corrections(QString text)
+// no correction. Fewer than four parts, or (strict) a part that is no number
+// with either separator: nullopt, and why.
+std::optional<std::array<double, 4>> corrections(QString text, bool strict, QString* why)
 {
     if (text.isEmpty())
         text = QStringLiteral("0;0;0;0");
     const QStringList parts = text.split(u';');
-    if (parts.size() < 4)
+    if (parts.size() < 4) {
+        *why = QStringLiteral("have fewer than four parts");
         return std::nullopt;
-    return std::array<double, 4>{common::ValNum(parts[0]), common::ValNum(parts[1]), common::ValNum(parts[2]),
-                                 common::ValNum(parts[3])};
+    }
+    std::array<double, 4> out{};
+    for (size_t i = 0; i < out.size(); ++i) {
+        const QString& part = parts[qsizetype(i)];
+        if (strict && !common::parseNumber(part, u'.') && !common::parseNumber(part, u',')) {
+            *why = QStringLiteral("hold \"%1\", which is no number").arg(part);
+            return std::nullopt;
+        }
+        out[i] = common::ValNum(part);
+    }
+    return out;
 }
 
 enum class AddOn { Sill, Screen, Blind };
@@ -196,6 +208,18 @@ private:
     void glassStep(const model::Element& e, Modul_Ext_Info& out);
     void blindStep(const model::Element& e, Modul_Ext_Info& out);
     double addOnPrice(AddOn kind, const QString& key, const geometry::OwnPriceInfo& own);
+    // An add-on whose amounts cannot be divided into one piece's: shown at 0,
+    // and told, since 0 is not its price.
+    double unpriced(AddOn kind, const QString& key, const QString& why)
+    {
+        static const char* const kKinds[] = {"sill", "insect screen", "blind"};
+        if (m_ctx.log)
+            m_ctx.log(model::LogLine{QStringLiteral("Error ModuleExtendedInfo:  - the %1 %2 cannot be priced: %3")
+                                         .arg(QLatin1String(kKinds[int(kind)]), key, why),
+                                     QString(), 0, true});
+        m_skipped = true;
+        return 0;
+    }
     // An add-on's price as its lists show it: with the offer's correction, to the cent.
     QString priceText(double price) const
     {
@@ -215,13 +239,14 @@ private:
             name += u'(' + colour.trimmed() + u')';
         return name;
     }
-    void skipAddOn(const model::Element& e, const char* what)
+    void skipAddOn(const model::Element& e, const char* what, const QString& why)
     {
         if (m_ctx.log)
             m_ctx.log(model::LogLine{QStringLiteral("Error ModuleExtendedInfo:  - the %1 corrections of element %2 "
-                                                    "have fewer than four parts; it is left out")
+                                                    "%3; it is left out")
                                          .arg(QLatin1String(what))
-                                         .arg(e.Id),
+                                         .arg(e.Id)
+                                         .arg(why),
                                      QString(), 0, true});
         m_skipped = true;
     }
@@ -435,9 +460,11 @@ void Walk::screenStep(const model::Element& e, Modul_Ext_Info& out)
         return;
     const QString colour = common::VarGet(QStringLiteral("Mosquito00AccColor"), e.exNodes);
     const QString max = common::VarGet(QStringLiteral("Mosquito00Max"), e.exNodes);
-    const auto crc = corrections(common::VarGet(QStringLiteral("Mosquito00CrC"), e.exNodes));
+    // A screen's corrections must be numbers; a blind's that is not counts 0.
+    QString why;
+    const auto crc = corrections(common::VarGet(QStringLiteral("Mosquito00CrC"), e.exNodes), true, &why);
     if (!crc)
-        return skipAddOn(e, "insect screen");
+        return skipAddOn(e, "insect screen", why);
     const auto& p = *crc;
     double width = vb::Round(e.Real_x_down - e.Real_x_up) + p[2] + p[3];
     double height = vb::Round(e.Real_y_down - e.Real_y_up) + p[0] + p[1];
@@ -482,9 +509,10 @@ void Walk::blindStep(const model::Element& e, Modul_Ext_Info& out)
     if (id.trimmed().isEmpty() || !selection.startsWith(u'(' + QString::number(e.Id) + u')'))
         return;
     const QString colour = common::VarGet(QStringLiteral("BlindS00AccColor"), e.exNodes);
-    const auto crc = corrections(common::VarGet(QStringLiteral("BlindS00CrC"), e.exNodes));
+    QString why;
+    const auto crc = corrections(common::VarGet(QStringLiteral("BlindS00CrC"), e.exNodes), false, &why);
     if (!crc)
-        return skipAddOn(e, "blind");
+        return skipAddOn(e, "blind", why);
     const auto& p = *crc;
     NoAddOnCatalogue noCatalogue;
     const model::HardwareSettings noSettings;
@@ -529,12 +557,12 @@ double Walk::addOnPrice(AddOn kind, const QString& key, const geometry::OwnPrice
     if (number(4, "a10") == 1) {
         const double count = number(1, "A2");
         if (count == 0)
-            return 0;
+            return unpriced(kind, key, QStringLiteral("its report row counts 0 pieces"));
         price = number(2, "a3") / count;
         scrap = number(3, "A5") / count;
     } else {
         if (m_ctx.Modul_Count == 0)
-            return 0;
+            return unpriced(kind, key, QStringLiteral("the module count is 0"));
         // A sum over no rows reads 0.
         const auto sums = report.sums.value(key);
         price = sums.first / m_ctx.Modul_Count;

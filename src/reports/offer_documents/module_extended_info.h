@@ -79,7 +79,7 @@ struct ExtendedInfoContext {
 // Catalogue rows are read once per call, only for the ids the construction
 // names, and matched without letter case; the id bookkeeping fields are
 // exact. Each add-on is priced on quantities of its own; an add-on whose
-// amounts cannot be divided (count 0) prices 0 and the walk goes on.
+// amounts cannot be divided (count 0) shows 0, is told, and the walk goes on.
 Modul_Ext_Info ModuleExtendedInfo(const ExtendedInfoContext& ctx);
 
 // The descriptive fields a module save composes its statistics text from.

@@ -44,9 +44,7 @@ Modul_Price_Rec GetModulPrice(db::Database& offers, int32_t offerId, int32_t mod
         out.Offerta_PriceCorrPr =
             common::ValNum(common::VarGet(QStringLiteral("Offerta_PriceCorrPr"), offerVariables));
 
-        auto rs = offers.openRecordset(
-            QStringLiteral("SELECT * FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
-            db::RecordsetType::Snapshot, {offerId, modulId});
+        auto rs = openStoredModuleRows(offers, offerId, modulId);
         if (rs->eof())
             return out;
         // Read whole before anything is taken: a row that does not read leaves no half of it.

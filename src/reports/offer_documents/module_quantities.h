@@ -11,7 +11,14 @@
 #include "formula/formula_vars.h"
 
 #include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
 
+namespace vx::db {
+class Database;
+class Recordset;
+}
 namespace vx::model {
 struct ModuleRecord;
 }
@@ -27,5 +34,12 @@ pricing::Formula_Vars GetModulVariables(const QString& variables);
 // With the row completion: the text's keys and the row's columns, already
 // read into the record.
 pricing::Formula_Vars GetModulVariables(const model::ModuleRecord& row);
+
+// The offer's module rows in Modul_id order (with a modulId, that module's
+// row only), with the columns model::readModuleRecord takes and
+// statinfo. A Null Variables text reads as an empty one, so such a module is
+// priced from its columns by every document and workbook alike.
+std::unique_ptr<db::Recordset> openStoredModuleRows(db::Database& offers, int32_t offerId,
+                                                    std::optional<int32_t> modulId = std::nullopt);
 
 }  // namespace vx::reports

@@ -55,9 +55,7 @@ std::optional<StoredOffer> readStoredOffer(db::Database& offers, int32_t offerId
 std::vector<StoredModule> readStoredModules(db::Database& offers, int32_t offerId)
 {
     std::vector<StoredModule> out;
-    auto rs = offers.openRecordset(
-        QStringLiteral("SELECT * FROM Modul_propertis WHERE Offerta_id = ? ORDER BY Modul_id"),
-        db::RecordsetType::Snapshot, {offerId});
+    auto rs = openStoredModuleRows(offers, offerId);
     for (; !rs->eof(); rs->moveNext())
         out.push_back(readRow(*rs));
     return out;
@@ -65,9 +63,7 @@ std::vector<StoredModule> readStoredModules(db::Database& offers, int32_t offerI
 
 std::optional<StoredModule> readStoredModule(db::Database& offers, int32_t offerId, int32_t modulId)
 {
-    auto rs = offers.openRecordset(
-        QStringLiteral("SELECT * FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
-        db::RecordsetType::Snapshot, {offerId, modulId});
+    auto rs = openStoredModuleRows(offers, offerId, modulId);
     if (rs->eof())
         return std::nullopt;
     return readRow(*rs);

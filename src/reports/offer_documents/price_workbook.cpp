@@ -107,21 +107,6 @@ double requiredNumber(const QVariant& v, const char* what)
     return common::ValNum(v);
 }
 
-// The offer's module rows as the record reader takes them, an empty
-// (Null) Variables text read as an empty one, as the offer window reads it.
-QString moduleRowsQuery()
-{
-    static const QString sql = []() -> QString {
-        QStringList columns;
-        for (const auto& c : model::moduleRecordColumns())
-            columns << QString::fromLatin1(c.name);
-        return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-               QStringLiteral(", crdate, moddate, COALESCE(Variables, '') AS Variables FROM Modul_propertis "
-                              "WHERE Offerta_id = ? ORDER BY Modul_id");
-    }();
-    return sql;
-}
-
 class PriceSheetWriter {
 public:
     PriceSheetWriter(PriceWorkbookContext& ctx, common::SheetBook& book) : m_ctx(ctx), m_book(book) {}
@@ -362,7 +347,7 @@ PriceWorkbookResult Print_Price_Report(PriceWorkbookContext& ctx, int32_t offerI
                 ctx.offerRec->Offerta_OutAditionalAccessories = vb::CInt(outAccessories);
             offer.scheme = pricing::Load_OpM(vars);
         }
-        auto modules = ctx.offers.openRecordset(moduleRowsQuery(), db::RecordsetType::Snapshot, {offerId});
+        auto modules = openStoredModuleRows(ctx.offers, offerId);
         if (modules->eof()) {
             result.status = PriceWorkbookResult::Status::NoModules;
             return result;

@@ -221,7 +221,8 @@ TEST(ModuleExtendedInfo, EachAddOnIsPricedOnItsOwnQuantities)
     EXPECT_EQ(info.Blind_Price_List, QStringLiteral("\nRoller - 1000x1000: 7 EUR"));
 }
 
-TEST(ModuleExtendedInfo, CountsOfZeroPriceZeroAndTheWalkGoesOn)
+// 0 is not the price of such an add-on: it is told, and the walk goes on.
+TEST(ModuleExtendedInfo, CountsOfZeroAreToldAndTheWalkGoesOn)
 {
     for (bool rowCount : {true, false}) {
         SCOPED_TRACE(rowCount ? "the row's A2 is 0" : "Modul_Count is 0");
@@ -236,7 +237,13 @@ TEST(ModuleExtendedInfo, CountsOfZeroPriceZeroAndTheWalkGoesOn)
         const auto info = f.describe();
         EXPECT_EQ(info.Sill_Price_List, QStringLiteral("\nSill one: 0 EUR\nSill two: 3 EUR"));
         EXPECT_EQ(info.Glass_List, QStringLiteral("4-16-4 - Double glazing\n"));
-        EXPECT_TRUE(info.complete);
+        EXPECT_FALSE(info.complete);
+        ASSERT_EQ(f.lines.size(), 1);
+        EXPECT_EQ(f.lines[0].code, 0);
+        EXPECT_EQ(f.lines[0].text,
+                  QStringLiteral("Error ModuleExtendedInfo:  - the sill 41/1/2/0 cannot be priced: ") +
+                      (rowCount ? QStringLiteral("its report row counts 0 pieces")
+                                : QStringLiteral("the module count is 0")));
     }
 }
 
@@ -252,17 +259,48 @@ TEST(ModuleExtendedInfo, FailuresAreLogged)
         ASSERT_EQ(f.lines.size(), 1);
         EXPECT_TRUE(f.lines[0].text.startsWith(QStringLiteral("Error ModuleExtendedInfo:  - ")));
     }
-    {
-        SCOPED_TRACE("corrections of fewer than four parts leave that add-on out, the rest is described");
+    // Screen corrections that are not four numbers leave that screen out
+    // (told), the rest is described; a blind's part that is no number counts 0.
+    const struct {
+        const char* name;
+        const char* exNodes;  // of the sash
+        const char* cellExNodes;
+        const char* told;     // in the one log line; null: nothing told
+        const char* mosqList;
+        const char* blindList;
+    } corrections[] = {
+        {"fewer than four parts", "Mosquito00=NET-1\r\nMosquito00CrC=1;2", "", "fewer than four parts", "", ""},
+        {"a part that is no number", "Mosquito00=NET-1\r\nMosquito00CrC=10;x;5;5", "", "\"x\", which is no number",
+         "", ""},
+        {"an empty part", "Mosquito00=NET-1\r\nMosquito00CrC=10;;5;5", "", "\"\", which is no number", "", ""},
+        {"either decimal separator", "Mosquito00=NET-1\r\nMosquito00CrC=0,5;0.5;2;3", "", nullptr,
+         "\nFrame net - 1005 x 1001", ""},
+        {"a blind's part that is no number", "", "BlindS00=BL-1\r\nBlindS00SelStr=(5)\r\nBlindS00CrC=x;10;0;0",
+         nullptr, "", "\nRoller - 1000 x 1010"},
+    };
+    for (const auto& c : corrections) {
+        SCOPED_TRACE(c.name);
         DescriptionFixture f;
-        f.add(4, TypFrame, 1).exNodes = QStringLiteral("\r\nMosquito00=NET-1\r\nMosquito00CrC=1;2\r\n");
-        f.add(5, TypCell, SubCellPlain).Fill = QStringLiteral("4-16-4");
+        f.add(4, TypFrame, 1).exNodes = QStringLiteral("\r\n") + QString::fromUtf8(c.exNodes) + QStringLiteral("\r\n");
+        model::Element& cell = f.add(5, TypCell, SubCellPlain);
+        cell.Fill = QStringLiteral("4-16-4");
+        cell.exNodes = QStringLiteral("\r\n") + QString::fromUtf8(c.cellExNodes) + QStringLiteral("\r\n");
         const auto info = f.describe();
-        EXPECT_FALSE(info.complete);
-        EXPECT_EQ(info.Mosq_List, QString());
+        EXPECT_EQ(info.complete, c.told == nullptr);
+        EXPECT_EQ(info.Mosq_List, QString::fromUtf8(c.mosqList));
+        EXPECT_EQ(info.Blind_List, QString::fromUtf8(c.blindList));
         EXPECT_EQ(info.Glass_List, QStringLiteral("4-16-4 - Double glazing\n"));
-        ASSERT_EQ(f.lines.size(), 1);
-        EXPECT_TRUE(f.lines[0].text.contains(QStringLiteral("element 4")));
+        if (c.told) {
+            EXPECT_EQ(f.lines.size(), 1);
+            if (f.lines.isEmpty())
+                continue;
+            EXPECT_TRUE(f.lines[0].text.startsWith(QStringLiteral("Error ModuleExtendedInfo:  - ")));
+            EXPECT_TRUE(f.lines[0].text.contains(QStringLiteral("element 4")));
+            EXPECT_TRUE(f.lines[0].text.contains(QString::fromUtf8(c.told))) << f.lines[0].text.toStdString();
+            EXPECT_EQ(f.lines[0].code, 0);
+        } else {
+            EXPECT_TRUE(f.lines.isEmpty());
+        }
     }
     {
         SCOPED_TRACE("without a report table its add-ons price 0, the module is still described");

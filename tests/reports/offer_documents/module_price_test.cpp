@@ -206,16 +206,21 @@ TEST(ModulePrice, MissingModuleOfferAndBadRow)
         EXPECT_EQ(f.lines[0].code, 1102);
         EXPECT_EQ(f.lines[0].text, QStringLiteral("[Calc_Price 1]XYZ\r\n\r\n[Calc_Price 2]"));
     }
-    {
-        SCOPED_TRACE("an empty Variables text still takes the row's columns");
+    // A Null text (an older or converted row) reads as an empty one.
+    for (const QVariant& text : {QVariant(QString()), QVariant()}) {
+        SCOPED_TRACE(text.isNull() ? "a Null Variables text still takes the row's columns"
+                                   : "an empty Variables text still takes the row's columns");
         PriceFixture f;
-        f.offers->execute(QStringLiteral("UPDATE Modul_propertis SET Variables = '', Base_profiles_price = 80, "
-                                         "Accessories_price = 5, Gl_packed_price = 15 WHERE Modul_id = 1"));
+        f.offers->execute(QStringLiteral("UPDATE Modul_propertis SET Variables = ?, Base_profiles_price = 80, "
+                                         "Accessories_price = 5, Gl_packed_price = 15 WHERE Modul_id = 1"),
+                          {text});
         const auto p = GetModulPrice(*f.offers, 41, 1, u'.', {}, f.sink());
         EXPECT_TRUE(p.complete);
+        EXPECT_EQ(p.Modul_Count, 1);
         EXPECT_DOUBLE_EQ(p.Args.PR, 80);
         EXPECT_DOUBLE_EQ(p.Args.A, 5);
         EXPECT_DOUBLE_EQ(p.Args.MAT, 100);
         EXPECT_DOUBLE_EQ(p.Args.HW, 0);
+        EXPECT_TRUE(f.lines.isEmpty());
     }
 }

@@ -222,6 +222,45 @@ TEST(OfferDocPrice, AnUnknownWordOfTheSchemeIsLogged)
     }
 }
 
+// A module row whose Variables text is Null (an older or converted row) is
+// read as one with an empty text: every document prices it from its columns
+// (profiles 80, glass 20) rather than refusing the whole offer.
+TEST(OfferDocPrice, ANullVariablesTextReadsAsAnEmptyOne)
+{
+    using Writer = OfferDocFixture::Writer;
+    const struct {
+        const char* name;
+        Writer writer;
+        bool details;
+        int column, row;  // the cell of the second module's price
+    } cases[] = {
+        {"offer", reports::Print_OfferDoc, false, 1, 1},
+        {"details", reports::Print_OfferDoc, true, 1, 1},
+        {"details with prices", reports::Print_OfferDocPrice, true, 1, 1},
+        {"pictures", reports::Print_OfferDocPlus, true, 1, 1},
+        {"comparison", nullptr, false, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OfferDocFixture f;
+        f.addOffer(7);
+        f.addModule(7, OfferDocFixture::Module{});
+        OfferDocFixture::Module second;
+        second.id = 2;
+        f.addModule(7, second);
+        f.offers->execute(QStringLiteral("UPDATE Modul_propertis SET Variables = NULL WHERE Modul_id = 2"));
+        if (!c.writer) {
+            f.addOffer(8, 0, QStringLiteral("Other"));
+            f.addModule(8, OfferDocFixture::Module{});
+        }
+        const OfferDocumentResult r = c.writer ? f.run(c.writer, c.details) : f.compare(QStringLiteral("7;8"));
+        ASSERT_EQ(r.status, DocStatus::Written) << f.logTexts().join(u'\n').toStdString();
+        EXPECT_TRUE(f.lines.isEmpty()) << f.logTexts().join(u'\n').toStdString();
+        const QString cell = tableOf(r).cellText(c.row, c.column);
+        EXPECT_TRUE(cell.contains(QStringLiteral("100 EUR"))) << cell.toStdString();
+    }
+}
+
 // The written files, read back by python-docx and odfpy: the heading after
 // the opening template's first paragraphs, the table, the closing block,
 // then the template's last three paragraphs and the closing template.
