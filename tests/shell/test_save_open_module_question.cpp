@@ -121,6 +121,50 @@ TEST_F(SaveOpenModuleQuestion, CommandsAskOnlyWhenTheModuleHasUnsavedChanges)
     }
 }
 
+// Pricing the offer again opens every module in turn: the question about the
+// open module's changes offers Yes (save first), No (go on, they are dropped)
+// and Cancel (nothing runs).
+TEST_F(SaveOpenModuleQuestion, PricingTheOfferAgainSavesGoesOnOrStopsByTheAnswer)
+{
+    const struct Case {
+        int answer;
+        int storedModules;  // of offer 61 afterwards
+        bool repriced;
+    } cases[] = {{ui::vbCancel, 1, false}, {ui::vbNo, 1, true}, {ui::vbYes, 2, true}};  // Yes last: it stores one
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        restart();
+        prepare(true);
+        if (HasFatalFailure())
+            return;
+        const int32_t drawn = program->state().CurModulId;
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
+        settle();
+        auto* w = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+        ASSERT_NE(w, nullptr);
+        dialogs.queueMsgBox(ui::vbOK);  // price the offer again
+        dialogs.queueMsgBox(c.answer);
+        const qsizetype before = dialogs.calls.size();
+        click(w->Gen_Price_Command());
+        closeWindow("Propertis_Offerta_Form");
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        bool asked = false;
+        for (const auto& call : dialogs.calls.mid(before))
+            if (call.prompt == text("Calc_Price", 35)) {
+                asked = true;
+                EXPECT_EQ(call.buttons & 0x0F, ui::vbYesNoCancel);
+            }
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(program->state().OffersDb
+                      ->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = 61"))
+                      .toInt(),
+                  c.storedModules);
+        // The run leaves the last module it priced open; Cancel leaves the drawn one.
+        EXPECT_EQ(program->state().CurModulId, c.repriced ? c.storedModules : drawn);
+        EXPECT_EQ(program->moduleStorage().unsaved(), !c.repriced);
+    }
+}
+
 TEST_F(SaveOpenModuleQuestion, LeavingAsksOnlyWhenTheModuleHasUnsavedChanges)
 {
     const struct Command {

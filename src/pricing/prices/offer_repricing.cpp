@@ -52,8 +52,12 @@ RepricingResult Calc_Offera_Price(const OfferRepricing& ops)
                 result.cancelled = true;
                 return result;
             }
-            if (answer == ui::vbOK && ops.Modul_save)
-                ops.Modul_save();
+            // Yes (or OK) saves first; No goes on and lets the run replace the
+            // open module. A save that failed would lose the changes just the same.
+            if ((answer == ui::vbYes || answer == ui::vbOK) && ops.Modul_save && !ops.Modul_save()) {
+                result.cancelled = true;
+                return result;
+            }
         }
         // The list is read first: every save rewrites the offer's rows.
         QList<StoredModule> modules;

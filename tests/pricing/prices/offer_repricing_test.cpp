@@ -51,6 +51,7 @@ struct Recorder {
     int answer = ui::vbNo;
     QList<int32_t> openFails, priceFails, wrongIds;
     QList<int32_t> leftOut;  // priced with an item left out: marked by their save
+    QList<int32_t> saveFails;
 
     OfferRepricing ops(OfferFixture& f)
     {
@@ -80,7 +81,7 @@ struct Recorder {
         };
         o.Modul_save = [this] {
             calls << QStringLiteral("save %1").arg(open.second);
-            return true;
+            return !saveFails.contains(open.second);
         };
         o.Set_IsErrors = [this](int32_t offer, int32_t modul) {
             calls << QStringLiteral("mark %1/%2").arg(offer).arg(modul);
@@ -150,6 +151,7 @@ TEST(OfferRepricing, TheQuestionAboutTheOpenModule)
     };
     const Case cases[] = {
         {false, ui::vbOK, {QStringLiteral("ask Calc_Price 35"), QStringLiteral("save 9")}},
+        {false, ui::vbYes, {QStringLiteral("ask Calc_Price 35"), QStringLiteral("save 9")}},
         {false, ui::vbNo, {QStringLiteral("ask Calc_Price 35")}},  // the silent answer
         {true, ui::vbOK, {}},
         {false, ui::vbOK, {}, false},  // nothing unsaved: nothing to ask
@@ -183,6 +185,23 @@ TEST(OfferRepricing, CancelAtTheQuestionOpensAndSavesNothing)
     EXPECT_TRUE(result.cancelled);
     EXPECT_TRUE(result.saved.isEmpty());
     EXPECT_EQ(r.calls, (QStringList{QStringLiteral("block"), QStringLiteral("ask Calc_Price 35"), QStringLiteral("unblock")}));
+}
+
+// Yes saves the open module first; when that save fails the run would drop
+// the changes it could not store, so it stops there.
+TEST(OfferRepricing, AFailedSaveOfTheOpenModuleStopsTheRun)
+{
+    OfferFixture f;
+    f.module(5, 1, QString());
+    f.module(5, 2, QString());
+    Recorder r;
+    r.answer = ui::vbYes;
+    r.saveFails = {9};
+    const RepricingResult result = Calc_Offera_Price(r.ops(f));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(r.calls, (QStringList{QStringLiteral("block"), QStringLiteral("ask Calc_Price 35"),
+                                    QStringLiteral("save 9"), QStringLiteral("unblock")}));
 }
 
 TEST(OfferRepricing, AModuleThatCannotBeOpenedOrPricedIsNotSaved)
