@@ -166,6 +166,7 @@ pricing::RepricingResult ModulePriceShell::Calc_Offera_Price()
         const std::optional<int> problems = Set_IsErrors(offerId, modulId, st.ErrorCount);
         return problems && *problems > 0;
     };
+    ops.askLockedOpenModule = askLockedOpenModule;
     ops.setModulBusy = setModulBusy;
     ops.redraw = [this] {
         if (drawing::DrawingSession* s = m_bench.openSession()) {

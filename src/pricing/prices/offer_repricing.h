@@ -38,6 +38,10 @@ struct OfferRepricing {
     // cannot be read: the run ends there with the failure.
     std::function<bool(int32_t offerId, int32_t modulId)> storedLocked;
     std::function<bool()> openModuleUnsaved;
+    // The question about a locked open module's unsaved changes, as every
+    // command that would replace it asks it: vbNo goes on, any other answer
+    // stops the run (Yes has opened Save as for them).
+    std::function<int()> askLockedOpenModule;
     // MsgBoxOrLog with Yes, No and Cancel; the silent answer is 7 (No).
     std::function<int(const QString& question)> ask;
     // Modul_open; false when the module could not be opened.

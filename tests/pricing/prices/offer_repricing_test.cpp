@@ -66,6 +66,10 @@ struct Recorder {
             calls << QStringLiteral("ask ") + q;
             return answer;
         };
+        o.askLockedOpenModule = [this] {
+            calls << QStringLiteral("ask locked");
+            return answer;
+        };
         o.Modul_open = [this](int32_t offer, int32_t modul) {
             calls << QStringLiteral("open %1").arg(modul);
             if (openFails.contains(modul))
@@ -153,7 +157,8 @@ TEST(OfferRepricing, TheQuestionAboutTheOpenModule)
         {false, ui::vbOK, {QStringLiteral("ask Calc_Price 35"), QStringLiteral("save 9")}},
         {false, ui::vbYes, {QStringLiteral("ask Calc_Price 35"), QStringLiteral("save 9")}},
         {false, ui::vbNo, {QStringLiteral("ask Calc_Price 35")}},  // the silent answer
-        {true, ui::vbOK, {}},
+        {true, ui::vbNo, {QStringLiteral("ask locked")}},  // its changes go: never saved under its numbers
+        {true, ui::vbOK, {}, false},
         {false, ui::vbOK, {}, false},  // nothing unsaved: nothing to ask
     };
     for (const Case& c : cases) {
@@ -175,16 +180,25 @@ TEST(OfferRepricing, TheQuestionAboutTheOpenModule)
 // module's unsaved changes are replaced.
 TEST(OfferRepricing, CancelAtTheQuestionOpensAndSavesNothing)
 {
-    OfferFixture f;
-    f.module(5, 1, QString());
-    f.module(5, 2, QString());
-    Recorder r;
-    r.answer = ui::vbCancel;
-    const RepricingResult result = Calc_Offera_Price(r.ops(f));
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.cancelled);
-    EXPECT_TRUE(result.saved.isEmpty());
-    EXPECT_EQ(r.calls, (QStringList{QStringLiteral("block"), QStringLiteral("ask Calc_Price 35"), QStringLiteral("unblock")}));
+    // A locked open module is asked about too: Yes there opens Save as.
+    for (bool locked : {false, true}) {
+        for (int answer : {int(ui::vbCancel), locked ? int(ui::vbYes) : int(ui::vbCancel)}) {
+            SCOPED_TRACE(std::to_string(locked) + " " + std::to_string(answer));
+            OfferFixture f;
+            f.module(5, 1, QString());
+            f.module(5, 2, QString());
+            Recorder r;
+            r.openLocked = locked;
+            r.answer = answer;
+            const RepricingResult result = Calc_Offera_Price(r.ops(f));
+            EXPECT_FALSE(result.ok);
+            EXPECT_TRUE(result.cancelled);
+            EXPECT_TRUE(result.saved.isEmpty());
+            EXPECT_EQ(r.calls, (QStringList{QStringLiteral("block"),
+                                            locked ? QStringLiteral("ask locked") : QStringLiteral("ask Calc_Price 35"),
+                                            QStringLiteral("unblock")}));
+        }
+    }
 }
 
 // Yes saves the open module first; when that save fails the run would drop
