@@ -146,7 +146,7 @@ pricing::RepricingResult ModulePriceShell::Calc_Offera_Price()
                offers::StoredLock::None;
     };
     ops.openModuleUnsaved = [this] { return m_storage.unsaved(); };
-    ops.ask = [log](const QString& question) { return log->MsgBoxOrLog(question, ui::vbOKCancel, ui::vbNo); };
+    ops.ask = [log](const QString& question) { return log->MsgBoxOrLog(question, ui::vbYesNoCancel, ui::vbNo); };
     ops.Modul_open = [this](int32_t offer, int32_t modul) { return m_storage.openModule(offer, modul); };
     ops.currentIds = [&st] { return std::pair<int32_t, int32_t>(st.CurOfferId, st.CurModulId); };
     ops.Calc_From = [this] {
@@ -166,6 +166,7 @@ pricing::RepricingResult ModulePriceShell::Calc_Offera_Price()
         const std::optional<int> problems = Set_IsErrors(offerId, modulId, st.ErrorCount);
         return problems && *problems > 0;
     };
+    ops.askLockedOpenModule = askLockedOpenModule;
     ops.setModulBusy = setModulBusy;
     ops.redraw = [this] {
         if (drawing::DrawingSession* s = m_bench.openSession()) {

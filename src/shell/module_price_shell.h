@@ -57,6 +57,9 @@ public:
     std::function<void()> testConstruction;
     // The save's busy flag (-1 while a module of the loop is stored).
     std::function<void(int16_t)> setModulBusy;
+    // The question before a locked open module's changes go
+    // (MainCommands::askSaveOpenModule).
+    std::function<int()> askLockedOpenModule;
     // Blocks the program's input while the loop runs.
     std::function<void(bool blocked)> blockInput;
 

@@ -673,6 +673,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     ModulePriceShell* price = d->modulePrice.get();
     price->setModulBusy = [this](int16_t busy) { d->commands->ModulBusy = busy; };
     price->testConstruction = [this] { d->commands->testConstructionForSave(); };
+    price->askLockedOpenModule = [this] { return d->commands->askSaveOpenModule(); };
     d->blockInput = [this](bool blocked) {
         d->inputBlocks = std::max(0, d->inputBlocks + (blocked ? 1 : -1));
         d->window->setEnabled(d->inputBlocks == 0);

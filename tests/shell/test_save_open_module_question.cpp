@@ -5,6 +5,7 @@
 #include "workstation_fixture.h"
 
 #include "common/Restore.h"
+#include "common/key_value_text.h"
 #include "common/language_texts.h"
 #include "drawing/Modul_dimensions_form.h"
 #include "geometry/working_session.h"
@@ -118,6 +119,50 @@ TEST_F(SaveOpenModuleQuestion, CommandsAskOnlyWhenTheModuleHasUnsavedChanges)
                 << messages().mid(before).join(u'|').toStdString();
             EXPECT_EQ(dialogs.pendingAnswers(), 0) << "every answer queued was used";
         }
+    }
+}
+
+// Pricing the offer again opens every module in turn: the question about the
+// open module's changes offers Yes (save first), No (go on, they are dropped)
+// and Cancel (nothing runs).
+TEST_F(SaveOpenModuleQuestion, PricingTheOfferAgainSavesGoesOnOrStopsByTheAnswer)
+{
+    const struct Case {
+        int answer;
+        int storedModules;  // of offer 61 afterwards
+        bool repriced;
+    } cases[] = {{ui::vbCancel, 1, false}, {ui::vbNo, 1, true}, {ui::vbYes, 2, true}};  // Yes last: it stores one
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        restart();
+        prepare(true);
+        if (HasFatalFailure())
+            return;
+        const int32_t drawn = program->state().CurModulId;
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
+        settle();
+        auto* w = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+        ASSERT_NE(w, nullptr);
+        dialogs.queueMsgBox(ui::vbOK);  // price the offer again
+        dialogs.queueMsgBox(c.answer);
+        const qsizetype before = dialogs.calls.size();
+        click(w->Gen_Price_Command());
+        closeWindow("Propertis_Offerta_Form");
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        bool asked = false;
+        for (const auto& call : dialogs.calls.mid(before))
+            if (call.prompt == text("Calc_Price", 35)) {
+                asked = true;
+                EXPECT_EQ(call.buttons & 0x0F, ui::vbYesNoCancel);
+            }
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(program->state().OffersDb
+                      ->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = 61"))
+                      .toInt(),
+                  c.storedModules);
+        // The run leaves the last module it priced open; Cancel leaves the drawn one.
+        EXPECT_EQ(program->state().CurModulId, c.repriced ? c.storedModules : drawn);
+        EXPECT_EQ(program->moduleStorage().unsaved(), !c.repriced);
     }
 }
 
@@ -393,6 +438,45 @@ TEST_F(UnsavedWorkQuestion, ALockedModulesChangesAreAskedAboutAndKeptThroughSave
                 EXPECT_TRUE(!saveAs || saveAs->model().OpenOfferMode != offers::OpenOfferModel::SaveAs);
             }
         }
+    }
+}
+
+// Pricing the offer again opens its other modules: a locked open module's
+// changes, which no save stores under its numbers, are asked about first.
+TEST_F(UnsavedWorkQuestion, PricingTheOfferAgainAsksBeforeALockedModulesChangesGo)
+{
+    const QString locked = common::LangText(program->state(), QStringLiteral("Main_form"), kTextLockedModuleQuestion);
+    for (int answer : {ui::vbCancel, ui::vbNo}) {
+        SCOPED_TRACE(answer == ui::vbNo ? "No" : "Cancel");
+        widen();
+        if (HasFatalFailure())
+            return;
+        // Module 1 locked by its own mark; the offer and its other modules are not.
+        const QString variables = program->state()
+                                      .OffersDb->scalar(QStringLiteral("SELECT Variables FROM Modul_propertis WHERE "
+                                                                       "Offerta_id = 71 AND Modul_id = 1"))
+                                      .toString();
+        program->state().OffersDb->execute(
+            QStringLiteral("UPDATE Modul_propertis SET Variables = ? WHERE Offerta_id = 71 AND Modul_id = 1"),
+            {common::VarSet(QStringLiteral("lock_flag"), 1, variables)});
+        ASSERT_TRUE(program->moduleStorage().locked());
+        menu("mnu_Offerta_Propertis");
+        auto* w = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+        ASSERT_NE(w, nullptr);
+        dialogs.queueMsgBox(ui::vbOK);  // price the offer again
+        dialogs.queueMsgBox(answer);
+        const qsizetype before = messages().size();
+        click(w->Gen_Price_Command());
+        w->parentWidget()->close();
+        settle();
+        EXPECT_TRUE(messages().mid(before).contains(locked)) << messages().mid(before).join(u'|').toStdString();
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        EXPECT_EQ(storedWidth(1), 1300);
+        // No: the run went on and left its last module open; Cancel: nothing ran.
+        EXPECT_EQ(shown(), answer == ui::vbNo ? (Shown{71, 3, 1100}) : (Shown{71, 1, 1350}));
+        program->state().OffersDb->execute(
+            QStringLiteral("UPDATE Modul_propertis SET Variables = ? WHERE Offerta_id = 71 AND Modul_id = 1"),
+            {variables});
     }
 }
 

@@ -1079,9 +1079,11 @@ void Run::blindOrNet(const model::Element& e, bool blind)
         t.replace(u',', u'.');
         c[i] = t.toDouble(&good);
     }
+    // A failure of the writer is logged under its own name.
+    const QString errorEntry = blind ? QStringLiteral("Error CalckBlindsRep: ") : QStringLiteral("Error CalckMosquitoRep: ");
     if (!good) {
-        m_ctx.log->message(QStringLiteral("Fill_Report_Tables: the corrections are not four numbers: ") + corrections,
-                           0, elementText);
+        m_ctx.log->error(errorEntry + QStringLiteral(" - the corrections are not four numbers: ") + corrections,
+                         elementText);
         skip(e.Id, 0, id.trimmed());
         return;
     }
@@ -1140,8 +1142,8 @@ void Run::blindOrNet(const model::Element& e, bool blind)
     const double sf = spravFlag.isEmpty() ? 0 : ValNum(spravFlag);
     if (std::fabs(pf) > 32767 || std::fabs(sf) > 32767) {
         // Told like every other item left out: the price is the less for it.
-        m_ctx.log->message(QStringLiteral("Fill_Report_Tables: the price flags are out of range: ") + id.trimmed(), 0,
-                           elementText);
+        m_ctx.log->error(errorEntry + QStringLiteral(" - the price flags are out of range: ") + id.trimmed(),
+                         elementText);
         skip(e.Id, 0, id.trimmed());
         return;
     }

@@ -43,7 +43,17 @@ RepricingResult Calc_Offera_Price(const OfferRepricing& ops)
     try {
         if (!ops.offersDb)
             throw std::runtime_error("no offers database");
-        if (ops.openModuleUnsaved && ops.openModuleUnsaved() && ops.openModuleLocked && !ops.openModuleLocked()) {
+        const bool unsaved = ops.openModuleUnsaved && ops.openModuleUnsaved();
+        const bool openLocked = ops.openModuleLocked && ops.openModuleLocked();
+        if (unsaved && openLocked) {
+            // No save stores a locked module under its numbers, and the run
+            // would replace it: only No lets its changes go.
+            const int answer = ops.askLockedOpenModule ? ops.askLockedOpenModule() : ui::vbNo;
+            if (answer != ui::vbNo) {
+                result.cancelled = true;
+                return result;
+            }
+        } else if (unsaved) {
             const QString question = ops.langText ? ops.langText(QStringLiteral("Calc_Price"), 35) : QString();
             const int answer = ops.ask ? ops.ask(question) : ui::vbNo;
             // Cancel stops here: the run opens every module in turn, which
@@ -52,8 +62,12 @@ RepricingResult Calc_Offera_Price(const OfferRepricing& ops)
                 result.cancelled = true;
                 return result;
             }
-            if (answer == ui::vbOK && ops.Modul_save)
-                ops.Modul_save();
+            // Yes (or OK) saves first; No goes on and lets the run replace the
+            // open module. A save that failed would lose the changes just the same.
+            if ((answer == ui::vbYes || answer == ui::vbOK) && ops.Modul_save && !ops.Modul_save()) {
+                result.cancelled = true;
+                return result;
+            }
         }
         // The list is read first: every save rewrites the offer's rows.
         QList<StoredModule> modules;

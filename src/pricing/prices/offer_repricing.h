@@ -38,7 +38,11 @@ struct OfferRepricing {
     // cannot be read: the run ends there with the failure.
     std::function<bool(int32_t offerId, int32_t modulId)> storedLocked;
     std::function<bool()> openModuleUnsaved;
-    // MsgBoxOrLog with OK and Cancel; the silent answer is 7 (No).
+    // The question about a locked open module's unsaved changes, as every
+    // command that would replace it asks it: vbNo goes on, any other answer
+    // stops the run (Yes has opened Save as for them).
+    std::function<int()> askLockedOpenModule;
+    // MsgBoxOrLog with Yes, No and Cancel; the silent answer is 7 (No).
     std::function<int(const QString& question)> ask;
     // Modul_open; false when the module could not be opened.
     std::function<bool(int32_t offerId, int32_t modulId)> Modul_open;
@@ -60,7 +64,7 @@ struct OfferRepricing {
 
 struct RepricingResult {
     bool ok = false;                // false: the loop itself failed (logged), or was cancelled; no redraw
-    bool cancelled = false;         // the user cancelled at the question: nothing was opened or saved
+    bool cancelled = false;         // cancelled at the question, or the save it asked for failed: nothing was opened
     QList<int32_t> saved;           // modules priced and saved, in order
     QList<int32_t> marked;          // of those, saved with the error mark (an item left out, say)
     QList<int32_t> locked;          // left as stored

@@ -1092,6 +1092,39 @@ TEST(BadInput, BlindCorrectionsThatAreNoNumbers)
     }
 }
 
+// The writer's failure is logged under its own name, for a blind and a net alike.
+TEST(BadInput, BlindAndNetFailuresAreLoggedUnderTheirWriter)
+{
+    struct Case {
+        bool blind;
+        const char* crc;
+        const char* entry;
+    };
+    const Case cases[] = {{true, "1;2;x;4", "Error CalckBlindsRep:  - "},
+                          {true, "1;2;3", "Error CalckBlindsRep:  - "},
+                          {false, "1;x;3;4", "Error CalckMosquitoRep:  - "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.crc);
+        TwoFields w;
+        const int32_t element =
+            c.blind ? 5 : placeFrame(w.f.c, w.mullion + 1, vx::model::SubWingSingle, QStringLiteral("VW7101"));
+        w.f.prepare();
+        w.f.c.at(element).exNodes =
+            (c.blind ? QStringLiteral("BlindS00=RB-37\r\nBlindS00SelStr=(5)\r\nBlindS00CrC=")
+                     : QStringLiteral("Mosquito00=MN-FIX\r\nMosquito00CrC=")) +
+            QString::fromLatin1(c.crc);
+        w.f.lines.clear();
+        const BomResult r = w.f.run();
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(w.f.count(c.blind ? QStringLiteral("Report11") : QStringLiteral("Report13")), 0);
+        int entries = 0;
+        for (const auto& l : w.f.lines)
+            if (l.code == 0 && l.text.startsWith(QLatin1String(c.entry)) && l.text.contains(QLatin1String(c.crc)))
+                ++entries;
+        EXPECT_EQ(entries, 1);
+    }
+}
+
 // An item left out for flags no 16-bit number holds is told, as every
 // other item left out is: its price is missing from the module's.
 TEST(BadInput, ItemsWithFlagsOutOfRangeAreLoggedWhenLeftOut)

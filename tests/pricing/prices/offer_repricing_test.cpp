@@ -51,6 +51,7 @@ struct Recorder {
     int answer = ui::vbNo;
     QList<int32_t> openFails, priceFails, wrongIds;
     QList<int32_t> leftOut;  // priced with an item left out: marked by their save
+    QList<int32_t> saveFails;
 
     OfferRepricing ops(OfferFixture& f)
     {
@@ -63,6 +64,10 @@ struct Recorder {
         o.openModuleUnsaved = [this] { return openUnsaved; };
         o.ask = [this](const QString& q) {
             calls << QStringLiteral("ask ") + q;
+            return answer;
+        };
+        o.askLockedOpenModule = [this] {
+            calls << QStringLiteral("ask locked");
             return answer;
         };
         o.Modul_open = [this](int32_t offer, int32_t modul) {
@@ -80,7 +85,7 @@ struct Recorder {
         };
         o.Modul_save = [this] {
             calls << QStringLiteral("save %1").arg(open.second);
-            return true;
+            return !saveFails.contains(open.second);
         };
         o.Set_IsErrors = [this](int32_t offer, int32_t modul) {
             calls << QStringLiteral("mark %1/%2").arg(offer).arg(modul);
@@ -150,8 +155,10 @@ TEST(OfferRepricing, TheQuestionAboutTheOpenModule)
     };
     const Case cases[] = {
         {false, ui::vbOK, {QStringLiteral("ask Calc_Price 35"), QStringLiteral("save 9")}},
+        {false, ui::vbYes, {QStringLiteral("ask Calc_Price 35"), QStringLiteral("save 9")}},
         {false, ui::vbNo, {QStringLiteral("ask Calc_Price 35")}},  // the silent answer
-        {true, ui::vbOK, {}},
+        {true, ui::vbNo, {QStringLiteral("ask locked")}},  // its changes go: never saved under its numbers
+        {true, ui::vbOK, {}, false},
         {false, ui::vbOK, {}, false},  // nothing unsaved: nothing to ask
     };
     for (const Case& c : cases) {
@@ -173,16 +180,42 @@ TEST(OfferRepricing, TheQuestionAboutTheOpenModule)
 // module's unsaved changes are replaced.
 TEST(OfferRepricing, CancelAtTheQuestionOpensAndSavesNothing)
 {
+    // A locked open module is asked about too: Yes there opens Save as.
+    for (bool locked : {false, true}) {
+        for (int answer : {int(ui::vbCancel), locked ? int(ui::vbYes) : int(ui::vbCancel)}) {
+            SCOPED_TRACE(std::to_string(locked) + " " + std::to_string(answer));
+            OfferFixture f;
+            f.module(5, 1, QString());
+            f.module(5, 2, QString());
+            Recorder r;
+            r.openLocked = locked;
+            r.answer = answer;
+            const RepricingResult result = Calc_Offera_Price(r.ops(f));
+            EXPECT_FALSE(result.ok);
+            EXPECT_TRUE(result.cancelled);
+            EXPECT_TRUE(result.saved.isEmpty());
+            EXPECT_EQ(r.calls, (QStringList{QStringLiteral("block"),
+                                            locked ? QStringLiteral("ask locked") : QStringLiteral("ask Calc_Price 35"),
+                                            QStringLiteral("unblock")}));
+        }
+    }
+}
+
+// Yes saves the open module first; when that save fails the run would drop
+// the changes it could not store, so it stops there.
+TEST(OfferRepricing, AFailedSaveOfTheOpenModuleStopsTheRun)
+{
     OfferFixture f;
     f.module(5, 1, QString());
     f.module(5, 2, QString());
     Recorder r;
-    r.answer = ui::vbCancel;
+    r.answer = ui::vbYes;
+    r.saveFails = {9};
     const RepricingResult result = Calc_Offera_Price(r.ops(f));
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.cancelled);
-    EXPECT_TRUE(result.saved.isEmpty());
-    EXPECT_EQ(r.calls, (QStringList{QStringLiteral("block"), QStringLiteral("ask Calc_Price 35"), QStringLiteral("unblock")}));
+    EXPECT_EQ(r.calls, (QStringList{QStringLiteral("block"), QStringLiteral("ask Calc_Price 35"),
+                                    QStringLiteral("save 9"), QStringLiteral("unblock")}));
 }
 
 TEST(OfferRepricing, AModuleThatCannotBeOpenedOrPricedIsNotSaved)
