@@ -97,7 +97,7 @@ Gen_report_string::Gen_report_string(std::unique_ptr<GenerateReportsModel> model
     connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { nodeChanged(item); });
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { nodeClicked(item); });
     // The run starts on any press of the button, not on its release.
-    connect(m_run, &QPushButton::pressed, this, [this] { runReports(); });
+    runOnAnyPress(m_run, [this] { runReports(); });
     Form_Load();
 }
 
