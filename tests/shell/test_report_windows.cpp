@@ -60,6 +60,8 @@ TEST_F(ReportWindows, GenerateOpensTheWindowOnceWithTheLastSelection)
         QCheckBox* box = w->box(QLatin1String(name));
         ASSERT_NE(box, nullptr) << name;
         EXPECT_TRUE(box->isEnabled()) << name;
+        // in sight, so the user can tick it
+        EXPECT_TRUE(box->isVisibleTo(w)) << name;
     }
     EXPECT_TRUE(w->box(QStringLiteral("CheckbyModul"))->isEnabled());
 
