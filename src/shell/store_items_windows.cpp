@@ -87,11 +87,17 @@ StoreReportsWindow::StoreReportsWindow(const QDate& today, std::function<QString
     m_item = new QLineEdit(this);
     m_item->setReadOnly(true);
     m_item->hide();
-    m_print = new QPushButton(QStringLiteral("Print"), this);
+    // The substitution box stands in the window: a box the user cannot reach
+    // would leave its report unreachable.
+    m_changeId = new QCheckBox(text(5), this);
+    m_changeId->setObjectName(QStringLiteral("CheckChangeID"));
+    m_print = new QPushButton(text(24), this);
+    m_print->setObjectName(QStringLiteral("Com_Print"));
     form->addRow(text(2), m_from);
     form->addRow(text(3), m_to);
     form->addRow(m_choice);
     form->addRow(m_item);
+    form->addRow(m_changeId);
     form->addRow(m_print);
     connect(m_from, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_model.state().DateFrom = d; });
     connect(m_to, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_model.state().DateTo = d; });
@@ -101,6 +107,8 @@ StoreReportsWindow::StoreReportsWindow(const QDate& today, std::function<QString
         if (pickItem)
             pickItem(one);
     });
+    connect(m_changeId, &QCheckBox::toggled, this,
+            [this](bool on) { m_model.state().changeIdMode = on ? 1 : 0; });
     connect(m_print, &QPushButton::clicked, this, [this, print] { print(m_model.state()); });
 }
 

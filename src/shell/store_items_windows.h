@@ -77,6 +77,7 @@ private:
     QDateEdit* m_to = nullptr;
     QComboBox* m_choice = nullptr;
     QLineEdit* m_item = nullptr;
+    QCheckBox* m_changeId = nullptr;
     QPushButton* m_print = nullptr;
 };
 

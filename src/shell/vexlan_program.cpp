@@ -76,6 +76,7 @@
 #include "reports/windows/Gen_report_string2.h"
 #include "catalogue/Group2_Form.h"
 #include "catalogue/Group_Form.h"
+#include "catalogue/substitution/substitution_lookup.h"
 #include "catalogue/substitution/window/ChangeID.h"
 #include "catalogue/substitution/window/Replace_Form.h"
 #include "catalogue/Table_Accessories_Form.h"
@@ -1732,9 +1733,26 @@ void VexlanProgram::wireCommands()
                 if (!st.StoreDb || !st.WorkDb)
                     return;
                 syncOfficeContext();
+                // The codes and names the catalogue substitutes, for the ticked box.
+                class Lookups : public vx::store::SubstitutionLookups {
+                public:
+                    explicit Lookups(vx::common::ProgramState& s) : m_st(s) {}
+                    QString GetSubstitutionID(const QString& id, int16_t mode) override
+                    {
+                        return vx::catalogue::GetSubstitutionID(m_st, id, mode);
+                    }
+                    QString GetSubstitutionName(const QString& id, int16_t mode, const QString& name) override
+                    {
+                        return vx::catalogue::GetSubstitutionName(m_st, id, mode, name);
+                    }
+
+                private:
+                    vx::common::ProgramState& m_st;
+                } lookups(st);
                 vx::store::StoreReportJob job;
                 job.text = text;
                 job.log = [this](const QString& m, int32_t code) { d->log->LogMessage(m, QString(), code); };
+                job.lookups = &lookups;
                 vx::store::Com_Print_Click(*st.StoreDb, *st.WorkDb, d->office, r, job);
             });
             reports->pickItem = [this, reports, stockItems](bool pick) {

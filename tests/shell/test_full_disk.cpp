@@ -32,6 +32,8 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -299,7 +301,12 @@ const Command kCommands[] = {
          t.menu("mnuGen");
          auto* w = t.child<reports::Gen_report_string>("Gen_report_string");
          ASSERT_NE(w, nullptr);
-         click(w->box(QStringLiteral("Check1(0)")));
+         // On its check mark: a box stretched to the widest caption of its
+         // column takes no click beyond its own text.
+         QCheckBox* box = w->box(QStringLiteral("Check1(0)"));
+         QStyleOptionButton option;
+         option.initFrom(box);
+         click(box, QRectF(box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)).center());
      },
      [](FullDisk& t) {
          auto* w = t.child<reports::Gen_report_string>("Gen_report_string");

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace vx::shell::test {
@@ -59,6 +60,8 @@ TEST_F(ReportWindows, GenerateOpensTheWindowOnceWithTheLastSelection)
         QCheckBox* box = w->box(QLatin1String(name));
         ASSERT_NE(box, nullptr) << name;
         EXPECT_TRUE(box->isEnabled()) << name;
+        // in sight, so the user can tick it
+        EXPECT_TRUE(box->isVisibleTo(w)) << name;
     }
     EXPECT_TRUE(w->box(QStringLiteral("CheckbyModul"))->isEnabled());
 
@@ -66,6 +69,44 @@ TEST_F(ReportWindows, GenerateOpensTheWindowOnceWithTheLastSelection)
     program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
     settle();
     EXPECT_EQ(child<reports::Gen_report_string>("Gen_report_string"), w);
+}
+
+// Each report window starts its run when a mouse button goes down on its
+// run button, whichever button it is: the right and the middle one too.
+TEST_F(ReportWindows, TheRunButtonsStartOnAnyMouseButton)
+{
+    for (int modul : {3, 5})
+        program->state().OffersDb->execute(QStringLiteral("INSERT INTO Modul_propertis (Offerta_id, Modul_id) VALUES (?, ?)"),
+                                           {12, modul});
+    program->state().ReportTitle = QStringLiteral("12(3)");
+    const struct {
+        const char* command;
+        const char* window;
+    } windows[] = {{"mnuGen", "Gen_report_string"},
+                   {"Generate2", "Gen_report_string2"},
+                   {"mnu_offer_copmare", "Gen_report_string4"},
+                   {"mnu_ExtendedPrice", "Gen_report_string6"}};
+    const QDir reports(QDir(program->state().ProgramFolder).filePath(QStringLiteral("Reports")));
+    // What a run leaves: a question or notice, a log line, a file.
+    const auto traces = [&] {
+        return dialogs.calls.size() + logged().size() + reports.entryList(QDir::Files).size();
+    };
+    for (const auto& w : windows) {
+        program->window().model().runMenuCommand(QLatin1String(w.command));
+        settle();
+        QWidget* form = child<QWidget>(w.window);
+        ASSERT_NE(form, nullptr) << w.window;
+        auto* run = form->findChild<QPushButton*>(QStringLiteral("Gen_Comm"));
+        ASSERT_NE(run, nullptr) << w.window;
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            const qsizetype before = traces();
+            QTest::mousePress(run, button, {}, run->rect().center());
+            settle();
+            QTest::mouseRelease(run, button, {}, run->rect().center());
+            settle();
+            EXPECT_GT(traces(), before) << w.window << " button " << int(button);
+        }
+    }
 }
 
 TEST_F(ReportWindows, GenerateWithTheOptimisationCutsThePiecesAndWritesTheOptimisedCostSheet)

@@ -3,8 +3,11 @@
 
 #include "workstation_fixture.h"
 
+#include "common/language_texts.h"
 #include "database/structure_source.h"
 #include "platform/db/database.h"
+#include "platform/office/workbook.h"
+#include "platform/office/workbook_io.h"
 #include "shell/stock_items_window.h"
 #include "shell/store_items_windows.h"
 #include "shell/store_windows_shell.h"
@@ -680,6 +683,55 @@ TEST_F(StoreDocumentWindows, GroupsAndMovementReportsFromTheStoreMenu)
     EXPECT_DOUBLE_EQ(program->state().WorkDb->scalar(QStringLiteral("SELECT a1 FROM ReportTotal")).toDouble(), 4);
 }
 
+
+// The totals of the movement reports with the window's substitution box
+// ticked print the catalogue's report codes and names; unticked, the
+// stock's own. The box and the print button carry their language texts.
+TEST_F(StoreDocumentWindows, MovementTotalsPrintTheReportCodesWhenTheBoxIsTicked)
+{
+    ASSERT_TRUE(program->state().StoreDb && program->state().CatalogDb);
+    item("P100", "Frame profile", "m", 12.5, "");
+    item("K1", "Glue", "kg", 4, "");
+    program->state().CatalogDb->execute(
+        QStringLiteral("INSERT INTO substitution_id (id, substitution_id, substitution_name) VALUES (?, ?, ?)"),
+        {QStringLiteral("P100"), QStringLiteral("RX-100"), QStringLiteral("Frame 70 for reports")});
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Store_Reports"));
+    settle();
+    auto* reports = dynamic_cast<StoreReportsWindow*>(program->childWindow(QStringLiteral("StoreReports")));
+    ASSERT_TRUE(reports);
+    const auto text = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("StoreReports"), n); };
+    auto* changeId = reports->findChild<QCheckBox*>(QStringLiteral("CheckChangeID"));
+    ASSERT_TRUE(changeId);
+    EXPECT_TRUE(changeId->isVisibleTo(reports));
+    EXPECT_FALSE(changeId->isChecked());
+    EXPECT_EQ(changeId->text(), text(5));
+    EXPECT_EQ(reports->printButton()->text(), text(24));
+    EXPECT_FALSE(text(24).isEmpty());
+    choose(reports->choice(), 1);  // all items
+
+    const QString folder = QDir(program->state().ProgramFolder).filePath(QStringLiteral("Reports"));
+    // The codes and names of the newest workbook, by its item rows.
+    const auto printed = [&]() {
+        click(reports->printButton());
+        settle();
+        const QFileInfoList books =
+            QDir(folder).entryInfoList({QStringLiteral("StoreReport*")}, QDir::Files, QDir::Time);
+        if (books.isEmpty())
+            return QStringList{QStringLiteral("no workbook")};
+        const vx::office::Workbook book = vx::office::loadWorkbook(books.first().filePath());
+        QStringList rows;
+        for (int r = 4; !book.sheet(0).value(r, 0).toString().isEmpty(); ++r)
+            rows << book.sheet(0).value(r, 0).toString() + u'|' + book.sheet(0).value(r, 1).toString();
+        rows.sort();
+        QFile::remove(books.first().filePath());
+        return rows;
+    };
+    EXPECT_EQ(printed(), (QStringList{QStringLiteral("K1|Glue"), QStringLiteral("P100|Frame profile")}));
+    click(changeId);
+    settle();
+    ASSERT_TRUE(changeId->isChecked());
+    EXPECT_EQ(printed(), (QStringList{QStringLiteral("K1|Glue"), QStringLiteral("RX-100|Frame 70 for reports")}));
+}
 
 TEST_F(StoreDocumentWindows, ExchangeWindowCopiesIntoAnotherStore)
 {

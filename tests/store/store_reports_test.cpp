@@ -152,6 +152,25 @@ TEST_F(StoreReportsTest, TotalsWorkbookByChoice)
     EXPECT_EQ(all.value("F7"), "3");
 }
 
+// Issues that the returned remnants cancel leave nothing issued, also when
+// the quantities are not exact in binary (3 x 0.1 issued, 0.3 returned):
+// such an item has not moved and is left off the moved items.
+TEST_F(StoreReportsTest, IssuesCancelledByReturnedRemnantsAreNoMovement)
+{
+    addItem("D", 1, 2.7, "m", "Seal strip");
+    addItem("E", 0, 1, "kg", "Glue");
+    doc(DocKind::Out, 5, "10.03.2026", "", {line("D", 3, 0.1)});
+    doc(DocKind::In, 6, "20.03.2026", " Plan ", {line("D", 1, 0.3)});
+    doc(DocKind::In, 7, "05.03.2026", "", {line("E", 1, 1.25, "kg")});
+    state.choice = 0;
+    const QString path = Com_Print_Click(*db, *work, office, state, job);
+    ASSERT_FALSE(path.isEmpty()) << logged.join('\n').toStdString();
+    const QMap<QString, QString> moved = cells(path);
+    EXPECT_EQ(moved.value("A5"), "E");
+    EXPECT_EQ(moved.value("E5"), "1.25");
+    EXPECT_FALSE(moved.contains("A6")) << moved.value("A6").toStdString() << " " << moved.value("D6").toStdString();
+}
+
 TEST_F(StoreReportsTest, NoItemsGivesTheNoticeOnly)
 {
     EXPECT_TRUE(Com_Print_Click(*db, *work, office, state, job).isEmpty());

@@ -77,12 +77,12 @@ Gen_report_string::Gen_report_string(std::unique_ptr<GenerateReportsModel> model
         c->setObjectName(b.name);
         m_boxes.insert(b.name, c);
         // The optimisation and by-module boxes stand with the combo.
+        // The assembly accessories box stands with the others: a box out of
+        // sight would leave its sheet unreachable.
         if (b.produces.isEmpty())
             frame->addWidget(c);
-        else if (b.name != QLatin1String("Check1(10)"))  // placed outside the window's visible area
-            checks->addWidget(c);
         else
-            c->hide();
+            checks->addWidget(c);
         connect(c, &QCheckBox::clicked, this, [this, name = b.name](bool on) {
             m_model.setBox(name, on ? 1 : 0);
             showBoxes();
@@ -97,7 +97,7 @@ Gen_report_string::Gen_report_string(std::unique_ptr<GenerateReportsModel> model
     connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { nodeChanged(item); });
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { nodeClicked(item); });
     // The run starts on any press of the button, not on its release.
-    connect(m_run, &QPushButton::pressed, this, [this] { runReports(); });
+    runOnAnyPress(m_run, [this] { runReports(); });
     Form_Load();
 }
 

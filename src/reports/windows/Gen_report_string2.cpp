@@ -116,7 +116,7 @@ Gen_report_string2::Gen_report_string2(std::unique_ptr<ProductionOrderModel> mod
             m_model->setStartDate(d);
     });
     // The order starts on any press of the button, not on its release.
-    connect(m_run, &QPushButton::pressed, this, [this] { runOrder(); });
+    runOnAnyPress(m_run, [this] { runOrder(); });
     connect(m_scheme, &QPushButton::clicked, this, [this] { runScheme(); });
 
     m_model->Form_Load();

@@ -2,10 +2,46 @@
 
 #include "reports/run/report_tree.h"
 
+#include <QEvent>
 #include <QFont>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace vx::reports {
+
+namespace {
+
+// The buttons a push button leaves alone: pressing them starts the run too.
+class OtherButtonPress : public QObject {
+public:
+    OtherButtonPress(QPushButton* button, std::function<void()> run) : QObject(button), m_run(std::move(run)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            auto* button = static_cast<QPushButton*>(watched);
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+                if (button->isEnabled() && event->type() == QEvent::MouseButtonPress)
+                    m_run();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_run;
+};
+
+}  // namespace
+
+void runOnAnyPress(QPushButton* button, std::function<void()> run)
+{
+    QObject::connect(button, &QPushButton::pressed, button, run);
+    button->installEventFilter(new OtherButtonPress(button, std::move(run)));
+}
 
 void fillTreeItems(QTreeWidget* widget, const ReportTree& tree, QList<QTreeWidgetItem*>& items)
 {

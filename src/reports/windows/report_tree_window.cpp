@@ -66,7 +66,7 @@ ReportTreeWindow<Model>::ReportTreeWindow(std::unique_ptr<Model> model, const Re
     connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { nodeChanged(item); });
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { nodeClicked(item); });
     // The run starts on any press of the button, not on its release.
-    connect(m_run, &QPushButton::pressed, this, [this] { runReport(); });
+    runOnAnyPress(m_run, [this] { runReport(); });
 
     m_model->Form_Load();
     fillTree();

@@ -104,8 +104,10 @@ QString StoreMovementTotals(db::Database& store, db::Database& work, common::Off
     auto rs = work.openRecordset(QStringLiteral("SELECT s0, s1, s2, a1, a2, a3, a4 FROM ReportTotal ORDER BY rowid"),
                                  db::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->moveNext()) {
-        const double a2 = rs->value(4).toDouble();
-        const double a3 = rs->value(5).toDouble();
+        // Judged as the sheet shows them: issues that returned remnants
+        // cancel up to the binary rest of inexact quantities are no movement.
+        const double a2 = vb::Round(rs->value(4).toDouble(), 3);
+        const double a3 = vb::Round(rs->value(5).toDouble(), 3);
         if (s.choice != 1 && a2 == 0 && a3 == 0)
             continue;
         ++row;
@@ -113,8 +115,8 @@ QString StoreMovementTotals(db::Database& store, db::Database& work, common::Off
         sheet.set(0, row, lookups.GetSubstitutionID(s0, s.changeIdMode));
         sheet.set(1, row, lookups.GetSubstitutionName(s0, s.changeIdMode, rs->value(1).toString()));
         sheet.set(2, row, vb::Round(rs->value(6).toDouble(), 3));
-        sheet.set(3, row, vb::Round(a3, 3));
-        sheet.set(4, row, vb::Round(a2, 3));
+        sheet.set(3, row, a3);
+        sheet.set(4, row, a2);
         sheet.set(5, row, vb::Round(rs->value(3).toDouble(), 3));
         sheet.set(6, row, rs->value(2).toString());
     }
