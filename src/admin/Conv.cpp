@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QTabWidget>
 #include <QMenu>
 #include <QTreeWidget>
@@ -605,14 +606,40 @@ void Conv::showDatabases()
 
 void Conv::SetConvCaptions()
 {
-    // The rights tree is built again from the stored settings, in the new texts.
+    // A rebuild for new texts keeps the marks the user set and OK has not
+    // stored yet, and what was expanded and current.
+    QHash<QString, bool> marks;
+    QSet<QString> expanded;
+    QString current;
+    for (int r = 0; r < m_rights->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* root = m_rights->topLevelItem(r);
+        if (root->isExpanded())
+            expanded << root->data(0, Qt::UserRole).toString();
+        for (int i = 0; i < root->childCount(); ++i)
+            marks.insert(root->child(i)->data(0, Qt::UserRole + 1).toString(), root->child(i)->checkState(0) == Qt::Checked);
+    }
+    if (QTreeWidgetItem* cur = m_rights->currentItem())
+        current = cur->data(0, Qt::UserRole).toString();
+    // The entries come from the stored settings (a missing one is stored
+    // with its default), in the new texts.
     try {
         m_model.InitTreeOptions();
     } catch (const std::exception& e) {
         m_model.context().dialogs.msgBox(QStringLiteral("Error InitTree - ") + QString::fromLocal8Bit(e.what()),
                                          vx::ui::vbOKOnly, adminTitle());
     }
+    for (auto it = marks.constBegin(); it != marks.constEnd(); ++it)
+        m_model.setRight(it.key(), it.value());
     showRights();
+    for (int r = 0; r < m_rights->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* root = m_rights->topLevelItem(r);
+        root->setExpanded(expanded.contains(root->data(0, Qt::UserRole).toString()));
+        if (root->data(0, Qt::UserRole).toString() == current)
+            m_rights->setCurrentItem(root);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (!current.isEmpty() && root->child(i)->data(0, Qt::UserRole).toString() == current)
+                m_rights->setCurrentItem(root->child(i));
+    }
     for (const Caption& c : kCaptions) {
         const QString text = m_model.text(c.number);
         const QString name = QString::fromLatin1(c.control);
