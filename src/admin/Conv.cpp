@@ -1048,7 +1048,10 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
              }
          }},
         {QStringLiteral("CommLoadDef"), [this] {
-             // Done: the program ends at once, nothing else saved.
+             // Done: the program ends at once, nothing else saved. The
+             // currency kept is the one the box shows.
+             if (auto* currency = qobject_cast<QComboBox*>(m_controls.value(QStringLiteral("DBCombo1"))))
+                 m_model.setValue(QStringLiteral("DBCombo1"), currency->currentText());
              if (m_model.CommLoadDef_Click())
                  close();
          }},

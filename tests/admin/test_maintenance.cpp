@@ -3,7 +3,12 @@
 
 #include "admin_fixture.h"
 
+#include "admin/Conv.h"
 #include "admin/admin_password.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +49,25 @@ TEST_F(AdminFixture, LoadDefaultAsksAndKeepsOnlyTheFolderCurrencyAndPaths)
     ConvModel next(context());
     next.Form_Load();
     EXPECT_TRUE(next.right(QStringLiteral("Add currency")));
+}
+
+// Through the window: the currency kept is the one the box shows, typed
+// there and not yet stored by OK.
+TEST_F(AdminFixture, LoadDefaultKeepsTheCurrencyTheBoxShows)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    auto* currency = window.findChild<QComboBox*>(QStringLiteral("DBCombo1"));
+    ASSERT_TRUE(currency && currency->lineEdit());
+    ASSERT_EQ(currency->currentText(), QStringLiteral("EUR"));
+    currency->lineEdit()->selectAll();
+    QTest::keyClicks(currency->lineEdit(), QStringLiteral("BGN"));
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    window.runCommand(QStringLiteral("CommLoadDef"));
+    EXPECT_EQ(status(QStringLiteral("Currency")), QStringLiteral("BGN"));
+    EXPECT_TRUE(model.ended());
 }
 
 TEST_F(AdminFixture, ImportOfMainSettingsCopiesRowsFourEightAndSixtyEightOnly)
