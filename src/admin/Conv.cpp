@@ -416,6 +416,12 @@ void Conv::buildControls()
         if (item && item->parent())
             m_model.SelectedDbKind = item->data(0, Qt::UserRole).toInt();
     });
+    // A database node reached by the keys is the selected one as well: the
+    // commands act on the node the tree shows selected.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item && item->parent())
+            m_model.SelectedDbKind = item->data(0, Qt::UserRole).toInt();
+    });
     connect(m_tree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& p) { treeMenu(p); });
     auto* commands = new QHBoxLayout;
     const std::pair<const char*, const char*> buttons[] = {
