@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -209,11 +210,18 @@ TEST_F(AdminFixture, TheMachineListShowsThePortSettingsOfMachinesWithASerialLine
     EXPECT_FALSE(window.control(QStringLiteral("Opt2pcSkipPr"))->isEnabled());
     auto* cars = qobject_cast<QCheckBox*>(window.control(QStringLiteral("CheckUseCars")));
     auto* cells = qobject_cast<QLineEdit*>(window.control(QStringLiteral("TextCarCells")));
-    ASSERT_TRUE(cars && cells);
+    auto* cellsLabel = window.findChild<QLabel*>(QStringLiteral("Label35"));
+    ASSERT_TRUE(cars && cells && cellsLabel);
+    // As loaded: no cars, the count and its label disabled.
+    EXPECT_FALSE(cars->isChecked());
+    EXPECT_FALSE(cells->isEnabled());
+    EXPECT_FALSE(cellsLabel->isEnabled());
     cars->setChecked(true);
+    EXPECT_TRUE(cellsLabel->isEnabled());
     cells->setText(QStringLiteral("24"));
     cars->setChecked(false);
     EXPECT_FALSE(cells->isEnabled());
+    EXPECT_FALSE(cellsLabel->isEnabled());
     EXPECT_EQ(cells->text(), QStringLiteral("24"));
 }
 
