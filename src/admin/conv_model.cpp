@@ -669,7 +669,9 @@ bool ConvModel::storeCommand(const QString& name)
             c = &x;
     if (!c)
         return false;
-    if (m_ctx.dialogs.msgBox(text(c->question), vx::ui::vbYesNo + vx::ui::vbCritical, adminTitle()) != vx::ui::vbYes)
+    // No is the default: Enter alone empties nothing.
+    if (m_ctx.dialogs.msgBox(text(c->question), vx::ui::vbYesNo + vx::ui::vbCritical + vx::ui::vbDefaultButton2, adminTitle())
+        != vx::ui::vbYes)
         return false;
     const QString path = QDir::fromNativeSeparators(m_ctx.state.StoreDbPath.trimmed());
     try {

@@ -5,6 +5,7 @@
 
 #include "admin/Conv.h"
 #include "admin/admin_password.h"
+#include "platform/ui/message_box_codes.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -189,6 +190,12 @@ TEST_F(StoreCommands, EachAsksAndChangesOnlyItsTables)
         dialogs.queueMsgBox(vx::ui::vbNo);
         EXPECT_FALSE(conv.storeCommand(QString::fromLatin1(c.name)));
         EXPECT_EQ(counts(), QStringLiteral("1 1 1 1 1 1 12")) << c.name;
+        // The box offers Yes and No with the stop icon, No as its default.
+        ASSERT_FALSE(dialogs.calls.isEmpty());
+        const int asked = dialogs.calls.front().buttons;
+        EXPECT_EQ(vx::ui::messageBoxButtons(asked), QMessageBox::Yes | QMessageBox::No) << c.name;
+        EXPECT_EQ(vx::ui::messageBoxIcon(asked), QMessageBox::Critical) << c.name;
+        EXPECT_EQ(vx::ui::messageBoxDefaultButton(asked), QMessageBox::No) << c.name;
         EXPECT_TRUE(conv.storeCommand(QString::fromLatin1(c.name)));
         EXPECT_EQ(counts(), QString::fromLatin1(c.after)) << c.name;
         EXPECT_EQ(messages().size(), 2) << c.name;  // the two questions only
