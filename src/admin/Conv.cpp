@@ -951,7 +951,10 @@ void Conv::MnuConfTreeDir_delete_Click()
 {
     const int config = selectedConfig();
     if (config >= 0 && m_model.tree().remove(config)) {
+        // The selection went with the configuration: no database node is
+        // chosen until the user picks one again.
         m_tree->setCurrentItem(nullptr);
+        m_model.SelectedDbKind = -1;
         InitTreeCatloges();
     }
 }

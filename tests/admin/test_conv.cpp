@@ -644,6 +644,37 @@ TEST_F(ConvTest, ConnectActsOnTheDatabaseNodeReachedByKeys)
     window.hide();
 }
 
+// Deleting the configuration whose database node was selected leaves no
+// database node chosen: Connect then asks for one (Conv, 85) and changes
+// nothing in the configuration that stays.
+TEST_F(ConvTest, AfterADeletedConfigurationConnectAsksForANode)
+{
+    auto path = [&](const char* rel) { return QDir::toNativeSeparators(folder.filePath(QString::fromLatin1(rel))); };
+    const QString paths = QStringList{path("Mdb/Vexlan.mdb"), path("Mdb/Offers.mdb"), path("Mdb/Glasses.mdb"),
+                                      path("Mdb/Stock.mdb")}.join(u';');
+    store.replaceSection(QStringLiteral("Vexlan2k"), QStringLiteral("Config"),
+                         {{QStringLiteral("A"), paths}, {QStringLiteral("B"), paths}});
+    setStatus(QStringLiteral("Def Config"), QStringLiteral("A"));
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    window.selectNode(1, 3);
+    ASSERT_EQ(model.SelectedDbKind, 3);
+    window.selectNode(1, -1);
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    window.runCommand(QStringLiteral("MnuConfTreeDir_delete"));
+    ASSERT_EQ(model.tree().configurations().size(), 1);
+    dialogs.calls.clear();
+    // Only the message is answered: a file dialog would find no answer.
+    dialogs.queueMsgBox(vx::ui::vbOK);
+    window.runCommand(QStringLiteral("Command_Vexlan_browse"));
+    ASSERT_EQ(dialogs.calls.size(), 1);
+    EXPECT_EQ(messages(), QStringList{model.text(85)});
+    EXPECT_EQ(model.tree().configurations().front().paths[3], path("Mdb/Stock.mdb"));
+    window.hide();
+}
+
 // Rename answered with the configuration's own name: asked once, nothing
 // refused, nothing to store.
 TEST_F(ConvTest, RenamingAConfigurationToItsOwnNameChangesNothing)
