@@ -949,9 +949,24 @@ bool ConvModel::Fill_From_Vexlan_Click()
         auto catalogue = vx::db::Database::open(QDir::fromNativeSeparators(st.CatalogDbPath.trimmed()),
                                                 vx::db::Database::OpenMode::ReadOnly);
         auto store = vx::db::Database::open(storePath);
+        // A bar size that is no number is refused, naming the setting: it
+        // would give the items a length of 0.
+        auto size = [this](const QString& key, const QString& def) {
+            const QString text = status(key, def).toString();
+            QString plain = text.trimmed();
+            bool ok = !(plain.contains(u',') && plain.contains(u'.'));
+            plain.replace(u',', u'.');
+            if (ok)
+                plain.toDouble(&ok);
+            if (!ok)
+                throw std::invalid_argument(QStringLiteral("The setting \"%1\" holds \"%2\", which is no number.")
+                                                .arg(key, text)
+                                                .toStdString());
+            return vx::common::ValNum(text);
+        };
         StoreFillSizes sizes;
-        sizes.minSize = [this] { return vx::common::ValNum(status(QStringLiteral("Optima min stick"), QStringLiteral("300"))); };
-        sizes.maxSize = [this] { return vx::common::ValNum(status(QStringLiteral("Optima len stick"), QStringLiteral("6000"))); };
+        sizes.minSize = [size] { return size(QStringLiteral("Optima min stick"), QStringLiteral("300")); };
+        sizes.maxSize = [size] { return size(QStringLiteral("Optima len stick"), QStringLiteral("6000")); };
         fillStoreFromCatalogue(*catalogue, *store, sizes);
     } catch (const std::exception& e) {
         m_ctx.dialogs.msgBox(QStringLiteral("Error Fill_From_Vexlan_Click - ") + failureText(e) + QStringLiteral(" Nothing was changed."),

@@ -498,6 +498,9 @@ TEST_F(FillFromCatalogue, AFaultChangesNothingAndNamesTheValue)
         {"second write fails", [] {}, 2, "Fill_From_Vexlan"},
         {"last write fails", [] {}, 5, "Fill_From_Vexlan"},
         {"name too long", [&] { profile("wing", QStringLiteral("W9"), longName + QStringLiteral("\r\nx")); }, 0, "W9"},
+        // A bar length that is no number would make items of length 0.
+        {"bar length no number", [&] { setStatus(QStringLiteral("Optima len stick"), QStringLiteral("6 m")); }, 0,
+         "Optima len stick"},
         {"store without index nom_N",
          [&] { vx::db::Database::open(stock())->dropIndex(QStringLiteral("nomen"), QStringLiteral("nom_N")); }, 0, "nom_N"},
         {"missing catalogue",
