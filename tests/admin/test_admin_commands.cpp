@@ -498,9 +498,6 @@ TEST_F(FillFromCatalogue, AFaultChangesNothingAndNamesTheValue)
         {"second write fails", [] {}, 2, "Fill_From_Vexlan"},
         {"last write fails", [] {}, 5, "Fill_From_Vexlan"},
         {"name too long", [&] { profile("wing", QStringLiteral("W9"), longName + QStringLiteral("\r\nx")); }, 0, "W9"},
-        // A bar length that is no number would make items of length 0.
-        {"bar length no number", [&] { setStatus(QStringLiteral("Optima len stick"), QStringLiteral("6 m")); }, 0,
-         "Optima len stick"},
         {"store without index nom_N",
          [&] { vx::db::Database::open(stock())->dropIndex(QStringLiteral("nomen"), QStringLiteral("nom_N")); }, 0, "nom_N"},
         {"missing catalogue",
@@ -518,6 +515,40 @@ TEST_F(FillFromCatalogue, AFaultChangesNothingAndNamesTheValue)
         EXPECT_TRUE(groups().isEmpty()) << c.what;
         ASSERT_EQ(messages().size(), 2) << c.what;
         EXPECT_TRUE(messages().last().contains(QString::fromLatin1(c.named))) << c.what << messages().last().toStdString();
+    }
+}
+
+// The bar sizes of new items come from the optimisation settings, with
+// either decimal separator; one that is no number would give items of
+// length 0, so the run is refused and names the setting.
+TEST_F(FillFromCatalogue, BarSizesThatAreNoNumberAreRefused)
+{
+    profile("Frame", QStringLiteral("F1"), QStringLiteral("frame"));
+    const struct {
+        const char* min;
+        const char* len;
+        bool filled;
+        const char* item;  // the item made, or the setting named
+    } cases[] = {
+        {"300", "6 m", false, "Optima len stick"},
+        {"abc", "6000", false, "Optima min stick"},
+        {"1.234,5", "6000", false, "Optima min stick"},
+        {"350,0", "6500.0", true, "F1|cat F1|frame|1|0|m|0|350|6500|frame|"},
+    };
+    for (const auto& c : cases) {
+        setStatus(QStringLiteral("Optima min stick"), QString::fromLatin1(c.min));
+        setStatus(QStringLiteral("Optima len stick"), QString::fromLatin1(c.len));
+        ConvModel conv(context());
+        conv.Form_Load();
+        dialogs.calls.clear();
+        EXPECT_EQ(conv.Fill_From_Vexlan_Click(), c.filled) << c.len;
+        ASSERT_EQ(messages().size(), 2) << c.len;
+        if (c.filled) {
+            EXPECT_EQ(nomen(), QStringList{QString::fromLatin1(c.item)});
+        } else {
+            EXPECT_TRUE(nomen().isEmpty()) << c.len;
+            EXPECT_TRUE(messages().last().contains(QString::fromLatin1(c.item))) << messages().last().toStdString();
+        }
     }
 }
 
