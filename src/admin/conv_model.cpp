@@ -70,6 +70,21 @@ std::optional<int> roundedNumber(const QString& text)
     return int(vx::vb::Round(d, 0));
 }
 
+// A number written with either decimal separator (blanks around it
+// allowed); nothing for a text that is no number, so that it is not read as 0.
+std::optional<double> decimalNumber(const QString& text)
+{
+    QString plain = text.trimmed();
+    if (plain.contains(u',') && plain.contains(u'.'))
+        return std::nullopt;
+    plain.replace(u',', u'.');
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 // A whole number typed or stored as such (blanks around it allowed).
 std::optional<long long> wholeNumber(const QString& text)
 {
@@ -953,16 +968,12 @@ bool ConvModel::Fill_From_Vexlan_Click()
         // would give the items a length of 0.
         auto size = [this](const QString& key, const QString& def) {
             const QString text = status(key, def).toString();
-            QString plain = text.trimmed();
-            bool ok = !(plain.contains(u',') && plain.contains(u'.'));
-            plain.replace(u',', u'.');
-            if (ok)
-                plain.toDouble(&ok);
-            if (!ok)
+            const std::optional<double> v = decimalNumber(text);
+            if (!v)
                 throw std::invalid_argument(QStringLiteral("The setting \"%1\" holds \"%2\", which is no number.")
                                                 .arg(key, text)
                                                 .toStdString());
-            return vx::common::ValNum(text);
+            return *v;
         };
         StoreFillSizes sizes;
         sizes.minSize = [size] { return size(QStringLiteral("Optima min stick"), QStringLiteral("300")); };
@@ -1129,13 +1140,12 @@ bool ConvModel::Command4_Click()
 
 bool ConvModel::Command14_Click()
 {
-    bool number = false;
-    double size = value(QStringLiteral("LabelPrFontSize")).trimmed().toDouble(&number);
-    if (!number)
-        size = QLocale().toDouble(value(QStringLiteral("LabelPrFontSize")).trimmed(), &number);
-    // A size edited into no number: the label font cannot be changed.
-    if (!number || !chooseFont)
+    // Read with either decimal separator; a size edited into no number: the
+    // label font cannot be changed.
+    const std::optional<double> stored = decimalNumber(value(QStringLiteral("LabelPrFontSize")));
+    if (!stored || !chooseFont)
         return false;
+    double size = *stored;
     QString family = value(QStringLiteral("LabelPrFontName"));
     if (!chooseFont(family, size))
         return false;
