@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QTabWidget>
 #include <QMenu>
 #include <QTreeWidget>
@@ -88,6 +89,7 @@ QString labelName(const QString& control)
         {QStringLiteral("Max_Offer_docs"), QStringLiteral("Label15")},
         {QStringLiteral("ComboDimDigSizeOffer"), QStringLiteral("Label20")},
         {QStringLiteral("ComboDimDigSizeScheme"), QStringLiteral("Label28")},
+        {QStringLiteral("TextCarCells"), QStringLiteral("Label35")},
     };
     return names.value(control);
 }
@@ -402,6 +404,8 @@ void Conv::buildControls()
         connect(useCars, &QCheckBox::toggled, this, [this](bool on) {
             if (QWidget* cells = m_controls.value(QStringLiteral("TextCarCells")))
                 cells->setEnabled(on);
+            if (QLabel* label = m_labels.value(QStringLiteral("TextCarCells")))
+                label->setEnabled(on);
         });
 
     // Database configurations: the tree, its commands, and the four databases in use.
@@ -412,6 +416,12 @@ void Conv::buildControls()
     m_tree->setMinimumHeight(220);
     forms[TabDBases]->addRow(m_tree);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item && item->parent())
+            m_model.SelectedDbKind = item->data(0, Qt::UserRole).toInt();
+    });
+    // A database node reached by the keys is the selected one as well: the
+    // commands act on the node the tree shows selected.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item && item->parent())
             m_model.SelectedDbKind = item->data(0, Qt::UserRole).toInt();
     });
@@ -510,8 +520,11 @@ void Conv::showValues()
                 r->setChecked(true);
         }
     }
+    const bool cars = m_model.value(QStringLiteral("CheckUseCars")) == QLatin1String("1");
     if (auto* cells = m_controls.value(QStringLiteral("TextCarCells")))
-        cells->setEnabled(m_model.value(QStringLiteral("CheckUseCars")) == QLatin1String("1"));
+        cells->setEnabled(cars);
+    if (QLabel* label = m_labels.value(QStringLiteral("TextCarCells")))
+        label->setEnabled(cars);
     if (auto* viewer = findChild<QLineEdit*>(QStringLiteral("Text16")))
         viewer->setText(m_model.value(QStringLiteral("Text16")));
     if (auto* labelFont = qobject_cast<QPushButton*>(m_controls.value(QStringLiteral("Command14"))))
@@ -605,14 +618,40 @@ void Conv::showDatabases()
 
 void Conv::SetConvCaptions()
 {
-    // The rights tree is built again from the stored settings, in the new texts.
+    // A rebuild for new texts keeps the marks the user set and OK has not
+    // stored yet, and what was expanded and current.
+    QHash<QString, bool> marks;
+    QSet<QString> expanded;
+    QString current;
+    for (int r = 0; r < m_rights->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* root = m_rights->topLevelItem(r);
+        if (root->isExpanded())
+            expanded << root->data(0, Qt::UserRole).toString();
+        for (int i = 0; i < root->childCount(); ++i)
+            marks.insert(root->child(i)->data(0, Qt::UserRole + 1).toString(), root->child(i)->checkState(0) == Qt::Checked);
+    }
+    if (QTreeWidgetItem* cur = m_rights->currentItem())
+        current = cur->data(0, Qt::UserRole).toString();
+    // The entries come from the stored settings (a missing one is stored
+    // with its default), in the new texts.
     try {
         m_model.InitTreeOptions();
     } catch (const std::exception& e) {
         m_model.context().dialogs.msgBox(QStringLiteral("Error InitTree - ") + QString::fromLocal8Bit(e.what()),
                                          vx::ui::vbOKOnly, adminTitle());
     }
+    for (auto it = marks.constBegin(); it != marks.constEnd(); ++it)
+        m_model.setRight(it.key(), it.value());
     showRights();
+    for (int r = 0; r < m_rights->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* root = m_rights->topLevelItem(r);
+        root->setExpanded(expanded.contains(root->data(0, Qt::UserRole).toString()));
+        if (root->data(0, Qt::UserRole).toString() == current)
+            m_rights->setCurrentItem(root);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (!current.isEmpty() && root->child(i)->data(0, Qt::UserRole).toString() == current)
+                m_rights->setCurrentItem(root->child(i));
+    }
     for (const Caption& c : kCaptions) {
         const QString text = m_model.text(c.number);
         const QString name = QString::fromLatin1(c.control);
@@ -912,7 +951,10 @@ void Conv::MnuConfTreeDir_delete_Click()
 {
     const int config = selectedConfig();
     if (config >= 0 && m_model.tree().remove(config)) {
+        // The selection went with the configuration: no database node is
+        // chosen until the user picks one again.
         m_tree->setCurrentItem(nullptr);
+        m_model.SelectedDbKind = -1;
         InitTreeCatloges();
     }
 }
@@ -1021,7 +1063,10 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
              }
          }},
         {QStringLiteral("CommLoadDef"), [this] {
-             // Done: the program ends at once, nothing else saved.
+             // Done: the program ends at once, nothing else saved. The
+             // currency kept is the one the box shows.
+             if (auto* currency = qobject_cast<QComboBox*>(m_controls.value(QStringLiteral("DBCombo1"))))
+                 m_model.setValue(QStringLiteral("DBCombo1"), currency->currentText());
              if (m_model.CommLoadDef_Click())
                  close();
          }},

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <memory>
+
 namespace vx::admin {
 
 namespace {
@@ -44,7 +46,15 @@ bool DbConfiguration::complete() const
 
 ConfigTree::ConfigTree(AdminContext ctx) : m_ctx(std::move(ctx))
 {
-    randomNumber = [] { return int(QRandomGenerator::global()->bounded(10001)); };
+    // A proposal within a second whose value is 0 repeats the number drawn
+    // last, as the former generator did.
+    vx::common::ProgramState* st = &m_ctx.state;
+    auto last = std::make_shared<int>(-1);
+    randomNumber = [st, last] {
+        if (*last < 0 || st->now().time().second() != 0)
+            *last = int(QRandomGenerator::global()->bounded(10001));
+        return *last;
+    };
 }
 
 QString ConfigTree::text(int number) const

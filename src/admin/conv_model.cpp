@@ -70,6 +70,21 @@ std::optional<int> roundedNumber(const QString& text)
     return int(vx::vb::Round(d, 0));
 }
 
+// A number written with either decimal separator (blanks around it
+// allowed); nothing for a text that is no number, so that it is not read as 0.
+std::optional<double> decimalNumber(const QString& text)
+{
+    QString plain = text.trimmed();
+    if (plain.contains(u',') && plain.contains(u'.'))
+        return std::nullopt;
+    plain.replace(u',', u'.');
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 // A whole number typed or stored as such (blanks around it allowed).
 std::optional<long long> wholeNumber(const QString& text)
 {
@@ -669,7 +684,9 @@ bool ConvModel::storeCommand(const QString& name)
             c = &x;
     if (!c)
         return false;
-    if (m_ctx.dialogs.msgBox(text(c->question), vx::ui::vbYesNo + vx::ui::vbCritical, adminTitle()) != vx::ui::vbYes)
+    // No is the default: Enter alone empties nothing.
+    if (m_ctx.dialogs.msgBox(text(c->question), vx::ui::vbYesNo + vx::ui::vbCritical + vx::ui::vbDefaultButton2, adminTitle())
+        != vx::ui::vbYes)
         return false;
     const QString path = QDir::fromNativeSeparators(m_ctx.state.StoreDbPath.trimmed());
     try {
@@ -947,9 +964,20 @@ bool ConvModel::Fill_From_Vexlan_Click()
         auto catalogue = vx::db::Database::open(QDir::fromNativeSeparators(st.CatalogDbPath.trimmed()),
                                                 vx::db::Database::OpenMode::ReadOnly);
         auto store = vx::db::Database::open(storePath);
+        // A bar size that is no number is refused, naming the setting: it
+        // would give the items a length of 0.
+        auto size = [this](const QString& key, const QString& def) {
+            const QString text = status(key, def).toString();
+            const std::optional<double> v = decimalNumber(text);
+            if (!v)
+                throw std::invalid_argument(QStringLiteral("The setting \"%1\" holds \"%2\", which is no number.")
+                                                .arg(key, text)
+                                                .toStdString());
+            return *v;
+        };
         StoreFillSizes sizes;
-        sizes.minSize = [this] { return vx::common::ValNum(status(QStringLiteral("Optima min stick"), QStringLiteral("300"))); };
-        sizes.maxSize = [this] { return vx::common::ValNum(status(QStringLiteral("Optima len stick"), QStringLiteral("6000"))); };
+        sizes.minSize = [size] { return size(QStringLiteral("Optima min stick"), QStringLiteral("300")); };
+        sizes.maxSize = [size] { return size(QStringLiteral("Optima len stick"), QStringLiteral("6000")); };
         fillStoreFromCatalogue(*catalogue, *store, sizes);
     } catch (const std::exception& e) {
         m_ctx.dialogs.msgBox(QStringLiteral("Error Fill_From_Vexlan_Click - ") + failureText(e) + QStringLiteral(" Nothing was changed."),
@@ -1112,13 +1140,12 @@ bool ConvModel::Command4_Click()
 
 bool ConvModel::Command14_Click()
 {
-    bool number = false;
-    double size = value(QStringLiteral("LabelPrFontSize")).trimmed().toDouble(&number);
-    if (!number)
-        size = QLocale().toDouble(value(QStringLiteral("LabelPrFontSize")).trimmed(), &number);
-    // A size edited into no number: the label font cannot be changed.
-    if (!number || !chooseFont)
+    // Read with either decimal separator; a size edited into no number: the
+    // label font cannot be changed.
+    const std::optional<double> stored = decimalNumber(value(QStringLiteral("LabelPrFontSize")));
+    if (!stored || !chooseFont)
         return false;
+    double size = *stored;
     QString family = value(QStringLiteral("LabelPrFontName"));
     if (!chooseFont(family, size))
         return false;

@@ -518,6 +518,40 @@ TEST_F(FillFromCatalogue, AFaultChangesNothingAndNamesTheValue)
     }
 }
 
+// The bar sizes of new items come from the optimisation settings, with
+// either decimal separator; one that is no number would give items of
+// length 0, so the run is refused and names the setting.
+TEST_F(FillFromCatalogue, BarSizesThatAreNoNumberAreRefused)
+{
+    profile("Frame", QStringLiteral("F1"), QStringLiteral("frame"));
+    const struct {
+        const char* min;
+        const char* len;
+        bool filled;
+        const char* item;  // the item made, or the setting named
+    } cases[] = {
+        {"300", "6 m", false, "Optima len stick"},
+        {"abc", "6000", false, "Optima min stick"},
+        {"1.234,5", "6000", false, "Optima min stick"},
+        {"350,0", "6500.0", true, "F1|cat F1|frame|1|0|m|0|350|6500|frame|"},
+    };
+    for (const auto& c : cases) {
+        setStatus(QStringLiteral("Optima min stick"), QString::fromLatin1(c.min));
+        setStatus(QStringLiteral("Optima len stick"), QString::fromLatin1(c.len));
+        ConvModel conv(context());
+        conv.Form_Load();
+        dialogs.calls.clear();
+        EXPECT_EQ(conv.Fill_From_Vexlan_Click(), c.filled) << c.len;
+        ASSERT_EQ(messages().size(), 2) << c.len;
+        if (c.filled) {
+            EXPECT_EQ(nomen(), QStringList{QString::fromLatin1(c.item)});
+        } else {
+            EXPECT_TRUE(nomen().isEmpty()) << c.len;
+            EXPECT_TRUE(messages().last().contains(QString::fromLatin1(c.item))) << messages().last().toStdString();
+        }
+    }
+}
+
 class OfferIds : public AdminFixture {
 protected:
     QString offers() const { return folder.filePath(QStringLiteral("Mdb/Offers.mdb")); }

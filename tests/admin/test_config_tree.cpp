@@ -10,6 +10,7 @@
 #include "support/small_disk.h"
 
 #include <QDir>
+#include <QSet>
 
 namespace vx::admin::test {
 namespace {
@@ -302,6 +303,39 @@ TEST_F(ConfigTreeTest, NewDatabaseCopiesTheTemplateAndNeverReplacesAFile)
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().front().contains(QStringLiteral("template")));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Archive/NoTemplate.mdb"))));
+}
+
+// The proposed name of a new database: the kind's stem in the Archive folder,
+// a number from 0 to 10000; within a second whose value is 0 the number
+// drawn last comes again.
+TEST_F(ConfigTreeTest, NewDatabaseProposesANumberThatRepeatsInSecondZero)
+{
+    setConfig({{QStringLiteral("Main"), complete()}});
+    tree.load();
+    QDateTime at(QDate(2026, 3, 5), QTime(10, 17, 0));
+    state.clock = [&at] { return at; };
+    const QString stem = folder.filePath(QStringLiteral("Archive/Stock_"));
+    auto propose = [&] {
+        dialogs.calls.clear();
+        dialogs.queueCancel();
+        EXPECT_FALSE(tree.newDatabase(0, KindStore));
+        const QString dir = dialogs.calls.front().dir;
+        EXPECT_TRUE(dir.startsWith(stem) && dir.endsWith(QStringLiteral(".mdb"))) << dir.toStdString();
+        bool ok = false;
+        const int n = dir.mid(stem.size()).chopped(4).toInt(&ok);
+        EXPECT_TRUE(ok && n >= 0 && n <= 10000) << dir.toStdString();
+        return n;
+    };
+    const int first = propose();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(propose(), first);
+    // In other seconds a new number is drawn each time.
+    QSet<int> drawn;
+    for (int s = 1; s <= 20; ++s) {
+        at = QDateTime(QDate(2026, 3, 5), QTime(10, 17, s));
+        drawn << propose();
+    }
+    EXPECT_GT(drawn.size(), 1);
 }
 
 TEST_F(ConfigTreeTest, ArchivesCopyTheDatabaseAndSaySoOnlyWhenTheArchiveExists)

@@ -19,7 +19,9 @@
 #include <QKeyEvent>
 #include <QStringDecoder>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextStream>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -603,6 +605,74 @@ TEST_F(ConvTest, ConfigurationEditsAreAskedForBeforeTheWindowCloses)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(messages().size(), 1);
     EXPECT_EQ(store.getAllSettings(QStringLiteral("Vexlan2k"), QStringLiteral("Config")), before);
+}
+
+// The database node the commands act on is the one the user selected, by
+// mouse or by keys: Connect after the arrow keys moved from the catalogue to
+// the store node points the store node at the chosen file.
+TEST_F(ConvTest, ConnectActsOnTheDatabaseNodeReachedByKeys)
+{
+    auto path = [&](const char* rel) { return QDir::toNativeSeparators(folder.filePath(QString::fromLatin1(rel))); };
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("Mdb/Stock.mdb")), folder.filePath(QStringLiteral("Mdb/Stock2.mdb"))));
+    const QString paths = QStringList{path("Mdb/Vexlan.mdb"), path("Mdb/Offers.mdb"), path("Mdb/Glasses.mdb"),
+                                      path("Mdb/Stock.mdb")}.join(u';');
+    store.replaceSection(QStringLiteral("Vexlan2k"), QStringLiteral("Config"), {{QStringLiteral("A"), paths}});
+    setStatus(QStringLiteral("Def Config"), QStringLiteral("A"));
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    window.tabs()->setCurrentIndex(TabDBases);
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("TreeCatloges"));
+    ASSERT_NE(tree, nullptr);
+    QApplication::processEvents();
+    QTreeWidgetItem* catalogue = tree->topLevelItem(0)->child(0);
+    const QPoint at = tree->visualItemRect(catalogue).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(tree->currentItem(), catalogue);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(3));
+    dialogs.calls.clear();
+    dialogs.queueText(path("Mdb/Stock2.mdb"));
+    window.runCommand(QStringLiteral("Command_Vexlan_browse"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    const DbConfiguration& c = model.tree().configurations().front();
+    EXPECT_EQ(c.paths[3], path("Mdb/Stock2.mdb"));
+    EXPECT_EQ(c.paths[0], path("Mdb/Vexlan.mdb"));
+    EXPECT_TRUE(tree->topLevelItem(0)->child(3)->text(0).endsWith(QStringLiteral(" = ") + path("Mdb/Stock2.mdb")));
+    window.hide();
+}
+
+// Deleting the configuration whose database node was selected leaves no
+// database node chosen: Connect then asks for one (Conv, 85) and changes
+// nothing in the configuration that stays.
+TEST_F(ConvTest, AfterADeletedConfigurationConnectAsksForANode)
+{
+    auto path = [&](const char* rel) { return QDir::toNativeSeparators(folder.filePath(QString::fromLatin1(rel))); };
+    const QString paths = QStringList{path("Mdb/Vexlan.mdb"), path("Mdb/Offers.mdb"), path("Mdb/Glasses.mdb"),
+                                      path("Mdb/Stock.mdb")}.join(u';');
+    store.replaceSection(QStringLiteral("Vexlan2k"), QStringLiteral("Config"),
+                         {{QStringLiteral("A"), paths}, {QStringLiteral("B"), paths}});
+    setStatus(QStringLiteral("Def Config"), QStringLiteral("A"));
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    window.selectNode(1, 3);
+    ASSERT_EQ(model.SelectedDbKind, 3);
+    window.selectNode(1, -1);
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    window.runCommand(QStringLiteral("MnuConfTreeDir_delete"));
+    ASSERT_EQ(model.tree().configurations().size(), 1);
+    dialogs.calls.clear();
+    // Only the message is answered: a file dialog would find no answer.
+    dialogs.queueMsgBox(vx::ui::vbOK);
+    window.runCommand(QStringLiteral("Command_Vexlan_browse"));
+    ASSERT_EQ(dialogs.calls.size(), 1);
+    EXPECT_EQ(messages(), QStringList{model.text(85)});
+    EXPECT_EQ(model.tree().configurations().front().paths[3], path("Mdb/Stock.mdb"));
+    window.hide();
 }
 
 // Rename answered with the configuration's own name: asked once, nothing

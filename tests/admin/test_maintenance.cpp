@@ -3,7 +3,13 @@
 
 #include "admin_fixture.h"
 
+#include "admin/Conv.h"
 #include "admin/admin_password.h"
+#include "platform/ui/message_box_codes.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +50,25 @@ TEST_F(AdminFixture, LoadDefaultAsksAndKeepsOnlyTheFolderCurrencyAndPaths)
     ConvModel next(context());
     next.Form_Load();
     EXPECT_TRUE(next.right(QStringLiteral("Add currency")));
+}
+
+// Through the window: the currency kept is the one the box shows, typed
+// there and not yet stored by OK.
+TEST_F(AdminFixture, LoadDefaultKeepsTheCurrencyTheBoxShows)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    auto* currency = window.findChild<QComboBox*>(QStringLiteral("DBCombo1"));
+    ASSERT_TRUE(currency && currency->lineEdit());
+    ASSERT_EQ(currency->currentText(), QStringLiteral("EUR"));
+    currency->lineEdit()->selectAll();
+    QTest::keyClicks(currency->lineEdit(), QStringLiteral("BGN"));
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    window.runCommand(QStringLiteral("CommLoadDef"));
+    EXPECT_EQ(status(QStringLiteral("Currency")), QStringLiteral("BGN"));
+    EXPECT_TRUE(model.ended());
 }
 
 TEST_F(AdminFixture, ImportOfMainSettingsCopiesRowsFourEightAndSixtyEightOnly)
@@ -165,6 +190,12 @@ TEST_F(StoreCommands, EachAsksAndChangesOnlyItsTables)
         dialogs.queueMsgBox(vx::ui::vbNo);
         EXPECT_FALSE(conv.storeCommand(QString::fromLatin1(c.name)));
         EXPECT_EQ(counts(), QStringLiteral("1 1 1 1 1 1 12")) << c.name;
+        // The box offers Yes and No with the stop icon, No as its default.
+        ASSERT_FALSE(dialogs.calls.isEmpty());
+        const int asked = dialogs.calls.front().buttons;
+        EXPECT_EQ(vx::ui::messageBoxButtons(asked), QMessageBox::Yes | QMessageBox::No) << c.name;
+        EXPECT_EQ(vx::ui::messageBoxIcon(asked), QMessageBox::Critical) << c.name;
+        EXPECT_EQ(vx::ui::messageBoxDefaultButton(asked), QMessageBox::No) << c.name;
         EXPECT_TRUE(conv.storeCommand(QString::fromLatin1(c.name)));
         EXPECT_EQ(counts(), QString::fromLatin1(c.after)) << c.name;
         EXPECT_EQ(messages().size(), 2) << c.name;  // the two questions only

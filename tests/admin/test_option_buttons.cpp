@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -119,11 +120,15 @@ TEST_F(AdminFixture, FontDialogsChangeTheirTextsOnlyWhenAFontIsChosen)
         double size;
         const char* caption;     // of Command14 afterwards
         bool dialogOpened;
+        const char* preset;      // what the dialog was opened with
     } cases[] = {
-        {"14", false, "Courier", 9, "Arial 14", true},   // cancelled: nothing changes
-        {"14", true, "Courier", 9, "Courier 9", true},
-        {"9", true, "", 11, "Courier 11", true},         // no name: the size alone
-        {"big", true, "Times", 8, "Courier big", false}, // no number: no dialog at all
+        {"14", false, "Courier", 9, "Arial 14", true, "Arial 14"},   // cancelled: nothing changes
+        {"14", true, "Courier", 9, "Courier 9", true, "Arial 14"},
+        {"9", true, "", 11, "Courier 11", true, "Courier 9"},         // no name: the size alone
+        {"big", true, "Times", 8, "Courier big", false, ""},          // no number: no dialog at all
+        // Either decimal separator is a number.
+        {"10,5", false, "Times", 8, "Courier 10,5", true, "Courier 10.5"},
+        {"10.5", false, "Times", 8, "Courier 10.5", true, "Courier 10.5"},
     };
     for (const auto& c : cases) {
         conv.setValue(QStringLiteral("LabelPrFontSize"), QString::fromLatin1(c.storedSize));
@@ -134,6 +139,8 @@ TEST_F(AdminFixture, FontDialogsChangeTheirTextsOnlyWhenAFontIsChosen)
         EXPECT_EQ(conv.Command14_Click(), c.chosen && c.dialogOpened) << c.storedSize;
         EXPECT_EQ(conv.labelFontCaption(), QString::fromLatin1(c.caption)) << c.storedSize;
         EXPECT_EQ(presets.size(), c.dialogOpened ? 1 : 0) << c.storedSize;
+        if (c.dialogOpened && !presets.isEmpty())
+            EXPECT_EQ(presets.front(), QString::fromLatin1(c.preset)) << c.storedSize;
     }
     ASSERT_TRUE(conv.Command_OK_Click());
     EXPECT_EQ(status(QStringLiteral("LabelPrFontName")), QStringLiteral("Courier"));
@@ -209,11 +216,18 @@ TEST_F(AdminFixture, TheMachineListShowsThePortSettingsOfMachinesWithASerialLine
     EXPECT_FALSE(window.control(QStringLiteral("Opt2pcSkipPr"))->isEnabled());
     auto* cars = qobject_cast<QCheckBox*>(window.control(QStringLiteral("CheckUseCars")));
     auto* cells = qobject_cast<QLineEdit*>(window.control(QStringLiteral("TextCarCells")));
-    ASSERT_TRUE(cars && cells);
+    auto* cellsLabel = window.findChild<QLabel*>(QStringLiteral("Label35"));
+    ASSERT_TRUE(cars && cells && cellsLabel);
+    // As loaded: no cars, the count and its label disabled.
+    EXPECT_FALSE(cars->isChecked());
+    EXPECT_FALSE(cells->isEnabled());
+    EXPECT_FALSE(cellsLabel->isEnabled());
     cars->setChecked(true);
+    EXPECT_TRUE(cellsLabel->isEnabled());
     cells->setText(QStringLiteral("24"));
     cars->setChecked(false);
     EXPECT_FALSE(cells->isEnabled());
+    EXPECT_FALSE(cellsLabel->isEnabled());
     EXPECT_EQ(cells->text(), QStringLiteral("24"));
 }
 

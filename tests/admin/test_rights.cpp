@@ -5,6 +5,7 @@
 
 #include "admin/Conv.h"
 
+#include <QComboBox>
 #include <QTreeWidget>
 
 namespace vx::admin::test {
@@ -111,16 +112,49 @@ TEST_F(Rights, WhatOkWritesTheWorkstationReads)
     EXPECT_TRUE(read.ShowTooltips);
 }
 
-TEST_F(Rights, ChangingTheLanguageShowsTheStoredMarksAgain)
+// Another language gives the tree new texts; the marks the user changed and
+// has not stored with OK stay, and so do the expanded group and the current
+// entry. OK then stores what the tree shows.
+TEST_F(Rights, ChangingTheLanguageKeepsTheMarksNotYetStored)
 {
+    {
+        auto lang = vx::db::Database::open(state.LangDbPath);
+        lang->execute(QStringLiteral("UPDATE Languages SET Bg = ? WHERE form_id = 'Conv' AND msg_id = 158"),
+                      {QStringLiteral("\u0414\u043E\u0431\u0430\u0432\u044F\u043D\u0435 \u043D\u0430 \u0444\u043E\u0440\u043C\u0443\u043B\u0430")});
+    }
+    setStatus(QStringLiteral("Lang"), QStringLiteral("0"));
     ConvModel model(context());
     Conv window(model);
     window.Form_Load();
+    window.show();
     auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("TreeViewOptions"));
+    auto* lang = window.findChild<QComboBox*>(QStringLiteral("Lang_Combo"));
+    ASSERT_TRUE(tree && lang);
+    ASSERT_GT(lang->count(), 1);
+    tree->topLevelItem(1)->setExpanded(true);
     entry(tree, "Add formula")->setCheckState(0, Qt::Unchecked);
-    window.SetConvCaptions();
-    EXPECT_EQ(entry(tree, "Add formula")->checkState(0), Qt::Checked);
+    entry(tree, "Use raw materials")->setCheckState(0, Qt::Checked);
+    tree->setCurrentItem(entry(tree, "Use raw materials"));
+    const QString before = entry(tree, "Add formula")->text(0);
+    const int other = 1;  // Bg
+    lang->setCurrentIndex(other);
+    Q_EMIT lang->activated(other);
+
+    EXPECT_EQ(entry(tree, "Add formula")->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(entry(tree, "Use raw materials")->checkState(0), Qt::Checked);
+    EXPECT_EQ(entry(tree, "Show tooltips")->checkState(0), Qt::Checked);
+    EXPECT_FALSE(tree->topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(tree->topLevelItem(1)->isExpanded());
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem(), entry(tree, "Use raw materials"));
+    EXPECT_NE(entry(tree, "Add formula")->text(0), before);
+    // Nothing is stored until OK.
     EXPECT_EQ(status(QStringLiteral("Add formula")), QStringLiteral("1"));
+    EXPECT_EQ(status(QStringLiteral("Use raw materials")), QStringLiteral("0"));
+    ASSERT_TRUE(window.Command_OK_Click()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(status(QStringLiteral("Add formula")), QStringLiteral("0"));
+    EXPECT_EQ(status(QStringLiteral("Use raw materials")), QStringLiteral("1"));
+    window.close();
 }
 
 }  // namespace

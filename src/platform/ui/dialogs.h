@@ -14,6 +14,10 @@ namespace vx::ui {
 enum MsgButtons { vbOKOnly = 0, vbOKCancel = 1, vbYesNoCancel = 3, vbYesNo = 4 };
 enum MsgIcon { vbNoIcon = 0, vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64 };
 enum MsgResult { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
+// The default button, added to the buttons: the first (Yes, OK) unless the
+// second (No, Cancel) is asked for, as before a destructive step.
+constexpr int vbDefaultButton1 = 0;
+constexpr int vbDefaultButton2 = 256;
 // vbYesNo + vbQuestion as a plain code (C++20 frowns on mixing enum types).
 constexpr int operator+(MsgButtons b, MsgIcon i) { return int(b) + int(i); }
 constexpr int operator+(MsgIcon i, MsgButtons b) { return int(b) + int(i); }

@@ -90,9 +90,11 @@ QMessageBox::StandardButtons messageBoxButtons(int buttons) {
 }
 
 QMessageBox::StandardButton messageBoxDefaultButton(int buttons) {
+    const bool second = (buttons & vbDefaultButton2) != 0;
     switch (buttons & kButtonMask) {
     case vbYesNoCancel:
-    case vbYesNo: return QMessageBox::Yes;
+    case vbYesNo: return second ? QMessageBox::No : QMessageBox::Yes;
+    case vbOKCancel: return second ? QMessageBox::Cancel : QMessageBox::Ok;
     default: return QMessageBox::Ok;
     }
 }

@@ -43,6 +43,11 @@ TEST(MessageBoxCodes, ButtonSetsIconsAndDefaults)
         {vbYesNo + vbQuestion, MB::Yes | MB::No, MB::Yes, MB::Question},
         {vbOKCancel + vbExclamation, MB::Ok | MB::Cancel, MB::Ok, MB::Warning},
         {vbYesNoCancel + vbInformation, MB::Yes | MB::No | MB::Cancel, MB::Yes, MB::Information},
+        // The second button as the default, before a destructive step.
+        {vbYesNo + vbCritical + vbDefaultButton2, MB::Yes | MB::No, MB::No, MB::Critical},
+        {vbYesNoCancel + vbDefaultButton2, MB::Yes | MB::No | MB::Cancel, MB::No, MB::Question},
+        {vbOKCancel + vbDefaultButton2, MB::Ok | MB::Cancel, MB::Cancel, MB::Information},
+        {vbOKOnly + vbDefaultButton2, MB::Ok, MB::Ok, MB::Information},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(messageBoxButtons(c.code), c.buttons) << c.code;
@@ -124,6 +129,8 @@ TEST(QtDialogs, RealMessageBoxGivesTheRunTimesResults)
         {vbYesNoCancel, MB::Cancel, vbCancel},
         {vbYesNo + vbQuestion, MB::Yes, vbYes},
         {vbYesNo, MB::No, vbNo},
+        {vbYesNo + vbCritical + vbDefaultButton2, MB::Yes, vbYes},
+        {vbYesNo + vbCritical + vbDefaultButton2, MB::No, vbNo},
     };
     auto dialogs = makeQtDialogs(nullptr, QStringLiteral("Vexlan"));
     for (const auto& c : cases) {
