@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -650,6 +651,52 @@ TEST_F(ConvTest, OkAfterOkKeepsTheBuiltInConfigurationTheDefault)
 
 // Every page of the administration window: no text cut off, no button
 // without a caption or a tip.
+TEST_F(ConvTest, PickingALanguageTranslatesTheButtonsAndFramesOfEveryPage)
+{
+    // Every text of the window in the second language, "Bg <n>".
+    {
+        auto lang = vx::db::Database::open(state.LangDbPath);
+        lang->execute(QStringLiteral("UPDATE Languages SET Bg = 'Bg ' || msg_id WHERE form_id = 'Conv'"));
+    }
+    setStatus(QStringLiteral("Lang"), QStringLiteral("0"));
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    auto* lang = window.findChild<QComboBox*>(QStringLiteral("Lang_Combo"));
+    ASSERT_NE(lang, nullptr);
+    lang->setCurrentIndex(1);
+    Q_EMIT lang->activated(1);
+    QApplication::processEvents();
+
+    const struct {
+        const char* control;
+        int number;
+    } cases[] = {
+        // Store
+        {"Frame8", 42}, {"Frame10", 43}, {"Del_Nomen", 44}, {"Null_Nomen", 45},
+        {"Null_In_Doc", 46}, {"Null_Out_Doc", 47}, {"Fill_From_Vexlan", 48},
+        // Import
+        {"CommLoadSeting", 124}, {"CommLoadDef", 125}, {"LangExport", 127}, {"LangImport", 128},
+        {"Frame71", 146}, {"Command6", 147},
+        // Settings and archives
+        {"Command1", 4}, {"Frame3", 66}, {"Frame4", 49}, {"Frame5", 55},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(c.control));
+        ASSERT_NE(w, nullptr);
+        QString shown;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            shown = b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            shown = g->title();
+        EXPECT_EQ(shown.trimmed().toStdString(), QStringLiteral("Bg %1").arg(c.number).toStdString());
+    }
+    window.close();
+}
+
 TEST_F(ConvTest, EveryPageShowsItsTextsWholeAndNamesItsButtons)
 {
     ConvModel model(context());
