@@ -521,6 +521,11 @@ void Conv::showValues()
         labelFont->setText(m_model.labelFontCaption());
     if (QWidget* skip = m_controls.value(QStringLiteral("Opt2pcSkipPr")))
         skip->setEnabled(m_model.value(QStringLiteral("Opt2pc")) == QLatin1String("1"));
+    showLanguages();
+}
+
+void Conv::showLanguages()
+{
     if (auto* lang = findChild<QComboBox*>(QStringLiteral("Lang_Combo"))) {
         lang->clear();
         lang->addItems(m_model.languages());
@@ -1018,8 +1023,10 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
                      m_oldLanguages->item(i)->setSelected(false);
                      selected << m_oldLanguages->item(i)->text();
                  }
+             // Only the language list and the texts follow the table: what
+             // is typed elsewhere waits for OK.
              if (m_model.ImportOldLangCo_Click(selected) > 0) {
-                 showValues();
+                 showLanguages();
                  SetConvCaptions();
              }
          }},
@@ -1030,7 +1037,7 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
          }},
         {QStringLiteral("LangImport"), [this] {
              if (m_model.LangImport_Click()) {
-                 showValues();
+                 showLanguages();
                  SetConvCaptions();
              }
          }},
