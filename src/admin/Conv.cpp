@@ -414,10 +414,14 @@ void Conv::buildControls()
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->setMinimumHeight(220);
     forms[TabDBases]->addRow(m_tree);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    // A database node chosen by the mouse or by the keys is the one the
+    // database commands act on; a configuration node leaves the kind as it was.
+    auto takeKind = [this](QTreeWidgetItem* item) {
         if (item && item->parent())
             m_model.SelectedDbKind = item->data(0, Qt::UserRole).toInt();
-    });
+    };
+    connect(m_tree, &QTreeWidget::itemClicked, this, takeKind);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, takeKind);
     connect(m_tree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& p) { treeMenu(p); });
     auto* commands = new QHBoxLayout;
     const std::pair<const char*, const char*> buttons[] = {

@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QStringDecoder>
 #include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
 #include <QTextStream>
 
 #include <functional>
@@ -694,6 +696,32 @@ TEST_F(ConvTest, PickingALanguageTranslatesTheButtonsAndFramesOfEveryPage)
             shown = g->title();
         EXPECT_EQ(shown.trimmed().toStdString(), QStringLiteral("Bg %1").arg(c.number).toStdString());
     }
+    window.close();
+}
+
+TEST_F(ConvTest, ADatabaseNodeReachedByTheKeysIsTheOneConnectActsOn)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    window.tabs()->setCurrentIndex(TabDBases);
+    QApplication::processEvents();
+    QTreeWidget* tree = window.tree();
+    tree->setFocus();
+    // From the configuration down to its catalogue, then its offers database.
+    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(KindOffers));
+    EXPECT_EQ(model.SelectedDbKind, KindOffers);
+
+    const QString offers = QDir::toNativeSeparators(folder.filePath(QStringLiteral("Mdb/Offers.mdb")));
+    dialogs.calls.clear();
+    dialogs.queueText(offers);
+    ASSERT_TRUE(window.runCommand(QStringLiteral("Command_Vexlan_browse")));
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(model.tree().configurations().at(0).paths[KindOffers], offers);
     window.close();
 }
 
