@@ -54,7 +54,8 @@ constexpr Caption kCaptions[] = {
     {"Command1", Caption::Text, 4},    {"Command1", Caption::Tip, 5},      {"Text2", Caption::Tip, 22},
     {"Label1(1)", Caption::Text, 23},  {"Text6", Caption::Tip, 24},        {"Label1(0)", Caption::Text, 25},
     {"Option1(0)", Caption::Tip, 34},  {"Option1(1)", Caption::Tip, 35},   {"Option1(2)", Caption::Tip, 36},
-    {"Option1(3)", Caption::Tip, 37},  {"Command_Vexlan_browse", Caption::Text, 26},
+    {"Option1(3)", Caption::Tip, 37},  {"Label3", Caption::Text, 38},      {"Label2", Caption::Text, 39},
+    {"Label1(9)", Caption::Text, 40},  {"Label7", Caption::Text, 41},      {"Command_Vexlan_browse", Caption::Text, 26},
     {"Command_Vexlan_browse", Caption::Tip, 27}, {"New_db_prof", Caption::Text, 28}, {"New_db_prof", Caption::Tip, 29},
     {"Repair_Comp", Caption::Text, 30}, {"Repair_Comp", Caption::Tip, 31}, {"Compact_db", Caption::Text, 32},
     {"Compact_db", Caption::Tip, 33},  {"Frame8", Caption::Text, 42},      {"Frame10", Caption::Text, 43},
@@ -66,10 +67,12 @@ constexpr Caption kCaptions[] = {
     {"Opt_Offers_count(2)", Caption::Text, 58}, {"Label13", Caption::Text, 59}, {"Label15", Caption::Text, 60},
     {"Frame3", Caption::Text, 66},     {"Label9(0)", Caption::Text, 67},   {"Label9(1)", Caption::Text, 68},
     {"Label9(2)", Caption::Text, 69},  {"CommLoadSeting", Caption::Text, 124}, {"CommLoadDef", Caption::Text, 125},
-    {"LangExport", Caption::Text, 127}, {"LangImport", Caption::Text, 128}, {"Label23", Caption::Text, 131},
+    {"Label19", Caption::Text, 126},   {"LangExport", Caption::Text, 127}, {"LangImport", Caption::Text, 128},
+    {"Label23", Caption::Text, 131},
     {"#1", Caption::Text, 170},        {"#2", Caption::Text, 172},         {"#3", Caption::Text, 173},
     {"#4", Caption::Text, 174},        {"#5", Caption::Text, 175},         {"#6", Caption::Text, 176},
-    {"#7", Caption::Text, 249},        {"Optimizations", Caption::Tip, 199},
+    {"#7", Caption::Text, 249},        {"Optimizations", Caption::Tip, 199}, {"Label26", Caption::Text, 201},
+    {"Label27", Caption::Text, 202},   {"Label35", Caption::Text, 215},
     {"Check_Change_Ang", Caption::Text, 210}, {"Opt2pc", Caption::Text, 216}, {"Opt2pcSkipPr", Caption::Text, 220},
     {"CheckSkipKabanCheck", Caption::Text, 231}, {"Frame7", Caption::Text, 241}, {"Label20", Caption::Text, 242},
     {"Label28", Caption::Text, 243},   {"CheckUseCars", Caption::Text, 245},
@@ -91,6 +94,10 @@ QString labelName(const QString& control)
         {QStringLiteral("Max_Offer_docs"), QStringLiteral("Label15")},
         {QStringLiteral("ComboDimDigSizeOffer"), QStringLiteral("Label20")},
         {QStringLiteral("ComboDimDigSizeScheme"), QStringLiteral("Label28")},
+        {QStringLiteral("Archive_Path"), QStringLiteral("Label19")},
+        {QStringLiteral("TextCarCells"), QStringLiteral("Label35")},
+        {QStringLiteral("PortN"), QStringLiteral("Label26")},
+        {QStringLiteral("PortString"), QStringLiteral("Label27")},
     };
     return names.value(control);
 }
@@ -454,12 +461,18 @@ void Conv::buildControls()
 
     auto* dbBox = new QGroupBox(QStringLiteral("Databases"));
     dbBox->setObjectName(QStringLiteral("FrameDBases"));
-    auto* dbRows = new QVBoxLayout(dbBox);
+    auto* dbRows = new QFormLayout(dbBox);
+    // Each database's kind beside its path.
+    const char* kindLabels[] = {"Label1(9)", "Label2", "Label3", "Label7"};
+    const char* kindCaptions[] = {"Vexlan", "Offerts", "Glasses", "Stock"};
     for (int i = 0; i < 4; ++i) {
         m_dbOptions[i] = new QRadioButton;
         m_dbOptions[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         connect(m_dbOptions[i], &QRadioButton::clicked, this, [this, i] { m_model.SelectedDbKind = i; });
-        dbRows->addWidget(m_dbOptions[i]);
+        auto* label = new QLabel(QString::fromLatin1(kindCaptions[i]));
+        label->setObjectName(QString::fromLatin1(kindLabels[i]));
+        label->setBuddy(m_dbOptions[i]);
+        dbRows->addRow(label, m_dbOptions[i]);
     }
     forms[TabDBases]->addRow(dbBox);
 

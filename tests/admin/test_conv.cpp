@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QTest>
@@ -684,6 +685,11 @@ TEST_F(ConvTest, PickingALanguageTranslatesTheButtonsAndFramesOfEveryPage)
         {"Frame71", 146}, {"Command6", 147},
         // Settings and archives
         {"Command1", 4}, {"Frame3", 66}, {"Frame4", 49}, {"Frame5", 55},
+        {"Label35", 215}, {"Label19", 126},
+        // The labels of the four databases in use
+        {"Label1(9)", 40}, {"Label2", 39}, {"Label3", 38}, {"Label7", 41},
+        // The serial line of the machines
+        {"Label26", 201}, {"Label27", 202},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control);
@@ -694,6 +700,8 @@ TEST_F(ConvTest, PickingALanguageTranslatesTheButtonsAndFramesOfEveryPage)
             shown = b->text();
         else if (auto* g = qobject_cast<QGroupBox*>(w))
             shown = g->title();
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            shown = l->text();
         EXPECT_EQ(shown.trimmed().toStdString(), QStringLiteral("Bg %1").arg(c.number).toStdString());
     }
     window.close();
