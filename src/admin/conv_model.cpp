@@ -12,6 +12,7 @@
 #include "common/settings_backup.h"
 #include "common/user_settings.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "database/program_folder.h"
 #include "database/structure_upgrade.h"
 #include "database/upgrade_services.h"
@@ -61,13 +62,16 @@ QStringList archiveOptions()
     return {QStringLiteral("Automatic"), QStringLiteral("Warning"), QStringLiteral("Disable")};
 }
 
-// A stored number read as the former run time read it, rounded half to even.
+// A stored number with either decimal separator, rounded half to even; a
+// text that is no number is none (not the 0 that ValNum makes of it).
 std::optional<int> roundedNumber(const QString& text)
 {
-    const double d = vx::common::ValNum(text);
-    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<int>::max()))
+    std::optional<double> d = vx::common::parseNumber(text, u'.');
+    if (!d)
+        d = vx::common::parseNumber(text, u',');
+    if (!d || !std::isfinite(*d) || std::fabs(*d) > double(std::numeric_limits<int>::max()))
         return std::nullopt;
-    return int(vx::vb::Round(d, 0));
+    return int(vx::vb::Round(*d, 0));
 }
 
 // A whole number typed or stored as such (blanks around it allowed).

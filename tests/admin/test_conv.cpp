@@ -196,6 +196,11 @@ INSTANTIATE_TEST_SUITE_P(Load, BadStoredValues,
                                            BadStored{"DimSizeOffer", "13", "ComboDimDigSizeOffer", "12"},
                                            BadStored{"CutMachine", "-3", "CutMachines", "0"},
                                            BadStored{"Maximum count Offers", "lots", "Max_Offer_docs", "50"},
+                                           // No number is no position or option 0.
+                                           BadStored{"OfficeSelect", "MS Office", "OfficeSel", "1"},
+                                           BadStored{"Arhive Store Documents", "1,5.0", "Opt_Arh_Store", "2"},
+                                           BadStored{"LabelPrinter", "Citizen", "Combo1LabPrinter", "0"},
+                                           BadStored{"Lang", "En", "", "1"},
                                            // The language list has the base column and one language.
                                            BadStored{"Lang", "5", "", "1"}));
 
