@@ -762,12 +762,11 @@ void ConvModel::followLanguageTable()
         m_languages = languageColumns(*st.LangDb);
     } catch (...) {
     }
-    const int stored = vx::common::ValNum(status(QStringLiteral("Lang"), 1)) >= 0
-                           ? int(vx::vb::Round(vx::common::ValNum(status(QStringLiteral("Lang"), 1)), 0))
-                           : -1;
+    const QString text = status(QStringLiteral("Lang"), 1).toString();
+    const int stored = roundedNumber(text).value_or(-1);
     if (stored < 0 || stored >= m_languages.size()) {
         m_ctx.dialogs.msgBox(QStringLiteral("The stored language %1 has no column in the new table; language 0 is used.")
-                                 .arg(stored),
+                                 .arg(text),
                              vx::ui::vbOKOnly + vx::ui::vbExclamation, adminTitle());
         st.LangIndex = 0;
     } else {

@@ -270,6 +270,33 @@ TEST_F(AdminCommands, OpenDatabaseListsTheLanguagesOfAnOlderWorkDatabase)
     }
 }
 
+TEST_F(AdminCommands, ALanguageImportReadsTheStoredLanguageAsTheLoadDoes)
+{
+    const QString older = olderLanguages(folder, {QStringLiteral("En"), QStringLiteral("Gr")},
+                                         {{QStringLiteral("Conv"), QStringLiteral("4"), QString(), QStringLiteral("e"),
+                                           QStringLiteral("gr")}});
+    ConvModel conv(context());
+    conv.Form_Load();
+    dialogs.queueText(older);
+    ASSERT_TRUE(conv.Command6_Click());
+    const struct {
+        const char* stored;
+        int index;
+        bool told;
+    } cases[] = {{"2", 2, false}, {"1,6", 2, false}, {"En", 0, true}, {"9", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        setStatus(QStringLiteral("Lang"), QString::fromLatin1(c.stored));
+        state.LangIndex = 3;
+        dialogs.calls.clear();
+        EXPECT_EQ(conv.ImportOldLangCo_Click({QStringLiteral("Gr")}), 1);
+        EXPECT_EQ(state.LangIndex, c.index);
+        ASSERT_EQ(messages().size(), c.told ? 1 : 0) << messages().join(u'|').toStdString();
+        if (c.told)
+            EXPECT_TRUE(messages().front().contains(QString::fromLatin1(c.stored))) << messages().front().toStdString();
+    }
+}
+
 TEST_F(AdminCommands, ImportSelectedCopiesLanguagesByFormAndNumber)
 {
     auto lang = [this](const QString& column, const char* form, int id) {
