@@ -412,6 +412,8 @@ void Conv::buildControls()
         connect(useCars, &QCheckBox::toggled, this, [this](bool on) {
             if (QWidget* cells = m_controls.value(QStringLiteral("TextCarCells")))
                 cells->setEnabled(on);
+            if (QLabel* label = m_labels.value(QStringLiteral("TextCarCells")))
+                label->setEnabled(on);
         });
 
     // Database configurations: the tree, its commands, and the four databases in use.
@@ -530,8 +532,11 @@ void Conv::showValues()
                 r->setChecked(true);
         }
     }
+    const bool cars = m_model.value(QStringLiteral("CheckUseCars")) == QLatin1String("1");
     if (auto* cells = m_controls.value(QStringLiteral("TextCarCells")))
-        cells->setEnabled(m_model.value(QStringLiteral("CheckUseCars")) == QLatin1String("1"));
+        cells->setEnabled(cars);
+    if (QLabel* label = m_labels.value(QStringLiteral("TextCarCells")))
+        label->setEnabled(cars);
     if (auto* viewer = findChild<QLineEdit*>(QStringLiteral("Text16")))
         viewer->setText(m_model.value(QStringLiteral("Text16")));
     if (auto* labelFont = qobject_cast<QPushButton*>(m_controls.value(QStringLiteral("Command14"))))

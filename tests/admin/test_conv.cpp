@@ -10,6 +10,7 @@
 #include "support/texts_fit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QCoreApplication>
@@ -736,6 +737,27 @@ TEST_F(ConvTest, ADatabaseNodeReachedByTheKeysIsTheOneConnectActsOn)
     EXPECT_EQ(messages(), QStringList());
     EXPECT_EQ(model.tree().configurations().at(0).paths[KindOffers], offers);
     window.close();
+}
+
+TEST_F(ConvTest, TheCellsInACarAndTheirLabelWaitForUseCars)
+{
+    for (const char* stored : {"0", "1"}) {
+        SCOPED_TRACE(stored);
+        setStatus(QStringLiteral("UseCars"), QString::fromLatin1(stored));
+        ConvModel model(context());
+        Conv window(model);
+        window.Form_Load();
+        auto* cars = qobject_cast<QCheckBox*>(window.control(QStringLiteral("CheckUseCars")));
+        QWidget* cells = window.control(QStringLiteral("TextCarCells"));
+        QWidget* label = window.findChild<QLabel*>(QStringLiteral("Label35"));
+        ASSERT_TRUE(cars && cells && label);
+        const bool on = *stored == '1';
+        EXPECT_EQ(cells->isEnabled(), on);
+        EXPECT_EQ(label->isEnabled(), on);
+        cars->setChecked(!on);
+        EXPECT_EQ(cells->isEnabled(), !on);
+        EXPECT_EQ(label->isEnabled(), !on);
+    }
 }
 
 TEST_F(ConvTest, EveryPageShowsItsTextsWholeAndNamesItsButtons)
