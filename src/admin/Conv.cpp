@@ -928,7 +928,7 @@ void Conv::MnuConfTreeDir_rename_Click()
     // Asked until a name passes or the user cancels.
     for (;;) {
         bool ok = false;
-        const QString name = m_model.context().dialogs.inputBox(QStringLiteral("Name of the configuration"), adminTitle(),
+        const QString name = m_model.context().dialogs.inputBox(m_model.text(258).trimmed(), adminTitle(),
                                                                m_model.tree().configurations().at(config).name, &ok);
         if (!ok)
             return;
