@@ -614,6 +614,8 @@ QStringList Conv::controlValues() const
     QStringList values;
     readControls([&](const QString& key, bool granted) { values << key + (granted ? u'+' : u'-'); },
                  [&](const QString& control, const QString& value) { values << control + u'=' + value; });
+    // The language picked is in force at once but stored only by OK.
+    values << QStringLiteral("Lang=%1").arg(m_model.context().state.LangIndex);
     return values;
 }
 

@@ -760,6 +760,43 @@ TEST_F(ConvTest, TheCellsInACarAndTheirLabelWaitForUseCars)
     }
 }
 
+TEST_F(ConvTest, ALanguagePickedIsAskedForBeforeTheWindowCloses)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    const int stored = state.LangIndex;
+    auto* lang = window.findChild<QComboBox*>(QStringLiteral("Lang_Combo"));
+    ASSERT_TRUE(lang && lang->count() > 2);
+    EXPECT_FALSE(window.hasUnsavedEdits());
+    const int other = stored == 2 ? 1 : 2;
+    lang->setCurrentIndex(other);
+    Q_EMIT lang->activated(other);
+    EXPECT_EQ(state.LangIndex, other);
+    EXPECT_TRUE(window.hasUnsavedEdits());
+
+    // Cancel keeps the window and the language; No closes and stores nothing.
+    dialogs.queueMsgBox(vx::ui::vbCancel);
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(state.LangIndex, other);
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(status(QStringLiteral("Lang")), QString::number(stored));
+
+    // Picked back, nothing is left to ask about.
+    ConvModel again(context());
+    Conv second(again);
+    second.Form_Load();
+    auto* list = second.findChild<QComboBox*>(QStringLiteral("Lang_Combo"));
+    Q_EMIT list->activated(other);
+    Q_EMIT list->activated(stored);
+    EXPECT_FALSE(second.hasUnsavedEdits());
+}
+
 TEST_F(ConvTest, EveryPageShowsItsTextsWholeAndNamesItsButtons)
 {
     ConvModel model(context());
