@@ -98,8 +98,27 @@ QString labelName(const QString& control)
         {QStringLiteral("TextCarCells"), QStringLiteral("Label35")},
         {QStringLiteral("PortN"), QStringLiteral("Label26")},
         {QStringLiteral("PortString"), QStringLiteral("Label27")},
+        {QStringLiteral("Text6"), QStringLiteral("Label18")},
     };
     return names.value(control);
+}
+
+// The design caption of a control's label where it is not the setting's key.
+QString labelCaption(const ConvSetting& s)
+{
+    if (QLatin1String(s.control) == QLatin1String("Text6"))
+        return QStringLiteral("Select Font");
+    return QString::fromLatin1(s.key);
+}
+
+// Design tool tips that no language text replaces.
+QString designTip(const QString& control)
+{
+    if (control == QLatin1String("PortString"))
+        return QStringLiteral("Speed, Parity, Data bit, Stop bit");
+    if (control == QLatin1String("ExportAutoLineDir"))
+        return QStringLiteral("Export Folder");
+    return QString();
 }
 
 }  // namespace
@@ -247,11 +266,12 @@ void Conv::buildControls()
         }
         }
         w->setObjectName(name);
+        w->setToolTip(designTip(name));
         m_controls.insert(name, w);
         if (qobject_cast<QCheckBox*>(w)) {
             forms[s.tab]->addRow(w);
         } else {
-            auto* label = new QLabel(QString::fromLatin1(s.key));
+            auto* label = new QLabel(labelCaption(s));
             label->setObjectName(labelName(name));
             m_labels.insert(name, label);
             // A folder or font field gets its "..." button beside it.

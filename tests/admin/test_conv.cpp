@@ -710,6 +710,14 @@ TEST_F(ConvTest, PickingALanguageTranslatesTheButtonsAndFramesOfEveryPage)
             shown = l->text();
         EXPECT_EQ(shown.trimmed().toStdString(), QStringLiteral("Bg %1").arg(c.number).toStdString());
     }
+
+    // What has no text of its own keeps its design text in every language.
+    EXPECT_EQ(window.tabs()->tabText(TabOptions), QStringLiteral("Options"));
+    auto* font = window.findChild<QLabel*>(QStringLiteral("Label18"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->text(), QStringLiteral("Select Font"));
+    EXPECT_EQ(window.control(QStringLiteral("PortString"))->toolTip(), QStringLiteral("Speed, Parity, Data bit, Stop bit"));
+    EXPECT_EQ(window.control(QStringLiteral("ExportAutoLineDir"))->toolTip(), QStringLiteral("Export Folder"));
     window.close();
 }
 
