@@ -410,11 +410,15 @@ int ConvModel::Form_Load()
         m_ctx.settings.SaveStatusSetting(QStringLiteral("MdbPath"), folder);
         m_ctx.settings.SaveStatusSetting(QStringLiteral("App path2017"), folder);
     });
-    tolerant([&] {
+    {
+        // One level is made; a folder that cannot be made is said, and OK
+        // then takes the default one.
         const QString archive = QDir::fromNativeSeparators(value(QStringLiteral("Archive_Path")));
-        if (!archive.isEmpty() && !QFileInfo::exists(archive))
-            QDir().mkdir(archive);
-    });
+        if (!archive.isEmpty() && !QFileInfo::exists(archive) && !QDir().mkdir(archive))
+            m_ctx.dialogs.msgBox(QStringLiteral("Error Command_load The archive folder %1 cannot be created.")
+                                     .arg(QDir::toNativeSeparators(archive)),
+                                 vx::ui::vbOKOnly, adminTitle());
+    }
     tolerant([&] {
         m_ctx.settings.SaveStatusSetting(QStringLiteral("LastUsedAdmin"), m_ctx.programName);
         m_ctx.settings.SaveStatusSetting(QStringLiteral("MSGLastUsedVexlan"), text(219));

@@ -115,6 +115,23 @@ TEST_F(ConvTest, AFirstLoadStoresEveryDefaultAndMakesTheArchiveFolder)
     EXPECT_EQ(conv->value(QStringLiteral("Opt_Offers_count")), QStringLiteral("2"));
 }
 
+TEST_F(ConvTest, AnArchiveFolderTheLoadCannotMakeIsSaid)
+{
+    // One level is made; a missing parent is not.
+    const QString folderPath = QDir::toNativeSeparators(folder.filePath(QStringLiteral("Gone/Archive")));
+    setStatus(QStringLiteral("Archive Path"), folderPath);
+    setStatus(QStringLiteral("FTPURL"), QStringLiteral("ftp.example"));
+    auto conv = load();
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Gone"))));
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.front().startsWith(QStringLiteral("Error Command_load "))) << shown.front().toStdString();
+    EXPECT_TRUE(shown.front().contains(folderPath)) << shown.front().toStdString();
+    // The load went on.
+    EXPECT_EQ(conv->value(QStringLiteral("txtFTPURL")), QStringLiteral("ftp.example"));
+    EXPECT_EQ(conv->value(QStringLiteral("Archive_Path")), folderPath);
+}
+
 TEST_F(ConvTest, BothProgramsReadOneCurrencyWhereNoneIsStored)
 {
     // The first start stored the demo catalogue's base currency.
