@@ -55,24 +55,30 @@ constexpr Caption kCaptions[] = {
     {"Command1", Caption::Text, 4},    {"Command1", Caption::Tip, 5},      {"Text2", Caption::Tip, 22},
     {"Label1(1)", Caption::Text, 23},  {"Text6", Caption::Tip, 24},        {"Label1(0)", Caption::Text, 25},
     {"Option1(0)", Caption::Tip, 34},  {"Option1(1)", Caption::Tip, 35},   {"Option1(2)", Caption::Tip, 36},
-    {"Option1(3)", Caption::Tip, 37},  {"Command_Vexlan_browse", Caption::Text, 26},
+    {"Option1(3)", Caption::Tip, 37},  {"Label3", Caption::Text, 38},      {"Label2", Caption::Text, 39},
+    {"Label1(9)", Caption::Text, 40},  {"Label7", Caption::Text, 41},      {"Command_Vexlan_browse", Caption::Text, 26},
     {"Command_Vexlan_browse", Caption::Tip, 27}, {"New_db_prof", Caption::Text, 28}, {"New_db_prof", Caption::Tip, 29},
     {"Repair_Comp", Caption::Text, 30}, {"Repair_Comp", Caption::Tip, 31}, {"Compact_db", Caption::Text, 32},
-    {"Compact_db", Caption::Tip, 33},  {"Frame4", Caption::Text, 49},      {"Opt_Arh_Store(0)", Caption::Text, 50},
-    {"Opt_Arh_Store(1)", Caption::Text, 51}, {"Opt_Arh_Store(2)", Caption::Text, 52},
+    {"Compact_db", Caption::Tip, 33},  {"Frame8", Caption::Text, 42},      {"Frame10", Caption::Text, 43},
+    {"Del_Nomen", Caption::Text, 44},  {"Null_Nomen", Caption::Text, 45},  {"Null_In_Doc", Caption::Text, 46},
+    {"Null_Out_Doc", Caption::Text, 47}, {"Fill_From_Vexlan", Caption::Text, 48}, {"Frame4", Caption::Text, 49},
+    {"Opt_Arh_Store(0)", Caption::Text, 50}, {"Opt_Arh_Store(1)", Caption::Text, 51}, {"Opt_Arh_Store(2)", Caption::Text, 52},
     {"Label6", Caption::Text, 53},     {"Label8", Caption::Text, 54},      {"Frame5", Caption::Text, 55},
     {"Opt_Offers_count(0)", Caption::Text, 56}, {"Opt_Offers_count(1)", Caption::Text, 57},
     {"Opt_Offers_count(2)", Caption::Text, 58}, {"Label13", Caption::Text, 59}, {"Label15", Caption::Text, 60},
     {"Frame3", Caption::Text, 66},     {"Label9(0)", Caption::Text, 67},   {"Label9(1)", Caption::Text, 68},
-    {"Label9(2)", Caption::Text, 69},  {"Label23", Caption::Text, 131},
+    {"Label9(2)", Caption::Text, 69},  {"CommLoadSeting", Caption::Text, 124}, {"CommLoadDef", Caption::Text, 125},
+    {"Label19", Caption::Text, 126},   {"LangExport", Caption::Text, 127}, {"LangImport", Caption::Text, 128},
+    {"Label23", Caption::Text, 131},
     {"#1", Caption::Text, 170},        {"#2", Caption::Text, 172},         {"#3", Caption::Text, 173},
     {"#4", Caption::Text, 174},        {"#5", Caption::Text, 175},         {"#6", Caption::Text, 176},
-    {"#7", Caption::Text, 249},        {"Optimizations", Caption::Tip, 199},
+    {"#7", Caption::Text, 249},        {"Optimizations", Caption::Tip, 199}, {"Label26", Caption::Text, 201},
+    {"Label27", Caption::Text, 202},   {"Label35", Caption::Text, 215},
     {"Check_Change_Ang", Caption::Text, 210}, {"Opt2pc", Caption::Text, 216}, {"Opt2pcSkipPr", Caption::Text, 220},
     {"CheckSkipKabanCheck", Caption::Text, 231}, {"Frame7", Caption::Text, 241}, {"Label20", Caption::Text, 242},
     {"Label28", Caption::Text, 243},   {"CheckUseCars", Caption::Text, 245},
     {"OptimMetalByProfiles", Caption::Text, 253},
-    {"Fill_From_Vexlan", Caption::Text, 48}, {"Frame71", Caption::Text, 146}, {"Command6", Caption::Text, 147},
+    {"Frame71", Caption::Text, 146}, {"Command6", Caption::Text, 147},
     {"ImportOldLangCo", Caption::Text, 148}, {"Command16", Caption::Text, 228}, {"Convert6To7", Caption::Text, 123},
 };
 
@@ -89,9 +95,31 @@ QString labelName(const QString& control)
         {QStringLiteral("Max_Offer_docs"), QStringLiteral("Label15")},
         {QStringLiteral("ComboDimDigSizeOffer"), QStringLiteral("Label20")},
         {QStringLiteral("ComboDimDigSizeScheme"), QStringLiteral("Label28")},
+        {QStringLiteral("Archive_Path"), QStringLiteral("Label19")},
         {QStringLiteral("TextCarCells"), QStringLiteral("Label35")},
+        {QStringLiteral("PortN"), QStringLiteral("Label26")},
+        {QStringLiteral("PortString"), QStringLiteral("Label27")},
+        {QStringLiteral("Text6"), QStringLiteral("Label18")},
     };
     return names.value(control);
+}
+
+// The design caption of a control's label where it is not the setting's key.
+QString labelCaption(const ConvSetting& s)
+{
+    if (QLatin1String(s.control) == QLatin1String("Text6"))
+        return QStringLiteral("Select Font");
+    return QString::fromLatin1(s.key);
+}
+
+// Design tool tips that no language text replaces.
+QString designTip(const QString& control)
+{
+    if (control == QLatin1String("PortString"))
+        return QStringLiteral("Speed, Parity, Data bit, Stop bit");
+    if (control == QLatin1String("ExportAutoLineDir"))
+        return QStringLiteral("Export Folder");
+    return QString();
 }
 
 }  // namespace
@@ -239,11 +267,12 @@ void Conv::buildControls()
         }
         }
         w->setObjectName(name);
+        w->setToolTip(designTip(name));
         m_controls.insert(name, w);
         if (qobject_cast<QCheckBox*>(w)) {
             forms[s.tab]->addRow(w);
         } else {
-            auto* label = new QLabel(QString::fromLatin1(s.key));
+            auto* label = new QLabel(labelCaption(s));
             label->setObjectName(labelName(name));
             m_labels.insert(name, label);
             // A folder or font field gets its "..." button beside it.
@@ -415,16 +444,14 @@ void Conv::buildControls()
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->setMinimumHeight(220);
     forms[TabDBases]->addRow(m_tree);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    // A database node chosen by the mouse or by the keys is the one the
+    // database commands act on; a configuration node leaves the kind as it was.
+    auto takeKind = [this](QTreeWidgetItem* item) {
         if (item && item->parent())
             m_model.SelectedDbKind = item->data(0, Qt::UserRole).toInt();
-    });
-    // A database node reached by the keys is the selected one as well: the
-    // commands act on the node the tree shows selected.
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item && item->parent())
-            m_model.SelectedDbKind = item->data(0, Qt::UserRole).toInt();
-    });
+    };
+    connect(m_tree, &QTreeWidget::itemClicked, this, takeKind);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, takeKind);
     connect(m_tree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& p) { treeMenu(p); });
     auto* commands = new QHBoxLayout;
     const std::pair<const char*, const char*> buttons[] = {
@@ -457,12 +484,18 @@ void Conv::buildControls()
 
     auto* dbBox = new QGroupBox(QStringLiteral("Databases"));
     dbBox->setObjectName(QStringLiteral("FrameDBases"));
-    auto* dbRows = new QVBoxLayout(dbBox);
+    auto* dbRows = new QFormLayout(dbBox);
+    // Each database's kind beside its path.
+    const char* kindLabels[] = {"Label1(9)", "Label2", "Label3", "Label7"};
+    const char* kindCaptions[] = {"Vexlan", "Offerts", "Glasses", "Stock"};
     for (int i = 0; i < 4; ++i) {
         m_dbOptions[i] = new QRadioButton;
         m_dbOptions[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         connect(m_dbOptions[i], &QRadioButton::clicked, this, [this, i] { m_model.SelectedDbKind = i; });
-        dbRows->addWidget(m_dbOptions[i]);
+        auto* label = new QLabel(QString::fromLatin1(kindCaptions[i]));
+        label->setObjectName(QString::fromLatin1(kindLabels[i]));
+        label->setBuddy(m_dbOptions[i]);
+        dbRows->addRow(label, m_dbOptions[i]);
     }
     forms[TabDBases]->addRow(dbBox);
 
@@ -531,6 +564,11 @@ void Conv::showValues()
         labelFont->setText(m_model.labelFontCaption());
     if (QWidget* skip = m_controls.value(QStringLiteral("Opt2pcSkipPr")))
         skip->setEnabled(m_model.value(QStringLiteral("Opt2pc")) == QLatin1String("1"));
+    showLanguages();
+}
+
+void Conv::showLanguages()
+{
     if (auto* lang = findChild<QComboBox*>(QStringLiteral("Lang_Combo"))) {
         lang->clear();
         lang->addItems(m_model.languages());
@@ -597,6 +635,8 @@ QStringList Conv::controlValues() const
     QStringList values;
     readControls([&](const QString& key, bool granted) { values << key + (granted ? u'+' : u'-'); },
                  [&](const QString& control, const QString& value) { values << control + u'=' + value; });
+    // The language picked is in force at once but stored only by OK.
+    values << QStringLiteral("Lang=%1").arg(m_model.context().state.LangIndex);
     return values;
 }
 
@@ -937,7 +977,7 @@ void Conv::MnuConfTreeDir_rename_Click()
     // Asked until a name passes or the user cancels.
     for (;;) {
         bool ok = false;
-        const QString name = m_model.context().dialogs.inputBox(QStringLiteral("Name of the configuration"), adminTitle(),
+        const QString name = m_model.context().dialogs.inputBox(m_model.text(258).trimmed(), adminTitle(),
                                                                m_model.tree().configurations().at(config).name, &ok);
         if (!ok)
             return;
@@ -1057,8 +1097,10 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
                      m_oldLanguages->item(i)->setSelected(false);
                      selected << m_oldLanguages->item(i)->text();
                  }
+             // Only the language list and the texts follow the table: what
+             // is typed elsewhere waits for OK.
              if (m_model.ImportOldLangCo_Click(selected) > 0) {
-                 showValues();
+                 showLanguages();
                  SetConvCaptions();
              }
          }},
@@ -1072,7 +1114,7 @@ bool Conv::runCommand(const QString& name, const QStringList& args)
          }},
         {QStringLiteral("LangImport"), [this] {
              if (m_model.LangImport_Click()) {
-                 showValues();
+                 showLanguages();
                  SetConvCaptions();
              }
          }},

@@ -86,6 +86,8 @@ private:
     // "Save the changes before closing?"
     QString closeQuestion() const;
     void showValues();
+    // The language list from the model's columns, the language in force chosen.
+    void showLanguages();
     void takeValues();
     // Each right (by its key) and setting (by its control's name) as the
     // controls show it.

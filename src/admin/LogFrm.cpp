@@ -67,7 +67,13 @@ StartResult LogFrmModel::LogFrm_Load()
     tolerant([&] { st.setProgramFolder(st.ProgramFolder); });
     m_commandText = vx::admin::commandText(m_ctx.commandLine);
 
-    // The refusals come first: a refused start repairs and writes nothing.
+    // Every start repairs and compacts the three local databases, a refused
+    // one too; a file another program holds open stays as it was.
+    for (const QString& path : {st.WorkDbPath, st.LangDbPath, st.ConfigDbPath})
+        Rep_Comp(path);
+    // The workstation tests this name to see whether this program runs.
+    tolerant([&] { settings.SaveStatusSetting(QStringLiteral("LastUsedAdmin"), m_ctx.programName); });
+
     if (!m_commandText.contains(QLatin1String(" 1 "))) {
         QString vexlan;
         tolerant([&] { vexlan = settings.GetStatusSetting(QStringLiteral("LastUsedVexlan"), QString()).toString(); });
@@ -92,12 +98,6 @@ StartResult LogFrmModel::LogFrm_Load()
         return StartResult::Refused;
     }
 
-    // Every start repairs and compacts the three local databases; a file in
-    // use stays as it was.
-    for (const QString& path : {st.WorkDbPath, st.LangDbPath, st.ConfigDbPath})
-        Rep_Comp(path);
-
-    tolerant([&] { settings.SaveStatusSetting(QStringLiteral("LastUsedAdmin"), m_ctx.programName); });
     tolerant([&] { st.LangIndex = wholeNumber(settings.GetStatusSetting(QStringLiteral("Lang"), 1), 1); });
 
     tolerant([&] { st.WorkDb = vx::db::Database::open(st.WorkDbPath); });

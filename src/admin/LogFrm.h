@@ -25,8 +25,9 @@ class LogFrmModel {
 public:
     explicit LogFrmModel(AdminContext ctx);
 
-    // The start-up (the form's load). Refusals come before anything is
-    // written or repaired.
+    // The start-up (the form's load). The local databases are repaired and
+    // "LastUsedAdmin" written before the refusals; a refused start opens
+    // nothing.
     StartResult LogFrm_Load();
 
     // The login decision for the entered text. A wrong one says so and

@@ -189,15 +189,16 @@ bool ConfigTree::rename(int index, const QString& name)
         return false;
     const QString typed = name.trimmed();
     QString why;
+    const QString quoted = QStringLiteral(" \"%1\"").arg(typed);
     if (typed.isEmpty())
-        why = QStringLiteral("A configuration needs a name.");
+        why = text(259).trimmed();
     else if (typed.contains(u';') || typed.contains(u'=') || typed.contains(u'[') || typed.contains(u']'))
-        why = QStringLiteral("The name \"%1\" holds a character a configuration name cannot have (; = [ ]).").arg(typed);
+        why = text(260).trimmed() + quoted;
     else
         // Its own name is not taken: an unchanged name is no rename.
         for (int i = 0; i < m_configs.size(); ++i)
             if (i != index && m_configs.at(i).name.compare(typed, Qt::CaseInsensitive) == 0)
-                why = QStringLiteral("The name \"%1\" is taken.").arg(typed);
+                why = text(261).trimmed() + quoted;
     if (!why.isEmpty()) {
         message(why);
         return false;

@@ -12,6 +12,7 @@
 #include "common/settings_backup.h"
 #include "common/user_settings.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "database/program_folder.h"
 #include "database/structure_upgrade.h"
 #include "database/upgrade_services.h"
@@ -61,13 +62,16 @@ QStringList archiveOptions()
     return {QStringLiteral("Automatic"), QStringLiteral("Warning"), QStringLiteral("Disable")};
 }
 
-// A stored number read as the former run time read it, rounded half to even.
+// A stored number with either decimal separator, rounded half to even; a
+// text that is no number is none (not the 0 that ValNum makes of it).
 std::optional<int> roundedNumber(const QString& text)
 {
-    const double d = vx::common::ValNum(text);
-    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<int>::max()))
+    std::optional<double> d = vx::common::parseNumber(text, u'.');
+    if (!d)
+        d = vx::common::parseNumber(text, u',');
+    if (!d || !std::isfinite(*d) || std::fabs(*d) > double(std::numeric_limits<int>::max()))
         return std::nullopt;
-    return int(vx::vb::Round(d, 0));
+    return int(vx::vb::Round(*d, 0));
 }
 
 // A number written with either decimal separator (blanks around it
@@ -421,11 +425,15 @@ int ConvModel::Form_Load()
         m_ctx.settings.SaveStatusSetting(QStringLiteral("MdbPath"), folder);
         m_ctx.settings.SaveStatusSetting(QStringLiteral("App path2017"), folder);
     });
-    tolerant([&] {
+    {
+        // One level is made; a folder that cannot be made is said, and OK
+        // then takes the default one.
         const QString archive = QDir::fromNativeSeparators(value(QStringLiteral("Archive_Path")));
-        if (!archive.isEmpty() && !QFileInfo::exists(archive))
-            QDir().mkdir(archive);
-    });
+        if (!archive.isEmpty() && !QFileInfo::exists(archive) && !QDir().mkdir(archive))
+            m_ctx.dialogs.msgBox(QStringLiteral("Error Command_load The archive folder %1 cannot be created.")
+                                     .arg(QDir::toNativeSeparators(archive)),
+                                 vx::ui::vbOKOnly, adminTitle());
+    }
     tolerant([&] {
         m_ctx.settings.SaveStatusSetting(QStringLiteral("LastUsedAdmin"), m_ctx.programName);
         m_ctx.settings.SaveStatusSetting(QStringLiteral("MSGLastUsedVexlan"), text(219));
@@ -775,12 +783,11 @@ void ConvModel::followLanguageTable()
         m_languages = languageColumns(*st.LangDb);
     } catch (...) {
     }
-    const int stored = vx::common::ValNum(status(QStringLiteral("Lang"), 1)) >= 0
-                           ? int(vx::vb::Round(vx::common::ValNum(status(QStringLiteral("Lang"), 1)), 0))
-                           : -1;
+    const QString text = status(QStringLiteral("Lang"), 1).toString();
+    const int stored = roundedNumber(text).value_or(-1);
     if (stored < 0 || stored >= m_languages.size()) {
         m_ctx.dialogs.msgBox(QStringLiteral("The stored language %1 has no column in the new table; language 0 is used.")
-                                 .arg(stored),
+                                 .arg(text),
                              vx::ui::vbOKOnly + vx::ui::vbExclamation, adminTitle());
         st.LangIndex = 0;
     } else {

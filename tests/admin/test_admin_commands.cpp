@@ -18,8 +18,10 @@
 #include "support/stored_rows.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QProcess>
@@ -265,6 +267,33 @@ TEST_F(AdminCommands, OpenDatabaseListsTheLanguagesOfAnOlderWorkDatabase)
         EXPECT_EQ(messages(), c.message ? QStringList{conv.text(c.message)} : QStringList()) << c.chosen.toStdString();
         EXPECT_EQ(conv.oldLanguages(), (QStringList{QStringLiteral("En"), QStringLiteral("Gr")}));
         EXPECT_EQ(conv.oldLanguagesPath(), older);
+    }
+}
+
+TEST_F(AdminCommands, ALanguageImportReadsTheStoredLanguageAsTheLoadDoes)
+{
+    const QString older = olderLanguages(folder, {QStringLiteral("En"), QStringLiteral("Gr")},
+                                         {{QStringLiteral("Conv"), QStringLiteral("4"), QString(), QStringLiteral("e"),
+                                           QStringLiteral("gr")}});
+    ConvModel conv(context());
+    conv.Form_Load();
+    dialogs.queueText(older);
+    ASSERT_TRUE(conv.Command6_Click());
+    const struct {
+        const char* stored;
+        int index;
+        bool told;
+    } cases[] = {{"2", 2, false}, {"1,6", 2, false}, {"En", 0, true}, {"9", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        setStatus(QStringLiteral("Lang"), QString::fromLatin1(c.stored));
+        state.LangIndex = 3;
+        dialogs.calls.clear();
+        EXPECT_EQ(conv.ImportOldLangCo_Click({QStringLiteral("Gr")}), 1);
+        EXPECT_EQ(state.LangIndex, c.index);
+        ASSERT_EQ(messages().size(), c.told ? 1 : 0) << messages().join(u'|').toStdString();
+        if (c.told)
+            EXPECT_TRUE(messages().front().contains(QString::fromLatin1(c.stored))) << messages().front().toStdString();
     }
 }
 
@@ -723,6 +752,57 @@ TEST_F(AdminCommands, TheWindowKeepsItsHiddenCommandsHiddenAndCopiesTheSelectedL
     auto* combo = window.findChild<QComboBox*>(QStringLiteral("Lang_Combo"));
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->itemText(combo->count() - 1), QStringLiteral("It"));
+}
+
+TEST_F(AdminCommands, LanguageImportsKeepWhatIsTypedInTheWindow)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    // Typed, not yet stored by OK.
+    auto* pen = qobject_cast<QLineEdit*>(window.control(QStringLiteral("Text2")));
+    auto* metal = qobject_cast<QCheckBox*>(window.control(QStringLiteral("OptimMetalByProfiles")));
+    auto* office = qobject_cast<QComboBox*>(window.control(QStringLiteral("OfficeSel")));
+    ASSERT_TRUE(pen && metal && office);
+    pen->setText(QStringLiteral("3"));
+    metal->setChecked(true);
+    office->setCurrentIndex(2);
+    ASSERT_TRUE(window.hasUnsavedEdits());
+    auto typed = [&] {
+        EXPECT_EQ(pen->text(), QStringLiteral("3"));
+        EXPECT_TRUE(metal->isChecked());
+        EXPECT_EQ(office->currentIndex(), 2);
+        EXPECT_TRUE(window.hasUnsavedEdits());
+    };
+
+    const QString older = olderLanguages(folder, {QStringLiteral("En"), QStringLiteral("Gr")},
+                                         {{QStringLiteral("Conv"), QStringLiteral("23"), QString(), QStringLiteral("e"),
+                                           QStringLiteral("gr")}});
+    dialogs.queueText(older);
+    ASSERT_TRUE(window.runCommand(QStringLiteral("Command6")));
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("ImportOlMainList"));
+    ASSERT_TRUE(list && list->count() == 2);
+    list->item(1)->setSelected(true);
+    ASSERT_TRUE(window.runCommand(QStringLiteral("ImportOldLangCo")));
+    ASSERT_EQ(languageColumns(*state.LangDb).last(), QStringLiteral("Gr"));
+    {
+        SCOPED_TRACE("languages from an older work database");
+        typed();
+    }
+
+    const QString book = model.LangExport_Click();
+    ASSERT_FALSE(book.isEmpty());
+    dialogs.queueText(book);
+    ASSERT_TRUE(window.runCommand(QStringLiteral("LangImport")));
+    auto* combo = window.findChild<QComboBox*>(QStringLiteral("Lang_Combo"));
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->itemText(combo->count() - 1), QStringLiteral("Gr"));
+    {
+        SCOPED_TRACE("languages workbook");
+        typed();
+    }
 }
 
 }  // namespace

@@ -196,6 +196,31 @@ TEST_F(ConfigTreeTest, NamesOfNewAndRenamedConfigurations)
     }
 }
 
+TEST_F(ConfigTreeTest, RenameRefusalsSpeakTheLanguageInForce)
+{
+    {
+        auto lang = vx::db::Database::open(state.LangDbPath);
+        lang->execute(QStringLiteral("UPDATE Languages SET Bg = 'Bg ' || msg_id WHERE form_id = 'Conv'"));
+        state.LangTexts = std::make_shared<vx::common::LanguageTexts>(*lang);
+    }
+    state.LangIndex = 1;
+    setConfig({{QStringLiteral("Main"), complete()}, {QStringLiteral("Other"), complete()}});
+    tree.load();
+    const struct {
+        const char* name;
+        QString message;
+    } refused[] = {
+        {"  ", QStringLiteral("Bg 259")},
+        {"a;b", QStringLiteral("Bg 260 \"a;b\"")},
+        {"OTHER", QStringLiteral("Bg 261 \"OTHER\"")},
+    };
+    for (const auto& r : refused) {
+        dialogs.calls.clear();
+        EXPECT_FALSE(tree.rename(0, QString::fromLatin1(r.name)));
+        EXPECT_EQ(messages(), QStringList{r.message}) << r.name;
+    }
+}
+
 TEST_F(ConfigTreeTest, DeleteAsksKeepsTheLastAndPassesTheDefaultOn)
 {
     setConfig({{QStringLiteral("A"), complete()}, {QStringLiteral("B"), complete()}});

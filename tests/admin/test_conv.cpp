@@ -10,13 +10,16 @@
 #include "support/texts_fit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QTest>
@@ -112,6 +115,23 @@ TEST_F(ConvTest, AFirstLoadStoresEveryDefaultAndMakesTheArchiveFolder)
     EXPECT_EQ(conv->value(QStringLiteral("Opt_Offers_count")), QStringLiteral("2"));
 }
 
+TEST_F(ConvTest, AnArchiveFolderTheLoadCannotMakeIsSaid)
+{
+    // One level is made; a missing parent is not.
+    const QString folderPath = QDir::toNativeSeparators(folder.filePath(QStringLiteral("Gone/Archive")));
+    setStatus(QStringLiteral("Archive Path"), folderPath);
+    setStatus(QStringLiteral("FTPURL"), QStringLiteral("ftp.example"));
+    auto conv = load();
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Gone"))));
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.front().startsWith(QStringLiteral("Error Command_load "))) << shown.front().toStdString();
+    EXPECT_TRUE(shown.front().contains(folderPath)) << shown.front().toStdString();
+    // The load went on.
+    EXPECT_EQ(conv->value(QStringLiteral("txtFTPURL")), QStringLiteral("ftp.example"));
+    EXPECT_EQ(conv->value(QStringLiteral("Archive_Path")), folderPath);
+}
+
 TEST_F(ConvTest, BothProgramsReadOneCurrencyWhereNoneIsStored)
 {
     // The first start stored the demo catalogue's base currency.
@@ -194,6 +214,11 @@ INSTANTIATE_TEST_SUITE_P(Load, BadStoredValues,
                                            BadStored{"DimSizeOffer", "13", "ComboDimDigSizeOffer", "12"},
                                            BadStored{"CutMachine", "-3", "CutMachines", "0"},
                                            BadStored{"Maximum count Offers", "lots", "Max_Offer_docs", "50"},
+                                           // No number is no position or option 0.
+                                           BadStored{"OfficeSelect", "MS Office", "OfficeSel", "1"},
+                                           BadStored{"Arhive Store Documents", "1,5.0", "Opt_Arh_Store", "2"},
+                                           BadStored{"LabelPrinter", "Citizen", "Combo1LabPrinter", "0"},
+                                           BadStored{"Lang", "En", "", "1"},
                                            // The language list has the base column and one language.
                                            BadStored{"Lang", "5", "", "1"}));
 
@@ -720,6 +745,151 @@ TEST_F(ConvTest, OkAfterOkKeepsTheBuiltInConfigurationTheDefault)
 
 // Every page of the administration window: no text cut off, no button
 // without a caption or a tip.
+TEST_F(ConvTest, PickingALanguageTranslatesTheButtonsAndFramesOfEveryPage)
+{
+    // Every text of the window in the second language, "Bg <n>".
+    {
+        auto lang = vx::db::Database::open(state.LangDbPath);
+        lang->execute(QStringLiteral("UPDATE Languages SET Bg = 'Bg ' || msg_id WHERE form_id = 'Conv'"));
+    }
+    setStatus(QStringLiteral("Lang"), QStringLiteral("0"));
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    auto* lang = window.findChild<QComboBox*>(QStringLiteral("Lang_Combo"));
+    ASSERT_NE(lang, nullptr);
+    lang->setCurrentIndex(1);
+    Q_EMIT lang->activated(1);
+    QApplication::processEvents();
+
+    const struct {
+        const char* control;
+        int number;
+    } cases[] = {
+        // Store
+        {"Frame8", 42}, {"Frame10", 43}, {"Del_Nomen", 44}, {"Null_Nomen", 45},
+        {"Null_In_Doc", 46}, {"Null_Out_Doc", 47}, {"Fill_From_Vexlan", 48},
+        // Import
+        {"CommLoadSeting", 124}, {"CommLoadDef", 125}, {"LangExport", 127}, {"LangImport", 128},
+        {"Frame71", 146}, {"Command6", 147},
+        // Settings and archives
+        {"Command1", 4}, {"Frame3", 66}, {"Frame4", 49}, {"Frame5", 55},
+        {"Label35", 215}, {"Label19", 126},
+        // The labels of the four databases in use
+        {"Label1(9)", 40}, {"Label2", 39}, {"Label3", 38}, {"Label7", 41},
+        // The serial line of the machines
+        {"Label26", 201}, {"Label27", 202},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(c.control));
+        ASSERT_NE(w, nullptr);
+        QString shown;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            shown = b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            shown = g->title();
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            shown = l->text();
+        EXPECT_EQ(shown.trimmed().toStdString(), QStringLiteral("Bg %1").arg(c.number).toStdString());
+    }
+
+    // What has no text of its own keeps its design text in every language.
+    EXPECT_EQ(window.tabs()->tabText(TabOptions), QStringLiteral("Options"));
+    auto* font = window.findChild<QLabel*>(QStringLiteral("Label18"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->text(), QStringLiteral("Select Font"));
+    EXPECT_EQ(window.control(QStringLiteral("PortString"))->toolTip(), QStringLiteral("Speed, Parity, Data bit, Stop bit"));
+    EXPECT_EQ(window.control(QStringLiteral("ExportAutoLineDir"))->toolTip(), QStringLiteral("Export Folder"));
+    window.close();
+}
+
+TEST_F(ConvTest, ADatabaseNodeReachedByTheKeysIsTheOneConnectActsOn)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    window.tabs()->setCurrentIndex(TabDBases);
+    QApplication::processEvents();
+    QTreeWidget* tree = window.tree();
+    tree->setFocus();
+    // From the configuration down to its catalogue, then its offers database.
+    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(KindOffers));
+    EXPECT_EQ(model.SelectedDbKind, KindOffers);
+
+    const QString offers = QDir::toNativeSeparators(folder.filePath(QStringLiteral("Mdb/Offers.mdb")));
+    dialogs.calls.clear();
+    dialogs.queueText(offers);
+    ASSERT_TRUE(window.runCommand(QStringLiteral("Command_Vexlan_browse")));
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(model.tree().configurations().at(0).paths[KindOffers], offers);
+    window.close();
+}
+
+TEST_F(ConvTest, TheCellsInACarAndTheirLabelWaitForUseCars)
+{
+    for (const char* stored : {"0", "1"}) {
+        SCOPED_TRACE(stored);
+        setStatus(QStringLiteral("UseCars"), QString::fromLatin1(stored));
+        ConvModel model(context());
+        Conv window(model);
+        window.Form_Load();
+        auto* cars = qobject_cast<QCheckBox*>(window.control(QStringLiteral("CheckUseCars")));
+        QWidget* cells = window.control(QStringLiteral("TextCarCells"));
+        QWidget* label = window.findChild<QLabel*>(QStringLiteral("Label35"));
+        ASSERT_TRUE(cars && cells && label);
+        const bool on = *stored == '1';
+        EXPECT_EQ(cells->isEnabled(), on);
+        EXPECT_EQ(label->isEnabled(), on);
+        cars->setChecked(!on);
+        EXPECT_EQ(cells->isEnabled(), !on);
+        EXPECT_EQ(label->isEnabled(), !on);
+    }
+}
+
+TEST_F(ConvTest, ALanguagePickedIsAskedForBeforeTheWindowCloses)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    const int stored = state.LangIndex;
+    auto* lang = window.findChild<QComboBox*>(QStringLiteral("Lang_Combo"));
+    ASSERT_TRUE(lang && lang->count() > 2);
+    EXPECT_FALSE(window.hasUnsavedEdits());
+    const int other = stored == 2 ? 1 : 2;
+    lang->setCurrentIndex(other);
+    Q_EMIT lang->activated(other);
+    EXPECT_EQ(state.LangIndex, other);
+    EXPECT_TRUE(window.hasUnsavedEdits());
+
+    // Cancel keeps the window and the language; No closes and stores nothing.
+    dialogs.queueMsgBox(vx::ui::vbCancel);
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(state.LangIndex, other);
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(status(QStringLiteral("Lang")), QString::number(stored));
+
+    // Picked back, nothing is left to ask about.
+    ConvModel again(context());
+    Conv second(again);
+    second.Form_Load();
+    auto* list = second.findChild<QComboBox*>(QStringLiteral("Lang_Combo"));
+    Q_EMIT list->activated(other);
+    Q_EMIT list->activated(stored);
+    EXPECT_FALSE(second.hasUnsavedEdits());
+}
+
 TEST_F(ConvTest, EveryPageShowsItsTextsWholeAndNamesItsButtons)
 {
     ConvModel model(context());

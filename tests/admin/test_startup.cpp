@@ -1,5 +1,5 @@
 // The administration program's start-up: what each command line asks, the two
-// refusals (made before any file is touched), the repair and compaction of the
+// refusals (made after the repairs), the repair and compaction of the
 // local databases, and the opening tab of the window.
 
 #include "admin_fixture.h"
@@ -70,7 +70,7 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
 
 class Refusals : public AdminFixture, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(Refusals, AreMadeBeforeAnyFileIsTouched)
+TEST_P(Refusals, ComeAfterTheRepairsAndOpenNothing)
 {
     const RefusalCase c = GetParam();
     setStatus(QStringLiteral("LastUsedVexlan"), QStringLiteral("vexlan2017"));
@@ -82,18 +82,25 @@ TEST_P(Refusals, AreMadeBeforeAnyFileIsTouched)
     system.previousInstance = c.secondInstance;
     const QString scratch = folder.filePath(QStringLiteral("compac.tmp"));
     folder.writeFile(QStringLiteral("compac.tmp"), "left over");
-    const QByteArray work = fileHash(state.WorkDbPath), lang = fileHash(state.LangDbPath),
-                     config = fileHash(state.ConfigDbPath);
+    {
+        // Room for the compaction to give back.
+        auto db = vx::db::Database::open(state.ConfigDbPath);
+        db->execute(QStringLiteral("CREATE TABLE Filler (x TEXT)"));
+        for (int i = 0; i < 200; ++i)
+            db->execute(QStringLiteral("INSERT INTO Filler VALUES (?)"), {QString(2000, u'x')});
+        db->execute(QStringLiteral("DROP TABLE Filler"));
+    }
+    const qint64 before = QFileInfo(state.ConfigDbPath).size();
 
     LogFrmModel login(context());
     EXPECT_EQ(login.LogFrm_Load(), StartResult::Refused);
     EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.shown)});
-    EXPECT_EQ(fileHash(state.WorkDbPath), work);
-    EXPECT_EQ(fileHash(state.LangDbPath), lang);
-    EXPECT_EQ(fileHash(state.ConfigDbPath), config);
-    EXPECT_TRUE(QFileInfo::exists(scratch));
-    EXPECT_EQ(status(QStringLiteral("LastUsedAdmin")), QString());
+    // The files nobody holds were repaired and compacted all the same.
+    EXPECT_LT(QFileInfo(state.ConfigDbPath).size(), before);
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+    EXPECT_EQ(status(QStringLiteral("LastUsedAdmin")), QStringLiteral("ostrel2017"));
     EXPECT_EQ(state.WorkDb, nullptr);
+    EXPECT_EQ(state.LangDb, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, Refusals,
