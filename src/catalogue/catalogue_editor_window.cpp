@@ -511,8 +511,19 @@ void CatalogueEditorWindow::refresh()
     if (m_changeId)
         m_changeId->setPlainText(QString(m_c->TextChangeID).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_refreshing = false;
-    if (QWidget* f = findChild<QWidget*>(m_c->focus))
+    // A command's focus request is carried out once, so a later refresh (a
+    // row picked with the arrow keys, a box ticked) leaves the keyboard where
+    // the user put it. A refused box on a page not shown brings its page up,
+    // so that the keyboard really goes back to it.
+    if (QWidget* f = m_c->focus.isEmpty() ? nullptr : findChild<QWidget*>(m_c->focus)) {
+        for (QWidget* p = f; p && p != this; p = p->parentWidget()) {
+            QWidget* stack = p->parentWidget();
+            if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr; tabs && tabs->indexOf(p) >= 0)
+                tabs->setCurrentWidget(p);
+        }
         f->setFocus();
+    }
+    m_c->focus.clear();
 }
 
 void CatalogueEditorWindow::closeEvent(QCloseEvent* e)

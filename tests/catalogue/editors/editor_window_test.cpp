@@ -488,5 +488,57 @@ TEST_F(EditorWindows, TypedColourLinesAreStoredLineByLine)
               QStringLiteral("FOIL/Anthracite=6.9\r\nFOIL/GoldenOak=6.9\r\nFOIL/Walnut=7.2\r\nWHITE=5.5"));
 }
 
+// New puts the keyboard into the Id box once: the list walked with the
+// arrow keys afterwards keeps it, in a grid window and in a list window.
+TEST_F(EditorWindows, AFocusRequestIsCarriedOutOnce)
+{
+    for (const char* name : {"Table_Frame_Form", "Adm_Brak_Group_Form", "Table_Accessories_Form"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QWidget> top(windowNamed(QString::fromLatin1(name))(services()));
+        auto* w = qobject_cast<CatalogueEditorWindow*>(top.get());
+        ASSERT_TRUE(w);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_GE(w->controller().list().rowCount(), 2);
+        w->Command_new()->click();
+        EXPECT_TRUE(w->boxWidget(w->controller().descriptor().fields.at(0).box)->hasFocus());
+        w->list()->setFocus();
+        QTest::keyClick(w->list(), Qt::Key_Down);
+        EXPECT_EQ(w->controller().shownKey(), w->controller().list().key(1));
+        EXPECT_TRUE(w->list()->hasFocus());
+        QTest::keyClick(w->list(), Qt::Key_Up);
+        EXPECT_EQ(w->controller().shownKey(), w->controller().list().key(0));
+        EXPECT_TRUE(w->list()->hasFocus());
+    }
+}
+
+// A Save refused for a colour line gives the keyboard back to the colour
+// box, bringing up its page when another page is shown.
+TEST_F(EditorWindows, ARefusedBoxGetsTheKeyboardBackOnItsPage)
+{
+    Table_Accessories_Form w(services());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.list()->setCurrentIndex(w.controller().list().index(w.controller().list().rowOf(QStringLiteral("HW-HANDLE-C"))));
+    QTabWidget* tabs = w.tabControl(QStringLiteral("SSTab1"));
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentWidget(w.panel(QStringLiteral("SSTab1(1)")));
+    auto* colours = qobject_cast<QPlainTextEdit*>(w.boxWidget(QStringLiteral("Color")));
+    ASSERT_TRUE(colours);
+    colours->setFocus();
+    QTest::keyClick(colours, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(colours, Qt::Key_Return);
+    QTest::keyClicks(colours, QStringLiteral("WHITE=5,5x"));
+    tabs->setCurrentWidget(w.panel(QStringLiteral("SSTab1(0)")));
+    const QString before = dump(*state.CatalogDb, QStringLiteral("Accessories"));
+    w.Command_Save()->click();
+    EXPECT_EQ(logged.size(), 1);
+    EXPECT_EQ(dump(*state.CatalogDb, QStringLiteral("Accessories")), before);
+    EXPECT_EQ(tabs->currentWidget(), w.panel(QStringLiteral("SSTab1(1)")));
+    EXPECT_TRUE(colours->hasFocus());
+}
+
 }  // namespace
 }  // namespace vx::catalogue::test
