@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace vx::catalogue::test {
 namespace {
@@ -58,6 +59,38 @@ TEST_F(Windows, ChangeIdGridPicksAndSavesTheShownRow)
     EXPECT_TRUE(w.button(QStringLiteral("Command2"))->isVisible());
     EXPECT_FALSE(w.findChild<QCheckBox*>(QStringLiteral("CheckChangeNumbers"))->isVisible());
     EXPECT_TRUE(logged.isEmpty());
+}
+
+// The grid walked with the keys: a move into the second column stays there
+// (the boxes follow the row), a move down keeps the column, and Tab leaves
+// the grid for the boxes instead of going round its cells.
+TEST_F(Windows, ChangeIdGridKeepsTheKeyboardsCellAndTabLeavesIt)
+{
+    for (const char* id : {"A", "B", "C"})
+        addSubstitution(QString::fromLatin1(id), QStringLiteral("r") + QString::fromLatin1(id).toLower());
+    ChangeIdServices s;
+    s.state = &state;
+    s.log = logSink();
+    s.langText = langText;
+    s.dialogs = &dialogs;
+    s.office = &office;
+    ChangeID w(std::make_unique<ChangeIdController>(s));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTableWidget* grid = w.DBGrid1();
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    EXPECT_EQ(w.Text1()->text(), QStringLiteral("B"));
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_FALSE(grid->hasFocus());
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(w.Text1()->text(), QStringLiteral("B"));
 }
 
 TEST_F(Windows, ReplaceFormTakesItsBoxesAndScope)
