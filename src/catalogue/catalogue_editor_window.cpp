@@ -6,6 +6,7 @@
 #include "common/val_num.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stored_text.h"
+#include "platform/ui/window_tab.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -514,14 +515,14 @@ void CatalogueEditorWindow::refresh()
     // A command's focus request is carried out once, so a later refresh (a
     // row picked with the arrow keys, a box ticked) leaves the keyboard where
     // the user put it. A refused box on a page not shown brings its page up,
-    // so that the keyboard really goes back to it.
+    // so that the keyboard really goes back to it, its text selected.
     if (QWidget* f = m_c->focus.isEmpty() ? nullptr : findChild<QWidget*>(m_c->focus)) {
         for (QWidget* p = f; p && p != this; p = p->parentWidget()) {
             QWidget* stack = p->parentWidget();
             if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr; tabs && tabs->indexOf(p) >= 0)
                 tabs->setCurrentWidget(p);
         }
-        f->setFocus();
+        vx::ui::backToBox(f);
     }
     m_c->focus.clear();
 }

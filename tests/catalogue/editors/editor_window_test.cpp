@@ -513,8 +513,9 @@ TEST_F(EditorWindows, AFocusRequestIsCarriedOutOnce)
     }
 }
 
-// A Save refused for a colour line gives the keyboard back to the colour
-// box, bringing up its page when another page is shown.
+// A Save refused for a number or a colour line gives the keyboard back to
+// its box, bringing up the box's page when another page is shown, with a
+// typed number selected so that what the user types next replaces it.
 TEST_F(EditorWindows, ARefusedBoxGetsTheKeyboardBackOnItsPage)
 {
     Table_Accessories_Form w(services());
@@ -524,6 +525,19 @@ TEST_F(EditorWindows, ARefusedBoxGetsTheKeyboardBackOnItsPage)
     w.list()->setCurrentIndex(w.controller().list().index(w.controller().list().rowOf(QStringLiteral("HW-HANDLE-C"))));
     QTabWidget* tabs = w.tabControl(QStringLiteral("SSTab1"));
     ASSERT_TRUE(tabs);
+    const QString before = dump(*state.CatalogDb, QStringLiteral("Accessories"));
+    auto* price = qobject_cast<QLineEdit*>(w.boxWidget(QStringLiteral("Price")));
+    ASSERT_TRUE(price);
+    typeInto(price, QStringLiteral("7,5x"));
+    tabs->setCurrentWidget(w.panel(QStringLiteral("SSTab1(1)")));
+    w.Command_Save()->click();
+    EXPECT_EQ(logged.size(), 1);
+    EXPECT_EQ(tabs->currentWidget(), w.panel(QStringLiteral("SSTab1(0)")));
+    EXPECT_TRUE(price->hasFocus());
+    EXPECT_EQ(price->selectedText(), QStringLiteral("7,5x"));
+    QTest::keyClicks(price, QStringLiteral("7,5"));
+    EXPECT_EQ(price->text(), QStringLiteral("7,5"));
+
     tabs->setCurrentWidget(w.panel(QStringLiteral("SSTab1(1)")));
     auto* colours = qobject_cast<QPlainTextEdit*>(w.boxWidget(QStringLiteral("Color")));
     ASSERT_TRUE(colours);
@@ -532,9 +546,8 @@ TEST_F(EditorWindows, ARefusedBoxGetsTheKeyboardBackOnItsPage)
     QTest::keyClick(colours, Qt::Key_Return);
     QTest::keyClicks(colours, QStringLiteral("WHITE=5,5x"));
     tabs->setCurrentWidget(w.panel(QStringLiteral("SSTab1(0)")));
-    const QString before = dump(*state.CatalogDb, QStringLiteral("Accessories"));
     w.Command_Save()->click();
-    EXPECT_EQ(logged.size(), 1);
+    EXPECT_EQ(logged.size(), 2);
     EXPECT_EQ(dump(*state.CatalogDb, QStringLiteral("Accessories")), before);
     EXPECT_EQ(tabs->currentWidget(), w.panel(QStringLiteral("SSTab1(1)")));
     EXPECT_TRUE(colours->hasFocus());
