@@ -33,6 +33,15 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 QString quoted(const QString& name) { return u'[' + name + u']'; }
 
+// A stored mark or tick: a Yes/No column reads as true or false, an Integer
+// one as 1 (or the former engine's -1) or 0; Null is clear.
+bool storedFlag(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    return vx::common::ValNum(v) != 0;
+}
+
 }  // namespace
 
 int errorNumber(const vx::db::DbError& e)
@@ -255,13 +264,13 @@ void EditorController::showRow(const QString& key)
             continue;
         const QVariant v = i == 0 ? row.value(QStringLiteral("Id")) : row.value(f.column);
         if (f.kind == FieldKind::Flag)
-            boxes[i] = vx::common::ValNum(v) != 0 ? QStringLiteral("1") : QStringLiteral("0");
+            boxes[i] = storedFlag(v) ? QStringLiteral("1") : QStringLiteral("0");
         else if (f.kind == FieldKind::Number && !v.isNull())
             boxes[i] = QLocale::c().toString(v.toDouble(), 'g', 15);
         else
             boxes[i] = v.toString();
     }
-    mark = vx::common::ValNum(row.value(QStringLiteral("del_flag"))) != 0;
+    mark = storedFlag(row.value(QStringLiteral("del_flag")));
     m_shownKey = row.value(QStringLiteral("Id")).toString();
     m_shownValues = row;
     showChangeId(m_shownKey, row.value(QStringLiteral("Color")).toString());
@@ -333,7 +342,12 @@ QVariantMap EditorController::rowValues(const QVariantMap& stored)
         case FieldKind::Flag: values.insert(f.column, boxes.at(i) == u"1" ? 1 : 0); break;
         }
     }
-    values.insert(QStringLiteral("del_flag"), mark ? 1 : 0);
+    // A mark left as shown goes back as it was stored (true, -1 or 1).
+    const QString mk = QStringLiteral("del_flag");
+    if (!NewRecord && m_shownValues.contains(mk) && storedFlag(m_shownValues.value(mk)) == mark)
+        values.insert(mk, m_shownValues.value(mk));
+    else
+        values.insert(mk, mark ? 1 : 0);
     if (compose)
         compose(*this, stored, values);
     return values;
