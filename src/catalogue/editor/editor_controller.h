@@ -131,6 +131,9 @@ public:
     // The list's order and shown column (empty: stored order, the Id);
     // setListOrder requeries the list and keeps the shown row.
     void setListOrder(const QString& orderBy, const QString& display);
+    // The list read again in its order; the boxes, the shown row and the
+    // new state stay as they are (what the user is typing is kept).
+    void requeryList() { setListOrder(m_orderBy, m_display); }
     const QString& listOrder() const { return m_orderBy; }
 
     // The colour dialog of a colour box (ColorBox_Click): it starts on the
