@@ -119,7 +119,9 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
             w = b;
         } else if (!f.choices.isEmpty() || !f.lookupTable.isEmpty()) {
             auto* b = new QComboBox(this);
-            b->setEditable(true);
+            // A fixed list (units, saws, ports) is chosen from, never typed;
+            // the lists of catalogue tables also take a typed id.
+            b->setEditable(f.choices.isEmpty());
             connect(b, &QComboBox::currentTextChanged, this, [this, name = f.box] {
                 if (m_refreshing)
                     return;
@@ -483,7 +485,11 @@ void CatalogueEditorWindow::refresh()
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             vx::ui::showWhole(e, text);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            const QStringList items = m_c->lookups.value(i);
+            QStringList items = m_c->lookups.value(i);
+            // A stored value off a fixed list is listed while its row is
+            // shown, so that it shows and goes back as stored.
+            if (!c->isEditable() && !items.contains(text))
+                items << text;
             QStringList shown;
             for (int k = 0; k < c->count(); ++k)
                 shown << c->itemText(k);
@@ -491,7 +497,10 @@ void CatalogueEditorWindow::refresh()
                 c->clear();
                 c->addItems(items);
             }
-            c->setCurrentText(text);
+            if (c->isEditable())
+                c->setCurrentText(text);
+            else
+                c->setCurrentIndex(int(items.indexOf(text)));
         } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
             vx::ui::showPlain(t, text);
         } else if (auto* b = qobject_cast<QCheckBox*>(w)) {

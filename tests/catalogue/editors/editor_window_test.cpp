@@ -553,5 +553,39 @@ TEST_F(EditorWindows, ARefusedBoxGetsTheKeyboardBackOnItsPage)
     EXPECT_TRUE(colours->hasFocus());
 }
 
+// A fixed list is chosen from, not typed into: the unit list of a profile
+// and the saw list of a machine group take no typed text. A stored value off
+// the list shows while its row is shown and goes back as stored; the next
+// row's list no longer holds it.
+TEST_F(EditorWindows, AFixedListTakesNoTypingAndShowsAStoredValueOffIt)
+{
+    state.CatalogDb->execute(QStringLiteral("UPDATE Frame SET val_kod_m = 'lfm' WHERE Id = 'VF7002'"));
+    CatalogueEditorWindow w(makeProfileEditor(ProfileKind::Frame, services()));
+    w.show();
+    auto* unit = qobject_cast<QComboBox*>(w.boxWidget(QStringLiteral("val_kod_m")));
+    ASSERT_TRUE(unit);
+    EXPECT_FALSE(unit->isEditable());
+    const QString before = dump(*state.CatalogDb, QStringLiteral("Frame"));
+    w.list()->setCurrentIndex(w.controller().list().index(w.controller().list().rowOf(QStringLiteral("VF7002"))));
+    EXPECT_EQ(unit->currentText(), QStringLiteral("lfm"));
+    w.Command_Save()->click();
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+    EXPECT_EQ(dump(*state.CatalogDb, QStringLiteral("Frame")), before);
+    w.list()->setCurrentIndex(w.controller().list().index(w.controller().list().rowOf(QStringLiteral("VF7001"))));
+    EXPECT_EQ(unit->currentText(), QStringLiteral("m"));
+    EXPECT_EQ(unit->count(), 2);
+    EXPECT_EQ(unit->findText(QStringLiteral("lfm")), -1);
+
+    Group2_Form g(services());
+    g.show();
+    auto* saws = qobject_cast<QComboBox*>(g.boxWidget(QStringLiteral("CutMachines")));
+    ASSERT_TRUE(saws);
+    EXPECT_FALSE(saws->isEditable());
+    saws->setFocus();
+    QTest::keyClicks(saws, QStringLiteral("ZZ"));
+    EXPECT_TRUE(cutMachines().contains(g.controller().box(QStringLiteral("CutMachines"))))
+        << g.controller().box(QStringLiteral("CutMachines")).toStdString();
+}
+
 }  // namespace
 }  // namespace vx::catalogue::test
