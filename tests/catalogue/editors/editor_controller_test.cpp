@@ -314,7 +314,8 @@ TEST_F(EditorController_, WhereSaveLeavesTheFocusAndTheIdBox)
     const Maker scrap = [](EditorServices s) { return makeScrapGroupEditor(false, std::move(s)); };
     const QList<Case> cases = {
         {"glasses: no right, the focus stays", glasses, false, "F4", false, "Somewhere", "F4"},
-        {"glasses: a refused Id, the focus stays", glasses, true, "F(4)", false, "Somewhere", "F(4)"},
+        // A box the window refuses gets the keyboard back, also here.
+        {"glasses: a refused Id, the Id box", glasses, true, "F(4)", false, "Text1(0)", "F(4)"},
         {"glasses: stored, the list", glasses, true, " F4 ", true, "DBList1", "F4"},
         {"scrap groups: no right, the Id box", scrap, false, "PVC", false, "Text(0)", "PVC"},
         {"scrap groups: stored, the list", scrap, true, "PVC", true, "DBList1", "PVC"},

@@ -587,5 +587,30 @@ TEST_F(EditorWindows, AFixedListTakesNoTypingAndShowsAStoredValueOffIt)
         << g.controller().box(QStringLiteral("CutMachines")).toStdString();
 }
 
+// The glasses window's Save leaves the focus where it is, but an Id it
+// refuses gets the keyboard back, its text selected.
+TEST_F(EditorWindows, TheGlassesWindowGivesARefusedIdTheKeyboard)
+{
+    std::unique_ptr<QWidget> top(windowNamed(QStringLiteral("Table_Glasses"))(services()));
+    auto* w = qobject_cast<CatalogueEditorWindow*>(top.get());
+    ASSERT_TRUE(w);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const QString before = dump(*state.GlazingDb, QStringLiteral("glasses"));
+    w->Command_new()->click();
+    auto* id = qobject_cast<QLineEdit*>(w->boxWidget(QStringLiteral("Id")));
+    auto* price = qobject_cast<QLineEdit*>(w->boxWidget(QStringLiteral("Price")));
+    ASSERT_TRUE(id && price);
+    typeInto(id, QStringLiteral("4(16)4"));
+    typeInto(price, QStringLiteral("27,35"));
+    w->Command_Save()->click();
+    EXPECT_EQ(logged, QStringList{QStringLiteral("Table_Glasses#12")});
+    EXPECT_EQ(dump(*state.GlazingDb, QStringLiteral("glasses")), before);
+    EXPECT_TRUE(id->hasFocus());
+    EXPECT_EQ(id->selectedText(), QStringLiteral("4(16)4"));
+    EXPECT_TRUE(w->controller().NewRecord);
+}
+
 }  // namespace
 }  // namespace vx::catalogue::test
