@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/dialogs.h"
+#include "platform/vb/vb_number.h"
 
 #include <QLocale>
 #include <cmath>
@@ -266,7 +267,7 @@ void EditorController::showRow(const QString& key)
         if (f.kind == FieldKind::Flag)
             boxes[i] = storedFlag(v) ? QStringLiteral("1") : QStringLiteral("0");
         else if (f.kind == FieldKind::Number && !v.isNull())
-            boxes[i] = QLocale::c().toString(v.toDouble(), 'g', 15);
+            boxes[i] = vx::vb::Str(vx::common::ValNum(v));  // the system's notation: 2,5 where the separator is a comma
         else
             boxes[i] = v.toString();
     }

@@ -13,6 +13,7 @@
 #include "catalogue/machine_group_editor.h"
 #include "catalogue/profile_editors.h"
 #include "catalogue/scrap_group_editors.h"
+#include "platform/vb/vb_number.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -610,6 +611,57 @@ TEST_F(EditorWindows, TheGlassesWindowGivesARefusedIdTheKeyboard)
     EXPECT_TRUE(id->hasFocus());
     EXPECT_EQ(id->selectedText(), QStringLiteral("4(16)4"));
     EXPECT_TRUE(w->controller().NewRecord);
+}
+
+// Where the decimal separator is a comma, a stored number shows as 2,5 and
+// a number typed either way is stored; a Save without an edit changes no byte.
+TEST_F(EditorWindows, NumbersShowInTheSystemsNotation)
+{
+    struct SeparatorOverride {
+        SeparatorOverride() { vx::vb::setDecimalSeparatorOverride(u','); }
+        ~SeparatorOverride() { vx::vb::setDecimalSeparatorOverride(QChar()); }
+    } comma;
+    state.CatalogDb->execute(QStringLiteral("UPDATE Brak_group SET Brak = 2.5 WHERE Id = 'PVC'"));
+    state.CatalogDb->execute(QStringLiteral("UPDATE Frame SET Dim_in = 63.5, Price = 1273.35 WHERE Id = 'VF7002'"));
+    struct Case {
+        const char* window;
+        const char* table;
+        const char* id;
+        const char* box;
+        const char* shown;
+        const char* typed;
+        const char* column;
+        double stored;
+    };
+    const Case cases[] = {
+        {"Adm_Brak_Group_Form", "Brak_group", "PVC", "Brak", "2,5", "3.75", "Brak", 3.75},
+        {"Table_Frame_Form", "Frame", "VF7002", "Dim_in", "63,5", "64,25", "Dim_in", 64.25},
+        {"Table_Frame_Form", "Frame", "VF7002", "Price", "1273,35", "1437,1", "Price", 1437.1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.window) + " " + k.box);
+        logged.clear();
+        std::unique_ptr<QWidget> top(windowNamed(QString::fromLatin1(k.window))(services()));
+        auto* w = qobject_cast<CatalogueEditorWindow*>(top.get());
+        ASSERT_TRUE(w);
+        w->show();
+        const QString table = QString::fromLatin1(k.table);
+        w->list()->setCurrentIndex(w->controller().list().index(w->controller().list().rowOf(QString::fromLatin1(k.id))));
+        ASSERT_EQ(w->controller().shownKey(), QString::fromLatin1(k.id));
+        auto* box = qobject_cast<QLineEdit*>(w->boxWidget(QString::fromLatin1(k.box)));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), QString::fromLatin1(k.shown));
+        const QString before = dump(*state.CatalogDb, table);
+        w->Command_Save()->click();
+        EXPECT_EQ(dump(*state.CatalogDb, table), before);
+        typeInto(box, QString::fromLatin1(k.typed));
+        w->Command_Save()->click();
+        EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+        EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT %1 FROM %2 WHERE Id = ?").arg(QString::fromLatin1(k.column), table),
+                         {QString::fromLatin1(k.id)})
+                      .toDouble(),
+                  k.stored);
+    }
 }
 
 }  // namespace
