@@ -313,6 +313,29 @@ TEST_F(EditorWindows, TheMachineTabFollowsTheGroupShown)
     EXPECT_EQ(tabs->currentIndex(), 1);
 }
 
+// The tab is turned to the group's machine when the group is shown; the
+// page the user turns to afterwards stays through a tick, a Save and the mark.
+TEST_F(EditorWindows, TheMachineTabStaysWhereTheUserTurnedIt)
+{
+    Group2_Form w(services());
+    w.show();
+    QTabWidget* tabs = w.tabControl(QStringLiteral("SSTab1"));
+    ASSERT_NE(tabs, nullptr);
+    w.list()->setCurrentIndex(w.controller().list().index(w.controller().list().rowOf(QStringLiteral("SAW-PVC"))));
+    ASSERT_EQ(tabs->currentIndex(), 0);
+    tabs->setCurrentIndex(1);
+    qobject_cast<QCheckBox*>(w.boxWidget(QStringLiteral("Optim2pc")))->click();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    w.Command_Save()->click();
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    w.Check1()->click();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    // Another saw group shown turns it back.
+    w.list()->setCurrentIndex(w.controller().list().index(w.controller().list().rowOf(QStringLiteral("SAW-ST"))));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
 TEST_F(EditorWindows, TheRelationLineFollowsTheUnits)
 {
     struct Case {
