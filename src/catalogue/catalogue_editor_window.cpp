@@ -536,6 +536,13 @@ void CatalogueEditorWindow::refresh()
     m_c->focus.clear();
 }
 
+bool CatalogueEditorWindow::applyEdits()
+{
+    bool stored = false;
+    run([this, &stored] { stored = m_c->Command_Save_Click(); });
+    return stored;
+}
+
 void CatalogueEditorWindow::closeEvent(QCloseEvent* e)
 {
     // Closing never waits on the purge: a failure is reported and the window goes.

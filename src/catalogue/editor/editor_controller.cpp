@@ -98,6 +98,15 @@ bool EditorController::edited(int i) const
     return NewRecord || i >= m_shownBoxes.size() || boxes.at(i) != m_shownBoxes.at(i);
 }
 
+bool EditorController::hasUnsavedEdits() const
+{
+    if (mark != m_shownMark)
+        return true;
+    if (NewRecord)
+        return boxes != m_newBoxes;
+    return !m_shownKey.isEmpty() && boxes != m_shownBoxes;
+}
+
 bool EditorController::checkListed(const QString& column)
 {
     const int i = m_d.fieldIndex(column);
@@ -278,6 +287,7 @@ void EditorController::showRow(const QString& key)
     if (shown)
         shown(*this, row);
     m_shownBoxes = boxes;
+    m_shownMark = mark;
 }
 
 void EditorController::showChangeId(const QString& id, const QString& colourText)
@@ -316,6 +326,8 @@ void EditorController::Command_new_Click()
     mark = false;
     if (newDefaults)
         newDefaults(*this);
+    m_newBoxes = boxes;
+    m_shownMark = mark;
 }
 
 void EditorController::Check1_Click()

@@ -105,6 +105,9 @@ public:
     // of a new row counts as edited). A box left as shown is saved as stored.
     bool edited(int i) const;
     bool edited(const QString& column) const { return edited(m_d.fieldIndex(column)); }
+    // Something typed or chosen since the row (or New's empty record) was
+    // shown, that no Save has stored yet: a box or the delete mark.
+    bool hasUnsavedEdits() const;
     // A list box's text the user changed to one its list lacks (a currency
     // off the list) is refused at the box; a stored text left as shown passes.
     bool checkListed(const QString& column);
@@ -165,6 +168,8 @@ private:
     QString m_shownKey;
     QVariantMap m_shownValues;  // the stored values of the written columns
     QStringList m_shownBoxes;   // the boxes as the shown row filled them
+    QStringList m_newBoxes;     // the boxes as New filled them
+    bool m_shownMark = false;   // the mark as the shown row or New set it
     QString m_orderBy;
     QString m_display;
 };

@@ -13,6 +13,8 @@
 #include "catalogue/machine_group_editor.h"
 #include "catalogue/profile_editors.h"
 #include "catalogue/scrap_group_editors.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "platform/ui/window_keys.h"
 #include "platform/vb/vb_number.h"
 
 #include <QAbstractButton>
@@ -685,6 +687,57 @@ TEST_F(EditorWindows, NumbersShowInTheSystemsNotation)
                       .toDouble(),
                   k.stored);
     }
+}
+
+// Esc closes a catalogue window at once while nothing is typed; with a
+// record typed or changed and not saved it asks first: Cancel keeps the
+// window and what was typed, Yes saves and closes, No closes without it.
+TEST_F(EditorWindows, EscAsksBeforeAnUnsavedRecordGoes)
+{
+    vx::ui::ScriptedDialogs dialogs;
+    const QString question = QStringLiteral("Save the changes before closing?");
+    auto open = [&](const char* name) {
+        auto* w = windowNamed(QString::fromLatin1(name))(services());
+        vx::ui::followWindowKeys(w, &dialogs, question);
+        w->show();
+        return std::unique_ptr<QWidget>(w);
+    };
+    // Nothing typed: no question.
+    for (const char* name : {"Adm_Brak_Group_Form", "Adm_Color_Group_Form"}) {
+        SCOPED_TRACE(name);
+        auto w = open(name);
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(dialogs.calls.isEmpty());
+    }
+    // A scrap percentage typed with a decimal comma.
+    auto w = open("Adm_Brak_Group_Form");
+    auto* editor = qobject_cast<CatalogueEditorWindow*>(w.get());
+    ASSERT_TRUE(editor);
+    auto* brak = qobject_cast<QLineEdit*>(editor->boxWidget(QStringLiteral("Brak")));
+    ASSERT_TRUE(brak);
+    const QString shownId = editor->controller().shownKey();
+    typeInto(brak, QStringLiteral("12,5"));
+    dialogs.queueMsgBox(vx::ui::vbCancel);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(brak->text(), QStringLiteral("12,5"));
+    ASSERT_EQ(dialogs.calls.size(), 1);
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Brak FROM Brak_group WHERE Id = ?"), {shownId}).toDouble(), 12.5);
+    // A colour type marked for deletion, answered No: the mark is not stored.
+    auto c = open("Adm_Color_Group_Form");
+    auto* colours = qobject_cast<Adm_Color_Group_Form*>(c.get());
+    ASSERT_TRUE(colours);
+    const QString before = dump(*state.CatalogDb, QStringLiteral("ColorType"));
+    colours->colourTypes()->Check1()->click();
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    QTest::keyClick(c.get(), Qt::Key_Escape);
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(dialogs.calls.size(), 3);
+    EXPECT_EQ(dump(*state.CatalogDb, QStringLiteral("ColorType")), before);
 }
 
 }  // namespace
