@@ -8,6 +8,7 @@
 #include "catalogue/substitution/subst_fixture.h"
 #include "catalogue/substitution/window/ChangeID.h"
 #include "catalogue/substitution/window/Replace_Form.h"
+#include "platform/ui/window_keys.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -91,6 +92,45 @@ TEST_F(Windows, ChangeIdGridKeepsTheKeyboardsCellAndTabLeavesIt)
     EXPECT_FALSE(grid->hasFocus());
     EXPECT_EQ(grid->currentRow(), 1);
     EXPECT_EQ(w.Text1()->text(), QStringLiteral("B"));
+}
+
+// Esc asks before a report id typed and not saved goes: Cancel keeps it,
+// Yes saves it; with nothing typed the window closes at once.
+TEST_F(Windows, ChangeIdEscAsksBeforeATypedReportIdGoes)
+{
+    addSubstitution(QStringLiteral("VF7001(FOIL/Walnut)"), QStringLiteral("R-1273"));
+    addSubstitution(QStringLiteral("VF7002"), QStringLiteral("R-1437"));
+    ChangeIdServices s;
+    s.state = &state;
+    s.log = logSink();
+    s.langText = langText;
+    s.dialogs = &dialogs;
+    s.office = &office;
+    const int asked = int(dialogs.calls.size());
+    {
+        ChangeID w(std::make_unique<ChangeIdController>(s));
+        vx::ui::followWindowKeys(&w, &dialogs, QStringLiteral("Save?"));
+        w.show();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(dialogs.calls.size(), asked);
+    }
+    ChangeID w(std::make_unique<ChangeIdController>(s));
+    vx::ui::followWindowKeys(&w, &dialogs, QStringLiteral("Save?"));
+    w.show();
+    w.DBGrid1()->setCurrentCell(1, 0);
+    ASSERT_EQ(w.Text1()->text(), QStringLiteral("VF7002"));
+    w.Text3()->setFocus();
+    QTest::keyClicks(w.Text3(), QStringLiteral("Frame 70, 1,5 mm"));
+    dialogs.queueMsgBox(vx::ui::vbCancel);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Text3()->text(), QStringLiteral("Frame 70, 1,5 mm"));
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT substitution_name FROM substitution_id WHERE id = 'VF7002'")).toString(),
+              QStringLiteral("Frame 70, 1,5 mm"));
 }
 
 TEST_F(Windows, ReplaceFormTakesItsBoxesAndScope)

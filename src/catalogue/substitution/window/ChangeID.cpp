@@ -115,6 +115,23 @@ QPushButton* ChangeID::button(const QString& name) const
     return nullptr;
 }
 
+bool ChangeID::hasUnsavedEdits() const
+{
+    const int row = m_c->currentRow();
+    if (row < 0 || row >= m_c->rows().size())
+        return false;
+    const ChangeIdController::Row& shown = m_c->rows().at(row);
+    return m_text1->text() == shown.id
+           && (m_text2->text() != shown.substitutionId || m_text3->text() != shown.substitutionName);
+}
+
+bool ChangeID::applyEdits()
+{
+    bool stored = false;
+    run([this, &stored] { stored = m_c->Command_Save_Click(); });
+    return stored;
+}
+
 void ChangeID::collect()
 {
     m_c->Text2 = m_text2->text();
