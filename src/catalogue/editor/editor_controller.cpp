@@ -218,6 +218,10 @@ QStringList EditorController::writtenColumns() const
 
 void EditorController::Form_Load()
 {
+    if (m_d.loadKeepsNew && NewRecord) {
+        requeryList();
+        return;
+    }
     const QString keep = m_list->key(m_current);
     NewRecord = false;
     m_current = -1;
