@@ -38,6 +38,21 @@ Adm_Color_Group_Form::Adm_Color_Group_Form(EditorServices services, QWidget* par
     layout->addWidget(m_tabs);
 }
 
+bool Adm_Color_Group_Form::hasUnsavedEdits() const
+{
+    return m_types->hasUnsavedEdits() || m_colours->hasUnsavedEdits();
+}
+
+bool Adm_Color_Group_Form::applyEdits()
+{
+    for (CatalogueEditorWindow* tab : {m_types, m_colours})
+        if (tab->hasUnsavedEdits() && !tab->applyEdits()) {
+            m_tabs->setCurrentWidget(tab);
+            return false;
+        }
+    return true;
+}
+
 void Adm_Color_Group_Form::closeEvent(QCloseEvent* e)
 {
     // One purge for both tables: colour types first, then colours.

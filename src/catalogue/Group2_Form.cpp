@@ -27,7 +27,12 @@ void Group2_Form::showState()
     panel(QStringLiteral("FrameKaban"))->setVisible(link.frame);
     for (const char* box : {"Check_Change_Ang", "CheckSkipKabanCheck"})
         boxWidget(QString::fromLatin1(box))->setVisible(link.checks);
-    // The tab follows the machine shown; no machine leaves it.
+    // The tab follows the group shown, once when it is shown: a tick, a
+    // Save or the mark afterwards leaves the page the user turned to. No
+    // machine leaves it.
+    if (controller().shownKey() == m_tabFor)
+        return;
+    m_tabFor = controller().shownKey();
     QTabWidget* tabs = tabControl(QStringLiteral("SSTab1"));
     if (!controller().box(QStringLiteral("CutMachines")).isEmpty())
         tabs->setCurrentIndex(0);

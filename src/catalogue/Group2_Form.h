@@ -18,6 +18,7 @@ protected:
 
 private:
     QToolButton* m_folder = nullptr;
+    QString m_tabFor;  // the group the tab was last turned to
 };
 
 }  // namespace vx::catalogue

@@ -297,7 +297,8 @@ bool Load_Accessories(EditorController& c, vx::common::SheetBook& book, Workbook
         s.log(c.editorText(kImported) + QStringLiteral("%1 / %2").arg(n.added).arg(n.checked), 5000);
     if (counts)
         *counts = n;
-    c.Form_Load();
+    // The added ids are listed; the record being edited stays in its boxes.
+    c.requeryList();
     return n.added > 0;
 }
 

@@ -6,6 +6,7 @@
 #include "common/val_num.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stored_text.h"
+#include "platform/ui/window_tab.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -118,7 +119,9 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
             w = b;
         } else if (!f.choices.isEmpty() || !f.lookupTable.isEmpty()) {
             auto* b = new QComboBox(this);
-            b->setEditable(true);
+            // A fixed list (units, saws, ports) is chosen from, never typed;
+            // the lists of catalogue tables also take a typed id.
+            b->setEditable(f.choices.isEmpty());
             connect(b, &QComboBox::currentTextChanged, this, [this, name = f.box] {
                 if (m_refreshing)
                     return;
@@ -482,7 +485,11 @@ void CatalogueEditorWindow::refresh()
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             vx::ui::showWhole(e, text);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            const QStringList items = m_c->lookups.value(i);
+            QStringList items = m_c->lookups.value(i);
+            // A stored value off a fixed list is listed while its row is
+            // shown, so that it shows and goes back as stored.
+            if (!c->isEditable() && !items.contains(text))
+                items << text;
             QStringList shown;
             for (int k = 0; k < c->count(); ++k)
                 shown << c->itemText(k);
@@ -490,7 +497,10 @@ void CatalogueEditorWindow::refresh()
                 c->clear();
                 c->addItems(items);
             }
-            c->setCurrentText(text);
+            if (c->isEditable())
+                c->setCurrentText(text);
+            else
+                c->setCurrentIndex(int(items.indexOf(text)));
         } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
             vx::ui::showPlain(t, text);
         } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
@@ -511,8 +521,26 @@ void CatalogueEditorWindow::refresh()
     if (m_changeId)
         m_changeId->setPlainText(QString(m_c->TextChangeID).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_refreshing = false;
-    if (QWidget* f = findChild<QWidget*>(m_c->focus))
-        f->setFocus();
+    // A command's focus request is carried out once, so a later refresh (a
+    // row picked with the arrow keys, a box ticked) leaves the keyboard where
+    // the user put it. A refused box on a page not shown brings its page up,
+    // so that the keyboard really goes back to it, its text selected.
+    if (QWidget* f = m_c->focus.isEmpty() ? nullptr : findChild<QWidget*>(m_c->focus)) {
+        for (QWidget* p = f; p && p != this; p = p->parentWidget()) {
+            QWidget* stack = p->parentWidget();
+            if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr; tabs && tabs->indexOf(p) >= 0)
+                tabs->setCurrentWidget(p);
+        }
+        vx::ui::backToBox(f);
+    }
+    m_c->focus.clear();
+}
+
+bool CatalogueEditorWindow::applyEdits()
+{
+    bool stored = false;
+    run([this, &stored] { stored = m_c->Command_Save_Click(); });
+    return stored;
 }
 
 void CatalogueEditorWindow::closeEvent(QCloseEvent* e)

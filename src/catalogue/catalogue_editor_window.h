@@ -4,6 +4,7 @@
 // buttons. A thin view: the controller holds the state and does the work.
 
 #include "catalogue/editor/editor_controller.h"
+#include "platform/ui/window_keys.h"
 
 #include <QMap>
 #include <QWidget>
@@ -22,7 +23,7 @@ namespace vx::catalogue {
 
 class ProfileSketchView;
 
-class CatalogueEditorWindow : public QWidget {
+class CatalogueEditorWindow : public QWidget, public vx::ui::WindowEdits {
     Q_OBJECT
 public:
     explicit CatalogueEditorWindow(std::unique_ptr<EditorController> controller, QWidget* parent = nullptr);
@@ -43,6 +44,11 @@ public:
     QToolButton* Command1() const { return m_help; }
     // The locked box of the shown row's report ids (null: the window has none).
     QPlainTextEdit* TextChangeID() const { return m_changeId; }
+
+    // A record typed or changed and not saved; Esc asks before it goes.
+    bool hasUnsavedEdits() const override { return m_c->hasUnsavedEdits(); }
+    // Save, as the Save button runs it: false when refused or failed.
+    bool applyEdits() override;
 
     // Shows the controller's state; the window calls it after every action.
     void refresh();

@@ -80,10 +80,9 @@ std::unique_ptr<EditorController> makeGlassesEditor(EditorServices services)
     auto c = std::make_unique<EditorController>(glassesDescriptor(), std::move(services));
     c->check = [](EditorController& c) {
         // What the user typed is checked; a stored value left as shown is not.
-        if (c.edited(0) && !vx::common::testid(c.boxes.at(0))) {
-            c.services().logMessage(c.text(12));
-            return false;
-        }
+        // Save leaves the focus alone, but a refused Id gets it back.
+        if (c.edited(0) && !vx::common::testid(c.boxes.at(0)))
+            return c.refuse(c.text(12), c.descriptor().fields.at(0).box);
         const QString scrap = c.box(QStringLiteral("Brak_group"));
         if (c.edited(QStringLiteral("Brak_group")) && !scrap.trimmed().isEmpty() && !isNumberText(scrap))
             return c.refuse(c.editorText(kNotANumber) + QStringLiteral("ScrapTxt"), QStringLiteral("ScrapTxt"));

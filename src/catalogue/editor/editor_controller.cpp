@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/dialogs.h"
+#include "platform/vb/vb_number.h"
 
 #include <QLocale>
 #include <cmath>
@@ -32,6 +33,15 @@ bool sameValue(const QVariant& a, const QVariant& b)
 }
 
 QString quoted(const QString& name) { return u'[' + name + u']'; }
+
+// A stored mark or tick: a Yes/No column reads as true or false, an Integer
+// one as 1 (or the former engine's -1) or 0; Null is clear.
+bool storedFlag(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    return vx::common::ValNum(v) != 0;
+}
 
 }  // namespace
 
@@ -86,6 +96,15 @@ bool EditorController::edited(int i) const
     if (i < 0 || i >= boxes.size())
         return false;  // no such box
     return NewRecord || i >= m_shownBoxes.size() || boxes.at(i) != m_shownBoxes.at(i);
+}
+
+bool EditorController::hasUnsavedEdits() const
+{
+    if (mark != m_shownMark)
+        return true;
+    if (NewRecord)
+        return boxes != m_newBoxes;
+    return !m_shownKey.isEmpty() && boxes != m_shownBoxes;
 }
 
 bool EditorController::checkListed(const QString& column)
@@ -199,6 +218,10 @@ QStringList EditorController::writtenColumns() const
 
 void EditorController::Form_Load()
 {
+    if (m_d.loadKeepsNew && NewRecord) {
+        requeryList();
+        return;
+    }
     const QString keep = m_list->key(m_current);
     NewRecord = false;
     m_current = -1;
@@ -255,19 +278,20 @@ void EditorController::showRow(const QString& key)
             continue;
         const QVariant v = i == 0 ? row.value(QStringLiteral("Id")) : row.value(f.column);
         if (f.kind == FieldKind::Flag)
-            boxes[i] = vx::common::ValNum(v) != 0 ? QStringLiteral("1") : QStringLiteral("0");
+            boxes[i] = storedFlag(v) ? QStringLiteral("1") : QStringLiteral("0");
         else if (f.kind == FieldKind::Number && !v.isNull())
-            boxes[i] = QLocale::c().toString(v.toDouble(), 'g', 15);
+            boxes[i] = vx::vb::Str(vx::common::ValNum(v));  // the system's notation: 2,5 where the separator is a comma
         else
             boxes[i] = v.toString();
     }
-    mark = vx::common::ValNum(row.value(QStringLiteral("del_flag"))) != 0;
+    mark = storedFlag(row.value(QStringLiteral("del_flag")));
     m_shownKey = row.value(QStringLiteral("Id")).toString();
     m_shownValues = row;
     showChangeId(m_shownKey, row.value(QStringLiteral("Color")).toString());
     if (shown)
         shown(*this, row);
     m_shownBoxes = boxes;
+    m_shownMark = mark;
 }
 
 void EditorController::showChangeId(const QString& id, const QString& colourText)
@@ -306,6 +330,8 @@ void EditorController::Command_new_Click()
     mark = false;
     if (newDefaults)
         newDefaults(*this);
+    m_newBoxes = boxes;
+    m_shownMark = mark;
 }
 
 void EditorController::Check1_Click()
@@ -333,7 +359,12 @@ QVariantMap EditorController::rowValues(const QVariantMap& stored)
         case FieldKind::Flag: values.insert(f.column, boxes.at(i) == u"1" ? 1 : 0); break;
         }
     }
-    values.insert(QStringLiteral("del_flag"), mark ? 1 : 0);
+    // A mark left as shown goes back as it was stored (true, -1 or 1).
+    const QString mk = QStringLiteral("del_flag");
+    if (!NewRecord && m_shownValues.contains(mk) && storedFlag(m_shownValues.value(mk)) == mark)
+        values.insert(mk, m_shownValues.value(mk));
+    else
+        values.insert(mk, mark ? 1 : 0);
     if (compose)
         compose(*this, stored, values);
     return values;

@@ -105,6 +105,9 @@ public:
     // of a new row counts as edited). A box left as shown is saved as stored.
     bool edited(int i) const;
     bool edited(const QString& column) const { return edited(m_d.fieldIndex(column)); }
+    // Something typed or chosen since the row (or New's empty record) was
+    // shown, that no Save has stored yet: a box or the delete mark.
+    bool hasUnsavedEdits() const;
     // A list box's text the user changed to one its list lacks (a currency
     // off the list) is refused at the box; a stored text left as shown passes.
     bool checkListed(const QString& column);
@@ -131,6 +134,9 @@ public:
     // The list's order and shown column (empty: stored order, the Id);
     // setListOrder requeries the list and keeps the shown row.
     void setListOrder(const QString& orderBy, const QString& display);
+    // The list read again in its order; the boxes, the shown row and the
+    // new state stay as they are (what the user is typing is kept).
+    void requeryList() { setListOrder(m_orderBy, m_display); }
     const QString& listOrder() const { return m_orderBy; }
 
     // The colour dialog of a colour box (ColorBox_Click): it starts on the
@@ -162,6 +168,8 @@ private:
     QString m_shownKey;
     QVariantMap m_shownValues;  // the stored values of the written columns
     QStringList m_shownBoxes;   // the boxes as the shown row filled them
+    QStringList m_newBoxes;     // the boxes as New filled them
+    bool m_shownMark = false;   // the mark as the shown row or New set it
     QString m_orderBy;
     QString m_display;
 };

@@ -85,6 +85,37 @@ TEST_F(AccessoryImport, AddsNewIdsAndSkipsTheRest)
     EXPECT_NE(c->list().rowOf(QStringLiteral("NEW1")), -1);
 }
 
+// An import run while a record is being edited, or a new one typed, lists
+// the added ids and leaves the boxes, the shown row and the new state as
+// they were, so that the next Save stores what the user typed.
+TEST_F(AccessoryImport, TheRecordBeingEditedStaysInItsBoxes)
+{
+    const QString path = workbook(QStringLiteral("parts.csv"), "Id\nNEWA\nNEWB\n");
+    // An existing row, its price typed with a decimal comma.
+    c->pick(c->list().rowOf(QStringLiteral("HW-HANDLE-C")));
+    c->setBox(QStringLiteral("Price"), QStringLiteral("7,25"));
+    dialogs.queueText(path);
+    ASSERT_TRUE(Command_import_from_xls_Click(*c));
+    EXPECT_NE(c->list().rowOf(QStringLiteral("NEWA")), -1);
+    EXPECT_EQ(c->shownKey(), QStringLiteral("HW-HANDLE-C"));
+    EXPECT_EQ(c->currentRow(), c->list().rowOf(QStringLiteral("HW-HANDLE-C")));
+    EXPECT_EQ(c->box(QStringLiteral("Price")), QStringLiteral("7,25"));
+    ASSERT_TRUE(c->Command_Save_Click());
+    EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Price FROM Accessories WHERE Id = 'HW-HANDLE-C'")).toDouble(),
+              7.25);
+    // A new record being typed.
+    c->Command_new_Click();
+    c->setBox(QStringLiteral("Id"), QStringLiteral("TYPED-1"));
+    c->setBox(QStringLiteral("Price"), QStringLiteral("1273,5"));
+    dialogs.queueText(workbook(QStringLiteral("more.csv"), "Id\nNEWC\n"));
+    ASSERT_TRUE(Command_import_from_xls_Click(*c));
+    EXPECT_TRUE(c->NewRecord);
+    EXPECT_EQ(c->box(QStringLiteral("Id")), QStringLiteral("TYPED-1"));
+    ASSERT_TRUE(c->Command_Save_Click());
+    EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Price FROM Accessories WHERE Id = 'TYPED-1'")).toDouble(),
+              1273.5);
+}
+
 TEST_F(AccessoryImport, RefusalsAndFailuresAddNothing)
 {
     const QString before = dump(*state.CatalogDb, QStringLiteral("Accessories"));

@@ -56,6 +56,37 @@ TEST_F(ColourEditors, IdsAreCleanedAndRepeatsRefused)
     EXPECT_EQ(requeried, (QStringList{QStringLiteral("Colors"), QStringLiteral("Colors"), QStringLiteral("ColorType")}));
 }
 
+// The window loaded again (after an import) keeps a colour being typed:
+// its Save still adds it. A colour type being typed is dropped by the load.
+TEST_F(ColourEditors, AReloadKeepsANewColourButNotANewColourType)
+{
+    auto colours = makeColourEditor(services());
+    auto types = makeColourTypeEditor(services());
+    colours->Form_Load();
+    types->Form_Load();
+    const int colourRows = count(*state.CatalogDb, QStringLiteral("Colors"));
+    const int typeRows = count(*state.CatalogDb, QStringLiteral("ColorType"));
+    colours->Command_new_Click();
+    colours->setBox(QStringLiteral("id"), QStringLiteral("RAL9016"));
+    colours->setBox(QStringLiteral("Colors"), QStringLiteral("16777215"));
+    types->Command_new_Click();
+    types->setBox(QStringLiteral("Id"), QStringLiteral("ANOD"));
+    // Another colour arrives meanwhile, as an import adds it.
+    state.CatalogDb->execute(QStringLiteral("INSERT INTO Colors (id, Colors, del_flag) VALUES ('IMPORTED', 0, 0)"));
+    colours->Form_Load();
+    types->Form_Load();
+    EXPECT_TRUE(colours->NewRecord);
+    EXPECT_EQ(colours->box(QStringLiteral("id")), QStringLiteral("RAL9016"));
+    EXPECT_NE(colours->list().rowOf(QStringLiteral("IMPORTED")), -1);
+    EXPECT_FALSE(types->NewRecord);
+    EXPECT_TRUE(colours->Command_Save_Click());
+    EXPECT_TRUE(types->Command_Save_Click());
+    EXPECT_EQ(count(*state.CatalogDb, QStringLiteral("Colors")), colourRows + 2);
+    EXPECT_EQ(count(*state.CatalogDb, QStringLiteral("ColorType")), typeRows);
+    EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Colors FROM Colors WHERE id = 'RAL9016'")).toDouble(), 16777215);
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+}
+
 TEST_F(ColourEditors, ColoursTakeTheColourTypesRights)
 {
     state.Rights.AddScrapGroup = 0;

@@ -145,6 +145,35 @@ TEST_F(EditorController_, IntegerAndYesNoMarksArePurgedWithTheirTables)
     EXPECT_EQ(requeried, QStringList{QStringLiteral("Frame")});
 }
 
+// A mark stored as true in a Yes/No column, or as the former engine's -1 in
+// an Integer one, shows pressed, and a Save without an edit keeps it.
+TEST_F(EditorController_, IntegerAndYesNoMarksShowPressedAndStay)
+{
+    state.CatalogDb->execute(QStringLiteral("UPDATE Frame SET del_flag = -1 WHERE Id = 'VF7002'"));
+    state.CatalogDb->execute(QStringLiteral("UPDATE Brak_group SET del_flag = ? WHERE Id = 'NONE'"), {true});
+    struct Case {
+        std::function<std::unique_ptr<EditorController>()> make;
+        const char* table;
+        const char* id;
+    };
+    const QList<Case> cases = {
+        {[this] { return makeProfileEditor(ProfileKind::Frame, services()); }, "Frame", "VF7002"},
+        {[this] { return makeScrapGroupEditor(false, services()); }, "Brak_group", "NONE"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.table);
+        auto c = k.make();
+        c->Form_Load();
+        const QString table = QString::fromLatin1(k.table);
+        const QString before = dump(*state.CatalogDb, table);
+        c->pick(c->list().rowOf(QString::fromLatin1(k.id)));
+        ASSERT_EQ(c->shownKey(), QString::fromLatin1(k.id));
+        EXPECT_TRUE(c->mark);
+        EXPECT_TRUE(c->Command_Save_Click());
+        EXPECT_EQ(dump(*state.CatalogDb, table), before);
+    }
+}
+
 TEST_F(EditorController_, NumberBoxesAndStoredValues)
 {
     struct Case {
@@ -285,7 +314,8 @@ TEST_F(EditorController_, WhereSaveLeavesTheFocusAndTheIdBox)
     const Maker scrap = [](EditorServices s) { return makeScrapGroupEditor(false, std::move(s)); };
     const QList<Case> cases = {
         {"glasses: no right, the focus stays", glasses, false, "F4", false, "Somewhere", "F4"},
-        {"glasses: a refused Id, the focus stays", glasses, true, "F(4)", false, "Somewhere", "F(4)"},
+        // A box the window refuses gets the keyboard back, also here.
+        {"glasses: a refused Id, the Id box", glasses, true, "F(4)", false, "Text1(0)", "F(4)"},
         {"glasses: stored, the list", glasses, true, " F4 ", true, "DBList1", "F4"},
         {"scrap groups: no right, the Id box", scrap, false, "PVC", false, "Text(0)", "PVC"},
         {"scrap groups: stored, the list", scrap, true, "PVC", true, "DBList1", "PVC"},

@@ -13,6 +13,9 @@
 #include "catalogue/machine_group_editor.h"
 #include "catalogue/profile_editors.h"
 #include "catalogue/scrap_group_editors.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "platform/ui/window_keys.h"
+#include "platform/vb/vb_number.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -312,6 +315,29 @@ TEST_F(EditorWindows, TheMachineTabFollowsTheGroupShown)
     EXPECT_EQ(tabs->currentIndex(), 1);
 }
 
+// The tab is turned to the group's machine when the group is shown; the
+// page the user turns to afterwards stays through a tick, a Save and the mark.
+TEST_F(EditorWindows, TheMachineTabStaysWhereTheUserTurnedIt)
+{
+    Group2_Form w(services());
+    w.show();
+    QTabWidget* tabs = w.tabControl(QStringLiteral("SSTab1"));
+    ASSERT_NE(tabs, nullptr);
+    w.list()->setCurrentIndex(w.controller().list().index(w.controller().list().rowOf(QStringLiteral("SAW-PVC"))));
+    ASSERT_EQ(tabs->currentIndex(), 0);
+    tabs->setCurrentIndex(1);
+    qobject_cast<QCheckBox*>(w.boxWidget(QStringLiteral("Optim2pc")))->click();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    w.Command_Save()->click();
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    w.Check1()->click();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    // Another saw group shown turns it back.
+    w.list()->setCurrentIndex(w.controller().list().index(w.controller().list().rowOf(QStringLiteral("SAW-ST"))));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
 TEST_F(EditorWindows, TheRelationLineFollowsTheUnits)
 {
     struct Case {
@@ -486,6 +512,232 @@ TEST_F(EditorWindows, TypedColourLinesAreStoredLineByLine)
     EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
     EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Color FROM Accessories WHERE Id = 'HW-HANDLE-C'")).toString(),
               QStringLiteral("FOIL/Anthracite=6.9\r\nFOIL/GoldenOak=6.9\r\nFOIL/Walnut=7.2\r\nWHITE=5.5"));
+}
+
+// New puts the keyboard into the Id box once: the list walked with the
+// arrow keys afterwards keeps it, in a grid window and in a list window.
+TEST_F(EditorWindows, AFocusRequestIsCarriedOutOnce)
+{
+    for (const char* name : {"Table_Frame_Form", "Adm_Brak_Group_Form", "Table_Accessories_Form"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QWidget> top(windowNamed(QString::fromLatin1(name))(services()));
+        auto* w = qobject_cast<CatalogueEditorWindow*>(top.get());
+        ASSERT_TRUE(w);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_GE(w->controller().list().rowCount(), 2);
+        w->Command_new()->click();
+        EXPECT_TRUE(w->boxWidget(w->controller().descriptor().fields.at(0).box)->hasFocus());
+        w->list()->setFocus();
+        QTest::keyClick(w->list(), Qt::Key_Down);
+        EXPECT_EQ(w->controller().shownKey(), w->controller().list().key(1));
+        EXPECT_TRUE(w->list()->hasFocus());
+        QTest::keyClick(w->list(), Qt::Key_Up);
+        EXPECT_EQ(w->controller().shownKey(), w->controller().list().key(0));
+        EXPECT_TRUE(w->list()->hasFocus());
+    }
+}
+
+// A Save refused for a number or a colour line gives the keyboard back to
+// its box, bringing up the box's page when another page is shown, with a
+// typed number selected so that what the user types next replaces it.
+TEST_F(EditorWindows, ARefusedBoxGetsTheKeyboardBackOnItsPage)
+{
+    Table_Accessories_Form w(services());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.list()->setCurrentIndex(w.controller().list().index(w.controller().list().rowOf(QStringLiteral("HW-HANDLE-C"))));
+    QTabWidget* tabs = w.tabControl(QStringLiteral("SSTab1"));
+    ASSERT_TRUE(tabs);
+    const QString before = dump(*state.CatalogDb, QStringLiteral("Accessories"));
+    auto* price = qobject_cast<QLineEdit*>(w.boxWidget(QStringLiteral("Price")));
+    ASSERT_TRUE(price);
+    typeInto(price, QStringLiteral("7,5x"));
+    tabs->setCurrentWidget(w.panel(QStringLiteral("SSTab1(1)")));
+    w.Command_Save()->click();
+    EXPECT_EQ(logged.size(), 1);
+    EXPECT_EQ(tabs->currentWidget(), w.panel(QStringLiteral("SSTab1(0)")));
+    EXPECT_TRUE(price->hasFocus());
+    EXPECT_EQ(price->selectedText(), QStringLiteral("7,5x"));
+    QTest::keyClicks(price, QStringLiteral("7,5"));
+    EXPECT_EQ(price->text(), QStringLiteral("7,5"));
+
+    tabs->setCurrentWidget(w.panel(QStringLiteral("SSTab1(1)")));
+    auto* colours = qobject_cast<QPlainTextEdit*>(w.boxWidget(QStringLiteral("Color")));
+    ASSERT_TRUE(colours);
+    colours->setFocus();
+    QTest::keyClick(colours, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(colours, Qt::Key_Return);
+    QTest::keyClicks(colours, QStringLiteral("WHITE=5,5x"));
+    tabs->setCurrentWidget(w.panel(QStringLiteral("SSTab1(0)")));
+    w.Command_Save()->click();
+    EXPECT_EQ(logged.size(), 2);
+    EXPECT_EQ(dump(*state.CatalogDb, QStringLiteral("Accessories")), before);
+    EXPECT_EQ(tabs->currentWidget(), w.panel(QStringLiteral("SSTab1(1)")));
+    EXPECT_TRUE(colours->hasFocus());
+}
+
+// A fixed list is chosen from, not typed into: the unit list of a profile
+// and the saw list of a machine group take no typed text. A stored value off
+// the list shows while its row is shown and goes back as stored; the next
+// row's list no longer holds it.
+TEST_F(EditorWindows, AFixedListTakesNoTypingAndShowsAStoredValueOffIt)
+{
+    state.CatalogDb->execute(QStringLiteral("UPDATE Frame SET val_kod_m = 'lfm' WHERE Id = 'VF7002'"));
+    CatalogueEditorWindow w(makeProfileEditor(ProfileKind::Frame, services()));
+    w.show();
+    auto* unit = qobject_cast<QComboBox*>(w.boxWidget(QStringLiteral("val_kod_m")));
+    ASSERT_TRUE(unit);
+    EXPECT_FALSE(unit->isEditable());
+    const QString before = dump(*state.CatalogDb, QStringLiteral("Frame"));
+    w.list()->setCurrentIndex(w.controller().list().index(w.controller().list().rowOf(QStringLiteral("VF7002"))));
+    EXPECT_EQ(unit->currentText(), QStringLiteral("lfm"));
+    w.Command_Save()->click();
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+    EXPECT_EQ(dump(*state.CatalogDb, QStringLiteral("Frame")), before);
+    w.list()->setCurrentIndex(w.controller().list().index(w.controller().list().rowOf(QStringLiteral("VF7001"))));
+    EXPECT_EQ(unit->currentText(), QStringLiteral("m"));
+    EXPECT_EQ(unit->count(), 2);
+    EXPECT_EQ(unit->findText(QStringLiteral("lfm")), -1);
+
+    Group2_Form g(services());
+    g.show();
+    auto* saws = qobject_cast<QComboBox*>(g.boxWidget(QStringLiteral("CutMachines")));
+    ASSERT_TRUE(saws);
+    EXPECT_FALSE(saws->isEditable());
+    saws->setFocus();
+    QTest::keyClicks(saws, QStringLiteral("ZZ"));
+    EXPECT_TRUE(cutMachines().contains(g.controller().box(QStringLiteral("CutMachines"))))
+        << g.controller().box(QStringLiteral("CutMachines")).toStdString();
+}
+
+// The glasses window's Save leaves the focus where it is, but an Id it
+// refuses gets the keyboard back, its text selected.
+TEST_F(EditorWindows, TheGlassesWindowGivesARefusedIdTheKeyboard)
+{
+    std::unique_ptr<QWidget> top(windowNamed(QStringLiteral("Table_Glasses"))(services()));
+    auto* w = qobject_cast<CatalogueEditorWindow*>(top.get());
+    ASSERT_TRUE(w);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const QString before = dump(*state.GlazingDb, QStringLiteral("glasses"));
+    w->Command_new()->click();
+    auto* id = qobject_cast<QLineEdit*>(w->boxWidget(QStringLiteral("Id")));
+    auto* price = qobject_cast<QLineEdit*>(w->boxWidget(QStringLiteral("Price")));
+    ASSERT_TRUE(id && price);
+    typeInto(id, QStringLiteral("4(16)4"));
+    typeInto(price, QStringLiteral("27,35"));
+    w->Command_Save()->click();
+    EXPECT_EQ(logged, QStringList{QStringLiteral("Table_Glasses#12")});
+    EXPECT_EQ(dump(*state.GlazingDb, QStringLiteral("glasses")), before);
+    EXPECT_TRUE(id->hasFocus());
+    EXPECT_EQ(id->selectedText(), QStringLiteral("4(16)4"));
+    EXPECT_TRUE(w->controller().NewRecord);
+}
+
+// Where the decimal separator is a comma, a stored number shows as 2,5 and
+// a number typed either way is stored; a Save without an edit changes no byte.
+TEST_F(EditorWindows, NumbersShowInTheSystemsNotation)
+{
+    struct SeparatorOverride {
+        SeparatorOverride() { vx::vb::setDecimalSeparatorOverride(u','); }
+        ~SeparatorOverride() { vx::vb::setDecimalSeparatorOverride(QChar()); }
+    } comma;
+    state.CatalogDb->execute(QStringLiteral("UPDATE Brak_group SET Brak = 2.5 WHERE Id = 'PVC'"));
+    state.CatalogDb->execute(QStringLiteral("UPDATE Frame SET Dim_in = 63.5, Price = 1273.35 WHERE Id = 'VF7002'"));
+    struct Case {
+        const char* window;
+        const char* table;
+        const char* id;
+        const char* box;
+        const char* shown;
+        const char* typed;
+        const char* column;
+        double stored;
+    };
+    const Case cases[] = {
+        {"Adm_Brak_Group_Form", "Brak_group", "PVC", "Brak", "2,5", "3.75", "Brak", 3.75},
+        {"Table_Frame_Form", "Frame", "VF7002", "Dim_in", "63,5", "64,25", "Dim_in", 64.25},
+        {"Table_Frame_Form", "Frame", "VF7002", "Price", "1273,35", "1437,1", "Price", 1437.1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.window) + " " + k.box);
+        logged.clear();
+        std::unique_ptr<QWidget> top(windowNamed(QString::fromLatin1(k.window))(services()));
+        auto* w = qobject_cast<CatalogueEditorWindow*>(top.get());
+        ASSERT_TRUE(w);
+        w->show();
+        const QString table = QString::fromLatin1(k.table);
+        w->list()->setCurrentIndex(w->controller().list().index(w->controller().list().rowOf(QString::fromLatin1(k.id))));
+        ASSERT_EQ(w->controller().shownKey(), QString::fromLatin1(k.id));
+        auto* box = qobject_cast<QLineEdit*>(w->boxWidget(QString::fromLatin1(k.box)));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), QString::fromLatin1(k.shown));
+        const QString before = dump(*state.CatalogDb, table);
+        w->Command_Save()->click();
+        EXPECT_EQ(dump(*state.CatalogDb, table), before);
+        typeInto(box, QString::fromLatin1(k.typed));
+        w->Command_Save()->click();
+        EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
+        EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT %1 FROM %2 WHERE Id = ?").arg(QString::fromLatin1(k.column), table),
+                         {QString::fromLatin1(k.id)})
+                      .toDouble(),
+                  k.stored);
+    }
+}
+
+// Esc closes a catalogue window at once while nothing is typed; with a
+// record typed or changed and not saved it asks first: Cancel keeps the
+// window and what was typed, Yes saves and closes, No closes without it.
+TEST_F(EditorWindows, EscAsksBeforeAnUnsavedRecordGoes)
+{
+    vx::ui::ScriptedDialogs dialogs;
+    const QString question = QStringLiteral("Save the changes before closing?");
+    auto open = [&](const char* name) {
+        auto* w = windowNamed(QString::fromLatin1(name))(services());
+        vx::ui::followWindowKeys(w, &dialogs, question);
+        w->show();
+        return std::unique_ptr<QWidget>(w);
+    };
+    // Nothing typed: no question.
+    for (const char* name : {"Adm_Brak_Group_Form", "Adm_Color_Group_Form"}) {
+        SCOPED_TRACE(name);
+        auto w = open(name);
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(dialogs.calls.isEmpty());
+    }
+    // A scrap percentage typed with a decimal comma.
+    auto w = open("Adm_Brak_Group_Form");
+    auto* editor = qobject_cast<CatalogueEditorWindow*>(w.get());
+    ASSERT_TRUE(editor);
+    auto* brak = qobject_cast<QLineEdit*>(editor->boxWidget(QStringLiteral("Brak")));
+    ASSERT_TRUE(brak);
+    const QString shownId = editor->controller().shownKey();
+    typeInto(brak, QStringLiteral("12,5"));
+    dialogs.queueMsgBox(vx::ui::vbCancel);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(brak->text(), QStringLiteral("12,5"));
+    ASSERT_EQ(dialogs.calls.size(), 1);
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Brak FROM Brak_group WHERE Id = ?"), {shownId}).toDouble(), 12.5);
+    // A colour type marked for deletion, answered No: the mark is not stored.
+    auto c = open("Adm_Color_Group_Form");
+    auto* colours = qobject_cast<Adm_Color_Group_Form*>(c.get());
+    ASSERT_TRUE(colours);
+    const QString before = dump(*state.CatalogDb, QStringLiteral("ColorType"));
+    colours->colourTypes()->Check1()->click();
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    QTest::keyClick(c.get(), Qt::Key_Escape);
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(dialogs.calls.size(), 3);
+    EXPECT_EQ(dump(*state.CatalogDb, QStringLiteral("ColorType")), before);
 }
 
 }  // namespace

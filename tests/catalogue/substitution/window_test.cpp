@@ -8,6 +8,7 @@
 #include "catalogue/substitution/subst_fixture.h"
 #include "catalogue/substitution/window/ChangeID.h"
 #include "catalogue/substitution/window/Replace_Form.h"
+#include "platform/ui/window_keys.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace vx::catalogue::test {
 namespace {
@@ -58,6 +60,77 @@ TEST_F(Windows, ChangeIdGridPicksAndSavesTheShownRow)
     EXPECT_TRUE(w.button(QStringLiteral("Command2"))->isVisible());
     EXPECT_FALSE(w.findChild<QCheckBox*>(QStringLiteral("CheckChangeNumbers"))->isVisible());
     EXPECT_TRUE(logged.isEmpty());
+}
+
+// The grid walked with the keys: a move into the second column stays there
+// (the boxes follow the row), a move down keeps the column, and Tab leaves
+// the grid for the boxes instead of going round its cells.
+TEST_F(Windows, ChangeIdGridKeepsTheKeyboardsCellAndTabLeavesIt)
+{
+    for (const char* id : {"A", "B", "C"})
+        addSubstitution(QString::fromLatin1(id), QStringLiteral("r") + QString::fromLatin1(id).toLower());
+    ChangeIdServices s;
+    s.state = &state;
+    s.log = logSink();
+    s.langText = langText;
+    s.dialogs = &dialogs;
+    s.office = &office;
+    ChangeID w(std::make_unique<ChangeIdController>(s));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTableWidget* grid = w.DBGrid1();
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    EXPECT_EQ(w.Text1()->text(), QStringLiteral("B"));
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_FALSE(grid->hasFocus());
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(w.Text1()->text(), QStringLiteral("B"));
+}
+
+// Esc asks before a report id typed and not saved goes: Cancel keeps it,
+// Yes saves it; with nothing typed the window closes at once.
+TEST_F(Windows, ChangeIdEscAsksBeforeATypedReportIdGoes)
+{
+    addSubstitution(QStringLiteral("VF7001(FOIL/Walnut)"), QStringLiteral("R-1273"));
+    addSubstitution(QStringLiteral("VF7002"), QStringLiteral("R-1437"));
+    ChangeIdServices s;
+    s.state = &state;
+    s.log = logSink();
+    s.langText = langText;
+    s.dialogs = &dialogs;
+    s.office = &office;
+    const int asked = int(dialogs.calls.size());
+    {
+        ChangeID w(std::make_unique<ChangeIdController>(s));
+        vx::ui::followWindowKeys(&w, &dialogs, QStringLiteral("Save?"));
+        w.show();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(dialogs.calls.size(), asked);
+    }
+    ChangeID w(std::make_unique<ChangeIdController>(s));
+    vx::ui::followWindowKeys(&w, &dialogs, QStringLiteral("Save?"));
+    w.show();
+    w.DBGrid1()->setCurrentCell(1, 0);
+    ASSERT_EQ(w.Text1()->text(), QStringLiteral("VF7002"));
+    w.Text3()->setFocus();
+    QTest::keyClicks(w.Text3(), QStringLiteral("Frame 70, 1,5 mm"));
+    dialogs.queueMsgBox(vx::ui::vbCancel);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Text3()->text(), QStringLiteral("Frame 70, 1,5 mm"));
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT substitution_name FROM substitution_id WHERE id = 'VF7002'")).toString(),
+              QStringLiteral("Frame 70, 1,5 mm"));
 }
 
 TEST_F(Windows, ReplaceFormTakesItsBoxesAndScope)

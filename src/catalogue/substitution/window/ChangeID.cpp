@@ -24,6 +24,8 @@ ChangeID::ChangeID(std::unique_ptr<ChangeIdController> controller, QWidget* pare
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->setVisible(false);
+    // Tab leaves the grid for the boxes; the arrow keys walk its cells.
+    m_grid->setTabKeyNavigation(false);
     m_grid->horizontalHeader()->setStretchLastSection(true);
 
     auto box = [this](const char* name, bool locked) {
@@ -113,6 +115,23 @@ QPushButton* ChangeID::button(const QString& name) const
     return nullptr;
 }
 
+bool ChangeID::hasUnsavedEdits() const
+{
+    const int row = m_c->currentRow();
+    if (row < 0 || row >= m_c->rows().size())
+        return false;
+    const ChangeIdController::Row& shown = m_c->rows().at(row);
+    return m_text1->text() == shown.id
+           && (m_text2->text() != shown.substitutionId || m_text3->text() != shown.substitutionName);
+}
+
+bool ChangeID::applyEdits()
+{
+    bool stored = false;
+    run([this, &stored] { stored = m_c->Command_Save_Click(); });
+    return stored;
+}
+
 void ChangeID::collect()
 {
     m_c->Text2 = m_text2->text();
@@ -135,8 +154,9 @@ void ChangeID::refresh()
         m_grid->setItem(i, 0, new QTableWidgetItem(rows.at(i).id));
         m_grid->setItem(i, 1, new QTableWidgetItem(rows.at(i).substitutionId));
     }
+    // The grid's row is the controller's; its column stays where the user put it.
     if (m_c->currentRow() >= 0)
-        m_grid->setCurrentCell(m_c->currentRow(), 0);
+        m_grid->setCurrentCell(m_c->currentRow(), std::max(0, m_grid->currentColumn()));
     m_text1->setText(m_c->Text1);
     m_text2->setText(m_c->Text2);
     m_text3->setText(m_c->Text3);

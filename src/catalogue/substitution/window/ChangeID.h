@@ -3,6 +3,7 @@
 // grid lists the rows read-only; picking one shows it in the three boxes.
 
 #include "catalogue/substitution/change_id_controller.h"
+#include "platform/ui/window_keys.h"
 
 #include <QWidget>
 #include <memory>
@@ -16,7 +17,7 @@ class QToolButton;
 
 namespace vx::catalogue {
 
-class ChangeID : public QWidget {
+class ChangeID : public QWidget, public vx::ui::WindowEdits {
     Q_OBJECT
 public:
     explicit ChangeID(std::unique_ptr<ChangeIdController> controller, QWidget* parent = nullptr);
@@ -31,6 +32,11 @@ public:
     QLineEdit* Text2() const { return m_text2; }
     QLineEdit* Text3() const { return m_text3; }
     QPushButton* button(const QString& name) const;
+
+    // A report id or name typed and not saved; Esc asks before it goes.
+    bool hasUnsavedEdits() const override;
+    // Save of the shown row: false when refused or failed.
+    bool applyEdits() override;
 
     // Shows the controller's state.
     void refresh();
