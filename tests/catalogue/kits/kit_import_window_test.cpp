@@ -1246,7 +1246,8 @@ TEST_F(KitImportGridMenuWindow, TheGridsColoursAlignmentAndWidths)
     auto colourAt = [&](int r, int k) { return g->item(r, k)->background().color(); };
     for (auto [r, k] : {std::pair{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}})
         EXPECT_EQ(colourAt(r, k), face) << r << "," << k;
-    for (auto [r, k] : {std::pair{0, 3}, {3, 0}, {1, 1}, {2, 2}})
+    // After the load no cell is selected, the spare corner neither.
+    for (auto [r, k] : {std::pair{0, 3}, {3, 0}, {1, 1}, {2, 2}, {3, 3}})
         EXPECT_EQ(colourAt(r, k), base) << r << "," << k;
     EXPECT_EQ(g->item(2, 2)->textAlignment(), int(Qt::AlignCenter));
     EXPECT_EQ(g->item(1, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignBottom));
@@ -1263,6 +1264,13 @@ TEST_F(KitImportGridMenuWindow, TheGridsColoursAlignmentAndWidths)
     EXPECT_EQ(colourAt(1, 1), face);
     w.clickGrid(0, 3, Qt::LeftButton);
     EXPECT_EQ(colourAt(0, 3), face);
+    EXPECT_EQ(colourAt(1, 1), base);
+    // A pressed spare header keeps the header colour; the next build drops it.
+    w.clickGrid(1, 1, Qt::LeftButton);
+    EXPECT_EQ(colourAt(0, 3), face);
+    EXPECT_EQ(colourAt(1, 1), face);
+    w.chooseKit(QStringLiteral("CW"));
+    EXPECT_EQ(colourAt(0, 3), base);
     EXPECT_EQ(colourAt(1, 1), base);
 }
 
