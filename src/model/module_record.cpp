@@ -477,6 +477,21 @@ QString offerVariablesText(const OfferPriceScheme& s, const OfferRecord& rec, co
     return variablesText(offerVariablesPairs(s, rec), existing);
 }
 
+bool offerVariablesHold(const OfferPriceScheme& s, const OfferRecord& rec, const QString& stored)
+{
+    const common::VarLookup table = common::VarTable(stored);
+    for (const auto& [key, value] : offerVariablesPairs(s, rec)) {
+        const std::optional<QString> found = common::VarFind(table, key);
+        if (found) {
+            if (!common::storedKeyHolds(found, value))
+                return false;
+        } else if (common::isText(value) ? !value.toString().isEmpty() : value.toDouble() != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 OfferPriceScheme offerSchemeFromText(const QString& variables)
 {
     return pricing::Load_OpM(variables);

@@ -198,6 +198,10 @@ using OfferRecord = common::OfferRecord;
 // holds every key comes back as it is.
 QString offerVariablesText(const OfferPriceScheme& s, const OfferRecord& rec,
                            const QString& existing = QString());
+// Whether an offer's stored Variables text reads as the open offer: every
+// key it holds holds its value, and a key it lacks is one whose value its
+// readers take for an absent key (an empty text, a number 0).
+bool offerVariablesHold(const OfferPriceScheme& s, const OfferRecord& rec, const QString& stored);
 // The 91 key names in that order.
 const QStringList& offerVariablesKeys();
 // The scheme values from an offer's Variables text (absent keys: empty, 0).

@@ -271,11 +271,30 @@ std::unique_ptr<db::Recordset> offerRow(db::Database& offers, const ModuleSessio
                                 {s.CurOfferId()});
 }
 
+// Whether the stored row reads as the open offer although a save would write
+// it otherwise: a row another installation or an older version stored lacks
+// keys its readers take as empty or 0, and its Formula column may differ
+// from the scheme's name its Variables hold, which is what is read. Neither
+// is an edit.
+bool offerReadsAsStored(const db::Recordset& row, const ModuleSession& s,
+                        const std::vector<std::pair<QString, QVariant>>& changed)
+{
+    for (const auto& [name, value] : changed) {
+        if (name == QLatin1String("Formula"))
+            continue;
+        if (name == QLatin1String("Variables") &&
+            offerVariablesHold(s.scheme, s.offer, textOf(row.value(QStringLiteral("Variables")))))
+            continue;
+        return false;
+    }
+    return true;
+}
+
 // Whether the offers database holds the open offer's row as a save would write it.
 bool offerStoredAsIs(db::Database& offers, const ModuleSession& s)
 {
     const auto rs = offerRow(offers, s, db::RecordsetType::Snapshot);
-    return !rs->eof() && changedOfferValues(*rs, s).empty();
+    return !rs->eof() && offerReadsAsStored(*rs, s, changedOfferValues(*rs, s));
 }
 
 }  // namespace
@@ -301,7 +320,7 @@ OfferRecord saveOfferRow(StorageContext& ctx, db::Database& offers, const Module
         // A stored value the offer does not change stays as it is (a Null
         // comment too); a row that changes in nothing keeps its date.
         values = changedOfferValues(*rs, s);
-        if (values.empty() && !stamp)
+        if (!stamp && offerReadsAsStored(*rs, s, values))
             return rec;
         rs->edit();
     }
@@ -788,8 +807,10 @@ void writeCopyRows(db::Database& work, const ModuleSession& s, const QString& mo
         rs->addNew();
         for (const auto& [name, value] : offerRecordValues(s, s.offer, QString()))
             rs->setValue(name, value);
-        // Its date of change too, which the offer window shows after a restart.
+        // Its date of change too, which the offer window shows after a restart,
+        // and the scheme name the offer was read with.
         rs->setValue(QStringLiteral("moddate"), s.offer.moddate);
+        rs->setValue(QStringLiteral("Formula"), s.offer.Formula);
         rs->update();
     }
 }

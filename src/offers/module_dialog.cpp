@@ -363,11 +363,13 @@ OpenOfferModel::Outcome OpenOfferModel::doOpen()
     const Number module = number(Text3);
     Outcome out = Outcome::Refused;
     if (!offer.valid || !module.valid) {
+        refusedBox = offer.valid ? Box::Module : Box::Offer;
         if (m_s.ask)
             m_s.ask(T(22), ui::vbOKOnly, ui::vbOK);
     } else {
         setCurAction("Module_Open");
         if (!moduleSaved(offer.value, module.value)) {
+            refusedBox = Box::Module;
             if (m_s.ask)
                 m_s.ask(T(23), ui::vbOKOnly, ui::vbOK);
         } else if (m_s.host && m_s.host->askSaveOpenModule() == ui::vbCancel) {
@@ -393,6 +395,7 @@ OpenOfferModel::Outcome OpenOfferModel::doSaveAs()
     if (sourceOffer <= 0 || sourceModule <= 0)
         return Outcome::None;
     if (!offer.valid || !module.valid) {
+        refusedBox = offer.valid ? Box::Module : Box::Offer;
         if (m_s.ask)
             m_s.ask(T(22), ui::vbOKOnly, ui::vbOK);
         return Outcome::Refused;
@@ -465,6 +468,7 @@ OpenOfferModel::Outcome OpenOfferModel::doPrototype()
     const Number offer = number(Text2);
     const Number module = number(Text3);
     if (!offer.valid || !module.valid) {
+        refusedBox = offer.valid ? Box::Module : Box::Offer;
         if (m_s.ask)
             m_s.ask(T(22), ui::vbOKOnly, ui::vbOK);
         return Outcome::Refused;
@@ -476,6 +480,7 @@ OpenOfferModel::Outcome OpenOfferModel::doPrototype()
                    .toInt()
                == 0) {
         // A prototype without rows would fill new constructions with nothing.
+        refusedBox = Box::Module;
         if (m_s.ask)
             m_s.ask(T(23), ui::vbOKOnly, ui::vbOK);
         return Outcome::Refused;
@@ -505,6 +510,7 @@ OpenOfferModel::Outcome OpenOfferModel::doDelete()
     const Number offer = number(Text2);
     const Number module = number(Text3);
     if (!offer.valid || (module.typed && !module.valid)) {
+        refusedBox = offer.valid ? Box::Module : Box::Offer;
         if (m_s.ask)
             m_s.ask(T(22), ui::vbOKOnly, ui::vbOK);
         return Outcome::Refused;
@@ -548,6 +554,7 @@ void OpenOfferModel::OK_Command_Click()
     if (m_s.setBusy)
         m_s.setBusy(true);
     setCurAction("Module_Open");
+    refusedBox = Box::None;
     try {
         Outcome out = Outcome::None;
         switch (OpenOfferMode) {

@@ -148,6 +148,9 @@ public:
     int previewCount = 0;
 
     Outcome lastOutcome = Outcome::None;
+    // The number box the last OK refused, which takes the keyboard back.
+    enum class Box { None, Offer, Module };
+    Box refusedBox = Box::None;
 
     void Form_Load();
     void SetFormLanguage();

@@ -187,3 +187,45 @@ TEST_F(ModuleDialogShellTest, DeletingTheOpenModuleLeavesItUnstoredSoNoReportRun
 }
 
 }  // namespace
+
+namespace {
+
+// A number the dialog refuses gives the keyboard back to its box, its text
+// selected, so that what is typed next replaces it.
+TEST_F(ModuleDialogShellTest, ARefusedNumberTakesTheKeyboardBack)
+{
+    newModule("1273", "1437");
+    drawFrameAndSave();
+    const QString offer = QString::number(program->state().CurOfferId);
+    const struct {
+        const char* menu;
+        QString offer, module;
+        bool offerBox;  // else the module's
+    } cases[] = {
+        {"mnu_Modul_Open", QStringLiteral("1,5"), QStringLiteral("1"), true},
+        {"mnu_Modul_Open", offer, QStringLiteral("0"), false},
+        {"mnu_Modul_Open", offer, QStringLiteral("99"), false},  // no such module
+        {"mnu_Modul_Save_as", offer, QStringLiteral("2,5"), false},
+        {"mnu_Modul_Prototype", offer, QStringLiteral("77"), false},
+        {"mnu_Modul_Del", QStringLiteral("-4"), QString(), true},
+    };
+    for (const auto& k : cases) {
+        menu(k.menu);
+        ASSERT_NE(dialog(), nullptr) << k.menu;
+        program->window().activateWindow();
+        QApplication::setActiveWindow(&program->window());
+        type(dialog()->Text2(), k.offer);
+        type(dialog()->Text3(), k.module);
+        const qsizetype asked = dialogs.calls.size();
+        dialog()->OK_Command()->setFocus(Qt::OtherFocusReason);
+        click(dialog()->OK_Command());
+        EXPECT_GT(dialogs.calls.size(), asked) << k.menu << " " << k.offer.toStdString() << "/" << k.module.toStdString();
+        QLineEdit* box = k.offerBox ? dialog()->Text2() : dialog()->Text3();
+        EXPECT_EQ(QApplication::focusWidget(), box)
+            << k.menu << " " << k.offer.toStdString() << "/" << k.module.toStdString() << ": the keyboard is in "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        EXPECT_EQ(box->selectedText(), box->text()) << k.menu;
+    }
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "model/edit_context.h"
 #include "model/working_table_db.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 
 #include <QMdiSubWindow>
 #include "shell/Main_form.h"
@@ -310,3 +311,71 @@ TEST_P(ModuleBroughtBack, KeepsItsOffersDateOfChange)
 
 INSTANTIATE_TEST_SUITE_P(AfterItsSave, ModuleBroughtBack, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "OpenedAgain" : "StraightAfter"; });
+
+namespace {
+
+// Every column of the offer's and the module's rows, as stored.
+QString storedRows(vx::db::Database& db, int32_t offer)
+{
+    QStringList out;
+    for (const char* table : {"Offerta_propertis", "Modul_propertis"}) {
+        auto rs = db.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE Offerta_id = ?").arg(QLatin1String(table)),
+                                   vx::db::RecordsetType::Snapshot, {offer});
+        for (; !rs->eof(); rs->moveNext())
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                out << QLatin1String(table) + u'.' + rs->fieldName(i) + u'=' +
+                           (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toString());
+    }
+    return out.join(u'\n');
+}
+
+// A stored offer row as another installation or an older version wrote it,
+// opened one day and saved with no edit the next day, after a restart or in
+// the same session: the Save writes no byte of the offer or of the module.
+class UneditedSaveNextDay : public ModuleStorageShellTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UneditedSaveNextDay, WritesNoByteOfAStoredOfferRow)
+{
+    QDateTime day(QDate(2026, 3, 17), QTime(9, 41, 7));
+    program->state().clock = [&day] { return day; };
+    newModule("1273", "1437");
+    drawFrame();
+    drawMullion();
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    auto& st = program->state();
+    const int32_t offer = st.CurOfferId, module = st.CurModulId;
+    const char* edits[] = {
+        "UPDATE Offerta_propertis SET comment = NULL, Comment_add_money = NULL, Client_name = 'Müller'",
+        "UPDATE Offerta_propertis SET Variables = replace(Variables, 'Offerta_Earnest=', 'Other_key=')",
+        "UPDATE Offerta_propertis SET Variables = Variables || char(13) || char(10) || 'Own_note=kept'",
+        "UPDATE Offerta_propertis SET Formula = 'Some other'",
+        "UPDATE Offerta_propertis SET lock_flag = 0, operations = 'x', del_flag = 0",
+    };
+    for (const char* sql : edits)
+        st.OffersDb->execute(QString::fromUtf8(sql));
+    ASSERT_TRUE(program->moduleStorage().openModule(offer, module));
+    settle();
+    const QString before = storedRows(*st.OffersDb, offer);
+
+    if (GetParam()) {
+        restart();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    day = QDateTime(QDate(2026, 3, 18), QTime(11, 5, 31));
+    program->state().clock = [&day] { return day; };
+    ASSERT_EQ(program->state().CurOfferId, offer);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    const QStringList was = before.split(u'\n'), now = storedRows(*program->state().OffersDb, offer).split(u'\n');
+    QStringList changed;
+    for (int i = 0; i < std::max(was.size(), now.size()); ++i)
+        if (was.value(i) != now.value(i))
+            changed << was.value(i) + QStringLiteral(" -> ") + now.value(i);
+    EXPECT_TRUE(changed.isEmpty()) << changed.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(OfferRow, UneditedSaveNextDay, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "AfterARestart" : "InTheSameSession"; });
+
+}  // namespace

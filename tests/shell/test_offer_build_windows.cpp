@@ -127,6 +127,49 @@ TEST_F(OfferBuildWindows, SaveOfferAsKeepsTheCaptionOfItsIdLabel)
     EXPECT_EQ(label->text(), caption);
 }
 
+// A copy refused for its number gives the keyboard back to the number's box,
+// its text selected; one refused for want of a chosen offer, to the tree.
+TEST_F(OfferBuildWindows, SaveOfferAsGivesTheKeyboardBackToWhatItRefused)
+{
+    ASSERT_TRUE(importCommands("[OFFER]\r\nOFFER=131\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\n"
+                               "STANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(636;718)\r\n"
+                               "SAVE\r\n"));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
+    settle();
+    auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+    ASSERT_NE(save, nullptr);
+    auto* id = save->findChild<QLineEdit*>(QStringLiteral("TextNewID"));
+    auto* button = save->findChild<QPushButton*>(QStringLiteral("Gen_Comm"));
+    ASSERT_TRUE(id && button);
+    const int chosen = save->model().selected;
+    ASSERT_GE(chosen, 0);
+    const struct {
+        const char* number;
+        bool chosen;
+        QWidget* keyboard;
+    } cases[] = {
+        {"132,5", true, id},  // no whole number
+        {"131", true, id},    // held by an offer
+        {"133", false, save->TreeView1()},
+    };
+    for (const auto& k : cases) {
+        program->window().activateWindow();
+        QApplication::setActiveWindow(&program->window());
+        save->model().selected = k.chosen ? chosen : -1;
+        type(id, QString::fromLatin1(k.number));
+        const qsizetype told = dialogs.calls.size();
+        button->setFocus(Qt::OtherFocusReason);
+        click(button);
+        EXPECT_GT(dialogs.calls.size(), told) << k.number;
+        EXPECT_EQ(QApplication::focusWidget(), k.keyboard)
+            << k.number << ": the keyboard is in "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        if (k.keyboard == id)
+            EXPECT_EQ(id->selectedText(), QString::fromLatin1(k.number));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id IN (132, 133)")), 0);
+}
+
 // The copy takes the client and the comment the window shows as they are
 // stored, while the user leaves them: CR LF, Null and '' alike.
 TEST_F(OfferBuildWindows, SaveOfferAsCopiesAnUneditedClientAndCommentAsStored)

@@ -143,6 +143,7 @@ void KitGridEditor::Init_LH_grid(const QString& R_L, const QString& R_H)
     m_centred.clear();
     LH_Cur_Row = 0;
     LH_Cur_Col = 0;
+    cellPressed = spareColPressed = spareRowPressed = false;
     m_rows = int(rows.size()) + 2;
     setCols(int(cols.size()) + 2);
     setCell(0, 0, QStringLiteral("0"));
@@ -194,6 +195,7 @@ void KitGridEditor::Fill_LHGr()
         }
         LH_Cur_Row = std::max(0, m_rows - 1);
         LH_Cur_Col = std::max(0, m_cols - 1);
+        cellPressed = false;  // the spare corner is current, not selected
     } catch (const std::exception& e) {
         report(QStringLiteral("Error Fill_LHGr "), e);
     }
@@ -220,9 +222,11 @@ void KitGridEditor::LH_Grid_Add_CR()
         (col ? KitR_L : KitR_H) = list;
         if (col) {
             setCols(m_cols + 1);
+            spareColPressed = false;
             New_Col_Break = false;
         } else {
             setRows(m_rows + 1);
+            spareRowPressed = false;
             New_Row_Break = false;
         }
     } catch (const std::exception& e) {
@@ -334,6 +338,11 @@ bool KitGridEditor::LH_Grid_MouseDown(int row, int col, int button)
         LH_Grid_Add_CR();
         LH_Cur_Row = row;
         LH_Cur_Col = col;
+        cellPressed = true;
+        if (row == 0 && col == m_cols - 1)
+            spareColPressed = true;
+        if (col == 0 && row == m_rows - 1)
+            spareRowPressed = true;
         Add_Type_Kit(LH_Prev_Row, LH_Prev_Col);
         if (isDataCell(row, col)) {
             shownCellName = cellName(row, col);

@@ -104,6 +104,12 @@ public:
     int LH_Prev_Row = 0, LH_Prev_Col = 0;
     QString LH_Edit_Text;
     bool editorVisible = false;
+    // Whether the current cell was pressed since the grid was built: a rebuild
+    // leaves no cell shown as selected.
+    bool cellPressed = false;
+    // The spare cells of row 0 and column 0 take the header colour once
+    // pressed and keep it until the grid is built again.
+    bool spareColPressed = false, spareRowPressed = false;
     QString editorText;
     bool New_Col_Break = false, New_Row_Break = false;
     bool New_Kit_Flag = false;

@@ -419,6 +419,7 @@ bool SaveOfferAsModel::Gen_Comm_MouseDown()
     if (running)
         return false;
     notRebuilt.clear();
+    refused = Refused::None;
     const int32_t source = selected >= 0 && selected < nodes.size() ? nodes[selected].tag.toInt() : 0;
     db::Database* offers = m_host.offersDb();
     const auto tell = [this](int n, const QString& extra = QString()) {
@@ -427,16 +428,19 @@ bool SaveOfferAsModel::Gen_Comm_MouseDown()
     };
     const double wanted = common::ValNum(TextNewID);
     if (wanted < 1 || wanted != std::floor(wanted) || wanted > std::numeric_limits<int32_t>::max()) {
+        refused = Refused::Number;
         tell(kBadNumber);
         return false;
     }
     const int32_t target = int32_t(wanted);
     if (!offers || source <= 0 ||
         offers->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ?"), {source}).toInt() == 0) {
+        refused = Refused::Source;
         tell(kSourceMissing);
         return false;
     }
     if (offerNumberTaken(*offers, target)) {
+        refused = Refused::Number;
         tell(kNumberTaken);
         return false;
     }

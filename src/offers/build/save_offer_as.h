@@ -79,6 +79,10 @@ public:
     bool Gen_Comm_MouseDown();
     // The locked modules the last copy could not rebuild.
     QList<int32_t> notRebuilt;
+    // What the last copy refused, which takes the keyboard back: the new
+    // number, or the tree for a source offer that is not there.
+    enum class Refused { None, Number, Source };
+    Refused refused = Refused::None;
 
     // The replacements of one grid row on the open module.
     void applyRow(const ReplacementRow& r);

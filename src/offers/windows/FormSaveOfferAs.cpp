@@ -277,6 +277,13 @@ void FormSaveOfferAs::Gen_Comm_MouseDown()
     m_save->setEnabled(true);
     m_id->setText(m_model.TextNewID);
     showTree();
+    // What was refused is chosen or typed again where it was refused.
+    if (m_model.refused == SaveOfferAsModel::Refused::Number) {
+        m_id->setFocus(Qt::OtherFocusReason);
+        m_id->selectAll();
+    } else if (m_model.refused == SaveOfferAsModel::Refused::Source) {
+        m_tree->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 }  // namespace vx::offers

@@ -221,6 +221,12 @@ void Open_offerta_Form::OK_Command_Click()
         showTree();
     }
     refresh();
+    // A refused number is typed again where it was refused.
+    if (m_model->refusedBox != OpenOfferModel::Box::None) {
+        QLineEdit* box = m_model->refusedBox == OpenOfferModel::Box::Offer ? m_offer : m_module;
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    }
 }
 
 void Open_offerta_Form::showTree()

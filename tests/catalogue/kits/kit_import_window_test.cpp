@@ -13,11 +13,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <tuple>
 
 namespace vx::catalogue::kits::test {
 
@@ -1097,6 +1101,177 @@ TEST_F(KitImportTest, ARangeListThatWouldPassTheFieldTakesNoNewBreak)
     ASSERT_TRUE(c->Command_Save_Click());  // the kit itself still saves, without the break: as it was
     EXPECT_EQ(readKit(cat(), QStringLiteral("LONG"))->R_L, list);
     EXPECT_EQ(catalogueDump(), before);
+}
+
+}  // namespace vx::catalogue::kits::test
+
+namespace vx::catalogue::kits::test {
+
+// The grid's structure edits through the window itself: a right press on a
+// cell pops the shared menu, and its item acts on that cell.
+class KitImportGridMenuWindow : public KitImportTest {
+protected:
+    // Presses the cell with the right button and picks the menu item named
+    // item; a poll answers the menu once it shows.
+    static void chooseFromMenu(Table_KitsImp& w, int row, int col, const char* item)
+    {
+        QTableWidget* grid = w.gridWidget();
+        const QPoint at = grid->visualItemRect(grid->item(row, col)).center();
+        bool picked = false;
+        auto* poll = new QTimer(&w);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, item, &picked] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!m)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            for (QAction* a : m->actions())
+                if (a->objectName() == QLatin1String(item) && a->isEnabled()) {
+                    picked = true;
+                    m->setActiveAction(a);
+                }
+            QKeyEvent key(QEvent::KeyPress, picked ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(m, &key);
+        });
+        poll->start(10);
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
+        QApplication::processEvents();
+        EXPECT_TRUE(picked) << item << " at " << row << "," << col;
+    }
+    static QList<CellBounds> boundsOf(const QList<KitCell>& cells)
+    {
+        QList<CellBounds> out;
+        for (const KitCell& k : cells)
+            out << k.bounds;
+        std::sort(out.begin(), out.end(), [](const CellBounds& a, const CellBounds& b) {
+            return std::tie(a.Lmin, a.Hmin) < std::tie(b.Lmin, b.Hmin);
+        });
+        return out;
+    }
+};
+
+TEST_F(KitImportGridMenuWindow, RemovingAColumnTakesEveryRowOfItAndACopyOutlivesIt)
+{
+    // Column 1 holds a marked cell and a row with only a colour (not marked);
+    // column 2 a marked cell and an unmarked one of a second height range.
+    KitCell colourOnly = cellOf({0, 637, 700, 1437}, 0);
+    colourOnly.Price = QVariant();
+    colourOnly.Color = QStringLiteral("RAL 9016");
+    KitCell unmarkedNext = cellOf({637, 1273, 700, 1437}, 0);
+    unmarkedNext.Price = QVariant();
+    addKit("RC", "637|1273", "|700|1437", "",
+           {cellOf({0, 637, 0, 700}, 3.5, "HW-A=1"), colourOnly, cellOf({637, 1273, 0, 700}, 7.25, "HW-B=2", "USD"),
+            unmarkedNext});
+    Table_KitsImp w(std::make_unique<KitImportController>(services(), *work), nullptr);
+    w.resize(1100, 560);
+    w.show();
+    w.chooseKit(QStringLiteral("RC"));
+    ASSERT_EQ(w.gridWidget()->item(1, 2)->text(), QStringLiteral("X"));
+
+    chooseFromMenu(w, 1, 2, "popCopyKit");
+    chooseFromMenu(w, 2, 1, "popRemColKit");
+    KitImportController& c = w.controller();
+    EXPECT_EQ(rangeBreakTexts(c.workingCopy().kitRow()->R_L), QStringList{"1273"});
+    // Nothing of the removed range is left behind to reach the catalogue; both
+    // rows of the next column start where the removed one started.
+    EXPECT_EQ(boundsOf(c.workingCopy().cells()),
+              (QList<CellBounds>{{0, 1273, 0, 700}, {0, 1273, 700, 1437}}));
+    EXPECT_EQ(w.gridWidget()->columnCount(), 3);
+    EXPECT_EQ(w.gridWidget()->item(1, 1)->text(), QStringLiteral("X"));
+
+    // The cell copied before the removal still pastes, with its values.
+    chooseFromMenu(w, 2, 1, "PopPasteKit");
+    const auto pasted = c.workingCopy().cellsAt(QStringLiteral("RC"), {0, 1273, 700, 1437});
+    ASSERT_EQ(pasted.size(), 1);
+    EXPECT_EQ(pasted[0].Price.toDouble(), 7.25);
+    EXPECT_EQ(pasted[0].money, QStringLiteral("USD"));
+    EXPECT_EQ(pasted[0].accessories, QStringLiteral("HW-B=2"));
+    EXPECT_EQ(w.gridWidget()->item(2, 1)->text(), QStringLiteral("X"));
+}
+
+TEST_F(KitImportGridMenuWindow, InsertingSplitsTheRangeAndANarrowRangeIsLeftSilently)
+{
+    const struct {
+        const char* list;
+        int col;
+        const char* after;
+        QList<CellBounds> bounds;
+    } cases[] = {
+        // 0 and 1273 give 636 (636.5, the half to the even one); both rows of the column move up.
+        {"1273|2000", 1, "636|1273|2000", {{636, 1273, 0, 700}, {636, 1273, 700, 1437}}},
+        {"1000|1001", 2, "1000|1001", {{1000, 1001, 0, 700}, {1000, 1001, 700, 1437}}},
+        {"1000|1002", 2, "1000|1001|1002", {{1001, 1002, 0, 700}, {1001, 1002, 700, 1437}}},
+    };
+    for (const auto& k : cases) {
+        SetUp();
+        const QStringList breaks = QString::fromLatin1(k.list).split(u'|');
+        const int32_t lower = k.col == 1 ? 0 : breaks[k.col - 2].toInt(), upper = breaks[k.col - 1].toInt();
+        KitCell unmarked = cellOf({lower, upper, 700, 1437}, 0);
+        unmarked.Price = QVariant();
+        unmarked.Color = QStringLiteral("RAL 9016");
+        addKit("IN", QString::fromLatin1(k.list), "700|1437", "",
+               {cellOf({lower, upper, 0, 700}, 2, "HW-A=1"), unmarked});
+        Table_KitsImp w(std::make_unique<KitImportController>(services(), *work), nullptr);
+        w.resize(1100, 560);
+        w.show();
+        w.chooseKit(QStringLiteral("IN"));
+        logged.clear();
+        chooseFromMenu(w, 1, k.col, "popInsColKit");
+        KitImportController& c = w.controller();
+        EXPECT_EQ(rangeBreakTexts(c.workingCopy().kitRow()->R_L), rangeBreakTexts(QString::fromLatin1(k.after)))
+            << k.list;
+        EXPECT_EQ(boundsOf(c.workingCopy().cells()), k.bounds) << k.list;
+        EXPECT_TRUE(logged.isEmpty()) << k.list << ": " << logged.join('\n').toStdString();
+        EXPECT_EQ(w.gridWidget()->columnCount(), rangeBreakTexts(QString::fromLatin1(k.after)).size() + 2) << k.list;
+    }
+}
+
+// The grid as drawn: break cells and the corner in button face, the spare
+// cells in the window's background until pressed, the selected data cell in
+// button face; the break columns as wide as "wwww", the spare one the grid's
+// default; a marked cell centred.
+TEST_F(KitImportGridMenuWindow, TheGridsColoursAlignmentAndWidths)
+{
+    addKit("CW", "637|1273", "700|1437", "", {cellOf({637, 1273, 700, 1437}, 4, "HW-A=1")});
+    Table_KitsImp w(std::make_unique<KitImportController>(services(), *work), nullptr);
+    w.resize(1100, 560);
+    w.show();
+    w.chooseKit(QStringLiteral("CW"));
+    QTableWidget* g = w.gridWidget();
+    ASSERT_EQ(g->columnCount(), 4);
+    ASSERT_EQ(g->rowCount(), 4);
+    const QColor face = w.palette().color(QPalette::Button), base = w.palette().color(QPalette::Base);
+    ASSERT_NE(face, base);
+    auto colourAt = [&](int r, int k) { return g->item(r, k)->background().color(); };
+    for (auto [r, k] : {std::pair{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}})
+        EXPECT_EQ(colourAt(r, k), face) << r << "," << k;
+    // After the load no cell is selected, the spare corner neither.
+    for (auto [r, k] : {std::pair{0, 3}, {3, 0}, {1, 1}, {2, 2}, {3, 3}})
+        EXPECT_EQ(colourAt(r, k), base) << r << "," << k;
+    EXPECT_EQ(g->item(2, 2)->textAlignment(), int(Qt::AlignCenter));
+    EXPECT_EQ(g->item(1, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignBottom));
+    const int wwww = w.fontMetrics().horizontalAdvance(QStringLiteral("wwww"));
+    for (int k = 0; k <= 2; ++k)
+        EXPECT_GE(g->columnWidth(k), wwww) << k;
+    EXPECT_EQ(g->columnWidth(1), g->columnWidth(0));
+    EXPECT_EQ(g->columnWidth(3), g->horizontalHeader()->defaultSectionSize());
+
+    w.clickGrid(2, 2, Qt::LeftButton);
+    EXPECT_EQ(colourAt(2, 2), face);
+    w.clickGrid(1, 1, Qt::LeftButton);
+    EXPECT_EQ(colourAt(2, 2), base);
+    EXPECT_EQ(colourAt(1, 1), face);
+    w.clickGrid(0, 3, Qt::LeftButton);
+    EXPECT_EQ(colourAt(0, 3), face);
+    EXPECT_EQ(colourAt(1, 1), base);
+    // A pressed spare header keeps the header colour; the next build drops it.
+    w.clickGrid(1, 1, Qt::LeftButton);
+    EXPECT_EQ(colourAt(0, 3), face);
+    EXPECT_EQ(colourAt(1, 1), face);
+    w.chooseKit(QStringLiteral("CW"));
+    EXPECT_EQ(colourAt(0, 3), base);
+    EXPECT_EQ(colourAt(1, 1), base);
 }
 
 }  // namespace vx::catalogue::kits::test

@@ -417,8 +417,10 @@ void Table_KitsImp::showGrid()
 {
     KitGridEditor& g = m_c->grid();
     showGridCells(m_grid, g, palette());
+    // The spare column, where a new break is typed, keeps the grid's default width.
+    const int breakWidth = fontMetrics().horizontalAdvance(QStringLiteral("wwww")) + 8;
     for (int c = 0; c < g.Cols(); ++c)
-        m_grid->setColumnWidth(c, c < g.Cols() - 1 ? fontMetrics().horizontalAdvance(QStringLiteral("wwww")) + 8 : 60);
+        m_grid->setColumnWidth(c, c < g.Cols() - 1 ? breakWidth : m_grid->horizontalHeader()->defaultSectionSize());
     placeHeaderEditor();
 }
 

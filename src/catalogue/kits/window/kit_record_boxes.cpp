@@ -84,9 +84,11 @@ void showGridCells(QTableWidget* table, const KitGridEditor& g, const QPalette& 
                 table->setItem(r, c, item);
             }
             item->setText(g.cell(r, c));
-            const bool header = (r == 0 || c == 0) && !(r == g.Rows() - 1 || c == g.Cols() - 1);
-            item->setBackground(header || (r == g.LH_Cur_Row && c == g.LH_Cur_Col) ? palette.color(QPalette::Button)
-                                                                                     : palette.color(QPalette::Base));
+            const bool header = ((r == 0 || c == 0) && !(r == g.Rows() - 1 || c == g.Cols() - 1)) ||
+                                (r == 0 && c == g.Cols() - 1 && g.spareColPressed) ||
+                                (c == 0 && r == g.Rows() - 1 && g.spareRowPressed);
+            const bool selected = g.cellPressed && r == g.LH_Cur_Row && c == g.LH_Cur_Col;
+            item->setBackground(header || selected ? palette.color(QPalette::Button) : palette.color(QPalette::Base));
             item->setTextAlignment(g.centred(r, c) ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignBottom);
         }
 }
