@@ -919,5 +919,53 @@ TEST_F(StoreDocumentWindows, MovementReportsPickTheirItemInTheStockList)
     EXPECT_FALSE(list->LoadIDToStoreReports);
 }
 
+// The remnant drop-down takes a remnant only when the user chooses one: the
+// arrow keys in it neither choose nor hand an item over. Left hides it; Up
+// and Down move the list, as in every control of the picker.
+TEST_F(StoreDocumentWindows, ArrowKeysInTheRemnantDropDownChooseNothing)
+{
+    item("P100", "Frame profile", "m", 5.819, "", 1);
+    item("P200", "Sash profile", "m", 0, "", 1);
+    store().execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('P100', 1.273, 3), ('P100', 1.437, 2)"));
+    StoreDocWindow* out = open("Out_Docs", "Sclad_Doc_Out_List");
+    ASSERT_TRUE(out);
+    QTableWidget* g = out->grid();
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Down}) {
+        SCOPED_TRACE(k);
+        click(g->viewport(), cellCentre(g, 1, 0), Qt::RightButton);
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        ASSERT_TRUE(picker);
+        picker->search()->setText(QStringLiteral("P100"));
+        Q_EMIT picker->search()->textEdited(QStringLiteral("P100"));
+        settle();
+        key(picker->search(), Qt::Key_F1);
+        settle();
+        QComboBox* drop = picker->dropDown();
+        ASSERT_TRUE(drop->isVisible());
+        ASSERT_EQ(drop->count(), 2);
+        key(drop, k);
+        settle();
+        EXPECT_EQ(g->item(1, 0) ? g->item(1, 0)->text() : QString(), QString()) << "no item handed over";
+        ASSERT_TRUE(program->childWindow(QStringLiteral("Stock_select")));
+        EXPECT_EQ(picker->list()->currentIndex().row(), k == Qt::Key_Down ? 1 : 0);
+        if (k == Qt::Key_Left)
+            EXPECT_FALSE(drop->isVisible());
+        key(picker->search(), Qt::Key_Escape);
+        settle();
+    }
+    // A remnant chosen from the list still goes into the line.
+    click(g->viewport(), cellCentre(g, 1, 0), Qt::RightButton);
+    auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+    ASSERT_TRUE(picker);
+    picker->search()->setText(QStringLiteral("P100"));
+    Q_EMIT picker->search()->textEdited(QStringLiteral("P100"));
+    settle();
+    ASSERT_TRUE(picker->dropDown()->isVisible());
+    choose(picker->dropDown(), 1);
+    EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("P100 - Frame profile"));
+    EXPECT_EQ(g->item(1, 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(g->item(1, 3)->text(), QStringLiteral("1.437"));
+}
+
 }  // namespace store_windows_test
 }  // namespace vx::shell::test
