@@ -1,7 +1,6 @@
 #include "store/documents/store_doc_window_model.h"
 
 #include "common/val_num.h"
-#include "common/value_text.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 
@@ -78,18 +77,6 @@ private:
     bool& m_flag;
     bool m_was;
 };
-
-// Whether ValNum reads the typed text as a number at all, rather than
-// giving 0 for it: either separator, the whole text.
-bool isTypedNumber(QString t)
-{
-    const QChar sep = vb::decimalSeparator();
-    if (sep == u',')
-        t.replace(u'.', u',');
-    else
-        t.replace(u',', u'.');
-    return common::parseNumber(t, sep).has_value();
-}
 
 }  // namespace
 
