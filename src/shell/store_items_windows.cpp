@@ -16,11 +16,12 @@
 
 namespace vx::shell {
 
-StoreGroupsWindow::StoreGroupsWindow(vx::db::Database& store, vx::common::MessageLog& log, const QString& caption)
+StoreGroupsWindow::StoreGroupsWindow(vx::db::Database& store, vx::common::MessageLog& log,
+                                     const std::function<QString(int)>& text, bool showTooltips)
     : m_model(store, log)
 {
     setObjectName(QStringLiteral("Store_Groups"));
-    setWindowTitle(caption);
+    setWindowTitle(text(1));
     auto* layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);
     m_name = new QLineEdit(this);
@@ -35,6 +36,12 @@ StoreGroupsWindow::StoreGroupsWindow(vx::db::Database& store, vx::common::Messag
     row->addWidget(m_save);
     layout->addWidget(m_list, 1);
     layout->addLayout(row);
+    if (showTooltips) {
+        m_new->setToolTip(text(2));
+        m_mark->setToolTip(text(3));
+        m_save->setToolTip(text(4));
+        m_name->setToolTip(text(5));
+    }
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (auto r = m_model.select(item->data(Qt::UserRole).toLongLong())) {
             m_name->setText(r->Id);
@@ -62,6 +69,9 @@ void StoreGroupsWindow::refresh()
     for (const vx::store::StoreGroupRow& r : m_model.rows()) {
         auto* item = new QListWidgetItem(r.Id, m_list);
         item->setData(Qt::UserRole, r.bookmark);
+        // The list shows the group the next Save writes to.
+        if (m_model.chosen() == r.bookmark)
+            m_list->setCurrentItem(item);
     }
 }
 

@@ -1721,7 +1721,8 @@ void VexlanProgram::wireCommands()
         if (!st.StoreDb)
             return;
         showChild(QStringLiteral("Store_Groups"), [this, &st]() -> QWidget* {
-            return new StoreGroupsWindow(*st.StoreDb, *d->log, vx::common::LangText(st, QStringLiteral("Store_Groups"), 1));
+            const auto text = [&st](int n) { return vx::common::LangText(st, QStringLiteral("Store_Groups"), n); };
+            return new StoreGroupsWindow(*st.StoreDb, *d->log, text, st.ShowTooltips);
         }, StoreGroupsWindow::kWindowFlags);
     });
     w.setMenuCommand(QStringLiteral("mnu_Store_Reports"), [this, &st, stockItems] {

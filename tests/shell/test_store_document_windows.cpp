@@ -681,6 +681,57 @@ TEST_F(StoreDocumentWindows, GroupsAndMovementReportsFromTheStoreMenu)
 }
 
 
+// The groups editor takes its tool tips from the language table while the
+// setting is on, and none while it is off; a Save leaves the group it wrote
+// chosen in the list, so that the next Save writes that group again.
+TEST_F(StoreDocumentWindows, GroupsEditorToolTipsAndChosenGroup)
+{
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "tool tips on" : "tool tips off");
+        program->state().ShowTooltips = on;
+        program->window().model().runMenuCommand(QStringLiteral("Sclad_Groups"));
+        settle();
+        auto* groups = dynamic_cast<StoreGroupsWindow*>(program->childWindow(QStringLiteral("Store_Groups")));
+        ASSERT_TRUE(groups);
+        const auto lang = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("Store_Groups"), n); };
+        const QList<std::pair<QWidget*, int>> tips = {
+            {groups->newButton(), 2}, {groups->mark(), 3}, {groups->saveButton(), 4}, {groups->name(), 5}};
+        for (const auto& [w, n] : tips) {
+            SCOPED_TRACE(n);
+            if (on) {
+                EXPECT_FALSE(lang(n).isEmpty());
+                EXPECT_EQ(w->toolTip(), lang(n));
+            } else {
+                EXPECT_TRUE(w->toolTip().isEmpty());
+            }
+        }
+        groups->parentWidget()->close();
+        settle();
+    }
+    program->window().model().runMenuCommand(QStringLiteral("Sclad_Groups"));
+    settle();
+    auto* groups = dynamic_cast<StoreGroupsWindow*>(program->childWindow(QStringLiteral("Store_Groups")));
+    ASSERT_TRUE(groups);
+    for (const char* name : {"Profiles 1273", "Glass 1437", "Fittings"}) {
+        click(groups->newButton());
+        groups->name()->setText(QString::fromUtf8(name));
+        click(groups->saveButton());
+    }
+    ASSERT_EQ(groups->list()->count(), 3);
+    // the new one is the one shown after its save
+    ASSERT_TRUE(groups->list()->currentItem());
+    EXPECT_EQ(groups->list()->currentItem()->text(), QStringLiteral("Fittings"));
+    QListWidgetItem* glass = groups->list()->item(1);
+    click(groups->list()->viewport(), groups->list()->visualItemRect(glass).center());
+    ASSERT_EQ(groups->name()->text(), QStringLiteral("Glass 1437"));
+    groups->name()->setText(QStringLiteral("Glass 1437 x 2"));
+    click(groups->saveButton());
+    ASSERT_TRUE(groups->list()->currentItem());
+    EXPECT_EQ(groups->list()->currentItem()->text(), QStringLiteral("Glass 1437 x 2"));
+    groups->parentWidget()->close();
+    settle();
+}
+
 TEST_F(StoreDocumentWindows, ExchangeWindowCopiesIntoAnotherStore)
 {
     ASSERT_TRUE(program->state().StoreDb);
