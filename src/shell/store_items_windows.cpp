@@ -170,6 +170,15 @@ StoreExchangeWindow::StoreExchangeWindow(const QString& currentPath, vx::store::
     grid->addWidget(m_right, 2, 2);
     grid->addWidget(m_delLeft, 3, 0);
     grid->addWidget(m_delRight, 3, 2);
+    if (m_s.showTooltips) {
+        struct Tip {
+            QWidget* w;
+            int n;
+        };
+        for (Tip t : {Tip{m_left, 4}, Tip{m_delRight, 7}, Tip{m_delLeft, 8}, Tip{m_toLeft, 9}, Tip{m_newDb, 10},
+                      Tip{m_open, 11}, Tip{m_toRight, 12}, Tip{m_right, 13}})
+            t.w->setToolTip(m_s.text(t.n));
+    }
     connect(m_out, &QRadioButton::toggled, this, [this](bool out) {
         m_model.setKind(out ? vx::store::DocKind::Out : vx::store::DocKind::In);
         fill();

@@ -92,6 +92,7 @@ struct StoreExchangeWindowServices {
     QString archiveFolder;
     QString templatePath;
     std::function<QDateTime()> now;
+    bool showTooltips = false;                         // "Show tooltips"
 };
 
 class StoreExchangeWindow : public QWidget {

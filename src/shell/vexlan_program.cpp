@@ -1776,6 +1776,7 @@ void VexlanProgram::wireCommands()
             s.archiveFolder = st.Archive.ArchivePath;
             s.templatePath = QDir(st.ProgramFolder).filePath(QStringLiteral("Util/Stock.tmp"));
             s.now = [&st] { return st.now(); };
+            s.showTooltips = st.ShowTooltips;
             auto gate = [this](const QString& path, bool allow, bool silent) {
                 return vx::database::TestDatabases(path, allow, silent, d->exchangeUpgrade);
             };

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -730,6 +731,36 @@ TEST_F(StoreDocumentWindows, GroupsEditorToolTipsAndChosenGroup)
     EXPECT_EQ(groups->list()->currentItem()->text(), QStringLiteral("Glass 1437 x 2"));
     groups->parentWidget()->close();
     settle();
+}
+
+// The exchange window's lists and buttons take their tool tips from the
+// language table while the setting is on, and show none while it is off.
+TEST_F(StoreDocumentWindows, ExchangeWindowToolTipsFollowTheSetting)
+{
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "tool tips on" : "tool tips off");
+        program->state().ShowTooltips = on;
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Store_Export"));
+        settle();
+        auto* w = dynamic_cast<StoreExchangeWindow*>(program->childWindow(QStringLiteral("Store_Export")));
+        ASSERT_TRUE(w);
+        const auto lang = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("Store_Export"), n); };
+        const QList<std::pair<QWidget*, int>> tips = {{w->left(), 4},        {w->deleteRight(), 7}, {w->deleteLeft(), 8},
+                                                      {w->copyLeft(), 9},    {w->newButton(), 10},  {w->openButton(), 11},
+                                                      {w->copyRight(), 12},  {w->right(), 13}};
+        for (const auto& [c, n] : tips) {
+            SCOPED_TRACE(n);
+            if (on) {
+                EXPECT_FALSE(lang(n).isEmpty());
+                EXPECT_EQ(c->toolTip(), lang(n));
+            } else {
+                EXPECT_TRUE(c->toolTip().isEmpty());
+            }
+        }
+        EXPECT_TRUE(w->outgoing()->toolTip().isEmpty());
+        w->parentWidget()->close();
+        settle();
+    }
 }
 
 TEST_F(StoreDocumentWindows, ExchangeWindowCopiesIntoAnotherStore)
