@@ -616,6 +616,13 @@ StockSelectWindow::StockSelectWindow(std::shared_ptr<vx::store::StockSelectModel
         m_model.chooseRemnant(m_drop->itemText(i));
         handOver(picks);
     });
+    // The drop-down belongs under its row: scrolling the list hides it.
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_refreshing)
+            return;
+        m_model.hideDropDown();
+        m_drop->hide();
+    });
     for (QWidget* w : {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_drop)})
         w->installEventFilter(this);
     m_items->reset();

@@ -1003,7 +1003,8 @@ TEST_F(StoreDocumentWindows, MovementReportsPickTheirItemInTheStockList)
 
 // The remnant drop-down takes a remnant only when the user chooses one: the
 // arrow keys in it neither choose nor hand an item over. Left hides it; Up
-// and Down move the list, as in every control of the picker.
+// and Down move the list, as in every control of the picker; scrolling the
+// list hides it too.
 TEST_F(StoreDocumentWindows, ArrowKeysInTheRemnantDropDownChooseNothing)
 {
     item("P100", "Frame profile", "m", 5.819, "", 1);
@@ -1033,6 +1034,25 @@ TEST_F(StoreDocumentWindows, ArrowKeysInTheRemnantDropDownChooseNothing)
         if (k == Qt::Key_Left)
             EXPECT_FALSE(drop->isVisible());
         key(picker->search(), Qt::Key_Escape);
+        settle();
+    }
+    // Scrolling the list hides the drop-down: it belongs under its row.
+    for (int i = 0; i < 40; ++i)
+        item(QString::asprintf("Q%03d", i).toUtf8().constData(), "Filler", "kg", 1, "");
+    click(g->viewport(), cellCentre(g, 1, 0), Qt::RightButton);
+    {
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        ASSERT_TRUE(picker);
+        picker->search()->setText(QStringLiteral("P100"));
+        Q_EMIT picker->search()->textEdited(QStringLiteral("P100"));
+        settle();
+        ASSERT_TRUE(picker->dropDown()->isVisible());
+        QScrollBar* bar = picker->list()->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        settle();
+        EXPECT_FALSE(picker->dropDown()->isVisible());
+                key(picker->search(), Qt::Key_Escape);
         settle();
     }
     // A remnant chosen from the list still goes into the line.
