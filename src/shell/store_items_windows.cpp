@@ -16,11 +16,12 @@
 
 namespace vx::shell {
 
-StoreGroupsWindow::StoreGroupsWindow(vx::db::Database& store, vx::common::MessageLog& log, const QString& caption)
+StoreGroupsWindow::StoreGroupsWindow(vx::db::Database& store, vx::common::MessageLog& log,
+                                     const std::function<QString(int)>& text, bool showTooltips)
     : m_model(store, log)
 {
     setObjectName(QStringLiteral("Store_Groups"));
-    setWindowTitle(caption);
+    setWindowTitle(text(1));
     auto* layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);
     m_name = new QLineEdit(this);
@@ -35,6 +36,12 @@ StoreGroupsWindow::StoreGroupsWindow(vx::db::Database& store, vx::common::Messag
     row->addWidget(m_save);
     layout->addWidget(m_list, 1);
     layout->addLayout(row);
+    if (showTooltips) {
+        m_new->setToolTip(text(2));
+        m_mark->setToolTip(text(3));
+        m_save->setToolTip(text(4));
+        m_name->setToolTip(text(5));
+    }
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (auto r = m_model.select(item->data(Qt::UserRole).toLongLong())) {
             m_name->setText(r->Id);
@@ -62,6 +69,9 @@ void StoreGroupsWindow::refresh()
     for (const vx::store::StoreGroupRow& r : m_model.rows()) {
         auto* item = new QListWidgetItem(r.Id, m_list);
         item->setData(Qt::UserRole, r.bookmark);
+        // The list shows the group the next Save writes to.
+        if (m_model.chosen() == r.bookmark)
+            m_list->setCurrentItem(item);
     }
 }
 
@@ -168,6 +178,15 @@ StoreExchangeWindow::StoreExchangeWindow(const QString& currentPath, vx::store::
     grid->addWidget(m_right, 2, 2);
     grid->addWidget(m_delLeft, 3, 0);
     grid->addWidget(m_delRight, 3, 2);
+    if (m_s.showTooltips) {
+        struct Tip {
+            QWidget* w;
+            int n;
+        };
+        for (Tip t : {Tip{m_left, 4}, Tip{m_delRight, 7}, Tip{m_delLeft, 8}, Tip{m_toLeft, 9}, Tip{m_newDb, 10},
+                      Tip{m_open, 11}, Tip{m_toRight, 12}, Tip{m_right, 13}})
+            t.w->setToolTip(m_s.text(t.n));
+    }
     connect(m_out, &QRadioButton::toggled, this, [this](bool out) {
         m_model.setKind(out ? vx::store::DocKind::Out : vx::store::DocKind::In);
         fill();

@@ -23,7 +23,9 @@ namespace vx::shell {
 class StoreGroupsWindow : public QWidget {
     Q_OBJECT
 public:
-    StoreGroupsWindow(vx::db::Database& store, vx::common::MessageLog& log, const QString& caption);
+    // text: the window's language texts; its tool tips only while showTooltips.
+    StoreGroupsWindow(vx::db::Database& store, vx::common::MessageLog& log, const std::function<QString(int)>& text,
+                      bool showTooltips);
     ~StoreGroupsWindow() override;
     vx::store::StoreGroupsModel& model() { return m_model; }
     QListWidget* list() const { return m_list; }
@@ -91,6 +93,7 @@ struct StoreExchangeWindowServices {
     QString archiveFolder;
     QString templatePath;
     std::function<QDateTime()> now;
+    bool showTooltips = false;                         // "Show tooltips"
 };
 
 class StoreExchangeWindow : public QWidget {

@@ -616,6 +616,13 @@ StockSelectWindow::StockSelectWindow(std::shared_ptr<vx::store::StockSelectModel
         m_model.chooseRemnant(m_drop->itemText(i));
         handOver(picks);
     });
+    // The drop-down belongs under its row: scrolling the list hides it.
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_refreshing)
+            return;
+        m_model.hideDropDown();
+        m_drop->hide();
+    });
     for (QWidget* w : {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_drop)})
         w->installEventFilter(this);
     m_items->reset();
@@ -715,7 +722,23 @@ bool StockSelectWindow::eventFilter(QObject* watched, QEvent* event)
         }
         if (watched == m_list && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down))
             return true;  // moved on release, once
+        if (watched == m_drop) {
+            // A remnant is chosen by a click on an entry or by Enter only: the
+            // combo box's own keys would choose one by moving through it.
+            if (e->key() == Qt::Key_Left) {
+                m_model.hideDropDown();
+                refresh();
+                m_list->setFocus();
+                return true;
+            }
+            const bool opensList = e->key() == Qt::Key_F4 || e->key() == Qt::Key_Space ||
+                                   ((e->modifiers() & Qt::AltModifier) && e->key() == Qt::Key_Down);
+            if (!opensList)
+                return true;
+        }
     }
+    if (event->type() == QEvent::Wheel && watched == m_drop)
+        return true;
     if (event->type() == QEvent::KeyRelease) {
         auto* e = static_cast<QKeyEvent*>(event);
         if (e->key() == Qt::Key_F1 || (watched == m_list && e->key() == Qt::Key_Right)) {

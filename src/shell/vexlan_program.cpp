@@ -1723,7 +1723,8 @@ void VexlanProgram::wireCommands()
         if (!st.StoreDb)
             return;
         showChild(QStringLiteral("Store_Groups"), [this, &st]() -> QWidget* {
-            return new StoreGroupsWindow(*st.StoreDb, *d->log, vx::common::LangText(st, QStringLiteral("Store_Groups"), 1));
+            const auto text = [&st](int n) { return vx::common::LangText(st, QStringLiteral("Store_Groups"), n); };
+            return new StoreGroupsWindow(*st.StoreDb, *d->log, text, st.ShowTooltips);
         }, StoreGroupsWindow::kWindowFlags);
     });
     w.setMenuCommand(QStringLiteral("mnu_Store_Reports"), [this, &st, stockItems] {
@@ -1794,6 +1795,7 @@ void VexlanProgram::wireCommands()
             s.archiveFolder = st.Archive.ArchivePath;
             s.templatePath = QDir(st.ProgramFolder).filePath(QStringLiteral("Util/Stock.tmp"));
             s.now = [&st] { return st.now(); };
+            s.showTooltips = st.ShowTooltips;
             auto gate = [this](const QString& path, bool allow, bool silent) {
                 return vx::database::TestDatabases(path, allow, silent, d->exchangeUpgrade);
             };

@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -733,6 +734,87 @@ TEST_F(StoreDocumentWindows, MovementTotalsPrintTheReportCodesWhenTheBoxIsTicked
     EXPECT_EQ(printed(), (QStringList{QStringLiteral("K1|Glue"), QStringLiteral("RX-100|Frame 70 for reports")}));
 }
 
+// The groups editor takes its tool tips from the language table while the
+// setting is on, and none while it is off; a Save leaves the group it wrote
+// chosen in the list, so that the next Save writes that group again.
+TEST_F(StoreDocumentWindows, GroupsEditorToolTipsAndChosenGroup)
+{
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "tool tips on" : "tool tips off");
+        program->state().ShowTooltips = on;
+        program->window().model().runMenuCommand(QStringLiteral("Sclad_Groups"));
+        settle();
+        auto* groups = dynamic_cast<StoreGroupsWindow*>(program->childWindow(QStringLiteral("Store_Groups")));
+        ASSERT_TRUE(groups);
+        const auto lang = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("Store_Groups"), n); };
+        const QList<std::pair<QWidget*, int>> tips = {
+            {groups->newButton(), 2}, {groups->mark(), 3}, {groups->saveButton(), 4}, {groups->name(), 5}};
+        for (const auto& [w, n] : tips) {
+            SCOPED_TRACE(n);
+            if (on) {
+                EXPECT_FALSE(lang(n).isEmpty());
+                EXPECT_EQ(w->toolTip(), lang(n));
+            } else {
+                EXPECT_TRUE(w->toolTip().isEmpty());
+            }
+        }
+        groups->parentWidget()->close();
+        settle();
+    }
+    program->window().model().runMenuCommand(QStringLiteral("Sclad_Groups"));
+    settle();
+    auto* groups = dynamic_cast<StoreGroupsWindow*>(program->childWindow(QStringLiteral("Store_Groups")));
+    ASSERT_TRUE(groups);
+    for (const char* name : {"Profiles 1273", "Glass 1437", "Fittings"}) {
+        click(groups->newButton());
+        groups->name()->setText(QString::fromUtf8(name));
+        click(groups->saveButton());
+    }
+    ASSERT_EQ(groups->list()->count(), 3);
+    // the new one is the one shown after its save
+    ASSERT_TRUE(groups->list()->currentItem());
+    EXPECT_EQ(groups->list()->currentItem()->text(), QStringLiteral("Fittings"));
+    QListWidgetItem* glass = groups->list()->item(1);
+    click(groups->list()->viewport(), groups->list()->visualItemRect(glass).center());
+    ASSERT_EQ(groups->name()->text(), QStringLiteral("Glass 1437"));
+    groups->name()->setText(QStringLiteral("Glass 1437 x 2"));
+    click(groups->saveButton());
+    ASSERT_TRUE(groups->list()->currentItem());
+    EXPECT_EQ(groups->list()->currentItem()->text(), QStringLiteral("Glass 1437 x 2"));
+    groups->parentWidget()->close();
+    settle();
+}
+
+// The exchange window's lists and buttons take their tool tips from the
+// language table while the setting is on, and show none while it is off.
+TEST_F(StoreDocumentWindows, ExchangeWindowToolTipsFollowTheSetting)
+{
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "tool tips on" : "tool tips off");
+        program->state().ShowTooltips = on;
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Store_Export"));
+        settle();
+        auto* w = dynamic_cast<StoreExchangeWindow*>(program->childWindow(QStringLiteral("Store_Export")));
+        ASSERT_TRUE(w);
+        const auto lang = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("Store_Export"), n); };
+        const QList<std::pair<QWidget*, int>> tips = {{w->left(), 4},        {w->deleteRight(), 7}, {w->deleteLeft(), 8},
+                                                      {w->copyLeft(), 9},    {w->newButton(), 10},  {w->openButton(), 11},
+                                                      {w->copyRight(), 12},  {w->right(), 13}};
+        for (const auto& [c, n] : tips) {
+            SCOPED_TRACE(n);
+            if (on) {
+                EXPECT_FALSE(lang(n).isEmpty());
+                EXPECT_EQ(c->toolTip(), lang(n));
+            } else {
+                EXPECT_TRUE(c->toolTip().isEmpty());
+            }
+        }
+        EXPECT_TRUE(w->outgoing()->toolTip().isEmpty());
+        w->parentWidget()->close();
+        settle();
+    }
+}
+
 TEST_F(StoreDocumentWindows, ExchangeWindowCopiesIntoAnotherStore)
 {
     ASSERT_TRUE(program->state().StoreDb);
@@ -969,6 +1051,74 @@ TEST_F(StoreDocumentWindows, MovementReportsPickTheirItemInTheStockList)
     mine->close();
     settle();
     EXPECT_FALSE(list->LoadIDToStoreReports);
+}
+
+// The remnant drop-down takes a remnant only when the user chooses one: the
+// arrow keys in it neither choose nor hand an item over. Left hides it; Up
+// and Down move the list, as in every control of the picker; scrolling the
+// list hides it too.
+TEST_F(StoreDocumentWindows, ArrowKeysInTheRemnantDropDownChooseNothing)
+{
+    item("P100", "Frame profile", "m", 5.819, "", 1);
+    item("P200", "Sash profile", "m", 0, "", 1);
+    store().execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('P100', 1.273, 3), ('P100', 1.437, 2)"));
+    StoreDocWindow* out = open("Out_Docs", "Sclad_Doc_Out_List");
+    ASSERT_TRUE(out);
+    QTableWidget* g = out->grid();
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Down}) {
+        SCOPED_TRACE(k);
+        click(g->viewport(), cellCentre(g, 1, 0), Qt::RightButton);
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        ASSERT_TRUE(picker);
+        picker->search()->setText(QStringLiteral("P100"));
+        Q_EMIT picker->search()->textEdited(QStringLiteral("P100"));
+        settle();
+        key(picker->search(), Qt::Key_F1);
+        settle();
+        QComboBox* drop = picker->dropDown();
+        ASSERT_TRUE(drop->isVisible());
+        ASSERT_EQ(drop->count(), 2);
+        key(drop, k);
+        settle();
+        EXPECT_EQ(g->item(1, 0) ? g->item(1, 0)->text() : QString(), QString()) << "no item handed over";
+        ASSERT_TRUE(program->childWindow(QStringLiteral("Stock_select")));
+        EXPECT_EQ(picker->list()->currentIndex().row(), k == Qt::Key_Down ? 1 : 0);
+        if (k == Qt::Key_Left)
+            EXPECT_FALSE(drop->isVisible());
+        key(picker->search(), Qt::Key_Escape);
+        settle();
+    }
+    // Scrolling the list hides the drop-down: it belongs under its row.
+    for (int i = 0; i < 40; ++i)
+        item(QString::asprintf("Q%03d", i).toUtf8().constData(), "Filler", "kg", 1, "");
+    click(g->viewport(), cellCentre(g, 1, 0), Qt::RightButton);
+    {
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        ASSERT_TRUE(picker);
+        picker->search()->setText(QStringLiteral("P100"));
+        Q_EMIT picker->search()->textEdited(QStringLiteral("P100"));
+        settle();
+        ASSERT_TRUE(picker->dropDown()->isVisible());
+        QScrollBar* bar = picker->list()->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        settle();
+        EXPECT_FALSE(picker->dropDown()->isVisible());
+                key(picker->search(), Qt::Key_Escape);
+        settle();
+    }
+    // A remnant chosen from the list still goes into the line.
+    click(g->viewport(), cellCentre(g, 1, 0), Qt::RightButton);
+    auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+    ASSERT_TRUE(picker);
+    picker->search()->setText(QStringLiteral("P100"));
+    Q_EMIT picker->search()->textEdited(QStringLiteral("P100"));
+    settle();
+    ASSERT_TRUE(picker->dropDown()->isVisible());
+    choose(picker->dropDown(), 1);
+    EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("P100 - Frame profile"));
+    EXPECT_EQ(g->item(1, 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(g->item(1, 3)->text(), QStringLiteral("1.437"));
 }
 
 }  // namespace store_windows_test

@@ -32,7 +32,7 @@ public:
     // The texts that name values hold their places.
     QString languageText(int n) override
     {
-        const bool namesValues = n == 48 || n == 49;
+        const bool namesValues = n == 48 || n == 49 || n == 50;
         return QStringLiteral("[") + QString::number(n) + (namesValues ? QStringLiteral(" %1 %2 %3]") : QStringLiteral("]"));
     }
     QVariant GetStatusSetting(const QString& key, const QVariant& def) override { return settings.value(key, def); }

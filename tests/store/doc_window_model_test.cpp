@@ -175,7 +175,7 @@ TEST_F(DocWindowModelTest, EditingKeys)
         {"count 1,6 Enter", "A", 1, "1,6", 13, "2"},
         {"count 1,6 click", "A", 1, "1,6", 0, "2"},
         {"count 2.5 Esc, click commits nothing", "A", 1, "2.5", 27, "2"},
-        {"quantity letter", "K", 3, "x", 13, "0"},
+        {"quantity letter keeps the quantity", "K", 3, "x", 13, "1"},
         {"quantity comma", "K", 3, "1,5", 13, "1.5"},
         {"quantity point", "K", 3, "1.5", 0, "1.5"},
         {"typing on column 0", "K", 0, "7", 13, "K - Screws"},
@@ -201,6 +201,63 @@ TEST_F(DocWindowModelTest, EditingKeys)
             w.Doc_List_Grid_MouseUp(1);
         }
         EXPECT_EQ(w.cell(1, c.col), QString::fromLatin1(c.cell));
+    }
+}
+
+// A count or quantity typed as no number is no 0: the cell keeps what it
+// held before the edit, and leaving the editor tells so, by Enter, Esc or a
+// click elsewhere; a number typed after it is taken as usual.
+TEST_F(DocWindowModelTest, TextThatIsNoNumberKeepsTheCellAndIsTold)
+{
+    addItem("A", 1, 0, "m", "Bar", 1273);
+    addItem("K", 0, 0, "kg", "Screws");
+    struct Case {
+        const char* name;
+        const char* item;
+        int col;
+        const char* typed;
+        int finish;  // 13 Enter, 27 Esc, 0 a click on another cell
+        const char* cell;
+        bool told;
+    };
+    const std::vector<Case> cases = {
+        {"quantity letter, Enter", "K", 3, "x", 13, "1", true},
+        {"quantity both separators, click", "K", 3, "1,2.5", 0, "1", true},
+        {"quantity emptied, Esc", "K", 3, "", 27, "1", true},
+        {"quantity digit after a sign", "K", 3, "-", 13, "1", true},
+        {"length letters, Enter", "A", 3, "abc", 13, "1.273", true},
+        {"count letter, Enter", "A", 1, "z", 13, "1", true},
+        {"count letter, click", "A", 1, "3z", 0, "1", true},
+        {"quantity German comma still a number", "K", 3, "2,75", 13, "2.75", false},
+    };
+    for (DocKind kind : {DocKind::In, DocKind::Out}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind == DocKind::In ? "in: " : "out: ") + c.name);
+            StoreDocWindowModel& w = window(kind);
+            w.setCurrentCell(1, 0);
+            pick(w, c.item);
+            w.closeEditor();
+            w.setCurrentCell(1, c.col);
+            w.Doc_List_Grid_MouseUp(1);
+            ASSERT_TRUE(w.editorOpen());
+            host.log.clear();
+            type(w, c.typed);
+            if (QByteArray(c.typed).isEmpty())
+                w.DBNomen1_Change(QString());
+            EXPECT_EQ(w.cell(1, c.col), QString::fromLatin1(c.cell)) << "while typing";
+            if (c.finish == 13 || c.finish == 27) {
+                w.DBNomen1_KeyPress(c.finish);
+            } else {
+                w.setCurrentCell(5, 4);
+                w.Doc_List_Grid_MouseUp(1);
+            }
+            EXPECT_EQ(w.cell(1, c.col), QString::fromLatin1(c.cell));
+            const QList<LoggedLine> told = {{QStringLiteral("[50 ") + QString::fromLatin1(c.item) + u' ' +
+                                                 QString::fromLatin1(c.typed) + u' ' + QString::fromLatin1(c.cell) +
+                                                 u']',
+                                             0}};
+            EXPECT_EQ(host.log, c.told ? told : QList<LoggedLine>{});
+        }
     }
 }
 
@@ -766,7 +823,7 @@ TEST_F(DocWindowModelTest, RemnantOfNoLengthIsRefused)
 {
     addItem("A", 1, 0, "m", "Bar");
     const QStringList before = dump();
-    for (const char* typed : {"0", "abc", ""}) {
+    for (const char* typed : {"0", "0,000"}) {
         SCOPED_TRACE(typed);
         for (DocKind kind : {DocKind::In, DocKind::Out}) {
             host.log.clear();

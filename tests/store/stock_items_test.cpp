@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         StoreFixture::SetUp();
-        for (int n : {1, 58, 59, 60, 61, 62, 64, 65, 66, 67, 68, 69})
+        for (int n : {1, 58, 59, 60, 61, 62, 64, 65, 66, 67, 68, 69, 71})
             vx::test::addLanguageRow(*f.state.LangDb, QStringLiteral("Sclad_nomen"), n, {QStringLiteral("<%1>").arg(n)});
         f.state.LangTexts = std::make_shared<vx::common::LanguageTexts>(*f.state.LangDb);
         model = std::make_unique<StockItemsModel>(
@@ -164,6 +164,11 @@ TEST_F(StockItemsTest, SaveChecksWriteNothing)
         {"max 32000.5", [](StockItemForm& f) { f.MaxS = "32000,5"; }, false, [](auto&) {}, "<64>"},
         {"both out: max first", [](StockItemForm& f) { f.MaxS = "40000"; f.MinS = "-5"; }, false, [](auto&) {}, "<64>"},
         {"min out", [](StockItemForm& f) { f.MinS = "32001"; }, false, [](auto&) {}, "<65>"},
+        // a text that is no number is not a size or quantity of 0
+        {"max no number", [](StockItemForm& f) { f.MaxS = "6000mm"; }, false, [](auto&) {}, "<71>"},
+        {"max both separators", [](StockItemForm& f) { f.MaxS = "1.273,5"; }, false, [](auto&) {}, "<71>"},
+        {"min no number", [](StockItemForm& f) { f.MinS = "abc"; }, false, [](auto&) {}, "<71>"},
+        {"critical quantity no number", [](StockItemForm& f) { f.Krit_Col = "12,5 kg"; }, false, [](auto&) {}, "<71>"},
         {"rename onto another", [](StockItemForm& f) { f.nom_N = " b "; }, false, [](auto&) {}, "b <67>"},
         {"new onto another", [](StockItemForm& f) { f.nom_N = "A"; }, true, [](auto&) {}, "A <67>"},
     };
@@ -187,6 +192,14 @@ TEST_F(StockItemsTest, SaveChecksWriteNothing)
     form.MinS = "32000";
     EXPECT_EQ(model->Save(form, false, QStringLiteral("A")).status, SaveStatus::Saved);
     EXPECT_EQ(readNomen(*db, "A")->min_size, 32000);
+    // an empty critical quantity is 0; one with the German comma is read as typed
+    form = loaded("A");
+    form.Krit_Col = "";
+    EXPECT_EQ(model->Save(form, false, QStringLiteral("A")).status, SaveStatus::Saved);
+    EXPECT_EQ(readNomen(*db, "A")->Krit_Col, 0);
+    form.Krit_Col = "12,75";
+    EXPECT_EQ(model->Save(form, false, QStringLiteral("A")).status, SaveStatus::Saved);
+    EXPECT_EQ(readNomen(*db, "A")->Krit_Col, 12.75);
 }
 
 // Items as another program left them: kept in pieces with a Null or an

@@ -553,6 +553,7 @@ void StoreDocWindowModel::openEditor(int row, int col, const QString& t, bool se
     m_editorRow = row;
     m_editorCol = col;
     m_editorSelectAll = selectAll;
+    m_editorKept = row > 0 && row < m_grid.size() ? m_grid[row][col] : QString();
     DBNomen1_Change(t);
 }
 
@@ -565,6 +566,12 @@ void StoreDocWindowModel::DBNomen1_Change(const QString& t)
     try {
         if (m_editorCol == 0)
             return;
+        // A text that is no number stores no 0: the cell holds what it held
+        // before this edit, and leaving the editor tells so.
+        if (!isTypedNumber(t)) {
+            target = m_editorKept;
+            return;
+        }
         // A count of pieces is a whole number (a tie to the even one) at
         // every change, so every way of leaving the cell stores the same.
         if (m_editorCol == 1)
@@ -602,13 +609,20 @@ void StoreDocWindowModel::logOverflow(const QString& routine)
 
 void StoreDocWindowModel::closeEditor()
 {
-    tellRoundedCount();
+    tellLeftCell();
     m_editorOpen = false;
 }
 
-void StoreDocWindowModel::tellRoundedCount()
+void StoreDocWindowModel::tellLeftCell()
 {
-    if (!m_editorOpen || m_editorCol != 1 || m_editorRow <= 0 || m_editorRow >= m_grid.size())
+    if (!m_editorOpen || m_editorCol == 0 || m_editorRow <= 0 || m_editorRow >= m_grid.size())
+        return;
+    if (!isTypedNumber(m_editorText)) {
+        const QStringList& c = m_grid[m_editorRow];
+        m_host.LogMessage(text(kTextNotANumber).arg(c[5], m_editorText, c[m_editorCol]), 0);
+        return;
+    }
+    if (m_editorCol != 1)
         return;
     const double typed = common::ValNum(m_editorText);
     if (typed == vb::Round(typed, 0))
@@ -675,7 +689,7 @@ void StoreDocWindowModel::DBNomen1_KeyPress(int key)
     if (key != 13 || !m_editorOpen)
         return;
     if (m_editorCol == 1) {
-        tellRoundedCount();
+        tellLeftCell();
         m_col = 3;
         m_prevRow = m_row;
         m_prevCol = 3;

@@ -58,6 +58,7 @@ enum StoreDocText {
     kTextDeleteFailed = 47,
     kTextInexact = 48,       // %1 item, %2 count, %3 size or quantity
     kTextCountRounded = 49,  // %1 item, %2 count typed, %3 count stored
+    kTextNotANumber = 50,    // %1 item, %2 text typed, %3 value the cell keeps
 };
 
 inline constexpr int kGridColumns = 8;
@@ -174,8 +175,9 @@ private:
     void openEditor(int row, int col, const QString& text, bool selectAll);
     // Closes the editor over a line that is not kept (another document shown).
     void dropEditor() { m_editorOpen = false; }
-    // The notice of a count typed with a fraction, when the editor leaves it.
-    void tellRoundedCount();
+    // When the editor leaves its cell: the notice of a count typed with a
+    // fraction, or of a text that is no number (the cell kept its value).
+    void tellLeftCell();
     // The text of row's size (col 3) as the save stores it (stockLine);
     // throws vb::OverflowError beyond what stock holds.
     double stockSize(int row, const QString& text) const;
@@ -217,6 +219,7 @@ private:
     QString m_editorText;
     bool m_editorSelectAll = false;
     int m_editorRow = 0, m_editorCol = 0;
+    QString m_editorKept;  // the cell's text when the editor opened on it
     quint64 m_editorOpenings = 0;
 
     QHash<QString, NomenRow> m_nomen;  // Nomen_Data, by case-folded nom_N

@@ -1,5 +1,8 @@
 #include "store/documents/store_documents.h"
 
+#include "common/value_text.h"
+#include "platform/vb/vb_number.h"
+
 #include "common/stored_holds.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -35,6 +38,17 @@ int32_t nextDocNumber(db::Database& db, DocKind kind)
 }
 
 bool showsCount(int f_razb, double Col) { return f_razb != 0 || Col != 1; }
+
+bool isTypedNumber(const QString& text)
+{
+    QString t = text;
+    const QChar sep = vb::decimalSeparator();
+    if (sep == u',')
+        t.replace(u'.', u',');
+    else
+        t.replace(u',', u'.');
+    return common::parseNumber(t, sep).has_value();
+}
 
 LoadedDocument loadDocument(db::Database& db, DocKind kind, int32_t number, int32_t stickLength,
                             int32_t minStickLength)

@@ -47,6 +47,10 @@ struct LoadedLine {
 // longer cut), since a save writes 1 for an empty count.
 bool showsCount(int f_razb, double Col);
 
+// Whether a typed text is a number as ValNum reads it (either decimal
+// separator, the whole text), rather than one it gives 0 for.
+bool isTypedNumber(const QString& text);
+
 struct LoadedDocument {
     std::optional<DocSnapshot> stored;
     QList<LoadedLine> lines;

@@ -200,16 +200,30 @@ StockSaveOutcome StockItemsModel::Save(StockItemForm& form, bool isNew, const st
         logError(text(66));
         return out;
     }
+    // A size or critical quantity typed as no number is refused, not
+    // stored as 0; an empty box is 0.
+    const auto notANumber = [&](const QString& typed) {
+        if (typed.trimmed().isEmpty() || isTypedNumber(typed))
+            return false;
+        logError(text(71).arg(typed));
+        return true;
+    };
     const double maxS = common::ValNum(form.MaxS);
     const double minS = common::ValNum(form.MinS);
+    if (notANumber(form.MaxS))
+        return out;
     if (maxS < 0 || maxS > 32000) {
         logError(text(64));
         return out;
     }
+    if (notANumber(form.MinS))
+        return out;
     if (minS < 0 || minS > 32000) {
         logError(text(65));
         return out;
     }
+    if (notANumber(form.Krit_Col))
+        return out;
     if (!isNew && !stored) {
         // a typed number with no item to save it over
         logError(QStringLiteral("Error Command_Save_Click - ") + QStringLiteral("No current record"));

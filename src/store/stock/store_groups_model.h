@@ -34,6 +34,8 @@ public:
     // New: the next save adds a row. The caller empties the name box.
     void New() { m_new = true; }
     bool isNew() const { return m_new; }
+    // The row a Save without New writes to.
+    std::optional<qint64> chosen() const { return m_chosen; }
     // Save of the edited name and mark: a new row after New, else the row
     // chosen last (none chosen: nothing to save, logged). false when the
     // store refused it (logged); the new-group flag is cleared either way.
