@@ -606,6 +606,32 @@ TEST_F(KitWindowTest, TheCompositeTabKeepsWhatWasTyped)
     state->WorkDb.reset();
 }
 
+// A new kit is started with the focus in its Id box, ready for the name,
+// also when the press came from the grid's header editor.
+TEST_F(KitWindowTest, ANewKitPutsTheFocusInTheIdBox)
+{
+    state->WorkDb = vx::db::Database::open(work->path());
+    Table_Kits window(std::make_unique<KitWindowController>(services(), *state->WorkDb), nullptr);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.chooseKit(QStringLiteral("TT-1W"));
+    window.clickGrid(0, 1, Qt::LeftButton);
+    auto* editor = window.findChild<QLineEdit*>(QStringLiteral("Kit_text_grid"));
+    auto* id = window.findChild<QLineEdit*>(QStringLiteral("Text1_0"));
+    auto* newButton = window.findChild<QPushButton*>(QStringLiteral("Command_new"));
+    ASSERT_TRUE(editor && id && newButton);
+    ASSERT_TRUE(editor->hasFocus());
+    newButton->click();
+    EXPECT_TRUE(id->hasFocus());
+    EXPECT_TRUE(id->text().isEmpty());
+    // Typed at once, the name is the new kit's Id.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NEU-1273"));
+    EXPECT_EQ(id->text(), QStringLiteral("NEU-1273"));
+    window.close();
+    state->WorkDb.reset();
+}
+
 // The window's font is the program's; its tool tips are the language texts
 // while the setting is on, and none at all while it is off.
 TEST_F(KitWindowTest, ToolTipsAndFont)

@@ -460,6 +460,8 @@ void Table_Kits::newKit()
     takeBoxes();
     m_c->Command_new_Click();
     showModel();
+    // A new kit starts with its Id.
+    m_id->setFocus();
 }
 
 void Table_Kits::mouseDoubleClickEvent(QMouseEvent*)
