@@ -632,6 +632,48 @@ TEST_F(KitWindowTest, ANewKitPutsTheFocusInTheIdBox)
     state->WorkDb.reset();
 }
 
+// With the decimal comma a kit priced by its cells shows its prices with
+// the comma, in the grid and in the price box, as the cells priced from
+// their accessories and the scrap box do; an unedited save keeps the price.
+TEST_F(KitWindowTest, CellPricesTakeTheDecimalComma)
+{
+    const auto stored = cellForSize(cat(), QStringLiteral("TT-1W"), 600, 800);
+    ASSERT_TRUE(stored);
+    const CellBounds b = stored->bounds;
+    cat().execute(QStringLiteral("UPDATE Kit_types SET Price = 1273.5 WHERE Kit_name = 'TT-1W' AND Lmin = ? AND "
+                                 "Lmax = ? AND Hmin = ? AND Hmax = ?"),
+                  {b.Lmin, b.Lmax, b.Hmin, b.Hmax});
+    cat().execute(QStringLiteral("UPDATE Kits SET Brak_group = 2.5 WHERE Kit_Name = 'TT-1W'"));
+    state->WorkDb = vx::db::Database::open(work->path());
+    KitWindowServices s = services();
+    s.decimalSeparator = u',';
+    Table_Kits window(std::make_unique<KitWindowController>(s, *state->WorkDb), nullptr);
+    window.show();
+    window.chooseKit(QStringLiteral("TT-1W"));
+    auto* usePrice = window.findChild<QComboBox*>(QStringLiteral("Use_price"));
+    auto* price = window.findChild<QLineEdit*>(QStringLiteral("Text1_2"));
+    auto* refuse = window.findChild<QLineEdit*>(QStringLiteral("Text1_6"));
+    ASSERT_TRUE(usePrice && price && refuse);
+    EXPECT_EQ(refuse->text(), QStringLiteral("2,5"));
+    emit usePrice->activated(1);
+    EXPECT_EQ(window.gridWidget()->item(2, 2)->text(), QStringLiteral("1273,5"));
+    window.clickGrid(2, 2, Qt::LeftButton);
+    EXPECT_EQ(price->text(), QStringLiteral("1273,5"));
+    // Typed key by key, with either separator, the cell shows the comma.
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("1437.25"));
+    EXPECT_EQ(window.gridWidget()->item(2, 2)->text(), QStringLiteral("1437,25"));
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("1273,5"));
+    window.clickGrid(1, 1, Qt::LeftButton);
+    window.save();
+    const auto saved = cellForSize(cat(), QStringLiteral("TT-1W"), 600, 800);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Price.toDouble(), 1273.5);
+    window.close();
+    state->WorkDb.reset();
+}
+
 // The window's font is the program's; its tool tips are the language texts
 // while the setting is on, and none at all while it is off.
 TEST_F(KitWindowTest, ToolTipsAndFont)
