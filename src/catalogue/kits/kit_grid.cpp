@@ -173,7 +173,8 @@ void KitGridEditor::Fill_LHGr()
                 const KitCell* rec = first(boundsOf(r, c));
                 if (!rec)
                     continue;
-                const QString priceText = rec->Price.isNull() ? QString() : vb::Str(rec->Price.toDouble());
+                const QString priceText =
+                    rec->Price.isNull() ? QString() : vb::Str(rec->Price.toDouble(), m_s.decimalSeparator);
                 if (priceText.isEmpty() && rec->accessories.isEmpty())
                     continue;
                 if (!CheckShowPrices) {
@@ -348,7 +349,7 @@ bool KitGridEditor::LH_Grid_MouseDown(int row, int col, int button)
             shownCellName = cellName(row, col);
             const CellBounds b = boundsOf(row, col);
             if (auto rec = firstRecord(b)) {
-                boxes.price = rec->Price.isNull() ? QString() : vb::Str(rec->Price.toDouble());
+                boxes.price = rec->Price.isNull() ? QString() : vb::Str(rec->Price.toDouble(), m_s.decimalSeparator);
                 boxes.money = rec->money;
                 boxes.accessories = rec->accessories;
                 boxes.color = rec->Color;
@@ -434,7 +435,7 @@ void KitGridEditor::priceTyped(const QString& text)
     if (text.isEmpty() || Use_price != 1 || LH_Cur_Row < 1 || LH_Cur_Col < 1 || LH_Cur_Row > m_rows - 2 ||
         LH_Cur_Col > m_cols - 2)
         return;
-    setCell(LH_Cur_Row, LH_Cur_Col, vb::Str(common::ValNum(text)));
+    setCell(LH_Cur_Row, LH_Cur_Col, vb::Str(common::ValNum(text), m_s.decimalSeparator));
 }
 
 void KitGridEditor::Kit_text_grid_Change(const QString& text)
@@ -580,7 +581,8 @@ void KitGridEditor::LH_Cell_Paste(int row, int col)
         auto t = m_wc.database().transaction();
         deleteCell(row, col);
         if (m_copy->row) {
-            boxes.price = m_copy->row->Price.isNull() ? QString() : vb::Str(m_copy->row->Price.toDouble());
+            boxes.price = m_copy->row->Price.isNull() ? QString()
+                                                      : vb::Str(m_copy->row->Price.toDouble(), m_s.decimalSeparator);
             boxes.money = m_copy->row->money;
             boxes.accessories = m_copy->row->accessories;
             boxes.color = m_copy->row->Color;

@@ -43,6 +43,8 @@ struct KitGridServices {
     // LangText of the window "Table_Kits".
     std::function<QString(int number)> text;
     QString currencyText;
+    // The system's decimal separator: the prices shown in the grid and the box.
+    QChar decimalSeparator = u'.';
     // The price a cell shows from its accessories; made once per fill, so the
     // catalogue look-ups behind it are read once per fill.
     using Pricer = std::function<QString(double price, int priceBy, int32_t L, int32_t H, const QString& accessories)>;

@@ -69,6 +69,13 @@ std::optional<QList<NodeSpec>> nextWingNodes(const StandardTree& tree, const QSt
         if (ok)
             highest = std::max(highest, digits.toInt());
     }
+    // A new wing follows the object's wings; with none left there is no
+    // first wing to follow, and a "Wing2" would stand where the first belongs.
+    if (highest < 0) {
+        if (why)
+            *why = QStringLiteral("%1 has no wing to follow").arg(objectKey);
+        return std::nullopt;
+    }
     // The label shows the number plus one, which must fit as the number did.
     if (highest >= 32766) {
         if (why)

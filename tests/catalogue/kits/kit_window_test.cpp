@@ -14,6 +14,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -539,6 +542,135 @@ TEST_F(KitWindowTest, TheWindowWidthFollowsTheTab)
         EXPECT_TRUE(window->gridWidget()->isVisible()) << inArea;
         EXPECT_EQ(shown->width(), simple) << inArea;
     }
+    state->WorkDb.reset();
+}
+
+// Switching between a simple and a composite kit keeps what was typed into
+// the kit's boxes and the cell's boxes: the next grid click or save stores it.
+TEST_F(KitWindowTest, TheCompositeTabKeepsWhatWasTyped)
+{
+    state->WorkDb = vx::db::Database::open(work->path());
+    Table_Kits window(std::make_unique<KitWindowController>(services(), *state->WorkDb), nullptr);
+    window.show();
+    window.chooseKit(QStringLiteral("TT-1W"));
+    window.clickGrid(2, 2, Qt::LeftButton);
+    auto* id = window.findChild<QLineEdit*>(QStringLiteral("Text1_0"));
+    auto* refuse = window.findChild<QLineEdit*>(QStringLiteral("Text1_6"));
+    auto* comment = window.findChild<QPlainTextEdit*>(QStringLiteral("Text1_3"));
+    auto* accessories = window.findChild<QPlainTextEdit*>(QStringLiteral("Attrib_Text"));
+    QTabWidget* tabs = nullptr;
+    for (QTabWidget* t : window.findChildren<QTabWidget*>())
+        if (t->widget(0)->findChild<QComboBox*>(QStringLiteral("Use_price")))
+            tabs = t;
+    ASSERT_TRUE(id && refuse && comment && accessories && tabs);
+    const QString typedAccessories = accessories->toPlainText() + QStringLiteral("\nHW-TT-LOCK=3");
+
+    id->selectAll();
+    QTest::keyClicks(id, QStringLiteral("TT-1W-NEU"));
+    refuse->selectAll();
+    QTest::keyClicks(refuse, QStringLiteral("2,5"));
+    comment->setPlainText(QStringLiteral("1273 x 1437"));
+    accessories->setPlainText(typedAccessories);
+    for (int tab : {1, 0}) {
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        ASSERT_EQ(tabs->currentIndex(), tab);
+        EXPECT_EQ(id->text(), QStringLiteral("TT-1W-NEU")) << tab;
+        EXPECT_EQ(refuse->text(), QStringLiteral("2,5")) << tab;
+        EXPECT_EQ(comment->toPlainText(), QStringLiteral("1273 x 1437")) << tab;
+        EXPECT_EQ(accessories->toPlainText(), typedAccessories) << tab;
+    }
+    // A press on the tab bar beside its tabs picks no tab: the kit stays simple or composite.
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    emit tabs->tabBarClicked(-1);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(window.controller().opening().compositeTab, 1);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+    ASSERT_EQ(window.controller().opening().compositeTab, 0);
+    // An import that reads no file leaves the window as it was.
+    auto* importXls = window.findChild<QPushButton*>(QStringLiteral("Command_import_from_xls"));
+    ASSERT_TRUE(importXls);
+    refuse->selectAll();
+    QTest::keyClicks(refuse, QStringLiteral("3,25"));
+    importXls->click();
+    EXPECT_EQ(id->text(), QStringLiteral("TT-1W-NEU"));
+    EXPECT_EQ(refuse->text(), QStringLiteral("3,25"));
+    EXPECT_EQ(accessories->toPlainText(), typedAccessories);
+    // The cell left takes the typed accessories under the typed Id.
+    window.clickGrid(1, 1, Qt::LeftButton);
+    int stored = 0;
+    for (const KitCell& cell : window.controller().workingCopy().cells())
+        stored += cell.Kit_name == QLatin1String("TT-1W-NEU") && cell.accessories.endsWith(QLatin1String("HW-TT-LOCK=3"));
+    EXPECT_EQ(stored, 1);
+    window.close();
+    state->WorkDb.reset();
+}
+
+// A new kit is started with the focus in its Id box, ready for the name,
+// also when the press came from the grid's header editor.
+TEST_F(KitWindowTest, ANewKitPutsTheFocusInTheIdBox)
+{
+    state->WorkDb = vx::db::Database::open(work->path());
+    Table_Kits window(std::make_unique<KitWindowController>(services(), *state->WorkDb), nullptr);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.chooseKit(QStringLiteral("TT-1W"));
+    window.clickGrid(0, 1, Qt::LeftButton);
+    auto* editor = window.findChild<QLineEdit*>(QStringLiteral("Kit_text_grid"));
+    auto* id = window.findChild<QLineEdit*>(QStringLiteral("Text1_0"));
+    auto* newButton = window.findChild<QPushButton*>(QStringLiteral("Command_new"));
+    ASSERT_TRUE(editor && id && newButton);
+    ASSERT_TRUE(editor->hasFocus());
+    newButton->click();
+    EXPECT_TRUE(id->hasFocus());
+    EXPECT_TRUE(id->text().isEmpty());
+    // Typed at once, the name is the new kit's Id.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NEU-1273"));
+    EXPECT_EQ(id->text(), QStringLiteral("NEU-1273"));
+    window.close();
+    state->WorkDb.reset();
+}
+
+// With the decimal comma a kit priced by its cells shows its prices with
+// the comma, in the grid and in the price box, as the cells priced from
+// their accessories and the scrap box do; an unedited save keeps the price.
+TEST_F(KitWindowTest, CellPricesTakeTheDecimalComma)
+{
+    const auto stored = cellForSize(cat(), QStringLiteral("TT-1W"), 600, 800);
+    ASSERT_TRUE(stored);
+    const CellBounds b = stored->bounds;
+    cat().execute(QStringLiteral("UPDATE Kit_types SET Price = 1273.5 WHERE Kit_name = 'TT-1W' AND Lmin = ? AND "
+                                 "Lmax = ? AND Hmin = ? AND Hmax = ?"),
+                  {b.Lmin, b.Lmax, b.Hmin, b.Hmax});
+    cat().execute(QStringLiteral("UPDATE Kits SET Brak_group = 2.5 WHERE Kit_Name = 'TT-1W'"));
+    state->WorkDb = vx::db::Database::open(work->path());
+    KitWindowServices s = services();
+    s.decimalSeparator = u',';
+    Table_Kits window(std::make_unique<KitWindowController>(s, *state->WorkDb), nullptr);
+    window.show();
+    window.chooseKit(QStringLiteral("TT-1W"));
+    auto* usePrice = window.findChild<QComboBox*>(QStringLiteral("Use_price"));
+    auto* price = window.findChild<QLineEdit*>(QStringLiteral("Text1_2"));
+    auto* refuse = window.findChild<QLineEdit*>(QStringLiteral("Text1_6"));
+    ASSERT_TRUE(usePrice && price && refuse);
+    EXPECT_EQ(refuse->text(), QStringLiteral("2,5"));
+    emit usePrice->activated(1);
+    EXPECT_EQ(window.gridWidget()->item(2, 2)->text(), QStringLiteral("1273,5"));
+    window.clickGrid(2, 2, Qt::LeftButton);
+    EXPECT_EQ(price->text(), QStringLiteral("1273,5"));
+    // Typed key by key, with either separator, the cell shows the comma.
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("1437.25"));
+    EXPECT_EQ(window.gridWidget()->item(2, 2)->text(), QStringLiteral("1437,25"));
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("1273,5"));
+    window.clickGrid(1, 1, Qt::LeftButton);
+    window.save();
+    const auto saved = cellForSize(cat(), QStringLiteral("TT-1W"), 600, 800);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Price.toDouble(), 1273.5);
+    window.close();
     state->WorkDb.reset();
 }
 

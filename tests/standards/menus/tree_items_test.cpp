@@ -70,13 +70,21 @@ TEST(AddWing, SeveralDigitsAndAnObjectWithoutWings)
     EXPECT_EQ(childKeys(f.tree, QStringLiteral("B8")).last(), QStringLiteral("C10B8"));
     EXPECT_EQ(f.tree.find(QStringLiteral("C10B8"))->text, QStringLiteral("T14111"));
 
+    // An object whose wings are all gone (a stored "<B7></B7>") has no wing
+    // to follow: nothing is added, the item is not offered, and Error MNU.
     MenuFixture g;
     ASSERT_TRUE(g.run(QStringLiteral("PMswing")));
     g.tree.removeNode(g.tree.find(QStringLiteral("C0B7")));
     g.tree.removeNode(g.tree.find(QStringLiteral("C1B7")));
-    ASSERT_TRUE(g.run(QStringLiteral("PMtoObjAddWings"), QStringLiteral("B7")));
-    EXPECT_EQ(childKeys(g.tree, QStringLiteral("B7")), QStringList{"C0B7"});
-    EXPECT_EQ(g.tree.find(QStringLiteral("C0B7"))->tag, QStringLiteral("Wing2"));
+    const int before = g.tree.nodeCount();
+    EXPECT_FALSE(g.run(QStringLiteral("PMtoObjAddWings"), QStringLiteral("B7")));
+    EXPECT_TRUE(childKeys(g.tree, QStringLiteral("B7")).isEmpty());
+    EXPECT_EQ(g.tree.nodeCount(), before);
+    EXPECT_EQ(g.log, QStringList{"Error MNU||0"});
+    auto pop = g.editor(QStringLiteral("B7"));
+    for (const auto& s : g.form.states(QStringLiteral("PMtoObWings"), pop.ctx))
+        if (s.name == QLatin1String("PMtoObjAddWings"))
+            EXPECT_FALSE(s.enabled);
 }
 
 TEST(AddWing, RefusedOffAnObject)

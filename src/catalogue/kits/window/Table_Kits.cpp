@@ -202,7 +202,11 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
         showModel();
     });
     connect(m_spravPrice, &QComboBox::activated, this, [this](int i) { m_c->Sprav_price = i; });
+    // A press beside the tabs picks none; what was typed stays for the next store.
     connect(m_compositeTabs, &QTabWidget::tabBarClicked, this, [this](int tab) {
+        if (tab < 0)
+            return;
+        takeBoxes();
         m_c->SSTab_Composite_Click(tab);
         showModel();
     });
@@ -262,6 +266,7 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     importXls->setObjectName(QStringLiteral("Command_import_from_xls"));
     connect(exportXls, &QPushButton::clicked, this, [this] { m_c->Command_export_xls_Click(); });
     connect(importXls, &QPushButton::clicked, this, [this] {
+        takeBoxes();
         m_c->Command_import_from_xls_Click();
         showModel();
     });
@@ -455,6 +460,8 @@ void Table_Kits::newKit()
     takeBoxes();
     m_c->Command_new_Click();
     showModel();
+    // A new kit starts with its Id.
+    m_id->setFocus();
 }
 
 void Table_Kits::mouseDoubleClickEvent(QMouseEvent*)

@@ -71,6 +71,7 @@ KitGridServices KitEditorCore::baseGridServices()
     g.log = m_b.log;
     g.text = [this](int n) -> QString { return text(n); };
     g.currencyText = m_b.state ? m_b.state->CurrencyText : QString();
+    g.decimalSeparator = m_b.decimalSeparator;
     g.saveNewKit = [this] { Save_New_Kit(); };
     return g;
 }
