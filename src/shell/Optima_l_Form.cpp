@@ -193,7 +193,8 @@ void Optima_l_Form::build(bool showTooltips)
     m_optionSZ1 = new QRadioButton(frame2);
     m_optionSZ1->setObjectName(QStringLiteral("OptionSZ1"));
     // It has no caption: its tip is all that says what it chooses.
-    m_optionSZ1->setToolTip(c.ownText(9));
+    if (showTooltips)
+        m_optionSZ1->setToolTip(c.ownText(9));
     m_optionSZ2 = new QRadioButton(t(59, "Use Store"), frame2);
     m_optionSZ2->setObjectName(QStringLiteral("OptionSZ2"));
     auto* rods = new QGridLayout(frame2);

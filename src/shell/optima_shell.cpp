@@ -73,8 +73,12 @@ OptimaWindowHooks optimaWindowHooks(OptimaModel& model, vx::common::ProgramState
             return false;
         }
         for (const LeftOutPiece& p : r.leftOut)
-            log.LogMessage(vx::common::LangText(st, form, 103) + QLatin1Char(' ') + p.s0 + QStringLiteral(": ") +
-                               vx::vb::Str(p.length).trimmed() + QStringLiteral(" x ") + vx::vb::Str(p.count).trimmed(),
+            log.LogMessage(p.reason.isEmpty()
+                               ? QString(vx::common::LangText(st, form, 103) + QLatin1Char(' ') + p.s0 +
+                                         QStringLiteral(": ") + vx::vb::Str(p.length).trimmed() +
+                                         QStringLiteral(" x ") + vx::vb::Str(p.count).trimmed())
+                               : QString(vx::common::LangText(st, form, 112) + QLatin1Char(' ') + p.s0 +
+                                         QStringLiteral(", ") + p.reason),
                            p.table, 0, false);
         return true;
     };

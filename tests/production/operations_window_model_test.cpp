@@ -133,6 +133,28 @@ TEST(OperationsWindow, BadDirectionShowsNoChoiceAndShortFilesAreTold)
     EXPECT_TRUE(f.logged[2].contains(QStringLiteral("line 5 of the settings file (-3)")));
 }
 
+// A file that ends early sets nothing from the lines it lacks: the stored
+// directions and screwing switches stay as the user chose them.
+TEST(OperationsWindow, LinesAShortFileLacksChangeNoSetting)
+{
+    WindowFixture f;
+    f.settings.insert(QStringLiteral("FrameDirection"), 1);
+    f.settings.insert(QStringLiteral("HorizontalBeamDirection"), 1);
+    f.settings.insert(QStringLiteral("VerticalBeamDirection"), 1);
+    f.file("5;1|6;2\r\n7;1|8;2\r\n1\r\n");
+    OperationsWindowModel m(f.s);
+    m.load();
+    EXPECT_EQ(m.mullionRightUp, QStringLiteral("7;1|8;2"));
+    EXPECT_EQ(QList<int>({m.frameDirection, m.hBeamDirection, m.vBeamDirection}), QList<int>({1, -1, -1}));
+    EXPECT_EQ(f.saved, QStringList{QStringLiteral("FrameDirection=1")});
+    EXPECT_EQ(f.settings.value(QStringLiteral("HorizontalBeamDirection")).toInt(), 1);
+    EXPECT_EQ(f.settings.value(QStringLiteral("VerticalBeamDirection")).toInt(), 1);
+    EXPECT_TRUE(m.loadWingDrainage);  // the per-user setting, line 14 missing
+    EXPECT_EQ(m.screwFramesMm, QStringLiteral("300"));
+    ASSERT_EQ(f.logged.size(), 1);
+    EXPECT_TRUE(f.logged[0].endsWith(QStringLiteral("the settings file has 3 lines of 17")));
+}
+
 TEST(OperationsWindow, SwapWritesAtOnceAndAFailedWriteSavesNothingAfter)
 {
     WindowFixture f;

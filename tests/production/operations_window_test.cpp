@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -131,6 +132,96 @@ TEST(OperationsWindowWidget, AnUneditedSaveKeepsTheStoredScripts)
     QTest::keyClick(text, Qt::Key_Delete);
     save->click();
     EXPECT_EQ(operations("S1"), "''");
+}
+
+// The chosen accessory outlives Save and a re-read that still lists it, so
+// a second edit reaches it too; a re-read without it clears the choice and
+// the box, and Save then writes nowhere (never into the row now current).
+TEST(OperationsWindowWidget, SaveAndRereadsKeepTheChosenAccessory)
+{
+    test::TempProgramFolder folder;
+    const QString path = folder.filePath(QStringLiteral("catalog.mdb"));
+    database::createDemoDatabase(database::DbKind::Catalog, path);
+    auto catalog = db::Database::open(path);
+    catalog->execute(QStringLiteral("INSERT INTO Accessories (id, name, Operations) VALUES (?, ?, ?), (?, ?, ?)"),
+                     {QStringLiteral("S1"), QStringLiteral("scripted"), QStringLiteral("DRILL 1;5;1;0;0"),
+                      QStringLiteral("N1"), QStringLiteral("null"), QVariant()});
+    QStringList calls;
+    OperationsWindowServices s;
+    s.catalogDb = catalog.get();
+    s.utilFolder = folder.filePath(QStringLiteral("Util"));
+    s.mayChangeDatabase = true;
+    Table_Accessories_Operations w(s, std::make_unique<Host>(calls));
+    w.show();
+    w.tabs()->setCurrentIndex(0);
+    auto* grid = w.findChild<QTableWidget*>(QStringLiteral("DBGrid2"));
+    auto* text = w.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    auto* save = w.findChild<QPushButton*>(QStringLiteral("Command_Save"));
+    ASSERT_TRUE(grid && text && save);
+    const auto operations = [&](const char* id) {
+        return catalog->scalar(QStringLiteral("SELECT quote(Operations) FROM Accessories WHERE id = ?"),
+                               {QString::fromLatin1(id)})
+            .toString()
+            .toStdString();
+    };
+    const auto rowOf = [&](const char* id) {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text() == QLatin1String(id))
+                return r;
+        return -1;
+    };
+    grid->setCurrentCell(rowOf("N1"), 2);
+    QTest::keyClicks(text, QStringLiteral("DRILL 2"));
+    save->click();
+    QTest::keyClicks(text, QStringLiteral(";7"));
+    save->click();
+    EXPECT_EQ(operations("N1"), "'DRILL 2;7'");
+
+    // "All" and a click on the name header list it still: it stays chosen.
+    w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    grid->horizontalHeader()->sectionClicked(2);
+    ASSERT_GE(grid->currentRow(), 0);
+    EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), QStringLiteral("N1"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("DRILL 2;7"));
+    QTest::keyClicks(text, QStringLiteral(";8"));
+    save->click();
+    EXPECT_EQ(operations("N1"), "'DRILL 2;7;8'");
+
+    // Emptied and saved, the non-empty filter no longer lists it: no choice,
+    // an empty box, and a Save that touches no row.
+    text->selectAll();
+    QTest::keyClick(text, Qt::Key_Delete);
+    save->click();
+    EXPECT_EQ(operations("N1"), "''");
+    w.findChild<QPushButton*>(QStringLiteral("Command6"))->click();
+    EXPECT_EQ(rowOf("N1"), -1);
+    EXPECT_EQ(grid->currentRow(), -1);
+    EXPECT_TRUE(text->toPlainText().isEmpty());
+    const auto stored = [&] { return test::storedRows(*catalog, QStringLiteral("Accessories")).toStdString(); };
+    const std::string before = stored();
+    grid->setCurrentCell(-1, -1);
+    QTest::keyClicks(text, QStringLiteral("DRILL 9"));
+    save->click();
+    EXPECT_EQ(stored(), before);
+}
+
+// With "Show tooltips" off no control keeps a tip.
+TEST(OperationsWindowWidget, TooltipsOffClearsEveryTip)
+{
+    struct NoTips : Host {
+        using Host::Host;
+        QVariant GetStatusSetting(const QString& k, const QVariant& def) override
+        {
+            return k == QLatin1String("Show tooltips") ? QVariant(0) : def;
+        }
+    };
+    QStringList calls;
+    OperationsWindowServices s;
+    for (bool off : {false, true}) {
+        SCOPED_TRACE(off);
+        Table_Accessories_Operations w(s, off ? std::make_unique<NoTips>(calls) : std::make_unique<Host>(calls));
+        EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("Command_Save"))->toolTip().isEmpty(), off);
+    }
 }
 
 }  // namespace opwidget

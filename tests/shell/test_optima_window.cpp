@@ -7,8 +7,10 @@
 #include "common/language_texts.h"
 #include "production/optimisation/optima_model.h"
 #include "production/optimisation/optima_window_controller.h"
+#include "platform/vb/vb_number.h"
 #include "shell/Optima_l_Form.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -313,6 +315,55 @@ TEST_F(OptimaWindowShell, SaveAsksForEachSawGroupsPlanByName)
         ASSERT_EQ(notSaved.size(), 1) << said.join(u'\n').toStdString();
         EXPECT_TRUE(notSaved[0].contains(dropped)) << notSaved[0].toStdString();
     }
+}
+
+// With tool tips off no control of the window keeps one, the tip of the
+// option without caption included.
+TEST_F(OptimaWindowShell, ToolTipsOffLeaveNoControlATip)
+{
+    program->state().ShowTooltips = false;
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    QStringList tipped;
+    for (QWidget* w : form()->findChildren<QWidget*>())
+        if (!w->toolTip().isEmpty())
+            tipped << w->objectName() + QStringLiteral(": ") + w->toolTip();
+    EXPECT_TRUE(tipped.isEmpty()) << tipped.join(u'\n').toStdString();
+}
+
+// A length typed into the pieces grid that is no number is refused, said,
+// and the cell keeps its length; one with a decimal comma is taken.
+TEST_F(OptimaWindowShell, AGridCellRefusesATextThatIsNoNumber)
+{
+    billOfMaterials();
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    auto* list = control<QListWidget>("List1");
+    ASSERT_EQ(list->count(), 2);
+    click(list->viewport(), list->visualItemRect(list->item(0)).center());
+    auto* grid = control<QTableWidget>("List_Razkroi");
+    ASSERT_EQ(grid->item(0, 1)->text(), "1200");
+    const auto typeInto = [&](int row, int column, const QString& text) {
+        grid->setCurrentCell(row, column);
+        grid->editItem(grid->item(row, column));
+        settle();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+        key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
+        for (QChar c : text)
+            key(editor, c.unicode(), QString(c));
+        key(editor, Qt::Key_Return);
+        settle();
+    };
+    dialogs.calls.clear();
+    typeInto(0, 1, QStringLiteral("zwölf"));
+    EXPECT_EQ(grid->item(0, 1)->text(), "1200");
+    EXPECT_EQ(program->optimaModel().pieceLines[0].length, "1200");
+    EXPECT_EQ(messages(), QStringList({vx::common::LangText(program->state(), "Optima_l_Form", 47)}));
+    dialogs.calls.clear();
+    typeInto(0, 1, QStringLiteral("1273,5"));
+    EXPECT_EQ(program->optimaModel().pieceLines[0].length, vx::vb::Str(1273.5));
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(OptimaWindowShell, ClosingSavesTheSettingsBeforeTheMenuLoadsTheWindowAgain)

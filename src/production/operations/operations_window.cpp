@@ -1,5 +1,6 @@
 #include "production/operations/operations_window.h"
 
+#include "common/val_num.h"
 #include "platform/ui/stored_text.h"
 #include "production/operations/centre_settings.h"
 
@@ -17,6 +18,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vx::production {
 
@@ -72,6 +75,10 @@ Table_Accessories_Operations::Table_Accessories_Operations(OperationsWindowServi
         showAccessories(OperationsWindowModel::Filter::All, OperationsWindowModel::Order::None);
     }
     m_tabs->setCurrentIndex(2);
+    // ClearToolTips: with "Show tooltips" off no control keeps a tip.
+    if (m_host && common::ValNum(m_host->GetStatusSetting(QStringLiteral("Show tooltips"), 1)) == 0)
+        for (QWidget* w : findChildren<QWidget*>())
+            w->setToolTip(QString());
     setFixedSize(sizeHint());
 }
 
@@ -113,6 +120,8 @@ void Table_Accessories_Operations::buildAccessories(QWidget* page)
     using F = OperationsWindowModel::Filter;
     using O = OperationsWindowModel::Order;
     connect(m_groups, &QComboBox::activated, this, [this] {
+        // The box is emptied, so it shows no accessory's text: nothing is chosen.
+        m_current.clear();
         m_text->clear();
         m_group = m_groups->currentText();
         showAccessories(F::Group, O::ById);
@@ -135,7 +144,10 @@ void Table_Accessories_Operations::buildAccessories(QWidget* page)
         m_text->setFocus();
         // The script as stored while the box shows it unchanged, its CR LF
         // lines included; a typed one with CR LF lines.
-        if (!m_current.isEmpty() && m_model.saveOperations(m_current, vx::ui::plainText(m_text)))
+        // Only a new record re-reads the list; the saved accessory stays the
+        // chosen one, so the next edit is saved to it as well.
+        const bool reread = m_model.newRecordPending();
+        if (!m_current.isEmpty() && m_model.saveOperations(m_current, vx::ui::plainText(m_text)) && reread)
             showAccessories(m_filter, m_order);
     });
 }
@@ -151,7 +163,20 @@ void Table_Accessories_Operations::showAccessories(OperationsWindowModel::Filter
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].columns.size(); ++c)
             m_grid->setItem(r, c, new QTableWidgetItem(rows[r].columns[c]));
-    m_current.clear();
+    // The chosen accessory stays chosen while the list holds it; a list
+    // without it clears the choice and the box that showed its text, so that
+    // Save cannot write that text into whichever row is current now.
+    int keep = -1;
+    for (int r = 0; r < rows.size() && keep < 0 && !m_current.isEmpty(); ++r)
+        if (rows[r].id == m_current)
+            keep = r;
+    if (keep >= 0) {
+        m_grid->setCurrentCell(keep, std::max(0, m_grid->currentColumn()));
+    } else {
+        m_grid->setCurrentCell(-1, -1);
+        m_current.clear();
+        m_text->clear();
+    }
 }
 
 void Table_Accessories_Operations::buildSettings(QWidget* page)

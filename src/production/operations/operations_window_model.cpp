@@ -69,7 +69,12 @@ void OperationsWindowModel::load()
                   QStringLiteral("the settings file has %1 lines of %2").arg(file.linesRead).arg(kCentreLines));
         mullionLeftDown = file.line(MullionLeftDown);
         mullionRightUp = file.line(MullionRightUp);
+        // A line the file does not hold was never read: it sets no control
+        // and no per-user setting (a short file stops the reading there).
+        const auto held = [&file](int line) { return line <= file.linesRead; };
         for (int line : {int(FramesDirection), int(HBeamDirection), int(VBeamDirection)}) {
+            if (!held(line))
+                continue;
             const double v = common::ValNum(file.line(line));
             int& index = line == FramesDirection ? frameDirection : line == HBeamDirection ? hBeamDirection : vBeamDirection;
             index = -1;
@@ -83,6 +88,8 @@ void OperationsWindowModel::load()
                 chooseDirection(line, int(v));
         }
         auto screw = [&](int line, bool& box, const char* key) {
+            if (!held(line))
+                return;
             const bool on = common::ValNum(file.line(line)) == 1;
             if (on != box) {
                 box = on;
@@ -97,7 +104,7 @@ void OperationsWindowModel::load()
         screwFramesMm = file.line(ScrewFrames);
         locks = file.line(Locks);
         cutPositionSize = file.line(CutPositionSize);
-        if (file.linesRead >= LoadWingDrainage)
+        if (held(LoadWingDrainage))
             loadWingDrainage = common::ValNum(file.line(LoadWingDrainage)) == 1;
         screwColorMullionsMm = file.line(ScrewColorMullions);
         screwColorWingsMm = file.line(ScrewColorWings);

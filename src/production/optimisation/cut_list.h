@@ -34,6 +34,7 @@ struct LeftOutPiece {
     QString s3;      // position text
     double length = 0;  // millimetres
     double count = 0;
+    QString reason;  // a cell that is no number: its row, column and text; else empty
 };
 
 struct PieceFillResult {

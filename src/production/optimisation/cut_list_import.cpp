@@ -1,6 +1,7 @@
 #include "production/optimisation/cut_list_import.h"
 
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "platform/db/database.h"
 #include "platform/office/office_error.h"
 #include "platform/office/workbook.h"
@@ -9,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <optional>
 #include <stdexcept>
 
 namespace vx::production {
@@ -37,13 +39,19 @@ QString cellText(const office::Sheet& sheet, int row, int column)
     }
 }
 
-// A whole number from a cell: either decimal separator, 0 when no number,
-// half to even.
-int32_t cellNumber(const office::Sheet& sheet, int row, int column)
+// A whole number from a cell: either decimal separator, half to even; an
+// empty cell is 0. A cell that holds something else than a number gives
+// nullopt: cut as 0 it would be a count, length or angle nobody wrote.
+std::optional<int32_t> cellNumber(const office::Sheet& sheet, int row, int column)
 {
     const QVariant v = sheet.value(row, column);
     if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::Bool)
-        return 0;
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QString) {
+        const QString text = v.toString().trimmed();
+        if (!text.isEmpty() && !common::parseNumber(text, u'.') && !common::parseNumber(text, u','))
+            return std::nullopt;
+    }
     try {
         return vb::CLng(common::ValNum(v));
     } catch (const vb::OverflowError&) {
@@ -71,11 +79,26 @@ QList<LeftOutPiece> Load_grid(db::Database& work, const office::Workbook& book, 
         const QString code = cellText(sheet, row, Code);
         if (code.trimmed().isEmpty())
             break;
-        const int32_t count = cellNumber(sheet, row, Count);
-        const int32_t length = cellNumber(sheet, row, Length);
-        const int32_t angle1 = cellNumber(sheet, row, Angle1);
-        const int32_t angle2 = cellNumber(sheet, row, Angle2);
         const QString text = cellText(sheet, row, Text) + u' ';
+        std::optional<int32_t> numbers[4];
+        QString reason;
+        for (int c = Count; c <= Angle2; ++c) {
+            numbers[c - Count] = cellNumber(sheet, row, c);
+            if (!numbers[c - Count] && reason.isEmpty())
+                reason = QStringLiteral("row %1, column %2: \"%3\"")
+                             .arg(row + 1)
+                             .arg(QChar(u'A' + c))
+                             .arg(cellText(sheet, row, c));
+        }
+        if (!reason.isEmpty()) {
+            leftOut.append({fileName, code, text, double(numbers[1].value_or(0)), double(numbers[0].value_or(0)),
+                            reason});
+            continue;
+        }
+        const int32_t count = *numbers[0];
+        const int32_t length = *numbers[1];
+        const int32_t angle1 = *numbers[2];
+        const int32_t angle2 = *numbers[3];
         // A piece that cannot be cut is named, not stored.
         if (length <= 0 || count < 0) {
             leftOut.append({fileName, code, text, double(length), double(count)});

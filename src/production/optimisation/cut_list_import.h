@@ -24,7 +24,7 @@ struct PiecesImportResult {
     bool ok = false;
     QString error;                 // the failure, naming the file, when not ok
     int imported = 0;              // Report6 rows stored
-    QList<LeftOutPiece> leftOut;   // length 0 or below, or a negative count
+    QList<LeftOutPiece> leftOut;   // length 0 or below, a negative count, or a number cell that is no number
 };
 
 // Empties Report6 and Report60 and stores the workbook's pieces in Report6.

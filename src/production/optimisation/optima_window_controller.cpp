@@ -4,6 +4,7 @@
 #include "common/message_log.h"
 #include "common/program_state.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/dialogs.h"
@@ -22,6 +23,16 @@ const QString kWindow = QStringLiteral("Optima_l_Form");
 const QString kOwnTexts = QStringLiteral("OptimaWindow");
 
 QString numberText(const QVariant& value) { return vb::Str(common::ValNum(value)); }
+
+// What a number cell takes from its editor: the whole text a number with
+// either decimal separator; anything else is no count or length at all.
+std::optional<QString> typedNumberText(const QString& text)
+{
+    std::optional<double> n = common::parseNumber(text.trimmed(), u'.');
+    if (!n)
+        n = common::parseNumber(text.trimmed(), u',');
+    return n ? std::optional<QString>(vb::Str(*n)) : std::nullopt;
+}
 
 // The information text of a typed piece: its position text up to the last
 // "/", then zeros for the fields a typed piece does not have.
@@ -231,13 +242,24 @@ bool OptimaWindowController::setPieceCell(int line, int column, const QString& t
     if (!m_model.inputsEnabled() || line < 0 || size_t(line) >= m_model.pieceLines.size() || text.isEmpty())
         return false;
     OptimaPieceLine& l = m_model.pieceLines[size_t(line)];
+    if (column < 0 || column > 4)
+        return false;
+    std::optional<QString> number;
+    if (column < 4) {
+        // A text that is no number would be cut as a count or length of 0:
+        // it is refused and the cell keeps its value.
+        number = optima_window::typedNumberText(text);
+        if (!number) {
+            message(this->text(47));
+            return false;
+        }
+    }
     switch (column) {
-    case 0: l.count = optima_window::numberText(text); break;
-    case 1: l.length = optima_window::numberText(text); break;
-    case 2: l.angle1 = optima_window::numberText(text); break;
-    case 3: l.angle2 = optima_window::numberText(text); break;
-    case 4: l.position = text; break;
-    default: return false;
+    case 0: l.count = *number; break;
+    case 1: l.length = *number; break;
+    case 2: l.angle1 = *number; break;
+    case 3: l.angle2 = *number; break;
+    default: l.position = text; break;
     }
     Q_EMIT m_model.changed();
     return true;
@@ -248,14 +270,23 @@ bool OptimaWindowController::setStickCell(int line, int column, const QString& t
     if (!m_model.inputsEnabled() || line < 0 || size_t(line) >= m_model.Sticks_Grid.size() || text.isEmpty())
         return false;
     OptimaOffcutRow& r = m_model.Sticks_Grid[size_t(line)];
+    if (column != 0 && column != 1 && column != 3)
+        return false;  // column 2 is the run's
+    std::optional<QString> number;
+    if (column != 0) {
+        number = optima_window::typedNumberText(text);
+        if (!number) {
+            message(this->text(47));
+            return false;
+        }
+    }
     switch (column) {
     case 0: r.code = text; break;
     case 1:
-        r.total = optima_window::numberText(text);
+        r.total = *number;
         r.count = r.total;
         break;
-    case 3: r.length = optima_window::numberText(text); break;
-    default: return false;  // column 2 is the run's
+    default: r.length = *number; break;
     }
     Q_EMIT m_model.changed();
     return true;

@@ -128,17 +128,20 @@ QString insertGroup(const QString& base, const QString& groupId)
     return base + QLatin1Char('_') + id + QStringLiteral(".opt");
 }
 
+// The optimisation window's own texts that name a group's plan.
+constexpr const char* kOptimaOwnTexts = "OptimaWindow";
+
 // How the save dialog and the messages name a group's plan: the group's id
 // and its machine's name, or the bars of profiles without a group.
-QString groupCaption(const QString& group)
+QString groupCaption(PlanHost& host, const QString& group)
 {
+    const QString window = QLatin1String(kOptimaOwnTexts);
     if (group.isEmpty())
-        return QStringLiteral("the bars without a saw group");
+        return host.LangText(window, 18);
     const QStringList fields = group.split(QLatin1Char(';'));
     const QString machine = common::trimBlanks(fields.value(2));
     const QString id = planGroupId(group);
-    return machine.isEmpty() ? QStringLiteral("saw group %1").arg(id)
-                             : QStringLiteral("saw group %1 (%2)").arg(id, machine);
+    return machine.isEmpty() ? host.LangText(window, 19).arg(id) : host.LangText(window, 20).arg(id, machine);
 }
 
 // Machine ids whose plan file carries the saw link's port lines. The IR
@@ -192,7 +195,9 @@ PlanFileResult SaveOptinizationIn_opt(const PlanContext& ctx, int automatic, int
     PlanHost& host = *ctx.host;
     const bool paired = type == 2;
     auto fail = [&](const QString& why) {
-        host.LogMessage(QStringLiteral("Saving the cutting plan failed: ") + why, 0);
+        host.LogMessage(QStringLiteral("Error ") + QLatin1String(kOptimaWindow) +
+                            QStringLiteral("  SaveOptinizationIn_opt - ") + why,
+                        0);
         result.status = PlanStatus::Failed;
         return result;
     };
@@ -272,13 +277,11 @@ PlanFileResult SaveOptinizationIn_opt(const PlanContext& ctx, int automatic, int
                     (title.isEmpty() ? ctx.now.toString(QStringLiteral("MMddHHmmss")) : title) + QStringLiteral(".opt");
                 // One dialog per group, each naming its group: a Cancel leaves
                 // out that group's plan alone, and says so.
-                const QString caption = groupCaption(group);
+                const QString caption = groupCaption(host, group);
                 const QString chosen =
                     host.chooseSaveFile(QStringLiteral("Save As - ") + caption, folder, proposed);
                 if (chosen.isEmpty()) {
-                    host.LogMessage(QStringLiteral("The cutting plan of %1 was not saved: its Save As was cancelled.")
-                                        .arg(caption),
-                                    5003);
+                    host.LogMessage(host.LangText(QLatin1String(kOptimaOwnTexts), 21).arg(caption), 5003);
                     cancelled = true;
                     continue;
                 }

@@ -83,7 +83,9 @@ TEST_F(PiecesImportTest, CellsAreReadAsTheLayoutSays)
         {"count 2.5 gives 2", {"P", 2.5, 1000.0, 90.0, 90.0, "x"}, "P|x |1000|90|90|2|2"},
         {"count 3.5 gives 4", {"P", 3.5, 1000.0, 90.0, 90.0, "x"}, "P|x |1000|90|90|4|4"},
         {"count as text, either separator", {"P", "2,5", "2062,5", "44.5", "45,5", "x"}, "P|x |2062|44|46|2|2"},
-        {"a count that is no number", {"P", "many", 800.0, 90.0, 90.0, "x"}, "P|x |800|90|90|0|0"},
+        {"a count that is no number", {"P", "many", 800.0, 90.0, 90.0, "x"}, ""},
+        {"an angle that is no number", {"P", 2.0, 1273.0, "45°", 90.0, "x"}, ""},
+        {"empty angles are 0", {"P", 2.0, 1437.0, QVariant(), " ", "x"}, "P|x |1437|0|0|2|2"},
         {"no text: one blank", {"P", 1.0, 700.0, 90.0, 90.0}, "P| |700|90|90|1|1"},
         {"blanks around the code kept", {"  P 1 ", 1.0, 700.0, 90.0, 90.0, "y"}, "  P 1 |y |700|90|90|1|1"},
         {"a number as code", {7001.0, 1.0, 650.0, 0.0, 0.0, 12.0}, "7001|12 |650|0|0|1|1"},
@@ -113,9 +115,14 @@ TEST_F(PiecesImportTest, CellsAreReadAsTheLayoutSays)
         EXPECT_EQ(p.table, "pieces.xlsx");
     }
     EXPECT_EQ(named, leftOut);
-    ASSERT_EQ(result.leftOut.size(), 3);
-    EXPECT_EQ(result.leftOut[1].length, -5);
-    EXPECT_EQ(result.leftOut[2].count, -1);
+    ASSERT_EQ(result.leftOut.size(), 5);
+    // A cell that is no number is named by its row, column and text.
+    EXPECT_EQ(result.leftOut[0].reason, "row 5, column B: \"many\"");
+    EXPECT_EQ(result.leftOut[1].reason, "row 6, column D: \"45°\"");
+    EXPECT_EQ(result.leftOut[1].length, 1273);
+    EXPECT_EQ(result.leftOut[2].reason, "row 11, column B: \"Count\"");
+    EXPECT_EQ(result.leftOut[3].length, -5);
+    EXPECT_EQ(result.leftOut[4].count, -1);
 }
 
 TEST_F(PiecesImportTest, EveryWorkbookFormatGivesTheSamePieces)
@@ -157,14 +164,20 @@ TEST_F(PiecesImportTest, EveryWorkbookFormatGivesTheSamePieces)
 TEST_F(PiecesImportTest, LegacyXlsIsRead)
 {
     // The first sheet: a heading row, then codes with a name where the count
-    // stands (0 pieces) and 12.5 and 7 as lengths.
+    // stands and 12.5 and 7 as lengths: a count that is no number leaves
+    // each row out, named with the cell.
     const PiecesImportResult result =
         importPiecesWorkbook(*work, vx::test::officeFixturesDir() + QStringLiteral("/legacy.xls"));
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(dump("Report6"), (QStringList{"P-100| |12|0|0|0|0", "P-200| |7|0|0|0|0"}));
-    ASSERT_EQ(result.leftOut.size(), 1);
+    EXPECT_EQ(dump("Report6"), QStringList());
+    ASSERT_EQ(result.leftOut.size(), 3);
     EXPECT_EQ(result.leftOut[0].s0, "Code");
     EXPECT_EQ(result.leftOut[0].table, "legacy.xls");
+    EXPECT_EQ(result.leftOut[1].s0, "P-100");
+    EXPECT_EQ(result.leftOut[1].length, 12);
+    EXPECT_TRUE(result.leftOut[1].reason.startsWith("row 2, column B: ")) << result.leftOut[1].reason.toStdString();
+    EXPECT_EQ(result.leftOut[2].s0, "P-200");
+    EXPECT_EQ(result.leftOut[2].length, 7);
 }
 
 TEST_F(PiecesImportTest, AnEmptyFirstCellEmptiesBothTables)

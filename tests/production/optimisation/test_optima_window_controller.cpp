@@ -302,7 +302,11 @@ TEST_F(OptimaWindowTest, GridEditorsWriteNumbersTextsAndTheFreeCount)
     } cases[] = {
         {false, 1, "12,5", u'.', true, "|12.5|||"},
         {false, 1, "12.5", u',', true, "|12,5|||"},
-        {false, 0, "letters", u'.', true, "0||||"},
+        // A text that is no number is refused (said), never cut as 0.
+        {false, 0, "letters", u'.', false, "||||"},
+        {false, 1, "12x", u'.', false, "||||"},
+        {true, 3, "abc", u'.', false, "|||"},
+        {true, 1, "2,0", u',', true, "|2|2|"},
         {false, 1, "", u'.', false, "||||"},
         {false, 2, "45", u'.', true, "||45||"},
         {false, 3, "90.0", u'.', true, "|||90|"},
@@ -325,6 +329,12 @@ TEST_F(OptimaWindowTest, GridEditorsWriteNumbersTextsAndTheFreeCount)
                                            .join(u'|')
                                      : lines()[1];
         EXPECT_EQ(got, k.expected) << k.sticks << k.column << k.typed;
+        // Only a refused number is told; an emptied cell or column 2 is not.
+        const bool refused = !k.written && *k.typed && k.column != (k.sticks ? 2 : 5);
+        EXPECT_EQ(messages().size(), refused ? 1 : 0) << k.sticks << k.column << k.typed;
+        if (refused && !messages().isEmpty())
+            EXPECT_EQ(messages().first(), vx::common::LangText(f.state, QStringLiteral("Optima_l_Form"), 47));
+        f.dialogs.calls.clear();
     }
     EXPECT_FALSE(c->setPieceCell(2, 0, "1"));
     EXPECT_FALSE(c->setStickCell(-1, 0, "1"));

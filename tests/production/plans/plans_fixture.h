@@ -40,6 +40,12 @@ public:
     QStringList answers;      // the dialog's answers, first first; none left: Cancel
     QStringList asked;        // folder|proposed name of each dialog
     int plansChangedCount = 0;
+    // The window's own texts that name a group's plan, as shipped; a test
+    // may put another language's in.
+    QHash<int, QString> ownTexts{{18, QStringLiteral("the bars without a saw group")},
+                                 {19, QStringLiteral("saw group %1")},
+                                 {20, QStringLiteral("saw group %1 (%2)")},
+                                 {21, QStringLiteral("The cutting plan of %1 was not saved: its Save As was cancelled.")}};
 
     QVariant GetStatusSetting(const QString& key, const QVariant& def) override
     {
@@ -61,6 +67,8 @@ public:
                                                 {108, QStringLiteral("Kept: ")}};
         if (window == QLatin1String("Optima_l_Form"))
             return optima.value(number);
+        if (window == QLatin1String("OptimaWindow") && ownTexts.contains(number))
+            return ownTexts.value(number);
         return window + QLatin1Char('.') + QString::number(number);
     }
     QString chooseSaveFile(const QString&, const QString& folder, const QString& name) override

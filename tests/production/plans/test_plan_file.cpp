@@ -230,7 +230,8 @@ TEST_F(PlanFileTest, AFullDiskKeepsThePlanAsItWasAndNamesIt)
     const QByteArray first = read(name);
     ASSERT_TRUE(disk.leaveFree(0));
     EXPECT_EQ(save(200), PlanStatus::Failed);
-    EXPECT_EQ(host.logged, QStringList{"Saving the cutting plan failed: " + vx::files::noRoomMessage(name) + " #0"});
+    EXPECT_EQ(host.logged, QStringList{"Error Optima_l_Form  SaveOptinizationIn_opt - " + vx::files::noRoomMessage(name) +
+                                       " #0"});
     EXPECT_EQ(read(name), first);
     QStringList left = PlansFixture::names(plans());
     left.removeAll(vx::test::SmallDisk::fillerName());
@@ -267,6 +268,18 @@ TEST_F(PlanFileTest, ACancelledDialogLeavesOutItsGroupsPlanAndSaysSo)
         EXPECT_EQ(host.logged.filter(QStringLiteral("not saved")),
                   QStringList{"The cutting plan of " + c.notSaved + " was not saved: its Save As was cancelled. #5003"});
     }
+}
+
+// The notice of a cancelled Save As and the group it names are the
+// window's language texts.
+TEST_F(PlanFileTest, TheCancelledNoticeSpeaksTheUsersLanguage)
+{
+    bar("Report", QString(), QStringLiteral("F70"), 6000, 100, 1, QString());
+    host.ownTexts = {{18, QStringLiteral("Stäbe ohne Sägegruppe")}, {21, QStringLiteral("Nicht gespeichert: %1")}};
+    host.answers.clear();
+    const PlanFileResult r = SaveOptinizationIn_opt(ctx, 0, 1, QString());
+    EXPECT_EQ(r.status, PlanStatus::Cancelled);
+    EXPECT_EQ(host.logged, QStringList{QStringLiteral("Nicht gespeichert: Stäbe ohne Sägegruppe #5003")});
 }
 
 TEST_F(PlanFileTest, SummariesOffersAndHardware)
@@ -307,7 +320,9 @@ TEST_F(PlanFileTest, NothingToSaveAndFailures)
     EXPECT_EQ(r.status, PlanStatus::Failed);
     EXPECT_EQ(PlansFixture::names(plans()), QStringList());
     ASSERT_EQ(host.logged.size(), 1);
-    EXPECT_TRUE(host.logged[0].startsWith(QStringLiteral("Saving the cutting plan failed: ")));
+    // The window's error line: "Error ", its name, two blanks, the procedure.
+    EXPECT_TRUE(host.logged[0].startsWith(QStringLiteral("Error Optima_l_Form  SaveOptinizationIn_opt - ")))
+        << host.logged[0].toStdString();
     // A plan folder that does not exist is not created.
     work->execute(QStringLiteral("DELETE FROM Report"));
     bar("Report", QStringLiteral("G"), QStringLiteral("F70"), 6000, 0, 1, QString());
