@@ -145,6 +145,19 @@ TEST(CalckOperations, LinesLandOnTheSidesTheyName)
     }
 }
 
+TEST(CalckOperations, WingProfileFoundWhateverItsLetterCase)
+{
+    // The catalogue finds its ids without letter case; W was 0 for a
+    // profile written otherwise than its row.
+    for (const char* profile : {"VW1(WHITE)", "vw1(WHITE)", "Vw1"}) {
+        PlacementFixture f;
+        f.c.find(5)->Left_prof = QString::fromLatin1(profile);
+        f.accessory(QStringLiteral("Report4"), QStringLiteral("7/3/5"), crlf({"2;6;1;W+0.5;0;0"}));
+        ASSERT_EQ(CalckOperations(f.ctx, QStringLiteral("report4")), StepStatus::Done);
+        EXPECT_EQ(f.m0("7/3/5/3"), crlf({"2;6;1;68.5;0;0"})) << profile;
+    }
+}
+
 TEST(CalckOperations, WingsAndBeamsFacingTheElement)
 {
     // Opening 5 (up): code 1 is the up side, code 5 the element above.

@@ -1,6 +1,6 @@
 #include "catalogue/import/supplier_list.h"
 
-#include "common/val_num.h"
+#include "common/value_text.h"
 #include "platform/db/database.h"
 #include "platform/db/db_types.h"
 #include "platform/ui/dialogs.h"
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace vx::catalogue {
@@ -47,6 +48,19 @@ bool readSize(QString field, qint64* out)
     return true;
 }
 
+// A quantity or price field: either decimal separator, as ValNum reads it,
+// but a text that is no number is no 0.
+bool readNumber(const QString& field, double* out)
+{
+    QString t = field.trimmed();
+    t.replace(u',', u'.');
+    const std::optional<double> v = vx::common::parseNumber(t, u'.');
+    if (!v)
+        return false;
+    *out = *v;
+    return true;
+}
+
 QString supplierText(const SupplierListServices& s, int n)
 {
     return s.langText ? s.langText(QString::fromLatin1(kSupplierListTexts), n) : QString();
@@ -60,6 +74,7 @@ int faultText(SupplierListFault f)
     case SupplierListFault::EmptyKit: return kTxtSupEmptyKit;
     case SupplierListFault::EmptyArticle: return kTxtSupEmptyArticle;
     case SupplierListFault::IdTooLong: return kTxtSupIdTooLong;
+    case SupplierListFault::BadNumber: return kTxtSupBadNumber;
     case SupplierListFault::None: break;
     }
     return 0;
@@ -166,10 +181,17 @@ SupplierListRead parseSupplierList(const QString& text)
                 return r;
             }
         }
-        l.quantity = vx::common::ValNum(f.at(5));
+        // A quantity is needed; a price left empty is no price (0).
+        if (!readNumber(f.at(5), &l.quantity)) {
+            fail(SupplierListFault::BadNumber, f.at(5));
+            return r;
+        }
+        if (!f.at(8).trimmed().isEmpty() && !readNumber(f.at(8), &l.price)) {
+            fail(SupplierListFault::BadNumber, f.at(8));
+            return r;
+        }
         l.article = f.at(6);
         l.description = f.at(7);
-        l.price = vx::common::ValNum(f.at(8));
         if (l.kit.isEmpty()) {
             fail(SupplierListFault::EmptyKit);
             return r;

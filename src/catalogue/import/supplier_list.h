@@ -44,6 +44,7 @@ enum class SupplierListFault {
     EmptyKit,        // no kit name
     EmptyArticle,    // no article number
     IdTooLong,       // a kit name or article number wider than the catalogue's keys
+    BadNumber,       // a quantity that is no number, or a price that is text
 };
 
 struct SupplierListRead {
@@ -108,6 +109,7 @@ enum SupplierListText {
     kTxtSupIdTooLong = 6,
     kTxtSupTooLarge = 7,
     kTxtSupUnreadable = 8,
+    kTxtSupBadNumber = 9,
 };
 
 struct SupplierListServices {

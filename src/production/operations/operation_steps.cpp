@@ -235,7 +235,7 @@ void WingDims::load(db::Database& catalogDb)
     auto rs = catalogDb.openRecordset(QStringLiteral("SELECT Id, Dim_in, Dim_out FROM wing"),
                                       db::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->moveNext()) {
-        const QString id = rs->value(0).toString();
+        const QString id = rs->value(0).toString().toCaseFolded();
         if (!m_dims.contains(id))
             m_dims.insert(id, {common::ValNum(rs->value(1)), common::ValNum(rs->value(2))});
     }
@@ -243,7 +243,7 @@ void WingDims::load(db::Database& catalogDb)
 
 QPair<double, double> WingDims::GetWingProfileDims(const QString& profileId) const
 {
-    return m_dims.value(profileId, {0.0, 0.0});
+    return m_dims.value(profileId.toCaseFolded(), {0.0, 0.0});
 }
 
 StepStatus CalckOperations(const OperationsContext& ctx, const QString& table)

@@ -48,7 +48,8 @@ struct OperationsContext {
 };
 
 // Dim_in and Dim_out of every row of the catalogue table wing, first row of
-// an id winning, read once per run.
+// an id winning, read once per run. Ids compare without letter case, as the
+// catalogue's look-ups do.
 class WingDims {
 public:
     void load(db::Database& catalogDb);
@@ -56,7 +57,7 @@ public:
     QPair<double, double> GetWingProfileDims(const QString& profileId) const;
 
 private:
-    QHash<QString, QPair<double, double>> m_dims;
+    QHash<QString, QPair<double, double>> m_dims;  // by the case-folded id
 };
 
 // The accessory operations of the open module's rows of table ("report4",

@@ -231,6 +231,12 @@ TEST_F(SupplierReader, ABadListIsReportedByFileAndLineAndNothingIsWritten)
         {"no article number", line("K1", "400", "600", "500", "1000", "1", ""), kTxtSupEmptyArticle},
         {"an article number too long", line("K1", "400", "600", "500", "1000", "1", QString(51, u'x')), kTxtSupIdTooLong},
         {"a kit name too long", line(QString(51, u'k'), "400", "600", "500", "1000", "1", "A2"), kTxtSupIdTooLong},
+        // A quantity or price that reads as no number was taken for 0.
+        {"a text quantity", line("K1", "400", "600", "500", "1000", "two", "A2"), kTxtSupBadNumber},
+        {"a quantity with its unit", line("K1", "400", "600", "500", "1000", "2 pcs", "A2"), kTxtSupBadNumber},
+        {"an empty quantity", line("K1", "400", "600", "500", "1000", "", "A2"), kTxtSupBadNumber},
+        {"both separators in a quantity", line("K1", "400", "600", "500", "1000", "1.000,5", "A2"), kTxtSupBadNumber},
+        {"a text price", line("K1", "400", "600", "500", "1000", "1", "A2", "Part", "n/a"), kTxtSupBadNumber},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
