@@ -867,3 +867,50 @@ TEST(Exchange, AnExportedOfferComesBackUnchanged)
     EXPECT_EQ(storedRows(*f.offers, 43), before);
     EXPECT_TRUE(f.logged.isEmpty()) << f.logged.join(u'\n').toStdString();
 }
+
+// The offer open in the drawing but not stored yet owns its number: an offer
+// copied into the program's database under it would be overwritten by the
+// open module's next save (its record and its module of the same number).
+TEST(Exchange, TheNumberOfTheOfferOpenInTheDrawingIsNotTaken)
+{
+    struct Case {
+        const char* name;
+        bool ownFileOnTheRight;  // the right side is the program's database too
+        bool toRight;
+    };
+    for (const Case& c : {Case{"< into the program's database", false, false},
+                          Case{"> into the program's database opened on the right", true, true},
+                          Case{"< from the program's database opened on the right", true, false}}) {
+        SCOPED_TRACE(c.name);
+        ExportFixture f;
+        f.state.CurOfferId = 43;  // new, not saved
+        f.model.Form_Load();
+        const QString x = c.ownFileOnTheRight ? f.offers->path() : f.emptyOffers(QStringLiteral("x.mdb"));
+        ASSERT_TRUE(f.choose(x));
+        if (!c.ownFileOnTheRight) {
+            f.select(f.model.List1, {41});
+            f.model.Command1_Click();
+        }
+        f.select(c.toRight ? f.model.List1 : f.model.List2, {41});
+        f.model.Offer_ID_Text = QStringLiteral("43");
+        f.logged.clear();
+        if (c.toRight)
+            f.model.Command1_Click();
+        else
+            f.model.Command4_Click();
+        EXPECT_EQ(offerRowCount(*f.offers, 43), 0);
+        EXPECT_EQ(f.selected(c.toRight ? f.model.List1 : f.model.List2), (QList<int32_t>{41}));
+        EXPECT_TRUE(f.wasLogged(QStringLiteral("[Export 16] 43, [Export 17]") + f.offers->path()))
+            << f.logged.join(u'\n').toStdString();
+    }
+    // Into another database the number is free.
+    ExportFixture f;
+    f.state.CurOfferId = 43;
+    f.model.Form_Load();
+    ASSERT_TRUE(f.choose(f.emptyOffers(QStringLiteral("x.mdb"))));
+    f.select(f.model.List1, {41});
+    f.model.Offer_ID_Text = QStringLiteral("43");
+    f.model.Command1_Click();
+    auto x = db::Database::open(f.model.ExchangeDbPath);
+    EXPECT_EQ(offerDump(*x, 43), offerDump(*f.offers, 41));
+}
