@@ -89,7 +89,9 @@ public:
     void Open_List2_Click();
     void Command2_Click();
 
-    // One offer; direction "LR" into the exchange database, "RL" back.
+    // One offer; direction "LR" into the exchange database, "RL" back. The
+    // number of the offer open in the drawing is taken in the program's
+    // database even before that offer is stored.
     bool Copy_Offer(int32_t source, int32_t newNumber, const QString& direction);
     // One offer of side "L" or "R"; true when it was deleted. An offer of the
     // program's own offers database that Module › Delete would refuse for

@@ -981,6 +981,7 @@ void VexlanProgram::showGenFromFile()
     vx::common::MessageLog* log = d->log.get();
     s.log = [log](const QString& message, int32_t code) { log->LogMessage(message, QString(), code); };
     s.langText = [&st](int n) { return vx::common::LangText(st, QStringLiteral("GenFromFile"), n); };
+    s.showTooltips = st.ShowTooltips;
     s.formText = [&st](const QString& window, int n) { return vx::common::LangText(st, window, n); };
     s.ask = [log](const QString& message, int buttons, int silent) { return log->MsgBoxOrLog(message, buttons, silent); };
     vx::ui::Dialogs* dialogs = d->dialogs;

@@ -783,3 +783,134 @@ TEST(Exchange, TheChoiceOutlivesTheWindowButNotARefusal)
     second.Open_List2_Click();
     EXPECT_TRUE(kept.isEmpty());
 }
+
+namespace {
+
+// One offer's rows as the file stores them: each cell's storage class and
+// exact value (reals to the last bit), the offer number and the charges'
+// own numbering left out.
+Rows storedRows(db::Database& d, int32_t offerId)
+{
+    Rows out;
+    for (const offers::OfferTable& t : offers::kOfferTables) {
+        const QString table = QString::fromLatin1(t.name);
+        QStringList cells;
+        for (const db::FieldDef& f : d.tableDef(table).fields) {
+            if (f.name.compare(QLatin1String(t.offerColumn), Qt::CaseInsensitive) == 0 || f.name == QLatin1String("idx"))
+                continue;
+            const QString c = db::sqlName(f.name);
+            cells << QStringLiteral("'%1=' || typeof(%2) || ':' || CASE typeof(%2) WHEN 'real' THEN printf('%!.20e', %2) "
+                                    "WHEN 'blob' THEN hex(%2) ELSE quote(%2) END")
+                         .arg(f.name, c);
+        }
+        std::sort(cells.begin(), cells.end());
+        auto rs = d.openRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                      .arg(cells.join(QStringLiteral(" || '|' || ")), db::sqlName(table),
+                                           db::sqlName(QString::fromLatin1(t.offerColumn))),
+                                  db::RecordsetType::Snapshot, {offerId});
+        Rows rows;
+        for (; !rs->eof(); rs->moveNext())
+            rows.push_back(table.toStdString() + '|' + rs->value(0).toString().toStdString());
+        std::sort(rows.begin(), rows.end());
+        out.insert(out.end(), rows.begin(), rows.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+// An offer exported, deleted here and imported back from the unedited file
+// (chosen again through Open, as a later session would) is stored byte for
+// byte as before; so is the copy in the exchange database.
+TEST(Exchange, AnExportedOfferComesBackUnchanged)
+{
+    ExportFixture f;
+    {
+        test::DemoOffer o = test::demoOffer();
+        o.offer.Client_name = QStringLiteral("O'Neill & \"Sons\"");
+        o.offer.comment = QStringLiteral("it's 3,5 m² \"urgent\"\r\nsecond line");
+        o.offer.Add_money = 1273.37;
+        model::Construction c;
+        c.newModule(1273, 1437, QStringLiteral("4-16-4"));
+        const int32_t frame = test::placeFrame(c, 1, model::SubFrame, QStringLiteral("F60(PVC/RAL9016)"));
+        test::splitCell(c, frame + 1, true, 637, QStringLiteral("M80"));
+        c.at(frame).Variables = QStringLiteral("Pl=3,5\r\nnote='a' \"b\"");
+        for (int32_t m = 1; m <= 2; ++m) {
+            test::DemoModule dm{test::demoRecord(43, m, c, 3 + m), c};
+            f.openInMemory(dm, o);
+            ASSERT_TRUE(model::Modul_save(f.ctx, f.s));
+        }
+        f.addCost(43, 0, QStringLiteral("it's \"extra\""));
+        f.addCost(43, 2, QStringLiteral("mounting 1,5 h"));
+    }
+    const Rows before = storedRows(*f.offers, 43);
+    ASSERT_GT(before.size(), 8u);
+
+    f.model.Form_Load();
+    f.select(f.model.List1, {43});
+    f.model.Command1_Click();
+    const QString made = f.model.ExchangeDbPath;
+    ASSERT_FALSE(made.isEmpty());
+    {
+        auto x = db::Database::open(made);
+        EXPECT_EQ(storedRows(*x, 43), before);
+    }
+
+    f.select(f.model.List1, {43});
+    f.model.DelOfferL_Click();
+    ASSERT_EQ(offerRowCount(*f.offers, 43), 0);
+
+    f.model.Form_Load();
+    ASSERT_TRUE(f.choose(made));
+    f.select(f.model.List2, {43});
+    f.model.Command4_Click();
+    EXPECT_EQ(storedRows(*f.offers, 43), before);
+    EXPECT_TRUE(f.logged.isEmpty()) << f.logged.join(u'\n').toStdString();
+}
+
+// The offer open in the drawing but not stored yet owns its number: an offer
+// copied into the program's database under it would be overwritten by the
+// open module's next save (its record and its module of the same number).
+TEST(Exchange, TheNumberOfTheOfferOpenInTheDrawingIsNotTaken)
+{
+    struct Case {
+        const char* name;
+        bool ownFileOnTheRight;  // the right side is the program's database too
+        bool toRight;
+    };
+    for (const Case& c : {Case{"< into the program's database", false, false},
+                          Case{"> into the program's database opened on the right", true, true},
+                          Case{"< from the program's database opened on the right", true, false}}) {
+        SCOPED_TRACE(c.name);
+        ExportFixture f;
+        f.state.CurOfferId = 43;  // new, not saved
+        f.model.Form_Load();
+        const QString x = c.ownFileOnTheRight ? f.offers->path() : f.emptyOffers(QStringLiteral("x.mdb"));
+        ASSERT_TRUE(f.choose(x));
+        if (!c.ownFileOnTheRight) {
+            f.select(f.model.List1, {41});
+            f.model.Command1_Click();
+        }
+        f.select(c.toRight ? f.model.List1 : f.model.List2, {41});
+        f.model.Offer_ID_Text = QStringLiteral("43");
+        f.logged.clear();
+        if (c.toRight)
+            f.model.Command1_Click();
+        else
+            f.model.Command4_Click();
+        EXPECT_EQ(offerRowCount(*f.offers, 43), 0);
+        EXPECT_EQ(f.selected(c.toRight ? f.model.List1 : f.model.List2), (QList<int32_t>{41}));
+        EXPECT_TRUE(f.wasLogged(QStringLiteral("[Export 16] 43, [Export 17]") + f.offers->path()))
+            << f.logged.join(u'\n').toStdString();
+    }
+    // Into another database the number is free.
+    ExportFixture f;
+    f.state.CurOfferId = 43;
+    f.model.Form_Load();
+    ASSERT_TRUE(f.choose(f.emptyOffers(QStringLiteral("x.mdb"))));
+    f.select(f.model.List1, {41});
+    f.model.Offer_ID_Text = QStringLiteral("43");
+    f.model.Command1_Click();
+    auto x = db::Database::open(f.model.ExchangeDbPath);
+    EXPECT_EQ(offerDump(*x, 43), offerDump(*f.offers, 41));
+}

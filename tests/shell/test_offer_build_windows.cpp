@@ -237,5 +237,26 @@ TEST_F(OfferBuildWindows, TheDemoWindowStandardPricesWhole)
               0);
 }
 
+// With tool tips switched off no control of the command-file window has one;
+// switched on, the open button keeps its tip.
+TEST_F(OfferBuildWindows, TheCommandFileWindowFollowsTheToolTipSetting)
+{
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "tool tips on" : "tool tips off");
+        program->state().ShowTooltips = on;
+        program->window().model().runMenuCommand(QStringLiteral("mnuOfferGenFromFile"));
+        settle();
+        auto* gen = child<offers::GenFromFile>("GenFromFile");
+        ASSERT_TRUE(gen);
+        QStringList tipped;
+        for (QWidget* c : gen->findChildren<QWidget*>())
+            if (!c->toolTip().isEmpty())
+                tipped << c->objectName();
+        EXPECT_EQ(tipped, on ? QStringList{QStringLiteral("Open_List2")} : QStringList()) << tipped.join(u' ').toStdString();
+        gen->parentWidget()->close();
+        settle();
+    }
+}
+
 }  // namespace
 }  // namespace vx::shell::test

@@ -30,6 +30,8 @@ struct GenFromFileServices {
     std::function<std::optional<QByteArray>(const QString& path)> readFile;
     // Another window's language text: the lock refusal of Module > Delete.
     std::function<QString(const QString& window, int n)> formText;
+    // The setting "Show tooltips" when the window loads.
+    bool showTooltips = true;
 };
 
 class GenFromFileModel {
@@ -60,6 +62,7 @@ public:
 
     // The question about the open module's changes, and the messages 6 to 8.
     QString text(int n) const;
+    bool showTooltips() const { return m_s.showTooltips; }
 
 private:
     std::optional<QByteArray> read(const QString& path) const;

@@ -439,7 +439,9 @@ bool SaveOfferAsModel::Gen_Comm_MouseDown()
         tell(kSourceMissing);
         return false;
     }
-    if (offerNumberTaken(*offers, target)) {
+    // The offer open in the drawing owns its number before it is stored: the
+    // copy would be overwritten by the open module's next save.
+    if (offerNumberTaken(*offers, target) || target == m_host.currentOfferId()) {
         refused = Refused::Number;
         tell(kNumberTaken);
         return false;

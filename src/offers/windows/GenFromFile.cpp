@@ -63,6 +63,14 @@ void GenFromFile::SetFormLanguage()
     set(3, [this](const QString& t) { m_label3->setText(t); });
     set(4, [this](const QString& t) { m_label4->setText(t); });
     set(5, [this](const QString& t) { m_import->setText(t); });
+    if (!m_model.showTooltips())
+        ClearToolTips();
+}
+
+void GenFromFile::ClearToolTips()
+{
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setToolTip(QString());
 }
 
 void GenFromFile::take()

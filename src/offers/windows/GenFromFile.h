@@ -30,6 +30,7 @@ public:
     QPushButton* Open_List2() const { return m_open; }
     QPlainTextEdit* TextLog() const { return m_log; }
     void SetFormLanguage();
+    void ClearToolTips();
     void Open_List2_Click();
     void CommandImport_Click();
 

@@ -305,6 +305,20 @@ TEST_F(SaveAs, RefusedNumbersAndSourcesChangeNothing)
     }
 }
 
+// A new offer open in the drawing and not stored yet holds its number too.
+TEST_F(SaveAs, TheNumberOfTheOfferOpenInTheDrawingIsRefused)
+{
+    f.s.record.Offerta_id = 70;
+    f.s.record.Modul_id = 1;
+    const vx::test::Rows before = f.offersState();
+    m.TextNewID = QStringLiteral("70");
+    m.selected = 0;
+    EXPECT_FALSE(m.Gen_Comm_MouseDown());
+    EXPECT_EQ(told, QStringList{QStringLiteral("[9]")});
+    EXPECT_EQ(f.offersState(), before);
+    EXPECT_FALSE(host.kept);
+}
+
 TEST_F(SaveAs, CopiesEveryRowAndRebuildsWithTheReplacements)
 {
     m.TextNewID = QStringLiteral("60");
