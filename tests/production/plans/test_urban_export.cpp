@@ -188,6 +188,33 @@ TEST_F(UrbanExportTest, Templates)
     EXPECT_TRUE(host.logged.last().contains(QStringLiteral("etk_offcut.etk"))) << host.logged.last().toStdString();
 }
 
+TEST_F(UrbanExportTest, ABarcodeCounterThatIsNoNumberIsRefused)
+{
+    urbanBar(QStringLiteral("1250mm/45/45(12/345/17/1/0/0/0/0/0/2/7);  "));
+    struct Case {
+        const char* stored;
+        const char* firstBarcode;  // null: refused
+    } cases[] = {{"abc", nullptr}, {"", nullptr}, {"12x", nullptr}, {" 4711 ", "0000004712"}, {"0", "0000000001"},
+                 {"99,6", "0000000101"}};
+    for (const Case& c : cases) {
+        for (const QString& f : PlansFixture::names(centre()))
+            QFile::remove(QDir(centre()).filePath(f));
+        host.settings.insert(QStringLiteral("BARcodeID"), QLatin1String(c.stored));
+        host.logged.clear();
+        const PlanStatus s = ExportUrbanMachineFile(ctx, QStringLiteral("JOB"));
+        if (!c.firstBarcode) {
+            EXPECT_EQ(s, PlanStatus::Refused) << c.stored;
+            EXPECT_EQ(PlansFixture::names(centre()), QStringList()) << c.stored;
+            EXPECT_EQ(host.settings.value(QStringLiteral("BARcodeID")).toString(), QLatin1String(c.stored));
+            ASSERT_EQ(host.logged.size(), 1) << c.stored;
+            EXPECT_TRUE(host.logged[0].contains(QStringLiteral("BARcodeID"))) << host.logged[0].toStdString();
+        } else {
+            ASSERT_EQ(s, PlanStatus::Written) << c.stored;
+            EXPECT_TRUE(read(file(".etk")).startsWith(QByteArray(QByteArray("0001|") + c.firstBarcode + "|"))) << c.stored;
+        }
+    }
+}
+
 TEST_F(UrbanExportTest, LabelTagsAndNumbers)
 {
     templates("<ETNO><COLOR><Color><LABLE><POSITIONIX><POSITIONIX>", "x");
