@@ -301,23 +301,27 @@ TEST_F(UrbanExportTest, OperationsFileForms)
 {
     urbanBar(QStringLiteral("850mm/90/90(12/345/17/3/0/0/0/0/0/2/8);  "));  // no operations
     struct Case {
-        int setting;
+        QVariant setting;
         QByteArray bytes;  // empty: no file
         bool warned;
-    } cases[] = {{0, "\r\n", false}, {1, "", false}, {2, "\xFF\xFE", false}, {5, {}, true}};
+    } cases[] = {{0, "\r\n", false},        {1, "", false},
+                 {2, "\xFF\xFE", false},     {QStringLiteral("2,0"), "\xFF\xFE", false},
+                 {5, {}, true},             {QStringLiteral("1,4"), {}, true},
+                 {QStringLiteral("abc"), {}, true}, {QString(), {}, true}};
     for (const Case& c : cases) {
         for (const QString& f : PlansFixture::names(centre()))
             QFile::remove(QDir(centre()).filePath(f));
         host.logged.clear();
         host.settings.insert(QStringLiteral("ExpCSVFileFormat"), c.setting);
-        ASSERT_EQ(ExportUrbanMachineFile(ctx, QStringLiteral("JOB")), PlanStatus::Written) << c.setting;
+        const std::string name = c.setting.toString().toStdString();
+        ASSERT_EQ(ExportUrbanMachineFile(ctx, QStringLiteral("JOB")), PlanStatus::Written) << name;
         if (c.warned) {
-            EXPECT_FALSE(QFile::exists(file(".txt"))) << c.setting;
-            EXPECT_EQ(host.logged.size(), 1) << c.setting;
+            EXPECT_FALSE(QFile::exists(file(".txt"))) << name;
+            EXPECT_EQ(host.logged.size(), 1) << name;
         } else {
-            EXPECT_EQ(read(file(".txt")), c.bytes) << c.setting;
+            EXPECT_EQ(read(file(".txt")), c.bytes) << name;
         }
-        EXPECT_TRUE(QFile::exists(file(".dgx"))) << c.setting;
+        EXPECT_TRUE(QFile::exists(file(".dgx"))) << name;
     }
 }
 
