@@ -240,12 +240,13 @@ void CutingManager::build()
     codes->addWidget(down);
     top->addLayout(codes);
 
-    // Without tool tips every control has none.
+    // The layout switch shows only a sign: it says what it does by its tip
+    // even when tips are turned off, as the chooser's sign buttons do.
+    m_layout->setToolTip(text(7));
     if (m_host->GetStatusSetting(QStringLiteral("Show tooltips"), 1).toInt() != 0) {
         m_planDoc->setToolTip(text(3));
         m_profiles->setToolTip(text(5));
         m_bars->setToolTip(text(6));
-        m_layout->setToolTip(text(7));
     }
 
     connect(m_profiles, &QListWidget::currentRowChanged, this, [this](int row) {

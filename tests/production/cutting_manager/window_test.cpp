@@ -65,7 +65,7 @@ TEST_F(CuttingManagerWidget, ClosingWaitsForTheRunningTransmission)
 
 // The Dovir boxes: what the user typed or ticked stays when the window
 // refreshes for another bar, the saved ASCII mode is shown, the frames and
-// logs carry their texts, and without tool tips no control has one.
+// logs carry their texts, and without tool tips only the sign button has one.
 TEST_F(CuttingManagerWidget, DovirBoxesKeepWhatIsTypedAndTakeTheirTexts)
 {
     PlanText p;
@@ -88,11 +88,13 @@ TEST_F(CuttingManagerWidget, DovirBoxesKeepWhatIsTypedAndTakeTheirTexts)
     auto* ascii = w.findChild<QCheckBox*>(QStringLiteral("Check1_viMode"));
     ASSERT_NE(ascii, nullptr);
     EXPECT_TRUE(ascii->isChecked());
-    for (const char* name : {"Image1", "Com_Print_Wo", "ListPriD", "List1"}) {
+    for (const char* name : {"Com_Print_Wo", "ListPriD", "List1"}) {
         auto* c = w.findChild<QWidget*>(QLatin1String(name));
         ASSERT_NE(c, nullptr) << name;
         EXPECT_EQ(c->toolTip(), QString()) << name;
     }
+    // the layout switch shows only a sign: its tip stays
+    EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("Image1"))->toolTip(), text(7));
     auto* times = w.findChild<QGroupBox*>(QStringLiteral("Frame2"));
     auto* codes = w.findChild<QGroupBox*>(QStringLiteral("Frame3"));
     EXPECT_TRUE(times && codes);
