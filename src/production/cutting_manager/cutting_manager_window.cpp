@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace vx::production {
@@ -119,7 +121,6 @@ void CutingManager::build()
     lists->addWidget(m_bars, 1);
     m_layout = new QPushButton(QStringLiteral("<>"), this);
     m_layout->setObjectName(QStringLiteral("Image1"));
-    m_layout->setToolTip(text(7));
     lists->addWidget(m_layout, 0, Qt::AlignTop);
     top->addLayout(lists);
     m_profiles->setMinimumHeight(px(1425));
@@ -154,10 +155,10 @@ void CutingManager::build()
     m_print->setObjectName(QStringLiteral("Command1"));
     m_planDoc = new QPushButton(QStringLiteral("Plan"), this);
     m_planDoc->setObjectName(QStringLiteral("Com_Print_Wo"));
-    m_planDoc->setToolTip(text(3));
     // As laid out, the plan document is printed from the plan chooser.
     m_planDoc->hide();
     m_asFile = new QCheckBox(text(31), this);
+    m_asFile->setObjectName(QStringLiteral("Check_As_File"));
     buttons->addWidget(m_transmit);
     buttons->addWidget(m_printType);
     buttons->addWidget(m_print);
@@ -166,30 +167,64 @@ void CutingManager::build()
     buttons->addStretch();
     top->addLayout(buttons);
 
-    // The Dovir link's boxes, shown for machine type 3.
+    // The Dovir link's boxes, shown for machine type 3: the codes, the
+    // times (ms) and the pieces of one transmission.
     m_dovirBox = new QWidget(this);
-    auto* grid = new QGridLayout(m_dovirBox);
-    const int labels[] = {18, 19, 20, 22, 23, 24, 25, 26};
+    auto* dovirRow = new QHBoxLayout(m_dovirBox);
+    dovirRow->setContentsMargins(0, 0, 0, 0);
+    auto* codesFrame = new QGroupBox(text(35), m_dovirBox);
+    codesFrame->setObjectName(QStringLiteral("Frame3"));
+    auto* timesFrame = new QGroupBox(text(34), m_dovirBox);
+    timesFrame->setObjectName(QStringLiteral("Frame2"));
+    auto* codesGrid = new QGridLayout(codesFrame);
+    auto* timesGrid = new QGridLayout(timesFrame);
+    struct Box {
+        const char* name;
+        int label;
+    };
+    const Box boxes[] = {{"Start_Text1", 18},          {"Code_from_Maxer", 19}, {"Stop_Text1", 20},
+                         {"StopCom_Text1", 22},        {"Dovir_Start_code_int", 23}, {"Wait_Maxer", 24},
+                         {"Text_inter", 25},           {"PicW", 26},           {"TextSendByCount", 43}};
     for (int i = 0; i < 9; ++i) {
-        m_dovir[i] = new QLineEdit(m_dovirBox);
+        QWidget* frame = i < 4 ? static_cast<QWidget*>(codesFrame) : i < 8 ? timesFrame : m_dovirBox;
+        m_dovir[i] = new QLineEdit(frame);
+        m_dovir[i]->setObjectName(QLatin1String(boxes[i].name));
         m_dovir[i]->setMaximumWidth(px(900));
-        grid->addWidget(new QLabel(i < 8 ? text(labels[i]) : text(43), m_dovirBox), i / 3, (i % 3) * 2);
-        grid->addWidget(m_dovir[i], i / 3, (i % 3) * 2 + 1);
+        auto* label = new QLabel(text(boxes[i].label), frame);
+        if (i < 8) {
+            QGridLayout* grid = i < 4 ? codesGrid : timesGrid;
+            grid->addWidget(label, i % 4, 0);
+            grid->addWidget(m_dovir[i], i % 4, 1);
+        }
+        // What is typed is the model's at once: a refresh between two
+        // boxes must not put back the value from before.
+        connect(m_dovir[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { *dovirValue(i) = t; });
     }
+    auto* counts = new QGridLayout;
+    counts->addWidget(new QLabel(text(43), m_dovirBox), 0, 0);
+    counts->addWidget(m_dovir[8], 0, 1);
     m_coPieces = new QLabel(m_dovirBox);
-    grid->addWidget(new QLabel(text(42), m_dovirBox), 3, 0);
-    grid->addWidget(m_coPieces, 3, 1);
+    counts->addWidget(new QLabel(text(42), m_dovirBox), 1, 0);
+    counts->addWidget(m_coPieces, 1, 1);
     m_ascii = new QCheckBox(text(36), m_dovirBox);
-    grid->addWidget(m_ascii, 3, 2);
+    m_ascii->setObjectName(QStringLiteral("Check1_viMode"));
+    counts->addWidget(m_ascii, 2, 0, 1, 2);
+    dovirRow->addWidget(codesFrame);
+    dovirRow->addWidget(timesFrame);
+    dovirRow->addLayout(counts);
     top->addWidget(m_dovirBox);
 
-    auto* logs = new QHBoxLayout;
+    auto* logs = new QGridLayout;
     m_send = new QPlainTextEdit(this);
+    m_send->setObjectName(QStringLiteral("Text4"));
     m_send->setReadOnly(true);
     m_receive = new QPlainTextEdit(this);
+    m_receive->setObjectName(QStringLiteral("Text1_com3"));
     m_receive->setReadOnly(true);
-    logs->addWidget(m_send);
-    logs->addWidget(m_receive);
+    logs->addWidget(new QLabel(text(28), this), 0, 0);
+    logs->addWidget(new QLabel(text(27), this), 0, 1);
+    logs->addWidget(m_send, 1, 0);
+    logs->addWidget(m_receive, 1, 1);
     top->addLayout(logs);
 
     auto* codes = new QHBoxLayout;
@@ -205,7 +240,11 @@ void CutingManager::build()
     codes->addWidget(down);
     top->addLayout(codes);
 
+    // The layout switch shows only a sign: it says what it does by its tip
+    // even when tips are turned off, as the chooser's sign buttons do.
+    m_layout->setToolTip(text(7));
     if (m_host->GetStatusSetting(QStringLiteral("Show tooltips"), 1).toInt() != 0) {
+        m_planDoc->setToolTip(text(3));
         m_profiles->setToolTip(text(5));
         m_bars->setToolTip(text(6));
     }
@@ -229,6 +268,7 @@ void CutingManager::build()
         m_model->Command1_Click(printer);
     });
     connect(m_planDoc, &QPushButton::clicked, m_model.get(), &CuttingManagerModel::printPlanDocument);
+    connect(m_asFile, &QCheckBox::toggled, this, [this](bool on) { m_model->checkAsFile = on; });
     connect(m_ascii, &QCheckBox::toggled, this, [this](bool on) {
         m_model->asciiMode = on;
         refresh();
@@ -243,16 +283,21 @@ void CutingManager::build()
     });
 }
 
+QString* CutingManager::dovirValue(int i) const
+{
+    QString* values[] = {&m_model->dovir.startCode,  &m_model->dovir.confirmCode, &m_model->dovir.pieceEndCode,
+                         &m_model->dovir.endCode,    &m_model->dovir.startGap,    &m_model->dovir.waitMaxer,
+                         &m_model->dovir.charInterval, &m_model->dovir.pieceWait, &m_model->dovir.sendByCount};
+    return values[i];
+}
+
 void CutingManager::fromControls()
 {
     m_model->printType = m_printType->currentIndex() <= 0 ? 0 : 1;
     m_model->checkAsFile = m_asFile->isChecked();
     m_model->asciiMode = m_ascii->isChecked();
-    QString* boxes[] = {&m_model->dovir.startCode,  &m_model->dovir.confirmCode, &m_model->dovir.pieceEndCode,
-                        &m_model->dovir.endCode,    &m_model->dovir.startGap,    &m_model->dovir.waitMaxer,
-                        &m_model->dovir.charInterval, &m_model->dovir.pieceWait, &m_model->dovir.sendByCount};
     for (int i = 0; i < 9; ++i)
-        *boxes[i] = m_dovir[i]->text();
+        *dovirValue(i) = m_dovir[i]->text();
 }
 
 void CutingManager::refresh()
@@ -286,13 +331,12 @@ void CutingManager::refresh()
     m_dovirBox->setVisible(dovir);
     m_asFile->setVisible(dovir);
     if (dovir && !m.SendMode()) {
-        const QString* boxes[] = {&m.dovir.startCode, &m.dovir.confirmCode, &m.dovir.pieceEndCode,
-                                  &m.dovir.endCode,   &m.dovir.startGap,    &m.dovir.waitMaxer,
-                                  &m.dovir.charInterval, &m.dovir.pieceWait, &m.dovir.sendByCount};
         for (int i = 0; i < 9; ++i)
-            if (!m_dovir[i]->hasFocus())
-                m_dovir[i]->setText(*boxes[i]);
+            if (!m_dovir[i]->hasFocus() && m_dovir[i]->text() != *dovirValue(i))
+                m_dovir[i]->setText(*dovirValue(i));
         m_asFile->setChecked(m.checkAsFile);
+        const QSignalBlocker quiet(m_ascii);
+        m_ascii->setChecked(m.asciiMode);
     }
     m_coPieces->setText(QString::number(m.coPieces()));
     m_send->setPlainText(m.sendBox());

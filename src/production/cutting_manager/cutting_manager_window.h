@@ -80,6 +80,8 @@ private:
     void build();
     void refresh();
     void fromControls();
+    // The model's text of Dovir box i (in the order of m_dovir).
+    QString* dovirValue(int i) const;
     // The profile and bar lists as wide as their longest entries.
     void showListsWhole();
 

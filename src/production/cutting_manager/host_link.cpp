@@ -12,6 +12,18 @@ QString Omron_FCS(const QString& text)
     return QStringLiteral("%1").arg(x, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+QString hostLinkFailureText(HostLinkOp op)
+{
+    // The log's fixed texts, spelt as they have always stood there.
+    switch (op) {
+    case HostLinkOp::ReadDM: return QStringLiteral("communicaton error Read");
+    case HostLinkOp::ReadIR: return QStringLiteral("Communicaton error - Read_Ir");
+    case HostLinkOp::WriteDM: return QStringLiteral("communication error Write");
+    case HostLinkOp::WriteIR: return QStringLiteral("communication error Write2");
+    }
+    return {};
+}
+
 int hostLinkReplyLength(HostLinkOp op)
 {
     return op == HostLinkOp::ReadDM || op == HostLinkOp::ReadIR ? 15 : 11;
@@ -201,7 +213,8 @@ void HostLink::retryOrFail(const QString& why)
     }
     Result r;
     r.status = Result::Failed;
-    r.error = QStringLiteral("%1 from %2 after %3 tries: %4")
+    r.error = hostLinkFailureText(m_cmd.op) + QStringLiteral(" - ")
+              + QStringLiteral("%1 from %2 after %3 tries: %4")
                   .arg(QString::fromLatin1(m_frame.left(m_frame.size() - 1)), m_port.device())
                   .arg(m_try)
                   .arg(why);

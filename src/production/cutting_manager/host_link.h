@@ -25,6 +25,9 @@ QString Omron_FCS(const QString& text);
 
 enum class HostLinkOp { ReadDM, WriteDM, ReadIR, WriteIR };
 
+// The fixed text that begins the error line of an exchange that failed.
+QString hostLinkFailureText(HostLinkOp op);
+
 struct HostLinkCommand {
     HostLinkOp op = HostLinkOp::ReadDM;
     int address = 0;

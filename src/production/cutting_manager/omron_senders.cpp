@@ -198,7 +198,8 @@ void OmronRun::afterStatus(const HostLink::Result& r)
     if (r.status == HostLink::Result::Ok)
         status = (r.value >= 0 ? QStringLiteral(" ") : QString()) + QString::number(r.value);
     else
-        m_host.LogMessage(QStringLiteral("communication error Read - ") + r.error);
+        m_host.LogMessage(r.status == HostLink::Result::Failed ? r.error
+                                                                : hostLinkFailureText(HostLinkOp::ReadDM) + QStringLiteral(" - ") + r.error);
     m_protocol = m_host.now().toString(Qt::TextDate) + QStringLiteral("\r\nMachine status: ") + status +
                  QStringLiteral("\r\n\r\n");
     Q_EMIT progress();
@@ -317,8 +318,9 @@ void OmronRun::readyCheck(int read)
         } else if (read < 11) {
             readyCheck(read + 1);
         } else {
-            m_host.LogMessage(QStringLiteral("Communication error - Read_Ir 1"));
-            end(LinkRunOutcome::NotReady, QStringLiteral("Communication error - Read_Ir 1"));
+            const QString line = hostLinkFailureText(HostLinkOp::ReadIR) + QStringLiteral(" 1");
+            m_host.LogMessage(line);
+            end(LinkRunOutcome::NotReady, line);
         }
     });
 }

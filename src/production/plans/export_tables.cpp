@@ -3,6 +3,7 @@
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
@@ -231,13 +232,25 @@ bool pieceReinforcement(const ExportTables& t, const QStringList& parts, qint64 
     return false;
 }
 
+std::optional<MachineTextForm> machineTextFormSetting(const QVariant& setting)
+{
+    // Read as 0, a spoilt setting would quietly choose the first form.
+    const QString text = setting.toString();
+    if (!common::parseNumber(text, u'.') && !common::parseNumber(text, u','))
+        return std::nullopt;
+    const double value = common::ValNum(setting);
+    if (value != std::floor(value) || value < 0 || value > 2)
+        return std::nullopt;
+    return machineTextForm(int(value));
+}
+
 PlanStatus writeCsvJobFile(const PlanContext& ctx, const ExportTables& tables, const QString& groupText,
                            const QString& jobName, const QString& content)
 {
     const QString folder = exportFolder(ctx, tables, groupText);
     const QVariant setting = ctx.host->GetStatusSetting(QStringLiteral("ExpCSVFileFormat"), 1);
-    const std::optional<MachineTextForm> form = machineTextForm(int(vb::Round(common::ValNum(setting))));
-    if (!form || common::ValNum(setting) != vb::Round(common::ValNum(setting))) {
+    const std::optional<MachineTextForm> form = machineTextFormSetting(setting);
+    if (!form) {
         ctx.host->LogMessage(ctx.host->LangText(QLatin1String(kExportTexts), UnknownFileForm) + setting.toString(),
                              kPlanWarningCode);
         return PlanStatus::Nothing;

@@ -4,6 +4,7 @@
 // colour types and machine groups; and the rules they share (piece parts,
 // the machine folder, the file name).
 
+#include "production/machine_file.h"
 #include "production/plans/plan_context.h"
 #include "production/plans/plan_rows.h"
 
@@ -88,6 +89,10 @@ QString exportPath(const QString& folder, const QString& jobName, const QString&
 QString orientationWord(qint64 kind, const QString& side);
 // Finds the reinforcement of a piece (parts 3 to 6) by its kind.
 bool pieceReinforcement(const ExportTables& t, const QStringList& parts, qint64 kind, QString* code, double* metres);
+
+// The file form the setting "ExpCSVFileFormat" chooses; nullopt for a
+// value that is not 0, 1 or 2, a fraction or a text that is no number.
+std::optional<MachineTextForm> machineTextFormSetting(const QVariant& setting);
 
 // Writes content as the job's ".csv" file in the form "ExpCSVFileFormat"
 // chooses, into the folder of groupText. An unknown form writes nothing and

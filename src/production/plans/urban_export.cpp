@@ -1,6 +1,4 @@
 #include "common/helpers.h"
-#include "common/val_num.h"
-#include "platform/vb/vb_number.h"
 #include "production/machine_file.h"
 #include "production/plans/export_tables.h"
 #include "production/plans/machine_exports.h"
@@ -83,7 +81,7 @@ PlanStatus urban(const PlanContext& ctx, const QString& name)
         return *b;
     };
     const QVariant formSetting = host.GetStatusSetting(QStringLiteral("ExpCSVFileFormat"), 1);
-    const std::optional<MachineTextForm> form = machineTextForm(int(vb::Round(common::ValNum(formSetting))));
+    const std::optional<MachineTextForm> form = machineTextFormSetting(formSetting);
     // The centre opens the job by its .dgx: it goes first in the set. A side
     // file this run does not write goes with the earlier job.
     std::vector<QString> stale;

@@ -2,6 +2,7 @@
 
 #include "common/cut_list_text.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "platform/files/legacy_text_file.h"
 #include "platform/vb/vb_number.h"
 #include "production/machine_file.h"
@@ -262,6 +263,11 @@ LabelTemplates LoadLabelTemplates(const QString& programFolder, const QString& c
         throw ExportRefusal(QStringLiteral("the remnant label template %1 is missing").arg(remnantPath));
     t.remnant = readTemplate(remnantPath, codePage);
     const QVariant stored = setting(QStringLiteral("BARcodeID"), QStringLiteral("1658420000"));
+    // Read as 0, a spoilt counter would number the labels and the centre's
+    // pieces again from 1, with barcodes already printed.
+    const QString counterText = stored.toString();
+    if (!common::parseNumber(counterText, u'.') && !common::parseNumber(counterText, u','))
+        throw ExportRefusal(QStringLiteral("the barcode counter BARcodeID \"%1\" is no number").arg(counterText));
     const double base = vb::Round(common::ValNum(stored));
     if (base < -2147483648.0 || base > 2147483647.0)
         throw ExportRefusal(QStringLiteral("the barcode counter BARcodeID %1 is beyond a 32-bit number").arg(stored.toString()));

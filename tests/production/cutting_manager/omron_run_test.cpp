@@ -138,6 +138,21 @@ TEST_F(OmronRunTest, ANotReadySawGetsNothing)
     EXPECT_EQ(lines[3], QStringLiteral("T%1:12").arg(QLatin1String(kCutingManager)));
 }
 
+// An unanswered status read is logged with the log's fixed text and the
+// run goes on with a blank status.
+TEST_F(OmronRunTest, AnUnansweredStatusReadIsLoggedByItsFixedText)
+{
+    ASSERT_TRUE(load(omronPlan(1, {bar(1, {piece(1273, 45, 45)})})));
+    controller.act = [](int, const OmronController::Frame& f) {
+        return f.op == "RD" ? OmronController::Silent : OmronController::Reply;
+    };
+    model->Command3_Click();
+    ASSERT_TRUE(waitForRun());
+    ASSERT_FALSE(host.log.isEmpty());
+    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("communicaton error Read - @00RD0192"))) << host.log[0].toStdString();
+    EXPECT_EQ(protocolLines()[1], QStringLiteral("Machine status: "));
+}
+
 TEST_F(OmronRunTest, BadRepliesAreTriedThreeTimesAndEndTheRun)
 {
     struct Case {
@@ -166,7 +181,7 @@ TEST_F(OmronRunTest, BadRepliesAreTriedThreeTimesAndEndTheRun)
         ASSERT_EQ(controller.frames.size(), 1 + 5 + 3 + 3);
         EXPECT_EQ(controller.frames.last().address, 508);
         ASSERT_EQ(host.log.size(), 1);
-        EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Sending the plan to the saw failed: @00WD0508")));
+        EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("Sending the plan to the saw failed: communication error Write - @00WD0508")));
         EXPECT_TRUE(host.log[0].contains(peer.slavePath()));
         EXPECT_TRUE(host.log[0].contains(QLatin1String(c.why))) << host.log[0].toStdString();
         const QStringList lines = protocolLines();
@@ -345,8 +360,8 @@ TEST_F(OmronRunTest, KabanReadyCheck)
     model->Command3_Click();
     ASSERT_TRUE(waitForRun());
     EXPECT_EQ(controller.frames.size(), 11);
-    EXPECT_EQ(host.log, QStringList{QStringLiteral("Communication error - Read_Ir 1")});
-    EXPECT_EQ(protocolLines()[3], QStringLiteral("Communication error - Read_Ir 1"));
+    EXPECT_EQ(host.log, QStringList{QStringLiteral("Communicaton error - Read_Ir 1")});
+    EXPECT_EQ(protocolLines()[3], QStringLiteral("Communicaton error - Read_Ir 1"));
 }
 
 TEST_F(OmronRunTest, NoEventPumpingTheProbeFiresBetweenFramesNeverInsideAHandler)

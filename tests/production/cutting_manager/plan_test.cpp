@@ -249,6 +249,8 @@ TEST_F(PlanTest, BadPlansNameFileAndLineAndChangeNothing)
         {"count no number", [](PlanText& p) { p.barCount = QStringLiteral("x"); }, "line 5: the bar count \"x\" is no number"},
         {"short bar line", [](PlanText& p) { p.bars[0] = QStringLiteral("1;1234(9016) Frame;6000;Pieces=1200mm/45/45(1)"); }, "line 6: a short bar line"},
         {"machine type out of range", [](PlanText& p) { p.machine = {QStringLiteral("MachineType=70000")}; }, "MachineType= out of range"},
+        {"machine type no number", [](PlanText& p) { p.machine = {QStringLiteral("MachineType=DOVIR")}; }, "MachineType= \"DOVIR\" is no number"},
+        {"port no number", [](PlanText& p) { p.machine = {QStringLiteral("MachineType=1"), QStringLiteral("PortN=COM2")}; }, "PortN= \"COM2\" is no number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

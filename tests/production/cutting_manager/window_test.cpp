@@ -3,7 +3,13 @@
 
 #include "production/cutting_manager/cutting_manager_window.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 
 using namespace vx::production;
@@ -55,6 +61,68 @@ TEST_F(CuttingManagerWidget, ClosingWaitsForTheRunningTransmission)
     EXPECT_TRUE(fileBytes(QStringLiteral("Util/LastDovirCom.txt")).isEmpty());
     EXPECT_EQ(h.log, QStringList());
     delete w;
+}
+
+// The Dovir boxes: what the user typed or ticked stays when the window
+// refreshes for another bar, the saved ASCII mode is shown, the frames and
+// logs carry their texts, and without tool tips only the sign button has one.
+TEST_F(CuttingManagerWidget, DovirBoxesKeepWhatIsTypedAndTakeTheirTexts)
+{
+    PlanText p;
+    p.profiles = {QStringLiteral("1234(9016) Frame")};
+    p.bars = {barLine(1, p.profiles[0], 6000, 120, {piece(1273, 45, 30), piece(1437, 45, 45)}),
+              barLine(2, p.profiles[0], 6000, 310, {piece(2273, 90, 90)})};
+    p.machine = {QStringLiteral("MachineType=3")};
+    const QString path = writePlan(p);
+
+    auto owned = std::make_unique<FakeHost>();
+    FakeHost& h = *owned;
+    h.folder = dir.path();
+    h.settings = {{QStringLiteral("Dovir_Ascii"), 1}, {QStringLiteral("Show tooltips"), 0}};
+    CutingManager w(std::move(owned), QString());
+    w.openPlan(path, QStringLiteral("plan.opt"));
+    w.show();
+    ASSERT_EQ(w.barList()->count(), 2);
+    auto text = [](int n) { return QStringLiteral("T%1:%2").arg(QLatin1String(kCutingManager)).arg(n); };
+
+    auto* ascii = w.findChild<QCheckBox*>(QStringLiteral("Check1_viMode"));
+    ASSERT_NE(ascii, nullptr);
+    EXPECT_TRUE(ascii->isChecked());
+    for (const char* name : {"Com_Print_Wo", "ListPriD", "List1"}) {
+        auto* c = w.findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_EQ(c->toolTip(), QString()) << name;
+    }
+    // the layout switch shows only a sign: its tip stays
+    EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("Image1"))->toolTip(), text(7));
+    auto* times = w.findChild<QGroupBox*>(QStringLiteral("Frame2"));
+    auto* codes = w.findChild<QGroupBox*>(QStringLiteral("Frame3"));
+    EXPECT_TRUE(times && codes);
+    EXPECT_EQ(times ? times->title() : QString(), text(34));
+    EXPECT_EQ(codes ? codes->title() : QString(), text(35));
+    QStringList labels;
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        labels << l->text();
+    EXPECT_TRUE(labels.contains(text(27)) && labels.contains(text(28))) << labels.join(u'|').toStdString();
+
+    auto* wait = w.findChild<QLineEdit*>(QStringLiteral("Wait_Maxer"));
+    auto* asFile = w.findChild<QCheckBox*>(QStringLiteral("Check_As_File"));
+    ASSERT_TRUE(wait && asFile);
+    EXPECT_EQ(wait->text(), QStringLiteral("500"));
+    wait->selectAll();
+    for (QChar c : QStringLiteral("750")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - u'0'), Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(wait, &key);
+    }
+    asFile->click();
+    ascii->click();
+    w.barList()->setCurrentRow(1);
+    ASSERT_EQ(w.model().barIndex(), 1);
+    EXPECT_EQ(wait->text(), QStringLiteral("750"));
+    EXPECT_TRUE(asFile->isChecked());
+    EXPECT_FALSE(ascii->isChecked());
+    EXPECT_EQ(w.model().dovir.waitMaxer, QStringLiteral("750"));
+    EXPECT_TRUE(w.model().checkAsFile);
 }
 
 }  // namespace

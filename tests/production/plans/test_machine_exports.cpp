@@ -80,14 +80,19 @@ TEST_F(MachineExportTest, DovirForms)
         EXPECT_TRUE(bytes.endsWith(c.tail)) << c.setting;
         EXPECT_EQ(bytes.startsWith("\xFF\xFE"), c.setting == 2) << c.setting;
     }
-    // Outside 0 to 2: no file, a warning.
-    for (const QString& f : PlansFixture::names(centre()))
-        QFile::remove(QDir(centre()).filePath(f));
-    host.logged.clear();
-    host.settings.insert(QStringLiteral("ExpCSVFileFormat"), 3);
-    EXPECT_EQ(ExportDovirMachineFile(ctx, QStringLiteral("JOB")), PlanStatus::Nothing);
-    EXPECT_EQ(PlansFixture::names(centre()), QStringList());
-    EXPECT_TRUE(host.logged.last().endsWith(QStringLiteral("Machine_exports.23 #5004"))) << host.logged.last().toStdString();
+    // Outside 0 to 2, a fraction or no number at all: no file, a warning.
+    const QVariant unknown[] = {3, QStringLiteral("1,5"), QStringLiteral("abc"), QString()};
+    for (const QVariant& setting : unknown) {
+        for (const QString& f : PlansFixture::names(centre()))
+            QFile::remove(QDir(centre()).filePath(f));
+        host.logged.clear();
+        host.settings.insert(QStringLiteral("ExpCSVFileFormat"), setting);
+        EXPECT_EQ(ExportDovirMachineFile(ctx, QStringLiteral("JOB")), PlanStatus::Nothing) << setting.toString().toStdString();
+        EXPECT_EQ(PlansFixture::names(centre()), QStringList()) << setting.toString().toStdString();
+        ASSERT_FALSE(host.logged.isEmpty());
+        EXPECT_TRUE(host.logged.last().endsWith(QStringLiteral("Machine_exports.2") + setting.toString() + QStringLiteral(" #5004")))
+            << host.logged.last().toStdString();
+    }
 }
 
 TEST_F(MachineExportTest, KabanGoldenFile)

@@ -188,6 +188,33 @@ TEST_F(UrbanExportTest, Templates)
     EXPECT_TRUE(host.logged.last().contains(QStringLiteral("etk_offcut.etk"))) << host.logged.last().toStdString();
 }
 
+TEST_F(UrbanExportTest, ABarcodeCounterThatIsNoNumberIsRefused)
+{
+    urbanBar(QStringLiteral("1250mm/45/45(12/345/17/1/0/0/0/0/0/2/7);  "));
+    struct Case {
+        const char* stored;
+        const char* firstBarcode;  // null: refused
+    } cases[] = {{"abc", nullptr}, {"", nullptr}, {"12x", nullptr}, {" 4711 ", "0000004712"}, {"0", "0000000001"},
+                 {"99,6", "0000000101"}};
+    for (const Case& c : cases) {
+        for (const QString& f : PlansFixture::names(centre()))
+            QFile::remove(QDir(centre()).filePath(f));
+        host.settings.insert(QStringLiteral("BARcodeID"), QLatin1String(c.stored));
+        host.logged.clear();
+        const PlanStatus s = ExportUrbanMachineFile(ctx, QStringLiteral("JOB"));
+        if (!c.firstBarcode) {
+            EXPECT_EQ(s, PlanStatus::Refused) << c.stored;
+            EXPECT_EQ(PlansFixture::names(centre()), QStringList()) << c.stored;
+            EXPECT_EQ(host.settings.value(QStringLiteral("BARcodeID")).toString(), QLatin1String(c.stored));
+            ASSERT_EQ(host.logged.size(), 1) << c.stored;
+            EXPECT_TRUE(host.logged[0].contains(QStringLiteral("BARcodeID"))) << host.logged[0].toStdString();
+        } else {
+            ASSERT_EQ(s, PlanStatus::Written) << c.stored;
+            EXPECT_TRUE(read(file(".etk")).startsWith(QByteArray(QByteArray("0001|") + c.firstBarcode + "|"))) << c.stored;
+        }
+    }
+}
+
 TEST_F(UrbanExportTest, LabelTagsAndNumbers)
 {
     templates("<ETNO><COLOR><Color><LABLE><POSITIONIX><POSITIONIX>", "x");
@@ -274,23 +301,27 @@ TEST_F(UrbanExportTest, OperationsFileForms)
 {
     urbanBar(QStringLiteral("850mm/90/90(12/345/17/3/0/0/0/0/0/2/8);  "));  // no operations
     struct Case {
-        int setting;
+        QVariant setting;
         QByteArray bytes;  // empty: no file
         bool warned;
-    } cases[] = {{0, "\r\n", false}, {1, "", false}, {2, "\xFF\xFE", false}, {5, {}, true}};
+    } cases[] = {{0, "\r\n", false},        {1, "", false},
+                 {2, "\xFF\xFE", false},     {QStringLiteral("2,0"), "\xFF\xFE", false},
+                 {5, {}, true},             {QStringLiteral("1,4"), {}, true},
+                 {QStringLiteral("abc"), {}, true}, {QString(), {}, true}};
     for (const Case& c : cases) {
         for (const QString& f : PlansFixture::names(centre()))
             QFile::remove(QDir(centre()).filePath(f));
         host.logged.clear();
         host.settings.insert(QStringLiteral("ExpCSVFileFormat"), c.setting);
-        ASSERT_EQ(ExportUrbanMachineFile(ctx, QStringLiteral("JOB")), PlanStatus::Written) << c.setting;
+        const std::string name = c.setting.toString().toStdString();
+        ASSERT_EQ(ExportUrbanMachineFile(ctx, QStringLiteral("JOB")), PlanStatus::Written) << name;
         if (c.warned) {
-            EXPECT_FALSE(QFile::exists(file(".txt"))) << c.setting;
-            EXPECT_EQ(host.logged.size(), 1) << c.setting;
+            EXPECT_FALSE(QFile::exists(file(".txt"))) << name;
+            EXPECT_EQ(host.logged.size(), 1) << name;
         } else {
-            EXPECT_EQ(read(file(".txt")), c.bytes) << c.setting;
+            EXPECT_EQ(read(file(".txt")), c.bytes) << name;
         }
-        EXPECT_TRUE(QFile::exists(file(".dgx"))) << c.setting;
+        EXPECT_TRUE(QFile::exists(file(".dgx"))) << name;
     }
 }
 
