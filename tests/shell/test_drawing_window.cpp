@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include <functional>
 
@@ -669,3 +670,76 @@ TEST_F(DrawingWindow, ModuleOpenAfterAStartShowsTheDrawingFitted)
     session().fitScale();
     EXPECT_DOUBLE_EQ(session().state().DrawScale, scale);
 }
+
+namespace {
+
+// A click into a parameter box makes its tool current and hands the keyboard
+// to the tool's first box with its text selected, so what is typed next
+// replaces it; with the tool already current the click only places the caret.
+TEST_F(DrawingWindow, AClickIntoAParameterBoxSelectsTheToolsFirstBox)
+{
+    using namespace vx::drawing;
+    newModule("1273", "1437");
+    struct Case {
+        int clicked, tool, first;
+        const char* old;
+    } cases[] = {{BoxCut_L, CUT, BoxCut_H, "120,5"}, {BoxArc_L, ARC, BoxArc_H, "300"},
+                 {BoxV_Beam, V_BEAM, BoxV_Beam, "636,5"}, {BoxMulti_h_Beam, MULTI_H_BEAM, BoxMulti_h_Beam, "3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(paletteBoxName(c.clicked).toStdString());
+        type(palette()->box(c.first), QString::fromLatin1(c.old));
+        click(palette()->button(SELECT));
+        click(palette()->box(c.clicked));
+        EXPECT_EQ(palette()->button(c.tool)->isChecked(), true);
+        ASSERT_EQ(palette()->focusWidget(), palette()->box(c.first));
+        EXPECT_EQ(palette()->box(c.first)->selectedText(), QString::fromLatin1(c.old));
+        // The tool is current now: the next click only places the caret.
+        QTest::mouseClick(palette()->box(c.clicked), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(palette()->focusWidget(), palette()->box(c.clicked));
+        EXPECT_TRUE(palette()->box(c.clicked)->selectedText().isEmpty());
+    }
+}
+
+class PaletteTips : public WorkstationFixture {
+protected:
+    void SetUp() override { prepareFolder(); }
+    void startWithTips(const char* on)
+    {
+        setSetting(QStringLiteral("Show tooltips"), QString::fromLatin1(on));
+        ASSERT_EQ(start(), StartOutcome::Loaded);
+        program->window().show();
+        settle();
+    }
+};
+
+// The palette's tool tips are its language texts, the parameter boxes'
+// included; with tool tips off no control keeps one, not even the design
+// ones ("L=", "H=", "Zoom in/out").
+TEST_F(PaletteTips, ToolTipsComeFromTheLanguageTextsOrAreAllEmptied)
+{
+    using namespace vx::drawing;
+    startWithTips("1");
+    ASSERT_NE(palette(), nullptr);
+    auto text = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("Add_Obj_Form"), n); };
+    EXPECT_EQ(palette()->windowTitle(), text(1));
+    const std::pair<int, int> boxes[] = {{BoxH_Beam, 28}, {BoxV_Beam, 29}, {BoxMulti_V_Beam, 30}, {BoxMulti_h_Beam, 31},
+                                         {BoxNull_H_Beam, 32}, {BoxNull_V_Beam, 33}, {BoxNull_Multi_V_Beam, 34},
+                                         {BoxNull_Multi_h_Beam, 35}, {BoxS_Wing, 36}};
+    for (const auto& [which, n] : boxes) {
+        ASSERT_FALSE(text(n).isEmpty()) << n;
+        EXPECT_EQ(palette()->box(which)->toolTip(), text(n)) << paletteBoxName(which).toStdString();
+    }
+    EXPECT_EQ(palette()->box(BoxCut_L)->toolTip(), QStringLiteral("L="));
+    EXPECT_EQ(palette()->button(HANDLE)->toolTip(), text(37));
+    EXPECT_EQ(palette()->button(REMOVE)->toolTip(), text(27));
+
+    program.reset();
+    startWithTips("0");
+    ASSERT_NE(palette(), nullptr);
+    EXPECT_EQ(palette()->windowTitle(), text(1));
+    for (QWidget* w : palette()->findChildren<QWidget*>())
+        EXPECT_TRUE(w->toolTip().isEmpty()) << w->objectName().toStdString() << ": " << w->toolTip().toStdString();
+}
+
+}  // namespace
