@@ -743,3 +743,47 @@ TEST_F(PaletteTips, ToolTipsComeFromTheLanguageTextsOrAreAllEmptied)
 }
 
 }  // namespace
+
+namespace {
+
+// The tree takes in each edit, but keeps the groups the user opened and the
+// node chosen, after an edit and when shown again.
+TEST_F(DrawingWindow, TheTreeKeepsItsOpenGroupsAndChosenNodeWhenItTakesInAnEdit)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("636,5"));
+    use(vx::drawing::V_BEAM, 636, 700);
+    type(palette()->box(vx::drawing::BoxH_Beam), QStringLiteral("700"));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Tree_browse"));
+    settle();
+    auto* tree = child<vx::drawing::Browse_Tree_Form>("Browse_Tree_Form");
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* cells = tree->TreeView1->topLevelItem(0);
+    ASSERT_GE(cells->childCount(), 2);
+    cells->setExpanded(true);
+    QTreeWidgetItem* second = cells->child(1);
+    const QString chosen = second->text(0);
+    tree->TreeView1->setCurrentItem(second);
+
+    auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_EQ(tree->TreeView1->topLevelItemCount(), 3);
+        EXPECT_TRUE(tree->TreeView1->topLevelItem(0)->isExpanded());
+        EXPECT_FALSE(tree->TreeView1->topLevelItem(1)->isExpanded());
+        ASSERT_NE(tree->TreeView1->currentItem(), nullptr);
+        EXPECT_EQ(tree->TreeView1->currentItem()->text(0), chosen);
+        EXPECT_EQ(tree->TreeView1->currentItem()->parent(), tree->TreeView1->topLevelItem(0));
+    };
+    // A beam in the other glazed cell: the tree is built again with it.
+    const int beamsBefore = tree->TreeView1->topLevelItem(1)->childCount();
+    const double otherX = chosen == QStringLiteral("3") ? 1000 : 300;
+    use(vx::drawing::H_BEAM, otherX, 700);
+    ASSERT_EQ(tree->TreeView1->topLevelItem(1)->childCount(), beamsBefore + 1);
+    check("an edit");
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Tree_browse"));
+    settle();
+    check("shown again");
+}
+
+}  // namespace
