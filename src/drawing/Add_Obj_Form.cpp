@@ -67,6 +67,10 @@ Add_Obj_Form::Add_Obj_Form(ToolsPaletteModel& model, QWidget* parent) : QWidget(
         e->setObjectName(paletteBoxName(i));
         e->setMaximumWidth(60);
         e->installEventFilter(this);
+        if (i == BoxCut_L || i == BoxArc_L)
+            e->setToolTip(QStringLiteral("L="));
+        else if (i == BoxCut_H || i == BoxArc_H)
+            e->setToolTip(QStringLiteral("H="));
         m_boxes[size_t(i)] = e;
         connect(e, &QLineEdit::textEdited, this, [this, i](const QString& t) {
             m_model.box(i) = t;
@@ -179,26 +183,48 @@ void Add_Obj_Form::clearNotice()
 
 bool Add_Obj_Form::eventFilter(QObject* watched, QEvent* event)
 {
-    // A click into a box presses its tool.
+    // A click into a box presses its tool; a tool that becomes current hands
+    // the keyboard to its first box with the text selected, as its button
+    // does, so the click is not passed on to place the caret.
     if (event->type() == QEvent::MouseButtonPress)
         for (int i = 0; i < kPaletteBoxCount; ++i)
-            if (watched == m_boxes[size_t(i)])
+            if (watched == m_boxes[size_t(i)]) {
+                const int before = m_model.CurTool();
                 m_model.boxClicked(i);
+                const int which = paletteToolBox(m_model.CurTool());
+                if (m_model.CurTool() != before && which >= 0) {
+                    m_boxes[size_t(which)]->setFocus(Qt::MouseFocusReason);
+                    m_boxes[size_t(which)]->selectAll();
+                    return true;
+                }
+            }
     return QWidget::eventFilter(watched, event);
 }
 
-void Add_Obj_Form::SetFormLanguage()
+void Add_Obj_Form::SetFormLanguage(bool showTips)
 {
+    if (langText)
+        if (const QString caption = langText(1); !caption.isEmpty())
+            setWindowTitle(caption);
+    if (!showTips) {
+        for (QWidget* w : findChildren<QWidget*>())
+            w->setToolTip(QString());
+        return;
+    }
     if (!langText)
         return;
-    const QString caption = langText(1);
-    if (!caption.isEmpty())
-        setWindowTitle(caption);
     for (int code = 0; code <= REMOVE; ++code)
         if (const QString t = langText(code + 4); !t.isEmpty())
             m_group->button(code)->setToolTip(t);
     if (const QString t = langText(37); !t.isEmpty())
         m_group->button(HANDLE)->setToolTip(t);
+    // The cut and arc boxes keep their "L=" / "H=" tips.
+    const std::pair<int, int> boxTips[] = {{BoxH_Beam, 28},       {BoxV_Beam, 29},       {BoxMulti_V_Beam, 30},
+                                           {BoxMulti_h_Beam, 31}, {BoxNull_H_Beam, 32},  {BoxNull_V_Beam, 33},
+                                           {BoxNull_Multi_V_Beam, 34}, {BoxNull_Multi_h_Beam, 35}, {BoxS_Wing, 36}};
+    for (const auto& [which, n] : boxTips)
+        if (const QString t = langText(n); !t.isEmpty())
+            m_boxes[size_t(which)]->setToolTip(t);
 }
 
 }  // namespace vx::drawing

@@ -34,7 +34,9 @@ public:
     std::function<void(int button)> zoom;        // 1 in, 2 out
     std::function<void()> L_Alignment, Down_Adjust, Up_Adjust;
 
-    void SetFormLanguage();
+    // Caption from the language texts; tool tips from them, or all emptied
+    // when tool tips are off.
+    void SetFormLanguage(bool showTips);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

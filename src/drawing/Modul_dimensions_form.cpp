@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -160,16 +161,31 @@ int32_t Browse_Tree_Form::idOf(const QTreeWidgetItem* item) const { return item-
 
 void Browse_Tree_Form::Load_Tree_From_DB()
 {
+    // Built again to take in the elements added and removed meanwhile; the
+    // groups opened and the node chosen stay as the user left them.
+    QSet<QString> expanded;
+    for (int i = 0; i < TreeView1->topLevelItemCount(); ++i)
+        if (TreeView1->topLevelItem(i)->isExpanded())
+            expanded.insert(TreeView1->topLevelItem(i)->data(0, Qt::UserRole).toString());
+    const QString current = TreeView1->currentItem() ? TreeView1->currentItem()->data(0, Qt::UserRole).toString() : QString();
     TreeView1->clear();
     m_model.rebuild();
+    QTreeWidgetItem* again = nullptr;
     for (const ElementTreeGroup& g : m_model.groups) {
         auto* top = new QTreeWidgetItem(TreeView1, QStringList(langText ? langText(g.textNumber) : g.key));
         top->setData(0, Qt::UserRole, g.key);
+        if (g.key == current)
+            again = top;
         for (int32_t id : g.ids) {
             auto* child = new QTreeWidgetItem(top, QStringList(QString::number(id)));
             child->setData(0, Qt::UserRole, QString(g.memberPrefix + QString::number(id)));
+            if (!current.isEmpty() && child->data(0, Qt::UserRole).toString() == current)
+                again = child;
         }
+        top->setExpanded(expanded.contains(g.key));
     }
+    if (again)
+        TreeView1->setCurrentItem(again);
 }
 
 }  // namespace vx::drawing

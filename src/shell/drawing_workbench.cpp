@@ -289,8 +289,7 @@ void DrawingWorkbench::showPalette()
         auto* w = new drawing::Add_Obj_Form(*model);
         common::ProgramState* state = &d->ctx.state;
         w->langText = [state](int n) { return common::LangText(*state, QStringLiteral("Add_Obj_Form"), n); };
-        if (state->ShowTooltips)
-            w->SetFormLanguage();
+        w->SetFormLanguage(state->ShowTooltips);
         w->zoom = [this](int button) {
             drawing::DrawingSession* s = session();
             common::ProgramState& st = d->ctx.state;

@@ -305,6 +305,7 @@ bool EvalPanelModel::CommandAddSill_Click()
             // A sill without a width cannot be put on: refused before anything changes.
             if (s.Sillwidth.isNull() || trimBlanks(s.Sillwidth.toString()).isEmpty()) {
                 m_log.error(QStringLiteral("Error CommandAddSill_Click"));
+                setAction({});
                 return false;
             }
             distance = common::ValNum(s.Sillwidth);
@@ -324,11 +325,11 @@ bool EvalPanelModel::CommandAddSill_Click()
             throw model::EditError(QStringLiteral("Error CommandAddSill_Click ") + QString::fromStdString(e.what()));
         }
     });
-    if (!ok)
-        return false;
-    logEvent(QStringLiteral("Sill=") + sillId + selectionSuffix());
+    // The action ends with the command, refused or not: later rows carry their own.
+    if (ok)
+        logEvent(QStringLiteral("Sill=") + sillId + selectionSuffix());
     setAction({});
-    return true;
+    return ok;
 }
 
 bool EvalPanelModel::addOnCommand(const QString& name, const QString& eventKey, const QString& id,

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include <functional>
 
@@ -669,3 +670,120 @@ TEST_F(DrawingWindow, ModuleOpenAfterAStartShowsTheDrawingFitted)
     session().fitScale();
     EXPECT_DOUBLE_EQ(session().state().DrawScale, scale);
 }
+
+namespace {
+
+// A click into a parameter box makes its tool current and hands the keyboard
+// to the tool's first box with its text selected, so what is typed next
+// replaces it; with the tool already current the click only places the caret.
+TEST_F(DrawingWindow, AClickIntoAParameterBoxSelectsTheToolsFirstBox)
+{
+    using namespace vx::drawing;
+    newModule("1273", "1437");
+    struct Case {
+        int clicked, tool, first;
+        const char* old;
+    } cases[] = {{BoxCut_L, CUT, BoxCut_H, "120,5"}, {BoxArc_L, ARC, BoxArc_H, "300"},
+                 {BoxV_Beam, V_BEAM, BoxV_Beam, "636,5"}, {BoxMulti_h_Beam, MULTI_H_BEAM, BoxMulti_h_Beam, "3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(paletteBoxName(c.clicked).toStdString());
+        type(palette()->box(c.first), QString::fromLatin1(c.old));
+        click(palette()->button(SELECT));
+        click(palette()->box(c.clicked));
+        EXPECT_EQ(palette()->button(c.tool)->isChecked(), true);
+        ASSERT_EQ(palette()->focusWidget(), palette()->box(c.first));
+        EXPECT_EQ(palette()->box(c.first)->selectedText(), QString::fromLatin1(c.old));
+        // The tool is current now: the next click only places the caret.
+        QTest::mouseClick(palette()->box(c.clicked), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(palette()->focusWidget(), palette()->box(c.clicked));
+        EXPECT_TRUE(palette()->box(c.clicked)->selectedText().isEmpty());
+    }
+}
+
+class PaletteTips : public WorkstationFixture {
+protected:
+    void SetUp() override { prepareFolder(); }
+    void startWithTips(const char* on)
+    {
+        setSetting(QStringLiteral("Show tooltips"), QString::fromLatin1(on));
+        ASSERT_EQ(start(), StartOutcome::Loaded);
+        program->window().show();
+        settle();
+    }
+};
+
+// The palette's tool tips are its language texts, the parameter boxes'
+// included; with tool tips off no control keeps one, not even the design
+// ones ("L=", "H=", "Zoom in/out").
+TEST_F(PaletteTips, ToolTipsComeFromTheLanguageTextsOrAreAllEmptied)
+{
+    using namespace vx::drawing;
+    startWithTips("1");
+    ASSERT_NE(palette(), nullptr);
+    auto text = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("Add_Obj_Form"), n); };
+    EXPECT_EQ(palette()->windowTitle(), text(1));
+    const std::pair<int, int> boxes[] = {{BoxH_Beam, 28}, {BoxV_Beam, 29}, {BoxMulti_V_Beam, 30}, {BoxMulti_h_Beam, 31},
+                                         {BoxNull_H_Beam, 32}, {BoxNull_V_Beam, 33}, {BoxNull_Multi_V_Beam, 34},
+                                         {BoxNull_Multi_h_Beam, 35}, {BoxS_Wing, 36}};
+    for (const auto& [which, n] : boxes) {
+        ASSERT_FALSE(text(n).isEmpty()) << n;
+        EXPECT_EQ(palette()->box(which)->toolTip(), text(n)) << paletteBoxName(which).toStdString();
+    }
+    EXPECT_EQ(palette()->box(BoxCut_L)->toolTip(), QStringLiteral("L="));
+    EXPECT_EQ(palette()->button(HANDLE)->toolTip(), text(37));
+    EXPECT_EQ(palette()->button(REMOVE)->toolTip(), text(27));
+
+    program.reset();
+    startWithTips("0");
+    ASSERT_NE(palette(), nullptr);
+    EXPECT_EQ(palette()->windowTitle(), text(1));
+    for (QWidget* w : palette()->findChildren<QWidget*>())
+        EXPECT_TRUE(w->toolTip().isEmpty()) << w->objectName().toStdString() << ": " << w->toolTip().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The tree takes in each edit, but keeps the groups the user opened and the
+// node chosen, after an edit and when shown again.
+TEST_F(DrawingWindow, TheTreeKeepsItsOpenGroupsAndChosenNodeWhenItTakesInAnEdit)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("636,5"));
+    use(vx::drawing::V_BEAM, 636, 700);
+    type(palette()->box(vx::drawing::BoxH_Beam), QStringLiteral("700"));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Tree_browse"));
+    settle();
+    auto* tree = child<vx::drawing::Browse_Tree_Form>("Browse_Tree_Form");
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* cells = tree->TreeView1->topLevelItem(0);
+    ASSERT_GE(cells->childCount(), 2);
+    cells->setExpanded(true);
+    QTreeWidgetItem* second = cells->child(1);
+    const QString chosen = second->text(0);
+    tree->TreeView1->setCurrentItem(second);
+
+    auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_EQ(tree->TreeView1->topLevelItemCount(), 3);
+        EXPECT_TRUE(tree->TreeView1->topLevelItem(0)->isExpanded());
+        EXPECT_FALSE(tree->TreeView1->topLevelItem(1)->isExpanded());
+        ASSERT_NE(tree->TreeView1->currentItem(), nullptr);
+        EXPECT_EQ(tree->TreeView1->currentItem()->text(0), chosen);
+        EXPECT_EQ(tree->TreeView1->currentItem()->parent(), tree->TreeView1->topLevelItem(0));
+    };
+    // A beam in the other glazed cell: the tree is built again with it.
+    const int beamsBefore = tree->TreeView1->topLevelItem(1)->childCount();
+    const double otherX = chosen == QStringLiteral("3") ? 1000 : 300;
+    use(vx::drawing::H_BEAM, otherX, 700);
+    ASSERT_EQ(tree->TreeView1->topLevelItem(1)->childCount(), beamsBefore + 1);
+    check("an edit");
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Tree_browse"));
+    settle();
+    check("shown again");
+}
+
+}  // namespace

@@ -520,6 +520,10 @@ TEST(EvalPanelSill, ASillWithoutWidthIsRefusedAndAFailureKeepsNothing)
         EXPECT_EQ(p.undoPos(), 0);
         EXPECT_EQ(p.errors(), QStringList{QStringLiteral("Error CommandAddSill_Click")});
         EXPECT_TRUE(p.events.isEmpty());
+        // The refused command's action text does not stay on for what runs next.
+        ASSERT_EQ(p.actions.size(), 2);
+        EXPECT_TRUE(p.actions[0].startsWith(QStringLiteral("CommandAddSill_Click - ")));
+        EXPECT_TRUE(p.actions[1].isEmpty());
     }
     {
         PanelSession p;
@@ -533,6 +537,8 @@ TEST(EvalPanelSill, ASillWithoutWidthIsRefusedAndAFailureKeepsNothing)
         EXPECT_EQ(p.undoPos(), 0);
         EXPECT_TRUE(p.errors().contains(QStringLiteral("Error CommandAddSill_Click add-on failed")));
         EXPECT_TRUE(p.events.isEmpty());
+        ASSERT_FALSE(p.actions.isEmpty());
+        EXPECT_TRUE(p.actions.last().isEmpty());
     }
 }
 
