@@ -123,6 +123,11 @@ Adm_Standart_price_form::Adm_Standart_price_form(PricingWindowServices services,
         if (!m_refreshing && row >= 0)
             run([this, row] { m_model.showRow(row); });
     });
+    // The page the user turns to is the model's, so that a refresh keeps it in front.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (!m_refreshing && tab >= 0)
+            m_model.currentTab = tab;
+    });
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { m_model.nameBox = t; });
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing)
