@@ -130,7 +130,7 @@ void Table_AddCosts::refresh()
         m_grid->setRowCount(int(m.rows().size()));
         for (int i = 0; i < m.rows().size(); ++i) {
             const AddCostsModel::Row& r = m.rows().at(i);
-            const QStringList cells{QString::number(r.idx), r.id, r.name, r.comment, r.Price, r.money,
+            const QStringList cells{QString::number(r.idx), r.id, r.name, r.comment, AddCostsModel::shownPrice(r.Price), r.money,
                                     QString::number(r.del_flag), r.variables, QString::number(r.bType)};
             for (int c = 0; c < cells.size(); ++c)
                 m_grid->setItem(i, c, new QTableWidgetItem(cells.at(c)));

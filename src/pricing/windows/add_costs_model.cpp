@@ -66,9 +66,10 @@ void AddCostsModel::rowChange(int i)
     m_current = i;
     const Row& r = m_rows.at(i);
     m_shown = r;
+    m_shown.Price = shownPrice(r.Price);
     idBox = r.id;
     commentBox = r.comment;
-    priceBox = r.Price;
+    priceBox = m_shown.Price;
     currency = r.money;
     mark = r.del_flag != 0;
     nameBox = r.name;
@@ -87,6 +88,19 @@ void AddCostsModel::Command_new_Click()
     nameBox.clear();
     priceBox = QStringLiteral("0");
     mark = false;
+}
+
+QString AddCostsModel::shownPrice(const QString& stored)
+{
+    if (!isNumberText(stored))
+        return stored;
+    // Every digit as stored, under the system's separator, as the other windows show numbers.
+    QString shown = stored;
+    const QChar sep = vx::vb::decimalSeparator();
+    for (QChar& c : shown)
+        if (c == u'.' || c == u',')
+            c = sep;
+    return shown;
 }
 
 std::optional<QString> AddCostsModel::storedPrice(const QString& typed, FormulaMessages* found)

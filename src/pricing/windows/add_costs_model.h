@@ -55,6 +55,9 @@ public:
     // message; anything else is refused (empty result), with what the
     // evaluator said of it in messages.
     static std::optional<QString> storedPrice(const QString& typed, FormulaMessages* messages = nullptr);
+    // A stored price as the box and the grid show it: a number under the
+    // system's decimal separator, a price formula as stored.
+    static QString shownPrice(const QString& stored);
 
 private:
     void reload();

@@ -7,6 +7,7 @@
 #include "pricing/windows/Table_AddCosts.h"
 
 #include "common/key_value_text.h"
+#include "platform/vb/vb_number.h"
 #include "pricing_window_fixture.h"
 #include "support/stored_rows.h"
 
@@ -16,10 +17,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace vx::pricing;
 
@@ -93,6 +97,40 @@ TEST_F(WindowFlow, PriceScheme)
     w.tabs()->setCurrentIndex(0);
     keep(w, QStringLiteral("Adm_Standart_price_form"));
     EXPECT_EQ(logged.size(), 1);  // the refused formula
+}
+
+// The page the user turned to stays in front through what the window does
+// for a click: a profit option, the delete mark, New, another scheme, Save.
+TEST_F(WindowFlow, PriceSchemeKeepsThePageTheUserTurnedTo)
+{
+    Adm_Standart_price_form w(services());
+    w.resize(900, 560);
+    w.show();
+    QTest::mouseClick(w.Command_new(), Qt::LeftButton);
+    QTest::keyClicks(w.Formula_name_Text(), QStringLiteral("Second"));
+    QTest::mouseClick(w.Command_Save(), Qt::LeftButton);
+    ASSERT_EQ(w.DBGrid1()->rowCount(), 2);
+    struct Step {
+        const char* what;
+        int page;
+        std::function<void()> click;
+    };
+    const Step steps[] = {
+        {"the formula option", 1, [&] { QTest::mouseClick(w.formulaOption(1), Qt::LeftButton); }},
+        {"the percentage option", 4, [&] { QTest::mouseClick(w.percentOption(4), Qt::LeftButton); }},
+        {"the delete mark", 3, [&] { QTest::mouseClick(w.Check1(), Qt::LeftButton); }},
+        {"another scheme", 2, [&] { w.DBGrid1()->setCurrentCell(0, 0); }},
+        {"Save", 5, [&] { QTest::mouseClick(w.Command_Save(), Qt::LeftButton); }},
+        {"New", 2, [&] { QTest::mouseClick(w.Command_new(), Qt::LeftButton); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        QTest::mouseClick(w.tabs()->tabBar(), Qt::LeftButton, {}, w.tabs()->tabBar()->tabRect(s.page).center());
+        ASSERT_EQ(w.tabs()->currentIndex(), s.page);
+        s.click();
+        EXPECT_EQ(w.tabs()->currentIndex(), s.page);
+    }
+    EXPECT_TRUE(logged.isEmpty());
 }
 
 // A formula typed into the window and saved is refused for what is wrong
@@ -206,6 +244,42 @@ TEST_F(WindowFlow, AdditionalCosts)
     EXPECT_EQ(w.focusWidget(), w.priceBox());
     keep(w, QStringLiteral("Table_AddCosts"));
     EXPECT_EQ(logged.size(), 1);
+}
+
+// Under a decimal comma a stored price shows as the other windows show
+// numbers, every digit kept; an unedited Save writes nothing, and a typed
+// price is stored with the point the readers take.
+TEST_F(WindowFlow, AKindsPriceShowsUnderTheSystemsSeparator)
+{
+    struct SeparatorOverride {
+        SeparatorOverride() { vx::vb::setDecimalSeparatorOverride(u','); }
+        ~SeparatorOverride() { vx::vb::setDecimalSeparatorOverride(QChar()); }
+    } comma;
+    state.ConfigDb->execute(QStringLiteral("INSERT INTO AddCosts1 (id, name, comment, Price, money) VALUES "
+                                           "('MOUNT', 'Mounting', ' ', '12.7345', 'EUR'), "
+                                           "('ODD', 'Odd', ' ', '0.30000000000000004', 'EUR'), "
+                                           "('TRANS', 'Transport', ' ', '2.5*P', 'EUR')"));
+    const QString before = vx::test::storedRows(*state.ConfigDb, QStringLiteral("AddCosts1"));
+    Table_AddCosts w(services());
+    w.resize(640, 420);
+    w.show();
+    ASSERT_EQ(w.DBGrid1()->rowCount(), 3);
+    const char* shown[] = {"12,7345", "0,30000000000000004", "2.5*P"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        w.DBGrid1()->setCurrentCell(i, 1);
+        EXPECT_EQ(w.priceBox()->text(), QString::fromLatin1(shown[i]));
+        EXPECT_EQ(w.DBGrid1()->item(i, 4)->text(), QString::fromLatin1(shown[i]));
+        QTest::mouseClick(w.Command_Save(), Qt::LeftButton);
+        EXPECT_EQ(vx::test::storedRows(*state.ConfigDb, QStringLiteral("AddCosts1")), before);
+    }
+    w.DBGrid1()->setCurrentCell(0, 1);
+    retype(w.priceBox(), QStringLiteral("13,75"));
+    QTest::mouseClick(w.Command_Save(), Qt::LeftButton);
+    EXPECT_TRUE(logged.isEmpty());
+    EXPECT_EQ(readRows(*state.ConfigDb, QStringLiteral("SELECT Price FROM AddCosts1 WHERE id = 'MOUNT'")).value(0).value(0),
+              QVariant(QStringLiteral("13.75")));
+    EXPECT_EQ(w.priceBox()->text(), QStringLiteral("13,75"));
 }
 
 // Each window shows every stored row and saves it with no edit: nothing
