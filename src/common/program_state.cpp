@@ -6,6 +6,7 @@
 #include "common/value_text.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/files/legacy_text_file.h"
 #include "platform/vb/vb_number.h"
 
 #include <QDir>
@@ -144,6 +145,13 @@ void ProgramState::readOptions(UserSettings& s)
         } catch (const vx::vb::OverflowError&) {
             ShowMakeDates = 0;
         }
+    }
+    {
+        // Machine, saw and exchange files are written in this 8-bit code page;
+        // a shop whose names need another (windows-1252 for "Müller") sets it.
+        const QString page = s.GetStatusSetting(QStringLiteral("LegacyCodePage"),
+                                                QString::fromLatin1(vx::files::kDefaultLegacyCodePage)).toString().trimmed();
+        LegacyCodePage = page.isEmpty() ? QString::fromLatin1(vx::files::kDefaultLegacyCodePage) : page;
     }
     ViewMode = 0;
 }

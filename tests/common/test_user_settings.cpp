@@ -1,5 +1,6 @@
 #include "common/program_state.h"
 #include "common/user_settings.h"
+#include "platform/files/legacy_text_file.h"
 #include "platform/ui/dialogs.h"
 #include "common_fixture.h"
 
@@ -185,6 +186,28 @@ TEST(ProgramStateOptions, ReadFromSettings)
     state.readOptions(settings);
     EXPECT_FALSE(state.ShowTooltips);
     EXPECT_EQ(state.DrawPenWidth, 3);
+}
+
+// The code page of machine and exchange files: windows-1251 unless the
+// setting names another, in which a German shop's names can be written.
+TEST(ProgramStateOptions, TheLegacyCodePageComesFromItsSetting)
+{
+    vx::test::TempProgramFolder folder;
+    vx::settings::SettingsStore store(folder.settingsPath());
+    UserSettings settings(store, nullptr);
+    ProgramState state;
+    state.readOptions(settings);
+    EXPECT_EQ(state.LegacyCodePage, QStringLiteral("windows-1251"));
+    EXPECT_EQ(store.getSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"),
+                               QStringLiteral("LegacyCodePage")),
+              QStringLiteral("windows-1251"));
+    EXPECT_FALSE(vx::files::encodeLegacyText(QStringLiteral("M\u00fcller"), state.LegacyCodePage));
+
+    settings.SaveStatusSetting(QStringLiteral("LegacyCodePage"), QStringLiteral(" windows-1252 "));
+    state.readOptions(settings);
+    EXPECT_EQ(state.LegacyCodePage, QStringLiteral("windows-1252"));
+    EXPECT_EQ(vx::files::encodeLegacyText(QStringLiteral("M\u00fcller"), state.LegacyCodePage),
+              std::optional<QByteArray>(QByteArray("M\xfcller")));
 }
 
 TEST(ProgramStateOptions, CurActionCarriesARunNumber)
