@@ -750,6 +750,10 @@ const LimitCase kombimatecLimits[] = {
     {"OffNo 100000", "P(1)", "6000", "100mm/90/90(100000/1/1/0/0/0/0/0/0/0/0)", "OffNo \"100000\""},
     {"code 15, comment cut", "1234567890(ABC) Frame", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
     {"code 16", "12345678901(ABC)", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", "profile code \"12345678901(ABC)\""},
+    // A profile without colour: its id is the code, the comment is cut.
+    {"id without colour, comment cut", "VF7001 Frame 70 mm, 5 chambers", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)", ""},
+    {"id 16 without colour", "1234567890123456 Frame", "6000", "100mm/90/90(1/1/1/0/0/0/0/0/0/0/0)",
+     "profile code \"1234567890123456\""},
     {"no info group", "P(1)", "6000", "100mm/90/90", "no info group"},
 };
 

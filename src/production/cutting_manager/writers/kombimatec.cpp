@@ -10,9 +10,9 @@ std::optional<QString> kombimatecText(const PlanBars& plan, QString* error)
     QString text;
     for (const PlanBarLine& bar : plan.bars) {
         const QString profile = bar.field(1);
-        // Only the comment after the profile code may be cut to the field.
-        const int codeEnd = profile.indexOf(u')');
-        const QString code = codeEnd < 0 ? profile : profile.left(codeEnd + 1);
+        // Only the comment after the profile code may be cut to the field; a
+        // code without colour ends at its first blank.
+        const QString code = vx::common::planEntryCode(profile);
         const QString barTenths = plainNumber(vx::common::ValNum(bar.field(2))) + u'0';
         for (int i = 0; i < bar.pieceTexts.size(); ++i) {
             const SimplePiece p = readSimplePiece(bar.pieceTexts[i]);
