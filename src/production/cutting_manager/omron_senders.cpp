@@ -313,7 +313,13 @@ void OmronRun::readyCheck(int read)
     m_link.exchange({HostLinkOp::ReadIR, 4711, 0}, [this, read](const HostLink::Result& r) {
         if (r.status == HostLink::Result::HungUp) {
             end(LinkRunOutcome::HungUp, r.error);
-        } else if (r.status == HostLink::Result::Ok && r.value == 2) {
+            return;
+        }
+        // A read that found no answer is told; one that found the
+        // controller not ready yet is not.
+        if (r.status == HostLink::Result::Failed)
+            m_host.LogMessage(r.error);
+        if (r.status == HostLink::Result::Ok && r.value == 2) {
             writeWords(0);
         } else if (read < 11) {
             readyCheck(read + 1);

@@ -362,6 +362,23 @@ TEST_F(OmronRunTest, KabanReadyCheck)
     EXPECT_EQ(controller.frames.size(), 11);
     EXPECT_EQ(host.log, QStringList{QStringLiteral("Communicaton error - Read_Ir 1")});
     EXPECT_EQ(protocolLines()[3], QStringLiteral("Communicaton error - Read_Ir 1"));
+
+    // a controller that does not answer the ready reads: each failed read
+    // is logged, then the run ends as above
+    controller.frames.clear();
+    host.log.clear();
+    controller.act = [](int, const OmronController::Frame& f) {
+        return f.op == "RR" ? OmronController::Silent : OmronController::Reply;
+    };
+    model->timings.hostLink.replyMarginMs = 20;
+    model->selectBar(0);
+    model->Command3_Click();
+    ASSERT_TRUE(waitForRun());
+    EXPECT_EQ(controller.frames.size(), 11 * 3);
+    ASSERT_EQ(host.log.size(), 12) << host.log.join(u'\n').toStdString();
+    for (int i = 0; i < 11; ++i)
+        EXPECT_TRUE(host.log[i].startsWith(QStringLiteral("Communicaton error - Read_Ir - @00RR4711"))) << host.log[i].toStdString();
+    EXPECT_EQ(host.log[11], QStringLiteral("Communicaton error - Read_Ir 1"));
 }
 
 TEST_F(OmronRunTest, NoEventPumpingTheProbeFiresBetweenFramesNeverInsideAHandler)
