@@ -180,7 +180,7 @@ void OmronRun::start()
         return;
     }
     if (m_kind == Kaban) {
-        m_protocol = m_host.now().toString(Qt::TextDate) + QStringLiteral("\r\nMachine status: \r\n\r\n");
+        m_protocol = vx::vb::dateTimeText(m_host.now()) + QStringLiteral("\r\nMachine status: \r\n\r\n");
         Q_EMIT progress();
         nextUnit();
         return;
@@ -200,7 +200,7 @@ void OmronRun::afterStatus(const HostLink::Result& r)
     else
         m_host.LogMessage(r.status == HostLink::Result::Failed ? r.error
                                                                 : hostLinkFailureText(HostLinkOp::ReadDM) + QStringLiteral(" - ") + r.error);
-    m_protocol = m_host.now().toString(Qt::TextDate) + QStringLiteral("\r\nMachine status: ") + status +
+    m_protocol = vx::vb::dateTimeText(m_host.now()) + QStringLiteral("\r\nMachine status: ") + status +
                  QStringLiteral("\r\n\r\n");
     Q_EMIT progress();
     if (m_in.machine.CheckSkipKabanCheck == 1 && !(r.status == HostLink::Result::Ok && r.value == 100)) {

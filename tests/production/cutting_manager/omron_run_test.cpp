@@ -68,7 +68,8 @@ TEST_F(OmronRunTest, DmRunWritesGroupsClearsTheTableAndKeepsTheProtocol)
     EXPECT_EQ(writesTo(520, 1999), 296 * 5);
 
     const QStringList lines = protocolLines();
-    EXPECT_EQ(lines[0], host.now().toString(Qt::TextDate));
+    // the date and time in the run time's default form
+    EXPECT_EQ(lines[0], QStringLiteral("18.12.2026 08:30:00"));
     EXPECT_EQ(lines[1], QStringLiteral("Machine status:  100"));
     EXPECT_EQ(lines[2], QString());
     EXPECT_EQ(lines[3], QStringLiteral("1 - L=1200 - aL=45 - aR=45 - N=2"));
@@ -330,6 +331,7 @@ TEST_F(OmronRunTest, KabanRunRefusesShortGroupsAndWritesTheIrBlock)
     EXPECT_EQ(controller.ir.value(4710), 3);
     EXPECT_EQ(host.log, QStringList{QStringLiteral("Error 2 - L=400< 400mm  aL=90 - aR=90 - N=1")});
     const QStringList lines = protocolLines();
+    EXPECT_EQ(lines[0], QStringLiteral("18.12.2026 08:30:00"));
     EXPECT_EQ(lines[1], QStringLiteral("Machine status: "));
     EXPECT_EQ(lines[3], QStringLiteral("1 - L=1200 - aL=45 - aR=90 - N=1 - L2=1480 - LP=6500"));
     EXPECT_EQ(lines[4], QStringLiteral("3 - L=401 - aL=90 - aR=90 - N=1 - L2=1480 - LP=6500"));
