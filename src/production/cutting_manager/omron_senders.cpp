@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx::production {
@@ -39,6 +40,11 @@ bool readPiece(const BarEntry& bar, int k, const QString& text, const QString& p
     return true;
 }
 
+// The pieces a bar may take in the controller's table: its count field,
+// or the pieces it holds when the field says fewer (or is no number), so
+// no group lands past the table.
+int32_t tableCount(const BarEntry& bar) { return std::max<int32_t>(bar.pieceCount(), int32_t(bar.pieceTexts.size())); }
+
 bool inRange(double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v <= hi; }
 
 }  // namespace
@@ -54,7 +60,7 @@ std::optional<GroupPlan> dmGroups(const QStringList& bars, const QString& profil
             plan.barsTaken = b + 1;
             continue;
         }
-        if (next + bar.pieceCount() >= kDmSlots) {
+        if (next + tableCount(bar) >= kDmSlots) {
             plan.limitReached = true;
             return plan;
         }
@@ -105,7 +111,7 @@ std::optional<GroupPlan> kabanGroups(const QStringList& bars, const QString& pro
             plan.barsTaken = b + 1;
             continue;
         }
-        if (next + bar.pieceCount() >= kKabanGroupLimit) {
+        if (next + tableCount(bar) >= kKabanGroupLimit) {
             plan.limitReached = true;
             return plan;
         }

@@ -126,6 +126,32 @@ TEST_F(OmronRunTest, AtTheTableLimitTheSlotsAfterTheLastGroupAreCleared)
     EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
 }
 
+// The table limit counts the pieces the bar holds, whatever its count
+// field says: no word is written past slot 300.
+TEST_F(OmronRunTest, ABarWhoseCountFieldIsWrongStaysInsideTheTable)
+{
+    for (const char* countField : {"1", "x"}) {
+        SCOPED_TRACE(countField);
+        QStringList first, second;
+        for (int i = 0; i < 290; ++i)
+            first << piece(500 + i, 90, 90);
+        for (int i = 0; i < 20; ++i)
+            second << piece(1273 + i, 45, 45);
+        QString bar2 = bar(2, second);
+        bar2.replace(QStringLiteral(";120;20;1;"), QStringLiteral(";120;%1;1;").arg(QLatin1String(countField)));
+        ASSERT_TRUE(load(omronPlan(1, {bar(1, first), bar2})));
+        controller.frames.clear();
+        host.scripted.calls.clear();
+        model->Command3_Click();
+        ASSERT_TRUE(waitForRun());
+        EXPECT_EQ(writesTo(2000, 9999), 0);
+        EXPECT_EQ(controller.dm.value(500 + 5 * 289 + 4), 789);  // bar 1's last group in slot 290
+        ASSERT_EQ(host.scripted.calls.size(), 1);
+        EXPECT_EQ(host.scripted.calls[0].prompt, QStringLiteral("T%1:11").arg(QLatin1String(kCutingManager)));
+        EXPECT_EQ(model->barIndex(), 1);
+    }
+}
+
 TEST_F(OmronRunTest, ANotReadySawGetsNothing)
 {
     ASSERT_TRUE(load(omronPlan(1, {bar(1, {piece(1200, 45, 45)})}, {QStringLiteral("CheckSkipKabanCheck=1")})));
