@@ -226,8 +226,11 @@ TEST_F(LabelCommandTest, AllRodsAsksByRodsPrintsTheSelectedBar)
 
 TEST(CodeConverter, Up2downAndDown2up)
 {
-    EXPECT_EQ(CutingManager::up2down(QStringLiteral("AB")), QStringLiteral(" 16961, 0,"));
-    EXPECT_EQ(CutingManager::up2down(QStringLiteral("ABC")), QStringLiteral(" 16961, 67, 0,"));
+    const QString cp = QStringLiteral("windows-1251");
+    EXPECT_EQ(CutingManager::up2down(QStringLiteral("AB"), cp), QStringLiteral(" 16961, 0,"));
+    EXPECT_EQ(CutingManager::up2down(QStringLiteral("ABC"), cp), QStringLiteral(" 16961, 67, 0,"));
+    // the characters' codes in the code page, as the recipe words take them
+    EXPECT_EQ(CutingManager::up2down(QStringLiteral("Бв"), cp), QStringLiteral(" 58049, 0,"));
     EXPECT_EQ(CutingManager::down2up(QStringLiteral("65,66"), nullptr), QString(QStringLiteral("A") + QChar(0) + u'B' + QChar(0)));
     EXPECT_EQ(CutingManager::down2up(QStringLiteral("16961"), nullptr), QStringLiteral("AB"));
     for (const char* bad : {"65536", "-1", "65,70000"}) {
