@@ -90,7 +90,7 @@ void printOffcut(const LabelRun& run, double rest, LabelPrinter& printer, LabelR
     printer.printLine(QString());
     printer.printLine(QStringLiteral("  ") + run.profile);
     printer.setBold(true);
-    printer.printLine(QStringLiteral("  ") + QString::number(rest, 'g', 15) + QStringLiteral(" mm "));
+    printer.printLine(QStringLiteral("  ") + vx::vb::Str(rest) + QStringLiteral(" mm "));
     printer.setBold(false);
     endJob(printer, result);
 }

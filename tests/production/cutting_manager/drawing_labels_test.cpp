@@ -4,6 +4,7 @@
 #include "production/cutting_manager/bar_drawing.h"
 #include "production/cutting_manager/cutting_manager_window.h"
 #include "production/cutting_manager/cut_labels.h"
+#include "platform/vb/vb_number.h"
 
 using namespace vx::production;
 using vx::drawing::RecordingTarget;
@@ -194,6 +195,30 @@ TEST(PieceLabels, LabelsOffcutsAndPairs)
     EXPECT_FALSE(PrintPieceLabels(run2, refusing).complete);
     EXPECT_EQ(refusing.jobs.size(), 1);
     EXPECT_EQ(log, QStringList{QStringLiteral("Printing the piece labels failed: the printer refused the label: paper out")});
+}
+
+// The offcut's length keeps its decimals, written with the system's
+// separator whichever one the plan used.
+TEST(PieceLabels, AnOffcutLengthWithDecimalsTakesTheSystemsSeparator)
+{
+    struct Restore {
+        ~Restore() { vx::vb::setDecimalSeparatorOverride(QChar()); }
+    } restore;
+    const struct {
+        QChar system;
+        const char* rest;
+        const char* line;
+    } cases[] = {{u',', "580,5", "*  580,5 mm "}, {u',', "580.5", "*  580,5 mm "}, {u'.', "580,5", "*  580.5 mm "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rest);
+        vx::vb::setDecimalSeparatorOverride(c.system);
+        RecordingPrinter printer;
+        const QString bar = QStringLiteral("7; 6000;  %1;  1;  1;  Pieces=").arg(QLatin1String(c.rest)) + piece(1273, 45, 45) +
+                            QStringLiteral(";  ");
+        PrintPieceLabels(labelRun({bar}), printer);
+        ASSERT_EQ(printer.jobs.size(), 2);
+        EXPECT_EQ(printer.jobs[1].lines.value(2), QLatin1String(c.line));
+    }
 }
 
 using LabelCommandTest = CuttingFixture;
