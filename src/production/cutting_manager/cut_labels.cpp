@@ -34,7 +34,11 @@ QString kindSuffix(int frameType)
 
 void setFont(const LabelRun& run, LabelPrinter& printer)
 {
-    const auto size = vx::common::parseSystemNumber(run.fontSize.trimmed());
+    // Either decimal separator: the size is stored as the administration
+    // program's locale writes it.
+    auto size = vx::common::parseNumber(run.fontSize.trimmed(), u',');
+    if (!size)
+        size = vx::common::parseNumber(run.fontSize.trimmed(), u'.');
     if (!size || *size <= 0)
         throw LabelFault(QStringLiteral("the label font size \"%1\" is no number").arg(run.fontSize).toStdString());
     printer.setFont(run.fontName, *size);

@@ -221,6 +221,32 @@ TEST(PieceLabels, AnOffcutLengthWithDecimalsTakesTheSystemsSeparator)
     }
 }
 
+// The label font size is read with either decimal separator: the
+// administration program stores it as its locale writes it.
+TEST(PieceLabels, TheFontSizeTakesEitherSeparator)
+{
+    struct Restore {
+        ~Restore() { vx::vb::setDecimalSeparatorOverride(QChar()); }
+    } restore;
+    for (const QChar system : {u',', u'.'}) {
+        vx::vb::setDecimalSeparatorOverride(system);
+        for (const char* size : {"10,5", "10.5"}) {
+            SCOPED_TRACE(std::string(size) + " on a system of " + char(system.unicode()));
+            RecordingPrinter printer;
+            auto run = labelRun({entry(0, {piece(1273, 45, 45)})});
+            run.fontSize = QLatin1String(size);
+            EXPECT_TRUE(PrintPieceLabels(run, printer).complete);
+            ASSERT_EQ(printer.jobs.size(), 1);
+            EXPECT_EQ(printer.jobs[0].size, 10.5);
+        }
+    }
+    RecordingPrinter printer;
+    auto run = labelRun({entry(0, {piece(1273, 45, 45)})});
+    run.fontSize = QStringLiteral("10,5.1");
+    EXPECT_FALSE(PrintPieceLabels(run, printer).complete);
+    EXPECT_TRUE(printer.jobs.isEmpty());
+}
+
 using LabelCommandTest = CuttingFixture;
 
 TEST_F(LabelCommandTest, AllRodsAsksByRodsPrintsTheSelectedBar)
