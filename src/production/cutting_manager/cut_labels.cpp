@@ -34,7 +34,11 @@ QString kindSuffix(int frameType)
 
 void setFont(const LabelRun& run, LabelPrinter& printer)
 {
-    const auto size = vx::common::parseSystemNumber(run.fontSize.trimmed());
+    // Either decimal separator: the size is stored as the administration
+    // program's locale writes it.
+    auto size = vx::common::parseNumber(run.fontSize.trimmed(), u',');
+    if (!size)
+        size = vx::common::parseNumber(run.fontSize.trimmed(), u'.');
     if (!size || *size <= 0)
         throw LabelFault(QStringLiteral("the label font size \"%1\" is no number").arg(run.fontSize).toStdString());
     printer.setFont(run.fontName, *size);
@@ -90,7 +94,7 @@ void printOffcut(const LabelRun& run, double rest, LabelPrinter& printer, LabelR
     printer.printLine(QString());
     printer.printLine(QStringLiteral("  ") + run.profile);
     printer.setBold(true);
-    printer.printLine(QStringLiteral("  ") + QString::number(rest, 'g', 15) + QStringLiteral(" mm "));
+    printer.printLine(QStringLiteral("  ") + vx::vb::Str(rest) + QStringLiteral(" mm "));
     printer.setBold(false);
     endJob(printer, result);
 }

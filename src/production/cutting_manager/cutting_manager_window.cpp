@@ -2,6 +2,7 @@
 
 #include "drawing/draw_target.h"
 #include "production/cutting_manager/cutting_manager_host.h"
+#include "production/cutting_manager/writers/job_writers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_fit.h"
 #include "platform/vb/vb_number.h"
@@ -273,7 +274,7 @@ void CutingManager::build()
         m_model->asciiMode = on;
         refresh();
     });
-    connect(up, &QPushButton::clicked, this, [this] { m_digits->setText(CutingManager::up2down(m_string->text())); });
+    connect(up, &QPushButton::clicked, this, [this] { m_digits->setText(CutingManager::up2down(m_string->text(), m_host->codePage())); });
     connect(down, &QPushButton::clicked, this, [this] {
         QString error;
         if (const auto s = CutingManager::down2up(m_digits->text(), &error))
@@ -404,20 +405,12 @@ void CutingManager::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-QString CutingManager::up2down(const QString& text)
+QString CutingManager::up2down(const QString& text, const QString& codePage)
 {
     const int n = int(text.trimmed().size());
-    auto code = [&](int pos) -> int {  // 1-based; 0 past the end
-        if (pos > text.size())
-            return 0;
-        const ushort u = text[pos - 1].unicode();
-        return u <= 255 ? u : '?';
-    };
     QString out;
-    for (int i = 1; i <= n; ++i) {
-        const int word = 2 * i - 1 > text.size() ? 0 : code(2 * i - 1) + 256 * code(2 * i);
-        out += u' ' + QString::number(word) + u',';
-    }
+    for (int i = 1; i <= n; ++i)
+        out += u' ' + QString::number(qint64(String2digits(i, text, codePage))) + u',';
     return out;
 }
 

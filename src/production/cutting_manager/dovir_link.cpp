@@ -11,6 +11,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -187,7 +188,10 @@ void DovirRun::start()
         const BarEntry bar = splitBarEntry(m_in.bars[b]);
         if (!bar.hasPieces)
             continue;
-        if (m_settings.sendByCount <= n + bar.pieceCount()) {
+        // The pieces the bar holds, when its count field says fewer (or is
+        // no number): the saw must not get more than the limit.
+        const int32_t pieces = std::max<int32_t>(bar.pieceCount(), int32_t(bar.pieceTexts.size()));
+        if (m_settings.sendByCount <= n + pieces) {
             m_limit = true;
             m_limitBar = b;
             break;

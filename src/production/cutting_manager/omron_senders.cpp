@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx::production {
@@ -39,6 +40,11 @@ bool readPiece(const BarEntry& bar, int k, const QString& text, const QString& p
     return true;
 }
 
+// The pieces a bar may take in the controller's table: its count field,
+// or the pieces it holds when the field says fewer (or is no number), so
+// no group lands past the table.
+int32_t tableCount(const BarEntry& bar) { return std::max<int32_t>(bar.pieceCount(), int32_t(bar.pieceTexts.size())); }
+
 bool inRange(double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v <= hi; }
 
 }  // namespace
@@ -54,7 +60,7 @@ std::optional<GroupPlan> dmGroups(const QStringList& bars, const QString& profil
             plan.barsTaken = b + 1;
             continue;
         }
-        if (next + bar.pieceCount() >= kDmSlots) {
+        if (next + tableCount(bar) >= kDmSlots) {
             plan.limitReached = true;
             return plan;
         }
@@ -105,7 +111,7 @@ std::optional<GroupPlan> kabanGroups(const QStringList& bars, const QString& pro
             plan.barsTaken = b + 1;
             continue;
         }
-        if (next + bar.pieceCount() >= kKabanGroupLimit) {
+        if (next + tableCount(bar) >= kKabanGroupLimit) {
             plan.limitReached = true;
             return plan;
         }
@@ -180,7 +186,7 @@ void OmronRun::start()
         return;
     }
     if (m_kind == Kaban) {
-        m_protocol = m_host.now().toString(Qt::TextDate) + QStringLiteral("\r\nMachine status: \r\n\r\n");
+        m_protocol = vx::vb::dateTimeText(m_host.now()) + QStringLiteral("\r\nMachine status: \r\n\r\n");
         Q_EMIT progress();
         nextUnit();
         return;
@@ -200,7 +206,7 @@ void OmronRun::afterStatus(const HostLink::Result& r)
     else
         m_host.LogMessage(r.status == HostLink::Result::Failed ? r.error
                                                                 : hostLinkFailureText(HostLinkOp::ReadDM) + QStringLiteral(" - ") + r.error);
-    m_protocol = m_host.now().toString(Qt::TextDate) + QStringLiteral("\r\nMachine status: ") + status +
+    m_protocol = vx::vb::dateTimeText(m_host.now()) + QStringLiteral("\r\nMachine status: ") + status +
                  QStringLiteral("\r\n\r\n");
     Q_EMIT progress();
     if (m_in.machine.CheckSkipKabanCheck == 1 && !(r.status == HostLink::Result::Ok && r.value == 100)) {
@@ -313,7 +319,13 @@ void OmronRun::readyCheck(int read)
     m_link.exchange({HostLinkOp::ReadIR, 4711, 0}, [this, read](const HostLink::Result& r) {
         if (r.status == HostLink::Result::HungUp) {
             end(LinkRunOutcome::HungUp, r.error);
-        } else if (r.status == HostLink::Result::Ok && r.value == 2) {
+            return;
+        }
+        // A read that found no answer is told; one that found the
+        // controller not ready yet is not.
+        if (r.status == HostLink::Result::Failed)
+            m_host.LogMessage(r.error);
+        if (r.status == HostLink::Result::Ok && r.value == 2) {
             writeWords(0);
         } else if (read < 11) {
             readyCheck(read + 1);

@@ -214,6 +214,30 @@ TEST_F(DovirRunTest, ThePieceLimitEndsWithTheClosingTelegram)
     EXPECT_TRUE(fileBytes(QStringLiteral("Util/LastDovirCom.txt")).isEmpty());
 }
 
+// The limit counts the pieces a bar holds when its count field says fewer
+// or is no number: the saw never gets more than the limit allows.
+TEST_F(DovirRunTest, ThePieceLimitCountsThePiecesABarHolds)
+{
+    host.settings.insert(QStringLiteral("SendByCount"), 4);
+    for (const char* countField : {"1", "x"}) {
+        SCOPED_TRACE(countField);
+        QString second = bar(2, {piece(700, 45, 30), piece(600, 45, 30), piece(500, 45, 30)});
+        second.replace(QStringLiteral(";120;3;1;"), QStringLiteral(";120;%1;1;").arg(QLatin1String(countField)));
+        ASSERT_TRUE(loadDovir({bar(1, {piece(1234, 45, 30)}), second}));
+        PtyPeer line;
+        DovirSaw lineSaw(line);
+        host.settings.insert(QStringLiteral("SerialPort1"), line.slavePath());
+        host.scripted.calls.clear();
+        model->Command3_Click();
+        ASSERT_TRUE(waitForRun());
+        EXPECT_EQ(line.received.mid(10),
+                  dovirLineBytes(expectedTelegram(1, 1234)) + dovirLineBytes(dovirClosingTelegram(2, 203)));
+        ASSERT_EQ(host.scripted.calls.size(), 1);
+        EXPECT_EQ(host.scripted.calls[0].prompt, QStringLiteral("T%1:32 4. T%1:44").arg(QLatin1String(kCutingManager)));
+        EXPECT_EQ(model->barIndex(), 1);
+    }
+}
+
 TEST_F(DovirRunTest, TheNextTransmitGoesOnFromTheBarThatDidNotFit)
 {
     host.settings.insert(QStringLiteral("SendByCount"), 5);

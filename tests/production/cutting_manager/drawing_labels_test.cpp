@@ -4,6 +4,7 @@
 #include "production/cutting_manager/bar_drawing.h"
 #include "production/cutting_manager/cutting_manager_window.h"
 #include "production/cutting_manager/cut_labels.h"
+#include "platform/vb/vb_number.h"
 
 using namespace vx::production;
 using vx::drawing::RecordingTarget;
@@ -196,6 +197,56 @@ TEST(PieceLabels, LabelsOffcutsAndPairs)
     EXPECT_EQ(log, QStringList{QStringLiteral("Printing the piece labels failed: the printer refused the label: paper out")});
 }
 
+// The offcut's length keeps its decimals, written with the system's
+// separator whichever one the plan used.
+TEST(PieceLabels, AnOffcutLengthWithDecimalsTakesTheSystemsSeparator)
+{
+    struct Restore {
+        ~Restore() { vx::vb::setDecimalSeparatorOverride(QChar()); }
+    } restore;
+    const struct {
+        QChar system;
+        const char* rest;
+        const char* line;
+    } cases[] = {{u',', "580,5", "*  580,5 mm "}, {u',', "580.5", "*  580,5 mm "}, {u'.', "580,5", "*  580.5 mm "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rest);
+        vx::vb::setDecimalSeparatorOverride(c.system);
+        RecordingPrinter printer;
+        const QString bar = QStringLiteral("7; 6000;  %1;  1;  1;  Pieces=").arg(QLatin1String(c.rest)) + piece(1273, 45, 45) +
+                            QStringLiteral(";  ");
+        PrintPieceLabels(labelRun({bar}), printer);
+        ASSERT_EQ(printer.jobs.size(), 2);
+        EXPECT_EQ(printer.jobs[1].lines.value(2), QLatin1String(c.line));
+    }
+}
+
+// The label font size is read with either decimal separator: the
+// administration program stores it as its locale writes it.
+TEST(PieceLabels, TheFontSizeTakesEitherSeparator)
+{
+    struct Restore {
+        ~Restore() { vx::vb::setDecimalSeparatorOverride(QChar()); }
+    } restore;
+    for (const QChar system : {u',', u'.'}) {
+        vx::vb::setDecimalSeparatorOverride(system);
+        for (const char* size : {"10,5", "10.5"}) {
+            SCOPED_TRACE(std::string(size) + " on a system of " + char(system.unicode()));
+            RecordingPrinter printer;
+            auto run = labelRun({entry(0, {piece(1273, 45, 45)})});
+            run.fontSize = QLatin1String(size);
+            EXPECT_TRUE(PrintPieceLabels(run, printer).complete);
+            ASSERT_EQ(printer.jobs.size(), 1);
+            EXPECT_EQ(printer.jobs[0].size, 10.5);
+        }
+    }
+    RecordingPrinter printer;
+    auto run = labelRun({entry(0, {piece(1273, 45, 45)})});
+    run.fontSize = QStringLiteral("10,5.1");
+    EXPECT_FALSE(PrintPieceLabels(run, printer).complete);
+    EXPECT_TRUE(printer.jobs.isEmpty());
+}
+
 using LabelCommandTest = CuttingFixture;
 
 TEST_F(LabelCommandTest, AllRodsAsksByRodsPrintsTheSelectedBar)
@@ -226,8 +277,11 @@ TEST_F(LabelCommandTest, AllRodsAsksByRodsPrintsTheSelectedBar)
 
 TEST(CodeConverter, Up2downAndDown2up)
 {
-    EXPECT_EQ(CutingManager::up2down(QStringLiteral("AB")), QStringLiteral(" 16961, 0,"));
-    EXPECT_EQ(CutingManager::up2down(QStringLiteral("ABC")), QStringLiteral(" 16961, 67, 0,"));
+    const QString cp = QStringLiteral("windows-1251");
+    EXPECT_EQ(CutingManager::up2down(QStringLiteral("AB"), cp), QStringLiteral(" 16961, 0,"));
+    EXPECT_EQ(CutingManager::up2down(QStringLiteral("ABC"), cp), QStringLiteral(" 16961, 67, 0,"));
+    // the characters' codes in the code page, as the recipe words take them
+    EXPECT_EQ(CutingManager::up2down(QStringLiteral("Бв"), cp), QStringLiteral(" 58049, 0,"));
     EXPECT_EQ(CutingManager::down2up(QStringLiteral("65,66"), nullptr), QString(QStringLiteral("A") + QChar(0) + u'B' + QChar(0)));
     EXPECT_EQ(CutingManager::down2up(QStringLiteral("16961"), nullptr), QStringLiteral("AB"));
     for (const char* bad : {"65536", "-1", "65,70000"}) {

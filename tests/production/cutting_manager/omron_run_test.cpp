@@ -68,7 +68,8 @@ TEST_F(OmronRunTest, DmRunWritesGroupsClearsTheTableAndKeepsTheProtocol)
     EXPECT_EQ(writesTo(520, 1999), 296 * 5);
 
     const QStringList lines = protocolLines();
-    EXPECT_EQ(lines[0], host.now().toString(Qt::TextDate));
+    // the date and time in the run time's default form
+    EXPECT_EQ(lines[0], QStringLiteral("18.12.2026 08:30:00"));
     EXPECT_EQ(lines[1], QStringLiteral("Machine status:  100"));
     EXPECT_EQ(lines[2], QString());
     EXPECT_EQ(lines[3], QStringLiteral("1 - L=1200 - aL=45 - aR=45 - N=2"));
@@ -123,6 +124,32 @@ TEST_F(OmronRunTest, AtTheTableLimitTheSlotsAfterTheLastGroupAreCleared)
     EXPECT_EQ(protocolLines()[3], QStringLiteral("1 - L=500 - aL=90 - aR=90 - N=1"));
     EXPECT_EQ(host.scripted.calls.size(), 2);
     EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+// The table limit counts the pieces the bar holds, whatever its count
+// field says: no word is written past slot 300.
+TEST_F(OmronRunTest, ABarWhoseCountFieldIsWrongStaysInsideTheTable)
+{
+    for (const char* countField : {"1", "x"}) {
+        SCOPED_TRACE(countField);
+        QStringList first, second;
+        for (int i = 0; i < 290; ++i)
+            first << piece(500 + i, 90, 90);
+        for (int i = 0; i < 20; ++i)
+            second << piece(1273 + i, 45, 45);
+        QString bar2 = bar(2, second);
+        bar2.replace(QStringLiteral(";120;20;1;"), QStringLiteral(";120;%1;1;").arg(QLatin1String(countField)));
+        ASSERT_TRUE(load(omronPlan(1, {bar(1, first), bar2})));
+        controller.frames.clear();
+        host.scripted.calls.clear();
+        model->Command3_Click();
+        ASSERT_TRUE(waitForRun());
+        EXPECT_EQ(writesTo(2000, 9999), 0);
+        EXPECT_EQ(controller.dm.value(500 + 5 * 289 + 4), 789);  // bar 1's last group in slot 290
+        ASSERT_EQ(host.scripted.calls.size(), 1);
+        EXPECT_EQ(host.scripted.calls[0].prompt, QStringLiteral("T%1:11").arg(QLatin1String(kCutingManager)));
+        EXPECT_EQ(model->barIndex(), 1);
+    }
 }
 
 TEST_F(OmronRunTest, ANotReadySawGetsNothing)
@@ -330,6 +357,7 @@ TEST_F(OmronRunTest, KabanRunRefusesShortGroupsAndWritesTheIrBlock)
     EXPECT_EQ(controller.ir.value(4710), 3);
     EXPECT_EQ(host.log, QStringList{QStringLiteral("Error 2 - L=400< 400mm  aL=90 - aR=90 - N=1")});
     const QStringList lines = protocolLines();
+    EXPECT_EQ(lines[0], QStringLiteral("18.12.2026 08:30:00"));
     EXPECT_EQ(lines[1], QStringLiteral("Machine status: "));
     EXPECT_EQ(lines[3], QStringLiteral("1 - L=1200 - aL=45 - aR=90 - N=1 - L2=1480 - LP=6500"));
     EXPECT_EQ(lines[4], QStringLiteral("3 - L=401 - aL=90 - aR=90 - N=1 - L2=1480 - LP=6500"));
@@ -362,6 +390,23 @@ TEST_F(OmronRunTest, KabanReadyCheck)
     EXPECT_EQ(controller.frames.size(), 11);
     EXPECT_EQ(host.log, QStringList{QStringLiteral("Communicaton error - Read_Ir 1")});
     EXPECT_EQ(protocolLines()[3], QStringLiteral("Communicaton error - Read_Ir 1"));
+
+    // a controller that does not answer the ready reads: each failed read
+    // is logged, then the run ends as above
+    controller.frames.clear();
+    host.log.clear();
+    controller.act = [](int, const OmronController::Frame& f) {
+        return f.op == "RR" ? OmronController::Silent : OmronController::Reply;
+    };
+    model->timings.hostLink.replyMarginMs = 20;
+    model->selectBar(0);
+    model->Command3_Click();
+    ASSERT_TRUE(waitForRun());
+    EXPECT_EQ(controller.frames.size(), 11 * 3);
+    ASSERT_EQ(host.log.size(), 12) << host.log.join(u'\n').toStdString();
+    for (int i = 0; i < 11; ++i)
+        EXPECT_TRUE(host.log[i].startsWith(QStringLiteral("Communicaton error - Read_Ir - @00RR4711"))) << host.log[i].toStdString();
+    EXPECT_EQ(host.log[11], QStringLiteral("Communicaton error - Read_Ir 1"));
 }
 
 TEST_F(OmronRunTest, NoEventPumpingTheProbeFiresBetweenFramesNeverInsideAHandler)
