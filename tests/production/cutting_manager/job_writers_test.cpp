@@ -532,6 +532,10 @@ const LimitCase siemensLimits[] = {
     {"brother 10000", "1234(W)", "6000", "100mm/90/90(1/2/3/1/0/10000/0/0/0/0/0)", "BrotherSize \"100000\""},
     {"code 12, comment cut", "12345678(AB) Frame", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", ""},
     {"code 13", "123456789(AB) Frame", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "profile code \"123456789(AB)\""},
+    // A profile without colour: its id is the code, the comment is cut.
+    {"id without colour, comment cut", "VF7001 Frame 70 mm, 5 chambers", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", ""},
+    {"id 13 without colour", "1234567890123 Frame", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)",
+     "profile code \"1234567890123\""},
     {"length 0", "1234(W)", "6000", "0mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "length 0 not above 0"},
     {"parse error", "1234(W)", "6000", "100mm/90/90(1//3/1/0/0/0/0/0/0/0)", "piece 1"},
 };
@@ -616,6 +620,9 @@ const LimitCase libraLimits[] = {
     {"angle -100", "1234(W)", "6000", "100mm/90/-100(1/2/3/1/0/0/0/0/0/0/0)", "angle 2 \"-100.0\""},
     {"code 14, comment cut", "1234567890(AB) Frame", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", ""},
     {"code 15", "12345678901(AB)", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "profile code \"12345678901(AB)\""},
+    {"id without colour, comment cut", "VF7001 Frame 70 mm, 5 chambers", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", ""},
+    {"id 15 without colour", "123456789012345 Frame", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)",
+     "profile code \"123456789012345\""},
     {"colour of 14 fits, the code does not", "1234(ABCDEFGHIJKLMN)", "6000", "100mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "profile code"},
     {"length 0", "1234(W)", "6000", "0mm/90/90(1/2/3/1/0/0/0/0/0/0/0)", "length 0 not above 0"},
 };

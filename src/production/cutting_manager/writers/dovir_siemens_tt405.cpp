@@ -18,9 +18,9 @@ std::optional<QString> siemensTt405Cells(const PlanBars& plan, const vx::common:
     qint64 number = 1;
     for (const PlanBarLine& bar : plan.bars) {
         const QString profile = bar.field(1);
-        // Only the comment after the profile code may be cut to the field.
-        const int codeEnd = profile.indexOf(u')');
-        const QString code = codeEnd < 0 ? profile : profile.left(codeEnd + 1);
+        // Only the comment after the profile code may be cut to the field; a
+        // code without colour ends at its first blank.
+        const QString code = vx::common::planEntryCode(profile);
         const int pairing = qRound(vx::common::ValNum(bar.field(5)));
         for (int i = 0; i < bar.pieceTexts.size(); ++i) {
             const auto cut = cutPiece(plan, bar, i, options, error);

@@ -42,9 +42,9 @@ std::optional<QString> libraText(const PlanBars& plan, const vx::common::PieceTe
             if (!w.left(QStringLiteral("colour"), p.Color, 14))
                 return std::nullopt;
             l += u' ';
-            // Only the comment after the profile code may be cut to the field.
-            const int codeEnd = p.ProfCode.indexOf(u')');
-            const QString code = codeEnd < 0 ? p.ProfCode : p.ProfCode.left(codeEnd + 1);
+            // Only the comment after the profile code may be cut to the field; a
+            // code without colour ends at its first blank.
+            const QString code = vx::common::planEntryCode(p.ProfCode);
             if (code.size() > 14) {
                 if (error)
                     *error = misfitText(pieceWhere(plan, bar, i + 1), QStringLiteral("profile code"), code, 14);
