@@ -104,7 +104,7 @@ bool counts(const FrameDim& p) { return p.Present && !p.Profile.trimmed().isEmpt
 ModulTotals Calc_m2(Construction& c, const ThermalHandValues& hand, GeometryContext& ctx)
 {
     ModulTotals t;
-    const int16_t messageSwitch = ctx.KoefHotPriemAllMSG;
+    const int16_t messageSwitch = ctx.readKoefHotPriemAllMSG ? ctx.readKoefHotPriemAllMSG() : ctx.KoefHotPriemAllMSG;
     try {
         const double moduleArea =
             double(int64_t(ctx.module.width) * int64_t(ctx.module.height)) / 1000000;
