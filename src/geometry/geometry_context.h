@@ -89,6 +89,9 @@ struct GeometryContext {
     ProfileLookup* profiles = nullptr;    // none: every code reads as the empty record
     CatalogueLookup* catalogue = nullptr; // none: every item is catalogue-priced, no inset
     int16_t KoefHotPriemAllMSG = 0;       // the user's switch for missing heat coefficients
+    // Reads that switch afresh at the start of every totals pass (the user
+    // may change it at any time); none: KoefHotPriemAllMSG stands.
+    std::function<int16_t()> readKoefHotPriemAllMSG;
     LangTextFunction langText;            // none: language texts read empty
     QChar decimalSeparator = u'.';        // the system's, for formula distances
     model::EngineLog log;

@@ -6,6 +6,7 @@
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "geometry/beam_cut.h"
 #include "geometry/cut_dimensions.h"
 #include "geometry/frame_geometry.h"
@@ -74,8 +75,26 @@ std::array<double, 4> extensions(const QString& text, const char* name, int32_t 
                       .arg(QString::fromLatin1(name)).arg(id).arg(text));
         return {0, 0, 0, 0};
     }
-    const model::AddonCorrections c = model::parseCorrections(text);
-    return {c.Up, c.Bottom, c.Left, c.Right};
+    // An empty part is 0; one that is no number counts 0 as well, but is
+    // told: the area it leaves out is priced.
+    const QStringList parts = text.split(u';');
+    std::array<double, 4> out{0, 0, 0, 0};
+    bool bad = false;
+    for (int i = 0; i < 4; ++i) {
+        QString part = parts.at(i).trimmed();
+        if (part.isEmpty())
+            continue;
+        part.replace(u',', u'.');
+        if (const std::optional<double> v = common::parseNumber(part, u'.'))
+            out[i] = *v;
+        else
+            bad = true;
+    }
+    if (bad)
+        log.error(QStringLiteral("Error Calc_m2: ") + QStringLiteral(" - ") +
+                  QStringLiteral("%1 of element %2 holds a part that is no number: %3")
+                      .arg(QString::fromLatin1(name)).arg(id).arg(text));
+    return out;
 }
 
 bool counts(const FrameDim& p) { return p.Present && !p.Profile.trimmed().isEmpty(); }
@@ -85,7 +104,7 @@ bool counts(const FrameDim& p) { return p.Present && !p.Profile.trimmed().isEmpt
 ModulTotals Calc_m2(Construction& c, const ThermalHandValues& hand, GeometryContext& ctx)
 {
     ModulTotals t;
-    const int16_t messageSwitch = ctx.KoefHotPriemAllMSG;
+    const int16_t messageSwitch = ctx.readKoefHotPriemAllMSG ? ctx.readKoefHotPriemAllMSG() : ctx.KoefHotPriemAllMSG;
     try {
         const double moduleArea =
             double(int64_t(ctx.module.width) * int64_t(ctx.module.height)) / 1000000;

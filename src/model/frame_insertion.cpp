@@ -1,5 +1,6 @@
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "model/construction_editor.h"
 #include "model/editor_support.h"
 
@@ -208,20 +209,27 @@ void ConstructionEditor::Uniform_Multi_Wings(int32_t firstCell, int count)
                 badArgument();
         }
         double W = 0, L = 0;
-        auto lCorr = [](const Element& wing) {
-            return common::ValNum(QVariant(common::VarGet(QStringLiteral("l_corr"), wing.Variables)));
-        };
+        // Each wing's correction, read once; one that is no number counts 0
+        // and is told, since it moves every division point after it.
+        QList<double> corrections;
         for (int i = 0; i < count; ++i) {
             const Element& wing = c.at(firstCell + 3 * i + 1);
+            const QString text = common::VarGet(QStringLiteral("l_corr"), wing.Variables);
+            const double l = common::ValNum(QVariant(text));
+            if (!text.trimmed().isEmpty() && !common::parseNumber(text, u'.') && !common::parseNumber(text, u','))
+                m_log.error(QStringLiteral(" Error Uniform_Multi_Wings: l_corr of element %1 is no number: %2")
+                                .arg(wing.Id)
+                                .arg(text));
+            corrections.append(l);
             W += wing.realWidth();
-            L += lCorr(wing);
+            L += l;
         }
         const double a = (W - L) / count;
         double s = 0;
         int32_t d = firstCell;
         for (int i = 1; i < count; ++i) {
             const Element& wing = c.at(d + 1);
-            s = s + a - wing.realWidth() + lCorr(wing);
+            s = s + a - wing.realWidth() + corrections.at(i - 1);
             Element& left = c.at(d);
             left.Real_x_down += s;
             left.X_down += s;

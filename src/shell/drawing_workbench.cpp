@@ -110,6 +110,12 @@ drawing::DrawingSession* DrawingWorkbench::session()
         geo.catalogue = d->profiles.get();
     }
     geo.log = model::EngineLog(geometry::messageLogSink(d->ctx.log));
+    common::UserSettings* settings = &d->ctx.settings;
+    geo.readKoefHotPriemAllMSG = [settings]() -> int16_t {
+        // A value beyond the 16-bit range is no switch: it is off.
+        const double v = vb::Round(common::ValNum(settings->GetStatusSetting(QStringLiteral("KoefHotPriemAllMSG"), 0)));
+        return v >= -32768.0 && v <= 32767.0 ? int16_t(v) : int16_t(0);
+    };
     d->session = std::make_unique<drawing::DrawingSession>(*st.WorkDb, d->drawing, std::move(geo),
                                                            d->catalogue.get(), d->makeFill);
     drawing::DrawFormModel& form = d->session->form();

@@ -252,11 +252,21 @@ TEST(ModuleTotals, MinimumAreasNetsAndBlinds)
     ASSERT_TRUE(Calc_From(c, false, f.ctx));
     EXPECT_NEAR(f.ctx.totals.Modul_M2_OPMosquito, 1.605 * 1.0, 1e-12);
 
-    // A non-numeric part of a four-part text reads as 0, as every add-on
-    // reader reads it.
-    c.at(wing).exNodes = QStringLiteral("Mosquito00=NET\r\nMosquito00CrC=0;0;x;5");
+    // A part that is no number counts 0 and is told; an empty part is 0.
+    f.lines.clear();
+    c.at(wing).exNodes = QStringLiteral("Mosquito00=NET\r\nMosquito00CrC=0;;x;5");
     ASSERT_TRUE(Calc_From(c, false, f.ctx));
     EXPECT_NEAR(f.ctx.totals.Modul_M2_OPMosquito, 1.605 * 1.0, 1e-12);
+    EXPECT_EQ(f.texts(), QStringList{QStringLiteral(
+                             "Error Calc_m2:  - Mosquito00CrC of element %1 holds a part that is no number: 0;;x;5")
+                                         .arg(wing)});
+    f.lines.clear();
+    c.at(wing).exNodes.clear();
+    c.at(3).exNodes = QStringLiteral("BlindS00=BL\r\nBlindS00SelStr=(3)\r\nBlindS00CrC=10;20;3O;40");
+    ASSERT_TRUE(Calc_From(c, false, f.ctx));
+    EXPECT_NEAR(f.ctx.totals.Modul_M2_Blinds, (1000 + 30) * (400 + 40) / 1e6, 1e-12);
+    EXPECT_EQ(f.texts(), QStringList{QStringLiteral(
+                             "Error Calc_m2:  - BlindS00CrC of element 3 holds a part that is no number: 10;20;3O;40")});
 }
 
 TEST(ModuleTotals, ExtensionsOfFewerThanFourPartsAreLoggedAndLeftOut)

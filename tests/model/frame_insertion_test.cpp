@@ -304,13 +304,16 @@ TEST(BrotherGroups, UniformWidths)
         QString variables;
         double d1, d2;      // the division points after
         double w1, w2, w3;  // the wings' widths after
+        QString logged;     // a correction that is no number counts 0 and is told
     } cases[] = {
-        {"", 400, 800, 400, 400, 400},
-        {"l_corr=10", 380 + 26.0 + 2.0 / 3, 780 + 23.0 + 1.0 / 3, 406.0 + 2.0 / 3, 396.0 + 2.0 / 3, 396.0 + 2.0 / 3},
-        {"l_corr=abc", 400, 800, 400, 400, 400},
+        {"", 400, 800, 400, 400, 400, ""},
+        {"l_corr=10", 380 + 26.0 + 2.0 / 3, 780 + 23.0 + 1.0 / 3, 406.0 + 2.0 / 3, 396.0 + 2.0 / 3, 396.0 + 2.0 / 3, ""},
+        {"l_corr=10,0", 380 + 26.0 + 2.0 / 3, 780 + 23.0 + 1.0 / 3, 406.0 + 2.0 / 3, 396.0 + 2.0 / 3, 396.0 + 2.0 / 3, ""},
+        {"l_corr=abc", 400, 800, 400, 400, 400, " Error Uniform_Multi_Wings: l_corr of element 3 is no number: abc"},
     };
     for (const Case& k : cases) {
         UniformBench u(k.variables);
+        u.s.geo.lines.clear();
         ASSERT_DOUBLE_EQ(u.wing(3), 380);
         ASSERT_DOUBLE_EQ(u.wing(6), 400);
         ASSERT_DOUBLE_EQ(u.wing(9), 420);
@@ -327,6 +330,7 @@ TEST(BrotherGroups, UniformWidths)
         EXPECT_NEAR(u.wing(9), k.w3, 1e-9);
         EXPECT_EQ(c.at(8).Real_x_down, 1200);
         EXPECT_TRUE(checkWorkingTable(c).isEmpty()) << checkWorkingTable(c).join('\n').toStdString();
+        EXPECT_EQ(u.s.log(), k.logged);
     }
 }
 
