@@ -749,6 +749,35 @@ TEST_F(PropertyWindows, WingWindowRightClickActsOnTheNodeUnderThePointer)
     EXPECT_GT(w->model().tree.indexOf(QStringLiteral("VarE1D1")), 0);
 }
 
+// A two-wing window with a kit made of one-wing kits: the kit box of the
+// first wing takes the keyboard, that of the second wing shows the kit but
+// leaves the keyboard in the tree (its kit is chosen on the first wing).
+TEST_F(PropertyWindows, WingWindowKitBoxTakesTheKeysOnTheFirstWingOnly)
+{
+    ASSERT_TRUE(importCommands(QByteArrayLiteral(
+        "[OFFER]\r\nOFFER=43\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\n"
+        "DEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(636;718)\r\nDOWBLE_WINDOW(636;718;TT-2W-C)\r\nSAVE\r\n")));
+    click(palette()->button(vx::drawing::SELECT));
+    QMap<int, int32_t> byPlace;
+    for (const auto& [rowId, row] : session().construction().rows)
+        if (row.isWing())
+            byPlace[row.Braders_n] = rowId;
+    ASSERT_EQ(byPlace.keys(), (QList<int>{1, 2}));
+    for (int place : {2, 1}) {
+        const vx::model::Element& e = session().construction().at(byPlace[place]);
+        clickAt(e.Real_x_up + 20, (e.Real_y_up + e.Real_y_down) / 2, Qt::RightButton);
+        auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->model().Selected_Frame_Id, byPlace[place]);
+        w->activateWindow();
+        settle();
+        clickNode(w, "VarEobkov");
+        ASSERT_TRUE(w->TxtCorValSm->isVisible()) << place;
+        EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("TT-2W-C")) << place;
+        EXPECT_EQ(w->TxtCorValSm->hasFocus(), place == 1) << place;
+    }
+}
+
 // What a pop-up showed: the menu widget, its visible items and their texts.
 struct Popped {
     QMenu* menu = nullptr;
