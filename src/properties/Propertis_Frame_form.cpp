@@ -200,7 +200,7 @@ void Propertis_Frame_form::place()
 
     switch (p.kind) {
     case EditorKind::OneLine:
-        showOneLine(TxtCorValSm, p.text1, !p.locked);
+        showOneLine(TxtCorValSm, p.text1, !p.locked && p.focus);
         break;
     case EditorKind::TwoLists:
         showList(TxtCorVal, p.text1);

@@ -392,6 +392,8 @@ const Placement& FrameProperties::TreeView2_NodeClick(int index)
     } else if (n.key == QLatin1String("VarEobkov")) {
         placement.kind = EditorKind::OneLine;
         placement.text1 = v;
+        // Only the group's first wing chooses the kit with the keys.
+        placement.focus = BradersN == 1;
         flag.keep(v);
         if (!blank(v)) {
             panels.kitShown = true;

@@ -211,6 +211,14 @@ bool PropertyForm::eventFilter(QObject* watched, QEvent* event)
         m_pressed = false;
     if (m_rightButton && watched == TreeView2->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        // The right press highlighted the node under the pointer: it is the
+        // node the menu acts on, clicked first as the left button would.
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const int index = int(m_items.indexOf(TreeView2->itemAt(at))) + 1;
+        if (index > 0 && index != m_tree.selected()) {
+            m_keepFocus = false;
+            nodeClicked(index);
+        }
         rightButton();
         return true;
     }

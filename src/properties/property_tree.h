@@ -136,6 +136,7 @@ struct Placement {
     QString text2;      // lower list
     int listIndex = 0;  // Switch: 0 No, 1 Yes; Choice: 0 Wing, 1 Rabbet; Opening: the code
     bool locked = false;  // one-line text shown in the read-only colour
+    bool focus = true;    // a clicked one-line editor takes the keyboard
     QString picture;      // the explaining picture's key ("" when the window has none)
     // The value the changed flag compares edits with; invalid keeps OldValue.
     QVariant startValue() const;

@@ -688,6 +688,96 @@ TEST_F(PropertyWindows, CornerFrameRowOpensTheBeamWindow)
     EXPECT_EQ(beam->model().Selected_Beam_Id, frame);
 }
 
+// A right click alone on a node the user did not click before: the node
+// under the pointer is the one highlighted, and the menu acts on it, not
+// on the node clicked earlier.
+TEST_F(PropertyWindows, WingWindowRightClickActsOnTheNodeUnderThePointer)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(42)));
+    click(palette()->button(vx::drawing::SELECT));
+    int32_t wing = 0;
+    for (const auto& [rowId, row] : session().construction().rows)
+        if (row.isWing())
+            wing = rowId;
+    ASSERT_GT(wing, 0);
+    const vx::model::Element& e = session().construction().at(wing);
+    clickAt(e.Real_x_up + 20, (e.Real_y_up + e.Real_y_down) / 2, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(w, nullptr);
+    w->TreeView2->expandAll();
+    settle();
+    ASSERT_GT(w->model().tree.indexOf(QStringLiteral("VarE1D1")), 0) << "the standard gives the wing its distances";
+    auto rightOnly = [w](const char* key) {
+        const int index = w->model().tree.indexOf(QString::fromLatin1(key));
+        int n = 0;
+        for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+            if (++n == index) {
+                click(w->TreeView2->viewport(), w->TreeView2->visualItemRect(*it).center(), Qt::RightButton);
+                return;
+            }
+        ADD_FAILURE() << key;
+    };
+    QStringList offered;
+    QString answer;
+    w->popup = [&](const QList<QPair<QString, QString>>& items) -> QString {
+        offered.clear();
+        for (const auto& i : items)
+            offered.append(i.first);
+        return answer;
+    };
+
+    // The upper distance clicked, then the settings section right-clicked:
+    // the section's menu, and its item adds under the section.
+    clickNode(w, "VarE1D1");
+    answer = QStringLiteral("Mnu_Wing_Bottom_Additional_corr");
+    rightOnly("D1B1");
+    EXPECT_FALSE(offered.contains(QStringLiteral("PMDelete"))) << offered.join(u' ').toStdString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("Mnu_Wing_Bottom_Additional_corr"))) << offered.join(u' ').toStdString();
+    EXPECT_GT(w->model().tree.indexOf(QStringLiteral("VarE1D1")), 0) << "the node clicked before stays";
+    EXPECT_GT(w->model().tree.indexOf(QStringLiteral("VarE13D3B1")), 0);
+
+    // The hardware size clicked (it has no menu), the lower distance
+    // right-clicked: it is the one deleted.
+    w->TreeView2->expandAll();
+    settle();
+    clickNode(w, "VarE6D1");
+    answer = QStringLiteral("PMDelete");
+    rightOnly("VarE2D1");
+    EXPECT_EQ(offered, QStringList{QStringLiteral("PMDelete")});
+    EXPECT_EQ(w->model().tree.indexOf(QStringLiteral("VarE2D1")), 0);
+    EXPECT_GT(w->model().tree.indexOf(QStringLiteral("VarE6D1")), 0);
+    EXPECT_GT(w->model().tree.indexOf(QStringLiteral("VarE1D1")), 0);
+}
+
+// A two-wing window with a kit made of one-wing kits: the kit box of the
+// first wing takes the keyboard, that of the second wing shows the kit but
+// leaves the keyboard in the tree (its kit is chosen on the first wing).
+TEST_F(PropertyWindows, WingWindowKitBoxTakesTheKeysOnTheFirstWingOnly)
+{
+    ASSERT_TRUE(importCommands(QByteArrayLiteral(
+        "[OFFER]\r\nOFFER=43\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\n"
+        "DEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(636;718)\r\nDOWBLE_WINDOW(636;718;TT-2W-C)\r\nSAVE\r\n")));
+    click(palette()->button(vx::drawing::SELECT));
+    QMap<int, int32_t> byPlace;
+    for (const auto& [rowId, row] : session().construction().rows)
+        if (row.isWing())
+            byPlace[row.Braders_n] = rowId;
+    ASSERT_EQ(byPlace.keys(), (QList<int>{1, 2}));
+    for (int place : {2, 1}) {
+        const vx::model::Element& e = session().construction().at(byPlace[place]);
+        clickAt(e.Real_x_up + 20, (e.Real_y_up + e.Real_y_down) / 2, Qt::RightButton);
+        auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->model().Selected_Frame_Id, byPlace[place]);
+        w->activateWindow();
+        settle();
+        clickNode(w, "VarEobkov");
+        ASSERT_TRUE(w->TxtCorValSm->isVisible()) << place;
+        EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("TT-2W-C")) << place;
+        EXPECT_EQ(w->TxtCorValSm->hasFocus(), place == 1) << place;
+    }
+}
+
 // What a pop-up showed: the menu widget, its visible items and their texts.
 struct Popped {
     QMenu* menu = nullptr;
