@@ -20,6 +20,9 @@
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
 #include "properties/Propertis_Frame_form.h"
+#include "model/command_runner.h"
+#include "model/construction_editor.h"
+#include "platform/vb/vb_number.h"
 
 #include <QLabel>
 #include <QAbstractButton>
@@ -268,6 +271,30 @@ TEST_F(DrawingWindow, ModuleDimensionsAndTheElementTreeFollowTheModule)
     newModule("900", "800");
     EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("900"));
     EXPECT_EQ(tree->TreeView1->topLevelItem(2)->childCount(), 0);
+}
+
+// On a German desktop the corner legs are shown with its decimal comma, and
+// an OK that changes nothing reads them back as they were.
+TEST_F(DrawingWindow, TheDimensionsDialogShowsCornerLegsWithTheSystemsSeparator)
+{
+    struct CommaScope {
+        CommaScope() { vx::vb::setDecimalSeparatorOverride(u','); }
+        ~CommaScope() { vx::vb::setDecimalSeparatorOverride(QChar()); }
+    } comma;
+    newModule("1273", "1437");
+    ASSERT_TRUE(session().runner().run(QStringLiteral("Cut_Corner_Add"), [](vx::model::ConstructionEditor& ed) {
+        ed.Cut_Corner_Add(150.5, 200, 10);
+    }));
+    clickAt(1350, 200, Qt::RightButton);
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    EXPECT_EQ(dims->legs[1][0]->text(), QStringLiteral("150,5"));
+    EXPECT_EQ(dims->legs[1][1]->text(), QStringLiteral("200"));
+    const int undo = session().working().snapshots().UndoPos;
+    click(dims->OK_Command);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undo);
+    EXPECT_EQ(session().geometry().module.corners[1].x, 150.5);
+    EXPECT_EQ(session().geometry().module.corners[1].corner_typ, 2);
 }
 
 // Sizes are whole millimetres: the typed overall width and the dimensions
