@@ -379,8 +379,9 @@ void DrawingWorkbench::showModulDimensions()
         };
         return w;
     }, true);
+    // Shown again, a box typed into and not yet applied keeps the typing.
     if (auto* w = dynamic_cast<drawing::Modul_dimensions_form*>(d->services.childWindow(QStringLiteral("Modul_dimensions_form"))))
-        w->showModel();
+        w->showModel(true);
 }
 
 void DrawingWorkbench::showProperties(int kind, int32_t id)

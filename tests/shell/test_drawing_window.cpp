@@ -297,6 +297,31 @@ TEST_F(DrawingWindow, TheDimensionsDialogShowsCornerLegsWithTheSystemsSeparator)
     EXPECT_EQ(session().geometry().module.corners[1].corner_typ, 2);
 }
 
+// Shown again before OK, the dialog keeps what was typed into it; the boxes
+// not typed into show the module as it stands. A box whose OK was refused
+// keeps its typing too.
+TEST_F(DrawingWindow, TheDimensionsDialogShownAgainKeepsWhatIsTyped)
+{
+    newModule("1273", "1437");
+    clickAt(1350, 200, Qt::RightButton);
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    type(dims->X_Dim, QStringLiteral("1300"));
+    clickAt(1350, 200, Qt::RightButton);
+    ASSERT_EQ(child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form"), dims);
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("1300"));
+    EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("1437"));
+    click(dims->OK_Command);
+    EXPECT_EQ(session().geometry().module.width, 1300);
+
+    type(dims->Y_Dim, QStringLiteral("1437.5"));
+    click(dims->OK_Command);
+    EXPECT_EQ(session().geometry().module.height, 1437);
+    clickAt(1400, 200, Qt::RightButton);
+    EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("1437.5"));
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("1300"));
+}
+
 // Sizes are whole millimetres: the typed overall width and the dimensions
 // dialog refuse a fraction as New Module refuses it, naming the size typed
 // (not the offer, module and count no one typed there), and change nothing.
