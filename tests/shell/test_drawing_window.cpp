@@ -7,6 +7,7 @@
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
 #include "drawing/Modul_dimensions_form.h"
+#include "drawing/ShowCAD.h"
 #include "drawing/New_Modul_Form.h"
 #include "drawing/drawing_session.h"
 #include "drawing/tools_palette.h"
@@ -24,6 +25,7 @@
 #include "model/construction_editor.h"
 #include "platform/vb/vb_number.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QAbstractButton>
 #include <QApplication>
@@ -389,6 +391,33 @@ TEST_F(DrawingWindow, AModuleSizeWithAFractionIsRefusedAsNewModuleRefusesIt)
     EXPECT_EQ(session().geometry().module.height, 1500);
     EXPECT_EQ(session().working().snapshots().UndoPos, undoDims);
     EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("1500,5")) << "what was typed stays to be corrected";
+}
+
+// A catalogue item's picture opens in its own window, which has no
+// minimise or maximise box; a second picture replaces the first.
+TEST_F(DrawingWindow, TheCataloguePictureWindowShowsEachPictureWithoutMinimiseOrMaximise)
+{
+    const QString help = QFileInfo(program->state().CatalogDbPath).absolutePath() + QStringLiteral("/Help");
+    ASSERT_TRUE(QDir().mkpath(help + QStringLiteral("/VF 70")));
+    QImage wide(40, 20, QImage::Format_RGB32), high(30, 60, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    high.fill(Qt::blue);
+    ASSERT_TRUE(wide.save(help + QStringLiteral("/VF 70/section.jpg"), "JPG"));
+    ASSERT_TRUE(high.save(help + QStringLiteral("/VW7101.jpg"), "JPG"));
+    program->drawingWorkbench().CADShow(QStringLiteral("VF 70/section.jpg"));
+    settle();
+    auto* w = dynamic_cast<vx::drawing::ShowCAD*>(program->childWindow(QStringLiteral("ShowCAD")));
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("CAD file - ") + help + QStringLiteral("/VF 70/section.jpg"));
+    program->drawingWorkbench().CADShow(QStringLiteral("VW7101.jpg"));
+    settle();
+    EXPECT_EQ(program->childWindow(QStringLiteral("ShowCAD")), w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("CAD file - ") + help + QStringLiteral("/VW7101.jpg"));
+    EXPECT_EQ(w->Picture1->pixmap().size(), QSize(30, 60));
 }
 
 TEST_F(DrawingWindow, ClosingTheDrawingWindowAsksToSaveTheOpenModule)
