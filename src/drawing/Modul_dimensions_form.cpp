@@ -80,30 +80,37 @@ Modul_dimensions_form::Modul_dimensions_form(ModulDimensionsModel& model, QWidge
         if (onOk)
             onOk();
         showModel();
-        // A refused box takes the typing again.
+        // A refused box takes the typing again, and keeps it if the dialog is shown again.
         const int refused = m_model.refusedBox();
-        if (refused == ModulDimensionsModel::kWidthBox)
-            vx::ui::backToBox(X_Dim);
-        else if (refused == ModulDimensionsModel::kHeightBox)
-            vx::ui::backToBox(Y_Dim);
-        else if (refused >= ModulDimensionsModel::kFirstLegBox)
-            vx::ui::backToBox(legs[size_t(refused - ModulDimensionsModel::kFirstLegBox) / 2]
-                                  [size_t(refused - ModulDimensionsModel::kFirstLegBox) % 2]);
+        QLineEdit* again = refused == ModulDimensionsModel::kWidthBox    ? X_Dim
+                           : refused == ModulDimensionsModel::kHeightBox ? Y_Dim
+                           : refused >= ModulDimensionsModel::kFirstLegBox
+                               ? legs[size_t(refused - ModulDimensionsModel::kFirstLegBox) / 2]
+                                     [size_t(refused - ModulDimensionsModel::kFirstLegBox) % 2]
+                               : nullptr;
+        if (again) {
+            again->setModified(true);
+            vx::ui::backToBox(again);
+        }
     });
     showModel();
 }
 
-void Modul_dimensions_form::showModel()
+void Modul_dimensions_form::showModel(bool keepTyped)
 {
     // The box the user is in proposes its new value as it proposed the old:
     // what is typed replaces it.
     auto* typing = qobject_cast<QLineEdit*>(focusWidget());
     const bool replace = typing && typing->hasSelectedText() && typing->selectedText() == typing->text();
-    X_Dim->setText(m_model.X_Dim);
-    Y_Dim->setText(m_model.Y_Dim);
+    auto show = [keepTyped](QLineEdit* box, const QString& text) {
+        if (!(keepTyped && box->isModified()))
+            box->setText(text);
+    };
+    show(X_Dim, m_model.X_Dim);
+    show(Y_Dim, m_model.Y_Dim);
     for (int k = 0; k < 4; ++k)
         for (int j = 0; j < 2; ++j) {
-            legs[size_t(k)][size_t(j)]->setText(m_model.legs[size_t(k)][size_t(j)]);
+            show(legs[size_t(k)][size_t(j)], m_model.legs[size_t(k)][size_t(j)]);
             legs[size_t(k)][size_t(j)]->setVisible(m_model.cornerVisible[size_t(k)]);
             legLabels[size_t(k)][size_t(j)]->setVisible(m_model.cornerVisible[size_t(k)]);
         }

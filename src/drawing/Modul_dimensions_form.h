@@ -31,8 +31,9 @@ public:
     std::array<std::array<QLabel*, 2>, 4> legLabels{};
     // Runs OK on the model (set by the owner).
     std::function<void()> onOk;
-    // The fields from the model.
-    void showModel();
+    // The fields from the model; with keepTyped, a box the user typed into
+    // since the last OK keeps what was typed.
+    void showModel(bool keepTyped = false);
     // Caption and labels from the language texts.
     void SetFormLanguage(const std::function<QString(int)>& langText);
 

@@ -370,8 +370,9 @@ void DrawingWorkbench::showModulDimensions()
         return;
     if (!d->dims)
         d->dims = std::make_unique<drawing::ModulDimensionsModel>();
-    // The fields show the module as it stands whenever the dialog is shown.
-    d->dims->load(s->geometry().module, s->geometry().decimalSeparator);
+    // The fields show the module as it stands whenever the dialog is shown,
+    // the legs in the system's number format.
+    d->dims->load(s->geometry().module, vb::decimalSeparator());
     drawing::ModulDimensionsModel* model = d->dims.get();
     d->services.showChild(QStringLiteral("Modul_dimensions_form"), [this, model, s]() -> QWidget* {
         auto* w = new drawing::Modul_dimensions_form(*model);
@@ -384,8 +385,9 @@ void DrawingWorkbench::showModulDimensions()
         };
         return w;
     }, true);
+    // Shown again, a box typed into and not yet applied keeps the typing.
     if (auto* w = dynamic_cast<drawing::Modul_dimensions_form*>(d->services.childWindow(QStringLiteral("Modul_dimensions_form"))))
-        w->showModel();
+        w->showModel(true);
 }
 
 void DrawingWorkbench::showProperties(int kind, int32_t id)
@@ -755,7 +757,7 @@ bool DrawingWorkbench::createModule(int32_t offer, int32_t module, int32_t width
     // The dimensions dialog shows the new module.
     if (auto* dims = dynamic_cast<drawing::Modul_dimensions_form*>(
             d->services.childWindow ? d->services.childWindow(QStringLiteral("Modul_dimensions_form")) : nullptr)) {
-        d->dims->load(s->geometry().module, s->geometry().decimalSeparator);
+        d->dims->load(s->geometry().module, vb::decimalSeparator());
         dims->showModel();
     }
     return true;

@@ -551,15 +551,16 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         // The new-module and dimensions dialogs and the property windows
         // keep their designed size; they and the drawing window have no
         // minimise and maximise boxes (the drawing follows a size given by
-        // hand or by the zoom).
+        // hand or by the zoom), nor has the catalogue picture's window.
         static const QStringList fixed = {QStringLiteral("New_Modul_Form"), QStringLiteral("Modul_dimensions_form"),
                                           QStringLiteral("Propertis_Frame_form"), QStringLiteral("Propertis_Beam_form"),
                                           QStringLiteral("Propertis_Cell_form")};
         const Qt::WindowFlags noMinMax = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         const Qt::WindowFlags flags = fixed.contains(name) ? noMinMax | Qt::MSWindowsFixedSizeDialogHint
-                                      : name == QLatin1String("Draw_Form") ? noMinMax
-                                                                           : Qt::WindowFlags();
+                                      : name == QLatin1String("Draw_Form") || name == QLatin1String("ShowCAD")
+                                          ? noMinMax
+                                          : Qt::WindowFlags();
         showChild(name, make, flags, focus);
     };
     services.childWindow = [this](const QString& name) { return childWindow(name); };

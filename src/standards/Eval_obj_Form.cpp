@@ -487,6 +487,9 @@ void Eval_obj_Form::showModel()
                                                                    : QString());
     CommandAddSill->setEnabled(m_model.CommandAddSillEnabled);
     CommandAddSill->setText(m_model.CommandAddSillCaption);
+    // The tip says what the caption does: put the sill on or take the last off.
+    if (m_model.showTooltips && !m_model.CommandAddSillToolTip.isEmpty())
+        CommandAddSill->setToolTip(m_model.CommandAddSillToolTip);
     CommandAddBlinds->setEnabled(m_model.CommandAddBlindsEnabled);
     CommandAddRollScr->setEnabled(m_model.CommandAddRollScrEnabled);
     CommandAdd_Hardware->setEnabled(m_model.CommandAdd_HardwareEnabled);

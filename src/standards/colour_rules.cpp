@@ -57,6 +57,8 @@ struct Candidate {
 
 struct Matches {
     Candidate two, one;
+    // A matching line had no "=": the price search fails whatever else matched.
+    bool matchWithoutPrice = false;
     const Candidate& winner() const { return two.found ? two : one; }
 };
 
@@ -96,11 +98,13 @@ Matches matchRules(const QString& rules, const QString& colourText)
                 continue;
             m.two = {true, QLatin1Char('(') + first + QLatin1Char('/') + c.colour + QLatin1Char(')'), price,
                      eq >= 0};
+            m.matchWithoutPrice = m.matchWithoutPrice || eq < 0;
         } else {
             const QString suffix = c.twoSided
                                        ? QString(QLatin1Char('(') + first + QLatin1Char('/') + c.colour + QLatin1Char(')'))
                                        : QString(QLatin1Char('(') + first + QLatin1Char(')'));
             m.one = {true, suffix, price, eq >= 0};
+            m.matchWithoutPrice = m.matchWithoutPrice || eq < 0;
         }
     }
     return m;
@@ -171,6 +175,8 @@ double DetectColorPaintAccessPrice(const QString& rules, const QString& colour, 
     try {
         const Matches m = matchRules(rules, colour);
         const Candidate& w = m.winner();
+        if (m.matchWithoutPrice)
+            throw std::runtime_error("colour rule without a price");
         if (!w.found)
             return -1;
         if (!w.hasPrice)

@@ -7,6 +7,7 @@
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
 #include "drawing/Modul_dimensions_form.h"
+#include "drawing/ShowCAD.h"
 #include "drawing/New_Modul_Form.h"
 #include "drawing/drawing_session.h"
 #include "drawing/tools_palette.h"
@@ -20,7 +21,11 @@
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
 #include "properties/Propertis_Frame_form.h"
+#include "model/command_runner.h"
+#include "model/construction_editor.h"
+#include "platform/vb/vb_number.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QAbstractButton>
 #include <QApplication>
@@ -270,6 +275,55 @@ TEST_F(DrawingWindow, ModuleDimensionsAndTheElementTreeFollowTheModule)
     EXPECT_EQ(tree->TreeView1->topLevelItem(2)->childCount(), 0);
 }
 
+// On a German desktop the corner legs are shown with its decimal comma, and
+// an OK that changes nothing reads them back as they were.
+TEST_F(DrawingWindow, TheDimensionsDialogShowsCornerLegsWithTheSystemsSeparator)
+{
+    struct CommaScope {
+        CommaScope() { vx::vb::setDecimalSeparatorOverride(u','); }
+        ~CommaScope() { vx::vb::setDecimalSeparatorOverride(QChar()); }
+    } comma;
+    newModule("1273", "1437");
+    ASSERT_TRUE(session().runner().run(QStringLiteral("Cut_Corner_Add"), [](vx::model::ConstructionEditor& ed) {
+        ed.Cut_Corner_Add(150.5, 200, 10);
+    }));
+    clickAt(1350, 200, Qt::RightButton);
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    EXPECT_EQ(dims->legs[1][0]->text(), QStringLiteral("150,5"));
+    EXPECT_EQ(dims->legs[1][1]->text(), QStringLiteral("200"));
+    const int undo = session().working().snapshots().UndoPos;
+    click(dims->OK_Command);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undo);
+    EXPECT_EQ(session().geometry().module.corners[1].x, 150.5);
+    EXPECT_EQ(session().geometry().module.corners[1].corner_typ, 2);
+}
+
+// Shown again before OK, the dialog keeps what was typed into it; the boxes
+// not typed into show the module as it stands. A box whose OK was refused
+// keeps its typing too.
+TEST_F(DrawingWindow, TheDimensionsDialogShownAgainKeepsWhatIsTyped)
+{
+    newModule("1273", "1437");
+    clickAt(1350, 200, Qt::RightButton);
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    type(dims->X_Dim, QStringLiteral("1300"));
+    clickAt(1350, 200, Qt::RightButton);
+    ASSERT_EQ(child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form"), dims);
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("1300"));
+    EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("1437"));
+    click(dims->OK_Command);
+    EXPECT_EQ(session().geometry().module.width, 1300);
+
+    type(dims->Y_Dim, QStringLiteral("1437.5"));
+    click(dims->OK_Command);
+    EXPECT_EQ(session().geometry().module.height, 1437);
+    clickAt(1400, 200, Qt::RightButton);
+    EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("1437.5"));
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("1300"));
+}
+
 // Sizes are whole millimetres: the typed overall width and the dimensions
 // dialog refuse a fraction as New Module refuses it, naming the size typed
 // (not the offer, module and count no one typed there), and change nothing.
@@ -337,6 +391,33 @@ TEST_F(DrawingWindow, AModuleSizeWithAFractionIsRefusedAsNewModuleRefusesIt)
     EXPECT_EQ(session().geometry().module.height, 1500);
     EXPECT_EQ(session().working().snapshots().UndoPos, undoDims);
     EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("1500,5")) << "what was typed stays to be corrected";
+}
+
+// A catalogue item's picture opens in its own window, which has no
+// minimise or maximise box; a second picture replaces the first.
+TEST_F(DrawingWindow, TheCataloguePictureWindowShowsEachPictureWithoutMinimiseOrMaximise)
+{
+    const QString help = QFileInfo(program->state().CatalogDbPath).absolutePath() + QStringLiteral("/Help");
+    ASSERT_TRUE(QDir().mkpath(help + QStringLiteral("/VF 70")));
+    QImage wide(40, 20, QImage::Format_RGB32), high(30, 60, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    high.fill(Qt::blue);
+    ASSERT_TRUE(wide.save(help + QStringLiteral("/VF 70/section.jpg"), "JPG"));
+    ASSERT_TRUE(high.save(help + QStringLiteral("/VW7101.jpg"), "JPG"));
+    program->drawingWorkbench().CADShow(QStringLiteral("VF 70/section.jpg"));
+    settle();
+    auto* w = dynamic_cast<vx::drawing::ShowCAD*>(program->childWindow(QStringLiteral("ShowCAD")));
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("CAD file - ") + help + QStringLiteral("/VF 70/section.jpg"));
+    program->drawingWorkbench().CADShow(QStringLiteral("VW7101.jpg"));
+    settle();
+    EXPECT_EQ(program->childWindow(QStringLiteral("ShowCAD")), w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("CAD file - ") + help + QStringLiteral("/VW7101.jpg"));
+    EXPECT_EQ(w->Picture1->pixmap().size(), QSize(30, 60));
 }
 
 TEST_F(DrawingWindow, ClosingTheDrawingWindowAsksToSaveTheOpenModule)

@@ -5,6 +5,7 @@
 #include "workstation_fixture.h"
 
 #include "common/key_value_text.h"
+#include "common/language_texts.h"
 #include "common/val_num.h"
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
@@ -183,6 +184,41 @@ TEST_F(OptionsPanelWindow, ASillOnThePickedFrameOnItsChosenSide)
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->Text1->toPlainText().contains(QStringLiteral("Sills:\nSL-225")))
         << info->Text1->toPlainText().toStdString();
+}
+
+// The sill button tells what it does: with a sill chosen it puts it on, with
+// the empty item it takes the frame's last sill off; its tip follows.
+TEST_F(OptionsPanelWindow, TheSillButtonsCaptionAndTipFollowTheSillChosen)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    const QString putOn = vx::common::LangText(program->state(), QStringLiteral("Eval_obj_Form"), 25);
+    const QString takeOff = vx::common::LangText(program->state(), QStringLiteral("Eval_obj_Form"), 31);
+    ASSERT_FALSE(putOn.isEmpty());
+    ASSERT_FALSE(takeOff.isEmpty());
+    newModule("1273", "1437");
+    use(vx::drawing::FRAME, 600, 700);
+    const vx::model::Element& frame = session().construction().at(2);
+    const double s = session().state().DrawScale;
+    click(form(), form()->toPixels((frame.Real_x_up + 30) * s, 700 * s));
+    ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(2)"));
+    choose(w->ComboSill, QStringLiteral("SL-150"));
+    EXPECT_EQ(w->CommandAddSill->text(), QStringLiteral("<"));
+    EXPECT_EQ(w->CommandAddSill->toolTip(), putOn);
+    EXPECT_TRUE(w->Sill_Direction->isEnabled());
+    click(w->CommandAddSill);
+    ASSERT_EQ(VarGet(QStringLiteral("Sill00"), session().construction().at(2).exNodes), QStringLiteral("SL-150"));
+
+    choose(w->ComboSill, QString());
+    EXPECT_EQ(w->CommandAddSill->text(), QStringLiteral(">"));
+    EXPECT_EQ(w->CommandAddSill->toolTip(), takeOff);
+    EXPECT_FALSE(w->Sill_Direction->isEnabled());
+    click(w->CommandAddSill);
+    EXPECT_EQ(VarGet(QStringLiteral("Sill00"), session().construction().at(2).exNodes).trimmed(), QString());
+
+    choose(w->ComboSill, QStringLiteral("SL-225"));
+    EXPECT_EQ(w->CommandAddSill->text(), QStringLiteral("<"));
+    EXPECT_EQ(w->CommandAddSill->toolTip(), putOn);
 }
 
 TEST_F(OptionsPanelWindow, TheGlassPackButtonFillsTheSelectedGlazedCells)

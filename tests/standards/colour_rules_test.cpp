@@ -74,6 +74,13 @@ TEST(ColourRules, MatchingLineWithoutPriceFailsOnlyThePriceSearch)
     // A line without "=" that does not match is no failure.
     EXPECT_EQ(DetectColorPaintAccessPrice(QStringLiteral("X\r\nW=3"), QStringLiteral("(W)"), l.log), 3);
     EXPECT_EQ(l.lines.size(), 1);
+    // A matching line without "=" fails the search wherever it stands, also
+    // beside a line that would win with its price.
+    for (const char* rules : {"W\r\nW=5", "W/K5=6\r\nW", "W\r\nW/K5=6"}) {
+        const qsizetype before = l.lines.size();
+        EXPECT_EQ(DetectColorPaintAccessPrice(QString::fromLatin1(rules), QStringLiteral("(W/K5)"), l.log), -1) << rules;
+        EXPECT_EQ(l.lines.size(), before + 1) << rules;
+    }
 }
 
 namespace {
