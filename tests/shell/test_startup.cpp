@@ -401,19 +401,27 @@ TEST_F(Startup, AnArchiveCountThatCannotBeReadRunsNoArchive)
 {
     const struct {
         const char* modeKey;
-        const char* badKey;  // too large for its whole number
+        const char* badKey;
+        const char* badValue;   // too large for its whole number, or no number
+        const char* goodValue;
         bool offers;
     } cases[] = {
-        {"Arhive Offers", "Maximum count Offers", true},
-        {"Arhive Store Documents", "Minimum count Store Documents", false},
+        {"Arhive Offers", "Maximum count Offers", "99999", "20", true},
+        {"Arhive Store Documents", "Minimum count Store Documents", "99999", "20", false},
+        // Read as 0, a minimum count would archive every offer or document away.
+        {"Arhive Offers", "Minimum count Offers", "abc", "1,0", true},
+        {"Arhive Store Documents", "Minimum count Store Documents", "x1", "1.0", false},
+        // Read as 0, a mode would archive automatically.
+        {"Arhive Offers", "Arhive Offers", "none", "0", true},
+        {"Arhive Store Documents", "Arhive Store Documents", "off", "0", false},
     };
     prepareFolder();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.badKey);
+        SCOPED_TRACE(std::string(c.badKey) + " = " + c.badValue);
         for (const char* key : {"Arhive Offers", "Arhive Store Documents"})
             setSetting(QLatin1String(key), QStringLiteral("2"));
         setSetting(QLatin1String(c.modeKey), QStringLiteral("0"));  // archive automatically
-        setSetting(QLatin1String(c.badKey), QStringLiteral("99999"));
+        setSetting(QLatin1String(c.badKey), QLatin1String(c.badValue));
         int offerChecks = 0, storeChecks = 0;
         auto& h = make().startupHooks();
         h.Check_for_Offer_Archive = [&] { ++offerChecks; };
@@ -426,7 +434,7 @@ TEST_F(Startup, AnArchiveCountThatCannotBeReadRunsNoArchive)
         EXPECT_TRUE(logged().join(u'\n').contains(QLatin1String("Error Loading No: "))) << logged().join(u'\n').toStdString();
 
         // Read as they should be, the same settings run the check.
-        setSetting(QLatin1String(c.badKey), QStringLiteral("20"));
+        setSetting(QLatin1String(c.badKey), QLatin1String(c.goodValue));
         auto& again = make().startupHooks();
         again.Check_for_Offer_Archive = [&] { ++offerChecks; };
         again.Check_for_Store_Archive = [&] { ++storeChecks; };
