@@ -90,8 +90,24 @@ bool StoredSwitchOn(const QVariant& stored)
     }
 }
 
-void ProgramState::readOptions(UserSettings& s)
+QStringList ProgramState::readOptions(UserSettings& settings)
 {
+    // Every value read here that is a text but no number is named in the
+    // result: it keeps its rule's value (a right grants nothing), and the
+    // start-up logs it rather than going on without a word.
+    QStringList unread;
+    struct Reader {
+        UserSettings& settings;
+        QStringList& unread;
+        QVariant GetStatusSetting(const QString& key, const QVariant& def) const
+        {
+            const QVariant v = settings.GetStatusSetting(key, def);
+            if (isText(v) && !parseNumber(v.toString(), u'.') && !parseNumber(v.toString(), u','))
+                unread << QStringLiteral("\"%1\" holds \"%2\", which is no number").arg(key, v.toString());
+            return v;
+        }
+        QVariant text(const QString& key, const QVariant& def) const { return settings.GetStatusSetting(key, def); }
+    } s{settings, unread};
     auto right = [&](const char* key) -> int16_t {
         return StoredSwitchOn(s.GetStatusSetting(QString::fromLatin1(key), 1)) ? 1 : 0;
     };
@@ -120,13 +136,13 @@ void ProgramState::readOptions(UserSettings& s)
     ChangeIdChoice = numberOf(s.GetStatusSetting(QStringLiteral("Change ID Combo"), 0), 0);
     ShowTooltips = wholeNumber(s.GetStatusSetting(QStringLiteral("Show tooltips"), 1), 1) != 0;
     ShowStdMessage = wholeNumber(s.GetStatusSetting(QStringLiteral("Show Standard Message"), 1), 1);
-    StdAllComment = s.GetStatusSetting(QStringLiteral("Standard All comment"), QString()).toString();
+    StdAllComment = s.text(QStringLiteral("Standard All comment"), QString()).toString();
     LangIndex = wholeNumber(s.GetStatusSetting(QStringLiteral("Lang"), 0), 0);
-    FontName = s.GetStatusSetting(QStringLiteral("Font"), QStringLiteral("Zelmar")).toString();
+    FontName = s.text(QStringLiteral("Font"), QStringLiteral("Zelmar")).toString();
     DrawPenWidth = numberOf(s.GetStatusSetting(QStringLiteral("Draw pen width"), 1), 1);
     if (DrawPenWidth < 1 || DrawPenWidth > 3)
         DrawPenWidth = 1;
-    CurrencyText = s.GetStatusSetting(QStringLiteral("Currency"), QString::fromLatin1(kDefaultCurrency)).toString();
+    CurrencyText = s.text(QStringLiteral("Currency"), QString::fromLatin1(kDefaultCurrency)).toString();
     UseRawMaterials = vx::vb::Str(ValNum(s.GetStatusSetting(QStringLiteral("Use raw materials"), 0)));
     PaintGlazing = numberOf(s.GetStatusSetting(QStringLiteral("Paint Glazing"), 1), 1);
     AutoChangeHardwareFlag = numberOf(s.GetStatusSetting(QStringLiteral("AutoChangeHardware"), 0), 0);
@@ -146,6 +162,7 @@ void ProgramState::readOptions(UserSettings& s)
         }
     }
     ViewMode = 0;
+    return unread;
 }
 
 QString makeCurAction(const QString& commandName)

@@ -439,7 +439,12 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
         step(QStringLiteral("Adopt databases"), [&] { adopted = adoptFolderDatabases(st.ProgramFolder, settings.store()); });
 
     // Rights and options (with the drawing pen width held within 1..3).
-    step(QStringLiteral("Options"), [&] { st.readOptions(settings); });
+    step(QStringLiteral("Options"), [&] {
+        for (const QString& line : st.readOptions(settings)) {
+            const std::runtime_error unread(line.toStdString());
+            fail(QStringLiteral("Options"), &unread, QString());
+        }
+    });
     step(QStringLiteral("Placement"), [&] {
         const MainPlacement p = m_form.LoadMainPlacement();
         if (m_hooks.applyPlacement)

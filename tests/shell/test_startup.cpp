@@ -460,6 +460,32 @@ TEST_F(Startup, SettingsOfTheStartAreReadAsTheirRulesSay)
     EXPECT_EQ(setting(QStringLiteral("Archive Path")), QDir::toNativeSeparators(folder.filePath(QStringLiteral("Archive"))));
 }
 
+// A number setting that holds a text which is no number keeps its rule's
+// value, and the start says so instead of going on without a word.
+TEST_F(Startup, AnOptionThatIsNoNumberIsLoggedAndKeepsItsRulesValue)
+{
+    prepareFolder();
+    setSetting(QStringLiteral("OfficeSelect"), QStringLiteral("Libre"));
+    setSetting(QStringLiteral("Show tooltips"), QStringLiteral("yes"));
+    setSetting(QStringLiteral("Draw pen width"), QStringLiteral("2,0"));
+    setSetting(QStringLiteral("Add currency"), QStringLiteral("x"));
+    setSetting(QStringLiteral("Font"), QStringLiteral("Arial"));
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    const auto& st = program->state();
+    EXPECT_EQ(st.CurOfficeKind, 1);
+    EXPECT_TRUE(st.ShowTooltips);
+    EXPECT_EQ(st.DrawPenWidth, 2);
+    EXPECT_EQ(st.Rights.AddCurrency, 0);
+    EXPECT_EQ(st.FontName, QLatin1String("Arial"));
+    const QString log = logged().join(u'\n');
+    for (const char* named : {"\"OfficeSelect\" holds \"Libre\"", "\"Show tooltips\" holds \"yes\"",
+                              "\"Add currency\" holds \"x\""})
+        EXPECT_TRUE(log.contains(QLatin1String(named))) << named << "\n" << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("Draw pen width"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("\"Font\""))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QLatin1String("Error Loading No: "))) << log.toStdString();
+}
+
 // The archive checks of the start-up are the archives' own: above the
 // maximum the databases are archived and thinned out before any window works.
 TEST_F(Startup, AutomaticArchivesRunAtTheStart)
