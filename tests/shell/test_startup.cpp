@@ -470,8 +470,13 @@ TEST_F(Startup, AnOptionThatIsNoNumberIsLoggedAndKeepsItsRulesValue)
     setSetting(QStringLiteral("Draw pen width"), QStringLiteral("2,0"));
     setSetting(QStringLiteral("Add currency"), QStringLiteral("x"));
     setSetting(QStringLiteral("Font"), QStringLiteral("Arial"));
+    // Numbers with either decimal separator are numbers.
+    setSetting(QStringLiteral("Show Standard Message"), QStringLiteral("0,0"));
+    setSetting(QStringLiteral("Offer_Dimensions"), QStringLiteral("0.0"));
     ASSERT_EQ(start(), StartOutcome::Loaded);
     const auto& st = program->state();
+    EXPECT_EQ(st.ShowStdMessage, 0);
+    EXPECT_EQ(st.Dims.OfferDimensions, 0);
     EXPECT_EQ(st.CurOfficeKind, 1);
     EXPECT_TRUE(st.ShowTooltips);
     EXPECT_EQ(st.DrawPenWidth, 2);
@@ -483,6 +488,8 @@ TEST_F(Startup, AnOptionThatIsNoNumberIsLoggedAndKeepsItsRulesValue)
         EXPECT_TRUE(log.contains(QLatin1String(named))) << named << "\n" << log.toStdString();
     EXPECT_FALSE(log.contains(QLatin1String("Draw pen width"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QLatin1String("\"Font\""))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("Show Standard Message"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("Offer_Dimensions"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QLatin1String("Error Loading No: "))) << log.toStdString();
 }
 
