@@ -1,5 +1,6 @@
 #include "common/program_state.h"
 
+#include "common/helpers.h"
 #include "common/language_texts.h"
 #include "common/user_settings.h"
 #include "common/val_num.h"
@@ -141,7 +142,17 @@ QStringList ProgramState::readOptions(UserSettings& settings)
     Dims.OfferDimensions = wholeNumber(s.GetStatusSetting(QStringLiteral("Offer_Dimensions"), 1), 1);
     Dims.SchemeDimensions = wholeNumber(s.GetStatusSetting(QStringLiteral("Scheme_Dimensions"), 1), 1);
     ChangeIdChoice = numberOf(s.GetStatusSetting(QStringLiteral("Change ID Combo"), 0), 0);
-    ShowTooltips = wholeNumber(s.GetStatusSetting(QStringLiteral("Show tooltips"), 1), 1) != 0;
+    {
+        // Read as a Boolean: the words True and False count as well.
+        const QVariant v = s.text(QStringLiteral("Show tooltips"), 1);
+        const QString word = isText(v) ? trimBlanks(v.toString()) : QString();
+        if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            ShowTooltips = true;
+        else if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            ShowTooltips = false;
+        else
+            ShowTooltips = wholeNumber(s.GetStatusSetting(QStringLiteral("Show tooltips"), 1), 1) != 0;
+    }
     ShowStdMessage = wholeNumber(s.GetStatusSetting(QStringLiteral("Show Standard Message"), 1), 1);
     StdAllComment = s.text(QStringLiteral("Standard All comment"), QString()).toString();
     LangIndex = wholeNumber(s.GetStatusSetting(QStringLiteral("Lang"), 0), 0);

@@ -473,7 +473,17 @@ TEST_F(Startup, AnOptionThatIsNoNumberIsLoggedAndKeepsItsRulesValue)
     // Numbers with either decimal separator are numbers.
     setSetting(QStringLiteral("Show Standard Message"), QStringLiteral("0,0"));
     setSetting(QStringLiteral("Offer_Dimensions"), QStringLiteral("0.0"));
-    ASSERT_EQ(start(), StartOutcome::Loaded);
+    // A Boolean also takes the words.
+    for (const char* word : {"False", "true"}) {
+        setSetting(QStringLiteral("Show tooltips"), QLatin1String(word));
+        make();
+        ASSERT_EQ(program->start(), StartOutcome::Loaded);
+        EXPECT_EQ(program->state().ShowTooltips, QLatin1String(word) == QLatin1String("true")) << word;
+        EXPECT_FALSE(logged().join(u'\n').contains(QLatin1String("Show tooltips"))) << word;
+    }
+    setSetting(QStringLiteral("Show tooltips"), QStringLiteral("yes"));
+    make();
+    ASSERT_EQ(program->start(), StartOutcome::Loaded);
     const auto& st = program->state();
     EXPECT_EQ(st.ShowStdMessage, 0);
     EXPECT_EQ(st.Dims.OfferDimensions, 0);
