@@ -82,6 +82,20 @@ double strict(QStringView t)
     return direct(t.toString());
 }
 
+// Length and angles: a number with either decimal separator, as ValNum
+// reads it, but a text that is no number is refused rather than read as 0.
+double eitherSeparator(QStringView t)
+{
+    if (const auto v = plainInteger(t))
+        return *v;
+    const QString text = t.toString();
+    if (const auto v = parseNumber(text, u'.'))
+        return *v;
+    if (const auto v = parseNumber(text, u','))
+        return *v;
+    throw ParseError("Type mismatch");
+}
+
 double lenient(QStringView t)
 {
     if (const auto v = plainInteger(t))
@@ -233,9 +247,9 @@ PieceTextResult parsePieceText(const QString& pieceText, const QString& profileC
         return out;
     const bool common = options.variant == PieceTextVariant::Common;
     const bool manager = options.variant == PieceTextVariant::CuttingManager;
-    // The common reader takes length and angles strictly, the others as
-    // ValNum reads them.
-    auto lengthOrAngle = [common](QStringView t) { return common ? strict(t) : lenient(t); };
+    // The common reader refuses a length or angle that is no number, the
+    // others read it as ValNum does; all take either decimal separator.
+    auto lengthOrAngle = [common](QStringView t) { return common ? eitherSeparator(t) : lenient(t); };
     try {
         r.ProfCode = profileCode;
         // A plan's entry carries the profile's comment after the code.

@@ -1,5 +1,6 @@
 #include "common/program_state.h"
 
+#include "common/helpers.h"
 #include "common/language_texts.h"
 #include "common/user_settings.h"
 #include "common/val_num.h"
@@ -46,13 +47,20 @@ QString ProgramState::utilFolder() const
 
 namespace {
 
+// A stored text as a number, with either decimal separator.
+std::optional<double> storedNumber(const QString& text)
+{
+    const std::optional<double> point = parseNumber(text, u'.');
+    return point ? point : parseNumber(text, u',');
+}
+
 // "Whole number": the value converted to an integer; a value that is not one
 // keeps the default.
 int16_t wholeNumber(const QVariant& v, int16_t def)
 {
     std::optional<double> d;
     if (v.typeId() == QMetaType::QString)
-        d = parseSystemNumber(v.toString());
+        d = storedNumber(v.toString());
     else if (!isNull(v))
         d = v.toDouble();
     if (!d)
@@ -91,8 +99,24 @@ bool StoredSwitchOn(const QVariant& stored)
     }
 }
 
-void ProgramState::readOptions(UserSettings& s)
+QStringList ProgramState::readOptions(UserSettings& settings)
 {
+    // Every value read here that is a text but no number is named in the
+    // result: it keeps its rule's value (a right grants nothing), and the
+    // start-up logs it rather than going on without a word.
+    QStringList unread;
+    struct Reader {
+        UserSettings& settings;
+        QStringList& unread;
+        QVariant GetStatusSetting(const QString& key, const QVariant& def) const
+        {
+            const QVariant v = settings.GetStatusSetting(key, def);
+            if (isText(v) && !storedNumber(v.toString()))
+                unread << QStringLiteral("\"%1\" holds \"%2\", which is no number").arg(key, v.toString());
+            return v;
+        }
+        QVariant text(const QString& key, const QVariant& def) const { return settings.GetStatusSetting(key, def); }
+    } s{settings, unread};
     auto right = [&](const char* key) -> int16_t {
         return StoredSwitchOn(s.GetStatusSetting(QString::fromLatin1(key), 1)) ? 1 : 0;
     };
@@ -119,15 +143,25 @@ void ProgramState::readOptions(UserSettings& s)
     Dims.OfferDimensions = wholeNumber(s.GetStatusSetting(QStringLiteral("Offer_Dimensions"), 1), 1);
     Dims.SchemeDimensions = wholeNumber(s.GetStatusSetting(QStringLiteral("Scheme_Dimensions"), 1), 1);
     ChangeIdChoice = numberOf(s.GetStatusSetting(QStringLiteral("Change ID Combo"), 0), 0);
-    ShowTooltips = wholeNumber(s.GetStatusSetting(QStringLiteral("Show tooltips"), 1), 1) != 0;
+    {
+        // Read as a Boolean: the words True and False count as well.
+        const QVariant v = s.text(QStringLiteral("Show tooltips"), 1);
+        const QString word = isText(v) ? trimBlanks(v.toString()) : QString();
+        if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            ShowTooltips = true;
+        else if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            ShowTooltips = false;
+        else
+            ShowTooltips = wholeNumber(s.GetStatusSetting(QStringLiteral("Show tooltips"), 1), 1) != 0;
+    }
     ShowStdMessage = wholeNumber(s.GetStatusSetting(QStringLiteral("Show Standard Message"), 1), 1);
-    StdAllComment = s.GetStatusSetting(QStringLiteral("Standard All comment"), QString()).toString();
+    StdAllComment = s.text(QStringLiteral("Standard All comment"), QString()).toString();
     LangIndex = wholeNumber(s.GetStatusSetting(QStringLiteral("Lang"), 0), 0);
-    FontName = s.GetStatusSetting(QStringLiteral("Font"), QStringLiteral("Zelmar")).toString();
+    FontName = s.text(QStringLiteral("Font"), QStringLiteral("Zelmar")).toString();
     DrawPenWidth = numberOf(s.GetStatusSetting(QStringLiteral("Draw pen width"), 1), 1);
     if (DrawPenWidth < 1 || DrawPenWidth > 3)
         DrawPenWidth = 1;
-    CurrencyText = s.GetStatusSetting(QStringLiteral("Currency"), QString::fromLatin1(kDefaultCurrency)).toString();
+    CurrencyText = s.text(QStringLiteral("Currency"), QString::fromLatin1(kDefaultCurrency)).toString();
     UseRawMaterials = vx::vb::Str(ValNum(s.GetStatusSetting(QStringLiteral("Use raw materials"), 0)));
     PaintGlazing = numberOf(s.GetStatusSetting(QStringLiteral("Paint Glazing"), 1), 1);
     AutoChangeHardwareFlag = numberOf(s.GetStatusSetting(QStringLiteral("AutoChangeHardware"), 0), 0);
@@ -139,7 +173,7 @@ void ProgramState::readOptions(UserSettings& s)
     {
         const QVariant v = s.GetStatusSetting(QStringLiteral("ShowMakeDates"), 0);
         const std::optional<double> d = v.typeId() == QMetaType::QString
-            ? parseSystemNumber(v.toString()) : std::optional<double>(v.toDouble());
+            ? storedNumber(v.toString()) : std::optional<double>(v.toDouble());
         try {
             ShowMakeDates = d ? vx::vb::CLng(*d) : 0;
         } catch (const vx::vb::OverflowError&) {
@@ -154,6 +188,7 @@ void ProgramState::readOptions(UserSettings& s)
         LegacyCodePage = page.isEmpty() ? QString::fromLatin1(vx::files::kDefaultLegacyCodePage) : page;
     }
     ViewMode = 0;
+    return unread;
 }
 
 QString makeCurAction(const QString& commandName)

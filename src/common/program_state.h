@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <cstdint>
@@ -174,8 +175,9 @@ struct ProgramState {
     void resetLogState() { ErrorCount = 0; }
 
     // Reads the rights and options from the settings, with their defaults
-    // written back for missing keys.
-    void readOptions(UserSettings& settings);
+    // written back for missing keys. Returns a line for each number setting
+    // that holds a text which is no number.
+    QStringList readOptions(UserSettings& settings);
 };
 
 // CurAction for a command run: its name, " - " and a random number 0..999999

@@ -6,6 +6,7 @@
 #include "common/program_state.h"
 #include "common/user_settings.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "database/program_folder.h"
 #include "database/structure_upgrade.h"
 #include "platform/db/database.h"
@@ -22,6 +23,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 
 namespace vx::shell {
 
@@ -111,6 +114,27 @@ private:
     vx::ui::Dialogs& m_inner;
     std::function<void(const QString&)> m_failure;
 };
+
+// An archive setting as a 16-bit whole number, with either decimal
+// separator. A text that is no number is refused rather than read as 0: a
+// mode of 0 archives automatically and a minimum count of 0 would archive
+// every offer or document away.
+int16_t archiveNumber(const QVariant& stored, const QString& key)
+{
+    double d = 0;
+    if (stored.typeId() == QMetaType::QString) {
+        const QString text = stored.toString();
+        std::optional<double> n = vx::common::parseNumber(text, u'.');
+        if (!n)
+            n = vx::common::parseNumber(text, u',');
+        if (!n)
+            throw std::runtime_error(QStringLiteral("\"%1\" holds \"%2\", which is no number").arg(key, text).toStdString());
+        d = *n;
+    } else {
+        d = vx::common::ValNum(stored);
+    }
+    return vx::vb::CInt(d);
+}
 
 }  // namespace
 
@@ -415,7 +439,12 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
         step(QStringLiteral("Adopt databases"), [&] { adopted = adoptFolderDatabases(st.ProgramFolder, settings.store()); });
 
     // Rights and options (with the drawing pen width held within 1..3).
-    step(QStringLiteral("Options"), [&] { st.readOptions(settings); });
+    step(QStringLiteral("Options"), [&] {
+        for (const QString& line : st.readOptions(settings)) {
+            const std::runtime_error unread(line.toStdString());
+            fail(QStringLiteral("Options"), &unread, QString());
+        }
+    });
     step(QStringLiteral("Placement"), [&] {
         const MainPlacement p = m_form.LoadMainPlacement();
         if (m_hooks.applyPlacement)
@@ -704,9 +733,10 @@ StartOutcome MainStartup::openDatabases()
                 a.ArchivePath = status(QStringLiteral("Archive Path"),
                                        QDir::toNativeSeparators(QDir(st.ProgramFolder).filePath(QStringLiteral("Archive"))))
                                     .toString();
-                a.ArchiveOffersMode = vx::vb::CInt((vx::common::ValNum(status(QStringLiteral("Arhive Offers"), 2))));
-                a.MinCountOffers = vx::vb::CInt(vx::common::ValNum(status(QStringLiteral("Minimum count Offers"), 1)));
-                a.MaxCountOffers = vx::vb::CInt(vx::common::ValNum(status(QStringLiteral("Maximum count Offers"), 50)));
+                const auto number = [&](const QString& key, int def) { return archiveNumber(status(key, def), key); };
+                a.ArchiveOffersMode = number(QStringLiteral("Arhive Offers"), 2);
+                a.MinCountOffers = number(QStringLiteral("Minimum count Offers"), 1);
+                a.MaxCountOffers = number(QStringLiteral("Maximum count Offers"), 50);
                 st.Archive = a;
             });
             step(key, [&] { *s.db = Database::open(path); }, path);
@@ -716,9 +746,10 @@ StartOutcome MainStartup::openDatabases()
             step(key, [&] { *s.db = Database::open(path); }, path);
             const bool archiveRead = step(QStringLiteral("Arhive Store Documents"), [&] {
                 auto a = st.Archive;
-                a.ArchiveStoreMode = vx::vb::CInt((vx::common::ValNum(status(QStringLiteral("Arhive Store Documents"), 2))));
-                a.MinCountStore = vx::vb::CInt(vx::common::ValNum(status(QStringLiteral("Minimum count Store Documents"), 1)));
-                a.MaxCountStore = vx::vb::CInt(vx::common::ValNum(status(QStringLiteral("Maximum count Store Documents"), 50)));
+                const auto number = [&](const QString& key, int def) { return archiveNumber(status(key, def), key); };
+                a.ArchiveStoreMode = number(QStringLiteral("Arhive Store Documents"), 2);
+                a.MinCountStore = number(QStringLiteral("Minimum count Store Documents"), 1);
+                a.MaxCountStore = number(QStringLiteral("Maximum count Store Documents"), 50);
                 st.Archive = a;
             });
             if (archiveRead && (st.Archive.ArchiveStoreMode == 0 || st.Archive.ArchiveStoreMode == 1))

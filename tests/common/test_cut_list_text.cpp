@@ -98,6 +98,38 @@ TEST(LoadPieces, BadFieldStopsAndIsLogged)
     EXPECT_EQ(f.state.ErrorCount, 2);
 }
 
+// Length and angles are read with either decimal separator whatever the
+// system's is (a plan written on another machine); a text that is no number
+// stops the parse as before.
+TEST(LoadPieces, LengthAndAnglesTakeEitherSeparator)
+{
+    const struct {
+        const char* text;
+        int32_t length;
+        int16_t angle1;
+        bool fails;
+    } cases[] = {
+        {"1200mm/22.5/90(12/3/77/1/0/0/0/0/0/0/0)", 1200, 22, false},
+        {"1200mm/22,5/90(12/3/77/1/0/0/0/0/0/0/0)", 1200, 22, false},
+        {"1200.5mm/67.5/90(12/3/77/1/0/0/0/0/0/0/0)", 1200, 68, false},
+        {"1273,5mm/45/90(12/3/77/1/0/0/0/0/0/0/0)", 1274, 45, false},
+        {"1200mm/abc/90(12/3/77/1/0/0/0/0/0/0/0)", 1200, 0, true},
+    };
+    for (QChar sep : {QChar(u','), QChar(u'.')}) {
+        vx::test::DecimalSeparatorScope scope(sep);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " with " + char(sep.unicode()));
+            QString error;
+            const PieceRec r = LoadPieces(QLatin1String(c.text), QString(), nullptr, &error);
+            EXPECT_EQ(r.Len_mm, c.length);
+            EXPECT_EQ(r.Angle1, c.angle1);
+            EXPECT_EQ(error.isEmpty(), !c.fails) << error.toStdString();
+            EXPECT_EQ(r.Offerta_Id, c.fails ? 0 : 12);
+            EXPECT_EQ(r.Piece_Label, c.fails ? QString() : QStringLiteral("12/3/77/Left"));
+        }
+    }
+}
+
 // A text is whole with its length, both angles and the eleven numbers of
 // its info group closed by ")"; anything more (a pair group, a rest) may follow.
 TEST(PieceTextGap, WholeAndCutOffTexts)

@@ -401,19 +401,27 @@ TEST_F(Startup, AnArchiveCountThatCannotBeReadRunsNoArchive)
 {
     const struct {
         const char* modeKey;
-        const char* badKey;  // too large for its whole number
+        const char* badKey;
+        const char* badValue;   // too large for its whole number, or no number
+        const char* goodValue;
         bool offers;
     } cases[] = {
-        {"Arhive Offers", "Maximum count Offers", true},
-        {"Arhive Store Documents", "Minimum count Store Documents", false},
+        {"Arhive Offers", "Maximum count Offers", "99999", "20", true},
+        {"Arhive Store Documents", "Minimum count Store Documents", "99999", "20", false},
+        // Read as 0, a minimum count would archive every offer or document away.
+        {"Arhive Offers", "Minimum count Offers", "abc", "1,0", true},
+        {"Arhive Store Documents", "Minimum count Store Documents", "x1", "1.0", false},
+        // Read as 0, a mode would archive automatically.
+        {"Arhive Offers", "Arhive Offers", "none", "0", true},
+        {"Arhive Store Documents", "Arhive Store Documents", "off", "0", false},
     };
     prepareFolder();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.badKey);
+        SCOPED_TRACE(std::string(c.badKey) + " = " + c.badValue);
         for (const char* key : {"Arhive Offers", "Arhive Store Documents"})
             setSetting(QLatin1String(key), QStringLiteral("2"));
         setSetting(QLatin1String(c.modeKey), QStringLiteral("0"));  // archive automatically
-        setSetting(QLatin1String(c.badKey), QStringLiteral("99999"));
+        setSetting(QLatin1String(c.badKey), QLatin1String(c.badValue));
         int offerChecks = 0, storeChecks = 0;
         auto& h = make().startupHooks();
         h.Check_for_Offer_Archive = [&] { ++offerChecks; };
@@ -426,7 +434,7 @@ TEST_F(Startup, AnArchiveCountThatCannotBeReadRunsNoArchive)
         EXPECT_TRUE(logged().join(u'\n').contains(QLatin1String("Error Loading No: "))) << logged().join(u'\n').toStdString();
 
         // Read as they should be, the same settings run the check.
-        setSetting(QLatin1String(c.badKey), QStringLiteral("20"));
+        setSetting(QLatin1String(c.badKey), QLatin1String(c.goodValue));
         auto& again = make().startupHooks();
         again.Check_for_Offer_Archive = [&] { ++offerChecks; };
         again.Check_for_Store_Archive = [&] { ++storeChecks; };
@@ -450,6 +458,49 @@ TEST_F(Startup, SettingsOfTheStartAreReadAsTheirRulesSay)
     EXPECT_FALSE(menu.item(QStringLiteral("mnuWindowInfo"))->checked);
     EXPECT_EQ(program->state().Archive.ArchiveOffersMode, 1);
     EXPECT_EQ(setting(QStringLiteral("Archive Path")), QDir::toNativeSeparators(folder.filePath(QStringLiteral("Archive"))));
+}
+
+// A number setting that holds a text which is no number keeps its rule's
+// value, and the start says so instead of going on without a word.
+TEST_F(Startup, AnOptionThatIsNoNumberIsLoggedAndKeepsItsRulesValue)
+{
+    prepareFolder();
+    setSetting(QStringLiteral("OfficeSelect"), QStringLiteral("Libre"));
+    setSetting(QStringLiteral("Show tooltips"), QStringLiteral("yes"));
+    setSetting(QStringLiteral("Draw pen width"), QStringLiteral("2,0"));
+    setSetting(QStringLiteral("Add currency"), QStringLiteral("x"));
+    setSetting(QStringLiteral("Font"), QStringLiteral("Arial"));
+    // Numbers with either decimal separator are numbers.
+    setSetting(QStringLiteral("Show Standard Message"), QStringLiteral("0,0"));
+    setSetting(QStringLiteral("Offer_Dimensions"), QStringLiteral("0.0"));
+    // A Boolean also takes the words.
+    for (const char* word : {"False", "true"}) {
+        setSetting(QStringLiteral("Show tooltips"), QLatin1String(word));
+        make();
+        ASSERT_EQ(program->start(), StartOutcome::Loaded);
+        EXPECT_EQ(program->state().ShowTooltips, QLatin1String(word) == QLatin1String("true")) << word;
+        EXPECT_FALSE(logged().join(u'\n').contains(QLatin1String("Show tooltips"))) << word;
+    }
+    setSetting(QStringLiteral("Show tooltips"), QStringLiteral("yes"));
+    make();
+    ASSERT_EQ(program->start(), StartOutcome::Loaded);
+    const auto& st = program->state();
+    EXPECT_EQ(st.ShowStdMessage, 0);
+    EXPECT_EQ(st.Dims.OfferDimensions, 0);
+    EXPECT_EQ(st.CurOfficeKind, 1);
+    EXPECT_TRUE(st.ShowTooltips);
+    EXPECT_EQ(st.DrawPenWidth, 2);
+    EXPECT_EQ(st.Rights.AddCurrency, 0);
+    EXPECT_EQ(st.FontName, QLatin1String("Arial"));
+    const QString log = logged().join(u'\n');
+    for (const char* named : {"\"OfficeSelect\" holds \"Libre\"", "\"Show tooltips\" holds \"yes\"",
+                              "\"Add currency\" holds \"x\""})
+        EXPECT_TRUE(log.contains(QLatin1String(named))) << named << "\n" << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("Draw pen width"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("\"Font\""))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("Show Standard Message"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("Offer_Dimensions"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QLatin1String("Error Loading No: "))) << log.toStdString();
 }
 
 // The archive checks of the start-up are the archives' own: above the
