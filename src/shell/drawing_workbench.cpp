@@ -319,6 +319,12 @@ void DrawingWorkbench::showNewModuleDialog()
     if (!s || !d->services.showChild)
         return;
     common::ProgramState& st = d->ctx.state;
+    // Chosen again while it is open: it comes forward as it is, with what
+    // was typed, and nothing is asked again.
+    if (d->newModule && d->services.childWindow && d->services.childWindow(QStringLiteral("New_Modul_Form"))) {
+        d->services.showChild(QStringLiteral("New_Modul_Form"), [] { return nullptr; }, true);
+        return;
+    }
     drawing::NewModuleHooks h;
     h.moduleNumbers = [&st](int32_t offer) {
         return st.OffersDb ? drawing::offerModuleNumbers(*st.OffersDb, offer) : QList<int32_t>();

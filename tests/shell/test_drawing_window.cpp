@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -355,6 +356,38 @@ TEST_F(DrawingWindow, ClosingTheDrawingWindowAsksToSaveTheOpenModule)
         program->window().model().runMenuCommand(QStringLiteral("mnu_Draw"));
         settle();
     }
+}
+
+// Module > New while its dialog is open brings the dialog forward as it is:
+// what was typed stays, and the open module is not asked about again.
+TEST_F(DrawingWindow, NewModuleChosenAgainBringsItsDialogForwardAsTyped)
+{
+    newModule("1273", "1437");
+    program->commands().saveModule = [] {};
+    const int asked = messages().size();
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+    settle();
+    QPointer<vx::drawing::New_Modul_Form> dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_EQ(messages().size(), asked + 1);
+    type(dlg->L_Dim_Text, QStringLiteral("1190"));
+    type(dlg->Modul_Text, QStringLiteral("7"));
+    dlg->Modul_Text->setFocus(Qt::TabFocusReason);  // where the user went on to
+
+    program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+    settle();
+    EXPECT_EQ(messages().size(), asked + 1) << "asked again";
+    ASSERT_FALSE(dlg.isNull()) << "made afresh";
+    EXPECT_EQ(child<vx::drawing::New_Modul_Form>("New_Modul_Form"), dlg);
+    EXPECT_EQ(dlg->L_Dim_Text->text(), QStringLiteral("1190"));
+    EXPECT_EQ(dlg->H_Dim_Text->text(), QStringLiteral("1437"));
+    EXPECT_EQ(dlg->Modul_Text->text(), QStringLiteral("7"));
+    EXPECT_EQ(QApplication::focusWidget(), dlg->Modul_Text);
+
+    click(dlg->New_command);
+    EXPECT_EQ(program->state().CurModulId, 7);
+    EXPECT_EQ(session().geometry().module.width, 1190);
 }
 
 // The palette's boxes stay reachable: the drawing window does not open over
