@@ -353,7 +353,8 @@ void DrawingWorkbench::showNewModuleDialog()
     drawing::NewModuleModel* model = d->newModule.get();
     d->services.showChild(QStringLiteral("New_Modul_Form"), [this, model, &st]() -> QWidget* {
         auto* w = new drawing::New_Modul_Form(*model);
-        w->SetFormLanguage([&st](int n) { return common::LangText(st, QStringLiteral("New_Modul_Form"), n); });
+        w->SetFormLanguage([&st](int n) { return common::LangText(st, QStringLiteral("New_Modul_Form"), n); },
+                           st.ShowTooltips);
         QObject::connect(w, &QDialog::accepted, w, [this] {
             if (d->services.closeChild)
                 d->services.closeChild(QStringLiteral("New_Modul_Form"));

@@ -775,6 +775,36 @@ TEST_F(PaletteTips, ToolTipsComeFromTheLanguageTextsOrAreAllEmptied)
         EXPECT_TRUE(w->toolTip().isEmpty()) << w->objectName().toStdString() << ": " << w->toolTip().toStdString();
 }
 
+// The dialog's captions and tool tips are its language texts; with tool
+// tips off none of its controls keeps one, not even "L=" and "H=".
+TEST_F(PaletteTips, NewModuleTipsComeFromTheLanguageTextsOrAreAllEmptied)
+{
+    auto text = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("New_Modul_Form"), n); };
+    auto open = [this] {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+        settle();
+        return child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+    };
+    startWithTips("1");
+    auto* dlg = open();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), text(1));
+    EXPECT_EQ(dlg->New_command->text(), text(2));
+    EXPECT_EQ(dlg->Countidade->toolTip(), text(6));
+    EXPECT_EQ(dlg->Offerta_Text->toolTip(), text(7));
+    EXPECT_EQ(dlg->Modul_Text->toolTip(), text(8));
+    EXPECT_EQ(dlg->H_Dim_Text->toolTip(), QStringLiteral("H="));
+    EXPECT_EQ(dlg->L_Dim_Text->toolTip(), QStringLiteral("L="));
+
+    program.reset();
+    startWithTips("0");
+    dlg = open();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), text(1));
+    for (QWidget* w : dlg->findChildren<QWidget*>())
+        EXPECT_TRUE(w->toolTip().isEmpty()) << w->objectName().toStdString() << ": " << w->toolTip().toStdString();
+}
+
 }  // namespace
 
 namespace {
