@@ -361,6 +361,9 @@ void DrawingWorkbench::showNewModuleDialog()
         });
         return w;
     }, true);
+    // With a standard chosen, its comment is shown once the dialog is open.
+    if (s->edit().ModeTab == model::ModeStandard && st.ShowStdMessage == 1 && !st.StdAllComment.isEmpty())
+        d->ctx.log.MsgBoxOrLog(st.StdAllComment, ui::vbOKOnly, ui::vbOK);
 }
 
 void DrawingWorkbench::showModulDimensions()

@@ -364,6 +364,7 @@ TEST_F(DrawingWindow, NewModuleChosenAgainBringsItsDialogForwardAsTyped)
 {
     newModule("1273", "1437");
     program->commands().saveModule = [] {};
+    program->state().ShowStdMessage = 0;
     const int asked = messages().size();
     dialogs.queueMsgBox(vx::ui::vbNo);
     program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
@@ -388,6 +389,35 @@ TEST_F(DrawingWindow, NewModuleChosenAgainBringsItsDialogForwardAsTyped)
     click(dlg->New_command);
     EXPECT_EQ(program->state().CurModulId, 7);
     EXPECT_EQ(session().geometry().module.width, 1190);
+}
+
+// With a standard chosen on the options panel, New Module shows the
+// standard's comment once it is open, unless that message is switched off.
+TEST_F(DrawingWindow, NewModuleShowsTheStandardsCommentWhenAStandardIsChosen)
+{
+    const QString comment = QStringLiteral("VX70: glazing 4-16-4, sills under every frame");
+    struct Case {
+        const char* name;
+        int16_t modeTab;
+        int16_t show;
+        bool shown;
+    };
+    for (const Case& c : {Case{"standard", vx::model::ModeStandard, 1, true},
+                          Case{"message off", vx::model::ModeStandard, 0, false},
+                          Case{"prototype", vx::model::ModePrototype, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        program->state().StdAllComment = comment;
+        program->state().ShowStdMessage = c.show;
+        session().edit().ModeTab = c.modeTab;
+        const int before = messages().count(comment);
+        program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+        settle();
+        auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(messages().count(comment) - before, c.shown ? 1 : 0);
+        dynamic_cast<QMdiSubWindow*>(dlg->parentWidget())->close();
+        settle();
+    }
 }
 
 // The palette's boxes stay reachable: the drawing window does not open over
