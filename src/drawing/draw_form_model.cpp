@@ -904,6 +904,14 @@ void DrawFormModel::Form_KeyDown(int keyCode)
         case 17:
             CtrlSelect = true;
             break;
+        case 27:
+            // Esc puts the tool down, as a left-button use of it does.
+            if (tools.CurTool != SELECT) {
+                tools.CurTool = SELECT;
+                if (hooks.toolDone)
+                    hooks.toolDone();
+            }
+            break;
         case 37:
         case 38:
         case 39:

@@ -205,7 +205,7 @@ public:
     void Form_MouseUp(int button, int shift, double x, double y);
 
     // Keys, as Windows key codes: 8, 12, 46 delete the selection; 17 Ctrl;
-    // 37 to 40 the arrows.
+    // 27 puts the tool down; 37 to 40 the arrows.
     void Form_KeyDown(int keyCode);
     void Form_KeyUp(int keyCode);
     void lostFocus() { CtrlSelect = false; }

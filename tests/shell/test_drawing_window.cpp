@@ -420,6 +420,26 @@ TEST_F(DrawingWindow, NewModuleShowsTheStandardsCommentWhenAStandardIsChosen)
     }
 }
 
+// Esc in the drawing window puts the tool down: the next click selects.
+TEST_F(DrawingWindow, EscInTheDrawingWindowPutsTheToolDown)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 700);
+    const int rows = session().construction().size();
+    click(palette()->button(vx::drawing::WINDOW));
+    clickAt(10, 10, Qt::RightButton);  // on the frame: the tool stays and the drawing has the keys
+    ASSERT_EQ(session().form().tools.CurTool, vx::drawing::WINDOW);
+    key(form(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(session().form().tools.CurTool, vx::drawing::SELECT);
+    EXPECT_TRUE(palette()->button(vx::drawing::SELECT)->isChecked());
+    EXPECT_EQ(form()->cursor().shape(), Qt::ArrowCursor);
+    clickAt(600, 700);
+    EXPECT_EQ(session().construction().size(), rows);
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(3)"));
+}
+
 // The palette's boxes stay reachable: the drawing window does not open over
 // the palette, and it stays inside the work area.
 TEST_F(DrawingWindow, TheDrawingWindowOpensBesideThePalette)
