@@ -957,10 +957,13 @@ void DrawFormModel::Move_Up_Down_Beem(int keyCode, int32_t beamId)
             return;
         if (keyCode == 38 || keyCode == 40) {
             const double pos = keyCode == 38 ? stops.up : stops.down;
-            // One command: an undo step when the beam moved.
+            // One command: an undo step when the beam moved. A stop that
+            // leaves an element (a sash in the cell) no room is refused, as
+            // a typed dimension is.
             m_runner->run(QStringLiteral("Move_Up_Down_Beem"), [&](model::ConstructionEditor& ed) {
                 model::Element& b = ed.construction().at(beamId);
                 b.Y_up = b.Y_down = pos;
+                refuseNoRoom(ed.state(), *m_geo, QStringLiteral("Move_Up_Down_Beem: ") + QStringLiteral(" - "));
             });
         } else {
             redraw();

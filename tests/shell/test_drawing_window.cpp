@@ -440,6 +440,43 @@ TEST_F(DrawingWindow, EscInTheDrawingWindowPutsTheToolDown)
     EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(3)"));
 }
 
+// The arrow keys move a transom to its next stop only where every element
+// keeps its room, as a typed dimension does: the window above keeps its sash.
+TEST_F(DrawingWindow, AnArrowKeyDoesNotMoveATransomWhereAWingLosesItsRoom)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 700);
+    type(palette()->box(vx::drawing::BoxH_Beam), QStringLiteral("611,5"));
+    clickAt(600, 700);
+    use(vx::drawing::WINDOW, 600, 300);
+    const vx::model::Construction before = session().construction();
+    const int32_t beam = 4;
+    ASSERT_EQ(before.at(beam).subtyp, 21);
+    ASSERT_EQ(before.at(beam).Y_up, 611.5);
+    ASSERT_EQ(before.at(7).subtyp, 1);  // the sash in the cell above
+    clickAt(600, 611);
+    ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(4)"));
+    const int undo = session().working().snapshots().UndoPos;
+    const qsizetype lines = logged().size();
+
+    key(form(), Qt::Key_Up);
+    settle();
+    EXPECT_EQ(session().construction().at(beam).Y_up, 611.5);
+    EXPECT_EQ(session().construction().at(7).Real_y_down, before.at(7).Real_y_down);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undo);
+    const QStringList told = logged().mid(lines);
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("Move_Up_Down_Beem"))) << told.first().toStdString();
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(4)"));
+
+    // Down, over the glazed cell alone: the beam goes to the cell's bottom stop.
+    key(form(), Qt::Key_Down);
+    settle();
+    EXPECT_EQ(session().construction().at(beam).Y_up, 1317);  // 1367 - (84 / 2 + 8)
+    EXPECT_EQ(session().working().snapshots().UndoPos, undo + 1);
+}
+
 // The palette's boxes stay reachable: the drawing window does not open over
 // the palette, and it stays inside the work area.
 TEST_F(DrawingWindow, TheDrawingWindowOpensBesideThePalette)
