@@ -151,7 +151,8 @@ struct DrawFormHooks {
     std::function<QString(int id)> paletteText;       // Add_Obj_Form's texts
     // What the palette shows beside its tools (empty: the notice goes).
     std::function<void(const QString& notice)> paletteNotice;
-    // The blind keys of a cell: (blind id, cell list, corrections).
+    // The blind keys of a cell: (blind id, cell list, corrections); unset,
+    // the cell's own keys are read.
     std::function<std::array<QString, 3>(const QString& cellId)> GetBlindsType;
 };
 
@@ -231,6 +232,9 @@ private:
     bool isIn(int32_t id) const;
     void append(int32_t id);
     QString text(int n) const;
+    // GetBlindsType: (blind id, cell list, corrections) of a cell, by the
+    // hook when one is set, else from the cell's own keys.
+    std::array<QString, 3> blindOf(int32_t cellId) const;
 
     const model::Construction& m_c;
     DrawingState& m_drawing;

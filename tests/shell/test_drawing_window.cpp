@@ -14,11 +14,15 @@
 #include "geometry/beam_cut.h"
 #include "geometry/cut_dimensions.h"
 #include "common/language_texts.h"
+#include "model/addon_records.h"
+#include "model/command_runner.h"
+#include "model/construction_editor.h"
 #include "model/edit_context.h"
 #include "shell/drawing_workbench.h"
 #include "model/working_table_db.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
+#include "properties/Propertis_Cell_form.h"
 #include "properties/Propertis_Frame_form.h"
 
 #include <QLabel>
@@ -475,6 +479,33 @@ TEST_F(DrawingWindow, AnArrowKeyDoesNotMoveATransomWhereAWingLosesItsRoom)
     settle();
     EXPECT_EQ(session().construction().at(beam).Y_up, 1317);  // 1367 - (84 / 2 + 8)
     EXPECT_EQ(session().working().snapshots().UndoPos, undo + 1);
+}
+
+// In the blinds view a click on a cell under a blind takes every cell of the
+// blind, and a right click opens the property window of the blind's first cell.
+TEST_F(DrawingWindow, InTheBlindsViewAClickTakesEveryCellOfTheBlind)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+    use(vx::drawing::V_BEAM, 600, 700);
+    ASSERT_EQ(session().construction().at(3).subtyp, 12);
+    ASSERT_EQ(session().construction().at(4).subtyp, 12);
+    ASSERT_TRUE(session().runner().run(QStringLiteral("a blind over both cells"), [](vx::model::ConstructionEditor& ed) {
+        for (int32_t id : {3, 4})
+            vx::model::writeBlind(ed.construction().at(id).exNodes,
+                                  vx::model::BlindRecord{QStringLiteral("B1"), QString(), QStringLiteral("(3)(4)"),
+                                                         QStringLiteral("0;0;0;0")});
+    }));
+    program->state().ViewMode = 1;
+    program->drawingWorkbench().syncState();
+
+    clickAt(900, 700);
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(3)(4)"));
+    clickAt(900, 700, Qt::RightButton);
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(3)(4)"));
+    auto* cell = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(cell, nullptr);
 }
 
 // The palette's boxes stay reachable: the drawing window does not open over
