@@ -19,6 +19,10 @@
 #include "model/construction_editor.h"
 #include "model/edit_context.h"
 #include "shell/drawing_workbench.h"
+#include "common/key_value_text.h"
+#include "standards/options_panel.h"
+#include "standards/Eval_obj_Form.h"
+#include "shell/options_panel_host.h"
 #include "model/working_table_db.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
@@ -506,6 +510,39 @@ TEST_F(DrawingWindow, InTheBlindsViewAClickTakesEveryCellOfTheBlind)
     EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(3)(4)"));
     auto* cell = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
     ASSERT_NE(cell, nullptr);
+}
+
+// The kit tool puts the kit chosen in the options panel's kit list on the
+// wings of the frame clicked.
+TEST_F(DrawingWindow, TheKitToolPutsTheKitChosenInThePanelOnTheFramesWings)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 700);
+    use(vx::drawing::WINDOW, 600, 700);
+    const int32_t wing = 4;
+    ASSERT_EQ(session().construction().at(wing).subtyp, 1);
+    auto* host = dynamic_cast<OptionsPanelHost*>(program->window().model().peers().optionsPanel);
+    ASSERT_NE(host, nullptr);
+    vx::standards::Eval_obj_Form* panel = host->window();
+    ASSERT_NE(panel, nullptr);
+    const auto& kits = host->model().kits;
+    ASSERT_GE(kits.size(), 2u);
+    // A one-wing kit other than the list's first row.
+    int row = 1;
+    for (int i = 1; i < int(kits.size()); ++i)
+        if (kits[size_t(i)].Kit_Name.endsWith(QLatin1String("1W"))) {
+            row = i;
+            break;
+        }
+    panel->DBGrid1->setCurrentIndex(panel->DBGrid1->model()->index(row, 0));
+    settle();
+    ASSERT_EQ(host->model().currentKit, row);
+    const QString kit = kits[size_t(row)].Kit_Name;
+
+    use(vx::drawing::HARDWARE, 600, 700);
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("obkov"), session().construction().at(wing).Variables), kit)
+        << logged().join(u'\n').toStdString();
 }
 
 // The palette's boxes stay reachable: the drawing window does not open over
