@@ -195,6 +195,11 @@ struct OptionsPanelHost::Impl {
                 model::AddOnCommands(ed.construction(), *addOnCatalogue, log, hardware).Hardware_Add_Wings(frameId, kit);
             });
         };
+        // SelectFromTreeViewAddElemNode: the add-ons of the element clicked in bold.
+        fh.markAddOnNode = [this](int32_t id) {
+            model->SelectFromTreeViewAddElemNode(id);
+            show();
+        };
         fh.Hardware_GetOpening = [this](int32_t frameId) -> std::pair<QString, QString> {
             if (!session || !addOnCatalogue)
                 return {};

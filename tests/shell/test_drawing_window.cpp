@@ -512,6 +512,35 @@ TEST_F(DrawingWindow, InTheBlindsViewAClickTakesEveryCellOfTheBlind)
     ASSERT_NE(cell, nullptr);
 }
 
+// A click marks the blind it took in the options panel's list of add-ons, in
+// bold; a click beside every blind marks none.
+TEST_F(DrawingWindow, AClickInTheBlindsViewMarksItsBlindInThePanelsAddOnList)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+    use(vx::drawing::V_BEAM, 600, 700);
+    ASSERT_TRUE(session().runner().run(QStringLiteral("a blind over the right cell"), [](vx::model::ConstructionEditor& ed) {
+        vx::model::writeBlind(ed.construction().at(4).exNodes,
+                              vx::model::BlindRecord{QStringLiteral("B1"), QString(), QStringLiteral("(4)"),
+                                                     QStringLiteral("0;0;0;0")});
+    }));
+    program->state().ViewMode = 1;
+    program->drawingWorkbench().syncState();
+    auto* host = dynamic_cast<OptionsPanelHost*>(program->window().model().peers().optionsPanel);
+    ASSERT_NE(host, nullptr);
+    host->InitTreeViewAddElem();
+    settle();
+    QTreeWidget* list = host->window()->TreeViewAddElem;
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    ASSERT_FALSE(list->topLevelItem(0)->font(0).bold());
+
+    clickAt(900, 700);
+    EXPECT_TRUE(list->topLevelItem(0)->font(0).bold());
+    clickAt(300, 700);
+    EXPECT_FALSE(list->topLevelItem(0)->font(0).bold());
+}
+
 // The kit tool puts the kit chosen in the options panel's kit list on the
 // wings of the frame clicked.
 TEST_F(DrawingWindow, TheKitToolPutsTheKitChosenInThePanelOnTheFramesWings)
