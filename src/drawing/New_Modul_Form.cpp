@@ -83,8 +83,11 @@ void New_Modul_Form::showModel()
     L_Dim_Text->setText(m_model.L_Dim_Text);
 }
 
-void New_Modul_Form::SetFormLanguage(const std::function<QString(int)>& langText)
+void New_Modul_Form::SetFormLanguage(const std::function<QString(int)>& langText, bool showTips)
 {
+    if (!showTips)
+        for (QWidget* w : findChildren<QWidget*>())
+            w->setToolTip(QString());
     if (!langText)
         return;
     auto set = [&](int n, auto apply) {
@@ -96,6 +99,8 @@ void New_Modul_Form::SetFormLanguage(const std::function<QString(int)>& langText
     set(3, [this](const QString& t) { findChild<QLabel*>(QStringLiteral("Label2_1"))->setText(t); });
     set(4, [this](const QString& t) { findChild<QLabel*>(QStringLiteral("Label3"))->setText(t); });
     set(5, [this](const QString& t) { findChild<QLabel*>(QStringLiteral("Label2_0"))->setText(t); });
+    if (!showTips)
+        return;
     set(6, [this](const QString& t) { Countidade->setToolTip(t); });
     set(7, [this](const QString& t) { Offerta_Text->setToolTip(t); });
     set(8, [this](const QString& t) { Modul_Text->setToolTip(t); });

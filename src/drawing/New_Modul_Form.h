@@ -25,7 +25,8 @@ public:
 
     // Fills the boxes from the model.
     void showModel();
-    void SetFormLanguage(const std::function<QString(int)>& langText);
+    // Captions and tool tips from the texts; with tool tips off no control keeps one.
+    void SetFormLanguage(const std::function<QString(int)>& langText, bool showTips = true);
 
 private:
     NewModuleModel& m_model;

@@ -298,6 +298,18 @@ void DrawFormModel::append(int32_t id) { setSelectedIds(m_drawing.SelectedIds + 
 
 QString DrawFormModel::text(int n) const { return hooks.langText ? hooks.langText(n) : QString(); }
 
+std::array<QString, 3> DrawFormModel::blindOf(int32_t cellId) const
+{
+    if (hooks.GetBlindsType)
+        return hooks.GetBlindsType(QString::number(cellId));
+    // The blind keys of an ordinary cell; none for any other row.
+    const model::Element* e = m_c.find(cellId);
+    if (!e || e->Typ != model::TypCell || e->subtyp != 12)
+        return {};
+    const model::BlindRecord b = model::readBlind(e->exNodes);
+    return {b.Id, b.SelStr, b.CrC};
+}
+
 void DrawFormModel::redraw()
 {
     if (m_redraw)
@@ -423,8 +435,8 @@ void DrawFormModel::Multi_select()
                 }
             } else if (e.Typ == model::TypCell && e.subtyp == 12 && strict &&
                        (view == LayerConstruction || view == LayerBlinds)) {
-                if (view == LayerBlinds && !isIn(e.Id) && hooks.GetBlindsType) {
-                    const std::array<QString, 3> blind = hooks.GetBlindsType(QString::number(e.Id));
+                if (view == LayerBlinds && !isIn(e.Id)) {
+                    const std::array<QString, 3> blind = blindOf(e.Id);
                     if (!blind[1].isEmpty()) {
                         if (m_renderer)
                             m_renderer->Paint_Blinds(blind[0], blind[1], blind[2], ModeScreen, kRed);
@@ -727,8 +739,8 @@ void DrawFormModel::selectTool(int button, const Selected_Object& o)
             append(o.Id);
             drawCell(o.Id, kRed);
         }
-        if (view == LayerBlinds && hooks.GetBlindsType) {
-            const std::array<QString, 3> blind = hooks.GetBlindsType(QString::number(o.Id));
+        if (view == LayerBlinds) {
+            const std::array<QString, 3> blind = blindOf(o.Id);
             if (!blind[1].isEmpty()) {
                 if (m_renderer)
                     m_renderer->Paint_Blinds(blind[0], blind[1], blind[2], ModeScreen, kRed);
@@ -904,6 +916,14 @@ void DrawFormModel::Form_KeyDown(int keyCode)
         case 17:
             CtrlSelect = true;
             break;
+        case 27:
+            // Esc puts the tool down, as a left-button use of it does.
+            if (tools.CurTool != SELECT) {
+                tools.CurTool = SELECT;
+                if (hooks.toolDone)
+                    hooks.toolDone();
+            }
+            break;
         case 37:
         case 38:
         case 39:
@@ -949,10 +969,13 @@ void DrawFormModel::Move_Up_Down_Beem(int keyCode, int32_t beamId)
             return;
         if (keyCode == 38 || keyCode == 40) {
             const double pos = keyCode == 38 ? stops.up : stops.down;
-            // One command: an undo step when the beam moved.
+            // One command: an undo step when the beam moved. A stop that
+            // leaves an element (a sash in the cell) no room is refused, as
+            // a typed dimension is.
             m_runner->run(QStringLiteral("Move_Up_Down_Beem"), [&](model::ConstructionEditor& ed) {
                 model::Element& b = ed.construction().at(beamId);
                 b.Y_up = b.Y_down = pos;
+                refuseNoRoom(ed.state(), *m_geo, QStringLiteral("Move_Up_Down_Beem: ") + QStringLiteral(" - "));
             });
         } else {
             redraw();

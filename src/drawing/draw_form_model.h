@@ -151,7 +151,8 @@ struct DrawFormHooks {
     std::function<QString(int id)> paletteText;       // Add_Obj_Form's texts
     // What the palette shows beside its tools (empty: the notice goes).
     std::function<void(const QString& notice)> paletteNotice;
-    // The blind keys of a cell: (blind id, cell list, corrections).
+    // The blind keys of a cell: (blind id, cell list, corrections); unset,
+    // the cell's own keys are read.
     std::function<std::array<QString, 3>(const QString& cellId)> GetBlindsType;
 };
 
@@ -205,7 +206,7 @@ public:
     void Form_MouseUp(int button, int shift, double x, double y);
 
     // Keys, as Windows key codes: 8, 12, 46 delete the selection; 17 Ctrl;
-    // 37 to 40 the arrows.
+    // 27 puts the tool down; 37 to 40 the arrows.
     void Form_KeyDown(int keyCode);
     void Form_KeyUp(int keyCode);
     void lostFocus() { CtrlSelect = false; }
@@ -231,6 +232,9 @@ private:
     bool isIn(int32_t id) const;
     void append(int32_t id);
     QString text(int n) const;
+    // GetBlindsType: (blind id, cell list, corrections) of a cell, by the
+    // hook when one is set, else from the cell's own keys.
+    std::array<QString, 3> blindOf(int32_t cellId) const;
 
     const model::Construction& m_c;
     DrawingState& m_drawing;

@@ -325,6 +325,12 @@ void DrawingWorkbench::showNewModuleDialog()
     if (!s || !d->services.showChild)
         return;
     common::ProgramState& st = d->ctx.state;
+    // Chosen again while it is open: it comes forward as it is, with what
+    // was typed, and nothing is asked again.
+    if (d->newModule && d->services.childWindow && d->services.childWindow(QStringLiteral("New_Modul_Form"))) {
+        d->services.showChild(QStringLiteral("New_Modul_Form"), [] { return nullptr; }, true);
+        return;
+    }
     drawing::NewModuleHooks h;
     h.moduleNumbers = [&st](int32_t offer) {
         return st.OffersDb ? drawing::offerModuleNumbers(*st.OffersDb, offer) : QList<int32_t>();
@@ -353,13 +359,17 @@ void DrawingWorkbench::showNewModuleDialog()
     drawing::NewModuleModel* model = d->newModule.get();
     d->services.showChild(QStringLiteral("New_Modul_Form"), [this, model, &st]() -> QWidget* {
         auto* w = new drawing::New_Modul_Form(*model);
-        w->SetFormLanguage([&st](int n) { return common::LangText(st, QStringLiteral("New_Modul_Form"), n); });
+        w->SetFormLanguage([&st](int n) { return common::LangText(st, QStringLiteral("New_Modul_Form"), n); },
+                           st.ShowTooltips);
         QObject::connect(w, &QDialog::accepted, w, [this] {
             if (d->services.closeChild)
                 d->services.closeChild(QStringLiteral("New_Modul_Form"));
         });
         return w;
     }, true);
+    // With a standard chosen, its comment is shown once the dialog is open.
+    if (s->edit().ModeTab == model::ModeStandard && st.ShowStdMessage == 1 && !st.StdAllComment.isEmpty())
+        d->ctx.log.MsgBoxOrLog(st.StdAllComment, ui::vbOKOnly, ui::vbOK);
 }
 
 void DrawingWorkbench::showModulDimensions()

@@ -159,6 +159,9 @@ struct OptionsPanelHost::Impl {
     {
         session = &s;
         model->attach(s.edit());
+        s.form().tools.kitName = model->currentKit >= 0 && model->currentKit < int(model->kits.size())
+                                     ? model->kits[size_t(model->currentKit)].Kit_Name
+                                     : QString();
         common::ProgramState* st = &ctx.state;
         if (ctx.state.CatalogDb) {
             addOnCatalogue = std::make_unique<model::AddOnCatalogueDb>(*ctx.state.CatalogDb);
@@ -191,6 +194,11 @@ struct OptionsPanelHost::Impl {
                 syncHardware();
                 model::AddOnCommands(ed.construction(), *addOnCatalogue, log, hardware).Hardware_Add_Wings(frameId, kit);
             });
+        };
+        // SelectFromTreeViewAddElemNode: the add-ons of the element clicked in bold.
+        fh.markAddOnNode = [this](int32_t id) {
+            model->SelectFromTreeViewAddElemNode(id);
+            show();
         };
         fh.Hardware_GetOpening = [this](int32_t frameId) -> std::pair<QString, QString> {
             if (!session || !addOnCatalogue)
@@ -367,6 +375,11 @@ OptionsPanelHost::OptionsPanelHost(ShellContext ctx, DrawingWorkbench& bench, Op
     // The new-module window shows the standard's whole comment too.
     common::ProgramState* state = &ctx.state;
     h.setStdAllComment = [state](const QString& comment) { state->StdAllComment = comment; };
+    // The drawing's kit tool takes the kit of the list's current row.
+    h.kitRowChanged = [this](const QString& kit) {
+        if (d->session)
+            d->session->form().tools.kitName = kit;
+    };
     h.hidePrototypeMenu = [this](bool hidden) {
         if (d->services.hidePrototypeMenu)
             d->services.hidePrototypeMenu(hidden);

@@ -782,6 +782,8 @@ void OptionsPanelModel::Select_H()
     }
     if (!kits.empty())
         DBGrid1_RowColChange(0);
+    else if (m_hooks.kitRowChanged)
+        m_hooks.kitRowChanged(QString());
 }
 
 void OptionsPanelModel::DBGrid1_RowColChange(int row)
@@ -789,6 +791,8 @@ void OptionsPanelModel::DBGrid1_RowColChange(int row)
     if (row < 0 || row >= int(kits.size()))
         return;
     currentKit = row;
+    if (m_hooks.kitRowChanged)
+        m_hooks.kitRowChanged(kits[size_t(row)].Kit_Name);
     try {
         const KitRow& k = kits[size_t(row)];
         TextComment = k.comment;

@@ -132,6 +132,8 @@ struct OptionsPanelHooks {
     std::function<void(const QString&)> logEvent;
     // The chosen standard's whole comment, the program's StdAllComment.
     std::function<void(const QString&)> setStdAllComment;
+    // The kit list's text: the kit name of its current row (empty without one).
+    std::function<void(const QString&)> kitRowChanged;
 };
 
 class OptionsPanelModel {

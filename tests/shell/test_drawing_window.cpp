@@ -15,11 +15,19 @@
 #include "geometry/beam_cut.h"
 #include "geometry/cut_dimensions.h"
 #include "common/language_texts.h"
+#include "model/addon_records.h"
+#include "model/command_runner.h"
+#include "model/construction_editor.h"
 #include "model/edit_context.h"
 #include "shell/drawing_workbench.h"
+#include "common/key_value_text.h"
+#include "standards/options_panel.h"
+#include "standards/Eval_obj_Form.h"
+#include "shell/options_panel_host.h"
 #include "model/working_table_db.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
+#include "properties/Propertis_Cell_form.h"
 #include "properties/Propertis_Frame_form.h"
 #include "model/command_runner.h"
 #include "model/construction_editor.h"
@@ -34,6 +42,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -438,6 +447,214 @@ TEST_F(DrawingWindow, ClosingTheDrawingWindowAsksToSaveTheOpenModule)
     }
 }
 
+// Module > New while its dialog is open brings the dialog forward as it is:
+// what was typed stays, and the open module is not asked about again.
+TEST_F(DrawingWindow, NewModuleChosenAgainBringsItsDialogForwardAsTyped)
+{
+    newModule("1273", "1437");
+    program->commands().saveModule = [] {};
+    program->state().ShowStdMessage = 0;
+    const int asked = messages().size();
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+    settle();
+    QPointer<vx::drawing::New_Modul_Form> dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_EQ(messages().size(), asked + 1);
+    type(dlg->L_Dim_Text, QStringLiteral("1190"));
+    type(dlg->Modul_Text, QStringLiteral("7"));
+    dlg->Modul_Text->setFocus(Qt::TabFocusReason);  // where the user went on to
+
+    program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+    settle();
+    EXPECT_EQ(messages().size(), asked + 1) << "asked again";
+    ASSERT_FALSE(dlg.isNull()) << "made afresh";
+    EXPECT_EQ(child<vx::drawing::New_Modul_Form>("New_Modul_Form"), dlg);
+    EXPECT_EQ(dlg->L_Dim_Text->text(), QStringLiteral("1190"));
+    EXPECT_EQ(dlg->H_Dim_Text->text(), QStringLiteral("1437"));
+    EXPECT_EQ(dlg->Modul_Text->text(), QStringLiteral("7"));
+    EXPECT_EQ(QApplication::focusWidget(), dlg->Modul_Text);
+
+    click(dlg->New_command);
+    EXPECT_EQ(program->state().CurModulId, 7);
+    EXPECT_EQ(session().geometry().module.width, 1190);
+}
+
+// With a standard chosen on the options panel, New Module shows the
+// standard's comment once it is open, unless that message is switched off.
+TEST_F(DrawingWindow, NewModuleShowsTheStandardsCommentWhenAStandardIsChosen)
+{
+    const QString comment = QStringLiteral("VX70: glazing 4-16-4, sills under every frame");
+    struct Case {
+        const char* name;
+        int16_t modeTab;
+        int16_t show;
+        bool shown;
+    };
+    for (const Case& c : {Case{"standard", vx::model::ModeStandard, 1, true},
+                          Case{"message off", vx::model::ModeStandard, 0, false},
+                          Case{"prototype", vx::model::ModePrototype, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        program->state().StdAllComment = comment;
+        program->state().ShowStdMessage = c.show;
+        session().edit().ModeTab = c.modeTab;
+        const int before = messages().count(comment);
+        program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+        settle();
+        auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(messages().count(comment) - before, c.shown ? 1 : 0);
+        dynamic_cast<QMdiSubWindow*>(dlg->parentWidget())->close();
+        settle();
+    }
+}
+
+// Esc in the drawing window puts the tool down: the next click selects.
+TEST_F(DrawingWindow, EscInTheDrawingWindowPutsTheToolDown)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 700);
+    const int rows = session().construction().size();
+    click(palette()->button(vx::drawing::WINDOW));
+    clickAt(10, 10, Qt::RightButton);  // on the frame: the tool stays and the drawing has the keys
+    ASSERT_EQ(session().form().tools.CurTool, vx::drawing::WINDOW);
+    key(form(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(session().form().tools.CurTool, vx::drawing::SELECT);
+    EXPECT_TRUE(palette()->button(vx::drawing::SELECT)->isChecked());
+    EXPECT_EQ(form()->cursor().shape(), Qt::ArrowCursor);
+    clickAt(600, 700);
+    EXPECT_EQ(session().construction().size(), rows);
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(3)"));
+}
+
+// The arrow keys move a transom to its next stop only where every element
+// keeps its room, as a typed dimension does: the window above keeps its sash.
+TEST_F(DrawingWindow, AnArrowKeyDoesNotMoveATransomWhereAWingLosesItsRoom)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 700);
+    type(palette()->box(vx::drawing::BoxH_Beam), QStringLiteral("611,5"));
+    clickAt(600, 700);
+    use(vx::drawing::WINDOW, 600, 300);
+    const vx::model::Construction before = session().construction();
+    const int32_t beam = 4;
+    ASSERT_EQ(before.at(beam).subtyp, 21);
+    ASSERT_EQ(before.at(beam).Y_up, 611.5);
+    ASSERT_EQ(before.at(7).subtyp, 1);  // the sash in the cell above
+    clickAt(600, 611);
+    ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(4)"));
+    const int undo = session().working().snapshots().UndoPos;
+    const qsizetype lines = logged().size();
+
+    key(form(), Qt::Key_Up);
+    settle();
+    EXPECT_EQ(session().construction().at(beam).Y_up, 611.5);
+    EXPECT_EQ(session().construction().at(7).Real_y_down, before.at(7).Real_y_down);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undo);
+    const QStringList told = logged().mid(lines);
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("Move_Up_Down_Beem"))) << told.first().toStdString();
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(4)"));
+
+    // Down, over the glazed cell alone: the beam goes to the cell's bottom stop.
+    key(form(), Qt::Key_Down);
+    settle();
+    EXPECT_EQ(session().construction().at(beam).Y_up, 1317);  // 1367 - (84 / 2 + 8)
+    EXPECT_EQ(session().working().snapshots().UndoPos, undo + 1);
+}
+
+// In the blinds view a click on a cell under a blind takes every cell of the
+// blind, and a right click opens the property window of the blind's first cell.
+TEST_F(DrawingWindow, InTheBlindsViewAClickTakesEveryCellOfTheBlind)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+    use(vx::drawing::V_BEAM, 600, 700);
+    ASSERT_EQ(session().construction().at(3).subtyp, 12);
+    ASSERT_EQ(session().construction().at(4).subtyp, 12);
+    ASSERT_TRUE(session().runner().run(QStringLiteral("a blind over both cells"), [](vx::model::ConstructionEditor& ed) {
+        for (int32_t id : {3, 4})
+            vx::model::writeBlind(ed.construction().at(id).exNodes,
+                                  vx::model::BlindRecord{QStringLiteral("B1"), QString(), QStringLiteral("(3)(4)"),
+                                                         QStringLiteral("0;0;0;0")});
+    }));
+    program->state().ViewMode = 1;
+    program->drawingWorkbench().syncState();
+
+    clickAt(900, 700);
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(3)(4)"));
+    clickAt(900, 700, Qt::RightButton);
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(3)(4)"));
+    auto* cell = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(cell, nullptr);
+}
+
+// A click marks the blind it took in the options panel's list of add-ons, in
+// bold; a click beside every blind marks none.
+TEST_F(DrawingWindow, AClickInTheBlindsViewMarksItsBlindInThePanelsAddOnList)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+    use(vx::drawing::V_BEAM, 600, 700);
+    ASSERT_TRUE(session().runner().run(QStringLiteral("a blind over the right cell"), [](vx::model::ConstructionEditor& ed) {
+        vx::model::writeBlind(ed.construction().at(4).exNodes,
+                              vx::model::BlindRecord{QStringLiteral("B1"), QString(), QStringLiteral("(4)"),
+                                                     QStringLiteral("0;0;0;0")});
+    }));
+    program->state().ViewMode = 1;
+    program->drawingWorkbench().syncState();
+    auto* host = dynamic_cast<OptionsPanelHost*>(program->window().model().peers().optionsPanel);
+    ASSERT_NE(host, nullptr);
+    host->InitTreeViewAddElem();
+    settle();
+    QTreeWidget* list = host->window()->TreeViewAddElem;
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    ASSERT_FALSE(list->topLevelItem(0)->font(0).bold());
+
+    clickAt(900, 700);
+    EXPECT_TRUE(list->topLevelItem(0)->font(0).bold());
+    clickAt(300, 700);
+    EXPECT_FALSE(list->topLevelItem(0)->font(0).bold());
+}
+
+// The kit tool puts the kit chosen in the options panel's kit list on the
+// wings of the frame clicked.
+TEST_F(DrawingWindow, TheKitToolPutsTheKitChosenInThePanelOnTheFramesWings)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 700);
+    use(vx::drawing::WINDOW, 600, 700);
+    const int32_t wing = 4;
+    ASSERT_EQ(session().construction().at(wing).subtyp, 1);
+    auto* host = dynamic_cast<OptionsPanelHost*>(program->window().model().peers().optionsPanel);
+    ASSERT_NE(host, nullptr);
+    vx::standards::Eval_obj_Form* panel = host->window();
+    ASSERT_NE(panel, nullptr);
+    const auto& kits = host->model().kits;
+    ASSERT_GE(kits.size(), 2u);
+    // A one-wing kit other than the list's first row.
+    int row = 1;
+    for (int i = 1; i < int(kits.size()); ++i)
+        if (kits[size_t(i)].Kit_Name.endsWith(QLatin1String("1W"))) {
+            row = i;
+            break;
+        }
+    panel->DBGrid1->setCurrentIndex(panel->DBGrid1->model()->index(row, 0));
+    settle();
+    ASSERT_EQ(host->model().currentKit, row);
+    const QString kit = kits[size_t(row)].Kit_Name;
+
+    use(vx::drawing::HARDWARE, 600, 700);
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("obkov"), session().construction().at(wing).Variables), kit)
+        << logged().join(u'\n').toStdString();
+}
+
 // The palette's boxes stay reachable: the drawing window does not open over
 // the palette, and it stays inside the work area.
 TEST_F(DrawingWindow, TheDrawingWindowOpensBesideThePalette)
@@ -820,6 +1037,36 @@ TEST_F(PaletteTips, ToolTipsComeFromTheLanguageTextsOrAreAllEmptied)
     ASSERT_NE(palette(), nullptr);
     EXPECT_EQ(palette()->windowTitle(), text(1));
     for (QWidget* w : palette()->findChildren<QWidget*>())
+        EXPECT_TRUE(w->toolTip().isEmpty()) << w->objectName().toStdString() << ": " << w->toolTip().toStdString();
+}
+
+// The dialog's captions and tool tips are its language texts; with tool
+// tips off none of its controls keeps one, not even "L=" and "H=".
+TEST_F(PaletteTips, NewModuleTipsComeFromTheLanguageTextsOrAreAllEmptied)
+{
+    auto text = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("New_Modul_Form"), n); };
+    auto open = [this] {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+        settle();
+        return child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+    };
+    startWithTips("1");
+    auto* dlg = open();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), text(1));
+    EXPECT_EQ(dlg->New_command->text(), text(2));
+    EXPECT_EQ(dlg->Countidade->toolTip(), text(6));
+    EXPECT_EQ(dlg->Offerta_Text->toolTip(), text(7));
+    EXPECT_EQ(dlg->Modul_Text->toolTip(), text(8));
+    EXPECT_EQ(dlg->H_Dim_Text->toolTip(), QStringLiteral("H="));
+    EXPECT_EQ(dlg->L_Dim_Text->toolTip(), QStringLiteral("L="));
+
+    program.reset();
+    startWithTips("0");
+    dlg = open();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), text(1));
+    for (QWidget* w : dlg->findChildren<QWidget*>())
         EXPECT_TRUE(w->toolTip().isEmpty()) << w->objectName().toStdString() << ": " << w->toolTip().toStdString();
 }
 

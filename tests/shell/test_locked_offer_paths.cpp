@@ -34,6 +34,8 @@ protected:
     void SetUp() override
     {
         WorkstationFixture::SetUp();
+        // New Module's box with the standard's comment is not among the boxes counted here.
+        program->state().ShowStdMessage = 0;
         ASSERT_TRUE(importCommands(threeModuleOffer(170)));
         ASSERT_TRUE(importCommands(oneWindowOffer(171)));
         ASSERT_TRUE(importCommands(oneWindowOffer(172)));

@@ -230,6 +230,8 @@ protected:
         WorkstationFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // New Module's box with the standard's comment is not among the questions counted here.
+        program->state().ShowStdMessage = 0;
         ASSERT_TRUE(importCommands(QByteArray(
             "[OFFER]\r\nOFFER=71\r\n"
             "[MODULE]\r\nMODULE=1\r\nWIDTH=1300\r\nHEIGHT=1400\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
