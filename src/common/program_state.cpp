@@ -183,7 +183,7 @@ QStringList ProgramState::readOptions(UserSettings& settings)
     {
         // Machine, saw and exchange files are written in this 8-bit code page;
         // a shop whose names need another (windows-1252 for "Müller") sets it.
-        const QString page = s.GetStatusSetting(QStringLiteral("LegacyCodePage"),
+        const QString page = s.text(QStringLiteral("LegacyCodePage"),
                                                 QString::fromLatin1(vx::files::kDefaultLegacyCodePage)).toString().trimmed();
         LegacyCodePage = page.isEmpty() ? QString::fromLatin1(vx::files::kDefaultLegacyCodePage) : page;
     }

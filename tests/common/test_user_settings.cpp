@@ -204,7 +204,7 @@ TEST(ProgramStateOptions, TheLegacyCodePageComesFromItsSetting)
     EXPECT_FALSE(vx::files::encodeLegacyText(QStringLiteral("M\u00fcller"), state.LegacyCodePage));
 
     settings.SaveStatusSetting(QStringLiteral("LegacyCodePage"), QStringLiteral(" windows-1252 "));
-    state.readOptions(settings);
+    EXPECT_TRUE(state.readOptions(settings).isEmpty());  // a name, not a number gone wrong
     EXPECT_EQ(state.LegacyCodePage, QStringLiteral("windows-1252"));
     EXPECT_EQ(vx::files::encodeLegacyText(QStringLiteral("M\u00fcller"), state.LegacyCodePage),
               std::optional<QByteArray>(QByteArray("M\xfcller")));
