@@ -1675,11 +1675,12 @@ void Run::elementAccessories(const model::Element& e)
             skip(e.Id, 1021, entry.Key);
             continue;
         }
-        // Cut in pairs: two pieces of bar on a machine that cuts pairs.
+        // Cut in pairs on a machine that cuts pairs: the quantity, written
+        // without blanks, reads "2X" somewhere (2 X 900, 12 X 900).
         QString bare = entry.Value.toUpper();
         bare.remove(u' ');
-        const bool twoPiece = m_rectangular && m_cat.GetGroupPar(acc->Group2) == 1 && bare.contains(u'X') &&
-                              qty.Count == 2;
+        const bool twoPiece =
+            m_rectangular && m_cat.GetGroupPar(acc->Group2) == 1 && bare.contains(QStringLiteral("2X"));
         const bool bar = acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m");
         // The machining text sees this entry's amount; the same for every copy.
         m_vars.OPACCESSNN = qty.Value;

@@ -674,11 +674,11 @@ TEST(AccessoryRows, FrameAccessoriesForAllCopiesAndPerPiece)
         const BomResult r = f.run(false);
         ASSERT_TRUE(r.ok);
         EXPECT_TRUE(r.skipped.isEmpty());
-        // The frame's own pieces took pairs 1 and 2; only the 2 X entry is
-        // cut in pairs, 12 X is not.
+        // The frame's own pieces took pairs 1 and 2; the 2 X and the 12 X
+        // entries are both cut in pairs.
         expectRows(f.rows(QStringLiteral("Report4")),
                    {connector(3), bead("GB-PAIR(WHITE)", 1.45, 6, 1, 1, 3, longDrill),
-                    bead("GB-PAIR", 0.1, 36, 1, 1, 0, shortDrill), screw(3)});
+                    bead("GB-PAIR", 0.1, 36, 1, 1, 4, shortDrill), screw(3)});
         EXPECT_EQ(r.vars.OPACCESSNN, 0);  // the frame's amounts stay with the frame, not its cell
     }
     {
@@ -695,9 +695,9 @@ TEST(AccessoryRows, FrameAccessoriesForAllCopiesAndPerPiece)
                     bead("GB-PAIR(WHITE)", 1.45, 2, 1, 1, 7, longDrill),
                     bead("GB-PAIR(WHITE)", 1.45, 2, 1, 2, 8, longDrill),
                     bead("GB-PAIR(WHITE)", 1.45, 2, 1, 3, 9, longDrill),
-                    bead("GB-PAIR", 0.1, 12, 1, 1, 0, shortDrill), bead("GB-PAIR", 0.1, 12, 1, 2, 0, shortDrill),
-                    bead("GB-PAIR", 0.1, 12, 1, 3, 0, shortDrill), screw(1), screw(1), screw(1)});
-        EXPECT_EQ(f.state.PairCounter, 9);
+                    bead("GB-PAIR", 0.1, 12, 1, 1, 10, shortDrill), bead("GB-PAIR", 0.1, 12, 1, 2, 11, shortDrill),
+                    bead("GB-PAIR", 0.1, 12, 1, 3, 12, shortDrill), screw(1), screw(1), screw(1)});
+        EXPECT_EQ(f.state.PairCounter, 12);
     }
     {
         // The offer leaves the additional accessories out.
@@ -710,6 +710,34 @@ TEST(AccessoryRows, FrameAccessoriesForAllCopiesAndPerPiece)
         f.ctx.Modul_Count = 3;
         ASSERT_TRUE(f.run().ok);
         expectRows(f.rows(QStringLiteral("Report4")), {connector(3)});
+    }
+}
+
+// Bar material of a two-piece group is cut in pairs when its quantity,
+// upper-cased and without blanks, holds "2X" anywhere; the piece count
+// alone does not decide.
+TEST(AccessoryRows, TwoPieceEntriesAreThoseWhoseQuantityHolds2X)
+{
+    const struct {
+        const char* quantity;
+        double count;
+        bool paired;
+    } cases[] = {
+        {"2 X 100", 2, true},  {"12 X 100", 12, true}, {"2x100", 2, true},
+        {"3 X 100", 3, false}, {"1,5 X 100", 2, false}, {"22 X 100", 22, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        BomFixture f;
+        const int32_t frame = f.frameModule(1273, 1437, QStringLiteral("VF7001"), QString());
+        f.c.at(frame).accessories = QStringLiteral("GB-PAIR = ") + QString::fromLatin1(c.quantity);
+        f.prepare();
+        ASSERT_TRUE(f.run().ok);
+        // The frame's own pieces took pairs 1 and 2.
+        expectRows(f.rows(QStringLiteral("Report4")),
+                   {{{"s0", "GB-PAIR"}, {"a3", c.count}, {"a17", c.paired ? 1.0 : 0.0},
+                     {"a23", c.paired ? 3.0 : 0.0}}});
+        EXPECT_EQ(f.state.PairCounter, c.paired ? 3 : 2);
     }
 }
 
