@@ -952,15 +952,22 @@ void Run::cell(const model::Element& e)
             setBeamOperation(N.Id, N.SubTyp, op + u';', side);
     }
 
-    // The pack's glasses and accessories; a text that yields no entry counts
-    // as blank.
+    // The pack's glasses and accessories. A blank text with price flag 0
+    // only warns (the pack is priced whole); a text that leaves no line has
+    // lost the pack's contents, whatever the flag, and is told as skipped.
     QList<Accessory_Entry> entries;
-    if (!p.accessories.trimmed().isEmpty()) {
+    if (p.accessories.trimmed().isEmpty()) {
+        if (priceFlag == 0)
+            m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 36) + p.Id, 1018, elementText);
+    } else {
+        const int skippedBefore = int(m_skipped.size());
         const QString text = resolveAccessoryText(e, p.accessories, "glass pack accessories");
         entries = Fill_Accessories_Array(text, QString());
+        if (entries.isEmpty() && m_skipped.size() == skippedBefore) {
+            m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 36) + p.Id, 1018, elementText);
+            skip(e.Id, 1018, p.Id);
+        }
     }
-    if (entries.isEmpty() && priceFlag == 0)
-        m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 36) + p.Id, 1018, elementText);
     const QString moduleKey = elementKey.left(elementKey.lastIndexOf(u'/'));
     for (Accessory_Entry entry : entries) {
         AccessoryMessages messages;

@@ -892,6 +892,40 @@ TEST(GlazingRows, BadPacksAreSkipped)
     }
 }
 
+// A pack whose contents text is not blank but leaves no line (every IF
+// block false) has lost its glasses: warning 1018 whatever its price flag,
+// and the caller is told; the pack row itself stays.
+TEST(GlazingRows, APackTextThatLeavesNoLineIsTold)
+{
+    for (const char* flag : {"Use_price_flag=1", "Use_price_flag=0"}) {
+        SCOPED_TRACE(flag);
+        GlazedFrame g(QStringLiteral("TEST-PACK"));
+        g.f.glazing->execute(QStringLiteral("INSERT INTO gl_packed (Id, comment, accessories, GWidth, Variables) "
+                                            "VALUES (?, ?, ?, ?, ?)"),
+                             {QStringLiteral("TEST-PACK"), QStringLiteral("pack"),
+                              QStringLiteral("IF GW > 30\r\nF4 = 1\r\nLE4 = 1\r\nENDIF"), QStringLiteral("24"),
+                              QString::fromLatin1(flag)});
+        g.f.prepare();
+        const BomResult r = g.f.run();
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.skipped, (QList<SkippedItem>{{g.cell, 1018, QStringLiteral("TEST-PACK")}}));
+        EXPECT_EQ(g.f.codes().count(1018), 1);
+        EXPECT_EQ(g.f.count(QStringLiteral("Report3")), 1);
+        EXPECT_EQ(g.f.count(QStringLiteral("Report7")), 0);
+    }
+    // A blank text with price flag 0 only warns: the pack is priced whole.
+    GlazedFrame g(QStringLiteral("TEST-PACK"));
+    g.f.glazing->execute(QStringLiteral("INSERT INTO gl_packed (Id, comment, accessories, GWidth, Variables) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                         {QStringLiteral("TEST-PACK"), QStringLiteral("pack"), QStringLiteral("  "),
+                          QStringLiteral("24"), QStringLiteral("Use_price_flag=0")});
+    g.f.prepare();
+    const BomResult r = g.f.run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    EXPECT_EQ(g.f.codes().count(1018), 1);
+}
+
 }  // namespace
 
 namespace {
