@@ -255,15 +255,6 @@ struct SkipItem {
     SkippedItem item;
 };
 
-// One number of an element's key=value text, as a 16-bit value; a value out
-// of range is bad data of the element.
-int16_t intVar(const QString& key, const QString& text, int32_t elementId)
-{
-    const double v = ValNum(VarGet(key, text));
-    if (!(std::fabs(v) <= 32767.5))
-        throw SkipItem{{elementId, 0, key}};
-    return vb::CInt(v);
-}
 
 struct PieceReinforcement {
     bool hasRow = false;
@@ -305,6 +296,25 @@ private:
     std::optional<double> positionValue(const model::Element& e, const QString& line, const QString& formula,
                                         const Formula_Vars& vars);
     QSet<QString> m_toldPositions;  // element id and line of each faulty position told
+    // A number of an element's key=value text; a text that is no number
+    // reads 0 but is told, once for the element, key and text.
+    double elementNumber(const QString& key, const QString& text, int32_t elementId)
+    {
+        const QString told = QString::number(elementId) + u'\n' + key.toCaseFolded() + u'\n' + VarGet(key, text);
+        if (!m_ctx.geometry || m_toldNumbers.contains(told))
+            return ValNum(VarGet(key, text));
+        m_toldNumbers.insert(told);
+        return geometry::variableNumber(text, key, elementId, *m_ctx.geometry);
+    }
+    // The same as a 16-bit value; a value out of range is bad data of the element.
+    int16_t intVar(const QString& key, const QString& text, int32_t elementId)
+    {
+        const double v = elementNumber(key, text, elementId);
+        if (!(std::fabs(v) <= 32767.5))
+            throw SkipItem{{elementId, 0, key}};
+        return vb::CInt(v);
+    }
+    QSet<QString> m_toldNumbers;
     QString num(double v) const { return vb::Str(v, m_ctx.decimalSeparator); }
     void skip(int32_t elementId, int32_t code, const QString& item) { m_skipped.append({elementId, code, item}); }
     QString lang(const QString& form, int id) const
@@ -489,16 +499,16 @@ void Run::frameOrWing(const model::Element& e)
     const int16_t handleFlag = intVar(QStringLiteral("Handle_Flag"), e.Variables, e.Id);
     const int16_t handleEdit = intVar(QStringLiteral("Handle_Edit"), e.Variables, e.Id);
     const int16_t handlePoss = intVar(QStringLiteral("Handle_Poss"), e.Variables, e.Id);
-    const double pl = ValNum(VarGet(frame ? QStringLiteral("Pl_frame") : QStringLiteral("Pl_wing"), e.Variables));
-    const double plMedial = ValNum(VarGet(
-        frame ? QStringLiteral("Pl_frame_medial_result") : QStringLiteral("Pl_wing_medial_result"), e.Variables));
-    const double opening = ValNum(VarGet(QStringLiteral("opening"), e.Variables));
+    const double pl = elementNumber(frame ? QStringLiteral("Pl_frame") : QStringLiteral("Pl_wing"), e.Variables, e.Id);
+    const double plMedial = elementNumber(
+        frame ? QStringLiteral("Pl_frame_medial_result") : QStringLiteral("Pl_wing_medial_result"), e.Variables, e.Id);
+    const double opening = elementNumber(QStringLiteral("opening"), e.Variables, e.Id);
     const QString reinforcement = VarGet(QStringLiteral("Reinforcement"), e.Variables);
     const QString reinforcementColor = VarGet(QStringLiteral("ReinforcementColor"), e.Variables);
     // Only an element with a reinforcement has a correction.
     const bool hasReinforcement =
         !reinforcement.trimmed().isEmpty() || !reinforcementColor.trimmed().isEmpty();
-    const double reinfCorr = hasReinforcement ? 2 * ValNum(VarGet(QStringLiteral("ReinfCorr"), e.Variables)) : 0;
+    const double reinfCorr = hasReinforcement ? 2 * elementNumber(QStringLiteral("ReinfCorr"), e.Variables, e.Id) : 0;
     const QString elementKey = m_moduleKey + u'/' + QString::number(e.Id);
 
     // Pair numbers of the sides: Left and Right with the same code and cut
@@ -721,7 +731,7 @@ void Run::beam(const model::Element& e)
     const bool horizontal = e.subtyp == 21 || e.subtyp == 23 || e.subtyp == 24;
     const bool vertical = e.subtyp == 22 || e.subtyp == 25 || e.subtyp == 26;
     const double plT = ValNum(VarGet(QStringLiteral("Pl_t"), e.Variables));
-    const double plTMedial = ValNum(VarGet(QStringLiteral("Pl_t_medial_result"), e.Variables));
+    const double plTMedial = elementNumber(QStringLiteral("Pl_t_medial_result"), e.Variables, e.Id);
     const QString reinforcement = VarGet(QStringLiteral("Reinforcement"), e.Variables);
     const QString reinforcementColor = VarGet(QStringLiteral("ReinforcementColor"), e.Variables);
     const QString elementKey = m_moduleKey + u'/' + QString::number(e.Id);
@@ -771,7 +781,7 @@ void Run::beam(const model::Element& e)
         if (!m_vars.COLOR.trimmed().isEmpty() && !reinforcementColor.trimmed().isEmpty())
             rid = reinforcementColor;
         if (!rid.trimmed().isEmpty()) {
-            const double corr = 2 * ValNum(VarGet(QStringLiteral("ReinfCorr"), e.Variables));
+            const double corr = 2 * elementNumber(QStringLiteral("ReinfCorr"), e.Variables, e.Id);
             // A square end gives no cut; an end of 0 degrees counts as 45.
             const double a1 = d.Angle1 == 0 ? 45 : d.Angle1;
             const double a2 = d.Angle2 == 0 ? 45 : d.Angle2;
@@ -1396,7 +1406,7 @@ void Run::kit(const model::Element& e)
         return;
     const QString text = resolveAccessoryText(e, cell->accessories, "kit accessories");
     const QStringList openings = openingString.split(u';');
-    const double opening = ValNum(VarGet(QStringLiteral("Opening"), e.Variables));
+    const double opening = elementNumber(QStringLiteral("Opening"), e.Variables, e.Id);
     for (Accessory_Entry entry : Fill_Accessories_Array(text, QString())) {
         const QString colour = common::Extract_Color(entry.Key);
         entry.Key = common::Extract_ID(entry.Key);
@@ -1656,7 +1666,7 @@ void Run::elementAccessories(const model::Element& e)
         kindSuffix = QStringLiteral("/C");
         kind = std::make_pair(7, CartCells);
     }
-    const double opening = ValNum(VarGet(QStringLiteral("Opening"), e.Variables));
+    const double opening = elementNumber(QStringLiteral("Opening"), e.Variables, e.Id);
     const int32_t K = m_ctx.Modul_Count;
 
     for (Accessory_Entry entry : entries) {
@@ -1812,10 +1822,10 @@ QString Run::sideOperations(const model::Element& e, const QString& resolved, in
     case geometry::PieceUp: letter = QStringLiteral("U"); break;
     default: return {};
     }
-    const double distB = ValNum(VarGet(QStringLiteral("dist_b"), e.Variables));
-    const double distU = ValNum(VarGet(QStringLiteral("dist_u"), e.Variables));
-    const double distL = ValNum(VarGet(QStringLiteral("dist_l"), e.Variables));
-    const double distR = ValNum(VarGet(QStringLiteral("dist_r"), e.Variables));
+    const double distB = elementNumber(QStringLiteral("dist_b"), e.Variables, e.Id);
+    const double distU = elementNumber(QStringLiteral("dist_u"), e.Variables, e.Id);
+    const double distL = elementNumber(QStringLiteral("dist_l"), e.Variables, e.Id);
+    const double distR = elementNumber(QStringLiteral("dist_r"), e.Variables, e.Id);
     QString out;
     for (const QString& line : resolved.split(QStringLiteral("\r\n"))) {
         const QString t = line.trimmed();

@@ -4,6 +4,7 @@
 // partner side has no profile, a missing glass pack and a missing brother.
 
 #include "bom_fixture.h"
+#include "common/key_value_text.h"
 
 #include <cmath>
 
@@ -258,6 +259,54 @@ TEST(KitRows, OpeningStringOfAGroupWithAMissingBrother)
     vx::model::EngineLog log([&](const vx::model::LogLine& l) { lines.push_back(l); });
     EXPECT_EQ(getWingsOpeningStr(c, 40, log), QString());
     EXPECT_EQ(lines.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A number of an element's values that is no number reads 0, but the run
+// tells it, once for the element and key, though every piece and side
+// reads it again: a correction, an allowance, a distance or a handle
+// position read as 0 changes what goes to the saw.
+TEST(ElementNumbers, AValueThatIsNoNumberIsTold)
+{
+    enum Where { Frame, Beam };
+    struct Case {
+        const char* key;
+        Where where;
+        const char* variables;
+    };
+    const Case cases[] = {
+        {"ReinfCorr", Frame, "Reinforcement=ST-F70\r\nReinfCorr=2,5 mm"},
+        {"Pl_frame", Frame, "Pl_frame=3mm"},
+        {"Pl_frame_medial_result", Frame, "Pl_frame_medial_result=1.5.0"},
+        {"opening", Frame, "opening=left"},
+        {"dist_b", Frame, "dist_b=twenty"},
+        {"Handle_Poss", Frame, "Handle_Flag=1\r\nHandle_Side=1\r\nHandle_Edit=1\r\nHandle_Poss=950 mm"},
+        {"ReinfCorr", Beam, "Reinforcement=ST-M70\r\nReinfCorr=x"},
+        {"Pl_t_medial_result", Beam, "Pl_t_medial_result=1,5,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.variables);
+        BomFixture f;
+        const int32_t frame = f.frameModule(1273, 1437, QStringLiteral("VF7001"), QString());
+        int32_t owner = frame;
+        if (c.where == Beam)
+            owner = splitCell(f.c, frame + 1, true, 636.5, QStringLiteral("VM7201"));
+        f.c.at(owner).Variables = QString::fromLatin1(c.variables);
+        f.c.at(owner).MachineOperations = QStringLiteral("L;DR;2;OPAD_CORR+100;8;9");
+        f.prepare();
+        f.ctx.Modul_Count = 3;
+        ASSERT_TRUE(f.run(true).ok);
+        const QString value = vx::common::VarGet(QString::fromLatin1(c.key), f.c.at(owner).Variables);
+        int told = 0;
+        for (const auto& l : f.lines)
+            if (l.text.contains(QString::fromLatin1(c.key) + u'=' + value) &&
+                l.text.contains(QString::number(owner)))
+                ++told;
+        EXPECT_EQ(told, 1);
+    }
 }
 
 }  // namespace
