@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "common/key_value_text.h"
+#include "common/value_text.h"
 #include "common/val_num.h"
 #include "geometry/beam_cut.h"
 #include "geometry/cut_dimensions.h"
@@ -313,6 +314,21 @@ private:
         if (!(std::fabs(v) <= 32767.5))
             throw SkipItem{{elementId, 0, key}};
         return vb::CInt(v);
+    }
+    // A number of a catalogue item's field, the same way: told once a run
+    // for the item, field and text, under the element that reads it.
+    double catalogueNumber(const QString& field, const QString& text, const QString& item, int32_t elementId)
+    {
+        const double v = ValNum(text);
+        if (v != 0 || text.trimmed().isEmpty() || common::parseNumber(text, u'.') || common::parseNumber(text, u','))
+            return v;
+        const QString told = field + u'\n' + fold(item) + u'\n' + text;
+        if (!m_toldNumbers.contains(told)) {
+            m_toldNumbers.insert(told);
+            m_ctx.log->error(lang(QStringLiteral("Calc"), 9) + field + u'=' + text + u' ' + item,
+                             QString::number(elementId));
+        }
+        return v;
     }
     QSet<QString> m_toldNumbers;
     QString num(double v) const { return vb::Str(v, m_ctx.decimalSeparator); }
@@ -918,7 +934,7 @@ void Run::cell(const model::Element& e)
         return;
     }
     const GlassPack& p = *packIt;
-    m_vars.GW = ValNum(p.GWidth);
+    m_vars.GW = catalogueNumber(QStringLiteral("GWidth"), p.GWidth, p.Id, e.Id);
     const QString useFlag = VarGet(QStringLiteral("Use_price_flag"), p.Variables).trimmed();
     const QString spravFlag = VarGet(QStringLiteral("Sprav_price_flag"), p.Variables).trimmed();
     const double priceFlagValue = useFlag.isEmpty() ? 1 : ValNum(useFlag);
@@ -1008,8 +1024,8 @@ void Run::cell(const model::Element& e)
             row.set(QStringLiteral("a9"), shaped);
             row.set(QStringLiteral("a10"), priceFlag == 1 ? 0 : 1);
             row.set(QStringLiteral("a11"), specFlag == 1 ? 0 : 1);
-            const double cost = area * ValNum(g.Price) * quantityOfGlass;
-            const double scrap = ValNum(g.Brak_group);
+            const double cost = area * catalogueNumber(QStringLiteral("Price"), g.Price, entry.Key, e.Id) * quantityOfGlass;
+            const double scrap = catalogueNumber(QStringLiteral("Brak_group"), g.Brak_group, entry.Key, e.Id);
             row.set(QStringLiteral("a3"), cost);
             row.set(QStringLiteral("a4"), scrap);
             row.set(QStringLiteral("a5"), cost * scrap / 100);
@@ -1049,8 +1065,9 @@ void Run::cell(const model::Element& e)
         setAccessoryColumns(row, *acc, qty.Value);
         if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
             row.set(QStringLiteral("s6"), QStringLiteral("optima"));
-            row.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
-            row.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+            const double angle = catalogueNumber(QStringLiteral("cuttingang"), acc->cuttingang, acc->Id, e.Id);
+            row.set(QStringLiteral("a5"), angle);
+            row.set(QStringLiteral("a6"), angle);
         }
         row.set(QStringLiteral("a3"), pieces);
         row.set(QStringLiteral("a14"), priceFlag == 1 ? 0 : 1);
@@ -1233,8 +1250,9 @@ void Run::blindOrNet(const model::Element& e, bool blind)
         setAccessoryColumns(a, *acc, qty.Value);
         if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
             a.set(QStringLiteral("s6"), QStringLiteral("optima"));
-            a.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
-            a.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+            const double angle = catalogueNumber(QStringLiteral("cuttingang"), acc->cuttingang, acc->Id, e.Id);
+            a.set(QStringLiteral("a5"), angle);
+            a.set(QStringLiteral("a6"), angle);
         }
         a.set(QStringLiteral("a3"), double(qty.Count) * K);
         a.set(QStringLiteral("a14"), priceFlag == 1 ? 0 : 1);
@@ -1371,7 +1389,7 @@ void Run::kit(const model::Element& e)
         row.set(QStringLiteral("a4"), price);
         s0 = kitText;
     } else {
-        row.set(QStringLiteral("a4"), ValNum(cell->Price));
+        row.set(QStringLiteral("a4"), catalogueNumber(QStringLiteral("Price"), cell->Price, bareS0, e.Id));
     }
     row.set(QStringLiteral("s0"), s0);
     row.set(QStringLiteral("s1"), QString(QStringLiteral("L=") + num(kitL) + QStringLiteral("; H=") + num(kitH)));
@@ -1380,7 +1398,7 @@ void Run::kit(const model::Element& e)
     row.set(QStringLiteral("s14"), m_moduleKey);
     row.set(QStringLiteral("s12"), handleText);
     row.set(QStringLiteral("s4"), cell->money);
-    row.set(QStringLiteral("s5"), num(ValNum(kitRow.Brak_group)));
+    row.set(QStringLiteral("s5"), num(catalogueNumber(QStringLiteral("Brak_group"), kitRow.Brak_group, kitName, e.Id)));
     row.set(QStringLiteral("s8"), kitRow.Catalog);
     row.set(QStringLiteral("s17"), kitRow.comment.left(254));
     row.set(QStringLiteral("s9"), openingString);
@@ -1466,8 +1484,9 @@ void Run::kit(const model::Element& e)
             m_ctx.profileMarking->MarkProfileForBrava(m_rows, entry.Key, elementKey, opening);
         if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
             a.set(QStringLiteral("s6"), QStringLiteral("optima"));
-            a.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
-            a.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+            const double angle = catalogueNumber(QStringLiteral("cuttingang"), acc->cuttingang, acc->Id, e.Id);
+            a.set(QStringLiteral("a5"), angle);
+            a.set(QStringLiteral("a6"), angle);
         }
         a.set(QStringLiteral("s15"), QString(elementKey + QStringLiteral("/0")));
         a.set(QStringLiteral("a25"), m_ctx.Modul_Robot);
@@ -1527,7 +1546,7 @@ void Run::sills(const model::Element& e)
         row.set(QStringLiteral("s14"), m_moduleKey);
         row.set(QStringLiteral("s20"), sillKey);
         row.set(QStringLiteral("a0"), rec.Length / 1000.0);
-        row.set(QStringLiteral("a1"), ValNum(sill.Sillwidth));
+        row.set(QStringLiteral("a1"), catalogueNumber(QStringLiteral("Sillwidth"), sill.Sillwidth, sillId, e.Id));
         row.set(QStringLiteral("a9"), 0);
         row.set(QStringLiteral("s1"), sill.comment);
         row.set(QStringLiteral("a10"), priceFlag);
@@ -1604,8 +1623,9 @@ void Run::sills(const model::Element& e)
             setAccessoryColumns(a, *acc, qty.Value);
             if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
                 a.set(QStringLiteral("s6"), QStringLiteral("optima"));
-                a.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
-                a.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+                const double angle = catalogueNumber(QStringLiteral("cuttingang"), acc->cuttingang, acc->Id, e.Id);
+                a.set(QStringLiteral("a5"), angle);
+                a.set(QStringLiteral("a6"), angle);
             }
             a.set(QStringLiteral("a3"), double(qty.Count) * K);
             a.set(QStringLiteral("a14"), priceFlag == 1 ? 0 : 1);
@@ -1730,8 +1750,9 @@ void Run::elementAccessories(const model::Element& e)
                 m_ctx.profileMarking->MarkProfileForBrava(m_rows, entry.Key, elementKey, opening);
             if (bar) {
                 row.set(QStringLiteral("s6"), QStringLiteral("optima"));
-                row.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
-                row.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+                const double angle = catalogueNumber(QStringLiteral("cuttingang"), acc->cuttingang, acc->Id, e.Id);
+                row.set(QStringLiteral("a5"), angle);
+                row.set(QStringLiteral("a6"), angle);
                 if (m_rectangular && kind) {
                     const CartPlace place =
                         accessoryCartPlace(m_work.CartCounters[kind->second], K, i, m_ctx.settings.CarCells);
@@ -1979,7 +2000,7 @@ void Run::AddAccessoryReportRow(const QString& accessoryId, const model::Element
     }
     if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
         row.set(QStringLiteral("s6"), QStringLiteral("optima"));
-        const double ang = ValNum(acc->cuttingang);
+        const double ang = catalogueNumber(QStringLiteral("cuttingang"), acc->cuttingang, acc->Id, e.Id);
         row.set(QStringLiteral("a5"), ang);
         row.set(QStringLiteral("a6"), ang);
         if (rectangular) {

@@ -1591,3 +1591,50 @@ TEST(CatalogueChanges, ALaterRunReadsTheRowsAsTheyStandThen)
         EXPECT_EQ(connectorRun(f), QString::fromLatin1(tc.expected));
     }
 }
+
+namespace {
+
+// A catalogue number that is no number (a price, a scrap percentage, a
+// glass width, a cutting angle, a sill width) reads 0 but is told once,
+// naming the field, the text and the item, though the run reads it for
+// every copy.
+TEST(BadInput, CatalogueNumbersThatAreNoNumbersAreTold)
+{
+    enum Module { Glazed, Kit, Bar, Sill };
+    struct Case {
+        const char* name;
+        Module module;
+        const char* update;  // on the catalogue or glazing database
+        const char* told;
+    };
+    const Case cases[] = {
+        {"glass price", Glazed, "UPDATE glasses SET Price = '9,5 EUR' WHERE Id = 'F4'", "Price=9,5 EUR F4"},
+        {"glass scrap", Glazed, "UPDATE glasses SET Brak_group = 'two' WHERE Id = 'LE4'", "Brak_group=two LE4"},
+        {"pack width", Glazed, "UPDATE gl_packed SET GWidth = '24mm' WHERE Id = '4-16-4LE'", "GWidth=24mm 4-16-4LE"},
+        {"kit cell price", Kit, "UPDATE Kit_types SET Price = '12 EUR' WHERE Kit_name = 'TT-1W'",
+         "Price=12 EUR TT-1W(L800-1300xH500-1200)"},
+        {"kit scrap", Kit, "UPDATE Kits SET Brak_group = 'none' WHERE Kit_Name = 'TT-1W'", "Brak_group=none TT-1W"},
+        {"cutting angle", Bar, "UPDATE Accessories SET cuttingang = '45 deg' WHERE Id = 'GB-PAIR'",
+         "cuttingang=45 deg GB-PAIR"},
+        {"sill width", Sill, "UPDATE Sill SET Sillwidth = '150mm' WHERE id = 'SL-150'", "Sillwidth=150mm SL-150"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WingModule m(QStringLiteral("opening=16\r\nAssembly_Use_Rabbet=1\r\nobkov=TT-1W"));
+        BomFixture& f = m.f;
+        f.c.at(m.frame).accessories = QStringLiteral("GB-PAIR = 2 X 1273");
+        f.c.at(m.frame).exNodes = QStringLiteral("Sill00=SL-150\r\nSill00_Lenght=1273");
+        f.c.at(m.wing + 1).Fill = QStringLiteral("4-16-4LE");
+        (c.module == Glazed ? f.glazing : f.catalog)->execute(QString::fromLatin1(c.update));
+        f.prepare();
+        f.ctx.Modul_Count = 3;
+        ASSERT_TRUE(f.run(true).ok);
+        int told = 0;
+        for (const auto& l : f.lines)
+            if (l.text.contains(QString::fromLatin1(c.told)))
+                ++told;
+        EXPECT_EQ(told, 1);
+    }
+}
+
+}  // namespace
