@@ -261,6 +261,7 @@ struct PieceReinforcement {
     bool hasRow = false;
     QString id;
     double length = 0;
+    Formula_Vars vars;  // the record as the piece's own row left it
 };
 
 class Run {
@@ -663,9 +664,9 @@ void Run::frameOrWing(const model::Element& e)
                 const double a2 = d.Angle2 == 0 ? 45 : d.Angle2;
                 const double cut1 = vb::Round(W / std::tan(a1 * 3.14159265 / 180));
                 const double cut2 = vb::Round(W / std::tan(a2 * 3.14159265 / 180));
-                reinf[idx] = {true, rid, d.Base_Length - cut1 - cut2 - corr};
+                reinf[idx] = {true, rid, d.Base_Length - cut1 - cut2 - corr, m_vars};
             } else {
-                reinf[idx] = {true, QString(), 0};
+                reinf[idx] = {true, QString(), 0, {}};
             }
             if (idx == geometry::PieceDown || idx == geometry::PieceUp)
                 sumDownUp += prof.Dim_out;
@@ -678,13 +679,22 @@ void Run::frameOrWing(const model::Element& e)
         // The counter already stands at this piece, so its reinforcement is
         // placed as the module's last copy: the piece's own cart and slot.
         const int32_t copy = K;
+        // Each steel row is evaluated with its own piece's values (width,
+        // colour, catalogue); the record goes on as the last piece left it.
+        const auto addSteel = [&](int idx, bool rectangular, int32_t pieceNumber, int32_t pair) {
+            Formula_Vars after = m_vars;
+            m_vars = reinf[idx].vars;
+            AddAccessoryReportRow(reinf[idx].id, e, rectangular, reinf[idx].length, 1, pieceNumber, copy, pair);
+            after.OPACCESSNN = m_vars.OPACCESSNN;
+            m_vars = after;
+        };
         if (!m_rectangular) {
             // Keyed by the position index, as the plan and the saw read
             // it: the upper-left corner is 0 here, although its profile
             // piece is numbered 8 (which they read as a horizontal bar).
             for (int idx = 0; idx < 8; ++idx)
                 if (reinf[idx].hasRow && !reinf[idx].id.trimmed().isEmpty())
-                    AddAccessoryReportRow(reinf[idx].id, e, false, reinf[idx].length, 1, int16_t(idx), copy, 0);
+                    addSteel(idx, false, int16_t(idx), 0);
         } else {
             // Paired: Left with Right, Down with Up, one pair number each.
             // Each side's steel comes from its own row, so a side whose
@@ -697,8 +707,7 @@ void Run::frameOrWing(const model::Element& e)
                 const int32_t pair = ++m_work.PairCounter;
                 for (int idx : {a, b})
                     if (steel(idx))
-                        AddAccessoryReportRow(reinf[idx].id, e, true, reinf[idx].length, 1, kPositions[idx].number,
-                                              copy, pair);
+                        addSteel(idx, true, kPositions[idx].number, pair);
             }
         }
     }

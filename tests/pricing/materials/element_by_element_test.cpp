@@ -310,3 +310,32 @@ TEST(ElementNumbers, AValueThatIsNoNumberIsTold)
 }
 
 }  // namespace
+
+namespace {
+
+// A piece's reinforcement is written with the values of its own piece: its
+// machining text sees that piece's profile width, not the width of the
+// last piece of the element.
+TEST(PieceReinforcement, TheMachiningTextSeesItsOwnPiece)
+{
+    for (bool shaped : {false, true}) {
+        SCOPED_TRACE(shaped ? "shaped module" : "rectangular module");
+        BomFixture f;
+        const int32_t frame = f.frameModule(1273, 1437, QStringLiteral("VF7001"),
+                                            QStringLiteral("Reinforcement=ST-F70\r\nReinfCorr=2,5"));
+        f.c.at(frame).Down_prof = QStringLiteral("VW7101");  // 78 wide, the others 70
+        f.catalog->execute(QStringLiteral("UPDATE Accessories SET Operations = ? WHERE Id = 'ST-F70'"),
+                           {QStringLiteral("IF W > 75\r\nWIDE;1\r\nELSE\r\nNARROW;1\r\nENDIF")});
+        f.prepare();
+        if (shaped)
+            f.c.at(1).corner[vx::model::UpLeft].command = 1;
+        ASSERT_TRUE(f.run().ok);
+        QStringList got;
+        for (const auto& row : f.rows(QStringLiteral("Report4")))
+            got.append(row.value("s15").toString() + u' ' + row.value("m0").toString().trimmed());
+        got.sort();
+        EXPECT_EQ(got.join(u'|').toStdString(), "7/3/2/1 NARROW;1|7/3/2/3 WIDE;1|7/3/2/5 NARROW;1|7/3/2/7 NARROW;1");
+    }
+}
+
+}  // namespace
