@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "common/key_value_text.h"
+#include "common/value_text.h"
 #include "common/val_num.h"
 #include "geometry/beam_cut.h"
 #include "geometry/cut_dimensions.h"
@@ -255,20 +256,12 @@ struct SkipItem {
     SkippedItem item;
 };
 
-// One number of an element's key=value text, as a 16-bit value; a value out
-// of range is bad data of the element.
-int16_t intVar(const QString& key, const QString& text, int32_t elementId)
-{
-    const double v = ValNum(VarGet(key, text));
-    if (!(std::fabs(v) <= 32767.5))
-        throw SkipItem{{elementId, 0, key}};
-    return vb::CInt(v);
-}
 
 struct PieceReinforcement {
     bool hasRow = false;
     QString id;
     double length = 0;
+    Formula_Vars vars;  // the record as the piece's own row left it
 };
 
 class Run {
@@ -305,6 +298,40 @@ private:
     std::optional<double> positionValue(const model::Element& e, const QString& line, const QString& formula,
                                         const Formula_Vars& vars);
     QSet<QString> m_toldPositions;  // element id and line of each faulty position told
+    // A number of an element's key=value text; a text that is no number
+    // reads 0 but is told, once for the element, key and text.
+    double elementNumber(const QString& key, const QString& text, int32_t elementId)
+    {
+        const QString told = QString::number(elementId) + u'\n' + key.toCaseFolded() + u'\n' + VarGet(key, text);
+        if (!m_ctx.geometry || m_toldNumbers.contains(told))
+            return ValNum(VarGet(key, text));
+        m_toldNumbers.insert(told);
+        return geometry::variableNumber(text, key, elementId, *m_ctx.geometry);
+    }
+    // The same as a 16-bit value; a value out of range is bad data of the element.
+    int16_t intVar(const QString& key, const QString& text, int32_t elementId)
+    {
+        const double v = elementNumber(key, text, elementId);
+        if (!(std::fabs(v) <= 32767.5))
+            throw SkipItem{{elementId, 0, key}};
+        return vb::CInt(v);
+    }
+    // A number of a catalogue item's field, the same way: told once a run
+    // for the item, field and text, under the element that reads it.
+    double catalogueNumber(const QString& field, const QString& text, const QString& item, int32_t elementId)
+    {
+        const double v = ValNum(text);
+        if (v != 0 || text.trimmed().isEmpty() || common::parseNumber(text, u'.') || common::parseNumber(text, u','))
+            return v;
+        const QString told = field + u'\n' + fold(item) + u'\n' + text;
+        if (!m_toldNumbers.contains(told)) {
+            m_toldNumbers.insert(told);
+            m_ctx.log->error(lang(QStringLiteral("Calc"), 9) + field + u'=' + text + u' ' + item,
+                             QString::number(elementId));
+        }
+        return v;
+    }
+    QSet<QString> m_toldNumbers;
     QString num(double v) const { return vb::Str(v, m_ctx.decimalSeparator); }
     void skip(int32_t elementId, int32_t code, const QString& item) { m_skipped.append({elementId, code, item}); }
     QString lang(const QString& form, int id) const
@@ -489,16 +516,16 @@ void Run::frameOrWing(const model::Element& e)
     const int16_t handleFlag = intVar(QStringLiteral("Handle_Flag"), e.Variables, e.Id);
     const int16_t handleEdit = intVar(QStringLiteral("Handle_Edit"), e.Variables, e.Id);
     const int16_t handlePoss = intVar(QStringLiteral("Handle_Poss"), e.Variables, e.Id);
-    const double pl = ValNum(VarGet(frame ? QStringLiteral("Pl_frame") : QStringLiteral("Pl_wing"), e.Variables));
-    const double plMedial = ValNum(VarGet(
-        frame ? QStringLiteral("Pl_frame_medial_result") : QStringLiteral("Pl_wing_medial_result"), e.Variables));
-    const double opening = ValNum(VarGet(QStringLiteral("opening"), e.Variables));
+    const double pl = elementNumber(frame ? QStringLiteral("Pl_frame") : QStringLiteral("Pl_wing"), e.Variables, e.Id);
+    const double plMedial = elementNumber(
+        frame ? QStringLiteral("Pl_frame_medial_result") : QStringLiteral("Pl_wing_medial_result"), e.Variables, e.Id);
+    const double opening = elementNumber(QStringLiteral("opening"), e.Variables, e.Id);
     const QString reinforcement = VarGet(QStringLiteral("Reinforcement"), e.Variables);
     const QString reinforcementColor = VarGet(QStringLiteral("ReinforcementColor"), e.Variables);
     // Only an element with a reinforcement has a correction.
     const bool hasReinforcement =
         !reinforcement.trimmed().isEmpty() || !reinforcementColor.trimmed().isEmpty();
-    const double reinfCorr = hasReinforcement ? 2 * ValNum(VarGet(QStringLiteral("ReinfCorr"), e.Variables)) : 0;
+    const double reinfCorr = hasReinforcement ? 2 * elementNumber(QStringLiteral("ReinfCorr"), e.Variables, e.Id) : 0;
     const QString elementKey = m_moduleKey + u'/' + QString::number(e.Id);
 
     // Pair numbers of the sides: Left and Right with the same code and cut
@@ -637,9 +664,9 @@ void Run::frameOrWing(const model::Element& e)
                 const double a2 = d.Angle2 == 0 ? 45 : d.Angle2;
                 const double cut1 = vb::Round(W / std::tan(a1 * 3.14159265 / 180));
                 const double cut2 = vb::Round(W / std::tan(a2 * 3.14159265 / 180));
-                reinf[idx] = {true, rid, d.Base_Length - cut1 - cut2 - corr};
+                reinf[idx] = {true, rid, d.Base_Length - cut1 - cut2 - corr, m_vars};
             } else {
-                reinf[idx] = {true, QString(), 0};
+                reinf[idx] = {true, QString(), 0, {}};
             }
             if (idx == geometry::PieceDown || idx == geometry::PieceUp)
                 sumDownUp += prof.Dim_out;
@@ -652,13 +679,22 @@ void Run::frameOrWing(const model::Element& e)
         // The counter already stands at this piece, so its reinforcement is
         // placed as the module's last copy: the piece's own cart and slot.
         const int32_t copy = K;
+        // Each steel row is evaluated with its own piece's values (width,
+        // colour, catalogue); the record goes on as the last piece left it.
+        const auto addSteel = [&](int idx, bool rectangular, int32_t pieceNumber, int32_t pair) {
+            Formula_Vars after = m_vars;
+            m_vars = reinf[idx].vars;
+            AddAccessoryReportRow(reinf[idx].id, e, rectangular, reinf[idx].length, 1, pieceNumber, copy, pair);
+            after.OPACCESSNN = m_vars.OPACCESSNN;
+            m_vars = after;
+        };
         if (!m_rectangular) {
             // Keyed by the position index, as the plan and the saw read
             // it: the upper-left corner is 0 here, although its profile
             // piece is numbered 8 (which they read as a horizontal bar).
             for (int idx = 0; idx < 8; ++idx)
                 if (reinf[idx].hasRow && !reinf[idx].id.trimmed().isEmpty())
-                    AddAccessoryReportRow(reinf[idx].id, e, false, reinf[idx].length, 1, int16_t(idx), copy, 0);
+                    addSteel(idx, false, int16_t(idx), 0);
         } else {
             // Paired: Left with Right, Down with Up, one pair number each.
             // Each side's steel comes from its own row, so a side whose
@@ -671,8 +707,7 @@ void Run::frameOrWing(const model::Element& e)
                 const int32_t pair = ++m_work.PairCounter;
                 for (int idx : {a, b})
                     if (steel(idx))
-                        AddAccessoryReportRow(reinf[idx].id, e, true, reinf[idx].length, 1, kPositions[idx].number,
-                                              copy, pair);
+                        addSteel(idx, true, kPositions[idx].number, pair);
             }
         }
     }
@@ -721,7 +756,7 @@ void Run::beam(const model::Element& e)
     const bool horizontal = e.subtyp == 21 || e.subtyp == 23 || e.subtyp == 24;
     const bool vertical = e.subtyp == 22 || e.subtyp == 25 || e.subtyp == 26;
     const double plT = ValNum(VarGet(QStringLiteral("Pl_t"), e.Variables));
-    const double plTMedial = ValNum(VarGet(QStringLiteral("Pl_t_medial_result"), e.Variables));
+    const double plTMedial = elementNumber(QStringLiteral("Pl_t_medial_result"), e.Variables, e.Id);
     const QString reinforcement = VarGet(QStringLiteral("Reinforcement"), e.Variables);
     const QString reinforcementColor = VarGet(QStringLiteral("ReinforcementColor"), e.Variables);
     const QString elementKey = m_moduleKey + u'/' + QString::number(e.Id);
@@ -771,7 +806,7 @@ void Run::beam(const model::Element& e)
         if (!m_vars.COLOR.trimmed().isEmpty() && !reinforcementColor.trimmed().isEmpty())
             rid = reinforcementColor;
         if (!rid.trimmed().isEmpty()) {
-            const double corr = 2 * ValNum(VarGet(QStringLiteral("ReinfCorr"), e.Variables));
+            const double corr = 2 * elementNumber(QStringLiteral("ReinfCorr"), e.Variables, e.Id);
             // A square end gives no cut; an end of 0 degrees counts as 45.
             const double a1 = d.Angle1 == 0 ? 45 : d.Angle1;
             const double a2 = d.Angle2 == 0 ? 45 : d.Angle2;
@@ -908,7 +943,7 @@ void Run::cell(const model::Element& e)
         return;
     }
     const GlassPack& p = *packIt;
-    m_vars.GW = ValNum(p.GWidth);
+    m_vars.GW = catalogueNumber(QStringLiteral("GWidth"), p.GWidth, p.Id, e.Id);
     const QString useFlag = VarGet(QStringLiteral("Use_price_flag"), p.Variables).trimmed();
     const QString spravFlag = VarGet(QStringLiteral("Sprav_price_flag"), p.Variables).trimmed();
     const double priceFlagValue = useFlag.isEmpty() ? 1 : ValNum(useFlag);
@@ -952,15 +987,22 @@ void Run::cell(const model::Element& e)
             setBeamOperation(N.Id, N.SubTyp, op + u';', side);
     }
 
-    // The pack's glasses and accessories; a text that yields no entry counts
-    // as blank.
+    // The pack's glasses and accessories. A blank text with price flag 0
+    // only warns (the pack is priced whole); a text that leaves no line has
+    // lost the pack's contents, whatever the flag, and is told as skipped.
     QList<Accessory_Entry> entries;
-    if (!p.accessories.trimmed().isEmpty()) {
+    if (p.accessories.trimmed().isEmpty()) {
+        if (priceFlag == 0)
+            m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 36) + p.Id, 1018, elementText);
+    } else {
+        const int skippedBefore = int(m_skipped.size());
         const QString text = resolveAccessoryText(e, p.accessories, "glass pack accessories");
         entries = Fill_Accessories_Array(text, QString());
+        if (entries.isEmpty() && m_skipped.size() == skippedBefore) {
+            m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 36) + p.Id, 1018, elementText);
+            skip(e.Id, 1018, p.Id);
+        }
     }
-    if (entries.isEmpty() && priceFlag == 0)
-        m_ctx.log->message(lang(QStringLiteral("Calc_Price"), 36) + p.Id, 1018, elementText);
     const QString moduleKey = elementKey.left(elementKey.lastIndexOf(u'/'));
     for (Accessory_Entry entry : entries) {
         AccessoryMessages messages;
@@ -991,8 +1033,8 @@ void Run::cell(const model::Element& e)
             row.set(QStringLiteral("a9"), shaped);
             row.set(QStringLiteral("a10"), priceFlag == 1 ? 0 : 1);
             row.set(QStringLiteral("a11"), specFlag == 1 ? 0 : 1);
-            const double cost = area * ValNum(g.Price) * quantityOfGlass;
-            const double scrap = ValNum(g.Brak_group);
+            const double cost = area * catalogueNumber(QStringLiteral("Price"), g.Price, entry.Key, e.Id) * quantityOfGlass;
+            const double scrap = catalogueNumber(QStringLiteral("Brak_group"), g.Brak_group, entry.Key, e.Id);
             row.set(QStringLiteral("a3"), cost);
             row.set(QStringLiteral("a4"), scrap);
             row.set(QStringLiteral("a5"), cost * scrap / 100);
@@ -1032,8 +1074,9 @@ void Run::cell(const model::Element& e)
         setAccessoryColumns(row, *acc, qty.Value);
         if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
             row.set(QStringLiteral("s6"), QStringLiteral("optima"));
-            row.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
-            row.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+            const double angle = catalogueNumber(QStringLiteral("cuttingang"), acc->cuttingang, acc->Id, e.Id);
+            row.set(QStringLiteral("a5"), angle);
+            row.set(QStringLiteral("a6"), angle);
         }
         row.set(QStringLiteral("a3"), pieces);
         row.set(QStringLiteral("a14"), priceFlag == 1 ? 0 : 1);
@@ -1216,8 +1259,9 @@ void Run::blindOrNet(const model::Element& e, bool blind)
         setAccessoryColumns(a, *acc, qty.Value);
         if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
             a.set(QStringLiteral("s6"), QStringLiteral("optima"));
-            a.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
-            a.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+            const double angle = catalogueNumber(QStringLiteral("cuttingang"), acc->cuttingang, acc->Id, e.Id);
+            a.set(QStringLiteral("a5"), angle);
+            a.set(QStringLiteral("a6"), angle);
         }
         a.set(QStringLiteral("a3"), double(qty.Count) * K);
         a.set(QStringLiteral("a14"), priceFlag == 1 ? 0 : 1);
@@ -1354,7 +1398,7 @@ void Run::kit(const model::Element& e)
         row.set(QStringLiteral("a4"), price);
         s0 = kitText;
     } else {
-        row.set(QStringLiteral("a4"), ValNum(cell->Price));
+        row.set(QStringLiteral("a4"), catalogueNumber(QStringLiteral("Price"), cell->Price, bareS0, e.Id));
     }
     row.set(QStringLiteral("s0"), s0);
     row.set(QStringLiteral("s1"), QString(QStringLiteral("L=") + num(kitL) + QStringLiteral("; H=") + num(kitH)));
@@ -1363,7 +1407,7 @@ void Run::kit(const model::Element& e)
     row.set(QStringLiteral("s14"), m_moduleKey);
     row.set(QStringLiteral("s12"), handleText);
     row.set(QStringLiteral("s4"), cell->money);
-    row.set(QStringLiteral("s5"), num(ValNum(kitRow.Brak_group)));
+    row.set(QStringLiteral("s5"), num(catalogueNumber(QStringLiteral("Brak_group"), kitRow.Brak_group, kitName, e.Id)));
     row.set(QStringLiteral("s8"), kitRow.Catalog);
     row.set(QStringLiteral("s17"), kitRow.comment.left(254));
     row.set(QStringLiteral("s9"), openingString);
@@ -1389,7 +1433,7 @@ void Run::kit(const model::Element& e)
         return;
     const QString text = resolveAccessoryText(e, cell->accessories, "kit accessories");
     const QStringList openings = openingString.split(u';');
-    const double opening = ValNum(VarGet(QStringLiteral("Opening"), e.Variables));
+    const double opening = elementNumber(QStringLiteral("Opening"), e.Variables, e.Id);
     for (Accessory_Entry entry : Fill_Accessories_Array(text, QString())) {
         const QString colour = common::Extract_Color(entry.Key);
         entry.Key = common::Extract_ID(entry.Key);
@@ -1449,8 +1493,9 @@ void Run::kit(const model::Element& e)
             m_ctx.profileMarking->MarkProfileForBrava(m_rows, entry.Key, elementKey, opening);
         if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
             a.set(QStringLiteral("s6"), QStringLiteral("optima"));
-            a.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
-            a.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+            const double angle = catalogueNumber(QStringLiteral("cuttingang"), acc->cuttingang, acc->Id, e.Id);
+            a.set(QStringLiteral("a5"), angle);
+            a.set(QStringLiteral("a6"), angle);
         }
         a.set(QStringLiteral("s15"), QString(elementKey + QStringLiteral("/0")));
         a.set(QStringLiteral("a25"), m_ctx.Modul_Robot);
@@ -1510,7 +1555,7 @@ void Run::sills(const model::Element& e)
         row.set(QStringLiteral("s14"), m_moduleKey);
         row.set(QStringLiteral("s20"), sillKey);
         row.set(QStringLiteral("a0"), rec.Length / 1000.0);
-        row.set(QStringLiteral("a1"), ValNum(sill.Sillwidth));
+        row.set(QStringLiteral("a1"), catalogueNumber(QStringLiteral("Sillwidth"), sill.Sillwidth, sillId, e.Id));
         row.set(QStringLiteral("a9"), 0);
         row.set(QStringLiteral("s1"), sill.comment);
         row.set(QStringLiteral("a10"), priceFlag);
@@ -1587,8 +1632,9 @@ void Run::sills(const model::Element& e)
             setAccessoryColumns(a, *acc, qty.Value);
             if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
                 a.set(QStringLiteral("s6"), QStringLiteral("optima"));
-                a.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
-                a.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+                const double angle = catalogueNumber(QStringLiteral("cuttingang"), acc->cuttingang, acc->Id, e.Id);
+                a.set(QStringLiteral("a5"), angle);
+                a.set(QStringLiteral("a6"), angle);
             }
             a.set(QStringLiteral("a3"), double(qty.Count) * K);
             a.set(QStringLiteral("a14"), priceFlag == 1 ? 0 : 1);
@@ -1649,7 +1695,7 @@ void Run::elementAccessories(const model::Element& e)
         kindSuffix = QStringLiteral("/C");
         kind = std::make_pair(7, CartCells);
     }
-    const double opening = ValNum(VarGet(QStringLiteral("Opening"), e.Variables));
+    const double opening = elementNumber(QStringLiteral("Opening"), e.Variables, e.Id);
     const int32_t K = m_ctx.Modul_Count;
 
     for (Accessory_Entry entry : entries) {
@@ -1675,11 +1721,12 @@ void Run::elementAccessories(const model::Element& e)
             skip(e.Id, 1021, entry.Key);
             continue;
         }
-        // Cut in pairs: two pieces of bar on a machine that cuts pairs.
+        // Cut in pairs on a machine that cuts pairs: the quantity, written
+        // without blanks, reads "2X" somewhere (2 X 900, 12 X 900).
         QString bare = entry.Value.toUpper();
         bare.remove(u' ');
-        const bool twoPiece = m_rectangular && m_cat.GetGroupPar(acc->Group2) == 1 && bare.contains(u'X') &&
-                              qty.Count == 2;
+        const bool twoPiece =
+            m_rectangular && m_cat.GetGroupPar(acc->Group2) == 1 && bare.contains(QStringLiteral("2X"));
         const bool bar = acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m");
         // The machining text sees this entry's amount; the same for every copy.
         m_vars.OPACCESSNN = qty.Value;
@@ -1712,8 +1759,9 @@ void Run::elementAccessories(const model::Element& e)
                 m_ctx.profileMarking->MarkProfileForBrava(m_rows, entry.Key, elementKey, opening);
             if (bar) {
                 row.set(QStringLiteral("s6"), QStringLiteral("optima"));
-                row.set(QStringLiteral("a5"), ValNum(acc->cuttingang));
-                row.set(QStringLiteral("a6"), ValNum(acc->cuttingang));
+                const double angle = catalogueNumber(QStringLiteral("cuttingang"), acc->cuttingang, acc->Id, e.Id);
+                row.set(QStringLiteral("a5"), angle);
+                row.set(QStringLiteral("a6"), angle);
                 if (m_rectangular && kind) {
                     const CartPlace place =
                         accessoryCartPlace(m_work.CartCounters[kind->second], K, i, m_ctx.settings.CarCells);
@@ -1804,10 +1852,10 @@ QString Run::sideOperations(const model::Element& e, const QString& resolved, in
     case geometry::PieceUp: letter = QStringLiteral("U"); break;
     default: return {};
     }
-    const double distB = ValNum(VarGet(QStringLiteral("dist_b"), e.Variables));
-    const double distU = ValNum(VarGet(QStringLiteral("dist_u"), e.Variables));
-    const double distL = ValNum(VarGet(QStringLiteral("dist_l"), e.Variables));
-    const double distR = ValNum(VarGet(QStringLiteral("dist_r"), e.Variables));
+    const double distB = elementNumber(QStringLiteral("dist_b"), e.Variables, e.Id);
+    const double distU = elementNumber(QStringLiteral("dist_u"), e.Variables, e.Id);
+    const double distL = elementNumber(QStringLiteral("dist_l"), e.Variables, e.Id);
+    const double distR = elementNumber(QStringLiteral("dist_r"), e.Variables, e.Id);
     QString out;
     for (const QString& line : resolved.split(QStringLiteral("\r\n"))) {
         const QString t = line.trimmed();
@@ -1961,7 +2009,7 @@ void Run::AddAccessoryReportRow(const QString& accessoryId, const model::Element
     }
     if (acc->Cut_Flag == 1 && acc->calc_kod_m == QStringLiteral("m")) {
         row.set(QStringLiteral("s6"), QStringLiteral("optima"));
-        const double ang = ValNum(acc->cuttingang);
+        const double ang = catalogueNumber(QStringLiteral("cuttingang"), acc->cuttingang, acc->Id, e.Id);
         row.set(QStringLiteral("a5"), ang);
         row.set(QStringLiteral("a6"), ang);
         if (rectangular) {

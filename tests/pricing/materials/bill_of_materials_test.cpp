@@ -674,11 +674,11 @@ TEST(AccessoryRows, FrameAccessoriesForAllCopiesAndPerPiece)
         const BomResult r = f.run(false);
         ASSERT_TRUE(r.ok);
         EXPECT_TRUE(r.skipped.isEmpty());
-        // The frame's own pieces took pairs 1 and 2; only the 2 X entry is
-        // cut in pairs, 12 X is not.
+        // The frame's own pieces took pairs 1 and 2; the 2 X and the 12 X
+        // entries are both cut in pairs.
         expectRows(f.rows(QStringLiteral("Report4")),
                    {connector(3), bead("GB-PAIR(WHITE)", 1.45, 6, 1, 1, 3, longDrill),
-                    bead("GB-PAIR", 0.1, 36, 1, 1, 0, shortDrill), screw(3)});
+                    bead("GB-PAIR", 0.1, 36, 1, 1, 4, shortDrill), screw(3)});
         EXPECT_EQ(r.vars.OPACCESSNN, 0);  // the frame's amounts stay with the frame, not its cell
     }
     {
@@ -695,9 +695,9 @@ TEST(AccessoryRows, FrameAccessoriesForAllCopiesAndPerPiece)
                     bead("GB-PAIR(WHITE)", 1.45, 2, 1, 1, 7, longDrill),
                     bead("GB-PAIR(WHITE)", 1.45, 2, 1, 2, 8, longDrill),
                     bead("GB-PAIR(WHITE)", 1.45, 2, 1, 3, 9, longDrill),
-                    bead("GB-PAIR", 0.1, 12, 1, 1, 0, shortDrill), bead("GB-PAIR", 0.1, 12, 1, 2, 0, shortDrill),
-                    bead("GB-PAIR", 0.1, 12, 1, 3, 0, shortDrill), screw(1), screw(1), screw(1)});
-        EXPECT_EQ(f.state.PairCounter, 9);
+                    bead("GB-PAIR", 0.1, 12, 1, 1, 10, shortDrill), bead("GB-PAIR", 0.1, 12, 1, 2, 11, shortDrill),
+                    bead("GB-PAIR", 0.1, 12, 1, 3, 12, shortDrill), screw(1), screw(1), screw(1)});
+        EXPECT_EQ(f.state.PairCounter, 12);
     }
     {
         // The offer leaves the additional accessories out.
@@ -710,6 +710,34 @@ TEST(AccessoryRows, FrameAccessoriesForAllCopiesAndPerPiece)
         f.ctx.Modul_Count = 3;
         ASSERT_TRUE(f.run().ok);
         expectRows(f.rows(QStringLiteral("Report4")), {connector(3)});
+    }
+}
+
+// Bar material of a two-piece group is cut in pairs when its quantity,
+// upper-cased and without blanks, holds "2X" anywhere; the piece count
+// alone does not decide.
+TEST(AccessoryRows, TwoPieceEntriesAreThoseWhoseQuantityHolds2X)
+{
+    const struct {
+        const char* quantity;
+        double count;
+        bool paired;
+    } cases[] = {
+        {"2 X 100", 2, true},  {"12 X 100", 12, true}, {"2x100", 2, true},
+        {"3 X 100", 3, false}, {"1,5 X 100", 2, false}, {"22 X 100", 22, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        BomFixture f;
+        const int32_t frame = f.frameModule(1273, 1437, QStringLiteral("VF7001"), QString());
+        f.c.at(frame).accessories = QStringLiteral("GB-PAIR = ") + QString::fromLatin1(c.quantity);
+        f.prepare();
+        ASSERT_TRUE(f.run().ok);
+        // The frame's own pieces took pairs 1 and 2.
+        expectRows(f.rows(QStringLiteral("Report4")),
+                   {{{"s0", "GB-PAIR"}, {"a3", c.count}, {"a17", c.paired ? 1.0 : 0.0},
+                     {"a23", c.paired ? 3.0 : 0.0}}});
+        EXPECT_EQ(f.state.PairCounter, c.paired ? 3 : 2);
     }
 }
 
@@ -862,6 +890,40 @@ TEST(GlazingRows, BadPacksAreSkipped)
         EXPECT_EQ(g.f.count(QStringLiteral("Report3")), 0);
         EXPECT_EQ(g.f.count(QStringLiteral("Report7")), 0);
     }
+}
+
+// A pack whose contents text is not blank but leaves no line (every IF
+// block false) has lost its glasses: warning 1018 whatever its price flag,
+// and the caller is told; the pack row itself stays.
+TEST(GlazingRows, APackTextThatLeavesNoLineIsTold)
+{
+    for (const char* flag : {"Use_price_flag=1", "Use_price_flag=0"}) {
+        SCOPED_TRACE(flag);
+        GlazedFrame g(QStringLiteral("TEST-PACK"));
+        g.f.glazing->execute(QStringLiteral("INSERT INTO gl_packed (Id, comment, accessories, GWidth, Variables) "
+                                            "VALUES (?, ?, ?, ?, ?)"),
+                             {QStringLiteral("TEST-PACK"), QStringLiteral("pack"),
+                              QStringLiteral("IF GW > 30\r\nF4 = 1\r\nLE4 = 1\r\nENDIF"), QStringLiteral("24"),
+                              QString::fromLatin1(flag)});
+        g.f.prepare();
+        const BomResult r = g.f.run();
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.skipped, (QList<SkippedItem>{{g.cell, 1018, QStringLiteral("TEST-PACK")}}));
+        EXPECT_EQ(g.f.codes().count(1018), 1);
+        EXPECT_EQ(g.f.count(QStringLiteral("Report3")), 1);
+        EXPECT_EQ(g.f.count(QStringLiteral("Report7")), 0);
+    }
+    // A blank text with price flag 0 only warns: the pack is priced whole.
+    GlazedFrame g(QStringLiteral("TEST-PACK"));
+    g.f.glazing->execute(QStringLiteral("INSERT INTO gl_packed (Id, comment, accessories, GWidth, Variables) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                         {QStringLiteral("TEST-PACK"), QStringLiteral("pack"), QStringLiteral("  "),
+                          QStringLiteral("24"), QStringLiteral("Use_price_flag=0")});
+    g.f.prepare();
+    const BomResult r = g.f.run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    EXPECT_EQ(g.f.codes().count(1018), 1);
 }
 
 }  // namespace
@@ -1529,3 +1591,50 @@ TEST(CatalogueChanges, ALaterRunReadsTheRowsAsTheyStandThen)
         EXPECT_EQ(connectorRun(f), QString::fromLatin1(tc.expected));
     }
 }
+
+namespace {
+
+// A catalogue number that is no number (a price, a scrap percentage, a
+// glass width, a cutting angle, a sill width) reads 0 but is told once,
+// naming the field, the text and the item, though the run reads it for
+// every copy.
+TEST(BadInput, CatalogueNumbersThatAreNoNumbersAreTold)
+{
+    enum Module { Glazed, Kit, Bar, Sill };
+    struct Case {
+        const char* name;
+        Module module;
+        const char* update;  // on the catalogue or glazing database
+        const char* told;
+    };
+    const Case cases[] = {
+        {"glass price", Glazed, "UPDATE glasses SET Price = '9,5 EUR' WHERE Id = 'F4'", "Price=9,5 EUR F4"},
+        {"glass scrap", Glazed, "UPDATE glasses SET Brak_group = 'two' WHERE Id = 'LE4'", "Brak_group=two LE4"},
+        {"pack width", Glazed, "UPDATE gl_packed SET GWidth = '24mm' WHERE Id = '4-16-4LE'", "GWidth=24mm 4-16-4LE"},
+        {"kit cell price", Kit, "UPDATE Kit_types SET Price = '12 EUR' WHERE Kit_name = 'TT-1W'",
+         "Price=12 EUR TT-1W(L800-1300xH500-1200)"},
+        {"kit scrap", Kit, "UPDATE Kits SET Brak_group = 'none' WHERE Kit_Name = 'TT-1W'", "Brak_group=none TT-1W"},
+        {"cutting angle", Bar, "UPDATE Accessories SET cuttingang = '45 deg' WHERE Id = 'GB-PAIR'",
+         "cuttingang=45 deg GB-PAIR"},
+        {"sill width", Sill, "UPDATE Sill SET Sillwidth = '150mm' WHERE id = 'SL-150'", "Sillwidth=150mm SL-150"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WingModule m(QStringLiteral("opening=16\r\nAssembly_Use_Rabbet=1\r\nobkov=TT-1W"));
+        BomFixture& f = m.f;
+        f.c.at(m.frame).accessories = QStringLiteral("GB-PAIR = 2 X 1273");
+        f.c.at(m.frame).exNodes = QStringLiteral("Sill00=SL-150\r\nSill00_Lenght=1273");
+        f.c.at(m.wing + 1).Fill = QStringLiteral("4-16-4LE");
+        (c.module == Glazed ? f.glazing : f.catalog)->execute(QString::fromLatin1(c.update));
+        f.prepare();
+        f.ctx.Modul_Count = 3;
+        ASSERT_TRUE(f.run(true).ok);
+        int told = 0;
+        for (const auto& l : f.lines)
+            if (l.text.contains(QString::fromLatin1(c.told)))
+                ++told;
+        EXPECT_EQ(told, 1);
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 // partner side has no profile, a missing glass pack and a missing brother.
 
 #include "bom_fixture.h"
+#include "common/key_value_text.h"
 
 #include <cmath>
 
@@ -258,6 +259,83 @@ TEST(KitRows, OpeningStringOfAGroupWithAMissingBrother)
     vx::model::EngineLog log([&](const vx::model::LogLine& l) { lines.push_back(l); });
     EXPECT_EQ(getWingsOpeningStr(c, 40, log), QString());
     EXPECT_EQ(lines.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A number of an element's values that is no number reads 0, but the run
+// tells it, once for the element and key, though every piece and side
+// reads it again: a correction, an allowance, a distance or a handle
+// position read as 0 changes what goes to the saw.
+TEST(ElementNumbers, AValueThatIsNoNumberIsTold)
+{
+    enum Where { Frame, Beam };
+    struct Case {
+        const char* key;
+        Where where;
+        const char* variables;
+    };
+    const Case cases[] = {
+        {"ReinfCorr", Frame, "Reinforcement=ST-F70\r\nReinfCorr=2,5 mm"},
+        {"Pl_frame", Frame, "Pl_frame=3mm"},
+        {"Pl_frame_medial_result", Frame, "Pl_frame_medial_result=1.5.0"},
+        {"opening", Frame, "opening=left"},
+        {"dist_b", Frame, "dist_b=twenty"},
+        {"Handle_Poss", Frame, "Handle_Flag=1\r\nHandle_Side=1\r\nHandle_Edit=1\r\nHandle_Poss=950 mm"},
+        {"ReinfCorr", Beam, "Reinforcement=ST-M70\r\nReinfCorr=x"},
+        {"Pl_t_medial_result", Beam, "Pl_t_medial_result=1,5,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.variables);
+        BomFixture f;
+        const int32_t frame = f.frameModule(1273, 1437, QStringLiteral("VF7001"), QString());
+        int32_t owner = frame;
+        if (c.where == Beam)
+            owner = splitCell(f.c, frame + 1, true, 636.5, QStringLiteral("VM7201"));
+        f.c.at(owner).Variables = QString::fromLatin1(c.variables);
+        f.c.at(owner).MachineOperations = QStringLiteral("L;DR;2;OPAD_CORR+100;8;9");
+        f.prepare();
+        f.ctx.Modul_Count = 3;
+        ASSERT_TRUE(f.run(true).ok);
+        const QString value = vx::common::VarGet(QString::fromLatin1(c.key), f.c.at(owner).Variables);
+        int told = 0;
+        for (const auto& l : f.lines)
+            if (l.text.contains(QString::fromLatin1(c.key) + u'=' + value) &&
+                l.text.contains(QString::number(owner)))
+                ++told;
+        EXPECT_EQ(told, 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A piece's reinforcement is written with the values of its own piece: its
+// machining text sees that piece's profile width, not the width of the
+// last piece of the element.
+TEST(PieceReinforcement, TheMachiningTextSeesItsOwnPiece)
+{
+    for (bool shaped : {false, true}) {
+        SCOPED_TRACE(shaped ? "shaped module" : "rectangular module");
+        BomFixture f;
+        const int32_t frame = f.frameModule(1273, 1437, QStringLiteral("VF7001"),
+                                            QStringLiteral("Reinforcement=ST-F70\r\nReinfCorr=2,5"));
+        f.c.at(frame).Down_prof = QStringLiteral("VW7101");  // 78 wide, the others 70
+        f.catalog->execute(QStringLiteral("UPDATE Accessories SET Operations = ? WHERE Id = 'ST-F70'"),
+                           {QStringLiteral("IF W > 75\r\nWIDE;1\r\nELSE\r\nNARROW;1\r\nENDIF")});
+        f.prepare();
+        if (shaped)
+            f.c.at(1).corner[vx::model::UpLeft].command = 1;
+        ASSERT_TRUE(f.run().ok);
+        QStringList got;
+        for (const auto& row : f.rows(QStringLiteral("Report4")))
+            got.append(row.value("s15").toString() + u' ' + row.value("m0").toString().trimmed());
+        got.sort();
+        EXPECT_EQ(got.join(u'|').toStdString(), "7/3/2/1 NARROW;1|7/3/2/3 WIDE;1|7/3/2/5 NARROW;1|7/3/2/7 NARROW;1");
+    }
 }
 
 }  // namespace
