@@ -258,5 +258,40 @@ TEST_F(OfferBuildWindows, TheCommandFileWindowFollowsTheToolTipSetting)
     }
 }
 
+// Save offer as keeps its boxes' and lists' tool tips while tool tips are
+// switched on, and has none at all while they are off.
+TEST_F(OfferBuildWindows, SaveOfferAsFollowsTheToolTipSetting)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(134)));
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "tool tips on" : "tool tips off");
+        program->state().ShowTooltips = on;
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
+        settle();
+        auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+        ASSERT_NE(save, nullptr);
+        // The kit row's colour list over its cell.
+        int kit = -1;
+        for (int r = 0; r < save->model().grid.size(); ++r)
+            if (save->model().grid[r].kindCode() == offers::KindKit)
+                kit = r;
+        ASSERT_GE(kit, 0);
+        save->MSFlexGrid1_Click(kit, 7);
+        QStringList tipped;
+        for (QWidget* c : save->findChildren<QWidget*>())
+            if (!c->toolTip().isEmpty())
+                tipped << c->objectName() + u'=' + c->toolTip();
+        tipped.sort();
+        EXPECT_EQ(tipped, on ? (QStringList{QStringLiteral("Hardware_Color=Hardware Color"),
+                                            QStringLiteral("TextNewComment=Comment to selected object"),
+                                            QStringLiteral("TextNewID=Offer"), QStringLiteral("TextNewName=Offer"),
+                                            QStringLiteral("TreeView1=Select Modul")})
+                             : QStringList())
+            << tipped.join(u' ').toStdString();
+        save->parentWidget()->close();
+        settle();
+    }
+}
+
 }  // namespace
 }  // namespace vx::shell::test

@@ -45,10 +45,13 @@ FormSaveOfferAs::FormSaveOfferAs(OfferBuildHost& host, SaveOfferAsServices servi
     m_label5 = new QLabel(QStringLiteral("Comment"), frame);
     m_id = new QLineEdit(frame);
     m_id->setObjectName(QStringLiteral("TextNewID"));
+    m_id->setToolTip(QStringLiteral("Offer"));
     m_name = new QLineEdit(frame);
     m_name->setObjectName(QStringLiteral("TextNewName"));
+    m_name->setToolTip(QStringLiteral("Offer"));
     m_comment = new QPlainTextEdit(frame);
     m_comment->setObjectName(QStringLiteral("TextNewComment"));
+    m_comment->setToolTip(QStringLiteral("Comment to selected object"));
     m_comment->setMaximumHeight(60);
     g->addWidget(m_label1, 0, 0);
     g->addWidget(m_id, 0, 1);
@@ -140,6 +143,8 @@ void FormSaveOfferAs::Form_Load()
     set(2, [this](const QString& t) { m_label2->setText(t); });
     set(5, [this](const QString& t) { m_label5->setText(t); });
     set(8, [this](const QString& t) { m_save->setText(t); });
+    if (!m_model.showTooltips())
+        ClearToolTips();
     m_model.Form_Load();
     showTexts();
     m_type->clear();
@@ -148,6 +153,12 @@ void FormSaveOfferAs::Form_Load()
     m_colour->addItems(m_model.Color_DescrItems);
     showTree();
     showGrid();
+}
+
+void FormSaveOfferAs::ClearToolTips()
+{
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setToolTip(QString());
 }
 
 void FormSaveOfferAs::showTree()
@@ -259,6 +270,11 @@ void FormSaveOfferAs::MSFlexGrid1_Click(int row, int column)
         m_list->addItems(kind == KindKit        ? m_model.Hardware_ColorItems
                          : kind == KindMosquito ? m_model.MosquitosColorsItems
                                                 : m_model.BlindsColorsItems);
+        // One list stands for the three; each kind keeps its own tip.
+        m_list->setToolTip(!m_model.showTooltips() ? QString()
+                           : kind == KindKit       ? QStringLiteral("Hardware Color")
+                           : kind == KindMosquito  ? QStringLiteral("MosquitosColors")
+                                                   : QString());
         widenList(m_list);
         m_list->setCurrentText(r.newColour);
         m_list->setGeometry(cell);

@@ -37,6 +37,7 @@ public:
     void Form_Load();
     void MSFlexGrid1_Click(int row, int column);
     void Gen_Comm_MouseDown();
+    void ClearToolTips();
 
 private:
     void showTree();
