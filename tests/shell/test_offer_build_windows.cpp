@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -290,6 +291,49 @@ TEST_F(OfferBuildWindows, SaveOfferAsFollowsTheToolTipSetting)
             << tipped.join(u' ').toStdString();
         save->parentWidget()->close();
         settle();
+    }
+}
+
+// The colour frame's swatch shows the chosen colour as the colour table
+// holds it: light grey for a type without a known colour, white for none.
+TEST_F(OfferBuildWindows, SaveOfferAsColourFrameShowsTheChosenColour)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(135)));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
+    settle();
+    auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+    ASSERT_NE(save, nullptr);
+    int standard = -1;
+    for (int r = 0; r < save->model().grid.size(); ++r)
+        if (save->model().grid[r].kindCode() == offers::KindStandard)
+            standard = r;
+    ASSERT_GE(standard, 0);
+    save->MSFlexGrid1_Click(standard, 7);
+    auto* frame = save->findChild<QWidget*>(QStringLiteral("FrameColor"));
+    ASSERT_TRUE(frame && frame->isVisible());
+    auto* type = frame->findChild<QComboBox*>(QStringLiteral("ComTypeColor"));
+    auto* colour = frame->findChild<QComboBox*>(QStringLiteral("Color_Descr"));
+    auto* swatch = frame->findChild<QWidget*>(QStringLiteral("Picture1"));
+    ASSERT_TRUE(type && colour && swatch);
+    const struct {
+        const char* type;
+        const char* colour;
+        QColor shown;
+    } cases[] = {
+        {"FOIL", "Anthracite", QColor(0x38, 0x3C, 0x48)},  // 4734008 in the demo colours
+        {"FOIL", "", QColor(240, 240, 240)},
+        {"WHITE", "Nowhere", QColor(240, 240, 240)},
+        {"", "", Qt::white},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.type) + "/" + k.colour);
+        const int i = type->findText(QString::fromLatin1(k.type));
+        ASSERT_GE(i, 0);
+        type->setCurrentIndex(i);
+        colour->setCurrentText(QString::fromLatin1(k.colour));
+        settle();
+        EXPECT_EQ(swatch->palette().color(swatch->backgroundRole()).name(), k.shown.name());
+        EXPECT_TRUE(swatch->autoFillBackground());
     }
 }
 

@@ -92,6 +92,7 @@ public:
     // The window's language text.
     QString text(int n) const;
     bool showTooltips() const { return m_s.showTooltips; }
+    db::Database* catalog() const { return m_s.catalog; }
 
 private:
     void logError(const QString& routine, const QString& description) const;

@@ -1,5 +1,6 @@
 #include "offers/windows/FormSaveOfferAs.h"
 
+#include "drawing/drawing_catalogue.h"
 #include "platform/ui/stored_text.h"
 #include "platform/ui/window_fit.h"
 
@@ -81,6 +82,11 @@ FormSaveOfferAs::FormSaveOfferAs(OfferBuildHost& host, SaveOfferAsServices servi
     m_colourFrame->setObjectName(QStringLiteral("FrameColor"));
     auto* h = new QHBoxLayout(m_colourFrame);
     h->setContentsMargins(0, 0, 0, 0);
+    m_swatch = new QFrame(m_colourFrame);
+    m_swatch->setObjectName(QStringLiteral("Picture1"));
+    m_swatch->setFixedSize(300 / 15, 300 / 15);
+    m_swatch->setFrameShape(QFrame::Box);
+    m_swatch->setAutoFillBackground(true);
     m_type = new QComboBox(m_colourFrame);
     m_type->setObjectName(QStringLiteral("ComTypeColor"));
     m_colour = new QComboBox(m_colourFrame);
@@ -88,6 +94,7 @@ FormSaveOfferAs::FormSaveOfferAs(OfferBuildHost& host, SaveOfferAsServices servi
     m_colour->setEditable(true);
     auto* apply = new QPushButton(QStringLiteral(">"), m_colourFrame);
     apply->setObjectName(QStringLiteral("CommandColorSt"));
+    h->addWidget(m_swatch);
     h->addWidget(m_type);
     h->addWidget(new QLabel(QStringLiteral(" /"), m_colourFrame));
     h->addWidget(m_colour);
@@ -121,7 +128,9 @@ FormSaveOfferAs::FormSaveOfferAs(OfferBuildHost& host, SaveOfferAsServices servi
     connect(m_type, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (t.isEmpty())
             m_colour->setCurrentText(QString());
+        showSwatch();
     });
+    connect(m_colour, &QComboBox::currentTextChanged, this, [this] { showSwatch(); });
     connect(apply, &QPushButton::clicked, this, [this] {
         writeCell(m_row, 7, SaveOfferAsModel::colourFrameText(m_type->currentText(), m_colour->currentText()));
         m_colourFrame->hide();
@@ -151,8 +160,22 @@ void FormSaveOfferAs::Form_Load()
     m_type->addItems(m_model.ComTypeColorItems);
     m_colour->clear();
     m_colour->addItems(m_model.Color_DescrItems);
+    showSwatch();
     showTree();
     showGrid();
+}
+
+// The swatch: the colour of type/colour when both are chosen, else of the
+// type alone (light grey for a type, white for none).
+void FormSaveOfferAs::showSwatch()
+{
+    const QString type = m_type->currentText().trimmed(), colour = m_colour->currentText().trimmed();
+    drawing::DrawingCatalogueDb colours(m_model.catalog(), nullptr);
+    const double rgb = drawing::GetColors(!type.isEmpty() && !colour.isEmpty() ? type + u'/' + colour : type, &colours);
+    const auto v = uint32_t(int64_t(rgb) & 0xFFFFFF);
+    QPalette p = m_swatch->palette();
+    p.setColor(m_swatch->backgroundRole(), QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)));
+    m_swatch->setPalette(p);
 }
 
 void FormSaveOfferAs::ClearToolTips()
