@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -335,6 +337,35 @@ TEST_F(OfferBuildWindows, SaveOfferAsColourFrameShowsTheChosenColour)
         EXPECT_EQ(swatch->palette().color(swatch->backgroundRole()).name(), k.shown.name());
         EXPECT_TRUE(swatch->autoFillBackground());
     }
+}
+
+// The replacement grid aligns its values right and its colours left, as
+// each group has them; hardware colours and fillings keep the default.
+TEST_F(OfferBuildWindows, SaveOfferAsGridAlignsItsGroups)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(136)));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
+    settle();
+    auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+    ASSERT_NE(save, nullptr);
+    QTableWidget* grid = save->MSFlexGrid1();
+    const int right = int(Qt::AlignRight | Qt::AlignVCenter), left = int(Qt::AlignLeft | Qt::AlignVCenter);
+    QSet<int> seen;
+    for (int r = 0; r < save->model().grid.size(); ++r) {
+        const int kind = save->model().grid[r].kindCode();
+        if (save->model().grid[r].isHeader() || kind == 0)
+            continue;
+        seen.insert(kind);
+        SCOPED_TRACE(kind);
+        const bool valueRight = kind != offers::KindFilling;
+        const bool colourLeft = kind != offers::KindFilling && kind != offers::KindKit;
+        for (int c : {3, 6})
+            EXPECT_EQ(grid->item(r, c)->textAlignment() == right, valueRight) << c;
+        for (int c : {4, 7})
+            EXPECT_EQ(grid->item(r, c)->textAlignment() == left, colourLeft) << c;
+    }
+    EXPECT_TRUE(seen.contains(offers::KindStandard) && seen.contains(offers::KindKit) &&
+                seen.contains(offers::KindFilling));
 }
 
 }  // namespace

@@ -220,6 +220,15 @@ void FormSaveOfferAs::showGrid()
             for (int c : {3, 4})
                 m_grid->item(r, c)->setBackground(kGroupBack);
         }
+        // Values right, colours left; hardware colours and fillings keep the default.
+        const int kind = row.kindCode();
+        if (!row.isHeader() && kind != 0 && kind != KindFilling) {
+            for (int c : {3, 6})
+                m_grid->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (kind != KindKit)
+                for (int c : {4, 7})
+                    m_grid->item(r, c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
     }
     vx::ui::widenColumnsToTexts(m_grid);
 }
