@@ -368,5 +368,46 @@ TEST_F(OfferBuildWindows, SaveOfferAsGridAlignsItsGroups)
                 seen.contains(offers::KindFilling));
 }
 
+// A new value is chosen from the editor's list: a text typed into it and
+// confirmed with Enter writes nothing, an item chosen writes the cell.
+TEST_F(OfferBuildWindows, SaveOfferAsTakesOnlyAChosenNewValue)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(137)));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
+    settle();
+    auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+    ASSERT_NE(save, nullptr);
+    int row = -1;
+    for (int r = 0; r < save->model().grid.size(); ++r)
+        if (save->model().grid[r].kindCode() == offers::KindStandard)
+            row = r;
+    ASSERT_GE(row, 0);
+    const QString old = save->model().grid[row].oldValue;
+    QTableWidget* grid = save->MSFlexGrid1();
+    click(grid->viewport(), grid->visualItemRect(grid->item(row, 6)).center());
+    QComboBox* combo = save->Combo1();
+    ASSERT_TRUE(combo->isVisible());
+    QLineEdit* edit = combo->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    key(edit, Qt::Key_A, QString(), Qt::ControlModifier);
+    for (QChar c : QStringLiteral("XYZ 7"))
+        key(edit, c.unicode(), QString(c));
+    key(edit, Qt::Key_Return, QStringLiteral("\r"));
+    settle();
+    EXPECT_EQ(save->model().grid[row].newValue, old);
+    EXPECT_EQ(grid->item(row, 6)->text(), old);
+    EXPECT_EQ(combo->findText(QStringLiteral("XYZ 7")), -1) << "the typed text joined the list";
+
+    click(grid->viewport(), grid->visualItemRect(grid->item(row, 6)).center());
+    ASSERT_TRUE(combo->isVisible());
+    const int other = combo->findText(QStringLiteral("VX70 Door"));
+    ASSERT_GE(other, 0);
+    combo->setCurrentIndex(other);
+    emit combo->activated(other);
+    settle();
+    EXPECT_EQ(save->model().grid[row].newValue, QStringLiteral("VX70 Door"));
+    EXPECT_EQ(grid->item(row, 6)->text(), QStringLiteral("VX70 Door"));
+}
+
 }  // namespace
 }  // namespace vx::shell::test

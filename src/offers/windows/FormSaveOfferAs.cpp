@@ -117,8 +117,13 @@ FormSaveOfferAs::FormSaveOfferAs(OfferBuildHost& host, SaveOfferAsServices servi
     });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int r, int c) { MSFlexGrid1_Click(r, c); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditors(); });
-    connect(m_combo1, &QComboBox::activated, this, [this] {
-        writeCell(m_row, 6, m_combo1->currentText());
+    // Only an item of the list is a new value: a text typed and confirmed
+    // with Enter names nothing the copy could apply.
+    m_combo1->setInsertPolicy(QComboBox::NoInsert);
+    connect(m_combo1, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= m_combo1->count() || m_combo1->currentText() != m_combo1->itemText(index))
+            return;
+        writeCell(m_row, 6, m_combo1->itemText(index));
         m_combo1->hide();
     });
     connect(m_list, &QComboBox::activated, this, [this](int index) {
