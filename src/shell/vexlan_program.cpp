@@ -1012,6 +1012,7 @@ void VexlanProgram::showSaveOfferAs()
     s.today = [&st] { return st.now().date(); };
     OptionsPanelHost* panel = d->panel.get();
     s.hardwareColours = [panel] { return panel->model().Hardware_ColorItems; };
+    s.showTooltips = st.ShowTooltips;
     OfferBuildShell* host = d->offerBuild.get();
     showChild(QStringLiteral("FormSaveOfferAs"), [host, s] {
         auto* f = new vx::offers::FormSaveOfferAs(*host, s);

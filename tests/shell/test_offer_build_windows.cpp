@@ -10,9 +10,12 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -256,6 +259,154 @@ TEST_F(OfferBuildWindows, TheCommandFileWindowFollowsTheToolTipSetting)
         gen->parentWidget()->close();
         settle();
     }
+}
+
+// Save offer as keeps its boxes' and lists' tool tips while tool tips are
+// switched on, and has none at all while they are off.
+TEST_F(OfferBuildWindows, SaveOfferAsFollowsTheToolTipSetting)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(134)));
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "tool tips on" : "tool tips off");
+        program->state().ShowTooltips = on;
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
+        settle();
+        auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+        ASSERT_NE(save, nullptr);
+        // The kit row's colour list over its cell.
+        int kit = -1;
+        for (int r = 0; r < save->model().grid.size(); ++r)
+            if (save->model().grid[r].kindCode() == offers::KindKit)
+                kit = r;
+        ASSERT_GE(kit, 0);
+        save->MSFlexGrid1_Click(kit, 7);
+        QStringList tipped;
+        for (QWidget* c : save->findChildren<QWidget*>())
+            if (!c->toolTip().isEmpty())
+                tipped << c->objectName() + u'=' + c->toolTip();
+        tipped.sort();
+        EXPECT_EQ(tipped, on ? (QStringList{QStringLiteral("Hardware_Color=Hardware Color"),
+                                            QStringLiteral("TextNewComment=Comment to selected object"),
+                                            QStringLiteral("TextNewID=Offer"), QStringLiteral("TextNewName=Offer"),
+                                            QStringLiteral("TreeView1=Select Modul")})
+                             : QStringList())
+            << tipped.join(u' ').toStdString();
+        save->parentWidget()->close();
+        settle();
+    }
+}
+
+// The colour frame's swatch shows the chosen colour as the colour table
+// holds it: light grey for a type without a known colour, white for none.
+TEST_F(OfferBuildWindows, SaveOfferAsColourFrameShowsTheChosenColour)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(135)));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
+    settle();
+    auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+    ASSERT_NE(save, nullptr);
+    int standard = -1;
+    for (int r = 0; r < save->model().grid.size(); ++r)
+        if (save->model().grid[r].kindCode() == offers::KindStandard)
+            standard = r;
+    ASSERT_GE(standard, 0);
+    save->MSFlexGrid1_Click(standard, 7);
+    auto* frame = save->findChild<QWidget*>(QStringLiteral("FrameColor"));
+    ASSERT_TRUE(frame && frame->isVisible());
+    auto* type = frame->findChild<QComboBox*>(QStringLiteral("ComTypeColor"));
+    auto* colour = frame->findChild<QComboBox*>(QStringLiteral("Color_Descr"));
+    auto* swatch = frame->findChild<QWidget*>(QStringLiteral("Picture1"));
+    ASSERT_TRUE(type && colour && swatch);
+    const struct {
+        const char* type;
+        const char* colour;
+        QColor shown;
+    } cases[] = {
+        {"FOIL", "Anthracite", QColor(0x38, 0x3C, 0x48)},  // 4734008 in the demo colours
+        {"FOIL", "", QColor(240, 240, 240)},
+        {"WHITE", "Nowhere", QColor(240, 240, 240)},
+        {"", "", Qt::white},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.type) + "/" + k.colour);
+        const int i = type->findText(QString::fromLatin1(k.type));
+        ASSERT_GE(i, 0);
+        type->setCurrentIndex(i);
+        colour->setCurrentText(QString::fromLatin1(k.colour));
+        settle();
+        EXPECT_EQ(swatch->palette().color(swatch->backgroundRole()).name(), k.shown.name());
+        EXPECT_TRUE(swatch->autoFillBackground());
+    }
+}
+
+// The replacement grid aligns its values right and its colours left, as
+// each group has them; hardware colours and fillings keep the default.
+TEST_F(OfferBuildWindows, SaveOfferAsGridAlignsItsGroups)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(136)));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
+    settle();
+    auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+    ASSERT_NE(save, nullptr);
+    QTableWidget* grid = save->MSFlexGrid1();
+    const int right = int(Qt::AlignRight | Qt::AlignVCenter), left = int(Qt::AlignLeft | Qt::AlignVCenter);
+    QSet<int> seen;
+    for (int r = 0; r < save->model().grid.size(); ++r) {
+        const int kind = save->model().grid[r].kindCode();
+        if (save->model().grid[r].isHeader() || kind == 0)
+            continue;
+        seen.insert(kind);
+        SCOPED_TRACE(kind);
+        const bool valueRight = kind != offers::KindFilling;
+        const bool colourLeft = kind != offers::KindFilling && kind != offers::KindKit;
+        for (int c : {3, 6})
+            EXPECT_EQ(grid->item(r, c)->textAlignment() == right, valueRight) << c;
+        for (int c : {4, 7})
+            EXPECT_EQ(grid->item(r, c)->textAlignment() == left, colourLeft) << c;
+    }
+    EXPECT_TRUE(seen.contains(offers::KindStandard) && seen.contains(offers::KindKit) &&
+                seen.contains(offers::KindFilling));
+}
+
+// A new value is chosen from the editor's list: a text typed into it and
+// confirmed with Enter writes nothing, an item chosen writes the cell.
+TEST_F(OfferBuildWindows, SaveOfferAsTakesOnlyAChosenNewValue)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(137)));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
+    settle();
+    auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+    ASSERT_NE(save, nullptr);
+    int row = -1;
+    for (int r = 0; r < save->model().grid.size(); ++r)
+        if (save->model().grid[r].kindCode() == offers::KindStandard)
+            row = r;
+    ASSERT_GE(row, 0);
+    const QString old = save->model().grid[row].oldValue;
+    QTableWidget* grid = save->MSFlexGrid1();
+    click(grid->viewport(), grid->visualItemRect(grid->item(row, 6)).center());
+    QComboBox* combo = save->Combo1();
+    ASSERT_TRUE(combo->isVisible());
+    QLineEdit* edit = combo->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    key(edit, Qt::Key_A, QString(), Qt::ControlModifier);
+    for (QChar c : QStringLiteral("XYZ 7"))
+        key(edit, c.unicode(), QString(c));
+    key(edit, Qt::Key_Return, QStringLiteral("\r"));
+    settle();
+    EXPECT_EQ(save->model().grid[row].newValue, old);
+    EXPECT_EQ(grid->item(row, 6)->text(), old);
+    EXPECT_EQ(combo->findText(QStringLiteral("XYZ 7")), -1) << "the typed text joined the list";
+
+    click(grid->viewport(), grid->visualItemRect(grid->item(row, 6)).center());
+    ASSERT_TRUE(combo->isVisible());
+    const int other = combo->findText(QStringLiteral("VX70 Door"));
+    ASSERT_GE(other, 0);
+    combo->setCurrentIndex(other);
+    emit combo->activated(other);
+    settle();
+    EXPECT_EQ(save->model().grid[row].newValue, QStringLiteral("VX70 Door"));
+    EXPECT_EQ(grid->item(row, 6)->text(), QStringLiteral("VX70 Door"));
 }
 
 }  // namespace

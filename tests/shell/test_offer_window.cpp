@@ -209,5 +209,31 @@ TEST_F(OfferChargesTyped, NameTabAmountTabKeepsBothAndGoesOnToTheNextRow)
     EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("57.30"));
 }
 
+// Enter in a row's kind box goes on to its amount; Enter after the amount
+// takes it and goes on to the next row's kind box, a row added after the last.
+TEST_F(OfferChargesTyped, EnterGoesFromTheKindToTheAmountAndOnToTheNextRow)
+{
+    const int last = grid->rowCount() - 1;
+    ASSERT_GE(last, 0);
+    ASSERT_NE(kindBox(last), nullptr);
+    kindBox(last)->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_TRUE(inKindBox(last));
+    typeHere("Montage");
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), grid) << (focused() ? focused()->metaObject()->className() : "nothing");
+    ASSERT_EQ(grid->currentIndex(), cell(last, 1));
+    typeHere("12,5");
+    press(Qt::Key_Return);
+    const auto& rows = offer->model().charges().rows();
+    ASSERT_GT(rows.size(), last + 1) << "a row is added after the last";
+    EXPECT_EQ(rows[last].id, QStringLiteral("Montage"));
+    EXPECT_EQ(rows[last].Price, 12.5);
+    EXPECT_EQ(kindBox(last)->currentText(), QStringLiteral("Montage"));
+    EXPECT_TRUE(inKindBox(last + 1)) << "the keyboard is in "
+                                     << (focused() ? focused()->metaObject()->className() : "nothing");
+    EXPECT_NE(child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form"), nullptr) << "Enter in the grid is not the window's OK";
+}
+
 }  // namespace
 }  // namespace vx::shell::test

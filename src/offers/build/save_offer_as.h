@@ -42,6 +42,8 @@ struct SaveOfferAsServices {
     std::function<QDate()> today;
     // The hardware-colour list of the options panel (its items, in order).
     std::function<QStringList()> hardwareColours;
+    // The setting "Show tooltips" when the window loads.
+    bool showTooltips = true;
 };
 
 class SaveOfferAsModel {
@@ -89,6 +91,8 @@ public:
 
     // The window's language text.
     QString text(int n) const;
+    bool showTooltips() const { return m_s.showTooltips; }
+    db::Database* catalog() const { return m_s.catalog; }
 
 private:
     void logError(const QString& routine, const QString& description) const;

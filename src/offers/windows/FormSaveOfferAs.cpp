@@ -1,5 +1,6 @@
 #include "offers/windows/FormSaveOfferAs.h"
 
+#include "drawing/drawing_catalogue.h"
 #include "platform/ui/stored_text.h"
 #include "platform/ui/window_fit.h"
 
@@ -45,10 +46,13 @@ FormSaveOfferAs::FormSaveOfferAs(OfferBuildHost& host, SaveOfferAsServices servi
     m_label5 = new QLabel(QStringLiteral("Comment"), frame);
     m_id = new QLineEdit(frame);
     m_id->setObjectName(QStringLiteral("TextNewID"));
+    m_id->setToolTip(QStringLiteral("Offer"));
     m_name = new QLineEdit(frame);
     m_name->setObjectName(QStringLiteral("TextNewName"));
+    m_name->setToolTip(QStringLiteral("Offer"));
     m_comment = new QPlainTextEdit(frame);
     m_comment->setObjectName(QStringLiteral("TextNewComment"));
+    m_comment->setToolTip(QStringLiteral("Comment to selected object"));
     m_comment->setMaximumHeight(60);
     g->addWidget(m_label1, 0, 0);
     g->addWidget(m_id, 0, 1);
@@ -78,6 +82,11 @@ FormSaveOfferAs::FormSaveOfferAs(OfferBuildHost& host, SaveOfferAsServices servi
     m_colourFrame->setObjectName(QStringLiteral("FrameColor"));
     auto* h = new QHBoxLayout(m_colourFrame);
     h->setContentsMargins(0, 0, 0, 0);
+    m_swatch = new QFrame(m_colourFrame);
+    m_swatch->setObjectName(QStringLiteral("Picture1"));
+    m_swatch->setFixedSize(300 / 15, 300 / 15);
+    m_swatch->setFrameShape(QFrame::Box);
+    m_swatch->setAutoFillBackground(true);
     m_type = new QComboBox(m_colourFrame);
     m_type->setObjectName(QStringLiteral("ComTypeColor"));
     m_colour = new QComboBox(m_colourFrame);
@@ -85,6 +94,7 @@ FormSaveOfferAs::FormSaveOfferAs(OfferBuildHost& host, SaveOfferAsServices servi
     m_colour->setEditable(true);
     auto* apply = new QPushButton(QStringLiteral(">"), m_colourFrame);
     apply->setObjectName(QStringLiteral("CommandColorSt"));
+    h->addWidget(m_swatch);
     h->addWidget(m_type);
     h->addWidget(new QLabel(QStringLiteral(" /"), m_colourFrame));
     h->addWidget(m_colour);
@@ -107,8 +117,13 @@ FormSaveOfferAs::FormSaveOfferAs(OfferBuildHost& host, SaveOfferAsServices servi
     });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int r, int c) { MSFlexGrid1_Click(r, c); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { hideEditors(); });
-    connect(m_combo1, &QComboBox::activated, this, [this] {
-        writeCell(m_row, 6, m_combo1->currentText());
+    // Only an item of the list is a new value: a text typed and confirmed
+    // with Enter names nothing the copy could apply.
+    m_combo1->setInsertPolicy(QComboBox::NoInsert);
+    connect(m_combo1, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= m_combo1->count() || m_combo1->currentText() != m_combo1->itemText(index))
+            return;
+        writeCell(m_row, 6, m_combo1->itemText(index));
         m_combo1->hide();
     });
     connect(m_list, &QComboBox::activated, this, [this](int index) {
@@ -118,7 +133,9 @@ FormSaveOfferAs::FormSaveOfferAs(OfferBuildHost& host, SaveOfferAsServices servi
     connect(m_type, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (t.isEmpty())
             m_colour->setCurrentText(QString());
+        showSwatch();
     });
+    connect(m_colour, &QComboBox::currentTextChanged, this, [this] { showSwatch(); });
     connect(apply, &QPushButton::clicked, this, [this] {
         writeCell(m_row, 7, SaveOfferAsModel::colourFrameText(m_type->currentText(), m_colour->currentText()));
         m_colourFrame->hide();
@@ -140,14 +157,36 @@ void FormSaveOfferAs::Form_Load()
     set(2, [this](const QString& t) { m_label2->setText(t); });
     set(5, [this](const QString& t) { m_label5->setText(t); });
     set(8, [this](const QString& t) { m_save->setText(t); });
+    if (!m_model.showTooltips())
+        ClearToolTips();
     m_model.Form_Load();
     showTexts();
     m_type->clear();
     m_type->addItems(m_model.ComTypeColorItems);
     m_colour->clear();
     m_colour->addItems(m_model.Color_DescrItems);
+    showSwatch();
     showTree();
     showGrid();
+}
+
+// The swatch: the colour of type/colour when both are chosen, else of the
+// type alone (light grey for a type, white for none).
+void FormSaveOfferAs::showSwatch()
+{
+    const QString type = m_type->currentText().trimmed(), colour = m_colour->currentText().trimmed();
+    drawing::DrawingCatalogueDb colours(m_model.catalog(), nullptr);
+    const double rgb = drawing::GetColors(!type.isEmpty() && !colour.isEmpty() ? type + u'/' + colour : type, &colours);
+    const auto v = uint32_t(int64_t(rgb) & 0xFFFFFF);
+    QPalette p = m_swatch->palette();
+    p.setColor(m_swatch->backgroundRole(), QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)));
+    m_swatch->setPalette(p);
+}
+
+void FormSaveOfferAs::ClearToolTips()
+{
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setToolTip(QString());
 }
 
 void FormSaveOfferAs::showTree()
@@ -185,6 +224,15 @@ void FormSaveOfferAs::showGrid()
         } else if (inGroup) {
             for (int c : {3, 4})
                 m_grid->item(r, c)->setBackground(kGroupBack);
+        }
+        // Values right, colours left; hardware colours and fillings keep the default.
+        const int kind = row.kindCode();
+        if (!row.isHeader() && kind != 0 && kind != KindFilling) {
+            for (int c : {3, 6})
+                m_grid->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (kind != KindKit)
+                for (int c : {4, 7})
+                    m_grid->item(r, c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
     }
     vx::ui::widenColumnsToTexts(m_grid);
@@ -259,6 +307,11 @@ void FormSaveOfferAs::MSFlexGrid1_Click(int row, int column)
         m_list->addItems(kind == KindKit        ? m_model.Hardware_ColorItems
                          : kind == KindMosquito ? m_model.MosquitosColorsItems
                                                 : m_model.BlindsColorsItems);
+        // One list stands for the three; each kind keeps its own tip.
+        m_list->setToolTip(!m_model.showTooltips() ? QString()
+                           : kind == KindKit       ? QStringLiteral("Hardware Color")
+                           : kind == KindMosquito  ? QStringLiteral("MosquitosColors")
+                                                   : QString());
         widenList(m_list);
         m_list->setCurrentText(r.newColour);
         m_list->setGeometry(cell);

@@ -37,6 +37,7 @@ public:
     void Form_Load();
     void MSFlexGrid1_Click(int row, int column);
     void Gen_Comm_MouseDown();
+    void ClearToolTips();
 
 private:
     void showTree();
@@ -45,6 +46,7 @@ private:
     void showTexts();
     void take();
     void writeCell(int row, int column, const QString& text);
+    void showSwatch();
 
     SaveOfferAsModel m_model;
     QTreeWidget* m_tree = nullptr;
@@ -56,6 +58,7 @@ private:
     QPushButton* m_save = nullptr;
     QComboBox* m_combo1 = nullptr;
     QFrame* m_colourFrame = nullptr;
+    QFrame* m_swatch = nullptr;
     QComboBox *m_type = nullptr, *m_colour = nullptr;
     QComboBox* m_list = nullptr;  // hardware, net and blind colours
     int m_row = -1, m_column = -1;

@@ -363,8 +363,60 @@ QComboBox* Propertis_Offerta_Form::kindBox(int r)
         m_model.recalcCharges();
         showChargesLater();
     });
+    // Enter takes the kind and goes on to the row's amount, where what is
+    // typed replaces it.
+    connect(combo->lineEdit(), &QLineEdit::returnPressed, this, [this, r] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, r] {
+                if (r >= m_charges->rowCount())
+                    return;
+                m_charges->setFocus(Qt::OtherFocusReason);
+                m_charges->setCurrentCell(r, 1);
+            },
+            Qt::QueuedConnection);
+    });
     m_charges->setCellWidget(r, 0, combo);
     return combo;
+}
+
+void Propertis_Offerta_Form::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    watchAmountEditor();
+}
+
+void Propertis_Offerta_Form::watchAmountEditor()
+{
+    QAbstractItemDelegate* d = m_charges->itemDelegate();
+    if (!d || d == m_watchedDelegate)
+        return;
+    m_watchedDelegate = d;
+    connect(d, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+        // Enter closes the editor with its edit submitted; Tab and leaving the cell do not.
+        if (hint != QAbstractItemDelegate::SubmitModelCache || m_charges->currentColumn() != 1)
+            return;
+        const int r = m_charges->currentRow();
+        QMetaObject::invokeMethod(this, [this, r] { toNextKind(r); }, Qt::QueuedConnection);
+    });
+}
+
+// The next shown row's kind box, a row added after the last.
+void Propertis_Offerta_Form::toNextKind(int row)
+{
+    int next = row + 1;
+    while (next < m_charges->rowCount() && m_charges->isRowHidden(next))
+        ++next;
+    if (next >= m_charges->rowCount()) {
+        m_model.charges().appendRow();
+        showCharges();
+        next = m_charges->rowCount() - 1;
+    }
+    if (next < 0 || next >= m_charges->rowCount())
+        return;
+    m_charges->setCurrentCell(next, 0);
+    if (QComboBox* combo = kindBox(next))
+        combo->setFocus(Qt::OtherFocusReason);
 }
 
 // The cells stay where they are: a refresh writes only what the model holds
@@ -372,6 +424,7 @@ QComboBox* Propertis_Offerta_Form::kindBox(int r)
 // current cell and the focus, so that Tab goes on from where it was.
 void Propertis_Offerta_Form::showCharges()
 {
+    watchAmountEditor();
     m_refreshing = true;
     const auto& rows = m_model.charges().rows();
     QStringList kinds;

@@ -5,6 +5,8 @@
 #include "platform/ui/window_keys.h"
 
 #include <QHash>
+#include <QAbstractItemDelegate>
+#include <QPointer>
 #include <QWidget>
 
 class QCheckBox;
@@ -57,8 +59,15 @@ public:
     QToolButton* Command1() const { return m_deleteRow; }
     QToolButton* Comimport2() const { return m_addRow; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void takeFields();
+    // Enter in an amount's editor goes on to the next row's kind box; the
+    // grid's editor may be replaced once the window takes its key rules.
+    void watchAmountEditor();
+    void toNextKind(int row);
     void showCharges();
     // The correction's amount and the price, as the sheet has them.
     void showPriceLine();
@@ -105,6 +114,7 @@ private:
     QList<QLabel*> m_currencyLabels;
     QList<ChargeRow> m_storedCharges;
     QHash<int, QString> m_keptAmounts;  // by row: the amount as typed and taken
+    QPointer<QAbstractItemDelegate> m_watchedDelegate;
 };
 
 }  // namespace vx::offers
