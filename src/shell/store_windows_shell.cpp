@@ -36,6 +36,16 @@
 
 namespace vx::shell {
 
+QString CatalogueSubstitutions::GetSubstitutionID(const QString& id, int16_t mode)
+{
+    return vx::catalogue::GetSubstitutionID(m_st, id, mode);
+}
+
+QString CatalogueSubstitutions::GetSubstitutionName(const QString& id, int16_t mode, const QString& name)
+{
+    return vx::catalogue::GetSubstitutionName(m_st, id, mode, name);
+}
+
 using vx::store::DocKind;
 
 namespace {
@@ -791,20 +801,7 @@ public:
             throw std::runtime_error("The work or store database is not open.");
         if (m_shell.m_s.syncOffice)
             m_shell.m_s.syncOffice();
-        class Lookups : public vx::store::SubstitutionLookups {
-        public:
-            explicit Lookups(vx::common::ProgramState& st) : m_st(st) {}
-            QString GetSubstitutionID(const QString& id, int16_t mode) override
-            {
-                return vx::catalogue::GetSubstitutionID(m_st, id, mode);
-            }
-            QString GetSubstitutionName(const QString& id, int16_t mode, const QString& name) override
-            {
-                return vx::catalogue::GetSubstitutionName(m_st, id, mode, name);
-            }
-        private:
-            vx::common::ProgramState& m_st;
-        } lookups(st);
+        CatalogueSubstitutions lookups(st);
         vx::store::StoreDocPrintJob job;
         job.kind = m_kind;
         job.number = number;

@@ -4,6 +4,7 @@
 // models, and the host the models use of the program.
 
 #include "store/documents/stock_select_model.h"
+#include "store/documents/store_doc_print.h"
 #include "store/documents/store_doc_window_model.h"
 #include "platform/ui/window_keys.h"
 
@@ -33,6 +34,18 @@ class Dialogs;
 }
 
 namespace vx::shell {
+
+// The report codes and names the catalogue substitutes for store items, as
+// the store's prints and reports ask for them.
+class CatalogueSubstitutions : public vx::store::SubstitutionLookups {
+public:
+    explicit CatalogueSubstitutions(vx::common::ProgramState& st) : m_st(st) {}
+    QString GetSubstitutionID(const QString& id, int16_t mode) override;
+    QString GetSubstitutionName(const QString& id, int16_t mode, const QString& name) override;
+
+private:
+    vx::common::ProgramState& m_st;
+};
 
 // The document window: shows the model, hands it the user's input.
 class StoreDocWindow : public QWidget, public vx::ui::WindowEdits {

@@ -1738,21 +1738,7 @@ void VexlanProgram::wireCommands()
                     return;
                 syncOfficeContext();
                 // The codes and names the catalogue substitutes, for the ticked box.
-                class Lookups : public vx::store::SubstitutionLookups {
-                public:
-                    explicit Lookups(vx::common::ProgramState& s) : m_st(s) {}
-                    QString GetSubstitutionID(const QString& id, int16_t mode) override
-                    {
-                        return vx::catalogue::GetSubstitutionID(m_st, id, mode);
-                    }
-                    QString GetSubstitutionName(const QString& id, int16_t mode, const QString& name) override
-                    {
-                        return vx::catalogue::GetSubstitutionName(m_st, id, mode, name);
-                    }
-
-                private:
-                    vx::common::ProgramState& m_st;
-                } lookups(st);
+                CatalogueSubstitutions lookups(st);
                 vx::store::StoreReportJob job;
                 job.text = text;
                 job.log = [this](const QString& m, int32_t code) { d->log->LogMessage(m, QString(), code); };
