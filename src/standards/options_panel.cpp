@@ -618,9 +618,12 @@ void OptionsPanelModel::restoreChoices()
 
 // ---- Colour and add-on lists ----
 
+// A refill empties the box's choice: what its apply button acts on is what
+// the box shows, never an item the table may no longer hold.
 void OptionsPanelModel::FillColorType()
 {
     ComTypeColorItems = {QString()};
+    m_choice.ComTypeColor.clear();
     try {
         ComTypeColorItems += column(m_catalog, QStringLiteral("SELECT Id FROM ColorType"));
     } catch (const std::exception& e) {
@@ -631,6 +634,7 @@ void OptionsPanelModel::FillColorType()
 void OptionsPanelModel::FillColor_Descr()
 {
     Color_DescrItems = {QString()};
+    m_choice.Color_Descr.clear();
     try {
         Color_DescrItems += column(m_catalog, QStringLiteral("SELECT Id FROM Colors"));
     } catch (const std::exception& e) {
@@ -641,6 +645,7 @@ void OptionsPanelModel::FillColor_Descr()
 void OptionsPanelModel::FillSills()
 {
     ComboSillItems = {QString()};
+    ComboSill.clear();
     sills.clear();
     if (!m_catalog)
         return;
@@ -659,6 +664,7 @@ void OptionsPanelModel::FillSills()
 void OptionsPanelModel::FillBlindS()
 {
     ComboBlindsItems = {QString()};
+    ComboBlinds.clear();
     try {
         ComboBlindsItems += column(m_catalog, QStringLiteral("SELECT Id FROM Blinds"));
     } catch (const std::exception&) {
@@ -668,6 +674,7 @@ void OptionsPanelModel::FillBlindS()
 void OptionsPanelModel::FillMosquito()
 {
     ComboMosquitoItems = {QString()};
+    ComboMosquito.clear();
     try {
         ComboMosquitoItems += column(m_catalog, QStringLiteral("SELECT Id FROM Mosquito"));
     } catch (const std::exception&) {

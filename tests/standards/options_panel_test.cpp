@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -496,6 +497,47 @@ TEST(OptionsPanel, EmptyTablesLeaveTheEmptyItemAlone)
         EXPECT_EQ(*items, QStringList{QString()});
     EXPECT_TRUE(p.model.kits.empty());
     EXPECT_TRUE(p.lines.isEmpty());
+}
+
+// A catalogue window that deleted the chosen row refills the box: the
+// apply button must not go on adding the row the list no longer holds.
+TEST(OptionsPanel, ARefillEmptiesTheBoxsChoice)
+{
+    Panel p;
+    p.model.Form_Load();
+    struct Case {
+        const char* table;
+        const QStringList* items;
+        std::function<void(const QString&)> choose;
+        std::function<QString()> chosen;
+        std::function<void()> refill;
+    };
+    OptionsPanelModel& m = p.model;
+    const Case cases[] = {
+        {"Colors", &m.Color_DescrItems, [&](const QString& t) { m.Color_Descr_Change(t); },
+         [&] { return m.choice().Color_Descr; }, [&] { m.FillColor_Descr(); }},
+        {"ColorType", &m.ComTypeColorItems, [&](const QString& t) { m.ComTypeColor_Change(t); },
+         [&] { return m.choice().ComTypeColor; }, [&] { m.FillColorType(); }},
+        {"Sill", &m.ComboSillItems, [&](const QString& t) { m.ComboSill = t; }, [&] { return m.ComboSill; },
+         [&] { m.FillSills(); }},
+        {"Blinds", &m.ComboBlindsItems, [&](const QString& t) { m.ComboBlinds_Change(t); },
+         [&] { return m.ComboBlinds; }, [&] { m.FillBlindS(); }},
+        {"Mosquito", &m.ComboMosquitoItems, [&](const QString& t) { m.ComboMosquito_Click(t); },
+         [&] { return m.ComboMosquito; }, [&] { m.FillMosquito(); }},
+    };
+    // A colour needs its type chosen first (the colour's case comes first).
+    m.ComTypeColor_Change(m.ComTypeColorItems.value(1));
+    for (const Case& c : cases) {
+        ASSERT_GE(c.items->size(), 2) << c.table;
+        const QString item = c.items->at(1);
+        c.choose(item);
+        ASSERT_EQ(c.chosen(), item) << c.table;
+        p.cat.db->execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(c.table) + QStringLiteral(" WHERE Id = ?"),
+                          {item});
+        c.refill();
+        EXPECT_FALSE(c.items->contains(item)) << c.table;
+        EXPECT_EQ(c.chosen(), QString()) << c.table;
+    }
 }
 
 TEST(OptionsPanel, KitFilterByGroupAndWingCount)
