@@ -462,6 +462,12 @@ void OptionsPanelModel::ModeTab_Click()
     Add_CommandEnabled = tab == 0;
     All_CommandEnabled = tab != 1;
     All_CommandToolTip = showTooltips ? lang(tab == 0 ? 13 : tab == 1 ? 12 : 11) : QString();
+    if (!showTooltips) {
+        // Tips off: also the comment tips the start-up restored; a box's change sets its own again.
+        for (QString* tip : {&StandartToolTip, &FrameToolTip, &WingToolTip, &BeamToolTip, &GlazingToolTip,
+                             &ComTypeColorToolTip, &Prototype_ToolTip, &CommandAddSillToolTip})
+            tip->clear();
+    }
     if (tab == 0) {
         applyTools();
     } else if (m_hooks.applyTools) {

@@ -454,4 +454,18 @@ TEST_F(OptionsPanelWindow, ANewModulesRootCellTakesTheChoiceOfThePanelsTab)
     EXPECT_EQ(root->Fill, boxPack);
 }
 
+
+// With tool tips off the start-up's mode switch leaves no tip on the panel,
+// also none of the comment tips it restored from the last choices.
+TEST_F(OptionsPanelWindow, ToolTipsOffLeaveEveryTipOfThePanelEmpty)
+{
+    setSetting(QStringLiteral("Show tooltips"), QStringLiteral("0"));
+    restart();
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->DBCombo_Standart->currentText().isEmpty());
+    for (QWidget* c : w->findChildren<QWidget*>())
+        EXPECT_EQ(c->toolTip(), QString()) << c->metaObject()->className() << " " << c->toolTip().toStdString();
+}
+
 }  // namespace
