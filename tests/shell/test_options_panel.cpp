@@ -18,6 +18,7 @@
 #include "model/construction_editor.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
+#include "shell/options_panel_host.h"
 #include "shell/status_bars.h"
 #include "standards/Eval_obj_Form.h"
 #include "standards/InfoForm.h"
@@ -466,6 +467,40 @@ TEST_F(OptionsPanelWindow, ToolTipsOffLeaveEveryTipOfThePanelEmpty)
     ASSERT_FALSE(w->DBCombo_Standart->currentText().isEmpty());
     for (QWidget* c : w->findChildren<QWidget*>())
         EXPECT_EQ(c->toolTip(), QString()) << c->metaObject()->className() << " " << c->toolTip().toStdString();
+}
+
+// Typing inside the panel's two typing boxes (the colour and the kit group):
+// every key goes where the cursor stands, the box showing exactly what was
+// typed, and the panel takes that text.
+TEST_F(OptionsPanelWindow, TypingInsideABoxKeepsTheCursorWhereItIs)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    auto* host = dynamic_cast<OptionsPanelHost*>(program->window().model().peers().optionsPanel);
+    ASSERT_NE(host, nullptr);
+    choose(w->ComTypeColor, QStringLiteral("FOIL"));
+    vx::standards::PanelChoice& chosen = host->model().choice();
+    const std::pair<QComboBox*, QString*> boxes[] = {{w->Color_Descr, &chosen.Color_Descr},
+                                                     {w->Kit_Group_DBCombo, &chosen.Kit_Group_DBCombo}};
+    for (const auto& [box, choice] : boxes) {
+        ASSERT_GE(box->count(), 2);
+        const QString item = box->itemText(box->count() - 1);
+        ASSERT_GE(item.size(), 2) << item.toStdString();
+        choose(box, item);
+        QLineEdit* e = box->lineEdit();
+        ASSERT_NE(e, nullptr);
+        click(e);
+        key(e, Qt::Key_Home);
+        key(e, Qt::Key_Right);
+        for (QChar c : QStringLiteral("xy")) {
+            key(e, c.unicode(), QString(c));
+            settle();
+        }
+        const QString typed = item.left(1) + QStringLiteral("xy") + item.mid(1);
+        EXPECT_EQ(e->text(), typed) << item.toStdString();
+        EXPECT_EQ(e->cursorPosition(), 3) << item.toStdString();
+        EXPECT_EQ(*choice, typed) << item.toStdString();
+    }
 }
 
 }  // namespace
