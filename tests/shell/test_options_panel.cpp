@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 using namespace vx::shell;
@@ -501,6 +502,36 @@ TEST_F(OptionsPanelWindow, TypingInsideABoxKeepsTheCursorWhereItIs)
         EXPECT_EQ(e->cursorPosition(), 3) << item.toStdString();
         EXPECT_EQ(*choice, typed) << item.toStdString();
     }
+}
+
+// The information window follows every drawing without losing the place
+// the user scrolled to; what was typed into its box goes at the next drawing.
+TEST_F(OptionsPanelWindow, TheInformationWindowKeepsItsScrollThroughARedraw)
+{
+    newModule("1273", "1437");
+    use(vx::drawing::FRAME, 600, 700);
+    use(vx::drawing::WINDOW, 600, 700);
+    auto* info = child<vx::standards::InfoForm>("InfoForm");
+    ASSERT_NE(info, nullptr);
+    sub(info)->resize(200, 90);
+    settle();
+    QScrollBar* bar = info->Text1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 2);
+    bar->setValue(bar->maximum() - 1);
+    settle();
+    const int scrolled = bar->value();
+    const QString text = info->Text1->toPlainText();
+    clickAt(100, 100);  // a selection click: the module is drawn again
+    settle();
+    EXPECT_EQ(info->Text1->toPlainText(), text);
+    EXPECT_EQ(bar->value(), scrolled);
+
+    info->Text1->setFocus();
+    key(info->Text1, Qt::Key_Z, QStringLiteral("z"));
+    ASSERT_NE(info->Text1->toPlainText(), text);
+    clickAt(100, 100);
+    settle();
+    EXPECT_EQ(info->Text1->toPlainText(), text);
 }
 
 }  // namespace
