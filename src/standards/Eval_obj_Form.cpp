@@ -297,7 +297,7 @@ void Eval_obj_Form::SetFormLanguage()
     for (const auto& [w, n] : tips)
         w->setToolTip(m_model.showTooltips ? langText(n) : QString());
     // The sill side button shows only a picture: its tip is its name.
-    Sill_Direction->setToolTip(m_model.showTooltips ? langText(33) : QString());
+    Sill_Direction->setToolTip(langText(33));
 }
 
 QWidget* Eval_obj_Form::holder() const

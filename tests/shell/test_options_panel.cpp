@@ -466,8 +466,10 @@ TEST_F(OptionsPanelWindow, ToolTipsOffLeaveEveryTipOfThePanelEmpty)
     vx::standards::Eval_obj_Form* w = panel();
     ASSERT_NE(w, nullptr);
     ASSERT_FALSE(w->DBCombo_Standart->currentText().isEmpty());
+    // The sill side button shows only a picture: its tip is its name, kept.
     for (QWidget* c : w->findChildren<QWidget*>())
-        EXPECT_EQ(c->toolTip(), QString()) << c->metaObject()->className() << " " << c->toolTip().toStdString();
+        if (c != w->Sill_Direction)
+            EXPECT_EQ(c->toolTip(), QString()) << c->metaObject()->className() << " " << c->toolTip().toStdString();
 }
 
 // Typing inside the panel's two typing boxes (the colour and the kit group):
