@@ -607,6 +607,7 @@ void OptionsPanelModel::restoreChoices()
     DBCombo_Beam_Change(text("Last Beam"));
     DBCombo_Wing_Change(text("Last wing"));
     DBCombo_Frame_Change(text("Last frame"));
+    dropUnlistedChoices();
     Prototype_Label = text("Last prototype");
     Prototype_ToolTip = text("Prototype comment");
     const QStringList parts = Prototype_Label.split(QLatin1Char('/'));
@@ -620,6 +621,41 @@ void OptionsPanelModel::restoreChoices()
     else if (mode == QStringLiteral("2"))
         m_ctx->ModeTab = 2;
     ModeTab_Click();
+}
+
+void OptionsPanelModel::dropUnlistedChoices()
+{
+    struct Box {
+        QString model::EditContext::*text;
+        db::Database* database;
+        std::function<QStringList()> rows;
+        void (OptionsPanelModel::*change)(const QString&);
+    };
+    const Box boxes[] = {
+        {&model::EditContext::DBCombo_Standart, m_catalog, [this] { return standards(); },
+         &OptionsPanelModel::DBCombo_Standart_Change},
+        {&model::EditContext::DBCombo_Frame, m_catalog, [this] { return profiles("frame"); },
+         &OptionsPanelModel::DBCombo_Frame_Change},
+        {&model::EditContext::DBCombo_Wing, m_catalog, [this] { return profiles("wing"); },
+         &OptionsPanelModel::DBCombo_Wing_Change},
+        {&model::EditContext::DBCombo_Beam, m_catalog, [this] { return profiles("Beam"); },
+         &OptionsPanelModel::DBCombo_Beam_Change},
+        {&model::EditContext::DBCombo_Glazing, m_glazing, [this] { return glassPacks(); },
+         &OptionsPanelModel::DBCombo_Glazing_Change},
+    };
+    for (const Box& b : boxes) {
+        const QString chosen = (*m_ctx).*b.text;
+        if (!b.database || chosen.isEmpty())
+            continue;
+        QStringList rows;
+        try {
+            rows = b.rows();
+        } catch (const std::exception&) {
+            continue;  // a list that cannot be read decides nothing
+        }
+        if (!rows.contains(chosen, Qt::CaseInsensitive))
+            (this->*b.change)(QString());
+    }
 }
 
 // ---- Colour and add-on lists ----

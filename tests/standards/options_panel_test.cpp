@@ -432,7 +432,6 @@ TEST(OptionsPanel, ChoicesKeepTheirCommentsAndSettings)
     q.settings = p.settings;
     q.model.restoreChoices();
     EXPECT_EQ(q.model.edit().DBCombo_Beam, QStringLiteral("VM7201"));
-    EXPECT_EQ(q.model.edit().DBCombo_Frame, QStringLiteral("GONE"));
 
     // The glass pack's fill colour on its button, and back to the button face.
     p.cat.glazing->execute(QStringLiteral("UPDATE gl_packed SET Variables = ? WHERE rowid = (SELECT MIN(rowid) FROM gl_packed)"),
@@ -445,6 +444,45 @@ TEST(OptionsPanel, ChoicesKeepTheirCommentsAndSettings)
     EXPECT_FALSE(p.model.Command_glazingColour.has_value());
     EXPECT_EQ(p.model.GlazingToolTip, QString());
     EXPECT_TRUE(p.lines.isEmpty()) << p.lines.join(QLatin1Char('|')).toStdString();
+}
+
+// A kept choice that its list no longer holds (deleted from the catalogue
+// since) is not restored: the box could not show it, yet new elements would
+// take it. Without the database nothing is decided and the choices stay.
+TEST(OptionsPanel, TheStartUpDropsAChoiceItsListNoLongerHolds)
+{
+    Panel p;
+    const QString pack = p.cat.glazing->scalar(QStringLiteral("SELECT id FROM gl_packed ORDER BY rowid LIMIT 1")).toString();
+    struct Case {
+        const char* key;
+        QString vx::model::EditContext::*box;
+        QString listed;
+    };
+    const Case cases[] = {
+        {"Last standard", &vx::model::EditContext::DBCombo_Standart, QStringLiteral("VX70 Window")},
+        {"Last frame", &vx::model::EditContext::DBCombo_Frame, QStringLiteral("VF7001")},
+        {"Last wing", &vx::model::EditContext::DBCombo_Wing, QStringLiteral("VW7101")},
+        {"Last beam", &vx::model::EditContext::DBCombo_Beam, QStringLiteral("VM7201")},
+        {"Last glazing", &vx::model::EditContext::DBCombo_Glazing, pack},
+    };
+    for (const Case& c : cases) {
+        Panel listed;
+        listed.settings[QString::fromLatin1(c.key).toLower()] = c.listed.toLower();  // letter case aside
+        listed.model.restoreChoices();
+        EXPECT_EQ(listed.model.edit().*c.box, c.listed.toLower()) << c.key;
+
+        Panel gone;
+        gone.settings[QString::fromLatin1(c.key).toLower()] = QStringLiteral("GONE-1");
+        gone.model.restoreChoices();
+        EXPECT_EQ(gone.model.edit().*c.box, QString()) << c.key;
+        EXPECT_EQ(gone.setting(c.key).toString(), QString()) << c.key;
+
+        Panel closed;
+        closed.model.setDatabases(nullptr, nullptr);
+        closed.settings[QString::fromLatin1(c.key).toLower()] = QStringLiteral("GONE-1");
+        closed.model.restoreChoices();
+        EXPECT_EQ(closed.model.edit().*c.box, QStringLiteral("GONE-1")) << c.key;
+    }
 }
 
 TEST(OptionsPanel, ColourTypeColourAndTheApplyButton)
