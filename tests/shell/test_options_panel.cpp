@@ -536,4 +536,32 @@ TEST_F(OptionsPanelWindow, TheInformationWindowKeepsItsScrollThroughARedraw)
     EXPECT_EQ(info->Text1->toPlainText(), text);
 }
 
+// A profile removed in its catalogue window (purged when the window closes)
+// leaves the panel's profile box without it: the panel's choice goes too,
+// so no element takes a profile the catalogue no longer holds.
+TEST_F(OptionsPanelWindow, AProfilePurgedFromTheCatalogueLeavesThePanelsChoice)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    OptionsPanel* peer = program->window().model().peers().optionsPanel;
+    ASSERT_NE(peer, nullptr);
+    peer->setModeTab(2);
+    peer->ModeTab_Click(0);
+    settle();
+    choose(w->DBCombo_Frame, QStringLiteral("VF7001"));
+    ASSERT_EQ(session().edit().DBCombo_Frame, QStringLiteral("VF7001"));
+    program->state().CatalogDb->execute(QStringLiteral("UPDATE Frame SET del_flag = 1 WHERE id = 'VF7001'"));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Frame"));
+    settle();
+    QWidget* editor = program->childWindow(QStringLiteral("Table_Frame_Form"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(sub(editor), nullptr);
+    sub(editor)->close();
+    settle();
+    ASSERT_EQ(program->state().CatalogDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Frame WHERE id = 'VF7001'")).toInt(), 0);
+    EXPECT_EQ(w->DBCombo_Frame->findText(QStringLiteral("VF7001")), -1);
+    EXPECT_EQ(w->DBCombo_Frame->currentText(), QString());
+    EXPECT_EQ(session().edit().DBCombo_Frame, QString());
+}
+
 }  // namespace
