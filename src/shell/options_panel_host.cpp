@@ -206,6 +206,11 @@ struct OptionsPanelHost::Impl {
             syncHardware();
             return model::AddOnCommands(session->construction(), *addOnCatalogue, log, hardware).Hardware_Add(kit, opening);
         };
+        // The element picked in the drawing marks its entry in the add-on list.
+        fh.markAddOnNode = [this](int32_t id) {
+            model->SelectFromTreeViewAddElemNode(id);
+            show();
+        };
         // After every release: the add buttons, the sill direction and the kit list follow the selection.
         auto before = s.form().hooks.afterRelease;
         s.form().hooks.afterRelease = [this, before] {

@@ -564,4 +564,45 @@ TEST_F(OptionsPanelWindow, AProfilePurgedFromTheCatalogueLeavesThePanelsChoice)
     EXPECT_EQ(session().edit().DBCombo_Frame, QString());
 }
 
+// Picking in the drawing a wing that carries a roller screen marks its entry
+// in the panel's add-on list; picking elsewhere clears the mark.
+TEST_F(OptionsPanelWindow, AWingPickedInTheDrawingMarksItsScreenInTheList)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1273", "1437");
+    use(vx::drawing::FRAME, 636, 718);
+    use(vx::drawing::WINDOW, 636, 718);
+    int32_t wingId = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.Typ == 0 && e.subtyp == 1)
+            wingId = id;
+    ASSERT_GT(wingId, 0);
+    program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelMosquitoNets);
+    settle();
+    const vx::model::Element& wing = session().construction().at(wingId);
+    const double s = session().state().DrawScale;
+    const QPointF onWing = form()->toPixels((wing.Real_x_up + 20) * s, (wing.Real_y_up + wing.Real_y_down) / 2 * s);
+    click(form(), onWing);
+    settle();
+    ASSERT_TRUE(w->CommandAddRollScr->isEnabled());
+    choose(w->ComboMosquito, QStringLiteral("MN-FIX"));
+    click(w->CommandAddRollScr);
+    ASSERT_EQ(w->TreeViewAddElem->topLevelItemCount(), 1);
+    QTreeWidgetItem* entry = w->TreeViewAddElem->topLevelItem(0);
+    EXPECT_FALSE(entry->font(0).bold());
+
+    click(form(), onWing);
+    settle();
+    entry = w->TreeViewAddElem->topLevelItem(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->font(0).bold());
+
+    clickAt(5, 5);  // outside the frame: nothing picked
+    settle();
+    entry = w->TreeViewAddElem->topLevelItem(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->font(0).bold());
+}
+
 }  // namespace
