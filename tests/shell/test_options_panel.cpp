@@ -605,4 +605,41 @@ TEST_F(OptionsPanelWindow, AWingPickedInTheDrawingMarksItsScreenInTheList)
     EXPECT_FALSE(entry->font(0).bold());
 }
 
+// In the blinds layer a click on a cell under a blind selects the blind's
+// cells and marks the blind's entry in the panel's add-on list.
+TEST_F(OptionsPanelWindow, ACellPickedUnderABlindSelectsItsCellsAndMarksItsEntry)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1273", "1437");
+    use(vx::drawing::FRAME, 636, 718);
+    // A mullion at 600: the blind goes over the right cell.
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("600"));
+    click(palette()->button(vx::drawing::V_BEAM));
+    clickAt(636, 718);
+    program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelBlinds);
+    settle();
+    clickAt(950, 718);
+    int32_t cellId = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.Typ == 10 && e.subtyp == 12 && session().state().SelectedIds == QStringLiteral("(%1)").arg(id))
+            cellId = id;
+    ASSERT_GT(cellId, 0) << session().state().SelectedIds.toStdString();
+    ASSERT_TRUE(w->CommandAddBlinds->isEnabled());
+    ASSERT_GE(w->ComboBlinds->count(), 2);
+    choose(w->ComboBlinds, w->ComboBlinds->itemText(1));
+    click(w->CommandAddBlinds);
+    ASSERT_EQ(w->TreeViewAddElem->topLevelItemCount(), 1);
+    EXPECT_FALSE(w->TreeViewAddElem->topLevelItem(0)->font(0).bold());
+
+    clickAt(5, 5);  // outside the frame: nothing picked
+    ASSERT_EQ(session().state().SelectedIds, QString());
+    clickAt(950, 718);
+    const QString cells = VarGet(QStringLiteral("BlindS00SelStr"), session().construction().at(cellId).exNodes);
+    ASSERT_FALSE(cells.isEmpty());
+    EXPECT_EQ(session().state().SelectedIds, cells);
+    ASSERT_EQ(w->TreeViewAddElem->topLevelItemCount(), 1);
+    EXPECT_TRUE(w->TreeViewAddElem->topLevelItem(0)->font(0).bold());
+}
+
 }  // namespace
