@@ -214,6 +214,22 @@ struct OptionsPanelHost::Impl {
             syncHardware();
             return model::AddOnCommands(session->construction(), *addOnCatalogue, log, hardware).Hardware_Add(kit, opening);
         };
+        // A cell under a blind picked in the blinds layer: the blind's keys.
+        fh.GetBlindsType = [this](const QString& cellId) -> std::array<QString, 3> {
+            bool ok = false;
+            const int32_t id = cellId.trimmed().toInt(&ok);
+            if (!session || !addOnCatalogue || !ok)
+                return {};
+            syncHardware();
+            const model::BlindRecord b =
+                model::AddOnCommands(session->construction(), *addOnCatalogue, log, hardware).GetBlindsType(id);
+            return {b.Id, b.SelStr, b.CrC};
+        };
+        // The element picked in the drawing marks its entry in the add-on list.
+        fh.markAddOnNode = [this](int32_t id) {
+            model->SelectFromTreeViewAddElemNode(id);
+            show();
+        };
         // After every release: the add buttons, the sill direction and the kit list follow the selection.
         auto before = s.form().hooks.afterRelease;
         s.form().hooks.afterRelease = [this, before] {

@@ -2010,6 +2010,8 @@ void VexlanProgram::wireCommands()
                     panel->model().FillMosquito();
                 else if (table == u"Sill")
                     panel->model().FillSills();
+                // A standard, profile or glass pack removed leaves the panel's choice.
+                panel->model().dropUnlistedChoices();
                 if (vx::standards::Eval_obj_Form* form = panel->window())
                     form->showModel();
             };

@@ -45,9 +45,12 @@ void setItems(QComboBox* box, const QStringList& items, const QString& current)
         box->addItems(items);
     }
     const int i = box->findText(current, Qt::MatchFixedString);
-    if (box->isEditable())
-        box->setEditText(current);
-    else
+    // A box that shows its choice already is left alone: setting the same
+    // text again would move the cursor of what is being typed to its end.
+    if (box->isEditable()) {
+        if (box->currentText() != current)
+            box->setEditText(current);
+    } else
         box->setCurrentIndex(i);
 }
 

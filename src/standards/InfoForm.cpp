@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QVariant>
 
 namespace vx::standards {
@@ -46,7 +48,16 @@ InfoForm::InfoForm(QWidget* parent) : QWidget(parent)
 void InfoForm::LoadModInfo()
 {
     try {
-        Text1->setPlainText(moduleInfo ? moduleInfo() : QString());
+        const QString text = moduleInfo ? moduleInfo() : QString();
+        // The same text, untouched since: the box keeps its scroll and selection.
+        if (text == m_shown && !Text1->document()->isModified())
+            return;
+        // Text typed into the box goes; the place the user scrolled to stays.
+        const int scrolled = Text1->verticalScrollBar()->value();
+        Text1->setPlainText(text);
+        Text1->document()->setModified(false);
+        m_shown = text;
+        Text1->verticalScrollBar()->setValue(scrolled);
     } catch (const std::exception& e) {
         if (logError)
             logError(QStringLiteral("Error 1 InfoForm - ") + QString::fromUtf8(e.what()));

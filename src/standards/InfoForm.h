@@ -39,6 +39,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    QString m_shown;  // the text last put into the box
 };
 
 }  // namespace vx::standards

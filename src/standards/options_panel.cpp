@@ -462,6 +462,12 @@ void OptionsPanelModel::ModeTab_Click()
     Add_CommandEnabled = tab == 0;
     All_CommandEnabled = tab != 1;
     All_CommandToolTip = showTooltips ? lang(tab == 0 ? 13 : tab == 1 ? 12 : 11) : QString();
+    if (!showTooltips) {
+        // Tips off: also the comment tips the start-up restored; a box's change sets its own again.
+        for (QString* tip : {&StandartToolTip, &FrameToolTip, &WingToolTip, &BeamToolTip, &GlazingToolTip,
+                             &ComTypeColorToolTip, &Prototype_ToolTip, &CommandAddSillToolTip})
+            tip->clear();
+    }
     if (tab == 0) {
         applyTools();
     } else if (m_hooks.applyTools) {
@@ -601,6 +607,7 @@ void OptionsPanelModel::restoreChoices()
     DBCombo_Beam_Change(text("Last Beam"));
     DBCombo_Wing_Change(text("Last wing"));
     DBCombo_Frame_Change(text("Last frame"));
+    dropUnlistedChoices();
     Prototype_Label = text("Last prototype");
     Prototype_ToolTip = text("Prototype comment");
     const QStringList parts = Prototype_Label.split(QLatin1Char('/'));
@@ -616,11 +623,49 @@ void OptionsPanelModel::restoreChoices()
     ModeTab_Click();
 }
 
+void OptionsPanelModel::dropUnlistedChoices()
+{
+    struct Box {
+        QString model::EditContext::*text;
+        db::Database* database;
+        std::function<QStringList()> rows;
+        void (OptionsPanelModel::*change)(const QString&);
+    };
+    const Box boxes[] = {
+        {&model::EditContext::DBCombo_Standart, m_catalog, [this] { return standards(); },
+         &OptionsPanelModel::DBCombo_Standart_Change},
+        {&model::EditContext::DBCombo_Frame, m_catalog, [this] { return profiles("frame"); },
+         &OptionsPanelModel::DBCombo_Frame_Change},
+        {&model::EditContext::DBCombo_Wing, m_catalog, [this] { return profiles("wing"); },
+         &OptionsPanelModel::DBCombo_Wing_Change},
+        {&model::EditContext::DBCombo_Beam, m_catalog, [this] { return profiles("Beam"); },
+         &OptionsPanelModel::DBCombo_Beam_Change},
+        {&model::EditContext::DBCombo_Glazing, m_glazing, [this] { return glassPacks(); },
+         &OptionsPanelModel::DBCombo_Glazing_Change},
+    };
+    for (const Box& b : boxes) {
+        const QString chosen = (*m_ctx).*b.text;
+        if (!b.database || chosen.isEmpty())
+            continue;
+        QStringList rows;
+        try {
+            rows = b.rows();
+        } catch (const std::exception&) {
+            continue;  // a list that cannot be read decides nothing
+        }
+        if (!rows.contains(chosen, Qt::CaseInsensitive))
+            (this->*b.change)(QString());
+    }
+}
+
 // ---- Colour and add-on lists ----
 
+// A refill empties the box's choice: what its apply button acts on is what
+// the box shows, never an item the table may no longer hold.
 void OptionsPanelModel::FillColorType()
 {
     ComTypeColorItems = {QString()};
+    m_choice.ComTypeColor.clear();
     try {
         ComTypeColorItems += column(m_catalog, QStringLiteral("SELECT Id FROM ColorType"));
     } catch (const std::exception& e) {
@@ -631,6 +676,7 @@ void OptionsPanelModel::FillColorType()
 void OptionsPanelModel::FillColor_Descr()
 {
     Color_DescrItems = {QString()};
+    m_choice.Color_Descr.clear();
     try {
         Color_DescrItems += column(m_catalog, QStringLiteral("SELECT Id FROM Colors"));
     } catch (const std::exception& e) {
@@ -641,6 +687,7 @@ void OptionsPanelModel::FillColor_Descr()
 void OptionsPanelModel::FillSills()
 {
     ComboSillItems = {QString()};
+    ComboSill.clear();
     sills.clear();
     if (!m_catalog)
         return;
@@ -659,6 +706,7 @@ void OptionsPanelModel::FillSills()
 void OptionsPanelModel::FillBlindS()
 {
     ComboBlindsItems = {QString()};
+    ComboBlinds.clear();
     try {
         ComboBlindsItems += column(m_catalog, QStringLiteral("SELECT Id FROM Blinds"));
     } catch (const std::exception&) {
@@ -668,6 +716,7 @@ void OptionsPanelModel::FillBlindS()
 void OptionsPanelModel::FillMosquito()
 {
     ComboMosquitoItems = {QString()};
+    ComboMosquito.clear();
     try {
         ComboMosquitoItems += column(m_catalog, QStringLiteral("SELECT Id FROM Mosquito"));
     } catch (const std::exception&) {

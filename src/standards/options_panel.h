@@ -186,6 +186,10 @@ public:
     void Kit_Group_DBCombo_Change(const QString& text);
     // The start-up's restore of the last choices, the mode and the lists.
     void restoreChoices();
+    // A catalogue or glass-pack choice that its box's list does not hold
+    // (deleted since) becomes empty, as the box shows it; nothing changes
+    // while the list's database is not open or cannot be read.
+    void dropUnlistedChoices();
     QString StandartToolTip, FrameToolTip, WingToolTip, BeamToolTip, GlazingToolTip;
     QString StdAllComment;
     std::optional<int32_t> Command_glazingColour;  // none: the button face

@@ -19,6 +19,7 @@
 #include "model/construction_editor.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
+#include "shell/options_panel_host.h"
 #include "shell/status_bars.h"
 #include "standards/Eval_obj_Form.h"
 #include "standards/InfoForm.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 using namespace vx::shell;
@@ -488,6 +490,192 @@ TEST_F(OptionsPanelWindow, ANewModulesRootCellTakesTheChoiceOfThePanelsTab)
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(VarGet(QStringLiteral("StandardID"), root->Variables), w->DBCombo_Standart->currentText());
     EXPECT_EQ(root->Fill, boxPack);
+}
+
+
+// With tool tips off the start-up's mode switch leaves no tip on the panel,
+// also none of the comment tips it restored from the last choices.
+TEST_F(OptionsPanelWindow, ToolTipsOffLeaveEveryTipOfThePanelEmpty)
+{
+    setSetting(QStringLiteral("Show tooltips"), QStringLiteral("0"));
+    restart();
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->DBCombo_Standart->currentText().isEmpty());
+    // The sill side button shows only a picture: its tip is its name, kept.
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (c != w->Sill_Direction)
+            EXPECT_EQ(c->toolTip(), QString()) << c->metaObject()->className() << " " << c->toolTip().toStdString();
+}
+
+// Typing inside the panel's two typing boxes (the colour and the kit group):
+// every key goes where the cursor stands, the box showing exactly what was
+// typed, and the panel takes that text.
+TEST_F(OptionsPanelWindow, TypingInsideABoxKeepsTheCursorWhereItIs)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    auto* host = dynamic_cast<OptionsPanelHost*>(program->window().model().peers().optionsPanel);
+    ASSERT_NE(host, nullptr);
+    choose(w->ComTypeColor, QStringLiteral("FOIL"));
+    vx::standards::PanelChoice& chosen = host->model().choice();
+    const std::pair<QComboBox*, QString*> boxes[] = {{w->Color_Descr, &chosen.Color_Descr},
+                                                     {w->Kit_Group_DBCombo, &chosen.Kit_Group_DBCombo}};
+    for (const auto& [box, choice] : boxes) {
+        ASSERT_GE(box->count(), 2);
+        const QString item = box->itemText(box->count() - 1);
+        ASSERT_GE(item.size(), 2) << item.toStdString();
+        choose(box, item);
+        QLineEdit* e = box->lineEdit();
+        ASSERT_NE(e, nullptr);
+        click(e);
+        key(e, Qt::Key_Home);
+        key(e, Qt::Key_Right);
+        for (QChar c : QStringLiteral("xy")) {
+            key(e, c.unicode(), QString(c));
+            settle();
+        }
+        const QString typed = item.left(1) + QStringLiteral("xy") + item.mid(1);
+        EXPECT_EQ(e->text(), typed) << item.toStdString();
+        EXPECT_EQ(e->cursorPosition(), 3) << item.toStdString();
+        EXPECT_EQ(*choice, typed) << item.toStdString();
+    }
+}
+
+// The information window follows every drawing without losing the place
+// the user scrolled to; what was typed into its box goes at the next drawing.
+TEST_F(OptionsPanelWindow, TheInformationWindowKeepsItsScrollThroughARedraw)
+{
+    newModule("1273", "1437");
+    use(vx::drawing::FRAME, 600, 700);
+    use(vx::drawing::WINDOW, 600, 700);
+    auto* info = child<vx::standards::InfoForm>("InfoForm");
+    ASSERT_NE(info, nullptr);
+    sub(info)->resize(200, 90);
+    settle();
+    QScrollBar* bar = info->Text1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 2);
+    bar->setValue(bar->maximum() - 1);
+    settle();
+    const int scrolled = bar->value();
+    const QString text = info->Text1->toPlainText();
+    clickAt(100, 100);  // a selection click: the module is drawn again
+    settle();
+    EXPECT_EQ(info->Text1->toPlainText(), text);
+    EXPECT_EQ(bar->value(), scrolled);
+
+    info->Text1->setFocus();
+    key(info->Text1, Qt::Key_Z, QStringLiteral("z"));
+    ASSERT_NE(info->Text1->toPlainText(), text);
+    clickAt(100, 100);
+    settle();
+    EXPECT_EQ(info->Text1->toPlainText(), text);
+}
+
+// A profile removed in its catalogue window (purged when the window closes)
+// leaves the panel's profile box without it: the panel's choice goes too,
+// so no element takes a profile the catalogue no longer holds.
+TEST_F(OptionsPanelWindow, AProfilePurgedFromTheCatalogueLeavesThePanelsChoice)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    OptionsPanel* peer = program->window().model().peers().optionsPanel;
+    ASSERT_NE(peer, nullptr);
+    peer->setModeTab(2);
+    peer->ModeTab_Click(0);
+    settle();
+    choose(w->DBCombo_Frame, QStringLiteral("VF7001"));
+    ASSERT_EQ(session().edit().DBCombo_Frame, QStringLiteral("VF7001"));
+    program->state().CatalogDb->execute(QStringLiteral("UPDATE Frame SET del_flag = 1 WHERE id = 'VF7001'"));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Frame"));
+    settle();
+    QWidget* editor = program->childWindow(QStringLiteral("Table_Frame_Form"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(sub(editor), nullptr);
+    sub(editor)->close();
+    settle();
+    ASSERT_EQ(program->state().CatalogDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Frame WHERE id = 'VF7001'")).toInt(), 0);
+    EXPECT_EQ(w->DBCombo_Frame->findText(QStringLiteral("VF7001")), -1);
+    EXPECT_EQ(w->DBCombo_Frame->currentText(), QString());
+    EXPECT_EQ(session().edit().DBCombo_Frame, QString());
+}
+
+// Picking in the drawing a wing that carries a roller screen marks its entry
+// in the panel's add-on list; picking elsewhere clears the mark.
+TEST_F(OptionsPanelWindow, AWingPickedInTheDrawingMarksItsScreenInTheList)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1273", "1437");
+    use(vx::drawing::FRAME, 636, 718);
+    use(vx::drawing::WINDOW, 636, 718);
+    int32_t wingId = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.Typ == 0 && e.subtyp == 1)
+            wingId = id;
+    ASSERT_GT(wingId, 0);
+    program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelMosquitoNets);
+    settle();
+    const vx::model::Element& wing = session().construction().at(wingId);
+    const double s = session().state().DrawScale;
+    const QPointF onWing = form()->toPixels((wing.Real_x_up + 20) * s, (wing.Real_y_up + wing.Real_y_down) / 2 * s);
+    click(form(), onWing);
+    settle();
+    ASSERT_TRUE(w->CommandAddRollScr->isEnabled());
+    choose(w->ComboMosquito, QStringLiteral("MN-FIX"));
+    click(w->CommandAddRollScr);
+    ASSERT_EQ(w->TreeViewAddElem->topLevelItemCount(), 1);
+    QTreeWidgetItem* entry = w->TreeViewAddElem->topLevelItem(0);
+    EXPECT_FALSE(entry->font(0).bold());
+
+    click(form(), onWing);
+    settle();
+    entry = w->TreeViewAddElem->topLevelItem(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->font(0).bold());
+
+    clickAt(5, 5);  // outside the frame: nothing picked
+    settle();
+    entry = w->TreeViewAddElem->topLevelItem(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->font(0).bold());
+}
+
+// In the blinds layer a click on a cell under a blind selects the blind's
+// cells and marks the blind's entry in the panel's add-on list.
+TEST_F(OptionsPanelWindow, ACellPickedUnderABlindSelectsItsCellsAndMarksItsEntry)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1273", "1437");
+    use(vx::drawing::FRAME, 636, 718);
+    // A mullion at 600: the blind goes over the right cell.
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("600"));
+    click(palette()->button(vx::drawing::V_BEAM));
+    clickAt(636, 718);
+    program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelBlinds);
+    settle();
+    clickAt(950, 718);
+    int32_t cellId = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.Typ == 10 && e.subtyp == 12 && session().state().SelectedIds == QStringLiteral("(%1)").arg(id))
+            cellId = id;
+    ASSERT_GT(cellId, 0) << session().state().SelectedIds.toStdString();
+    ASSERT_TRUE(w->CommandAddBlinds->isEnabled());
+    ASSERT_GE(w->ComboBlinds->count(), 2);
+    choose(w->ComboBlinds, w->ComboBlinds->itemText(1));
+    click(w->CommandAddBlinds);
+    ASSERT_EQ(w->TreeViewAddElem->topLevelItemCount(), 1);
+    EXPECT_FALSE(w->TreeViewAddElem->topLevelItem(0)->font(0).bold());
+
+    clickAt(5, 5);  // outside the frame: nothing picked
+    ASSERT_EQ(session().state().SelectedIds, QString());
+    clickAt(950, 718);
+    const QString cells = VarGet(QStringLiteral("BlindS00SelStr"), session().construction().at(cellId).exNodes);
+    ASSERT_FALSE(cells.isEmpty());
+    EXPECT_EQ(session().state().SelectedIds, cells);
+    ASSERT_EQ(w->TreeViewAddElem->topLevelItemCount(), 1);
+    EXPECT_TRUE(w->TreeViewAddElem->topLevelItem(0)->font(0).bold());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -431,7 +432,6 @@ TEST(OptionsPanel, ChoicesKeepTheirCommentsAndSettings)
     q.settings = p.settings;
     q.model.restoreChoices();
     EXPECT_EQ(q.model.edit().DBCombo_Beam, QStringLiteral("VM7201"));
-    EXPECT_EQ(q.model.edit().DBCombo_Frame, QStringLiteral("GONE"));
 
     // The glass pack's fill colour on its button, and back to the button face.
     p.cat.glazing->execute(QStringLiteral("UPDATE gl_packed SET Variables = ? WHERE rowid = (SELECT MIN(rowid) FROM gl_packed)"),
@@ -444,6 +444,45 @@ TEST(OptionsPanel, ChoicesKeepTheirCommentsAndSettings)
     EXPECT_FALSE(p.model.Command_glazingColour.has_value());
     EXPECT_EQ(p.model.GlazingToolTip, QString());
     EXPECT_TRUE(p.lines.isEmpty()) << p.lines.join(QLatin1Char('|')).toStdString();
+}
+
+// A kept choice that its list no longer holds (deleted from the catalogue
+// since) is not restored: the box could not show it, yet new elements would
+// take it. Without the database nothing is decided and the choices stay.
+TEST(OptionsPanel, TheStartUpDropsAChoiceItsListNoLongerHolds)
+{
+    Panel p;
+    const QString pack = p.cat.glazing->scalar(QStringLiteral("SELECT id FROM gl_packed ORDER BY rowid LIMIT 1")).toString();
+    struct Case {
+        const char* key;
+        QString vx::model::EditContext::*box;
+        QString listed;
+    };
+    const Case cases[] = {
+        {"Last standard", &vx::model::EditContext::DBCombo_Standart, QStringLiteral("VX70 Window")},
+        {"Last frame", &vx::model::EditContext::DBCombo_Frame, QStringLiteral("VF7001")},
+        {"Last wing", &vx::model::EditContext::DBCombo_Wing, QStringLiteral("VW7101")},
+        {"Last beam", &vx::model::EditContext::DBCombo_Beam, QStringLiteral("VM7201")},
+        {"Last glazing", &vx::model::EditContext::DBCombo_Glazing, pack},
+    };
+    for (const Case& c : cases) {
+        Panel listed;
+        listed.settings[QString::fromLatin1(c.key).toLower()] = c.listed.toLower();  // letter case aside
+        listed.model.restoreChoices();
+        EXPECT_EQ(listed.model.edit().*c.box, c.listed.toLower()) << c.key;
+
+        Panel gone;
+        gone.settings[QString::fromLatin1(c.key).toLower()] = QStringLiteral("GONE-1");
+        gone.model.restoreChoices();
+        EXPECT_EQ(gone.model.edit().*c.box, QString()) << c.key;
+        EXPECT_EQ(gone.setting(c.key).toString(), QString()) << c.key;
+
+        Panel closed;
+        closed.model.setDatabases(nullptr, nullptr);
+        closed.settings[QString::fromLatin1(c.key).toLower()] = QStringLiteral("GONE-1");
+        closed.model.restoreChoices();
+        EXPECT_EQ(closed.model.edit().*c.box, QStringLiteral("GONE-1")) << c.key;
+    }
 }
 
 TEST(OptionsPanel, ColourTypeColourAndTheApplyButton)
@@ -496,6 +535,47 @@ TEST(OptionsPanel, EmptyTablesLeaveTheEmptyItemAlone)
         EXPECT_EQ(*items, QStringList{QString()});
     EXPECT_TRUE(p.model.kits.empty());
     EXPECT_TRUE(p.lines.isEmpty());
+}
+
+// A catalogue window that deleted the chosen row refills the box: the
+// apply button must not go on adding the row the list no longer holds.
+TEST(OptionsPanel, ARefillEmptiesTheBoxsChoice)
+{
+    Panel p;
+    p.model.Form_Load();
+    struct Case {
+        const char* table;
+        const QStringList* items;
+        std::function<void(const QString&)> choose;
+        std::function<QString()> chosen;
+        std::function<void()> refill;
+    };
+    OptionsPanelModel& m = p.model;
+    const Case cases[] = {
+        {"Colors", &m.Color_DescrItems, [&](const QString& t) { m.Color_Descr_Change(t); },
+         [&] { return m.choice().Color_Descr; }, [&] { m.FillColor_Descr(); }},
+        {"ColorType", &m.ComTypeColorItems, [&](const QString& t) { m.ComTypeColor_Change(t); },
+         [&] { return m.choice().ComTypeColor; }, [&] { m.FillColorType(); }},
+        {"Sill", &m.ComboSillItems, [&](const QString& t) { m.ComboSill = t; }, [&] { return m.ComboSill; },
+         [&] { m.FillSills(); }},
+        {"Blinds", &m.ComboBlindsItems, [&](const QString& t) { m.ComboBlinds_Change(t); },
+         [&] { return m.ComboBlinds; }, [&] { m.FillBlindS(); }},
+        {"Mosquito", &m.ComboMosquitoItems, [&](const QString& t) { m.ComboMosquito_Click(t); },
+         [&] { return m.ComboMosquito; }, [&] { m.FillMosquito(); }},
+    };
+    // A colour needs its type chosen first (the colour's case comes first).
+    m.ComTypeColor_Change(m.ComTypeColorItems.value(1));
+    for (const Case& c : cases) {
+        ASSERT_GE(c.items->size(), 2) << c.table;
+        const QString item = c.items->at(1);
+        c.choose(item);
+        ASSERT_EQ(c.chosen(), item) << c.table;
+        p.cat.db->execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(c.table) + QStringLiteral(" WHERE Id = ?"),
+                          {item});
+        c.refill();
+        EXPECT_FALSE(c.items->contains(item)) << c.table;
+        EXPECT_EQ(c.chosen(), QString()) << c.table;
+    }
 }
 
 TEST(OptionsPanel, KitFilterByGroupAndWingCount)
