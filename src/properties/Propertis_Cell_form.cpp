@@ -88,6 +88,7 @@ Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
 
 bool Propertis_Cell_form::save(bool all)
 {
+    m_lastSaveAll = all;
     const SaveResult r =
         runWithWaitCursor([&] { return all ? m_model.ApplySelected_Click() : m_model.OK_Command_Click(); });
     if (r.ok) {  // a refused save keeps what was typed in view

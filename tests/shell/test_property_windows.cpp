@@ -522,6 +522,71 @@ TEST_F(PropertyWindows, CellWindowCollapseHidesTheEditorOfAGroupNode)
     EXPECT_TRUE(w->F_obkov->isVisible());
 }
 
+// After a save the drawing shows the selection the commands act on: the
+// beam window's OK and the All of the cell and frame windows keep the
+// selection and draw it again; the cell window's OK with a change leaves
+// nothing selected.
+TEST_F(PropertyWindows, SelectionDrawnAsItStandsAfterASave)
+{
+    frameWithMullion("1273", "1437", "611.7");
+    click(palette()->button(vx::drawing::SELECT));
+    // Pixels of the drawing in the selection's red.
+    auto highlighted = [&] {
+        settle();
+        const QImage img = form()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        return n;
+    };
+    clickAt(611.7, 750, Qt::RightButton);
+    auto* beam = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    ASSERT_NE(beam, nullptr);
+    ASSERT_GT(highlighted(), 0) << "the beam is drawn selected";
+    clickNode(beam, "A1");
+    type(beam->TxtCorValSm, QStringLiteral("640,3"));
+    click(beam->OK_Command);
+    ASSERT_EQ(session().construction().at(4).X_up, 640.3);
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(4)"));
+    EXPECT_GT(highlighted(), 0) << "beam OK: the beam is still selected and drawn so";
+
+    clickAt(300, 750, Qt::RightButton);
+    auto* cell = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(cell, nullptr);
+    const int32_t id = cell->model().Selected_Cell_Id;
+    ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(id));
+    ASSERT_GT(highlighted(), 0);
+    clickNode(cell, "C2");
+    QTest::keyClicks(cell->TxtCorVal, QStringLiteral("drill 8"));
+    click(cell->ApplySelected);
+    ASSERT_EQ(session().construction().at(id).MachineOperations, QStringLiteral("drill 8"));
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(id));
+    EXPECT_GT(highlighted(), 0) << "cell All: the cell is still selected and drawn so";
+
+    clickNode(cell, "CorE00D1");
+    type(cell->TxtCorValSm, QStringLiteral("6,25"));
+    click(cell->OK_Command);
+    ASSERT_EQ(vx::common::VarGet(QStringLiteral("Dist_h_gl"), session().construction().at(id).Variables).replace(u',', u'.'),
+              QStringLiteral("12.5"));
+    EXPECT_EQ(session().state().SelectedIds, QString()) << "cell OK with a change: nothing selected";
+    EXPECT_EQ(highlighted(), 0);
+
+    clickAt(20, 750, Qt::RightButton);
+    auto* frame = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(frame, nullptr);
+    const int32_t frameId = frame->model().Selected_Frame_Id;
+    ASSERT_GT(highlighted(), 0);
+    clickNode(frame, "C2");
+    QTest::keyClicks(frame->TxtCorVal, QStringLiteral("mill 4"));
+    click(frame->ApplySelected);
+    ASSERT_EQ(session().construction().at(frameId).MachineOperations, QStringLiteral("mill 4"));
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(frameId));
+    EXPECT_GT(highlighted(), 0) << "frame All: the frame is still selected and drawn so";
+}
+
 // A wing whose stored opening code the list has no item for: the click on
 // the opening node says so in the message log, naming the wing, and OK
 // without a choice keeps the code.
