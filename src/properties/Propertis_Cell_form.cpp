@@ -75,6 +75,12 @@ Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
     };
     connect(TxtCorVal, &QPlainTextEdit::textChanged, this, lists);
     connect(TxtCorVal2, &QPlainTextEdit::textChanged, this, lists);
+    connect(TreeView2, &QTreeWidget::itemCollapsed, this, [this] {
+        if (m_filling)
+            return;  // the refill closing the groups the user had closed
+        m_model.TreeView2_Collapse();
+        place();
+    });
     connect(OK_Command, &QPushButton::clicked, this, [this] { save(false); });
     connect(ApplySelected, &QPushButton::clicked, this, [this] { save(true); });
     place();
@@ -82,6 +88,7 @@ Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
 
 bool Propertis_Cell_form::save(bool all)
 {
+    m_lastSaveAll = all;
     const SaveResult r =
         runWithWaitCursor([&] { return all ? m_model.ApplySelected_Click() : m_model.OK_Command_Click(); });
     if (r.ok) {  // a refused save keeps what was typed in view

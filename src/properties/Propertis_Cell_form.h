@@ -19,6 +19,8 @@ public:
 
     bool hasUnsavedEdits() const override { return m_model.hasEdits(); }
     bool applyEdits() override { return save(false); }
+    // The last save was All (the selection stays), not OK.
+    bool lastSaveWasAll() const { return m_lastSaveAll; }
 
     QLineEdit* TxtCorValSm;
     QPlainTextEdit* TxtCorVal;
@@ -42,6 +44,7 @@ private:
     bool save(bool all);
 
     CellProperties& m_model;
+    bool m_lastSaveAll = false;
 };
 
 }  // namespace vx::properties

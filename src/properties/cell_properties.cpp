@@ -210,6 +210,16 @@ const Placement& CellProperties::TreeView2_NodeClick(int index)
     return placement;
 }
 
+void CellProperties::TreeView2_Collapse()
+{
+    const int index = tree.selected();
+    if (!index || index > tree.count() || !tree.hasChildren(tree.at(index).key))
+        return;
+    placement = {};
+    F_obkovVisible = false;
+    picture = QStringLiteral("empty");
+}
+
 void CellProperties::oneLineChanged(const QString& text)
 {
     const int index = tree.selected();

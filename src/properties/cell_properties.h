@@ -40,6 +40,8 @@ public:
     QString loadError() const { return m_loadError; }
 
     const Placement& TreeView2_NodeClick(int index);
+    // A group collapsed: a group node's editor (glass pack, blind) goes.
+    void TreeView2_Collapse();
     void oneLineChanged(const QString& text);
     void oneLineFocusLost(const QString& text);
     void listsChanged(const QString& upper, const QString& lower);  // C1

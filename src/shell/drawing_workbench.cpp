@@ -455,6 +455,7 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
             w->saved = [this, s] {
                 syncState();
                 s->redraw();
+                s->redrawSelected();
                 if (addOnsChanged)
                     addOnsChanged(s->construction());
             };
@@ -475,6 +476,7 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
         w->saved = [this, s] {
             syncState();
             s->redraw();
+            s->redrawSelected();  // the selection stays: it is shown again
         };
         return w;
     }, true);
@@ -654,9 +656,14 @@ void DrawingWorkbench::showCellProperties(int32_t id)
     model->Selected_Cell_Id = id;
     d->services.showChild(QStringLiteral("Propertis_Cell_form"), [this, model, s]() -> QWidget* {
         auto* w = new properties::Propertis_Cell_form(*model);
-        w->saved = [this, s] {
+        w->saved = [this, s, w] {
             syncState();
+            // OK recalculated the cell's construction and leaves nothing
+            // selected; All keeps the selection it wrote to and shows it.
+            if (!w->lastSaveWasAll())
+                s->form().setSelectedIds(QString());
             s->redraw();
+            s->redrawSelected();
             if (addOnsChanged)
                 addOnsChanged(s->construction());
         };

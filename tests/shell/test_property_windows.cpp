@@ -22,6 +22,7 @@
 #include "shell/module_storage_shell.h"
 #include "standards/editor/Adm_Standart_form.h"
 
+#include <cstring>
 #include <functional>
 #include <iostream>
 
@@ -461,6 +462,129 @@ TEST_F(PropertyWindows, CellWindowBlindGoesToItsGroup)
         EXPECT_EQ(vx::common::VarGet(QStringLiteral("BlindS00CrC"), stored().at(cell).exNodes),
                   QStringLiteral("12;0;0;0")) << cell;
     }
+}
+
+// Collapsing a group while a node with children shows its editor (the
+// glass pack, the blind of the cell that leads its group) hides the editor
+// and its panels, as a click on any other group does.
+TEST_F(PropertyWindows, CellWindowCollapseHidesTheEditorOfAGroupNode)
+{
+    frameWithMullion("1273", "1437", "611.7");
+    click(palette()->button(vx::drawing::SELECT));
+    for (int32_t cell : {5, 6}) {
+        session().construction().at(cell).Fill = QStringLiteral("4-16-4LE");
+        session().construction().at(cell).exNodes = QStringLiteral(
+            "\r\nBlindS00=RB-37\r\nBlindS00AccColor=\r\nBlindS00SelStr=(5)(6)\r\nBlindS00CrC=0;0;0;0\r\n");
+    }
+    session().working().store();
+    clickAt(300, 750, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Cell_Id, 5);
+    auto item = [&](const char* key) -> QTreeWidgetItem* {
+        const int index = w->model().tree.indexOf(QString::fromLatin1(key));
+        int n = 0;
+        for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+            if (++n == index)
+                return *it;
+        return nullptr;
+    };
+    // The group whose arrow is clicked, with the group node shown before it.
+    struct Case {
+        const char* shown;
+        const char* collapsed;
+    };
+    for (const Case& c : {Case{"NC1", "NC1"}, Case{"NC2", "NC2"}, Case{"NC1", "NC0"}}) {
+        SCOPED_TRACE(std::string(c.shown) + " shown, " + c.collapsed + " collapsed");
+        for (const char* key : {"NC0", "NC1", "NC2"})
+            item(key)->setExpanded(true);
+        clickNode(w, c.shown);
+        ASSERT_TRUE(w->TxtCorValSm->isVisible());
+        ASSERT_TRUE(std::strcmp(c.shown, "NC1") ? w->LabelSillName->isVisible() : w->F_obkov->isVisible());
+        QTreeWidgetItem* group = item(c.collapsed);
+        const QRect r = w->TreeView2->visualItemRect(group);
+        // The arrow sits in the indentation left of the item's text.
+        click(w->TreeView2->viewport(), QPointF(r.left() - w->TreeView2->indentation() / 2.0, r.center().y()));
+        ASSERT_FALSE(group->isExpanded());
+        EXPECT_FALSE(w->TxtCorValSm->isVisible());
+        EXPECT_FALSE(w->F_obkov->isVisible());
+        EXPECT_FALSE(w->TextAddAcc->isVisible());
+        EXPECT_FALSE(w->LabelSillName->isVisible());
+    }
+    // The refill after OK closes again the group the user closed, and the
+    // glass pack's editor stays.
+    clickNode(w, "NC1");
+    type(w->TxtCorValSm, QStringLiteral("4-16-ORN4"));
+    click(w->OK_Command);
+    EXPECT_EQ(session().construction().at(5).Fill, QStringLiteral("4-16-ORN4"));
+    EXPECT_FALSE(item("NC0")->isExpanded());
+    EXPECT_TRUE(w->TxtCorValSm->isVisible());
+    EXPECT_TRUE(w->F_obkov->isVisible());
+}
+
+// After a save the drawing shows the selection the commands act on: the
+// beam window's OK and the All of the cell and frame windows keep the
+// selection and draw it again; the cell window's OK with a change leaves
+// nothing selected.
+TEST_F(PropertyWindows, SelectionDrawnAsItStandsAfterASave)
+{
+    frameWithMullion("1273", "1437", "611.7");
+    click(palette()->button(vx::drawing::SELECT));
+    // Pixels of the drawing in the selection's red.
+    auto highlighted = [&] {
+        settle();
+        const QImage img = form()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        return n;
+    };
+    clickAt(611.7, 750, Qt::RightButton);
+    auto* beam = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    ASSERT_NE(beam, nullptr);
+    ASSERT_GT(highlighted(), 0) << "the beam is drawn selected";
+    clickNode(beam, "A1");
+    type(beam->TxtCorValSm, QStringLiteral("640,3"));
+    click(beam->OK_Command);
+    ASSERT_EQ(session().construction().at(4).X_up, 640.3);
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(4)"));
+    EXPECT_GT(highlighted(), 0) << "beam OK: the beam is still selected and drawn so";
+
+    clickAt(300, 750, Qt::RightButton);
+    auto* cell = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(cell, nullptr);
+    const int32_t id = cell->model().Selected_Cell_Id;
+    ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(id));
+    ASSERT_GT(highlighted(), 0);
+    clickNode(cell, "C2");
+    QTest::keyClicks(cell->TxtCorVal, QStringLiteral("drill 8"));
+    click(cell->ApplySelected);
+    ASSERT_EQ(session().construction().at(id).MachineOperations, QStringLiteral("drill 8"));
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(id));
+    EXPECT_GT(highlighted(), 0) << "cell All: the cell is still selected and drawn so";
+
+    clickNode(cell, "CorE00D1");
+    type(cell->TxtCorValSm, QStringLiteral("6,25"));
+    click(cell->OK_Command);
+    ASSERT_EQ(vx::common::VarGet(QStringLiteral("Dist_h_gl"), session().construction().at(id).Variables).replace(u',', u'.'),
+              QStringLiteral("12.5"));
+    EXPECT_EQ(session().state().SelectedIds, QString()) << "cell OK with a change: nothing selected";
+    EXPECT_EQ(highlighted(), 0);
+
+    clickAt(20, 750, Qt::RightButton);
+    auto* frame = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(frame, nullptr);
+    const int32_t frameId = frame->model().Selected_Frame_Id;
+    ASSERT_GT(highlighted(), 0);
+    clickNode(frame, "C2");
+    QTest::keyClicks(frame->TxtCorVal, QStringLiteral("mill 4"));
+    click(frame->ApplySelected);
+    ASSERT_EQ(session().construction().at(frameId).MachineOperations, QStringLiteral("mill 4"));
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(frameId));
+    EXPECT_GT(highlighted(), 0) << "frame All: the frame is still selected and drawn so";
 }
 
 // A wing whose stored opening code the list has no item for: the click on
