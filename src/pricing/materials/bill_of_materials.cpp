@@ -1321,7 +1321,9 @@ void Run::kit(const model::Element& e)
     int16_t composite = 0;
     QString primitives, compositeName;
     if (auto it = m_cat.kits.constFind(fold(kitName)); it != m_cat.kits.constEnd() && !kitName.isEmpty()) {
-        const double c = ValNum(VarGet(QStringLiteral("Composite_Flag"), it->Variables));
+        const double c =
+            catalogueNumber(QStringLiteral("Composite_Flag"), VarGet(QStringLiteral("Composite_Flag"), it->Variables),
+                            kitName, e.Id);
         composite = std::fabs(c) < 32767 ? vb::CInt(c) : int16_t(0);
         primitives = VarGet(QStringLiteral("Primitive_List"), it->Variables);
     }

@@ -1658,6 +1658,9 @@ TEST(BadInput, CatalogueNumbersThatAreNoNumbersAreTold)
         {"cutting angle", Bar, "UPDATE Accessories SET cuttingang = '45 deg' WHERE Id = 'GB-PAIR'",
          "cuttingang=45 deg GB-PAIR"},
         {"sill width", Sill, "UPDATE Sill SET Sillwidth = '150mm' WHERE id = 'SL-150'", "Sillwidth=150mm SL-150"},
+        {"composite flag", Kit,
+         "UPDATE Kits SET Variables = replace(Variables, 'Composite_Flag=0', 'Composite_Flag=yes') WHERE Kit_Name = 'TT-1W'",
+         "Composite_Flag=yes TT-1W"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
