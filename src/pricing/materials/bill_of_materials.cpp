@@ -1389,8 +1389,13 @@ void Run::kit(const model::Element& e)
     }
     const std::optional<int16_t> pf = itemFlag(QStringLiteral("Use_price_flag"), kitRow.Variables, 1);
     const std::optional<int16_t> sf = itemFlag(QStringLiteral("Sprav_price_flag"), kitRow.Variables, 1);
-    if (!pf || !sf)
-        throw SkipItem{{e.Id, 0, kitName}};
+    if (!pf || !sf) {
+        // Only the kit is left out: the wing's own rows stand.
+        m_ctx.log->message(QStringLiteral("Fill_Report_Tables: the price flags are no whole numbers: ") + kitName, 0,
+                           elementText);
+        skip(e.Id, 0, kitName);
+        return;
+    }
     const int16_t priceFlag = *pf, specFlag = *sf;
     const int32_t K = m_ctx.Modul_Count;
 

@@ -1243,6 +1243,7 @@ TEST(BadInput, PriceFlagsThatAreNoNumbersAreToldAndLeftOut)
         EXPECT_EQ(r.skipped, (QList<SkippedItem>{{m.wing, 0, QStringLiteral("KIT-JA")}}));
         EXPECT_TRUE(told(m.f, "KIT-JA"));
         EXPECT_EQ(m.f.count(QStringLiteral("Report2")), 0);
+        EXPECT_EQ(m.f.count(QStringLiteral("Report1")), 8);  // frame and wing stay
     }
     {
         SCOPED_TRACE("sill");
