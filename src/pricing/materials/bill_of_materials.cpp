@@ -4,6 +4,7 @@
 #include "common/key_value_text.h"
 #include "common/value_text.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "geometry/beam_cut.h"
 #include "geometry/cut_dimensions.h"
 #include "geometry/geometry_context.h"
@@ -256,6 +257,20 @@ struct SkipItem {
     SkippedItem item;
 };
 
+
+// A price or specification flag of an item's Variables: blankValue for a
+// blank key, else its whole number; none for a value that is no number (it
+// would read 0 and price the item another way) or out of 16-bit range.
+std::optional<int16_t> itemFlag(const QString& key, const QString& variables, int16_t blankValue)
+{
+    QString text = VarGet(key, variables).trimmed();
+    if (text.isEmpty())
+        return blankValue;
+    const std::optional<double> v = common::parseNumber(text.replace(u',', u'.'), u'.');
+    if (!v || std::fabs(*v) > 32767)
+        return std::nullopt;
+    return vb::CInt(*v);
+}
 
 struct PieceReinforcement {
     bool hasRow = false;
@@ -1306,7 +1321,9 @@ void Run::kit(const model::Element& e)
     int16_t composite = 0;
     QString primitives, compositeName;
     if (auto it = m_cat.kits.constFind(fold(kitName)); it != m_cat.kits.constEnd() && !kitName.isEmpty()) {
-        const double c = ValNum(VarGet(QStringLiteral("Composite_Flag"), it->Variables));
+        const double c =
+            catalogueNumber(QStringLiteral("Composite_Flag"), VarGet(QStringLiteral("Composite_Flag"), it->Variables),
+                            kitName, e.Id);
         composite = std::fabs(c) < 32767 ? vb::CInt(c) : int16_t(0);
         primitives = VarGet(QStringLiteral("Primitive_List"), it->Variables);
     }
@@ -1370,13 +1387,16 @@ void Run::kit(const model::Element& e)
         skip(e.Id, 1003, kitName);
         return;
     }
-    const QString useFlag = VarGet(QStringLiteral("Use_price_flag"), kitRow.Variables).trimmed();
-    const QString spravFlag = VarGet(QStringLiteral("Sprav_price_flag"), kitRow.Variables).trimmed();
-    const double pf = useFlag.isEmpty() ? 1 : ValNum(useFlag);
-    const double sf = spravFlag.isEmpty() ? 1 : ValNum(spravFlag);
-    if (std::fabs(pf) > 32767 || std::fabs(sf) > 32767)
-        throw SkipItem{{e.Id, 0, kitName}};
-    const int16_t priceFlag = vb::CInt(pf), specFlag = vb::CInt(sf);
+    const std::optional<int16_t> pf = itemFlag(QStringLiteral("Use_price_flag"), kitRow.Variables, 1);
+    const std::optional<int16_t> sf = itemFlag(QStringLiteral("Sprav_price_flag"), kitRow.Variables, 1);
+    if (!pf || !sf) {
+        // Only the kit is left out: the wing's own rows stand.
+        m_ctx.log->message(QStringLiteral("Fill_Report_Tables: the price flags are no whole numbers: ") + kitName, 0,
+                           elementText);
+        skip(e.Id, 0, kitName);
+        return;
+    }
+    const int16_t priceFlag = *pf, specFlag = *sf;
     const int32_t K = m_ctx.Modul_Count;
 
     const QString sizeText = QStringLiteral("(L") + cell->Lmin_text + u'-' + cell->Lmax_text + u'x' + u'H' +
@@ -1527,18 +1547,16 @@ void Run::sills(const model::Element& e)
             continue;
         }
         const SillItem& sill = *it;
-        const QString useFlag = VarGet(QStringLiteral("Use_price_flag"), sill.Variables).trimmed();
-        const QString spravFlag = VarGet(QStringLiteral("Sprav_price_flag"), sill.Variables).trimmed();
-        const double priceFlagValue = useFlag.isEmpty() ? 1 : ValNum(useFlag);
-        const double specFlagValue = spravFlag.isEmpty() ? 0 : ValNum(spravFlag);
-        if (std::fabs(priceFlagValue) > 32767 || std::fabs(specFlagValue) > 32767) {
-            m_ctx.log->message(QStringLiteral("Fill_Report_Tables: the price flags are out of range: ") + sillId, 0,
+        const std::optional<int16_t> pf = itemFlag(QStringLiteral("Use_price_flag"), sill.Variables, 1);
+        const std::optional<int16_t> sf = itemFlag(QStringLiteral("Sprav_price_flag"), sill.Variables, 0);
+        if (!pf || !sf) {
+            m_ctx.log->message(QStringLiteral("Fill_Report_Tables: the price flags are no whole numbers: ") + sillId, 0,
                                elementText);
             skip(e.Id, 0, sillId);
             continue;
         }
-        const int16_t priceFlag = vb::CInt(priceFlagValue);
-        const int16_t specFlag = vb::CInt(specFlagValue);
+        const int16_t priceFlag = *pf;
+        const int16_t specFlag = *sf;
         Formula_Vars sillVars = m_vars;
         sillVars.L = rec.Length;
         sillVars.H = rec.Length;

@@ -1221,6 +1221,48 @@ TEST(BadInput, ItemsWithFlagsOutOfRangeAreLoggedWhenLeftOut)
     }
 }
 
+// A price flag that is no number would silently read 0 and price the item
+// another way: the item is told and left out like one out of range.
+TEST(BadInput, PriceFlagsThatAreNoNumbersAreToldAndLeftOut)
+{
+    auto told = [](const BomFixture& f, const char* item) {
+        for (const auto& l : f.lines)
+            if (l.code == 0 && l.text.contains(QLatin1String(item)))
+                return true;
+        return false;
+    };
+    {
+        SCOPED_TRACE("kit");
+        WingModule m(QStringLiteral("opening=2\r\nobkov=KIT-JA"));
+        m.f.catalog->execute(QStringLiteral("INSERT INTO Kits (Kit_Name, Variables) VALUES ('KIT-JA', 'Use_price_flag=ja')"));
+        m.f.catalog->execute(QStringLiteral("INSERT INTO Kit_types (Kit_name, Lmin, Lmax, Hmin, Hmax, Price) "
+                                            "VALUES ('KIT-JA', 0, 5000, 0, 5000, 10)"));
+        m.f.prepare();
+        const BomResult r = m.f.run();
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.skipped, (QList<SkippedItem>{{m.wing, 0, QStringLiteral("KIT-JA")}}));
+        EXPECT_TRUE(told(m.f, "KIT-JA"));
+        EXPECT_EQ(m.f.count(QStringLiteral("Report2")), 0);
+        EXPECT_EQ(m.f.count(QStringLiteral("Report1")), 8);  // frame and wing stay
+    }
+    {
+        SCOPED_TRACE("sill");
+        TwoFields w;
+        w.f.catalog->execute(QStringLiteral("INSERT INTO Sill (id, comment, variables, Sillwidth) "
+                                            "VALUES ('SL-J', 'x', 'Use_price_flag=0\r\nSprav_price_flag=1 mm', 100)"));
+        w.f.prepare();
+        w.f.c.at(2).exNodes = QStringLiteral("Sill00=SL-J\r\nSill00_Lenght=1273\r\nSill01=SL-150\r\nSill01_Lenght=900");
+        w.f.lines.clear();
+        const BomResult r = w.f.run();
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.skipped, (QList<SkippedItem>{{2, 0, QStringLiteral("SL-J")}}));
+        EXPECT_TRUE(told(w.f, "SL-J"));
+        const auto sills = w.f.rows(QStringLiteral("Report15"));
+        ASSERT_EQ(sills.size(), 1);
+        EXPECT_EQ(sills[0].value("s0").toString(), QStringLiteral("SL-150"));
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -1617,6 +1659,9 @@ TEST(BadInput, CatalogueNumbersThatAreNoNumbersAreTold)
         {"cutting angle", Bar, "UPDATE Accessories SET cuttingang = '45 deg' WHERE Id = 'GB-PAIR'",
          "cuttingang=45 deg GB-PAIR"},
         {"sill width", Sill, "UPDATE Sill SET Sillwidth = '150mm' WHERE id = 'SL-150'", "Sillwidth=150mm SL-150"},
+        {"composite flag", Kit,
+         "UPDATE Kits SET Variables = replace(Variables, 'Composite_Flag=0', 'Composite_Flag=yes') WHERE Kit_Name = 'TT-1W'",
+         "Composite_Flag=yes TT-1W"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
