@@ -225,11 +225,6 @@ struct OptionsPanelHost::Impl {
                 model::AddOnCommands(session->construction(), *addOnCatalogue, log, hardware).GetBlindsType(id);
             return {b.Id, b.SelStr, b.CrC};
         };
-        // The element picked in the drawing marks its entry in the add-on list.
-        fh.markAddOnNode = [this](int32_t id) {
-            model->SelectFromTreeViewAddElemNode(id);
-            show();
-        };
         // After every release: the add buttons, the sill direction and the kit list follow the selection.
         auto before = s.form().hooks.afterRelease;
         s.form().hooks.afterRelease = [this, before] {
