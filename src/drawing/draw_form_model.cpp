@@ -2,6 +2,7 @@
 
 #include "common/key_value_text.h"
 #include "common/val_num.h"
+#include "common/value_text.h"
 #include "drawing/new_module.h"
 #include "drawing/renderer.h"
 #include "geometry/cut_dimensions.h"
@@ -561,6 +562,24 @@ bool DrawFormModel::beamPositionTyped(int tool)
     return false;
 }
 
+bool DrawFormModel::cornerSizesTyped(const QString& l, const QString& h)
+{
+    for (const QString& box : {l, h}) {
+        const QString t = box.trimmed();
+        if (t.isEmpty() || common::parseNumber(t, u'.') || common::parseNumber(t, u','))
+            continue;
+        // Read as 0 it would take the corner's cut away without a word.
+        const QString notice = (hooks.paletteText ? hooks.paletteText(38) : QString()) + QStringLiteral(" - ") + t;
+        m_log.message(notice, 5003);
+        if (hooks.paletteNotice)
+            hooks.paletteNotice(notice);
+        return false;
+    }
+    if (hooks.paletteNotice)
+        hooks.paletteNotice(QString());
+    return true;
+}
+
 void DrawFormModel::applyTool(int button, const Selected_Object& o, int32_t counterBefore)
 {
     (void)counterBefore;  // the runner recalculates the whole module after each command
@@ -618,10 +637,14 @@ void DrawFormModel::applyTool(int button, const Selected_Object& o, int32_t coun
         break;
     }
     case CUT:
+        if (!cornerSizesTyped(tools.Cut_L_Text, tools.Cut_H_Text))
+            break;
         r.Cut_Corner_Add(common::ValNum(QVariant(tools.Cut_L_Text)), common::ValNum(QVariant(tools.Cut_H_Text)),
                          Define_Selected_Modul_Corner(m_c, Mouse_X, Mouse_Y));
         break;
     case ARC:
+        if (!cornerSizesTyped(tools.Arc_L_text, tools.Arc_H_text))
+            break;
         r.Arc_Corner_Add(common::ValNum(QVariant(tools.Arc_L_text)), common::ValNum(QVariant(tools.Arc_H_text)),
                          Define_Selected_Modul_Corner(m_c, Mouse_X, Mouse_Y));
         break;

@@ -222,6 +222,9 @@ private:
     void applyTool(int button, const Selected_Object& o, int32_t counterBefore);
     // False (after asking for it) when the beam tool's distance box holds no number.
     bool beamPositionTyped(int tool);
+    // The corner tools' sizes: an empty box is 0 (no cut); a text that is
+    // no number is told and nothing changes.
+    bool cornerSizesTyped(const QString& l, const QString& h);
     bool m_positionAsked = false;  // the tool stays chosen for the distance
     void selectTool(int button, const Selected_Object& o);
     void removeTool(const Selected_Object& o);

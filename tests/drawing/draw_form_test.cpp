@@ -306,6 +306,46 @@ TEST(ToolRelease, EachEditIsOneUndoStepAndTheButtonDecidesTheNextTool)
     EXPECT_TRUE(t.s.c().rows == oneWindow.rows);
 }
 
+// A corner size that is no number would read as 0 and take the corner's
+// cut away; it is told and nothing changes. An empty box is 0, as before.
+TEST(ToolRelease, CornerToolsRefuseASizeThatIsNoNumber)
+{
+    FormOverSession t;
+    t.form.hooks.paletteText = [](int n) { return QStringLiteral("[Add_Obj_Form %1]").arg(n); };
+    t.form.tools.Cut_L_Text = QStringLiteral("200,5");
+    t.form.tools.Cut_H_Text = QStringLiteral("150");
+    t.use(CUT, 2, 1190, 10);
+    ASSERT_EQ(t.s.geo.ctx.module.corners[vx::model::UpRight].corner_typ, vx::model::CornerCut);
+    const int steps = t.undoPos();
+    const Construction before = t.s.c();
+    struct Case {
+        int tool;
+        const char *l, *h, *told;
+    };
+    const Case cases[] = {
+        {CUT, "abc", "150", "abc"},
+        {CUT, "200", "15O", "15O"},
+        {ARC, "1.5.0", "100", "1.5.0"},
+        {ARC, "100", "x", "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        t.s.geo.lines.clear();
+        (c.tool == CUT ? t.form.tools.Cut_L_Text : t.form.tools.Arc_L_text) = QString::fromLatin1(c.l);
+        (c.tool == CUT ? t.form.tools.Cut_H_Text : t.form.tools.Arc_H_text) = QString::fromLatin1(c.h);
+        t.use(c.tool, 2, 1190, 10);
+        EXPECT_TRUE(t.s.c().rows == before.rows);
+        EXPECT_EQ(t.undoPos(), steps);
+        ASSERT_EQ(t.s.geo.lines.size(), 1u);
+        EXPECT_EQ(t.s.geo.lines[0].text, QStringLiteral("[Add_Obj_Form 38] - ") + QString::fromLatin1(c.told));
+        EXPECT_EQ(t.s.geo.lines[0].code, 5003);
+    }
+    t.form.tools.Cut_L_Text.clear();
+    t.form.tools.Cut_H_Text = QStringLiteral("150");
+    t.use(CUT, 2, 1190, 10);
+    EXPECT_EQ(t.s.geo.ctx.module.corners[vx::model::UpRight].corner_typ, vx::model::CornerSquare);
+}
+
 TEST(ToolRelease, NothingWithoutAModuleOrAScale)
 {
     for (int variant = 0; variant < 2; ++variant) {
