@@ -112,7 +112,7 @@ inline QString notAvailableText()
     return QStringLiteral("This function is not available in this version.");
 }
 
-// Stands in for the subsystems that are not built yet: none is available, and
+// Stands in for the subsystems a host does not give: none is available, and
 // a command reached anyway only tells, through report, that it is not.
 class NotAvailableCommands : public ShellCommands {
 public:

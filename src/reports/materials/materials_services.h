@@ -38,7 +38,7 @@ public:
     virtual StoreDocument FillScladDoc(db::Database& workDb, bool flag) = 0;
 };
 
-// The store is not built yet: both steps answer "not available".
+// Without a store both steps answer "not available".
 class StoreNotBuilt : public MaterialsStore {
 public:
     BarUpdate Paste_Optima_Result(db::Database&) override { return BarUpdate::NotAvailable; }

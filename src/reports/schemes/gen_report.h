@@ -140,7 +140,7 @@ struct GenReportOptions {
     int16_t robotOnly = 0;     // -1: in the automatic export mode, robot modules only
     QString start;             // production start date; empty: no dates
     QString period;
-    SchemeDocumentWriter* document = nullptr;   // not built yet: kind 4 is not available
+    SchemeDocumentWriter* document = nullptr;   // none: kind 4 is not available
     ProductionLineExport* lineExport = nullptr; // none: nothing gathered
     // The caller's report run: its OfferFilesExport asks for the offer files;
     // its RobotModulesFound is set when a robot-line module is met (the run

@@ -45,8 +45,8 @@ public:
     virtual void blockInput(bool blocked) = 0;
 };
 
-// The cutting optimisation as the run uses it (Optima_l_Form). Not built
-// yet: the host gives none, and the optimisation box stays disabled.
+// The cutting optimisation as the run uses it (Optima_l_Form). A host that
+// gives none leaves the optimisation box disabled.
 class ReportOptimisation {
 public:
     virtual ~ReportOptimisation() = default;
