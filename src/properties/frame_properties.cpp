@@ -708,6 +708,8 @@ void FrameProperties::oneLineChanged(const QString& text)
         return;
     PropertyNode& node = tree.at(memory.LastSelectedNod);
     editors::writeOneLine(node, text, isFrameValueNode(node), flag);
+    // The editor placed again (after a refused save) shows what was typed.
+    placement.text1 = text;
 }
 
 void FrameProperties::oneLineFocusLost(const QString& text)
@@ -721,15 +723,20 @@ void FrameProperties::oneLineFocusLost(const QString& text)
 void FrameProperties::listsChanged(const QString& upper, const QString& lower)
 {
     const int index = tree.selected();
-    if (index && tree.at(index).key == QLatin1String("C1"))
+    if (index && tree.at(index).key == QLatin1String("C1")) {
         editors::writeTwoLists(tree.at(index), upper, lower, flag);
+        placement.text1 = upper;
+        placement.text2 = lower;
+    }
 }
 
 void FrameProperties::listChanged(const QString& list)
 {
     const int index = tree.selected();
-    if (index && tree.at(index).key == QLatin1String("C2"))
+    if (index && tree.at(index).key == QLatin1String("C2")) {
         editors::writeList(tree.at(index), list, flag);
+        placement.text1 = list;
+    }
 }
 
 void FrameProperties::choiceChanged(int index)
@@ -737,6 +744,8 @@ void FrameProperties::choiceChanged(int index)
     const int node = tree.selected();
     if (!node || (index != 0 && index != 1))
         return;
+    if (placement.kind == EditorKind::Choice || placement.kind == EditorKind::Switch)
+        placement.listIndex = index;
     if (placement.kind == EditorKind::Choice) {
         placement.picture = index ? QStringLiteral("Rabbet") : QStringLiteral("Pero");
         editors::writeSwitch(tree.at(node), QStringLiteral("Assembly_Use_Rabbet"), index, combo1Item(index), flag);
@@ -751,6 +760,7 @@ void FrameProperties::openingChanged(int code)
     if (!node || placement.kind != EditorKind::Opening || code < 1 || code > 16)
         return;
     tree.at(node).tag = QStringLiteral("Opening=") + QString::number(code);
+    placement.listIndex = code;
     flag.SetChangedFlag(code);
     // The save then chooses the group's kit for the openings again.
     if (m_ctx.AutoChangeHardwareFlag == 1)
