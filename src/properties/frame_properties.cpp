@@ -1238,6 +1238,8 @@ QString FrameProperties::hardwareColorChosen(const QString& kitText, const QStri
                              ? id + u'(' + colour + u')'
                              : id;
     oneLineChanged(text);
+    if (panels.colourShown)
+        panels.colourText = colour;
     return text;
 }
 
