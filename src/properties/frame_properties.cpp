@@ -806,7 +806,7 @@ bool FrameProperties::handleEdited() const
             (!HandleCenter && HandlePoss != m_loadedHandlePoss));
 }
 
-QString FrameProperties::refusal() const
+QString FrameProperties::refusal(bool all) const
 {
     if (!m_loaded)
         return m_loadError.isEmpty() ? lang(101, QString()) : m_loadError;
@@ -826,8 +826,9 @@ QString FrameProperties::refusal() const
         if (!isFrameValueNode(n))
             continue;
         const PropertyNode* before = m_loadedTree.find(n.key);
-        if (before && before->tag == n.tag)
-            continue;  // what was not edited is never refused
+        // What was not edited is never refused by OK; All passes it on.
+        if (!all && before && before->tag == n.tag)
+            continue;
         const QString value = tagValue(n.tag);
         if (frameNumericKeys().contains(tagName(n.tag).toLower()) && !value.isEmpty() && !isNumberText(value))
             return lang(102, QString()) + u' ' + value;
@@ -1118,7 +1119,7 @@ SaveResult FrameProperties::Save_Variables()
 
 SaveResult FrameProperties::Save_Variables_toAll(int32_t target, const QList<int16_t>& kinds)
 {
-    const QString refused = refusal();
+    const QString refused = refusal(true);
     if (!refused.isEmpty())
         return SaveResult{false, false, refused};
     syncTreeChanges();

@@ -140,6 +140,30 @@ TEST_F(FrameAll, AllGivesEachSelectedWingTheKeysItOwns)
 
 // All passes no kit and no opening on: with either edited it says so, and
 // the edit waits for OK; without one it says nothing.
+// All passes on the values the tree shows, edited or not: a stored
+// distance that is no number ("8 mm", from elsewhere) is refused by name,
+// not written into the other wings as 0.
+TEST_F(FrameAll, AllRefusesAShownValueThatIsNoNumber)
+{
+    WingsModule m;
+    m.c.at(m.single).Variables = QStringLiteral("dist_u=8 mm\r\ndist_b=8,5");
+    m.c.at(m.first).Variables = QStringLiteral("dist_u=9\r\ndist_b=6");
+    PropertySession p(m.c);
+    const Construction::Rows before = p.s.c().rows;
+    p.s.ctx.SelectedIds = QStringLiteral("(%1)(%2)").arg(m.single).arg(m.first);
+    FrameProperties w(p.ctx);
+    w.Form_Load();
+    w.Selected_Frame_Id = m.single;
+    ASSERT_TRUE(w.Load_Variables());
+    clickKey(w, "B1");
+    w.oneLineChanged(QStringLiteral("W80"));
+    const SaveResult r = w.ApplySelected_Click();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QStringLiteral("Pro102 8 mm"));
+    EXPECT_TRUE(p.s.c().rows == before);
+    EXPECT_EQ(p.undoPos(), 0);
+}
+
 TEST_F(FrameAll, AllSaysItLeavesAHardwareEditToOk)
 {
     struct Case {
