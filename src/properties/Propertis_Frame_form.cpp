@@ -156,8 +156,11 @@ bool Propertis_Frame_form::save(bool all)
 {
     const SaveResult r =
         runWithWaitCursor([&] { return all ? m_model.ApplySelected_Click() : m_model.OK_Command_Click(); });
-    if (!all && r.ok && r.wrote)
+    if (!all && r.ok && r.wrote) {
         fillTree(m_model.caption);
+        if (selectionEmptied)
+            selectionEmptied();
+    }
     place();
     report(r);
     return r.ok;

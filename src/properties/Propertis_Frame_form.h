@@ -41,6 +41,10 @@ public:
 
     FrameProperties& model() { return m_model; }
 
+    // An OK that stored and recalculated leaves nothing selected (All keeps
+    // the selection it wrote into): the drawing empties its selection here.
+    std::function<void()> selectionEmptied;
+
     bool hasUnsavedEdits() const override { return m_model.hasEdits(); }
     bool applyEdits() override { return save(false); }
 

@@ -65,6 +65,27 @@ QString* profileColumn(Element& row, const QString& key)
     return nullptr;
 }
 
+// True when the size change would leave a typed width or height (each
+// rounded to 0.1 mm) other than typed: no neighbour takes up the
+// difference, so nothing moves for it. Tried on a copy, quietly.
+bool sizeNotTakenUp(const model::Construction& c, int32_t id, std::optional<double> width,
+                    std::optional<double> height, const geometry::GeometryContext& ctx)
+{
+    if (!width && !height)
+        return false;
+    model::Construction trial = c;
+    geometry::GeometryContext quiet = ctx;
+    quiet.log = model::EngineLog();
+    if (width)
+        geometry::L_Change(trial, id, *width, 3, quiet);
+    if (height)
+        geometry::H_Change(trial, id, *height, 3, quiet);
+    const Element* e = trial.find(id);
+    auto differs = [](double typed, double now) { return vb::Round(typed, 1) != vb::Round(now, 1); };
+    return e && ((width && differs(*width, e->Real_x_down - e->Real_x_up)) ||
+                 (height && differs(*height, e->Real_y_down - e->Real_y_up)));
+}
+
 }  // namespace
 
 bool isFrameValueNode(const PropertyNode& n)
@@ -708,6 +729,8 @@ void FrameProperties::oneLineChanged(const QString& text)
         return;
     PropertyNode& node = tree.at(memory.LastSelectedNod);
     editors::writeOneLine(node, text, isFrameValueNode(node), flag);
+    // The editor placed again (after a refused save) shows what was typed.
+    placement.text1 = text;
 }
 
 void FrameProperties::oneLineFocusLost(const QString& text)
@@ -721,15 +744,20 @@ void FrameProperties::oneLineFocusLost(const QString& text)
 void FrameProperties::listsChanged(const QString& upper, const QString& lower)
 {
     const int index = tree.selected();
-    if (index && tree.at(index).key == QLatin1String("C1"))
+    if (index && tree.at(index).key == QLatin1String("C1")) {
         editors::writeTwoLists(tree.at(index), upper, lower, flag);
+        placement.text1 = upper;
+        placement.text2 = lower;
+    }
 }
 
 void FrameProperties::listChanged(const QString& list)
 {
     const int index = tree.selected();
-    if (index && tree.at(index).key == QLatin1String("C2"))
+    if (index && tree.at(index).key == QLatin1String("C2")) {
         editors::writeList(tree.at(index), list, flag);
+        placement.text1 = list;
+    }
 }
 
 void FrameProperties::choiceChanged(int index)
@@ -737,6 +765,8 @@ void FrameProperties::choiceChanged(int index)
     const int node = tree.selected();
     if (!node || (index != 0 && index != 1))
         return;
+    if (placement.kind == EditorKind::Choice || placement.kind == EditorKind::Switch)
+        placement.listIndex = index;
     if (placement.kind == EditorKind::Choice) {
         placement.picture = index ? QStringLiteral("Rabbet") : QStringLiteral("Pero");
         editors::writeSwitch(tree.at(node), QStringLiteral("Assembly_Use_Rabbet"), index, combo1Item(index), flag);
@@ -751,6 +781,7 @@ void FrameProperties::openingChanged(int code)
     if (!node || placement.kind != EditorKind::Opening || code < 1 || code > 16)
         return;
     tree.at(node).tag = QStringLiteral("Opening=") + QString::number(code);
+    placement.listIndex = code;
     flag.SetChangedFlag(code);
     // The save then chooses the group's kit for the openings again.
     if (m_ctx.AutoChangeHardwareFlag == 1)
@@ -775,7 +806,7 @@ bool FrameProperties::handleEdited() const
             (!HandleCenter && HandlePoss != m_loadedHandlePoss));
 }
 
-QString FrameProperties::refusal() const
+QString FrameProperties::refusal(bool all) const
 {
     if (!m_loaded)
         return m_loadError.isEmpty() ? lang(101, QString()) : m_loadError;
@@ -795,8 +826,9 @@ QString FrameProperties::refusal() const
         if (!isFrameValueNode(n))
             continue;
         const PropertyNode* before = m_loadedTree.find(n.key);
-        if (before && before->tag == n.tag)
-            continue;  // what was not edited is never refused
+        // What was not edited is never refused by OK; All passes it on.
+        if (!all && before && before->tag == n.tag)
+            continue;
         const QString value = tagValue(n.tag);
         if (frameNumericKeys().contains(tagName(n.tag).toLower()) && !value.isEmpty() && !isNumberText(value))
             return lang(102, QString()) + u' ' + value;
@@ -823,13 +855,15 @@ QString FrameProperties::refusal() const
         auto size = [](const PropertyNode* n) {
             return n ? std::optional<double>(common::ValNum(n->tag)) : std::nullopt;
         };
-        if (sizeRefused(*m_ctx.construction, Selected_Frame_Id, size(a1), size(a2), *m_ctx.geometry)) {
-            QStringList typed;
-            for (const PropertyNode* n : {a1, a2})
-                if (n)
-                    typed.append(n->tag);
+        QStringList typed;
+        for (const PropertyNode* n : {a1, a2})
+            if (n)
+                typed.append(n->tag);
+        if (sizeRefused(*m_ctx.construction, Selected_Frame_Id, size(a1), size(a2), *m_ctx.geometry))
             return lang(105, QString()) + u' ' + typed.join(QStringLiteral(" x "));
-        }
+        // A size nothing takes up would be dropped without a word.
+        if (sizeNotTakenUp(*m_ctx.construction, Selected_Frame_Id, size(a1), size(a2), *m_ctx.geometry))
+            return lang(107, QString()) + u' ' + typed.join(QStringLiteral(" x "));
     }
     return {};
 }
@@ -1085,7 +1119,7 @@ SaveResult FrameProperties::Save_Variables()
 
 SaveResult FrameProperties::Save_Variables_toAll(int32_t target, const QList<int16_t>& kinds)
 {
-    const QString refused = refusal();
+    const QString refused = refusal(true);
     if (!refused.isEmpty())
         return SaveResult{false, false, refused};
     syncTreeChanges();
@@ -1205,6 +1239,8 @@ QString FrameProperties::hardwareColorChosen(const QString& kitText, const QStri
                              ? id + u'(' + colour + u')'
                              : id;
     oneLineChanged(text);
+    if (panels.colourShown)
+        panels.colourText = colour;
     return text;
 }
 

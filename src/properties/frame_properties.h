@@ -141,7 +141,8 @@ private:
     enum class Write { Ok, AllShown, AllOther };
     QString lang(int id, const QString& suffix = QStringLiteral("=")) const;
     int build(const model::Element& row);  // the node to select again, 0 for none
-    QString refusal() const;
+    // Why the save may not run; all: the values All passes on, edited or not.
+    QString refusal(bool all = false) const;
     void writeRow(model::Element& row, Write mode) const;
     void applySizes(model::Construction& c) const;
     // False when the kit the save would spread is refused (told there).

@@ -451,6 +451,7 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
         model->Selected_Frame_Id = id;
         d->services.showChild(QStringLiteral("Propertis_Frame_form"), [this, model, s]() -> QWidget* {
             auto* w = new properties::Propertis_Frame_form(*model);
+            w->selectionEmptied = [s] { s->form().setSelectedIds(QString()); };
             // A kit, net or sill saved here changes the options panel's add-on list.
             w->saved = [this, s] {
                 syncState();

@@ -9,6 +9,9 @@
 #include "properties/frame_properties.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -137,6 +140,30 @@ TEST_F(FrameAll, AllGivesEachSelectedWingTheKeysItOwns)
 
 // All passes no kit and no opening on: with either edited it says so, and
 // the edit waits for OK; without one it says nothing.
+// All passes on the values the tree shows, edited or not: a stored
+// distance that is no number ("8 mm", from elsewhere) is refused by name,
+// not written into the other wings as 0.
+TEST_F(FrameAll, AllRefusesAShownValueThatIsNoNumber)
+{
+    WingsModule m;
+    m.c.at(m.single).Variables = QStringLiteral("dist_u=8 mm\r\ndist_b=8,5");
+    m.c.at(m.first).Variables = QStringLiteral("dist_u=9\r\ndist_b=6");
+    PropertySession p(m.c);
+    const Construction::Rows before = p.s.c().rows;
+    p.s.ctx.SelectedIds = QStringLiteral("(%1)(%2)").arg(m.single).arg(m.first);
+    FrameProperties w(p.ctx);
+    w.Form_Load();
+    w.Selected_Frame_Id = m.single;
+    ASSERT_TRUE(w.Load_Variables());
+    clickKey(w, "B1");
+    w.oneLineChanged(QStringLiteral("W80"));
+    const SaveResult r = w.ApplySelected_Click();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QStringLiteral("Pro102 8 mm"));
+    EXPECT_TRUE(p.s.c().rows == before);
+    EXPECT_EQ(p.undoPos(), 0);
+}
+
 TEST_F(FrameAll, AllSaysItLeavesAHardwareEditToOk)
 {
     struct Case {
@@ -431,6 +458,53 @@ TEST_F(FrameAll, TheKitRangeShowsWholeInTheWindow)
             EXPECT_LE(fm.horizontalAdvance(line), shown.width()) << line.toStdString();
         EXPECT_LE(fm.lineSpacing() * lines.size(), shown.height());
     }
+}
+
+// A colour chosen for the kit and an OK refused for another value: the
+// colour list and the kit box still show the chosen colour.
+TEST_F(FrameAll, RefusedOkKeepsTheChosenKitColour)
+{
+    WingsModule m;
+    Element& e = m.c.at(m.single);
+    e.Real_x_up = 0;
+    e.Real_x_down = 1273;
+    e.Real_y_up = 0;
+    e.Real_y_down = 1437;
+    e.Variables = QStringLiteral("Obkov=VW7021-TT\r\ndist_u=8");
+    PropertySession p(m.c);
+    Catalogue cat;
+    cat.kits = {{QStringLiteral("VW7021-TT"), QString()}};
+    cat.cells = {{QStringLiteral("VW7021-TT"), 800, 1300, 1200, 2400, QStringLiteral("Brown=1\r\nGrey=2"), QString()}};
+    cat.wire(p.ctx);
+    FrameProperties model(p.ctx);
+    model.Selected_Frame_Id = m.single;
+    Propertis_Frame_form w(model);
+    QStringList told;
+    w.showMessage = [&](const QString& text) { told.append(text); };
+    w.Load_Variables();
+    auto clickNode = [&](const char* key) {
+        const int index = model.tree.indexOf(QString::fromLatin1(key));
+        ASSERT_GT(index, 0) << key;
+        QTreeWidgetItem* item = nullptr;
+        for (QTreeWidgetItemIterator it(w.TreeView2); *it && !item; ++it)
+            if ((*it)->text(0) == model.tree.at(index).text)
+                item = *it;
+        ASSERT_NE(item, nullptr) << key;
+        emit w.TreeView2->itemClicked(item, 0);
+    };
+    clickNode("VarE1D1");
+    w.TxtCorValSm->setText(QStringLiteral("8,5x"));
+    emit w.TxtCorValSm->textEdited(QStringLiteral("8,5x"));
+    clickNode("VarEobkov");
+    const int grey = w.Hardware_Color->findText(QStringLiteral("Grey"));
+    ASSERT_GT(grey, 0);
+    w.Hardware_Color->setCurrentIndex(grey);
+    emit w.Hardware_Color->activated(grey);
+    ASSERT_EQ(w.TxtCorValSm->text(), QStringLiteral("VW7021-TT(Grey)"));
+    w.OK_Command->click();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(w.TxtCorValSm->text(), QStringLiteral("VW7021-TT(Grey)"));
+    EXPECT_EQ(w.Hardware_Color->currentText(), QStringLiteral("Grey"));
 }
 
 TEST_F(FrameAll, SillAndNetPanelsAndTheirSaves)

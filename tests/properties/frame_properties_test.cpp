@@ -612,6 +612,55 @@ TEST_F(FrameWindow, SizeWithoutRoomWritesNothing)
     }
 }
 
+// A size that no neighbour takes up (the outer frame, a wing's height
+// without a transom) would move nothing: OK and All say so instead of
+// storing nothing without a word; a width a mullion takes up is stored,
+// typed with a decimal comma.
+TEST_F(FrameWindow, SizeNoNeighbourTakesUpIsRefused)
+{
+    vx::vb::setDecimalSeparatorOverride(u',');
+    struct Case {
+        int32_t id;
+        const char* node;
+        const char* typed;
+        bool all;
+        double width, height;  // after the save; 0: refused
+    } cases[] = {
+        {2, "A1", "2200", false, 0, 0},       {2, "A2", "1450,5", false, 0, 0},
+        {2, "A1", "2200", true, 0, 0},        {8, "A2", "1300", false, 0, 0},
+        {8, "A1", "600,3", false, 600.3, 1280}, {8, "A2", "1280,04", false, 650, 1280},
+    };
+    for (const Case& c : cases) {
+        PropertySession p(vx::test::twoWingWindowWithMullion());
+        vx::test::addWindowProfiles(p.s.geo.profiles);
+        p.s.session->recalculate();
+        p.ctx.geometry = &p.s.geo.ctx;
+        p.s.ctx.SelectedIds = QStringLiteral("(%1)").arg(c.id);
+        const Construction::Rows before = p.s.c().rows;
+        FrameProperties w(p.ctx);
+        w.Form_Load();
+        w.Selected_Frame_Id = c.id;
+        ASSERT_TRUE(w.Load_Variables());
+        clickNodeKey(w, "B0");
+        w.oneLineChanged(QStringLiteral("F90"));
+        clickNodeKey(w, c.node);
+        w.oneLineChanged(QString::fromLatin1(c.typed));
+        const SaveResult r = c.all ? w.ApplySelected_Click() : w.OK_Command_Click();
+        const Element& e = p.s.c().at(c.id);
+        if (c.width == 0) {
+            EXPECT_FALSE(r.ok) << c.id << ' ' << c.typed;
+            EXPECT_EQ(r.message, QStringLiteral("Pro107 ") + QString::fromLatin1(c.typed)) << c.id << ' ' << c.typed;
+            EXPECT_TRUE(p.s.c().rows == before) << c.id << ' ' << c.typed;
+            EXPECT_EQ(p.undoPos(), 0) << c.id << ' ' << c.typed;
+        } else {
+            EXPECT_TRUE(r.ok) << c.typed << ' ' << r.message.toStdString();
+            EXPECT_DOUBLE_EQ(vx::vb::Round(e.Real_x_down - e.Real_x_up, 1), c.width) << c.typed;
+            EXPECT_DOUBLE_EQ(vx::vb::Round(e.Real_y_down - e.Real_y_up, 1), c.height) << c.typed;
+            EXPECT_EQ(e.Up_prof, QStringLiteral("F90")) << c.typed;
+        }
+    }
+}
+
 TEST_F(FrameWindow, HardwareColourList)
 {
     struct Case {

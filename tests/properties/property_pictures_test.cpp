@@ -4,6 +4,7 @@
 #include "common/key_value_text.h"
 #include "model/construction_fixtures.h"
 #include "platform/vb/vb_number.h"
+#include "platform/ui/stored_text.h"
 #include "properties/Propertis_Cell_form.h"
 #include "properties/Propertis_Frame_form.h"
 #include "properties/Propertis_TreeEdit.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -394,6 +396,65 @@ TEST_F(PropertyPictures, ActiveAgainReloadsOnlyAnUneditedTree)
         ASSERT_NE(n, nullptr);
         EXPECT_EQ(n->tag, c.reloads ? QStringLiteral("dist_u=6") : QStringLiteral("dist_u=9")) << c.name;
         EXPECT_EQ(model.flag.IsChanged, c.edit) << c.name;
+    }
+}
+
+// OK refused for a value that is no number: the editor of the node clicked
+// last still shows what the user typed or chose, as the node does, so the
+// value can be mended where it stands.
+TEST_F(PropertyPictures, RefusedOkKeepsWhatTheEditorShows)
+{
+    struct Case {
+        const char* node;
+        std::function<void(Propertis_Frame_form&)> edit;
+        std::function<QString(const Propertis_Frame_form&)> shown;
+        const char* expected;
+    } cases[] = {
+        {"VarE1D1",
+         [](Propertis_Frame_form& w) {
+             w.TxtCorValSm->setText(QStringLiteral("12a"));
+             emit w.TxtCorValSm->textEdited(QStringLiteral("12a"));
+         },
+         [](const Propertis_Frame_form& w) { return w.TxtCorValSm->text(); }, "12a"},
+        {"VarE6D1", [](Propertis_Frame_form& w) { emit w.Combo1->activated(1); },
+         [](const Propertis_Frame_form& w) { return QString::number(w.Combo1->currentIndex()); }, "1"},
+        {"VarE8D1", [](Propertis_Frame_form& w) { emit w.Combo2->activated(0); },
+         [](const Propertis_Frame_form& w) { return QString::number(w.Combo2->currentIndex()); }, "0"},
+        {"VarEopen", [](Propertis_Frame_form& w) { emit w.ImageCombo1->activated(4); },
+         [](const Propertis_Frame_form& w) { return QString::number(w.ImageCombo1->currentIndex()); }, "4"},
+        {"C1",
+         [](Propertis_Frame_form& w) {
+             w.TxtCorVal->setPlainText(QStringLiteral("FS-SCREW=8"));
+             w.TxtCorVal2->setPlainText(QStringLiteral("D;101;Drain slot;L/3;0;0"));
+         },
+         [](const Propertis_Frame_form& w) {
+             return QString(vx::ui::plainText(w.TxtCorVal) + u'|' + vx::ui::plainText(w.TxtCorVal2));
+         },
+         "FS-SCREW=8|D;101;Drain slot;L/3;0;0"},
+        {"C2",
+         [](Propertis_Frame_form& w) { w.TxtCorVal->setPlainText(QStringLiteral("M;5;Slot")); },
+         [](const Propertis_Frame_form& w) { return vx::ui::plainText(w.TxtCorVal); }, "M;5;Slot"},
+    };
+    for (const Case& c : cases) {
+        PropertySession p(wingWithValues());
+        FrameProperties model(p.ctx);
+        model.Selected_Frame_Id = firstWing(p.s.c());
+        Propertis_Frame_form w(model);
+        QStringList told;
+        w.showMessage = [&](const QString& m) { told.append(m); };
+        w.Load_Variables();
+        // A correction that is no number refuses the save.
+        clickNode(w, model.tree, "VarE4D1");
+        w.TxtCorValSm->setText(QStringLiteral("8,5x"));
+        emit w.TxtCorValSm->textEdited(QStringLiteral("8,5x"));
+        clickNode(w, model.tree, c.node);
+        c.edit(w);
+        const Construction::Rows before = p.s.c().rows;
+        w.OK_Command->click();
+        ASSERT_EQ(told.size(), 1) << c.node;
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("Pro102 "))) << told[0].toStdString();
+        EXPECT_TRUE(p.s.c().rows == before) << c.node;
+        EXPECT_EQ(c.shown(w), QString::fromLatin1(c.expected)) << c.node;
     }
 }
 

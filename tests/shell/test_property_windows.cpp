@@ -1013,3 +1013,52 @@ TEST_F(PropertyWindows, PropertyAndEditorMenusComeFromTheOneMenuService)
 }
 
 }  // namespace
+
+// OK that stored and recalculated leaves nothing selected; an OK that found
+// nothing changed and All keep the selection.
+TEST_F(PropertyWindows, FrameWindowOkEmptiesTheSelection)
+{
+    frameWithMullion("1273", "1437", "611.5");
+    use(vx::drawing::WINDOW, 300, 718);
+    use(vx::drawing::WINDOW, 950, 718);
+    click(palette()->button(vx::drawing::SELECT));
+    QList<int32_t> wings;
+    for (const auto& [rowId, row] : session().construction().rows)
+        if (row.isWing())
+            wings.append(rowId);
+    ASSERT_EQ(wings.size(), 2);
+    const vx::model::Element& e = session().construction().at(wings[0]);
+    clickAt(e.Real_x_up + 20, 718, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Frame_Id, wings[0]);
+    QStringList messages;
+    w->showMessage = [&](const QString& m) { messages.append(m); };
+    const QString both = QStringLiteral("(%1)(%2)").arg(wings[0]).arg(wings[1]);
+    auto select = [&] { session().form().setSelectedIds(both); };
+    auto selection = [&] {
+        return QString(session().state().SelectedIds + u'|' + session().edit().SelectedIds);
+    };
+
+    select();
+    click(w->OK_Command);
+    EXPECT_EQ(selection(), both + u'|' + both) << "nothing changed";
+
+    w->TreeView2->expandAll();
+    settle();
+    clickNode(w, "B0");
+    type(w->TxtCorValSm, QStringLiteral("VW7102"));
+    click(w->ApplySelected);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    EXPECT_EQ(session().construction().at(wings[1]).Up_prof, QStringLiteral("VW7102"));
+    EXPECT_EQ(selection(), both + u'|' + both) << "All";
+
+    w->TreeView2->expandAll();
+    settle();
+    clickNode(w, "B1");
+    type(w->TxtCorValSm, QStringLiteral("VW7102"));
+    click(w->OK_Command);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    EXPECT_EQ(session().construction().at(wings[0]).Left_prof, QStringLiteral("VW7102"));
+    EXPECT_EQ(selection(), QStringLiteral("|"));
+}
