@@ -65,27 +65,6 @@ QString* profileColumn(Element& row, const QString& key)
     return nullptr;
 }
 
-// True when the size change would leave a typed width or height (each
-// rounded to 0.1 mm) other than typed: no neighbour takes up the
-// difference, so nothing moves for it. Tried on a copy, quietly.
-bool sizeNotTakenUp(const model::Construction& c, int32_t id, std::optional<double> width,
-                    std::optional<double> height, const geometry::GeometryContext& ctx)
-{
-    if (!width && !height)
-        return false;
-    model::Construction trial = c;
-    geometry::GeometryContext quiet = ctx;
-    quiet.log = model::EngineLog();
-    if (width)
-        geometry::L_Change(trial, id, *width, 3, quiet);
-    if (height)
-        geometry::H_Change(trial, id, *height, 3, quiet);
-    const Element* e = trial.find(id);
-    auto differs = [](double typed, double now) { return vb::Round(typed, 1) != vb::Round(now, 1); };
-    return e && ((width && differs(*width, e->Real_x_down - e->Real_x_up)) ||
-                 (height && differs(*height, e->Real_y_down - e->Real_y_up)));
-}
-
 }  // namespace
 
 bool isFrameValueNode(const PropertyNode& n)
@@ -859,10 +838,11 @@ QString FrameProperties::refusal(bool all) const
         for (const PropertyNode* n : {a1, a2})
             if (n)
                 typed.append(n->tag);
-        if (sizeRefused(*m_ctx.construction, Selected_Frame_Id, size(a1), size(a2), *m_ctx.geometry))
+        const SizeTrial trial = trySizes(*m_ctx.construction, Selected_Frame_Id, size(a1), size(a2), *m_ctx.geometry);
+        if (trial.refused)
             return lang(105, QString()) + u' ' + typed.join(QStringLiteral(" x "));
         // A size nothing takes up would be dropped without a word.
-        if (sizeNotTakenUp(*m_ctx.construction, Selected_Frame_Id, size(a1), size(a2), *m_ctx.geometry))
+        if (trial.notTakenUp)
             return lang(107, QString()) + u' ' + typed.join(QStringLiteral(" x "));
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include "geometry/recalculation.h"
 #include "geometry/size_commands.h"
+#include "platform/vb/vb_number.h"
 
 namespace vx::properties {
 
@@ -17,11 +18,12 @@ bool noRoom(const model::Element& e)
 
 }  // namespace
 
-bool sizeRefused(const model::Construction& c, int32_t id, std::optional<double> width,
-                 std::optional<double> height, const geometry::GeometryContext& ctx)
+SizeTrial trySizes(const model::Construction& c, int32_t id, std::optional<double> width,
+                   std::optional<double> height, const geometry::GeometryContext& ctx)
 {
+    SizeTrial r;
     if (!width && !height)
-        return false;
+        return r;
     model::Construction trial = c;
     geometry::GeometryContext quiet = ctx;
     quiet.log = model::EngineLog();
@@ -30,15 +32,29 @@ bool sizeRefused(const model::Construction& c, int32_t id, std::optional<double>
     auto refused = [&](bool changed, int errorsBefore) { return !changed && quiet.log.ErrorCount > errorsBefore; };
     if (width) {
         const int errors = quiet.log.ErrorCount;
-        if (refused(geometry::L_Change(trial, id, *width, 3, quiet), errors))
-            return true;
+        if (refused(geometry::L_Change(trial, id, *width, 3, quiet), errors)) {
+            r.refused = true;
+            return r;
+        }
     }
     if (height) {
         const int errors = quiet.log.ErrorCount;
-        if (refused(geometry::H_Change(trial, id, *height, 3, quiet), errors))
-            return true;
+        if (refused(geometry::H_Change(trial, id, *height, 3, quiet), errors)) {
+            r.refused = true;
+            return r;
+        }
     }
-    return false;
+    const model::Element* e = trial.find(id);
+    auto differs = [](double typed, double now) { return vb::Round(typed, 1) != vb::Round(now, 1); };
+    r.notTakenUp = e && ((width && differs(*width, e->Real_x_down - e->Real_x_up)) ||
+                         (height && differs(*height, e->Real_y_down - e->Real_y_up)));
+    return r;
+}
+
+bool sizeRefused(const model::Construction& c, int32_t id, std::optional<double> width,
+                 std::optional<double> height, const geometry::GeometryContext& ctx)
+{
+    return trySizes(c, id, width, height, ctx).refused;
 }
 
 bool beamPositionRefused(const model::Construction& c, int32_t beamId, double position,

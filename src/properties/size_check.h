@@ -12,9 +12,19 @@
 
 namespace vx::properties {
 
-// True when the width and/or height of element id would be refused by
-// L_Change / H_Change (mode 3), the width first. Tried on a copy; the
-// construction and the context's log are left alone.
+// What L_Change / H_Change (mode 3, the width first) would make of a typed
+// width and/or height of element id, tried on a copy; the construction and
+// the context's log are left alone. refused: a change refused it (no room).
+// notTakenUp: nothing refused it, but the element's size (to 0.1 mm) is not
+// the one typed, because no neighbour takes up the difference.
+struct SizeTrial {
+    bool refused = false;
+    bool notTakenUp = false;
+};
+SizeTrial trySizes(const model::Construction& c, int32_t id, std::optional<double> width,
+                   std::optional<double> height, const geometry::GeometryContext& ctx);
+
+// trySizes(...).refused
 bool sizeRefused(const model::Construction& c, int32_t id, std::optional<double> width,
                  std::optional<double> height, const geometry::GeometryContext& ctx);
 
