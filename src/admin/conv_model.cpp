@@ -66,9 +66,7 @@ QStringList archiveOptions()
 // text that is no number is none (not the 0 that ValNum makes of it).
 std::optional<int> roundedNumber(const QString& text)
 {
-    std::optional<double> d = vx::common::parseNumber(text, u'.');
-    if (!d)
-        d = vx::common::parseNumber(text, u',');
+    const std::optional<double> d = vx::common::parseEitherNumber(text);
     if (!d || !std::isfinite(*d) || std::fabs(*d) > double(std::numeric_limits<int>::max()))
         return std::nullopt;
     return int(vx::vb::Round(*d, 0));

@@ -89,9 +89,7 @@ double eitherSeparator(QStringView t)
     if (const auto v = plainInteger(t))
         return *v;
     const QString text = t.toString();
-    if (const auto v = parseNumber(text, u'.'))
-        return *v;
-    if (const auto v = parseNumber(text, u','))
+    if (const auto v = parseEitherNumber(text))
         return *v;
     throw ParseError("Type mismatch");
 }

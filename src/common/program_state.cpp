@@ -47,20 +47,13 @@ QString ProgramState::utilFolder() const
 
 namespace {
 
-// A stored text as a number, with either decimal separator.
-std::optional<double> storedNumber(const QString& text)
-{
-    const std::optional<double> point = parseNumber(text, u'.');
-    return point ? point : parseNumber(text, u',');
-}
-
 // "Whole number": the value converted to an integer; a value that is not one
 // keeps the default.
 int16_t wholeNumber(const QVariant& v, int16_t def)
 {
     std::optional<double> d;
     if (v.typeId() == QMetaType::QString)
-        d = storedNumber(v.toString());
+        d = parseEitherNumber(v.toString());
     else if (!isNull(v))
         d = v.toDouble();
     if (!d)
@@ -111,7 +104,7 @@ QStringList ProgramState::readOptions(UserSettings& settings)
         QVariant GetStatusSetting(const QString& key, const QVariant& def) const
         {
             const QVariant v = settings.GetStatusSetting(key, def);
-            if (isText(v) && !storedNumber(v.toString()))
+            if (isText(v) && !parseEitherNumber(v.toString()))
                 unread << QStringLiteral("\"%1\" holds \"%2\", which is no number").arg(key, v.toString());
             return v;
         }
@@ -173,7 +166,7 @@ QStringList ProgramState::readOptions(UserSettings& settings)
     {
         const QVariant v = s.GetStatusSetting(QStringLiteral("ShowMakeDates"), 0);
         const std::optional<double> d = v.typeId() == QMetaType::QString
-            ? storedNumber(v.toString()) : std::optional<double>(v.toDouble());
+            ? parseEitherNumber(v.toString()) : std::optional<double>(v.toDouble());
         try {
             ShowMakeDates = d ? vx::vb::CLng(*d) : 0;
         } catch (const vx::vb::OverflowError&) {

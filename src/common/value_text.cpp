@@ -72,6 +72,12 @@ std::optional<double> parseNumber(const QString& text, QChar sep)
     return d;
 }
 
+std::optional<double> parseEitherNumber(const QString& text)
+{
+    const std::optional<double> point = parseNumber(text, u'.');
+    return point ? point : parseNumber(text, u',');
+}
+
 std::optional<double> parseSystemNumber(const QString& text)
 {
     return parseNumber(text, vx::vb::decimalSeparator());

@@ -28,5 +28,8 @@ std::optional<QString> valueText(const QVariant& v);
 std::optional<double> parseSystemNumber(const QString& text);
 // The same with an explicit decimal separator ('.' or ',').
 std::optional<double> parseNumber(const QString& text, QChar decimalSeparator);
+// The same with either separator, as ValNum reads a stored or typed number,
+// but nullopt where ValNum would make 0 of a text that is no number.
+std::optional<double> parseEitherNumber(const QString& text);
 
 }  // namespace vx::common

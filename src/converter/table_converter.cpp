@@ -275,7 +275,7 @@ bool readsNoNumber(FieldRead read, const QVariant& v)
     if (vx::common::isNull(v) || !vx::common::isText(v))
         return false;
     const QString t = textOf(v).trimmed();
-    return !t.isEmpty() && !vx::common::parseNumber(t, u'.') && !vx::common::parseNumber(t, u',');
+    return !t.isEmpty() && !vx::common::parseEitherNumber(t);
 }
 
 QString dbMessage(const std::exception& e)
@@ -508,7 +508,7 @@ bool convertTable(const TableConversion& def, ConvertContext& ctx)
                 } else if (numericTarget.at(i) && val.typeId() == QMetaType::QString) {
                     // A text carried into a number column: what is no number goes in as 0, said so.
                     const QString t = val.toString().trimmed();
-                    if (!t.isEmpty() && !vx::common::parseNumber(t, u'.') && !vx::common::parseNumber(t, u','))
+                    if (!t.isEmpty() && !vx::common::parseEitherNumber(t))
                         err.addWarning(QStringLiteral("%1: key %2, column %3: the value %4 is no number; 0 is written")
                                            .arg(def.table, key8, def.write8.at(i).name, val.toString()));
                     params << QVariant(vx::common::ValNum(val));

@@ -566,7 +566,7 @@ bool DrawFormModel::cornerSizesTyped(const QString& l, const QString& h)
 {
     for (const QString& box : {l, h}) {
         const QString t = box.trimmed();
-        if (t.isEmpty() || common::parseNumber(t, u'.') || common::parseNumber(t, u','))
+        if (t.isEmpty() || common::parseEitherNumber(t))
             continue;
         // Read as 0 it would take the corner's cut away without a word.
         const QString notice = (hooks.paletteText ? hooks.paletteText(38) : QString()) + QStringLiteral(" - ") + t;

@@ -17,8 +17,7 @@ double variableNumber(const QString& variables, const QString& key, int32_t id, 
 {
     const QString text = common::VarGet(key, variables);
     const double v = common::ValNum(QVariant(text));
-    if (v == 0 && !text.trimmed().isEmpty() && !common::parseNumber(text, u'.') &&
-        !common::parseNumber(text, u','))
+    if (v == 0 && !text.trimmed().isEmpty() && !common::parseEitherNumber(text))
         ctx.log.error(ctx.text(QStringLiteral("Calc"), 9) + key + u'=' + text + u' ' + QString::number(id));
     return v;
 }

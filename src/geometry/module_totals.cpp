@@ -81,11 +81,10 @@ std::array<double, 4> extensions(const QString& text, const char* name, int32_t 
     std::array<double, 4> out{0, 0, 0, 0};
     bool bad = false;
     for (int i = 0; i < 4; ++i) {
-        QString part = parts.at(i).trimmed();
+        const QString part = parts.at(i).trimmed();
         if (part.isEmpty())
             continue;
-        part.replace(u',', u'.');
-        if (const std::optional<double> v = common::parseNumber(part, u'.'))
+        if (const std::optional<double> v = common::parseEitherNumber(part))
             out[i] = *v;
         else
             bad = true;

@@ -216,7 +216,7 @@ void ConstructionEditor::Uniform_Multi_Wings(int32_t firstCell, int count)
             const Element& wing = c.at(firstCell + 3 * i + 1);
             const QString text = common::VarGet(QStringLiteral("l_corr"), wing.Variables);
             const double l = common::ValNum(QVariant(text));
-            if (!text.trimmed().isEmpty() && !common::parseNumber(text, u'.') && !common::parseNumber(text, u','))
+            if (!text.trimmed().isEmpty() && !common::parseEitherNumber(text))
                 m_log.error(QStringLiteral(" Error Uniform_Multi_Wings: l_corr of element %1 is no number: %2")
                                 .arg(wing.Id)
                                 .arg(text));

@@ -153,7 +153,7 @@ int16_t settingInt16(StorageContext& ctx, const QString& key, int def)
 {
     const QVariant v = ctx.settings.GetStatusSetting(key, def);
     const QString text = v.toString().trimmed();
-    if (!common::parseNumber(text, u'.') && !common::parseNumber(text, u','))
+    if (!common::parseEitherNumber(text))
         throw Refused(QStringLiteral("The setting %1 is not a number: %2").arg(key, text));
     return vb::CInt(common::ValNum(v));
 }

@@ -245,7 +245,7 @@ double kitScrap(const QString& kit, const QString& group, ConvertContext& ctx)
     const auto it = ctx.scrapGroups->constFind(name.toCaseFolded());
     if (it != ctx.scrapGroups->constEnd())
         return *it;
-    if (vx::common::parseNumber(name, u'.') || vx::common::parseNumber(name, u','))
+    if (vx::common::parseEitherNumber(name))
         return vx::common::ValNum(name);
     ctx.error->addWarning(QStringLiteral("Kits: key %1, column brak_group: %2 is no scrap group and no number; 0 is written")
                               .arg(kit, group));

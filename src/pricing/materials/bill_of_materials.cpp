@@ -258,15 +258,15 @@ struct SkipItem {
 };
 
 
-// A price or specification flag of an item's Variables: blankValue for a
+// Use_price_flag or Sprav_price_flag of an item's Variables: blankValue for a
 // blank key, else its whole number; none for a value that is no number (it
 // would read 0 and price the item another way) or out of 16-bit range.
 std::optional<int16_t> itemFlag(const QString& key, const QString& variables, int16_t blankValue)
 {
-    QString text = VarGet(key, variables).trimmed();
+    const QString text = VarGet(key, variables).trimmed();
     if (text.isEmpty())
         return blankValue;
-    const std::optional<double> v = common::parseNumber(text.replace(u',', u'.'), u'.');
+    const std::optional<double> v = common::parseEitherNumber(text);
     if (!v || std::fabs(*v) > 32767)
         return std::nullopt;
     return vb::CInt(*v);
@@ -336,7 +336,7 @@ private:
     double catalogueNumber(const QString& field, const QString& text, const QString& item, int32_t elementId)
     {
         const double v = ValNum(text);
-        if (v != 0 || text.trimmed().isEmpty() || common::parseNumber(text, u'.') || common::parseNumber(text, u','))
+        if (v != 0 || text.trimmed().isEmpty() || common::parseEitherNumber(text))
             return v;
         const QString told = field + u'\n' + fold(item) + u'\n' + text;
         if (!m_toldNumbers.contains(told)) {
@@ -349,6 +349,23 @@ private:
     QSet<QString> m_toldNumbers;
     QString num(double v) const { return vb::Str(v, m_ctx.decimalSeparator); }
     void skip(int32_t elementId, int32_t code, const QString& item) { m_skipped.append({elementId, code, item}); }
+    // Use_price_flag and Sprav_price_flag of a kit or sill; when either is
+    // no whole number the item is told, skipped, and none is returned.
+    struct ItemFlags {
+        int16_t price = 0, spec = 0;
+    };
+    std::optional<ItemFlags> itemFlags(const QString& variables, int16_t specBlank, const QString& item,
+                                       int32_t elementId, const QString& elementText)
+    {
+        const std::optional<int16_t> pf = itemFlag(QStringLiteral("Use_price_flag"), variables, 1);
+        const std::optional<int16_t> sf = itemFlag(QStringLiteral("Sprav_price_flag"), variables, specBlank);
+        if (pf && sf)
+            return ItemFlags{*pf, *sf};
+        m_ctx.log->message(QStringLiteral("Fill_Report_Tables: the price flags are no whole numbers: ") + item, 0,
+                           elementText);
+        skip(elementId, 0, item);
+        return std::nullopt;
+    }
     QString lang(const QString& form, int id) const
     {
         return m_ctx.geometry ? m_ctx.geometry->text(form, id) : QString();
@@ -1387,16 +1404,11 @@ void Run::kit(const model::Element& e)
         skip(e.Id, 1003, kitName);
         return;
     }
-    const std::optional<int16_t> pf = itemFlag(QStringLiteral("Use_price_flag"), kitRow.Variables, 1);
-    const std::optional<int16_t> sf = itemFlag(QStringLiteral("Sprav_price_flag"), kitRow.Variables, 1);
-    if (!pf || !sf) {
-        // Only the kit is left out: the wing's own rows stand.
-        m_ctx.log->message(QStringLiteral("Fill_Report_Tables: the price flags are no whole numbers: ") + kitName, 0,
-                           elementText);
-        skip(e.Id, 0, kitName);
+    // Only the kit is left out: the wing's own rows stand.
+    const std::optional<ItemFlags> flags = itemFlags(kitRow.Variables, 1, kitName, e.Id, elementText);
+    if (!flags)
         return;
-    }
-    const int16_t priceFlag = *pf, specFlag = *sf;
+    const int16_t priceFlag = flags->price, specFlag = flags->spec;
     const int32_t K = m_ctx.Modul_Count;
 
     const QString sizeText = QStringLiteral("(L") + cell->Lmin_text + u'-' + cell->Lmax_text + u'x' + u'H' +
@@ -1547,16 +1559,11 @@ void Run::sills(const model::Element& e)
             continue;
         }
         const SillItem& sill = *it;
-        const std::optional<int16_t> pf = itemFlag(QStringLiteral("Use_price_flag"), sill.Variables, 1);
-        const std::optional<int16_t> sf = itemFlag(QStringLiteral("Sprav_price_flag"), sill.Variables, 0);
-        if (!pf || !sf) {
-            m_ctx.log->message(QStringLiteral("Fill_Report_Tables: the price flags are no whole numbers: ") + sillId, 0,
-                               elementText);
-            skip(e.Id, 0, sillId);
+        const std::optional<ItemFlags> flags = itemFlags(sill.Variables, 0, sillId, e.Id, elementText);
+        if (!flags)
             continue;
-        }
-        const int16_t priceFlag = *pf;
-        const int16_t specFlag = *sf;
+        const int16_t priceFlag = flags->price;
+        const int16_t specFlag = flags->spec;
         Formula_Vars sillVars = m_vars;
         sillVars.L = rec.Length;
         sillVars.H = rec.Length;

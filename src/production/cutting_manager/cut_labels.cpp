@@ -36,9 +36,7 @@ void setFont(const LabelRun& run, LabelPrinter& printer)
 {
     // Either decimal separator: the size is stored as the administration
     // program's locale writes it.
-    auto size = vx::common::parseNumber(run.fontSize.trimmed(), u',');
-    if (!size)
-        size = vx::common::parseNumber(run.fontSize.trimmed(), u'.');
+    const std::optional<double> size = vx::common::parseEitherNumber(run.fontSize);
     if (!size || *size <= 0)
         throw LabelFault(QStringLiteral("the label font size \"%1\" is no number").arg(run.fontSize).toStdString());
     printer.setFont(run.fontName, *size);

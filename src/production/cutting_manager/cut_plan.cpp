@@ -106,8 +106,7 @@ std::optional<MachineRec> GetMachineType(const QString& path, const QStringList&
             const QString value = QString(line).remove(u'"').mid(key.size());
             // An empty value is a key without its setting (0); any other
             // text read as 0 would quietly choose another saw or port.
-            if (!value.trimmed().isEmpty() && !vx::common::parseNumber(value, u'.')
-                && !vx::common::parseNumber(value, u',')) {
+            if (!value.trimmed().isEmpty() && !vx::common::parseEitherNumber(value)) {
                 if (error)
                     *error = planError(path, i + 1, QStringLiteral("%1 \"%2\" is no number").arg(key, value));
                 return std::nullopt;

@@ -49,7 +49,7 @@ std::optional<int32_t> cellNumber(const office::Sheet& sheet, int row, int colum
         return std::nullopt;
     if (v.typeId() == QMetaType::QString) {
         const QString text = v.toString().trimmed();
-        if (!text.isEmpty() && !common::parseNumber(text, u'.') && !common::parseNumber(text, u','))
+        if (!text.isEmpty() && !common::parseEitherNumber(text))
             return std::nullopt;
     }
     try {

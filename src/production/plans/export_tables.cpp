@@ -236,7 +236,7 @@ std::optional<MachineTextForm> machineTextFormSetting(const QVariant& setting)
 {
     // Read as 0, a spoilt setting would quietly choose the first form.
     const QString text = setting.toString();
-    if (!common::parseNumber(text, u'.') && !common::parseNumber(text, u','))
+    if (!common::parseEitherNumber(text))
         return std::nullopt;
     const double value = common::ValNum(setting);
     if (value != std::floor(value) || value < 0 || value > 2)

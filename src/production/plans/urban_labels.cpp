@@ -266,7 +266,7 @@ LabelTemplates LoadLabelTemplates(const QString& programFolder, const QString& c
     // Read as 0, a spoilt counter would number the labels and the centre's
     // pieces again from 1, with barcodes already printed.
     const QString counterText = stored.toString();
-    if (!common::parseNumber(counterText, u'.') && !common::parseNumber(counterText, u','))
+    if (!common::parseEitherNumber(counterText))
         throw ExportRefusal(QStringLiteral("the barcode counter BARcodeID \"%1\" is no number").arg(counterText));
     const double base = vb::Round(common::ValNum(stored));
     if (base < -2147483648.0 || base > 2147483647.0)

@@ -171,7 +171,7 @@ std::optional<std::array<double, 4>> corrections(QString text, bool strict, QStr
     std::array<double, 4> out{};
     for (size_t i = 0; i < out.size(); ++i) {
         const QString& part = parts[qsizetype(i)];
-        if (strict && !common::parseNumber(part, u'.') && !common::parseNumber(part, u',')) {
+        if (strict && !common::parseEitherNumber(part)) {
             *why = QStringLiteral("hold \"%1\", which is no number").arg(part);
             return std::nullopt;
         }

@@ -95,7 +95,7 @@ void KitGeneratorRun::registerAccessory(const QString& article, const QString& d
 
 bool KitGeneratorRun::leaveOutIfNoQuantity(const QString& quantity, const QString& article)
 {
-    if (quantity.isEmpty() || common::parseNumber(quantity, u'.') || common::parseNumber(quantity, u','))
+    if (quantity.isEmpty() || common::parseEitherNumber(quantity))
         return false;
     leaveOut(QStringLiteral("the quantity \"%1\" of %2 is no number").arg(quantity, article));
     return true;
@@ -399,7 +399,7 @@ const QList<QStringList>& colourRows()
 bool sixteenBit(const QString& text, int32_t* out)
 {
     const QString t = text.trimmed();
-    if (!common::parseNumber(t, u'.') && !common::parseNumber(t, u','))
+    if (!common::parseEitherNumber(t))
         return false;
     const double v = vb::Round(common::ValNum(t));
     if (v < -32768 || v > 32767)
