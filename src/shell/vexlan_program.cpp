@@ -773,11 +773,8 @@ vx::catalogue::price_lists::PriceListCommandServices VexlanProgram::priceListSer
     s.prices.log = [log](const QString& m, int32_t code) { log->LogMessage(m, QString(), code, true); };
     s.prices.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
     s.prices.colourTypesAdded = [this] {
-        if (OptionsPanelHost* panel = d->panel.get()) {
-            panel->model().FillColorType();
-            if (vx::standards::Eval_obj_Form* form = panel->window())
-                form->showModel();
-        }
+        if (OptionsPanelHost* panel = d->panel.get())
+            panel->refillList(QStringLiteral("ColorType"));
     };
     syncOfficeContext();
     s.office = &d->office;
@@ -843,13 +840,10 @@ void VexlanProgram::showKitImportWindow()
             };
             catalogueImport().openMode(6, std::move(caller));
         };
-        // The options panel and the kit window list what the catalogue holds now.
+        // The options panel lists what the catalogue holds now, its kit kept.
         s.kitsChanged = [this] {
-            if (OptionsPanelHost* panel = d->panel.get()) {
-                panel->model().Select_H();
-                if (vx::standards::Eval_obj_Form* form = panel->window())
-                    form->showModel();
-            }
+            if (OptionsPanelHost* panel = d->panel.get())
+                panel->refillList(QStringLiteral("Kits"));
         };
         // The former dialog's "*.xls" name meant the current folder; the
         // workbooks of the catalogue lie in the reports folder.
@@ -1527,18 +1521,15 @@ CatalogueImportHost& VexlanProgram::catalogueImport()
             OptionsPanelHost* panel = d->panel.get();
             if (!panel)
                 return;
-            vx::standards::OptionsPanelModel& m = panel->model();
-            switch (mode) {
-            case 6: m.Fill_Hardware_Colors(); break;
-            case 7: m.FillSills(); break;
-            case 8: m.FillMosquito(); break;
-            case 9: m.FillBlindS(); break;
-            case 10: m.FillColor_Descr(); break;
-            case 11: m.FillColorType(); break;
-            default: break;
+            if (mode == 6) {
+                panel->model().Fill_Hardware_Colors();
+                if (vx::standards::Eval_obj_Form* form = panel->window())
+                    form->showModel();
+                return;
             }
-            if (vx::standards::Eval_obj_Form* form = panel->window())
-                form->showModel();
+            static const char* const tables[] = {"Sill", "Mosquito", "Blinds", "Colors", "ColorType"};
+            if (mode >= 7 && mode <= 11)
+                panel->refillList(QString::fromLatin1(tables[mode - 7]));
         };
         d->import = std::make_unique<CatalogueImportHost>(std::move(s), std::move(h));
     }
@@ -1989,7 +1980,7 @@ void VexlanProgram::wireCommands()
                 else if (table == u"Mosquito" && panel->model().ComboMosquitoItems.contains(id))
                     panel->model().ComboMosquito_Click(id);
                 else if (table == u"Sill" && panel->model().ComboSillItems.contains(id))
-                    panel->model().ComboSill = id;
+                    panel->ComboSill_Change(id);
                 else if (table == u"gl_packed")
                     panel->model().DBCombo_Glazing_Change(id);
                 if (vx::standards::Eval_obj_Form* form = panel->window())
@@ -2000,16 +1991,7 @@ void VexlanProgram::wireCommands()
                 OptionsPanelHost* panel = d->panel.get();
                 if (!panel)
                     return;
-                if (table == u"ColorType")
-                    panel->model().FillColorType();
-                else if (table == u"Colors")
-                    panel->model().FillColor_Descr();
-                else if (table == u"Blinds")
-                    panel->model().FillBlindS();
-                else if (table == u"Mosquito")
-                    panel->model().FillMosquito();
-                else if (table == u"Sill")
-                    panel->model().FillSills();
+                panel->refillList(table);
                 // A standard, profile or glass pack removed leaves the panel's choice.
                 panel->model().dropUnlistedChoices();
                 if (vx::standards::Eval_obj_Form* form = panel->window())
@@ -2075,11 +2057,8 @@ void VexlanProgram::wireCommands()
                     return dialogs && dialogs->msgBox(q, vx::ui::vbYesNo) == vx::ui::vbYes;
                 };
                 s.kitsChanged = [this] {
-                    if (OptionsPanelHost* panel = d->panel.get()) {
-                        panel->model().Select_H();
-                        if (vx::standards::Eval_obj_Form* form = panel->window())
-                            form->showModel();
-                    }
+                    if (OptionsPanelHost* panel = d->panel.get())
+                        panel->refillList(QStringLiteral("Kits"));
                 };
                 s.decimalSeparator = vx::vb::decimalSeparator();
                 // Closing the window brings the kits' colour conditions into one form.

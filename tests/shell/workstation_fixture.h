@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWindow>
+#include <QtTest/QTest>
 
 namespace vx::shell::test {
 
@@ -46,6 +48,16 @@ inline void click(QWidget* w, const QPointF& at, Qt::MouseButton button = Qt::Le
 }
 
 inline void click(QWidget* w) { click(w, QRectF(w->rect()).center()); }
+
+// A double click as a desktop delivers it, through the window system: press,
+// release, press, double click, release, each to whatever takes the mouse at
+// that moment (a drop-down that the first press opened, for one).
+inline void desktopDoubleClick(QWidget* w, const QPoint& at)
+{
+    QWidget* top = w->window();
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
+    settle();
+}
 
 inline void key(QWidget* w, int k, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
