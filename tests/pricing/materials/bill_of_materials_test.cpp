@@ -620,6 +620,13 @@ TEST(BeamFriends, TheSideWithoutAWing)
     EXPECT_EQ(BeamFriends(con, 20, QStringLiteral("VLeft"), 500, 0, 520, 1000, log), QStringLiteral("VRight"));
     con.put(box(31, 1, 520, 0, 900, 1000));
     EXPECT_EQ(BeamFriends(con, 20, QStringLiteral("VLeft"), 500, 0, 520, 1000, log), QString());
+    // A mullion at 611,5 between the sashes that end there, as stored.
+    vx::model::Construction half;
+    half.put(box(20, 22, 611.5, 0, 611.5, 1437));
+    half.put(box(30, 1, 0, 0, 611.5, 1437));
+    EXPECT_EQ(BeamFriends(half, 20, QStringLiteral("VLeft"), 611.5, 0, 611.5, 1437, log), QStringLiteral("VRight"));
+    half.put(box(31, 1, 611.5, 0, 1273, 1437));
+    EXPECT_EQ(BeamFriends(half, 20, QStringLiteral("VLeft"), 611.5, 0, 611.5, 1437, log), QString());
     EXPECT_EQ(log.ErrorCount, 0);
     EXPECT_EQ(BeamFriends(con, 20, QStringLiteral("Vleft"), 500, 0, 520, 1000, log), QString());
     EXPECT_EQ(log.ErrorCount, 1);
