@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace vx::shell::test {
 namespace {
 
@@ -78,7 +80,7 @@ protected:
             text += QStringLiteral("WINDOW(300;%1;%2)\r\nWINDOW(%3;%1;%2)\r\n").arg(y).arg(kit.name).arg(rightX);
         return text + QStringLiteral("SAVE\r\n");
     }
-    // The last element that is, by Typ and a test of subtyp.
+    // The id of the last element of the Typ whose subtyp passes the test, 0 for none.
     int32_t last(int16_t typ, bool (*kind)(int16_t subtyp))
     {
         int32_t found = 0;
