@@ -288,3 +288,31 @@ TEST(QuorbitProgram, ConvertsOffersGlazingAndStores)
 }
 
 }  // namespace convtest
+
+namespace convtest {
+
+// Before a catalogue of version 7 is converted its key fields are searched
+// for "(", ")" and '"'. A key field missing from its table stops that search
+// with its error: the tables after it are not searched, and nothing is
+// converted.
+TEST(QuorbitProgram, AMissingKeyFieldStopsTheCatalogueKeyTest)
+{
+    RunEnv run;
+    const QString src = run.dataPath("keys.mdb"), dst = run.dataPath("keys17.mdb");
+    makeSource(src, 7, "Vexlan", "7", [](vx::db::Database& db) {
+        fillSmallCatalogue(db, 7);
+        db.execute("ALTER TABLE Beam RENAME COLUMN id TO ident");
+        addRow(db, "Kits", {{"Kit_name", "TT(2)"}});
+    });
+    const QByteArray before = fileBytes(src);
+    const ProgramRun r = runQuorbit(run.folder.path(), {"convert", "--to", "17", "--answer", "yes", "--dest", dst, src});
+    const QString printed = r.out + r.err;
+    EXPECT_NE(r.exitCode, 0) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Cataloge > Test")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("no such column: id")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("TT(2)")) << printed.toStdString();
+    EXPECT_FALSE(QFile::exists(dst));
+    EXPECT_EQ(fileBytes(src), before);
+}
+
+}  // namespace convtest
