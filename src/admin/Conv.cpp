@@ -723,8 +723,11 @@ void Conv::Form_Load()
     showDatabases();
     InitTreeCatloges();
     m_tabs->setCurrentIndex(tab);
-    m_tabs->setTabVisible(TabMachines, false);
-    m_tabs->setTabVisible(TabInstall, false);
+    // Hidden and disabled: Ctrl+Tab passes over a disabled page only.
+    for (const int hidden : {TabMachines, TabInstall}) {
+        m_tabs->setTabVisible(hidden, false);
+        m_tabs->setTabEnabled(hidden, false);
+    }
     setFont(QFont(m_model.context().state.FontName, font().pointSize()));
     m_stored = controlValues();
 }
