@@ -5,8 +5,11 @@
 #include "admin_fixture.h"
 
 #include "platform/db/maintenance.h"
+#include "support/test_paths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +58,43 @@ INSTANTIATE_TEST_SUITE_P(Starts, CommandLines,
                                            CommandCase{"9 2", true, false, TabOptions},
                                            CommandCase{"1.4", true, false, TabDBases},
                                            CommandCase{"abc", true, false, TabOptions}));
+
+// Started on a program folder the workstation has never opened, the
+// program cannot ask for a password it has no database to check against: it
+// says that there is no work database yet and that the workstation's first
+// start makes it, and ends, making nothing in the folder. (The real program,
+// its dialogs answered by a script.)
+TEST(AdminStart, OnAFolderTheWorkstationNeverOpenedItSaysToStartTheWorkstationFirst)
+{
+    vx::test::TempProgramFolder folder;
+    const QString script = folder.writeFile(QStringLiteral("answers.txt"), "command close\n");
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QProcess admin;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VEXLAN_HOME"), folder.path());
+    env.insert(QStringLiteral("VEXLAN_SETTINGS"), folder.settingsPath());
+    env.insert(QStringLiteral("VEXLAN_ADMIN_SCRIPT"), script);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    admin.setProcessEnvironment(env);
+    admin.start(vx::test::appsDir() + QStringLiteral("/ostrel2017"), {});
+    ASSERT_TRUE(admin.waitForFinished(60000)) << "the administration program did not end";
+    EXPECT_EQ(admin.exitCode(), 0);
+    QFile log(script + QStringLiteral(".log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString record = QString::fromUtf8(log.readAll());
+    const QStringList boxes = record.split(u'\n').filter(QStringLiteral("msgBox"));
+    ASSERT_EQ(boxes.size(), 1) << record.toStdString();
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("no work database yet"))) << record.toStdString();
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("workstation's first start"))) << record.toStdString();
+    EXPECT_TRUE(boxes.first().contains(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Zova2017.mdb")))))
+        << record.toStdString();
+    EXPECT_FALSE(record.contains(QStringLiteral("Wrong password"))) << record.toStdString();
+    EXPECT_FALSE(record.contains(QStringLiteral("window tab"))) << "no window opens: " << record.toStdString();
+    QStringList after = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    after.removeAll(QStringLiteral("answers.txt.log"));
+    after.removeAll(QStringLiteral("settings.ini"));
+    EXPECT_EQ(after, before);
+}
 
 struct RefusalCase {
     bool workstationRunning;
