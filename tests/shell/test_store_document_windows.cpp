@@ -296,6 +296,51 @@ TEST_F(DemoStoreWindows, GoodsInAndOutOnTheDemoStore)
     EXPECT_EQ(vx::store::readRazbCol(store(), frame).value(0).Col, 3);
 }
 
+// An item kept in pieces whose bar length is not known (an older store's
+// item, its max_size Null) comes into the line with an empty length, so
+// that the length the user types is the one stored; 0 would be refused by
+// Save.
+TEST_F(DemoStoreWindows, AnItemWithoutABarLengthLeavesTheLengthToBeTyped)
+{
+    const QString mullion = QStringLiteral("VM7201");
+    store().execute(QStringLiteral("UPDATE nomen SET max_size = NULL WHERE nom_N = ?"), {mullion});
+    struct Step {
+        const char* command;
+        const char* window;
+        const char* count;
+        double stock;
+    };
+    for (const Step& s : {Step{"In_Docs", "Sclad_Doc_In_List", "3", 3.819}, Step{"Out_Docs", "Sclad_Doc_Out_List", "2", 1.273}}) {
+        SCOPED_TRACE(s.window);
+        StoreDocWindow* w = open(s.command, s.window);
+        ASSERT_TRUE(w);
+        click(w->addLineButton());
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        ASSERT_TRUE(picker);
+        type(picker->search(), mullion);
+        key(picker->search(), Qt::Key_Return);
+        settle();
+        QTableWidget* g = w->grid();
+        ASSERT_EQ(g->item(1, 0)->text(), QStringLiteral("VM7201 - Mullion / transom 84 mm"));
+        EXPECT_EQ(g->item(1, 3)->text(), QString()) << "no bar length to propose";
+        ASSERT_EQ(w->editor()->selectedText(), QStringLiteral("1"));
+        key(w->editor(), s.count[0], QString::fromLatin1(s.count));
+        key(w->editor(), Qt::Key_Return);
+        EXPECT_EQ(w->editor()->text(), QString());
+        for (QChar c : QStringLiteral("1,273"))
+            key(w->editor(), c.unicode(), QString(c));
+        key(w->editor(), Qt::Key_Return);
+        settle();
+        click(w->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+        EXPECT_FALSE(w->model().isNew()) << lastMessage().toStdString();
+        const auto lines = vx::store::readLines(store(), w->model().twin().kind, w->model().number());
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0].Col, QString::fromLatin1(s.count).toInt());
+        EXPECT_DOUBLE_EQ(lines[0].razm, 1.273);
+        EXPECT_NEAR(vx::store::readNomen(store(), mullion)->col_all, s.stock, 1e-9);
+    }
+}
+
 // Lines are added and removed with the buttons under them: Add line opens
 // the picker for the first empty line (after the filled ones), Delete line
 // removes the selected one.
