@@ -34,6 +34,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vx::shell {
 
 QString CatalogueSubstitutions::GetSubstitutionID(const QString& id, int16_t mode)
@@ -635,8 +637,30 @@ StockSelectWindow::StockSelectWindow(std::shared_ptr<vx::store::StockSelectModel
     });
     for (QWidget* w : {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_drop)})
         w->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
     m_items->reset();
     refresh();
+}
+
+void StockSelectWindow::fitColumns()
+{
+    // Shares of the list's whole width: the number a quarter, the quantity
+    // and the unit an eighth each; the name what is left beside the scroll bar.
+    const int whole = m_list->width();
+    const auto fields = m_model.columnFields();
+    int others = 0;
+    int nameColumn = 0;
+    for (int c = 0; c < int(fields.size()); ++c) {
+        const std::string f = fields[size_t(c)];
+        if (f == "name") {
+            nameColumn = c;
+            continue;
+        }
+        const int width = f == "nom_N" ? whole / 4 : whole / 8;
+        m_list->setColumnWidth(c, width);
+        others += width;
+    }
+    m_list->setColumnWidth(nameColumn, std::max(40, m_list->viewport()->width() - others));
 }
 
 StockSelectWindow::~StockSelectWindow() = default;
@@ -668,6 +692,7 @@ void StockSelectWindow::refresh()
         m_items->reset();
         m_listShown = m_model.listVersion();
     }
+    fitColumns();
     const int row = m_model.currentRow();
     if (row >= 0) {
         m_list->selectRow(row);
@@ -677,8 +702,19 @@ void StockSelectWindow::refresh()
         m_drop->clear();
         for (const auto& r : m_model.remnantRows())
             m_drop->addItem(r.ColRaz);
-        const QRect at = m_list->visualRect(m_items->index(std::max(row, 0), 0));
-        m_drop->setGeometry(int(0.75 * m_list->viewport()->width()) - 15, at.bottom() + 1, 90, at.height() + 4);
+        // Under its row over the quantity column; above the row where the
+        // list's bottom would cut it.
+        const auto fields = m_model.columnFields();
+        const int quantity = int(std::find_if(fields.begin(), fields.end(), [](const char* f) {
+                                     return std::string(f) == "col_all";
+                                 }) - fields.begin());
+        const QRect at = m_list->visualRect(m_items->index(std::max(row, 0), quantity));
+        const QRect room = m_list->viewport()->rect();
+        const int w = std::min(90, room.width()), h = at.height() + 4;
+        int y = at.bottom() + 1;
+        if (y + h > room.bottom() + 1)
+            y = at.top() - h;
+        m_drop->setGeometry(std::clamp(at.left(), 0, room.width() - w), std::max(0, y), w, h);
         m_drop->show();
     } else {
         m_drop->hide();
@@ -707,6 +743,11 @@ void StockSelectWindow::handOver(quint64 picksBefore)
 
 bool StockSelectWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list->viewport()) {
+        if (event->type() == QEvent::Resize && !m_refreshing)
+            fitColumns();
+        return false;
+    }
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && stale())
         return true;
     // F1 opens the remnant list here, not the manual.

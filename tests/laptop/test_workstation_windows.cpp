@@ -6,10 +6,16 @@
 
 #include "shell/child_windows.h"
 
+#include "platform/db/database.h"
 #include "platform/ui/window_fit.h"
+#include "shell/store_windows_shell.h"
 
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -141,6 +147,70 @@ TEST_F(LaptopWorkstation, EveryColumnOfAStoreDocumentIsInViewWhenItsWindowOpens)
             EXPECT_GE(header->sectionViewportPosition(4) + header->sectionSize(4), room - 2);
         }
     }
+}
+
+// The item picker of goods out, opened by F1 from a line: its columns take
+// their shares of the list's width (the name half of it, less the scroll
+// bar), and the remnant drop-down of the item on the bottom row in view
+// opens inside the list, over the quantity column.
+TEST_F(LaptopWorkstation, TheItemPickerShowsItsColumnsAndTheRemnantListInsideTheList)
+{
+    program->window().showNormal();
+    program->window().setGeometry(vx::ui::firstWindowRect(QGuiApplication::primaryScreen()->availableGeometry()));
+    settle();
+    // Offcuts of every demo item, as goods in and earlier goods out leave them.
+    vx::db::Database& store = *program->state().StoreDb;
+    store.execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) SELECT nom_N, 1.273, 3 FROM nomen"));
+    store.execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) SELECT nom_N, 0.6115, 2 FROM nomen"));
+    QMdiSubWindow* s = open(Opening{"Sclad_Doc_Out_List", "Out_Docs", false, {}});
+    ASSERT_NE(s, nullptr);
+    auto* out = dynamic_cast<StoreDocWindow*>(s->widget());
+    ASSERT_NE(out, nullptr);
+    QTableWidget* grid = out->grid();
+    click(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center());
+    grid->setFocus();
+    key(grid, Qt::Key_F1);
+    settle();
+    auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+    ASSERT_NE(picker, nullptr);
+    QTableView* list = picker->list();
+    QHeaderView* header = list->horizontalHeader();
+    const int w = list->width();
+    const int room = list->viewport()->width();
+    ASSERT_GT(list->model()->rowCount(), 20);
+    // By item number: number, name, quantity, unit.
+    EXPECT_NEAR(header->sectionSize(0), w / 4, 2);
+    EXPECT_NEAR(header->sectionSize(2), w / 8, 2);
+    EXPECT_NEAR(header->sectionSize(3), w / 8, 2);
+    EXPECT_EQ(header->sectionViewportPosition(3) + header->sectionSize(3), room) << "every column in view, none left over";
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    const QFontMetrics fm(list->font());
+    EXPECT_GE(header->sectionSize(1), fm.horizontalAdvance(QStringLiteral("Mullion / transom 84 mm")) + 8);
+
+    // A click on the bottom row in view.
+    int bottom = list->rowAt(list->viewport()->height() - 1);
+    if (bottom < 0 || list->visualRect(list->model()->index(bottom, 0)).bottom() >= list->viewport()->height())
+        bottom = (bottom < 0 ? list->model()->rowCount() : bottom) - 1;
+    ASSERT_GT(bottom, 0);
+    const QRect row = list->visualRect(list->model()->index(bottom, 2));
+    click(list->viewport(), row.center());
+    QComboBox* drop = picker->dropDown();
+    ASSERT_TRUE(drop->isVisible());
+    EXPECT_TRUE(list->viewport()->rect().contains(drop->geometry()))
+        << "drop-down at " << drop->geometry().y() << "+" << drop->geometry().height() << " in a list of "
+        << list->viewport()->height();
+    EXPECT_FALSE(drop->geometry().intersects(row)) << "the row chosen stays in view";
+    EXPECT_GE(drop->geometry().x(), header->sectionViewportPosition(2) - 2) << "over the quantity column";
+    EXPECT_EQ(drop->count(), 2);
+    EXPECT_EQ(list->currentIndex().row(), bottom);
+
+    // A click on a header lists by name: the name first, with its share.
+    const QString nameHeader = list->model()->headerData(1, Qt::Horizontal).toString();
+    click(header->viewport(), QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    ASSERT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), nameHeader);
+    EXPECT_NEAR(header->sectionSize(1), w / 4, 2);
+    EXPECT_EQ(header->sectionViewportPosition(3) + header->sectionSize(3), room);
+    EXPECT_GE(header->sectionSize(0), fm.horizontalAdvance(QStringLiteral("Mullion / transom 84 mm")) + 8);
 }
 
 }  // namespace
