@@ -364,11 +364,6 @@ void StoreDocWindow::refresh()
             it->setBackground(highlighted ? palette().highlight() : QBrush(r == 0 ? palette().button().color() : kCellColour));
             it->setForeground(highlighted ? palette().highlightedText() : palette().windowText());
         }
-    const QFontMetrics fm(font());
-    m_grid->setColumnWidth(1, fm.horizontalAdvance(QStringLiteral("wwwww")));
-    m_grid->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("wwww")));
-    m_grid->setColumnWidth(3, fm.horizontalAdvance(QStringLiteral("wwwww")));
-    m_grid->setColumnWidth(4, fm.horizontalAdvance(QStringLiteral("wwwww")));
     fitItemColumn();
     m_grid->setCurrentCell(m.currentRow(), m.currentCol());
     for (QPushButton* b : {m_save, m_delete, m_print})
@@ -380,14 +375,11 @@ void StoreDocWindow::refresh()
 void StoreDocWindow::fitItemColumn()
 {
     // The item's column takes what the others leave of the grid as it is
-    // shown: a window filled before it has its size would push them out of
-    // view. Texts longer than that widen it, and the grid scrolls.
-    int others = 0;
-    for (int c = 1; c < m_grid->columnCount(); ++c)
-        if (!m_grid->isColumnHidden(c))
-            others += m_grid->columnWidth(c);
-    m_grid->setColumnWidth(0, std::max(80, m_grid->viewport()->width() - others));
-    vx::ui::widenColumnsToTexts(m_grid);
+    // shown, so that the unit stays in view beside the scroll bar; a longer
+    // item text is cut at the column's edge.
+    const QFontMetrics fm(font());
+    const int five = fm.horizontalAdvance(QStringLiteral("wwwww"));
+    vx::ui::fitColumnsToView(m_grid, 0, {{1, five}, {2, fm.horizontalAdvance(QStringLiteral("wwww"))}, {3, five}, {4, five}}, 80);
 }
 
 void StoreDocWindow::placeEditor()
@@ -648,19 +640,16 @@ void StockSelectWindow::fitColumns()
     // and the unit an eighth each; the name what is left beside the scroll bar.
     const int whole = m_list->width();
     const auto fields = m_model.columnFields();
-    int others = 0;
+    QList<QPair<int, int>> widths;
     int nameColumn = 0;
     for (int c = 0; c < int(fields.size()); ++c) {
         const std::string f = fields[size_t(c)];
-        if (f == "name") {
+        if (f == "name")
             nameColumn = c;
-            continue;
-        }
-        const int width = f == "nom_N" ? whole / 4 : whole / 8;
-        m_list->setColumnWidth(c, width);
-        others += width;
+        else
+            widths.append({c, f == "nom_N" ? whole / 4 : whole / 8});
     }
-    m_list->setColumnWidth(nameColumn, std::max(40, m_list->viewport()->width() - others));
+    vx::ui::fitColumnsToView(m_list, nameColumn, widths);
 }
 
 StockSelectWindow::~StockSelectWindow() = default;
