@@ -87,6 +87,15 @@ protected:
         m->Form_Load();
         return m;
     }
+    // The window loaded and shown on its database configurations; its tree.
+    static QTreeWidget* showDatabases(Conv& window)
+    {
+        window.Form_Load();
+        window.show();
+        window.tabs()->setCurrentIndex(TabDBases);
+        QApplication::processEvents();
+        return window.tree();
+    }
 };
 
 TEST_F(ConvTest, AFirstLoadStoresEveryDefaultAndMakesTheArchiveFolder)
@@ -649,11 +658,7 @@ TEST_F(ConvTest, TheConfigurationTreeLoadsCollapsedAndKeepsWhatTheUserOpened)
     setStatus(QStringLiteral("Def Config"), QStringLiteral("Office"));
     ConvModel model(context());
     Conv window(model);
-    window.Form_Load();
-    window.show();
-    window.tabs()->setCurrentIndex(TabDBases);
-    QApplication::processEvents();
-    QTreeWidget* tree = window.tree();
+    QTreeWidget* tree = showDatabases(window);
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(tree->topLevelItem(i)->isExpanded()) << i;
@@ -693,12 +698,8 @@ TEST_F(ConvTest, ConnectActsOnTheDatabaseNodeReachedByKeys)
     setStatus(QStringLiteral("Def Config"), QStringLiteral("A"));
     ConvModel model(context());
     Conv window(model);
-    window.Form_Load();
-    window.show();
-    window.tabs()->setCurrentIndex(TabDBases);
-    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("TreeCatloges"));
-    ASSERT_NE(tree, nullptr);
-    QApplication::processEvents();
+    QTreeWidget* tree = showDatabases(window);
+    ASSERT_EQ(tree, window.findChild<QTreeWidget*>(QStringLiteral("TreeCatloges")));
     // The configuration opened first: a click on it, then Right.
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(tree->topLevelItem(0)).center());
     QTest::keyClick(tree, Qt::Key_Right);
@@ -862,11 +863,7 @@ TEST_F(ConvTest, ADatabaseNodeReachedByTheKeysIsTheOneConnectActsOn)
 {
     ConvModel model(context());
     Conv window(model);
-    window.Form_Load();
-    window.show();
-    window.tabs()->setCurrentIndex(TabDBases);
-    QApplication::processEvents();
-    QTreeWidget* tree = window.tree();
+    QTreeWidget* tree = showDatabases(window);
     tree->setFocus();
     // The configuration opened, then down to its catalogue and its offers database.
     ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0));

@@ -5,11 +5,8 @@
 #include "admin_fixture.h"
 
 #include "platform/db/maintenance.h"
-#include "support/test_paths.h"
 
 #include <QDir>
-#include <QFile>
-#include <QProcess>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,19 +66,10 @@ TEST(AdminStart, OnAFolderTheWorkstationNeverOpenedItSaysToStartTheWorkstationFi
     vx::test::TempProgramFolder folder;
     const QString script = folder.writeFile(QStringLiteral("answers.txt"), "command close\n");
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    QProcess admin;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VEXLAN_HOME"), folder.path());
-    env.insert(QStringLiteral("VEXLAN_SETTINGS"), folder.settingsPath());
-    env.insert(QStringLiteral("VEXLAN_ADMIN_SCRIPT"), script);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    admin.setProcessEnvironment(env);
-    admin.start(vx::test::appsDir() + QStringLiteral("/ostrel2017"), {});
-    ASSERT_TRUE(admin.waitForFinished(60000)) << "the administration program did not end";
-    EXPECT_EQ(admin.exitCode(), 0);
-    QFile log(script + QStringLiteral(".log"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QString record = QString::fromUtf8(log.readAll());
+    const AdminRun run = runAdminProgram(folder, script, 60);
+    ASSERT_TRUE(run.ended) << "the administration program did not end";
+    EXPECT_EQ(run.exitCode, 0);
+    const QString& record = run.record;
     const QStringList boxes = record.split(u'\n').filter(QStringLiteral("msgBox"));
     ASSERT_EQ(boxes.size(), 1) << record.toStdString();
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("no work database yet"))) << record.toStdString();

@@ -83,6 +83,17 @@ protected:
         Q_EMIT c->activated(index);
         settle();
     }
+    // Add line, the item typed into the picker's search box, Enter: the item
+    // comes into the line and the picker closes.
+    void addLineWith(StoreDocWindow* w, const QString& number)
+    {
+        click(w->addLineButton());
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        ASSERT_TRUE(picker);
+        type(picker->search(), number);
+        key(picker->search(), Qt::Key_Return);
+        settle();
+    }
     QString lastMessage() const
     {
         const QStringList lines = program->log().debugForm().lines();
@@ -275,12 +286,7 @@ TEST_F(DemoStoreWindows, GoodsInAndOutOnTheDemoStore)
         SCOPED_TRACE(s.window);
         StoreDocWindow* w = open(s.command, s.window);
         ASSERT_TRUE(w);
-        click(w->addLineButton());
-        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
-        ASSERT_TRUE(picker);
-        type(picker->search(), frame);
-        key(picker->search(), Qt::Key_Return);
-        settle();
+        addLineWith(w, frame);
         EXPECT_EQ(w->grid()->item(1, 0)->text(), QStringLiteral("VF7001 - Frame 70 mm, 5 chambers"));
         w->editor()->setText(QString());
         key(w->editor(), s.count[0], QString::fromLatin1(s.count));
@@ -314,12 +320,7 @@ TEST_F(DemoStoreWindows, AnItemWithoutABarLengthLeavesTheLengthToBeTyped)
         SCOPED_TRACE(s.window);
         StoreDocWindow* w = open(s.command, s.window);
         ASSERT_TRUE(w);
-        click(w->addLineButton());
-        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
-        ASSERT_TRUE(picker);
-        type(picker->search(), mullion);
-        key(picker->search(), Qt::Key_Return);
-        settle();
+        addLineWith(w, mullion);
         QTableWidget* g = w->grid();
         ASSERT_EQ(g->item(1, 0)->text(), QStringLiteral("VM7201 - Mullion / transom 84 mm"));
         EXPECT_EQ(g->item(1, 3)->text(), QString()) << "no bar length to propose";
