@@ -1330,9 +1330,11 @@ StartOutcome VexlanProgram::start()
         auto* r = qobject_cast<vx::common::Restore*>(childWindow(QStringLiteral("Restore")));
         return r && r->IsRestoreFiles();
     };
+    // Gone rather than hidden: Admin > Restore Settings lists the backups
+    // afresh, those put into Util since the start among them.
     hooks.hideRestore = [this] {
         if (QMdiSubWindow* sub = d->children.value(QStringLiteral("Restore")))
-            sub->hide();
+            sub->close();
     };
     // The kits' colour conditions are brought into one form once per catalogue.
     if (!hooks.Uniform_if_color_in_hardware)

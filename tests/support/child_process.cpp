@@ -51,6 +51,30 @@ int runWithFileSizeLimit(long long limitBytes, const std::function<int()>& body)
     return waitFor(pid);
 }
 
+int runInChild(const std::function<int()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        int code = 101;
+        try {
+            code = body();
+        } catch (...) {
+            code = 102;
+        }
+        ::_exit(code);
+    }
+    return waitFor(pid);
+}
+
+void killThisProcess()
+{
+    for (;;)
+        ::raise(SIGKILL);
+}
+
 pid_t endedProcessId()
 {
     std::fflush(nullptr);
