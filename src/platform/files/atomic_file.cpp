@@ -98,6 +98,16 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+int removeTempFilesIn(const QString& folder, bool unmarked);
+
+// What writes of this system killed on this machine left in the folder a
+// write goes to, the user's own folders among them (where no start looks):
+// only files whose name says their writer has ended.
+void removeKilledWritersFiles(const QString& folder)
+{
+    removeTempFilesIn(folder, false);
+}
+
 bool renameNoReplace(const QByteArray& from, const QByteArray& to)
 {
 #if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
@@ -133,6 +143,7 @@ struct TempFile {
     {
         const QFileInfo fi(target);
         const QString dir = fi.absolutePath();
+        removeKilledWritersFiles(dir);
         for (int attempt = 0; attempt < 100; ++attempt) {
             path = dir + QLatin1Char('/') + tempNameFor(fi.fileName());
             native = QFile::encodeName(path);
@@ -304,17 +315,21 @@ bool replaceFileAtomically(const QString& path, const std::function<bool(const Q
     return done;
 }
 
-int removeLeftoverTempFiles(const QString& folder)
+namespace {
+
+// The temporary files of ended writers in folder. unmarked: also those whose
+// name names no writer of this machine, once they are old.
+int removeTempFilesIn(const QString& folder, bool unmarked)
 {
     const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = dir.entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden | QDir::System);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     int removed = 0;
     for (const QString& name : names) {
         if (!isAtomicWriteTempName(name))
             continue;
         const Owner owner = ownerOf(name);
-        if (owner == Owner::Alive)
+        if (owner == Owner::Alive || (owner == Owner::Unknown && !unmarked))
             continue;
         const QString path = dir.filePath(name);
         const QByteArray native = QFile::encodeName(path);
@@ -334,6 +349,13 @@ int removeLeftoverTempFiles(const QString& folder)
         ::close(fd);
     }
     return removed;
+}
+
+}  // namespace
+
+int removeLeftoverTempFiles(const QString& folder)
+{
+    return removeTempFilesIn(folder, true);
 }
 
 FileLock::FileLock(const QString& path) : m_path(path) {}
