@@ -144,7 +144,8 @@ bool RestoreLogic::CommandImport_Click(const QString& path)
         }
         // Each key on its own would leave a kill or a full disk half way a
         // mix of the old settings and the backup's.
-        if (!m_settings.SaveSettings(entries))
+        if (!m_settings.SaveSettings(entries, QStringLiteral("The settings were not restored from the backup; "
+                                                             "they stay as they were.")))
             return false;
         m_dialogs.msgBox(LangText(m_state, kWindow, 4), vx::ui::vbOKOnly);
         return true;

@@ -42,7 +42,7 @@ void UserSettings::showError(int number, const QString& description) const
                           vx::ui::vbOKOnly, m_title);
 }
 
-void UserSettings::showWriteFailure(const QString& why, bool noRoom)
+void UserSettings::showWriteFailure(const QString& why, bool noRoom, const QString& notDone)
 {
     // The sink tells one failure per step; a box of its own, only once.
     if (!m_failureSink && (!m_dialogs || m_writeFailureShown))
@@ -60,6 +60,8 @@ void UserSettings::showWriteFailure(const QString& why, bool noRoom)
         text = QStringLiteral("The settings were not saved: %1\r\n\r\nMake the folder %2 writable, %3")
                    .arg(why, folder, then);
     }
+    if (!notDone.isEmpty())
+        text = notDone + QStringLiteral("\r\n\r\n") + text;
     if (m_failureSink)
         m_failureSink(text);
     else
@@ -98,7 +100,7 @@ void UserSettings::save(const QString& section, const QString& key, const QVaria
     }
 }
 
-bool UserSettings::SaveSettings(const QList<vx::settings::SettingEntry>& entries)
+bool UserSettings::SaveSettings(const QList<vx::settings::SettingEntry>& entries, const QString& notDone)
 {
     checkDamageOnce();
     QList<vx::settings::SettingEntry> taken;
@@ -114,9 +116,9 @@ bool UserSettings::SaveSettings(const QList<vx::settings::SettingEntry>& entries
         m_writeFailureShown = false;
         return true;
     } catch (const vx::settings::SettingsError& e) {
-        showWriteFailure(e.message(), e.noRoom());
+        showWriteFailure(e.message(), e.noRoom(), notDone);
     } catch (const std::exception& e) {
-        showWriteFailure(QString::fromLocal8Bit(e.what()));
+        showWriteFailure(QString::fromLocal8Bit(e.what()), false, notDone);
     }
     return false;
 }

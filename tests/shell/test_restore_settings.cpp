@@ -198,6 +198,7 @@ TEST_F(RestoreSettingsOnAFullDisk, IsToldAsFailedChangesNothingAndTheProgramGoes
         EXPECT_EQ(dialogs.pendingAnswers(), 0);
         const QStringList told = boxes();
         ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("The settings were not restored"))) << told[0].toStdString();
         EXPECT_TRUE(told[0].contains(full)) << told[0].toStdString();
         EXPECT_FALSE(told[0].contains(text(4))) << told[0].toStdString();
         EXPECT_FALSE(program->ended());
