@@ -1330,11 +1330,9 @@ StartOutcome VexlanProgram::start()
         auto* r = qobject_cast<vx::common::Restore*>(childWindow(QStringLiteral("Restore")));
         return r && r->IsRestoreFiles();
     };
-    // Gone rather than hidden: Admin > Restore Settings lists the backups
-    // afresh, those put into Util since the start among them.
     hooks.hideRestore = [this] {
         if (QMdiSubWindow* sub = d->children.value(QStringLiteral("Restore")))
-            sub->close();
+            sub->hide();
     };
     // The kits' colour conditions are brought into one form once per catalogue.
     if (!hooks.Uniform_if_color_in_hardware)
@@ -1625,6 +1623,13 @@ void VexlanProgram::wireCommands()
         // The end clears the open module's recovery copy: its work is asked
         // about first, and Cancel restores nothing.
         auto mayEnd = [this] { return d->commands->askSaveOpenModule() != vx::ui::vbCancel; };
+        // The window the first start hid lists the backups of that moment:
+        // loaded afresh, it lists those put into Util since.
+        QPointer<QMdiSubWindow>& hidden = d->children[QStringLiteral("Restore")];
+        if (hidden && !hidden->isVisible()) {
+            hidden->close();
+            hidden = nullptr;
+        }
         showChild(QStringLiteral("Restore"), [this, &st, endProgram, mayEnd] {
             return new vx::common::Restore(st, *d->settings, d->log.get(), *d->dialogs, endProgram, mayEnd);
         }, vx::common::Restore::kWindowFlags);

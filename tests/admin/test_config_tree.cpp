@@ -341,28 +341,15 @@ TEST_F(ConfigTreeTest, KilledAtAnyWriteNewDatabaseLeavesNothingTheNextNewDoesNot
     const QString there = folder.filePath(QStringLiteral("Databases"));
     ASSERT_TRUE(QDir().mkpath(there));
     const QString lock = QStringLiteral(".~lock.Stock_611.mdb#");
-    {
-        QFile f(QDir(there).filePath(lock));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("an office program's");
-    }
+    vx::test::writeFilesIn(there, {lock}, "an office program's");
     const QString first = QDir(there).filePath(QStringLiteral("Stock_611.mdb"));
     const QString next = QDir(there).filePath(QStringLiteral("Stock_1273.mdb"));
     const auto newDatabase = [&](const QString& path) {
         dialogs.queueText(path);
         return tree.newDatabase(0, KindStore);
     };
-    const auto removeDb = [](const QString& p) {
-        for (const char* companion : {"", "-journal", "-wal", "-shm"})
-            QFile::remove(p + QLatin1String(companion));
-    };
-    int kills = 0;
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE(n);
-        if (!vx::test::killedBeforeWrite(n, [&] { newDatabase(first); }))
-            break;
-        ++kills;
-        QStringList expected{lock};
+    const int kills = vx::test::killAtEachWrite([&] { newDatabase(first); }, [&](int) {
+        QStringList expected{lock, QFileInfo(next).fileName()};
         if (QFileInfo::exists(first)) {
             // Opened as the next start opens it: a killed transaction rolls back.
             EXPECT_EQ(vx::db::Database::open(first)->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
@@ -370,15 +357,10 @@ TEST_F(ConfigTreeTest, KilledAtAnyWriteNewDatabaseLeavesNothingTheNextNewDoesNot
             expected << QFileInfo(first).fileName();
         }
         ASSERT_TRUE(newDatabase(next)) << messages().join(u'|').toStdString();
-        expected << QFileInfo(next).fileName();
-        expected.sort();
-        QStringList left = QDir(there).entryList(QDir::Files | QDir::Hidden);
-        left.sort();
-        EXPECT_EQ(left.join(u'|').toStdString(), expected.join(u'|').toStdString());
-        removeDb(first);
-        removeDb(next);
-        ASSERT_LT(n, 200);
-    }
+        EXPECT_EQ(vx::test::fileNamesIn(there), vx::test::sortedNames(expected));
+        vx::test::removeDatabaseFile(first);
+        vx::test::removeDatabaseFile(next);
+    });
     EXPECT_GE(kills, 1);
 }
 

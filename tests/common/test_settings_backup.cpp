@@ -244,33 +244,26 @@ TEST_F(BackupTest, KilledAtAnyWriteTheNextStartHasAllOldOrAllRestoredSettings)
             return Found::Old;
         return asRestored == restored.size() && office ? Found::Restored : Found::Mixed;
     };
-    const auto leftovers = [&] {
-        QStringList names = QDir(f.folder.path()).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden);
-        return names;
+    const auto restore = [&] {
+        vx::settings::SettingsStore store(f.folder.settingsPath());
+        UserSettings settings(store, nullptr);
+        vx::ui::ScriptedDialogs dialogs;
+        RestoreLogic(f.state, settings, nullptr, dialogs).CommandImport_Click(files().txt);
     };
-    int kills = 0;
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE(n);
-        const bool killed = vx::test::killedBeforeWrite(n, [&] {
-            vx::settings::SettingsStore store(f.folder.settingsPath());
-            UserSettings settings(store, nullptr);
-            vx::ui::ScriptedDialogs dialogs;
-            RestoreLogic(f.state, settings, nullptr, dialogs).CommandImport_Click(files().txt);
-        });
+    const auto noLeftovers = [&] {
+        EXPECT_TRUE(QDir(f.folder.path()).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden).isEmpty())
+            << "after the next start's first read";
+    };
+    const int kills = vx::test::killAtEachWrite(restore, [&](int) {
         const Found now = found();
-        EXPECT_TRUE(leftovers().isEmpty()) << "the next start's first read leaves " << leftovers().join(u',').toStdString();
-        if (!killed) {
-            EXPECT_EQ(now, Found::Restored);
-            break;
-        }
-        ++kills;
         EXPECT_EQ(now, Found::Old) << (now == Found::Mixed ? "a mix of old and restored settings" : "restored");
+        noLeftovers();
         QFile back(f.folder.settingsPath());
         ASSERT_TRUE(back.open(QIODevice::WriteOnly));
         ASSERT_EQ(back.write(before), before.size());
-        back.close();
-        ASSERT_LT(n, 100);
-    }
+    });
+    EXPECT_EQ(found(), Found::Restored);
+    noLeftovers();
     EXPECT_GE(kills, 1);
 }
 

@@ -393,11 +393,7 @@ TEST(DxfExport, WhatAKilledExportLeftGoesWithTheNextExportIntoThatFolder)
     ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("2025"))));
     const QStringList others{QStringLiteral(".~lock.Offer41.dxf#"), QStringLiteral("Notes.txt"),
                              QStringLiteral("2025/.~Offer40.dxf.vxtmp-") + goneOwnerMark() + QStringLiteral("-abc123")};
-    for (const QString& name : others) {
-        QFile other(QDir(folder).filePath(name));
-        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-        other.write("not the export's");
-    }
+    writeFilesIn(folder, others, "not the export's");
     const auto namesThere = [&] {
         QStringList out = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         for (const QString& n : QDir(folder).entryList({QStringLiteral("2025")}, QDir::Dirs))
@@ -411,22 +407,12 @@ TEST(DxfExport, WhatAKilledExportLeftGoesWithTheNextExportIntoThatFolder)
         f.dialogs.queueText(QDir(folder).filePath(name));
         return DxfExportCommand(f.services(), f.state).run(OfferFixture::kOffer, 1);
     };
-    int kills = 0;
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE(n);
-        const bool killed = killedBeforeWrite(n, [&] { exportTo(QStringLiteral("Offer41.dxf")); });
-        if (!killed)
-            break;
-        ++kills;
+    const int kills = killAtEachWrite([&] { exportTo(QStringLiteral("Offer41.dxf")); }, [&](int) {
         EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Offer41.dxf"))));
         ASSERT_EQ(exportTo(QStringLiteral("Offer42.dxf")), QDir(folder).filePath(QStringLiteral("Offer42.dxf")));
-        QStringList expected = others;
-        expected << QStringLiteral("Offer42.dxf");
-        expected.sort();
-        EXPECT_EQ(namesThere().join(u'|').toStdString(), expected.join(u'|').toStdString());
+        EXPECT_EQ(namesThere().join(u'|').toStdString(), sortedNames(others + QStringList{"Offer42.dxf"}));
         ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("Offer42.dxf"))));
-        ASSERT_LT(n, 50);
-    }
+    });
     EXPECT_GE(kills, 1);
 }
 

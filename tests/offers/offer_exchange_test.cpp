@@ -670,31 +670,16 @@ TEST(Exchange, KilledAtAnyWriteNewLeavesNothingTheNextNewDoesNotRemove)
     const QString folder = f.dir.filePath(QStringLiteral("Spring"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QStringList others{QStringLiteral("spring.mdb.part"), QStringLiteral(".~lock.spring.mdb#")};
-    for (const QString& name : others) {
-        QFile other(QDir(folder).filePath(name));
-        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-        other.write("not the exchange's");
-    }
+    vx::test::writeFilesIn(folder, others, "not the exchange's");
     const QString spring = QDir(folder).filePath(QStringLiteral("spring.mdb"));
     const QString summer = QDir(folder).filePath(QStringLiteral("summer.mdb"));
     const auto newDb = [&](const QString& path) {
         f.dialogs.queueText(path);
         f.model.New_DB_Click();
     };
-    const auto removeDb = [](const QString& path) {
-        for (const char* companion : {"", "-journal", "-wal", "-shm"})
-            QFile::remove(path + QLatin1String(companion));
-    };
-    int kills = 0;
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE(n);
-        const bool killed = vx::test::killedBeforeWrite(n, [&] { newDb(spring); });
-        if (!killed) {
-            EXPECT_TRUE(QFileInfo::exists(spring));
-            break;
-        }
-        ++kills;
+    const int kills = vx::test::killAtEachWrite([&] { newDb(spring); }, [&](int) {
         QStringList expected = others;
+        expected << QStringLiteral("summer.mdb");
         if (QFileInfo::exists(spring)) {
             expected << QStringLiteral("spring.mdb");
             EXPECT_EQ(db::Database::open(spring)->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
@@ -702,16 +687,12 @@ TEST(Exchange, KilledAtAnyWriteNewLeavesNothingTheNextNewDoesNotRemove)
         }
         newDb(summer);
         ASSERT_EQ(f.model.ExchangeDbPath, summer);
-        expected << QStringLiteral("summer.mdb");
-        expected.sort();
-        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-        left.sort();
-        EXPECT_EQ(left.join(u'|').toStdString(), expected.join(u'|').toStdString());
-        removeDb(spring);
-        removeDb(summer);
-        ASSERT_LT(n, 100);
-    }
+        EXPECT_EQ(vx::test::fileNamesIn(folder), vx::test::sortedNames(expected));
+        vx::test::removeDatabaseFile(spring);
+        vx::test::removeDatabaseFile(summer);
+    });
     EXPECT_GE(kills, 1);
+    EXPECT_TRUE(QFileInfo::exists(spring)) << "the run that was not killed made it";
     for (const QString& name : others)
         EXPECT_EQ(fileBytes(QDir(folder).filePath(name)), QByteArray("not the exchange's")) << name.toStdString();
 }

@@ -60,14 +60,6 @@ protected:
         QTreeWidgetItem* item = w->TreeView1()->currentItem();
         return item && item->isSelected() ? item->data(0, Qt::UserRole).toString().toStdString() : std::string();
     }
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const auto& c : dialogs.calls)
-            if (c.kind == QLatin1String("msgBox") && (c.buttons & 0x0F) == vx::ui::vbOKOnly)
-                out << c.prompt;
-        return out;
-    }
 };
 
 // The newest backup is chosen as the window opens, the keyboard in its

@@ -381,40 +381,22 @@ TEST_F(StoreExchangeTest, KilledAtAnyWriteANewDatabaseLeavesNothingTheNextOneDoe
     const QString there = folder.filePath(QStringLiteral("Exchange"));
     ASSERT_TRUE(QDir().mkpath(there));
     const QStringList others{QStringLiteral(".~lock.Store_2026_3_5_9-7-4.mdb#"), QStringLiteral("stock.tmp")};
-    for (const QString& name : others) {
-        QFile f(QDir(there).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not the exchange's");
-    }
+    vx::test::writeFilesIn(there, others, "not the exchange's");
     const QString first = QDir(there).filePath(QStringLiteral("Store_2026_3_5_9-7-4.mdb"));
     const QString next = QDir(there).filePath(QStringLiteral("Store_2026_3_5_9-8-11.mdb"));
-    const auto removeDb = [](const QString& p) {
-        for (const char* companion : {"", "-journal", "-wal", "-shm"})
-            QFile::remove(p + QLatin1String(companion));
-    };
-    int kills = 0;
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE(n);
-        QString why;
-        const bool killed = vx::test::killedBeforeWrite(n, [&] { model->newDatabase(first, templatePath, &why); });
-        if (!killed)
-            break;
-        ++kills;
+    QString why;
+    const int kills = vx::test::killAtEachWrite([&] { model->newDatabase(first, templatePath, &why); }, [&](int) {
         QStringList expected = others;
+        expected << QFileInfo(next).fileName();
         if (QFileInfo::exists(first)) {
             expected << QFileInfo(first).fileName();
             EXPECT_TRUE(StoreExchangeModel::isStoreDatabase(first, &why)) << why.toStdString();
         }
         ASSERT_TRUE(model->newDatabase(next, templatePath, &why)) << why.toStdString();
-        expected << QFileInfo(next).fileName();
-        expected.sort();
-        QStringList left = QDir(there).entryList(QDir::Files | QDir::Hidden);
-        left.sort();
-        EXPECT_EQ(left.join(u'|').toStdString(), expected.join(u'|').toStdString());
-        removeDb(first);
-        removeDb(next);
-        ASSERT_LT(n, 100);
-    }
+        EXPECT_EQ(vx::test::fileNamesIn(there), vx::test::sortedNames(expected));
+        vx::test::removeDatabaseFile(first);
+        vx::test::removeDatabaseFile(next);
+    });
     EXPECT_GE(kills, 1);
 }
 

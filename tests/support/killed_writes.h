@@ -7,10 +7,15 @@
 #include "platform/files/atomic_file.h"
 #include "support/child_process.h"
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QStringList>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace vx::test {
 
@@ -31,6 +36,58 @@ inline bool killedBeforeWrite(int n, const std::function<void()>& writer)
     });
     EXPECT_TRUE(code == 0 || code == 128 + SIGKILL) << "the writer ended with " << code;
     return code == 128 + SIGKILL;
+}
+
+// Kills writer before its first write, then (in a fresh child) before its
+// second, and so on until it runs to its end; afterKill looks at what each
+// kill left (n: the write it was killed at). Returns how many kills there were.
+inline int killAtEachWrite(const std::function<void()>& writer, const std::function<void(int n)>& afterKill,
+                           int most = 200)
+{
+    int kills = 0;
+    for (int n = 1; n <= most; ++n) {
+        SCOPED_TRACE(::testing::Message() << "killed before write " << n);
+        if (!killedBeforeWrite(n, writer))
+            return kills;
+        ++kills;
+        afterKill(n);
+        if (::testing::Test::HasFatalFailure())
+            return kills;
+    }
+    ADD_FAILURE() << "the writer still writes after " << most << " writes";
+    return kills;
+}
+
+// The files of folder, hidden ones included, sorted and joined by '|'.
+inline std::string fileNamesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names.join(u'|').toStdString();
+}
+
+// The same for a list of names a test expects.
+inline std::string sortedNames(QStringList names)
+{
+    names.sort();
+    return names.join(u'|').toStdString();
+}
+
+// Files of others, which a writer must leave alone.
+inline void writeFilesIn(const QString& folder, const QStringList& names, const QByteArray& bytes)
+{
+    for (const QString& name : names) {
+        QFile f(QDir(folder).filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        f.write(bytes);
+    }
+}
+
+// A database file with the journals SQLite keeps beside it.
+inline void removeDatabaseFile(const QString& path)
+{
+    for (const char* companion : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(companion));
 }
 
 }  // namespace vx::test

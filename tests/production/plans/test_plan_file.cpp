@@ -252,12 +252,7 @@ TEST_F(PlanFileTest, KilledAtAnyWriteOfAKeepingSaveTheNextSaveLeavesNothingBehin
     };
     ASSERT_EQ(save(100), PlanStatus::Written);
     const QByteArray first = read(name);
-    int kills = 0;
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE(n);
-        if (!vx::test::killedBeforeWrite(n, [&] { save(211); }))
-            break;
-        ++kills;
+    const int kills = vx::test::killAtEachWrite([&] { save(211); }, [&](int) {
         EXPECT_EQ(read(name), first);
         ASSERT_EQ(save(307), PlanStatus::Written);
         for (const QString& left : PlansFixture::names(plans())) {
@@ -267,8 +262,7 @@ TEST_F(PlanFileTest, KilledAtAnyWriteOfAKeepingSaveTheNextSaveLeavesNothingBehin
         }
         ASSERT_EQ(save(100), PlanStatus::Written);
         ASSERT_EQ(read(name), first);
-        ASSERT_LT(n, 50);
-    }
+    });
     EXPECT_GE(kills, 1);
 }
 
