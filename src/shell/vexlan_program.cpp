@@ -1614,6 +1614,13 @@ void VexlanProgram::wireCommands()
         // The end clears the open module's recovery copy: its work is asked
         // about first, and Cancel restores nothing.
         auto mayEnd = [this] { return d->commands->askSaveOpenModule() != vx::ui::vbCancel; };
+        // The window the first start hid lists the backups of that moment:
+        // loaded afresh, it lists those put into Util since.
+        QPointer<QMdiSubWindow>& hidden = d->children[QStringLiteral("Restore")];
+        if (hidden && !hidden->isVisible()) {
+            hidden->close();
+            hidden = nullptr;
+        }
         showChild(QStringLiteral("Restore"), [this, &st, endProgram, mayEnd] {
             return new vx::common::Restore(st, *d->settings, d->log.get(), *d->dialogs, endProgram, mayEnd);
         }, vx::common::Restore::kWindowFlags);
