@@ -6,6 +6,7 @@
 
 #include "shell/child_windows.h"
 
+#include "drawing/New_Modul_Form.h"
 #include "platform/ui/window_fit.h"
 #include "pricing/window/Modul_price_form.h"
 
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTest>
 
 #include <algorithm>
 #include <set>
@@ -225,6 +227,39 @@ TEST_F(LaptopWorkstation, ModulePriceKeepsItsSizeWhenItIsDrawnAgain)
     faults += whole("count refused");
     EXPECT_EQ(content()->size(), opened) << "count refused";
     EXPECT_EQ(faults, "");
+}
+
+// A refusal the message window tells stands clear of the window it speaks
+// about: Module > New, a width that is no number, Enter. The dialog keeps the
+// keyboard in the refused box.
+TEST_F(LaptopWorkstation, ARefusalStandsClearOfTheWindowItSpeaksAbout)
+{
+    Main_form& main = program->window();
+    main.setGeometry(vx::ui::firstWindowRect(QGuiApplication::primaryScreen()->availableGeometry()));
+    main.activateWindow();
+    QApplication::setActiveWindow(&main);
+    settle();
+    main.model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+    settle();
+    auto* dialog = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->L_Dim_Text);
+    for (const char* c = "abc"; *c; ++c) {
+        QTest::keyClick(QApplication::focusWidget(), *c);
+        settle();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    QMdiSubWindow* messages = sub("Debug_form");
+    ASSERT_NE(messages, nullptr) << "the refusal is told in the message window";
+    QMdiSubWindow* asking = sub("New_Modul_Form");
+    ASSERT_NE(asking, nullptr) << "the dialog stays open";
+    EXPECT_FALSE(asking->geometry().intersects(messages->geometry()))
+        << vx::test::rect(asking->geometry()) << " covers the message at " << vx::test::rect(messages->geometry());
+    const QRect room(QPoint(0, 0), main.mdiArea()->viewport()->size());
+    EXPECT_TRUE(room.contains(asking->geometry())) << vx::test::rect(asking->geometry());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->L_Dim_Text);
+    EXPECT_EQ(dialog->L_Dim_Text->selectedText(), QStringLiteral("abc"));
 }
 
 }  // namespace
