@@ -409,5 +409,36 @@ TEST_F(OfferBuildWindows, SaveOfferAsTakesOnlyAChosenNewValue)
     EXPECT_EQ(grid->item(row, 6)->text(), QStringLiteral("VX70 Door"));
 }
 
+// What the user types into the new-value editor replaces the value it
+// proposes: the other standard's name typed key by key and Enter choose it.
+TEST_F(OfferBuildWindows, SaveOfferAsTypingReplacesTheProposedNewValue)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(138)));
+    program->window().activateWindow();
+    QApplication::setActiveWindow(&program->window());
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
+    settle();
+    auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+    ASSERT_NE(save, nullptr);
+    int row = -1;
+    for (int r = 0; r < save->model().grid.size(); ++r)
+        if (save->model().grid[r].kindCode() == offers::KindStandard)
+            row = r;
+    ASSERT_GE(row, 0);
+    ASSERT_NE(save->model().grid[row].newValue, QStringLiteral("VX70 Door"));
+    QTableWidget* grid = save->MSFlexGrid1();
+    click(grid->viewport(), grid->visualItemRect(grid->item(row, 6)).center());
+    ASSERT_TRUE(save->Combo1()->isVisible());
+    for (QChar c : QStringLiteral("VX70 Door")) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        key(focus, c.unicode(), QString(c));
+    }
+    key(QApplication::focusWidget(), Qt::Key_Return, QStringLiteral("\r"));
+    settle();
+    EXPECT_EQ(save->model().grid[row].newValue, QStringLiteral("VX70 Door"));
+    EXPECT_EQ(grid->item(row, 6)->text(), QStringLiteral("VX70 Door"));
+}
+
 }  // namespace
 }  // namespace vx::shell::test
