@@ -44,6 +44,18 @@ protected:
         program->window().model().runMenuCommand(QString::fromLatin1(name));
         settle();
     }
+    // A new module with a frame of the demo catalogue drawn with the palette,
+    // and Module > Price on it.
+    vx::pricing::Modul_price_form* priceOfAFrame(const char* width, const char* height)
+    {
+        newModule(width, height);
+        vx::model::EditContext& e = session().edit();
+        e.ModeTab = vx::model::ModeManual;
+        e.DBCombo_Frame = QStringLiteral("VF7001");
+        use(vx::drawing::FRAME, 600, 750);
+        runMenu("mnu_Modul_Propertis");
+        return priceForm();
+    }
     // The keyboard goes to the workstation, as when the user works in it.
     void activate()
     {
@@ -184,15 +196,9 @@ TEST_F(ModulPriceWindowTest, PriceOpensStoresOnOkReloadsAfterASaveAndClosesWithA
 // before the window closes.
 TEST_F(ModulPriceWindowTest, OkRefusesAFractionOfACountAndStoresCountZeroAsOneSayingSo)
 {
-    newModule("1200", "1500");
-    auto& st = program->state();
-    vx::model::EditContext& e = session().edit();
-    e.ModeTab = vx::model::ModeManual;
-    e.DBCombo_Frame = QStringLiteral("VF7001");
-    use(vx::drawing::FRAME, 600, 750);
-    runMenu("mnu_Modul_Propertis");
-    vx::pricing::Modul_price_form* f = priceForm();
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1200", "1500");
     ASSERT_NE(f, nullptr);
+    auto& st = program->state();
     const auto storedModules = [&] {
         return st.OffersDb
             ->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
@@ -227,13 +233,7 @@ TEST_F(ModulPriceWindowTest, OkRefusesAFractionOfACountAndStoresCountZeroAsOneSa
 // tabs and the heat transfer grid: the Total and the currency beside it too.
 TEST_F(ModulPriceWindowTest, EveryColumnOfThePriceGridsIsShownWhole)
 {
-    newModule("1200", "1500");
-    vx::model::EditContext& e = session().edit();
-    e.ModeTab = vx::model::ModeManual;
-    e.DBCombo_Frame = QStringLiteral("VF7001");
-    use(vx::drawing::FRAME, 600, 750);
-    runMenu("mnu_Modul_Propertis");
-    vx::pricing::Modul_price_form* f = priceForm();
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1200", "1500");
     ASSERT_NE(f, nullptr);
     // Opened again: a reload keeps the window's width.
     runMenu("mnu_Modul_Propertis");
@@ -272,15 +272,9 @@ TEST_F(ModulPriceWindowTest, EveryColumnOfThePriceGridsIsShownWhole)
 // they were, and the thermal page's OK stores what was typed.
 TEST_F(ModulPriceWindowTest, AClickOnABoxOrButtonKeepsWhatIsTypedAndThePageShown)
 {
-    newModule("1273", "1437");
-    auto& st = program->state();
-    vx::model::EditContext& e = session().edit();
-    e.ModeTab = vx::model::ModeManual;
-    e.DBCombo_Frame = QStringLiteral("VF7001");
-    use(vx::drawing::FRAME, 600, 750);
-    runMenu("mnu_Modul_Propertis");
-    vx::pricing::Modul_price_form* f = priceForm();
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1273", "1437");
     ASSERT_NE(f, nullptr);
+    auto& st = program->state();
     f->SSTab2->setCurrentIndex(1);
     settle();
     click(f->Check_koefHotPremDog_HandFlag);
@@ -338,13 +332,7 @@ TEST_F(ModulPriceWindowTest, AClickOnABoxOrButtonKeepsWhatIsTypedAndThePageShown
 TEST_F(ModulPriceWindowTest, WhatIsTypedOverAProposedOrStoredAmountReplacesIt)
 {
     CommaScope comma;
-    newModule("1273", "1437");
-    vx::model::EditContext& e = session().edit();
-    e.ModeTab = vx::model::ModeManual;
-    e.DBCombo_Frame = QStringLiteral("VF7001");
-    use(vx::drawing::FRAME, 600, 750);
-    runMenu("mnu_Modul_Propertis");
-    vx::pricing::Modul_price_form* f = priceForm();
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1273", "1437");
     ASSERT_NE(f, nullptr);
     activate();
 
