@@ -1200,10 +1200,7 @@ void VexlanProgram::showExportOfferDialog(OfferExport kind)
     s.offerRecompute = [calls] { calls->Gen_Price_Command_Click(); };
     s.offerOk = [this] {
         auto* f = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(QStringLiteral("Propertis_Offerta_Form")));
-        if (!f)
-            return false;
-        f->OK_Command_Click();
-        return f->model().closeRequested;
+        return f && f->OK_Command_Click();
     };
     OfferDocumentsShell* docs = d->offerDocuments.get();
     s.writeDocument = [docs](vx::offers::ExportType t) {
