@@ -3,6 +3,7 @@
 
 #include "workstation_fixture.h"
 
+#include "production/cutting_manager/cut_labels.h"
 #include "production/cutting_manager/cutting_manager_window.h"
 #include "shell/report_run_shell.h"
 #include "support/texts_fit.h"
@@ -23,12 +24,13 @@ namespace {
 class CuttingManagerWindow : public WorkstationFixture {
 protected:
     QString plans() const { return folder.filePath(QStringLiteral("Optimizations")); }
-    void writePlan(const QString& name, int machineType, const QByteArray& profile = "1234(9016) Frame")
+    void writePlan(const QString& name, int machineType, const QByteArray& profile = "1234(9016) Frame",
+                   const QByteArray& firstBar = "1")
     {
         QDir().mkpath(plans());
         QFile f(QDir(plans()).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("\"Optimization 12\r\n" + profile + ";5678(9016);\r\nstat\r\nrests\r\n2\r\n1;" + profile +
+        f.write("\"Optimization 12\r\n" + profile + ";5678(9016);\r\nstat\r\nrests\r\n2\r\n" + firstBar + ";" + profile +
                 ";6000;120;2;1;Pieces=1200mm/45/45(12/345/17/1/0/0/0/0/0/0/0);  "
                 "800mm/90/45(12/345/17/3/0/0/0/0/0/0/0);  \r\n"
                 "2;5678(9016);6000;300;1;1;Pieces=900mm/90/90(12/345/18/1/0/0/0/0/0/0/0);  \r\n"
@@ -86,6 +88,45 @@ TEST_F(CuttingManagerWindow, TheChooserOpensAPlanIntoTheCuttingManager)
     EXPECT_TRUE(cm->barPicture()->isVisible());
     EXPECT_FALSE(cm->barPicture()->pixmap().isNull());
     EXPECT_EQ(cm->model().drawState().text3, QStringLiteral("12/345/17/Left/0/0"));
+}
+
+// A plan whose bar number is stored with a leading zero (an older plan, or
+// one edited by hand): each piece label of the bar names it as a number.
+TEST_F(CuttingManagerWindow, APieceLabelNamesTheBarByItsNumber)
+{
+    struct Printer : vx::production::LabelPrinter {
+        QStringList lines;
+        void setFont(const QString&, double) override {}
+        void setBold(bool) override {}
+        void printLine(const QString& line) override { lines << line; }
+        bool endJob(QString*) override
+        {
+            lines << QStringLiteral("--");
+            return true;
+        }
+    };
+    writePlan(QStringLiteral("older.opt"), 5, "1234(9016) Frame", "07");
+    setSetting(QStringLiteral("Optimizations Path"), plans());
+    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+    settle();
+    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    ASSERT_NE(loader, nullptr);
+    ASSERT_EQ(loader->fileList()->count(), 1);
+    loader->fileList()->setCurrentRow(0);
+    loader->openButton()->click();
+    settle();
+    auto* cm = child<vx::production::CutingManager>("CutingManager");
+    ASSERT_NE(cm, nullptr);
+    ASSERT_EQ(cm->barList()->count(), 1);
+    cm->barList()->setCurrentRow(0);
+    settle();
+    // What the label button prints, on a printer of the test's own.
+    Printer printer;
+    ASSERT_TRUE(cm->model().Command1_Click(printer));
+    const QStringList numbered = printer.lines.filter(QStringLiteral("   No:"));
+    ASSERT_EQ(numbered.size(), 2) << printer.lines.join(u'\n').toStdString();
+    for (const QString& line : numbered)
+        EXPECT_TRUE(line.endsWith(QStringLiteral("   No:7"))) << line.toStdString();
 }
 
 // The chooser's buttons show only a sign (+ - P >): they say what they do by
