@@ -129,6 +129,49 @@ TEST_F(CuttingManagerWindow, APieceLabelNamesTheBarByItsNumber)
         EXPECT_TRUE(line.endsWith(QStringLiteral("   No:7"))) << line.toStdString();
 }
 
+// The window's converter between a text and its 16-bit words, typed and
+// clicked: each character is its code in the code page (windows-1251 here),
+// one the code page lacks is "?" and leaves the others their codes; the
+// words turn back into the code page's characters.
+TEST_F(CuttingManagerWindow, TheTextToWordsConverterUsesTheCodePage)
+{
+    writePlan(QStringLiteral("plan.opt"), 5);
+    setSetting(QStringLiteral("Optimizations Path"), plans());
+    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+    settle();
+    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    ASSERT_NE(loader, nullptr);
+    loader->fileList()->setCurrentRow(0);
+    loader->openButton()->click();
+    settle();
+    auto* cm = child<vx::production::CutingManager>("CutingManager");
+    ASSERT_NE(cm, nullptr);
+    ASSERT_EQ(program->state().LegacyCodePage, QStringLiteral("windows-1251"));
+    auto* text = cm->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    auto* words = cm->findChild<QLineEdit*>(QStringLiteral("Text6"));
+    auto* up = cm->findChild<QPushButton*>(QStringLiteral("Command2"));
+    auto* down = cm->findChild<QPushButton*>(QStringLiteral("Command5"));
+    ASSERT_TRUE(text && words && up && down);
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"Mü", " 16205, 0,"},             // M 77, ü "?" 63
+        {"Бü", " 16321, 0,"},             // Б 193 in windows-1251
+        {"Бв", " 58049, 0,"},             // 193 + 256 × 226
+        {"Tür 7", " 16212, 8306, 55, 0, 0,"}, // "T?", "r ", "7"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(text, QString::fromUtf8(c.typed));
+        click(up);
+        EXPECT_EQ(words->text(), QLatin1String(c.shown));
+    }
+    type(words, QStringLiteral("58049, 16205"));
+    click(down);
+    EXPECT_EQ(text->text(), QString::fromUtf8("БвM?"));
+}
+
 // The chooser's buttons show only a sign (+ - P >): they say what they do by
 // their tips even when tips are turned off.
 TEST_F(CuttingManagerWindow, TheChoosersSignButtonsAlwaysHaveTheirTips)

@@ -113,6 +113,26 @@ std::optional<QByteArray> encodeLegacyText(const QString& text, const QString& c
     return out;
 }
 
+QByteArray legacyCharCodes(const QString& text, const QString& codePage)
+{
+    const std::optional<HighMap> map = highMap(codePage);
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < 0x80) {
+            out.append(static_cast<char>(u));
+            continue;
+        }
+        // A character beyond 16 bits is one character, not two.
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        const auto it = map ? map->constFind(u) : HighMap::const_iterator();
+        out.append(map && it != map->cend() ? it.value() : '?');
+    }
+    return out;
+}
+
 bool writeLegacyTextFile(const QString& path, const QStringList& lines, const QString& codePage, QString* error)
 {
     auto fail = [error](const QString& why) {
