@@ -1832,6 +1832,8 @@ void VexlanProgram::wireCommands()
                     return QString::number(m_st.CurOfferId) + u'-' + QString::number(m_st.CurModulId);
                 }
                 QString chooseFile(const QString& title) override { return m_dialogs.openFileName(title, QString(), QString()); }
+                void msgBox(const QString& text) override { m_dialogs.msgBox(text, vx::ui::vbOKOnly); }
+                QString formText(const QString& form, int n) override { return vx::common::LangText(m_st, form, n); }
 
             private:
                 vx::common::ProgramState& m_st;

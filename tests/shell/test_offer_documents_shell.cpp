@@ -372,9 +372,9 @@ TEST_F(OfferDocumentsCommands, AnotherSchemeChosenInTheDialogIsAppliedAndTheDocu
         EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Formula FROM Offerta_propertis WHERE Offerta_id = 41"))
                       .toString(),
                   QLatin1String(s.scheme));
-        EXPECT_TRUE(logged().mid(lines).filter(QStringLiteral("ExportOfferDialog")).isEmpty())
-            << logged().mid(lines).join(u'\n').toStdString();
-        EXPECT_EQ(added(before).isEmpty(), !s.document) << logged().mid(lines).join(u'\n').toStdString();
+        EXPECT_TRUE(loggedSince(lines).filter(QStringLiteral("ExportOfferDialog")).isEmpty())
+            << loggedSince(lines).join(u'\n').toStdString();
+        EXPECT_EQ(added(before).isEmpty(), !s.document) << loggedSince(lines).join(u'\n').toStdString();
         // OK closes the whole window; Apply keeps it.
         EXPECT_EQ(frame && frame->isVisible(), !s.document);
         if (frame)

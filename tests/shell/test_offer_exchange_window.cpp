@@ -52,7 +52,7 @@ TEST_F(OfferExchangeWindow, ACopyBackOverTheOpenOfferSaysWhyItIsRefused)
     const qsizetype lines = logged().size();
     click(x->Command4());
     EXPECT_EQ(rowsOf(43), open);
-    const QStringList told = logged().mid(lines);
+    const QStringList told = loggedSince(lines);
     const QString why = common::LangText(st, QStringLiteral("Export"), 28);
     ASSERT_FALSE(why.isEmpty());
     EXPECT_EQ(told.filter(why).size(), 1) << told.join(u'\n').toStdString();

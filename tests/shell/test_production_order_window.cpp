@@ -169,8 +169,8 @@ TEST_F(ProductionOrderWindow, AfterAnOrderTheOptimisationAndTheStockNoticeTellTh
     ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
 
     const QString heading = vx::common::LangText(program->state(), QStringLiteral("Sclad_Doc_Out_List"), 40);
-    const QStringList notices = logged().mid(lines).filter(heading);
-    ASSERT_EQ(notices.size(), 1) << logged().mid(lines).join(u'\n').toStdString();
+    const QStringList notices = loggedSince(lines).filter(heading);
+    ASSERT_EQ(notices.size(), 1) << loggedSince(lines).join(u'\n').toStdString();
     ASSERT_NE(optima(), nullptr);
     auto* list = optima()->findChild<QListWidget*>(QStringLiteral("List1"));
     ASSERT_GT(list->count(), 1);
