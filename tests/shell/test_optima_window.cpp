@@ -429,6 +429,46 @@ TEST_F(OptimaWindowShell, LoadGivesTheStoresOffcutsAndTheKeyboardToTheBladeWidth
     }
 }
 
+// The pieces import over what is no pieces workbook: an empty file, a text
+// of another kind and one cut short are refused naming the file, and the
+// pieces to cut stay as they were.
+TEST_F(OptimaWindowShell, ThePiecesImportRefusesWhatIsNoWorkbookAndKeepsThePieces)
+{
+    billOfMaterials();
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    auto pieces = [this] {
+        return program->state().WorkDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Report6")).toInt();
+    };
+    const int before = pieces();
+    ASSERT_GT(before, 0);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"empty.csv", ""},
+        {"Maker.txt", "[Kits]\r\nTT-1W;1;2\r\n"},
+        {"cut.csv", "70-1;2;1273;45;45;\"Rahmen"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = QDir(folder.path()).filePath(QLatin1String(f.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+        file.close();
+        dialogs.calls.clear();
+        dialogs.queueMsgBox(vx::ui::vbOK);
+        dialogs.queueText(path);
+        click(control<QToolButton>("Import_Command"));
+        EXPECT_EQ(pieces(), before);
+        EXPECT_EQ(control<QListWidget>("List1")->count(), 2);
+        const QStringList boxes = messages();
+        ASSERT_EQ(boxes.size(), 2);  // the question, then the refusal
+        EXPECT_TRUE(boxes[1].contains(path)) << boxes[1].toStdString();
+    }
+}
+
 TEST_F(OptimaWindowShell, ClosingSavesTheSettingsBeforeTheMenuLoadsTheWindowAgain)
 {
     openFromMenu();
