@@ -37,6 +37,21 @@ protected:
                 "\r\n[colors];9016=white;\r\n[offers]1\r\n12=Smith\r\n[Hardware]\r\n\r\n\r\nMachineType=" +
                 QByteArray::number(machineType) + "\r\n\"\r\n");
     }
+    // Optimization List on the plans folder, its first plan opened in the
+    // cutting manager; null when there was none to open.
+    vx::production::CutingManager* openFirstPlan()
+    {
+        setSetting(QStringLiteral("Optimizations Path"), plans());
+        program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+        settle();
+        auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+        if (!loader || loader->fileList()->count() == 0)
+            return nullptr;
+        loader->fileList()->setCurrentRow(0);
+        loader->openButton()->click();
+        settle();
+        return child<vx::production::CutingManager>("CutingManager");
+    }
 };
 
 TEST_F(CuttingManagerWindow, TheChooserOpensAPlanIntoTheCuttingManager)
@@ -106,16 +121,7 @@ TEST_F(CuttingManagerWindow, APieceLabelNamesTheBarByItsNumber)
         }
     };
     writePlan(QStringLiteral("older.opt"), 5, "1234(9016) Frame", "07");
-    setSetting(QStringLiteral("Optimizations Path"), plans());
-    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
-    settle();
-    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
-    ASSERT_NE(loader, nullptr);
-    ASSERT_EQ(loader->fileList()->count(), 1);
-    loader->fileList()->setCurrentRow(0);
-    loader->openButton()->click();
-    settle();
-    auto* cm = child<vx::production::CutingManager>("CutingManager");
+    auto* cm = openFirstPlan();
     ASSERT_NE(cm, nullptr);
     ASSERT_EQ(cm->barList()->count(), 1);
     cm->barList()->setCurrentRow(0);
@@ -136,15 +142,7 @@ TEST_F(CuttingManagerWindow, APieceLabelNamesTheBarByItsNumber)
 TEST_F(CuttingManagerWindow, TheTextToWordsConverterUsesTheCodePage)
 {
     writePlan(QStringLiteral("plan.opt"), 5);
-    setSetting(QStringLiteral("Optimizations Path"), plans());
-    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
-    settle();
-    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
-    ASSERT_NE(loader, nullptr);
-    loader->fileList()->setCurrentRow(0);
-    loader->openButton()->click();
-    settle();
-    auto* cm = child<vx::production::CutingManager>("CutingManager");
+    auto* cm = openFirstPlan();
     ASSERT_NE(cm, nullptr);
     ASSERT_EQ(program->state().LegacyCodePage, QStringLiteral("windows-1251"));
     auto* text = cm->findChild<QLineEdit*>(QStringLiteral("Text1"));
@@ -238,17 +236,8 @@ TEST_F(CuttingManagerWindow, ADemoPlanOpensWhole)
     QDir().mkpath(plans());
     dialogs.queueText(QDir(plans()).filePath(QStringLiteral("demo.opt")));
     click(optima->findChild<QPushButton*>(QStringLiteral("SaveOptInList")));
-    setSetting(QStringLiteral("Optimizations Path"), plans());
 
-    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
-    settle();
-    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
-    ASSERT_NE(loader, nullptr);
-    ASSERT_GT(loader->fileList()->count(), 0);
-    loader->fileList()->setCurrentRow(0);
-    loader->openButton()->click();
-    settle();
-    auto* cm = child<vx::production::CutingManager>("CutingManager");
+    auto* cm = openFirstPlan();
     ASSERT_NE(cm, nullptr);
     ASSERT_GT(cm->barList()->count(), 0);
     auto* sub = qobject_cast<QMdiSubWindow*>(cm->parentWidget());
