@@ -1207,10 +1207,7 @@ void VexlanProgram::showExportOfferDialog(OfferExport kind)
     s.offerRecompute = [calls] { calls->Gen_Price_Command_Click(); };
     s.offerOk = [this] {
         auto* f = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(QStringLiteral("Propertis_Offerta_Form")));
-        if (!f)
-            return false;
-        f->OK_Command_Click();
-        return f->model().closeRequested;
+        return f && f->OK_Command_Click();
     };
     OfferDocumentsShell* docs = d->offerDocuments.get();
     s.writeDocument = [docs](vx::offers::ExportType t) {
@@ -1869,6 +1866,8 @@ void VexlanProgram::wireCommands()
                     return QString::number(m_st.CurOfferId) + u'-' + QString::number(m_st.CurModulId);
                 }
                 QString chooseFile(const QString& title) override { return m_dialogs.openFileName(title, QString(), QString()); }
+                void msgBox(const QString& text) override { m_dialogs.msgBox(text, vx::ui::vbOKOnly); }
+                QString formText(const QString& form, int n) override { return vx::common::LangText(m_st, form, n); }
 
             private:
                 vx::common::ProgramState& m_st;
