@@ -1114,4 +1114,64 @@ TEST_F(DrawingWindow, TheTreeKeepsItsOpenGroupsAndChosenNodeWhenItTakesInAnEdit)
     check("shown again");
 }
 
+// Pixels of the drawing in the selection's red.
+int redPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 200 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+        }
+    return n;
+}
+
+// Equal widths and the two alignments, from the palette's buttons and from
+// the top bar's panels, draw the module again with the selection still in
+// red: it stays selected, and the user sees what the next command acts on.
+TEST_F(DrawingWindow, EqualWidthsAndAlignmentsShowTheSelectionStillSelected)
+{
+    struct Case {
+        const char* name;
+        const char* button;  // on the palette, else the top bar's panel
+        int panel;
+    };
+    const Case cases[] = {
+        {"equal widths, palette", "Average_Command", 0},  {"bottoms, palette", "Down_Adjust_command", 0},
+        {"tops, palette", "Up_Adjust_Command", 0},        {"equal widths, top bar", nullptr, 6},
+        {"bottoms, top bar", nullptr, 7},                 {"tops, top bar", nullptr, 8},
+    };
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 700);
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("411,5"));
+    clickAt(600, 700);
+    type(palette()->box(vx::drawing::BoxH_Beam), QStringLiteral("700,5"));
+    use(vx::drawing::H_BEAM, 900, 700);
+    const vx::model::Construction& c = session().construction();
+    ASSERT_TRUE(c.contains(5) && c.at(5).isCell());
+    ASSERT_TRUE(c.contains(9) && c.at(9).isCell());  // under the transom, right of the mullion
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        // The cell left of the mullion, then with Ctrl the one under the transom.
+        clickAt(200, 1000);
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(form(), &ctrl);
+        clickAt(900, 1000);
+        QKeyEvent ctrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QApplication::sendEvent(form(), &ctrlUp);
+        ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(5)(9)"));
+        ASSERT_GT(redPixels(session().image()), 0);
+        const int undoBefore = session().working().snapshots().UndoPos;
+        if (k.button)
+            click(palette()->findChild<QPushButton*>(QLatin1String(k.button)));
+        else
+            click(program->window().topPanel(k.panel));
+        settle();
+        EXPECT_GT(session().working().snapshots().UndoPos, undoBefore);
+        EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(5)(9)"));
+        EXPECT_GT(redPixels(session().image()), 0);
+    }
+}
+
 }  // namespace
