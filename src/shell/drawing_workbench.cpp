@@ -116,6 +116,7 @@ drawing::DrawingSession* DrawingWorkbench::session()
         const double v = vb::Round(common::ValNum(settings->GetStatusSetting(QStringLiteral("KoefHotPriemAllMSG"), 0)));
         return v >= -32768.0 && v <= 32767.0 ? int16_t(v) : int16_t(0);
     };
+    geo.readThermalHand = d->services.thermalHand;
     d->session = std::make_unique<drawing::DrawingSession>(*st.WorkDb, d->drawing, std::move(geo),
                                                            d->catalogue.get(), d->makeFill);
     drawing::DrawFormModel& form = d->session->form();
