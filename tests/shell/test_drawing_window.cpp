@@ -1174,4 +1174,80 @@ TEST_F(DrawingWindow, EqualWidthsAndAlignmentsShowTheSelectionStillSelected)
     }
 }
 
+// The entries of the options panel's add-on list, in order.
+QStringList addOnTexts(const QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(0);
+    return out;
+}
+
+// In the blinds layer the panel's list of blinds follows Ctrl+Z and Ctrl+Y
+// as it follows Delete: it lists the blinds the drawing shows, never one
+// that is gone, and the entry marked by a click keeps its mark.
+TEST_F(DrawingWindow, ThePanelsBlindListFollowsUndoAndRedo)
+{
+    auto* host = dynamic_cast<OptionsPanelHost*>(program->window().model().peers().optionsPanel);
+    ASSERT_NE(host, nullptr);
+    vx::standards::Eval_obj_Form* panel = host->window();
+    ASSERT_NE(panel, nullptr);
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 700);
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+    clickAt(600, 700);  // the mullion: cells 5 and 6
+    click(program->window().topPanel(14));  // Show Blinds
+    settle();
+    const int blind = panel->ComboBlinds->findText(QStringLiteral("RB-37"));
+    ASSERT_GE(blind, 0);
+    panel->ComboBlinds->setCurrentIndex(blind);
+    settle();
+    clickAt(900, 700);
+    click(panel->CommandAddBlinds);
+    clickAt(300, 700);
+    click(panel->CommandAddBlinds);
+    QTreeWidget* list = panel->TreeViewAddElem;
+    const QStringList both = addOnTexts(list);
+    ASSERT_EQ(both.size(), 2) << logged().join(u'\n').toStdString();
+    const vx::model::Construction& c = session().construction();
+    auto blinded = [&c](int32_t id) { return !vx::common::VarGet(QStringLiteral("BlindS00"), c.at(id).exNodes).isEmpty(); };
+
+    clickAt(900, 700);
+    key(form(), Qt::Key_Delete);  // the right cell's blind
+    ASSERT_FALSE(blinded(6));
+    const QStringList leftOnly = addOnTexts(list);
+    ASSERT_EQ(leftOnly.size(), 1);
+
+    QAction* undo = program->window().keyAction(QStringLiteral("Undo"));
+    QAction* redo = program->window().keyAction(QStringLiteral("Redo"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    undo->trigger();
+    settle();
+    ASSERT_TRUE(blinded(6));
+    EXPECT_EQ(addOnTexts(list), both);
+    redo->trigger();
+    settle();
+    ASSERT_FALSE(blinded(6));
+    EXPECT_EQ(addOnTexts(list), leftOnly);
+    undo->trigger();
+    settle();
+    undo->trigger();  // before the left cell's blind: the right one alone
+    settle();
+    ASSERT_TRUE(blinded(6));
+    ASSERT_FALSE(blinded(5));
+    const QStringList rightOnly = addOnTexts(list);
+    ASSERT_EQ(rightOnly.size(), 1);
+    EXPECT_NE(rightOnly, leftOnly);
+
+    // A click on the blind marks its entry; the redraw of a zoom keeps the mark.
+    clickAt(900, 700);
+    ASSERT_TRUE(list->topLevelItem(0)->font(0).bold());
+    click(program->window().topPanel(4));
+    settle();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_TRUE(list->topLevelItem(0)->font(0).bold());
+}
+
 }  // namespace
