@@ -176,6 +176,8 @@ public:
 
 private:
     QRect besideTools(QRect r) const;
+    // The open module-dimensions dialog shows the module as it now stands.
+    void followModuleInDimensions();
     struct Impl;
     std::unique_ptr<Impl> d;
     ShellCommands& m_fallback;

@@ -1250,4 +1250,63 @@ TEST_F(DrawingWindow, ThePanelsBlindListFollowsUndoAndRedo)
     EXPECT_TRUE(list->topLevelItem(0)->font(0).bold());
 }
 
+// The dimensions dialog left open follows the module when something else
+// changes it (Ctrl+Z, Ctrl+Y, the palette's corner tools): an OK there for
+// another size applies that size only and never brings back what it showed
+// before. A box typed into and not yet applied keeps the typing.
+TEST_F(DrawingWindow, TheOpenDimensionsDialogFollowsUndoAndTheCornerTools)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 700);
+    clickAt(1400, 200, Qt::RightButton);  // beside every element
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    const vx::model::ModuleShape& shape = session().geometry().module;
+    type(dims->X_Dim, QStringLiteral("1500"));
+    click(dims->OK_Command);
+    ASSERT_EQ(shape.width, 1500);
+
+    QAction* undo = program->window().keyAction(QStringLiteral("Undo"));
+    QAction* redo = program->window().keyAction(QStringLiteral("Redo"));
+    undo->trigger();
+    settle();
+    ASSERT_EQ(shape.width, 1273);
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("1273"));
+    type(dims->Y_Dim, QStringLiteral("1400"));
+    click(dims->OK_Command);
+    EXPECT_EQ(shape.width, 1273) << "the undone width stays undone";
+    EXPECT_EQ(shape.height, 1400);
+
+    // Typed and not yet applied: an undo keeps it, and shows the restored width.
+    type(dims->Y_Dim, QStringLiteral("1350"));
+    undo->trigger();
+    settle();
+    ASSERT_EQ(shape.height, 1437);
+    EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("1350"));
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("1273"));
+    redo->trigger();
+    settle();
+    EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("1350"));
+    type(dims->Y_Dim, QStringLiteral("1437"));
+    click(dims->OK_Command);
+    ASSERT_EQ(shape.height, 1437);
+
+    // A corner cut with the palette shows in the dialog, and its OK for the height keeps it.
+    click(palette()->button(vx::drawing::CUT));
+    type(palette()->box(vx::drawing::BoxCut_L), QStringLiteral("200"));
+    type(palette()->box(vx::drawing::BoxCut_H), QStringLiteral("150,5"));
+    clickAt(30, 30);
+    ASSERT_EQ(shape.corners[vx::model::UpLeft].corner_typ, vx::model::CornerCut);
+    EXPECT_TRUE(dims->legs[vx::model::UpLeft][0]->isVisibleTo(dims));
+    EXPECT_EQ(dims->legs[vx::model::UpLeft][0]->text(), QStringLiteral("200"));
+    EXPECT_EQ(dims->legs[vx::model::UpLeft][1]->text(), vx::vb::Str(150.5));
+    type(dims->Y_Dim, QStringLiteral("1400"));
+    click(dims->OK_Command);
+    EXPECT_EQ(shape.height, 1400);
+    EXPECT_EQ(shape.corners[vx::model::UpLeft].corner_typ, vx::model::CornerCut);
+    EXPECT_EQ(shape.corners[vx::model::UpLeft].x, 200);
+    EXPECT_EQ(shape.corners[vx::model::UpLeft].y, 150.5);
+}
+
 }  // namespace
