@@ -777,11 +777,8 @@ vx::catalogue::price_lists::PriceListCommandServices VexlanProgram::priceListSer
     s.prices.log = [log](const QString& m, int32_t code) { log->LogMessage(m, QString(), code, true); };
     s.prices.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
     s.prices.colourTypesAdded = [this] {
-        if (OptionsPanelHost* panel = d->panel.get()) {
-            panel->model().FillColorType();
-            if (vx::standards::Eval_obj_Form* form = panel->window())
-                form->showModel();
-        }
+        if (OptionsPanelHost* panel = d->panel.get())
+            panel->refillList(QStringLiteral("ColorType"));
     };
     syncOfficeContext();
     s.office = &d->office;
@@ -847,13 +844,10 @@ void VexlanProgram::showKitImportWindow()
             };
             catalogueImport().openMode(6, std::move(caller));
         };
-        // The options panel and the kit window list what the catalogue holds now.
+        // The options panel lists what the catalogue holds now, its kit kept.
         s.kitsChanged = [this] {
-            if (OptionsPanelHost* panel = d->panel.get()) {
-                panel->model().Select_H();
-                if (vx::standards::Eval_obj_Form* form = panel->window())
-                    form->showModel();
-            }
+            if (OptionsPanelHost* panel = d->panel.get())
+                panel->refillList(QStringLiteral("Kits"));
         };
         // The former dialog's "*.xls" name meant the current folder; the
         // workbooks of the catalogue lie in the reports folder.
@@ -1531,18 +1525,15 @@ CatalogueImportHost& VexlanProgram::catalogueImport()
             OptionsPanelHost* panel = d->panel.get();
             if (!panel)
                 return;
-            vx::standards::OptionsPanelModel& m = panel->model();
-            switch (mode) {
-            case 6: m.Fill_Hardware_Colors(); break;
-            case 7: m.FillSills(); break;
-            case 8: m.FillMosquito(); break;
-            case 9: m.FillBlindS(); break;
-            case 10: m.FillColor_Descr(); break;
-            case 11: m.FillColorType(); break;
-            default: break;
+            if (mode == 6) {
+                panel->model().Fill_Hardware_Colors();
+                if (vx::standards::Eval_obj_Form* form = panel->window())
+                    form->showModel();
+                return;
             }
-            if (vx::standards::Eval_obj_Form* form = panel->window())
-                form->showModel();
+            static const char* const tables[] = {"Sill", "Mosquito", "Blinds", "Colors", "ColorType"};
+            if (mode >= 7 && mode <= 11)
+                panel->refillList(QString::fromLatin1(tables[mode - 7]));
         };
         d->import = std::make_unique<CatalogueImportHost>(std::move(s), std::move(h));
     }
@@ -1627,6 +1618,13 @@ void VexlanProgram::wireCommands()
         // The end clears the open module's recovery copy: its work is asked
         // about first, and Cancel restores nothing.
         auto mayEnd = [this] { return d->commands->askSaveOpenModule() != vx::ui::vbCancel; };
+        // The window the first start hid lists the backups of that moment:
+        // loaded afresh, it lists those put into Util since.
+        QPointer<QMdiSubWindow>& hidden = d->children[QStringLiteral("Restore")];
+        if (hidden && !hidden->isVisible()) {
+            hidden->close();
+            hidden = nullptr;
+        }
         showChild(QStringLiteral("Restore"), [this, &st, endProgram, mayEnd] {
             return new vx::common::Restore(st, *d->settings, d->log.get(), *d->dialogs, endProgram, mayEnd);
         }, vx::common::Restore::kWindowFlags);
@@ -1993,7 +1991,7 @@ void VexlanProgram::wireCommands()
                 else if (table == u"Mosquito" && panel->model().ComboMosquitoItems.contains(id))
                     panel->model().ComboMosquito_Click(id);
                 else if (table == u"Sill" && panel->model().ComboSillItems.contains(id))
-                    panel->model().ComboSill = id;
+                    panel->ComboSill_Change(id);
                 else if (table == u"gl_packed")
                     panel->model().DBCombo_Glazing_Change(id);
                 if (vx::standards::Eval_obj_Form* form = panel->window())
@@ -2004,16 +2002,7 @@ void VexlanProgram::wireCommands()
                 OptionsPanelHost* panel = d->panel.get();
                 if (!panel)
                     return;
-                if (table == u"ColorType")
-                    panel->model().FillColorType();
-                else if (table == u"Colors")
-                    panel->model().FillColor_Descr();
-                else if (table == u"Blinds")
-                    panel->model().FillBlindS();
-                else if (table == u"Mosquito")
-                    panel->model().FillMosquito();
-                else if (table == u"Sill")
-                    panel->model().FillSills();
+                panel->refillList(table);
                 // A standard, profile or glass pack removed leaves the panel's choice.
                 panel->model().dropUnlistedChoices();
                 if (vx::standards::Eval_obj_Form* form = panel->window())
@@ -2079,11 +2068,8 @@ void VexlanProgram::wireCommands()
                     return dialogs && dialogs->msgBox(q, vx::ui::vbYesNo) == vx::ui::vbYes;
                 };
                 s.kitsChanged = [this] {
-                    if (OptionsPanelHost* panel = d->panel.get()) {
-                        panel->model().Select_H();
-                        if (vx::standards::Eval_obj_Form* form = panel->window())
-                            form->showModel();
-                    }
+                    if (OptionsPanelHost* panel = d->panel.get())
+                        panel->refillList(QStringLiteral("Kits"));
                 };
                 s.decimalSeparator = vx::vb::decimalSeparator();
                 // Closing the window brings the kits' colour conditions into one form.

@@ -6,10 +6,16 @@
 
 #include "shell/child_windows.h"
 
+#include "platform/db/database.h"
 #include "platform/ui/window_fit.h"
+#include "shell/store_windows_shell.h"
 
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -107,40 +113,169 @@ TEST_F(LaptopWorkstation, EveryButtonAndBoxCanBeSeenAndReachedByTheKeys)
     EXPECT_EQ(all, "");
 }
 
-// Every column of a store document's lines is in view when its window
-// opens, the item's column taking what the others leave.
-TEST_F(LaptopWorkstation, EveryColumnOfAStoreDocumentIsInViewWhenItsWindowOpens)
+// Where a grid's shown columns leave its viewport (none: empty), and when a
+// horizontal scroll bar shows; also when they leave room over.
+std::string columnsOutOfView(QTableView* grid, int expected)
 {
-    program->window().showMaximized();
-    settle();
-    for (const Opening& c : {Opening{"Sclad_Doc_In_List", "In_Docs", false, {}},
-                             Opening{"Sclad_Doc_Out_List", "Out_Docs", false, {}}}) {
-        SCOPED_TRACE(c.name);
-        QMdiSubWindow* s = open(c);
-        ASSERT_NE(s, nullptr);
-        auto* grid = s->widget()->findChild<QTableWidget*>(QStringLiteral("Doc_List_Grid"));
-        ASSERT_NE(grid, nullptr);
-        // As it opens, and made narrower as a smaller work area makes it.
-        for (const int narrower : {0, 97}) {
-            SCOPED_TRACE(narrower);
-            s->resize(s->width() - narrower, s->height());
+    QHeaderView* header = grid->horizontalHeader();
+    const int room = grid->viewport()->width();
+    std::string faults;
+    int shown = 0, right = 0;
+    for (int col = 0; col < header->count(); ++col) {
+        if (header->isSectionHidden(col))
+            continue;
+        ++shown;
+        const int left = header->sectionViewportPosition(col);
+        right = std::max(right, left + header->sectionSize(col));
+        if (left < 0 || left + header->sectionSize(col) > room)
+            faults += header->model()->headerData(col, Qt::Horizontal).toString().toStdString() + " at " +
+                      std::to_string(left) + "+" + std::to_string(header->sectionSize(col)) + " in " +
+                      std::to_string(room) + "; ";
+    }
+    if (shown != expected)
+        faults += std::to_string(shown) + " columns shown; ";
+    if (right < room - 2)
+        faults += "room left over: " + std::to_string(room - right) + "; ";
+    if (grid->horizontalScrollBar()->isVisible())
+        faults += "horizontal scroll bar; ";
+    return faults;
+}
+
+// Every column of a store document's lines is in view when its window
+// opens, made narrower, and after the longest demo item came into a line and
+// the document was saved: the item's column takes what the others leave.
+TEST_F(LaptopWorkstation, EveryColumnOfAStoreDocumentIsInView)
+{
+    for (const bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised ? "maximised" : "first start's main window");
+        if (maximised) {
+            program->window().showMaximized();
+        } else {
+            program->window().showNormal();
+            program->window().setGeometry(vx::ui::firstWindowRect(QGuiApplication::primaryScreen()->availableGeometry()));
+        }
+        settle();
+        for (const Opening& c : {Opening{"Sclad_Doc_In_List", "In_Docs", false, {}},
+                                 Opening{"Sclad_Doc_Out_List", "Out_Docs", false, {}}}) {
+            SCOPED_TRACE(c.name);
+            QMdiSubWindow* s = open(c);
+            ASSERT_NE(s, nullptr);
+            auto* w = dynamic_cast<StoreDocWindow*>(s->widget());
+            ASSERT_NE(w, nullptr);
+            QTableWidget* grid = w->grid();
+            EXPECT_EQ(columnsOutOfView(grid, 5), "") << "as it opens";
+            click(w->addLineButton());
+            auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+            ASSERT_NE(picker, nullptr);
+            type(picker->search(), QStringLiteral("VF7002"));
+            key(picker->search(), Qt::Key_Return);
             settle();
-            QHeaderView* header = grid->horizontalHeader();
-            const int room = grid->viewport()->width();
-            int shown = 0;
-            for (int col = 0; col < grid->columnCount(); ++col) {
-                if (grid->isColumnHidden(col))
-                    continue;
-                ++shown;
-                const std::string name = header->model()->headerData(col, Qt::Horizontal).toString().toStdString();
-                EXPECT_GE(header->sectionViewportPosition(col), 0) << name;
-                EXPECT_LE(header->sectionViewportPosition(col) + header->sectionSize(col), room) << name;
-            }
-            EXPECT_EQ(shown, 5);
-            // Nothing left over either.
-            EXPECT_GE(header->sectionViewportPosition(4) + header->sectionSize(4), room - 2);
+            ASSERT_EQ(grid->item(1, 0)->text(), QStringLiteral("VF7002 - Door frame 70 mm, low threshold rebate"));
+            EXPECT_EQ(columnsOutOfView(grid, 5), "") << "after the pick";
+            key(w->editor(), Qt::Key_2, QStringLiteral("2"));
+            key(w->editor(), Qt::Key_Return);
+            key(w->editor(), Qt::Key_Return);
+            click(w->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+            EXPECT_EQ(columnsOutOfView(grid, 5), "") << "after the save";
+            // Made narrower, as a smaller work area makes it.
+            s->resize(s->width() - 97, s->height());
+            settle();
+            EXPECT_EQ(columnsOutOfView(grid, 5), "") << "narrower";
+            s->close();
+            settle();
         }
     }
+}
+
+// The stock list of Store > Stocks: the number and the name in view, as it
+// opens, made narrower, and in the other order after a double click.
+TEST_F(LaptopWorkstation, BothColumnsOfTheStockListAreInView)
+{
+    program->window().showNormal();
+    program->window().setGeometry(vx::ui::firstWindowRect(QGuiApplication::primaryScreen()->availableGeometry()));
+    settle();
+    QMdiSubWindow* s = open(Opening{"Sclad_nomen", "Nomenclatura", false, {}});
+    ASSERT_NE(s, nullptr);
+    auto* grid = s->widget()->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(columnsOutOfView(grid, 2), "") << "as it opens";
+    s->resize(s->width() - 61, s->height());
+    settle();
+    EXPECT_EQ(columnsOutOfView(grid, 2), "") << "narrower";
+    const QString first = grid->model()->headerData(0, Qt::Horizontal).toString();
+    const QPoint at = grid->visualRect(grid->model()->index(2, 0)).center();
+    mouse(grid->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(grid->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    mouse(grid->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(grid->viewport(), QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(grid->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    settle();
+    ASSERT_NE(grid->model()->headerData(0, Qt::Horizontal).toString(), first) << "the other order";
+    EXPECT_EQ(columnsOutOfView(grid, 2), "") << "in the other order";
+}
+
+// The item picker of goods out, opened by F1 from a line: its columns take
+// their shares of the list's width (the name half of it, less the scroll
+// bar), and the remnant drop-down of the item on the bottom row in view
+// opens inside the list, over the quantity column.
+TEST_F(LaptopWorkstation, TheItemPickerShowsItsColumnsAndTheRemnantListInsideTheList)
+{
+    program->window().showNormal();
+    program->window().setGeometry(vx::ui::firstWindowRect(QGuiApplication::primaryScreen()->availableGeometry()));
+    settle();
+    // Offcuts of every demo item, as goods in and earlier goods out leave them.
+    vx::db::Database& store = *program->state().StoreDb;
+    store.execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) SELECT nom_N, 1.273, 3 FROM nomen"));
+    store.execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) SELECT nom_N, 0.6115, 2 FROM nomen"));
+    QMdiSubWindow* s = open(Opening{"Sclad_Doc_Out_List", "Out_Docs", false, {}});
+    ASSERT_NE(s, nullptr);
+    auto* out = dynamic_cast<StoreDocWindow*>(s->widget());
+    ASSERT_NE(out, nullptr);
+    QTableWidget* grid = out->grid();
+    click(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center());
+    grid->setFocus();
+    key(grid, Qt::Key_F1);
+    settle();
+    auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+    ASSERT_NE(picker, nullptr);
+    QTableView* list = picker->list();
+    QHeaderView* header = list->horizontalHeader();
+    const int w = list->width();
+    const int room = list->viewport()->width();
+    ASSERT_GT(list->model()->rowCount(), 20);
+    // By item number: number, name, quantity, unit.
+    EXPECT_NEAR(header->sectionSize(0), w / 4, 2);
+    EXPECT_NEAR(header->sectionSize(2), w / 8, 2);
+    EXPECT_NEAR(header->sectionSize(3), w / 8, 2);
+    EXPECT_EQ(header->sectionViewportPosition(3) + header->sectionSize(3), room) << "every column in view, none left over";
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    const QFontMetrics fm(list->font());
+    EXPECT_GE(header->sectionSize(1), fm.horizontalAdvance(QStringLiteral("Mullion / transom 84 mm")) + 8);
+
+    // A click on the bottom row in view.
+    int bottom = list->rowAt(list->viewport()->height() - 1);
+    if (bottom < 0 || list->visualRect(list->model()->index(bottom, 0)).bottom() >= list->viewport()->height())
+        bottom = (bottom < 0 ? list->model()->rowCount() : bottom) - 1;
+    ASSERT_GT(bottom, 0);
+    const QRect row = list->visualRect(list->model()->index(bottom, 2));
+    click(list->viewport(), row.center());
+    QComboBox* drop = picker->dropDown();
+    ASSERT_TRUE(drop->isVisible());
+    EXPECT_TRUE(list->viewport()->rect().contains(drop->geometry()))
+        << "drop-down at " << drop->geometry().y() << "+" << drop->geometry().height() << " in a list of "
+        << list->viewport()->height();
+    EXPECT_FALSE(drop->geometry().intersects(row)) << "the row chosen stays in view";
+    EXPECT_GE(drop->geometry().x(), header->sectionViewportPosition(2) - 2) << "over the quantity column";
+    EXPECT_EQ(drop->count(), 2);
+    EXPECT_EQ(list->currentIndex().row(), bottom);
+
+    // A click on a header lists by name: the name first, with its share.
+    const QString nameHeader = list->model()->headerData(1, Qt::Horizontal).toString();
+    click(header->viewport(), QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    ASSERT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), nameHeader);
+    EXPECT_NEAR(header->sectionSize(1), w / 4, 2);
+    EXPECT_EQ(header->sectionViewportPosition(3) + header->sectionSize(3), room);
+    EXPECT_GE(header->sectionSize(0), fm.horizontalAdvance(QStringLiteral("Mullion / transom 84 mm")) + 8);
 }
 
 }  // namespace

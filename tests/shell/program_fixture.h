@@ -127,6 +127,15 @@ protected:
                 out << c.prompt;
         return out;
     }
+    // The boxes that tell (questions asked on the way are no message).
+    QStringList boxes() const
+    {
+        QStringList out;
+        for (const auto& c : dialogs.calls)
+            if (c.kind == QLatin1String("msgBox") && (c.buttons & 0x0F) == vx::ui::vbOKOnly)
+                out << c.prompt;
+        return out;
+    }
     QStringList logged() const { return program->log().debugForm().lines(); }
 };
 

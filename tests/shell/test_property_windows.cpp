@@ -902,42 +902,6 @@ TEST_F(PropertyWindows, WingWindowKitBoxTakesTheKeysOnTheFirstWingOnly)
     }
 }
 
-// What a pop-up showed: the menu widget, its visible items and their texts.
-struct Popped {
-    QMenu* menu = nullptr;
-    QStringList names, texts;
-};
-
-// Runs pop (a right click) and, once a menu shows, notes it and chooses the
-// item named choose in it (none: Escape).
-Popped popAndChoose(const std::function<void()>& pop, const QString& choose)
-{
-    Popped p;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!m)
-            return;
-        poll.stop();
-        p.menu = m;
-        for (QAction* a : m->actions()) {
-            if (a->isSeparator() || !a->isVisible())
-                continue;
-            p.names << a->objectName();
-            p.texts << a->text();
-            if (a->objectName() == choose)
-                m->setActiveAction(a);
-        }
-        QKeyEvent k(QEvent::KeyPress, choose.isEmpty() ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(m, &k);
-    });
-    poll.start(10);
-    pop();
-    poll.stop();
-    settle();
-    return p;
-}
-
 TEST_F(PropertyWindows, PropertyAndEditorMenusComeFromTheOneMenuService)
 {
     frameWithMullion();

@@ -10,6 +10,7 @@
 #include "common/language_texts.h"
 #include "common/val_num.h"
 #include "drawing/Modul_dimensions_form.h"
+#include "geometry/working_session.h"
 #include "model/edit_context.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
