@@ -302,6 +302,7 @@ struct VexlanProgram::Impl {
     vx::ui::ProgressModel progress;
     std::unique_ptr<vx::ui::ProgressDialog> progressDialog;
     bool placeMessageWindow = false;
+    bool clearOfMessagesQueued = false;
     // The drawing's shared state; busy while a drawing or an export runs.
     vx::drawing::DrawingState drawing;
     // The drawing window, the tools palette and the module commands.
@@ -662,6 +663,18 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     QObject::connect(&d->log->debugForm(), &vx::common::DebugFormModel::openRequested, d->window.get(), [this] {
         if (!m_ended)
             d->window->model().runMenuCommand(QStringLiteral("mnu_Message"));
+    });
+    // A line stands clear of the window it speaks about, once the step that
+    // logged it has given that window the keyboard back.
+    QObject::connect(&d->log->debugForm(), &vx::common::DebugFormModel::lineAdded, d->window.get(), [this] {
+        if (m_ended || d->clearOfMessagesQueued)
+            return;
+        d->clearOfMessagesQueued = true;
+        QTimer::singleShot(0, d->window.get(), [this] {
+            d->clearOfMessagesQueued = false;
+            if (!m_ended)
+                keepClearOfMessages();
+        });
     });
     d->window->setCloseHandler([this] { return exitProgram(true); });
     wireCommands();
@@ -1555,6 +1568,29 @@ void VexlanProgram::placeMessageWindow()
     const QWidget* viewport = area->viewport();
     const int h = qMin(viewport->height(), vx::ui::twipsToPixels(2400));
     sub->setGeometry(0, viewport->height() - h, viewport->width(), h);
+}
+
+void VexlanProgram::keepClearOfMessages()
+{
+    QMdiArea* area = d->window->mdiArea();
+    QMdiSubWindow* messages = d->children.value(QStringLiteral("Debug_form"));
+    QMdiSubWindow* active = area->activeSubWindow();
+    if (!messages || !messages->isVisible() || !active || active == messages || active->isMaximized())
+        return;
+    const QRect strip = messages->geometry();
+    QRect r = active->geometry();
+    if (!r.intersects(strip))
+        return;
+    // Above the messages where it fits, else below them; a window too tall
+    // for either stays where it is.
+    const QRect room(QPoint(0, 0), area->viewport()->size());
+    if (strip.top() - r.height() >= room.top())
+        r.moveBottom(strip.top() - 1);
+    else if (strip.bottom() + r.height() <= room.bottom())
+        r.moveTop(strip.bottom() + 1);
+    else
+        return;
+    active->move(r.topLeft());
 }
 
 void VexlanProgram::fitChildren()

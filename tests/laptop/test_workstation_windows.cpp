@@ -9,17 +9,26 @@
 #include "platform/db/database.h"
 #include "platform/ui/window_fit.h"
 #include "shell/store_windows_shell.h"
+#include "drawing/New_Modul_Form.h"
+#include "pricing/window/Modul_price_form.h"
 
-#include <QGuiApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QScreen>
+#include <QTest>
 
 #include <algorithm>
 #include <set>
@@ -276,6 +285,113 @@ TEST_F(LaptopWorkstation, TheItemPickerShowsItsColumnsAndTheRemnantListInsideThe
     EXPECT_NEAR(header->sectionSize(1), w / 4, 2);
     EXPECT_EQ(header->sectionViewportPosition(3) + header->sectionSize(3), room);
     EXPECT_GE(header->sectionSize(0), fm.horizontalAdvance(QStringLiteral("Mullion / transom 84 mm")) + 8);
+}
+
+// The add-on windows at this size: what does not fit scrolls, Catalog >
+// Blinds as Catalog > Mosquito Net, and no box is squashed below the height
+// its kind needs (a line box its own, the lists and the comment a few lines).
+TEST_F(LaptopWorkstation, TheAddonWindowsScrollRatherThanSquashTheirBoxes)
+{
+    program->window().setGeometry(vx::ui::firstWindowRect(QGuiApplication::primaryScreen()->availableGeometry()));
+    settle();
+    for (const Opening& c : {Opening{"Table_Blind_form", "mnu_Catalogue_Blinds", false, {}},
+                             Opening{"Table_Mosquito_form", "mnu_Catalogue_Mosquito", false, {}},
+                             Opening{"Table_Sill_form", "mnuCatalogueSill", false, {}},
+                             Opening{"Table_Gl_packed_form", "mnu_Gl_packed", false, {}}}) {
+        SCOPED_TRACE(c.name);
+        QMdiSubWindow* s = open(c);
+        ASSERT_NE(s, nullptr);
+        for (QLineEdit* e : s->widget()->findChildren<QLineEdit*>()) {
+            if (!e->isVisible() || qobject_cast<QComboBox*>(e->parentWidget()))
+                continue;
+            EXPECT_GE(e->height(), e->minimumSizeHint().height()) << e->objectName().toStdString();
+        }
+        for (QPlainTextEdit* t : s->widget()->findChildren<QPlainTextEdit*>())
+            if (t->isVisible())
+                EXPECT_GE(t->viewport()->height(), 2 * t->fontMetrics().lineSpacing()) << t->objectName().toStdString();
+        EXPECT_EQ(faultsOf(s, c.name), "");
+        s->close();
+        settle();
+    }
+}
+
+// Module > Price keeps its size however often what it shows is drawn again
+// (a tick of Production start, a count OK refuses), so the Total column and
+// the dates stay whole.
+TEST_F(LaptopWorkstation, ModulePriceKeepsItsSizeWhenItIsDrawnAgain)
+{
+    program->window().setGeometry(vx::ui::firstWindowRect(QGuiApplication::primaryScreen()->availableGeometry()));
+    settle();
+    ASSERT_GT(drawOneFrame(), 0);
+    QMdiSubWindow* s = open({"Modul_price_form", "mnu_Modul_Propertis", false, {}});
+    ASSERT_NE(s, nullptr);
+    auto* f = dynamic_cast<vx::pricing::Modul_price_form*>(s->widget());
+    ASSERT_NE(f, nullptr);
+    // What the window's content needs, and gets, as it opens.
+    const auto content = [f] {
+        auto* scroll = f->findChild<QScrollArea*>(QStringLiteral("WindowScroll"));
+        return scroll && scroll->widget() ? scroll->widget() : static_cast<QWidget*>(f);
+    };
+    const QSize opened = content()->size();
+    ASSERT_GE(opened.width(), content()->layout()->totalMinimumSize().width());
+    const auto whole = [f](const std::string& when) {
+        std::string cut;
+        for (QLabel* l : f->findChildren<QLabel*>())
+            if (l->isVisible() && !l->text().isEmpty() && l->width() < l->sizeHint().width())
+                cut += when + ": " + l->objectName().toStdString() + " \"" + l->text().toStdString() + "\" is cut\n";
+        for (QTableView* v : {f->GridPrices, f->GridOfferInfo}) {
+            if (!v->isVisible())
+                continue;
+            const QHeaderView* h = v->horizontalHeader();
+            for (int c = 0; c < v->model()->columnCount(); ++c)
+                if (!v->isColumnHidden(c) && h->sectionViewportPosition(c) + h->sectionSize(c) > v->viewport()->width())
+                    cut += when + ": " + v->objectName().toStdString() + " column " + std::to_string(c) + " is cut\n";
+        }
+        return cut;
+    };
+    std::string faults = whole("opened");
+    click(f->Check2);
+    faults += whole("Production start ticked");
+    EXPECT_EQ(content()->size(), opened) << "Production start ticked";
+    f->Countidade->setText(QStringLiteral("2,5"));
+    click(f->OK_Command);
+    ASSERT_EQ(program->childWindow(QStringLiteral("Modul_price_form")), f) << "OK refuses the count";
+    faults += whole("count refused");
+    EXPECT_EQ(content()->size(), opened) << "count refused";
+    EXPECT_EQ(faults, "");
+}
+
+// A refusal the message window tells stands clear of the window it speaks
+// about: Module > New, a width that is no number, Enter. The dialog keeps the
+// keyboard in the refused box.
+TEST_F(LaptopWorkstation, ARefusalStandsClearOfTheWindowItSpeaksAbout)
+{
+    Main_form& main = program->window();
+    main.setGeometry(vx::ui::firstWindowRect(QGuiApplication::primaryScreen()->availableGeometry()));
+    main.activateWindow();
+    QApplication::setActiveWindow(&main);
+    settle();
+    main.model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+    settle();
+    auto* dialog = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), dialog->L_Dim_Text);
+    for (const char* c = "abc"; *c; ++c) {
+        QTest::keyClick(QApplication::focusWidget(), *c);
+        settle();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    QMdiSubWindow* messages = sub("Debug_form");
+    ASSERT_NE(messages, nullptr) << "the refusal is told in the message window";
+    QMdiSubWindow* asking = sub("New_Modul_Form");
+    ASSERT_NE(asking, nullptr) << "the dialog stays open";
+    EXPECT_FALSE(asking->geometry().intersects(messages->geometry()))
+        << vx::test::rect(asking->geometry()) << " covers the message at " << vx::test::rect(messages->geometry());
+    const QRect room(QPoint(0, 0), main.mdiArea()->viewport()->size());
+    EXPECT_TRUE(room.contains(asking->geometry())) << vx::test::rect(asking->geometry());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->L_Dim_Text);
+    EXPECT_EQ(dialog->L_Dim_Text->selectedText(), QStringLiteral("abc"));
 }
 
 }  // namespace

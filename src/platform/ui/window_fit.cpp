@@ -461,6 +461,10 @@ void growToContents(QWidget* w)
         auto* sub = qobject_cast<QMdiSubWindow*>(p);
         if (!sub && !p->isWindow())
             continue;
+        // A window not shown yet (a sub-window's content before it is put
+        // into its frame) is fitted when it is shown, where it is shown.
+        if (!sub && !p->isVisible())
+            return;
         // A frame already shown keeps the minimum it was laid out with
         // until its content is laid out again.
         layOutNow(w, p);
