@@ -50,6 +50,7 @@ struct DrawingWorkbench::Impl {
     std::unique_ptr<drawing::ToolsPaletteModel> palette;
     std::unique_ptr<drawing::NewModuleModel> newModule;
     std::unique_ptr<drawing::ModulDimensionsModel> dims;
+    bool dimsOkRunning = false;  // the dialog's own OK: it shows its outcome itself
     std::unique_ptr<drawing::ElementTreeModel> tree;
     // The property windows' surroundings and models, over the session.
     properties::PropertyContext propertyContext;
@@ -116,6 +117,7 @@ drawing::DrawingSession* DrawingWorkbench::session()
         const double v = vb::Round(common::ValNum(settings->GetStatusSetting(QStringLiteral("KoefHotPriemAllMSG"), 0)));
         return v >= -32768.0 && v <= 32767.0 ? int16_t(v) : int16_t(0);
     };
+    geo.readThermalHand = d->services.thermalHand;
     d->session = std::make_unique<drawing::DrawingSession>(*st.WorkDb, d->drawing, std::move(geo),
                                                            d->catalogue.get(), d->makeFill);
     drawing::DrawFormModel& form = d->session->form();
@@ -149,6 +151,7 @@ drawing::DrawingSession* DrawingWorkbench::session()
                                                                    ? d->services.childWindow(QStringLiteral("Browse_Tree_Form"))
                                                                    : nullptr))
             t->Load_Tree_From_DB();
+        followModuleInDimensions();
     };
     form.tools.AutoChangeHardwareFlag = st.AutoChangeHardwareFlag;
     d->palette = std::make_unique<drawing::ToolsPaletteModel>(form.tools, d->session->edit());
@@ -388,9 +391,11 @@ void DrawingWorkbench::showModulDimensions()
         auto* w = new drawing::Modul_dimensions_form(*model);
         w->SetFormLanguage([this](int n) { return d->text("Modul_dimensions_form", n); });
         common::MessageLog* log = &d->ctx.log;
-        w->onOk = [model, s, log] {
+        w->onOk = [this, model, s, log] {
+            d->dimsOkRunning = true;
             model->OK_Command_Click(s->runner(), s->geometry(),
                                     [log](const QString& t) { log->LogMessage(t, QString(), 0, true); });
+            d->dimsOkRunning = false;
             s->form().setSelectedIds(QString());
         };
         return w;
@@ -398,6 +403,20 @@ void DrawingWorkbench::showModulDimensions()
     // Shown again, a box typed into and not yet applied keeps the typing.
     if (auto* w = dynamic_cast<drawing::Modul_dimensions_form*>(d->services.childWindow(QStringLiteral("Modul_dimensions_form"))))
         w->showModel(true);
+}
+
+void DrawingWorkbench::followModuleInDimensions()
+{
+    // An undo, a redo or a corner tool changes the module under the open
+    // dialog: it shows the size and corners as they stand, or its next OK
+    // would apply what it showed before. Boxes typed into keep the typing.
+    if (!d->dims || d->dimsOkRunning || !d->session || !d->services.childWindow)
+        return;
+    auto* w = dynamic_cast<drawing::Modul_dimensions_form*>(d->services.childWindow(QStringLiteral("Modul_dimensions_form")));
+    if (!w)
+        return;
+    d->dims->load(d->session->geometry().module, vb::decimalSeparator());
+    w->showModel(true);
 }
 
 void DrawingWorkbench::showProperties(int kind, int32_t id)

@@ -61,6 +61,7 @@
 #include "drawing/dxf_export.h"
 #include "geometry/catalogue_db.h"
 #include "geometry/message_log_sink.h"
+#include "geometry/module_totals.h"
 #include "database/program_folder.h"
 #include "model/undo_snapshots.h"
 #include "platform/files/atomic_file.h"
@@ -588,6 +589,9 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     };
     services.moduleCreated = [this](int16_t count, const std::function<void()>& editRecord) -> std::function<void()> {
         return d->storage ? d->storage->newModuleCreated(count, editRecord) : std::function<void()>();
+    };
+    services.thermalHand = [this] {
+        return d->storage ? vx::geometry::thermalHandOf(d->storage->session().record) : vx::geometry::ThermalHandValues{};
     };
     services.menus = d->menuForm.get();
     d->workbench = std::make_unique<DrawingWorkbench>(context(), d->drawing, *d->notAvailable, std::move(services));
