@@ -379,13 +379,20 @@ bool SchemeDocument::open()
         log(QStringLiteral("The scheme document was not written: no office output"));
         return false;
     }
-    std::optional<office::Document> start;
-    try {
-        start = common::LoadDocumentTemplate(*m_services.office, QStringLiteral("Scheme"));
-    } catch (const std::exception& e) {
-        log(QStringLiteral("The template Scheme of the Config folder cannot be read - ") + QString::fromUtf8(e.what()));
-        return false;
+    // The end template is read now too: a damaged one must refuse the
+    // document before the run changes anything, not after its last module.
+    std::optional<office::Document> start, end;
+    for (const auto& [name, into] : {std::pair{QStringLiteral("Scheme"), &start},
+                                     std::pair{QStringLiteral("SchemeEnd"), &end}}) {
+        try {
+            *into = common::LoadDocumentTemplate(*m_services.office, name);
+        } catch (const std::exception& e) {
+            log(QStringLiteral("The template ") + name + QStringLiteral(" of the Config folder cannot be read - ") +
+                QString::fromUtf8(e.what()));
+            return false;
+        }
     }
+    m_end = end ? std::make_unique<office::Document>(std::move(*end)) : nullptr;
     m_doc = std::make_unique<common::OfficeDocument>(common::NewOfficeDocument());
     if (start) {
         m_doc->document->margins = start->margins;
@@ -432,16 +439,8 @@ void SchemeDocument::appendEnd()
 {
     if (!m_doc || !m_doc->isOpen() || !m_services.office)
         return;
-    try {
-        if (std::optional<office::Document> end =
-                common::LoadDocumentTemplate(*m_services.office, QStringLiteral("SchemeEnd")))
-            m_doc->document->insertDocumentBeforeLastParagraph(*end);
-    } catch (const std::exception& e) {
-        // The schemes are written: the user gets them without the end.
-        if (m_services.logError)
-            m_services.logError(QStringLiteral("The template SchemeEnd of the Config folder cannot be read - ") +
-                                QString::fromUtf8(e.what()));
-    }
+    if (m_end)
+        m_doc->document->insertDocumentBeforeLastParagraph(*m_end);
     try {
         m_path = common::LeaveDocumentOpen(*m_services.office, *m_doc, baseName);
     } catch (const std::exception& e) {
@@ -464,13 +463,16 @@ QString schemeBaseName(int16_t documentKind, int32_t offerId, int32_t modulId)
     return name;
 }
 
-QString writeModuleScheme(SchemeHost& host, const SchemeServices& services, int16_t documentKind)
+QString writeModuleScheme(SchemeHost& host, const SchemeServices& services, int16_t documentKind,
+                          const std::function<void()>& beforeBody)
 {
     SchemeDocument doc(host, services);
     const SchemeModuleInfo info = host.moduleInfo();
     doc.baseName = schemeBaseName(documentKind, info.offerId, info.modulId);
     if (!doc.open())
         return QString();
+    if (beforeBody)
+        beforeBody();
     int32_t tableNo = 1;
     doc.writeModule(documentKind, tableNo);
     doc.appendEnd();
