@@ -283,5 +283,55 @@ TEST_F(SchemeCommands, ADamagedTemplateRefusesTheSchemeBeforeTheEditedModuleIsSt
     EXPECT_EQ(documents().size(), 1);
 }
 
+// A new user's first window, drawn and not saved yet: its offer has no
+// stored module, and the module's schemes are written all the same, with
+// the module's picture and its frames, and no error line.
+class FirstModuleScheme : public WorkstationFixture {};
+
+TEST_F(FirstModuleScheme, TheSchemesOfAFirstUnsavedModuleHoldTheModule)
+{
+    auto& st = program->state();
+    newModule("1273", "1437");
+    use(drawing::FRAME, 636, 718);
+    use(drawing::WINDOW, 636, 718);
+    ASSERT_GT(st.CurOfferId, 0);
+    ASSERT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ?"),
+                                  {st.CurOfferId})
+                  .toInt(),
+              0);
+    const QDir reports(QDir(st.ProgramFolder).filePath(QStringLiteral("Reports")));
+    for (const char* command : {"mnu_Modul_print1", "mnu_modul_brief_scheme", "SchemeObjectsDescription"}) {
+        SCOPED_TRACE(command);
+        const qsizetype before = logged().size();
+        if (QLatin1String(command) == "mnu_modul_brief_scheme")
+            dialogs.queueMsgBox(ui::vbYes);
+        program->window().findChild<QAction*>(QLatin1String(command))->trigger();
+        settle();
+        const QStringList files = reports.entryList({QStringLiteral("*.docx")}, QDir::Files);
+        ASSERT_EQ(files.size(), 1);
+        QString error;
+        const QJsonObject dump = vx::test::independentDump(kDocxShape, reports.filePath(files.first()), &error);
+        ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
+        const QJsonArray tables = dump["pictures"].toArray();
+        ASSERT_FALSE(tables.isEmpty());
+        EXPECT_EQ(tables[0].toArray()[0].toArray()[0].toInt(), 1) << "the module's picture";
+        QString all;
+        for (const QJsonValue& t : dump["texts"].toArray())
+            for (const QJsonValue& row : t.toArray())
+                for (const QJsonValue& cell : row.toArray())
+                    all += cell.toString() + u'\n';
+        EXPECT_TRUE(all.contains(QStringLiteral("1273mm x 1437 mm"))) << all.toStdString();
+        // The message window's newest lines come first.
+        const QStringList lines = logged().mid(0, logged().size() - before);
+        for (const QString& line : lines)
+            EXPECT_TRUE(line.startsWith(QLatin1String("Notice"))) << line.toStdString();
+        QFile::remove(reports.filePath(files.first()));
+    }
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ?"),
+                                  {st.CurOfferId})
+                  .toInt(),
+              0);
+}
+
 }  // namespace
 }  // namespace vx::shell::test

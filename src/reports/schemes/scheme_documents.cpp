@@ -25,17 +25,6 @@ QString n(qint64 v)
     return QString::number(v);
 }
 
-// A module of an offer that has no module record fails, as the module
-// query's move to its first row did.
-void checkOfferHasModules(db::Database* offersDb, int32_t offerId)
-{
-    if (!offersDb)
-        throw std::runtime_error("no offers database");
-    if (offersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ?"), {offerId})
-            .toInt() < 1)
-        throw std::runtime_error("No current record.");
-}
-
 // FotoF sized to the module: height x DrawScale + 1500, width x DrawScale + 1200 twips.
 void sizeFoto(SchemePage& p)
 {
@@ -148,7 +137,6 @@ bool schemeOfModule(SchemePage& p, int32_t& TableNo, DescriptionKind kind)
     const int16_t savedView = p.host.ViewMode();
     try {
         int k = 0;
-        checkOfferHasModules(p.offersDb, m.offerId);
         QString head = headLine(p);
         if (brief)
             head += kLf + p.text(279) + QStringLiteral(": ") + m.offerModdate;
@@ -219,7 +207,6 @@ bool Print_SchemaObjects(SchemePage& p, int32_t TableNo)
         return true;
     const int16_t savedView = p.host.ViewMode();
     try {
-        checkOfferHasModules(p.offersDb, m.offerId);
         p.doc.insertText(headLine(p) + kLf + p.text(279) + QStringLiteral(": ") + m.offerModdate + kLf + p.text(352) +
                          QStringLiteral(": ") + m.Modul_StartMakeDate + kLf + p.text(353) + QStringLiteral(": ") +
                          m.Modul_MakePeriod + p.text(354));
@@ -424,7 +411,7 @@ bool SchemeDocument::writeModule(int16_t documentKind, int32_t& SchemeTableNo)
                     [langText](int number) {
                         return langText ? langText(QStringLiteral("Print_Rep"), number) : QString();
                     },
-                    m_services.logError, m_services.offersDb};
+                    m_services.logError};
     switch (documentKind) {
     case 2:
         return Print_SchemaObjects(page, SchemeTableNo);

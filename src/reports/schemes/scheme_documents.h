@@ -85,7 +85,6 @@ struct SchemePage {
     SchemeModuleInfo module;
     PrintRepText text;
     std::function<void(const QString&)> logError;
-    db::Database* offersDb = nullptr;
 };
 
 // TableNo: the module table's number; the scheme and brief scheme add the
