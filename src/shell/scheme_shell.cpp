@@ -120,12 +120,12 @@ SchemeShell::CommandResult SchemeShell::offerScheme(int16_t documentKind)
     return r;
 }
 
-reports::GenReportResult SchemeShell::selectionScheme(const QString& selection, int16_t robotOnly, const QString& start,
-                                                      const QString& period)
+reports::GenReportResult SchemeShell::selectionScheme(const QString& selection, int16_t restore, int16_t robotOnly,
+                                                      const QString& start, const QString& period)
 {
     reports::SchemeDocument document(*this, services());
     m_run.document = &document;
-    const reports::GenReportResult r = m_run.Gen_Report(selection, 4, 0, 0, robotOnly, start, period);
+    const reports::GenReportResult r = m_run.Gen_Report(selection, 4, 0, restore, robotOnly, start, period);
     m_run.document = nullptr;
     return r;
 }
