@@ -12,6 +12,7 @@
 
 #include "workstation_fixture.h"
 
+#include "common/key_value_text.h"
 #include "common/language_texts.h"
 #include "common/val_num.h"
 #include "model/command_runner.h"
@@ -161,7 +162,8 @@ protected:
             SCOPED_TRACE(p.id);
             ASSERT_TRUE(program->moduleStorage().openModule(kOffer, p.id));
             settle();
-            ASSERT_NO_FATAL_FAILURE(addOns(p.id != 2));
+            // Module 3's small fixed glass and its blind are billed at their minimum area.
+            ASSERT_TRUE(addOnsOnOpenModule(p.id != 2));
             run("mnu_Modul_Save");
             ASSERT_NO_FATAL_FAILURE(countAndCharges(p));
         }
@@ -171,26 +173,6 @@ protected:
         if (QWidget* w = program->childWindow(QLatin1String(name)))
             w->close();
         settle();
-    }
-    // A sill on the frame, an insect screen on the sash, and (when asked) a
-    // blind on the glass; in the fixed module the small glass has the blind.
-    void addOns(bool blind)
-    {
-        ASSERT_TRUE(session().runner().run(QStringLiteral("Add-ons"), [blind](model::ConstructionEditor& ed) {
-            int32_t glass = 0;
-            for (auto& [id, e] : ed.construction().rows) {
-                if (e.isFrame())
-                    e.exNodes = QStringLiteral("Sill00=SL-150\r\nSill00_Lenght=1200");
-                else if (e.isWing())
-                    e.exNodes = QStringLiteral("Mosquito00=MN-FIX\r\nMosquito00AccColor=\r\nMosquito00CrC=0;0;0;0");
-                else if (e.isCell())
-                    glass = id;
-            }
-            if (blind && glass)
-                ed.construction().at(glass).exNodes =
-                    QStringLiteral("BlindS00=RB-37\r\nBlindS00AccColor=\r\nBlindS00SelStr=(") + QString::number(glass) +
-                    QStringLiteral(")\r\nBlindS00CrC=0;0;0;0");
-        }));
     }
     // Module > Price: the count and each charge typed, kind, Enter, amount,
     // Enter; OK.
@@ -590,6 +572,16 @@ TEST_P(MoneyFiguresRead, EveryWindowAndDocumentPrintsOneFigureBeforeAndAfterARat
     ASSERT_NO_FATAL_FAILURE(copyOffer());
     EXPECT_TRUE(logged().filter(QStringLiteral("Error")).isEmpty()) << logged().join(u'\n').toStdString();
 
+    // Module 3's fixed glass and its blind are smaller than the 0.5 m2 their
+    // catalogue bills at least: both count at it.
+    const QString small = program->state()
+                              .OffersDb
+                              ->scalar(QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = ? AND "
+                                                      "Modul_id = 3"),
+                                       {kOffer})
+                              .toString();
+    EXPECT_EQ(common::ValNum(common::VarGet(QStringLiteral("Modul_M2_GL"), small)), 0.5);
+    EXPECT_EQ(common::ValNum(common::VarGet(QStringLiteral("Modul_M2_Blinds"), small)), 0.5);
     const Figures before = read();
     // -1.5 USD of module 3 at 0.92.
     EXPECT_DOUBLE_EQ(before.extraMoney.at(3), -1.38);

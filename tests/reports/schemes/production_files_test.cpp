@@ -360,15 +360,23 @@ TEST_F(OfferFiles, AGatheringWithoutItsTablesFails)
     EXPECT_FALSE(QFileInfo::exists(file("From_Robot", QStringLiteral("12"))));
 }
 
+// The workstation's files over a program folder of their own.
+struct Workstation {
+    Workstation() { st.setProgramFolder(program.path()); }
+    vx::test::TempProgramFolder program;
+    vx::settings::SettingsStore store{program.settingsPath()};
+    vx::common::UserSettings settings{store, nullptr};
+    vx::common::ProgramState st;
+    vx::common::MessageLog log{st, settings};
+    std::unique_ptr<ProductionLineExport> files() { return makeProductionOfferFiles(st, settings, log); }
+};
+
 TEST_F(OfferFiles, TheWorkstationsFilesGoToItsExportFolderAndItsLog)
 {
-    vx::test::TempProgramFolder program;
-    vx::settings::SettingsStore store(program.settingsPath());
-    vx::common::UserSettings settings(store, nullptr);
-    vx::common::ProgramState st;
-    st.setProgramFolder(program.path());
-    vx::common::MessageLog log(st, settings);
-    const std::unique_ptr<ProductionLineExport> workstation = makeProductionOfferFiles(st, settings, log);
+    Workstation w;
+    vx::test::TempProgramFolder& program = w.program;
+    vx::common::MessageLog& log = w.log;
+    const std::unique_ptr<ProductionLineExport> workstation = w.files();
 
     workstation->begin(offers.get());
     EXPECT_EQ(workstation->gather(12, 9, true).status, GatherStatus::NoRow);
@@ -391,19 +399,14 @@ TEST_F(OfferFiles, TheWorkstationsFilesGoToItsExportFolderAndItsLog)
 // up to its extra money.
 TEST_F(OfferFiles, ChargesInOtherCurrenciesGoOutInTheBaseCurrency)
 {
-    vx::test::TempProgramFolder program;
-    vx::settings::SettingsStore store(program.settingsPath());
-    vx::common::UserSettings settings(store, nullptr);
-    vx::common::ProgramState st;
-    st.setProgramFolder(program.path());
-    st.CurrencyText = QStringLiteral("EUR");
+    Workstation w;
+    w.st.CurrencyText = QStringLiteral("EUR");
     const QString config = dir.filePath(QStringLiteral("Config.mdb"));
     vx::database::createEmptyDatabase(vx::database::DbKind::Config, config);
-    st.ConfigDb = vx::db::Database::open(config);
-    st.ConfigDb->execute(QStringLiteral("INSERT INTO money_group (Id, Relation) VALUES ('USD', 0.95), ('BGN', 0.5113)"));
-    vx::common::MessageLog log(st, settings);
+    w.st.ConfigDb = vx::db::Database::open(config);
+    w.st.ConfigDb->execute(QStringLiteral("INSERT INTO money_group (Id, Relation) VALUES ('USD', 0.95), ('BGN', 0.5113)"));
     vx::vb::setDecimalSeparatorOverride(u'.');
-    const std::unique_ptr<ProductionLineExport> workstation = makeProductionOfferFiles(st, settings, log);
+    const std::unique_ptr<ProductionLineExport> workstation = w.files();
 
     auto charge = [&](int o, int m, const char* name, const char* id, double price, const char* money,
                       const char* variables) {
@@ -420,7 +423,7 @@ TEST_F(OfferFiles, ChargesInOtherCurrenciesGoOutInTheBaseCurrency)
     ASSERT_EQ(workstation->gather(14, 1, true).status, GatherStatus::Gathered);
     ASSERT_TRUE(workstation->write(QStringLiteral("14"), &error)) << error.toStdString();
     vx::vb::setDecimalSeparatorOverride(QChar());
-    EXPECT_EQ(dataLines(program.filePath(QStringLiteral("Export/Offers_all/14.csv")), 2),
+    EXPECT_EQ(dataLines(w.program.filePath(QStringLiteral("Export/Offers_all/14.csv")), 2),
               (QStringList{"14;;;Fee;F-1;9.5", "14;;;Duty;D-9;-6.39", "14;;;Earnest;;0", "14;1;3;Crane;C-9;300",
                            "14;1;3;Freight;F-2;-1.38"}));
 }
